@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+namespace tarnwick::AppFolders {
+
+// The per-user folders the system keeps its own files in, following the XDG
+// base directories. Each is created on first use; a folder that cannot be
+// created is still returned so the caller's own file operation reports it.
+
+// $XDG_DATA_HOME/Tarnwick: journal, themes, command history, indexes.
+QString applicationData();
+// $XDG_CACHE_HOME/Tarnwick: anything that can be rebuilt.
+QString caches();
+// $XDG_STATE_HOME/Tarnwick/Logs.
+QString logs();
+// $XDG_CONFIG_HOME/Tarnwick: the settings document.
+QString configuration();
+
+// A file inside the application-data folder, e.g. dataFile("journal.json").
+QString dataFile(const QString& name);
+
+} // namespace tarnwick::AppFolders

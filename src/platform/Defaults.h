@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <mutex>
+#include <optional>
+
+namespace tarnwick {
+
+// The user-defaults store: settings under the key names the rest of the
+// system uses (`showHidden`, `leftTabs`, `VLPseudoLanguage` ...). Values keep
+// their type - flag, integer, number, text, list, dictionary or data - so a
+// reader can tell an absent value from false and a text from a number. The
+// store is one JSON document written whole and atomically, shortly after a
+// change and once more when the store is destroyed or flushed.
+//
+// Readers follow the usual defaults rules: flag, integer and number give
+// false or zero when the key is absent or of another type; the optional
+// readers give nothing then. Numbers convert between integer and number, as
+// JSON does not keep the difference for whole numbers.
+//
+// Thread-safe; the change signal is emitted on the thread that made the change.
+class Defaults : public QObject {
+    Q_OBJECT
+public:
+    // The application's store, at AppFolders::configuration()/defaults.json.
+    static Defaults& standard();
+
+    explicit Defaults(const QString& filePath, QObject* parent = nullptr);
+    ~Defaults() override;
+
+    const QString& filePath() const { return filePath_; }
+
+    // Switches the store to another file, writing pending changes first.
+    void open(const QString& filePath);
+
+    bool contains(const QString& key) const;
+    QVariant value(const QString& key) const; // invalid when absent
+
+    bool flag(const QString& key) const;
+    qint64 integer(const QString& key) const;
+    double number(const QString& key) const;
+    std::optional<QString> text(const QString& key) const;
+    std::optional<QVariantList> list(const QString& key) const;
+    std::optional<QVariantMap> dictionary(const QString& key) const;
+    std::optional<QByteArray> data(const QString& key) const;
+
+    // Stores a value: bool, any integer, double, QString, QByteArray, or a
+    // QVariantList/QVariantMap of those. An invalid QVariant removes the key.
+    void set(const QString& key, const QVariant& value);
+    void remove(const QString& key);
+
+    // Writes pending changes now.
+    void flush();
+
+Q_SIGNALS:
+    // The stored value of `key` changed (set to a different value or removed).
+    void changed(const QString& key);
+
+private:
+    void load();
+    void scheduleSave();
+
+    mutable std::mutex mutex_;
+    QString filePath_;
+    QHash<QString, QVariant> values_;
+    bool dirty_ = false;
+    bool saveScheduled_ = false;
+};
+
+} // namespace tarnwick

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/Error.h"
+
+#include <QJsonDocument>
+#include <QString>
+
+namespace tarnwick {
+
+// A JSON document that the system keeps on disk. It is read whole and written
+// whole and atomically, so a crash never leaves half a file; a file that
+// cannot be parsed is moved aside (never overwritten) so nothing the user
+// had is lost.
+class JsonFile {
+public:
+    class WriteError : public Error {
+    public:
+        using Error::Error;
+    };
+
+    struct Loaded {
+        QJsonDocument document; // null when there was no usable file
+        QString setAsidePath;   // where a damaged file was moved, else empty
+    };
+
+    // `asideMarker` names the kept copy of a damaged file: path + marker +
+    // the local time, for example "journal.json.bad-2026-12-17-184502".
+    JsonFile(QString path, QString asideMarker);
+
+    const QString& path() const { return path_; }
+
+    Loaded load() const;
+    void save(const QJsonDocument& document) const;
+
+private:
+    QString path_;
+    QString asideMarker_;
+};
+
+} // namespace tarnwick
