@@ -176,6 +176,8 @@ qint64 Defaults::integer(const QString& key) const
     const QVariant stored = value(key);
     if (stored.typeId() == QMetaType::QString)
         return stored.toString().trimmed().toLongLong();
+    if (stored.typeId() == QMetaType::Double)
+        return static_cast<qint64>(stored.toDouble()); // truncates, as integer readers do
     return isNumber(stored) ? stored.toLongLong() : 0;
 }
 

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QLatin1StringView>
+#include <QSet>
+#include <QString>
+
+#include <optional>
+
+// Named byte values kept by the file system beside a file's data.
+//
+// Contract on Linux:
+// - Callers name attributes in the Mac vocabulary; only the "user." namespace
+//   is touched. "com.apple.metadata:_kMDItemUserTags" is "user.xdg.tags",
+//   "com.apple.metadata:kMDItemFinderComment" is "user.xdg.comment", and any
+//   other name N is "user." + N. Listing maps back the same way and leaves
+//   out every name outside "user." (security, trusted, system attributes).
+// - Symbolic links are followed; a write creates or replaces the value.
+// - Paths and names reach the system as UTF-8.
+// - Nothing throws and nothing keeps state: every function may run on any
+//   thread, and failures come back through the result.
+namespace tarnwick {
+
+// The two attributes that live under the names the Linux desktop shares.
+inline constexpr QLatin1StringView kUserTagsAttribute{"com.apple.metadata:_kMDItemUserTags"};
+inline constexpr QLatin1StringView kFinderCommentAttribute{"com.apple.metadata:kMDItemFinderComment"};
+
+// Reads up to `size` bytes of the attribute into the front of `buffer`, which
+// must already hold at least `size` bytes; the buffer keeps its length. Returns
+// the number of bytes read, negative on failure (no such attribute or file,
+// value larger than `size`, `size` larger than the buffer).
+qint64 readXattr(QByteArray& buffer, const QString& path, const QString& name, qint64 size);
+
+// The whole value of the attribute: its size asked first, then read into a
+// buffer of that size. No value (absent, empty, unreadable) when the read
+// gives less than one byte.
+std::optional<QByteArray> readXattrValue(const QString& path, const QString& name);
+
+// Sets the attribute to exactly `bytes` (an empty array sets an empty value).
+bool writeXattr(const QByteArray& bytes, const QString& name, const QString& path);
+
+// Removes the attribute. True when it was removed or was not there.
+bool removeXattr(const QString& name, const QString& path);
+
+// The names of the item's attributes: the empty set when it has none, no
+// value when listing fails (missing file, no permission). Names that are not
+// valid UTF-8 come back with replacement characters. Cheap enough to call for
+// every entry of a large folder: one system call when the names are short.
+std::optional<QSet<QString>> extendedAttributeNames(const QString& path);
+
+} // namespace tarnwick
