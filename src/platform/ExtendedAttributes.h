@@ -36,6 +36,10 @@ qint64 readXattr(QByteArray& buffer, const QString& path, const QString& name, q
 // gives less than one byte.
 std::optional<QByteArray> readXattrValue(const QString& path, const QString& name);
 
+// The whole value decoded as UTF-8 text, kept exactly as stored; no value
+// when there is none or the bytes are not valid UTF-8.
+std::optional<QString> readXattrText(const QString& path, const QString& name);
+
 // Sets the attribute to exactly `bytes` (an empty array sets an empty value).
 bool writeXattr(const QByteArray& bytes, const QString& name, const QString& path);
 
