@@ -1,6 +1,8 @@
 #include "app/MainWindow.h"
+#include "core/FileOpsConflicts.h"
 #include "platform/Defaults.h"
 #include "platform/PseudoBundle.h"
+#include "ui/ConflictAlert.h"
 
 #include <QApplication>
 
@@ -17,6 +19,9 @@ int main(int argc, char* argv[])
     installTranslations(Defaults::standard().flag(QStringLiteral("VLPseudoLanguage")));
     QObject::connect(&application, &QCoreApplication::aboutToQuit,
                      [] { Defaults::standard().flush(); });
+
+    // Name clashes are asked with plain alerts until the themed dialog exists.
+    FileOps::fallbackConflictPresenter = ConflictAlert::present;
 
     MainWindow window;
     window.show();

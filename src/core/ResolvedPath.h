@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+namespace tarnwick {
+
+// The URL's path with ".", ".." and repeated or trailing "/" folded away,
+// without looking at the disk.
+QString standardizedPath(const QUrl& url);
+
+// The standardized path with every symbolic link in it resolved, as far as
+// the path exists; the part that does not exist is kept as written. Two
+// spellings of one existing place give the same text.
+QString resolvedPath(const QUrl& url);
+
+} // namespace tarnwick
