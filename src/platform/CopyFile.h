@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <functional>
+
+// Copies one item — a file, a symbolic link, a special file, or a folder with
+// everything below it — to a path where nothing is yet, reporting every step
+// to a status function that decides how the copy goes on.
+//
+// Contract:
+// - Nothing existing is ever overwritten: every entry of the copy is created
+//   exclusively, and a name already in use is reported as the error EEXIST
+//   of that entry.
+// - Links are copied as links and never followed, the top one included.
+// - Every entry keeps its permission bits, its owner where the process may
+//   set it, its access and modification times to the nanosecond, and its
+//   extended attributes of the user namespace (links have none). A folder
+//   gets them after everything inside it is copied, so a read-only folder can
+//   still be filled. Hard links become separate files; inode flags (the lock)
+//   are not copied.
+// - File data moves by cloning the blocks (when asked and the volume can),
+//   else by copy_file_range, else by read and write, in chunks; the status
+//   function hears after every chunk, so it may stop the copy between two.
+// - Paths are native byte strings (QFile::encodeName). Everything runs on the
+//   calling thread and nothing is kept between calls.
+namespace tarnwick {
+
+enum class CopyStage {
+    start,     // an entry is about to be copied
+    progress,  // data of the file moved
+    finish,    // an entry (or the data of a file) is done
+    error,     // a step failed; `error` holds the error number
+};
+
+enum class CopyStep {
+    file,           // a file, link or special file as a whole
+    folder,         // a folder as a whole (start, creation, reading)
+    folderCleanup,  // giving a finished folder its permissions, owner and times
+    data,           // the data of a file
+    xattr,          // one extended attribute
+};
+
+enum class CopyAnswer {
+    proceed,  // go on; after an error, pass over the entry that failed
+    skip,     // at the start of an entry: leave it out
+    quit,     // stop the copy now
+};
+
+struct CopyStatus {
+    CopyStage stage;
+    CopyStep step;
+    QByteArrayView source;       // the entry being copied
+    QByteArrayView destination;  // where it goes
+    int error = 0;               // the error number of an error stage
+    qint64 bytes = 0;            // data stages: bytes of this file copied so far
+};
+
+using CopyStatusFunction = std::function<CopyAnswer(const CopyStatus&)>;
+
+struct CopyResult {
+    int error = 0;            // 0 when the whole item was copied; ECANCELED when
+                              // the status function stopped it, else the error
+                              // number of the step it stopped at
+    bool createdTop = false;  // whether anything was created at the destination
+                              // path (then it is this copy's own, finished or not)
+};
+
+CopyResult copyItem(const QByteArray& source, const QByteArray& destination, bool clone,
+                    const CopyStatusFunction& status);
+
+} // namespace tarnwick

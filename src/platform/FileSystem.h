@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <sys/types.h>
+
+#include <functional>
+#include <optional>
+
+// The few file-system calls the file operations are built on, as thin and
+// exact wrappers of the POSIX ones.
+//
+// Contract:
+// - Paths are native (file-name encoded) byte strings, so names that are not
+//   valid UTF-8 survive; turn a QString into one with QFile::encodeName.
+// - A final symbolic link is never followed: a link is an entry of its own.
+// - Failures come back as error numbers (errno values), 0 for success;
+//   nothing throws and nothing keeps state, so every call may run on any
+//   thread.
+// - Each call consults the FileSystemFaults installed by a test, so refusals
+//   that never happen to root can still be tried.
+namespace tarnwick {
+
+// What looking at one entry tells (statx without following a final link).
+struct EntryStatus {
+    enum class Type { file, folder, link, other };
+
+    Type type = Type::other;
+    mode_t permissions = 0;    // the mode's permission bits (mask 07777)
+    uid_t owner = 0;
+    qint64 size = 0;           // the length of the data (of the link text for a link)
+    qint64 allocatedSize = 0;  // the disk blocks the entry takes, in bytes
+    bool immutable = false;    // locked: it cannot be changed, renamed or deleted
+
+    bool isFolder() const { return type == Type::folder; }
+};
+
+// The entry at `path`, or none when nothing can be read there (missing,
+// unreachable, or a dangling path).
+std::optional<EntryStatus> entryStatus(const QByteArray& path);
+
+// Renames `from` to `to`. Exclusive: fails with EEXIST when anything is at
+// `to` (EINVAL, ENOSYS or ENOTSUP where the file system cannot promise that).
+// Not exclusive: a plain rename, which replaces a file or an empty folder.
+int renameItem(const QByteArray& from, const QByteArray& to, bool exclusive);
+
+// Deletes the entry at `path` and, for a folder, everything below it,
+// children first. Stops at the first entry that cannot be deleted and
+// answers its error number; what was deleted before stays deleted.
+int removeTree(const QByteArray& path);
+
+// Sets the permission bits (mask 07777) of the entry at `path`.
+int setPermissions(const QByteArray& path, mode_t permissions);
+
+// True when the volume holding `path` is formatted FAT (msdos) or exFAT.
+bool isFatVolume(const QByteArray& path);
+
+// One entry met by walkTree; valid during the visit only.
+struct TreeEntry {
+    const QByteArray& path;   // the root, "/" and `relative`
+    QByteArrayView relative;  // the path below the root
+    bool isFolder;            // a link to a folder is not one
+};
+
+// Visits every entry below the folder `root`, depth first, each folder
+// before it is opened and entered (so the visitor may make it readable).
+// The visitor answers whether to go on. Links are not followed; folders that
+// cannot be read are passed over. False when `root` itself cannot be read as
+// a folder.
+bool walkTree(const QByteArray& root, const std::function<bool(const TreeEntry&)>& visit);
+
+} // namespace tarnwick
