@@ -141,7 +141,9 @@ void Defaults::open(const QString& filePath)
 void Defaults::load()
 {
     values_.clear();
-    const QJsonObject object = JsonFile(filePath_, QStringLiteral(".broken-")).load().document.object();
+    const JsonFile::Loaded loaded = JsonFile(filePath_, QStringLiteral(".broken-")).load();
+    writable_ = !loaded.leftInPlace;
+    const QJsonObject object = loaded.document.object();
     for (auto it = object.begin(); it != object.end(); ++it) {
         QVariant value = fromJson(it.value());
         if (value.isValid())
@@ -269,7 +271,7 @@ void Defaults::flush()
 {
     std::lock_guard lock(mutex_);
     saveScheduled_ = false;
-    if (!dirty_)
+    if (!dirty_ || !writable_)
         return;
     QJsonObject object;
     for (auto it = values_.cbegin(); it != values_.cend(); ++it)

@@ -70,6 +70,7 @@ private:
     QString filePath_;
     QHash<QString, QVariant> values_;
     bool dirty_ = false;
+    bool writable_ = true; // false while an unreadable file must be kept as it is
     bool saveScheduled_ = false;
 };
 

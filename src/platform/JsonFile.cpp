@@ -24,35 +24,44 @@ JsonFile::Loaded JsonFile::load() const
     QFile file(path_);
     if (!file.exists())
         return {};
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcJsonFile) << "cannot read" << path_ << file.errorString();
-        return {};
+    QString problem;
+    if (file.open(QIODevice::ReadOnly)) {
+        QJsonParseError parseError;
+        const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
+        if (parseError.error == QJsonParseError::NoError)
+            return {document, {}};
+        problem = parseError.errorString();
+    } else {
+        problem = file.errorString();
     }
-    QJsonParseError parseError;
-    QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
     file.close();
-    if (parseError.error == QJsonParseError::NoError)
-        return {document, {}};
 
-    QString aside = path_ + asideMarker_
-        + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
-    for (int n = 2; QFileInfo::exists(aside); ++n)
-        aside = aside.section(u'~', 0, 0) + u'~' + QString::number(n);
-    if (!QFile::rename(path_, aside)) {
-        qCWarning(lcJsonFile) << "cannot parse" << path_ << "and cannot set it aside;"
-                              << "it is left in place";
-        return {};
+    if (const std::optional<QString> aside = setAside()) {
+        qCWarning(lcJsonFile) << "cannot read" << path_ << "(" << problem << ") - kept as" << *aside;
+        return {{}, *aside};
     }
-    qCWarning(lcJsonFile) << "cannot parse" << path_ << "(" << parseError.errorString()
-                          << ") - kept as" << aside;
-    return {{}, aside};
+    qCWarning(lcJsonFile) << "cannot read" << path_ << "(" << problem
+                          << ") and cannot set it aside; it is left in place";
+    return {{}, {}, true};
 }
 
-void JsonFile::save(const QJsonDocument& document) const
+std::optional<QString> JsonFile::setAside() const
+{
+    const QString base =
+        path_ + asideMarker_ + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+    QString aside = base;
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = base + u'~' + QString::number(n);
+    if (!QFile::rename(path_, aside))
+        return std::nullopt;
+    return aside;
+}
+
+void JsonFile::save(const QJsonDocument& document, QJsonDocument::JsonFormat format) const
 {
     QDir().mkpath(QFileInfo(path_).absolutePath());
     QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly) || file.write(document.toJson()) < 0 || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(document.toJson(format)) < 0 || !file.commit())
         throw WriteError(localized("“%1” could not be saved: %2")
                              .arg(QFileInfo(path_).fileName(), file.errorString()));
 }

@@ -5,6 +5,8 @@
 #include <QJsonDocument>
 #include <QString>
 
+#include <optional>
+
 namespace tarnwick {
 
 // A JSON document that the system keeps on disk. It is read whole and written
@@ -21,6 +23,9 @@ public:
     struct Loaded {
         QJsonDocument document; // null when there was no usable file
         QString setAsidePath;   // where a damaged file was moved, else empty
+        // A file that could neither be read nor moved aside: it must not be
+        // overwritten, or what it holds would be lost.
+        bool leftInPlace = false;
     };
 
     // `asideMarker` names the kept copy of a damaged file: path + marker +
@@ -30,7 +35,12 @@ public:
     const QString& path() const { return path_; }
 
     Loaded load() const;
-    void save(const QJsonDocument& document) const;
+    void save(const QJsonDocument& document,
+              QJsonDocument::JsonFormat format = QJsonDocument::Indented) const;
+
+    // Moves the file to its dated aside name; the new path, or nothing when
+    // it could not be moved. For a file that parses but holds no usable data.
+    std::optional<QString> setAside() const;
 
 private:
     QString path_;

@@ -192,3 +192,15 @@ TEST(AppFoldersTest, TheWholeTestRunHasAHomeOfItsOwn)
     EXPECT_TRUE(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).startsWith(realHome));
     EXPECT_TRUE(realHome.startsWith(QDir::tempPath())) << realHome.toStdString();
 }
+
+TEST_F(DefaultsTest, AFileThatCannotBeSetAsideIsNeverOverwritten)
+{
+    const QString name = QString(255 - 5, u'd') + ".json";
+    temp.file(name, "{\"kept\": tr");
+    {
+        Defaults store(temp / name);
+        store.set("other", 1);
+        store.flush();
+    }
+    EXPECT_EQ(fileContents(temp / name), "{\"kept\": tr");
+}
