@@ -1,5 +1,7 @@
 #include "platform/FileResources.h"
 
+#include "platform/HiddenList.h"
+
 #include <QFile>
 
 #include <fcntl.h>
@@ -67,19 +69,6 @@ QString folderOf(const QString& path)
     return slash == 0 ? QStringLiteral("/") : path.first(slash);
 }
 
-QSet<QString> readHiddenList(const QString& folder)
-{
-    QFile list(folder + QStringLiteral("/.hidden"));
-    if (!list.open(QIODevice::ReadOnly))
-        return {};
-    QSet<QString> names;
-    for (const QByteArray& line : list.readAll().split('\n')) {
-        if (!line.isEmpty())
-            names.insert(QFile::decodeName(line));
-    }
-    return names;
-}
-
 } // namespace
 
 std::optional<FileResources::Values> FileResources::read(const QString& path)
@@ -136,7 +125,7 @@ bool FileResources::isListedHidden(const QString& folder, const QString& name)
     std::lock_guard lock(mutex_);
     auto names = hiddenNames_.find(folder);
     if (names == hiddenNames_.end())
-        names = hiddenNames_.insert(folder, readHiddenList(folder));
+        names = hiddenNames_.insert(folder, HiddenList::names(folder));
     return names->contains(name);
 }
 
