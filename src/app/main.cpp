@@ -1,8 +1,11 @@
 #include "app/MainWindow.h"
 #include "core/FileOpsConflicts.h"
+#include "core/ItemCopyTask.h"
 #include "platform/Defaults.h"
 #include "platform/PseudoBundle.h"
+#include "platform/SystemBeep.h"
 #include "ui/ConflictAlert.h"
+#include "ui/ContinueAlert.h"
 
 #include <QApplication>
 
@@ -20,8 +23,11 @@ int main(int argc, char* argv[])
     QObject::connect(&application, &QCoreApplication::aboutToQuit,
                      [] { Defaults::standard().flush(); });
 
+    // The engine cannot draw: its questions and sounds are installed here.
     // Name clashes are asked with plain alerts until the themed dialog exists.
     FileOps::fallbackConflictPresenter = ConflictAlert::present;
+    FileOps::continuePresenter = ContinueAlert::present;
+    beepSound = QApplication::beep;
 
     MainWindow window;
     window.show();
