@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+// The path arithmetic of tabs and their listings, on the text of file URLs
+// only: nothing here looks at the disk.
+namespace tarnwick {
+
+// The file URL of the standardized path: ".", ".." and repeated or
+// trailing "/" folded away.
+QUrl standardizedFileURL(const QUrl& url);
+
+// The last component of the standardized path; "/" for the root.
+QString lastPathComponent(const QUrl& url);
+
+// The standardized path less its last component; "/" for the root and for
+// a folder right below it.
+QString parentPath(const QUrl& url);
+
+} // namespace tarnwick

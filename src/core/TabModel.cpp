@@ -1,0 +1,405 @@
+#include "core/TabModel.h"
+
+#include "core/FolderPaths.h"
+#include "core/FolderSource.h"
+#include "core/ObservedField.h"
+#include "core/ResolvedPath.h"
+#include "core/ToolTab.h"
+#include "platform/Localization.h"
+
+#include <QFileInfo>
+#include <QLatin1StringView>
+
+#include <algorithm>
+
+namespace tarnwick {
+namespace {
+
+constexpr std::array<const char*, 3> kLockRawValues{"none", "locked", "lockedAllowingChanges"};
+
+// Where disks are mounted: the folders a vanished folder's tab never moves
+// to, as they only hold the mount points of other disks.
+bool isMountRoot(const QString& path)
+{
+    if (path == u"/mnt" || path == u"/media" || path == u"/run/media")
+        return true;
+    const QString user = qEnvironmentVariable("USER");
+    return !user.isEmpty()
+        && (path == QStringLiteral("/media/") + user
+            || path == QStringLiteral("/run/media/") + user);
+}
+
+// Folders, then packages, then other files.
+int foldersFirstGroup(const FileItem& item)
+{
+    if (item.isPackage)
+        return 1;
+    return item.isDirectory ? 0 : 2;
+}
+
+bool passes(MediaFilter filter, const FileItem& item)
+{
+    const bool plainFolder = item.isDirectory && !item.isPackage;
+    switch (filter) {
+    case MediaFilter::none: return true;
+    case MediaFilter::images: return item.isImage || plainFolder;
+    case MediaFilter::video: return item.isVideo || item.sequence.has_value() || plainFolder;
+    case MediaFilter::documents: return item.isDocument || plainFolder;
+    }
+    Q_UNREACHABLE();
+}
+
+} // namespace
+
+std::optional<TabModel::Lock> TabModel::Lock::fromRawValue(QStringView rawValue)
+{
+    for (const Value lock : allCases) {
+        if (rawValue == QLatin1StringView(kLockRawValues[lock]))
+            return Lock(lock);
+    }
+    return std::nullopt;
+}
+
+QString TabModel::Lock::rawValue() const
+{
+    return QLatin1StringView(kLockRawValues[value_]);
+}
+
+TabModel::TabModel(const QUrl& url, QObject* parent)
+    : QObject(parent), url_(standardizedFileURL(url))
+{
+    rebuildDisplayItems();
+    reload();
+}
+
+TabModel::~TabModel() = default;
+
+void TabModel::setToolTab(std::shared_ptr<ToolTab> toolTab)
+{
+    storeObserved(this, toolTab_, std::move(toolTab), &TabModel::toolTabChanged);
+}
+
+QString TabModel::title() const
+{
+    if (virtualTitle_)
+        return *virtualTitle_;
+    if (FolderSource::isServerRoot(url_)) {
+        return FolderSource::current()->serverHost(url_).value_or(
+            QFileInfo(lastPathComponent(url_)).completeBaseName());
+    }
+    if (standardizedPath(url_) != u"/")
+        return lastPathComponent(url_);
+    return localized(QStringLiteral("File System"));
+}
+
+void TabModel::setItems(QList<FileItem> items)
+{
+    storeObserved(this, items_, std::move(items), &TabModel::itemsChanged);
+    sortedItems_.reset();
+    rebuildDisplayItems();
+}
+
+void TabModel::setFolderSizes(QHash<QUrl, qint64> sizes)
+{
+    storeObserved(this, folderSizes_, std::move(sizes), &TabModel::folderSizesChanged);
+}
+
+void TabModel::setSelection(QSet<QUrl> selection)
+{
+    const QSet<QUrl> previous = selection_;
+    storeObserved(this, selection_, std::move(selection), &TabModel::selectionChanged);
+    cachedSelectedRows_.reset();
+    rowFlags_.update(previous, selection_);
+}
+
+QSet<qint64> TabModel::selectedRows() const
+{
+    if (!cachedSelectedRows_) {
+        QSet<qint64> rows;
+        for (qsizetype row = 0; row < displayItems_.size(); ++row) {
+            if (selection_.contains(displayItems_[row].url))
+                rows.insert(row);
+        }
+        cachedSelectedRows_ = rows;
+    }
+    return *cachedSelectedRows_;
+}
+
+void TabModel::setPendingSelectionNames(std::optional<QSet<QString>> names)
+{
+    storeObserved(this, pendingSelectionNames_, std::move(names),
+                  &TabModel::pendingSelectionNamesChanged);
+}
+
+void TabModel::setPendingTop(bool pendingTop)
+{
+    storeObserved(this, pendingTop_, pendingTop, &TabModel::pendingTopChanged);
+}
+
+void TabModel::applyPendingSelection()
+{
+    if (pendingTop_) {
+        if (isLoading_)
+            return;
+        setPendingTop(false);
+        if (!displayItems_.isEmpty())
+            setSelection({displayItems_.first().url});
+        return;
+    }
+    if (!pendingSelectionNames_ || isLoading_)
+        return;
+    QSet<QUrl> named;
+    for (const FileItem& item : std::as_const(items_)) {
+        if (pendingSelectionNames_->contains(item.name))
+            named.insert(item.url);
+    }
+    // Names not listed yet keep waiting for a later listing.
+    if (named.isEmpty())
+        return;
+    setSelection(named);
+    setPendingSelectionNames(std::nullopt);
+}
+
+void TabModel::setShowParentLink(bool show)
+{
+    if (storeObserved(this, showParentLink_, show, &TabModel::showParentLinkChanged))
+        rebuildDisplayItems();
+}
+
+void TabModel::setSortOrder(QList<SortDescriptor> order)
+{
+    storeObserved(this, sortOrder_, std::move(order), &TabModel::sortOrderChanged);
+    sortedItems_.reset();
+    rebuildDisplayItems();
+}
+
+void TabModel::setShowHidden(bool show)
+{
+    if (storeObserved(this, showHidden_, show, &TabModel::showHiddenChanged))
+        rebuildDisplayItems();
+}
+
+void TabModel::setCollapseSequences(bool collapse)
+{
+    if (storeObserved(this, collapseSequences_, collapse, &TabModel::collapseSequencesChanged))
+        rebuildDisplayItems();
+}
+
+void TabModel::setFoldersFirst(bool first)
+{
+    if (storeObserved(this, foldersFirst_, first, &TabModel::foldersFirstChanged)) {
+        sortedItems_.reset();
+        rebuildDisplayItems();
+    }
+}
+
+void TabModel::setMediaFilter(MediaFilter filter)
+{
+    if (storeObserved(this, mediaFilter_, filter, &TabModel::mediaFilterChanged))
+        rebuildDisplayItems();
+}
+
+bool TabModel::canGoUp() const
+{
+    return standardizedPath(url_) != u"/" && !FolderSource::isServerRoot(url_);
+}
+
+std::optional<QUrl> TabModel::parentLinkURL() const
+{
+    if (!showParentLink_ || virtualTitle_ || !canGoUp())
+        return std::nullopt;
+    return QUrl::fromLocalFile(parentPath(url_));
+}
+
+void TabModel::setColor(TabColor color)
+{
+    storeObserved(this, color_, color, &TabModel::colorChanged);
+}
+
+void TabModel::setLock(Lock lock)
+{
+    storeObserved(this, lock_, lock, &TabModel::lockChanged);
+    setLockedHome(lock_ == Lock::none ? std::nullopt : std::optional(url_));
+}
+
+void TabModel::setLockedHome(std::optional<QUrl> home)
+{
+    storeObserved(this, lockedHome_, std::move(home), &TabModel::lockedHomeChanged);
+}
+
+void TabModel::returnToLockedFolder()
+{
+    if (!lockedHome_)
+        return;
+    const Lock lock = lock_;
+    const QUrl home = *lockedHome_;
+    setLock(Lock::none);
+    navigate(home, true);
+    setLock(lock);
+}
+
+void TabModel::setOnLockedNavigation(std::function<void(const QUrl&)> action)
+{
+    onLockedNavigation_ = std::move(action);
+    Q_EMIT onLockedNavigationChanged();
+}
+
+void TabModel::navigate(const QUrl& url, bool addToHistory)
+{
+    if (toolTab_) {
+        if (onLockedNavigation_)
+            onLockedNavigation_(url);
+        return;
+    }
+    if (url.path() == url_.path() && !virtualTitle_) {
+        reload();
+        return;
+    }
+    if (lock_ == Lock::locked) {
+        if (onLockedNavigation_)
+            onLockedNavigation_(url);
+        return;
+    }
+    setVirtualTitle(std::nullopt);
+    if (addToHistory) {
+        setBackStack(backStack_ + QList<QUrl>{url_});
+        setForwardStack({});
+    }
+    setUrl(standardizedFileURL(url));
+    clearSelectionAndPending();
+    reload();
+}
+
+void TabModel::relocate(const QUrl& url)
+{
+    const QString left = standardizedPath(url_);
+    setVirtualTitle(std::nullopt);
+    setUrl(standardizedFileURL(url));
+    clearSelectionAndPending();
+    if (lockedHome_) {
+        const QString home = standardizedPath(*lockedHome_);
+        if (home == left || home.startsWith(left + u'/') || !QFileInfo::exists(home))
+            setLockedHome(url_);
+    }
+    reload();
+}
+
+void TabModel::clearSelectionAndPending()
+{
+    setSelection({});
+    setPendingTop(false);
+    setPendingSelectionNames(std::nullopt);
+}
+
+QUrl TabModel::nearestExistingFolder(const QUrl& url, const QUrl& fallback)
+{
+    QString path = standardizedPath(url);
+    while (path.startsWith(u'/') && path != u"/") {
+        const QString parent = parentPath(QUrl::fromLocalFile(path));
+        if (parent == u"/")
+            break;
+        if (QFileInfo(parent).isDir()) {
+            if (isMountRoot(parent))
+                break;
+            return QUrl::fromLocalFile(parent);
+        }
+        path = parent;
+    }
+    return standardizedFileURL(fallback);
+}
+
+void TabModel::rebuildDisplayItems()
+{
+    if (!sortedItems_) {
+        QList<FileItem> sorted = items_;
+        std::stable_sort(sorted.begin(), sorted.end(), sortComparator(sortOrder_));
+        if (foldersFirst_) {
+            std::stable_sort(sorted.begin(), sorted.end(),
+                             [](const FileItem& a, const FileItem& b) {
+                                 return foldersFirstGroup(a) < foldersFirstGroup(b);
+                             });
+        }
+        sortedItems_ = std::move(sorted);
+    }
+    QList<FileItem> shown;
+    if (const std::optional<QUrl> parent = parentLinkURL())
+        shown.append(parentLinkItem(*parent));
+    for (const FileItem& item : std::as_const(*sortedItems_)) {
+        if ((showHidden_ || !item.isHidden) && passes(mediaFilter_, item))
+            shown.append(item);
+    }
+    setDisplayItems(std::move(shown));
+    cachedSelectedRows_.reset();
+    rowFlags_.prune(displayItems_);
+
+    if (selection_.isEmpty())
+        return;
+    QSet<QUrl> kept;
+    for (const FileItem& item : std::as_const(displayItems_)) {
+        if (selection_.contains(item.url))
+            kept.insert(item.url);
+    }
+    if (kept != selection_)
+        setSelection(kept);
+}
+
+FileItem TabModel::parentLinkItem(const QUrl& parent) const
+{
+    FileItem item;
+    item.url = parent;
+    item.name = QStringLiteral("..");
+    item.isDirectory = true;
+    item.kind = localized(QStringLiteral("Parent folder"));
+    item.isParentLink = true;
+    return item;
+}
+
+void TabModel::setUrl(const QUrl& url)
+{
+    storeObserved(this, url_, url, &TabModel::urlChanged);
+    rebuildDisplayItems();
+}
+
+void TabModel::setVirtualTitle(std::optional<QString> title)
+{
+    if (storeObserved(this, virtualTitle_, std::move(title), &TabModel::virtualTitleChanged))
+        rebuildDisplayItems();
+}
+
+void TabModel::setIsLoading(bool loading)
+{
+    storeObserved(this, isLoading_, loading, &TabModel::isLoadingChanged);
+}
+
+void TabModel::setErrorText(std::optional<QString> text)
+{
+    storeObserved(this, errorText_, std::move(text), &TabModel::errorTextChanged);
+}
+
+void TabModel::setCertificateAnchor(std::optional<QUrl> anchor)
+{
+    storeObserved(this, certificateAnchor_, std::move(anchor), &TabModel::certificateAnchorChanged);
+}
+
+void TabModel::setDisplayItems(QList<FileItem> items)
+{
+    storeObserved(this, displayItems_, std::move(items), &TabModel::displayItemsChanged);
+}
+
+void TabModel::setBackStack(QList<QUrl> stack)
+{
+    storeObserved(this, backStack_, std::move(stack), &TabModel::backStackChanged);
+}
+
+void TabModel::setForwardStack(QList<QUrl> stack)
+{
+    storeObserved(this, forwardStack_, std::move(stack), &TabModel::forwardStackChanged);
+}
+
+void TabModel::setWatcher(Watcher watcher)
+{
+    watcher_ = std::move(watcher);
+    Q_EMIT watcherChanged();
+}
+
+} // namespace tarnwick
