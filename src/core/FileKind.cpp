@@ -1,5 +1,7 @@
 #include "core/FileKind.h"
 
+#include "platform/RawValues.h"
+
 #include <QHash>
 #include <QStringList>
 
@@ -33,10 +35,10 @@ constexpr std::array<Row, 16> kExtensionTable{{
     {FileKind::app, "app"},
 }};
 
-constexpr std::array<const char*, 18> kRawValues{
+constexpr RawValues<FileKind::Value, 18> kRawValues{{
     "folder", "image", "video", "audio", "psd", "ai", "pdf", "text", "code",
     "table", "slides", "archive", "disk", "font", "exr", "model", "app", "file",
-};
+}};
 
 const QHash<QString, FileKind::Value>& kindsByExtension()
 {
@@ -60,16 +62,12 @@ FileKind FileKind::fromExtension(QStringView ext)
 
 std::optional<FileKind> FileKind::fromRawValue(QStringView rawValue)
 {
-    for (Value kind : allCases) {
-        if (rawValue == QLatin1StringView(kRawValues[kind]))
-            return FileKind(kind);
-    }
-    return std::nullopt;
+    return kRawValues.value(rawValue);
 }
 
 QString FileKind::rawValue() const
 {
-    return QLatin1StringView(kRawValues[value_]);
+    return kRawValues.text(value_);
 }
 
 } // namespace tarnwick

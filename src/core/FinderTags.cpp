@@ -1,6 +1,7 @@
 #include "core/FinderTags.h"
 
 #include "platform/ExtendedAttributes.h"
+#include "platform/RawValues.h"
 
 #include <QHash>
 
@@ -16,26 +17,18 @@ QColor secondaryLabelColor()
     return QColor::fromRgbF(0.557f, 0.557f, 0.576f);
 }
 
+constexpr RawValues<FinderTag::Value, 4> kRawValues{{"Red", "Blue", "Orange", "Gray"}};
+
 } // namespace
 
 std::optional<FinderTag> FinderTag::fromRawValue(const QString& name)
 {
-    for (const FinderTag tag : allCases) {
-        if (tag.rawValue() == name)
-            return tag;
-    }
-    return std::nullopt;
+    return kRawValues.value(name);
 }
 
 QString FinderTag::rawValue() const
 {
-    switch (value_) {
-    case red: return QStringLiteral("Red");
-    case blue: return QStringLiteral("Blue");
-    case orange: return QStringLiteral("Orange");
-    case gray: return QStringLiteral("Gray");
-    }
-    Q_UNREACHABLE();
+    return kRawValues.text(value_);
 }
 
 int FinderTag::labelNumber() const

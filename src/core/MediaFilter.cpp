@@ -1,26 +1,22 @@
 #include "core/MediaFilter.h"
 
-#include <QLatin1StringView>
+#include "platform/RawValues.h"
 
 namespace tarnwick {
 namespace {
 
-constexpr std::array<const char*, 4> kRawValues{"none", "images", "video", "documents"};
+constexpr RawValues<MediaFilter::Value, 4> kRawValues{{"none", "images", "video", "documents"}};
 
 } // namespace
 
 std::optional<MediaFilter> MediaFilter::fromRawValue(QStringView rawValue)
 {
-    for (const Value filter : allCases) {
-        if (rawValue == QLatin1StringView(kRawValues[filter]))
-            return MediaFilter(filter);
-    }
-    return std::nullopt;
+    return kRawValues.value(rawValue);
 }
 
 QString MediaFilter::rawValue() const
 {
-    return QLatin1StringView(kRawValues[value_]);
+    return kRawValues.text(value_);
 }
 
 } // namespace tarnwick

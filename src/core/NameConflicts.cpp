@@ -1,25 +1,23 @@
 #include "core/NameConflicts.h"
 
 #include "platform/Localization.h"
+#include "platform/RawValues.h"
 
 namespace tarnwick {
+namespace {
+
+constexpr RawValues<NameConflicts::Value, 2> kRawValues{{"keepBoth", "ask"}};
+
+} // namespace
 
 std::optional<NameConflicts> NameConflicts::fromRawValue(const QString& rawValue)
 {
-    for (const Value value : allCases) {
-        if (NameConflicts(value).rawValue() == rawValue)
-            return NameConflicts(value);
-    }
-    return std::nullopt;
+    return kRawValues.value(rawValue);
 }
 
 QString NameConflicts::rawValue() const
 {
-    switch (value_) {
-    case keepBoth: return QStringLiteral("keepBoth");
-    case ask: return QStringLiteral("ask");
-    }
-    Q_UNREACHABLE();
+    return kRawValues.text(value_);
 }
 
 QString NameConflicts::title() const

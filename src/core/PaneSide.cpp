@@ -1,26 +1,22 @@
 #include "core/PaneSide.h"
 
-#include <QLatin1StringView>
+#include "platform/RawValues.h"
 
 namespace tarnwick {
 namespace {
 
-constexpr std::array<const char*, 4> kRawValues{"left", "right", "third", "fourth"};
+constexpr RawValues<PaneSide::Value, 4> kRawValues{{"left", "right", "third", "fourth"}};
 
 } // namespace
 
 std::optional<PaneSide> PaneSide::fromRawValue(QStringView rawValue)
 {
-    for (const Value side : allCases) {
-        if (rawValue == QLatin1StringView(kRawValues[side]))
-            return PaneSide(side);
-    }
-    return std::nullopt;
+    return kRawValues.value(rawValue);
 }
 
 QString PaneSide::rawValue() const
 {
-    return QLatin1StringView(kRawValues[value_]);
+    return kRawValues.text(value_);
 }
 
 QString PaneSide::pathKey() const

@@ -1,43 +1,32 @@
 #include "core/ViewMode.h"
 
-#include <QLatin1StringView>
+#include "platform/RawValues.h"
 
 namespace tarnwick {
 namespace {
 
-struct Row {
-    const char* rawValue;
-    MediaFilter::Value mediaFilter;
-};
+constexpr RawValues<ViewMode::Value, 6> kRawValues{
+    {"list", "icons", "images", "video", "slides", "preview"}};
 
-constexpr std::array<Row, 6> kTable{{
-    {"list", MediaFilter::none},
-    {"icons", MediaFilter::none},
-    {"images", MediaFilter::images},
-    {"video", MediaFilter::video},
-    {"slides", MediaFilter::documents},
-    {"preview", MediaFilter::none},
-}};
+constexpr std::array<MediaFilter::Value, 6> kMediaFilters{
+    MediaFilter::none, MediaFilter::none, MediaFilter::images,
+    MediaFilter::video, MediaFilter::documents, MediaFilter::none};
 
 } // namespace
 
 std::optional<ViewMode> ViewMode::fromRawValue(QStringView rawValue)
 {
-    for (const Value mode : allCases) {
-        if (rawValue == QLatin1StringView(kTable[mode].rawValue))
-            return ViewMode(mode);
-    }
-    return std::nullopt;
+    return kRawValues.value(rawValue);
 }
 
 QString ViewMode::rawValue() const
 {
-    return QLatin1StringView(kTable[value_].rawValue);
+    return kRawValues.text(value_);
 }
 
 MediaFilter ViewMode::mediaFilter() const
 {
-    return kTable[value_].mediaFilter;
+    return kMediaFilters[value_];
 }
 
 } // namespace tarnwick
