@@ -1,11 +1,13 @@
 #include "app/MainWindow.h"
 #include "core/FileOpsConflicts.h"
+#include "core/FileOpsDelete.h"
 #include "core/ItemCopyTask.h"
 #include "platform/Defaults.h"
 #include "platform/PseudoBundle.h"
 #include "platform/SystemBeep.h"
 #include "ui/ConflictAlert.h"
 #include "ui/ContinueAlert.h"
+#include "ui/DeleteConfirmation.h"
 
 #include <QApplication>
 
@@ -27,6 +29,7 @@ int main(int argc, char* argv[])
     // Name clashes are asked with plain alerts until the themed dialog exists.
     FileOps::fallbackConflictPresenter = ConflictAlert::present;
     FileOps::continuePresenter = ContinueAlert::present;
+    FileOps::deletionPresenter = DeleteConfirmation::present;
     beepSound = QApplication::beep;
 
     MainWindow window;

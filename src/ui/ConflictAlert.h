@@ -6,8 +6,7 @@
 
 // The plain alert panels that ask about a name clash until the themed
 // conflict dialog is installed. Each is modal on the main thread and has an
-// "Apply to all" box whose state comes back with the choice. Their texts are
-// shown exactly as written, without localisation: they are the last resort.
+// "Apply to all" box whose state comes back with the choice.
 namespace tarnwick::ConflictAlert {
 
 // The folder alert for a folder question, else the file alert. Installed at

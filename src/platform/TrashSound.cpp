@@ -1,0 +1,13 @@
+#include "platform/TrashSound.h"
+
+namespace tarnwick {
+
+std::function<void()> trashSound;
+
+void playTrashSound()
+{
+    if (trashSound)
+        trashSound();
+}
+
+} // namespace tarnwick
