@@ -1,7 +1,10 @@
 // Sorting a large listing by each sortable column, against std::sort of the
-// same names with a plain code-unit comparison as the baseline.
+// same names with a plain code-unit comparison as the baseline; then single
+// comparisons of names and paths, by localizedStandardCompare and by the
+// ICU collator that defines its order.
 //   build/bench/file_sort_bench
 #include "core/FileItemSort.h"
+#include "platform/LocalizedStandardCompare.h"
 
 #include <QCoreApplication>
 
@@ -106,6 +109,53 @@ void sortNamesByCodeUnits(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// Pairs of texts from the listing: next to each other as listed (they
+// differ early), or as sorted (they share long prefixes, as the last rounds
+// of a sort compare them).
+QStringList comparedTexts(FileItemKey key, bool sorted)
+{
+    QList<FileItem> items = cachedListing(10'000);
+    if (sorted)
+        std::sort(items.begin(), items.end(), sortComparator({{key, true}}));
+    QStringList texts;
+    for (const FileItem& item : items)
+        texts.append(key == FileItemKey::path ? item.path() : item.name);
+    return texts;
+}
+
+template <typename Compare>
+void compareNeighbours(benchmark::State& state, const QStringList& texts, Compare compare)
+{
+    qsizetype at = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(compare(texts[at], texts[at + 1]));
+        if (++at == texts.size() - 1)
+            at = 0;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void compareByFunction(benchmark::State& state, FileItemKey key, bool sorted)
+{
+    compareNeighbours(state, comparedTexts(key, sorted), localizedStandardCompare);
+}
+
+void compareByCollator(benchmark::State& state, FileItemKey key, bool sorted)
+{
+    const icu::LocalUCollatorPointer collator = openStandardCollator(QLocale());
+    compareNeighbours(state, comparedTexts(key, sorted), [&collator](const QString& first, const QString& second) {
+        return ucol_strcoll(collator.getAlias(), QStringView(first).utf16(), int32_t(first.size()),
+                            QStringView(second).utf16(), int32_t(second.size()));
+    });
+}
+
+void compareByCodeUnits(benchmark::State& state, FileItemKey key, bool sorted)
+{
+    compareNeighbours(state, comparedTexts(key, sorted), [](const QString& first, const QString& second) {
+        return QString::compare(first, second);
+    });
+}
+
 const struct {
     const char* label;
     FileItemKey key;
@@ -131,6 +181,16 @@ void registerBenchmarks()
     for (const auto& column : kColumns) {
         benchmark::RegisterBenchmark((std::string("sort/") + column.label).c_str(), sortByColumn, column.key)
             ->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+    }
+    for (const auto& [label, key] : {std::pair{"name", FileItemKey::name}, std::pair{"path", FileItemKey::path}}) {
+        for (const auto& [order, sorted] : {std::pair{"listed", false}, std::pair{"sorted", true}}) {
+            const std::string pairs = std::string(label) + "/" + order;
+            benchmark::RegisterBenchmark(("compare/localizedStandardCompare/" + pairs).c_str(), compareByFunction,
+                                         key, sorted);
+            benchmark::RegisterBenchmark(("compare/collator/" + pairs).c_str(), compareByCollator, key, sorted);
+            benchmark::RegisterBenchmark(("compare/QString_compare/" + pairs).c_str(), compareByCodeUnits, key,
+                                         sorted);
+        }
     }
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QLocale>
 #include <QStringView>
+
+#include <unicode/ucol.h>
 
 #include <compare>
 
@@ -13,6 +16,16 @@
 // from any thread.
 namespace tarnwick {
 
+// An empty text goes before every other one; all other pairs are ordered by
+// the collator of openStandardCollator, through a shortcut for texts of
+// printable ASCII that gives the collator's own answers.
 std::weak_ordering localizedStandardCompare(QStringView first, QStringView second);
+
+// The collator that defines the order above for a locale: ICU's collation
+// for the locale (US English for the C locale), normalising, at secondary
+// strength (case ignored, accents not), numeric, with spaces and punctuation
+// sorting as characters. Empty when ICU cannot open it; the order then falls
+// back to code units with case ignored.
+icu::LocalUCollatorPointer openStandardCollator(const QLocale& locale);
 
 } // namespace tarnwick
