@@ -1,5 +1,8 @@
 // Listing a folder into FileItems, beside the least a listing can do: read
-// the folder and ask for each entry's status (what `ls -l` does).
+// the folder and ask for each entry's status (what `ls -l` does); then what
+// a tab does with such a listing every time it is assigned or filtered:
+// sort it (by name, folders first) and filter it into display rows.
+#include "core/DisplayList.h"
 #include "core/FileItem.h"
 
 #include <QCoreApplication>
@@ -99,26 +102,73 @@ void readdirAndLstat(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+QList<QUrl> entryURLs(qsizetype count)
+{
+    const QByteArray folder = Folders::shared().path(count);
+    const QString prefix = QFile::decodeName(folder) + u'/';
+    QList<QUrl> urls;
+    urls.reserve(count);
+    readFolder(folder, [&](int, const char* name) {
+        urls.append(QUrl::fromLocalFile(prefix + QFile::decodeName(name)));
+    });
+    return urls;
+}
+
+// The items of a folder as a listing gives them, read once per size.
+const QList<FileItem>& listedItems(qsizetype count)
+{
+    static std::map<qsizetype, QList<FileItem>> listed;
+    auto found = listed.find(count);
+    if (found == listed.end())
+        found = listed.emplace(count, FileItem::items(entryURLs(count))).first;
+    return found->second;
+}
+
+// Typed into the filter field: about one entry in ten holds it, and its
+// capitals and accent are to be ignored.
+const DisplayList::Options kFiltered{.filter = QStringLiteral("ÉNTRY 01")};
+
 void fileItems(benchmark::State& state)
 {
-    const QByteArray folder = Folders::shared().path(state.range(0));
-    const QString prefix = QFile::decodeName(folder) + u'/';
     for (auto _ : state) {
-        QList<QUrl> urls;
-        urls.reserve(state.range(0));
-        readFolder(folder, [&](int, const char* name) {
-            urls.append(QUrl::fromLocalFile(prefix + QFile::decodeName(name)));
-        });
-        const QList<FileItem> items = FileItem::items(urls);
+        const QList<FileItem> items = FileItem::items(entryURLs(state.range(0)));
         benchmark::DoNotOptimize(items.constData());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// A new listing: sorted anew, then filtered.
+void displayListSortAndFilter(benchmark::State& state)
+{
+    const QList<FileItem>& items = listedItems(state.range(0));
+    for (auto _ : state) {
+        const QList<FileItem> sorted =
+            DisplayList::sorted(items, kFiltered.sortOrder, kFiltered.foldersFirst);
+        const DisplayList list(sorted, kFiltered);
+        benchmark::DoNotOptimize(list.rows.constData());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// A keystroke in the filter field: the sorted items are kept.
+void displayListFilter(benchmark::State& state)
+{
+    const QList<FileItem> sorted = DisplayList::sorted(listedItems(state.range(0)),
+                                                       kFiltered.sortOrder, kFiltered.foldersFirst);
+    for (auto _ : state) {
+        const DisplayList list(sorted, kFiltered);
+        benchmark::DoNotOptimize(list.rows.constData());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 BENCHMARK(readdirAndLstat)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(fileItems)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(displayListSortAndFilter)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(displayListFilter)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Prints the usual table, then how many times the baseline each listing took.
+// Prints the usual table, then how many times the baseline each listing
+// took, and the display list's times beside the listing's.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
@@ -137,6 +187,13 @@ public:
                 std::printf("FileItem::items / readdir+lstat, %s entries: %.2f\n", size,
                             listing->second / baseline->second);
         }
+        const auto listing = times_.find("fileItems/100000/real_time");
+        const auto sortAndFilter = times_.find("displayListSortAndFilter/100000/real_time");
+        const auto filter = times_.find("displayListFilter/100000/real_time");
+        if (listing != times_.end() && sortAndFilter != times_.end() && filter != times_.end())
+            std::printf("100000 entries: listing %.1f ms, display list sort+filter %.1f ms, "
+                        "filter alone %.1f ms\n",
+                        listing->second, sortAndFilter->second, filter->second);
     }
 
 private:

@@ -21,8 +21,8 @@ const QDateTime& distantPast();
 
 // The summary of a collapsed numbered image sequence.
 struct SequenceSummary {
-    int frameCount = 0;
-    int missing = 0;
+    qint64 frameCount = 0;
+    qint64 missing = 0;
 
     bool operator==(const SequenceSummary&) const = default;
 };

@@ -10,8 +10,6 @@
 #include <QFileInfo>
 #include <QLatin1StringView>
 
-#include <algorithm>
-
 namespace tarnwick {
 namespace {
 
@@ -27,26 +25,6 @@ bool isMountRoot(const QString& path)
     return !user.isEmpty()
         && (path == QStringLiteral("/media/") + user
             || path == QStringLiteral("/run/media/") + user);
-}
-
-// Folders, then packages, then other files.
-int foldersFirstGroup(const FileItem& item)
-{
-    if (item.isPackage)
-        return 1;
-    return item.isDirectory ? 0 : 2;
-}
-
-bool passes(MediaFilter filter, const FileItem& item)
-{
-    const bool plainFolder = item.isDirectory && !item.isPackage;
-    switch (filter) {
-    case MediaFilter::none: return true;
-    case MediaFilter::images: return item.isImage || plainFolder;
-    case MediaFilter::video: return item.isVideo || item.sequence.has_value() || plainFolder;
-    case MediaFilter::documents: return item.isDocument || plainFolder;
-    }
-    Q_UNREACHABLE();
 }
 
 } // namespace
@@ -104,27 +82,6 @@ void TabModel::setFolderSizes(QHash<QUrl, qint64> sizes)
     storeObserved(this, folderSizes_, std::move(sizes), &TabModel::folderSizesChanged);
 }
 
-void TabModel::setSelection(QSet<QUrl> selection)
-{
-    const QSet<QUrl> previous = selection_;
-    storeObserved(this, selection_, std::move(selection), &TabModel::selectionChanged);
-    cachedSelectedRows_.reset();
-    rowFlags_.update(previous, selection_);
-}
-
-QSet<qint64> TabModel::selectedRows() const
-{
-    if (!cachedSelectedRows_) {
-        QSet<qint64> rows;
-        for (qsizetype row = 0; row < displayItems_.size(); ++row) {
-            if (selection_.contains(displayItems_[row].url))
-                rows.insert(row);
-        }
-        cachedSelectedRows_ = rows;
-    }
-    return *cachedSelectedRows_;
-}
-
 void TabModel::setPendingSelectionNames(std::optional<QSet<QString>> names)
 {
     storeObserved(this, pendingSelectionNames_, std::move(names),
@@ -158,50 +115,6 @@ void TabModel::applyPendingSelection()
         return;
     setSelection(named);
     setPendingSelectionNames(std::nullopt);
-}
-
-void TabModel::setShowParentLink(bool show)
-{
-    if (storeObserved(this, showParentLink_, show, &TabModel::showParentLinkChanged))
-        rebuildDisplayItems();
-}
-
-void TabModel::setSortOrder(QList<SortDescriptor> order)
-{
-    storeObserved(this, sortOrder_, std::move(order), &TabModel::sortOrderChanged);
-    sortedItems_.reset();
-    rebuildDisplayItems();
-}
-
-void TabModel::setShowHidden(bool show)
-{
-    if (storeObserved(this, showHidden_, show, &TabModel::showHiddenChanged))
-        rebuildDisplayItems();
-}
-
-void TabModel::setCollapseSequences(bool collapse)
-{
-    if (storeObserved(this, collapseSequences_, collapse, &TabModel::collapseSequencesChanged))
-        rebuildDisplayItems();
-}
-
-void TabModel::setFoldersFirst(bool first)
-{
-    if (storeObserved(this, foldersFirst_, first, &TabModel::foldersFirstChanged)) {
-        sortedItems_.reset();
-        rebuildDisplayItems();
-    }
-}
-
-void TabModel::setMediaFilter(MediaFilter filter)
-{
-    if (storeObserved(this, mediaFilter_, filter, &TabModel::mediaFilterChanged))
-        rebuildDisplayItems();
-}
-
-bool TabModel::canGoUp() const
-{
-    return standardizedPath(url_) != u"/" && !FolderSource::isServerRoot(url_);
 }
 
 std::optional<QUrl> TabModel::parentLinkURL() const
@@ -244,53 +157,6 @@ void TabModel::setOnLockedNavigation(std::function<void(const QUrl&)> action)
     Q_EMIT onLockedNavigationChanged();
 }
 
-void TabModel::navigate(const QUrl& url, bool addToHistory)
-{
-    if (toolTab_) {
-        if (onLockedNavigation_)
-            onLockedNavigation_(url);
-        return;
-    }
-    if (url.path() == url_.path() && !virtualTitle_) {
-        reload();
-        return;
-    }
-    if (lock_ == Lock::locked) {
-        if (onLockedNavigation_)
-            onLockedNavigation_(url);
-        return;
-    }
-    setVirtualTitle(std::nullopt);
-    if (addToHistory) {
-        setBackStack(backStack_ + QList<QUrl>{url_});
-        setForwardStack({});
-    }
-    setUrl(standardizedFileURL(url));
-    clearSelectionAndPending();
-    reload();
-}
-
-void TabModel::relocate(const QUrl& url)
-{
-    const QString left = standardizedPath(url_);
-    setVirtualTitle(std::nullopt);
-    setUrl(standardizedFileURL(url));
-    clearSelectionAndPending();
-    if (lockedHome_) {
-        const QString home = standardizedPath(*lockedHome_);
-        if (home == left || home.startsWith(left + u'/') || !QFileInfo::exists(home))
-            setLockedHome(url_);
-    }
-    reload();
-}
-
-void TabModel::clearSelectionAndPending()
-{
-    setSelection({});
-    setPendingTop(false);
-    setPendingSelectionNames(std::nullopt);
-}
-
 QUrl TabModel::nearestExistingFolder(const QUrl& url, const QUrl& fallback)
 {
     QString path = standardizedPath(url);
@@ -306,58 +172,6 @@ QUrl TabModel::nearestExistingFolder(const QUrl& url, const QUrl& fallback)
         path = parent;
     }
     return standardizedFileURL(fallback);
-}
-
-void TabModel::rebuildDisplayItems()
-{
-    if (!sortedItems_) {
-        QList<FileItem> sorted = items_;
-        std::stable_sort(sorted.begin(), sorted.end(), sortComparator(sortOrder_));
-        if (foldersFirst_) {
-            std::stable_sort(sorted.begin(), sorted.end(),
-                             [](const FileItem& a, const FileItem& b) {
-                                 return foldersFirstGroup(a) < foldersFirstGroup(b);
-                             });
-        }
-        sortedItems_ = std::move(sorted);
-    }
-    QList<FileItem> shown;
-    if (const std::optional<QUrl> parent = parentLinkURL())
-        shown.append(parentLinkItem(*parent));
-    for (const FileItem& item : std::as_const(*sortedItems_)) {
-        if ((showHidden_ || !item.isHidden) && passes(mediaFilter_, item))
-            shown.append(item);
-    }
-    setDisplayItems(std::move(shown));
-    cachedSelectedRows_.reset();
-    rowFlags_.prune(displayItems_);
-
-    if (selection_.isEmpty())
-        return;
-    QSet<QUrl> kept;
-    for (const FileItem& item : std::as_const(displayItems_)) {
-        if (selection_.contains(item.url))
-            kept.insert(item.url);
-    }
-    if (kept != selection_)
-        setSelection(kept);
-}
-
-FileItem TabModel::parentLinkItem(const QUrl& parent) const
-{
-    FileItem item;
-    item.url = parent;
-    item.name = QStringLiteral("..");
-    item.isDirectory = true;
-    item.kind = localized(QStringLiteral("Parent folder"));
-    item.isParentLink = true;
-    return item;
-}
-
-void TabModel::setUrl(const QUrl& url)
-{
-    storeObserved(this, url_, url, &TabModel::urlChanged);
-    rebuildDisplayItems();
 }
 
 void TabModel::setVirtualTitle(std::optional<QString> title)

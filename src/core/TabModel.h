@@ -79,6 +79,9 @@ public:
 
     QUuid id() const { return id_; }
     QUrl url() const { return url_; }
+    // The deepest folder of the path the tab moves along: kept while the tab
+    // goes up inside it, replaced when it leaves it. None until the first move.
+    const std::optional<QUrl>& crumbTrail() const { return crumbTrail_; }
     const std::optional<QString>& virtualTitle() const { return virtualTitle_; }
 
     // Set when the tab hosts a tool instead of a folder; its navigation
@@ -100,20 +103,54 @@ public:
     const QList<FileItem>& items() const { return items_; }
     void setItems(QList<FileItem> items);
 
-    // The rows on screen: items sorted, filtered, headed by the parent row.
+    // The rows on screen: items sorted, grouped folders first, without
+    // hidden files, with frame sequences collapsed, narrowed by the media
+    // filter and the filter text, headed by the parent row. Rebuilt by every
+    // change of what it is made from.
     const QList<FileItem>& displayItems() const { return displayItems_; }
+    // displayItems without the parent row.
+    QList<FileItem> fileItems() const;
+    // For each collapsed sequence row, its frames; for each of those frames,
+    // its row. Empty while nothing is collapsed.
+    const QHash<QUrl, QList<QUrl>>& sequenceFrames() const { return sequenceFrames_; }
+    const QHash<QUrl, QUrl>& frameOwner() const { return frameOwner_; }
 
     // Measured sizes of subfolders, by folder URL.
     const QHash<QUrl, qint64>& folderSizes() const { return folderSizes_; }
     void setFolderSizes(QHash<QUrl, qint64> sizes);
 
-    // Selection, by row URL; may hold the parent row's URL. Every write
-    // updates the row flags; only a different set notifies.
+    // Selection, by row URL; may hold the parent row's URL, and holds every
+    // frame of a selected collapsed sequence. Every write completes partly
+    // selected sequences, updates the row flags and moves selectionEpoch;
+    // only a different set notifies selectionChanged.
     const QSet<QUrl>& selection() const { return selection_; }
     void setSelection(QSet<QUrl> selection);
+    // What the file table reports the user selected. A report equal to the
+    // selection (the table echoing the model) changes nothing; any other is
+    // stored without moving selectionEpoch.
+    void setSelectionFromTable(QSet<QUrl> selection);
+    // Counts the selection changes the file table did not report, so that
+    // the table knows when to read the selection anew.
+    qint64 selectionEpoch() const { return selectionEpoch_; }
+    // `selection` with every partly selected sequence completed to all its
+    // frames; none when no frame is missing.
+    std::optional<QSet<QUrl>> expandSequenceSelection(const QSet<QUrl>& selection) const;
+    // The selected rows in display order, without the parent row.
+    QList<FileItem> selectedItems() const;
+    // The selection without the parent row's URL, in no particular order.
+    QSet<QUrl> selectedURLs() const;
+    // Selects the entry of that name as soon as a listing holds it.
+    void selectWhenLoaded(const QString& name);
     RowSelectionFlags& rowFlags() { return rowFlags_; }
     // The indexes of the selected rows of displayItems.
     QSet<qint64> selectedRows() const;
+
+    // The folder row under a drag: the list views keep its URL with the
+    // value 1, and empty the map when no folder row is targeted.
+    const QHash<QUrl, qint64>& dropHover() const { return dropHover_; }
+    void setDropHover(QHash<QUrl, qint64> hover);
+    // A URL of dropHover whose value is above 0; none when there is none.
+    std::optional<QUrl> hoveredDropFolder() const;
 
     // Rows to select once a listing is there: the first row, or entries by name.
     const std::optional<QSet<QString>>& pendingSelectionNames() const
@@ -133,12 +170,18 @@ public:
     void setSortOrder(QList<SortDescriptor> order); // every write re-sorts
     bool showHidden() const { return showHidden_; }
     void setShowHidden(bool show);
+    // Runs of numbered frames show as one row while this is on or the media
+    // filter is video; never in archives or on servers.
     bool collapseSequences() const { return collapseSequences_; }
     void setCollapseSequences(bool collapse);
     bool foldersFirst() const { return foldersFirst_; }
     void setFoldersFirst(bool first);
     MediaFilter mediaFilter() const { return mediaFilter_; }
     void setMediaFilter(MediaFilter filter);
+    // The type-to-filter text: only rows whose name contains it, trimmed of
+    // spaces and tabs, with case and diacritics ignored, are shown.
+    const QString& filter() const { return filter_; }
+    void setFilter(const QString& text);
 
     // The target of the parent row: the enclosing folder while the parent
     // row is shown, there is no virtual listing and the tab can go up.
@@ -173,9 +216,16 @@ public:
     const Watcher& watcher() const { return watcher_; }
 
     // Goes to a folder, recording the one left in the history when asked;
-    // the folder shown already is only reloaded.
+    // the folder shown already is only reloaded. A locked tab and a tool tab
+    // hand the folder to onLockedNavigation instead.
     void navigate(const QUrl& url, bool addToHistory = true);
+    // One step in the history; nothing for a locked tab or an empty stack.
+    void goBack();
+    void goForward();
+    // Goes to the enclosing folder and selects the folder left once listed.
+    void goUp();
     // Moves without history and without asking the lock: the folder is gone.
+    // A lockedHome at or inside the folder left, or gone, moves along.
     void relocate(const QUrl& url);
 
     // Lists the folder anew, showing the loading state; a failure empties
@@ -200,11 +250,12 @@ public:
     static QUrl nearestExistingFolder(const QUrl& url, const QUrl& fallback);
 
     // Recomputes displayItems from items and the listing options, then
-    // keeps only the selected rows that are still shown.
+    // keeps only the selected rows (and frames of rows) still shown.
     void rebuildDisplayItems();
 
 Q_SIGNALS:
     void urlChanged();
+    void crumbTrailChanged();
     void virtualTitleChanged();
     void toolTabChanged();
     void isLoadingChanged();
@@ -214,6 +265,8 @@ Q_SIGNALS:
     void displayItemsChanged();
     void folderSizesChanged();
     void selectionChanged();
+    void selectionEpochChanged();
+    void dropHoverChanged();
     void pendingSelectionNamesChanged();
     void pendingTopChanged();
     void showParentLinkChanged();
@@ -222,6 +275,7 @@ Q_SIGNALS:
     void collapseSequencesChanged();
     void foldersFirstChanged();
     void mediaFilterChanged();
+    void filterChanged();
     void backStackChanged();
     void forwardStackChanged();
     void colorChanged();
@@ -232,6 +286,9 @@ Q_SIGNALS:
 
 private:
     void setUrl(const QUrl& url);
+    void setCrumbTrail(std::optional<QUrl> trail);
+    void selectionDidChange(const QSet<QUrl>& previous);
+    void stepInHistory(bool back);
     void setVirtualTitle(std::optional<QString> title);
     void setIsLoading(bool loading);
     void setErrorText(std::optional<QString> text);
@@ -247,10 +304,10 @@ private:
     void applyRefresh(const QUrl& folder, qint64 generation, FolderListing listing);
     void startListing(const QUrl& folder, FolderPlace place, FolderListing::Priority priority,
                       std::function<void(TabModel&, FolderListing)> apply);
-    FileItem parentLinkItem(const QUrl& parent) const;
 
     const QUuid id_ = QUuid::createUuid();
     QUrl url_;
+    std::optional<QUrl> crumbTrail_;
     std::optional<QString> virtualTitle_;
     std::shared_ptr<ToolTab> toolTab_;
     bool isLoading_ = false;
@@ -260,6 +317,8 @@ private:
     QList<FileItem> items_;
     QList<FileItem> displayItems_;
     std::optional<QList<FileItem>> sortedItems_; // items in sort order, until the order changes
+    QHash<QUrl, QList<QUrl>> sequenceFrames_;
+    QHash<QUrl, QUrl> frameOwner_;
     qint64 listGeneration_ = 0;  // counts listing requests
     qint64 shownGeneration_ = 0; // the generation of the listing on screen
     bool refreshRunning_ = false;
@@ -268,7 +327,13 @@ private:
 
     QSet<QUrl> selection_;
     RowSelectionFlags rowFlags_;
+    QSet<QUrl> selectionMirror_;      // the selection as last stored, to spot the table's echo
+    bool selectionFromTable_ = false; // the table's own report is being stored
+    bool selectionIsExpanded_ = false; // a completed selection is being stored
+    qint64 selectionEpoch_ = 0;
+    mutable std::optional<QList<FileItem>> cachedSelectedItems_;
     mutable std::optional<QSet<qint64>> cachedSelectedRows_;
+    QHash<QUrl, qint64> dropHover_;
     std::optional<QSet<QString>> pendingSelectionNames_;
     bool pendingTop_ = false;
 
@@ -278,6 +343,7 @@ private:
     bool collapseSequences_ = false;
     bool foldersFirst_ = true;
     MediaFilter mediaFilter_ = MediaFilter::none;
+    QString filter_;
 
     QList<QUrl> backStack_;
     QList<QUrl> forwardStack_;

@@ -125,6 +125,7 @@ void TabModel::showList(const QString& title, const QList<QUrl>& urls)
     shownGeneration_ = ++listGeneration_;
     setItems(FileItem::items(urls));
     setSelection({});
+    setFilter(QString());
     setIsLoading(false);
     setErrorText(std::nullopt);
 }

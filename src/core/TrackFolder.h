@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QUrl>
+
+namespace tarnwick::FileOps {
+
+// The folder "Recording Tracks" in the application's data folder, where the
+// side tracks of recordings are kept. The same on every call; the folder
+// itself is not created here.
+QUrl trackFolder();
+
+} // namespace tarnwick::FileOps
