@@ -1,5 +1,6 @@
 #include "core/FileOpsShred.h"
 
+#include "platform/FileDescriptor.h"
 #include "platform/FileSystem.h"
 #include "platform/FileSystemFaults.h"
 #include "platform/Localization.h"
@@ -25,23 +26,6 @@ namespace {
 
 constexpr qint64 kChunk = 65536;
 
-// Closes the descriptor on every way out.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 QUrl urlOf(const QByteArray& path)
 {
@@ -148,7 +132,7 @@ std::optional<QString> overwrite(const QByteArray& path, const struct stat& reco
 {
     // Non-blocking, so that a pipe swapped in for the file cannot hold the
     // open; it changes nothing for a regular file.
-    const Descriptor file(::open(path.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    const FileDescriptor file(::open(path.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
     if (file.get() < 0)
         return errorReason(errno);
     struct stat opened;

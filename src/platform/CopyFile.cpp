@@ -1,5 +1,6 @@
 #include "platform/CopyFile.h"
 
+#include "platform/FileDescriptor.h"
 #include "platform/FileSystemFaults.h"
 
 #include <dirent.h>
@@ -37,26 +38,6 @@ constexpr auto kQuickChunk = std::chrono::milliseconds(50);
 constexpr auto kSlowChunk = std::chrono::milliseconds(200);
 constexpr size_t kBufferSize = size_t(1) << 20;
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : fd_(fd) {}
-    ~Descriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    int release() { return std::exchange(fd_, -1); }
-    // Closes now, answering the error a delayed write reports at the close.
-    int close() { return ::close(release()) == 0 ? 0 : errno; }
-
-private:
-    int fd_;
-};
 
 bool isDots(const char* name)
 {
@@ -175,17 +156,17 @@ private:
                      const char* destinationName, const struct stat& status)
     {
         const int refused = FileSystemFaults::errorFor(Call::read, source_);
-        Descriptor in(refused ? -1
+        FileDescriptor in(refused ? -1
                               : ::openat(sourceFolder, sourceName, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-        if (!in.valid())
+        if (!in.isOpen())
             return failed(CopyStep::file, refused ? refused : errno);
 
         const int taken = FileSystemFaults::errorFor(Call::create, destination_);
         // Private until the data is in; the real permissions come last.
-        Descriptor out(taken ? -1
+        FileDescriptor out(taken ? -1
                              : ::openat(destinationFolder, destinationName,
                                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-        if (!out.valid())
+        if (!out.isOpen())
             return failed(CopyStep::file, taken ? taken : errno);
         noteCreated();
 
@@ -385,19 +366,19 @@ private:
         }
 
         const int refused = FileSystemFaults::errorFor(Call::read, source_);
-        Descriptor in(refused ? -1
+        FileDescriptor in(refused ? -1
                               : ::openat(sourceFolder, sourceName,
                                          O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!in.valid())
+        if (!in.isOpen())
             return failed(CopyStep::folder, refused ? refused : errno);
         const int taken = FileSystemFaults::errorFor(Call::create, destination_);
         // Writable for now so it can be filled; its own permissions come last.
         if (taken || ::mkdirat(destinationFolder, destinationName, 0700) != 0)
             return failed(CopyStep::folder, taken ? taken : errno);
         noteCreated();
-        Descriptor out(::openat(destinationFolder, destinationName,
+        FileDescriptor out(::openat(destinationFolder, destinationName,
                                 O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!out.valid())
+        if (!out.isOpen())
             return failed(CopyStep::folder, errno);
 
         DIR* dir = ::fdopendir(in.get());

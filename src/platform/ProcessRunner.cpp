@@ -1,5 +1,6 @@
 #include "platform/ProcessRunner.h"
 
+#include "platform/FileDescriptor.h"
 #include "platform/Localization.h"
 
 #include <QDir>
@@ -34,39 +35,10 @@ constexpr auto kTick = std::chrono::milliseconds(100);
 constexpr auto kStopGrace = std::chrono::seconds(3);
 constexpr size_t kChunkSize = 64 * 1024;
 
-// A descriptor that is closed when it goes out of scope.
-class Descriptor {
-public:
-    Descriptor() = default;
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    Descriptor& operator=(Descriptor&& other) noexcept
-    {
-        if (this != &other) {
-            close();
-            fd_ = std::exchange(other.fd_, -1);
-        }
-        return *this;
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() { close(); }
-
-    int get() const { return fd_; }
-    bool isOpen() const { return fd_ >= 0; }
-    void close()
-    {
-        if (fd_ >= 0)
-            ::close(std::exchange(fd_, -1));
-    }
-
-private:
-    int fd_ = -1;
-};
 
 struct Pipe {
-    Descriptor read;
-    Descriptor write;
+    FileDescriptor read;
+    FileDescriptor write;
 };
 
 [[noreturn]] void throwLaunchError(int code, const QString& program,
@@ -121,10 +93,10 @@ Pipe makePipe(const QString& program, const std::optional<QString>& directory)
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
         throwLaunchError(errno, program, directory);
-    return {Descriptor(fds[0]), Descriptor(fds[1])};
+    return {FileDescriptor(fds[0]), FileDescriptor(fds[1])};
 }
 
-void setNonBlocking(const Descriptor& fd)
+void setNonBlocking(const FileDescriptor& fd)
 {
     if (fd.isOpen())
         ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) | O_NONBLOCK);
@@ -211,8 +183,8 @@ qint32 statusOf(int waitStatus)
 // outputs, asks the stop test, and reaps it.
 class Supervisor {
 public:
-    Supervisor(pid_t pid, const Options& options, Descriptor input, Descriptor output,
-               Descriptor error)
+    Supervisor(pid_t pid, const Options& options, FileDescriptor input, FileDescriptor output,
+               FileDescriptor error)
         : pid_(pid), options_(options), input_(std::move(input)), output_(std::move(output)),
           error_(std::move(error)), buffer_(kChunkSize)
     {
@@ -330,7 +302,7 @@ private:
 
     // One read. False when nothing more is there right now or the stream
     // has ended (then it is closed).
-    bool readInto(Descriptor& fd, QByteArray& into, bool isError)
+    bool readInto(FileDescriptor& fd, QByteArray& into, bool isError)
     {
         const ssize_t count = ::read(fd.get(), buffer_.data(), buffer_.size());
         if (count > 0) {
@@ -348,7 +320,7 @@ private:
         return false;
     }
 
-    void drain(Descriptor& fd, QByteArray& into, bool isError)
+    void drain(FileDescriptor& fd, QByteArray& into, bool isError)
     {
         if (!fd.isOpen())
             return;
@@ -361,9 +333,9 @@ private:
 
     pid_t pid_;
     const Options& options_;
-    Descriptor input_;
-    Descriptor output_;
-    Descriptor error_;
+    FileDescriptor input_;
+    FileDescriptor output_;
+    FileDescriptor error_;
     QByteArrayView pendingInput_;
     std::optional<SigpipeHold> hold_;
     std::vector<char> buffer_;
@@ -408,9 +380,9 @@ Result run(const QString& program, const QStringList& arguments, const Options& 
         throwLaunchError(ENOENT, program, options.directory);
 
     const Output::Kind outputKind = options.output.kind();
-    Descriptor nullDevice;
+    FileDescriptor nullDevice;
     if (!options.input || outputKind == Output::Kind::discard) {
-        nullDevice = Descriptor(::open("/dev/null", O_RDWR | O_CLOEXEC));
+        nullDevice = FileDescriptor(::open("/dev/null", O_RDWR | O_CLOEXEC));
         if (!nullDevice.isOpen())
             throwLaunchError(errno, program, options.directory);
     }

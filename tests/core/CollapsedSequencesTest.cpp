@@ -1,8 +1,10 @@
 #include "core/CollapsedSequences.h"
+#include "support/ItemNames.h"
 
 #include <gtest/gtest.h>
 
 using namespace tarnwick;
+using tarnwick::test::names;
 
 namespace {
 
@@ -35,14 +37,6 @@ QList<int> range(int first, int last, int skipped = -1)
             numbers.append(number);
     }
     return numbers;
-}
-
-QStringList names(const QList<FileItem>& items)
-{
-    QStringList result;
-    for (const FileItem& item : items)
-        result.append(item.name);
-    return result;
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 #include "core/DisplayList.h"
+#include "support/ItemNames.h"
 
 #include <gtest/gtest.h>
 
 using namespace tarnwick;
+using tarnwick::test::names;
 
 namespace {
 
@@ -33,14 +35,6 @@ FileItem flagged(FileItem item, bool FileItem::*flag)
 {
     item.*flag = true;
     return item;
-}
-
-QStringList names(const QList<FileItem>& items)
-{
-    QStringList result;
-    for (const FileItem& item : items)
-        result.append(item.name);
-    return result;
 }
 
 // The rows for `items` as a tab with these options would show them.

@@ -1,5 +1,6 @@
 #include "core/TabModel.h"
 #include "ListingFixture.h"
+#include "support/ItemNames.h"
 
 #include <gtest/gtest.h>
 
@@ -7,14 +8,6 @@ using namespace tarnwick;
 using namespace tarnwick::test;
 
 namespace {
-
-QStringList names(const QList<FileItem>& items)
-{
-    QStringList result;
-    for (const FileItem& item : items)
-        result.append(item.name);
-    return result;
-}
 
 // Tabs whose listings are made up by the test: three frames and a clip.
 class TabDisplayTest : public GatedListingTest {

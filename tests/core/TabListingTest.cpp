@@ -1,6 +1,7 @@
 #include "core/TabModel.h"
 #include "ListingFixture.h"
 #include "support/TempHome.h"
+#include "support/ItemNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,14 +14,6 @@ using namespace tarnwick;
 using namespace tarnwick::test;
 
 namespace {
-
-QStringList names(const QList<FileItem>& items)
-{
-    QStringList result;
-    for (const FileItem& item : items)
-        result.append(item.name);
-    return result;
-}
 
 QUrl fileUrl(const QString& path)
 {

@@ -2,6 +2,7 @@
 #include "core/ToolTab.h"
 #include "ListingFixture.h"
 #include "support/TempHome.h"
+#include "support/ItemNames.h"
 
 #include <QDir>
 
@@ -15,14 +16,6 @@ namespace {
 QUrl fileUrl(const QString& path)
 {
     return QUrl::fromLocalFile(path);
-}
-
-QStringList names(const QList<FileItem>& items)
-{
-    QStringList result;
-    for (const FileItem& item : items)
-        result.append(item.name);
-    return result;
 }
 
 class TabModelTest : public TempFolderTest {

@@ -1,6 +1,7 @@
 #include "core/TypeSelect.h"
 #include "core/TabModel.h"
 #include "ListingFixture.h"
+#include "support/ItemNames.h"
 
 #include <gtest/gtest.h>
 
@@ -14,14 +15,6 @@ FileItem row(const QString& name, bool isDirectory = false)
     FileItem item = namedItem("/list", name);
     item.isDirectory = isDirectory;
     return item;
-}
-
-QStringList names(const QList<FileItem>& items)
-{
-    QStringList result;
-    for (const FileItem& item : items)
-        result.append(item.name);
-    return result;
 }
 
 QString nameOf(const std::optional<FileItem>& item)
