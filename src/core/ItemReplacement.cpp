@@ -84,6 +84,7 @@ Settlement putBack(const Displaced& displaced)
     if (displaced.now && !exists(displaced.place)) {
         try {
             moveBack(*displaced.now, displaced.place);
+            StudioTrack::followMove(*displaced.now, displaced.place);
             return {};
         } catch (const Error&) {
         }
@@ -127,8 +128,13 @@ ReplaceRefused::ReplaceRefused(const QString& name, const QString& why)
 
 Displaced moveOutOfTheWay(const QUrl& target)
 {
+    // A replaced recording keeps its side tracks wherever it goes, so that
+    // the new item's tracks never overwrite them and a put-back finds them.
     try {
-        return {target, JournalUndo::trashWithOwnerWrite(target), true};
+        const std::optional<QUrl> trashed = JournalUndo::trashWithOwnerWrite(target);
+        if (trashed)
+            StudioTrack::followMove(target, *trashed);
+        return {target, trashed, true};
     } catch (const Error&) {
     }
     const QUrl aside = asideURL(target);
@@ -139,6 +145,7 @@ Displaced moveOutOfTheWay(const QUrl& target)
         throw ReplaceRefused(lastPathComponent(target),
                              posix ? errorReason(posix->code()) : refused.message());
     }
+    StudioTrack::followMove(target, aside);
     return {target, aside, false};
 }
 

@@ -303,3 +303,32 @@ TEST_F(CopyMoveBatchTest, ProgressReachesTheDisplayAtMostFifteenTimesASecond)
 }
 
 } // namespace
+
+TEST_F(CopyMoveBatchTest, AReplacedRecordingKeepsItsSideTracks)
+{
+    temp.file("src/take.mov", "new video");
+    temp.file("dst/take.mov", "old video");
+    const QString tracks = FileOps::trackFolder().toLocalFile();
+    const auto track = [&](const QUrl& video) {
+        return tracks + u'/' + StudioTrack::key(video) + QStringLiteral(".json");
+    };
+    QDir().mkpath(tracks);
+    for (const auto& [video, edits] : {std::pair{"src/take.mov", "new edits"}, {"dst/take.mov", "old edits"}}) {
+        QFile file(track(url(video)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(edits);
+    }
+
+    answers = {answer(Choice::replace)};
+    run({"src/take.mov"}, "dst", true);
+    EXPECT_EQ(contents(track(url("dst/take.mov"))), "new edits");
+    ASSERT_EQ(journal.entries().size(), 1);
+    const JournalEntry entry = journal.entries()[0];
+    ASSERT_TRUE(entry.replaced && entry.replaced->size() == 1 && (*entry.replaced)[0].to);
+    EXPECT_EQ(contents(track(QUrl::fromLocalFile(*(*entry.replaced)[0].to))), "old edits");
+
+    EXPECT_EQ(undo(entry), std::nullopt);
+    EXPECT_EQ(read("dst/take.mov"), "old video");
+    EXPECT_EQ(contents(track(url("dst/take.mov"))), "old edits");
+    EXPECT_EQ(contents(track(url("src/take.mov"))), "new edits");
+}
