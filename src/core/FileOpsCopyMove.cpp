@@ -26,17 +26,6 @@ namespace {
 using Mode = FolderMerge::Mode;
 using Kind = JournalEntry::Kind;
 
-bool exists(const QUrl& url)
-{
-    return entryStatus(QFile::encodeName(url.toLocalFile())).has_value();
-}
-
-QUrl child(const QUrl& folder, const QString& name)
-{
-    const QString path = standardizedPath(folder);
-    return QUrl::fromLocalFile(path.endsWith(u'/') ? path + name : path + u'/' + name);
-}
-
 std::optional<Mode> mergeMode(ConflictChoice choice)
 {
     switch (choice) {
@@ -118,7 +107,7 @@ QCoro::Task<Renames> Batch::run(OperationJournal& journal)
         const QString name = lastPathComponent(source);
         counter_ = progressCounterText(index + 1, items_.size());
         showItem(progress_, bytesDone_, denominator_, name, counter_);
-        QCoro::Task<bool> carrying = carry(decide(source, child(destination_, name)), index);
+        QCoro::Task<bool> carrying = carry(decide(source, childURL(destination_, name)), index);
         if (!co_await carrying) {
             stopped = true;
             break;
@@ -143,7 +132,7 @@ Action Batch::decide(const QUrl& source, const QUrl& target)
         duplicated_ = true;
         return Action::copy(duplicateURL(target));
     }
-    if (!exists(target))
+    if (!entryExists(target))
         return Action::copy(target);
     if (FolderMerge::isRealFolder(source) && FolderMerge::isRealFolder(target)) {
         const ConflictChoice choice = askConflict(localConflict(source, target, true), answers_.folder);

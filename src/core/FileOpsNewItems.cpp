@@ -1,6 +1,7 @@
 #include "core/FileOpsNewItems.h"
 
 #include "core/FreeNames.h"
+#include "core/FolderPaths.h"
 #include "core/ResolvedPath.h"
 #include "platform/CopyFile.h"
 #include "platform/FileResources.h"
@@ -20,12 +21,6 @@ bool isPlainName(const QString& name)
 {
     return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/')
         && !name.contains(QChar::Null);
-}
-
-QUrl child(const QUrl& folder, const QString& name)
-{
-    const QString path = standardizedPath(folder);
-    return QUrl::fromLocalFile(path.endsWith(u'/') ? path + name : path + u'/' + name);
 }
 
 // Copies like a plain file-manager copy: the whole item, links as links,
@@ -74,7 +69,7 @@ std::optional<QUrl> newFolder(const QString& name, const QUrl& folder, Operation
         systemBeep();
         return std::nullopt;
     }
-    const QUrl target = duplicateURL(child(folder, name));
+    const QUrl target = duplicateURL(childURL(folder, name));
     const QString path = standardizedPath(target);
     // mkdir fails on anything already there, a dangling link included.
     if (!QDir().mkdir(path)) {
@@ -96,7 +91,7 @@ std::optional<QUrl> newTextFile(const QString& name, const QUrl& folder)
         systemBeep();
         return std::nullopt;
     }
-    const QUrl target = duplicateURL(child(folder, fileName));
+    const QUrl target = duplicateURL(childURL(folder, fileName));
     // Exclusive creation: never writes through a link or over a file that
     // appeared after the name was found free.
     QFile file(standardizedPath(target));

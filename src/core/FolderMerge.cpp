@@ -1,5 +1,6 @@
 #include "core/FolderMerge.h"
 
+#include "core/FolderPaths.h"
 #include "core/ResolvedPath.h"
 #include "platform/DirectoryContents.h"
 #include "platform/FileResources.h"
@@ -16,16 +17,6 @@ namespace tarnwick::FolderMerge {
 namespace {
 
 constexpr qint64 kNewerMSecs = 2000;
-
-QUrl child(const QString& folder, const QString& name)
-{
-    return QUrl::fromLocalFile(folder.endsWith(u'/') ? folder + name : folder + u'/' + name);
-}
-
-bool exists(const QUrl& url)
-{
-    return entryStatus(QFile::encodeName(url.toLocalFile())).has_value();
-}
 
 std::optional<QDateTime> modificationDate(const QUrl& url)
 {
@@ -69,9 +60,9 @@ void collect(const QUrl& from, const QUrl& into, Mode mode, Plan& plan)
     for (const QString& name : sortedPlainly(listing.names)) {
         if (name == u".DS_Store")
             continue;
-        const QUrl s = child(source, name);
-        const QUrl r = child(receiving, name);
-        const bool taken = exists(r);
+        const QUrl s = QUrl::fromLocalFile(childPath(source, name));
+        const QUrl r = QUrl::fromLocalFile(childPath(receiving, name));
+        const bool taken = entryExists(r);
         if (isRealFolder(s)) {
             if (!taken) {
                 plan.folders.append(r);

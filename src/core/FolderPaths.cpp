@@ -22,4 +22,14 @@ QString parentPath(const QUrl& url)
     return slash <= 0 ? QStringLiteral("/") : path.first(slash);
 }
 
+QString childPath(const QString& folder, const QString& name)
+{
+    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+}
+
+QUrl childURL(const QUrl& folder, const QString& name)
+{
+    return QUrl::fromLocalFile(childPath(standardizedPath(folder), name));
+}
+
 } // namespace tarnwick

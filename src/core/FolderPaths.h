@@ -18,4 +18,9 @@ QString lastPathComponent(const QUrl& url);
 // a folder right below it.
 QString parentPath(const QUrl& url);
 
+// `name` inside the folder at `folder` (a standardized path).
+QString childPath(const QString& folder, const QString& name);
+// `name` inside the folder at `folder`.
+QUrl childURL(const QUrl& folder, const QString& name);
+
 } // namespace tarnwick

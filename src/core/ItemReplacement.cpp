@@ -18,21 +18,11 @@ namespace {
 
 constexpr qsizetype kAsideDigits = 8;
 
-bool exists(const QUrl& url)
-{
-    return entryStatus(QFile::encodeName(url.toLocalFile())).has_value();
-}
-
-QString inFolder(const QString& folder, const QString& name)
-{
-    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
-}
-
 QUrl asideURL(const QUrl& target)
 {
     const QString digits =
         QUuid::createUuid().toString(QUuid::WithoutBraces).first(kAsideDigits).toUpper();
-    return QUrl::fromLocalFile(inFolder(parentPath(target), kReplacedPrefix + digits));
+    return QUrl::fromLocalFile(childPath(parentPath(target), kReplacedPrefix + digits));
 }
 
 bool removed(const QUrl& url)
@@ -54,7 +44,7 @@ bool clearAway(const QUrl& target)
     } catch (const Error&) {
         removed(target);
     }
-    return !exists(target);
+    return !entryExists(target);
 }
 
 // Takes an item that arrived back out of its target: a move returns to its
@@ -81,7 +71,7 @@ QString keptAsideNote(const Displaced& displaced)
 // Returns the displaced item to its place, which must be free.
 Settlement putBack(const Displaced& displaced)
 {
-    if (displaced.now && !exists(displaced.place)) {
+    if (displaced.now && !entryExists(displaced.place)) {
         try {
             moveBack(*displaced.now, displaced.place);
             StudioTrack::followMove(*displaced.now, displaced.place);
@@ -153,12 +143,12 @@ Settlement settle(const QUrl& source, const QUrl& target, bool move, const CopyO
                   bool cancelled, const std::optional<Displaced>& displaced)
 {
     const bool copied = !outcome.message || outcome.sourceStays;
-    if (copied && exists(target)
+    if (copied && entryExists(target)
         && !(cancelled && displaced && takeBack(source, target, move && !outcome.sourceStays)))
         return arrival(source, target, move && !outcome.message, cancelled, displaced);
     if (!displaced)
         return {};
-    if (exists(target))
+    if (entryExists(target))
         clearAway(target);
     return putBack(*displaced);
 }

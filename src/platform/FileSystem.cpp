@@ -136,6 +136,11 @@ EntryStatus::Type typeOf(mode_t mode)
 
 } // namespace
 
+bool entryExists(const QUrl& url)
+{
+    return entryStatus(QFile::encodeName(url.toLocalFile())).has_value();
+}
+
 std::optional<EntryStatus> entryStatus(const QByteArray& path)
 {
     struct statx found;

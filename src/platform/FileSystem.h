@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QUrl>
 #include <QByteArrayView>
 
 #include <sys/types.h>
@@ -39,6 +40,9 @@ struct EntryStatus {
 // The entry at `path`, or none when nothing can be read there (missing,
 // unreachable, or a dangling path).
 std::optional<EntryStatus> entryStatus(const QByteArray& path);
+
+// Whether anything, a dangling link included, is at the local file URL.
+bool entryExists(const QUrl& url);
 
 // Renames `from` to `to`. Exclusive: fails with EEXIST when anything is at
 // `to` (EINVAL, ENOSYS or ENOTSUP where the file system cannot promise that).

@@ -1,6 +1,7 @@
 #include "ui/ConflictAlert.h"
 
 #include "core/FileFormatting.h"
+#include "core/FolderPaths.h"
 #include "core/ResolvedPath.h"
 #include "platform/FileResources.h"
 #include "platform/Localization.h"
@@ -50,11 +51,6 @@ QString sizeAndDate(const QUrl& url)
     const auto date = values ? values->contentModificationDate : std::nullopt;
     return formatBytes(size) + QStringLiteral(" · ")
         + (date ? fileDateFormatter.string(*date) : QStringLiteral("—"));
-}
-
-QString lastPathComponent(const QUrl& url)
-{
-    return QFileInfo(standardizedPath(url)).fileName();
 }
 
 } // namespace
