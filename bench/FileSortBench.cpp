@@ -92,6 +92,16 @@ void sortByColumn(benchmark::State& state, FileItemKey key)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// What the display list does: positions sorted stably, derived keys worked
+// out once per item.
+void sortPositionsByColumn(benchmark::State& state, FileItemKey key)
+{
+    const QList<FileItem>& items = cachedListing(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(sortedPositions(items, {{key, true}}).data());
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 void sortNamesByCodeUnits(benchmark::State& state)
 {
     QStringList source;
@@ -180,6 +190,9 @@ void registerBenchmarks()
         ->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
     for (const auto& column : kColumns) {
         benchmark::RegisterBenchmark((std::string("sort/") + column.label).c_str(), sortByColumn, column.key)
+            ->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("positions/") + column.label).c_str(), sortPositionsByColumn,
+                                     column.key)
             ->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
     }
     for (const auto& [label, key] : {std::pair{"name", FileItemKey::name}, std::pair{"path", FileItemKey::path}}) {

@@ -38,13 +38,8 @@ QList<FileItem> DisplayList::sorted(const QList<FileItem>& items,
                                     const QList<SortDescriptor>& sortOrder, bool foldersFirst)
 {
     // The order is found on positions, so that each item is copied once.
-    const FileItemOrder before = sortComparator(sortOrder);
-    std::vector<qsizetype> order(size_t(items.size()));
-    std::iota(order.begin(), order.end(), qsizetype(0));
+    std::vector<qsizetype> order = sortedPositions(items, sortOrder);
     const FileItem* const listed = items.constData();
-    std::stable_sort(order.begin(), order.end(), [&](qsizetype first, qsizetype second) {
-        return before(listed[first], listed[second]);
-    });
     if (foldersFirst) {
         std::stable_sort(order.begin(), order.end(), [&](qsizetype first, qsizetype second) {
             return group(listed[first]) < group(listed[second]);

@@ -2,8 +2,10 @@
 
 #include "platform/LocalizedStandardCompare.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 namespace tarnwick {
@@ -44,6 +46,41 @@ FileItemComparison textComparison(Key key, bool ascending)
     return directed([key](const FileItem& first, const FileItem& second) {
         return localizedStandardCompare(key(first), key(second));
     }, ascending);
+}
+
+using PositionComparison = std::function<std::weak_ordering(qsizetype, qsizetype)>;
+
+// The derived text keys, which sortedPositions works out once per item.
+std::optional<QString (FileItem::*)() const> derivedTextKey(FileItemKey key)
+{
+    switch (key) {
+    case FileItemKey::path: return &FileItem::path;
+    case FileItemKey::folderPath: return &FileItem::folderPath;
+    case FileItemKey::tagText: return &FileItem::tagText;
+    default: return std::nullopt;
+    }
+}
+
+PositionComparison keyedComparison(const QList<FileItem>& items, QString (FileItem::*key)() const,
+                                   bool ascending)
+{
+    auto keys = std::make_shared<std::vector<QString>>();
+    keys->reserve(size_t(items.size()));
+    for (const FileItem& item : items)
+        keys->push_back((item.*key)());
+    return [keys, ascending](qsizetype first, qsizetype second) {
+        const QString& a = (*keys)[size_t(first)];
+        const QString& b = (*keys)[size_t(second)];
+        return ascending ? localizedStandardCompare(a, b) : localizedStandardCompare(b, a);
+    };
+}
+
+PositionComparison itemComparison(const QList<FileItem>& items, FileItemComparison comparison)
+{
+    const FileItem* const listed = items.constData();
+    return [listed, comparison = std::move(comparison)](qsizetype first, qsizetype second) {
+        return comparison(listed[first], listed[second]);
+    };
 }
 
 } // namespace
@@ -102,6 +139,32 @@ FileItemOrder sortComparator(const QList<SortDescriptor>& descriptors)
         }
         return false;
     };
+}
+
+std::vector<qsizetype> sortedPositions(const QList<FileItem>& items,
+                                       const QList<SortDescriptor>& descriptors)
+{
+    std::vector<PositionComparison> comparisons;
+    for (const SortDescriptor& descriptor : descriptors) {
+        if (const auto key = derivedTextKey(descriptor.key))
+            comparisons.push_back(keyedComparison(items, *key, descriptor.ascending));
+        else if (auto comparison = fastComparison(descriptor))
+            comparisons.push_back(itemComparison(items, std::move(*comparison)));
+    }
+    if (comparisons.empty())
+        comparisons.push_back(itemComparison(items, *fastComparison({FileItemKey::name, true})));
+
+    std::vector<qsizetype> order(size_t(items.size()));
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    std::stable_sort(order.begin(), order.end(), [&comparisons](qsizetype first, qsizetype second) {
+        for (const PositionComparison& comparison : comparisons) {
+            const std::weak_ordering found = comparison(first, second);
+            if (found != 0)
+                return found < 0;
+        }
+        return false;
+    });
+    return order;
 }
 
 } // namespace tarnwick

@@ -7,6 +7,7 @@
 #include <compare>
 #include <functional>
 #include <optional>
+#include <vector>
 
 // The order of a file list, as the columns the user clicked: a list of sort
 // descriptors turned once into a chain of direct comparisons over the
@@ -52,5 +53,12 @@ std::optional<FileItemComparison> fastComparison(const SortDescriptor& descripto
 // Descriptors without a comparison are dropped; when none is left, items
 // are ordered by name, ascending. The predicate may run on any thread.
 FileItemOrder sortComparator(const QList<SortDescriptor>& descriptors);
+
+// The positions of `items` in the order sortComparator gives, equal items
+// keeping their order. The derived text keys (path, folder path, tag text)
+// are worked out once per item here rather than in every comparison, which
+// is what sorting a large listing by them costs.
+std::vector<qsizetype> sortedPositions(const QList<FileItem>& items,
+                                       const QList<SortDescriptor>& descriptors);
 
 } // namespace tarnwick

@@ -169,3 +169,39 @@ TEST(FileItemSortTest, WithoutAKnownKeyItemsSortByName)
 }
 
 } // namespace
+
+TEST(FileItemSortTest, SortedPositionsFollowTheComparatorForEveryKeyAndDirection)
+{
+    // Paths, folders and tags that order differently from the names.
+    QList<FileItem> items;
+    const struct {
+        const char* path;
+        QStringList tags;
+        qint64 size;
+    } rows[] = {
+        {"/b/Zeta 10.txt", {"Work"}, 3},  {"/a/zeta 2.txt", {}, 3},
+        {"/c/Alpha.txt", {"Red", "Work"}, 1}, {"/a/b/alpha.txt", {"Blue"}, 2},
+        {"/B/beta.txt", {"red"}, 2},     {"/a/Zeta 2.txt", {"Work"}, 1},
+    };
+    for (const auto& row : rows) {
+        FileItem item = named(QUrl::fromLocalFile(row.path).fileName());
+        item.url = QUrl::fromLocalFile(row.path);
+        item.tags = row.tags;
+        item.tagSortRank = FileItem::tagRank(row.tags);
+        item.size = row.size;
+        items.append(item);
+    }
+    for (const KeyCase& keyCase : kKeyCases) {
+        for (const bool ascending : {true, false}) {
+            const QList<SortDescriptor> order{{keyCase.key, ascending}, {FileItemKey::size, true}};
+            SCOPED_TRACE(std::string(keyCase.label) + (ascending ? " ascending" : " descending"));
+            QList<FileItem> expected = items;
+            std::stable_sort(expected.begin(), expected.end(), sortComparator(order));
+            QList<FileItem> positioned;
+            for (const qsizetype at : sortedPositions(items, order))
+                positioned.append(items[at]);
+            EXPECT_EQ(positioned, expected);
+        }
+    }
+    EXPECT_EQ(sortedPositions({}, {{FileItemKey::path, true}}), std::vector<qsizetype>{});
+}
