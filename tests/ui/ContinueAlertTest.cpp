@@ -1,4 +1,5 @@
 #include "ui/ContinueAlert.h"
+#include "support/AlertDriver.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -10,31 +11,9 @@
 #include <functional>
 
 using namespace tarnwick;
+using namespace tarnwick::test;
 
 namespace {
-
-// Runs `answer` on the alert once it is up, so the test can look at it and
-// press a button.
-void whenShown(const std::function<void(QMessageBox&)>& answer)
-{
-    QTimer::singleShot(0, [answer] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) {
-            ADD_FAILURE() << "no alert is shown";
-            return;
-        }
-        answer(*box);
-    });
-}
-
-QPushButton* buttonTitled(QMessageBox& box, const QString& title)
-{
-    for (QAbstractButton* button : box.buttons()) {
-        if (button->text() == title)
-            return qobject_cast<QPushButton*>(button);
-    }
-    return nullptr;
-}
 
 TEST(ContinueAlertTest, AsksWhetherToGoOnWithContinueAsTheDefault)
 {
@@ -43,7 +22,7 @@ TEST(ContinueAlertTest, AsksWhetherToGoOnWithContinueAsTheDefault)
         EXPECT_EQ(box.text(), "Operation failed");
         EXPECT_EQ(box.informativeText(), "“a.txt” can't be copied.");
         ASSERT_EQ(box.buttons().size(), 2);
-        QPushButton* const goOn = buttonTitled(box, "Continue");
+        QAbstractButton* const goOn = buttonTitled(box, "Continue");
         ASSERT_TRUE(goOn);
         ASSERT_TRUE(buttonTitled(box, "Stop"));
         EXPECT_EQ(box.defaultButton(), goOn);

@@ -1,4 +1,5 @@
 #include "ui/DeleteConfirmation.h"
+#include "support/AlertDriver.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -11,34 +12,11 @@
 #include <functional>
 
 using namespace tarnwick;
+using namespace tarnwick::test;
 
 namespace {
 
 const FileOps::DeletionQuestion kQuestion = FileOps::deletionQuestion(2);
-
-// Runs `answer` on the alert once it is up, so the test can look at it and
-// answer it.
-void whenShown(const std::function<void(QMessageBox&)>& answer)
-{
-    QTimer::singleShot(0, [answer] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) {
-            ADD_FAILURE() << "no alert is shown";
-            return;
-        }
-        answer(*box);
-    });
-}
-
-QAbstractButton* buttonTitled(QMessageBox& box, const QString& title)
-{
-    for (QAbstractButton* button : box.buttons()) {
-        if (button->text() == title)
-            return button;
-    }
-    ADD_FAILURE() << "no button " << title.toStdString();
-    return nullptr;
-}
 
 void press(QMessageBox& box, Qt::Key key)
 {
