@@ -17,6 +17,7 @@
 #include <chrono>
 #include <climits>
 #include <cstring>
+#include <optional>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -110,6 +111,20 @@ private:
         return answer;
     }
 
+    // Announces an entry; the outcome when the status function declines it.
+    std::optional<Outcome> start(CopyStep step)
+    {
+        switch (report(CopyStage::start, step)) {
+        case CopyAnswer::quit:
+            return Outcome::stopped;
+        case CopyAnswer::skip:
+            return Outcome::passedOver;
+        case CopyAnswer::proceed:
+            break;
+        }
+        return std::nullopt;
+    }
+
     Outcome failed(CopyStep step, int error)
     {
         lastError_ = error;
@@ -133,14 +148,8 @@ private:
         if (S_ISDIR(status.st_mode))
             return copyFolder(sourceFolder, sourceName, destinationFolder, destinationName, status);
 
-        switch (report(CopyStage::start, CopyStep::file)) {
-        case CopyAnswer::quit:
-            return Outcome::stopped;
-        case CopyAnswer::skip:
-            return Outcome::passedOver;
-        case CopyAnswer::proceed:
-            break;
-        }
+        if (const std::optional<Outcome> declined = start(CopyStep::file))
+            return *declined;
         const Outcome outcome = S_ISREG(status.st_mode)
             ? copyFile(sourceFolder, sourceName, destinationFolder, destinationName, status)
             : S_ISLNK(status.st_mode)
@@ -356,14 +365,8 @@ private:
     Outcome copyFolder(int sourceFolder, const char* sourceName, int destinationFolder,
                        const char* destinationName, const struct stat& status)
     {
-        switch (report(CopyStage::start, CopyStep::folder)) {
-        case CopyAnswer::quit:
-            return Outcome::stopped;
-        case CopyAnswer::skip:
-            return Outcome::passedOver;
-        case CopyAnswer::proceed:
-            break;
-        }
+        if (const std::optional<Outcome> declined = start(CopyStep::folder))
+            return *declined;
 
         const int refused = FileSystemFaults::errorFor(Call::read, source_);
         FileDescriptor in(refused ? -1
