@@ -4,7 +4,7 @@
 // system's temporary folder when unset) and is removed at the end; every
 // copy is deleted and flushed to disk outside the timing, so each one starts
 // from the same state.
-#include "core/FileCopier.h"
+#include "core/fileops/FileCopier.h"
 
 #include <QByteArray>
 #include <QDir>

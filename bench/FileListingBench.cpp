@@ -2,8 +2,8 @@
 // the folder and ask for each entry's status (what `ls -l` does); then what
 // a tab does with such a listing every time it is assigned or filtered:
 // sort it (by name, folders first) and filter it into display rows.
-#include "core/DisplayList.h"
-#include "core/FileItem.h"
+#include "core/files/FileItem.h"
+#include "core/listing/DisplayList.h"
 
 #include <QCoreApplication>
 #include <QFile>

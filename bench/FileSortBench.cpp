@@ -3,8 +3,8 @@
 // comparisons of names and paths, by localizedStandardCompare and by the
 // ICU collator that defines its order.
 //   build/bench/file_sort_bench
-#include "core/FileItemSort.h"
-#include "platform/LocalizedStandardCompare.h"
+#include "core/files/FileItemSort.h"
+#include "platform/text/LocalizedStandardCompare.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #include "app/MainWindow.h"
 
-#include "platform/Localization.h"
+#include "platform/text/Localization.h"
 
 namespace tarnwick {
 

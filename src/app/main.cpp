@@ -1,13 +1,13 @@
 #include "app/MainWindow.h"
-#include "core/FileOpsConflicts.h"
-#include "core/FileOpsDelete.h"
-#include "core/ItemCopyTask.h"
-#include "platform/Defaults.h"
-#include "platform/PseudoBundle.h"
-#include "platform/SystemBeep.h"
-#include "ui/ConflictAlert.h"
-#include "ui/ContinueAlert.h"
-#include "ui/DeleteConfirmation.h"
+#include "core/fileops/FileOpsConflicts.h"
+#include "core/fileops/FileOpsDelete.h"
+#include "core/fileops/ItemCopyTask.h"
+#include "platform/sound/SystemBeep.h"
+#include "platform/store/Defaults.h"
+#include "platform/text/PseudoBundle.h"
+#include "ui/alerts/ConflictAlert.h"
+#include "ui/alerts/ContinueAlert.h"
+#include "ui/alerts/DeleteConfirmation.h"
 
 #include <QApplication>
 

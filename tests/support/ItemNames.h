@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/FileItem.h"
+#include "core/files/FileItem.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #include "support/TempHome.h"
 
-#include "platform/Defaults.h"
-#include "platform/AppFolders.h"
+#include "platform/store/AppFolders.h"
+#include "platform/store/Defaults.h"
 
 namespace tarnwick::test {
 namespace {

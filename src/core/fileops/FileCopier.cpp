@@ -1,0 +1,524 @@
+#include "core/fileops/FileCopier.h"
+
+#include "core/files/FileFormatting.h"
+#include "core/listing/FolderSize.h"
+#include "platform/files/CopyFile.h"
+#include "platform/files/FileSystem.h"
+#include "platform/text/Localization.h"
+
+#include <QFile>
+#include <QStringList>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace tarnwick::FileCopier {
+
+namespace {
+
+// A copy that still differs after this many checks, one second apart, is
+// not going to settle.
+constexpr int kVerifications = 9;
+constexpr auto kVerificationPause = std::chrono::seconds(1);
+
+// AppleDouble companions that Macs leave on FAT volumes.
+constexpr QByteArrayView kTwinPrefix{"._"};
+
+QByteArray nativePath(const QUrl& url)
+{
+    QByteArray path = QFile::encodeName(url.toLocalFile());
+    while (path.size() > 1 && path.endsWith('/'))
+        path.chop(1);
+    return path;
+}
+
+QByteArrayView lastComponent(QByteArrayView path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash < 0 ? path : path.sliced(slash + 1);
+}
+
+QString nameOf(QByteArrayView path)
+{
+    return QFile::decodeName(lastComponent(path).toByteArray());
+}
+
+QString verb(bool moving)
+{
+    return moving ? localized(QStringLiteral("moved")) : localized(QStringLiteral("copied"));
+}
+
+// One copy's shared record, filled in by the status function.
+struct Box {
+    qint64 copied = 0;
+    qint64 finished = 0;
+    bool taken = false;
+    bool takenAtTop = false;
+    QByteArray takenPath;
+    bool skipTwins = false;
+    QByteArray top;
+    struct Fatal {
+        int code;
+        QByteArray path;
+    };
+    std::optional<Fatal> fatal;
+    Progress onProgress;
+    CancelProbe isCancelled;
+
+    bool cancelRequested() const { return isCancelled && isCancelled(); }
+
+    void report(qint64 bytes)
+    {
+        copied = bytes;
+        if (onProgress)
+            onProgress(copied);
+    }
+};
+
+CopyAnswer status(Box& box, const CopyStatus& status)
+{
+    if (box.cancelRequested())
+        return CopyAnswer::quit;
+    switch (status.stage) {
+    case CopyStage::error:
+        if (status.error == EEXIST) {
+            // A companion that is already there is not worth stopping for.
+            if (status.destination != box.top
+                && lastComponent(status.destination).startsWith(kTwinPrefix))
+                return CopyAnswer::proceed;
+            box.taken = true;
+            box.takenAtTop = status.destination == box.top;
+            box.takenPath = status.destination.toByteArray();
+            return CopyAnswer::quit;
+        }
+        // A folder's final attributes or one extended attribute.
+        if (status.step == CopyStep::folderCleanup || status.step == CopyStep::xattr)
+            return CopyAnswer::proceed;
+        box.fatal = Box::Fatal{status.error, status.source.toByteArray()};
+        return CopyAnswer::quit;
+    case CopyStage::start:
+        if (status.step == CopyStep::file && box.skipTwins
+            && lastComponent(status.source).startsWith(kTwinPrefix))
+            return CopyAnswer::skip;
+        return CopyAnswer::proceed;
+    case CopyStage::progress:
+        if (status.step == CopyStep::data)
+            box.report(box.finished + status.bytes);
+        return CopyAnswer::proceed;
+    case CopyStage::finish:
+        if (status.step == CopyStep::data) {
+            box.finished += status.bytes;
+            box.report(box.finished);
+        }
+        return CopyAnswer::proceed;
+    }
+    return CopyAnswer::proceed;
+}
+
+// Leaves a read-only folder of the effective user writable, remembering its
+// permissions in `unlocked`.
+void unlockFolder(const QByteArray& path, std::vector<std::pair<QByteArray, mode_t>>& unlocked)
+{
+    const auto status = entryStatus(path);
+    if (!status || !status->isFolder() || status->owner != ::geteuid()
+        || (status->permissions & S_IWUSR))
+        return;
+    if (setPermissions(path, status->permissions | S_IRUSR | S_IWUSR | S_IXUSR) == 0)
+        unlocked.emplace_back(path, status->permissions);
+}
+
+std::vector<std::pair<QByteArray, mode_t>> unlockReadOnlyFolders(const QByteArray& path)
+{
+    std::vector<std::pair<QByteArray, mode_t>> unlocked;
+    unlockFolder(path, unlocked);
+    walkTree(path, [&](const TreeEntry& entry) {
+        unlockFolder(entry.path, unlocked);
+        return true;
+    });
+    return unlocked;
+}
+
+// Deletes the tree, unlocking the user's read-only folders for a second try;
+// the error number of that try, 0 when it is gone.
+int removeUnlocking(const QByteArray& path)
+{
+    if (removeTree(path) == 0)
+        return 0;
+    const auto unlocked = unlockReadOnlyFolders(path);
+    const int error = removeTree(path);
+    if (error != 0) {
+        for (const auto& [folder, permissions] : unlocked)
+            setPermissions(folder, permissions);
+    }
+    return error;
+}
+
+bool containsLockedItem(const QByteArray& path)
+{
+    bool locked = false;
+    walkTree(path, [&](const TreeEntry& entry) {
+        const auto status = entryStatus(entry.path);
+        locked = status && status->immutable;
+        return !locked;
+    });
+    return locked;
+}
+
+bool isLocked(const QByteArray& path)
+{
+    const auto status = entryStatus(path);
+    return status && status->immutable;
+}
+
+// Removes what a copy made at `destination`; when that fails the user is
+// told where it stays instead of being told nothing was left behind.
+void removeUnfinishedCopy(const QByteArray& destination, const QString& name)
+{
+    if (const int error = removeUnlocking(destination))
+        throw UnfinishedCopyStays(name, QFile::decodeName(destination), errorReason(error));
+}
+
+[[noreturn]] void throwCopyFailure(const Box& box, const CopyResult& result,
+                                   const QByteArray& destination, const QString& name)
+{
+    const int error = box.taken ? EEXIST : box.fatal ? box.fatal->code : result.error;
+    const bool cancelled = box.taken
+        ? box.cancelRequested()
+        : box.cancelRequested() || (!box.fatal && error == ECANCELED);
+    // Only what this copy created is removed; a name in use at the
+    // destination itself belongs to someone else.
+    if (result.createdTop)
+        removeUnfinishedCopy(destination, name);
+    if (cancelled)
+        throw Cancelled();
+    if (box.fatal && (error == EPERM || error == EACCES))
+        throw Incomplete(name, error, QFile::decodeName(box.fatal->path));
+    throw posixError(error, box.taken && !box.takenAtTop ? nameOf(box.takenPath) : name, false);
+}
+
+void copyNative(const QByteArray& source, const QByteArray& destination, bool clone,
+                const Progress& progress, const CancelProbe& isCancelled)
+{
+    const QString name = nameOf(source);
+    if (entryStatus(destination))
+        throw posixError(EEXIST, name, false);
+
+    Box box;
+    box.top = destination;
+    box.skipTwins = isFatVolume(source);
+    box.onProgress = progress;
+    box.isCancelled = isCancelled;
+    const CopyResult result = copyItem(source, destination, clone, [&box](const CopyStatus& report) {
+        return status(box, report);
+    });
+    if (result.error != 0)
+        throwCopyFailure(box, result, destination, name);
+
+    for (int check = 1;; ++check) {
+        const auto mismatch = verify(source, destination);
+        if (!mismatch)
+            return;
+        if (check == kVerifications) {
+            removeUnfinishedCopy(destination, name);
+            throw *mismatch;
+        }
+        std::this_thread::sleep_for(kVerificationPause);
+    }
+}
+
+void moveAcrossVolumes(const QByteArray& source, const QByteArray& destination,
+                       const Progress& progress, const CancelProbe& isCancelled)
+{
+    const QString name = nameOf(source);
+    if (isLocked(source))
+        throw Locked(name);
+    try {
+        copyNative(source, destination, true, progress, isCancelled);
+    } catch (const Incomplete& failure) {
+        if (failure.code() != EACCES)
+            throw;
+        copyNative(source, destination, false, progress, isCancelled);
+    }
+    // Deleting stops at a locked entry after deleting what came before it:
+    // look first, so that the original stays whole.
+    if (containsLockedItem(source))
+        throw OriginalStays(name, errorReason(EPERM), true);
+    if (const int error = removeUnlocking(source))
+        throw OriginalStays(name, errorReason(error), isLocked(source) || containsLockedItem(source));
+}
+
+// The file system cannot promise an exclusive rename. EOPNOTSUPP is ENOTSUP
+// on Linux.
+bool exclusiveRenameUnsupported(int error)
+{
+    return error == EINVAL || error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS;
+}
+
+// Whole seconds or minutes, halves away from zero.
+qint64 rounded(double value)
+{
+    return qint64(std::round(value));
+}
+
+} // namespace
+
+SizeMismatch::SizeMismatch(const QString& name, qint64 original, std::optional<qint64> copied,
+                           std::optional<QString> missingKind)
+    : Error(missingKind
+                ? localized(QStringLiteral("The copy is incomplete: the %1 “%2” is missing at the "
+                                           "destination. The original is kept. Check the "
+                                           "destination and copy it again."))
+                      .arg(*missingKind, name)
+                : localized(QStringLiteral("The copy of “%1” doesn't match: %2 here, %3 at the "
+                                           "destination. The original is kept. Check the "
+                                           "destination and copy it again."))
+                      .arg(name, formatBytes(original),
+                           copied ? formatBytes(*copied) : localized(QStringLiteral("missing")))),
+      name_(name), original_(original), copied_(copied), missingKind_(std::move(missingKind))
+{
+}
+
+bool SizeMismatch::operator==(const SizeMismatch& other) const
+{
+    return name_ == other.name_ && original_ == other.original_ && copied_ == other.copied_
+        && missingKind_ == other.missingKind_;
+}
+
+Locked::Locked(const QString& name)
+    : Error(localized(QStringLiteral("“%1” is locked, so it can't be moved to another disk (the "
+                                     "original would stay behind). Unlock it (sudo chattr -i) "
+                                     "and move it again, or copy it instead."))
+                .arg(name)),
+      name_(name)
+{
+}
+
+OriginalStays::OriginalStays(const QString& name, const QString& why, bool locked)
+    : Error(localized(QStringLiteral("“%1” was copied to the destination and checked, but the "
+                                     "original couldn't be deleted (%2). Both copies are intact. "))
+                .arg(name, why)
+            + (locked ? localized(QStringLiteral("It is locked: unlock it (sudo chattr -i) and "
+                                                 "delete it."))
+                      : localized(QStringLiteral("Check its permissions in the file properties "
+                                                 "and delete it.")))),
+      name_(name), why_(why), locked_(locked)
+{
+}
+
+Cancelled::Cancelled() : Error(QString()) {}
+
+Incomplete::Incomplete(const QString& name, int code, const QString& path)
+    : Error((nameOf(QFile::encodeName(path)) == name
+                 ? localized(QStringLiteral("“%1” couldn't be copied: it can't be read or written "
+                                            "(%2). The original is untouched and nothing was left "
+                                            "at the destination. "))
+                       .arg(name, errorReason(code))
+                 : localized(QStringLiteral("“%1” couldn't be copied completely: “%2” failed (%3). "
+                                            "The original is untouched and the unfinished copy "
+                                            "was removed. "))
+                       .arg(name, nameOf(QFile::encodeName(path)), errorReason(code)))
+            + localized(QStringLiteral("Check that you may read it (file properties ▸ "
+                                       "Permissions), then copy it again."))),
+      name_(name), code_(code), path_(path)
+{
+}
+
+UnfinishedCopyStays::UnfinishedCopyStays(const QString& name, const QString& path,
+                                         const QString& why)
+    : Error(localized(QStringLiteral("“%1” couldn't be copied, and the unfinished copy at “%2” "
+                                     "couldn't be removed (%3). The original is untouched. Delete "
+                                     "the unfinished copy, then copy it again."))
+                .arg(name, path, why)),
+      name_(name), path_(path), why_(why)
+{
+}
+
+void copy(const QUrl& source, const QUrl& destination, bool clone, const Progress& progress,
+          const CancelProbe& isCancelled)
+{
+    copyNative(nativePath(source), nativePath(destination), clone, progress, isCancelled);
+}
+
+void move(const QUrl& source, const QUrl& destination, const Progress& progress,
+          const CancelProbe& isCancelled)
+{
+    const QByteArray from = nativePath(source);
+    const QByteArray to = nativePath(destination);
+    int error = renameItem(from, to, true);
+    if (exclusiveRenameUnsupported(error))
+        error = entryStatus(to) ? EEXIST : renameItem(from, to, false);
+    if (error == 0) {
+        if (progress)
+            progress(itemSize(destination));
+        return;
+    }
+    if (error == EXDEV)
+        return moveAcrossVolumes(from, to, progress, isCancelled);
+    throw posixError(error, nameOf(from), true);
+}
+
+std::optional<QUrl> retryWithOwnerWrite(const QUrl& folder,
+                                        const std::function<std::optional<QUrl>()>& step)
+{
+    try {
+        return step();
+    } catch (...) {
+        const QByteArray path = nativePath(folder);
+        const auto status = entryStatus(path);
+        if (!status || !status->isFolder() || status->owner != ::geteuid()
+            || (status->permissions & S_IWUSR)
+            || setPermissions(path, status->permissions | S_IWUSR) != 0)
+            throw;
+        std::optional<QUrl> result;
+        try {
+            result = step();
+        } catch (...) {
+            setPermissions(path, status->permissions);
+            throw;
+        }
+        setPermissions(result ? nativePath(*result) : path, status->permissions);
+        return result;
+    }
+}
+
+void removeItem(const QUrl& item)
+{
+    const QByteArray path = nativePath(item);
+    if (const int error = removeUnlocking(path))
+        throw PosixError(error, localized(QStringLiteral("“%1” couldn't be deleted: %2."))
+                                    .arg(nameOf(path), errorReason(error)));
+}
+
+qint64 itemSize(const QUrl& item)
+{
+    const auto status = entryStatus(nativePath(item));
+    if (!status)
+        return 0;
+    return status->isFolder() ? folderSize(item) : status->size;
+}
+
+QString progressText(qint64 done, qint64 total, double elapsed)
+{
+    QStringList parts{formatBytes(done) + localized(QStringLiteral(" of ")) + formatBytes(total)};
+    if (elapsed > 0.5 && done > 0) {
+        const double rate = double(done) / elapsed;
+        parts << formatBytes(qint64(rate)) + QStringLiteral("/s");
+        if (done < total) {
+            const double secondsLeft = double(total - done) / rate;
+            parts << (secondsLeft < 60
+                          ? QString::number(rounded(secondsLeft)) + localized(QStringLiteral(" s left"))
+                          : QString::number(rounded(secondsLeft / 60))
+                              + localized(QStringLiteral(" min left")));
+        }
+    }
+    return parts.join(QStringLiteral(" · "));
+}
+
+QString failureText(const QString& name, bool moving, int code)
+{
+    switch (code) {
+    case EPERM:
+    case EACCES:
+        return localized(QStringLiteral("“%1” can't be %2: the destination or the item itself is "
+                                        "not accessible (%3). The original is untouched. Check "
+                                        "permissions in the file properties (a locked or read-only "
+                                        "item or folder cannot be moved) and try again."))
+            .arg(name, verb(moving), errorReason(code));
+    case EEXIST:
+        return localized(QStringLiteral("“%1” can't be %2: something with the same name is already "
+                                        "there (this disk treats names that differ only in letter "
+                                        "case as the same). The original is untouched. Rename one "
+                                        "of them and try again."))
+            .arg(name, verb(moving));
+    case EFBIG:
+        return localized(QStringLiteral("“%1” is too large for the destination disk (a FAT32 disk "
+                                        "holds files up to 4 GB). The original is untouched. Use a "
+                                        "disk formatted as exFAT or ext4, or split the file."))
+            .arg(name);
+    case ENOSPC:
+    case EDQUOT:
+        return localized(QStringLiteral("“%1” doesn't fit: there is not enough free space on the "
+                                        "destination. The original is untouched and nothing was "
+                                        "left half-copied. Free some space or choose another "
+                                        "disk."))
+            .arg(name);
+    case EROFS:
+        return localized(QStringLiteral("The destination disk is read-only, so “%1” can't be "
+                                        "written there. The original is untouched. Choose another "
+                                        "disk or make this one writable."))
+            .arg(name);
+    case ENAMETOOLONG:
+        return localized(QStringLiteral("The name “%1” is too long for the destination disk. "
+                                        "Shorten it and try again; the original is untouched."))
+            .arg(name);
+    default:
+        return localized(QStringLiteral("“%1” can't be %2: %3. The original is untouched; nothing "
+                                        "was left half-copied. Check the destination and try "
+                                        "again."))
+            .arg(name, verb(moving), errorReason(code));
+    }
+}
+
+PosixError posixError(int code, const QString& name, bool moving)
+{
+    return PosixError(code, failureText(name, moving, code));
+}
+
+std::optional<SizeMismatch> compareEntry(const QByteArray& source, const QByteArray& destination)
+{
+    const auto original = entryStatus(source);
+    if (!original)
+        return std::nullopt;
+    const auto copied = entryStatus(destination);
+    const std::optional<qint64> copiedSize =
+        copied ? std::optional<qint64>(copied->size) : std::nullopt;
+    const QString name = nameOf(source);
+    switch (original->type) {
+    case EntryStatus::Type::file:
+        if (copied && copied->type == EntryStatus::Type::file && copied->size == original->size)
+            return std::nullopt;
+        return SizeMismatch(name, original->size, copiedSize, std::nullopt);
+    case EntryStatus::Type::folder:
+        if (copied && copied->type == EntryStatus::Type::folder)
+            return std::nullopt;
+        return SizeMismatch(name, 0, copiedSize, localized(QStringLiteral("folder")));
+    case EntryStatus::Type::link:
+        if (copied && copied->type == EntryStatus::Type::link)
+            return std::nullopt;
+        return SizeMismatch(name, 0, copiedSize, localized(QStringLiteral("link")));
+    case EntryStatus::Type::other:
+        break;
+    }
+    return std::nullopt;
+}
+
+std::optional<SizeMismatch> verify(const QByteArray& source, const QByteArray& destination)
+{
+    if (auto mismatch = compareEntry(source, destination))
+        return mismatch;
+    const auto top = entryStatus(source);
+    if (!top || !top->isFolder())
+        return std::nullopt;
+    const bool skipTwins = isFatVolume(source);
+    std::optional<SizeMismatch> mismatch;
+    QByteArray copied = destination;
+    walkTree(source, [&](const TreeEntry& entry) {
+        if (skipTwins && lastComponent(entry.relative).startsWith(kTwinPrefix))
+            return true;
+        copied.truncate(destination.size());
+        copied += '/';
+        copied += entry.relative;
+        mismatch = compareEntry(entry.path, copied);
+        return !mismatch;
+    });
+    return mismatch;
+}
+
+} // namespace tarnwick::FileCopier

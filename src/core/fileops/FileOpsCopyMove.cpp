@@ -1,0 +1,276 @@
+#include "core/fileops/FileOpsCopyMove.h"
+
+#include "core/fileops/BatchSteps.h"
+#include "core/fileops/FileCopier.h"
+#include "core/fileops/FileOpsConflicts.h"
+#include "core/fileops/ItemCopyTask.h"
+#include "core/fileops/PlacementChecks.h"
+#include "core/fileops/merge/FolderMerge.h"
+#include "core/fileops/merge/FolderMergeRun.h"
+#include "core/files/FolderPaths.h"
+#include "core/files/FreeNames.h"
+#include "core/files/ResolvedPath.h"
+#include "platform/files/FileSystem.h"
+#include "platform/text/Localization.h"
+
+#include <QCoro/QCoroFuture>
+#include <QFile>
+#include <QtConcurrent>
+
+#include <chrono>
+#include <numeric>
+
+namespace tarnwick::FileOps {
+namespace {
+
+using Mode = FolderMerge::Mode;
+using Kind = JournalEntry::Kind;
+
+std::optional<Mode> mergeMode(ConflictChoice choice)
+{
+    switch (choice) {
+    case ConflictChoice::merge: return Mode::merge;
+    case ConflictChoice::update: return Mode::update;
+    case ConflictChoice::askEach: return Mode::askEach;
+    default: return std::nullopt;
+    }
+}
+
+// What becomes of one item, decided on the main thread before anything on
+// disk changes.
+struct Action {
+    enum class Kind { skip, stop, prompt, copy, replace, merge };
+
+    Kind kind = Kind::skip;
+    QUrl target{};
+    QString text{}; // prompt
+    Mode mode = Mode::merge;
+
+    static Action skip() { return {}; }
+    static Action stop() { return {Kind::stop}; }
+    static Action prompt(const QString& text) { return {Kind::prompt, {}, text}; }
+    static Action copy(const QUrl& target) { return {Kind::copy, target}; }
+    static Action replace(const QUrl& target) { return {Kind::replace, target}; }
+    static Action merge(const QUrl& target, Mode mode) { return {Kind::merge, target, {}, mode}; }
+};
+
+// One run of copyOrMove, item by item. Futures and tasks are awaited as
+// named locals: g++ 12 frees a temporary inside a co_await expression while
+// the coroutine still waits on it.
+class Batch {
+public:
+    Batch(QList<QUrl> items, QUrl destination, bool move, NameConflicts conflicts,
+          OperationProgress& progress)
+        : items_(std::move(items)), destination_(std::move(destination)), move_(move),
+          progress_(progress), answers_(RememberedAnswers::starting(conflicts))
+    {
+    }
+
+    QCoro::Task<Renames> run(OperationJournal& journal);
+
+private:
+    Action decide(const QUrl& source, const QUrl& target);
+    Action answer(ConflictChoice choice, const QUrl& source, const QUrl& target);
+    // Carries the action out; false when the batch is to stop.
+    QCoro::Task<bool> carry(Action action, qsizetype index);
+    QCoro::Task<bool> copy(QUrl source, QUrl target, std::optional<Displaced> displaced, qsizetype index);
+
+    QList<QUrl> items_;
+    QUrl destination_;
+    bool move_;
+    OperationProgress& progress_;
+    RememberedAnswers answers_;
+    bool duplicated_ = false;
+    BatchRecord record_;
+    Renames renames_;
+    QList<qint64> sizes_;
+    qint64 denominator_ = 1;
+    qint64 bytesDone_ = 0;
+    std::chrono::steady_clock::time_point start_;
+    QString counter_;
+};
+
+QCoro::Task<Renames> Batch::run(OperationJournal& journal)
+{
+    progress_.start(move_ ? localized(QStringLiteral("Moving…")) : localized(QStringLiteral("Copying…")));
+    QFuture<QList<qint64>> measuring = QtConcurrent::run([items = items_] { return itemSizes(items); });
+    sizes_ = co_await measuring;
+    const qint64 total = std::accumulate(sizes_.cbegin(), sizes_.cend(), qint64(0));
+    denominator_ = total >= 2 ? total : 1;
+    start_ = std::chrono::steady_clock::now();
+
+    bool stopped = false;
+    for (qsizetype index = 0; index < items_.size(); ++index) {
+        if (isCancelled(progress_))
+            break;
+        const QUrl& source = items_[index];
+        const QString name = lastPathComponent(source);
+        counter_ = progressCounterText(index + 1, items_.size());
+        showItem(progress_, bytesDone_, denominator_, name, counter_);
+        QCoro::Task<bool> carrying = carry(decide(source, childURL(destination_, name)), index);
+        if (!co_await carrying) {
+            stopped = true;
+            break;
+        }
+    }
+    if (!stopped) {
+        progress_.setDetail(QString());
+        progress_.setFraction(1.0);
+    }
+    recordJournal(move_, duplicated_, record_, journal);
+    progress_.finish();
+    co_return renames_;
+}
+
+Action Batch::decide(const QUrl& source, const QUrl& target)
+{
+    if (const std::optional<QString> problem = intoItselfProblem(source, destination_, move_))
+        return Action::prompt(*problem);
+    if (isSameLocation(QUrl::fromLocalFile(parentPath(source)), destination_)) {
+        if (move_)
+            return Action::skip();
+        duplicated_ = true;
+        return Action::copy(duplicateURL(target));
+    }
+    if (!entryExists(target))
+        return Action::copy(target);
+    if (FolderMerge::isRealFolder(source) && FolderMerge::isRealFolder(target)) {
+        const ConflictChoice choice = askConflict(localConflict(source, target, true), answers_.folder);
+        if (const std::optional<Mode> mode = mergeMode(choice))
+            return Action::merge(target, *mode);
+        return answer(choice, source, target);
+    }
+    const ConflictChoice choice = askConflict(localConflict(source, target, false), answers_.file);
+    switch (choice) {
+    case ConflictChoice::merge:
+    case ConflictChoice::askEach: return Action::skip();
+    case ConflictChoice::update:
+        return FolderMerge::isNewer(source, target) ? Action::replace(target) : Action::skip();
+    default: return answer(choice, source, target);
+    }
+}
+
+Action Batch::answer(ConflictChoice choice, const QUrl& source, const QUrl& target)
+{
+    switch (choice) {
+    case ConflictChoice::stop: return Action::stop();
+    case ConflictChoice::replace: return Action::replace(target);
+    case ConflictChoice::keepBoth: {
+        const QUrl numbered = numberedURL(target, !isPlainFolder(source));
+        renames_.append({lastPathComponent(source), lastPathComponent(numbered)});
+        return Action::copy(numbered);
+    }
+    default: return Action::skip();
+    }
+}
+
+QCoro::Task<bool> Batch::carry(Action action, qsizetype index)
+{
+    const QUrl& source = items_[index];
+    switch (action.kind) {
+    case Action::Kind::skip: co_return true;
+    case Action::Kind::stop: co_return false;
+    case Action::Kind::prompt: co_return askToContinue(action.text);
+    case Action::Kind::merge: {
+        // Inside merges that ask about each file, answers for all stand apart
+        // from those for the batch's own file clashes.
+        std::optional<ConflictChoice>& answer =
+            action.mode == Mode::askEach ? answers_.mergeFile : answers_.file;
+        QCoro::Task<bool> merging = mergeFolder(source, action.target, action.mode, move_, progress_,
+                                                bytesDone_, denominator_, start_, counter_, answer, record_);
+        const bool goOn = co_await merging;
+        bytesDone_ += sizes_[index];
+        co_return goOn;
+    }
+    case Action::Kind::replace: {
+        if (const std::optional<QString> message = cannotReplaceMessage(action.target, source, move_))
+            co_return askToContinue(*message);
+        std::optional<Displaced> displaced;
+        try {
+            displaced = moveOutOfTheWay(action.target);
+        } catch (const ReplaceRefused& refused) {
+            action.text = refused.message();
+        }
+        if (!displaced)
+            co_return askToContinue(action.text);
+        QCoro::Task<bool> copying = copy(source, action.target, displaced, index);
+        const bool goOn = co_await copying;
+        co_return goOn;
+    }
+    case Action::Kind::copy: {
+        QCoro::Task<bool> copying = copy(source, action.target, std::nullopt, index);
+        const bool goOn = co_await copying;
+        co_return goOn;
+    }
+    }
+    co_return true;
+}
+
+QCoro::Task<bool> Batch::copy(QUrl source, QUrl target, std::optional<Displaced> displaced, qsizetype index)
+{
+    const QString name = lastPathComponent(source);
+    QCoro::Task<CopyOutcome> copying = copyOneInBackground(
+        source, target, move_, ItemReport{&progress_, bytesDone_, denominator_, start_, name, counter_});
+    const CopyOutcome outcome = co_await copying;
+    bytesDone_ += sizes_[index];
+    const bool cancelled = isCancelled(progress_);
+    QFuture<Settlement> settling = QtConcurrent::run(
+        [=, move = move_] { return settle(source, target, move, outcome, cancelled, displaced); });
+    const Settlement settlement = co_await settling;
+    record_.add(settlement, source, target);
+    if (!outcome.message)
+        co_return true;
+    co_return askToContinue(name + QStringLiteral(": ") + *outcome.message
+                            + (settlement.note ? u' ' + *settlement.note : QString()));
+}
+
+} // namespace
+
+QCoro::Task<Renames> copyOrMove(QList<QUrl> items, QUrl destination, bool move, NameConflicts conflicts,
+                                OperationProgress& progress, OperationJournal& journal)
+{
+    if (items.isEmpty())
+        co_return Renames{};
+    Batch batch(std::move(items), std::move(destination), move, conflicts, progress);
+    QCoro::Task<Renames> running = batch.run(journal);
+    Renames renames = co_await running;
+    co_return renames;
+}
+
+QList<qint64> itemSizes(const QList<QUrl>& urls)
+{
+    QList<qint64> sizes;
+    sizes.reserve(urls.size());
+    for (const QUrl& url : urls)
+        sizes.append(FileCopier::itemSize(url));
+    return sizes;
+}
+
+std::optional<QString> cannotReplaceMessage(const QUrl& target, const QUrl& source, bool moving)
+{
+    if (!isSameOrInside(target, source))
+        return std::nullopt;
+    const QString sentence = moving
+        ? QStringLiteral("“%1” can’t be replaced because it contains “%2”, the item you’re moving.")
+        : QStringLiteral("“%1” can’t be replaced because it contains “%2”, the item you’re copying.");
+    return localized(sentence).arg(lastPathComponent(target), lastPathComponent(source));
+}
+
+bool isPlainFolder(const QUrl& url)
+{
+    // A link is an entry of its own here, never the directory it leads to,
+    // so a plain folder is exactly a real one.
+    return FolderMerge::isRealFolder(url);
+}
+
+void recordJournal(bool move, bool duplicated, const BatchRecord& record, OperationJournal& journal)
+{
+    if (!record.items.isEmpty())
+        journal.add({.kind = move ? Kind::move : duplicated ? Kind::duplicate : Kind::copy,
+                     .items = record.items,
+                     .replaced = record.replaced.isEmpty() ? std::nullopt : std::optional(record.replaced)});
+    if (!record.keptAside.isEmpty())
+        journal.add({.kind = Kind::rename, .items = record.keptAside});
+}
+
+} // namespace tarnwick::FileOps

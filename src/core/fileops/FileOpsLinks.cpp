@@ -1,0 +1,77 @@
+#include "core/fileops/FileOpsLinks.h"
+
+#include "core/files/FolderPaths.h"
+#include "core/files/FreeNames.h"
+#include "core/files/ResolvedPath.h"
+#include "platform/files/FileSystem.h"
+#include "platform/sound/SystemBeep.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringList>
+
+#include <unistd.h>
+
+namespace tarnwick::FileOps {
+namespace {
+
+const QString kDefaultTerminal = QStringLiteral("x-terminal-emulator");
+
+QString terminalProgram()
+{
+    const QString chosen = qEnvironmentVariable("TERMINAL").trimmed();
+    const QString name = chosen.isEmpty() ? kDefaultTerminal : chosen;
+    if (QDir::isAbsolutePath(name))
+        return name;
+    const QString found = QStandardPaths::findExecutable(name);
+    if (!found.isEmpty())
+        return found;
+    return QStandardPaths::findExecutable(
+        name, {QStringLiteral("/usr/bin"), QStringLiteral("/usr/local/bin"),
+               QDir::homePath() + QStringLiteral("/.local/bin")});
+}
+
+} // namespace
+
+void makeAliases(const QList<QUrl>& urls, const QUrl& folder)
+{
+    const QString folderPath = standardizedPath(folder);
+    for (const QUrl& url : urls) {
+        const QString original = standardizedPath(url);
+        if (!entryStatus(QFile::encodeName(original)))
+            continue;
+        const QString name = lastPathComponent(url) + QStringLiteral(" alias");
+        const QUrl alias = duplicateURL(QUrl::fromLocalFile(QDir(folderPath).filePath(name)));
+        // symlink() never replaces: a name taken meanwhile leaves no alias.
+        ::symlink(QFile::encodeName(original).constData(),
+                  QFile::encodeName(alias.toLocalFile()).constData());
+    }
+}
+
+void openInTerminal(const QUrl& folder)
+{
+    const QString program = terminalProgram();
+    if (!program.isEmpty())
+        QProcess::startDetached(program, {}, standardizedPath(folder));
+}
+
+void copyPaths(const QList<QUrl>& urls)
+{
+    if (urls.isEmpty()) {
+        systemBeep();
+        return;
+    }
+    QStringList paths;
+    paths.reserve(urls.size());
+    for (const QUrl& url : urls)
+        paths.append(url.toLocalFile());
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(paths.join(u'\n'));
+}
+
+} // namespace tarnwick::FileOps

@@ -1,0 +1,105 @@
+#include "core/fileops/FileOpsNewItems.h"
+
+#include "core/files/FolderPaths.h"
+#include "core/files/FreeNames.h"
+#include "core/files/ResolvedPath.h"
+#include "platform/files/CopyFile.h"
+#include "platform/files/FileResources.h"
+#include "platform/files/FileSystem.h"
+#include "platform/sound/SystemBeep.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMetaObject>
+
+namespace tarnwick::FileOps {
+namespace {
+
+// A name that stays inside the folder it is given: a "/" or a ".." would
+// place the item elsewhere, and an empty name would name the folder itself.
+bool isPlainName(const QString& name)
+{
+    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/')
+        && !name.contains(QChar::Null);
+}
+
+// Copies like a plain file-manager copy: the whole item, links as links,
+// stopping at the first failure. What a failed copy made is its own and is
+// removed.
+bool plainCopy(const QString& source, const QString& target)
+{
+    const QByteArray from = QFile::encodeName(source);
+    const QByteArray to = QFile::encodeName(target);
+    const CopyResult result = copyItem(from, to, true, [](const CopyStatus& status) {
+        return status.stage == CopyStage::error ? CopyAnswer::quit : CopyAnswer::proceed;
+    });
+    if (result.error == 0)
+        return true;
+    if (result.createdTop)
+        removeTree(to);
+    return false;
+}
+
+void record(OperationJournal& journal, const JournalEntry& entry)
+{
+    QMetaObject::invokeMethod(
+        &journal, [&journal, entry] { journal.add(entry); }, Qt::QueuedConnection);
+}
+
+} // namespace
+
+void duplicate(const QList<QUrl>& urls, OperationJournal& journal)
+{
+    QList<JournalEntry::Item> done;
+    for (const QUrl& url : urls) {
+        const QString source = standardizedPath(url);
+        const QString target = standardizedPath(duplicateURL(url));
+        // The rule keeps the name of an item it cannot see (gone, or a
+        // dangling link): there is nothing to copy then.
+        if (target != source && plainCopy(source, target))
+            done.append({.from = source, .to = target});
+    }
+    if (!done.isEmpty())
+        record(journal, {.kind = JournalEntry::Kind::duplicate, .items = done});
+}
+
+std::optional<QUrl> newFolder(const QString& name, const QUrl& folder, OperationJournal& journal)
+{
+    if (!isPlainName(name)) {
+        systemBeep();
+        return std::nullopt;
+    }
+    const QUrl target = duplicateURL(childURL(folder, name));
+    const QString path = standardizedPath(target);
+    // mkdir fails on anything already there, a dangling link included.
+    if (!QDir().mkdir(path)) {
+        systemBeep();
+        return std::nullopt;
+    }
+    record(journal, {.kind = JournalEntry::Kind::newFolder, .items = {{.to = path}}});
+    return target;
+}
+
+std::optional<QUrl> newTextFile(const QString& name, const QUrl& folder)
+{
+    QString fileName = name.trimmed();
+    if (fileName.isEmpty())
+        fileName = QStringLiteral("untitled");
+    if (pathExtension(fileName).isEmpty())
+        fileName += QStringLiteral(".txt");
+    if (!isPlainName(fileName)) {
+        systemBeep();
+        return std::nullopt;
+    }
+    const QUrl target = duplicateURL(childURL(folder, fileName));
+    // Exclusive creation: never writes through a link or over a file that
+    // appeared after the name was found free.
+    QFile file(standardizedPath(target));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        systemBeep();
+        return std::nullopt;
+    }
+    return target;
+}
+
+} // namespace tarnwick::FileOps

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/fileops/FileOpsFailure.h"
+#include "core/journal/JournalEntry.h"
+#include "core/journal/OperationJournal.h"
+#include "platform/trash/Trash.h"
+
+#include <QList>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+// Moving items to the Trash so that they can be taken back out: the one way
+// of getting rid of files that the journal records.
+namespace tarnwick::FileOps {
+
+// Moves one item to the Trash and answers its place there (none when no
+// place is known); throws a tarnwick::Error whose sentence names the item
+// when the item stays where it was.
+using TrashAction = std::function<std::optional<QUrl>(const QUrl&)>;
+
+struct TrashOutcome {
+    // The trash entry added to the journal; none when recording was off or
+    // nothing moved.
+    std::optional<JournalEntry> recorded;
+    FailureList failures;
+};
+
+// Moves each item to the Trash with `trash`, in order, on the main thread. A
+// folder of the user's that refuses for lack of owner write permission gets
+// it for a second try and keeps its earlier permissions at its new place.
+// An item that stays is reported with the action's sentence and the rest go
+// on. When `record` is set and anything moved, one trash entry listing the
+// moved items (former path → place in the Trash) is added to `journal` at
+// once, so undo can put them back. The Trash sound plays when anything moved,
+// whether recorded or not. The caller shows the failures and refreshes the
+// listings.
+TrashOutcome moveToTrash(const QList<QUrl>& urls, bool record,
+                         const TrashAction& trash = trashItemReturningURL,
+                         OperationJournal& journal = OperationJournal::shared());
+
+} // namespace tarnwick::FileOps

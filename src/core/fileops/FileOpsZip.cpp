@@ -1,0 +1,216 @@
+#include "core/fileops/FileOpsZip.h"
+
+#include "core/fileops/ArchiveStaging.h"
+#include "core/fileops/FileCopier.h"
+#include "core/files/FileFormatting.h"
+#include "core/files/FolderPaths.h"
+#include "core/files/FreeNames.h"
+#include "core/files/ResolvedPath.h"
+#include "platform/files/FileResources.h"
+#include "platform/process/ProcessRunner.h"
+#include "platform/text/Localization.h"
+
+#include <QCoro/QCoroFuture>
+#include <QCoro/QCoroTimer>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtConcurrent>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <limits>
+#include <memory>
+
+namespace tarnwick::FileOps {
+namespace {
+
+using namespace std::chrono_literals;
+
+// zip is told to write one dot per mebibyte it reads.
+constexpr qint64 kBytesPerDot = 1024 * 1024;
+constexpr auto kPollInterval = 300ms;
+
+// zip's standard output, where its dots arrive. The progress loop collects
+// them between its pauses on the main thread; one byte per mebibyte read
+// fills a pipe only after tens of gigabytes, so zip never waits for it.
+class ZipDots {
+public:
+    ZipDots()
+    {
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC) != 0)
+            return;
+        read_ = ends[0];
+        write_ = ends[1];
+        // Only our end: zip's standard output shares the write end's flags.
+        ::fcntl(read_, F_SETFL, ::fcntl(read_, F_GETFL) | O_NONBLOCK);
+    }
+    ~ZipDots()
+    {
+        if (read_ >= 0) {
+            ::close(read_);
+            ::close(write_);
+        }
+    }
+    ZipDots(const ZipDots&) = delete;
+    ZipDots& operator=(const ZipDots&) = delete;
+
+    bool isOpen() const { return read_ >= 0; }
+    // For the child's standard output; open until this object goes.
+    int writeEnd() const { return write_; }
+    qint64 dots() const { return dots_; }
+
+    // Counts what has arrived since the last call.
+    void collect()
+    {
+        char buffer[4096];
+        for (;;) {
+            const ssize_t count = ::read(read_, buffer, sizeof buffer);
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count <= 0)
+                return;
+            dots_ += std::count(buffer, buffer + count, '.');
+        }
+    }
+
+private:
+    int read_ = -1;
+    int write_ = -1;
+    qint64 dots_ = 0;
+};
+
+QString archiveBaseName(const QList<QUrl>& items)
+{
+    if (items.size() > 1)
+        return QStringLiteral("Archive");
+    const QString name = lastPathComponent(items.first());
+    const QString extension = pathExtension(name);
+    return extension.isEmpty() ? name : name.chopped(extension.size() + 1);
+}
+
+std::optional<Archive::Staging> stageCopies(const QList<QUrl>& items)
+{
+    try {
+        return Archive::stage(items, false);
+    } catch (const Error&) {
+        return std::nullopt;
+    }
+}
+
+// zip's exit status, or none when it could not be started.
+std::optional<qint32> runZip(const QStringList& arguments, const QString& directory, int output,
+                             const std::shared_ptr<CancelFlag>& cancel)
+{
+    ProcessRunner::Options options;
+    options.directory = directory;
+    options.output = ProcessRunner::Output::file(output);
+    options.shouldStop = [cancel] { return cancel->isCancelled(); };
+    try {
+        return ProcessRunner::run(QStringLiteral("/usr/bin/zip"), arguments, options).status;
+    } catch (const ProcessRunner::LaunchError&) {
+        return std::nullopt;
+    }
+}
+
+// The compressed size of a single item would under-count it, so the bar
+// follows the bytes zip has read and never shows completion before the end.
+void showRead(OperationProgress& progress, qint64 done, qint64 denominator)
+{
+    progress.setDetail(formatBytes(std::min(denominator, done)) + localized(QStringLiteral(" of "))
+                       + formatBytes(denominator));
+    progress.setFraction(std::min(double(done) / double(denominator), 0.99));
+}
+
+// Gives the finished archive its name with a rename that fails rather than
+// replace what may have taken the name while zip ran.
+std::optional<QUrl> moveIntoPlace(const QString& made, const QUrl& archive)
+{
+    try {
+        FileCopier::move(QUrl::fromLocalFile(made), archive, {}, {});
+        return archive;
+    } catch (const Error&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+QCoro::Task<std::optional<QUrl>> compress(QList<QUrl> items, QUrl destination,
+                                          OperationProgress& progress)
+{
+    if (items.isEmpty())
+        co_return std::nullopt;
+    const QString folder = standardizedPath(destination);
+    const QString archiveName = archiveBaseName(items) + QStringLiteral(".zip");
+    const QUrl archive = duplicateURL(QUrl::fromLocalFile(QDir(folder).filePath(archiveName)));
+
+    // Futures are named locals: g++ 12 frees a temporary one inside the
+    // co_await expression while the coroutine still waits on it.
+    QFuture<qint64> sizing = QtConcurrent::run([items] { return totalSize(items); });
+    const qint64 total = co_await sizing;
+    const qint64 denominator = total >= 2 ? total : 1;
+
+    QFuture<std::optional<Archive::Staging>> staging =
+        QtConcurrent::run([items] { return stageCopies(items); });
+    const std::optional<Archive::Staging> staged = co_await staging;
+    if (!staged)
+        co_return std::nullopt;
+
+    progress.start(localized(QStringLiteral("Compressing %1")).arg(lastPathComponent(archive)));
+    // zip writes its archive, and its own temporary file, in a private
+    // folder beside the destination; whatever a failed or stopped run leaves
+    // there goes with the folder.
+    QTemporaryDir work(QDir(folder).filePath(QStringLiteral(".Tarnwick-zip-XXXXXX")));
+    ZipDots dots;
+    std::optional<qint32> status;
+    if (work.isValid() && dots.isOpen()) {
+        const QString made = work.filePath(lastPathComponent(archive));
+        QStringList arguments{QStringLiteral("-r"), QStringLiteral("-q"), QStringLiteral("-dg"),
+                              QStringLiteral("-ds"), QStringLiteral("1m"), made};
+        for (const QString& name : staged->names)
+            arguments.append(QStringLiteral("./") + name);
+        const std::shared_ptr<CancelFlag> cancel = progress.cancelFlag();
+        QFuture<std::optional<qint32>> running =
+            QtConcurrent::run([arguments, cwd = staged->cwd.toLocalFile(), output = dots.writeEnd(),
+                               cancel] { return runZip(arguments, cwd, output, cancel); });
+        // Reports once before looking whether zip is still running, so even
+        // the shortest run shows what it counts against.
+        while (!cancel->isCancelled()) {
+            dots.collect();
+            showRead(progress, dots.dots() * kBytesPerDot, denominator);
+            if (running.isFinished())
+                break;
+            co_await QCoro::sleepFor(kPollInterval);
+        }
+        status = co_await running;
+    }
+
+    std::optional<QUrl> result;
+    if (status == 0 && !progress.cancelFlag()->isCancelled())
+        result = moveIntoPlace(work.filePath(lastPathComponent(archive)), archive);
+    if (result) {
+        progress.setDetail(localized(QStringLiteral("Done")));
+        progress.setFraction(1.0);
+    }
+    progress.finish();
+    staged->cleanUp();
+    co_return result;
+}
+
+qint64 totalSize(const QList<QUrl>& urls)
+{
+    qint64 sum = 0;
+    for (const QUrl& url : urls) {
+        // No disk holds 2^63 bytes; a sum that says otherwise stops growing.
+        if (qAddOverflow(sum, FileCopier::itemSize(url), &sum))
+            sum = std::numeric_limits<qint64>::max();
+    }
+    return sum;
+}
+
+} // namespace tarnwick::FileOps

@@ -1,0 +1,125 @@
+#include "core/fileops/ItemCopyTask.h"
+
+#include "core/fileops/FileCopier.h"
+
+#include <QCoro/QCoroFuture>
+#include <QMetaObject>
+#include <QtConcurrent>
+
+#include <cerrno>
+#include <memory>
+
+namespace tarnwick::FileOps {
+namespace {
+
+// The copy or move itself; throws what the engine throws.
+void transfer(const QUrl& source, const QUrl& target, bool move, ProgressThrottle& throttle,
+              const CancelFlag& cancel)
+{
+    const FileCopier::Progress progress = [&throttle](qint64 bytes) { throttle.report(bytes); };
+    const FileCopier::CancelProbe isCancelled = [&cancel] { return cancel.isCancelled(); };
+    if (move) {
+        FileCopier::move(source, target, progress, isCancelled);
+        return;
+    }
+    try {
+        FileCopier::copy(source, target, true, progress, isCancelled);
+    } catch (const FileCopier::Incomplete& refused) {
+        // Some volumes refuse to share blocks where a plain copy is allowed.
+        if (refused.code() != EACCES)
+            throw;
+        FileCopier::copy(source, target, false, progress, isCancelled);
+    }
+}
+
+ProgressThrottle::Handler showingOnMainThread(const ItemReport& report)
+{
+    return [report](qint64 done) {
+        QMetaObject::invokeMethod(
+            report.progress,
+            [report, done] {
+                showProgress(done, report.before, *report.progress, report.total, report.start,
+                             report.name, report.counter);
+            },
+            Qt::QueuedConnection);
+    };
+}
+
+template <typename Result, typename Work>
+QCoro::Task<Result> inBackground(ItemReport report, Work work)
+{
+    auto throttle = std::make_shared<ProgressThrottle>(showingOnMainThread(report));
+    std::shared_ptr<CancelFlag> cancel = report.progress->cancelFlag();
+    // Named steps, not one expression: g++ 12 destroys temporaries inside a
+    // co_await expression twice.
+    QFuture<Result> running =
+        QtConcurrent::run([throttle, cancel, work] { return work(*throttle, *cancel); });
+    Result result = co_await running;
+    co_return result;
+}
+
+} // namespace
+
+ContinuePresenter continuePresenter;
+
+CopyOutcome copyOne(const QUrl& source, const QUrl& target, bool move, ProgressThrottle& throttle,
+                    const CancelFlag& cancel)
+{
+    try {
+        transfer(source, target, move, throttle, cancel);
+    } catch (const FileCopier::Cancelled&) {
+    } catch (const FileCopier::OriginalStays& stays) {
+        return {stays.message(), true};
+    } catch (const Error& failure) {
+        return {failure.message(), false};
+    }
+    return {};
+}
+
+std::optional<QString> copyStep(const QUrl& source, const QUrl& target, bool move,
+                                ProgressThrottle& throttle, const CancelFlag& cancel)
+{
+    try {
+        transfer(source, target, move, throttle, cancel);
+    } catch (const FileCopier::Cancelled&) {
+    } catch (const Error& failure) {
+        return failure.message();
+    }
+    return std::nullopt;
+}
+
+void showProgress(qint64 done, qint64 before, OperationProgress& progress, qint64 total,
+                  std::chrono::steady_clock::time_point start, const QString& name,
+                  const QString& counter)
+{
+    const qint64 sum = before + done;
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    progress.setDetail(FileCopier::progressText(sum, total, elapsed.count()));
+    progress.setFraction(double(sum) / double(total));
+    progress.setItem(name);
+    progress.setCounter(counter);
+}
+
+QCoro::Task<CopyOutcome> copyOneInBackground(QUrl source, QUrl target, bool move, ItemReport report)
+{
+    return inBackground<CopyOutcome>(
+        std::move(report), [source, target, move](ProgressThrottle& throttle, const CancelFlag& cancel) {
+            return copyOne(source, target, move, throttle, cancel);
+        });
+}
+
+QCoro::Task<std::optional<QString>> copyStepInBackground(QUrl source, QUrl target, bool move,
+                                                         ItemReport report)
+{
+    return inBackground<std::optional<QString>>(
+        std::move(report), [source, target, move](ProgressThrottle& throttle, const CancelFlag& cancel) {
+            return copyStep(source, target, move, throttle, cancel);
+        });
+}
+
+bool askToContinue(const QString& text)
+{
+    return continuePresenter && continuePresenter(text);
+}
+
+} // namespace tarnwick::FileOps

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "core/jobs/CancelFlag.h"
+#include "core/jobs/OperationProgress.h"
+#include "core/jobs/ProgressThrottle.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QUrl>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+// The pieces the copy and move batch and the folder merge hand each single
+// item to: the verified copy or move of the item with its outcome for the
+// user, the progress report on the main thread, and the prompt that asks
+// whether to go on after a failure.
+namespace tarnwick::FileOps {
+
+// How copying one item for the batch ended.
+struct CopyOutcome {
+    // The sentence for the user; none after success or a cancel, so the
+    // caller asks nothing then.
+    std::optional<QString> message{};
+    // A move made and checked its copy but could not delete the original.
+    bool sourceStays = false;
+
+    bool operator==(const CopyOutcome&) const = default;
+};
+
+// Moves, or copies sharing blocks where the volume can (once more without
+// when that is refused with EACCES), the item at `source` to `target`,
+// where nothing may be yet. Byte counts go to `throttle`; `cancel` is asked
+// between chunks. Blocking: runs on a worker thread.
+CopyOutcome copyOne(const QUrl& source, const QUrl& target, bool move, ProgressThrottle& throttle,
+                    const CancelFlag& cancel);
+
+// The same work for the folder merge, whose outcome is the message alone: an
+// original that stays after a move counts as a failure.
+std::optional<QString> copyStep(const QUrl& source, const QUrl& target, bool move,
+                                ProgressThrottle& throttle, const CancelFlag& cancel);
+
+// Shows the running item in `progress` (main thread): the detail line for
+// `before` + `done` bytes of `total` (at least 1) since `start`, the
+// fraction, the item's name and its counter text.
+void showProgress(qint64 done, qint64 before, OperationProgress& progress, qint64 total,
+                  std::chrono::steady_clock::time_point start, const QString& name,
+                  const QString& counter);
+
+// Where one item's copy stands within its operation, for showProgress.
+// `progress` must be given and outlive the copy.
+struct ItemReport {
+    OperationProgress* progress = nullptr;
+    qint64 before = 0; // bytes done before this item
+    qint64 total = 1;  // the operation's byte count, at least 1
+    std::chrono::steady_clock::time_point start{};
+    QString name{};
+    QString counter{};
+};
+
+// copyOne and copyStep on a worker thread, cancelled through the progress
+// object's cancel flag. Their byte counts pass a ProgressThrottle made for
+// the item and reach showProgress through calls queued on the main thread,
+// so the copy never waits for it. Started on the main thread, they resume
+// there with the outcome once every report made before it has been shown.
+QCoro::Task<CopyOutcome> copyOneInBackground(QUrl source, QUrl target, bool move, ItemReport report);
+QCoro::Task<std::optional<QString>> copyStepInBackground(QUrl source, QUrl target, bool move,
+                                                         ItemReport report);
+
+// The failure prompt: shows `text` and answers whether to go on.
+using ContinuePresenter = std::function<bool(const QString& text)>;
+
+// The modal alert, installed once on the main thread at start-up and never
+// cleared; the engine cannot draw it itself.
+extern ContinuePresenter continuePresenter;
+
+// Asks through the installed prompt (main thread only); with none installed
+// the answer is to stop, so nothing goes on after a failure unasked.
+bool askToContinue(const QString& text);
+
+} // namespace tarnwick::FileOps

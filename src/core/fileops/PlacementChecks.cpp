@@ -1,0 +1,79 @@
+#include "core/fileops/PlacementChecks.h"
+
+#include "core/fileops/DragTypes.h"
+#include "core/files/ResolvedPath.h"
+#include "platform/text/Localization.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+namespace tarnwick::FileOps {
+namespace {
+
+struct FileIdentity {
+    dev_t device;
+    ino_t inode;
+
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of the place a path leads to, following links on the way.
+std::optional<FileIdentity> identity(const QString& path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return FileIdentity{status.st_dev, status.st_ino};
+}
+
+bool isSymbolicLink(const QUrl& url)
+{
+    struct stat status {};
+    return ::lstat(QFile::encodeName(url.path()).constData(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
+} // namespace
+
+std::optional<QString> intoItselfProblem(const QUrl& source, const QUrl& destination, bool moving)
+{
+    if (isSymbolicLink(source))
+        return std::nullopt;
+    if (!isSameOrInside(source, destination) && canDrop({source}, destination))
+        return std::nullopt;
+    const QString path = standardizedPath(source);
+    const QString name = path == u'/' ? path : QFileInfo(path).fileName();
+    const QString sentence = moving ? QStringLiteral("Can’t move “%1” into itself.")
+                                    : QStringLiteral("Can’t copy “%1” into itself.");
+    return localized(sentence).arg(name);
+}
+
+bool isSameOrInside(const QUrl& a, const QUrl& b)
+{
+    if (const auto folder = identity(standardizedPath(a))) {
+        QString place = standardizedPath(b);
+        while (!place.isEmpty()) {
+            if (identity(place) == folder)
+                return true;
+            if (place == u'/')
+                break;
+            const qsizetype slash = place.lastIndexOf(u'/');
+            if (slash < 0)
+                break;
+            place = slash == 0 ? QStringLiteral("/") : place.left(slash);
+        }
+    }
+    const QString folderPath = resolvedPath(a);
+    const QString placePath = resolvedPath(b);
+    if (folderPath == placePath)
+        return true;
+    return placePath.startsWith(folderPath == u'/' ? folderPath : folderPath + u'/');
+}
+
+bool isSameLocation(const QUrl& a, const QUrl& b)
+{
+    return standardizedPath(a) == standardizedPath(b) || resolvedPath(a) == resolvedPath(b);
+}
+
+} // namespace tarnwick::FileOps

@@ -1,0 +1,103 @@
+#include "core/fileops/merge/FolderMerge.h"
+
+#include "core/files/FolderPaths.h"
+#include "core/files/ResolvedPath.h"
+#include "platform/files/DirectoryContents.h"
+#include "platform/files/FileResources.h"
+#include "platform/files/FileSystem.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace tarnwick::FolderMerge {
+namespace {
+
+constexpr qint64 kNewerMSecs = 2000;
+
+std::optional<QDateTime> modificationDate(const QUrl& url)
+{
+    const std::optional<FileResources::Values> values = FileResources().read(standardizedPath(url));
+    return values ? values->contentModificationDate : std::nullopt;
+}
+
+// Names in the order of their Unicode scalars once canonically composed.
+QStringList sortedPlainly(const QStringList& names)
+{
+    std::vector<std::pair<QList<uint>, QString>> keyed;
+    keyed.reserve(size_t(names.size()));
+    for (const QString& name : names)
+        keyed.emplace_back(name.normalized(QString::NormalizationForm_C).toUcs4(), name);
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    QStringList sorted;
+    sorted.reserve(names.size());
+    for (auto& [key, name] : keyed)
+        sorted.append(std::move(name));
+    return sorted;
+}
+
+void addConflict(const QUrl& from, const QUrl& to, Mode mode, Plan& plan)
+{
+    if (mode == Mode::askEach || (mode == Mode::update && isNewer(from, to)))
+        plan.steps.append({from, to, true});
+    else
+        ++plan.kept;
+}
+
+} // namespace
+
+void collect(const QUrl& from, const QUrl& into, Mode mode, Plan& plan)
+{
+    const QString source = standardizedPath(from);
+    const QString receiving = standardizedPath(into);
+    const DirectoryContents listing = directoryContents(source);
+    if (listing.error != 0)
+        return;
+    for (const QString& name : sortedPlainly(listing.names)) {
+        if (name == u".DS_Store")
+            continue;
+        const QUrl s = QUrl::fromLocalFile(childPath(source, name));
+        const QUrl r = QUrl::fromLocalFile(childPath(receiving, name));
+        const bool taken = entryExists(r);
+        if (isRealFolder(s)) {
+            if (!taken) {
+                plan.folders.append(r);
+                collect(s, r, mode, plan);
+                continue;
+            }
+            if (isRealFolder(r)) {
+                collect(s, r, mode, plan);
+                continue;
+            }
+        } else if (!taken) {
+            plan.steps.append({s, r, false});
+            continue;
+        }
+        addConflict(s, r, mode, plan);
+    }
+}
+
+bool isRealFolder(const QUrl& url)
+{
+    const QString path = standardizedPath(url);
+    const std::optional<EntryStatus> status = entryStatus(QFile::encodeName(path));
+    if (!status || !status->isFolder())
+        return false;
+    const std::optional<FileResources::Target> target = FileResources::readTarget(path);
+    return target && !target->isPackage;
+}
+
+bool isNewer(const QUrl& incoming, const QUrl& existing)
+{
+    const std::optional<QDateTime> incomingDate = modificationDate(incoming);
+    if (!incomingDate)
+        return false;
+    const std::optional<QDateTime> existingDate = modificationDate(existing);
+    return !existingDate || existingDate->msecsTo(*incomingDate) >= kNewerMSecs;
+}
+
+} // namespace tarnwick::FolderMerge

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "core/files/ArchiveEntry.h"
+#include "platform/files/FileResources.h"
+
+#include <QDateTime>
+#include <QHashFunctions>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <optional>
+#include <utility>
+
+namespace tarnwick {
+
+// The earliest representable date (0001-01-01 00:00 UTC): marks a date that
+// could not be read.
+const QDateTime& distantPast();
+
+// The summary of a collapsed numbered image sequence.
+struct SequenceSummary {
+    qint64 frameCount = 0;
+    qint64 missing = 0;
+
+    bool operator==(const SequenceSummary&) const = default;
+};
+
+// One entry of a folder listing, read once from the file system and then
+// passed around by value. Its identity is its URL; equality covers every field.
+// Items never change once shared, so they may cross threads freely.
+struct FileItem {
+    QUrl url;
+    QString name;
+    bool isDirectory = false; // for a symbolic link: whether it leads to a folder
+    bool isPackage = false;   // for a symbolic link: of what it leads to
+    bool isSymlink = false;
+    bool isHidden = false;
+    bool isApplication = false;
+    qint64 size = 0;
+    QDateTime dateModified = distantPast(); // distantPast() when unreadable
+    QDateTime dateCreated = distantPast();  // distantPast() when unreadable
+    std::optional<QDateTime> dateAdded;
+    QString kind;             // localised kind text; "Folder" / "Document" when unknown
+    QString ext;              // lower case, empty when none
+    QStringList tags;
+    int tagSortRank = 5;
+    QString comment;
+    bool isImage = false;
+    bool isVideo = false;
+    bool isDocument = false;  // a PDF or a slide presentation
+    bool isParentLink = false;
+    std::optional<SequenceSummary> sequence;
+
+    FileItem() = default;
+
+    // Reads the item at a local file URL. Never fails: a value that cannot be
+    // read takes its fallback (an item that is gone keeps its name, size 0,
+    // both dates distantPast(), kind "Document" or "Folder").
+    explicit FileItem(const QUrl& url);
+
+    // A member of an archive, or a remote entry described as one, without
+    // touching the disk. `size`, when given (even 0), replaces the entry's.
+    FileItem(const Archive::Entry& entry, const QUrl& url, std::optional<qint64> size,
+             bool isSymlink);
+
+    // One item per URL, in the order given. Lists of kParallelListing or more
+    // are read by up to kMostListingWorkers threads, each taking one
+    // contiguous block; shorter lists are read on the calling thread.
+    static QList<FileItem> items(const QList<QUrl>& urls);
+
+    static constexpr qsizetype kParallelListing = 500;
+    static constexpr int kMostListingWorkers = 8;
+
+    // How many workers read `count` URLs on a machine with that many active
+    // processors: 1 (the calling thread) below kParallelListing.
+    static int listingWorkerCount(qsizetype count, int activeProcessors);
+    // The half-open index range [first, second) that worker `worker` of
+    // `workers` reads: from ⌊worker·count/workers⌋ to ⌊(worker+1)·count/workers⌋.
+    static std::pair<qsizetype, qsizetype> listingBlock(int worker, int workers, qsizetype count);
+
+    // The localised kind text for an item's values, read once per content
+    // type (and link and alias variant) for the life of the process; none when
+    // the type has no description.
+    static std::optional<QString> kindText(const FileResources::Values& values);
+    // Forgets every kind text, so the next listing reads them anew.
+    static void clearKindTextCache();
+    // The keys the kind-text cache holds now: the content type ("?" for none),
+    // then "|link" for a symbolic link and "|alias" for an alias file.
+    static QStringList kindTextCacheKeys();
+
+    // 0 when the tags hold "Red", else 1 for "Blue", 2 "Orange", 3 "Gray"
+    // (exact names); 4 for other tags only; 5 for no tags.
+    static int tagRank(const QStringList& tags);
+
+    const QUrl& id() const { return url; }
+
+    // Sort keys.
+    QDateTime dateAddedOrPast() const { return dateAdded.value_or(distantPast()); }
+    QString path() const;       // the URL's path
+    QString folderPath() const; // the URL's path without its last component
+    QString tagText() const;    // the tags joined by ", "
+
+    bool operator==(const FileItem&) const = default;
+
+private:
+    static FileItem read(const QUrl& url, FileResources& resources);
+};
+
+size_t qHash(const SequenceSummary& summary, size_t seed = 0);
+size_t qHash(const FileItem& item, size_t seed = 0);
+
+} // namespace tarnwick

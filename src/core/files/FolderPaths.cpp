@@ -1,0 +1,35 @@
+#include "core/files/FolderPaths.h"
+
+#include "core/files/ResolvedPath.h"
+
+namespace tarnwick {
+
+QUrl standardizedFileURL(const QUrl& url)
+{
+    return QUrl::fromLocalFile(standardizedPath(url));
+}
+
+QString lastPathComponent(const QUrl& url)
+{
+    const QString path = standardizedPath(url);
+    return path == u"/" ? path : path.sliced(path.lastIndexOf(u'/') + 1);
+}
+
+QString parentPath(const QUrl& url)
+{
+    const QString path = standardizedPath(url);
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash <= 0 ? QStringLiteral("/") : path.first(slash);
+}
+
+QString childPath(const QString& folder, const QString& name)
+{
+    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+}
+
+QUrl childURL(const QUrl& folder, const QString& name)
+{
+    return QUrl::fromLocalFile(childPath(standardizedPath(folder), name));
+}
+
+} // namespace tarnwick

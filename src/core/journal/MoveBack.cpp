@@ -1,0 +1,27 @@
+#include "core/journal/MoveBack.h"
+
+#include "core/files/FolderPaths.h"
+#include "platform/trash/TrashRestore.h"
+
+#include <QFile>
+
+#include <filesystem>
+#include <system_error>
+
+namespace tarnwick {
+
+void moveBack(const QUrl& current, const QUrl& target, const FileCopier::Progress& progress,
+              const FileCopier::CancelProbe& isCancelled)
+{
+    std::error_code error;
+    std::filesystem::create_directories(QFile::encodeName(parentPath(target)).toStdString(), error);
+    if (error)
+        throw FileCopier::posixError(error.value(), lastPathComponent(current), true);
+    FileCopier::retryWithOwnerWrite(current, [&]() -> std::optional<QUrl> {
+        FileCopier::move(current, target, progress, isCancelled);
+        return target;
+    });
+    forgetTrashedItem(current);
+}
+
+} // namespace tarnwick

@@ -1,0 +1,204 @@
+#include "core/journal/OperationJournal.h"
+
+#include "platform/store/AppFolders.h"
+#include "platform/store/JsonFile.h"
+#include "platform/text/Localization.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLoggingCategory>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <utility>
+
+namespace tarnwick {
+namespace {
+
+Q_LOGGING_CATEGORY(lcJournal, "tarnwick.journal")
+
+using namespace std::chrono_literals;
+
+constexpr auto kSaveDelay = 500ms;
+const QString kAsideMarker = QStringLiteral(".bad-");
+
+std::optional<QList<JournalEntry>> decodeEntries(const QJsonDocument& document)
+{
+    if (!document.isArray())
+        return std::nullopt;
+    QList<JournalEntry> entries;
+    for (const QJsonValue& value : document.array()) {
+        std::optional<JournalEntry> entry = JournalEntry::fromJson(value);
+        if (!entry)
+            return std::nullopt;
+        entries.append(std::move(*entry));
+    }
+    return entries;
+}
+
+qsizetype indexOf(const QList<JournalEntry>& entries, const QUuid& id)
+{
+    const auto found = std::find_if(entries.cbegin(), entries.cend(),
+                                    [&](const JournalEntry& entry) { return entry.id == id; });
+    return found == entries.cend() ? -1 : found - entries.cbegin();
+}
+
+QString keptAsideProblem(const QString& aside)
+{
+    const QFileInfo info(aside);
+    return localized("The operation journal could not be read, so a new one was started. "
+                     "The old journal was kept as “%1” in %2.")
+        .arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath()));
+}
+
+QString leftInPlaceProblem(const QString& file)
+{
+    const QFileInfo info(file);
+    return localized("The operation journal “%1” in %2 could not be read or kept aside, so it was "
+                     "left as it is. Operations are listed but not saved until it is moved away.")
+        .arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath()));
+}
+
+// Runs on the writer thread, on a snapshot of the entries.
+bool write(const QList<JournalEntry>& entries, const QString& file)
+{
+    QJsonArray array;
+    for (const JournalEntry& entry : entries)
+        array.append(entry.toJson());
+    try {
+        JsonFile(file, kAsideMarker).save(QJsonDocument(array), QJsonDocument::Compact);
+        return true;
+    } catch (const JsonFile::WriteError& error) {
+        // The entries stay in memory and the next save writes them again.
+        qCWarning(lcJournal) << error.message();
+        return false;
+    }
+}
+
+} // namespace
+
+QString OperationJournal::defaultFile() { return AppFolders::dataFile(QStringLiteral("journal.json")); }
+
+OperationJournal& OperationJournal::shared()
+{
+    // Owned by the application, so it goes before Qt does.
+    static OperationJournal* const journal = new OperationJournal(defaultFile(), QCoreApplication::instance());
+    return *journal;
+}
+
+OperationJournal::OperationJournal(QString file, QObject* parent)
+    : QObject(parent), file_(std::move(file))
+{
+    writer_.setMaxThreadCount(1);
+    writer_.setThreadPriority(QThread::LowPriority);
+    writer_.setObjectName(QStringLiteral("journal.writer"));
+    load();
+    if (QCoreApplication::instance() && file_ == defaultFile())
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &OperationJournal::flush);
+}
+
+OperationJournal::~OperationJournal() { writer_.waitForDone(); }
+
+void OperationJournal::load()
+{
+    const JsonFile journalFile(file_, kAsideMarker);
+    const JsonFile::Loaded loaded = journalFile.load();
+    if (!loaded.setAsidePath.isEmpty()) {
+        loadProblem_ = keptAsideProblem(loaded.setAsidePath);
+        return;
+    }
+    if (!loaded.document.isNull()) {
+        if (std::optional<QList<JournalEntry>> entries = decodeEntries(loaded.document)) {
+            // The entries beyond the limit stay in the file until the next save.
+            entries_ = std::move(*entries);
+            if (entries_.size() > capacity)
+                entries_.resize(capacity);
+            return;
+        }
+    } else if (!loaded.leftInPlace) {
+        return;
+    }
+    // Valid JSON that holds no journal is kept aside like a damaged file.
+    if (const std::optional<QString> aside = loaded.leftInPlace ? std::nullopt : journalFile.setAside()) {
+        loadProblem_ = keptAsideProblem(*aside);
+    } else {
+        writable_ = false;
+        loadProblem_ = leftInPlaceProblem(file_);
+    }
+    qCWarning(lcJournal) << *loadProblem_;
+}
+
+std::optional<QString> OperationJournal::takeLoadProblem() { return std::exchange(loadProblem_, std::nullopt); }
+
+void OperationJournal::add(const JournalEntry& entry)
+{
+    entries_.prepend(entry);
+    if (entries_.size() > capacity)
+        entries_.resize(capacity);
+    Q_EMIT entriesChanged();
+    scheduleSave();
+}
+
+void OperationJournal::markUndone(const QUuid& id)
+{
+    const qsizetype index = indexOf(entries_, id);
+    if (index < 0)
+        return;
+    if (!entries_[index].undone) {
+        entries_[index].undone = true;
+        Q_EMIT entriesChanged();
+    }
+    scheduleSave();
+}
+
+void OperationJournal::replaceSyncOps(const QUuid& id, const QList<SyncOp>& syncOps)
+{
+    const qsizetype index = indexOf(entries_, id);
+    if (index < 0)
+        return;
+    if (entries_[index].syncOps != syncOps) {
+        entries_[index].syncOps = syncOps;
+        Q_EMIT entriesChanged();
+    }
+    scheduleSave();
+}
+
+void OperationJournal::clear()
+{
+    if (!entries_.isEmpty()) {
+        entries_.clear();
+        Q_EMIT entriesChanged();
+    }
+    scheduleSave();
+}
+
+void OperationJournal::scheduleSave()
+{
+    // A save already pending writes this change too; the delay counts from
+    // the first change, so a steady stream is written about twice a second.
+    if (saveScheduled_)
+        return;
+    saveScheduled_ = true;
+    QTimer::singleShot(kSaveDelay, this, [this] { save(false); });
+}
+
+void OperationJournal::save(bool sync)
+{
+    saveScheduled_ = false;
+    if (!writable_)
+        return;
+    writer_.start([this, snapshot = entries_, file = file_] {
+        if (write(snapshot, file))
+            QMetaObject::invokeMethod(this, [this] { Q_EMIT saved(); }, Qt::QueuedConnection);
+    });
+    if (sync)
+        writer_.waitForDone();
+}
+
+} // namespace tarnwick

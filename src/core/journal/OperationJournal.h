@@ -1,0 +1,86 @@
+#pragma once
+
+#include "core/journal/JournalEntry.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QThreadPool>
+#include <QUuid>
+
+#include <optional>
+
+namespace tarnwick {
+
+// The record of the file operations the user may take back, newest first, at
+// most `capacity` entries. It lives on the main thread and is kept in a JSON
+// file: the first change after a save schedules one write half a second
+// later, and every write runs on the journal's own single writer thread, one
+// after another, so the main thread never waits for the disk. The journal of
+// the default file writes once more, synchronously, when the application
+// is about to quit.
+//
+// A file that cannot be read is never emptied or overwritten: it is kept
+// aside next to the journal ("journal.json.bad-<time>") and a new journal
+// starts; takeLoadProblem() gives the sentence that tells the user.
+class OperationJournal : public QObject {
+    Q_OBJECT
+public:
+    static constexpr qsizetype capacity = 2000;
+
+    // journal.json in the application-data folder.
+    static QString defaultFile();
+    // The application's one journal, on the default file, created on first use.
+    static OperationJournal& shared();
+
+    // Loads `file` on the spot (an absent file gives an empty journal).
+    explicit OperationJournal(QString file, QObject* parent = nullptr);
+    // Waits for writes already handed to the writer; a save still scheduled
+    // is dropped.
+    ~OperationJournal() override;
+
+    const QList<JournalEntry>& entries() const { return entries_; }
+    const QString& file() const { return file_; }
+    bool saveScheduled() const { return saveScheduled_; }
+
+    // Puts the entry first and drops the oldest beyond `capacity`. Code off
+    // the main thread hands its entry to the main thread and adds it there.
+    void add(const JournalEntry& entry);
+    // Sets `undone` on the entry with this id; an unknown id changes nothing.
+    void markUndone(const QUuid& id);
+    // Replaces the synchronisation changes kept in the entry with this id
+    // (what is left to undo); an unknown id changes nothing.
+    void replaceSyncOps(const QUuid& id, const QList<SyncOp>& syncOps);
+    // Empties the journal.
+    void clear();
+
+    // Writes the current entries now: with `sync`, returns once they and
+    // every write queued before them are on disk.
+    void save(bool sync);
+    // The quit-time write.
+    void flush() { save(true); }
+
+    // The sentence telling the user the journal file could not be read and
+    // where it was kept; given once, nothing afterwards.
+    std::optional<QString> takeLoadProblem();
+
+Q_SIGNALS:
+    void entriesChanged();
+    // A write reached the disk (delivered on the main thread).
+    void saved();
+
+private:
+    void load();
+    void scheduleSave();
+
+    QList<JournalEntry> entries_;
+    QString file_;
+    bool saveScheduled_ = false;
+    // False while a damaged file that could not be set aside still stands at
+    // `file_`: it is not overwritten.
+    bool writable_ = true;
+    std::optional<QString> loadProblem_;
+    QThreadPool writer_; // one thread: writes reach the disk in order
+};
+
+} // namespace tarnwick

@@ -1,0 +1,21 @@
+#include "core/listing/CloudFolderWatcher.h"
+
+#include <QGuiApplication>
+
+namespace tarnwick {
+
+CloudFolderWatcher::CloudFolderWatcher(const QUrl& url, std::function<void()> onChange)
+    : local_(url, onChange)
+    , tree_(url.toLocalFile(), false, onChange)
+    , timer_(onChange)
+{
+    if (qGuiApp) {
+        QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, &activation_,
+                         [onChange = std::move(onChange)](Qt::ApplicationState state) {
+                             if (state == Qt::ApplicationActive)
+                                 onChange();
+                         });
+    }
+}
+
+} // namespace tarnwick

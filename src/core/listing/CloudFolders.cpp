@@ -1,0 +1,35 @@
+#include "core/listing/CloudFolders.h"
+
+#include <QDir>
+
+#include <unistd.h>
+
+namespace tarnwick {
+
+namespace {
+
+QString gvfsMounts()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return (runtime.isEmpty() ? QStringLiteral("/run/user/%1").arg(getuid()) : QDir::cleanPath(runtime))
+        + QStringLiteral("/gvfs/");
+}
+
+} // namespace
+
+bool isCloudFolder(const QUrl& url)
+{
+    const QString path = QDir::cleanPath(url.toLocalFile());
+    if (path.isEmpty())
+        return false;
+    const QString home = QDir::homePath() + u'/';
+    for (const char* provider : {"Dropbox", "OneDrive", "Google Drive"}) {
+        const QString folder = home + QLatin1String(provider);
+        if (path == folder || path.startsWith(folder + u'/'))
+            return true;
+    }
+    const QString mounts = gvfsMounts();
+    return path.startsWith(mounts + QStringLiteral("google-drive:")) || path.startsWith(mounts + QStringLiteral("onedrive:"));
+}
+
+} // namespace tarnwick

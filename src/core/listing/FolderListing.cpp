@@ -1,0 +1,90 @@
+#include "core/listing/FolderListing.h"
+
+#include "core/files/FolderPaths.h"
+#include "core/files/ResolvedPath.h"
+#include "core/listing/FolderSource.h"
+#include "platform/PosixError.h"
+#include "platform/files/DirectoryContents.h"
+#include "platform/text/Localization.h"
+
+#include <QCoreApplication>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace tarnwick {
+
+FolderListing FolderListing::readLocal(const QUrl& folder)
+{
+    const QString path = standardizedPath(folder);
+    const DirectoryContents contents = directoryContents(path);
+    if (contents.error)
+        return failed(failureMessage(folder, contents.error));
+    const QString prefix = path == u"/" ? path : path + u'/';
+    QList<QUrl> urls;
+    urls.reserve(contents.names.size());
+    for (const QString& name : contents.names)
+        urls.append(QUrl::fromLocalFile(prefix + name));
+    FolderListing listing;
+    listing.items = FileItem::items(urls);
+    return listing;
+}
+
+FolderListing FolderListing::failed(const QString& message)
+{
+    FolderListing listing;
+    listing.message = message;
+    return listing;
+}
+
+QString FolderListing::failureMessage(const QUrl& folder, int code)
+{
+    const QString name = lastPathComponent(folder);
+    switch (code) {
+    case EACCES:
+    case EPERM:
+        return localized(QStringLiteral("The folder “%1” couldn't be opened because you don't "
+                                        "have permission to see its contents."))
+            .arg(name);
+    case ENOENT:
+        return localized(QStringLiteral("The folder “%1” doesn't exist.")).arg(name);
+    case ENOTDIR:
+        return localized(QStringLiteral("“%1” couldn't be opened because it isn't a folder."))
+            .arg(name);
+    default:
+        return localized(QStringLiteral("The folder “%1” couldn't be opened: %2."))
+            .arg(name, errorReason(code));
+    }
+}
+
+void FolderListing::start(std::shared_ptr<const FolderSource> source, const QUrl& folder,
+                          FolderPlace place, Priority priority,
+                          std::function<void(FolderListing)> done)
+{
+    threadPool().start(
+        [source = std::move(source), folder, place, done = std::move(done)]() mutable {
+            FolderListing listing = source->list(folder, place);
+            // The application object lives on the main thread for as long as
+            // anything can ask for a listing.
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [done = std::move(done), listing = std::move(listing)]() mutable {
+                    done(std::move(listing));
+                },
+                Qt::QueuedConnection);
+        },
+        priority == Priority::userInitiated ? 1 : 0);
+}
+
+QThreadPool& FolderListing::threadPool()
+{
+    static QThreadPool* const pool = [] {
+        auto* listings = new QThreadPool;
+        listings->setMaxThreadCount(std::max(4, QThread::idealThreadCount()));
+        return listings;
+    }();
+    return *pool;
+}
+
+} // namespace tarnwick

@@ -1,0 +1,89 @@
+#include "core/listing/FolderSource.h"
+
+#include "core/files/FileKind.h"
+#include "core/files/FolderPaths.h"
+#include "core/files/ResolvedPath.h"
+#include "platform/files/FileResources.h"
+#include "platform/text/Localization.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace tarnwick {
+namespace {
+
+bool isServerFileName(const QString& name)
+{
+    return pathExtension(name) == QLatin1StringView("vlserver");
+}
+
+std::shared_ptr<const FolderSource>& installedSource()
+{
+    static std::shared_ptr<const FolderSource> source;
+    return source;
+}
+
+} // namespace
+
+FolderSource::~FolderSource() = default;
+
+FolderPlace FolderSource::place(const QUrl& folder) const
+{
+    const QStringList parts = standardizedPath(folder).split(u'/', Qt::SkipEmptyParts);
+    if (std::any_of(parts.cbegin(), parts.cend(), isServerFileName))
+        return FolderPlace::server;
+    QString prefix;
+    for (const QString& part : parts) {
+        prefix += u'/' + part;
+        // Only names that look like archives are looked up on the disk.
+        if (FileKind::fromExtension(pathExtension(part)) == FileKind::archive
+            && QFileInfo(prefix).isFile())
+            return FolderPlace::archive;
+    }
+    return FolderPlace::local;
+}
+
+FolderListing FolderSource::list(const QUrl& folder, FolderPlace place) const
+{
+    switch (place) {
+    case FolderPlace::local:
+        return FolderListing::readLocal(folder);
+    case FolderPlace::archive:
+        return FolderListing::failed(
+            localized(QStringLiteral("“%1” lies inside an archive, and folders inside archives "
+                                     "can't be browsed yet."))
+                .arg(lastPathComponent(folder)));
+    case FolderPlace::server:
+        return FolderListing::failed(
+            localized(QStringLiteral("“%1” lies on a saved server, and servers can't be "
+                                     "browsed yet."))
+                .arg(lastPathComponent(folder)));
+    }
+    Q_UNREACHABLE();
+}
+
+std::optional<QString> FolderSource::serverHost(const QUrl&) const
+{
+    return std::nullopt;
+}
+
+bool FolderSource::isServerRoot(const QUrl& url)
+{
+    return isServerFileName(lastPathComponent(url));
+}
+
+std::shared_ptr<const FolderSource> FolderSource::current()
+{
+    std::shared_ptr<const FolderSource>& source = installedSource();
+    if (!source)
+        source = std::make_shared<const FolderSource>();
+    return source;
+}
+
+void FolderSource::install(std::shared_ptr<const FolderSource> source)
+{
+    installedSource() = std::move(source);
+}
+
+} // namespace tarnwick

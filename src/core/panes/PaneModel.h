@@ -1,0 +1,129 @@
+#pragma once
+
+#include "core/panes/PaneFocus.h"
+#include "core/panes/PanePage.h"
+#include "core/panes/PaneSnapshot.h"
+#include "core/panes/PaneTool.h"
+#include "core/panes/TabModel.h"
+#include "core/panes/ViewMode.h"
+
+#include <QList>
+#include <QObject>
+#include <QUrl>
+#include <QUuid>
+
+#include <functional>
+#include <optional>
+
+namespace tarnwick {
+
+// One file pane: an ordered row of tabs (never empty, at most kMostTabs when
+// tabs are added), the active one, the pane's focus flag, what it shows in
+// place of its file list, and the pane-wide view mode and icon sizes.
+//
+// The pane owns its tabs: a tab it drops is deleted once control returns to
+// the event loop. Observable: each field notifies only when a write changes
+// it. Main thread only.
+class PaneModel : public QObject {
+    Q_OBJECT
+public:
+    // The most tabs, tool tabs included, that adding a tab leaves in a pane.
+    static constexpr int kMostTabs = 6;
+
+    // Told when a pane refused a further tab. One for the process, installed
+    // by the application state at start.
+    static inline std::function<void()> onTabLimit;
+
+    // A pane whose only tab shows `url`.
+    explicit PaneModel(const QUrl& url, QObject* parent = nullptr);
+
+    QUuid id() const { return id_; }
+
+    const QList<TabModel*>& tabs() const { return tabs_; }
+    // Replaces the tabs: the pane takes the new ones, attaching those it did
+    // not make itself, and drops those left out. An empty list is refused.
+    void setTabs(const QList<TabModel*>& tabs);
+
+    // May be stale; readers use activeTab().
+    int activeIndex() const { return activeIndex_; }
+    void setActiveIndex(int index);
+    // The tab at activeIndex clamped into the row.
+    TabModel* activeTab() const;
+
+    // On while the pane is on the active side; set by the application state.
+    PaneFocus& focus() const { return *focus_; }
+
+    // A page and a tool are never both present: storing one clears the other.
+    const std::optional<PanePage>& page() const { return page_; }
+    void setPage(std::optional<PanePage> page);
+    const std::optional<PaneTool>& tool() const { return tool_; }
+    void setTool(std::optional<PaneTool> tool);
+
+    // Every write, also of the mode already set, gives every tab the mode's
+    // media filter.
+    ViewMode viewMode() const { return viewMode_; }
+    void setViewMode(ViewMode mode);
+
+    double gridIconSize() const { return gridIconSize_; }
+    void setGridIconSize(double size);
+    double rowIconSize() const { return rowIconSize_; }
+    void setRowIconSize(double size);
+    // The icon size of the current mode: gridIconSize in icons, else
+    // rowIconSize. Writes are rounded (halves away from zero), not clamped.
+    double iconSize() const;
+    void setIconSize(double size);
+    // Changes iconSize by the step times the mode's zoom factor, within the
+    // mode's limits.
+    void zoom(double step);
+
+    // Opens a tab on the URL (the active tab's folder when none) at the end
+    // and makes it active; when the pane is full, tells onTabLimit instead.
+    void openTab(const std::optional<QUrl>& url = std::nullopt);
+    // Closes the tab with that id, unless it is the last tab or locked.
+    void closeTab(const QUuid& id);
+    // Removes the tab at the index whatever it is; when it was the last, a
+    // new tab on `fallback` takes its place.
+    void removeTab(int index, const QUrl& fallback);
+    // Moves the active index by the step, wrapping around the row.
+    void cycleTab(int step);
+    // Makes the tab open the folders its lock refuses in a new tab of this
+    // pane, right after it.
+    void attach(TabModel* tab);
+
+    // The pane's folder tabs in their saved form; tool tabs are left out.
+    PaneSnapshot snapshot() const;
+    // Rebuilds the tabs from a snapshot, leaving out folders that no longer
+    // exist; keeps the tabs when none is left and the active folder exists,
+    // else falls back to one tab on the home folder.
+    void restore(const QList<TabSnapshot>& tabs, qint64 activeIndex);
+
+Q_SIGNALS:
+    void tabsChanged();
+    void activeIndexChanged();
+    void pageChanged();
+    void toolChanged();
+    void viewModeChanged();
+    void gridIconSizeChanged();
+    void rowIconSizeChanged();
+
+private:
+    // A new tab of this pane, attached, with the listing options of
+    // `optionsFrom` when given and the media filter when given.
+    TabModel* makeTab(const QUrl& url, const TabModel* optionsFrom,
+                      std::optional<MediaFilter> filter);
+    TabModel* makeTab(const TabSnapshot& snapshot);
+    bool isFull() const;
+    void openNextTo(TabModel* tab, const QUrl& url);
+
+    const QUuid id_ = QUuid::createUuid();
+    QList<TabModel*> tabs_;
+    int activeIndex_ = 0;
+    PaneFocus* focus_;
+    std::optional<PanePage> page_;
+    std::optional<PaneTool> tool_;
+    ViewMode viewMode_ = ViewMode::list;
+    double gridIconSize_ = 80;
+    double rowIconSize_ = 16;
+};
+
+} // namespace tarnwick

@@ -1,0 +1,37 @@
+#include "core/panes/RowSelectionFlags.h"
+
+namespace tarnwick {
+
+std::shared_ptr<RowSelectionFlags::Flag> RowSelectionFlags::flag(const QUrl& url)
+{
+    std::shared_ptr<Flag>& flag = flags_[url];
+    if (!flag)
+        flag = std::make_shared<Flag>(current_.contains(url));
+    return flag;
+}
+
+void RowSelectionFlags::update(const QSet<QUrl>& from, const QSet<QUrl>& to)
+{
+    current_ = to;
+    const auto switchChanged = [&](const QSet<QUrl>& changed) {
+        for (const QUrl& url : changed) {
+            if (const auto found = flags_.constFind(url); found != flags_.cend())
+                (*found)->setIsOn(to.contains(url));
+        }
+    };
+    switchChanged(QSet<QUrl>(from).subtract(to));
+    switchChanged(QSet<QUrl>(to).subtract(from));
+}
+
+void RowSelectionFlags::prune(const QList<FileItem>& items)
+{
+    if (flags_.size() <= 2 * items.size() + 64)
+        return;
+    QSet<QUrl> listed;
+    listed.reserve(items.size());
+    for (const FileItem& item : items)
+        listed.insert(item.url);
+    flags_.removeIf([&](const auto& entry) { return !listed.contains(entry.key()); });
+}
+
+} // namespace tarnwick

@@ -1,0 +1,219 @@
+#include "core/panes/TabModel.h"
+
+#include "core/files/FolderPaths.h"
+#include "core/files/ResolvedPath.h"
+#include "core/listing/FolderSource.h"
+#include "core/panes/ObservedField.h"
+#include "core/panes/ToolTab.h"
+#include "platform/text/Localization.h"
+
+#include <QFileInfo>
+#include <QLatin1StringView>
+
+namespace tarnwick {
+namespace {
+
+constexpr std::array<const char*, 3> kLockRawValues{"none", "locked", "lockedAllowingChanges"};
+
+// Where disks are mounted: the folders a vanished folder's tab never moves
+// to, as they only hold the mount points of other disks.
+bool isMountRoot(const QString& path)
+{
+    if (path == u"/mnt" || path == u"/media" || path == u"/run/media")
+        return true;
+    const QString user = qEnvironmentVariable("USER");
+    return !user.isEmpty()
+        && (path == QStringLiteral("/media/") + user
+            || path == QStringLiteral("/run/media/") + user);
+}
+
+} // namespace
+
+std::optional<TabModel::Lock> TabModel::Lock::fromRawValue(QStringView rawValue)
+{
+    for (const Value lock : allCases) {
+        if (rawValue == QLatin1StringView(kLockRawValues[lock]))
+            return Lock(lock);
+    }
+    return std::nullopt;
+}
+
+QString TabModel::Lock::rawValue() const
+{
+    return QLatin1StringView(kLockRawValues[value_]);
+}
+
+TabModel::TabModel(const QUrl& url, QObject* parent)
+    : QObject(parent), url_(standardizedFileURL(url))
+{
+    rebuildDisplayItems();
+    reload();
+}
+
+TabModel::~TabModel() = default;
+
+void TabModel::setToolTab(std::shared_ptr<ToolTab> toolTab)
+{
+    storeObserved(this, toolTab_, std::move(toolTab), &TabModel::toolTabChanged);
+}
+
+QString TabModel::title() const
+{
+    if (virtualTitle_)
+        return *virtualTitle_;
+    if (FolderSource::isServerRoot(url_)) {
+        return FolderSource::current()->serverHost(url_).value_or(
+            QFileInfo(lastPathComponent(url_)).completeBaseName());
+    }
+    if (standardizedPath(url_) != u"/")
+        return lastPathComponent(url_);
+    return localized(QStringLiteral("File System"));
+}
+
+void TabModel::setItems(QList<FileItem> items)
+{
+    storeObserved(this, items_, std::move(items), &TabModel::itemsChanged);
+    sortedItems_.reset();
+    rebuildDisplayItems();
+}
+
+void TabModel::setFolderSizes(QHash<QUrl, qint64> sizes)
+{
+    storeObserved(this, folderSizes_, std::move(sizes), &TabModel::folderSizesChanged);
+}
+
+void TabModel::setPendingSelectionNames(std::optional<QSet<QString>> names)
+{
+    storeObserved(this, pendingSelectionNames_, std::move(names),
+                  &TabModel::pendingSelectionNamesChanged);
+}
+
+void TabModel::setPendingTop(bool pendingTop)
+{
+    storeObserved(this, pendingTop_, pendingTop, &TabModel::pendingTopChanged);
+}
+
+void TabModel::applyPendingSelection()
+{
+    if (pendingTop_) {
+        if (isLoading_)
+            return;
+        setPendingTop(false);
+        if (!displayItems_.isEmpty())
+            setSelection({displayItems_.first().url});
+        return;
+    }
+    if (!pendingSelectionNames_ || isLoading_)
+        return;
+    QSet<QUrl> named;
+    for (const FileItem& item : std::as_const(items_)) {
+        if (pendingSelectionNames_->contains(item.name))
+            named.insert(item.url);
+    }
+    // Names not listed yet keep waiting for a later listing.
+    if (named.isEmpty())
+        return;
+    setSelection(named);
+    setPendingSelectionNames(std::nullopt);
+}
+
+std::optional<QUrl> TabModel::parentLinkURL() const
+{
+    if (!showParentLink_ || virtualTitle_ || !canGoUp())
+        return std::nullopt;
+    return QUrl::fromLocalFile(parentPath(url_));
+}
+
+void TabModel::setColor(TabColor color)
+{
+    storeObserved(this, color_, color, &TabModel::colorChanged);
+}
+
+void TabModel::setLock(Lock lock)
+{
+    storeObserved(this, lock_, lock, &TabModel::lockChanged);
+    setLockedHome(lock_ == Lock::none ? std::nullopt : std::optional(url_));
+}
+
+void TabModel::setLockedHome(std::optional<QUrl> home)
+{
+    storeObserved(this, lockedHome_, std::move(home), &TabModel::lockedHomeChanged);
+}
+
+void TabModel::returnToLockedFolder()
+{
+    if (!lockedHome_)
+        return;
+    const Lock lock = lock_;
+    const QUrl home = *lockedHome_;
+    setLock(Lock::none);
+    navigate(home, true);
+    setLock(lock);
+}
+
+void TabModel::setOnLockedNavigation(std::function<void(const QUrl&)> action)
+{
+    onLockedNavigation_ = std::move(action);
+    Q_EMIT onLockedNavigationChanged();
+}
+
+QUrl TabModel::nearestExistingFolder(const QUrl& url, const QUrl& fallback)
+{
+    QString path = standardizedPath(url);
+    while (path.startsWith(u'/') && path != u"/") {
+        const QString parent = parentPath(QUrl::fromLocalFile(path));
+        if (parent == u"/")
+            break;
+        if (QFileInfo(parent).isDir()) {
+            if (isMountRoot(parent))
+                break;
+            return QUrl::fromLocalFile(parent);
+        }
+        path = parent;
+    }
+    return standardizedFileURL(fallback);
+}
+
+void TabModel::setVirtualTitle(std::optional<QString> title)
+{
+    if (storeObserved(this, virtualTitle_, std::move(title), &TabModel::virtualTitleChanged))
+        rebuildDisplayItems();
+}
+
+void TabModel::setIsLoading(bool loading)
+{
+    storeObserved(this, isLoading_, loading, &TabModel::isLoadingChanged);
+}
+
+void TabModel::setErrorText(std::optional<QString> text)
+{
+    storeObserved(this, errorText_, std::move(text), &TabModel::errorTextChanged);
+}
+
+void TabModel::setCertificateAnchor(std::optional<QUrl> anchor)
+{
+    storeObserved(this, certificateAnchor_, std::move(anchor), &TabModel::certificateAnchorChanged);
+}
+
+void TabModel::setDisplayItems(QList<FileItem> items)
+{
+    storeObserved(this, displayItems_, std::move(items), &TabModel::displayItemsChanged);
+}
+
+void TabModel::setBackStack(QList<QUrl> stack)
+{
+    storeObserved(this, backStack_, std::move(stack), &TabModel::backStackChanged);
+}
+
+void TabModel::setForwardStack(QList<QUrl> stack)
+{
+    storeObserved(this, forwardStack_, std::move(stack), &TabModel::forwardStackChanged);
+}
+
+void TabModel::setWatcher(Watcher watcher)
+{
+    watcher_ = std::move(watcher);
+    Q_EMIT watcherChanged();
+}
+
+} // namespace tarnwick

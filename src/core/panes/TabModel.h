@@ -1,0 +1,358 @@
+#pragma once
+
+#include "core/files/FileItem.h"
+#include "core/files/FileItemSort.h"
+#include "core/listing/CloudFolderWatcher.h"
+#include "core/listing/DirectoryWatcher.h"
+#include "core/listing/FolderListing.h"
+#include "core/listing/MediaFilter.h"
+#include "core/panes/RowSelectionFlags.h"
+#include "core/panes/TabColor.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QUrl>
+#include <QUuid>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <variant>
+
+namespace tarnwick {
+
+class ToolTab;
+enum class FolderPlace;
+
+// One tab of a pane: the folder it shows, its listing and the rows on
+// screen, the selection, the listing options, the history, the lock and the
+// colour, and the background work that keeps the listing current.
+//
+// Observable: every field with a signal notifies only when a write changes
+// it, unless its signal says otherwise. Lives on the main thread; listings
+// run on the listing threads and come back with the generation they started
+// with, so a late result never replaces a newer one, and a tab that is gone
+// receives nothing.
+class TabModel : public QObject {
+    Q_OBJECT
+public:
+    // Whether the tab may leave its folder and be closed.
+    class Lock {
+    public:
+        enum Value {
+            none,                  // navigates and closes normally
+            locked,                // stays: other folders open in a new tab of its pane
+            lockedAllowingChanges, // navigates, but the pane does not close it
+        };
+
+        static constexpr std::array<Value, 3> allCases{none, locked, lockedAllowingChanges};
+
+        constexpr Lock(Value value) : value_(value) {}
+        constexpr operator Value() const { return value_; }
+
+        // Only the exact raw value names a lock.
+        static std::optional<Lock> fromRawValue(QStringView rawValue);
+        // The case name, as saved with the tab.
+        QString rawValue() const;
+
+    private:
+        Value value_;
+    };
+
+    // The folder watcher of a plain folder; none for archives, servers and
+    // virtual listings. Replacing it stops the previous one.
+    using Watcher = std::variant<std::monostate, std::unique_ptr<DirectoryWatcher>,
+                                 std::unique_ptr<CloudFolderWatcher>>;
+
+    // Told when a tab's folder vanished and the tab moved: the vanished
+    // folder's name and the folder shown now. One for the process, installed
+    // by the application state at start.
+    static inline std::function<void(const QString& name, const QUrl& shown)> onFolderGone;
+
+    // A tab on the folder, with default options; its first listing starts at once.
+    explicit TabModel(const QUrl& url, QObject* parent = nullptr);
+    ~TabModel() override;
+
+    QUuid id() const { return id_; }
+    QUrl url() const { return url_; }
+    // The deepest folder of the path the tab moves along: kept while the tab
+    // goes up inside it, replaced when it leaves it. None until the first move.
+    const std::optional<QUrl>& crumbTrail() const { return crumbTrail_; }
+    const std::optional<QString>& virtualTitle() const { return virtualTitle_; }
+
+    // Set when the tab hosts a tool instead of a folder; its navigation
+    // requests then go to onLockedNavigation. Notifies when the object changes.
+    const std::shared_ptr<ToolTab>& toolTab() const { return toolTab_; }
+    void setToolTab(std::shared_ptr<ToolTab> toolTab);
+
+    // The text on the tab: a virtual listing's title, a server's host at a
+    // saved server's root, else the folder's name ("File System" for "/").
+    QString title() const;
+
+    // Listing state.
+    bool isLoading() const { return isLoading_; }
+    const std::optional<QString>& errorText() const { return errorText_; }
+    const std::optional<QUrl>& certificateAnchor() const { return certificateAnchor_; }
+
+    // The folder's entries as last listed. Every write rebuilds the display
+    // list; only a write that differs item by item notifies.
+    const QList<FileItem>& items() const { return items_; }
+    void setItems(QList<FileItem> items);
+
+    // The rows on screen: items sorted, grouped folders first, without
+    // hidden files, with frame sequences collapsed, narrowed by the media
+    // filter and the filter text, headed by the parent row. Rebuilt by every
+    // change of what it is made from.
+    const QList<FileItem>& displayItems() const { return displayItems_; }
+    // displayItems without the parent row.
+    QList<FileItem> fileItems() const;
+    // For each collapsed sequence row, its frames; for each of those frames,
+    // its row. Empty while nothing is collapsed.
+    const QHash<QUrl, QList<QUrl>>& sequenceFrames() const { return sequenceFrames_; }
+    const QHash<QUrl, QUrl>& frameOwner() const { return frameOwner_; }
+
+    // Measured sizes of subfolders, by folder URL.
+    const QHash<QUrl, qint64>& folderSizes() const { return folderSizes_; }
+    void setFolderSizes(QHash<QUrl, qint64> sizes);
+
+    // Selection, by row URL; may hold the parent row's URL, and holds every
+    // frame of a selected collapsed sequence. Every write completes partly
+    // selected sequences, updates the row flags and moves selectionEpoch;
+    // only a different set notifies selectionChanged.
+    const QSet<QUrl>& selection() const { return selection_; }
+    void setSelection(QSet<QUrl> selection);
+    // What the file table reports the user selected. A report equal to the
+    // selection (the table echoing the model) changes nothing; any other is
+    // stored without moving selectionEpoch.
+    void setSelectionFromTable(QSet<QUrl> selection);
+    // Counts the selection changes the file table did not report, so that
+    // the table knows when to read the selection anew.
+    qint64 selectionEpoch() const { return selectionEpoch_; }
+    // `selection` with every partly selected sequence completed to all its
+    // frames; none when no frame is missing.
+    std::optional<QSet<QUrl>> expandSequenceSelection(const QSet<QUrl>& selection) const;
+    // The selected rows in display order, without the parent row.
+    QList<FileItem> selectedItems() const;
+    // The selection without the parent row's URL, in no particular order.
+    QSet<QUrl> selectedURLs() const;
+    // Selects the entry of that name as soon as a listing holds it.
+    void selectWhenLoaded(const QString& name);
+    RowSelectionFlags& rowFlags() { return rowFlags_; }
+    // The indexes of the selected rows of displayItems.
+    QSet<qint64> selectedRows() const;
+
+    // The folder row under a drag: the list views keep its URL with the
+    // value 1, and empty the map when no folder row is targeted.
+    const QHash<QUrl, qint64>& dropHover() const { return dropHover_; }
+    void setDropHover(QHash<QUrl, qint64> hover);
+    // A URL of dropHover whose value is above 0; none when there is none.
+    std::optional<QUrl> hoveredDropFolder() const;
+
+    // Rows to select once a listing is there: the first row, or entries by name.
+    const std::optional<QSet<QString>>& pendingSelectionNames() const
+    {
+        return pendingSelectionNames_;
+    }
+    void setPendingSelectionNames(std::optional<QSet<QString>> names);
+    bool pendingTop() const { return pendingTop_; }
+    void setPendingTop(bool pendingTop);
+    // Applies the pending selection when a listing is there (not while loading).
+    void applyPendingSelection();
+
+    // Listing options; each change rebuilds the display list.
+    bool showParentLink() const { return showParentLink_; }
+    void setShowParentLink(bool show);
+    const QList<SortDescriptor>& sortOrder() const { return sortOrder_; }
+    void setSortOrder(QList<SortDescriptor> order); // every write re-sorts
+    bool showHidden() const { return showHidden_; }
+    void setShowHidden(bool show);
+    // Runs of numbered frames show as one row while this is on or the media
+    // filter is video; never in archives or on servers.
+    bool collapseSequences() const { return collapseSequences_; }
+    void setCollapseSequences(bool collapse);
+    bool foldersFirst() const { return foldersFirst_; }
+    void setFoldersFirst(bool first);
+    MediaFilter mediaFilter() const { return mediaFilter_; }
+    void setMediaFilter(MediaFilter filter);
+    // The type-to-filter text: only rows whose name contains it, trimmed of
+    // spaces and tabs, with case and diacritics ignored, are shown.
+    const QString& filter() const { return filter_; }
+    void setFilter(const QString& text);
+
+    // The target of the parent row: the enclosing folder while the parent
+    // row is shown, there is no virtual listing and the tab can go up.
+    std::optional<QUrl> parentLinkURL() const;
+    // False at "/" and at the root of a saved server.
+    bool canGoUp() const;
+
+    // History, the most recent last.
+    const QList<QUrl>& backStack() const { return backStack_; }
+    const QList<QUrl>& forwardStack() const { return forwardStack_; }
+
+    TabColor color() const { return color_; }
+    void setColor(TabColor color);
+
+    // Every write of the lock, equal or not, then sets lockedHome: none
+    // without a lock, the folder shown now with one.
+    Lock lock() const { return lock_; }
+    void setLock(Lock lock);
+    const std::optional<QUrl>& lockedHome() const { return lockedHome_; }
+    void setLockedHome(std::optional<QUrl> home);
+    // Brings a tab back to its lockedHome, keeping its lock.
+    void returnToLockedFolder();
+
+    // Called with the target instead of navigating while the tab is locked or
+    // hosts a tool; installed by the pane. Every write notifies.
+    const std::function<void(const QUrl&)>& onLockedNavigation() const
+    {
+        return onLockedNavigation_;
+    }
+    void setOnLockedNavigation(std::function<void(const QUrl&)> action);
+
+    const Watcher& watcher() const { return watcher_; }
+
+    // Goes to a folder, recording the one left in the history when asked;
+    // the folder shown already is only reloaded. A locked tab and a tool tab
+    // hand the folder to onLockedNavigation instead.
+    void navigate(const QUrl& url, bool addToHistory = true);
+    // One step in the history; nothing for a locked tab or an empty stack.
+    void goBack();
+    void goForward();
+    // Goes to the enclosing folder and selects the folder left once listed.
+    void goUp();
+    // Moves without history and without asking the lock: the folder is gone.
+    // A lockedHome at or inside the folder left, or gone, moves along.
+    void relocate(const QUrl& url);
+
+    // Lists the folder anew, showing the loading state; a failure empties
+    // the list and sets errorText. Does nothing for a virtual listing.
+    void reload();
+    // Lists a local folder again quietly after a change on disk; one runs
+    // at a time, and asks made meanwhile fold into one more run. Folders in
+    // archives and on servers reload instead.
+    void refresh();
+    // Shows the given files under a title instead of the folder's contents.
+    void showList(const QString& title, const QList<QUrl>& urls);
+
+    // Watches the folder shown, refreshing on its changes.
+    void startWatching();
+    // A refresh of `folder` failed: shows the message while the folder is
+    // there, else moves to the nearest folder that still exists.
+    void handleListingFailure(const QUrl& folder, const QString& message);
+
+    // The nearest enclosing folder of `url` that exists, never "/" nor a
+    // mount root (/mnt, /media, /media/$USER, /run/media, /run/media/$USER)
+    // nor `url` itself; the fallback when there is none.
+    static QUrl nearestExistingFolder(const QUrl& url, const QUrl& fallback);
+
+    // Recomputes displayItems from items and the listing options, then
+    // keeps only the selected rows (and frames of rows) still shown.
+    void rebuildDisplayItems();
+
+Q_SIGNALS:
+    void urlChanged();
+    void crumbTrailChanged();
+    void virtualTitleChanged();
+    void toolTabChanged();
+    void isLoadingChanged();
+    void errorTextChanged();
+    void certificateAnchorChanged();
+    void itemsChanged();
+    void displayItemsChanged();
+    void folderSizesChanged();
+    void selectionChanged();
+    void selectionEpochChanged();
+    void dropHoverChanged();
+    void pendingSelectionNamesChanged();
+    void pendingTopChanged();
+    void showParentLinkChanged();
+    void sortOrderChanged();
+    void showHiddenChanged();
+    void collapseSequencesChanged();
+    void foldersFirstChanged();
+    void mediaFilterChanged();
+    void filterChanged();
+    void backStackChanged();
+    void forwardStackChanged();
+    void colorChanged();
+    void lockChanged();
+    void lockedHomeChanged();
+    void onLockedNavigationChanged(); // on every write
+    void watcherChanged();            // on every write
+
+private:
+    void setUrl(const QUrl& url);
+    void setCrumbTrail(std::optional<QUrl> trail);
+    void selectionDidChange(const QSet<QUrl>& previous);
+    void stepInHistory(bool back);
+    void setVirtualTitle(std::optional<QString> title);
+    void setIsLoading(bool loading);
+    void setErrorText(std::optional<QString> text);
+    void setCertificateAnchor(std::optional<QUrl> anchor);
+    void setDisplayItems(QList<FileItem> items);
+    void setBackStack(QList<QUrl> stack);
+    void setForwardStack(QList<QUrl> stack);
+    void setWatcher(Watcher watcher);
+    void clearSelectionAndPending();
+
+    void applyReload(const QUrl& folder, FolderPlace place, qint64 generation,
+                     FolderListing listing);
+    void applyRefresh(const QUrl& folder, qint64 generation, FolderListing listing);
+    void startListing(const QUrl& folder, FolderPlace place, FolderListing::Priority priority,
+                      std::function<void(TabModel&, FolderListing)> apply);
+
+    const QUuid id_ = QUuid::createUuid();
+    QUrl url_;
+    std::optional<QUrl> crumbTrail_;
+    std::optional<QString> virtualTitle_;
+    std::shared_ptr<ToolTab> toolTab_;
+    bool isLoading_ = false;
+    std::optional<QString> errorText_;
+    std::optional<QUrl> certificateAnchor_;
+
+    QList<FileItem> items_;
+    QList<FileItem> displayItems_;
+    std::optional<QList<FileItem>> sortedItems_; // items in sort order, until the order changes
+    QHash<QUrl, QList<QUrl>> sequenceFrames_;
+    QHash<QUrl, QUrl> frameOwner_;
+    qint64 listGeneration_ = 0;  // counts listing requests
+    qint64 shownGeneration_ = 0; // the generation of the listing on screen
+    bool refreshRunning_ = false;
+    bool refreshAgain_ = false;
+    QHash<QUrl, qint64> folderSizes_;
+
+    QSet<QUrl> selection_;
+    RowSelectionFlags rowFlags_;
+    QSet<QUrl> selectionMirror_;      // the selection as last stored, to spot the table's echo
+    bool selectionFromTable_ = false; // the table's own report is being stored
+    bool selectionIsExpanded_ = false; // a completed selection is being stored
+    qint64 selectionEpoch_ = 0;
+    mutable std::optional<QList<FileItem>> cachedSelectedItems_;
+    mutable std::optional<QSet<qint64>> cachedSelectedRows_;
+    QHash<QUrl, qint64> dropHover_;
+    std::optional<QSet<QString>> pendingSelectionNames_;
+    bool pendingTop_ = false;
+
+    bool showParentLink_ = true;
+    QList<SortDescriptor> sortOrder_{SortDescriptor{}};
+    bool showHidden_ = false;
+    bool collapseSequences_ = false;
+    bool foldersFirst_ = true;
+    MediaFilter mediaFilter_ = MediaFilter::none;
+    QString filter_;
+
+    QList<QUrl> backStack_;
+    QList<QUrl> forwardStack_;
+    TabColor color_ = TabColor::none;
+    Lock lock_ = Lock::none;
+    std::optional<QUrl> lockedHome_;
+    std::function<void(const QUrl&)> onLockedNavigation_;
+
+    Watcher watcher_;
+};
+
+} // namespace tarnwick

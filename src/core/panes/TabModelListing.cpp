@@ -1,0 +1,159 @@
+// The half of TabModel that keeps its listing current: reloads, quiet
+// refreshes, virtual listings, the folder watcher and the vanished folder.
+
+#include "core/panes/TabModel.h"
+
+#include "core/files/FolderPaths.h"
+#include "core/files/ResolvedPath.h"
+#include "core/listing/CloudFolders.h"
+#include "core/listing/FolderSource.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+
+namespace tarnwick {
+
+void TabModel::startListing(const QUrl& folder, FolderPlace place, FolderListing::Priority priority,
+                            std::function<void(TabModel&, FolderListing)> apply)
+{
+    // The tab is looked at only on the main thread, where it may be gone by now.
+    auto deliver = [tab = QPointer<TabModel>(this),
+                    apply = std::move(apply)](FolderListing listing) {
+        if (tab)
+            apply(*tab, std::move(listing));
+    };
+    FolderListing::start(FolderSource::current(), folder, place, priority, std::move(deliver));
+}
+
+void TabModel::reload()
+{
+    if (virtualTitle_)
+        return;
+    setIsLoading(true);
+    setErrorText(std::nullopt);
+    setCertificateAnchor(std::nullopt);
+    const FolderPlace place = FolderSource::current()->place(url_);
+    const qint64 generation = ++listGeneration_;
+    startListing(url_, place, FolderListing::Priority::userInitiated,
+                 [folder = url_, place, generation](TabModel& tab, FolderListing listing) {
+                     tab.applyReload(folder, place, generation, std::move(listing));
+                 });
+}
+
+void TabModel::applyReload(const QUrl& folder, FolderPlace place, qint64 generation,
+                           FolderListing listing)
+{
+    // A listing older than the one on screen is dropped whole: its failure
+    // must not stand over the newer entries, nor may it end a newer loading.
+    if (url_ != folder || virtualTitle_ || generation <= shownGeneration_)
+        return;
+    shownGeneration_ = generation;
+    setItems(std::move(listing.items));
+    setErrorText(std::move(listing.message));
+    setCertificateAnchor(std::move(listing.certificateAnchor));
+    setIsLoading(false);
+    applyPendingSelection();
+
+    const QString folderPath = standardizedPath(folder);
+    QHash<QUrl, qint64> sizes = folderSizes_;
+    sizes.removeIf([&](const auto& entry) { return parentPath(entry.key()) != folderPath; });
+    if (place == FolderPlace::archive) {
+        // An archive's listing already knows what its folders hold.
+        for (const FileItem& item : std::as_const(items_)) {
+            if (item.isDirectory)
+                sizes.insert(item.url, item.size);
+        }
+    }
+    setFolderSizes(std::move(sizes));
+    if (place == FolderPlace::local)
+        startWatching();
+    else
+        setWatcher({});
+}
+
+void TabModel::refresh()
+{
+    if (virtualTitle_)
+        return;
+    if (FolderSource::current()->place(url_) != FolderPlace::local) {
+        reload();
+        return;
+    }
+    if (refreshRunning_) {
+        refreshAgain_ = true;
+        return;
+    }
+    refreshRunning_ = true;
+    const qint64 generation = ++listGeneration_;
+    startListing(url_, FolderPlace::local, FolderListing::Priority::utility,
+                 [folder = url_, generation](TabModel& tab, FolderListing listing) {
+                     tab.applyRefresh(folder, generation, std::move(listing));
+                 });
+}
+
+void TabModel::applyRefresh(const QUrl& folder, qint64 generation, FolderListing listing)
+{
+    if (url_ == folder && !virtualTitle_ && generation > shownGeneration_) {
+        if (listing.message) {
+            handleListingFailure(folder, *listing.message);
+        } else {
+            shownGeneration_ = generation;
+            if (listing.items != items_) {
+                setItems(std::move(listing.items));
+                QSet<QUrl> listed;
+                for (const FileItem& item : std::as_const(items_))
+                    listed.insert(item.url);
+                if (const std::optional<QUrl> parent = parentLinkURL())
+                    listed.insert(*parent);
+                setSelection(QSet<QUrl>(selection_).intersect(listed));
+                applyPendingSelection();
+            }
+        }
+    }
+    refreshRunning_ = false;
+    if (refreshAgain_) {
+        refreshAgain_ = false;
+        refresh();
+    }
+}
+
+void TabModel::showList(const QString& title, const QList<QUrl>& urls)
+{
+    setVirtualTitle(title);
+    setWatcher({});
+    shownGeneration_ = ++listGeneration_;
+    setItems(FileItem::items(urls));
+    setSelection({});
+    setFilter(QString());
+    setIsLoading(false);
+    setErrorText(std::nullopt);
+}
+
+void TabModel::startWatching()
+{
+    auto onChange = [tab = QPointer<TabModel>(this), watched = url_] {
+        if (tab && tab->url_ == watched)
+            tab->refresh();
+    };
+    if (isCloudFolder(url_))
+        setWatcher(std::make_unique<CloudFolderWatcher>(url_, std::move(onChange)));
+    else
+        setWatcher(std::make_unique<DirectoryWatcher>(url_, std::move(onChange)));
+}
+
+void TabModel::handleListingFailure(const QUrl& folder, const QString& message)
+{
+    if (url_ != folder)
+        return;
+    if (QFileInfo::exists(standardizedPath(folder))) {
+        setErrorText(message);
+        return;
+    }
+    const QUrl shown = nearestExistingFolder(folder, QUrl::fromLocalFile(QDir::homePath()));
+    relocate(shown);
+    if (onFolderGone)
+        onFolderGone(lastPathComponent(folder), shown);
+}
+
+} // namespace tarnwick

@@ -1,0 +1,130 @@
+// The half of TabModel that moves it between folders: navigation with
+// history, steps back, forward and up, relocation without history, and the
+// crumb trail that follows every move.
+
+#include "core/panes/TabModel.h"
+
+#include "core/files/FolderPaths.h"
+#include "core/files/ResolvedPath.h"
+#include "core/listing/FolderSource.h"
+#include "core/panes/CrumbTrail.h"
+#include "core/panes/ObservedField.h"
+
+#include <QFileInfo>
+
+namespace tarnwick {
+
+void TabModel::setUrl(const QUrl& url)
+{
+    const QUrl previous = url_;
+    storeObserved(this, url_, url, &TabModel::urlChanged);
+    setCrumbTrail(mergedCrumbTrail(crumbTrail_.value_or(previous), url_));
+    rebuildDisplayItems();
+}
+
+void TabModel::setCrumbTrail(std::optional<QUrl> trail)
+{
+    storeObserved(this, crumbTrail_, std::move(trail), &TabModel::crumbTrailChanged);
+}
+
+void TabModel::clearSelectionAndPending()
+{
+    setSelection({});
+    setPendingTop(false);
+    setPendingSelectionNames(std::nullopt);
+}
+
+void TabModel::navigate(const QUrl& url, bool addToHistory)
+{
+    if (toolTab_) {
+        if (onLockedNavigation_)
+            onLockedNavigation_(url);
+        return;
+    }
+    // Before the lock: a locked tab asked for its own folder reloads it.
+    if (url.path() == url_.path() && !virtualTitle_) {
+        reload();
+        return;
+    }
+    if (lock_ == Lock::locked) {
+        if (onLockedNavigation_)
+            onLockedNavigation_(url);
+        return;
+    }
+    setVirtualTitle(std::nullopt);
+    if (addToHistory) {
+        setBackStack(backStack_ + QList<QUrl>{url_});
+        setForwardStack({});
+    }
+    setUrl(standardizedFileURL(url));
+    clearSelectionAndPending();
+    setFilter(QString());
+    reload();
+}
+
+void TabModel::goBack()
+{
+    stepInHistory(true);
+}
+
+void TabModel::goForward()
+{
+    stepInHistory(false);
+}
+
+void TabModel::stepInHistory(bool back)
+{
+    if (lock_ == Lock::locked)
+        return;
+    QList<QUrl> from = back ? backStack_ : forwardStack_;
+    if (from.isEmpty())
+        return;
+    const QUrl target = from.takeLast();
+    QList<QUrl> to = (back ? forwardStack_ : backStack_) + QList<QUrl>{url_};
+    if (back) {
+        setBackStack(std::move(from));
+        setForwardStack(std::move(to));
+    } else {
+        setForwardStack(std::move(from));
+        setBackStack(std::move(to));
+    }
+    setVirtualTitle(std::nullopt);
+    setFilter(QString());
+    setUrl(target); // as recorded
+    clearSelectionAndPending();
+    reload();
+}
+
+bool TabModel::canGoUp() const
+{
+    return standardizedPath(url_) != u"/" && !FolderSource::isServerRoot(url_);
+}
+
+void TabModel::goUp()
+{
+    if (!canGoUp())
+        return;
+    const QString left = lastPathComponent(url_);
+    const QUrl enclosing = QUrl::fromLocalFile(parentPath(url_));
+    navigate(enclosing, true);
+    // A locked tab handed the folder on and stays where it was.
+    if (url_.path() == standardizedFileURL(enclosing).path())
+        selectWhenLoaded(left);
+}
+
+void TabModel::relocate(const QUrl& url)
+{
+    const QString left = standardizedPath(url_);
+    setVirtualTitle(std::nullopt);
+    setUrl(standardizedFileURL(url));
+    clearSelectionAndPending();
+    setFilter(QString());
+    if (lockedHome_) {
+        const QString home = standardizedPath(*lockedHome_);
+        if (home == left || home.startsWith(left + u'/') || !QFileInfo::exists(home))
+            setLockedHome(url_);
+    }
+    reload();
+}
+
+} // namespace tarnwick

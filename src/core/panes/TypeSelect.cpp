@@ -1,0 +1,126 @@
+#include "core/panes/TypeSelect.h"
+
+#include "core/files/ResolvedPath.h"
+#include "core/panes/TabModel.h"
+#include "platform/text/TextFolding.h"
+
+#include <QDeadlineTimer>
+
+#include <algorithm>
+
+namespace tarnwick {
+namespace {
+
+// A pause longer than this starts a new sequence.
+constexpr double kSequencePause = 1.0;
+
+QList<uint> characters(QStringView text)
+{
+    return text.toUcs4();
+}
+
+// "aa", "aaa": two or more of one character.
+bool isRepeat(QStringView typed)
+{
+    const QList<uint> all = characters(typed);
+    return all.size() >= 2
+        && std::all_of(all.cbegin(), all.cend(), [&](uint c) { return c == all.first(); });
+}
+
+QString firstCharacter(QStringView text)
+{
+    const qsizetype length = text.size() >= 2 && text[0].isHighSurrogate() ? 2 : 1;
+    return text.first(std::min(length, text.size())).toString();
+}
+
+bool samePlace(const FileItem& item, const QUrl& url)
+{
+    return standardizedPath(item.url) == standardizedPath(url);
+}
+
+} // namespace
+
+double TypeSelect::uptime()
+{
+    return double(QDeadlineTimer::current().deadlineNSecs()) / 1e9;
+}
+
+QList<FileItem> TypeSelect::matches(QStringView prefix, const QList<FileItem>& rows)
+{
+    const FoldedNeedle needle(prefix);
+    QList<FileItem> folders;
+    QList<FileItem> others;
+    for (const FileItem& row : rows) {
+        if (!row.isParentLink && needle.isPrefixOf(row.name))
+            (row.isDirectory ? folders : others).append(row);
+    }
+    return folders + others;
+}
+
+std::optional<FileItem> TypeSelect::match(QStringView typed, const QList<FileItem>& rows,
+                                          const std::optional<QUrl>& current)
+{
+    if (typed.isEmpty())
+        return std::nullopt;
+    const QList<FileItem> found = matches(typed, rows);
+    if (!isRepeat(typed)) {
+        if (found.isEmpty())
+            return std::nullopt;
+        return found.first();
+    }
+    // A name that begins with the repeat itself wins over stepping.
+    if (!found.isEmpty() && (!current || !samePlace(found.first(), *current)))
+        return found.first();
+
+    const QList<FileItem> letter = matches(firstCharacter(typed), rows);
+    if (letter.isEmpty())
+        return std::nullopt;
+    if (!current)
+        return letter.first();
+    const auto at = std::find_if(letter.cbegin(), letter.cend(),
+                                 [&](const FileItem& row) { return samePlace(row, *current); });
+    if (at == letter.cend() || std::next(at) == letter.cend())
+        return letter.first();
+    return *std::next(at);
+}
+
+bool TypeSelect::takes(QStringView key, bool filtering, double now) const
+{
+    const QList<uint> all = characters(key);
+    if (all.size() != 1)
+        return false;
+    const char32_t c = all.first();
+    if (c == U'-')
+        return filtering || (!typed.isEmpty() && now - last <= kSequencePause);
+    return QChar::isLetterOrNumber(c) || c == U'.' || c == U'_';
+}
+
+std::optional<FileItem> TypeSelect::step(QStringView character, const QList<FileItem>& rows,
+                                         const std::optional<QUrl>& current, double now)
+{
+    if (now - last > kSequencePause)
+        typed.clear();
+    last = now;
+    typed += character;
+    std::optional<FileItem> found = match(typed, rows, current);
+    // A sequence that finds nothing was mistyped: the new character starts over.
+    if (!found && characters(typed).size() >= 2) {
+        typed = character.toString();
+        found = match(typed, rows, current);
+    }
+    return found;
+}
+
+std::optional<FileItem> TypeSelect::step(QStringView character, TabModel& tab, double now)
+{
+    // A collapsed sequence is one selected row, however many frames it holds.
+    std::optional<QUrl> current;
+    if (const QList<FileItem> selected = tab.selectedItems(); selected.size() == 1)
+        current = selected.first().url;
+    std::optional<FileItem> found = step(character, tab.displayItems(), current, now);
+    if (found)
+        tab.setSelection({found->url});
+    return found;
+}
+
+} // namespace tarnwick

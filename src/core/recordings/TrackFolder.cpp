@@ -1,0 +1,12 @@
+#include "core/recordings/TrackFolder.h"
+
+#include "platform/store/AppFolders.h"
+
+namespace tarnwick::FileOps {
+
+QUrl trackFolder()
+{
+    return QUrl::fromLocalFile(AppFolders::applicationData() + QStringLiteral("/Recording Tracks"));
+}
+
+} // namespace tarnwick::FileOps

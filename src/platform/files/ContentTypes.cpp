@@ -1,0 +1,195 @@
+#include "platform/files/ContentTypes.h"
+
+#include <QFile>
+#include <QMimeDatabase>
+#include <QMimeType>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStandardPaths>
+#include <QStringList>
+
+#include <algorithm>
+#include <array>
+
+namespace tarnwick {
+namespace {
+
+constexpr std::array kPresentationTypes{
+    QLatin1StringView("application/vnd.ms-powerpoint"),
+    QLatin1StringView("application/vnd.ms-powerpoint.presentation.macroEnabled.12"),
+    QLatin1StringView("application/vnd.ms-powerpoint.slideshow.macroEnabled.12"),
+    QLatin1StringView("application/vnd.ms-powerpoint.template.macroEnabled.12"),
+    QLatin1StringView("application/vnd.openxmlformats-officedocument.presentationml.presentation"),
+    QLatin1StringView("application/vnd.openxmlformats-officedocument.presentationml.slideshow"),
+    QLatin1StringView("application/vnd.openxmlformats-officedocument.presentationml.template"),
+    QLatin1StringView("application/vnd.apple.keynote"),
+    QLatin1StringView("application/vnd.oasis.opendocument.presentation"),
+    QLatin1StringView("application/vnd.oasis.opendocument.presentation-template"),
+    QLatin1StringView("application/vnd.oasis.opendocument.presentation-flat-xml"),
+    QLatin1StringView("application/vnd.sun.xml.impress"),
+    QLatin1StringView("application/vnd.sun.xml.impress.template"),
+};
+
+std::optional<ContentType> contentType(const QMimeType& type)
+{
+    if (!type.isValid() || type.isDefault())
+        return std::nullopt;
+    // The type and everything it inherits, asked once: each question to the
+    // database waits for every other thread's.
+    QStringList lineage = type.allAncestors();
+    lineage.prepend(type.name());
+    const auto any = [&](auto&& test) { return std::any_of(lineage.cbegin(), lineage.cend(), test); };
+
+    ContentType result;
+    result.identifier = type.name();
+    result.isImage = any([](const QString& name) { return name.startsWith(u"image/"); });
+    result.isMovie = any([](const QString& name) { return name.startsWith(u"video/"); });
+    result.isPDF = lineage.contains(u"application/pdf");
+    result.isPresentation = any([](const QString& name) {
+        return std::find(kPresentationTypes.cbegin(), kPresentationTypes.cend(), name)
+            != kPresentationTypes.cend();
+    });
+    return result;
+}
+
+std::optional<ContentType> askDatabase(const QString& fileName)
+{
+    return contentType(QMimeDatabase().mimeTypeForFile(fileName, QMimeDatabase::MatchExtension));
+}
+
+// The shapes of the database's file-name patterns, read once from the glob
+// lists the database is built from. Most patterns are "*." and a plain
+// extension: a name matched only by those gets the type of its longest such
+// extension, whatever comes before it, so the answer can be shared. Every
+// other pattern ("Makefile", "README*", "*.so.[0-9]*", "*~") may tell names
+// with one extension apart; names they might match are asked one by one.
+class GlobShapes {
+public:
+    static const GlobShapes& shared()
+    {
+        static const GlobShapes shapes;
+        return shapes;
+    }
+
+    // The extension, with its dot, that decides the name's type; none when
+    // no pattern can match; an empty text when the name must be asked alone.
+    std::optional<QString> sharedKey(const QString& fileName) const
+    {
+        if (!known_ || wholeNames_.match(fileName).hasMatch())
+            return QString();
+        // An extension never starts the name: ".jpg" has none.
+        qsizetype dot = fileName.size();
+        std::optional<QString> longest;
+        for (qsizetype dots = 0; dots < mostDots_; ++dots) {
+            dot = fileName.lastIndexOf(u'.', dot - 1);
+            if (dot <= 0)
+                break;
+            const QString suffix = fileName.sliced(dot);
+            if (caseSensitive_.contains(suffix) || caseInsensitive_.contains(suffix.toLower()))
+                longest = suffix;
+        }
+        return longest;
+    }
+
+private:
+    GlobShapes()
+    {
+        // Every pattern of every data folder counts, also those a folder of
+        // higher priority withdraws: a pattern too many only makes the shared
+        // answers finer, never wrong.
+        QStringList others;
+        const QStringList lists = QStandardPaths::locateAll(QStandardPaths::GenericDataLocation,
+                                                            QStringLiteral("mime/globs2"));
+        for (const QString& list : lists) {
+            QFile file(list);
+            if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+                continue;
+            known_ = true;
+            while (!file.atEnd()) {
+                const QString line = QString::fromUtf8(file.readLine()).trimmed();
+                if (line.isEmpty() || line.startsWith(u'#'))
+                    continue;
+                const QStringList fields = line.split(u':');
+                if (fields.size() < 3)
+                    continue;
+                addPattern(fields[2], fields.size() > 3 && fields[3].split(u',').contains(u"cs"),
+                           others);
+            }
+        }
+        QStringList expressions;
+        for (const QString& pattern : others)
+            expressions.append(QRegularExpression::wildcardToRegularExpression(pattern));
+        if (!expressions.isEmpty()) {
+            wholeNames_ = QRegularExpression(expressions.join(u'|'),
+                                             QRegularExpression::CaseInsensitiveOption);
+            wholeNames_.optimize();
+        }
+    }
+
+    void addPattern(const QString& pattern, bool caseSensitive, QStringList& others)
+    {
+        static const QRegularExpression wildcard(QStringLiteral("[*?\\[]"));
+        if (pattern == u"__NOGLOBS__")
+            return;
+        const QString extension = pattern.mid(1);
+        if (!pattern.startsWith(u"*.") || extension.contains(wildcard)) {
+            others.append(pattern);
+            return;
+        }
+        if (caseSensitive)
+            caseSensitive_.insert(extension);
+        else
+            caseInsensitive_.insert(extension.toLower());
+        mostDots_ = std::max(mostDots_, extension.count(u'.'));
+    }
+
+    bool known_ = false;
+    QSet<QString> caseSensitive_;
+    QSet<QString> caseInsensitive_;
+    qsizetype mostDots_ = 0; // in the longest plain extension: 2 for ".tar.gz"
+    QRegularExpression wholeNames_{QStringLiteral("(?!)")};
+};
+
+} // namespace
+
+ContentType ContentType::folder()
+{
+    return ContentType{QStringLiteral("inode/directory")};
+}
+
+std::optional<ContentType> ContentType::forExtension(const QString& ext)
+{
+    if (ext.isEmpty())
+        return std::nullopt;
+    return askDatabase(QStringLiteral("x.") + ext);
+}
+
+std::optional<QString> ContentType::localizedDescription() const
+{
+    const QString comment = QMimeDatabase().mimeTypeForName(identifier).comment();
+    if (comment.isEmpty())
+        return std::nullopt;
+    return comment;
+}
+
+std::optional<ContentType> ContentTypes::forFileName(const QString& fileName)
+{
+    const std::optional<QString> key = GlobShapes::shared().sharedKey(fileName);
+    if (!key)
+        return std::nullopt;
+    if (key->isEmpty())
+        return askDatabase(fileName);
+    {
+        std::lock_guard lock(mutex_);
+        if (const auto known = bySuffix_.constFind(*key); known != bySuffix_.cend())
+            return *known;
+    }
+    // Asked unlocked: two workers may ask for the same extension at once and
+    // get the same answer.
+    std::optional<ContentType> type = askDatabase(fileName);
+    std::lock_guard lock(mutex_);
+    bySuffix_.insert(*key, type);
+    return type;
+}
+
+} // namespace tarnwick

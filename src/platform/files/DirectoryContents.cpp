@@ -1,0 +1,37 @@
+#include "platform/files/DirectoryContents.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+
+#include <dirent.h>
+
+namespace tarnwick {
+
+DirectoryContents directoryContents(const QString& folderPath)
+{
+    DirectoryContents contents;
+    DIR* folder = opendir(QFile::encodeName(folderPath).constData());
+    if (!folder) {
+        contents.error = errno;
+        return contents;
+    }
+    for (;;) {
+        errno = 0;
+        const dirent* entry = readdir(folder);
+        if (!entry) {
+            contents.error = errno; // 0 at the end of the folder
+            break;
+        }
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        contents.names.append(QFile::decodeName(entry->d_name));
+    }
+    closedir(folder);
+    if (contents.error)
+        contents.names.clear();
+    return contents;
+}
+
+} // namespace tarnwick

@@ -1,0 +1,141 @@
+#include "platform/files/ExtendedAttributes.h"
+
+#include <QByteArrayView>
+#include <QFile>
+#include <QStringDecoder>
+
+#include <sys/xattr.h>
+
+#include <array>
+#include <cerrno>
+
+namespace tarnwick {
+
+namespace {
+
+constexpr QByteArrayView kUserNamespace{"user."};
+constexpr QByteArrayView kLinuxUserTags{"user.xdg.tags"};
+constexpr QByteArrayView kLinuxFinderComment{"user.xdg.comment"};
+
+QByteArray linuxName(const QString& name)
+{
+    if (name == kUserTagsAttribute)
+        return kLinuxUserTags.toByteArray();
+    if (name == kFinderCommentAttribute)
+        return kLinuxFinderComment.toByteArray();
+    return kUserNamespace.toByteArray() + name.toUtf8();
+}
+
+// The caller's name for a listed Linux name; none outside the user namespace.
+std::optional<QString> callerName(QByteArrayView listed)
+{
+    if (!listed.startsWith(kUserNamespace))
+        return std::nullopt;
+    if (listed == kLinuxUserTags)
+        return QString(kUserTagsAttribute);
+    if (listed == kLinuxFinderComment)
+        return QString(kFinderCommentAttribute);
+    return QString::fromUtf8(listed.sliced(kUserNamespace.size()));
+}
+
+// The names of a listing: each one ends with a zero byte.
+QSet<QString> namesIn(QByteArrayView list)
+{
+    QSet<QString> names;
+    while (!list.isEmpty()) {
+        const qsizetype end = list.indexOf('\0');
+        const QByteArrayView name = end < 0 ? list : list.first(end);
+        if (const auto known = callerName(name))
+            names.insert(*known);
+        list = end < 0 ? QByteArrayView() : list.sliced(end + 1);
+    }
+    return names;
+}
+
+} // namespace
+
+qint64 readXattr(QByteArray& buffer, const QString& path, const QString& name, qint64 size)
+{
+    if (size < 0 || size > buffer.size())
+        return -1;
+    const QByteArray file = QFile::encodeName(path);
+    const QByteArray attribute = linuxName(name);
+    // With no room the system answers the value's size instead of reading it;
+    // a value that does not fit is a failure like any other.
+    const ssize_t count = size == 0
+        ? ::getxattr(file.constData(), attribute.constData(), nullptr, 0)
+        : ::getxattr(file.constData(), attribute.constData(), buffer.data(), size_t(size));
+    if (count < 0 || (size == 0 && count > 0))
+        return -1;
+    return count;
+}
+
+std::optional<QByteArray> readXattrValue(const QString& path, const QString& name)
+{
+    const ssize_t size = ::getxattr(QFile::encodeName(path).constData(),
+                                    linuxName(name).constData(), nullptr, 0);
+    if (size < 1)
+        return std::nullopt;
+    QByteArray value(size, '\0');
+    const qint64 count = readXattr(value, path, name, size);
+    if (count < 1)
+        return std::nullopt;
+    // The value may have shrunk between the two calls.
+    value.truncate(count);
+    return value;
+}
+
+std::optional<QString> readXattrText(const QString& path, const QString& name)
+{
+    const auto value = readXattrValue(path, name);
+    if (!value)
+        return std::nullopt;
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QString text = utf8(*value);
+    if (utf8.hasError())
+        return std::nullopt;
+    return text;
+}
+
+bool writeXattr(const QByteArray& bytes, const QString& name, const QString& path)
+{
+    return ::setxattr(QFile::encodeName(path).constData(), linuxName(name).constData(),
+                      bytes.constData(), size_t(bytes.size()), 0) == 0;
+}
+
+bool removeXattr(const QString& name, const QString& path)
+{
+    return ::removexattr(QFile::encodeName(path).constData(), linuxName(name).constData()) == 0
+        || errno == ENODATA;
+}
+
+std::optional<QSet<QString>> extendedAttributeNames(const QString& path)
+{
+    const QByteArray file = QFile::encodeName(path);
+
+    // Most files have a few short names or none: one call into a buffer on
+    // the stack answers them.
+    std::array<char, 1024> small;
+    const ssize_t count = ::listxattr(file.constData(), small.data(), small.size());
+    if (count >= 0)
+        return namesIn(QByteArrayView(small.data(), count));
+    if (errno != ERANGE)
+        return std::nullopt;
+
+    QByteArray large;
+    for (;;) {
+        const ssize_t size = ::listxattr(file.constData(), nullptr, 0);
+        if (size <= 0)
+            return size == 0 ? std::optional(QSet<QString>()) : std::nullopt;
+        large.resize(size);
+        const ssize_t listed = ::listxattr(file.constData(), large.data(), size_t(size));
+        if (listed >= 0)
+            return namesIn(QByteArrayView(large.constData(), listed));
+        // Names added since the size was asked: ask again.
+        if (errno != ERANGE)
+            return std::nullopt;
+    }
+}
+
+} // namespace tarnwick

@@ -1,0 +1,140 @@
+#include "platform/files/FileResources.h"
+
+#include "platform/files/HiddenList.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+namespace tarnwick {
+namespace {
+
+// Folders the Mac shows as one file; the one list of them.
+constexpr std::array<QLatin1StringView, 24> kPackageExtensions{
+    QLatin1StringView("app"),          QLatin1StringView("appex"),
+    QLatin1StringView("band"),         QLatin1StringView("bundle"),
+    QLatin1StringView("component"),    QLatin1StringView("fcpbundle"),
+    QLatin1StringView("framework"),    QLatin1StringView("imovielibrary"),
+    QLatin1StringView("kext"),         QLatin1StringView("logicx"),
+    QLatin1StringView("mdimporter"),   QLatin1StringView("photoslibrary"),
+    QLatin1StringView("playground"),   QLatin1StringView("plugin"),
+    QLatin1StringView("prefpane"),     QLatin1StringView("qlgenerator"),
+    QLatin1StringView("rtfd"),         QLatin1StringView("saver"),
+    QLatin1StringView("sparsebundle"), QLatin1StringView("vst"),
+    QLatin1StringView("vst3"),         QLatin1StringView("xcodeproj"),
+    QLatin1StringView("xcworkspace"),  QLatin1StringView("xpc"),
+};
+
+bool isPackageName(QStringView name)
+{
+    const QString ext = pathExtension(name).toLower();
+    return std::find(kPackageExtensions.cbegin(), kPackageExtensions.cend(), ext)
+        != kPackageExtensions.cend();
+}
+
+bool isApplication(const struct statx& status, QStringView name)
+{
+    const QString ext = pathExtension(name).toLower();
+    if (S_ISDIR(status.stx_mode))
+        return ext == u"app";
+    if (!S_ISREG(status.stx_mode))
+        return false;
+    return ext == u"desktop" || (ext == u"appimage" && (status.stx_mode & 0111) != 0);
+}
+
+QDateTime utcDate(const struct statx_timestamp& time)
+{
+    return QDateTime::fromMSecsSinceEpoch(qint64(time.tv_sec) * 1000 + time.tv_nsec / 1'000'000,
+                                          Qt::UTC);
+}
+
+QString lastComponent(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (path == u"/")
+        return path;
+    return slash < 0 ? path : path.sliced(slash + 1);
+}
+
+QString folderOf(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (slash < 0)
+        return QStringLiteral(".");
+    return slash == 0 ? QStringLiteral("/") : path.first(slash);
+}
+
+} // namespace
+
+std::optional<FileResources::Values> FileResources::read(const QString& path)
+{
+    struct statx status {};
+    const QByteArray encoded = QFile::encodeName(path);
+    if (encoded.isEmpty()
+        || ::statx(AT_FDCWD, encoded.constData(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
+                   STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_BLOCKS | STATX_MTIME | STATX_BTIME,
+                   &status)
+            != 0)
+        return std::nullopt;
+
+    const QString name = lastComponent(path);
+    const bool isDirectory = S_ISDIR(status.stx_mode);
+    Values values;
+    values.name = name;
+    values.isDirectory = isDirectory;
+    values.isPackage = isDirectory && isPackageName(name);
+    values.isSymbolicLink = S_ISLNK(status.stx_mode);
+    values.isHidden = name.startsWith(u'.') || isListedHidden(folderOf(path), name);
+    values.isApplication = isApplication(status, name);
+    if (!isDirectory) {
+        values.fileSize = qint64(status.stx_size);
+        if (status.stx_mask & STATX_BLOCKS)
+            values.totalFileAllocatedSize = qint64(status.stx_blocks) * 512;
+    }
+    if (status.stx_mask & STATX_MTIME)
+        values.contentModificationDate = utcDate(status.stx_mtime);
+    if (status.stx_mask & STATX_BTIME)
+        values.creationDate = utcDate(status.stx_btime);
+    values.contentType = isDirectory ? ContentType::folder() : contentTypes_.forFileName(name);
+    values.isAliasFile = false;
+    return values;
+}
+
+std::optional<FileResources::Target> FileResources::readTarget(const QString& path)
+{
+    struct statx status {};
+    const QByteArray encoded = QFile::encodeName(path);
+    if (::statx(AT_FDCWD, encoded.constData(), AT_NO_AUTOMOUNT, STATX_TYPE, &status) != 0)
+        return std::nullopt;
+    if (!S_ISDIR(status.stx_mode))
+        return Target{};
+    // Whether a folder is a package is told by the name it really has.
+    char* resolved = ::realpath(encoded.constData(), nullptr);
+    const bool isPackage = resolved && isPackageName(lastComponent(QFile::decodeName(resolved)));
+    std::free(resolved);
+    return Target{true, isPackage};
+}
+
+bool FileResources::isListedHidden(const QString& folder, const QString& name)
+{
+    std::lock_guard lock(mutex_);
+    auto names = hiddenNames_.find(folder);
+    if (names == hiddenNames_.end())
+        names = hiddenNames_.insert(folder, HiddenList::names(folder));
+    return names->contains(name);
+}
+
+QString pathExtension(QStringView fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    if (dot <= 0 || dot == fileName.size() - 1)
+        return QString();
+    return fileName.sliced(dot + 1).toString();
+}
+
+} // namespace tarnwick

@@ -1,0 +1,204 @@
+#include "platform/files/FileSystem.h"
+
+#include "platform/files/FileSystemFaults.h"
+
+#include <QFile>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <vector>
+
+namespace tarnwick {
+
+namespace {
+
+// Older kernel headers lack the exFAT number.
+constexpr long kExfatMagic = 0x2011BAB0;
+
+using Visit = std::function<bool(const TreeEntry&)>;
+
+bool isDots(const char* name)
+{
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+bool entryIsFolder(int folder, const dirent& entry)
+{
+    if (entry.d_type != DT_UNKNOWN)
+        return entry.d_type == DT_DIR;
+    struct stat status;
+    return ::fstatat(folder, entry.d_name, &status, AT_SYMLINK_NOFOLLOW) == 0
+        && S_ISDIR(status.st_mode);
+}
+
+int openFolder(int parent, const char* name)
+{
+    return ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// Walks the open folder `fd` (taken over and closed) at `path`; false when
+// the visitor asked to stop.
+bool walkFolder(int fd, QByteArray& path, qsizetype rootLength, const Visit& visit)
+{
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return true;
+    }
+    bool goOn = true;
+    while (goOn) {
+        const dirent* entry = ::readdir(dir);
+        if (!entry)
+            break;
+        if (isDots(entry->d_name))
+            continue;
+        const bool isFolder = entryIsFolder(::dirfd(dir), *entry);
+        const qsizetype mark = path.size();
+        path += '/';
+        path += entry->d_name;
+        goOn = visit(TreeEntry{path, QByteArrayView(path).sliced(rootLength + 1), isFolder});
+        if (goOn && isFolder) {
+            const int child = openFolder(::dirfd(dir), entry->d_name);
+            if (child >= 0)
+                goOn = walkFolder(child, path, rootLength, visit);
+        }
+        path.truncate(mark);
+    }
+    ::closedir(dir);
+    return goOn;
+}
+
+std::vector<QByteArray> namesIn(DIR* dir)
+{
+    std::vector<QByteArray> names;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!isDots(entry->d_name))
+            names.emplace_back(entry->d_name);
+    }
+    return names;
+}
+
+// Deletes `name` in `parent` and everything below it; `path` is its full
+// path, for the faults.
+int removeEntry(int parent, const char* name, QByteArray& path)
+{
+    struct stat status;
+    if (::fstatat(parent, name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno;
+    const bool isFolder = S_ISDIR(status.st_mode);
+    if (isFolder) {
+        const int fd = openFolder(parent, name);
+        if (fd < 0)
+            return errno;
+        DIR* dir = ::fdopendir(fd);
+        if (!dir) {
+            const int error = errno;
+            ::close(fd);
+            return error;
+        }
+        // Names are read in full first: deleting while reading a folder may
+        // skip entries.
+        const std::vector<QByteArray> names = namesIn(dir);
+        for (const QByteArray& child : names) {
+            const qsizetype mark = path.size();
+            path += '/' + child;
+            const int error = removeEntry(::dirfd(dir), child.constData(), path);
+            path.truncate(mark);
+            if (error != 0) {
+                ::closedir(dir);
+                return error;
+            }
+        }
+        ::closedir(dir);
+    }
+    if (const int injected = FileSystemFaults::errorFor(FileSystemFaults::Call::remove, path))
+        return injected;
+    return ::unlinkat(parent, name, isFolder ? AT_REMOVEDIR : 0) == 0 ? 0 : errno;
+}
+
+EntryStatus::Type typeOf(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return EntryStatus::Type::file;
+    if (S_ISDIR(mode))
+        return EntryStatus::Type::folder;
+    if (S_ISLNK(mode))
+        return EntryStatus::Type::link;
+    return EntryStatus::Type::other;
+}
+
+} // namespace
+
+bool entryExists(const QUrl& url)
+{
+    return entryStatus(QFile::encodeName(url.toLocalFile())).has_value();
+}
+
+std::optional<EntryStatus> entryStatus(const QByteArray& path)
+{
+    struct statx found;
+    constexpr unsigned wanted = STATX_TYPE | STATX_MODE | STATX_UID | STATX_SIZE | STATX_BLOCKS;
+    if (::statx(AT_FDCWD, path.constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT, wanted,
+                &found)
+        != 0)
+        return std::nullopt;
+    EntryStatus status;
+    status.type = typeOf(found.stx_mode);
+    status.permissions = found.stx_mode & 07777;
+    status.owner = found.stx_uid;
+    status.size = qint64(found.stx_size);
+    status.allocatedSize = qint64(found.stx_blocks) * 512;
+    status.immutable = (found.stx_attributes_mask & STATX_ATTR_IMMUTABLE)
+        && (found.stx_attributes & STATX_ATTR_IMMUTABLE);
+    if (FileSystemFaults* faults = FileSystemFaults::installed())
+        faults->adjust(QFile::decodeName(path), status);
+    return status;
+}
+
+int renameItem(const QByteArray& from, const QByteArray& to, bool exclusive)
+{
+    if (const int injected = FileSystemFaults::errorFor(FileSystemFaults::Call::rename, from))
+        return injected;
+    const int result = exclusive
+        ? ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE)
+        : ::rename(from.constData(), to.constData());
+    return result == 0 ? 0 : errno;
+}
+
+int removeTree(const QByteArray& path)
+{
+    QByteArray walked = path;
+    return removeEntry(AT_FDCWD, path.constData(), walked);
+}
+
+int setPermissions(const QByteArray& path, mode_t permissions)
+{
+    return ::chmod(path.constData(), permissions & 07777) == 0 ? 0 : errno;
+}
+
+bool isFatVolume(const QByteArray& path)
+{
+    struct statfs volume;
+    if (::statfs(path.constData(), &volume) != 0)
+        return false;
+    return volume.f_type == MSDOS_SUPER_MAGIC || volume.f_type == kExfatMagic;
+}
+
+bool walkTree(const QByteArray& root, const Visit& visit)
+{
+    const int fd = openFolder(AT_FDCWD, root.constData());
+    if (fd < 0)
+        return false;
+    QByteArray path = root;
+    walkFolder(fd, path, root.size(), visit);
+    return true;
+}
+
+} // namespace tarnwick

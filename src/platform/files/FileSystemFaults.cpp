@@ -1,0 +1,56 @@
+#include "platform/files/FileSystemFaults.h"
+
+#include <QFile>
+
+#include <atomic>
+#include <cassert>
+
+namespace tarnwick {
+
+namespace {
+
+std::atomic<FileSystemFaults*> current{nullptr};
+
+} // namespace
+
+FileSystemFaults::FileSystemFaults()
+{
+    [[maybe_unused]] FileSystemFaults* before = current.exchange(this);
+    assert(before == nullptr && "one fault object at a time");
+}
+
+FileSystemFaults::~FileSystemFaults()
+{
+    current.store(nullptr);
+}
+
+int FileSystemFaults::error(Call, const QString&)
+{
+    return 0;
+}
+
+qint64 FileSystemFaults::transferLimit(const QString&)
+{
+    return kNoTransferLimit;
+}
+
+void FileSystemFaults::adjust(const QString&, EntryStatus&) {}
+
+FileSystemFaults* FileSystemFaults::installed()
+{
+    return current.load(std::memory_order_acquire);
+}
+
+int FileSystemFaults::errorFor(Call call, const QByteArray& path)
+{
+    FileSystemFaults* faults = installed();
+    return faults ? faults->error(call, QFile::decodeName(path)) : 0;
+}
+
+qint64 FileSystemFaults::transferLimitFor(const QByteArray& path)
+{
+    FileSystemFaults* faults = installed();
+    return faults ? faults->transferLimit(QFile::decodeName(path)) : kNoTransferLimit;
+}
+
+} // namespace tarnwick

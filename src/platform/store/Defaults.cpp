@@ -1,0 +1,288 @@
+#include "platform/store/Defaults.h"
+
+#include "platform/store/AppFolders.h"
+#include "platform/store/JsonFile.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QMetaObject>
+
+namespace tarnwick {
+namespace {
+
+Q_LOGGING_CATEGORY(lcDefaults, "tarnwick.defaults")
+
+// JSON has no binary type: data values are stored as {"$data": "<base64>"}.
+const QString kDataTag = QStringLiteral("$data");
+
+// Values are kept in one canonical form per type, so that comparisons and
+// readers do not depend on whether a caller passed an int or a qint64.
+QVariant canonical(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+        return value;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::ULongLong:
+        return value.toLongLong();
+    case QMetaType::Float:
+        return value.toDouble();
+    case QMetaType::QStringList:
+    case QMetaType::QVariantList: {
+        QVariantList list;
+        for (const QVariant& element : value.toList())
+            list.append(canonical(element));
+        return list;
+    }
+    case QMetaType::QVariantMap:
+    case QMetaType::QVariantHash: {
+        QVariantMap map;
+        const QVariantMap source = value.toMap();
+        for (auto it = source.cbegin(); it != source.cend(); ++it)
+            map.insert(it.key(), canonical(it.value()));
+        return map;
+    }
+    default:
+        qCWarning(lcDefaults) << "a setting of type" << value.typeName()
+                              << "cannot be stored; it is stored as text";
+        return value.toString();
+    }
+}
+
+QJsonValue toJson(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QByteArray:
+        return QJsonObject{{kDataTag, QString::fromLatin1(value.toByteArray().toBase64())}};
+    case QMetaType::QVariantList: {
+        QJsonArray array;
+        for (const QVariant& element : value.toList())
+            array.append(toJson(element));
+        return array;
+    }
+    case QMetaType::QVariantMap: {
+        QJsonObject object;
+        const QVariantMap map = value.toMap();
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            object.insert(it.key(), toJson(it.value()));
+        return object;
+    }
+    default:
+        return QJsonValue::fromVariant(value);
+    }
+}
+
+QVariant fromJson(const QJsonValue& json)
+{
+    switch (json.type()) {
+    case QJsonValue::Array: {
+        QVariantList list;
+        for (const QJsonValue& element : json.toArray())
+            list.append(fromJson(element));
+        return list;
+    }
+    case QJsonValue::Object: {
+        const QJsonObject object = json.toObject();
+        if (object.size() == 1 && object.value(kDataTag).isString())
+            return QByteArray::fromBase64(object.value(kDataTag).toString().toLatin1());
+        QVariantMap map;
+        for (auto it = object.begin(); it != object.end(); ++it)
+            map.insert(it.key(), fromJson(it.value()));
+        return map;
+    }
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        return {};
+    default:
+        return canonical(json.toVariant());
+    }
+}
+
+bool isNumber(const QVariant& value)
+{
+    return value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Double
+        || value.typeId() == QMetaType::Bool;
+}
+
+} // namespace
+
+Defaults& Defaults::standard()
+{
+    static Defaults store(AppFolders::configuration() + QStringLiteral("/defaults.json"));
+    return store;
+}
+
+Defaults::Defaults(const QString& filePath, QObject* parent)
+    : QObject(parent), filePath_(filePath)
+{
+    load();
+}
+
+Defaults::~Defaults() { flush(); }
+
+void Defaults::open(const QString& filePath)
+{
+    flush();
+    std::lock_guard lock(mutex_);
+    filePath_ = filePath;
+    load();
+}
+
+void Defaults::load()
+{
+    values_.clear();
+    const JsonFile::Loaded loaded = JsonFile(filePath_, QStringLiteral(".broken-")).load();
+    writable_ = !loaded.leftInPlace;
+    const QJsonObject object = loaded.document.object();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        QVariant value = fromJson(it.value());
+        if (value.isValid())
+            values_.insert(it.key(), value);
+    }
+}
+
+bool Defaults::contains(const QString& key) const
+{
+    std::lock_guard lock(mutex_);
+    return values_.contains(key);
+}
+
+QVariant Defaults::value(const QString& key) const
+{
+    std::lock_guard lock(mutex_);
+    return values_.value(key);
+}
+
+bool Defaults::flag(const QString& key) const
+{
+    const QVariant stored = value(key);
+    if (stored.typeId() == QMetaType::QString) {
+        const QString text = stored.toString().trimmed().toLower();
+        return text == u"true" || text == u"yes" || text.toLongLong() != 0;
+    }
+    return isNumber(stored) && stored.toDouble() != 0;
+}
+
+qint64 Defaults::integer(const QString& key) const
+{
+    const QVariant stored = value(key);
+    if (stored.typeId() == QMetaType::QString)
+        return stored.toString().trimmed().toLongLong();
+    if (stored.typeId() == QMetaType::Double)
+        return static_cast<qint64>(stored.toDouble()); // truncates, as integer readers do
+    return isNumber(stored) ? stored.toLongLong() : 0;
+}
+
+double Defaults::number(const QString& key) const
+{
+    const QVariant stored = value(key);
+    if (stored.typeId() == QMetaType::QString)
+        return stored.toString().trimmed().toDouble();
+    return isNumber(stored) ? stored.toDouble() : 0;
+}
+
+std::optional<QString> Defaults::text(const QString& key) const
+{
+    const QVariant stored = value(key);
+    if (stored.typeId() != QMetaType::QString)
+        return std::nullopt;
+    return stored.toString();
+}
+
+std::optional<QVariantList> Defaults::list(const QString& key) const
+{
+    const QVariant stored = value(key);
+    if (stored.typeId() != QMetaType::QVariantList)
+        return std::nullopt;
+    return stored.toList();
+}
+
+std::optional<QVariantMap> Defaults::dictionary(const QString& key) const
+{
+    const QVariant stored = value(key);
+    if (stored.typeId() != QMetaType::QVariantMap)
+        return std::nullopt;
+    return stored.toMap();
+}
+
+std::optional<QByteArray> Defaults::data(const QString& key) const
+{
+    const QVariant stored = value(key);
+    if (stored.typeId() != QMetaType::QByteArray)
+        return std::nullopt;
+    return stored.toByteArray();
+}
+
+void Defaults::set(const QString& key, const QVariant& value)
+{
+    if (!value.isValid()) {
+        remove(key);
+        return;
+    }
+    const QVariant stored = canonical(value);
+    {
+        std::lock_guard lock(mutex_);
+        auto existing = values_.constFind(key);
+        if (existing != values_.cend() && existing.value() == stored
+            && existing.value().typeId() == stored.typeId())
+            return;
+        values_.insert(key, stored);
+        dirty_ = true;
+    }
+    scheduleSave();
+    Q_EMIT changed(key);
+}
+
+void Defaults::remove(const QString& key)
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (values_.remove(key) == 0)
+            return;
+        dirty_ = true;
+    }
+    scheduleSave();
+    Q_EMIT changed(key);
+}
+
+void Defaults::scheduleSave()
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (saveScheduled_)
+            return;
+        saveScheduled_ = true;
+    }
+    // Runs on this object's thread once the current burst of changes is over.
+    QMetaObject::invokeMethod(this, &Defaults::flush, Qt::QueuedConnection);
+}
+
+void Defaults::flush()
+{
+    std::lock_guard lock(mutex_);
+    saveScheduled_ = false;
+    if (!dirty_ || !writable_)
+        return;
+    QJsonObject object;
+    for (auto it = values_.cbegin(); it != values_.cend(); ++it)
+        object.insert(it.key(), toJson(it.value()));
+    try {
+        JsonFile(filePath_, QStringLiteral(".broken-")).save(QJsonDocument(object));
+        dirty_ = false;
+    } catch (const JsonFile::WriteError& error) {
+        // Kept dirty: the next change or the flush at quit tries again.
+        qCWarning(lcDefaults) << "settings could not be saved to" << filePath_ << error.message();
+    }
+}
+
+} // namespace tarnwick

@@ -1,0 +1,96 @@
+#include "platform/text/Localization.h"
+
+#include "platform/text/PseudoBundle.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+
+#include <algorithm>
+#include <limits>
+
+namespace tarnwick {
+namespace {
+
+QString lookUp(const QString& key)
+{
+    const QByteArray utf8 = key.toUtf8();
+    return QCoreApplication::translate(kTranslationContext, utf8.constData());
+}
+
+QString trimmedOfSpacesAndTabs(const QString& text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    auto isSpaceOrTab = [](QChar c) { return c == u' ' || c == u'\t'; };
+    while (start < end && isSpaceOrTab(text[start]))
+        ++start;
+    while (end > start && isSpaceOrTab(text[end - 1]))
+        --end;
+    return text.mid(start, end - start);
+}
+
+} // namespace
+
+QString pseudoMarked(const QString& text)
+{
+    return PseudoBundle::isActive() ? PseudoBundle::marked(text) : text;
+}
+
+QString localized(const QString& text)
+{
+    if (text.isEmpty())
+        return text;
+    return lookUp(text);
+}
+
+QString countPhrase(qint64 count, const QString& one, const std::optional<QString>& other,
+                    const std::optional<QString>& numberText)
+{
+    const QString key = QStringLiteral("%lld ") + one;
+    const QString shownNumber = numberText.value_or(QString::number(count));
+    const QString noun = count == 1 ? one : other.value_or(one + u's');
+    const QString fallback = shownNumber + u' ' + noun;
+
+    if (PseudoBundle::isActive())
+        return PseudoBundle::marked(fallback);
+
+    // The count also picks the plural variant of translations that have them.
+    const QByteArray utf8 = key.toUtf8();
+    const int pluralCount = int(std::clamp<qint64>(count, 0, std::numeric_limits<int>::max()));
+    const QString translation =
+        QCoreApplication::translate(kTranslationContext, utf8.constData(), nullptr, pluralCount);
+    if (translation == key)
+        return fallback;
+
+    const QString localeNumber = QLocale().toString(count);
+    QString formatted = translation;
+    formatted.replace(QStringLiteral("%lld"), localeNumber);
+    if (numberText) {
+        const qsizetype at = formatted.indexOf(localeNumber, 0, Qt::CaseSensitive);
+        if (at >= 0)
+            formatted.replace(at, localeNumber.size(), *numberText);
+    }
+    return formatted;
+}
+
+QString localizedColumnTitle(const QString& title)
+{
+    const QString columnKey = title + QStringLiteral(" (column)");
+    const QString columnTranslation = lookUp(columnKey);
+    if (columnTranslation != columnKey && !PseudoBundle::isActive())
+        return columnTranslation;
+    return localized(title);
+}
+
+LinkedSentence linkParts(const QString& text)
+{
+    const qsizetype open = text.indexOf(u'[');
+    const qsizetype close = open < 0 ? -1 : text.indexOf(u']', open);
+    if (close < 0)
+        return {text, std::nullopt, QString()};
+    return {trimmedOfSpacesAndTabs(text.left(open)),
+            trimmedOfSpacesAndTabs(text.mid(open + 1, close - open - 1)),
+            trimmedOfSpacesAndTabs(text.mid(close + 1))};
+}
+
+} // namespace tarnwick

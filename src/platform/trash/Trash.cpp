@@ -1,0 +1,194 @@
+#include "platform/trash/Trash.h"
+
+#include "platform/text/Localization.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tarnwick {
+namespace {
+
+QByteArray native(const QString& path) { return QFile::encodeName(path); }
+
+[[noreturn]] void fail(const QString& name, int errorNumber)
+{
+    throw TrashError(localized("“%1” couldn't be moved to the Trash (%2).")
+                         .arg(name, qt_error_string(errorNumber)),
+                     errorNumber);
+}
+
+std::optional<dev_t> deviceOf(const QString& path)
+{
+    struct stat status;
+    if (::stat(native(path).constData(), &status) != 0)
+        return std::nullopt;
+    return status.st_dev;
+}
+
+// Creates the trash folder and its two parts unless they are there. A trash
+// must be a real folder of the user's: a link or someone else's folder could
+// hand the user's files to another account.
+bool ensureTrash(const QString& root)
+{
+    ::mkdir(native(root).constData(), 0700);
+    struct stat status;
+    if (::lstat(native(root).constData(), &status) != 0)
+        return false;
+    if (!S_ISDIR(status.st_mode) || status.st_uid != ::getuid()) {
+        errno = EPERM;
+        return false;
+    }
+    for (const char* part : {"/files", "/info"}) {
+        const QByteArray path = native(root + QLatin1StringView(part));
+        if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    return true;
+}
+
+// The top folder of the volume that holds `folder` (a canonical path).
+QString volumeTop(const QString& folder, dev_t device)
+{
+    QString top = folder;
+    while (top != u'/') {
+        const QString up = QFileInfo(top).path();
+        if (deviceOf(up) != device)
+            break;
+        top = up;
+    }
+    return top;
+}
+
+struct TrashPlace {
+    QString root;
+    QString volume; // empty for the home trash, whose info files hold absolute paths
+};
+
+// Sets errno and returns nothing when the item's volume offers no trash.
+std::optional<TrashPlace> trashFor(const QString& parent, dev_t device)
+{
+    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    QDir().mkpath(dataHome);
+    if (deviceOf(dataHome) == device) {
+        const QString home = dataHome + QStringLiteral("/Trash");
+        if (!ensureTrash(home))
+            return std::nullopt;
+        return TrashPlace{home, {}};
+    }
+
+    const QString top = volumeTop(parent, device);
+    const QDir topDir(top);
+    const QString uid = QString::number(::getuid());
+    struct stat shared;
+    const QString sharedPath = topDir.filePath(QStringLiteral(".Trash"));
+    if (::lstat(native(sharedPath).constData(), &shared) == 0 && S_ISDIR(shared.st_mode)
+        && (shared.st_mode & S_ISVTX)) {
+        const QString mine = sharedPath + u'/' + uid;
+        if (ensureTrash(mine))
+            return TrashPlace{mine, top};
+    }
+    const QString own = topDir.filePath(QStringLiteral(".Trash-") + uid);
+    if (!ensureTrash(own))
+        return std::nullopt;
+    return TrashPlace{own, top};
+}
+
+// "name", then "name 2", "name 3", ... with the number before the extension.
+QString numberedName(const QString& name, int number)
+{
+    if (number == 1)
+        return name;
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const qsizetype cut = dot > 0 ? dot : name.size();
+    return name.left(cut) + u' ' + QString::number(number) + name.mid(cut);
+}
+
+QByteArray trashInfo(const QString& originalPath)
+{
+    return "[Trash Info]\nPath=" + QUrl::toPercentEncoding(originalPath, "/")
+        + "\nDeletionDate="
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toUtf8()
+        + '\n';
+}
+
+bool writeAll(int descriptor, const QByteArray& bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(descriptor, bytes.constData() + done, size_t(bytes.size() - done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
+} // namespace
+
+QUrl trashItemReturningURL(const QUrl& url)
+{
+    const QFileInfo given(QDir::cleanPath(url.toLocalFile()));
+    const QString name = given.fileName();
+    if (name.isEmpty())
+        fail(url.fileName(), EINVAL);
+
+    struct stat item;
+    if (::lstat(native(given.absoluteFilePath()).constData(), &item) != 0)
+        fail(name, errno);
+    const QString parent = QFileInfo(given.absolutePath()).canonicalFilePath();
+    if (parent.isEmpty())
+        fail(name, errno);
+    const QString originalPath = QDir(parent).filePath(name);
+
+    errno = 0;
+    const std::optional<TrashPlace> trash = trashFor(parent, item.st_dev);
+    if (!trash)
+        fail(name, errno ? errno : EXDEV);
+
+    const QString originalForInfo =
+        trash->volume.isEmpty() ? originalPath : QDir(trash->volume).relativeFilePath(originalPath);
+    const QByteArray info = trashInfo(originalForInfo);
+    // The info file is created first and exclusively: it reserves the name, so
+    // two programs trashing items of the same name never collide.
+    for (int number = 1;; ++number) {
+        const QString trashedName = numberedName(name, number);
+        const QString target = trash->root + QStringLiteral("/files/") + trashedName;
+        struct stat existing;
+        if (::lstat(native(target).constData(), &existing) == 0)
+            continue;
+        const QByteArray infoPath =
+            native(trash->root + QStringLiteral("/info/") + trashedName + QStringLiteral(".trashinfo"));
+        const int descriptor = ::open(infoPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (descriptor < 0 && errno == EEXIST)
+            continue;
+        if (descriptor < 0)
+            fail(name, errno);
+        const bool written = writeAll(descriptor, info);
+        const int writeError = errno;
+        ::close(descriptor);
+        if (!written) {
+            ::unlink(infoPath.constData());
+            fail(name, writeError);
+        }
+        if (::rename(native(originalPath).constData(), native(target).constData()) != 0) {
+            const int renameError = errno;
+            ::unlink(infoPath.constData());
+            fail(name, renameError);
+        }
+        return QUrl::fromLocalFile(target);
+    }
+}
+
+} // namespace tarnwick

@@ -1,0 +1,48 @@
+#include "platform/trash/TrashRestore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tarnwick {
+namespace {
+
+QString canonical(const QString& path) { return QFileInfo(path).canonicalFilePath(); }
+
+// True when `root` (a canonical path) is the home trash or a trash of this
+// user on another volume.
+bool isTrashRoot(const QString& root)
+{
+    const QString home =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
+    if (root == canonical(home))
+        return true;
+    const QFileInfo info(root);
+    const QString uid = QString::number(::getuid());
+    return info.fileName() == QStringLiteral(".Trash-") + uid
+        || (info.fileName() == uid && QFileInfo(info.path()).fileName() == QStringLiteral(".Trash"));
+}
+
+} // namespace
+
+void forgetTrashedItem(const QUrl& trashedPlace)
+{
+    const QFileInfo item(QDir::cleanPath(trashedPlace.toLocalFile()));
+    const QString files = canonical(item.path());
+    if (files.isEmpty() || QFileInfo(files).fileName() != QStringLiteral("files"))
+        return;
+    const QString root = QFileInfo(files).path();
+    if (!isTrashRoot(root))
+        return;
+    struct stat status;
+    if (::lstat(QFile::encodeName(files + u'/' + item.fileName()).constData(), &status) == 0)
+        return;
+    const QString info = root + QStringLiteral("/info/") + item.fileName() + QStringLiteral(".trashinfo");
+    ::unlink(QFile::encodeName(info).constData());
+}
+
+} // namespace tarnwick

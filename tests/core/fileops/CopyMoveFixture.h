@@ -1,0 +1,172 @@
+#pragma once
+
+#include "core/journal/UndoFixture.h"
+
+#include "core/fileops/FileOpsConflicts.h"
+#include "core/fileops/FileOpsCopyMove.h"
+#include "core/fileops/ItemCopyTask.h"
+#include "core/jobs/OperationProgress.h"
+#include "core/journal/JournalUndo.h"
+#include "core/journal/OperationJournal.h"
+#include "core/recordings/StudioTrack.h"
+#include "platform/files/FileSystemFaults.h"
+
+#include <QCoroTask>
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <vector>
+
+namespace tarnwick::test {
+
+// Sets the modification time of the entry at `path` (not following a link)
+// to `seconds` and `nanoseconds` after a fixed moment.
+inline void setModifiedTime(const QString& path, qint64 seconds, long nanoseconds = 0)
+{
+    const timespec time{1'700'000'000 + seconds, nanoseconds};
+    const timespec times[2] = {time, time};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
+}
+
+// Faults decided by the test's hooks: an error number for each call (0: no
+// fault). The hooks run on whichever thread makes the call.
+class FaultHook : public FileSystemFaults {
+public:
+    using CallHook = std::function<int(Call call, const QString& path)>;
+
+    explicit FaultHook(CallHook hook = {}) : onCall(std::move(hook)) {}
+
+    // The call on `path` fails with `error`; every other call acts.
+    static CallHook failing(Call failed, const QString& path, int error)
+    {
+        return [=](Call call, const QString& called) { return call == failed && called == path ? error : 0; };
+    }
+
+    CallHook onCall;
+    // Sees, and may change, what each look at an existing entry reports.
+    std::function<void(const QString& path, EntryStatus& status)> onLook;
+
+    int error(Call call, const QString& path) override { return onCall ? onCall(call, path) : 0; }
+    void adjust(const QString& path, EntryStatus& status) override
+    {
+        if (onLook)
+            onLook(path, status);
+    }
+};
+
+// A copy and move batch on a temporary tree with a temporary home (whose
+// Trash takes the replaced items), its own journal and progress, and
+// scripted answers to the conflict question and the failure prompt.
+class CopyMoveTest : public UndoTest {
+protected:
+    using Call = FileSystemFaults::Call;
+    using Kind = JournalEntry::Kind;
+    using Item = JournalEntry::Item;
+
+    OperationJournal journal{home.path() + "/journal.json"};
+    OperationProgress progress;
+    // The conflict answers, in order; a question without one fails the test.
+    std::deque<ConflictAnswer> answers;
+    std::vector<ConflictQuestion> asked;
+    // The failure prompt's answers, in order; "Continue" when none is left.
+    std::deque<bool> goOn;
+    std::vector<QString> prompts;
+    // Runs as each question is asked, before it is answered.
+    std::function<void(const ConflictQuestion&)> whileAsking;
+
+    CopyMoveTest()
+    {
+        FileOps::conflictPresenter = [this](const ConflictQuestion& question) {
+            asked.push_back(question);
+            if (whileAsking)
+                whileAsking(question);
+            if (answers.empty()) {
+                ADD_FAILURE() << "unexpected question about "
+                              << question.dst.toLocalFile().toStdString();
+                return ConflictAnswer{};
+            }
+            const ConflictAnswer answer = answers.front();
+            answers.pop_front();
+            return answer;
+        };
+        FileOps::continuePresenter = [this](const QString& text) {
+            prompts.push_back(text);
+            if (goOn.empty())
+                return true;
+            const bool answer = goOn.front();
+            goOn.pop_front();
+            return answer;
+        };
+    }
+
+    ~CopyMoveTest() override
+    {
+        FileOps::conflictPresenter = nullptr;
+        FileOps::continuePresenter = nullptr;
+    }
+
+    static ConflictAnswer answer(ConflictChoice choice, bool applyToAll = false)
+    {
+        return {choice, applyToAll};
+    }
+
+    QUrl url(const QString& relative) const { return QUrl::fromLocalFile(temp / relative); }
+
+    FileOps::Renames run(const QStringList& items, const QString& destination, bool move,
+                         NameConflicts conflicts = NameConflicts::ask)
+    {
+        QList<QUrl> urls;
+        for (const QString& item : items)
+            urls.append(url(item));
+        return QCoro::waitFor(
+            FileOps::copyOrMove(urls, url(destination), move, conflicts, progress, journal));
+    }
+
+    std::optional<QString> undo(const JournalEntry& entry)
+    {
+        return QCoro::waitFor(JournalUndo::undo(journal, entry, JournalUndo::trashWithOwnerWrite, nullptr,
+                                                StudioTrack::followMove));
+    }
+
+    bool has(const QString& relative) const { return exists(temp / relative); }
+    QByteArray read(const QString& relative) const { return contents(temp / relative); }
+
+    // The names in `folder` that hold an item set aside.
+    QStringList asideNames(const QString& folder) const
+    {
+        return QDir(temp / folder).entryList({".vl-replaced-*"},
+                                             QDir::AllEntries | QDir::Hidden | QDir::System);
+    }
+
+    // Makes the home Trash unusable, as a volume without one is.
+    void breakTrash() const
+    {
+        QDir(homeTrash()).removeRecursively();
+        QDir().mkpath(QFileInfo(homeTrash()).path());
+        QFile file(homeTrash());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+
+    void repairTrash() const { QFile::remove(homeTrash()); }
+
+    void setModified(const QString& relative, qint64 seconds) const { setModifiedTime(temp / relative, seconds); }
+
+    QList<Item> items(std::initializer_list<std::pair<QString, QString>> pairs) const
+    {
+        QList<Item> list;
+        for (const auto& [from, to] : pairs)
+            list.append({.from = temp / from, .to = temp / to});
+        return list;
+    }
+};
+
+} // namespace tarnwick::test

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "core/fileops/FileCopier.h"
+#include "platform/files/FileSystemFaults.h"
+#include "support/TempFolder.h"
+
+#include <QFile>
+#include <QUrl>
+
+#include <sys/stat.h>
+
+#include <functional>
+#include <limits>
+#include <map>
+#include <utility>
+
+namespace tarnwick::test {
+
+// The faults one test needs, by call and path. Paths are absolute.
+class ScriptedFaults : public FileSystemFaults {
+public:
+    static constexpr int kAlways = std::numeric_limits<int>::max();
+
+    // The call on `path` fails with `error` the next `times` times.
+    void fail(Call call, const QString& path, int error, int times = kAlways)
+    {
+        failures_[{call, path}] = {error, times};
+    }
+    // Runs just before a scripted failure is answered: what someone else did
+    // at that moment (such as taking the name).
+    std::function<void(Call call, const QString& path)> onFailure;
+
+    // The entry looks locked, and deleting it is refused as a lock refuses it.
+    void lock(const QString& path)
+    {
+        locked_.insert({path, true});
+        fail(Call::remove, path, EPERM);
+    }
+    // The volume claims this size for the entry for the next `looks` looks.
+    void claimSize(const QString& path, qint64 size, int looks = kAlways)
+    {
+        claims_[path] = {size, looks};
+    }
+    void claimOwner(const QString& path, uid_t owner) { owners_[path] = owner; }
+    void limitTransfers(qint64 bytes) { limit_ = bytes; }
+
+    // How many times entryStatus looked at the path.
+    int looksAt(const QString& path) const
+    {
+        const auto found = looks_.find(path);
+        return found == looks_.end() ? 0 : found->second;
+    }
+
+    int error(Call call, const QString& path) override
+    {
+        const auto found = failures_.find({call, path});
+        if (found == failures_.end() || found->second.second <= 0)
+            return 0;
+        --found->second.second;
+        if (onFailure)
+            onFailure(call, path);
+        return found->second.first;
+    }
+
+    qint64 transferLimit(const QString&) override { return limit_; }
+
+    void adjust(const QString& path, EntryStatus& status) override
+    {
+        ++looks_[path];
+        if (locked_.count(path))
+            status.immutable = true;
+        if (const auto owner = owners_.find(path); owner != owners_.end())
+            status.owner = owner->second;
+        if (const auto claim = claims_.find(path); claim != claims_.end() && claim->second.second > 0) {
+            --claim->second.second;
+            status.size = claim->second.first;
+        }
+    }
+
+private:
+    std::map<std::pair<Call, QString>, std::pair<int, int>> failures_;
+    std::map<QString, bool> locked_;
+    std::map<QString, std::pair<qint64, int>> claims_;
+    std::map<QString, uid_t> owners_;
+    std::map<QString, int> looks_;
+    qint64 limit_ = kNoTransferLimit;
+};
+
+// A temporary tree to copy from and into, with short ways to name its parts.
+class FileCopierTest : public TempFolderTest {
+protected:
+    using Call = FileSystemFaults::Call;
+
+    QUrl url(const QString& relative) const { return QUrl::fromLocalFile(temp / relative); }
+    QByteArray native(const QString& relative) const { return QFile::encodeName(temp / relative); }
+
+    bool exists(const QString& relative) const
+    {
+        struct stat status;
+        return ::lstat(native(relative).constData(), &status) == 0;
+    }
+
+    QByteArray contents(const QString& relative) const
+    {
+        QFile file(temp / relative);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    void copy(const QString& from, const QString& to, bool clone = true,
+              const FileCopier::Progress& progress = {},
+              const FileCopier::CancelProbe& isCancelled = {}) const
+    {
+        FileCopier::copy(url(from), url(to), clone, progress, isCancelled);
+    }
+
+    void move(const QString& from, const QString& to, const FileCopier::Progress& progress = {}) const
+    {
+        FileCopier::move(url(from), url(to), progress, {});
+    }
+};
+
+} // namespace tarnwick::test

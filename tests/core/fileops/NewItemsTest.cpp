@@ -1,0 +1,212 @@
+#include "core/fileops/FileOpsNewItems.h"
+
+#include "core/fileops/FileCopierFixture.h"
+#include "platform/sound/SystemBeep.h"
+#include "support/TempFolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace tarnwick;
+using namespace tarnwick::test;
+
+namespace {
+
+using Kind = JournalEntry::Kind;
+using Item = JournalEntry::Item;
+
+class NewItemsTest : public TempFolderTest {
+protected:
+    void SetUp() override { beepSound = [this] { ++beeps; }; }
+    void TearDown() override { beepSound = nullptr; }
+
+    QUrl url(const QString& relative) const { return QUrl::fromLocalFile(temp / relative); }
+
+    QByteArray contents(const QString& relative) const
+    {
+        QFile file(temp / relative);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QStringList names(const QString& relative = QString()) const
+    {
+        QStringList found = QDir(temp / relative).entryList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+        found.sort();
+        return found;
+    }
+
+    // The entries of the journal once the calls queued for it have run.
+    const QList<JournalEntry>& recorded()
+    {
+        QCoreApplication::sendPostedEvents(&journal);
+        return journal.entries();
+    }
+
+    TempFolder journalFolder;
+    OperationJournal journal{journalFolder / "journal.json"};
+    int beeps = 0;
+};
+
+void expectPlainEntry(const JournalEntry& entry, Kind kind, const QList<Item>& items)
+{
+    EXPECT_EQ(entry.kind, kind);
+    EXPECT_EQ(entry.items, items);
+    EXPECT_FALSE(entry.note);
+    EXPECT_FALSE(entry.undone);
+    EXPECT_FALSE(entry.replaced);
+    EXPECT_FALSE(entry.syncOps);
+}
+
+TEST_F(NewItemsTest, DuplicateCopiesEachItemNextToItselfAndRecordsThemInOrder)
+{
+    temp.file("Report.pdf", "report");
+    temp.file("Report copy.pdf", "older copy");
+    temp.file("Report copy 2.pdf", "oldest copy");
+    temp.file("Photos/a.jpg", "aa");
+    temp.file("Photos/Day 2/b.jpg", "bbb");
+    QFile::link("a.jpg", temp / "Photos/latest");
+
+    FileOps::duplicate({url("Report.pdf"), url("Photos")}, journal);
+    EXPECT_TRUE(journal.entries().isEmpty()) << "the entry is added after the call returns";
+
+    EXPECT_EQ(contents("Report copy 3.pdf"), "report");
+    EXPECT_EQ(contents("Report copy.pdf"), "older copy");
+    EXPECT_EQ(contents("Photos copy/a.jpg"), "aa");
+    EXPECT_EQ(contents("Photos copy/Day 2/b.jpg"), "bbb");
+    EXPECT_EQ(QFileInfo(temp / "Photos copy/latest").symLinkTarget(), temp / "Photos copy/a.jpg");
+    ASSERT_EQ(recorded().size(), 1);
+    expectPlainEntry(recorded().first(), Kind::duplicate,
+                     {{.from = temp / "Report.pdf", .to = temp / "Report copy 3.pdf"},
+                      {.from = temp / "Photos", .to = temp / "Photos copy"}});
+
+    FileOps::duplicate({url("Photos")}, journal);
+    EXPECT_EQ(contents("Photos copy 2/Day 2/b.jpg"), "bbb");
+    ASSERT_EQ(recorded().size(), 2);
+    EXPECT_EQ(recorded().first().items, (QList<Item>{{.from = temp / "Photos", .to = temp / "Photos copy 2"}}));
+    EXPECT_EQ(beeps, 0);
+}
+
+TEST_F(NewItemsTest, DuplicatePassesOverItemsThatCannotBeCopiedAndRecordsOnlyTheOthers)
+{
+    temp.file("Report.pdf", "report");
+    QFile::link(temp / "elsewhere/ghost.pdf", temp / "Report copy.pdf"); // free for the copy rule
+    temp.file("Notes.txt", "notes");
+    QFile::link(temp / "nowhere", temp / "Dangling");
+
+    FileOps::duplicate({url("Missing.txt"), url("Report.pdf"), url("Dangling"), url("Notes.txt")}, journal);
+
+    EXPECT_EQ(QFileInfo(temp / "Report copy.pdf").symLinkTarget(), temp / "elsewhere/ghost.pdf");
+    EXPECT_FALSE(QFileInfo::exists(temp / "elsewhere")) << "the copy went through the link";
+    EXPECT_EQ(names(), (QStringList{"Dangling", "Notes copy.txt", "Notes.txt", "Report copy.pdf", "Report.pdf"}));
+    ASSERT_EQ(recorded().size(), 1);
+    EXPECT_EQ(recorded().first().items, (QList<Item>{{.from = temp / "Notes.txt", .to = temp / "Notes copy.txt"}}));
+
+    FileOps::duplicate({url("Missing.txt"), url("Report.pdf"), url("Dangling")}, journal);
+    EXPECT_EQ(recorded().size(), 1) << "nothing copied, nothing recorded";
+    EXPECT_EQ(beeps, 0) << "a duplicate fails without a sound";
+}
+
+TEST_F(NewItemsTest, DuplicateRemovesWhatAFailedCopyMade)
+{
+    temp.file("Photos/a.jpg", "aa");
+    temp.file("Photos/b.jpg", "bbb");
+    ScriptedFaults faults;
+    faults.fail(FileSystemFaults::Call::read, temp / "Photos/b.jpg", EIO);
+
+    FileOps::duplicate({url("Photos")}, journal);
+
+    EXPECT_EQ(names(), QStringList{"Photos"});
+    EXPECT_EQ(names("Photos"), (QStringList{"a.jpg", "b.jpg"}));
+    EXPECT_TRUE(recorded().isEmpty());
+}
+
+TEST_F(NewItemsTest, NewFolderTakesTheNextFreeCopyNameAndRecordsItsFinalPath)
+{
+    temp.folder("Work");
+    const QStringList expected{"Projects", "Projects copy", "Projects copy 2"};
+    for (const QString& name : expected) {
+        const auto made = FileOps::newFolder("Projects", url("Work/"), journal);
+        ASSERT_TRUE(made);
+        EXPECT_EQ(*made, url("Work/" + name));
+        EXPECT_TRUE(QFileInfo(temp / "Work/" + name).isDir());
+        ASSERT_FALSE(recorded().isEmpty());
+        expectPlainEntry(recorded().first(), Kind::newFolder, {{.to = temp / "Work/" + name}});
+    }
+    EXPECT_EQ(names("Work"), expected);
+    EXPECT_EQ(recorded().size(), 3);
+    EXPECT_EQ(beeps, 0);
+}
+
+TEST_F(NewItemsTest, NewFolderThatCannotBeMadeBeepsAndLeavesNoTrace)
+{
+    temp.folder("Work");
+    // A link to nothing leaves its name free, and the creation then refuses it.
+    QFile::link(temp / "elsewhere", temp / "Work/Projects");
+    const struct {
+        QString name;
+        QString folder;
+    } cases[] = {
+        {"Projects", "Work"},  {"Projects", "Missing"}, {"", "Work"},
+        {".", "Work"},         {"..", "Work"},          {"a/b", "Work"},
+        {"../Escape", "Work"},
+    };
+    int expectedBeeps = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString() + " in " + c.folder.toStdString());
+        EXPECT_FALSE(FileOps::newFolder(c.name, url(c.folder), journal));
+        EXPECT_EQ(beeps, ++expectedBeeps);
+    }
+    EXPECT_EQ(names(), QStringList{"Work"});
+    EXPECT_EQ(names("Work"), QStringList{"Projects"});
+    EXPECT_TRUE(recorded().isEmpty());
+}
+
+TEST_F(NewItemsTest, NewTextFileTrimsTheNameAddsTxtAndNeverTakesAUsedName)
+{
+    const struct {
+        QString name;
+        QString made;
+    } cases[] = {
+        {" \t notes.md \n", "notes.md"},
+        {"", "untitled.txt"},
+        {"  \n ", "untitled copy.txt"},
+        {"untitled", "untitled copy 2.txt"},
+        {"plan", "plan.txt"},
+        {"plan.txt", "plan copy.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.made.toStdString());
+        const auto made = FileOps::newTextFile(c.name, url(""));
+        ASSERT_TRUE(made);
+        EXPECT_EQ(*made, url(c.made));
+        EXPECT_TRUE(QFileInfo(temp / c.made).isFile());
+        EXPECT_EQ(QFileInfo(temp / c.made).size(), 0);
+    }
+    EXPECT_EQ(beeps, 0);
+}
+
+TEST_F(NewItemsTest, NewTextFileThatCannotBeMadeBeepsAndWritesNothing)
+{
+    temp.file("Work/keep.txt", "kept");
+    QFile::link(temp / "elsewhere.txt", temp / "Work/plan.txt");
+    const struct {
+        QString name;
+        QString folder;
+    } cases[] = {{"plan", "Work"}, {"plan", "Missing"}, {"a/b", "Work"}, {"../escape.txt", "Work"}};
+    int expectedBeeps = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString() + " in " + c.folder.toStdString());
+        EXPECT_FALSE(FileOps::newTextFile(c.name, url(c.folder)));
+        EXPECT_EQ(beeps, ++expectedBeeps);
+    }
+    EXPECT_EQ(names(), QStringList{"Work"});
+    EXPECT_EQ(names("Work"), (QStringList{"keep.txt", "plan.txt"}));
+    EXPECT_EQ(contents("Work/keep.txt"), "kept");
+}
+
+} // namespace

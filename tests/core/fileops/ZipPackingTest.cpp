@@ -1,0 +1,283 @@
+#include "core/fileops/FileOpsZip.h"
+
+#include "core/fileops/TmpDirOverride.h"
+#include "core/files/FileFormatting.h"
+#include "support/TempFolder.h"
+
+#include <QCoro/QCoroTask>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
+
+using namespace tarnwick;
+using namespace tarnwick::test;
+
+namespace {
+
+constexpr qint64 kMiB = 1024 * 1024;
+
+class ZipPackingTest : public TempFolderTest {
+protected:
+    ZipPackingTest()
+    {
+        QObject::connect(&progress, &OperationProgress::detailChanged,
+                         [this](const QString& detail) { details.append(detail); });
+        QObject::connect(&progress, &OperationProgress::fractionChanged,
+                         [this](double fraction) { fractions.push_back(fraction); });
+    }
+
+    QUrl url(const QString& relative) const { return QUrl::fromLocalFile(temp / relative); }
+
+    std::optional<QUrl> compress(const QStringList& items, const QString& destination)
+    {
+        QList<QUrl> urls;
+        for (const QString& item : items)
+            urls.append(url(item));
+        return QCoro::waitFor(FileOps::compress(urls, url(destination), progress));
+    }
+
+    static QByteArray run(const QStringList& arguments, int* status = nullptr)
+    {
+        QProcess process;
+        process.start(QStringLiteral("/usr/bin/unzip"), arguments);
+        process.waitForFinished(-1);
+        if (status)
+            *status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        return process.readAllStandardOutput();
+    }
+
+    // The archive's members as zip stored them, sorted.
+    static QStringList members(const QUrl& archive)
+    {
+        QStringList names = QString::fromUtf8(run({"-Z1", archive.toLocalFile()})).split(u'\n', Qt::SkipEmptyParts);
+        names.sort();
+        return names;
+    }
+
+    static bool passesUnzipTest(const QUrl& archive)
+    {
+        int status = -1;
+        run({"-tq", archive.toLocalFile()}, &status);
+        return status == 0;
+    }
+
+    // Every file below `folder` with its content; folders read "<folder>".
+    static QMap<QString, QByteArray> snapshot(const QString& folder)
+    {
+        QMap<QString, QByteArray> result;
+        QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString entry = it.next();
+            QFile file(entry);
+            result.insert(QDir(folder).relativeFilePath(entry),
+                          QFileInfo(entry).isDir() ? QByteArray("<folder>")
+                                                   : (file.open(QIODevice::ReadOnly) ? file.readAll() : "?"));
+        }
+        return result;
+    }
+
+    // What the archive holds, unpacked into a fresh folder.
+    QMap<QString, QByteArray> unpacked(const QUrl& archive)
+    {
+        const QString out = temp / QStringLiteral("unpacked %1").arg(++unpackings);
+        int status = -1;
+        run({"-q", archive.toLocalFile(), "-d", out}, &status);
+        EXPECT_EQ(status, 0);
+        return snapshot(out);
+    }
+
+    QStringList entries(const QString& folder) const
+    {
+        return QDir(temp / folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                             QDir::Name);
+    }
+
+    OperationProgress progress{std::chrono::milliseconds(0)};
+    QStringList details;
+    std::vector<double> fractions;
+    TmpDirOverride tmp{temp / "tmp"};
+    int unpackings = 0;
+};
+
+TEST_F(ZipPackingTest, PacksOneItemUnderItsOwnNameAndNeverReplacesAnArchive)
+{
+    temp.file("docs/Report.pdf", "report");
+    temp.file("docs/Photos.2024/a.jpg", "a");
+    temp.file("docs/Photos.2024/inner/b.jpg", "b");
+
+    const std::optional<QUrl> report = compress({"docs/Report.pdf"}, "docs");
+    ASSERT_EQ(report, url("docs/Report.zip"));
+    EXPECT_TRUE(passesUnzipTest(*report));
+    EXPECT_EQ(unpacked(*report), (QMap<QString, QByteArray>{{"Report.pdf", "report"}}));
+
+    QFile first(report->toLocalFile());
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+    const QByteArray firstBytes = first.readAll();
+    EXPECT_EQ(compress({"docs/Report.pdf"}, "docs"), url("docs/Report copy.zip"));
+    first.seek(0);
+    EXPECT_EQ(first.readAll(), firstBytes);
+
+    // A folder keeps its whole name as the top folder of the archive.
+    const std::optional<QUrl> photos = compress({"docs/Photos.2024"}, "docs");
+    ASSERT_EQ(photos, url("docs/Photos.zip"));
+    EXPECT_EQ(members(*photos), (QStringList{"Photos.2024/", "Photos.2024/a.jpg", "Photos.2024/inner/",
+                                             "Photos.2024/inner/b.jpg"}));
+    EXPECT_TRUE(tmp.entries().isEmpty());
+}
+
+TEST_F(ZipPackingTest, PacksSeveralItemsOfOneFolderWhereTheyAre)
+{
+    temp.file("docs/a.txt", "a");
+    temp.file("docs/-rf", "dash");
+    temp.file("docs/-", "lone dash");
+    temp.file("docs/sub/c.txt", "c");
+    temp.file("docs/Archive.zip", "someone else's");
+
+    const std::optional<QUrl> archive = compress({"docs/a.txt", "docs/-rf", "docs/-", "docs/sub"}, "docs");
+
+    ASSERT_EQ(archive, url("docs/Archive copy.zip"));
+    EXPECT_TRUE(passesUnzipTest(*archive));
+    EXPECT_EQ(members(*archive), (QStringList{"-", "-rf", "a.txt", "sub/", "sub/c.txt"}));
+    EXPECT_EQ(unpacked(*archive), (QMap<QString, QByteArray>{{"-", "lone dash"},
+                                                             {"-rf", "dash"},
+                                                             {"a.txt", "a"},
+                                                             {"sub", "<folder>"},
+                                                             {"sub/c.txt", "c"}}));
+    QFile taken(temp / "docs/Archive.zip");
+    ASSERT_TRUE(taken.open(QIODevice::ReadOnly));
+    EXPECT_EQ(taken.readAll(), "someone else's");
+    // Nothing was staged and nothing of the run is left beside the archive.
+    EXPECT_TRUE(tmp.entries().isEmpty());
+    EXPECT_EQ(entries("docs"), (QStringList{"-", "-rf", "Archive copy.zip", "Archive.zip", "a.txt", "sub"}));
+}
+
+TEST_F(ZipPackingTest, StagesItemsThatCannotBePackedInPlaceAndRemovesTheStaging)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<QString, QByteArray>> files;
+        QMap<QString, QByteArray> expected;
+    };
+    const std::vector<Case> cases{
+        {"two folders, one name",
+         {{"one/photo.jpg", "first"}, {"two/photo.jpg", "second"}},
+         {{"photo.jpg", "first"}, {"photo 2.jpg", "second"}}},
+        {"names that differ in letter case",
+         {{"one/Notes.txt", "upper"}, {"one/notes.TXT", "lower"}},
+         {{"Notes.txt", "upper"}, {"notes 2.TXT", "lower"}}},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString destination = QStringLiteral("out %1").arg(++index);
+        temp.folder(destination);
+        QStringList items;
+        for (const auto& [path, content] : c.files) {
+            temp.file(QStringLiteral("case %1/").arg(index) + path, content);
+            items.append(QStringLiteral("case %1/").arg(index) + path);
+        }
+
+        const std::optional<QUrl> archive = compress(items, destination);
+
+        ASSERT_EQ(archive, url(destination + "/Archive.zip"));
+        EXPECT_TRUE(passesUnzipTest(*archive));
+        EXPECT_EQ(unpacked(*archive), c.expected);
+        EXPECT_TRUE(tmp.entries().isEmpty()) << tmp.entries().join(", ").toStdString();
+        EXPECT_EQ(entries(destination), QStringList{"Archive.zip"});
+    }
+}
+
+TEST_F(ZipPackingTest, CountsZipsDotsAgainstTheTotalAndShowsDoneOnlyAtTheEnd)
+{
+    temp.file("docs/empty-1");
+    temp.file("docs/empty-2");
+
+    ASSERT_EQ(compress({"docs/empty-1", "docs/empty-2"}, "docs"), url("docs/Archive.zip"));
+
+    EXPECT_EQ(progress.title(), "Compressing Archive.zip");
+    EXPECT_FALSE(progress.isRunning());
+    // Empty items count against one byte, so the bar never divides by zero.
+    ASSERT_EQ(details, (QStringList{"0 B of 1 B", "Done"}));
+    ASSERT_FALSE(fractions.empty());
+    EXPECT_EQ(fractions.back(), 1.0);
+    for (std::size_t index = 0; index + 1 < fractions.size(); ++index)
+        EXPECT_LE(fractions[index], 0.99);
+}
+
+TEST_F(ZipPackingTest, CancellingStopsZipAndLeavesNoArchiveAndNoStaging)
+{
+    // Random bytes, so zip works long enough to be stopped halfway.
+    QByteArray noise(96 * kMiB, Qt::Uninitialized);
+    std::mt19937_64 random(7);
+    for (qsizetype offset = 0; offset + 8 <= noise.size(); offset += 8) {
+        const quint64 value = random();
+        std::memcpy(noise.data() + offset, &value, sizeof value);
+    }
+    temp.file("one/big.bin", noise);
+    temp.file("two/small.txt", "small");
+    const qint64 total = noise.size() + 5;
+
+    QString detailAtCancel;
+    double fractionAtCancel = 0;
+    QObject::connect(&progress, &OperationProgress::fractionChanged, [&](double fraction) {
+        if (fraction > 0 && fraction < 1 && detailAtCancel.isEmpty()) {
+            fractionAtCancel = fraction;
+            detailAtCancel = progress.detail();
+            progress.setCancelled(true);
+        }
+    });
+
+    EXPECT_EQ(compress({"one/big.bin", "two/small.txt"}, "one"), std::nullopt);
+
+    // The run was stopped on the strength of zip's own dots.
+    ASSERT_FALSE(detailAtCancel.isEmpty()) << "zip finished before any progress was counted";
+    const qint64 mebibytes = std::llround(fractionAtCancel * double(total) / double(kMiB));
+    EXPECT_GE(mebibytes, 1);
+    EXPECT_EQ(detailAtCancel, formatBytes(mebibytes * kMiB) + " of " + formatBytes(total));
+
+    EXPECT_FALSE(progress.isRunning());
+    EXPECT_FALSE(details.contains("Done"));
+    EXPECT_EQ(entries("one"), QStringList{"big.bin"});
+    EXPECT_TRUE(tmp.entries().isEmpty()) << tmp.entries().join(", ").toStdString();
+}
+
+TEST_F(ZipPackingTest, AFailedRunMakesNothingAndShowsProgressOnlyOnceZipIsAboutToRun)
+{
+    temp.file("docs/kept.txt", "kept");
+    struct Case {
+        const char* what;
+        QStringList items;
+        QString destination;
+        bool showsProgress;
+    };
+    const std::vector<Case> cases{
+        {"nothing selected", {}, "docs", false},
+        {"staging fails", {"docs/kept.txt", "elsewhere/gone.txt"}, "docs", false},
+        {"zip finds nothing to pack", {"docs/gone-1", "docs/gone-2"}, "docs", true},
+        {"the destination is missing", {"docs/kept.txt"}, "docs/nowhere", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint64 generation = progress.generation();
+        EXPECT_EQ(compress(c.items, c.destination), std::nullopt);
+
+        EXPECT_EQ(progress.generation(), generation + (c.showsProgress ? 1 : 0));
+        EXPECT_FALSE(progress.isRunning());
+        EXPECT_FALSE(details.contains("Done"));
+        EXPECT_EQ(entries("docs"), QStringList{"kept.txt"});
+        EXPECT_TRUE(tmp.entries().isEmpty());
+    }
+}
+
+} // namespace

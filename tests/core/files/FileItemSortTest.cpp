@@ -1,0 +1,207 @@
+#include "core/files/FileItemSort.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+using namespace tarnwick;
+
+namespace {
+
+FileItem named(const QString& name)
+{
+    FileItem item;
+    item.url = QUrl::fromLocalFile(QStringLiteral("/data/") + name);
+    item.name = name;
+    item.dateModified = distantPast();
+    item.dateCreated = distantPast();
+    return item;
+}
+
+QStringList sortedNames(QList<FileItem> items, const QList<SortDescriptor>& order)
+{
+    std::stable_sort(items.begin(), items.end(), sortComparator(order));
+    QStringList names;
+    for (const FileItem& item : items)
+        names.append(item.name);
+    return names;
+}
+
+QList<FileItem> namedItems(const QStringList& names)
+{
+    QList<FileItem> items;
+    for (const QString& name : names)
+        items.append(named(name));
+    return items;
+}
+
+QDateTime day(int dayOfMonth)
+{
+    return QDateTime(QDate(2024, 3, dayOfMonth), QTime(12, 0), Qt::UTC);
+}
+
+// For every key: two items that differ only in that key, the first lower.
+struct KeyCase {
+    FileItemKey key;
+    const char* label;
+    std::function<void(FileItem&)> lower;
+    std::function<void(FileItem&)> higher;
+};
+
+const KeyCase kKeyCases[] = {
+    {FileItemKey::name, "name",
+     [](FileItem& i) { i.name = "Track 2"; }, [](FileItem& i) { i.name = "track 10"; }},
+    {FileItemKey::comment, "comment",
+     [](FileItem& i) { i.comment = "apple"; }, [](FileItem& i) { i.comment = "Banana"; }},
+    {FileItemKey::size, "size",
+     [](FileItem& i) { i.size = 0; }, [](FileItem& i) { i.size = 4096; }},
+    {FileItemKey::dateModified, "dateModified",
+     [](FileItem& i) { i.dateModified = day(1); }, [](FileItem& i) { i.dateModified = day(2); }},
+    {FileItemKey::dateCreated, "dateCreated",
+     [](FileItem& i) { i.dateCreated = distantPast(); }, [](FileItem& i) { i.dateCreated = day(1); }},
+    {FileItemKey::tagSortRank, "tagSortRank",
+     [](FileItem& i) { i.tagSortRank = 0; }, [](FileItem& i) { i.tagSortRank = 5; }},
+    {FileItemKey::kind, "kind",
+     [](FileItem& i) { i.kind = "document"; }, [](FileItem& i) { i.kind = "Folder"; }},
+    {FileItemKey::ext, "ext",
+     [](FileItem& i) { i.ext = "mp3"; }, [](FileItem& i) { i.ext = "mp10"; }},
+    {FileItemKey::dateAddedOrPast, "dateAddedOrPast",
+     [](FileItem& i) { i.dateAdded.reset(); }, [](FileItem& i) { i.dateAdded = day(1); }},
+    {FileItemKey::path, "path",
+     [](FileItem& i) { i.url = QUrl::fromLocalFile("/data/Shots 2/b.png"); },
+     [](FileItem& i) { i.url = QUrl::fromLocalFile("/data/shots 10/a.png"); }},
+    // The holding folder decides even where the whole paths sort the other way.
+    {FileItemKey::folderPath, "folderPath",
+     [](FileItem& i) { i.url = QUrl::fromLocalFile("/data/b/z.png"); },
+     [](FileItem& i) { i.url = QUrl::fromLocalFile("/data/b.x/a.png"); }},
+    {FileItemKey::tagText, "tagText",
+     [](FileItem& i) { i.tags = QStringList{"Blue", "Red"}; },
+     [](FileItem& i) { i.tags = QStringList{"Red"}; }},
+};
+
+TEST(FileItemSortTest, EveryKeyOrdersByItsOwnValueBothWays)
+{
+    for (const KeyCase& keyCase : kKeyCases) {
+        SCOPED_TRACE(keyCase.label);
+        FileItem lower = named("same");
+        FileItem higher = lower;
+        keyCase.lower(lower);
+        keyCase.higher(higher);
+
+        const auto forward = sortComparator({{keyCase.key, true}});
+        EXPECT_TRUE(forward(lower, higher));
+        EXPECT_FALSE(forward(higher, lower));
+        EXPECT_FALSE(forward(lower, lower));
+
+        const auto reverse = sortComparator({{keyCase.key, false}});
+        EXPECT_TRUE(reverse(higher, lower));
+        EXPECT_FALSE(reverse(lower, higher));
+        EXPECT_FALSE(reverse(higher, higher));
+
+        const auto comparison = fastComparison({keyCase.key, true});
+        ASSERT_TRUE(comparison.has_value());
+        EXPECT_TRUE((*comparison)(lower, higher) < 0);
+        EXPECT_TRUE((*comparison)(higher, lower) > 0);
+        EXPECT_TRUE((*comparison)(higher, higher) == 0);
+    }
+}
+
+TEST(FileItemSortTest, NamesSortNaturallyIgnoringCase)
+{
+    const QList<FileItem> items = namedItems({"Report 10 final.pdf", "Banana", "IMG_0042.jpg",
+                                              "report 2 final.pdf", "apple", "IMG_7.jpg",
+                                              "Čaj", "zebra"});
+    const QStringList forward{"apple", "Banana", "Čaj", "IMG_7.jpg", "IMG_0042.jpg",
+                              "report 2 final.pdf", "Report 10 final.pdf", "zebra"};
+    EXPECT_EQ(sortedNames(items, {{FileItemKey::name, true}}), forward);
+
+    QStringList reverse = forward;
+    std::reverse(reverse.begin(), reverse.end());
+    EXPECT_EQ(sortedNames(items, {{FileItemKey::name, false}}), reverse);
+}
+
+TEST(FileItemSortTest, LaterKeysBreakTiesOfEarlierOnes)
+{
+    QList<FileItem> items = namedItems({"b", "empty", "a", "c", "big"});
+    const QList<qint64> sizes{10, 0, 10, 10, 99};
+    for (qsizetype at = 0; at < items.size(); ++at)
+        items[at].size = sizes[at];
+
+    EXPECT_EQ(sortedNames(items, {{FileItemKey::size, true}, {FileItemKey::name, true}}),
+              (QStringList{"empty", "a", "b", "c", "big"}));
+    EXPECT_EQ(sortedNames(items, {{FileItemKey::size, false}, {FileItemKey::name, true}}),
+              (QStringList{"big", "a", "b", "c", "empty"}));
+    EXPECT_EQ(sortedNames(items, {{FileItemKey::size, false}, {FileItemKey::name, false}}),
+              (QStringList{"big", "c", "b", "a", "empty"}));
+}
+
+TEST(FileItemSortTest, ItemsEqualUnderEveryKeyGoBeforeNeither)
+{
+    FileItem first = named("Notes.txt");
+    FileItem second = named("notes.TXT");  // case alone does not tell names apart
+    first.dateAdded.reset();
+    second.dateAdded = distantPast();      // an absent added date is the distant past
+    second.url = QUrl::fromLocalFile("/elsewhere/notes.TXT");
+
+    const auto order = sortComparator({{FileItemKey::name, true},
+                                       {FileItemKey::dateAddedOrPast, false},
+                                       {FileItemKey::size, true}});
+    EXPECT_FALSE(order(first, second));
+    EXPECT_FALSE(order(second, first));
+}
+
+TEST(FileItemSortTest, WithoutAKnownKeyItemsSortByName)
+{
+    const auto unknown = static_cast<FileItemKey>(-1);
+    EXPECT_FALSE(fastComparison({unknown, true}).has_value());
+
+    QList<FileItem> items = namedItems({"file10", "File1", "file2"});
+    items[0].size = 1;  // would come first if size were used
+    items[1].size = 3;
+    items[2].size = 2;
+    const QStringList byName{"File1", "file2", "file10"};
+    EXPECT_EQ(sortedNames(items, {}), byName);
+    EXPECT_EQ(sortedNames(items, {{unknown, false}}), byName);
+    // An unknown key is dropped, the rest still apply.
+    EXPECT_EQ(sortedNames(items, {{unknown, true}, {FileItemKey::size, true}}),
+              (QStringList{"file10", "file2", "File1"}));
+}
+
+} // namespace
+
+TEST(FileItemSortTest, SortedPositionsFollowTheComparatorForEveryKeyAndDirection)
+{
+    // Paths, folders and tags that order differently from the names.
+    QList<FileItem> items;
+    const struct {
+        const char* path;
+        QStringList tags;
+        qint64 size;
+    } rows[] = {
+        {"/b/Zeta 10.txt", {"Work"}, 3},  {"/a/zeta 2.txt", {}, 3},
+        {"/c/Alpha.txt", {"Red", "Work"}, 1}, {"/a/b/alpha.txt", {"Blue"}, 2},
+        {"/B/beta.txt", {"red"}, 2},     {"/a/Zeta 2.txt", {"Work"}, 1},
+    };
+    for (const auto& row : rows) {
+        FileItem item = named(QUrl::fromLocalFile(row.path).fileName());
+        item.url = QUrl::fromLocalFile(row.path);
+        item.tags = row.tags;
+        item.tagSortRank = FileItem::tagRank(row.tags);
+        item.size = row.size;
+        items.append(item);
+    }
+    for (const KeyCase& keyCase : kKeyCases) {
+        for (const bool ascending : {true, false}) {
+            const QList<SortDescriptor> order{{keyCase.key, ascending}, {FileItemKey::size, true}};
+            SCOPED_TRACE(std::string(keyCase.label) + (ascending ? " ascending" : " descending"));
+            QList<FileItem> expected = items;
+            std::stable_sort(expected.begin(), expected.end(), sortComparator(order));
+            QList<FileItem> positioned;
+            for (const qsizetype at : sortedPositions(items, order))
+                positioned.append(items[at]);
+            EXPECT_EQ(positioned, expected);
+        }
+    }
+    EXPECT_EQ(sortedPositions({}, {{FileItemKey::path, true}}), std::vector<qsizetype>{});
+}

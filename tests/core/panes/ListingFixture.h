@@ -1,0 +1,123 @@
+#pragma once
+
+#include "core/listing/FolderListing.h"
+#include "core/listing/FolderSource.h"
+#include "support/TempFolder.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QHash>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+namespace tarnwick::test {
+
+// Runs the event loop until `done` holds; false when it still does not after
+// `limit`, which only keeps a broken test from hanging.
+inline bool spinUntil(const std::function<bool()>& done,
+                      std::chrono::milliseconds limit = std::chrono::seconds(10))
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < limit.count()) {
+        QEventLoop loop;
+        QTimer::singleShot(std::chrono::milliseconds(5), &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return done();
+}
+
+// Waits for every listing that has been let go, then delivers their results.
+inline void deliverListings()
+{
+    FolderListing::threadPool().waitForDone();
+    QCoreApplication::processEvents();
+}
+
+inline FileItem namedItem(const QString& folder, const QString& name)
+{
+    FileItem item;
+    item.url = QUrl::fromLocalFile(folder + u'/' + name);
+    item.name = name;
+    return item;
+}
+
+// A folder source whose listings wait, each on its own, until the test
+// finishes them - in any order, with a listing of its choosing or the one
+// the disk gives.
+class GatedSource : public FolderSource {
+public:
+    FolderListing list(const QUrl& folder, FolderPlace place) const override
+    {
+        std::unique_lock lock(mutex_);
+        const int call = started_++;
+        opened_.wait(lock, [&] { return openAll_ || answers_.contains(call); });
+        if (const auto answer = answers_.constFind(call); answer != answers_.cend())
+            return *answer;
+        lock.unlock();
+        return FolderSource::list(folder, place);
+    }
+
+    // How many listings have started.
+    int started() const
+    {
+        std::lock_guard lock(mutex_);
+        return started_;
+    }
+
+    // Lets listing number `call` (from 0) finish with `listing`.
+    void finish(int call, FolderListing listing)
+    {
+        std::lock_guard lock(mutex_);
+        answers_.insert(call, std::move(listing));
+        opened_.notify_all();
+    }
+
+    void finish(int call, const QList<FileItem>& items)
+    {
+        FolderListing listing;
+        listing.items = items;
+        finish(call, std::move(listing));
+    }
+
+    // From now on every listing reads the disk at once.
+    void openAll()
+    {
+        std::lock_guard lock(mutex_);
+        openAll_ = true;
+        opened_.notify_all();
+    }
+
+private:
+    mutable std::mutex mutex_;
+    mutable std::condition_variable opened_;
+    mutable int started_ = 0;
+    QHash<int, FolderListing> answers_;
+    bool openAll_ = false;
+};
+
+// Installs a GatedSource for the test and lets everything go at its end.
+class GatedListingTest : public TempFolderTest {
+protected:
+    GatedListingTest() { FolderSource::install(gate); }
+
+    ~GatedListingTest() override
+    {
+        gate->openAll();
+        deliverListings();
+        FolderSource::install(nullptr);
+    }
+
+    std::shared_ptr<GatedSource> gate = std::make_shared<GatedSource>();
+};
+
+} // namespace tarnwick::test

@@ -1,0 +1,221 @@
+#include "core/panes/ListingFixture.h"
+#include "core/panes/TabModel.h"
+#include "core/panes/ToolTab.h"
+#include "support/ItemNames.h"
+#include "support/TempHome.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+using namespace tarnwick;
+using namespace tarnwick::test;
+
+namespace {
+
+QUrl fileUrl(const QString& path)
+{
+    return QUrl::fromLocalFile(path);
+}
+
+class TabModelTest : public TempFolderTest {
+protected:
+    ~TabModelTest() override { deliverListings(); }
+
+    // A tab on a folder of `temp`, its first listing arrived.
+    std::unique_ptr<TabModel> listedTab(const QString& folder)
+    {
+        auto tab = std::make_unique<TabModel>(fileUrl(folder));
+        EXPECT_TRUE(spinUntil([&] { return !tab->isLoading(); }));
+        return tab;
+    }
+};
+
+} // namespace
+
+TEST_F(TabModelTest, titleNamesTheFolderTheRootAndASavedServer)
+{
+    const struct {
+        QString path;
+        QString title;
+    } cases[] = {
+        {"/", "File System"},
+        {temp.folder("Users/x"), "x"},
+        {temp / "Work.vlserver", "Work"},                 // the server file cannot be read
+        {temp / "Work.vlserver/projects", "projects"},
+    };
+    for (const auto& step : cases)
+        EXPECT_EQ(TabModel(fileUrl(step.path)).title(), step.title) << step.path.toStdString();
+}
+
+TEST_F(TabModelTest, aLockKeepsItsHomeInStepWithTheFolderShown)
+{
+    const QString home = temp.folder("home");
+    const QString away = temp.folder("away");
+    TabModel tab(fileUrl(home));
+    int lockChanges = 0;
+    QObject::connect(&tab, &TabModel::lockChanged, [&] { ++lockChanges; });
+
+    tab.setLock(TabModel::Lock::lockedAllowingChanges);
+    EXPECT_EQ(tab.lockedHome(), fileUrl(home));
+    tab.navigate(fileUrl(away), true); // allowed to move
+    EXPECT_EQ(tab.url(), fileUrl(away));
+    EXPECT_EQ(tab.lockedHome(), fileUrl(home));
+
+    // Setting the lock it has again makes the folder shown its home.
+    tab.setLock(TabModel::Lock::lockedAllowingChanges);
+    EXPECT_EQ(lockChanges, 1);
+    EXPECT_EQ(tab.lockedHome(), fileUrl(away));
+    tab.setLock(TabModel::Lock::locked);
+    EXPECT_EQ(tab.lockedHome(), fileUrl(away));
+    tab.setLock(TabModel::Lock::none);
+    EXPECT_FALSE(tab.lockedHome());
+}
+
+TEST_F(TabModelTest, returnToLockedFolderGoesHomeAndKeepsTheLock)
+{
+    const QString home = temp.folder("home");
+    const QString away = temp.folder("away");
+    TabModel tab(fileUrl(home));
+    tab.returnToLockedFolder(); // unlocked: nothing
+    EXPECT_TRUE(tab.backStack().isEmpty());
+
+    tab.setLock(TabModel::Lock::lockedAllowingChanges);
+    tab.navigate(fileUrl(away), true);
+    tab.returnToLockedFolder();
+    EXPECT_EQ(tab.url(), fileUrl(home));
+    EXPECT_EQ(tab.backStack(), (QList<QUrl>{fileUrl(home), fileUrl(away)}));
+    EXPECT_EQ(tab.lock(), TabModel::Lock::lockedAllowingChanges);
+    EXPECT_EQ(tab.lockedHome(), fileUrl(home));
+}
+
+TEST_F(TabModelTest, aLockedTabHandsOtherFoldersToItsPaneAndReloadsItsOwn)
+{
+    const QString home = temp.folder("home");
+    TabModel tab(fileUrl(home));
+    QList<QUrl> handed;
+    tab.setOnLockedNavigation([&](const QUrl& url) { handed.append(url); });
+    tab.setLock(TabModel::Lock::locked);
+
+    tab.navigate(fileUrl(temp / "elsewhere"), true);
+    EXPECT_EQ(handed, QList<QUrl>{fileUrl(temp / "elsewhere")});
+    EXPECT_EQ(tab.url(), fileUrl(home));
+    EXPECT_TRUE(tab.backStack().isEmpty());
+
+    deliverListings();
+    tab.navigate(fileUrl(home), true);
+    EXPECT_TRUE(tab.isLoading()); // its own folder is reloaded, not handed on
+    EXPECT_EQ(handed.size(), 1);
+
+    // A tab hosting a tool hands on every folder, whatever its lock.
+    tab.setLock(TabModel::Lock::none);
+    tab.setToolTab(std::make_shared<ToolTab>());
+    tab.navigate(fileUrl(temp / "other"), true);
+    EXPECT_EQ(handed.size(), 2);
+    EXPECT_EQ(tab.url(), fileUrl(home));
+}
+
+TEST_F(TabModelTest, pendingTopSelectsTheFirstRowOnceListed)
+{
+    temp.file("a.txt");
+    auto tab = listedTab(temp.path());
+    tab->setPendingTop(true);
+    tab->applyPendingSelection();
+    EXPECT_FALSE(tab->pendingTop());
+    EXPECT_EQ(tab->selection(), QSet<QUrl>{*tab->parentLinkURL()}); // the parent row comes first
+
+    tab->setShowParentLink(false);
+    tab->setItems({});
+    tab->setSelection({});
+    tab->setPendingTop(true);
+    tab->applyPendingSelection();
+    EXPECT_FALSE(tab->pendingTop());
+    EXPECT_TRUE(tab->selection().isEmpty());
+}
+
+TEST_F(TabModelTest, pendingNamesWaitUntilAListingHoldsThem)
+{
+    auto tab = listedTab(temp.path());
+    tab->setPendingSelectionNames(QSet<QString>{"later.txt", ".later"});
+    tab->applyPendingSelection();
+    EXPECT_TRUE(tab->pendingSelectionNames());
+    EXPECT_TRUE(tab->selection().isEmpty());
+
+    const QString later = temp.file("later.txt");
+    const QString hidden = temp.file(".later"); // hidden entries count too
+    ASSERT_TRUE(spinUntil([&] { return !tab->pendingSelectionNames(); }));
+    EXPECT_EQ(tab->selection(), (QSet<QUrl>{fileUrl(later), fileUrl(hidden)}));
+}
+
+TEST_F(TabModelTest, displayListSortsFiltersAndHeadsWithTheParentRow)
+{
+    temp.folder("Photos");
+    temp.folder("Tool.app");
+    temp.file("b10.jpg");
+    temp.file("b2.jpg");
+    temp.file("notes.txt");
+    temp.file(".secret.jpg");
+    auto tab = listedTab(temp.path());
+    EXPECT_EQ(names(tab->displayItems()),
+              (QStringList{"..", "Photos", "Tool.app", "b2.jpg", "b10.jpg", "notes.txt"}));
+
+    tab->setMediaFilter(MediaFilter::images); // images and plain folders, no packages
+    EXPECT_EQ(names(tab->displayItems()), (QStringList{"..", "Photos", "b2.jpg", "b10.jpg"}));
+    tab->setShowHidden(true);
+    EXPECT_EQ(names(tab->displayItems()),
+              (QStringList{"..", "Photos", ".secret.jpg", "b2.jpg", "b10.jpg"}));
+
+    tab->setFoldersFirst(false);
+    tab->setMediaFilter(MediaFilter::none);
+    tab->setShowHidden(false);
+    EXPECT_EQ(names(tab->displayItems()),
+              (QStringList{"..", "b2.jpg", "b10.jpg", "notes.txt", "Photos", "Tool.app"}));
+}
+
+TEST_F(TabModelTest, hidingASelectedRowDropsItFromTheSelection)
+{
+    const QString hidden = temp.file(".cache");
+    const QString shown = temp.file("shown");
+    auto tab = listedTab(temp.path());
+    tab->setShowHidden(true);
+    tab->setSelection({fileUrl(hidden), fileUrl(shown)});
+    const auto hiddenFlag = tab->rowFlags().flag(fileUrl(hidden));
+    EXPECT_TRUE(hiddenFlag->isOn());
+    EXPECT_EQ(tab->selectedRows(), (QSet<qint64>{1, 2}));
+
+    tab->setShowHidden(false);
+    EXPECT_EQ(tab->selection(), QSet<QUrl>{fileUrl(shown)});
+    EXPECT_FALSE(hiddenFlag->isOn());
+    EXPECT_EQ(tab->selectedRows(), QSet<qint64>{1});
+}
+
+TEST_F(TabModelTest, equalWritesStaySilentButTheWatcherAlwaysNotifies)
+{
+    temp.file("a.txt");
+    auto tab = listedTab(temp.path());
+    int silent = 0;
+    for (auto signal : {&TabModel::itemsChanged, &TabModel::displayItemsChanged,
+                        &TabModel::selectionChanged, &TabModel::colorChanged,
+                        &TabModel::showHiddenChanged, &TabModel::mediaFilterChanged})
+        QObject::connect(tab.get(), signal, [&] { ++silent; });
+    int watchers = 0;
+    QObject::connect(tab.get(), &TabModel::watcherChanged, [&] { ++watchers; });
+
+    tab->setItems(tab->items());
+    tab->setSelection({});
+    tab->setColor(TabColor::none);
+    tab->setShowHidden(false);
+    tab->setMediaFilter(MediaFilter::none);
+    tab->startWatching();
+    tab->startWatching();
+    EXPECT_EQ(silent, 0);
+    EXPECT_EQ(watchers, 2);
+}
+
+TEST_F(TabModelTest, aTabInACloudFolderGetsTheCloudWatcher)
+{
+    const TempHome home;
+    const QString cloud = home.folder().folder("Dropbox/Team");
+    auto tab = listedTab(cloud);
+    EXPECT_TRUE(std::holds_alternative<std::unique_ptr<CloudFolderWatcher>>(tab->watcher()));
+}

@@ -1,0 +1,206 @@
+#include "platform/store/AppFolders.h"
+#include "platform/store/Defaults.h"
+#include "support/TempHome.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+using namespace tarnwick;
+using namespace tarnwick::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class DefaultsTest : public TempHomeTest {
+protected:
+    QString path() const { return temp / "defaults.json"; }
+};
+
+QByteArray fileContents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST_F(DefaultsTest, EveryTypeSurvivesARestart)
+{
+    const QVariantMap dictionary{{"name", "left"}, {"count", 3}, {"blob", QByteArray("\x00\x01", 2)}};
+    const QVariantList list{"a", 2, 2.5, true, QVariantList{"nested"}};
+    {
+        Defaults store(path());
+        store.set("flag", true);
+        store.set("integer", 42);
+        store.set("large", qint64(1) << 53);
+        store.set("number", 0.25);
+        store.set("text", u"Složka ⟦x⟧"_s);
+        store.set("list", list);
+        store.set("dictionary", dictionary);
+        store.set("data", QByteArray("\xff\x00{}", 4));
+        store.set("strings", QStringList{"x", "y"});
+    }
+    Defaults reopened(path());
+    EXPECT_TRUE(reopened.flag("flag"));
+    EXPECT_EQ(reopened.integer("integer"), 42);
+    EXPECT_EQ(reopened.integer("large"), qint64(1) << 53);
+    EXPECT_DOUBLE_EQ(reopened.number("number"), 0.25);
+    EXPECT_EQ(reopened.text("text"), u"Složka ⟦x⟧"_s);
+    EXPECT_EQ(reopened.data("data"), QByteArray("\xff\x00{}", 4));
+    EXPECT_EQ(reopened.list("strings"), (QVariantList{"x", "y"}));
+
+    const auto storedList = reopened.list("list");
+    ASSERT_TRUE(storedList);
+    EXPECT_EQ(storedList->at(0).toString(), "a");
+    EXPECT_EQ(storedList->at(1).toLongLong(), 2);
+    EXPECT_DOUBLE_EQ(storedList->at(2).toDouble(), 2.5);
+    EXPECT_EQ(storedList->at(3).typeId(), QMetaType::Bool);
+    EXPECT_EQ(storedList->at(4).toList().value(0).toString(), "nested");
+
+    const auto storedDictionary = reopened.dictionary("dictionary");
+    ASSERT_TRUE(storedDictionary);
+    EXPECT_EQ(storedDictionary->value("name").toString(), "left");
+    EXPECT_EQ(storedDictionary->value("count").toLongLong(), 3);
+    EXPECT_EQ(storedDictionary->value("blob").toByteArray(), QByteArray("\x00\x01", 2));
+}
+
+TEST_F(DefaultsTest, AbsentValuesAreToldApartFromFalseAndZero)
+{
+    Defaults store(path());
+    EXPECT_FALSE(store.contains("flag"));
+    EXPECT_FALSE(store.flag("flag"));
+    EXPECT_EQ(store.integer("flag"), 0);
+    EXPECT_FALSE(store.text("flag"));
+    EXPECT_FALSE(store.value("flag").isValid());
+
+    store.set("flag", false);
+    EXPECT_TRUE(store.contains("flag"));
+    EXPECT_FALSE(store.flag("flag"));
+
+    store.remove("flag");
+    EXPECT_FALSE(store.contains("flag"));
+}
+
+TEST_F(DefaultsTest, TypedReadersConvertOnlyWhereTheTypesAllow)
+{
+    Defaults store(path());
+    store.set("number", 2.75);
+    store.set("yes", "YES");
+    store.set("digits", "12");
+    store.set("list", QVariantList{1});
+
+    EXPECT_EQ(store.integer("number"), 2);
+    EXPECT_TRUE(store.flag("number"));
+    EXPECT_FALSE(store.text("number"));
+    EXPECT_TRUE(store.flag("yes"));
+    EXPECT_EQ(store.integer("digits"), 12);
+    EXPECT_FALSE(store.dictionary("list"));
+    EXPECT_FALSE(store.data("digits"));
+    EXPECT_EQ(store.integer("list"), 0);
+}
+
+TEST_F(DefaultsTest, ChangesAreSignalledOncePerRealChange)
+{
+    Defaults store(path());
+    QStringList changes;
+    QObject::connect(&store, &Defaults::changed, [&](const QString& key) { changes << key; });
+
+    store.set("a", 1);
+    store.set("a", 1);          // same value
+    store.set("a", qint64(1));  // same value, other integer type
+    store.set("a", 1.5);
+    store.set("b", "x");
+    store.remove("b");
+    store.remove("b");          // already gone
+    store.set("a", QVariant()); // invalid removes
+
+    EXPECT_EQ(changes, (QStringList{"a", "a", "b", "b", "a"}));
+}
+
+TEST_F(DefaultsTest, ABurstOfChangesIsWrittenOnceAfterwards)
+{
+    Defaults store(path());
+    for (int i = 0; i < 100; ++i)
+        store.set(QString("key%1").arg(i), i);
+    EXPECT_FALSE(QFile::exists(path()));
+
+    QCoreApplication::processEvents();
+    const QJsonObject written = QJsonDocument::fromJson(fileContents(path())).object();
+    EXPECT_EQ(written.size(), 100);
+    EXPECT_EQ(written.value("key99").toInt(), 99);
+}
+
+TEST_F(DefaultsTest, ADamagedFileIsSetAsideAndTheStoreStartsEmpty)
+{
+    const QByteArray damaged = "{\"showHidden\": tru";
+    temp.file("defaults.json", damaged);
+
+    Defaults store(path());
+    EXPECT_FALSE(store.contains("showHidden"));
+
+    const QStringList aside = QDir(temp.path()).entryList({"defaults.json.broken-*"}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(fileContents(temp / aside.first()), damaged);
+
+    store.set("showHidden", true);
+    store.flush();
+    Defaults reopened(path());
+    EXPECT_TRUE(reopened.flag("showHidden"));
+}
+
+TEST_F(DefaultsTest, TheStandardStoreLivesInTheTemporaryHome)
+{
+    Defaults::standard().set("VLPseudoLanguage", true);
+    Defaults::standard().flush();
+
+    const QString expected = home.path() + "/.config/Tarnwick/defaults.json";
+    EXPECT_EQ(Defaults::standard().filePath(), expected);
+    EXPECT_TRUE(QFile::exists(expected));
+}
+
+TEST_F(DefaultsTest, EachTestStartsWithAnEmptyStandardStore)
+{
+    // Runs after the test above in the same process when filtered together.
+    EXPECT_FALSE(Defaults::standard().contains("VLPseudoLanguage"));
+}
+
+TEST(AppFoldersTest, FoldersAreCreatedInsideTheHomeOfTheTest)
+{
+    TempHome home;
+    const QString root = home.path();
+    EXPECT_EQ(AppFolders::applicationData(), root + "/.local/share/Tarnwick");
+    EXPECT_EQ(AppFolders::caches(), root + "/.cache/Tarnwick");
+    EXPECT_EQ(AppFolders::logs(), root + "/.local/state/Tarnwick/Logs");
+    EXPECT_EQ(AppFolders::configuration(), root + "/.config/Tarnwick");
+    EXPECT_EQ(AppFolders::dataFile("journal.json"), root + "/.local/share/Tarnwick/journal.json");
+    for (const QString& folder : {AppFolders::applicationData(), AppFolders::caches(),
+                                  AppFolders::logs(), AppFolders::configuration()})
+        EXPECT_TRUE(QDir(folder).exists()) << folder.toStdString();
+}
+
+TEST(AppFoldersTest, TheWholeTestRunHasAHomeOfItsOwn)
+{
+    // The test main replaces HOME before anything runs, so even a test that
+    // forgets its own TempHome cannot reach the user's files.
+    const QString realHome = QString::fromLocal8Bit(qgetenv("HOME"));
+    EXPECT_TRUE(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).startsWith(realHome));
+    EXPECT_TRUE(realHome.startsWith(QDir::tempPath())) << realHome.toStdString();
+}
+
+TEST_F(DefaultsTest, AFileThatCannotBeSetAsideIsNeverOverwritten)
+{
+    const QString name = QString(255 - 5, u'd') + ".json";
+    temp.file(name, "{\"kept\": tr");
+    {
+        Defaults store(temp / name);
+        store.set("other", 1);
+        store.flush();
+    }
+    EXPECT_EQ(fileContents(temp / name), "{\"kept\": tr");
+}
