@@ -5,6 +5,11 @@
 
 namespace tarnwick::FileOps {
 
+std::optional<QUrl> trashWithOwnerWrite(const QUrl& url)
+{
+    return FileCopier::retryWithOwnerWrite(url, [&] { return std::optional(trashItemReturningURL(url)); });
+}
+
 TrashOutcome moveToTrash(const QList<QUrl>& urls, bool record, const TrashAction& trash,
                          OperationJournal& journal)
 {

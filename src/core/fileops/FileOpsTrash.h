@@ -20,6 +20,11 @@ namespace tarnwick::FileOps {
 // when the item stays where it was.
 using TrashAction = std::function<std::optional<QUrl>(const QUrl&)>;
 
+// The freedesktop Trash, given owner write permission for the move when the
+// item is a folder of the user's that lacks it: the trash operation that
+// undo and the replacing copy pass.
+std::optional<QUrl> trashWithOwnerWrite(const QUrl& url);
+
 struct TrashOutcome {
     // The trash entry added to the journal; none when recording was off or
     // nothing moved.

@@ -1,10 +1,10 @@
 #include "core/fileops/ItemReplacement.h"
 
 #include "core/fileops/FileCopier.h"
+#include "core/fileops/FileOpsTrash.h"
+#include "core/fileops/MoveBack.h"
 #include "core/files/FolderPaths.h"
 #include "core/files/ResolvedPath.h"
-#include "core/journal/JournalUndo.h"
-#include "core/journal/MoveBack.h"
 #include "core/recordings/StudioTrack.h"
 #include "platform/PosixError.h"
 #include "platform/files/FileSystem.h"
@@ -40,7 +40,7 @@ bool removed(const QUrl& url)
 bool clearAway(const QUrl& target)
 {
     try {
-        JournalUndo::trashWithOwnerWrite(target);
+        FileOps::trashWithOwnerWrite(target);
     } catch (const Error&) {
         removed(target);
     }
@@ -121,7 +121,7 @@ Displaced moveOutOfTheWay(const QUrl& target)
     // A replaced recording keeps its side tracks wherever it goes, so that
     // the new item's tracks never overwrite them and a put-back finds them.
     try {
-        const std::optional<QUrl> trashed = JournalUndo::trashWithOwnerWrite(target);
+        const std::optional<QUrl> trashed = FileOps::trashWithOwnerWrite(target);
         if (trashed)
             StudioTrack::followMove(target, *trashed);
         return {target, trashed, true};

@@ -1,14 +1,15 @@
 #pragma once
 
-#include "core/journal/UndoFixture.h"
+#include "core/undo/UndoFixture.h"
 
 #include "core/fileops/FileOpsConflicts.h"
 #include "core/fileops/FileOpsCopyMove.h"
+#include "core/fileops/FileOpsTrash.h"
 #include "core/fileops/ItemCopyTask.h"
 #include "core/jobs/OperationProgress.h"
-#include "core/journal/JournalUndo.h"
 #include "core/journal/OperationJournal.h"
 #include "core/recordings/StudioTrack.h"
+#include "core/undo/JournalUndo.h"
 #include "platform/files/FileSystemFaults.h"
 
 #include <QCoroTask>
@@ -133,7 +134,7 @@ protected:
 
     std::optional<QString> undo(const JournalEntry& entry)
     {
-        return QCoro::waitFor(JournalUndo::undo(journal, entry, JournalUndo::trashWithOwnerWrite, nullptr,
+        return QCoro::waitFor(JournalUndo::undo(journal, entry, FileOps::trashWithOwnerWrite, nullptr,
                                                 StudioTrack::followMove));
     }
 

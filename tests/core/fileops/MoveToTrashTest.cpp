@@ -1,9 +1,9 @@
 #include "core/fileops/FailurePrinting.h"
-#include "core/journal/UndoFixture.h"
+#include "core/undo/UndoFixture.h"
 
 #include "core/fileops/FileOpsTrash.h"
-#include "core/journal/JournalUndo.h"
 #include "core/journal/OperationJournal.h"
+#include "core/undo/JournalUndo.h"
 #include "platform/sound/TrashSound.h"
 #include "platform/trash/Trash.h"
 
@@ -80,7 +80,7 @@ TEST_F(MoveToTrashTest, RecordsTheItemsThatMovedAndUndoPutsThemBack)
     ASSERT_EQ(journal.entries().size(), 1);
     EXPECT_EQ(journal.entries().first(), entry);
 
-    EXPECT_EQ(QCoro::waitFor(JournalUndo::undo(journal, entry, JournalUndo::trashWithOwnerWrite)), std::nullopt);
+    EXPECT_EQ(QCoro::waitFor(JournalUndo::undo(journal, entry, FileOps::trashWithOwnerWrite)), std::nullopt);
     EXPECT_EQ(contents(temp / "a.txt"), "a");
     EXPECT_EQ(contents(temp / "Photos/c.jpg"), "c");
     EXPECT_FALSE(exists(*entry.items[0].to));

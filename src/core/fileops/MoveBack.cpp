@@ -1,4 +1,4 @@
-#include "core/journal/MoveBack.h"
+#include "core/fileops/MoveBack.h"
 
 #include "core/files/FolderPaths.h"
 #include "platform/trash/TrashRestore.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/journal/JournalEntry.h"
-#include "core/journal/SyncUndo.h"
+#include "core/undo/SyncUndo.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -54,11 +54,6 @@ std::optional<QList<UndoStep>> undoSteps(const JournalEntry& entry);
 // Whether to offer undo: a sync entry not undone that still holds changes,
 // or any other entry with a plan.
 bool canUndo(const JournalEntry& entry);
-
-// The trash operation callers pass: the freedesktop Trash, given owner
-// write permission for the move when the item is a folder of the user's
-// that lacks it.
-std::optional<QUrl> trashWithOwnerWrite(const QUrl& url);
 
 // Undoes the entry and records it in `journal`; none on success, else the
 // text to show. The plan is checked first and a problem ("“a.txt” is no

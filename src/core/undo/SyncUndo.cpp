@@ -1,7 +1,7 @@
-#include "core/journal/SyncUndo.h"
+#include "core/undo/SyncUndo.h"
 
+#include "core/fileops/MoveBack.h"
 #include "core/files/FolderPaths.h"
-#include "core/journal/MoveBack.h"
 #include "platform/Error.h"
 #include "platform/files/DirectoryContents.h"
 #include "platform/files/FileSystem.h"

@@ -1,13 +1,13 @@
-#include "core/journal/JournalUndo.h"
+#include "core/undo/JournalUndo.h"
 
 #include "core/fileops/FileCopier.h"
 #include "core/fileops/ItemCopyTask.h"
+#include "core/fileops/MoveBack.h"
 #include "core/files/FolderPaths.h"
 #include "core/files/ResolvedPath.h"
 #include "core/jobs/OperationProgress.h"
 #include "core/jobs/ProgressThrottle.h"
 #include "core/journal/JournalSummary.h"
-#include "core/journal/MoveBack.h"
 #include "core/journal/OperationJournal.h"
 #include "platform/Error.h"
 #include "platform/files/DirectoryContents.h"
@@ -267,11 +267,6 @@ bool canUndo(const JournalEntry& entry)
     if (entry.kind == Kind::sync)
         return !entry.undone && entry.syncOps && !entry.syncOps->isEmpty();
     return undoSteps(entry).has_value();
-}
-
-std::optional<QUrl> trashWithOwnerWrite(const QUrl& url)
-{
-    return FileCopier::retryWithOwnerWrite(url, [&] { return std::optional(trashItemReturningURL(url)); });
 }
 
 QCoro::Task<std::optional<QString>> undo(OperationJournal& journal, JournalEntry entry,

@@ -1,7 +1,7 @@
 #include "core/fileops/FileCopierFixture.h"
-#include "core/journal/UndoFixture.h"
+#include "core/undo/UndoFixture.h"
 
-#include "core/journal/SyncUndo.h"
+#include "core/undo/SyncUndo.h"
 #include "platform/text/PseudoBundle.h"
 
 #include <QDir>

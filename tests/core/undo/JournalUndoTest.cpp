@@ -1,10 +1,11 @@
 #include "core/fileops/FileCopierFixture.h"
-#include "core/journal/UndoFixture.h"
+#include "core/undo/UndoFixture.h"
 
+#include "core/fileops/FileOpsTrash.h"
 #include "core/jobs/OperationProgress.h"
 #include "core/journal/JournalSummary.h"
-#include "core/journal/JournalUndo.h"
 #include "core/journal/OperationJournal.h"
+#include "core/undo/JournalUndo.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -32,7 +33,7 @@ protected:
 
     // Records the entry, then undoes it as the journal view does.
     std::optional<QString> undo(const JournalEntry& entry,
-                                const JournalUndo::TrashOperation& trashOperation = JournalUndo::trashWithOwnerWrite,
+                                const JournalUndo::TrashOperation& trashOperation = FileOps::trashWithOwnerWrite,
                                 OperationProgress* progress = nullptr)
     {
         if (std::none_of(journal.entries().cbegin(), journal.entries().cend(),
@@ -330,7 +331,7 @@ TEST_F(JournalUndoAcrossVolumesTest, MovesBackThroughTheVerifiedCopyWithProgress
     QObject::connect(&progress, &OperationProgress::detailChanged,
                      [&](const QString& detail) { details.append(detail); });
 
-    EXPECT_EQ(undo(entry, JournalUndo::trashWithOwnerWrite, &progress), std::nullopt);
+    EXPECT_EQ(undo(entry, FileOps::trashWithOwnerWrite, &progress), std::nullopt);
 
     EXPECT_EQ(contents(original), data);
     EXPECT_FALSE(exists(temp / "Film.bin"));
@@ -356,7 +357,7 @@ TEST_F(JournalUndoAcrossVolumesTest, StoppingTheCopyEndsTheUndoThereQuietly)
                              .items = {{.from = temp / "a.txt", .to = temp / "here/a.txt"},
                                        {.from = original, .to = temp / "here/Film.bin"}}};
 
-    EXPECT_EQ(undo(entry, JournalUndo::trashWithOwnerWrite, &progress), std::nullopt) << "a stop ends quietly";
+    EXPECT_EQ(undo(entry, FileOps::trashWithOwnerWrite, &progress), std::nullopt) << "a stop ends quietly";
 
     EXPECT_EQ(contents(temp / "a.txt"), "a");
     EXPECT_EQ(contents(temp / "here/Film.bin").size(), 1'000'000);

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Runs scripts/check-layers on small made-up source trees: a clean one passes,
+# a core file that includes a view or a higher core folder fails and is named.
+set -euo pipefail
+check="$(dirname "$0")/../../scripts/check-layers"
+tree=$(mktemp -d)
+trap 'rm -rf "$tree"' EXIT
+
+write() { mkdir -p "$(dirname "$tree/$1")"; printf '%s\n' "$2" > "$tree/$1"; }
+write platform/files/FileSystem.h '#pragma once'
+write core/files/FileItem.h '#include "platform/files/FileSystem.h"'
+write core/panes/TabModel.h '#include "core/files/FileItem.h"'
+write ui/alerts/Alert.h '#include "core/panes/TabModel.h"'
+write app/Main.cpp '#include "ui/alerts/Alert.h"'
+"$check" "$tree" || { echo "FAIL: a clean tree was refused"; exit 1; }
+
+expect_refused() {
+    local file=$1 line=$2
+    local saved; saved=$(cat "$tree/$file")
+    printf '%s\n' "$line" >> "$tree/$file"
+    if output=$("$check" "$tree"); then
+        echo "FAIL: $file with $line passed"; exit 1
+    fi
+    grep -qF "$file: may not include" <<< "$output" || { echo "FAIL: $file was not named: $output"; exit 1; }
+    printf '%s\n' "$saved" > "$tree/$file"
+}
+expect_refused core/files/FileItem.h '#include "ui/alerts/Alert.h"'
+expect_refused core/files/FileItem.h '#include "core/panes/TabModel.h"'
+expect_refused platform/files/FileSystem.h '#include "core/files/FileItem.h"'
+write agent/planner/Planner.h '#include "core/files/FileItem.h"'
+expect_refused agent/planner/Planner.h '#include "media/views/Player.h"'
+echo "check-layers: every case held"
