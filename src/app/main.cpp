@@ -1,13 +1,7 @@
 #include "app/MainWindow.h"
-#include "core/fileops/FileOpsConflicts.h"
-#include "core/fileops/FileOpsDelete.h"
-#include "core/fileops/ItemCopyTask.h"
 #include "platform/sound/SystemBeep.h"
 #include "platform/store/Defaults.h"
 #include "platform/text/PseudoBundle.h"
-#include "ui/alerts/ConflictAlert.h"
-#include "ui/alerts/ContinueAlert.h"
-#include "ui/alerts/DeleteConfirmation.h"
 
 #include <QApplication>
 
@@ -25,11 +19,8 @@ int main(int argc, char* argv[])
     QObject::connect(&application, &QCoreApplication::aboutToQuit,
                      [] { Defaults::standard().flush(); });
 
-    // The engine cannot draw: its questions and sounds are installed here.
-    // Name clashes are asked with plain alerts until the themed dialog exists.
-    FileOps::fallbackConflictPresenter = ConflictAlert::present;
-    FileOps::continuePresenter = ContinueAlert::present;
-    FileOps::deletionPresenter = DeleteConfirmation::present;
+    // The engine cannot reach the windowing system's sound. Its questions
+    // are not installed here: the main window's prompter answers them.
     beepSound = QApplication::beep;
 
     MainWindow window;

@@ -16,13 +16,13 @@ ConflictQuestion localConflict(const QUrl& src, const QUrl& dst, bool isFolder)
     return question;
 }
 
-void showItem(OperationProgress& progress, qint64 done, qint64 total, const QString& name,
-              const QString& counter)
+QCoro::Task<bool> askToContinue(Prompter& prompter, QString text)
 {
-    progress.setDetail(QString());
-    progress.setFraction(double(done) / double(total));
-    progress.setItem(name);
-    progress.setCounter(counter);
+    // A named task: g++ 12 frees a temporary inside a co_await expression
+    // while the coroutine still waits on it.
+    QCoro::Task<bool> asking = prompter.ask(ContinueQuestion{std::move(text)});
+    const bool goOn = co_await asking;
+    co_return goOn;
 }
 
 } // namespace tarnwick::FileOps

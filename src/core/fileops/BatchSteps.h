@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/fileops/ConflictQuestion.h"
+#include "core/fileops/Prompter.h"
 #include "core/jobs/OperationProgress.h"
 
+#include <QCoro/QCoroTask>
 #include <QString>
 #include <QUrl>
 
@@ -18,9 +20,8 @@ bool isCancelled(const OperationProgress& progress);
 // resume, sizes and dates read by whoever shows it.
 ConflictQuestion localConflict(const QUrl& src, const QUrl& dst, bool isFolder);
 
-// Shows the item about to be handled: no detail line yet, the fraction of
-// `done` bytes out of `total` (at least 1), its name and counter text. Each
-// field is written only when it changes.
-void showItem(OperationProgress& progress, qint64 done, qint64 total, const QString& name,
-              const QString& counter);
+// Asks `prompter` whether the operation goes on after the failure told in
+// `text`.
+QCoro::Task<bool> askToContinue(Prompter& prompter, QString text);
+
 } // namespace tarnwick::FileOps

@@ -2,21 +2,16 @@
 
 namespace tarnwick::FileOps {
 
-ConflictPresenter conflictPresenter;
-ConflictPresenter fallbackConflictPresenter;
-
-ConflictChoice askConflict(const ConflictQuestion& question,
-                           std::optional<ConflictChoice>& remembered)
+QCoro::Task<ConflictChoice> askConflict(Prompter& prompter, ConflictQuestion question,
+                                        std::optional<ConflictChoice>& remembered)
 {
     if (remembered)
-        return *remembered;
-    const ConflictPresenter& present = conflictPresenter ? conflictPresenter : fallbackConflictPresenter;
-    if (!present)
-        return ConflictChoice::stop;
-    const ConflictAnswer answer = present(question);
+        co_return *remembered;
+    QCoro::Task<ConflictAnswer> asking = prompter.ask(std::move(question));
+    const ConflictAnswer answer = co_await asking;
     if (answer.applyToAll)
         remembered = answer.choice;
-    return answer.choice;
+    co_return answer.choice;
 }
 
 } // namespace tarnwick::FileOps

@@ -1,5 +1,6 @@
 #include "core/fileops/FileOpsCopyMove.h"
 
+#include "core/fileops/BatchProgress.h"
 #include "core/fileops/BatchSteps.h"
 #include "core/fileops/FileCopier.h"
 #include "core/fileops/FileOpsConflicts.h"
@@ -17,7 +18,6 @@
 #include <QFile>
 #include <QtConcurrent>
 
-#include <chrono>
 #include <numeric>
 
 namespace tarnwick::FileOps {
@@ -59,17 +59,16 @@ struct Action {
 // the coroutine still waits on it.
 class Batch {
 public:
-    Batch(QList<QUrl> items, QUrl destination, bool move, NameConflicts conflicts,
-          OperationProgress& progress)
-        : items_(std::move(items)), destination_(std::move(destination)), move_(move),
-          progress_(progress), answers_(RememberedAnswers::starting(conflicts))
+    Batch(QList<QUrl> items, QUrl destination, bool move, NameConflicts conflicts, OperationContext context)
+        : items_(std::move(items)), destination_(std::move(destination)), move_(move), context_(context),
+          progress_(context.progress), answers_(RememberedAnswers::starting(conflicts))
     {
     }
 
-    QCoro::Task<Renames> run(OperationJournal& journal);
+    QCoro::Task<Renames> run();
 
 private:
-    Action decide(const QUrl& source, const QUrl& target);
+    QCoro::Task<Action> decide(QUrl source, QUrl target);
     Action answer(ConflictChoice choice, const QUrl& source, const QUrl& target);
     // Carries the action out; false when the batch is to stop.
     QCoro::Task<bool> carry(Action action, qsizetype index);
@@ -78,26 +77,22 @@ private:
     QList<QUrl> items_;
     QUrl destination_;
     bool move_;
+    OperationContext context_;
     OperationProgress& progress_;
+    BatchProgress batchProgress_{progress_};
     RememberedAnswers answers_;
     bool duplicated_ = false;
     BatchRecord record_;
     Renames renames_;
     QList<qint64> sizes_;
-    qint64 denominator_ = 1;
-    qint64 bytesDone_ = 0;
-    std::chrono::steady_clock::time_point start_;
-    QString counter_;
 };
 
-QCoro::Task<Renames> Batch::run(OperationJournal& journal)
+QCoro::Task<Renames> Batch::run()
 {
     progress_.start(move_ ? localized(QStringLiteral("Moving…")) : localized(QStringLiteral("Copying…")));
     QFuture<QList<qint64>> measuring = QtConcurrent::run([items = items_] { return itemSizes(items); });
     sizes_ = co_await measuring;
-    const qint64 total = std::accumulate(sizes_.cbegin(), sizes_.cend(), qint64(0));
-    denominator_ = total >= 2 ? total : 1;
-    start_ = std::chrono::steady_clock::now();
+    batchProgress_.start(std::accumulate(sizes_.cbegin(), sizes_.cend(), qint64(0)));
 
     bool stopped = false;
     for (qsizetype index = 0; index < items_.size(); ++index) {
@@ -105,9 +100,10 @@ QCoro::Task<Renames> Batch::run(OperationJournal& journal)
             break;
         const QUrl& source = items_[index];
         const QString name = lastPathComponent(source);
-        counter_ = progressCounterText(index + 1, items_.size());
-        showItem(progress_, bytesDone_, denominator_, name, counter_);
-        QCoro::Task<bool> carrying = carry(decide(source, childURL(destination_, name)), index);
+        batchProgress_.setCounter(progressCounterText(index + 1, items_.size()));
+        batchProgress_.showItem(name);
+        QCoro::Task<Action> deciding = decide(source, childURL(destination_, name));
+        QCoro::Task<bool> carrying = carry(co_await deciding, index);
         if (!co_await carrying) {
             stopped = true;
             break;
@@ -117,36 +113,40 @@ QCoro::Task<Renames> Batch::run(OperationJournal& journal)
         progress_.setDetail(QString());
         progress_.setFraction(1.0);
     }
-    recordJournal(move_, duplicated_, record_, journal);
+    recordJournal(move_, duplicated_, record_, context_.journal);
     progress_.finish();
     co_return renames_;
 }
 
-Action Batch::decide(const QUrl& source, const QUrl& target)
+QCoro::Task<Action> Batch::decide(QUrl source, QUrl target)
 {
     if (const std::optional<QString> problem = intoItselfProblem(source, destination_, move_))
-        return Action::prompt(*problem);
+        co_return Action::prompt(*problem);
     if (isSameLocation(QUrl::fromLocalFile(parentPath(source)), destination_)) {
         if (move_)
-            return Action::skip();
+            co_return Action::skip();
         duplicated_ = true;
-        return Action::copy(duplicateURL(target));
+        co_return Action::copy(duplicateURL(target));
     }
     if (!entryExists(target))
-        return Action::copy(target);
+        co_return Action::copy(target);
     if (FolderMerge::isRealFolder(source) && FolderMerge::isRealFolder(target)) {
-        const ConflictChoice choice = askConflict(localConflict(source, target, true), answers_.folder);
+        QCoro::Task<ConflictChoice> asking =
+            askConflict(context_.prompter, localConflict(source, target, true), answers_.folder);
+        const ConflictChoice choice = co_await asking;
         if (const std::optional<Mode> mode = mergeMode(choice))
-            return Action::merge(target, *mode);
-        return answer(choice, source, target);
+            co_return Action::merge(target, *mode);
+        co_return answer(choice, source, target);
     }
-    const ConflictChoice choice = askConflict(localConflict(source, target, false), answers_.file);
+    QCoro::Task<ConflictChoice> asking =
+        askConflict(context_.prompter, localConflict(source, target, false), answers_.file);
+    const ConflictChoice choice = co_await asking;
     switch (choice) {
     case ConflictChoice::merge:
-    case ConflictChoice::askEach: return Action::skip();
+    case ConflictChoice::askEach: co_return Action::skip();
     case ConflictChoice::update:
-        return FolderMerge::isNewer(source, target) ? Action::replace(target) : Action::skip();
-    default: return answer(choice, source, target);
+        co_return FolderMerge::isNewer(source, target) ? Action::replace(target) : Action::skip();
+    default: co_return answer(choice, source, target);
     }
 }
 
@@ -170,29 +170,39 @@ QCoro::Task<bool> Batch::carry(Action action, qsizetype index)
     switch (action.kind) {
     case Action::Kind::skip: co_return true;
     case Action::Kind::stop: co_return false;
-    case Action::Kind::prompt: co_return askToContinue(action.text);
+    case Action::Kind::prompt: {
+        QCoro::Task<bool> asking = askToContinue(context_.prompter, action.text);
+        const bool goOn = co_await asking;
+        co_return goOn;
+    }
     case Action::Kind::merge: {
         // Inside merges that ask about each file, answers for all stand apart
         // from those for the batch's own file clashes.
         std::optional<ConflictChoice>& answer =
             action.mode == Mode::askEach ? answers_.mergeFile : answers_.file;
-        QCoro::Task<bool> merging = mergeFolder(source, action.target, action.mode, move_, progress_,
-                                                bytesDone_, denominator_, start_, counter_, answer, record_);
+        QCoro::Task<bool> merging = mergeFolder(source, action.target, action.mode, move_,
+                                                {batchProgress_, context_.prompter, answer, record_});
         const bool goOn = co_await merging;
-        bytesDone_ += sizes_[index];
+        batchProgress_.add(sizes_[index]);
         co_return goOn;
     }
     case Action::Kind::replace: {
-        if (const std::optional<QString> message = cannotReplaceMessage(action.target, source, move_))
-            co_return askToContinue(*message);
+        if (const std::optional<QString> message = cannotReplaceMessage(action.target, source, move_)) {
+            QCoro::Task<bool> asking = askToContinue(context_.prompter, *message);
+            const bool goOn = co_await asking;
+            co_return goOn;
+        }
         std::optional<Displaced> displaced;
         try {
             displaced = moveOutOfTheWay(action.target);
         } catch (const ReplaceRefused& refused) {
             action.text = refused.message();
         }
-        if (!displaced)
-            co_return askToContinue(action.text);
+        if (!displaced) {
+            QCoro::Task<bool> asking = askToContinue(context_.prompter, action.text);
+            const bool goOn = co_await asking;
+            co_return goOn;
+        }
         QCoro::Task<bool> copying = copy(source, action.target, displaced, index);
         const bool goOn = co_await copying;
         co_return goOn;
@@ -209,10 +219,9 @@ QCoro::Task<bool> Batch::carry(Action action, qsizetype index)
 QCoro::Task<bool> Batch::copy(QUrl source, QUrl target, std::optional<Displaced> displaced, qsizetype index)
 {
     const QString name = lastPathComponent(source);
-    QCoro::Task<CopyOutcome> copying = copyOneInBackground(
-        source, target, move_, ItemReport{&progress_, bytesDone_, denominator_, start_, name, counter_});
+    QCoro::Task<CopyOutcome> copying = copyOneInBackground(source, target, move_, batchProgress_.report(name));
     const CopyOutcome outcome = co_await copying;
-    bytesDone_ += sizes_[index];
+    batchProgress_.add(sizes_[index]);
     const bool cancelled = isCancelled(progress_);
     QFuture<Settlement> settling = QtConcurrent::run(
         [=, move = move_] { return settle(source, target, move, outcome, cancelled, displaced); });
@@ -220,19 +229,21 @@ QCoro::Task<bool> Batch::copy(QUrl source, QUrl target, std::optional<Displaced>
     record_.add(settlement, source, target);
     if (!outcome.message)
         co_return true;
-    co_return askToContinue(name + QStringLiteral(": ") + *outcome.message
-                            + (settlement.note ? u' ' + *settlement.note : QString()));
+    QCoro::Task<bool> asking = askToContinue(context_.prompter, name + QStringLiteral(": ") + *outcome.message
+                                                 + (settlement.note ? u' ' + *settlement.note : QString()));
+    const bool goOn = co_await asking;
+    co_return goOn;
 }
 
 } // namespace
 
 QCoro::Task<Renames> copyOrMove(QList<QUrl> items, QUrl destination, bool move, NameConflicts conflicts,
-                                OperationProgress& progress, OperationJournal& journal)
+                                OperationContext context)
 {
     if (items.isEmpty())
         co_return Renames{};
-    Batch batch(std::move(items), std::move(destination), move, conflicts, progress);
-    QCoro::Task<Renames> running = batch.run(journal);
+    Batch batch(std::move(items), std::move(destination), move, conflicts, context);
+    QCoro::Task<Renames> running = batch.run();
     Renames renames = co_await running;
     co_return renames;
 }

@@ -2,7 +2,7 @@
 
 #include "core/fileops/ItemReplacement.h"
 #include "core/fileops/NameConflicts.h"
-#include "core/jobs/OperationProgress.h"
+#include "core/fileops/OperationContext.h"
 #include "core/journal/OperationJournal.h"
 
 #include <QCoro/QCoroTask>
@@ -24,7 +24,8 @@ using Renames = QList<std::pair<QString, QString>>;
 // Copies or moves `items`, in order, into the folder `destination`, and
 // answers the names given by "keep both" (the caller shows them and
 // refreshes the listings). Started on the main thread, where it shows its
-// progress in `progress` and asks its questions; sizes and each item's
+// progress in the context's progress object and asks its questions through
+// the context's prompter, waiting for each answer; sizes and each item's
 // copy run on a worker while it waits.
 //
 // - A copy into the item's own folder makes its copy-named duplicate
@@ -35,17 +36,16 @@ using Renames = QList<std::pair<QString, QString>>;
 // - Replacing never loses the item in the way (ItemReplacement.h): it goes
 //   to the Trash or aside and comes back when the new item does not arrive.
 // - Each failure asks whether to go on; "Stop" ends the batch there. A
-//   cancel through `progress` ends it before the next item with the bar
-//   filled.
-// - What arrived is recorded in `journal` as one entry (move, duplicate or
+//   cancel through the progress object ends it before the next item with
+//   the bar filled.
+// - What arrived is recorded in the context's journal as one entry (move, duplicate or
 //   copy, with the replaced items), plus, only when an item in the way could
 //   not be put back, one rename entry for where it is kept. An empty list
 //   does nothing at all.
 //
-// Never throws. The references must outlive the coroutine.
-QCoro::Task<Renames> copyOrMove(QList<QUrl> items, QUrl destination, bool move,
-                                NameConflicts conflicts, OperationProgress& progress,
-                                OperationJournal& journal = OperationJournal::shared());
+// Never throws. The context's objects must outlive the coroutine.
+QCoro::Task<Renames> copyOrMove(QList<QUrl> items, QUrl destination, bool move, NameConflicts conflicts,
+                                OperationContext context);
 
 // FileCopier::itemSize of each URL, in order. Blocking: runs on a worker.
 QList<qint64> itemSizes(const QList<QUrl>& urls);

@@ -9,19 +9,14 @@
 
 namespace tarnwick::FileOps {
 
-DeletionPresenter deletionPresenter;
-
-DeletionQuestion deletionQuestion(qsizetype count)
+QCoro::Task<FailureList> deletePermanently(QList<QUrl> urls, Prompter& prompter)
 {
-    return {localized("Permanently delete %1 item(s)?").arg(count),
-            localized("Items will not go to the Trash and cannot be recovered.")};
-}
-
-FailureList deletePermanently(const QList<QUrl>& urls)
-{
-    if (!deletionPresenter || !deletionPresenter(deletionQuestion(urls.size())))
-        return {};
-    return deleteItems(urls);
+    // A named task: g++ 12 frees a temporary inside a co_await expression
+    // while the coroutine still waits on it.
+    QCoro::Task<bool> asking = prompter.ask(deletionQuestion(urls.size()));
+    if (!co_await asking)
+        co_return FailureList{};
+    co_return deleteItems(urls);
 }
 
 FailureList deleteItems(const QList<QUrl>& urls)

@@ -37,10 +37,7 @@ ProgressThrottle::Handler showingOnMainThread(const ItemReport& report)
     return [report](qint64 done) {
         QMetaObject::invokeMethod(
             report.progress,
-            [report, done] {
-                showProgress(done, report.before, *report.progress, report.total, report.start,
-                             report.name, report.counter);
-            },
+            [report, done] { showProgress(report, done); },
             Qt::QueuedConnection);
     };
 }
@@ -59,8 +56,6 @@ QCoro::Task<Result> inBackground(ItemReport report, Work work)
 }
 
 } // namespace
-
-ContinuePresenter continuePresenter;
 
 CopyOutcome copyOne(const QUrl& source, const QUrl& target, bool move, ProgressThrottle& throttle,
                     const CancelFlag& cancel)
@@ -88,16 +83,15 @@ std::optional<QString> copyStep(const QUrl& source, const QUrl& target, bool mov
     return std::nullopt;
 }
 
-void showProgress(qint64 done, qint64 before, OperationProgress& progress, qint64 total,
-                  std::chrono::steady_clock::time_point start, const QString& name,
-                  const QString& counter)
+void showProgress(const ItemReport& report, qint64 done)
 {
-    const qint64 sum = before + done;
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    progress.setDetail(FileCopier::progressText(sum, total, elapsed.count()));
-    progress.setFraction(double(sum) / double(total));
-    progress.setItem(name);
-    progress.setCounter(counter);
+    const qint64 sum = report.before + done;
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - report.start;
+    OperationProgress& progress = *report.progress;
+    progress.setDetail(FileCopier::progressText(sum, report.total, elapsed.count()));
+    progress.setFraction(double(sum) / double(report.total));
+    progress.setItem(report.name);
+    progress.setCounter(report.counter);
 }
 
 QCoro::Task<CopyOutcome> copyOneInBackground(QUrl source, QUrl target, bool move, ItemReport report)
@@ -115,11 +109,6 @@ QCoro::Task<std::optional<QString>> copyStepInBackground(QUrl source, QUrl targe
         std::move(report), [source, target, move](ProgressThrottle& throttle, const CancelFlag& cancel) {
             return copyStep(source, target, move, throttle, cancel);
         });
-}
-
-bool askToContinue(const QString& text)
-{
-    return continuePresenter && continuePresenter(text);
 }
 
 } // namespace tarnwick::FileOps

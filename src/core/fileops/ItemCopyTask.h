@@ -9,13 +9,11 @@
 #include <QUrl>
 
 #include <chrono>
-#include <functional>
 #include <optional>
 
 // The pieces the copy and move batch and the folder merge hand each single
 // item to: the verified copy or move of the item with its outcome for the
-// user, the progress report on the main thread, and the prompt that asks
-// whether to go on after a failure.
+// user and the progress report on the main thread.
 namespace tarnwick::FileOps {
 
 // How copying one item for the batch ended.
@@ -41,13 +39,6 @@ CopyOutcome copyOne(const QUrl& source, const QUrl& target, bool move, ProgressT
 std::optional<QString> copyStep(const QUrl& source, const QUrl& target, bool move,
                                 ProgressThrottle& throttle, const CancelFlag& cancel);
 
-// Shows the running item in `progress` (main thread): the detail line for
-// `before` + `done` bytes of `total` (at least 1) since `start`, the
-// fraction, the item's name and its counter text.
-void showProgress(qint64 done, qint64 before, OperationProgress& progress, qint64 total,
-                  std::chrono::steady_clock::time_point start, const QString& name,
-                  const QString& counter);
-
 // Where one item's copy stands within its operation, for showProgress.
 // `progress` must be given and outlive the copy.
 struct ItemReport {
@@ -59,6 +50,11 @@ struct ItemReport {
     QString counter{};
 };
 
+// Shows the running item in its progress object (main thread): the detail
+// line for the bytes before it plus `done` out of the total since the start,
+// the fraction, the item's name and its counter text.
+void showProgress(const ItemReport& report, qint64 done);
+
 // copyOne and copyStep on a worker thread, cancelled through the progress
 // object's cancel flag. Their byte counts pass a ProgressThrottle made for
 // the item and reach showProgress through calls queued on the main thread,
@@ -67,16 +63,5 @@ struct ItemReport {
 QCoro::Task<CopyOutcome> copyOneInBackground(QUrl source, QUrl target, bool move, ItemReport report);
 QCoro::Task<std::optional<QString>> copyStepInBackground(QUrl source, QUrl target, bool move,
                                                          ItemReport report);
-
-// The failure prompt: shows `text` and answers whether to go on.
-using ContinuePresenter = std::function<bool(const QString& text)>;
-
-// The modal alert, installed once on the main thread at start-up and never
-// cleared; the engine cannot draw it itself.
-extern ContinuePresenter continuePresenter;
-
-// Asks through the installed prompt (main thread only); with none installed
-// the answer is to stop, so nothing goes on after a failure unasked.
-bool askToContinue(const QString& text);
 
 } // namespace tarnwick::FileOps

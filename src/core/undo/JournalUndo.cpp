@@ -122,7 +122,7 @@ public:
              name = name_, counter = counter_](qint64 done) {
                 QMetaObject::invokeMethod(
                     progress,
-                    [=] { FileOps::showProgress(done, 0, *progress, total, start, name, counter); },
+                    [=] { FileOps::showProgress({progress, 0, total, start, name, counter}, done); },
                     Qt::QueuedConnection);
             });
         return [throttle = throttle_.get()](qint64 done) { throttle->report(done); };

@@ -5,10 +5,12 @@
 #include "core/files/ResolvedPath.h"
 #include "platform/files/FileResources.h"
 #include "platform/text/Localization.h"
+#include "ui/alerts/WindowModal.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 #include <utility>
@@ -19,27 +21,31 @@ namespace {
 
 using Buttons = std::vector<std::pair<QString, ConflictChoice>>;
 
-// Runs one alert; a response that is none of the buttons stops.
-ConflictAnswer runAlert(const QString& message, const QString& details, const Buttons& buttons)
+// Runs one alert over `window`; a response that is none of the buttons
+// stops.
+QCoro::Task<ConflictAnswer> runAlert(QString message, QString details, Buttons buttons, QWidget* window)
 {
-    QMessageBox box;
-    box.setIcon(QMessageBox::Warning);
-    box.setText(message);
-    box.setInformativeText(details);
+    // Held weakly: closing the window takes the alert with it.
+    const QPointer<QMessageBox> box = new QMessageBox(window);
+    box->setIcon(QMessageBox::Warning);
+    box->setText(message);
+    box->setInformativeText(details);
     auto* applyToAll = new QCheckBox(localized("Apply to all"));
-    box.setCheckBox(applyToAll);
+    box->setCheckBox(applyToAll);
     std::vector<std::pair<QPushButton*, ConflictChoice>> answers;
     for (const auto& [title, choice] : buttons)
-        answers.emplace_back(box.addButton(title, QMessageBox::ActionRole), choice);
-    box.setDefaultButton(answers.front().first);
-    box.exec();
+        answers.emplace_back(box->addButton(title, QMessageBox::ActionRole), choice);
+    box->setDefaultButton(answers.front().first);
+    QCoro::Task<int> finishing = finishedWindowModal(*box);
+    co_await finishing;
 
     ConflictAnswer answer{ConflictChoice::stop, applyToAll->isChecked()};
     for (const auto& [button, choice] : answers) {
-        if (box.clickedButton() == button)
+        if (box->clickedButton() == button)
             answer.choice = choice;
     }
-    return answer;
+    box->deleteLater();
+    co_return answer;
 }
 
 // "1.5 KB · 31.12.2023 23:59" for the item itself (a link is not followed);
@@ -55,12 +61,13 @@ QString sizeAndDate(const QUrl& url)
 
 } // namespace
 
-ConflictAnswer present(const ConflictQuestion& question)
+QCoro::Task<ConflictAnswer> present(ConflictQuestion question, QWidget* window)
 {
-    return question.isFolder ? askFolderConflict(question.dst) : askFileConflict(question.src, question.dst);
+    return question.isFolder ? askFolderConflict(question.dst, window)
+                             : askFileConflict(question.src, question.dst, window);
 }
 
-ConflictAnswer askFolderConflict(const QUrl& dst)
+QCoro::Task<ConflictAnswer> askFolderConflict(QUrl dst, QWidget* window)
 {
     return runAlert(
         localized("A folder named “%1” already exists").arg(lastPathComponent(dst)),
@@ -72,10 +79,11 @@ ConflictAnswer askFolderConflict(const QUrl& dst)
          {localized("Replace Whole Folder"), ConflictChoice::replace},
          {localized("Keep Both"), ConflictChoice::keepBoth},
          {localized("Skip"), ConflictChoice::skip},
-         {localized("Stop"), ConflictChoice::stop}});
+         {localized("Stop"), ConflictChoice::stop}},
+        window);
 }
 
-ConflictAnswer askFileConflict(const QUrl& src, const QUrl& dst)
+QCoro::Task<ConflictAnswer> askFileConflict(QUrl src, QUrl dst, QWidget* window)
 {
     return runAlert(
         localized("“%1” already exists").arg(lastPathComponent(dst)),
@@ -84,7 +92,8 @@ ConflictAnswer askFileConflict(const QUrl& src, const QUrl& dst)
         {{localized("Keep Both"), ConflictChoice::keepBoth},
          {localized("Replace"), ConflictChoice::replace},
          {localized("Skip"), ConflictChoice::skip},
-         {localized("Stop"), ConflictChoice::stop}});
+         {localized("Stop"), ConflictChoice::stop}},
+        window);
 }
 
 } // namespace tarnwick::ConflictAlert

@@ -1,24 +1,30 @@
 #include "ui/alerts/DeleteConfirmation.h"
 
 #include "platform/text/Localization.h"
+#include "ui/alerts/WindowModal.h"
 
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace tarnwick::DeleteConfirmation {
 
-bool present(const FileOps::DeletionQuestion& question)
+QCoro::Task<bool> present(FileOps::DeletionQuestion question, QWidget* window)
 {
-    QMessageBox box;
-    box.setIcon(QMessageBox::Critical);
-    box.setText(question.message);
-    box.setInformativeText(question.informativeText);
-    QPushButton* const remove = box.addButton(localized("Delete"), QMessageBox::DestructiveRole);
-    QPushButton* const cancel = box.addButton(localized("Cancel"), QMessageBox::RejectRole);
-    box.setDefaultButton(cancel);
-    box.setEscapeButton(cancel);
-    box.exec();
-    return box.clickedButton() == remove;
+    // Held weakly: closing the window takes the alert with it.
+    const QPointer<QMessageBox> box = new QMessageBox(window);
+    box->setIcon(QMessageBox::Critical);
+    box->setText(question.message);
+    box->setInformativeText(question.informativeText);
+    QPushButton* const remove = box->addButton(localized("Delete"), QMessageBox::DestructiveRole);
+    QPushButton* const cancel = box->addButton(localized("Cancel"), QMessageBox::RejectRole);
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
+    QCoro::Task<int> finishing = finishedWindowModal(*box);
+    co_await finishing;
+    const bool chosen = box->clickedButton() == remove;
+    box->deleteLater();
+    co_return chosen;
 }
 
 } // namespace tarnwick::DeleteConfirmation

@@ -1,15 +1,18 @@
 #pragma once
 
-#include "core/fileops/FileOpsDelete.h"
+#include "core/fileops/DeletionQuestion.h"
 
-// The alert that asks before items are deleted for good. Modal on the main
-// thread.
+#include <QCoro/QCoroTask>
+#include <QWidget>
+
+// The alert that asks before items are deleted for good. Window-modal over
+// `window` (none: over the whole application); it resumes its caller once
+// answered.
 namespace tarnwick::DeleteConfirmation {
 
 // A critical alert with the question's texts, shown as written, and the
 // buttons "Delete" and "Cancel". Cancel is the default and answers Escape,
 // so a hurried Return deletes nothing; true when "Delete" was chosen.
-// Installed at start-up as the engine's deletion presenter.
-bool present(const FileOps::DeletionQuestion& question);
+QCoro::Task<bool> present(FileOps::DeletionQuestion question, QWidget* window);
 
 } // namespace tarnwick::DeleteConfirmation

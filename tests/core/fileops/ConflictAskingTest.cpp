@@ -1,5 +1,8 @@
 #include "core/fileops/FileOpsConflicts.h"
 #include "core/fileops/NameConflicts.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QCoro/QCoroTask>
 
 #include <gtest/gtest.h>
 
@@ -24,48 +27,33 @@ ConflictQuestion folderQuestion(const QString& name)
     return question;
 }
 
-// Installs a scripted dialog (and optionally scripted alerts) for one test
-// and records every question that reached them.
+// Asks through a scripted prompter and records every question that reached
+// it.
 class ConflictAskingTest : public testing::Test {
 protected:
-    ~ConflictAskingTest() override
-    {
-        FileOps::conflictPresenter = nullptr;
-        FileOps::fallbackConflictPresenter = nullptr;
-    }
-
     void installDialog(std::vector<ConflictAnswer> answers)
     {
-        FileOps::conflictPresenter = scripted(std::move(answers), dialogQuestions);
+        prompter.conflictAnswers.assign(answers.begin(), answers.end());
     }
 
-    void installAlerts(std::vector<ConflictAnswer> answers)
-    {
-        FileOps::fallbackConflictPresenter = scripted(std::move(answers), alertQuestions);
-    }
-
-    // Asks the way a copy batch does: each question with the slot of its kind.
+    // Asks the way a copy batch does: each question with the slot of its
+    // kind, through the scripted prompter or the one given.
     std::vector<ConflictChoice> askAll(const std::vector<ConflictQuestion>& questions)
+    {
+        return askAll(questions, prompter);
+    }
+
+    std::vector<ConflictChoice> askAll(const std::vector<ConflictQuestion>& questions, FileOps::Prompter& asking)
     {
         std::vector<ConflictChoice> choices;
         for (const ConflictQuestion& question : questions)
-            choices.push_back(FileOps::askConflict(question, remembered.slotFor(question)));
+            choices.push_back(QCoro::waitFor(FileOps::askConflict(asking, question, remembered.slotFor(question))));
         return choices;
     }
 
     RememberedAnswers remembered = RememberedAnswers::starting(NameConflicts::ask);
-    std::vector<ConflictQuestion> dialogQuestions;
-    std::vector<ConflictQuestion> alertQuestions;
-
-private:
-    static FileOps::ConflictPresenter scripted(std::vector<ConflictAnswer> answers,
-                                               std::vector<ConflictQuestion>& asked)
-    {
-        return [answers = std::move(answers), &asked](const ConflictQuestion& question) {
-            asked.push_back(question);
-            return answers.at(asked.size() - 1);
-        };
-    }
+    test::ScriptedPrompter prompter;
+    const std::vector<ConflictQuestion>& dialogQuestions = prompter.conflicts;
 };
 
 TEST_F(ConflictAskingTest, TheDialogReceivesTheWholeQuestion)
@@ -80,7 +68,7 @@ TEST_F(ConflictAskingTest, TheDialogReceivesTheWholeQuestion)
     question.dstDate = QDateTime::fromSecsSinceEpoch(1'600'000'000, Qt::UTC);
     std::optional<ConflictChoice> slot;
 
-    EXPECT_EQ(FileOps::askConflict(question, slot), ConflictChoice::resume);
+    EXPECT_EQ(QCoro::waitFor(FileOps::askConflict(prompter, question, slot)), ConflictChoice::resume);
 
     ASSERT_EQ(dialogQuestions.size(), 1u);
     EXPECT_EQ(dialogQuestions[0], question);
@@ -143,22 +131,10 @@ TEST_F(ConflictAskingTest, OperationsStartWithOnlyThePolicysFileAnswer)
     }
 }
 
-TEST_F(ConflictAskingTest, AlertsAskUntilTheDialogIsInstalled)
+TEST_F(ConflictAskingTest, NobodyToAskStops)
 {
-    installAlerts({{ConflictChoice::skip, true}});
-    EXPECT_EQ(askAll({fileQuestion(QStringLiteral("a.txt"))}), std::vector{ConflictChoice::skip});
-    EXPECT_EQ(remembered.file, ConflictChoice::skip) << "the alerts' apply-to-all box is remembered too";
-
-    installDialog({{ConflictChoice::merge, false}});
-    EXPECT_EQ(askAll({folderQuestion(QStringLiteral("A"))}), std::vector{ConflictChoice::merge});
-
-    EXPECT_EQ(alertQuestions.size(), 1u);
-    EXPECT_EQ(dialogQuestions.size(), 1u);
-}
-
-TEST_F(ConflictAskingTest, NothingInstalledToAskStops)
-{
-    EXPECT_EQ(askAll({fileQuestion(QStringLiteral("a.txt")), folderQuestion(QStringLiteral("A"))}),
+    EXPECT_EQ(askAll({fileQuestion(QStringLiteral("a.txt")), folderQuestion(QStringLiteral("A"))},
+                     FileOps::Prompter::nobody()),
               (std::vector{ConflictChoice::stop, ConflictChoice::stop}));
     EXPECT_FALSE(remembered.file);
     EXPECT_FALSE(remembered.folder);

@@ -2,15 +2,14 @@
 
 #include "core/undo/UndoFixture.h"
 
-#include "core/fileops/FileOpsConflicts.h"
 #include "core/fileops/FileOpsCopyMove.h"
 #include "core/fileops/FileOpsTrash.h"
-#include "core/fileops/ItemCopyTask.h"
 #include "core/jobs/OperationProgress.h"
 #include "core/journal/OperationJournal.h"
 #include "core/recordings/StudioTrack.h"
 #include "core/undo/JournalUndo.h"
 #include "platform/files/FileSystemFaults.h"
+#include "support/ScriptedPrompter.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -75,45 +74,16 @@ protected:
 
     OperationJournal journal{home.path() + "/journal.json"};
     OperationProgress progress;
+    // Answers the batch's questions; the names below are its scripts.
+    ScriptedPrompter prompter;
     // The conflict answers, in order; a question without one fails the test.
-    std::deque<ConflictAnswer> answers;
-    std::vector<ConflictQuestion> asked;
+    std::deque<ConflictAnswer>& answers = prompter.conflictAnswers;
+    std::vector<ConflictQuestion>& asked = prompter.conflicts;
     // The failure prompt's answers, in order; "Continue" when none is left.
-    std::deque<bool> goOn;
-    std::vector<QString> prompts;
+    std::deque<bool>& goOn = prompter.goOn;
+    std::vector<QString>& prompts = prompter.failures;
     // Runs as each question is asked, before it is answered.
-    std::function<void(const ConflictQuestion&)> whileAsking;
-
-    CopyMoveTest()
-    {
-        FileOps::conflictPresenter = [this](const ConflictQuestion& question) {
-            asked.push_back(question);
-            if (whileAsking)
-                whileAsking(question);
-            if (answers.empty()) {
-                ADD_FAILURE() << "unexpected question about "
-                              << question.dst.toLocalFile().toStdString();
-                return ConflictAnswer{};
-            }
-            const ConflictAnswer answer = answers.front();
-            answers.pop_front();
-            return answer;
-        };
-        FileOps::continuePresenter = [this](const QString& text) {
-            prompts.push_back(text);
-            if (goOn.empty())
-                return true;
-            const bool answer = goOn.front();
-            goOn.pop_front();
-            return answer;
-        };
-    }
-
-    ~CopyMoveTest() override
-    {
-        FileOps::conflictPresenter = nullptr;
-        FileOps::continuePresenter = nullptr;
-    }
+    std::function<void(const ConflictQuestion&)>& whileAsking = prompter.whileAsking;
 
     static ConflictAnswer answer(ConflictChoice choice, bool applyToAll = false)
     {
@@ -129,7 +99,8 @@ protected:
         for (const QString& item : items)
             urls.append(url(item));
         return QCoro::waitFor(
-            FileOps::copyOrMove(urls, url(destination), move, conflicts, progress, journal));
+            FileOps::copyOrMove(urls, url(destination), move, conflicts,
+                                {.progress = progress, .journal = journal, .prompter = prompter}));
     }
 
     std::optional<QString> undo(const JournalEntry& entry)

@@ -1,6 +1,8 @@
 #include "core/fileops/ItemCopyTask.h"
 
+#include "core/fileops/BatchSteps.h"
 #include "core/fileops/FileCopierFixture.h"
+#include "support/ScriptedPrompter.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -136,18 +138,18 @@ TEST(ItemProgressTest, ShowProgressWritesTheRunningItemAndOnlyWhatChanged)
     QObject::connect(&progress, &OperationProgress::itemChanged, [&] { ++itemWrites; });
     const auto start = std::chrono::steady_clock::now();
 
-    FileOps::showProgress(250, 750, progress, 2000, start, "a.jpg", "2 of 3");
+    FileOps::showProgress({&progress, 750, 2000, start, "a.jpg", "2 of 3"}, 250);
     EXPECT_DOUBLE_EQ(progress.fraction(), 0.5);
     EXPECT_EQ(progress.item(), "a.jpg");
     EXPECT_EQ(progress.counter(), "2 of 3");
     EXPECT_EQ(progress.detail(), FileCopier::progressText(1000, 2000, 0));
 
-    FileOps::showProgress(250, 750, progress, 2000, start, "a.jpg", "2 of 3");
+    FileOps::showProgress({&progress, 750, 2000, start, "a.jpg", "2 of 3"}, 250);
     EXPECT_EQ(fractionWrites, 1);
     EXPECT_EQ(itemWrites, 1);
 
     // Long enough ago for the speed to show.
-    FileOps::showProgress(20'000'000, 0, progress, 40'000'000, start - 10s, "a.jpg", "2 of 3");
+    FileOps::showProgress({&progress, 0, 40'000'000, start - 10s, "a.jpg", "2 of 3"}, 20'000'000);
     EXPECT_EQ(progress.detail(), FileCopier::progressText(20'000'000, 40'000'000, 10));
 }
 
@@ -185,21 +187,15 @@ TEST_F(ItemCopyTaskTest, BackgroundCopyReportsOnTheMainThreadAndResumesThereWith
               FileCopier::failureText("big.bin", false, EEXIST));
 }
 
-TEST(FailurePromptTest, AsksThroughTheInstalledPromptAndStopsWithoutOne)
+TEST(FailurePromptTest, AsksThroughThePrompterAndStopsWithNobodyToAsk)
 {
-    FileOps::continuePresenter = nullptr;
-    EXPECT_FALSE(FileOps::askToContinue("“a.txt” can't be copied."));
+    EXPECT_FALSE(QCoro::waitFor(FileOps::askToContinue(FileOps::Prompter::nobody(), "“a.txt” can't be copied.")));
 
-    std::vector<QString> asked;
-    for (const bool answer : {true, false}) {
-        FileOps::continuePresenter = [&](const QString& text) {
-            asked.push_back(text);
-            return answer;
-        };
-        EXPECT_EQ(FileOps::askToContinue("“a.txt” can't be copied."), answer);
-    }
-    FileOps::continuePresenter = nullptr;
-    EXPECT_EQ(asked, (std::vector<QString>(2, "“a.txt” can't be copied.")));
+    ScriptedPrompter prompter;
+    prompter.goOn = {true, false};
+    for (const bool answer : {true, false})
+        EXPECT_EQ(QCoro::waitFor(FileOps::askToContinue(prompter, "“a.txt” can't be copied.")), answer);
+    EXPECT_EQ(prompter.failures, (std::vector<QString>(2, "“a.txt” can't be copied.")));
 }
 
 } // namespace

@@ -3,8 +3,10 @@
 
 #include "core/fileops/FileOpsDelete.h"
 #include "platform/PosixError.h"
+#include "support/ScriptedPrompter.h"
 #include "support/TempFolder.h"
 
+#include <QCoro/QCoroTask>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -48,41 +50,36 @@ bool setImmutable(const QString& path, bool on)
     return done;
 }
 
-class PermanentDeleteTest : public TempFolderTest {
-protected:
-    void TearDown() override { FileOps::deletionPresenter = nullptr; }
-};
+class PermanentDeleteTest : public TempFolderTest {};
 
 TEST_F(PermanentDeleteTest, AsksFirstAndDeletesOnlyWhenTheAnswerIsDelete)
 {
     const struct {
         const char* name;
-        std::optional<bool> answer; // none: no alert installed
+        std::optional<bool> answer; // none: nobody to ask
         bool deleted;
     } cases[] = {
         {"Cancel", false, false},
         {"Delete", true, true},
-        {"no alert to ask with", std::nullopt, false},
+        {"nobody to ask", std::nullopt, false},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
         temp.file("Folder/b.txt", "b");
         const QList<QUrl> items{url(temp.file("a.txt", "a")), url(temp / "Folder")};
-        std::optional<FileOps::DeletionQuestion> asked;
-        if (each.answer) {
-            FileOps::deletionPresenter = [&](const FileOps::DeletionQuestion& question) {
-                asked = question;
-                return *each.answer;
-            };
-        } else {
-            FileOps::deletionPresenter = nullptr;
-        }
+        ScriptedPrompter prompter;
+        if (each.answer)
+            prompter.deletes = {*each.answer};
 
-        EXPECT_TRUE(FileOps::deletePermanently(items).isEmpty());
+        EXPECT_TRUE(QCoro::waitFor(FileOps::deletePermanently(
+                                       items, each.answer ? static_cast<FileOps::Prompter&>(prompter)
+                                                          : FileOps::Prompter::nobody()))
+                        .isEmpty());
 
         if (each.answer) {
-            EXPECT_EQ(asked, (FileOps::DeletionQuestion{"Permanently delete 2 item(s)?",
-                                                        "Items will not go to the Trash and cannot be recovered."}));
+            EXPECT_EQ(prompter.deletions,
+                      (std::vector{FileOps::DeletionQuestion{"Permanently delete 2 item(s)?",
+                                                             "Items will not go to the Trash and cannot be recovered."}}));
         }
         EXPECT_EQ(exists(temp / "a.txt"), !each.deleted);
         EXPECT_EQ(exists(temp / "Folder"), !each.deleted);

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoro/QCoroTask>
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
@@ -92,7 +93,7 @@ TEST_F(ConflictAlertTest, FolderAlertShowsItsTextsAndMapsEveryButton)
                                        ConflictChoice::keepBoth, ConflictChoice::skip, ConflictChoice::stop};
     for (qsizetype index = 0; index < folderButtons.size(); ++index) {
         AlertAnswerer answerer(folderButtons[index], index % 2 == 0);
-        const ConflictAnswer answer = ConflictAlert::askFolderConflict(dst);
+        const ConflictAnswer answer = QCoro::waitFor(ConflictAlert::askFolderConflict(dst, nullptr));
 
         EXPECT_EQ(answer, (ConflictAnswer{expected[index], index % 2 == 0})) << folderButtons[index].toStdString();
         EXPECT_EQ(answerer.shown.text, QStringLiteral("A folder named “Holiday “2024”” already exists"));
@@ -122,7 +123,8 @@ TEST_F(ConflictAlertTest, FileAlertShowsBothSidesAndMapsEveryButton)
                                        ConflictChoice::stop};
     for (qsizetype index = 0; index < fileButtons.size(); ++index) {
         AlertAnswerer answerer(fileButtons[index], index == 1);
-        const ConflictAnswer answer = ConflictAlert::askFileConflict(QUrl::fromLocalFile(src), QUrl::fromLocalFile(dst));
+        const ConflictAnswer answer =
+            QCoro::waitFor(ConflictAlert::askFileConflict(QUrl::fromLocalFile(src), QUrl::fromLocalFile(dst), nullptr));
 
         EXPECT_EQ(answer, (ConflictAnswer{expected[index], index == 1})) << fileButtons[index].toStdString();
         EXPECT_EQ(answerer.shown.text, QStringLiteral("“photo.jpg” already exists"));
@@ -136,8 +138,8 @@ TEST_F(ConflictAlertTest, FileAlertShowsBothSidesAndMapsEveryButton)
 TEST_F(ConflictAlertTest, UnreadableItemsShowZeroBytesAndADash)
 {
     AlertAnswerer answerer(QStringLiteral("Skip"), false);
-    ConflictAlert::askFileConflict(QUrl::fromLocalFile(QStringLiteral("/no/such/a.txt")),
-                                   QUrl::fromLocalFile(QStringLiteral("/no/such/b.txt")));
+    QCoro::waitFor(ConflictAlert::askFileConflict(QUrl::fromLocalFile(QStringLiteral("/no/such/a.txt")),
+                                                  QUrl::fromLocalFile(QStringLiteral("/no/such/b.txt")), nullptr));
 
     const QString unreadable = formatBytes(0) + QStringLiteral(" · —");
     EXPECT_EQ(answerer.shown.informativeText,
@@ -152,13 +154,14 @@ TEST_F(ConflictAlertTest, AnyOtherResponseStopsAndTheQuestionPicksTheAlert)
     question.isFolder = true;
     {
         AlertAnswerer answerer(QString(), true);
-        EXPECT_EQ(ConflictAlert::present(question), (ConflictAnswer{ConflictChoice::stop, true}));
+        EXPECT_EQ(QCoro::waitFor(ConflictAlert::present(question, nullptr)), (ConflictAnswer{ConflictChoice::stop, true}));
         EXPECT_EQ(answerer.shown.buttons, folderButtons);
     }
     question.isFolder = false;
     {
         AlertAnswerer answerer(QStringLiteral("Replace"), false);
-        EXPECT_EQ(ConflictAlert::present(question), (ConflictAnswer{ConflictChoice::replace, false}));
+        EXPECT_EQ(QCoro::waitFor(ConflictAlert::present(question, nullptr)),
+                  (ConflictAnswer{ConflictChoice::replace, false}));
         EXPECT_EQ(answerer.shown.text, QStringLiteral("“Docs” already exists"));
         EXPECT_EQ(answerer.shown.buttons, fileButtons);
     }

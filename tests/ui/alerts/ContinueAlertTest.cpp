@@ -2,6 +2,7 @@
 #include "ui/alerts/ContinueAlert.h"
 
 #include <QApplication>
+#include <QCoro/QCoroTask>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -28,14 +29,14 @@ TEST(ContinueAlertTest, AsksWhetherToGoOnWithContinueAsTheDefault)
         EXPECT_EQ(box.defaultButton(), goOn);
         goOn->click();
     });
-    EXPECT_TRUE(ContinueAlert::present("“a.txt” can't be copied."));
+    EXPECT_TRUE(QCoro::waitFor(ContinueAlert::present("“a.txt” can't be copied.", nullptr)));
 
     whenShown([](QMessageBox& box) { buttonTitled(box, "Stop")->click(); });
-    EXPECT_FALSE(ContinueAlert::present("“a.txt” can't be copied."));
+    EXPECT_FALSE(QCoro::waitFor(ContinueAlert::present("“a.txt” can't be copied.", nullptr)));
 
     // Escape stops.
     whenShown([](QMessageBox& box) { box.reject(); });
-    EXPECT_FALSE(ContinueAlert::present("“a.txt” can't be copied."));
+    EXPECT_FALSE(QCoro::waitFor(ContinueAlert::present("“a.txt” can't be copied.", nullptr)));
 }
 
 } // namespace

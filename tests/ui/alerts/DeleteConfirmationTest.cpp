@@ -2,6 +2,7 @@
 #include "ui/alerts/DeleteConfirmation.h"
 
 #include <QApplication>
+#include <QCoro/QCoroTask>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
@@ -38,7 +39,7 @@ TEST(DeleteConfirmationTest, ShowsTheQuestionAsACriticalAlert)
         EXPECT_EQ(titles, (QStringList{"Cancel", "Delete"}));
         buttonTitled(box, "Delete")->click();
     });
-    EXPECT_TRUE(DeleteConfirmation::present(kQuestion));
+    EXPECT_TRUE(QCoro::waitFor(DeleteConfirmation::present(kQuestion, nullptr)));
 }
 
 TEST(DeleteConfirmationTest, EveryAnswerButDeleteKeepsTheItems)
@@ -54,7 +55,7 @@ TEST(DeleteConfirmationTest, EveryAnswerButDeleteKeepsTheItems)
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
         whenShown(each.answer);
-        EXPECT_FALSE(DeleteConfirmation::present(kQuestion));
+        EXPECT_FALSE(QCoro::waitFor(DeleteConfirmation::present(kQuestion, nullptr)));
     }
 }
 

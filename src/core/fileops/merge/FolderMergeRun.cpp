@@ -22,25 +22,28 @@ using FolderMerge::Mode;
 // What to do with a step whose item exists on both sides, in mode askEach.
 enum class Decision { replace, keepBoth, skip, stop };
 
-Decision decide(const FolderMerge::Step& step, std::optional<ConflictChoice>& answer)
-{
-    const bool folders = FolderMerge::isRealFolder(step.from) && FolderMerge::isRealFolder(step.to);
-    switch (askConflict(localConflict(step.from, step.to, folders), answer)) {
-    case ConflictChoice::replace:
-    case ConflictChoice::askEach: return Decision::replace;
-    case ConflictChoice::keepBoth: return Decision::keepBoth;
-    case ConflictChoice::stop: return Decision::stop;
-    case ConflictChoice::update:
-        return FolderMerge::isNewer(step.from, step.to) ? Decision::replace : Decision::skip;
-    case ConflictChoice::skip:
-    case ConflictChoice::merge:
-    case ConflictChoice::resume: return Decision::skip;
-    }
-    return Decision::skip;
-}
-
 // Futures and tasks are awaited as named locals: g++ 12 frees a temporary
 // inside a co_await expression while the coroutine still waits on it.
+QCoro::Task<Decision> decide(FolderMerge::Step step, MergeInBatch batch)
+{
+    const bool folders = FolderMerge::isRealFolder(step.from) && FolderMerge::isRealFolder(step.to);
+    QCoro::Task<ConflictChoice> asking =
+        askConflict(batch.prompter, localConflict(step.from, step.to, folders), batch.answer);
+    const ConflictChoice choice = co_await asking;
+    switch (choice) {
+    case ConflictChoice::replace:
+    case ConflictChoice::askEach: co_return Decision::replace;
+    case ConflictChoice::keepBoth: co_return Decision::keepBoth;
+    case ConflictChoice::stop: co_return Decision::stop;
+    case ConflictChoice::update:
+        co_return FolderMerge::isNewer(step.from, step.to) ? Decision::replace : Decision::skip;
+    case ConflictChoice::skip:
+    case ConflictChoice::merge:
+    case ConflictChoice::resume: co_return Decision::skip;
+    }
+    co_return Decision::skip;
+}
+
 QCoro::Task<qint64> sizeOf(QUrl item)
 {
     QFuture<qint64> measuring = QtConcurrent::run([item] { return FileCopier::itemSize(item); });
@@ -50,10 +53,7 @@ QCoro::Task<qint64> sizeOf(QUrl item)
 
 } // namespace
 
-QCoro::Task<bool> mergeFolder(QUrl source, QUrl target, FolderMerge::Mode mode, bool move,
-                              OperationProgress& progress, qint64 before, qint64 total,
-                              std::chrono::steady_clock::time_point start, QString counter,
-                              std::optional<ConflictChoice>& answer, BatchRecord& record)
+QCoro::Task<bool> mergeFolder(QUrl source, QUrl target, FolderMerge::Mode mode, bool move, MergeInBatch batch)
 {
     QFuture<FolderMerge::Plan> planning = QtConcurrent::run([source, target, mode] {
         FolderMerge::Plan collected;
@@ -64,18 +64,19 @@ QCoro::Task<bool> mergeFolder(QUrl source, QUrl target, FolderMerge::Mode mode, 
     for (const QUrl& folder : plan.folders)
         QDir().mkpath(folder.toLocalFile());
 
-    qint64 done = before;
+    BatchProgress progress = batch.progress;
     for (const FolderMerge::Step& step : plan.steps) {
-        if (isCancelled(progress))
+        if (isCancelled(progress.operation()))
             break;
         QUrl to = step.to;
         bool replace = step.replaces && mode != Mode::askEach;
         if (step.replaces && mode == Mode::askEach) {
-            switch (decide(step, answer)) {
+            QCoro::Task<Decision> deciding = decide(step, batch);
+            switch (co_await deciding) {
             case Decision::stop: co_return false;
             case Decision::skip: {
                 QCoro::Task<qint64> measuring = sizeOf(step.from);
-                done += co_await measuring;
+                progress.add(co_await measuring);
                 continue;
             }
             case Decision::keepBoth: to = numberedURL(to, !FolderMerge::isRealFolder(step.from)); break;
@@ -84,7 +85,7 @@ QCoro::Task<bool> mergeFolder(QUrl source, QUrl target, FolderMerge::Mode mode, 
         }
 
         const QString name = lastPathComponent(step.from);
-        showItem(progress, done, total, name, counter);
+        progress.showItem(name);
         std::optional<Displaced> displaced;
         std::optional<QString> refusal;
         if (replace) {
@@ -95,31 +96,36 @@ QCoro::Task<bool> mergeFolder(QUrl source, QUrl target, FolderMerge::Mode mode, 
             }
         }
         if (refusal) {
-            if (!askToContinue(*refusal))
+            QCoro::Task<bool> asking = askToContinue(batch.prompter, *refusal);
+            if (!co_await asking)
                 co_return false;
             QCoro::Task<qint64> measuring = sizeOf(step.from);
-            done += co_await measuring;
+            progress.add(co_await measuring);
             continue;
         }
 
-        QCoro::Task<std::optional<QString>> copying = copyStepInBackground(
-            step.from, to, move, ItemReport{&progress, done, total, start, name, counter});
+        QCoro::Task<std::optional<QString>> copying =
+            copyStepInBackground(step.from, to, move, progress.report(name));
         const std::optional<QString> message = co_await copying;
-        const bool cancelled = isCancelled(progress);
+        const bool cancelled = isCancelled(progress.operation());
         const QUrl from = step.from;
         QFuture<std::pair<qint64, Settlement>> settling = QtConcurrent::run([=] {
             const qint64 size = FileCopier::itemSize(move ? to : from);
             return std::pair(size, settle(from, to, move, CopyOutcome{message}, cancelled, displaced));
         });
         const auto [size, settlement] = co_await settling;
-        done += size;
-        record.add(settlement, from, to);
-        if (message && !askToContinue(name + QStringLiteral(": ") + *message
-                                      + (settlement.note ? u' ' + *settlement.note : QString())))
-            co_return false;
+        progress.add(size);
+        batch.record.add(settlement, from, to);
+        if (message) {
+            QCoro::Task<bool> asking = askToContinue(
+                batch.prompter,
+                name + QStringLiteral(": ") + *message + (settlement.note ? u' ' + *settlement.note : QString()));
+            if (!co_await asking)
+                co_return false;
+        }
     }
 
-    if (move && !isCancelled(progress)) {
+    if (move && !isCancelled(progress.operation())) {
         QFuture<void> sweeping = QtConcurrent::run([source] { removeEmptyFolders(source); });
         co_await sweeping;
     }

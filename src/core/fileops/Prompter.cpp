@@ -1,0 +1,21 @@
+#include "core/fileops/Prompter.h"
+
+namespace tarnwick::FileOps {
+namespace {
+
+class Nobody final : public Prompter {
+public:
+    QCoro::Task<ConflictAnswer> ask(ConflictQuestion) override { co_return ConflictAnswer{ConflictChoice::stop}; }
+    QCoro::Task<bool> ask(ContinueQuestion) override { co_return false; }
+    QCoro::Task<bool> ask(DeletionQuestion) override { co_return false; }
+};
+
+} // namespace
+
+Prompter& Prompter::nobody()
+{
+    static Nobody nobody;
+    return nobody;
+}
+
+} // namespace tarnwick::FileOps

@@ -1,0 +1,35 @@
+#include "ui/alerts/WidgetPrompter.h"
+
+#include "ui/alerts/ConflictAlert.h"
+#include "ui/alerts/ContinueAlert.h"
+#include "ui/alerts/DeleteConfirmation.h"
+
+#include <utility>
+
+namespace tarnwick {
+
+WidgetPrompter::WidgetPrompter(QWidget* window) : window_(window) {}
+
+void WidgetPrompter::setConflictDialog(ConflictDialog dialog)
+{
+    conflictDialog_ = std::move(dialog);
+}
+
+QCoro::Task<ConflictAnswer> WidgetPrompter::ask(ConflictQuestion question)
+{
+    if (conflictDialog_)
+        return conflictDialog_(std::move(question), window_);
+    return ConflictAlert::present(std::move(question), window_);
+}
+
+QCoro::Task<bool> WidgetPrompter::ask(FileOps::ContinueQuestion question)
+{
+    return ContinueAlert::present(std::move(question.text), window_);
+}
+
+QCoro::Task<bool> WidgetPrompter::ask(FileOps::DeletionQuestion question)
+{
+    return DeleteConfirmation::present(std::move(question), window_);
+}
+
+} // namespace tarnwick

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "core/fileops/Prompter.h"
+
+#include <QCoro/QCoroTimer>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <vector>
+
+namespace tarnwick::test {
+
+// Answers an operation's questions from scripts and records each question.
+// Like a window-modal dialog, it answers on a later turn of the event loop,
+// so the asking coroutine really waits.
+class ScriptedPrompter final : public FileOps::Prompter {
+public:
+    // Answers to name clashes, in order; a clash with none left fails the
+    // test and stops.
+    std::deque<ConflictAnswer> conflictAnswers;
+    std::vector<ConflictQuestion> conflicts;
+    // Runs as each clash is asked, before it is answered.
+    std::function<void(const ConflictQuestion&)> whileAsking;
+
+    // Answers to "go on after this failure?", in order; "Continue" when none
+    // is left.
+    std::deque<bool> goOn;
+    std::vector<QString> failures;
+
+    // Answers to "delete for good?", in order; a question with none left
+    // fails the test and cancels.
+    std::deque<bool> deletes;
+    std::vector<FileOps::DeletionQuestion> deletions;
+
+    QCoro::Task<ConflictAnswer> ask(ConflictQuestion question) override
+    {
+        conflicts.push_back(question);
+        if (whileAsking)
+            whileAsking(question);
+        QCoro::Task<> turning = nextTurn();
+        co_await turning;
+        if (conflictAnswers.empty()) {
+            ADD_FAILURE() << "unexpected question about " << question.dst.toLocalFile().toStdString();
+            co_return ConflictAnswer{};
+        }
+        const ConflictAnswer answer = conflictAnswers.front();
+        conflictAnswers.pop_front();
+        co_return answer;
+    }
+
+    QCoro::Task<bool> ask(FileOps::ContinueQuestion question) override
+    {
+        failures.push_back(question.text);
+        QCoro::Task<> turning = nextTurn();
+        co_await turning;
+        if (goOn.empty())
+            co_return true;
+        const bool answer = goOn.front();
+        goOn.pop_front();
+        co_return answer;
+    }
+
+    QCoro::Task<bool> ask(FileOps::DeletionQuestion question) override
+    {
+        deletions.push_back(question);
+        QCoro::Task<> turning = nextTurn();
+        co_await turning;
+        if (deletes.empty()) {
+            ADD_FAILURE() << "unexpected question " << question.message.toStdString();
+            co_return false;
+        }
+        const bool answer = deletes.front();
+        deletes.pop_front();
+        co_return answer;
+    }
+
+private:
+    static QCoro::Task<> nextTurn() { return QCoro::sleepFor(std::chrono::milliseconds(0)); }
+};
+
+} // namespace tarnwick::test
