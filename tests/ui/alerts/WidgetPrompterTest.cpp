@@ -1,0 +1,194 @@
+#include "ui/alerts/WidgetPrompter.h"
+
+#include "core/fileops/FileOpsConflicts.h"
+#include "core/fileops/FileOpsCopyMove.h"
+#include "core/fileops/NameConflicts.h"
+#include "core/jobs/OperationProgress.h"
+#include "core/journal/OperationJournal.h"
+#include "support/AlertDriver.h"
+#include "support/TempFolder.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCoro/QCoroTask>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QThread>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+using namespace tarnwick;
+using namespace tarnwick::test;
+
+namespace {
+
+void press(QMessageBox& box, Qt::Key key)
+{
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(&box, &event);
+}
+
+// Presses and releases the left mouse button over the alert's button
+// titled `title`.
+void clickOn(QMessageBox& box, const QString& title)
+{
+    QAbstractButton* const button = buttonTitled(box, title);
+    if (!button)
+        return;
+    const QPointF centre = QRectF(button->rect()).center();
+    const QPointF global = button->mapToGlobal(centre);
+    QMouseEvent down(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(button, &down);
+    QMouseEvent up(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(button, &up);
+}
+
+// A window whose prompter asks over it, and a driver that answers the
+// alerts it opens.
+class WidgetPrompterTest : public TempFolderTest {
+protected:
+    WidgetPrompterTest() { window.show(); }
+
+    // Starts `ask` and answers its alert with `answer` from the event loop
+    // once the alert is open, then waits for the task's result. The alert
+    // must be open window-modal over the window while the asking task still
+    // waits, and no event loop may run but the one this waits in: a dialog's
+    // own exec() would show as a second.
+    template <typename Answer>
+    Answer askAndAnswer(const std::function<QCoro::Task<Answer>()>& ask,
+                        const std::function<void(QMessageBox&)>& answer)
+    {
+        bool askReturned = false;
+        std::optional<QCoro::Task<Answer>> task;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            poll.stop();
+            ++alertsShown;
+            EXPECT_TRUE(askReturned) << "asking blocked until the alert was answered";
+            EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+            EXPECT_EQ(box->parentWidget(), &window);
+            EXPECT_TRUE(box->isVisible());
+            EXPECT_EQ(QThread::currentThread()->loopLevel(), 1) << "a nested event loop runs";
+            if (task) {
+                EXPECT_FALSE(task->isReady());
+            }
+            answer(*box);
+        });
+        poll.start(1);
+        task.emplace(ask());
+        askReturned = true;
+        const Answer result = QCoro::waitFor(*task);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the alert stays open";
+        return result;
+    }
+
+    QWidget window;
+    WidgetPrompter prompter{&window};
+    int alertsShown = 0;
+};
+
+ConflictQuestion question(const QString& name, bool isFolder)
+{
+    ConflictQuestion question;
+    question.src = QUrl::fromLocalFile(QStringLiteral("/from/") + name);
+    question.dst = QUrl::fromLocalFile(QStringLiteral("/to/") + name);
+    question.isFolder = isFolder;
+    return question;
+}
+
+TEST_F(WidgetPrompterTest, EachQuestionOpensWindowModalAndResumesWithTheAnswer)
+{
+    using Ask = std::function<QCoro::Task<bool>()>;
+    const Ask goOn = [&] { return prompter.ask(FileOps::ContinueQuestion{"“a.txt” can't be copied."}); };
+    const Ask remove = [&] { return prompter.ask(FileOps::deletionQuestion(2)); };
+    const struct {
+        const char* name;
+        Ask ask;
+        std::function<void(QMessageBox&)> answer;
+        bool expected;
+    } cases[] = {
+        {"Continue clicked", goOn, [](QMessageBox& box) { clickOn(box, "Continue"); }, true},
+        {"Return on Continue, the default", goOn, [](QMessageBox& box) { press(box, Qt::Key_Return); }, true},
+        {"Stop clicked", goOn, [](QMessageBox& box) { clickOn(box, "Stop"); }, false},
+        {"Escape stops", goOn, [](QMessageBox& box) { press(box, Qt::Key_Escape); }, false},
+        {"Delete clicked", remove, [](QMessageBox& box) { clickOn(box, "Delete"); }, true},
+        {"Return on Cancel, the default", remove, [](QMessageBox& box) { press(box, Qt::Key_Return); }, false},
+        {"Escape cancels", remove, [](QMessageBox& box) { press(box, Qt::Key_Escape); }, false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        EXPECT_EQ(askAndAnswer(each.ask, each.answer), each.expected);
+    }
+
+    const ConflictAnswer clash = askAndAnswer<ConflictAnswer>(
+        [&] { return prompter.ask(question(QStringLiteral("a.txt"), false)); },
+        [](QMessageBox& box) {
+            EXPECT_EQ(box.text(), QStringLiteral("“a.txt” already exists"));
+            box.checkBox()->setChecked(true);
+            clickOn(box, "Replace");
+        });
+    EXPECT_EQ(clash, (ConflictAnswer{ConflictChoice::replace, true}));
+    EXPECT_EQ(alertsShown, 8);
+}
+
+TEST_F(WidgetPrompterTest, ClashesGoToTheAlertsUntilTheThemedDialogIsSet)
+{
+    RememberedAnswers remembered = RememberedAnswers::starting(NameConflicts::ask);
+    const ConflictChoice alerted = askAndAnswer<ConflictChoice>(
+        [&] { return FileOps::askConflict(prompter, question(QStringLiteral("a.txt"), false), remembered.file); },
+        [](QMessageBox& box) {
+            box.checkBox()->setChecked(true);
+            clickOn(box, "Skip");
+        });
+    EXPECT_EQ(alerted, ConflictChoice::skip);
+    EXPECT_EQ(remembered.file, ConflictChoice::skip) << "the alerts' apply-to-all box is remembered too";
+
+    std::vector<ConflictQuestion> dialogQuestions;
+    std::vector<QWidget*> dialogWindows;
+    prompter.setConflictDialog([&](ConflictQuestion asked, QWidget* over) -> QCoro::Task<ConflictAnswer> {
+        dialogQuestions.push_back(asked);
+        dialogWindows.push_back(over);
+        co_return ConflictAnswer{ConflictChoice::merge, false};
+    });
+    const ConflictQuestion folder = question(QStringLiteral("A"), true);
+    EXPECT_EQ(QCoro::waitFor(FileOps::askConflict(prompter, folder, remembered.folder)), ConflictChoice::merge);
+
+    EXPECT_EQ(alertsShown, 1);
+    EXPECT_EQ(dialogQuestions, std::vector{folder});
+    EXPECT_EQ(dialogWindows, std::vector<QWidget*>{&window});
+}
+
+TEST_F(WidgetPrompterTest, ACopyBatchWaitsForTheAlertWithoutANestedEventLoop)
+{
+    temp.file("from/a.txt", "new");
+    const QString there = temp.file("to/a.txt", "old");
+    OperationProgress progress;
+    OperationJournal journal{temp / "journal.json"};
+
+    const FileOps::Renames renames = askAndAnswer<FileOps::Renames>(
+        [&] {
+            return FileOps::copyOrMove({QUrl::fromLocalFile(temp / "from/a.txt")}, QUrl::fromLocalFile(temp / "to"),
+                                       false, NameConflicts::ask,
+                                       {.progress = progress, .journal = journal, .prompter = prompter});
+        },
+        [](QMessageBox& box) { clickOn(box, "Keep Both"); });
+
+    ASSERT_EQ(renames.size(), 1);
+    EXPECT_EQ(renames[0].first, "a.txt");
+    QFile kept(there);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "old");
+    EXPECT_EQ(alertsShown, 1);
+    EXPECT_FALSE(progress.isRunning());
+}
+
+} // namespace
