@@ -31,7 +31,7 @@ ConflictQuestion folderQuestion(const QString& name)
 // it.
 class ConflictAskingTest : public testing::Test {
 protected:
-    void installDialog(std::vector<ConflictAnswer> answers)
+    void scriptAnswers(std::vector<ConflictAnswer> answers)
     {
         prompter.conflictAnswers.assign(answers.begin(), answers.end());
     }
@@ -58,7 +58,7 @@ protected:
 
 TEST_F(ConflictAskingTest, TheDialogReceivesTheWholeQuestion)
 {
-    installDialog({{ConflictChoice::resume, false}});
+    scriptAnswers({{ConflictChoice::resume, false}});
     ConflictQuestion question = fileQuestion(QStringLiteral("movie.mov"));
     question.canResume = true;
     question.onServer = true;
@@ -77,7 +77,7 @@ TEST_F(ConflictAskingTest, TheDialogReceivesTheWholeQuestion)
 
 TEST_F(ConflictAskingTest, ApplyToAllOnAFolderSettlesLaterFoldersButNotFiles)
 {
-    installDialog({{ConflictChoice::merge, true},
+    scriptAnswers({{ConflictChoice::merge, true},
                    {ConflictChoice::replace, false},
                    {ConflictChoice::skip, false}});
 
@@ -97,7 +97,7 @@ TEST_F(ConflictAskingTest, ApplyToAllOnAFolderSettlesLaterFoldersButNotFiles)
 
 TEST_F(ConflictAskingTest, ApplyToAllOnAFileSettlesLaterFilesButNotFolders)
 {
-    installDialog({{ConflictChoice::update, true}, {ConflictChoice::keepBoth, false}});
+    scriptAnswers({{ConflictChoice::update, true}, {ConflictChoice::keepBoth, false}});
 
     const auto choices = askAll({fileQuestion(QStringLiteral("a.txt")), fileQuestion(QStringLiteral("b.txt")),
                                  folderQuestion(QStringLiteral("A")), fileQuestion(QStringLiteral("c.txt"))});
@@ -111,7 +111,7 @@ TEST_F(ConflictAskingTest, ApplyToAllOnAFileSettlesLaterFilesButNotFolders)
 TEST_F(ConflictAskingTest, KeepBothPolicySettlesFilesSilentlyAndStillAsksAboutFolders)
 {
     remembered = RememberedAnswers::starting(NameConflicts::keepBoth);
-    installDialog({{ConflictChoice::replace, false}});
+    scriptAnswers({{ConflictChoice::replace, false}});
 
     const auto choices = askAll({fileQuestion(QStringLiteral("a.txt")), folderQuestion(QStringLiteral("A"))});
 

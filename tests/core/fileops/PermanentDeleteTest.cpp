@@ -71,10 +71,9 @@ TEST_F(PermanentDeleteTest, AsksFirstAndDeletesOnlyWhenTheAnswerIsDelete)
         if (each.answer)
             prompter.deletes = {*each.answer};
 
-        EXPECT_TRUE(QCoro::waitFor(FileOps::deletePermanently(
-                                       items, each.answer ? static_cast<FileOps::Prompter&>(prompter)
-                                                          : FileOps::Prompter::nobody()))
-                        .isEmpty());
+        FileOps::Prompter& asked = each.answer ? static_cast<FileOps::Prompter&>(prompter) : FileOps::Prompter::nobody();
+
+        EXPECT_TRUE(QCoro::waitFor(FileOps::deletePermanently(items, asked)).isEmpty());
 
         if (each.answer) {
             EXPECT_EQ(prompter.deletions,
