@@ -36,8 +36,9 @@ QCoro::Task<ConflictAnswer> runAlert(QString message, QString details, Buttons b
     for (const auto& [title, choice] : buttons)
         answers.emplace_back(box->addButton(title, QMessageBox::ActionRole), choice);
     box->setDefaultButton(answers.front().first);
-    QCoro::Task<int> finishing = finishedWindowModal(*box);
-    co_await finishing;
+    QCoro::Task<bool> finishing = finishedWindowModal(*box);
+    if (!co_await finishing)
+        co_return ConflictAnswer{ConflictChoice::stop, false};
 
     ConflictAnswer answer{ConflictChoice::stop, applyToAll->isChecked()};
     for (const auto& [button, choice] : answers) {

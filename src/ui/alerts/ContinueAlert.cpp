@@ -20,8 +20,9 @@ QCoro::Task<bool> present(QString text, QWidget* window)
     QPushButton* const stop = box->addButton(localized("Stop"), QMessageBox::RejectRole);
     box->setDefaultButton(goOn);
     box->setEscapeButton(stop);
-    QCoro::Task<int> finishing = finishedWindowModal(*box);
-    co_await finishing;
+    QCoro::Task<bool> finishing = finishedWindowModal(*box);
+    if (!co_await finishing)
+        co_return false;
     const bool chosen = box->clickedButton() == goOn;
     box->deleteLater();
     co_return chosen;

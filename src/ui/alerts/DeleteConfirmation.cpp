@@ -20,8 +20,9 @@ QCoro::Task<bool> present(FileOps::DeletionQuestion question, QWidget* window)
     QPushButton* const cancel = box->addButton(localized("Cancel"), QMessageBox::RejectRole);
     box->setDefaultButton(cancel);
     box->setEscapeButton(cancel);
-    QCoro::Task<int> finishing = finishedWindowModal(*box);
-    co_await finishing;
+    QCoro::Task<bool> finishing = finishedWindowModal(*box);
+    if (!co_await finishing)
+        co_return false;
     const bool chosen = box->clickedButton() == remove;
     box->deleteLater();
     co_return chosen;

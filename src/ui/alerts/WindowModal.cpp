@@ -1,16 +1,31 @@
 #include "ui/alerts/WindowModal.h"
 
-#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroFuture>
+#include <QPromise>
+
+#include <memory>
 
 namespace tarnwick {
 
-QCoro::Task<int> finishedWindowModal(QDialog& dialog)
+QCoro::Task<bool> finishedWindowModal(QDialog& dialog)
 {
-    // Waiting starts before the dialog shows, so no answer can slip past it.
-    QCoro::Task<int> finishing = qCoro(&dialog, &QDialog::finished);
+    // A promise rather than waiting on the signal itself: a signal of a
+    // destroyed object never comes, and the operation would hang half-way.
+    auto outcome = std::make_shared<QPromise<bool>>();
+    outcome->start();
+    const auto settle = [outcome](bool finished) {
+        if (outcome->future().isFinished())
+            return;
+        outcome->addResult(finished);
+        outcome->finish();
+    };
+    // Connected before the dialog shows, so no answer can slip past.
+    QObject::connect(&dialog, &QDialog::finished, [settle] { settle(true); });
+    QObject::connect(&dialog, &QObject::destroyed, [settle] { settle(false); });
+    QFuture<bool> finishing = outcome->future();
     dialog.open();
-    const int result = co_await finishing;
-    co_return result;
+    const bool finished = co_await finishing;
+    co_return finished;
 }
 
 } // namespace tarnwick

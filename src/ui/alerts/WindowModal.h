@@ -6,10 +6,11 @@
 namespace tarnwick {
 
 // Opens `dialog` window-modal over its parent's window (QDialog::open) and
-// resumes with its result code once it has finished: the caller's coroutine
-// waits without a nested event loop, so the rest of the program runs on
-// meanwhile. A dialog destroyed before it finishes (its window closed under
-// it) never resumes its caller.
-QCoro::Task<int> finishedWindowModal(QDialog& dialog);
+// resumes once it has finished: the caller's coroutine waits without a nested
+// event loop, so the rest of the program runs on meanwhile. Answers false
+// when the dialog was destroyed before it finished (its window closed under
+// it): the caller must then not touch the dialog and answers as if stopped,
+// rather than waiting for ever.
+QCoro::Task<bool> finishedWindowModal(QDialog& dialog);
 
 } // namespace tarnwick

@@ -167,6 +167,38 @@ TEST_F(WidgetPrompterTest, ClashesGoToTheAlertsUntilTheThemedDialogIsSet)
     EXPECT_EQ(dialogWindows, std::vector<QWidget*>{&window});
 }
 
+TEST_F(WidgetPrompterTest, AQuestionWhoseWindowClosesUnderItAnswersStopInsteadOfHanging)
+{
+    using Ask = std::function<QCoro::Task<bool>(WidgetPrompter&)>;
+    const struct {
+        const char* name;
+        Ask ask;
+    } cases[] = {
+        {"continue", [](WidgetPrompter& asker) { return asker.ask(FileOps::ContinueQuestion{"“a.txt” can't be copied."}); }},
+        {"delete", [](WidgetPrompter& asker) { return asker.ask(FileOps::deletionQuestion(1)); }},
+        {"clash", [](WidgetPrompter& asker) -> QCoro::Task<bool> {
+             const ConflictAnswer answer = co_await asker.ask(question(QStringLiteral("a.txt"), false));
+             co_return answer != ConflictAnswer{ConflictChoice::stop, false};
+         }},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        auto* closing = new QWidget;
+        closing->show();
+        WidgetPrompter asker{closing};
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                poll.stop();
+                delete closing;
+            }
+        });
+        poll.start(1);
+        QCoro::Task<bool> asking = each.ask(asker);
+        EXPECT_FALSE(QCoro::waitFor(asking)) << "a question nobody can answer any more goes on";
+    }
+}
+
 TEST_F(WidgetPrompterTest, ACopyBatchWaitsForTheAlertWithoutANestedEventLoop)
 {
     temp.file("from/a.txt", "new");
