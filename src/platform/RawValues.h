@@ -8,28 +8,80 @@
 #include <cstddef>
 #include <optional>
 
+// The words that stand for an enumeration's cases in JSON documents and
+// settings. An enumeration class (one that wraps an `enum Value` and lists
+// its `allCases`) states its words once, in a table placed right after it:
+//
+//     template <>
+//     struct RawValueTable<TabColor> {
+//         static constexpr std::array<RawValue<TabColor>, 2> entries{{
+//             {TabColor::none, "none"},
+//             {TabColor::red, "red"},
+//         }};
+//     };
+//
+// and derives from RawValueMembers to offer `rawValue()` and
+// `fromRawValue(text)`. The table names every case once, in the order of
+// `allCases`: the compiler refuses one that does not. Only the exact word
+// names a case.
 namespace tarnwick {
 
-// The words that stand for an enumeration's cases in JSON documents and
-// settings, one per case in case order. Only the exact word names a case.
-template <typename Enum, std::size_t N>
-class RawValues {
+template <typename Enum>
+struct RawValue {
+    Enum value;
+    const char* text;
+};
+
+template <typename Enum>
+struct RawValueTable;
+
+// True when Enum's table names each of Enum::allCases, in that order, and
+// nothing else.
+template <typename Enum>
+constexpr bool namesEveryCaseInOrder()
+{
+    constexpr auto& entries = RawValueTable<Enum>::entries;
+    if (entries.size() != Enum::allCases.size())
+        return false;
+    for (std::size_t index = 0; index < entries.size(); ++index) {
+        if (typename Enum::Value(entries[index].value) != Enum::allCases[index])
+            return false;
+    }
+    return true;
+}
+
+template <typename Enum>
+QString rawValue(Enum value)
+{
+    static_assert(namesEveryCaseInOrder<Enum>(), "a raw value table must name every case once");
+    for (const RawValue<Enum>& entry : RawValueTable<Enum>::entries) {
+        if (typename Enum::Value(entry.value) == typename Enum::Value(value))
+            return QLatin1StringView(entry.text);
+    }
+    Q_UNREACHABLE();
+}
+
+template <typename Enum>
+std::optional<Enum> fromRawValue(QStringView text)
+{
+    static_assert(namesEveryCaseInOrder<Enum>(), "a raw value table must name every case once");
+    for (const RawValue<Enum>& entry : RawValueTable<Enum>::entries) {
+        if (text == QLatin1StringView(entry.text))
+            return entry.value;
+    }
+    return std::nullopt;
+}
+
+// The members an enumeration class gets from its table.
+template <typename Enum>
+class RawValueMembers {
 public:
-    constexpr explicit RawValues(std::array<const char*, N> words) : words_(words) {}
-
-    QString text(Enum value) const { return QLatin1StringView(words_[std::size_t(value)]); }
-
-    std::optional<Enum> value(QStringView text) const
+    static std::optional<Enum> fromRawValue(QStringView text)
     {
-        for (std::size_t index = 0; index < N; ++index) {
-            if (text == QLatin1StringView(words_[index]))
-                return Enum(index);
-        }
-        return std::nullopt;
+        return tarnwick::fromRawValue<Enum>(text);
     }
 
-private:
-    std::array<const char*, N> words_;
+    QString rawValue() const { return tarnwick::rawValue(static_cast<const Enum&>(*this)); }
 };
 
 } // namespace tarnwick

@@ -203,8 +203,8 @@ void removeUnfinishedCopy(const QByteArray& destination, const QString& name)
     throw posixError(error, box.taken && !box.takenAtTop ? nameOf(box.takenPath) : name, false);
 }
 
-void copyNative(const QByteArray& source, const QByteArray& destination, bool clone,
-                const Progress& progress, const CancelProbe& isCancelled)
+void copyOnce(const QByteArray& source, const QByteArray& destination, bool clone,
+              const Progress& progress, const CancelProbe& isCancelled)
 {
     const QString name = nameOf(source);
     if (entryStatus(destination))
@@ -233,19 +233,26 @@ void copyNative(const QByteArray& source, const QByteArray& destination, bool cl
     }
 }
 
+void copyNative(const QByteArray& source, const QByteArray& destination, bool clone,
+                const Progress& progress, const CancelProbe& isCancelled)
+{
+    try {
+        copyOnce(source, destination, clone, progress, isCancelled);
+    } catch (const Incomplete& refused) {
+        // Some volumes refuse to share blocks where a plain copy is allowed.
+        if (!clone || refused.code() != EACCES)
+            throw;
+        copyOnce(source, destination, false, progress, isCancelled);
+    }
+}
+
 void moveAcrossVolumes(const QByteArray& source, const QByteArray& destination,
                        const Progress& progress, const CancelProbe& isCancelled)
 {
     const QString name = nameOf(source);
     if (isLocked(source))
         throw Locked(name);
-    try {
-        copyNative(source, destination, true, progress, isCancelled);
-    } catch (const Incomplete& failure) {
-        if (failure.code() != EACCES)
-            throw;
-        copyNative(source, destination, false, progress, isCancelled);
-    }
+    copyNative(source, destination, true, progress, isCancelled);
     // Deleting stops at a locked entry after deleting what came before it:
     // look first, so that the original stays whole.
     if (containsLockedItem(source))

@@ -119,9 +119,11 @@ private:
 // permissions, times, the owner where allowed and user extended attributes,
 // then checks the copy entry by entry (kind and size), waiting up to eight
 // seconds for a destination that is still settling. `clone` lets volumes
-// that can share blocks do so. On failure nothing unfinished is left at the
-// destination (UnfinishedCopyStays says when that could not be kept), and a
-// destination that was already in use is never touched.
+// that can share blocks do so; a cloning copy refused with EACCES is made
+// once more without sharing, as some volumes refuse only that. On failure
+// nothing unfinished is left at the destination (UnfinishedCopyStays says
+// when that could not be kept), and a destination that was already in use
+// is never touched.
 void copy(const QUrl& source, const QUrl& destination, bool clone, const Progress& progress,
           const CancelProbe& isCancelled);
 

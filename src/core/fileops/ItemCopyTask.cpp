@@ -6,7 +6,6 @@
 #include <QMetaObject>
 #include <QtConcurrent>
 
-#include <cerrno>
 #include <memory>
 
 namespace tarnwick::FileOps {
@@ -22,14 +21,7 @@ void transfer(const QUrl& source, const QUrl& target, bool move, ProgressThrottl
         FileCopier::move(source, target, progress, isCancelled);
         return;
     }
-    try {
-        FileCopier::copy(source, target, true, progress, isCancelled);
-    } catch (const FileCopier::Incomplete& refused) {
-        // Some volumes refuse to share blocks where a plain copy is allowed.
-        if (refused.code() != EACCES)
-            throw;
-        FileCopier::copy(source, target, false, progress, isCancelled);
-    }
+    FileCopier::copy(source, target, true, progress, isCancelled);
 }
 
 ProgressThrottle::Handler showingOnMainThread(const ItemReport& report)

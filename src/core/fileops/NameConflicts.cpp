@@ -1,25 +1,8 @@
 #include "core/fileops/NameConflicts.h"
 
-#include "platform/RawValues.h"
 #include "platform/text/Localization.h"
 
 namespace tarnwick {
-namespace {
-
-constexpr RawValues<NameConflicts::Value, 2> kRawValues{{"keepBoth", "ask"}};
-
-} // namespace
-
-std::optional<NameConflicts> NameConflicts::fromRawValue(const QString& rawValue)
-{
-    return kRawValues.value(rawValue);
-}
-
-QString NameConflicts::rawValue() const
-{
-    return kRawValues.text(value_);
-}
-
 QString NameConflicts::title() const
 {
     switch (value_) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/fileops/ConflictQuestion.h"
+#include "platform/RawValues.h"
 
 #include <QString>
 
@@ -11,7 +12,7 @@ namespace tarnwick {
 
 // The setting "If the name is taken": what a copy or move does with a file
 // whose name is already used at the destination.
-class NameConflicts {
+class NameConflicts : public RawValueMembers<NameConflicts> {
 public:
     enum Value { keepBoth, ask };
 
@@ -20,16 +21,20 @@ public:
     constexpr NameConflicts(Value value) : value_(value) {}
     constexpr operator Value() const { return value_; }
 
-    // Exact raw values only: "keepBoth" and "ask".
-    static std::optional<NameConflicts> fromRawValue(const QString& rawValue);
-
-    // The stored form, also the case's identity.
-    QString rawValue() const;
     // "Keep both" or "Ask", localised.
     QString title() const;
 
 private:
     Value value_;
+};
+
+// The stored form of the setting, also the case's identity.
+template <>
+struct RawValueTable<NameConflicts> {
+    static constexpr std::array<RawValue<NameConflicts>, 2> entries{{
+        {NameConflicts::keepBoth, "keepBoth"},
+        {NameConflicts::ask, "ask"},
+    }};
 };
 
 // The answers one copy or move operation remembers after "apply to all". An

@@ -1,7 +1,5 @@
 #include "core/files/FileKind.h"
 
-#include "platform/RawValues.h"
-
 #include <QHash>
 #include <QStringList>
 
@@ -35,11 +33,6 @@ constexpr std::array<Row, 16> kExtensionTable{{
     {FileKind::app, "app"},
 }};
 
-constexpr RawValues<FileKind::Value, 18> kRawValues{{
-    "folder", "image", "video", "audio", "psd", "ai", "pdf", "text", "code",
-    "table", "slides", "archive", "disk", "font", "exr", "model", "app", "file",
-}};
-
 const QHash<QString, FileKind::Value>& kindsByExtension()
 {
     static const QHash<QString, FileKind::Value> kinds = [] {
@@ -58,16 +51,6 @@ const QHash<QString, FileKind::Value>& kindsByExtension()
 FileKind FileKind::fromExtension(QStringView ext)
 {
     return kindsByExtension().value(ext.toString().toLower(), file);
-}
-
-std::optional<FileKind> FileKind::fromRawValue(QStringView rawValue)
-{
-    return kRawValues.value(rawValue);
-}
-
-QString FileKind::rawValue() const
-{
-    return kRawValues.text(value_);
 }
 
 } // namespace tarnwick

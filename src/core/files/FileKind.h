@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/RawValues.h"
+
 #include <QHashFunctions>
 #include <QString>
 #include <QStringView>
@@ -11,7 +13,7 @@ namespace tarnwick {
 
 // The coarse kind of a file, told by its extension alone: which icon it gets,
 // which preview and which tools take it. Never touches the file system.
-class FileKind {
+class FileKind : public RawValueMembers<FileKind> {
 public:
     enum Value {
         folder, image, video, audio, psd, ai, pdf, text, code,
@@ -32,14 +34,32 @@ public:
     // an extension: callers choose `folder` for directories themselves.
     static FileKind fromExtension(QStringView ext);
 
-    // Only the exact raw value names a kind: "Image" names none.
-    static std::optional<FileKind> fromRawValue(QStringView rawValue);
-
-    // The case name: "image", "file".
-    QString rawValue() const;
-
 private:
     Value value_;
+};
+
+template <>
+struct RawValueTable<FileKind> {
+    static constexpr std::array<RawValue<FileKind>, 18> entries{{
+        {FileKind::folder, "folder"},
+        {FileKind::image, "image"},
+        {FileKind::video, "video"},
+        {FileKind::audio, "audio"},
+        {FileKind::psd, "psd"},
+        {FileKind::ai, "ai"},
+        {FileKind::pdf, "pdf"},
+        {FileKind::text, "text"},
+        {FileKind::code, "code"},
+        {FileKind::table, "table"},
+        {FileKind::slides, "slides"},
+        {FileKind::archive, "archive"},
+        {FileKind::disk, "disk"},
+        {FileKind::font, "font"},
+        {FileKind::exr, "exr"},
+        {FileKind::model, "model"},
+        {FileKind::app, "app"},
+        {FileKind::file, "file"},
+    }};
 };
 
 inline size_t qHash(FileKind kind, size_t seed = 0)

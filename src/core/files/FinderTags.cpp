@@ -1,6 +1,5 @@
 #include "core/files/FinderTags.h"
 
-#include "platform/RawValues.h"
 #include "platform/files/ExtendedAttributes.h"
 
 #include <QHash>
@@ -17,19 +16,7 @@ QColor secondaryLabelColor()
     return QColor::fromRgbF(0.557f, 0.557f, 0.576f);
 }
 
-constexpr RawValues<FinderTag::Value, 4> kRawValues{{"Red", "Blue", "Orange", "Gray"}};
-
 } // namespace
-
-std::optional<FinderTag> FinderTag::fromRawValue(const QString& name)
-{
-    return kRawValues.value(name);
-}
-
-QString FinderTag::rawValue() const
-{
-    return kRawValues.text(value_);
-}
 
 int FinderTag::labelNumber() const
 {

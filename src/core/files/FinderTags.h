@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/RawValues.h"
+
 #include <QColor>
 #include <QSet>
 #include <QString>
@@ -16,7 +18,7 @@
 namespace tarnwick {
 
 // The four label colours the system knows by name.
-class FinderTag {
+class FinderTag : public RawValueMembers<FinderTag> {
 public:
     enum Value { red, blue, orange, gray };
 
@@ -25,17 +27,23 @@ public:
     constexpr FinderTag(Value value) : value_(value) {}
     constexpr operator Value() const { return value_; }
 
-    // Only the exact raw value names a colour: "red" is not red.
-    static std::optional<FinderTag> fromRawValue(const QString& name);
-
-    // "Red", "Blue", "Orange", "Gray": the tag name and identity.
-    QString rawValue() const;
     // The colour's label number (red 6, blue 4, orange 7, gray 1).
     int labelNumber() const;
     QColor color() const;
 
 private:
     Value value_;
+};
+
+// The tag name and identity: only the exact name is the colour ("red" is not).
+template <>
+struct RawValueTable<FinderTag> {
+    static constexpr std::array<RawValue<FinderTag>, 4> entries{{
+        {FinderTag::red, "Red"},
+        {FinderTag::blue, "Blue"},
+        {FinderTag::orange, "Orange"},
+        {FinderTag::gray, "Gray"},
+    }};
 };
 
 // The label number of a standard colour name (exact): Gray 1, Green 2,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/RawValues.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -10,7 +12,7 @@ namespace tarnwick {
 
 // Which kinds of files a tab's listing is narrowed to; the pane's view mode
 // decides it.
-class MediaFilter {
+class MediaFilter : public RawValueMembers<MediaFilter> {
 public:
     enum Value { none, images, video, documents };
 
@@ -19,14 +21,18 @@ public:
     constexpr MediaFilter(Value value) : value_(value) {}
     constexpr operator Value() const { return value_; }
 
-    // Only the exact raw value names a filter.
-    static std::optional<MediaFilter> fromRawValue(QStringView rawValue);
-
-    // The case name: "none", "images", "video", "documents".
-    QString rawValue() const;
-
 private:
     Value value_;
+};
+
+template <>
+struct RawValueTable<MediaFilter> {
+    static constexpr std::array<RawValue<MediaFilter>, 4> entries{{
+        {MediaFilter::none, "none"},
+        {MediaFilter::images, "images"},
+        {MediaFilter::video, "video"},
+        {MediaFilter::documents, "documents"},
+    }};
 };
 
 } // namespace tarnwick

@@ -1,23 +1,6 @@
 #include "core/panes/PaneSide.h"
 
-#include "platform/RawValues.h"
-
 namespace tarnwick {
-namespace {
-
-constexpr RawValues<PaneSide::Value, 4> kRawValues{{"left", "right", "third", "fourth"}};
-
-} // namespace
-
-std::optional<PaneSide> PaneSide::fromRawValue(QStringView rawValue)
-{
-    return kRawValues.value(rawValue);
-}
-
-QString PaneSide::rawValue() const
-{
-    return kRawValues.text(value_);
-}
 
 QString PaneSide::pathKey() const
 {

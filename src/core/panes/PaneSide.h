@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/RawValues.h"
+
 #include <QHashFunctions>
 #include <QString>
 #include <QStringView>
@@ -12,7 +14,7 @@ namespace tarnwick {
 // One of the window's four file panes. The order of the cases is the order in
 // which panes are laid out, searched and saved. The raw value is also the
 // word that starts every setting that belongs to one pane.
-class PaneSide {
+class PaneSide : public RawValueMembers<PaneSide> {
 public:
     enum Value { left, right, third, fourth };
 
@@ -20,12 +22,6 @@ public:
 
     constexpr PaneSide(Value value) : value_(value) {}
     constexpr operator Value() const { return value_; }
-
-    // Only the exact raw value names a side: "Left" and "" name none.
-    static std::optional<PaneSide> fromRawValue(QStringView rawValue);
-
-    // "left", "right", "third", "fourth".
-    QString rawValue() const;
 
     // The settings keys of this pane: the raw value and a fixed suffix
     // ("rightPath", "rightTabs", ...).
@@ -37,6 +33,16 @@ public:
 
 private:
     Value value_;
+};
+
+template <>
+struct RawValueTable<PaneSide> {
+    static constexpr std::array<RawValue<PaneSide>, 4> entries{{
+        {PaneSide::left, "left"},
+        {PaneSide::right, "right"},
+        {PaneSide::third, "third"},
+        {PaneSide::fourth, "fourth"},
+    }};
 };
 
 inline size_t qHash(PaneSide side, size_t seed = 0)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/RawValues.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -9,7 +11,7 @@
 namespace tarnwick {
 
 // The colour mark of a tab in the tab strip; saved with the tab.
-class TabColor {
+class TabColor : public RawValueMembers<TabColor> {
 public:
     enum Value { none, red, blue, orange, gray };
 
@@ -18,14 +20,19 @@ public:
     constexpr TabColor(Value value) : value_(value) {}
     constexpr operator Value() const { return value_; }
 
-    // Only the exact raw value names a colour: "Red" names none.
-    static std::optional<TabColor> fromRawValue(QStringView rawValue);
-
-    // The case name: "none", "red", "blue", "orange", "gray".
-    QString rawValue() const;
-
 private:
     Value value_;
+};
+
+template <>
+struct RawValueTable<TabColor> {
+    static constexpr std::array<RawValue<TabColor>, 5> entries{{
+        {TabColor::none, "none"},
+        {TabColor::red, "red"},
+        {TabColor::blue, "blue"},
+        {TabColor::orange, "orange"},
+        {TabColor::gray, "gray"},
+    }};
 };
 
 } // namespace tarnwick

@@ -8,12 +8,9 @@
 #include "platform/text/Localization.h"
 
 #include <QFileInfo>
-#include <QLatin1StringView>
 
 namespace tarnwick {
 namespace {
-
-constexpr std::array<const char*, 3> kLockRawValues{"none", "locked", "lockedAllowingChanges"};
 
 // Where disks are mounted: the folders a vanished folder's tab never moves
 // to, as they only hold the mount points of other disks.
@@ -28,20 +25,6 @@ bool isMountRoot(const QString& path)
 }
 
 } // namespace
-
-std::optional<TabModel::Lock> TabModel::Lock::fromRawValue(QStringView rawValue)
-{
-    for (const Value lock : allCases) {
-        if (rawValue == QLatin1StringView(kLockRawValues[lock]))
-            return Lock(lock);
-    }
-    return std::nullopt;
-}
-
-QString TabModel::Lock::rawValue() const
-{
-    return QLatin1StringView(kLockRawValues[value_]);
-}
 
 TabModel::TabModel(const QUrl& url, QObject* parent)
     : QObject(parent), url_(standardizedFileURL(url))

@@ -8,6 +8,7 @@
 #include "core/listing/MediaFilter.h"
 #include "core/panes/RowSelectionFlags.h"
 #include "core/panes/TabColor.h"
+#include "platform/RawValues.h"
 
 #include <QHash>
 #include <QList>
@@ -41,7 +42,7 @@ class TabModel : public QObject {
     Q_OBJECT
 public:
     // Whether the tab may leave its folder and be closed.
-    class Lock {
+    class Lock : public RawValueMembers<Lock> {
     public:
         enum Value {
             none,                  // navigates and closes normally
@@ -53,11 +54,6 @@ public:
 
         constexpr Lock(Value value) : value_(value) {}
         constexpr operator Value() const { return value_; }
-
-        // Only the exact raw value names a lock.
-        static std::optional<Lock> fromRawValue(QStringView rawValue);
-        // The case name, as saved with the tab.
-        QString rawValue() const;
 
     private:
         Value value_;
@@ -353,6 +349,16 @@ private:
     std::function<void(const QUrl&)> onLockedNavigation_;
 
     Watcher watcher_;
+};
+
+// The words a tab's lock is saved with.
+template <>
+struct RawValueTable<TabModel::Lock> {
+    static constexpr std::array<RawValue<TabModel::Lock>, 3> entries{{
+        {TabModel::Lock::none, "none"},
+        {TabModel::Lock::locked, "locked"},
+        {TabModel::Lock::lockedAllowingChanges, "lockedAllowingChanges"},
+    }};
 };
 
 } // namespace tarnwick

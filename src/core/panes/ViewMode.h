@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/listing/MediaFilter.h"
+#include "platform/RawValues.h"
 
 #include <QString>
 #include <QStringView>
@@ -11,7 +12,7 @@
 namespace tarnwick {
 
 // How a pane shows its files. Stored per pane side under the raw value.
-class ViewMode {
+class ViewMode : public RawValueMembers<ViewMode> {
 public:
     enum Value { list, icons, images, video, slides, preview };
 
@@ -20,19 +21,24 @@ public:
     constexpr ViewMode(Value value) : value_(value) {}
     constexpr operator Value() const { return value_; }
 
-    // Only the exact raw value names a mode: a stored word that names none
-    // is ignored by its reader.
-    static std::optional<ViewMode> fromRawValue(QStringView rawValue);
-
-    // The case name: "list", "icons", "images", "video", "slides", "preview".
-    QString rawValue() const;
-
     // The media filter every tab of a pane in this mode gets: images,
     // video and documents (slides) for the three media modes, none otherwise.
     MediaFilter mediaFilter() const;
 
 private:
     Value value_;
+};
+
+template <>
+struct RawValueTable<ViewMode> {
+    static constexpr std::array<RawValue<ViewMode>, 6> entries{{
+        {ViewMode::list, "list"},
+        {ViewMode::icons, "icons"},
+        {ViewMode::images, "images"},
+        {ViewMode::video, "video"},
+        {ViewMode::slides, "slides"},
+        {ViewMode::preview, "preview"},
+    }};
 };
 
 } // namespace tarnwick

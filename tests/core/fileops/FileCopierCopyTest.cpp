@@ -292,6 +292,39 @@ TEST_F(FileCopierCopyTest, UnreadableEntryGivesTheIncompleteTextAndLeavesNothing
     }
 }
 
+TEST_F(FileCopierCopyTest, CloningCopyRefusedWithEaccesIsMadeOnceMoreWithoutSharing)
+{
+    const struct {
+        bool clone;
+        int error;
+        int times;
+        bool copied;
+    } cases[] = {
+        {true, EACCES, 1, true},   // the plain copy that follows works
+        {true, EACCES, 2, false},  // only one more try
+        {false, EACCES, 1, false}, // a plain copy has nothing to fall back to
+        {true, EPERM, 1, false},
+    };
+    temp.file("src/Notes/a.txt", "alpha");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.clone ? "cloning " : "plain ") + errorReason(c.error).toStdString()
+                     + " " + std::to_string(c.times));
+        temp.folder("dst");
+        ScriptedFaults faults;
+        faults.fail(Call::write, temp / "dst/Notes/a.txt", c.error, c.times);
+        try {
+            copy("src/Notes", "dst/Notes", c.clone);
+            EXPECT_TRUE(c.copied);
+        } catch (const FileCopier::Incomplete& error) {
+            EXPECT_FALSE(c.copied) << error.message().toStdString();
+            EXPECT_EQ(error.code(), c.error);
+        }
+        EXPECT_EQ(contents("dst/Notes/a.txt"), c.copied ? "alpha" : "");
+        EXPECT_EQ(exists("dst/Notes"), c.copied);
+        QDir(temp / "dst").removeRecursively();
+    }
+}
+
 TEST_F(FileCopierCopyTest, FullDiskStopsTheCopyAndRemovesIt)
 {
     temp.file("src/Backup/small.txt", "s");
