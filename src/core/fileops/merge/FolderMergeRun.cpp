@@ -102,20 +102,21 @@ QCoro::Task<bool> mergeFolder(QUrl source, QUrl target, FolderMerge::Mode mode, 
             continue;
         }
 
-        QCoro::Task<std::optional<QString>> copying = copyStepInBackground(
+        QCoro::Task<CopyOutcome> copying = copyStepInBackground(
             step.from, to, move, ItemReport{&progress, done, total, start, name, counter});
-        const std::optional<QString> message = co_await copying;
+        const CopyOutcome outcome = co_await copying;
         const bool cancelled = isCancelled(progress);
         const QUrl from = step.from;
         QFuture<std::pair<qint64, Settlement>> settling = QtConcurrent::run([=] {
             const qint64 size = FileCopier::itemSize(move ? to : from);
-            return std::pair(size, settle(from, to, move, CopyOutcome{message}, cancelled, displaced));
+            return std::pair(size, settle(from, to, move, outcome, cancelled, displaced));
         });
         const auto [size, settlement] = co_await settling;
         done += size;
         record.add(settlement, from, to);
-        if (message && !askToContinue(name + QStringLiteral(": ") + *message
-                                      + (settlement.note ? u' ' + *settlement.note : QString())))
+        if (outcome.message
+            && !askToContinue(name + QStringLiteral(": ") + *outcome.message
+                              + (settlement.note ? u' ' + *settlement.note : QString())))
             co_return false;
     }
 
