@@ -11,10 +11,9 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <fcntl.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -42,6 +41,7 @@ constexpr QLatin1StringView kLeavingPrefix{".vl-leaving-"};
 // Deleted entries named in a message before the rest is only counted.
 constexpr qsizetype kNamedDeletions = 5;
 
+// Hexadecimal digits that make an aside name unlikely to be taken.
 constexpr qsizetype kAsideDigits = 8;
 
 QByteArray nativePath(const QUrl& url)
