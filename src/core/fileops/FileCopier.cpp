@@ -1,6 +1,7 @@
 #include "core/fileops/FileCopier.h"
 
 #include "core/files/FileFormatting.h"
+#include "core/files/FolderPaths.h"
 #include "core/listing/FolderSize.h"
 #include "platform/files/CopyFile.h"
 #include "platform/files/FileSystem.h"
@@ -8,10 +9,13 @@
 
 #include <QFile>
 #include <QStringList>
+#include <QUuid>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -30,6 +34,15 @@ constexpr auto kVerificationPause = std::chrono::seconds(1);
 
 // AppleDouble companions that Macs leave on FAT volumes.
 constexpr QByteArrayView kTwinPrefix{"._"};
+
+// The hidden name an original takes while a move across volumes deletes it.
+constexpr QLatin1StringView kLeavingPrefix{".vl-leaving-"};
+
+// Deleted entries named in a message before the rest is only counted.
+constexpr qsizetype kNamedDeletions = 5;
+
+// Hexadecimal digits that make an aside name unlikely to be taken.
+constexpr qsizetype kAsideDigits = 8;
 
 QByteArray nativePath(const QUrl& url)
 {
@@ -246,6 +259,76 @@ void copyNative(const QByteArray& source, const QByteArray& destination, bool cl
     }
 }
 
+// The file system cannot promise an exclusive rename. EOPNOTSUPP is ENOTSUP
+// on Linux.
+bool exclusiveRenameUnsupported(int error)
+{
+    return error == EINVAL || error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS;
+}
+
+// Where the file system cannot promise an exclusive rename, one that finds
+// the name free is as good.
+int renameExclusively(const QByteArray& from, const QByteArray& to)
+{
+    const int error = renameItem(from, to, true);
+    if (!exclusiveRenameUnsupported(error))
+        return error;
+    return entryStatus(to) ? EEXIST : renameItem(from, to, false);
+}
+
+// Whether deleting would be refused inside the folder at `path`: one the
+// user may not change and removeUnlocking cannot open up; the error number,
+// 0 when not.
+int folderRefuses(const QByteArray& path)
+{
+    const auto status = entryStatus(path);
+    if (!status || !status->isFolder() || status->owner == ::geteuid())
+        return 0;
+    return ::faccessat(AT_FDCWD, path.constData(), W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
+// The error number deleting the item would meet at such a folder, the item
+// itself included; 0 when there is none.
+int folderThatStays(const QByteArray& path)
+{
+    int error = folderRefuses(path);
+    if (error == 0)
+        walkTree(path, [&](const TreeEntry& entry) {
+            error = entry.isFolder ? folderRefuses(entry.path) : 0;
+            return error == 0;
+        });
+    return error;
+}
+
+// The paths below `root` of every entry in it, parents before children.
+QList<QByteArray> entriesBelow(const QByteArray& root)
+{
+    QList<QByteArray> entries;
+    walkTree(root, [&](const TreeEntry& entry) {
+        entries.append(entry.relative.toByteArray());
+        return true;
+    });
+    return entries;
+}
+
+// The entries of `before` that are gone from below `root`, a folder
+// standing for everything it held.
+QStringList deletedEntries(const QByteArray& root, const QList<QByteArray>& before)
+{
+    QList<QByteArray> gone;
+    for (const QByteArray& entry : before) {
+        const bool inGoneFolder = std::any_of(gone.cbegin(), gone.cend(), [&](const QByteArray& folder) {
+            return entry.startsWith(folder + '/');
+        });
+        if (!inGoneFolder && !entryStatus(root + '/' + entry))
+            gone.append(entry);
+    }
+    QStringList names;
+    for (const QByteArray& entry : gone)
+        names.append(QFile::decodeName(entry));
+    return names;
+}
+
 void moveAcrossVolumes(const QByteArray& source, const QByteArray& destination,
                        const Progress& progress, const CancelProbe& isCancelled)
 {
@@ -253,19 +336,28 @@ void moveAcrossVolumes(const QByteArray& source, const QByteArray& destination,
     if (isLocked(source))
         throw Locked(name);
     copyNative(source, destination, true, progress, isCancelled);
-    // Deleting stops at a locked entry after deleting what came before it:
-    // look first, so that the original stays whole.
+    // Deleting stops at the first entry that refuses, after deleting what
+    // came before it: look first, so that an original that cannot go stays
+    // whole. Renaming it aside proves that its own folder lets it go.
     if (containsLockedItem(source))
         throw OriginalStays(name, errorReason(EPERM), true);
-    if (const int error = removeUnlocking(source))
-        throw OriginalStays(name, errorReason(error), isLocked(source) || containsLockedItem(source));
-}
-
-// The file system cannot promise an exclusive rename. EOPNOTSUPP is ENOTSUP
-// on Linux.
-bool exclusiveRenameUnsupported(int error)
-{
-    return error == EINVAL || error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS;
+    if (const int error = folderThatStays(source))
+        throw OriginalStays(name, errorReason(error), false);
+    const QByteArray leaving = QFile::encodeName(
+        asideURL(QUrl::fromLocalFile(QFile::decodeName(source)), kLeavingPrefix).toLocalFile());
+    if (const int error = renameExclusively(source, leaving))
+        throw OriginalStays(name, errorReason(error), false);
+    const QList<QByteArray> entries = entriesBelow(leaving);
+    const int error = removeUnlocking(leaving);
+    if (error == 0)
+        return;
+    // What is left goes back under its own name, where the user looks for it.
+    const QByteArray remains = renameExclusively(leaving, source) == 0 ? source : leaving;
+    const QStringList deleted = deletedEntries(remains, entries);
+    if (deleted.isEmpty())
+        throw OriginalStays(name, errorReason(error), isLocked(remains) || containsLockedItem(remains));
+    throw OriginalPartlyDeleted(name, errorReason(error), deleted, QFile::decodeName(remains),
+                                QFile::decodeName(destination));
 }
 
 // Whole seconds or minutes, halves away from zero.
@@ -319,6 +411,35 @@ OriginalStays::OriginalStays(const QString& name, const QString& why, bool locke
 {
 }
 
+namespace {
+
+// “a.jpg”, “b.jpg” … and 3 more
+QString namedList(const QStringList& entries)
+{
+    QStringList named;
+    for (const QString& entry : entries.first(std::min(entries.size(), kNamedDeletions)))
+        named.append(u'“' + entry + u'”');
+    const QString list = named.join(QStringLiteral(", "));
+    if (entries.size() <= kNamedDeletions)
+        return list;
+    return localized(QStringLiteral("%1 and %2 more")).arg(list).arg(entries.size() - kNamedDeletions);
+}
+
+} // namespace
+
+OriginalPartlyDeleted::OriginalPartlyDeleted(const QString& name, const QString& why,
+                                             const QStringList& deleted, const QString& remains,
+                                             const QString& copy)
+    : Error(localized(QStringLiteral("“%1” was copied to “%2” and checked, but deleting the "
+                                     "original stopped part-way (%3). Deleted from the original: "
+                                     "%4. What is left of it is in “%5”; the complete copy is at "
+                                     "“%2”. Check the permissions of what is left in the file "
+                                     "properties and delete it."))
+                .arg(name, copy, why, namedList(deleted), remains)),
+      name_(name), deleted_(deleted), remains_(remains)
+{
+}
+
 Cancelled::Cancelled() : Error(QString()) {}
 
 Incomplete::Incomplete(const QString& name, int code, const QString& path)
@@ -358,9 +479,7 @@ void move(const QUrl& source, const QUrl& destination, const Progress& progress,
 {
     const QByteArray from = nativePath(source);
     const QByteArray to = nativePath(destination);
-    int error = renameItem(from, to, true);
-    if (exclusiveRenameUnsupported(error))
-        error = entryStatus(to) ? EEXIST : renameItem(from, to, false);
+    const int error = renameExclusively(from, to);
     if (error == 0) {
         if (progress)
             progress(itemSize(destination));
@@ -369,6 +488,12 @@ void move(const QUrl& source, const QUrl& destination, const Progress& progress,
     if (error == EXDEV)
         return moveAcrossVolumes(from, to, progress, isCancelled);
     throw posixError(error, nameOf(from), true);
+}
+
+QUrl asideURL(const QUrl& item, QLatin1StringView prefix)
+{
+    const QString digits = QUuid::createUuid().toString(QUuid::WithoutBraces).first(kAsideDigits).toUpper();
+    return QUrl::fromLocalFile(childPath(parentPath(item), prefix + digits));
 }
 
 std::optional<QUrl> retryWithOwnerWrite(const QUrl& folder,

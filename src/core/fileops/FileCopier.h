@@ -4,7 +4,9 @@
 #include "platform/PosixError.h"
 
 #include <QByteArray>
+#include <QLatin1StringView>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <functional>
@@ -75,6 +77,25 @@ private:
     bool locked_;
 };
 
+// A move across volumes made and checked its copy, but deleting the original
+// stopped part-way: some of it is gone, the rest stays.
+class OriginalPartlyDeleted : public Error {
+public:
+    OriginalPartlyDeleted(const QString& name, const QString& why, const QStringList& deleted,
+                          const QString& remains, const QString& copy);
+    const QString& name() const { return name_; }
+    // The entries deleted from the original, as paths below it (a deleted
+    // folder stands for everything it held).
+    const QStringList& deleted() const { return deleted_; }
+    // Where what is left of the original is.
+    const QString& remains() const { return remains_; }
+
+private:
+    QString name_;
+    QStringList deleted_;
+    QString remains_;
+};
+
 // The user stopped the copy; the unfinished copy has been removed.
 class Cancelled : public Error {
 public:
@@ -129,10 +150,18 @@ void copy(const QUrl& source, const QUrl& destination, bool clone, const Progres
 
 // Moves the item by renaming it, which never replaces anything; reports its
 // size once when done. Across volumes: copies and checks it as copy() does,
-// then deletes the original (a locked item refuses before anything is
-// copied, and an original holding locked items is left whole).
+// then deletes the original, but only once it is known that all of it can
+// go: a locked item refuses before anything is copied, and an original
+// holding locked items or folders the user may not change, or lying in a
+// folder that will not let it go, is left whole (OriginalStays). When
+// deleting still stops part-way, what is left is put back under its own name
+// and OriginalPartlyDeleted says what went.
 void move(const QUrl& source, const QUrl& destination, const Progress& progress,
           const CancelProbe& isCancelled);
+
+// A place beside `item` to set it aside under a hidden name: `prefix` and
+// eight upper-case hexadecimal digits.
+QUrl asideURL(const QUrl& item, QLatin1StringView prefix);
 
 // Runs `step`; when it fails on a folder of the effective user that lacks
 // owner write permission, runs it once more with that permission added, and

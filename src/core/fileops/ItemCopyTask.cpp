@@ -3,6 +3,7 @@
 #include "core/fileops/FileCopier.h"
 
 #include <QCoro/QCoroFuture>
+#include <QFile>
 #include <QMetaObject>
 #include <QtConcurrent>
 
@@ -52,27 +53,34 @@ QCoro::Task<Result> inBackground(ItemReport report, Work work)
 CopyOutcome copyOne(const QUrl& source, const QUrl& target, bool move, ProgressThrottle& throttle,
                     const CancelFlag& cancel)
 {
+    using Ending = CopyOutcome::Ending;
+    const auto arrived = [&target](std::optional<QString> message, bool sourceStays) {
+        return CopyOutcome{Ending::arrived, std::move(message), sourceStays,
+                           entryIdentity(QFile::encodeName(target.toLocalFile()))};
+    };
     try {
         transfer(source, target, move, throttle, cancel);
     } catch (const FileCopier::Cancelled&) {
+        return {Ending::cancelled};
     } catch (const FileCopier::OriginalStays& stays) {
-        return {stays.message(), true};
+        return arrived(stays.message(), true);
+    } catch (const FileCopier::OriginalPartlyDeleted& partly) {
+        return arrived(partly.message(), false);
     } catch (const Error& failure) {
-        return {failure.message(), false};
+        return {Ending::failed, failure.message()};
     }
-    return {};
+    return arrived(std::nullopt, false);
 }
 
-std::optional<QString> copyStep(const QUrl& source, const QUrl& target, bool move,
-                                ProgressThrottle& throttle, const CancelFlag& cancel)
+CopyOutcome copyStep(const QUrl& source, const QUrl& target, bool move, ProgressThrottle& throttle,
+                     const CancelFlag& cancel)
 {
-    try {
-        transfer(source, target, move, throttle, cancel);
-    } catch (const FileCopier::Cancelled&) {
-    } catch (const Error& failure) {
-        return failure.message();
+    CopyOutcome outcome = copyOne(source, target, move, throttle, cancel);
+    if (outcome.sourceStays) {
+        outcome.ending = CopyOutcome::Ending::failed;
+        outcome.sourceStays = false;
     }
-    return std::nullopt;
+    return outcome;
 }
 
 void showProgress(const ItemReport& report, qint64 done)
@@ -94,10 +102,9 @@ QCoro::Task<CopyOutcome> copyOneInBackground(QUrl source, QUrl target, bool move
         });
 }
 
-QCoro::Task<std::optional<QString>> copyStepInBackground(QUrl source, QUrl target, bool move,
-                                                         ItemReport report)
+QCoro::Task<CopyOutcome> copyStepInBackground(QUrl source, QUrl target, bool move, ItemReport report)
 {
-    return inBackground<std::optional<QString>>(
+    return inBackground<CopyOutcome>(
         std::move(report), [source, target, move](ProgressThrottle& throttle, const CancelFlag& cancel) {
             return copyStep(source, target, move, throttle, cancel);
         });

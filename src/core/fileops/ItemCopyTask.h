@@ -3,6 +3,7 @@
 #include "core/jobs/CancelFlag.h"
 #include "core/jobs/OperationProgress.h"
 #include "core/jobs/ProgressThrottle.h"
+#include "platform/files/EntryIdentity.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -18,11 +19,22 @@ namespace tarnwick::FileOps {
 
 // How copying one item for the batch ended.
 struct CopyOutcome {
+    enum class Ending {
+        arrived,   // the item is at its target and checked
+        failed,    // it did not arrive; what the copy had begun is gone
+        cancelled, // the user stopped it before it arrived; nothing of it is left
+    };
+
+    Ending ending = Ending::arrived;
     // The sentence for the user; none after success or a cancel, so the
-    // caller asks nothing then.
+    // caller asks nothing then. An item that arrived has one when a move
+    // could not delete all of its original.
     std::optional<QString> message{};
-    // A move made and checked its copy but could not delete the original.
+    // A move made and checked its copy but left the original whole.
     bool sourceStays = false;
+    // What the copy put at the target, by identity: only that may be taken
+    // back or cleared away, never an item someone else put there since.
+    std::optional<EntryIdentity> made{};
 
     bool operator==(const CopyOutcome&) const = default;
 };
@@ -34,9 +46,9 @@ struct CopyOutcome {
 CopyOutcome copyOne(const QUrl& source, const QUrl& target, bool move, ProgressThrottle& throttle,
                     const CancelFlag& cancel);
 
-// The same work for the folder merge, whose outcome is the message alone: an
-// original that stays after a move counts as a failure.
-std::optional<QString> copyStep(const QUrl& source, const QUrl& target, bool move,
+// The same work for the folder merge, where a move whose original stays
+// whole counts as a failure (its checked copy is still `made`).
+CopyOutcome copyStep(const QUrl& source, const QUrl& target, bool move,
                                 ProgressThrottle& throttle, const CancelFlag& cancel);
 
 // Where one item's copy stands within its operation, for showProgress.
@@ -61,7 +73,6 @@ void showProgress(const ItemReport& report, qint64 done);
 // so the copy never waits for it. Started on the main thread, they resume
 // there with the outcome once every report made before it has been shown.
 QCoro::Task<CopyOutcome> copyOneInBackground(QUrl source, QUrl target, bool move, ItemReport report);
-QCoro::Task<std::optional<QString>> copyStepInBackground(QUrl source, QUrl target, bool move,
-                                                         ItemReport report);
+QCoro::Task<CopyOutcome> copyStepInBackground(QUrl source, QUrl target, bool move, ItemReport report);
 
 } // namespace tarnwick::FileOps

@@ -7,23 +7,14 @@
 #include "core/files/ResolvedPath.h"
 #include "core/recordings/StudioTrack.h"
 #include "platform/PosixError.h"
+#include "platform/files/EntryIdentity.h"
 #include "platform/files/FileSystem.h"
 #include "platform/text/Localization.h"
 
 #include <QFile>
-#include <QUuid>
 
 namespace tarnwick::FileOps {
 namespace {
-
-constexpr qsizetype kAsideDigits = 8;
-
-QUrl asideURL(const QUrl& target)
-{
-    const QString digits =
-        QUuid::createUuid().toString(QUuid::WithoutBraces).first(kAsideDigits).toUpper();
-    return QUrl::fromLocalFile(childPath(parentPath(target), kReplacedPrefix + digits));
-}
 
 bool removed(const QUrl& url)
 {
@@ -127,7 +118,7 @@ Displaced moveOutOfTheWay(const QUrl& target)
         return {target, trashed, true};
     } catch (const Error&) {
     }
-    const QUrl aside = asideURL(target);
+    const QUrl aside = FileCopier::asideURL(target, kReplacedPrefix);
     try {
         FileCopier::move(target, aside, {}, {});
     } catch (const Error& refused) {
@@ -142,13 +133,17 @@ Displaced moveOutOfTheWay(const QUrl& target)
 Settlement settle(const QUrl& source, const QUrl& target, bool move, const CopyOutcome& outcome,
                   bool cancelled, const std::optional<Displaced>& displaced)
 {
-    const bool copied = !outcome.message || outcome.sourceStays;
-    if (copied && entryExists(target)
+    // Whatever is at the target now may be someone else's: only the item
+    // this copy made there counts, and only it is ever taken away.
+    const auto madeByThisCopy = [&] {
+        return outcome.made && entryIdentity(QFile::encodeName(target.toLocalFile())) == outcome.made;
+    };
+    if (outcome.ending == CopyOutcome::Ending::arrived && madeByThisCopy()
         && !(cancelled && displaced && takeBack(source, target, move && !outcome.sourceStays)))
-        return arrival(source, target, move && !outcome.message, cancelled, displaced);
+        return arrival(source, target, move && !outcome.sourceStays, cancelled, displaced);
     if (!displaced)
         return {};
-    if (entryExists(target))
+    if (madeByThisCopy())
         clearAway(target);
     return putBack(*displaced);
 }

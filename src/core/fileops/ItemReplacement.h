@@ -66,15 +66,18 @@ struct Settlement {
 
 // Sees to the target after the copy or move of `source` to `target` ended
 // with `outcome` (`cancelled`: the job was stopped meanwhile), where
-// `displaced` made room for it:
-// - The item is done when it arrived and the copy succeeded (or a move's
-//   original merely stayed). A move's recording side tracks follow it. What
+// `displaced` made room for it. Only the item the copy made (its identity
+// in `outcome`) is ever taken back or cleared away; anything else at the
+// target belongs to someone else and stays.
+// - The item is done when it arrived and is still at the target. A move's
+//   recording side tracks follow it unless its original stayed whole. What
 //   made room and lies aside is removed for good; when that fails it stays
 //   recorded as replaced.
-// - When the copy failed, what it left at the target is moved to the Trash
-//   (or deleted) and the displaced item is put back. One that cannot be put
-//   back stays where it is: in the Trash, which lists it, or aside, which
-//   `keptAside` and `note` tell.
+// - When it did not arrive (failed or stopped), the displaced item is put
+//   back when its place is free, after clearing away a checked copy the
+//   merge counts as failed. One that cannot be put back stays where it is:
+//   in the Trash, which lists it, or aside, which `keptAside` and `note`
+//   tell.
 // - When the job was stopped just after the item arrived and something made
 //   room for it, the item is taken back (a move returns to its source, a
 //   copy goes to the Trash or is deleted) and the displaced item is put

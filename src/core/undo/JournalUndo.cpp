@@ -24,7 +24,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
-#include <set>
+#include <map>
 
 namespace tarnwick::JournalUndo {
 namespace {
@@ -54,23 +54,30 @@ bool isSameEntry(const QUrl& current, const EntryIdentity& currentIdentity, cons
 }
 
 // The first problem of the plan, before anything changes. An item an
-// earlier step takes away from its place (by trashing or moving it) is
-// claimed by its identity, so a later step may move something onto it.
+// earlier step takes away from its place (by trashing or moving it) frees
+// that place, so a later step may move something onto it; a second name of
+// the same item (a hard link) stays where it is and keeps its place taken.
 std::optional<QString> check(const QList<UndoStep>& steps)
 {
-    std::set<EntryIdentity> claimed;
+    std::multimap<EntryIdentity, QUrl> takenAway;
+    const auto isFreed = [&](const EntryIdentity& there, const QUrl& place) {
+        const auto [first, last] = takenAway.equal_range(there);
+        return std::any_of(first, last, [&](const auto& taken) {
+            return isSameEntry(taken.second, there, place, there);
+        });
+    };
     for (const UndoStep& step : steps) {
         const std::optional<EntryIdentity> item = entryIdentity(native(step.url));
         if (!item)
             return localized(QStringLiteral("“%1” is no longer there.")).arg(lastPathComponent(step.url));
         if (step.kind == UndoStep::Kind::move) {
             const std::optional<EntryIdentity> there = entryIdentity(native(step.target));
-            if (there && !claimed.contains(*there) && !isSameEntry(step.url, *item, step.target, *there))
+            if (there && !isFreed(*there, step.target) && !isSameEntry(step.url, *item, step.target, *there))
                 return localized(QStringLiteral("“%1” already exists in %2."))
                     .arg(lastPathComponent(step.target),
                          lastPathComponent(fileUrl(parentPath(step.target))));
         }
-        claimed.insert(*item);
+        takenAway.emplace(*item, step.url);
     }
     return std::nullopt;
 }

@@ -144,7 +144,8 @@ bool entryExists(const QUrl& url)
 std::optional<EntryStatus> entryStatus(const QByteArray& path)
 {
     struct statx found;
-    constexpr unsigned wanted = STATX_TYPE | STATX_MODE | STATX_UID | STATX_SIZE | STATX_BLOCKS;
+    constexpr unsigned wanted =
+        STATX_TYPE | STATX_MODE | STATX_UID | STATX_SIZE | STATX_BLOCKS | STATX_MTIME;
     if (::statx(AT_FDCWD, path.constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT, wanted,
                 &found)
         != 0)
@@ -157,6 +158,8 @@ std::optional<EntryStatus> entryStatus(const QByteArray& path)
     status.allocatedSize = qint64(found.stx_blocks) * 512;
     status.immutable = (found.stx_attributes_mask & STATX_ATTR_IMMUTABLE)
         && (found.stx_attributes & STATX_ATTR_IMMUTABLE);
+    if (found.stx_mask & STATX_MTIME)
+        status.modified = qint64(found.stx_mtime.tv_sec) * 1'000'000'000 + found.stx_mtime.tv_nsec;
     if (FileSystemFaults* faults = FileSystemFaults::installed())
         faults->adjust(QFile::decodeName(path), status);
     return status;

@@ -33,6 +33,9 @@ struct EntryStatus {
     qint64 size = 0;           // the length of the data (of the link text for a link)
     qint64 allocatedSize = 0;  // the disk blocks the entry takes, in bytes
     bool immutable = false;    // locked: it cannot be changed, renamed or deleted
+    // The last change of its content in nanoseconds since 1970 (UTC), as
+    // exact as the volume keeps it; none where the volume keeps no such time.
+    std::optional<qint64> modified;
 
     bool isFolder() const { return type == Type::folder; }
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/fileops/FileCopierFixture.h"
 #include "core/undo/UndoFixture.h"
 
 #include "core/fileops/FileOpsCopyMove.h"
@@ -36,32 +37,6 @@ inline void setModifiedTime(const QString& path, qint64 seconds, long nanosecond
     const timespec times[2] = {time, time};
     ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
 }
-
-// Faults decided by the test's hooks: an error number for each call (0: no
-// fault). The hooks run on whichever thread makes the call.
-class FaultHook : public FileSystemFaults {
-public:
-    using CallHook = std::function<int(Call call, const QString& path)>;
-
-    explicit FaultHook(CallHook hook = {}) : onCall(std::move(hook)) {}
-
-    // The call on `path` fails with `error`; every other call acts.
-    static CallHook failing(Call failed, const QString& path, int error)
-    {
-        return [=](Call call, const QString& called) { return call == failed && called == path ? error : 0; };
-    }
-
-    CallHook onCall;
-    // Sees, and may change, what each look at an existing entry reports.
-    std::function<void(const QString& path, EntryStatus& status)> onLook;
-
-    int error(Call call, const QString& path) override { return onCall ? onCall(call, path) : 0; }
-    void adjust(const QString& path, EntryStatus& status) override
-    {
-        if (onLook)
-            onLook(path, status);
-    }
-};
 
 // A copy and move batch on a temporary tree with a temporary home (whose
 // Trash takes the replaced items), its own journal and progress, and

@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include <deque>
 #include <functional>
 #include <limits>
 #include <map>
@@ -21,10 +22,12 @@ class ScriptedFaults : public FileSystemFaults {
 public:
     static constexpr int kAlways = std::numeric_limits<int>::max();
 
-    // The call on `path` fails with `error` the next `times` times.
+    // The call on `path` fails with `error` the next `times` times; failures
+    // scripted for the same call and path follow each other in that order
+    // (0 lets the call act that many times).
     void fail(Call call, const QString& path, int error, int times = kAlways)
     {
-        failures_[{call, path}] = {error, times};
+        failures_[{call, path}].push_back({error, times});
     }
     // Runs just before a scripted failure is answered: what someone else did
     // at that moment (such as taking the name).
@@ -54,12 +57,18 @@ public:
     int error(Call call, const QString& path) override
     {
         const auto found = failures_.find({call, path});
-        if (found == failures_.end() || found->second.second <= 0)
+        if (found == failures_.end())
             return 0;
-        --found->second.second;
+        auto& queue = found->second;
+        while (!queue.empty() && queue.front().second <= 0)
+            queue.pop_front();
+        if (queue.empty())
+            return 0;
+        --queue.front().second;
+        const int error = queue.front().first;
         if (onFailure)
             onFailure(call, path);
-        return found->second.first;
+        return error;
     }
 
     qint64 transferLimit(const QString&) override { return limit_; }
@@ -78,12 +87,38 @@ public:
     }
 
 private:
-    std::map<std::pair<Call, QString>, std::pair<int, int>> failures_;
+    std::map<std::pair<Call, QString>, std::deque<std::pair<int, int>>> failures_;
     std::map<QString, bool> locked_;
     std::map<QString, std::pair<qint64, int>> claims_;
     std::map<QString, uid_t> owners_;
     std::map<QString, int> looks_;
     qint64 limit_ = kNoTransferLimit;
+};
+
+// Faults decided by the test's hooks: an error number for each call (0: no
+// fault). The hooks run on whichever thread makes the call.
+class FaultHook : public FileSystemFaults {
+public:
+    using CallHook = std::function<int(Call call, const QString& path)>;
+
+    explicit FaultHook(CallHook hook = {}) : onCall(std::move(hook)) {}
+
+    // The call on `path` fails with `error`; every other call acts.
+    static CallHook failing(Call failed, const QString& path, int error)
+    {
+        return [=](Call call, const QString& called) { return call == failed && called == path ? error : 0; };
+    }
+
+    CallHook onCall;
+    // Sees, and may change, what each look at an existing entry reports.
+    std::function<void(const QString& path, EntryStatus& status)> onLook;
+
+    int error(Call call, const QString& path) override { return onCall ? onCall(call, path) : 0; }
+    void adjust(const QString& path, EntryStatus& status) override
+    {
+        if (onLook)
+            onLook(path, status);
+    }
 };
 
 // A temporary tree to copy from and into, with short ways to name its parts.

@@ -1,8 +1,10 @@
 #include "core/fileops/FileCopierFixture.h"
 
 #include "core/listing/FolderSize.h"
+#include "support/RealRefusals.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -10,6 +12,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <memory>
+#include <utility>
 #include <vector>
 
 using namespace tarnwick;
@@ -29,16 +33,30 @@ protected:
         temp.folder("dst");
     }
 
-    bool treeIsWhole(const QString& root) const
+    bool treeIsWhole(const QString& root) const { return treeIsWholeAt(temp / root); }
+
+    static bool treeIsWholeAt(const QString& root)
     {
-        return contents(root + "/a.jpg") == "aa" && contents(root + "/b.jpg") == "bbb"
-            && contents(root + "/Day 2/c.jpg") == "cccc" && contents(root + "/Day 2/d.jpg") == "ddddd";
+        const auto read = [&](const char* file) {
+            QFile found(root + u'/' + QLatin1StringView(file));
+            return found.open(QIODevice::ReadOnly) ? found.readAll() : QByteArray();
+        };
+        return read("a.jpg") == "aa" && read("b.jpg") == "bbb" && read("Day 2/c.jpg") == "cccc"
+            && read("Day 2/d.jpg") == "ddddd";
     }
 
-    // Renames across volumes are simulated: the kernel answers EXDEV.
+    // Renames across volumes are simulated: the kernel answers EXDEV to the
+    // rename into the other volume; renames within the source's own volume
+    // act.
     void acrossVolumes(ScriptedFaults& faults, const QString& source) const
     {
-        faults.fail(Call::rename, temp / source, EXDEV);
+        faults.fail(Call::rename, temp / source, EXDEV, 1);
+    }
+
+    // What is in the folder, hidden entries included.
+    QStringList entriesIn(const QString& folder) const
+    {
+        return QDir(temp / folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     }
 };
 
@@ -140,12 +158,14 @@ TEST_F(FileCopierMoveTest, LockedItemInsideLeavesBothCopiesWhole)
     EXPECT_TRUE(treeIsWhole("dst/Trip"));
 }
 
+// An original whose folder will not let it go is found out by renaming it
+// aside before anything is deleted.
 TEST_F(FileCopierMoveTest, OriginalThatCannotBeDeletedIsReportedBesideItsCopy)
 {
     makeTree();
     ScriptedFaults faults;
     acrossVolumes(faults, "src/Trip");
-    faults.fail(Call::remove, temp / "src/Trip/Day 2", EACCES);
+    faults.fail(Call::rename, temp / "src/Trip", EACCES);
     try {
         move("src/Trip", "dst/Trip");
         ADD_FAILURE() << "the original could not have been deleted";
@@ -155,8 +175,101 @@ TEST_F(FileCopierMoveTest, OriginalThatCannotBeDeletedIsReportedBesideItsCopy)
         EXPECT_TRUE(error.message().endsWith(
             "Both copies are intact. Check its permissions in the file properties and delete it."));
     }
-    EXPECT_TRUE(exists("src/Trip/Day 2"));
+    EXPECT_TRUE(treeIsWhole("src/Trip"));
     EXPECT_TRUE(treeIsWhole("dst/Trip"));
+    EXPECT_EQ(entriesIn("src"), QStringList{"Trip"});
+}
+
+// Deleting that still stops part-way must not claim that both copies are
+// intact: it says what went, where the rest is and where the whole copy is.
+TEST_F(FileCopierMoveTest, DeletingThatStopsPartWaySaysWhatWentAndWhereTheRestIs)
+{
+    makeTree();
+    temp.file("src/Trip/Day 2/e.jpg", "eeeeee");
+    temp.file("src/Trip/Day 2/f.jpg", "f");
+    temp.file("src/Trip/Day 2/g.jpg", "gg");
+    temp.file("src/Trip/Day 2/h.jpg", "hhh");
+    // The original's folder itself refuses to go, whatever it is called by
+    // then; everything inside it has gone first.
+    bool crossing = true;
+    FaultHook faults([&](Call call, const QString& path) {
+        if (call == Call::rename && path == temp / "src/Trip")
+            return std::exchange(crossing, false) ? EXDEV : 0;
+        return call == Call::remove && QFileInfo(path).path() == temp / "src" ? EACCES : 0;
+    });
+    try {
+        move("src/Trip", "dst/Trip");
+        ADD_FAILURE() << "the original could not have been deleted";
+    } catch (const FileCopier::OriginalPartlyDeleted& error) {
+        EXPECT_EQ(error.name(), "Trip");
+        QStringList deleted = error.deleted();
+        deleted.sort();
+        EXPECT_EQ(deleted, (QStringList{"Day 2", "a.jpg", "b.jpg"}));
+        EXPECT_EQ(error.remains(), temp / "src/Trip");
+        EXPECT_TRUE(error.message().startsWith(
+            "“Trip” was copied to “" + temp / "dst/Trip"
+            + "” and checked, but deleting the original stopped part-way (Permission denied). "
+              "Deleted from the original: “"));
+        EXPECT_TRUE(error.message().endsWith(
+            ". What is left of it is in “" + temp / "src/Trip" + "”; the complete copy is at “"
+            + temp / "dst/Trip"
+            + "”. Check the permissions of what is left in the file properties and delete it."));
+    }
+    EXPECT_EQ(entriesIn("src"), QStringList{"Trip"}) << "what is left is back under its own name";
+    EXPECT_TRUE(entriesIn("src/Trip").isEmpty());
+    EXPECT_TRUE(treeIsWhole("dst/Trip"));
+    EXPECT_EQ(contents("dst/Trip/Day 2/h.jpg"), "hhh");
+}
+
+// As an ordinary user on a real second volume: an original lying in a
+// folder the user cannot change, or holding a folder of another user, stays
+// whole, and the message's "Both copies are intact" is true.
+TEST_F(FileCopierMoveTest, OrdinaryUsersOriginalThatCannotAllGoStaysWhole)
+{
+    const std::unique_ptr<QTemporaryDir> volume = folderOnAnotherVolume(temp.path());
+    if (!volume)
+        GTEST_SKIP() << "no writable second volume at /dev/shm";
+    ASSERT_TRUE(QFile::setPermissions(temp.path(), QFile::permissions(temp.path()) | QFile::ExeOther | QFile::ReadOther));
+    giveToNobody(volume->path());
+    const struct {
+        const char* name;
+        bool ownsItsFolder;   // src belongs to the user
+        bool ownsEverything;  // so does all of Trip
+    } cases[] = {
+        {"out of a folder the user cannot change", false, true},
+        {"holding a folder of another user", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(temp / "src").removeRecursively();
+        makeTree();
+        if (c.ownsItsFolder)
+            giveToNobody(temp / "src");
+        for (const char* entry : {"src/Trip", "src/Trip/a.jpg", "src/Trip/b.jpg", "src/Trip/Day 2",
+                                  "src/Trip/Day 2/c.jpg", "src/Trip/Day 2/d.jpg"})
+            if (c.ownsEverything || !QByteArray(entry).startsWith("src/Trip/Day 2"))
+                giveToNobody(temp / entry);
+        const QString copy = volume->filePath(c.ownsItsFolder ? "one/Trip" : "two/Trip");
+        QDir().mkpath(QFileInfo(copy).path());
+        giveToNobody(QFileInfo(copy).path());
+
+        const std::optional<QByteArray> said = runAsNobody([&]() -> QByteArray {
+            try {
+                FileCopier::move(url("src/Trip"), QUrl::fromLocalFile(copy), {}, {});
+                return "moved";
+            } catch (const Error& error) {
+                return error.message().toUtf8();
+            }
+        });
+        if (!said)
+            GTEST_SKIP() << "cannot become an ordinary user here";
+
+        EXPECT_EQ(QString::fromUtf8(*said),
+                  FileCopier::OriginalStays("Trip", errorReason(EACCES), false).message());
+        EXPECT_TRUE(treeIsWhole("src/Trip"));
+        EXPECT_TRUE(treeIsWholeAt(copy));
+        EXPECT_EQ(entriesIn("src"), QStringList{"Trip"});
+    }
 }
 
 TEST_F(FileCopierMoveTest, FailedCopyAcrossVolumesKeepsTheOriginal)

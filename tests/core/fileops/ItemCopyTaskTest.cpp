@@ -1,7 +1,9 @@
 #include "core/fileops/ItemCopyTask.h"
 
 #include "core/fileops/BatchSteps.h"
+#include "core/fileops/FailurePrinting.h"
 #include "core/fileops/FileCopierFixture.h"
+#include "platform/files/EntryIdentity.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QCoreApplication>
@@ -34,9 +36,17 @@ protected:
         return FileOps::copyOne(url(from), url(to), move, throttle, cancel);
     }
 
-    std::optional<QString> copyStep(const QString& from, const QString& to, bool move)
+    FileOps::CopyOutcome copyStep(const QString& from, const QString& to, bool move)
     {
         return FileOps::copyStep(url(from), url(to), move, throttle, cancel);
+    }
+
+    // The outcome of an item that arrived at `to`, as it is there now.
+    FileOps::CopyOutcome arrivedAt(const QString& to, std::optional<QString> message = std::nullopt,
+                                   bool sourceStays = false) const
+    {
+        return {FileOps::CopyOutcome::Ending::arrived, std::move(message), sourceStays,
+                entryIdentity(native(to))};
     }
 };
 
@@ -44,13 +54,20 @@ TEST_F(ItemCopyTaskTest, CopyOrMoveThatWorksGivesNoMessageAndReportsItsBytes)
 {
     temp.file("src/a.txt", "hello");
     temp.folder("dst");
-    EXPECT_EQ(copyOne("src/a.txt", "dst/a.txt", false), FileOps::CopyOutcome{});
+    const FileOps::CopyOutcome copied = copyOne("src/a.txt", "dst/a.txt", false);
+    EXPECT_EQ(copied, arrivedAt("dst/a.txt"));
+    EXPECT_TRUE(copied.made.has_value());
+    EXPECT_NE(copied.made, entryIdentity(native("src/a.txt")));
     EXPECT_EQ(contents("dst/a.txt"), "hello");
     ASSERT_FALSE(reports.empty());
     EXPECT_EQ(reports.back(), 5);
 
     reports.clear();
-    EXPECT_EQ(copyStep("src/a.txt", "dst/b.txt", true), std::nullopt);
+    const std::optional<EntryIdentity> original = entryIdentity(native("src/a.txt"));
+    const FileOps::CopyOutcome moved = copyStep("src/a.txt", "dst/b.txt", true);
+    EXPECT_EQ(moved.message, std::nullopt);
+    EXPECT_EQ(moved, arrivedAt("dst/b.txt"));
+    EXPECT_EQ(moved.made, original) << "a rename keeps the item itself";
     EXPECT_FALSE(exists("src/a.txt"));
     EXPECT_EQ(contents("dst/b.txt"), "hello");
     EXPECT_EQ(reports, std::vector<qint64>{5});
@@ -76,6 +93,8 @@ TEST_F(ItemCopyTaskTest, CopyRefusedWithEaccesIsTriedOnceMoreOtherRefusalsAreRep
         temp.folder("dst");
         const FileOps::CopyOutcome outcome = copyOne("src/a.txt", "dst/a.txt", false);
         EXPECT_EQ(outcome.message.has_value(), !c.copied);
+        EXPECT_EQ(outcome.ending, c.copied ? FileOps::CopyOutcome::Ending::arrived : FileOps::CopyOutcome::Ending::failed);
+        EXPECT_EQ(outcome.made.has_value(), c.copied);
         EXPECT_FALSE(outcome.sourceStays);
         EXPECT_EQ(contents("dst/a.txt"), c.copied ? "hello" : "");
         EXPECT_EQ(exists("dst/a.txt"), c.copied);
@@ -92,8 +111,10 @@ TEST_F(ItemCopyTaskTest, CancelledCopyOrMoveGivesNoMessage)
     cancel.cancel();
     for (const bool move : {false, true}) {
         SCOPED_TRACE(move ? "move" : "copy");
-        EXPECT_EQ(copyOne("src/a.txt", "dst/a.txt", move), FileOps::CopyOutcome{});
-        EXPECT_EQ(copyStep("src/a.txt", "dst/a.txt", move), std::nullopt);
+        const FileOps::CopyOutcome stopped{FileOps::CopyOutcome::Ending::cancelled};
+        EXPECT_EQ(copyOne("src/a.txt", "dst/a.txt", move), stopped);
+        EXPECT_EQ(copyStep("src/a.txt", "dst/a.txt", move), stopped);
+        EXPECT_EQ(copyStep("src/a.txt", "dst/a.txt", move).message, std::nullopt);
         EXPECT_EQ(contents("src/a.txt"), "hello");
         EXPECT_FALSE(exists("dst/a.txt"));
     }
@@ -103,16 +124,26 @@ TEST_F(ItemCopyTaskTest, MoveWhoseOriginalStaysSaysSoAndMarksTheSourceForTheBatc
 {
     temp.file("src/a.txt", "hello");
     temp.folder("dst");
+    // Each move crosses to another volume, and the folder of the original
+    // will not let it go.
     ScriptedFaults faults;
-    faults.fail(Call::rename, temp / "src/a.txt", EXDEV);
-    faults.fail(Call::remove, temp / "src/a.txt", EACCES);
+    for (int move = 0; move < 2; ++move) {
+        faults.fail(Call::rename, temp / "src/a.txt", EXDEV, 1);
+        faults.fail(Call::rename, temp / "src/a.txt", EACCES, 1);
+    }
     const QString message = FileCopier::OriginalStays("a.txt", errorReason(EACCES), false).message();
 
-    EXPECT_EQ(copyOne("src/a.txt", "dst/a.txt", true), (FileOps::CopyOutcome{message, true}));
+    const FileOps::CopyOutcome moved = copyOne("src/a.txt", "dst/a.txt", true);
+    EXPECT_EQ(moved, arrivedAt("dst/a.txt", message, true));
     EXPECT_EQ(contents("dst/a.txt"), "hello");
     EXPECT_EQ(contents("src/a.txt"), "hello");
 
-    EXPECT_EQ(copyStep("src/a.txt", "dst/b.txt", true), message);
+    // The merge counts it as a failure whose checked copy is its own.
+    const FileOps::CopyOutcome step = copyStep("src/a.txt", "dst/b.txt", true);
+    EXPECT_EQ(step.message, message);
+    EXPECT_EQ(step.ending, FileOps::CopyOutcome::Ending::failed);
+    EXPECT_FALSE(step.sourceStays);
+    EXPECT_EQ(step.made, entryIdentity(native("dst/b.txt")));
 }
 
 TEST_F(ItemCopyTaskTest, OtherFailuresGiveTheEngineSentence)
@@ -122,8 +153,10 @@ TEST_F(ItemCopyTaskTest, OtherFailuresGiveTheEngineSentence)
     for (const bool move : {false, true}) {
         SCOPED_TRACE(move ? "move" : "copy");
         const QString message = FileCopier::failureText("a.txt", move, EEXIST);
-        EXPECT_EQ(copyOne("src/a.txt", "dst/a.txt", move), (FileOps::CopyOutcome{message, false}));
-        EXPECT_EQ(copyStep("src/a.txt", "dst/a.txt", move), message);
+        const FileOps::CopyOutcome failed{FileOps::CopyOutcome::Ending::failed, message};
+        EXPECT_EQ(copyOne("src/a.txt", "dst/a.txt", move), failed);
+        EXPECT_EQ(copyStep("src/a.txt", "dst/a.txt", move), failed);
+        EXPECT_EQ(copyStep("src/a.txt", "dst/a.txt", move).message, message);
         EXPECT_EQ(contents("src/a.txt"), "mine");
         EXPECT_EQ(contents("dst/a.txt"), "theirs");
     }
@@ -165,8 +198,9 @@ TEST_F(ItemCopyTaskTest, BackgroundCopyReportsOnTheMainThreadAndResumesThereWith
 
     const FileOps::ItemReport report{&progress, 1000, data.size() + 1000,
                                      std::chrono::steady_clock::now(), "big.bin", "1 of 2"};
-    EXPECT_EQ(QCoro::waitFor(FileOps::copyOneInBackground(url("src/big.bin"), url("dst/big.bin"), false, report)),
-              FileOps::CopyOutcome{});
+    const FileOps::CopyOutcome copied =
+        QCoro::waitFor(FileOps::copyOneInBackground(url("src/big.bin"), url("dst/big.bin"), false, report));
+    EXPECT_EQ(copied, arrivedAt("dst/big.bin"));
     EXPECT_EQ(contents("dst/big.bin"), data);
     // The first report always passes, and is shown before the task resumes.
     ASSERT_FALSE(writers.empty());
@@ -180,10 +214,11 @@ TEST_F(ItemCopyTaskTest, BackgroundCopyReportsOnTheMainThreadAndResumesThereWith
     // The merge's variant; cancelled through the progress object.
     progress.setCancelled(true);
     EXPECT_EQ(QCoro::waitFor(FileOps::copyStepInBackground(url("src/big.bin"), url("dst/again.bin"), false, report)),
-              std::nullopt);
+              FileOps::CopyOutcome{FileOps::CopyOutcome::Ending::cancelled});
     EXPECT_FALSE(exists("dst/again.bin"));
     progress.setCancelled(false);
-    EXPECT_EQ(QCoro::waitFor(FileOps::copyStepInBackground(url("src/big.bin"), url("dst/big.bin"), false, report)),
+    EXPECT_EQ(QCoro::waitFor(FileOps::copyStepInBackground(url("src/big.bin"), url("dst/big.bin"), false, report))
+                  .message,
               FileCopier::failureText("big.bin", false, EEXIST));
 }
 

@@ -1,5 +1,8 @@
 #include "core/fileops/CopyMoveFixture.h"
 
+#include "core/jobs/CancelFlag.h"
+#include "core/jobs/ProgressThrottle.h"
+
 #include <QDir>
 #include <QRegularExpression>
 
@@ -7,6 +10,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <memory>
 
 using namespace tarnwick;
 using namespace tarnwick::test;
@@ -188,6 +192,149 @@ TEST_F(ReplaceSafetyTest, CancelJustAfterAnItemArrivedPutsWhatItReplacedBackAndJ
         QDir(temp.path()).removeRecursively();
         QDir().mkpath(temp.path());
         journal.clear();
+    }
+}
+
+// An item someone else puts at the target while a replacing copy or move
+// runs is theirs: neither a failure nor a stop takes it away, the replaced
+// item waits where it went, and only what arrived is journaled. The items
+// come from another volume, so that a move copies.
+TEST_F(ReplaceSafetyTest, AnItemSomeoneElsePutsAtTheTargetIsNeverTakenAway)
+{
+    const std::unique_ptr<QTemporaryDir> volume = otherVolume();
+    if (!volume)
+        GTEST_SKIP() << "no writable second volume at /dev/shm";
+    const struct {
+        const char* name;
+        bool move;
+        bool stop;  // the user stops the job as the other item appears
+        bool merge; // the item replaces one inside a merged folder
+        bool trashWorks;
+    } cases[] = {
+        {"copy fails", false, false, false, true},
+        {"move fails", true, false, false, true},
+        {"copy stopped", false, true, false, true},
+        {"move stopped", true, true, false, true},
+        {"merge replaces one item, copy fails", false, false, true, true},
+        {"merge replaces one item, move stopped", true, true, true, true},
+        {"move fails without a Trash", true, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        repairTrash();
+        if (!c.trashWorks)
+            breakTrash();
+        const QString item = volume->filePath(c.merge ? "P" : "a.txt");
+        const QString source = volume->filePath(c.merge ? "P/a.txt" : "a.txt");
+        const QString target = temp.file(c.merge ? "dst/P/a.txt" : "dst/a.txt", "old");
+        QDir().mkpath(QFileInfo(source).path());
+        QFile file(source);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("new") == 3);
+        file.close();
+        FaultHook faults([&](Call call, const QString& path) {
+            if (call == Call::create && path == target) {
+                QFile theirs(target);
+                if (theirs.open(QIODevice::WriteOnly))
+                    theirs.write("theirs");
+                if (c.stop)
+                    progress.cancelFlag()->cancel();
+            }
+            return 0;
+        });
+        answers = c.merge ? std::deque{answer(Choice::askEach), answer(Choice::replace)}
+                          : std::deque{answer(Choice::replace)};
+        QCoro::waitFor(FileOps::copyOrMove({QUrl::fromLocalFile(item)}, url("dst"), c.move,
+                                           NameConflicts::ask,
+                                           {.progress = progress, .journal = journal, .prompter = prompter}));
+        faults.onCall = nullptr;
+
+        EXPECT_EQ(read(c.merge ? "dst/P/a.txt" : "dst/a.txt"), "theirs");
+        EXPECT_EQ(contents(source), "new") << "the original never left";
+        EXPECT_EQ(prompts.size(), c.stop ? 0u : 1u);
+        for (const JournalEntry& entry : journal.entries())
+            EXPECT_EQ(entry.kind, Kind::rename) << "journaled as arrived";
+        const QString folder = c.merge ? "dst/P" : "dst";
+        if (c.trashWorks) {
+            const QStringList trashed = QDir(homeTrash() + "/files").entryList(QDir::Files);
+            ASSERT_EQ(trashed.size(), 1);
+            EXPECT_EQ(contents(homeTrash() + "/files/" + trashed[0]), "old");
+            EXPECT_TRUE(asideNames(folder).isEmpty());
+        } else {
+            const QStringList aside = asideNames(folder);
+            ASSERT_EQ(aside.size(), 1);
+            EXPECT_EQ(read(folder + "/" + aside[0]), "old");
+            ASSERT_EQ(journal.entries().size(), 1);
+            EXPECT_EQ(journal.entries()[0].items, items({{folder + "/a.txt", folder + "/" + aside[0]}}));
+        }
+        QDir(temp.path()).removeRecursively();
+        QDir().mkpath(temp.path());
+        QDir(homeTrash()).removeRecursively();
+        QDir(volume->path()).removeRecursively();
+        QDir().mkpath(volume->path());
+        progress.cancelFlag()->reset();
+        prompts.clear();
+        journal.clear();
+    }
+}
+
+// As an ordinary user, whose copy of an unreadable item fails for real and
+// whose Trash refuses for real: the item someone else puts at the target
+// meanwhile is not deleted, and the replaced item stays aside, named.
+TEST_F(ReplaceSafetyTest, OrdinaryUsersFailedReplaceLeavesSomeoneElsesItemAlone)
+{
+    const std::unique_ptr<QTemporaryDir> volume = otherVolume();
+    if (!volume)
+        GTEST_SKIP() << "no writable second volume at /dev/shm";
+    const auto reachable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+        | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(temp.path(), reachable));
+    ASSERT_TRUE(QFile::setPermissions(volume->path(), reachable));
+    for (const bool move : {false, true}) {
+        SCOPED_TRACE(move ? "move" : "copy");
+        const QString source = volume->filePath("a.txt");
+        QFile file(source);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("new") == 3);
+        file.close();
+        ASSERT_TRUE(QFile::setPermissions(source, QFile::ReadOwner | QFile::WriteOwner));
+        const QString target = temp.file("dst/a.txt", "old");
+        giveToNobody(temp / "dst");
+        giveToNobody(target);
+        FaultHook faults([&](Call call, const QString& path) {
+            if (call == Call::read && path == source) {
+                QFile theirs(target);
+                if (theirs.open(QIODevice::WriteOnly))
+                    theirs.write("theirs");
+            }
+            return 0;
+        });
+
+        const std::optional<QByteArray> said = runAsNobody([&]() -> QByteArray {
+            try {
+                const FileOps::Displaced displaced = FileOps::moveOutOfTheWay(QUrl::fromLocalFile(target));
+                ProgressThrottle throttle([](qint64) {});
+                CancelFlag cancel;
+                const FileOps::CopyOutcome outcome =
+                    FileOps::copyOne(QUrl::fromLocalFile(source), QUrl::fromLocalFile(target), move, throttle, cancel);
+                const FileOps::Settlement settlement = FileOps::settle(
+                    QUrl::fromLocalFile(source), QUrl::fromLocalFile(target), move, outcome, false, displaced);
+                return (settlement.done ? "done " : "not done ") + settlement.note.value_or("-").toUtf8();
+            } catch (const Error& error) {
+                return error.message().toUtf8();
+            }
+        });
+        faults.onCall = nullptr;
+        if (!said)
+            GTEST_SKIP() << "cannot become an ordinary user here";
+
+        EXPECT_EQ(read("dst/a.txt"), "theirs");
+        EXPECT_EQ(contents(source), "new");
+        const QStringList aside = asideNames("dst");
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_EQ(read("dst/" + aside[0]), "old");
+        EXPECT_EQ(QString::fromUtf8(*said), "not done “a.txt” couldn’t be put back: it is kept as “" + aside[0]
+                                                + "” in “" + temp / "dst" + "”.");
+        QDir(temp / "dst").removeRecursively();
+        QFile::remove(source);
     }
 }
 

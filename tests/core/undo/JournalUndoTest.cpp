@@ -223,6 +223,59 @@ TEST_F(JournalUndoTest, ACaseOnlyRenameNeverReplacesAnotherItem)
     EXPECT_EQ(contents(temp / "A.txt"), "renamed") << "the hard link is the same file";
 }
 
+// A place held by a second name (a hard link) of an item the undo takes
+// away stays taken: the link is another entry. The check refuses before
+// anything changes, with the sentence for an occupied place.
+TEST_F(JournalUndoTest, APlaceHeldByASecondNameOfAMovedItemFailsTheCheck)
+{
+    const auto hardLink = [](const QString& existing, const QString& second) {
+        QDir().mkpath(QFileInfo(second).path());
+        ASSERT_EQ(::link(QFile::encodeName(existing).constData(), QFile::encodeName(second).constData()), 0);
+    };
+    const struct {
+        const char* name;
+        std::function<JournalEntry()> make;
+        QString problem;
+        QStringList unchanged; // each still holds its own name as its content
+    } cases[] = {
+        {"two moves back",
+         [&] {
+             temp.file("new/p", "new/p");
+             temp.file("new/q", "new/q");
+             hardLink(temp / "new/p", temp / "old/q");
+             return JournalEntry{.kind = Kind::move,
+                                 .items = {{.from = temp / "old/p", .to = temp / "new/p"},
+                                           {.from = temp / "old/q", .to = temp / "new/q"}}};
+         },
+         u"“q” already exists in old."_s,
+         {"new/p", "new/q"}},
+        {"a copy trashed, a replaced item put back",
+         [&] {
+             temp.file("dst/f", "dst/f");
+             hardLink(temp / "dst/f", temp / "dst/g");
+             const QString old = trash(temp.file("dst/h", "dst/h"));
+             return JournalEntry{.kind = Kind::copy,
+                                 .items = {{.from = temp / "src/f", .to = temp / "dst/f"}},
+                                 .replaced = QList<Item>{{.from = temp / "dst/g", .to = old}}};
+         },
+         u"“g” already exists in dst."_s,
+         {"dst/f"}},
+    };
+    for (const auto& [name, make, problem, unchanged] : cases) {
+        SCOPED_TRACE(name);
+        journal.clear();
+        const JournalEntry entry = make();
+
+        EXPECT_EQ(undo(entry), problem);
+
+        for (const QString& kept : unchanged)
+            EXPECT_EQ(contents(temp / kept), kept.toUtf8());
+        EXPECT_FALSE(exists(temp / "old/p"));
+        EXPECT_TRUE(moved.isEmpty());
+        expectUntouched(entry);
+    }
+}
+
 TEST_F(JournalUndoTest, AnItemThatTakesTheOldPlaceMeanwhileIsNeverReplaced)
 {
     temp.file("new/x.txt", "moved");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/trash/Trash.h"
+#include "support/RealRefusals.h"
 #include "support/TempHome.h"
 
 #include <QFile>
@@ -48,16 +49,7 @@ protected:
     }
 
     // A folder on another volume than `temp` (/dev/shm), or none.
-    std::unique_ptr<QTemporaryDir> otherVolume() const
-    {
-        struct stat here, there;
-        if (::stat(QFile::encodeName(temp.path()).constData(), &here) != 0
-            || ::stat("/dev/shm", &there) != 0 || here.st_dev == there.st_dev
-            || ::access("/dev/shm", W_OK) != 0)
-            return nullptr;
-        auto folder = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/tarnwick-undo-XXXXXX"));
-        return folder->isValid() ? std::move(folder) : nullptr;
-    }
+    std::unique_ptr<QTemporaryDir> otherVolume() const { return folderOnAnotherVolume(temp.path()); }
 };
 
 } // namespace tarnwick::test

@@ -16,12 +16,14 @@
 namespace tarnwick::FolderMerge {
 namespace {
 
-constexpr qint64 kNewerMSecs = 2000;
+// Two seconds, in the nanoseconds the volumes keep: cut to milliseconds, a
+// difference just under two seconds would count as two.
+constexpr qint64 kNewerNanoseconds = 2'000'000'000;
 
-std::optional<QDateTime> modificationDate(const QUrl& url)
+std::optional<qint64> modificationTime(const QUrl& url)
 {
-    const std::optional<FileResources::Values> values = FileResources().read(standardizedPath(url));
-    return values ? values->contentModificationDate : std::nullopt;
+    const std::optional<EntryStatus> status = entryStatus(QFile::encodeName(standardizedPath(url)));
+    return status ? status->modified : std::nullopt;
 }
 
 // Names in the order of their Unicode scalars once canonically composed.
@@ -93,11 +95,11 @@ bool isRealFolder(const QUrl& url)
 
 bool isNewer(const QUrl& incoming, const QUrl& existing)
 {
-    const std::optional<QDateTime> incomingDate = modificationDate(incoming);
-    if (!incomingDate)
+    const std::optional<qint64> incomingTime = modificationTime(incoming);
+    if (!incomingTime)
         return false;
-    const std::optional<QDateTime> existingDate = modificationDate(existing);
-    return !existingDate || existingDate->msecsTo(*incomingDate) >= kNewerMSecs;
+    const std::optional<qint64> existingTime = modificationTime(existing);
+    return !existingTime || *incomingTime - *existingTime >= kNewerNanoseconds;
 }
 
 } // namespace tarnwick::FolderMerge

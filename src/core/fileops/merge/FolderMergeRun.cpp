@@ -104,22 +104,21 @@ QCoro::Task<bool> mergeFolder(QUrl source, QUrl target, FolderMerge::Mode mode, 
             continue;
         }
 
-        QCoro::Task<std::optional<QString>> copying =
-            copyStepInBackground(step.from, to, move, progress.report(name));
-        const std::optional<QString> message = co_await copying;
+        QCoro::Task<CopyOutcome> copying = copyStepInBackground(step.from, to, move, progress.report(name));
+        const CopyOutcome outcome = co_await copying;
         const bool cancelled = isCancelled(progress.operation());
         const QUrl from = step.from;
         QFuture<std::pair<qint64, Settlement>> settling = QtConcurrent::run([=] {
             const qint64 size = FileCopier::itemSize(move ? to : from);
-            return std::pair(size, settle(from, to, move, CopyOutcome{message}, cancelled, displaced));
+            return std::pair(size, settle(from, to, move, outcome, cancelled, displaced));
         });
         const auto [size, settlement] = co_await settling;
         progress.add(size);
         batch.record.add(settlement, from, to);
-        if (message) {
+        if (outcome.message) {
             QCoro::Task<bool> asking = askToContinue(
                 batch.prompter,
-                name + QStringLiteral(": ") + *message + (settlement.note ? u' ' + *settlement.note : QString()));
+                name + QStringLiteral(": ") + *outcome.message + (settlement.note ? u' ' + *settlement.note : QString()));
             if (!co_await asking)
                 co_return false;
         }

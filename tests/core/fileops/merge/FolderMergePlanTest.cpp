@@ -137,18 +137,29 @@ TEST_F(FolderMergePlanTest, NamesGoInPlainCharacterOrder)
     EXPECT_EQ(names, QStringList({"B", "Z", "a10", "a2", "b", "\u00e9", "e\u0301x"}));
 }
 
+// Times are compared to the nanosecond: cut to milliseconds, 0.9999 s and
+// 2.999 s would lie two seconds apart.
 TEST_F(FolderMergePlanTest, NewerNeedsTwoSecondsAndAReadableIncomingDate)
 {
     temp.file("old");
     temp.file("new");
-    setModified("old", 0);
     const struct {
         qint64 seconds;
         long nanoseconds;
         bool newer;
-    } cases[] = {{2, 0, true}, {1, 999'000'000, false}, {0, 0, false}, {-10, 0, false}, {60, 0, true}};
+        long oldNanoseconds = 0; // after the old file's second 0
+    } cases[] = {{2, 0, true},
+                 {1, 999'000'000, false},
+                 {0, 0, false},
+                 {-10, 0, false},
+                 {60, 0, true},
+                 {2, 999'000'000, false, 999'900'000},
+                 {2, 999'900'000, true, 999'900'000},
+                 {2, 1, false, 2}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.seconds);
+        SCOPED_TRACE(std::to_string(c.seconds) + " s " + std::to_string(c.nanoseconds) + " ns after "
+                     + std::to_string(c.oldNanoseconds) + " ns");
+        setModified("old", 0, c.oldNanoseconds);
         setModified("new", c.seconds, c.nanoseconds);
         EXPECT_EQ(FolderMerge::isNewer(url("new"), url("old")), c.newer);
     }

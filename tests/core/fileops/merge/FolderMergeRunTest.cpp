@@ -71,6 +71,36 @@ TEST_F(FolderMergeRunTest, MergeAddsWhatIsMissingUpdateAlsoWhatIsTwoSecondsNewer
     }
 }
 
+// Update keeps a file that is less than two seconds older, however the two
+// times fall across millisecond boundaries.
+TEST_F(FolderMergeRunTest, UpdateComparesTimesToTheNanosecond)
+{
+    const struct {
+        long oldNanoseconds; // after second 0
+        qint64 newSeconds;
+        long newNanoseconds;
+        bool replaced;
+    } cases[] = {
+        {999'900'000, 2, 999'000'000, false}, // 1.9991 s newer
+        {999'900'000, 2, 999'900'000, true},  // 2 s newer
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.replaced ? "2 s newer" : "1.9991 s newer");
+        temp.file("src/P/e.txt", "new e");
+        temp.file("dst/P/e.txt", "old e");
+        setModifiedTime(temp / "dst/P/e.txt", 0, c.oldNanoseconds);
+        setModifiedTime(temp / "src/P/e.txt", c.newSeconds, c.newNanoseconds);
+        answers = {answer(Choice::update)};
+        run({"src/P"}, "dst", false);
+
+        EXPECT_EQ(read("dst/P/e.txt"), c.replaced ? "new e" : "old e");
+        EXPECT_EQ(journal.entries().size(), c.replaced ? 1 : 0);
+        QDir(temp.path()).removeRecursively();
+        QDir().mkpath(temp.path());
+        journal.clear();
+    }
+}
+
 TEST_F(FolderMergeRunTest, AskEachAsksPerFileAndAnAnswerForAllCoversLaterMerges)
 {
     makeTrees();
