@@ -82,7 +82,7 @@ FileItem FileItem::read(const QUrl& url, FileResources& resources)
     const QString lastComponent = lastPathComponent(url);
     // When nothing can be read, every value is missing and takes its fallback.
     const std::optional<FileResources::Values> readValues = resources.read(path);
-    const FileResources::Values values = readValues.value_or(FileResources::Values{});
+    FileResources::Values values = readValues.value_or(FileResources::Values{});
 
     item.name = values.name.value_or(lastComponent);
     item.isSymlink = values.isSymbolicLink.value_or(false);
@@ -90,6 +90,10 @@ FileItem FileItem::read(const QUrl& url, FileResources& resources)
         const auto target = FileResources::readTarget(path);
         item.isDirectory = target && target->isDirectory;
         item.isPackage = target && target->isPackage;
+        // A link's own name says nothing of a folder it leads to: "Album.jpg"
+        // may lead to a folder of pictures, which is no picture itself.
+        if (item.isDirectory)
+            values.contentType.reset();
     } else {
         item.isDirectory = values.isDirectory.value_or(false);
         item.isPackage = values.isPackage.value_or(false);
