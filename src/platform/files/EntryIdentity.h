@@ -24,6 +24,10 @@ struct EntryIdentity {
 // entry, not its target); none when nothing is there.
 std::optional<EntryIdentity> entryIdentity(const QByteArray& path);
 
+// The identity of the place `path` leads to, links followed: one folder
+// mounted at two paths has one identity. None when the path leads nowhere.
+std::optional<EntryIdentity> placeIdentity(const QByteArray& path);
+
 // The volume that the place `path` leads to lies on (links followed); none
 // when the path leads nowhere.
 std::optional<dev_t> volumeOf(const QByteArray& path);
