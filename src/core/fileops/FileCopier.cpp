@@ -4,9 +4,9 @@
 #include "core/listing/FolderSize.h"
 #include "platform/files/CopyFile.h"
 #include "platform/files/FileSystem.h"
+#include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
 
-#include <QFile>
 #include <QStringList>
 
 #include <sys/stat.h>
@@ -31,9 +31,9 @@ constexpr auto kVerificationPause = std::chrono::seconds(1);
 // AppleDouble companions that Macs leave on FAT volumes.
 constexpr QByteArrayView kTwinPrefix{"._"};
 
-QByteArray nativePath(const QUrl& url)
+QByteArray itemPath(const QUrl& url)
 {
-    QByteArray path = QFile::encodeName(url.toLocalFile());
+    QByteArray path = nativePath(url);
     while (path.size() > 1 && path.endsWith('/'))
         path.chop(1);
     return path;
@@ -47,7 +47,7 @@ QByteArrayView lastComponent(QByteArrayView path)
 
 QString nameOf(QByteArrayView path)
 {
-    return QFile::decodeName(lastComponent(path).toByteArray());
+    return displayText(lastComponent(path));
 }
 
 QString verb(bool moving)
@@ -182,7 +182,7 @@ bool isLocked(const QByteArray& path)
 void removeUnfinishedCopy(const QByteArray& destination, const QString& name)
 {
     if (const int error = removeUnlocking(destination))
-        throw UnfinishedCopyStays(name, QFile::decodeName(destination), errorReason(error));
+        throw UnfinishedCopyStays(name, displayText(destination), errorReason(error));
 }
 
 [[noreturn]] void throwCopyFailure(const Box& box, const CopyResult& result,
@@ -199,7 +199,7 @@ void removeUnfinishedCopy(const QByteArray& destination, const QString& name)
     if (cancelled)
         throw Cancelled();
     if (box.fatal && (error == EPERM || error == EACCES))
-        throw Incomplete(name, error, QFile::decodeName(box.fatal->path));
+        throw Incomplete(name, error, pathText(box.fatal->path));
     throw posixError(error, box.taken && !box.takenAtTop ? nameOf(box.takenPath) : name, false);
 }
 
@@ -315,7 +315,7 @@ OriginalStays::OriginalStays(const QString& name, const QString& why, bool locke
 Cancelled::Cancelled() : Error(QString()) {}
 
 Incomplete::Incomplete(const QString& name, int code, const QString& path)
-    : Error((nameOf(QFile::encodeName(path)) == name
+    : Error((nameOf(nativePath(path)) == name
                  ? localized(QStringLiteral("“%1” couldn't be copied: it can't be read or written "
                                             "(%2). The original is untouched and nothing was left "
                                             "at the destination. "))
@@ -323,7 +323,7 @@ Incomplete::Incomplete(const QString& name, int code, const QString& path)
                  : localized(QStringLiteral("“%1” couldn't be copied completely: “%2” failed (%3). "
                                             "The original is untouched and the unfinished copy "
                                             "was removed. "))
-                       .arg(name, nameOf(QFile::encodeName(path)), errorReason(code)))
+                       .arg(name, nameOf(nativePath(path)), errorReason(code)))
             + localized(QStringLiteral("Check that you may read it (file properties ▸ "
                                        "Permissions), then copy it again."))),
       name_(name), code_(code), path_(path)
@@ -343,14 +343,14 @@ UnfinishedCopyStays::UnfinishedCopyStays(const QString& name, const QString& pat
 void copy(const QUrl& source, const QUrl& destination, bool clone, const Progress& progress,
           const CancelProbe& isCancelled)
 {
-    copyNative(nativePath(source), nativePath(destination), clone, progress, isCancelled);
+    copyNative(itemPath(source), itemPath(destination), clone, progress, isCancelled);
 }
 
 void move(const QUrl& source, const QUrl& destination, const Progress& progress,
           const CancelProbe& isCancelled)
 {
-    const QByteArray from = nativePath(source);
-    const QByteArray to = nativePath(destination);
+    const QByteArray from = itemPath(source);
+    const QByteArray to = itemPath(destination);
     int error = renameItem(from, to, true);
     if (exclusiveRenameUnsupported(error))
         error = entryStatus(to) ? EEXIST : renameItem(from, to, false);
@@ -370,7 +370,7 @@ std::optional<QUrl> retryWithOwnerWrite(const QUrl& folder,
     try {
         return step();
     } catch (...) {
-        const QByteArray path = nativePath(folder);
+        const QByteArray path = itemPath(folder);
         const auto status = entryStatus(path);
         if (!status || !status->isFolder() || status->owner != ::geteuid()
             || (status->permissions & S_IWUSR)
@@ -383,14 +383,14 @@ std::optional<QUrl> retryWithOwnerWrite(const QUrl& folder,
             setPermissions(path, status->permissions);
             throw;
         }
-        setPermissions(result ? nativePath(*result) : path, status->permissions);
+        setPermissions(result ? itemPath(*result) : path, status->permissions);
         return result;
     }
 }
 
 void removeItem(const QUrl& item)
 {
-    const QByteArray path = nativePath(item);
+    const QByteArray path = itemPath(item);
     if (const int error = removeUnlocking(path))
         throw PosixError(error, localized(QStringLiteral("“%1” couldn't be deleted: %2."))
                                     .arg(nameOf(path), errorReason(error)));
@@ -398,7 +398,7 @@ void removeItem(const QUrl& item)
 
 qint64 itemSize(const QUrl& item)
 {
-    const auto status = entryStatus(nativePath(item));
+    const auto status = entryStatus(itemPath(item));
     if (!status)
         return 0;
     return status->isFolder() ? folderSize(item) : status->size;

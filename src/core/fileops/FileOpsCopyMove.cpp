@@ -11,10 +11,10 @@
 #include "core/files/FreeNames.h"
 #include "core/files/ResolvedPath.h"
 #include "platform/files/FileSystem.h"
+#include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
 
 #include <QCoro/QCoroFuture>
-#include <QFile>
 #include <QtConcurrent>
 
 #include <chrono>
@@ -126,7 +126,7 @@ Action Batch::decide(const QUrl& source, const QUrl& target)
 {
     if (const std::optional<QString> problem = intoItselfProblem(source, destination_, move_))
         return Action::prompt(*problem);
-    if (isSameLocation(QUrl::fromLocalFile(parentPath(source)), destination_)) {
+    if (isSameLocation(fileURL(parentPath(source)), destination_)) {
         if (move_)
             return Action::skip();
         duplicated_ = true;

@@ -8,9 +8,9 @@
 #include "core/recordings/StudioTrack.h"
 #include "platform/PosixError.h"
 #include "platform/files/FileSystem.h"
+#include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
 
-#include <QFile>
 #include <QUuid>
 
 namespace tarnwick::FileOps {
@@ -22,7 +22,7 @@ QUrl asideURL(const QUrl& target)
 {
     const QString digits =
         QUuid::createUuid().toString(QUuid::WithoutBraces).first(kAsideDigits).toUpper();
-    return QUrl::fromLocalFile(childPath(parentPath(target), kReplacedPrefix + digits));
+    return fileURL(childPath(parentPath(target), kReplacedPrefix + digits));
 }
 
 bool removed(const QUrl& url)

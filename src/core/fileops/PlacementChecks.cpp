@@ -3,9 +3,9 @@
 #include "core/fileops/DragTypes.h"
 #include "core/files/ResolvedPath.h"
 #include "platform/files/EntryIdentity.h"
+#include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <sys/stat.h>
@@ -15,13 +15,13 @@ namespace {
 
 std::optional<EntryIdentity> identity(const QString& path)
 {
-    return placeIdentity(QFile::encodeName(path));
+    return placeIdentity(nativePath(path));
 }
 
 bool isSymbolicLink(const QUrl& url)
 {
     struct stat status {};
-    return ::lstat(QFile::encodeName(url.path()).constData(), &status) == 0 && S_ISLNK(status.st_mode);
+    return ::lstat(nativePath(url).constData(), &status) == 0 && S_ISLNK(status.st_mode);
 }
 
 } // namespace

@@ -10,7 +10,7 @@
 // Which entry of which volume a path names. Two paths name one entry when
 // their identities are equal: another spelling of the name on a volume that
 // folds letter case, or a second hard link. Paths are native byte strings
-// (QFile::encodeName); nothing throws and nothing keeps state.
+// (nativePath); nothing throws and nothing keeps state.
 namespace tarnwick {
 
 struct EntryIdentity {

@@ -1,8 +1,8 @@
 #include "platform/files/FileSystem.h"
 
 #include "platform/files/FileSystemFaults.h"
+#include "platform/files/NativePath.h"
 
-#include <QFile>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -138,7 +138,7 @@ EntryStatus::Type typeOf(mode_t mode)
 
 bool entryExists(const QUrl& url)
 {
-    return entryStatus(QFile::encodeName(url.toLocalFile())).has_value();
+    return entryStatus(nativePath(url)).has_value();
 }
 
 std::optional<EntryStatus> entryStatus(const QByteArray& path)
@@ -158,7 +158,7 @@ std::optional<EntryStatus> entryStatus(const QByteArray& path)
     status.immutable = (found.stx_attributes_mask & STATX_ATTR_IMMUTABLE)
         && (found.stx_attributes & STATX_ATTR_IMMUTABLE);
     if (FileSystemFaults* faults = FileSystemFaults::installed())
-        faults->adjust(QFile::decodeName(path), status);
+        faults->adjust(pathText(path), status);
     return status;
 }
 
