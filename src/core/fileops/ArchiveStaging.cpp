@@ -4,9 +4,9 @@
 #include "core/files/FolderPaths.h"
 #include "core/files/ResolvedPath.h"
 #include "platform/files/FileResources.h"
+#include "platform/files/NativePath.h"
 
 #include <QDir>
-#include <QFile>
 #include <QUuid>
 
 #include <cerrno>
@@ -33,7 +33,7 @@ QString makeStagingFolder()
     if (tempPath.isEmpty())
         throw FileCopier::posixError(ENOENT, name, false);
     const QString path = QDir(tempPath).filePath(name);
-    if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0)
+    if (::mkdir(nativePath(path).constData(), 0700) != 0)
         throw FileCopier::posixError(errno, name, false);
     return path;
 }
@@ -41,12 +41,12 @@ QString makeStagingFolder()
 void place(const QUrl& item, const QString& target, bool link)
 {
     if (link) {
-        const QByteArray pointee = QFile::encodeName(standardizedPath(item));
-        if (::symlink(pointee.constData(), QFile::encodeName(target).constData()) != 0)
+        const QByteArray pointee = nativePath(standardizedPath(item));
+        if (::symlink(pointee.constData(), nativePath(target).constData()) != 0)
             throw FileCopier::posixError(errno, lastPathComponent(item), false);
         return;
     }
-    FileCopier::copy(item, QUrl::fromLocalFile(target), false, {}, {});
+    FileCopier::copy(item, fileURL(target), false, {}, {});
 }
 
 } // namespace
@@ -74,10 +74,10 @@ Staging stage(const QList<QUrl>& items, bool link)
         keys.insert(clashKey(names.last()));
     }
     if (parents.size() == 1 && keys.size() == items.size())
-        return {QUrl::fromLocalFile(*parents.cbegin()), names, std::nullopt};
+        return {fileURL(*parents.cbegin()), names, std::nullopt};
 
     const QString folder = makeStagingFolder();
-    const Staging staging{QUrl::fromLocalFile(folder), uniqueNames(items), QUrl::fromLocalFile(folder)};
+    const Staging staging{fileURL(folder), uniqueNames(items), fileURL(folder)};
     try {
         for (qsizetype index = 0; index < items.size(); ++index)
             place(items[index], QDir(folder).filePath(staging.names[index]), link);

@@ -1,6 +1,7 @@
 #include "core/fileops/DragTypes.h"
 
 #include "core/files/ResolvedPath.h"
+#include "platform/files/NativePath.h"
 
 #include <QFileInfo>
 #include <QMimeData>
@@ -65,7 +66,7 @@ bool canDrop(const QList<QUrl>& dragged, const QUrl& target)
 std::optional<VolumeIdentifier> volumeIdentifier(const QUrl& url)
 {
     struct stat status {};
-    if (::lstat(QFile::encodeName(url.path()).constData(), &status) != 0)
+    if (::lstat(nativePath(url).constData(), &status) != 0)
         return std::nullopt;
     return VolumeIdentifier{quint64(status.st_dev)};
 }

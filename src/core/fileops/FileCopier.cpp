@@ -5,9 +5,9 @@
 #include "core/listing/FolderSize.h"
 #include "platform/files/CopyFile.h"
 #include "platform/files/FileSystem.h"
+#include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
 
-#include <QFile>
 #include <QStringList>
 #include <QUuid>
 
@@ -44,9 +44,9 @@ constexpr qsizetype kNamedDeletions = 5;
 // Hexadecimal digits that make an aside name unlikely to be taken.
 constexpr qsizetype kAsideDigits = 8;
 
-QByteArray nativePath(const QUrl& url)
+QByteArray itemPath(const QUrl& url)
 {
-    QByteArray path = QFile::encodeName(url.toLocalFile());
+    QByteArray path = nativePath(url);
     while (path.size() > 1 && path.endsWith('/'))
         path.chop(1);
     return path;
@@ -60,7 +60,7 @@ QByteArrayView lastComponent(QByteArrayView path)
 
 QString nameOf(QByteArrayView path)
 {
-    return QFile::decodeName(lastComponent(path).toByteArray());
+    return displayText(lastComponent(path));
 }
 
 QString verb(bool moving)
@@ -195,7 +195,7 @@ bool isLocked(const QByteArray& path)
 void removeUnfinishedCopy(const QByteArray& destination, const QString& name)
 {
     if (const int error = removeUnlocking(destination))
-        throw UnfinishedCopyStays(name, QFile::decodeName(destination), errorReason(error));
+        throw UnfinishedCopyStays(name, displayText(destination), errorReason(error));
 }
 
 [[noreturn]] void throwCopyFailure(const Box& box, const CopyResult& result,
@@ -212,7 +212,7 @@ void removeUnfinishedCopy(const QByteArray& destination, const QString& name)
     if (cancelled)
         throw Cancelled();
     if (box.fatal && (error == EPERM || error == EACCES))
-        throw Incomplete(name, error, QFile::decodeName(box.fatal->path));
+        throw Incomplete(name, error, pathText(box.fatal->path));
     throw posixError(error, box.taken && !box.takenAtTop ? nameOf(box.takenPath) : name, false);
 }
 
@@ -325,7 +325,7 @@ QStringList deletedEntries(const QByteArray& root, const QList<QByteArray>& befo
     }
     QStringList names;
     for (const QByteArray& entry : gone)
-        names.append(QFile::decodeName(entry));
+        names.append(displayText(entry));
     return names;
 }
 
@@ -343,8 +343,7 @@ void moveAcrossVolumes(const QByteArray& source, const QByteArray& destination,
         throw OriginalStays(name, errorReason(EPERM), true);
     if (const int error = folderThatStays(source))
         throw OriginalStays(name, errorReason(error), false);
-    const QByteArray leaving = QFile::encodeName(
-        asideURL(QUrl::fromLocalFile(QFile::decodeName(source)), kLeavingPrefix).toLocalFile());
+    const QByteArray leaving = nativePath(asideURL(fileURL(source), kLeavingPrefix));
     if (const int error = renameExclusively(source, leaving))
         throw OriginalStays(name, errorReason(error), false);
     const QList<QByteArray> entries = entriesBelow(leaving);
@@ -356,8 +355,8 @@ void moveAcrossVolumes(const QByteArray& source, const QByteArray& destination,
     const QStringList deleted = deletedEntries(remains, entries);
     if (deleted.isEmpty())
         throw OriginalStays(name, errorReason(error), isLocked(remains) || containsLockedItem(remains));
-    throw OriginalPartlyDeleted(name, errorReason(error), deleted, QFile::decodeName(remains),
-                                QFile::decodeName(destination));
+    throw OriginalPartlyDeleted(name, errorReason(error), deleted, displayText(remains),
+                                displayText(destination));
 }
 
 // Whole seconds or minutes, halves away from zero.
@@ -443,7 +442,7 @@ OriginalPartlyDeleted::OriginalPartlyDeleted(const QString& name, const QString&
 Cancelled::Cancelled() : Error(QString()) {}
 
 Incomplete::Incomplete(const QString& name, int code, const QString& path)
-    : Error((nameOf(QFile::encodeName(path)) == name
+    : Error((nameOf(nativePath(path)) == name
                  ? localized(QStringLiteral("“%1” couldn't be copied: it can't be read or written "
                                             "(%2). The original is untouched and nothing was left "
                                             "at the destination. "))
@@ -451,7 +450,7 @@ Incomplete::Incomplete(const QString& name, int code, const QString& path)
                  : localized(QStringLiteral("“%1” couldn't be copied completely: “%2” failed (%3). "
                                             "The original is untouched and the unfinished copy "
                                             "was removed. "))
-                       .arg(name, nameOf(QFile::encodeName(path)), errorReason(code)))
+                       .arg(name, nameOf(nativePath(path)), errorReason(code)))
             + localized(QStringLiteral("Check that you may read it (file properties ▸ "
                                        "Permissions), then copy it again."))),
       name_(name), code_(code), path_(path)
@@ -471,14 +470,14 @@ UnfinishedCopyStays::UnfinishedCopyStays(const QString& name, const QString& pat
 void copy(const QUrl& source, const QUrl& destination, bool clone, const Progress& progress,
           const CancelProbe& isCancelled)
 {
-    copyNative(nativePath(source), nativePath(destination), clone, progress, isCancelled);
+    copyNative(itemPath(source), itemPath(destination), clone, progress, isCancelled);
 }
 
 void move(const QUrl& source, const QUrl& destination, const Progress& progress,
           const CancelProbe& isCancelled)
 {
-    const QByteArray from = nativePath(source);
-    const QByteArray to = nativePath(destination);
+    const QByteArray from = itemPath(source);
+    const QByteArray to = itemPath(destination);
     const int error = renameExclusively(from, to);
     if (error == 0) {
         if (progress)
@@ -493,7 +492,7 @@ void move(const QUrl& source, const QUrl& destination, const Progress& progress,
 QUrl asideURL(const QUrl& item, QLatin1StringView prefix)
 {
     const QString digits = QUuid::createUuid().toString(QUuid::WithoutBraces).first(kAsideDigits).toUpper();
-    return QUrl::fromLocalFile(childPath(parentPath(item), prefix + digits));
+    return fileURL(childPath(parentPath(item), prefix + digits));
 }
 
 std::optional<QUrl> retryWithOwnerWrite(const QUrl& folder,
@@ -502,7 +501,7 @@ std::optional<QUrl> retryWithOwnerWrite(const QUrl& folder,
     try {
         return step();
     } catch (...) {
-        const QByteArray path = nativePath(folder);
+        const QByteArray path = itemPath(folder);
         const auto status = entryStatus(path);
         if (!status || !status->isFolder() || status->owner != ::geteuid()
             || (status->permissions & S_IWUSR)
@@ -515,14 +514,14 @@ std::optional<QUrl> retryWithOwnerWrite(const QUrl& folder,
             setPermissions(path, status->permissions);
             throw;
         }
-        setPermissions(result ? nativePath(*result) : path, status->permissions);
+        setPermissions(result ? itemPath(*result) : path, status->permissions);
         return result;
     }
 }
 
 void removeItem(const QUrl& item)
 {
-    const QByteArray path = nativePath(item);
+    const QByteArray path = itemPath(item);
     if (const int error = removeUnlocking(path))
         throw PosixError(error, localized(QStringLiteral("“%1” couldn't be deleted: %2."))
                                     .arg(nameOf(path), errorReason(error)));
@@ -530,7 +529,7 @@ void removeItem(const QUrl& item)
 
 qint64 itemSize(const QUrl& item)
 {
-    const auto status = entryStatus(nativePath(item));
+    const auto status = entryStatus(itemPath(item));
     if (!status)
         return 0;
     return status->isFolder() ? folderSize(item) : status->size;

@@ -12,10 +12,10 @@
 #include "core/files/FreeNames.h"
 #include "core/files/ResolvedPath.h"
 #include "platform/files/FileSystem.h"
+#include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
 
 #include <QCoro/QCoroFuture>
-#include <QFile>
 #include <QtConcurrent>
 
 #include <numeric>
@@ -122,7 +122,7 @@ QCoro::Task<Action> Batch::decide(QUrl source, QUrl target)
 {
     if (const std::optional<QString> problem = intoItselfProblem(source, destination_, move_))
         co_return Action::prompt(*problem);
-    if (isSameLocation(QUrl::fromLocalFile(parentPath(source)), destination_)) {
+    if (isSameLocation(fileURL(parentPath(source)), destination_)) {
         if (move_)
             co_return Action::skip();
         duplicated_ = true;

@@ -2,10 +2,10 @@
 
 #include "core/fileops/FileCopier.h"
 #include "platform/files/FileSystem.h"
+#include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
 
 #include <QDir>
-#include <QFile>
 
 namespace tarnwick::FileOps {
 
@@ -26,7 +26,7 @@ FailureList deleteItems(const QList<QUrl>& urls)
         try {
             FileCopier::removeItem(url);
         } catch (const Error& failure) {
-            const auto status = entryStatus(QFile::encodeName(QDir::cleanPath(url.toLocalFile())));
+            const auto status = entryStatus(nativePath(QDir::cleanPath(localPath(url))));
             failures.append(
                 {url, status && status->immutable
                           ? localized(QStringLiteral("It is locked. Unlock it (sudo chattr -i), then "

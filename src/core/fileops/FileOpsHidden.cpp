@@ -3,9 +3,9 @@
 #include "platform/files/FileResources.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/HiddenList.h"
+#include "platform/files/NativePath.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <optional>
@@ -17,7 +17,7 @@ namespace {
 // item whatever the list says, so such an item cannot be shown.
 bool setHidden(const QString& path, bool hidden)
 {
-    if (!entryStatus(QFile::encodeName(path)))
+    if (!entryStatus(nativePath(path)))
         return false;
     const QFileInfo item(path);
     if (item.fileName().startsWith(u'.'))
@@ -32,7 +32,7 @@ void toggleHidden(const QList<QUrl>& urls)
     for (const QUrl& url : urls) {
         if (!url.isLocalFile())
             continue;  // no flag to read or write
-        const QString path = QDir::cleanPath(url.toLocalFile());
+        const QString path = QDir::cleanPath(localPath(url));
         // A fresh reading per item: the list may have changed for an item
         // that comes twice.
         const std::optional<FileResources::Values> values = FileResources().read(path);

@@ -4,11 +4,11 @@
 #include "core/files/FreeNames.h"
 #include "core/files/ResolvedPath.h"
 #include "platform/files/FileSystem.h"
+#include "platform/files/NativePath.h"
 #include "platform/sound/SystemBeep.h"
 
 #include <QClipboard>
 #include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
@@ -42,13 +42,13 @@ void makeAliases(const QList<QUrl>& urls, const QUrl& folder)
     const QString folderPath = standardizedPath(folder);
     for (const QUrl& url : urls) {
         const QString original = standardizedPath(url);
-        if (!entryStatus(QFile::encodeName(original)))
+        if (!entryStatus(nativePath(original)))
             continue;
         const QString name = lastPathComponent(url) + QStringLiteral(" alias");
-        const QUrl alias = duplicateURL(QUrl::fromLocalFile(QDir(folderPath).filePath(name)));
+        const QUrl alias = duplicateURL(fileURL(QDir(folderPath).filePath(name)));
         // symlink() never replaces: a name taken meanwhile leaves no alias.
-        ::symlink(QFile::encodeName(original).constData(),
-                  QFile::encodeName(alias.toLocalFile()).constData());
+        ::symlink(nativePath(original).constData(),
+                  nativePath(alias).constData());
     }
 }
 
@@ -68,7 +68,7 @@ void copyPaths(const QList<QUrl>& urls)
     QStringList paths;
     paths.reserve(urls.size());
     for (const QUrl& url : urls)
-        paths.append(url.toLocalFile());
+        paths.append(localPath(url));
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     clipboard->setText(paths.join(u'\n'));

@@ -6,6 +6,7 @@
 #include "platform/files/CopyFile.h"
 #include "platform/files/FileResources.h"
 #include "platform/files/FileSystem.h"
+#include "platform/files/NativePath.h"
 #include "platform/sound/SystemBeep.h"
 
 #include <QDir>
@@ -28,8 +29,8 @@ bool isPlainName(const QString& name)
 // removed.
 bool plainCopy(const QString& source, const QString& target)
 {
-    const QByteArray from = QFile::encodeName(source);
-    const QByteArray to = QFile::encodeName(target);
+    const QByteArray from = nativePath(source);
+    const QByteArray to = nativePath(target);
     const CopyResult result = copyItem(from, to, true, [](const CopyStatus& status) {
         return status.stage == CopyStage::error ? CopyAnswer::quit : CopyAnswer::proceed;
     });

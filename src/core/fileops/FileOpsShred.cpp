@@ -4,11 +4,11 @@
 #include "platform/files/FileDescriptor.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/FileSystemFaults.h"
+#include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
 
 #include <QCoro/QCoroFuture>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QtConcurrent>
@@ -29,7 +29,7 @@ constexpr qint64 kChunk = 65536;
 
 QUrl urlOf(const QByteArray& path)
 {
-    return QUrl::fromLocalFile(QFile::decodeName(path));
+    return fileURL(path);
 }
 
 // The names in the folder; none when it cannot be read.
@@ -110,7 +110,7 @@ QCoro::Task<FailureList> shred(QList<QUrl> urls, int passes, OperationProgress& 
         if (progress.cancelled())
             break;
         const QUrl url = urls[index];
-        progress.setDetail(QFileInfo(QDir::cleanPath(url.toLocalFile())).fileName());
+        progress.setDetail(QFileInfo(QDir::cleanPath(localPath(url))).fileName());
         progress.setFraction(double(index) / double(denominator));
         // The future is a named local: g++ 12 frees a temporary one inside
         // the co_await expression while the coroutine still waits on it.
@@ -124,7 +124,7 @@ QCoro::Task<FailureList> shred(QList<QUrl> urls, int passes, OperationProgress& 
 FailureList shredItem(const QUrl& url, int passes)
 {
     FailureList failures;
-    shredEntry(QFile::encodeName(QDir::cleanPath(url.toLocalFile())), passes, failures);
+    shredEntry(nativePath(QDir::cleanPath(localPath(url))), passes, failures);
     return failures;
 }
 

@@ -1,6 +1,7 @@
 #include "core/fileops/FileOpsTrash.h"
 
 #include "core/fileops/FileCopier.h"
+#include "platform/files/NativePath.h"
 #include "platform/sound/TrashSound.h"
 
 namespace tarnwick::FileOps {
@@ -19,8 +20,8 @@ TrashOutcome moveToTrash(const QList<QUrl>& urls, bool record, const TrashAction
         try {
             const std::optional<QUrl> place =
                 FileCopier::retryWithOwnerWrite(url, [&] { return trash(url); });
-            moved.append({.from = url.toLocalFile(),
-                          .to = place ? std::optional(place->toLocalFile()) : std::nullopt});
+            moved.append({.from = localPath(url),
+                          .to = place ? std::optional(localPath(*place)) : std::nullopt});
         } catch (const Error& failure) {
             outcome.failures.append({url, failure.message()});
         }

@@ -7,6 +7,7 @@
 #include "core/files/FreeNames.h"
 #include "core/files/ResolvedPath.h"
 #include "platform/files/FileResources.h"
+#include "platform/files/NativePath.h"
 #include "platform/process/ProcessRunner.h"
 #include "platform/text/Localization.h"
 
@@ -131,7 +132,7 @@ void showRead(OperationProgress& progress, qint64 done, qint64 denominator)
 std::optional<QUrl> moveIntoPlace(const QString& made, const QUrl& archive)
 {
     try {
-        FileCopier::move(QUrl::fromLocalFile(made), archive, {}, {});
+        FileCopier::move(fileURL(made), archive, {}, {});
         return archive;
     } catch (const Error&) {
         return std::nullopt;
@@ -147,7 +148,7 @@ QCoro::Task<std::optional<QUrl>> compress(QList<QUrl> items, QUrl destination,
         co_return std::nullopt;
     const QString folder = standardizedPath(destination);
     const QString archiveName = archiveBaseName(items) + QStringLiteral(".zip");
-    const QUrl archive = duplicateURL(QUrl::fromLocalFile(QDir(folder).filePath(archiveName)));
+    const QUrl archive = duplicateURL(fileURL(QDir(folder).filePath(archiveName)));
 
     // Futures are named locals: g++ 12 frees a temporary one inside the
     // co_await expression while the coroutine still waits on it.
@@ -176,7 +177,7 @@ QCoro::Task<std::optional<QUrl>> compress(QList<QUrl> items, QUrl destination,
             arguments.append(QStringLiteral("./") + name);
         const std::shared_ptr<CancelFlag> cancel = progress.cancelFlag();
         QFuture<std::optional<qint32>> running =
-            QtConcurrent::run([arguments, cwd = staged->cwd.toLocalFile(), output = dots.writeEnd(),
+            QtConcurrent::run([arguments, cwd = localPath(staged->cwd), output = dots.writeEnd(),
                                cancel] { return runZip(arguments, cwd, output, cancel); });
         // Reports once before looking whether zip is still running, so even
         // the shortest run shows what it counts against.

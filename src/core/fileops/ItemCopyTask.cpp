@@ -1,6 +1,7 @@
 #include "core/fileops/ItemCopyTask.h"
 
 #include "core/fileops/FileCopier.h"
+#include "platform/files/NativePath.h"
 
 #include <QCoro/QCoroFuture>
 #include <QFile>
@@ -56,7 +57,7 @@ CopyOutcome copyOne(const QUrl& source, const QUrl& target, bool move, ProgressT
     using Ending = CopyOutcome::Ending;
     const auto arrived = [&target](std::optional<QString> message, bool sourceStays) {
         return CopyOutcome{Ending::arrived, std::move(message), sourceStays,
-                           entryIdentity(QFile::encodeName(target.toLocalFile()))};
+                           entryIdentity(nativePath(target))};
     };
     try {
         transfer(source, target, move, throttle, cancel);

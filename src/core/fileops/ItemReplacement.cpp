@@ -9,6 +9,7 @@
 #include "platform/PosixError.h"
 #include "platform/files/EntryIdentity.h"
 #include "platform/files/FileSystem.h"
+#include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
 
 #include <QFile>
@@ -136,7 +137,7 @@ Settlement settle(const QUrl& source, const QUrl& target, bool move, const CopyO
     // Whatever is at the target now may be someone else's: only the item
     // this copy made there counts, and only it is ever taken away.
     const auto madeByThisCopy = [&] {
-        return outcome.made && entryIdentity(QFile::encodeName(target.toLocalFile())) == outcome.made;
+        return outcome.made && entryIdentity(nativePath(target)) == outcome.made;
     };
     if (outcome.ending == CopyOutcome::Ending::arrived && madeByThisCopy()
         && !(cancelled && displaced && takeBack(source, target, move && !outcome.sourceStays)))

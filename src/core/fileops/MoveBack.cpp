@@ -1,9 +1,9 @@
 #include "core/fileops/MoveBack.h"
 
 #include "core/files/FolderPaths.h"
+#include "platform/files/NativePath.h"
 #include "platform/trash/TrashRestore.h"
 
-#include <QFile>
 
 #include <filesystem>
 #include <system_error>
@@ -14,7 +14,7 @@ void moveBack(const QUrl& current, const QUrl& target, const FileCopier::Progres
               const FileCopier::CancelProbe& isCancelled)
 {
     std::error_code error;
-    std::filesystem::create_directories(QFile::encodeName(parentPath(target)).toStdString(), error);
+    std::filesystem::create_directories(nativePath(parentPath(target)).toStdString(), error);
     if (error)
         throw FileCopier::posixError(error.value(), lastPathComponent(current), true);
     FileCopier::retryWithOwnerWrite(current, [&]() -> std::optional<QUrl> {

@@ -2,9 +2,10 @@
 
 #include "core/fileops/DragTypes.h"
 #include "core/files/ResolvedPath.h"
+#include "platform/files/EntryIdentity.h"
+#include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <sys/stat.h>
@@ -12,26 +13,15 @@
 namespace tarnwick::FileOps {
 namespace {
 
-struct FileIdentity {
-    dev_t device;
-    ino_t inode;
-
-    bool operator==(const FileIdentity&) const = default;
-};
-
-// The identity of the place a path leads to, following links on the way.
-std::optional<FileIdentity> identity(const QString& path)
+std::optional<EntryIdentity> identity(const QString& path)
 {
-    struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return std::nullopt;
-    return FileIdentity{status.st_dev, status.st_ino};
+    return placeIdentity(nativePath(path));
 }
 
 bool isSymbolicLink(const QUrl& url)
 {
     struct stat status {};
-    return ::lstat(QFile::encodeName(url.path()).constData(), &status) == 0 && S_ISLNK(status.st_mode);
+    return ::lstat(nativePath(url).constData(), &status) == 0 && S_ISLNK(status.st_mode);
 }
 
 } // namespace
@@ -73,7 +63,10 @@ bool isSameOrInside(const QUrl& a, const QUrl& b)
 
 bool isSameLocation(const QUrl& a, const QUrl& b)
 {
-    return standardizedPath(a) == standardizedPath(b) || resolvedPath(a) == resolvedPath(b);
+    if (standardizedPath(a) == standardizedPath(b) || resolvedPath(a) == resolvedPath(b))
+        return true;
+    const std::optional<EntryIdentity> place = identity(standardizedPath(a));
+    return place && place == identity(standardizedPath(b));
 }
 
 } // namespace tarnwick::FileOps

@@ -21,8 +21,9 @@ std::optional<QString> intoItselfProblem(const QUrl& source, const QUrl& destina
 // places), then by canonical paths.
 bool isSameOrInside(const QUrl& a, const QUrl& b);
 
-// True when both URLs name the same place: equal standardized paths, or
-// equal paths once symbolic links are resolved.
+// True when both URLs name the same place: equal standardized paths, equal
+// paths once symbolic links are resolved, or one identity on disk (one
+// folder mounted at two paths).
 bool isSameLocation(const QUrl& a, const QUrl& b);
 
 } // namespace tarnwick::FileOps

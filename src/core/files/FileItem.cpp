@@ -2,7 +2,9 @@
 
 #include "core/files/FinderComment.h"
 #include "core/files/FinderTags.h"
+#include "core/files/FolderPaths.h"
 #include "platform/files/ExtendedAttributes.h"
+#include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
 
 #include <QHash>
@@ -52,14 +54,6 @@ QString withoutTrailingSlashes(QString path)
     return path;
 }
 
-QString lastPathComponent(const QUrl& url)
-{
-    const QString path = withoutTrailingSlashes(url.path());
-    if (path == u"/")
-        return path;
-    return path.sliced(path.lastIndexOf(u'/') + 1);
-}
-
 } // namespace
 
 const QDateTime& distantPast()
@@ -78,11 +72,11 @@ FileItem FileItem::read(const QUrl& url, FileResources& resources)
 {
     FileItem item;
     item.url = url;
-    const QString path = url.isLocalFile() ? withoutTrailingSlashes(url.toLocalFile()) : QString();
-    const QString lastComponent = lastPathComponent(url);
+    const QString path = url.isLocalFile() ? withoutTrailingSlashes(localPath(url)) : QString();
+    const QString lastComponent = displayName(url);
     // When nothing can be read, every value is missing and takes its fallback.
     const std::optional<FileResources::Values> readValues = resources.read(path);
-    const FileResources::Values values = readValues.value_or(FileResources::Values{});
+    FileResources::Values values = readValues.value_or(FileResources::Values{});
 
     item.name = values.name.value_or(lastComponent);
     item.isSymlink = values.isSymbolicLink.value_or(false);
@@ -90,6 +84,10 @@ FileItem FileItem::read(const QUrl& url, FileResources& resources)
         const auto target = FileResources::readTarget(path);
         item.isDirectory = target && target->isDirectory;
         item.isPackage = target && target->isPackage;
+        // A link's own name says nothing of a folder it leads to: "Album.jpg"
+        // may lead to a folder of pictures, which is no picture itself.
+        if (item.isDirectory)
+            values.contentType.reset();
     } else {
         item.isDirectory = values.isDirectory.value_or(false);
         item.isPackage = values.isPackage.value_or(false);
@@ -127,7 +125,7 @@ FileItem::FileItem(const Archive::Entry& entry, const QUrl& url, std::optional<q
     this->size = size.value_or(entry.size);
     dateModified = entry.date.value_or(distantPast());
     dateCreated = dateModified;
-    ext = pathExtension(lastPathComponent(url)).toLower();
+    ext = pathExtension(displayName(url)).toLower();
     if (isDirectory) {
         // A folder named like a picture is still a folder.
         kind = folderKind();

@@ -1,18 +1,24 @@
 #include "core/files/FolderPaths.h"
 
 #include "core/files/ResolvedPath.h"
+#include "platform/files/NativePath.h"
 
 namespace tarnwick {
 
 QUrl standardizedFileURL(const QUrl& url)
 {
-    return QUrl::fromLocalFile(standardizedPath(url));
+    return fileURL(standardizedPath(url));
 }
 
 QString lastPathComponent(const QUrl& url)
 {
     const QString path = standardizedPath(url);
     return path == u"/" ? path : path.sliced(path.lastIndexOf(u'/') + 1);
+}
+
+QString displayName(const QUrl& url)
+{
+    return displayText(nativePath(lastPathComponent(url)));
 }
 
 QString parentPath(const QUrl& url)
@@ -29,7 +35,7 @@ QString childPath(const QString& folder, const QString& name)
 
 QUrl childURL(const QUrl& folder, const QString& name)
 {
-    return QUrl::fromLocalFile(childPath(standardizedPath(folder), name));
+    return fileURL(childPath(standardizedPath(folder), name));
 }
 
 } // namespace tarnwick

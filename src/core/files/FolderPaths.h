@@ -11,8 +11,12 @@ namespace tarnwick {
 // trailing "/" folded away.
 QUrl standardizedFileURL(const QUrl& url);
 
-// The last component of the standardized path; "/" for the root.
+// The last component of the standardized path; "/" for the root. Path
+// text: it names the entry even when its name is not UTF-8.
 QString lastPathComponent(const QUrl& url);
+// The last path component as text to show, where bytes of the name that are
+// not UTF-8 appear as U+FFFD.
+QString displayName(const QUrl& url);
 
 // The standardized path less its last component; "/" for the root and for
 // a folder right below it.

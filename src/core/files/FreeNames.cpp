@@ -2,11 +2,10 @@
 
 #include "core/files/ResolvedPath.h"
 #include "core/files/SplitName.h"
+#include "platform/files/EntryIdentity.h"
 #include "platform/files/FileResources.h"
 #include "platform/files/FileSystem.h"
-
-#include <QFile>
-#include <QFileInfo>
+#include "platform/files/NativePath.h"
 
 namespace tarnwick::FileOps {
 namespace {
@@ -25,12 +24,12 @@ PathParts split(const QString& path)
 
 bool existsFollowingLinks(const QString& path)
 {
-    return QFileInfo::exists(path);
+    return placeIdentity(nativePath(path)).has_value();
 }
 
 bool existsAsEntry(const QString& path)
 {
-    return entryStatus(QFile::encodeName(path)).has_value();
+    return entryStatus(nativePath(path)).has_value();
 }
 
 QString withExtension(const QString& stem, const QString& extension)
@@ -53,7 +52,7 @@ QUrl duplicateURL(const QUrl& url)
     for (qint64 number = 2; existsFollowingLinks(candidate); ++number)
         candidate = folder
             + withExtension(base + QStringLiteral(" copy ") + QString::number(number), extension);
-    return QUrl::fromLocalFile(candidate);
+    return fileURL(candidate);
 }
 
 QUrl numberedURL(const QUrl& url, bool splitExtension)
@@ -69,7 +68,7 @@ QUrl numberedURL(const QUrl& url, bool splitExtension)
         const QString candidate = folder
             + withExtension(stem + u' ' + QString::number(number), extension.value_or(QString()));
         if (!existsAsEntry(candidate))
-            return QUrl::fromLocalFile(candidate);
+            return fileURL(candidate);
     }
 }
 

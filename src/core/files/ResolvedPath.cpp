@@ -1,14 +1,30 @@
 #include "core/files/ResolvedPath.h"
 
+#include "platform/files/NativePath.h"
+
 #include <QDir>
-#include <QFileInfo>
 #include <QStringList>
+
+#include <cstdlib>
 
 namespace tarnwick {
 
+namespace {
+
+// The path with every link resolved; empty when it leads nowhere.
+QString canonicalPath(const QString& path)
+{
+    char* resolved = ::realpath(nativePath(path).constData(), nullptr);
+    const QString canonical = resolved ? pathText(resolved) : QString();
+    std::free(resolved);
+    return canonical;
+}
+
+} // namespace
+
 QString standardizedPath(const QUrl& url)
 {
-    return QDir::cleanPath(url.path());
+    return QDir::cleanPath(url.isLocalFile() ? localPath(url) : url.path());
 }
 
 QString resolvedPath(const QUrl& url)
@@ -17,7 +33,7 @@ QString resolvedPath(const QUrl& url)
     QString existing = standardized;
     QStringList missing;
     while (!existing.isEmpty()) {
-        const QString canonical = QFileInfo(existing).canonicalFilePath();
+        const QString canonical = canonicalPath(existing);
         if (!canonical.isEmpty()) {
             if (missing.isEmpty())
                 return canonical;

@@ -6,7 +6,9 @@
 namespace tarnwick {
 
 // The URL's path with ".", ".." and repeated or trailing "/" folded away,
-// without looking at the disk.
+// without looking at the disk; for a local file URL as path text (see
+// platform/files/NativePath.h), so it still names a file whose name is not
+// UTF-8.
 QString standardizedPath(const QUrl& url);
 
 // The standardized path with every symbolic link in it resolved, as far as

@@ -1,6 +1,7 @@
 #include "core/journal/JournalSummary.h"
 
 #include "core/files/FolderPaths.h"
+#include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
 
 #include <QUrl>
@@ -12,13 +13,13 @@ using Kind = JournalEntry::Kind;
 
 QString nameOf(const std::optional<QString>& path)
 {
-    return path ? lastPathComponent(QUrl::fromLocalFile(*path)) : QStringLiteral("?");
+    return path ? lastPathComponent(fileURL(*path)) : QStringLiteral("?");
 }
 
 // The name of the folder the path lies in; "/" for the root.
 QString folderNameOf(const std::optional<QString>& path)
 {
-    return path ? lastPathComponent(QUrl::fromLocalFile(parentPath(QUrl::fromLocalFile(*path))))
+    return path ? lastPathComponent(fileURL(parentPath(fileURL(*path))))
                 : QStringLiteral("?");
 }
 

@@ -1,12 +1,14 @@
 #include "core/listing/CloudFolderWatcher.h"
 
+#include "platform/files/NativePath.h"
+
 #include <QGuiApplication>
 
 namespace tarnwick {
 
 CloudFolderWatcher::CloudFolderWatcher(const QUrl& url, std::function<void()> onChange)
     : local_(url, onChange)
-    , tree_(url.toLocalFile(), false, onChange)
+    , tree_(localPath(url), false, onChange)
     , timer_(onChange)
 {
     if (qGuiApp) {

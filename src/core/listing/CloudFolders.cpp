@@ -1,5 +1,7 @@
 #include "core/listing/CloudFolders.h"
 
+#include "platform/files/NativePath.h"
+
 #include <QDir>
 
 #include <unistd.h>
@@ -19,7 +21,7 @@ QString gvfsMounts()
 
 bool isCloudFolder(const QUrl& url)
 {
-    const QString path = QDir::cleanPath(url.toLocalFile());
+    const QString path = QDir::cleanPath(localPath(url));
     if (path.isEmpty())
         return false;
     const QString home = QDir::homePath() + u'/';

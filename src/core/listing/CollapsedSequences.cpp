@@ -1,6 +1,7 @@
 #include "core/listing/CollapsedSequences.h"
 
 #include "core/listing/ImageSequence.h"
+#include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
 
 #include <algorithm>
@@ -32,7 +33,7 @@ struct Run {
 
 QString folderOf(const QUrl& url)
 {
-    const QString path = url.path();
+    const QString path = localPath(url);
     const qsizetype slash = path.lastIndexOf(u'/');
     return slash <= 0 ? QStringLiteral("/") : path.first(slash);
 }
@@ -106,7 +107,7 @@ CollapsedSequences::CollapsedSequences(const QList<FileItem>& items)
         if (count < kAlwaysCollapsed && missing > kSparseFactor * count)
             continue;
 
-        const ImageSequence sequence(QUrl::fromLocalFile(run.folder), run.prefix, run.padding,
+        const ImageSequence sequence(fileURL(run.folder), run.prefix, run.padding,
                                      run.ext, numbers);
         const QUrl first = items[run.members.front().index].url;
         QList<QUrl> memberURLs;

@@ -1,5 +1,7 @@
 #include "core/listing/DirectoryWatcher.h"
 
+#include "platform/files/NativePath.h"
+
 #include <QTimer>
 
 #include <chrono>
@@ -17,7 +19,7 @@ constexpr std::uint32_t kEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOV
 
 DirectoryWatcher::DirectoryWatcher(const QUrl& url, std::function<void()> onChange)
     : onChange_(std::move(onChange))
-    , source_(url.toLocalFile(), kEvents, [this](const InotifyWatch::Event& event) { noteEvent(event); })
+    , source_(localPath(url), kEvents, [this](const InotifyWatch::Event& event) { noteEvent(event); })
 {
 }
 

@@ -5,6 +5,7 @@
 #include "core/listing/FolderSource.h"
 #include "platform/PosixError.h"
 #include "platform/files/DirectoryContents.h"
+#include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
 
 #include <QCoreApplication>
@@ -25,7 +26,7 @@ FolderListing FolderListing::readLocal(const QUrl& folder)
     QList<QUrl> urls;
     urls.reserve(contents.names.size());
     for (const QString& name : contents.names)
-        urls.append(QUrl::fromLocalFile(prefix + name));
+        urls.append(fileURL(prefix + name));
     FolderListing listing;
     listing.items = FileItem::items(urls);
     return listing;

@@ -1,14 +1,14 @@
 #include "core/listing/FolderSize.h"
 
 #include "platform/files/FileSystem.h"
+#include "platform/files/NativePath.h"
 
-#include <QFile>
 
 namespace tarnwick {
 
 qint64 folderSize(const QUrl& folder)
 {
-    const QByteArray root = QFile::encodeName(folder.toLocalFile());
+    const QByteArray root = nativePath(folder);
     qint64 total = 0;
     walkTree(root, [&](const TreeEntry& entry) {
         if (!entry.isFolder) {

@@ -2,6 +2,7 @@
 
 #include "core/files/FolderPaths.h"
 #include "platform/files/FileResources.h"
+#include "platform/files/NativePath.h"
 
 #include <QDir>
 
@@ -31,7 +32,7 @@ QString withExtension(const QString& stem, const QString& ext)
 QStringList candidateNames(const QUrl& folder, const std::optional<QList<QUrl>>& siblings)
 {
     if (!siblings) {
-        return QDir(folder.toLocalFile())
+        return QDir(localPath(folder))
             .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     }
     QStringList names;
@@ -90,7 +91,7 @@ ImageSequence::ImageSequence(QUrl folder, QString prefix, int padding, QString e
 }
 
 ImageSequence::ImageSequence(const QUrl& url, const std::optional<QList<QUrl>>& siblings)
-    : folder(QUrl::fromLocalFile(parentPath(url)))
+    : folder(fileURL(parentPath(url)))
 {
     const QString name = lastPathComponent(url);
     const std::optional<FrameName> own = parseFrameName(name);
@@ -123,8 +124,8 @@ QUrl ImageSequence::url(qint64 frame) const
     // A picture without an extension is named by its stem alone, not with a
     // dot added.
     const QString name = padding >= 1 ? stem + u'.' + ext : withExtension(stem, ext);
-    const QString folderPath = folder.toLocalFile();
-    return QUrl::fromLocalFile(folderPath.endsWith(u'/') ? folderPath + name
+    const QString folderPath = localPath(folder);
+    return fileURL(folderPath.endsWith(u'/') ? folderPath + name
                                                           : folderPath + u'/' + name);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/panes/ObservedField.h"
 #include "core/panes/ToolTab.h"
+#include "platform/files/NativePath.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -212,9 +213,9 @@ PaneSnapshot PaneModel::snapshot() const
         if (tab == current)
             snapshot.activeIndex = snapshot.tabs.size();
         snapshot.tabs.append({
-            .path = tab->url().toLocalFile(),
+            .path = localPath(tab->url()),
             .lock = tab->lock().rawValue(),
-            .lockedHome = tab->lockedHome() ? std::optional(tab->lockedHome()->toLocalFile())
+            .lockedHome = tab->lockedHome() ? std::optional(localPath(*tab->lockedHome()))
                                             : std::nullopt,
             .color = tab->color().rawValue(),
         });
@@ -237,9 +238,9 @@ void PaneModel::restore(const QList<TabSnapshot>& tabs, qint64 activeIndex)
         setActiveIndex(survivingIndex(keptPositions, activeIndex));
         return;
     }
-    if (QFileInfo::exists(activeTab()->url().toLocalFile()))
+    if (QFileInfo::exists(localPath(activeTab()->url())))
         return;
-    setTabs({makeTab(QUrl::fromLocalFile(QDir::homePath()), nullptr, viewMode_.mediaFilter())});
+    setTabs({makeTab(fileURL(QDir::homePath()), nullptr, viewMode_.mediaFilter())});
     setActiveIndex(0);
 }
 
@@ -260,13 +261,13 @@ TabModel* PaneModel::makeTab(const QUrl& url, const TabModel* optionsFrom,
 
 TabModel* PaneModel::makeTab(const TabSnapshot& snapshot)
 {
-    TabModel* tab = makeTab(QUrl::fromLocalFile(snapshot.path), nullptr, viewMode_.mediaFilter());
+    TabModel* tab = makeTab(fileURL(snapshot.path), nullptr, viewMode_.mediaFilter());
     tab->setColor(TabColor::fromRawValue(snapshot.color).value_or(TabColor::none));
     const std::optional<TabModel::Lock> lock = TabModel::Lock::fromRawValue(snapshot.lock);
     if (lock && *lock != TabModel::Lock::none) {
         tab->setLock(*lock);
         if (snapshot.lockedHome)
-            tab->setLockedHome(QUrl::fromLocalFile(*snapshot.lockedHome));
+            tab->setLockedHome(fileURL(*snapshot.lockedHome));
     }
     return tab;
 }

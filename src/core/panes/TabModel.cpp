@@ -5,6 +5,7 @@
 #include "core/listing/FolderSource.h"
 #include "core/panes/ObservedField.h"
 #include "core/panes/ToolTab.h"
+#include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
 
 #include <QFileInfo>
@@ -104,7 +105,7 @@ std::optional<QUrl> TabModel::parentLinkURL() const
 {
     if (!showParentLink_ || virtualTitle_ || !canGoUp())
         return std::nullopt;
-    return QUrl::fromLocalFile(parentPath(url_));
+    return fileURL(parentPath(url_));
 }
 
 void TabModel::setColor(TabColor color)
@@ -144,13 +145,13 @@ QUrl TabModel::nearestExistingFolder(const QUrl& url, const QUrl& fallback)
 {
     QString path = standardizedPath(url);
     while (path.startsWith(u'/') && path != u"/") {
-        const QString parent = parentPath(QUrl::fromLocalFile(path));
+        const QString parent = parentPath(fileURL(path));
         if (parent == u"/")
             break;
         if (QFileInfo(parent).isDir()) {
             if (isMountRoot(parent))
                 break;
-            return QUrl::fromLocalFile(parent);
+            return fileURL(parent);
         }
         path = parent;
     }

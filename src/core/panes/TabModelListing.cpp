@@ -7,6 +7,7 @@
 #include "core/files/ResolvedPath.h"
 #include "core/listing/CloudFolders.h"
 #include "core/listing/FolderSource.h"
+#include "platform/files/NativePath.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -150,7 +151,7 @@ void TabModel::handleListingFailure(const QUrl& folder, const QString& message)
         setErrorText(message);
         return;
     }
-    const QUrl shown = nearestExistingFolder(folder, QUrl::fromLocalFile(QDir::homePath()));
+    const QUrl shown = nearestExistingFolder(folder, fileURL(QDir::homePath()));
     relocate(shown);
     if (onFolderGone)
         onFolderGone(lastPathComponent(folder), shown);

@@ -9,6 +9,7 @@
 #include "core/listing/FolderSource.h"
 #include "core/panes/CrumbTrail.h"
 #include "core/panes/ObservedField.h"
+#include "platform/files/NativePath.h"
 
 #include <QFileInfo>
 
@@ -105,7 +106,7 @@ void TabModel::goUp()
     if (!canGoUp())
         return;
     const QString left = lastPathComponent(url_);
-    const QUrl enclosing = QUrl::fromLocalFile(parentPath(url_));
+    const QUrl enclosing = fileURL(parentPath(url_));
     navigate(enclosing, true);
     // A locked tab handed the folder on and stays where it was.
     if (url_.path() == standardizedFileURL(enclosing).path())

@@ -2,6 +2,7 @@
 
 #include "core/files/FolderPaths.h"
 #include "platform/files/FileResources.h"
+#include "platform/files/NativePath.h"
 
 #include <QFile>
 
@@ -41,7 +42,7 @@ bool isVideo(const QUrl& url)
     const QString extension = pathExtension(lastPathComponent(url)).toLower();
     if (std::find(kVideoExtensions.cbegin(), kVideoExtensions.cend(), extension) == kVideoExtensions.cend())
         return false;
-    return extension != u"ts" || isTransportStream(url.toLocalFile());
+    return extension != u"ts" || isTransportStream(localPath(url));
 }
 
 } // namespace tarnwick::MediaConvert

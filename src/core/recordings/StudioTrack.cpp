@@ -4,9 +4,9 @@
 #include "core/recordings/MediaVideoCheck.h"
 #include "core/recordings/TrackFolder.h"
 #include "platform/files/FileSystem.h"
+#include "platform/files/NativePath.h"
 
 #include <QCryptographicHash>
-#include <QFile>
 
 #include <array>
 
@@ -39,10 +39,10 @@ void relocate(const QUrl& from, const QUrl& to, const QUrl& trackFolder)
     if (oldKey == newKey)
         return;
     for (const QLatin1StringView suffix : kSuffixes) {
-        const QByteArray oldTrack = QFile::encodeName(folder + oldKey + suffix);
+        const QByteArray oldTrack = nativePath(folder + oldKey + suffix);
         if (!entryStatus(oldTrack))
             continue;
-        const QByteArray newTrack = QFile::encodeName(folder + newKey + suffix);
+        const QByteArray newTrack = nativePath(folder + newKey + suffix);
         removeTree(newTrack);
         renameItem(oldTrack, newTrack, false);
     }

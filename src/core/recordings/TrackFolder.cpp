@@ -1,12 +1,13 @@
 #include "core/recordings/TrackFolder.h"
 
+#include "platform/files/NativePath.h"
 #include "platform/store/AppFolders.h"
 
 namespace tarnwick::FileOps {
 
 QUrl trackFolder()
 {
-    return QUrl::fromLocalFile(AppFolders::applicationData() + QStringLiteral("/Recording Tracks"));
+    return fileURL(AppFolders::applicationData() + QStringLiteral("/Recording Tracks"));
 }
 
 } // namespace tarnwick::FileOps

@@ -13,11 +13,11 @@
 #include "platform/files/DirectoryContents.h"
 #include "platform/files/EntryIdentity.h"
 #include "platform/files/FileSystem.h"
+#include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
 #include "platform/trash/Trash.h"
 
 #include <QCoroFuture>
-#include <QFile>
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -31,9 +31,6 @@ namespace {
 
 using Kind = JournalEntry::Kind;
 using Item = JournalEntry::Item;
-
-QByteArray native(const QUrl& url) { return QFile::encodeName(url.toLocalFile()); }
-QUrl fileUrl(const QString& path) { return QUrl::fromLocalFile(path); }
 
 QString cantUndo() { return localized(QStringLiteral("This operation can't be undone.")); }
 
@@ -67,15 +64,15 @@ std::optional<QString> check(const QList<UndoStep>& steps)
         });
     };
     for (const UndoStep& step : steps) {
-        const std::optional<EntryIdentity> item = entryIdentity(native(step.url));
+        const std::optional<EntryIdentity> item = entryIdentity(nativePath(step.url));
         if (!item)
             return localized(QStringLiteral("“%1” is no longer there.")).arg(lastPathComponent(step.url));
         if (step.kind == UndoStep::Kind::move) {
-            const std::optional<EntryIdentity> there = entryIdentity(native(step.target));
+            const std::optional<EntryIdentity> there = entryIdentity(nativePath(step.target));
             if (there && !isFreed(*there, step.target) && !isSameEntry(step.url, *item, step.target, *there))
                 return localized(QStringLiteral("“%1” already exists in %2."))
                     .arg(lastPathComponent(step.target),
-                         lastPathComponent(fileUrl(parentPath(step.target))));
+                         lastPathComponent(fileURL(parentPath(step.target))));
         }
         takenAway.emplace(*item, step.url);
     }
@@ -86,11 +83,11 @@ std::optional<QString> check(const QList<UndoStep>& steps)
 std::optional<dev_t> volumeAt(QString path)
 {
     for (;;) {
-        if (const auto volume = volumeOf(QFile::encodeName(path)))
+        if (const auto volume = volumeOf(nativePath(path)))
             return volume;
         if (path == u'/')
             return std::nullopt;
-        path = parentPath(fileUrl(path));
+        path = parentPath(fileURL(path));
     }
 }
 
@@ -145,13 +142,13 @@ private:
 Item moveStep(const UndoStep& step, ProgressRelay& relay, const FileCopier::CancelProbe& isCancelled,
               const AfterMove& afterMove)
 {
-    const QByteArray current = native(step.url);
+    const QByteArray current = nativePath(step.url);
     const std::optional<EntryIdentity> item = entryIdentity(current);
-    const std::optional<EntryIdentity> there = entryIdentity(native(step.target));
+    const std::optional<EntryIdentity> there = entryIdentity(nativePath(step.target));
     if (item && there && isSameEntry(step.url, *item, step.target, *there)) {
         // Only letter case changes, on a volume that folds it: the name
         // is the item's own, so nothing else can be replaced.
-        if (const int error = renameItem(current, native(step.target), false))
+        if (const int error = renameItem(current, nativePath(step.target), false))
             throw FileCopier::posixError(error, lastPathComponent(step.url), true);
     } else {
         const bool acrossVolumes = item && volumeAt(parentPath(step.target)) != item->device;
@@ -161,14 +158,14 @@ Item moveStep(const UndoStep& step, ProgressRelay& relay, const FileCopier::Canc
     }
     if (afterMove)
         afterMove(step.url, step.target);
-    return {.from = step.url.toLocalFile(), .to = step.target.toLocalFile()};
+    return {.from = localPath(step.url), .to = localPath(step.target)};
 }
 
 Item trashStep(const UndoStep& step, const TrashOperation& trash)
 {
     const std::optional<QUrl> place = trash(step.url);
-    return {.from = step.url.toLocalFile(),
-            .to = place ? std::optional(place->toLocalFile()) : std::nullopt};
+    return {.from = localPath(step.url),
+            .to = place ? std::optional(localPath(*place)) : std::nullopt};
 }
 
 // What running a plan did: the steps performed, and what ended it early:
@@ -248,14 +245,14 @@ std::optional<QList<UndoStep>> undoSteps(const JournalEntry& entry)
     case Kind::trash:
         for (const Item& item : entry.items)
             if (item.from && item.to)
-                steps.append(UndoStep::moving(fileUrl(*item.to), fileUrl(*item.from)));
+                steps.append(UndoStep::moving(fileURL(*item.to), fileURL(*item.from)));
         break;
     case Kind::copy:
     case Kind::newFolder:
     case Kind::duplicate:
         for (const Item& item : entry.items)
             if (item.to)
-                steps.append(UndoStep::trashing(fileUrl(*item.to)));
+                steps.append(UndoStep::trashing(fileURL(*item.to)));
         break;
     case Kind::sync:
     case Kind::undo:
@@ -263,7 +260,7 @@ std::optional<QList<UndoStep>> undoSteps(const JournalEntry& entry)
     }
     for (const Item& item : entry.replaced.value_or(QList<Item>()))
         if (item.from && item.to)
-            steps.append(UndoStep::moving(fileUrl(*item.to), fileUrl(*item.from)));
+            steps.append(UndoStep::moving(fileURL(*item.to), fileURL(*item.from)));
     if (steps.isEmpty())
         return std::nullopt;
     return steps;

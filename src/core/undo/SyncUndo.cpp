@@ -5,9 +5,9 @@
 #include "platform/Error.h"
 #include "platform/files/DirectoryContents.h"
 #include "platform/files/FileSystem.h"
+#include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
 
-#include <QFile>
 
 #include <sys/stat.h>
 
@@ -21,13 +21,10 @@ namespace {
 constexpr qint64 kNanosecondsPerSecond = 1'000'000'000;
 constexpr qint64 kNanosecondsPerMillisecond = 1'000'000;
 
-QByteArray native(const QString& path) { return QFile::encodeName(path); }
-QUrl fileUrl(const QString& path) { return QUrl::fromLocalFile(path); }
-
 bool exists(const QString& path)
 {
     struct stat status;
-    return ::lstat(native(path).constData(), &status) == 0;
+    return ::lstat(nativePath(path).constData(), &status) == 0;
 }
 
 qint64 nanoseconds(const struct timespec& time)
@@ -92,13 +89,13 @@ constexpr const char* kPlaceTaken = "something else is at its place now";
 
 bool isUnchanged(const SyncOp& change)
 {
-    return fingerprint(fileUrl(change.path)) == Fingerprint{change.size, change.mtimeNs};
+    return fingerprint(fileURL(change.path)) == Fingerprint{change.size, change.mtimeNs};
 }
 
 JournalEntry::Item trashItem(const QString& path, const TrashOperation& trash)
 {
-    const std::optional<QUrl> place = trash(fileUrl(path));
-    return {.from = path, .to = place ? std::optional(place->toLocalFile()) : std::nullopt};
+    const std::optional<QUrl> place = trash(fileURL(path));
+    return {.from = path, .to = place ? std::optional(localPath(*place)) : std::nullopt};
 }
 
 Handled undoCreated(const SyncOp& change, const TrashOperation& trash)
@@ -114,7 +111,7 @@ Handled undoCreatedFolder(const SyncOp& change, const TrashOperation& trash)
 {
     if (!exists(change.path))
         return Left{kGone};
-    if (!isEmptyFolder(fileUrl(change.path)))
+    if (!isEmptyFolder(fileURL(change.path)))
         return Left{kNotEmpty};
     return trashItem(change.path, trash);
 }
@@ -127,10 +124,10 @@ Handled undoReplaced(const SyncOp& change, const TrashOperation& trash)
         return Left{kGone};
     if (!isUnchanged(change))
         return Left{kChanged};
-    const QUrl place = fileUrl(change.path);
+    const QUrl place = fileURL(change.path);
     const std::optional<QUrl> newVersion = trash(place);
     try {
-        moveBack(fileUrl(*change.trashPath), place);
+        moveBack(fileURL(*change.trashPath), place);
     } catch (const Error&) {
         // The file must not be lost: the version the synchronisation wrote
         // goes back to its place.
@@ -151,7 +148,7 @@ Handled undoTrashed(const SyncOp& change)
         return Left{kNotInTrash};
     if (exists(change.path))
         return Left{kPlaceTaken};
-    moveBack(fileUrl(*change.trashPath), fileUrl(change.path));
+    moveBack(fileURL(*change.trashPath), fileURL(change.path));
     return JournalEntry::Item{.from = change.trashPath, .to = change.path};
 }
 
@@ -187,7 +184,7 @@ Outcome undo(const QList<SyncOp>& changes, const TrashOperation& trash, const Pr
         }
         const SyncOp& change = changes[index];
         if (progress)
-            progress(total - 1 - index, total, lastPathComponent(fileUrl(change.path)));
+            progress(total - 1 - index, total, lastPathComponent(fileURL(change.path)));
         try {
             const Handled handled = undoChange(change, trash);
             if (const auto* item = std::get_if<JournalEntry::Item>(&handled)) {
@@ -229,7 +226,7 @@ QString summary(const Outcome& outcome)
 
 std::optional<Fingerprint> fingerprint(const QUrl& item)
 {
-    const QByteArray path = native(item.toLocalFile());
+    const QByteArray path = nativePath(item);
     struct stat status;
     if (::lstat(path.constData(), &status) != 0)
         return std::nullopt;
@@ -240,7 +237,7 @@ std::optional<Fingerprint> fingerprint(const QUrl& item)
 
 bool isEmptyFolder(const QUrl& folder)
 {
-    const DirectoryContents contents = directoryContents(folder.toLocalFile());
+    const DirectoryContents contents = directoryContents(localPath(folder));
     return contents.error == 0
         && std::all_of(contents.names.cbegin(), contents.names.cend(),
                        [](const QString& name) { return name == QStringLiteral(".DS_Store"); });

@@ -23,7 +23,7 @@
 // - File data moves by cloning the blocks (when asked and the volume can),
 //   else by copy_file_range, else by read and write, in chunks; the status
 //   function hears after every chunk, so it may stop the copy between two.
-// - Paths are native byte strings (QFile::encodeName). Everything runs on the
+// - Paths are native byte strings (nativePath, NativePath.h). Everything runs on the
 //   calling thread and nothing is kept between calls.
 namespace tarnwick {
 

@@ -1,6 +1,7 @@
 #include "platform/files/DirectoryContents.h"
 
-#include <QFile>
+#include "platform/files/NativePath.h"
+
 
 #include <cerrno>
 #include <cstring>
@@ -12,7 +13,7 @@ namespace tarnwick {
 DirectoryContents directoryContents(const QString& folderPath)
 {
     DirectoryContents contents;
-    DIR* folder = opendir(QFile::encodeName(folderPath).constData());
+    DIR* folder = opendir(nativePath(folderPath).constData());
     if (!folder) {
         contents.error = errno;
         return contents;
@@ -26,7 +27,7 @@ DirectoryContents directoryContents(const QString& folderPath)
         }
         if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
             continue;
-        contents.names.append(QFile::decodeName(entry->d_name));
+        contents.names.append(pathText(entry->d_name));
     }
     closedir(folder);
     if (contents.error)

@@ -17,10 +17,11 @@
 namespace tarnwick {
 
 struct DirectoryContents {
-    QStringList names;  // file names, decoded from the file-name encoding
+    QStringList names;  // file names as path text (NativePath.h), so none is lost
     int error = 0;      // 0 when the folder was read to its end
 };
 
+// `folderPath` is path text.
 DirectoryContents directoryContents(const QString& folderPath);
 
 } // namespace tarnwick

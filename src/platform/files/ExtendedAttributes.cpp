@@ -1,7 +1,8 @@
 #include "platform/files/ExtendedAttributes.h"
 
+#include "platform/files/NativePath.h"
+
 #include <QByteArrayView>
-#include <QFile>
 #include <QStringDecoder>
 
 #include <sys/xattr.h>
@@ -58,7 +59,7 @@ qint64 readXattr(QByteArray& buffer, const QString& path, const QString& name, q
 {
     if (size < 0 || size > buffer.size())
         return -1;
-    const QByteArray file = QFile::encodeName(path);
+    const QByteArray file = nativePath(path);
     const QByteArray attribute = linuxName(name);
     // With no room the system answers the value's size instead of reading it;
     // a value that does not fit is a failure like any other.
@@ -72,7 +73,7 @@ qint64 readXattr(QByteArray& buffer, const QString& path, const QString& name, q
 
 std::optional<QByteArray> readXattrValue(const QString& path, const QString& name)
 {
-    const ssize_t size = ::getxattr(QFile::encodeName(path).constData(),
+    const ssize_t size = ::getxattr(nativePath(path).constData(),
                                     linuxName(name).constData(), nullptr, 0);
     if (size < 1)
         return std::nullopt;
@@ -100,19 +101,19 @@ std::optional<QString> readXattrText(const QString& path, const QString& name)
 
 bool writeXattr(const QByteArray& bytes, const QString& name, const QString& path)
 {
-    return ::setxattr(QFile::encodeName(path).constData(), linuxName(name).constData(),
+    return ::setxattr(nativePath(path).constData(), linuxName(name).constData(),
                       bytes.constData(), size_t(bytes.size()), 0) == 0;
 }
 
 bool removeXattr(const QString& name, const QString& path)
 {
-    return ::removexattr(QFile::encodeName(path).constData(), linuxName(name).constData()) == 0
+    return ::removexattr(nativePath(path).constData(), linuxName(name).constData()) == 0
         || errno == ENODATA;
 }
 
 std::optional<QSet<QString>> extendedAttributeNames(const QString& path)
 {
-    const QByteArray file = QFile::encodeName(path);
+    const QByteArray file = nativePath(path);
 
     // Most files have a few short names or none: one call into a buffer on
     // the stack answers them.

@@ -1,8 +1,8 @@
 #include "platform/files/FileResources.h"
 
 #include "platform/files/HiddenList.h"
+#include "platform/files/NativePath.h"
 
-#include <QFile>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -74,7 +74,7 @@ QString folderOf(const QString& path)
 std::optional<FileResources::Values> FileResources::read(const QString& path)
 {
     struct statx status {};
-    const QByteArray encoded = QFile::encodeName(path);
+    const QByteArray encoded = nativePath(path);
     if (encoded.isEmpty()
         || ::statx(AT_FDCWD, encoded.constData(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
                    STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_BLOCKS | STATX_MTIME | STATX_BTIME,
@@ -85,7 +85,7 @@ std::optional<FileResources::Values> FileResources::read(const QString& path)
     const QString name = lastComponent(path);
     const bool isDirectory = S_ISDIR(status.stx_mode);
     Values values;
-    values.name = name;
+    values.name = displayText(nativePath(name));
     values.isDirectory = isDirectory;
     values.isPackage = isDirectory && isPackageName(name);
     values.isSymbolicLink = S_ISLNK(status.stx_mode);
@@ -108,14 +108,14 @@ std::optional<FileResources::Values> FileResources::read(const QString& path)
 std::optional<FileResources::Target> FileResources::readTarget(const QString& path)
 {
     struct statx status {};
-    const QByteArray encoded = QFile::encodeName(path);
+    const QByteArray encoded = nativePath(path);
     if (::statx(AT_FDCWD, encoded.constData(), AT_NO_AUTOMOUNT, STATX_TYPE, &status) != 0)
         return std::nullopt;
     if (!S_ISDIR(status.stx_mode))
         return Target{};
     // Whether a folder is a package is told by the name it really has.
     char* resolved = ::realpath(encoded.constData(), nullptr);
-    const bool isPackage = resolved && isPackageName(lastComponent(QFile::decodeName(resolved)));
+    const bool isPackage = resolved && isPackageName(lastComponent(pathText(resolved)));
     std::free(resolved);
     return Target{true, isPackage};
 }

@@ -29,7 +29,8 @@
 // - Applications are `.desktop` files, executable files ending in
 //   ".AppImage" and folders ending in ".app".
 // - Alias files do not exist here: `isAliasFile` is always false.
-// - Dates are in UTC. Paths reach the system as the file-name encoding.
+// - Dates are in UTC. Paths are path text (NativePath.h), so names that
+//   are not UTF-8 are read too; `name` is their display text.
 // - One object serves one listing and may be shared by its worker threads.
 namespace tarnwick {
 

@@ -1,8 +1,8 @@
 #include "platform/files/FileSystem.h"
 
 #include "platform/files/FileSystemFaults.h"
+#include "platform/files/NativePath.h"
 
-#include <QFile>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -138,7 +138,7 @@ EntryStatus::Type typeOf(mode_t mode)
 
 bool entryExists(const QUrl& url)
 {
-    return entryStatus(QFile::encodeName(url.toLocalFile())).has_value();
+    return entryStatus(nativePath(url)).has_value();
 }
 
 std::optional<EntryStatus> entryStatus(const QByteArray& path)
@@ -161,7 +161,7 @@ std::optional<EntryStatus> entryStatus(const QByteArray& path)
     if (found.stx_mask & STATX_MTIME)
         status.modified = qint64(found.stx_mtime.tv_sec) * 1'000'000'000 + found.stx_mtime.tv_nsec;
     if (FileSystemFaults* faults = FileSystemFaults::installed())
-        faults->adjust(QFile::decodeName(path), status);
+        faults->adjust(pathText(path), status);
     return status;
 }
 

@@ -14,7 +14,7 @@
 //
 // Contract:
 // - Paths are native (file-name encoded) byte strings, so names that are not
-//   valid UTF-8 survive; turn a QString into one with QFile::encodeName.
+//   valid UTF-8 survive; take them from nativePath (NativePath.h).
 // - A final symbolic link is never followed: a link is an entry of its own.
 // - Failures come back as error numbers (errno values), 0 for success;
 //   nothing throws and nothing keeps state, so every call may run on any

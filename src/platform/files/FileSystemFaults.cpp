@@ -1,6 +1,7 @@
 #include "platform/files/FileSystemFaults.h"
 
-#include <QFile>
+#include "platform/files/NativePath.h"
+
 
 #include <atomic>
 #include <cassert>
@@ -44,13 +45,13 @@ FileSystemFaults* FileSystemFaults::installed()
 int FileSystemFaults::errorFor(Call call, const QByteArray& path)
 {
     FileSystemFaults* faults = installed();
-    return faults ? faults->error(call, QFile::decodeName(path)) : 0;
+    return faults ? faults->error(call, pathText(path)) : 0;
 }
 
 qint64 FileSystemFaults::transferLimitFor(const QByteArray& path)
 {
     FileSystemFaults* faults = installed();
-    return faults ? faults->transferLimit(QFile::decodeName(path)) : kNoTransferLimit;
+    return faults ? faults->transferLimit(pathText(path)) : kNoTransferLimit;
 }
 
 } // namespace tarnwick

@@ -1,5 +1,7 @@
 #include "platform/files/HiddenList.h"
 
+#include "platform/files/NativePath.h"
+
 #include <QByteArrayList>
 #include <QFile>
 #include <QSaveFile>
@@ -38,7 +40,7 @@ QSet<QString> names(const QString& folder)
     QSet<QString> listed;
     for (const QByteArray& line : readList(folder).value_or(QByteArray()).split('\n')) {
         if (!line.isEmpty())
-            listed.insert(QFile::decodeName(line));
+            listed.insert(pathText(line));
     }
     return listed;
 }
@@ -50,7 +52,7 @@ bool setListed(const QString& folder, const QString& name, bool listed)
     const std::optional<QByteArray> content = readList(folder);
     if (!content)
         return false;
-    const QByteArray entry = QFile::encodeName(name);
+    const QByteArray entry = nativePath(name);
     QByteArrayList lines = content->split('\n');
     if (lines.contains(entry) == listed)
         return true;

@@ -1,7 +1,8 @@
 #include "platform/files/InotifyWatch.h"
 
+#include "platform/files/NativePath.h"
+
 #include <QCoreApplication>
-#include <QFile>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QThread>
@@ -92,7 +93,7 @@ std::uint64_t InotifyHub::add(const QString& path, std::uint32_t mask, bool foll
     std::uint32_t flags = mask | IN_ONLYDIR | IN_MASK_ADD;
     if (!followSymlink)
         flags |= IN_DONT_FOLLOW;
-    const int wd = inotify_add_watch(fd_, QFile::encodeName(path).constData(), flags);
+    const int wd = inotify_add_watch(fd_, nativePath(path).constData(), flags);
     if (wd < 0) {
         outcome = errno == ENOSPC ? InotifyWatch::Outcome::limitReached : InotifyWatch::Outcome::unavailable;
         return 0;
@@ -145,7 +146,7 @@ void InotifyHub::readEvents()
     std::vector<std::pair<int, InotifyWatch::Event>> events;
     for (ssize_t offset = 0; offset < length;) {
         const auto* raw = reinterpret_cast<const inotify_event*>(buffer + offset);
-        events.emplace_back(raw->wd, InotifyWatch::Event{raw->mask, raw->len ? QFile::decodeName(raw->name) : QString()});
+        events.emplace_back(raw->wd, InotifyWatch::Event{raw->mask, raw->len ? pathText(raw->name) : QString()});
         offset += ssize_t(sizeof(inotify_event) + raw->len);
     }
     for (const auto& [wd, event] : events)

@@ -1,10 +1,10 @@
 #include "platform/process/ProcessRunner.h"
 
 #include "platform/files/FileDescriptor.h"
+#include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <fcntl.h>
@@ -403,21 +403,21 @@ Result run(const QString& program, const QStringList& arguments, const Options& 
     posix_spawn_file_actions_adddup2(&setup.actions, childInput, STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&setup.actions, childOutput, STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&setup.actions, error.write.get(), STDERR_FILENO);
-    const QByteArray directory = options.directory ? QFile::encodeName(*options.directory)
+    const QByteArray directory = options.directory ? nativePath(*options.directory)
                                                    : QByteArray();
     if (options.directory)
         posix_spawn_file_actions_addchdir_np(&setup.actions, directory.constData());
     posix_spawn_file_actions_addclosefrom_np(&setup.actions, STDERR_FILENO + 1);
 
-    const QByteArray path = QFile::encodeName(program);
+    const QByteArray path = nativePath(program);
     CStrings argv;
     argv.append(path);
     for (const QString& argument : arguments)
-        argv.append(QFile::encodeName(argument));
+        argv.append(nativePath(argument));
     CStrings environment;
     if (options.environment) {
         for (const QString& entry : options.environment->toStringList())
-            environment.append(QFile::encodeName(entry));
+            environment.append(nativePath(entry));
     }
 
     pid_t pid = 0;

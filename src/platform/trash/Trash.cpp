@@ -1,10 +1,10 @@
 #include "platform/trash/Trash.h"
 
+#include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -18,8 +18,6 @@
 namespace tarnwick {
 namespace {
 
-QByteArray native(const QString& path) { return QFile::encodeName(path); }
-
 [[noreturn]] void fail(const QString& name, int errorNumber)
 {
     throw TrashError(localized("“%1” couldn't be moved to the Trash (%2).")
@@ -30,7 +28,7 @@ QByteArray native(const QString& path) { return QFile::encodeName(path); }
 std::optional<dev_t> deviceOf(const QString& path)
 {
     struct stat status;
-    if (::stat(native(path).constData(), &status) != 0)
+    if (::stat(nativePath(path).constData(), &status) != 0)
         return std::nullopt;
     return status.st_dev;
 }
@@ -40,16 +38,16 @@ std::optional<dev_t> deviceOf(const QString& path)
 // hand the user's files to another account.
 bool ensureTrash(const QString& root)
 {
-    ::mkdir(native(root).constData(), 0700);
+    ::mkdir(nativePath(root).constData(), 0700);
     struct stat status;
-    if (::lstat(native(root).constData(), &status) != 0)
+    if (::lstat(nativePath(root).constData(), &status) != 0)
         return false;
     if (!S_ISDIR(status.st_mode) || status.st_uid != ::getuid()) {
         errno = EPERM;
         return false;
     }
     for (const char* part : {"/files", "/info"}) {
-        const QByteArray path = native(root + QLatin1StringView(part));
+        const QByteArray path = nativePath(root + QLatin1StringView(part));
         if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
             return false;
     }
@@ -91,7 +89,7 @@ std::optional<TrashPlace> trashFor(const QString& parent, dev_t device)
     const QString uid = QString::number(::getuid());
     struct stat shared;
     const QString sharedPath = topDir.filePath(QStringLiteral(".Trash"));
-    if (::lstat(native(sharedPath).constData(), &shared) == 0 && S_ISDIR(shared.st_mode)
+    if (::lstat(nativePath(sharedPath).constData(), &shared) == 0 && S_ISDIR(shared.st_mode)
         && (shared.st_mode & S_ISVTX)) {
         const QString mine = sharedPath + u'/' + uid;
         if (ensureTrash(mine))
@@ -139,13 +137,13 @@ bool writeAll(int descriptor, const QByteArray& bytes)
 
 QUrl trashItemReturningURL(const QUrl& url)
 {
-    const QFileInfo given(QDir::cleanPath(url.toLocalFile()));
+    const QFileInfo given(QDir::cleanPath(localPath(url)));
     const QString name = given.fileName();
     if (name.isEmpty())
         fail(url.fileName(), EINVAL);
 
     struct stat item;
-    if (::lstat(native(given.absoluteFilePath()).constData(), &item) != 0)
+    if (::lstat(nativePath(given.absoluteFilePath()).constData(), &item) != 0)
         fail(name, errno);
     const QString parent = QFileInfo(given.absolutePath()).canonicalFilePath();
     if (parent.isEmpty())
@@ -166,10 +164,10 @@ QUrl trashItemReturningURL(const QUrl& url)
         const QString trashedName = numberedName(name, number);
         const QString target = trash->root + QStringLiteral("/files/") + trashedName;
         struct stat existing;
-        if (::lstat(native(target).constData(), &existing) == 0)
+        if (::lstat(nativePath(target).constData(), &existing) == 0)
             continue;
         const QByteArray infoPath =
-            native(trash->root + QStringLiteral("/info/") + trashedName + QStringLiteral(".trashinfo"));
+            nativePath(trash->root + QStringLiteral("/info/") + trashedName + QStringLiteral(".trashinfo"));
         const int descriptor = ::open(infoPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (descriptor < 0 && errno == EEXIST)
             continue;
@@ -182,12 +180,12 @@ QUrl trashItemReturningURL(const QUrl& url)
             ::unlink(infoPath.constData());
             fail(name, writeError);
         }
-        if (::rename(native(originalPath).constData(), native(target).constData()) != 0) {
+        if (::rename(nativePath(originalPath).constData(), nativePath(target).constData()) != 0) {
             const int renameError = errno;
             ::unlink(infoPath.constData());
             fail(name, renameError);
         }
-        return QUrl::fromLocalFile(target);
+        return fileURL(target);
     }
 }
 

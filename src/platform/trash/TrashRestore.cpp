@@ -1,7 +1,8 @@
 #include "platform/trash/TrashRestore.h"
 
+#include "platform/files/NativePath.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -31,7 +32,7 @@ bool isTrashRoot(const QString& root)
 
 void forgetTrashedItem(const QUrl& trashedPlace)
 {
-    const QFileInfo item(QDir::cleanPath(trashedPlace.toLocalFile()));
+    const QFileInfo item(QDir::cleanPath(localPath(trashedPlace)));
     const QString files = canonical(item.path());
     if (files.isEmpty() || QFileInfo(files).fileName() != QStringLiteral("files"))
         return;
@@ -39,10 +40,10 @@ void forgetTrashedItem(const QUrl& trashedPlace)
     if (!isTrashRoot(root))
         return;
     struct stat status;
-    if (::lstat(QFile::encodeName(files + u'/' + item.fileName()).constData(), &status) == 0)
+    if (::lstat(nativePath(files + u'/' + item.fileName()).constData(), &status) == 0)
         return;
     const QString info = root + QStringLiteral("/info/") + item.fileName() + QStringLiteral(".trashinfo");
-    ::unlink(QFile::encodeName(info).constData());
+    ::unlink(nativePath(info).constData());
 }
 
 } // namespace tarnwick

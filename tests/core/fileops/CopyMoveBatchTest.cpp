@@ -2,6 +2,7 @@
 
 #include "core/recordings/StudioTrack.h"
 #include "core/recordings/TrackFolder.h"
+#include "support/BindMount.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,6 +45,27 @@ TEST_F(CopyMoveBatchTest, CopyIntoItsOwnFolderMakesADuplicateAMoveThereDoesNothi
     EXPECT_EQ(journal.entries().size(), 1);
     EXPECT_TRUE(asked.empty());
     EXPECT_TRUE(prompts.empty());
+}
+
+TEST_F(CopyMoveBatchTest, CopyIntoItsOwnFolderMountedElsewhereMakesADuplicate)
+{
+    temp.file("dst/a.txt", "mine");
+    temp.folder("mirror");
+    const BindMount mirror(temp / "dst", temp / "mirror");
+    if (!mirror.mounted())
+        GTEST_SKIP() << "bind mounts are not permitted here";
+
+    run({"dst/a.txt"}, "mirror", false);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(read("dst/a copy.txt"), "mine");
+    EXPECT_EQ(read("dst/a.txt"), "mine");
+    ASSERT_EQ(journal.entries().size(), 1);
+    EXPECT_EQ(journal.entries()[0].kind, Kind::duplicate);
+
+    run({"dst/a.txt"}, "mirror", true);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(QDir(temp / "dst").entryList(QDir::Files), QStringList({"a copy.txt", "a.txt"}));
+    EXPECT_EQ(journal.entries().size(), 1);
 }
 
 TEST_F(CopyMoveBatchTest, CounterShowsEachItemOfSeveralAndTheBarEndsFull)

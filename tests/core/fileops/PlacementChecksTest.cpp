@@ -1,5 +1,6 @@
 #include "core/fileops/PlacementChecks.h"
 
+#include "support/BindMount.h"
 #include "support/TempFolder.h"
 
 #include <QFile>
@@ -7,8 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-
-#include <sys/mount.h>
 
 using namespace tarnwick;
 using namespace tarnwick::test;
@@ -117,31 +116,20 @@ TEST_F(PlacementChecksTest, SameLocationComparesSpellingsThenResolvedPaths)
     }
 }
 
-// Photos mounted a second time at Mirror: one folder at two paths that no
-// link resolution can bring together.
+// Photos mounted a second time at Mirror.
 class BindMountTest : public PlacementChecksTest {
 protected:
     void SetUp() override
     {
         PlacementChecksTest::SetUp();
         temp.folder(QStringLiteral("Mirror"));
-        mirror_ = QFile::encodeName(temp / QStringLiteral("Mirror"));
-        if (::mount(QFile::encodeName(temp / QStringLiteral("Photos")).constData(), mirror_.constData(), nullptr,
-                    MS_BIND, nullptr)
-            != 0)
+        mount_.emplace(temp / QStringLiteral("Photos"), temp / QStringLiteral("Mirror"));
+        if (!mount_->mounted())
             GTEST_SKIP() << "bind mounts are not permitted here";
-        mounted_ = true;
-    }
-
-    void TearDown() override
-    {
-        if (mounted_)
-            ::umount2(mirror_.constData(), MNT_DETACH);
     }
 
 private:
-    QByteArray mirror_;
-    bool mounted_ = false;
+    std::optional<BindMount> mount_;
 };
 
 TEST_F(BindMountTest, TheSameFolderMountedElsewhereIsStillItself)
@@ -151,6 +139,14 @@ TEST_F(BindMountTest, TheSameFolderMountedElsewhereIsStillItself)
               QStringLiteral("Can’t copy “Photos” into itself."));
     EXPECT_EQ(FileOps::intoItselfProblem(at(QStringLiteral("Photos")), at(QStringLiteral("Other")), false),
               std::nullopt);
+}
+
+TEST_F(BindMountTest, TheSameFolderMountedElsewhereIsTheSameLocation)
+{
+    EXPECT_TRUE(FileOps::isSameLocation(at(QStringLiteral("Photos")), at(QStringLiteral("Mirror"))));
+    EXPECT_TRUE(FileOps::isSameLocation(at(QStringLiteral("Mirror/2024")), at(QStringLiteral("Shortcut"))));
+    EXPECT_FALSE(FileOps::isSameLocation(at(QStringLiteral("Photos")), at(QStringLiteral("Mirror/2024"))));
+    EXPECT_FALSE(FileOps::isSameLocation(at(QStringLiteral("Mirror")), at(QStringLiteral("Other"))));
 }
 
 } // namespace

@@ -152,6 +152,36 @@ TEST_F(FileItemTest, SymbolicLinks)
     EXPECT_EQ(dangling.kind, "Document");
 }
 
+TEST_F(FileItemTest, ALinkToAFolderIsAFolderWhateverItsName)
+{
+    temp.folder("Pictures");
+    temp.file("holiday.jpg");
+    const struct {
+        const char* name;
+        const char* target;
+        bool isDirectory;
+        bool isImage;
+        bool isVideo;
+    } cases[] = {
+        {"Album.jpg", "Pictures", true, false, false},
+        {"Clips.mp4", "Pictures", true, false, false},
+        {"Shot.jpg", "holiday.jpg", false, true, false},
+        {"Lost.mp4", "nowhere", false, false, true},
+    };
+    for (const auto& c : cases) {
+        link(temp / c.target, c.name);
+        const FileItem linked = item(c.name);
+        EXPECT_TRUE(linked.isSymlink) << c.name;
+        EXPECT_EQ(linked.isDirectory, c.isDirectory) << c.name;
+        EXPECT_EQ(linked.isImage, c.isImage) << c.name;
+        EXPECT_EQ(linked.isVideo, c.isVideo) << c.name;
+        if (c.isDirectory)
+            EXPECT_EQ(linked.kind, "Folder") << c.name;
+        else
+            EXPECT_NE(linked.kind, "Folder") << c.name;
+    }
+}
+
 TEST_F(FileItemTest, HiddenByLeadingDotOrHiddenList)
 {
     temp.file(".hidden", "secret.txt\n");

@@ -4,8 +4,8 @@
 #include "core/files/ResolvedPath.h"
 #include "platform/files/DirectoryContents.h"
 #include "platform/files/FileSystem.h"
+#include "platform/files/NativePath.h"
 
-#include <QFile>
 
 #include <algorithm>
 
@@ -21,7 +21,7 @@ void removeEmptyFolders(const QUrl& folder)
     if (before.error != 0)
         return;
     for (const QString& name : before.names) {
-        const QUrl child = QUrl::fromLocalFile(prefix + name);
+        const QUrl child = fileURL(prefix + name);
         if (FolderMerge::isRealFolder(child))
             removeEmptyFolders(child);
     }
@@ -34,8 +34,8 @@ void removeEmptyFolders(const QUrl& folder)
     // Entry by entry rather than the whole tree: whatever arrives in the
     // folder meanwhile keeps it.
     for (const QString& name : after.names)
-        removeTree(QFile::encodeName(prefix + name));
-    ::rmdir(QFile::encodeName(path).constData());
+        removeTree(nativePath(prefix + name));
+    ::rmdir(nativePath(path).constData());
 }
 
 } // namespace tarnwick

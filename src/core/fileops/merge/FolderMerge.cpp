@@ -5,8 +5,8 @@
 #include "platform/files/DirectoryContents.h"
 #include "platform/files/FileResources.h"
 #include "platform/files/FileSystem.h"
+#include "platform/files/NativePath.h"
 
-#include <QFile>
 
 #include <algorithm>
 #include <optional>
@@ -22,7 +22,7 @@ constexpr qint64 kNewerNanoseconds = 2'000'000'000;
 
 std::optional<qint64> modificationTime(const QUrl& url)
 {
-    const std::optional<EntryStatus> status = entryStatus(QFile::encodeName(standardizedPath(url)));
+    const std::optional<EntryStatus> status = entryStatus(nativePath(standardizedPath(url)));
     return status ? status->modified : std::nullopt;
 }
 
@@ -62,8 +62,8 @@ void collect(const QUrl& from, const QUrl& into, Mode mode, Plan& plan)
     for (const QString& name : sortedPlainly(listing.names)) {
         if (name == u".DS_Store")
             continue;
-        const QUrl s = QUrl::fromLocalFile(childPath(source, name));
-        const QUrl r = QUrl::fromLocalFile(childPath(receiving, name));
+        const QUrl s = fileURL(childPath(source, name));
+        const QUrl r = fileURL(childPath(receiving, name));
         const bool taken = entryExists(r);
         if (isRealFolder(s)) {
             if (!taken) {
@@ -86,7 +86,7 @@ void collect(const QUrl& from, const QUrl& into, Mode mode, Plan& plan)
 bool isRealFolder(const QUrl& url)
 {
     const QString path = standardizedPath(url);
-    const std::optional<EntryStatus> status = entryStatus(QFile::encodeName(path));
+    const std::optional<EntryStatus> status = entryStatus(nativePath(path));
     if (!status || !status->isFolder())
         return false;
     const std::optional<FileResources::Target> target = FileResources::readTarget(path);
