@@ -1,5 +1,7 @@
 #include "core/listing/CloudFolders.h"
 
+#include "platform/store/XdgFolders.h"
+
 #include <QDir>
 
 #include <unistd.h>
@@ -10,8 +12,7 @@ namespace {
 
 QString gvfsMounts()
 {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    return (runtime.isEmpty() ? QStringLiteral("/run/user/%1").arg(getuid()) : QDir::cleanPath(runtime))
+    return XdgFolders::runtimeDir().value_or(QStringLiteral("/run/user/%1").arg(getuid()))
         + QStringLiteral("/gvfs/");
 }
 

@@ -1,12 +1,12 @@
 #include "platform/trash/Trash.h"
 
+#include "platform/store/XdgFolders.h"
 #include "platform/text/Localization.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <cerrno>
 #include <optional>
@@ -77,7 +77,7 @@ struct TrashPlace {
 // Sets errno and returns nothing when the item's volume offers no trash.
 std::optional<TrashPlace> trashFor(const QString& parent, dev_t device)
 {
-    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QString dataHome = XdgFolders::dataHome();
     QDir().mkpath(dataHome);
     if (deviceOf(dataHome) == device) {
         const QString home = dataHome + QStringLiteral("/Trash");

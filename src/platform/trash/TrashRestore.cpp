@@ -1,9 +1,10 @@
 #include "platform/trash/TrashRestore.h"
 
+#include "platform/store/XdgFolders.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,8 +18,7 @@ QString canonical(const QString& path) { return QFileInfo(path).canonicalFilePat
 // user on another volume.
 bool isTrashRoot(const QString& root)
 {
-    const QString home =
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
+    const QString home = XdgFolders::dataHome() + QStringLiteral("/Trash");
     if (root == canonical(home))
         return true;
     const QFileInfo info(root);
