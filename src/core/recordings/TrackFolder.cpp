@@ -6,7 +6,7 @@ namespace tarnwick::FileOps {
 
 QUrl trackFolder()
 {
-    return QUrl::fromLocalFile(AppFolders::applicationData() + QStringLiteral("/Recording Tracks"));
+    return QUrl::fromLocalFile(AppFolders::applicationDataPath() + QStringLiteral("/Recording Tracks"));
 }
 
 } // namespace tarnwick::FileOps
