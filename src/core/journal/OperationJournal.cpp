@@ -136,7 +136,6 @@ void OperationJournal::load()
     qCWarning(lcJournal) << *loadProblem_;
 }
 
-
 void OperationJournal::add(const JournalEntry& entry)
 {
     entries_.prepend(entry);
