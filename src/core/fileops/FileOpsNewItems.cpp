@@ -55,8 +55,8 @@ void duplicate(const QList<QUrl>& urls, OperationJournal& journal)
     for (const QUrl& url : urls) {
         const QString source = standardizedPath(url);
         const QString target = standardizedPath(duplicateURL(url));
-        // The rule keeps the name of an item it cannot see (gone, or a
-        // dangling link): there is nothing to copy then.
+        // The rule keeps the name of an item that is gone: there is nothing
+        // to copy then.
         if (target != source && plainCopy(source, target))
             done.append({.from = source, .to = target});
     }
@@ -72,7 +72,7 @@ std::optional<QUrl> newFolder(const QString& name, const QUrl& folder, Operation
     }
     const QUrl target = duplicateURL(childURL(folder, name));
     const QString path = standardizedPath(target);
-    // mkdir fails on anything already there, a dangling link included.
+    // mkdir fails on anything that took the name since it was found free.
     if (!QDir().mkdir(path)) {
         systemBeep();
         return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "core/fileops/ArchiveStaging.h"
 #include "core/fileops/FileCopier.h"
+#include "core/fileops/ZipMembers.h"
 #include "core/files/FileFormatting.h"
 #include "core/files/FolderPaths.h"
 #include "core/files/FreeNames.h"
@@ -14,6 +15,8 @@
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTimer>
 #include <QDir>
+#include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtConcurrent>
 
@@ -94,28 +97,63 @@ QString archiveBaseName(const QList<QUrl>& items)
     return extension.isEmpty() ? name : name.chopped(extension.size() + 1);
 }
 
-std::optional<Archive::Staging> stageCopies(const QList<QUrl>& items)
+QString failedSentence(const QUrl& archive, const QString& reason)
+{
+    return localized("The archive “%1” could not be made: %2").arg(lastPathComponent(archive), reason);
+}
+
+// The staging, or the sentence saying why the items could not be gathered.
+struct Staged {
+    std::optional<Archive::Staging> staging;
+    QString problem;
+};
+
+Staged stageCopies(const QList<QUrl>& items)
 {
     try {
-        return Archive::stage(items, false);
-    } catch (const Error&) {
-        return std::nullopt;
+        return {Archive::stage(items, false), {}};
+    } catch (const Error& error) {
+        return {std::nullopt, error.message()};
     }
 }
 
-// zip's exit status, or none when it could not be started.
-std::optional<qint32> runZip(const QStringList& arguments, const QString& directory, int output,
-                             const std::shared_ptr<CancelFlag>& cancel)
+// What went wrong in a zip run, in words for the user; nothing when it
+// succeeded.
+std::optional<QString> runZip(const QStringList& arguments, const QString& directory, int output,
+                              const std::shared_ptr<CancelFlag>& cancel)
 {
     ProcessRunner::Options options;
     options.directory = directory;
     options.output = ProcessRunner::Output::file(output);
     options.shouldStop = [cancel] { return cancel->isCancelled(); };
     try {
-        return ProcessRunner::run(QStringLiteral("/usr/bin/zip"), arguments, options).status;
-    } catch (const ProcessRunner::LaunchError&) {
-        return std::nullopt;
+        const ProcessRunner::Result result = ProcessRunner::run(QStringLiteral("/usr/bin/zip"), arguments, options);
+        const QString said = result.errorText();
+        if (result.status == 0 && !said.contains(QStringLiteral("zip warning")))
+            return std::nullopt;
+        return said.isEmpty() ? localized("zip stopped with status %1.").arg(result.status) : said;
+    } catch (const ProcessRunner::LaunchError& error) {
+        return error.message();
     }
+}
+
+// The items zip left out of the archive at `made`: each staged name must be
+// a member of its own, as a file or link, or as a folder with a final "/".
+std::optional<QString> leftOut(const QString& made, const QStringList& names)
+{
+    const std::optional<QList<QByteArray>> members = Archive::zipMemberNames(made);
+    if (!members)
+        return localized("zip wrote no readable archive.");
+    const QSet<QByteArray> present(members->cbegin(), members->cend());
+    QStringList missing;
+    for (const QString& name : names) {
+        const QByteArray member = nativePath(name);
+        if (!present.contains(member) && !present.contains(member + '/'))
+            missing.append(u'“' + name + u'”');
+    }
+    if (missing.isEmpty())
+        return std::nullopt;
+    return localized("zip left out %1.").arg(missing.join(QStringLiteral(", ")));
 }
 
 // The compressed size of a single item would under-count it, so the bar
@@ -128,14 +166,15 @@ void showRead(OperationProgress& progress, qint64 done, qint64 denominator)
 }
 
 // Gives the finished archive its name with a rename that fails rather than
-// replace what may have taken the name while zip ran.
-std::optional<QUrl> moveIntoPlace(const QString& made, const QUrl& archive)
+// replace what may have taken the name while zip ran; the reason when it
+// could not.
+std::optional<QString> moveIntoPlace(const QString& made, const QUrl& archive)
 {
     try {
         FileCopier::move(fileURL(made), archive, {}, {});
-        return archive;
-    } catch (const Error&) {
         return std::nullopt;
+    } catch (const Error& error) {
+        return error.message();
     }
 }
 
@@ -156,11 +195,11 @@ QCoro::Task<std::optional<QUrl>> compress(QList<QUrl> items, QUrl destination,
     const qint64 total = co_await sizing;
     const qint64 denominator = total >= 2 ? total : 1;
 
-    QFuture<std::optional<Archive::Staging>> staging =
-        QtConcurrent::run([items] { return stageCopies(items); });
-    const std::optional<Archive::Staging> staged = co_await staging;
-    if (!staged)
-        co_return std::nullopt;
+    QFuture<Staged> staging = QtConcurrent::run([items] { return stageCopies(items); });
+    const Staged stagedItems = co_await staging;
+    if (!stagedItems.staging)
+        throw CompressError(failedSentence(archive, stagedItems.problem));
+    const Archive::Staging* staged = &*stagedItems.staging;
 
     progress.start(localized(QStringLiteral("Compressing %1")).arg(lastPathComponent(archive)));
     // zip writes its archive, and its own temporary file, in a private
@@ -168,15 +207,18 @@ QCoro::Task<std::optional<QUrl>> compress(QList<QUrl> items, QUrl destination,
     // there goes with the folder.
     QTemporaryDir work(QDir(folder).filePath(QStringLiteral(".Tarnwick-zip-XXXXXX")));
     ZipDots dots;
-    std::optional<qint32> status;
+    const QString made = work.filePath(lastPathComponent(archive));
+    std::optional<QString> failure = localized("no private folder could be made beside it.");
     if (work.isValid() && dots.isOpen()) {
-        const QString made = work.filePath(lastPathComponent(archive));
-        QStringList arguments{QStringLiteral("-r"), QStringLiteral("-q"), QStringLiteral("-dg"),
-                              QStringLiteral("-ds"), QStringLiteral("1m"), made};
+        // -y packs links as links; -MM fails on an item zip cannot read
+        // instead of passing over it.
+        QStringList arguments{QStringLiteral("-r"), QStringLiteral("-q"), QStringLiteral("-y"),
+                              QStringLiteral("-MM"), QStringLiteral("-dg"), QStringLiteral("-ds"),
+                              QStringLiteral("1m"), made};
         for (const QString& name : staged->names)
             arguments.append(QStringLiteral("./") + name);
         const std::shared_ptr<CancelFlag> cancel = progress.cancelFlag();
-        QFuture<std::optional<qint32>> running =
+        QFuture<std::optional<QString>> running =
             QtConcurrent::run([arguments, cwd = localPath(staged->cwd), output = dots.writeEnd(),
                                cancel] { return runZip(arguments, cwd, output, cancel); });
         // Reports once before looking whether zip is still running, so even
@@ -188,19 +230,25 @@ QCoro::Task<std::optional<QUrl>> compress(QList<QUrl> items, QUrl destination,
                 break;
             co_await QCoro::sleepFor(kPollInterval);
         }
-        status = co_await running;
+        failure = co_await running;
+        if (!failure)
+            failure = leftOut(made, staged->names);
     }
 
-    std::optional<QUrl> result;
-    if (status == 0 && !progress.cancelFlag()->isCancelled())
-        result = moveIntoPlace(work.filePath(lastPathComponent(archive)), archive);
-    if (result) {
+    const bool cancelled = progress.cancelFlag()->isCancelled();
+    if (!failure && !cancelled)
+        failure = moveIntoPlace(made, archive);
+    if (!failure && !cancelled) {
         progress.setDetail(localized(QStringLiteral("Done")));
         progress.setFraction(1.0);
     }
     progress.finish();
     staged->cleanUp();
-    co_return result;
+    if (cancelled)
+        co_return std::nullopt;
+    if (failure)
+        throw CompressError(failedSentence(archive, *failure));
+    co_return archive;
 }
 
 qint64 totalSize(const QList<QUrl>& urls)

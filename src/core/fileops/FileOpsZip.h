@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/jobs/OperationProgress.h"
+#include "platform/Error.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -12,6 +13,12 @@
 // with the system's zip program.
 namespace tarnwick::FileOps {
 
+// An archive could not be made; the sentence names it and says why.
+class CompressError : public Error {
+public:
+    using Error::Error;
+};
+
 // Packs `items` into a ZIP archive in the folder `destination` and answers
 // the archive's URL, or nothing when nothing was made. The archive is named
 // after the single item without its extension ("Report.pdf" and the folder
@@ -20,15 +27,22 @@ namespace tarnwick::FileOps {
 // replaced, not even when it is taken while zip runs. Every item is packed
 // at the top of the archive under its own name, a folder with everything in
 // it; items from several folders, or whose names clash, are staged first
-// (Archive::stage).
+// (Archive::stage). Symbolic links are packed as links, so a relative one
+// means the same inside the archive wherever the items came from.
+//
+// Every item must reach the archive: zip is told to fail rather than pass
+// over an item it cannot read, any warning of zip's counts as a failure, and
+// the finished archive's members are checked against the items before it
+// takes its name.
 //
 // Started on the main thread with nothing running on `progress`, which
 // must outlive the task; it waits for the sizes, the staging and zip
 // without blocking. While zip runs, `progress` shows "Compressing" and the
 // archive's name, the bytes read out of the items' total and a fraction
 // that stays at most 0.99 until zip has succeeded; the cancel flag stops
-// zip. A failed, refused or cancelled run answers nothing and leaves no
-// archive and no temporary folder behind; nothing is said to the user.
+// zip. An empty list answers nothing at once, and so does a cancelled run.
+// A failed or refused run throws CompressError. Neither leaves an archive
+// or a temporary folder behind.
 QCoro::Task<std::optional<QUrl>> compress(QList<QUrl> items, QUrl destination,
                                           OperationProgress& progress);
 

@@ -10,6 +10,13 @@
 namespace tarnwick::FileOps {
 namespace {
 
+// Any directory entry takes its name, a dangling link included: an item
+// made under that name would fail or land behind the link.
+bool existsAsEntry(const QString& path)
+{
+    return entryStatus(nativePath(path)).has_value();
+}
+
 // The folder part keeps its final "/", so a name appends to it as it is.
 struct PathParts {
     QString folder;
@@ -22,16 +29,6 @@ PathParts split(const QString& path)
     return {path.left(slash + 1), path.sliced(slash + 1)};
 }
 
-bool existsFollowingLinks(const QString& path)
-{
-    return placeIdentity(nativePath(path)).has_value();
-}
-
-bool existsAsEntry(const QString& path)
-{
-    return entryStatus(nativePath(path)).has_value();
-}
-
 QString withExtension(const QString& stem, const QString& extension)
 {
     return extension.isEmpty() ? stem : stem + u'.' + extension;
@@ -42,14 +39,14 @@ QString withExtension(const QString& stem, const QString& extension)
 QUrl duplicateURL(const QUrl& url)
 {
     const QString path = standardizedPath(url);
-    if (!existsFollowingLinks(path))
+    if (!existsAsEntry(path))
         return url;
     const auto [folder, name] = split(path);
     const QString extension = pathExtension(name);
     const QString base = extension.isEmpty() ? name : name.chopped(extension.size() + 1);
 
     QString candidate = folder + withExtension(base + QStringLiteral(" copy"), extension);
-    for (qint64 number = 2; existsFollowingLinks(candidate); ++number)
+    for (qint64 number = 2; existsAsEntry(candidate); ++number)
         candidate = folder
             + withExtension(base + QStringLiteral(" copy ") + QString::number(number), extension);
     return fileURL(candidate);

@@ -1,5 +1,7 @@
 #include "core/journal/OperationJournal.h"
 
+#include "platform/files/FileSystem.h"
+#include "platform/files/NativePath.h"
 #include "platform/store/AppFolders.h"
 #include "platform/store/JsonFile.h"
 #include "platform/text/Localization.h"
@@ -111,6 +113,7 @@ void OperationJournal::load()
     const JsonFile::Loaded loaded = journalFile.load();
     if (!loaded.setAsidePath.isEmpty()) {
         loadProblem_ = keptAsideProblem(loaded.setAsidePath);
+        qCWarning(lcJournal) << *loadProblem_;
         return;
     }
     if (!loaded.document.isNull()) {
@@ -133,8 +136,6 @@ void OperationJournal::load()
     }
     qCWarning(lcJournal) << *loadProblem_;
 }
-
-std::optional<QString> OperationJournal::takeLoadProblem() { return std::exchange(loadProblem_, std::nullopt); }
 
 void OperationJournal::add(const JournalEntry& entry)
 {
@@ -188,10 +189,25 @@ void OperationJournal::scheduleSave()
     QTimer::singleShot(kSaveDelay, this, [this] { save(false); });
 }
 
+bool OperationJournal::mayWrite()
+{
+    if (writable_)
+        return true;
+    // Anything at the path, the damaged file or whatever replaced it, is not
+    // ours to overwrite.
+    if (entryStatus(nativePath(file_)))
+        return false;
+    writable_ = true;
+    loadProblem_.reset();
+    qCInfo(lcJournal) << "the unreadable journal" << file_ << "has gone; saving resumes";
+    Q_EMIT loadProblemChanged();
+    return true;
+}
+
 void OperationJournal::save(bool sync)
 {
     saveScheduled_ = false;
-    if (!writable_)
+    if (!mayWrite())
         return;
     writer_.start([this, snapshot = entries_, file = file_] {
         if (write(snapshot, file))

@@ -22,7 +22,10 @@ namespace tarnwick {
 //
 // A file that cannot be read is never emptied or overwritten: it is kept
 // aside next to the journal ("journal.json.bad-<time>") and a new journal
-// starts; takeLoadProblem() gives the sentence that tells the user.
+// starts. When it cannot even be kept aside it stays where it is and nothing
+// is saved over it; saving resumes once nothing is at the journal's path any
+// more (the user moved the file away). loadProblem() holds the sentence that
+// tells the user, from the load until that file has gone; it is logged too.
 class OperationJournal : public QObject {
     Q_OBJECT
 public:
@@ -61,23 +64,28 @@ public:
     void flush() { save(true); }
 
     // The sentence telling the user the journal file could not be read and
-    // where it was kept; given once, nothing afterwards.
-    std::optional<QString> takeLoadProblem();
+    // where it was kept, or that it was left in place; nothing when the file
+    // was read or has gone since.
+    const std::optional<QString>& loadProblem() const { return loadProblem_; }
 
 Q_SIGNALS:
     void entriesChanged();
+    // loadProblem() changed.
+    void loadProblemChanged();
     // A write reached the disk (delivered on the main thread).
     void saved();
 
 private:
     void load();
     void scheduleSave();
+    // Whether a save may write the file now.
+    bool mayWrite();
 
     QList<JournalEntry> entries_;
     QString file_;
     bool saveScheduled_ = false;
-    // False while a damaged file that could not be set aside still stands at
-    // `file_`: it is not overwritten.
+    // False while a damaged file that could not be set aside may still stand
+    // at `file_`: it is not overwritten.
     bool writable_ = true;
     std::optional<QString> loadProblem_;
     QThreadPool writer_; // one thread: writes reach the disk in order

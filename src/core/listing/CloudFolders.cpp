@@ -1,6 +1,7 @@
 #include "core/listing/CloudFolders.h"
 
 #include "platform/files/NativePath.h"
+#include "platform/store/XdgFolders.h"
 
 #include <QDir>
 
@@ -12,8 +13,7 @@ namespace {
 
 QString gvfsMounts()
 {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    return (runtime.isEmpty() ? QStringLiteral("/run/user/%1").arg(getuid()) : QDir::cleanPath(runtime))
+    return XdgFolders::runtimeDir().value_or(QStringLiteral("/run/user/%1").arg(getuid()))
         + QStringLiteral("/gvfs/");
 }
 

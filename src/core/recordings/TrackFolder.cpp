@@ -7,7 +7,7 @@ namespace tarnwick::FileOps {
 
 QUrl trackFolder()
 {
-    return fileURL(AppFolders::applicationData() + QStringLiteral("/Recording Tracks"));
+    return fileURL(AppFolders::applicationDataPath() + QStringLiteral("/Recording Tracks"));
 }
 
 } // namespace tarnwick::FileOps

@@ -1,11 +1,12 @@
 #include "platform/files/ContentTypes.h"
 
+#include "platform/store/XdgFolders.h"
+
 #include <QFile>
 #include <QMimeDatabase>
 #include <QMimeType>
 #include <QRegularExpression>
 #include <QSet>
-#include <QStandardPaths>
 #include <QStringList>
 
 #include <algorithm>
@@ -98,9 +99,8 @@ private:
         // higher priority withdraws: a pattern too many only makes the shared
         // answers finer, never wrong.
         QStringList others;
-        const QStringList lists = QStandardPaths::locateAll(QStandardPaths::GenericDataLocation,
-                                                            QStringLiteral("mime/globs2"));
-        for (const QString& list : lists) {
+        for (const QString& dataFolder : QStringList{XdgFolders::dataHome()} + XdgFolders::dataDirs()) {
+            const QString list = dataFolder + QStringLiteral("/mime/globs2");
             QFile file(list);
             if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
                 continue;

@@ -14,7 +14,17 @@ namespace {
 Q_LOGGING_CATEGORY(lcDefaults, "tarnwick.defaults")
 
 // JSON has no binary type: data values are stored as {"$data": "<base64>"}.
+// So that no dictionary is ever read back as data, every dictionary key that
+// begins with "$" is stored with one "$" more.
 const QString kDataTag = QStringLiteral("$data");
+const QChar kMarker = u'$';
+
+QString escapedKey(const QString& key) { return key.startsWith(kMarker) ? kMarker + key : key; }
+
+QString unescapedKey(const QString& key)
+{
+    return key.startsWith(QStringLiteral("$$")) ? key.sliced(1) : key;
+}
 
 // Values are kept in one canonical form per type, so that comparisons and
 // readers do not depend on whether a caller passed an int or a qint64.
@@ -74,7 +84,7 @@ QJsonValue toJson(const QVariant& value)
         QJsonObject object;
         const QVariantMap map = value.toMap();
         for (auto it = map.cbegin(); it != map.cend(); ++it)
-            object.insert(it.key(), toJson(it.value()));
+            object.insert(escapedKey(it.key()), toJson(it.value()));
         return object;
     }
     default:
@@ -97,7 +107,7 @@ QVariant fromJson(const QJsonValue& json)
             return QByteArray::fromBase64(object.value(kDataTag).toString().toLatin1());
         QVariantMap map;
         for (auto it = object.begin(); it != object.end(); ++it)
-            map.insert(it.key(), fromJson(it.value()));
+            map.insert(unescapedKey(it.key()), fromJson(it.value()));
         return map;
     }
     case QJsonValue::Null:
@@ -141,8 +151,17 @@ void Defaults::open(const QString& filePath)
 void Defaults::load()
 {
     values_.clear();
-    const JsonFile::Loaded loaded = JsonFile(filePath_, QStringLiteral(".broken-")).load();
+    const JsonFile file(filePath_, QStringLiteral(".broken-"));
+    const JsonFile::Loaded loaded = file.load();
     writable_ = !loaded.leftInPlace;
+    // Valid JSON that holds no settings is kept aside like a damaged file.
+    if (!loaded.document.isNull() && !loaded.document.isObject()) {
+        writable_ = file.setAside().has_value();
+        if (!writable_)
+            qCWarning(lcDefaults) << "the settings file" << filePath_
+                                  << "holds no settings and cannot be set aside; it is left in place";
+        return;
+    }
     const QJsonObject object = loaded.document.object();
     for (auto it = object.begin(); it != object.end(); ++it) {
         QVariant value = fromJson(it.value());

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <limits>
@@ -65,6 +66,10 @@ QString countPhrase(qint64 count, const QString& one, const std::optional<QStrin
     const QString localeNumber = QLocale().toString(count);
     QString formatted = translation;
     formatted.replace(QStringLiteral("%lld"), localeNumber);
+    // Qt has already written the count of a "%n" form, as a plain number of
+    // at most int's size; it becomes the locale's rendering of the real count.
+    formatted.replace(QRegularExpression(QStringLiteral("(?<![0-9])%1(?![0-9])").arg(pluralCount)),
+                      localeNumber);
     if (numberText) {
         const qsizetype at = formatted.indexOf(localeNumber, 0, Qt::CaseSensitive);
         if (at >= 0)

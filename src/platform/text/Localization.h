@@ -22,6 +22,9 @@ QString localized(const QString& text);
 // "3 files": the count and its noun, translated under the key "%lld " + one.
 // `other` is the plural noun (one + "s" when absent); `numberText` is the
 // count in the form to show (grouped, zero-padded), the plain number otherwise.
+// In a translation, "%lld" and Qt's plural "%n" both show the count in the
+// locale's form ("1,234" in American English); with `numberText` its first
+// rendering shows that instead.
 QString countPhrase(qint64 count, const QString& one,
                     const std::optional<QString>& other = std::nullopt,
                     const std::optional<QString>& numberText = std::nullopt);

@@ -1,14 +1,17 @@
 #include "platform/trash/Trash.h"
 
+#include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
+#include "platform/store/XdgFolders.h"
 #include "platform/text/Localization.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
+#include <QSaveFile>
 
 #include <cerrno>
+#include <climits>
 #include <optional>
 
 #include <fcntl.h>
@@ -75,7 +78,7 @@ struct TrashPlace {
 // Sets errno and returns nothing when the item's volume offers no trash.
 std::optional<TrashPlace> trashFor(const QString& parent, dev_t device)
 {
-    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QString dataHome = XdgFolders::dataHome();
     QDir().mkpath(dataHome);
     if (deviceOf(dataHome) == device) {
         const QString home = dataHome + QStringLiteral("/Trash");
@@ -101,14 +104,64 @@ std::optional<TrashPlace> trashFor(const QString& parent, dev_t device)
     return TrashPlace{own, top};
 }
 
-// "name", then "name 2", "name 3", ... with the number before the extension.
-QString numberedName(const QString& name, int number)
+const QLatin1StringView kInfoSuffix(".trashinfo");
+
+// "name", then "name 2", "name 3", ... with the number before the extension,
+// cut short where the info file's name ("<name>.trashinfo") would pass the
+// file system's limit on a name; the info file keeps the original path.
+// The stem gives way, or the whole name when the extension is most of it.
+QString nameInTrash(const QString& name, int number)
 {
-    if (number == 1)
-        return name;
     const qsizetype dot = name.lastIndexOf(u'.');
-    const qsizetype cut = dot > 0 ? dot : name.size();
-    return name.left(cut) + u' ' + QString::number(number) + name.mid(cut);
+    const qsizetype budget = NAME_MAX - kInfoSuffix.size();
+    const QString numberText = number == 1 ? QString() : u' ' + QString::number(number);
+    qsizetype cut = dot > 0 ? dot : name.size();
+    if (nativePath(name.mid(cut)).size() > budget / 2)
+        cut = name.size();
+    QString stem = name.left(cut);
+    const QString tail = numberText + name.mid(cut);
+    while (!stem.isEmpty() && nativePath(stem + tail).size() > budget)
+        stem.chop(stem.size() > 1 && stem.back().isLowSurrogate() ? 2 : 1);
+    return stem + tail;
+}
+
+// The disk space a folder and everything in it takes, counted in blocks as
+// `du -B1` counts it.
+qint64 diskUsage(const QByteArray& folder)
+{
+    qint64 total = entryStatus(folder).value_or(EntryStatus{}).allocatedSize;
+    walkTree(folder, [&total](const TreeEntry& entry) {
+        total += entryStatus(entry.path).value_or(EntryStatus{}).allocatedSize;
+        return true;
+    });
+    return total;
+}
+
+// Records a trashed folder in the trash's size cache, "directorysizes": one
+// line "<size> <info file's mtime> <percent-encoded name>" per folder. The
+// lines other programs wrote stay; one for the same name is stale and goes.
+// The file is replaced whole by a rename, so no reader sees half of it. A
+// failure only leaves the cache behind, which readers recompute.
+void recordFolderSize(const QString& root, const QString& trashedName, const QByteArray& infoPath)
+{
+    struct stat info;
+    if (::stat(infoPath.constData(), &info) != 0)
+        return;
+    const QByteArray encodedName = QUrl::toPercentEncoding(trashedName);
+    const QString cachePath = root + QStringLiteral("/directorysizes");
+    QByteArray lines;
+    QFile existing(cachePath);
+    if (existing.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : existing.readAll().split('\n')) {
+            if (!line.isEmpty() && line.split(' ').value(2) != encodedName)
+                lines += line + '\n';
+        }
+    }
+    lines += QByteArray::number(diskUsage(nativePath(root + QStringLiteral("/files/") + trashedName))) + ' '
+        + QByteArray::number(qint64(info.st_mtime)) + ' ' + encodedName + '\n';
+    QSaveFile cache(cachePath);
+    if (cache.open(QIODevice::WriteOnly) && cache.write(lines) == lines.size())
+        cache.commit();
 }
 
 QByteArray trashInfo(const QString& originalPath)
@@ -161,13 +214,13 @@ QUrl trashItemReturningURL(const QUrl& url)
     // The info file is created first and exclusively: it reserves the name, so
     // two programs trashing items of the same name never collide.
     for (int number = 1;; ++number) {
-        const QString trashedName = numberedName(name, number);
+        const QString trashedName = nameInTrash(name, number);
         const QString target = trash->root + QStringLiteral("/files/") + trashedName;
         struct stat existing;
         if (::lstat(nativePath(target).constData(), &existing) == 0)
             continue;
         const QByteArray infoPath =
-            nativePath(trash->root + QStringLiteral("/info/") + trashedName + QStringLiteral(".trashinfo"));
+            nativePath(trash->root + QStringLiteral("/info/") + trashedName + kInfoSuffix);
         const int descriptor = ::open(infoPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (descriptor < 0 && errno == EEXIST)
             continue;
@@ -185,6 +238,8 @@ QUrl trashItemReturningURL(const QUrl& url)
             ::unlink(infoPath.constData());
             fail(name, renameError);
         }
+        if (S_ISDIR(item.st_mode))
+            recordFolderSize(trash->root, trashedName, infoPath);
         return fileURL(target);
     }
 }

@@ -17,8 +17,12 @@
 // - The item itself moves, by rename: a symbolic link is trashed as the link
 //   (also when its target is missing), never its target.
 // - Each trashed item gets its own name under files/ (the original name, or
-//   the name with a number when that is taken) and an info file recording its
-//   original path and the deletion time, so nothing trashed earlier is replaced.
+//   the name with a number when that is taken, shortened where the info
+//   file's name would be too long for the file system) and an info file
+//   recording its original path and the deletion time, so nothing trashed
+//   earlier is replaced.
+// - A trashed folder is added to the trash's "directorysizes" cache, whose
+//   other lines stay as they are.
 // - The call runs on the calling thread and keeps no state.
 namespace tarnwick {
 

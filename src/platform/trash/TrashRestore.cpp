@@ -1,10 +1,10 @@
 #include "platform/trash/TrashRestore.h"
 
 #include "platform/files/NativePath.h"
+#include "platform/store/XdgFolders.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,8 +18,7 @@ QString canonical(const QString& path) { return QFileInfo(path).canonicalFilePat
 // user on another volume.
 bool isTrashRoot(const QString& root)
 {
-    const QString home =
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
+    const QString home = XdgFolders::dataHome() + QStringLiteral("/Trash");
     if (root == canonical(home))
         return true;
     const QFileInfo info(root);

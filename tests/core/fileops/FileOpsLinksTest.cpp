@@ -44,6 +44,21 @@ TEST_F(FileOpsLinksTest, AliasesAreLinksNamedByTheCopyRuleAndGoneItemsArePassedO
     EXPECT_EQ(QDir(temp / "docs").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size(), 5);
 }
 
+TEST_F(FileOpsLinksTest, ADanglingLinkTakesTheAliasNameAndIsLeftAlone)
+{
+    temp.file("docs/Report.pdf", "r");
+    QFile::link(temp / "nowhere", temp / "docs/Report.pdf alias");
+
+    FileOps::makeAliases({url("docs/Report.pdf")}, url("docs"));
+
+    EXPECT_EQ(QFileInfo(temp / "docs/Report.pdf alias").symLinkTarget(), temp / "nowhere");
+    QStringList made = QDir(temp / "docs").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+    made.removeAll("Report.pdf");
+    made.removeAll("Report.pdf alias");
+    ASSERT_EQ(made.size(), 1) << "no alias was made beside the dangling one";
+    EXPECT_EQ(QFileInfo(temp / "docs/" + made.front()).symLinkTarget(), temp / "docs/Report.pdf");
+}
+
 TEST_F(FileOpsLinksTest, CopiedPathsAreOneALineAndAnEmptySelectionOnlyBeeps)
 {
     FileOps::copyPaths({QUrl::fromLocalFile("/data/a.txt"), QUrl::fromLocalFile("/data/b folder"),

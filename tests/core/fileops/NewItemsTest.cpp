@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace tarnwick;
@@ -94,21 +96,67 @@ TEST_F(NewItemsTest, DuplicateCopiesEachItemNextToItselfAndRecordsThemInOrder)
 TEST_F(NewItemsTest, DuplicatePassesOverItemsThatCannotBeCopiedAndRecordsOnlyTheOthers)
 {
     temp.file("Report.pdf", "report");
-    QFile::link(temp / "elsewhere/ghost.pdf", temp / "Report copy.pdf"); // free for the copy rule
     temp.file("Notes.txt", "notes");
-    QFile::link(temp / "nowhere", temp / "Dangling");
+    ScriptedFaults faults;
+    faults.fail(FileSystemFaults::Call::read, temp / "Report.pdf", EIO);
 
-    FileOps::duplicate({url("Missing.txt"), url("Report.pdf"), url("Dangling"), url("Notes.txt")}, journal);
+    FileOps::duplicate({url("Missing.txt"), url("Report.pdf"), url("Notes.txt")}, journal);
 
-    EXPECT_EQ(QFileInfo(temp / "Report copy.pdf").symLinkTarget(), temp / "elsewhere/ghost.pdf");
-    EXPECT_FALSE(QFileInfo::exists(temp / "elsewhere")) << "the copy went through the link";
-    EXPECT_EQ(names(), (QStringList{"Dangling", "Notes copy.txt", "Notes.txt", "Report copy.pdf", "Report.pdf"}));
+    EXPECT_EQ(names(), (QStringList{"Notes copy.txt", "Notes.txt", "Report.pdf"}));
     ASSERT_EQ(recorded().size(), 1);
     EXPECT_EQ(recorded().first().items, (QList<Item>{{.from = temp / "Notes.txt", .to = temp / "Notes copy.txt"}}));
 
-    FileOps::duplicate({url("Missing.txt"), url("Report.pdf"), url("Dangling")}, journal);
+    FileOps::duplicate({url("Missing.txt"), url("Report.pdf")}, journal);
     EXPECT_EQ(recorded().size(), 1) << "nothing copied, nothing recorded";
     EXPECT_EQ(beeps, 0) << "a duplicate fails without a sound";
+}
+
+TEST_F(NewItemsTest, ADanglingLinkTakesItsNameAndIsNeverWrittenThrough)
+{
+    // Each new item is made next to a link to nothing that holds its first name.
+    const struct {
+        const char* what;
+        const char* dangling;
+        std::function<std::optional<QUrl>()> make;
+        const char* made;
+    } cases[] = {
+        {"duplicate", "Report copy.pdf",
+         [this]() -> std::optional<QUrl> {
+             temp.file("duplicate/Report.pdf", "report");
+             FileOps::duplicate({url("duplicate/Report.pdf")}, journal);
+             return url("duplicate/Report copy 2.pdf");
+         },
+         "Report copy 2.pdf"},
+        {"new folder", "Projects", [this] { return FileOps::newFolder("Projects", url("new folder"), journal); },
+         "Projects copy"},
+        {"new text file", "plan.txt", [this] { return FileOps::newTextFile("plan", url("new text file")); },
+         "plan copy.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        temp.folder(c.what);
+        QFile::link(temp / "elsewhere", temp / c.what + "/" + c.dangling);
+
+        const std::optional<QUrl> made = c.make();
+
+        ASSERT_TRUE(made);
+        EXPECT_EQ(*made, url(QString(c.what) + "/" + c.made));
+        EXPECT_TRUE(QFileInfo::exists(made->toLocalFile()));
+        EXPECT_EQ(QFileInfo(temp / c.what + "/" + c.dangling).symLinkTarget(), temp / "elsewhere");
+        EXPECT_FALSE(QFileInfo::exists(temp / "elsewhere")) << "an item was made through the link";
+    }
+    EXPECT_EQ(beeps, 0);
+}
+
+TEST_F(NewItemsTest, DuplicatingADanglingLinkCopiesTheLink)
+{
+    QFile::link(temp / "nowhere", temp / "Dangling");
+
+    FileOps::duplicate({url("Dangling")}, journal);
+
+    EXPECT_EQ(QFileInfo(temp / "Dangling copy").symLinkTarget(), temp / "nowhere");
+    ASSERT_EQ(recorded().size(), 1);
+    EXPECT_EQ(recorded().first().items, (QList<Item>{{.from = temp / "Dangling", .to = temp / "Dangling copy"}}));
 }
 
 TEST_F(NewItemsTest, DuplicateRemovesWhatAFailedCopyMade)
@@ -145,13 +193,12 @@ TEST_F(NewItemsTest, NewFolderTakesTheNextFreeCopyNameAndRecordsItsFinalPath)
 TEST_F(NewItemsTest, NewFolderThatCannotBeMadeBeepsAndLeavesNoTrace)
 {
     temp.folder("Work");
-    // A link to nothing leaves its name free, and the creation then refuses it.
-    QFile::link(temp / "elsewhere", temp / "Work/Projects");
+    temp.file("Work/Projects", "a file");
     const struct {
         QString name;
         QString folder;
     } cases[] = {
-        {"Projects", "Work"},  {"Projects", "Missing"}, {"", "Work"},
+        {"Projects", "Missing"}, {"", "Work"},
         {".", "Work"},         {"..", "Work"},          {"a/b", "Work"},
         {"../Escape", "Work"},
     };
@@ -193,11 +240,11 @@ TEST_F(NewItemsTest, NewTextFileTrimsTheNameAddsTxtAndNeverTakesAUsedName)
 TEST_F(NewItemsTest, NewTextFileThatCannotBeMadeBeepsAndWritesNothing)
 {
     temp.file("Work/keep.txt", "kept");
-    QFile::link(temp / "elsewhere.txt", temp / "Work/plan.txt");
+    temp.file("Work/plan.txt", "a plan");
     const struct {
         QString name;
         QString folder;
-    } cases[] = {{"plan", "Work"}, {"plan", "Missing"}, {"a/b", "Work"}, {"../escape.txt", "Work"}};
+    } cases[] = {{"plan", "Missing"}, {"a/b", "Work"}, {"../escape.txt", "Work"}};
     int expectedBeeps = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.toStdString() + " in " + c.folder.toStdString());

@@ -19,12 +19,32 @@
 #include <random>
 #include <vector>
 
+#include <sys/stat.h>
+
 using namespace tarnwick;
 using namespace tarnwick::test;
 
 namespace {
 
 constexpr qint64 kMiB = 1024 * 1024;
+
+struct Outcome {
+    std::optional<QUrl> archive;
+    std::optional<QString> failure;
+};
+
+// QCoro::waitFor never returns from a task that throws, so the failure is
+// caught inside a coroutine of its own.
+QCoro::Task<Outcome> outcomeOf(QList<QUrl> urls, QUrl destination, OperationProgress& progress)
+{
+    try {
+        QCoro::Task<std::optional<QUrl>> task = FileOps::compress(std::move(urls), std::move(destination), progress);
+        std::optional<QUrl> archive = co_await task;
+        co_return Outcome{std::move(archive), std::nullopt};
+    } catch (const FileOps::CompressError& error) {
+        co_return Outcome{std::nullopt, error.message()};
+    }
+}
 
 class ZipPackingTest : public TempFolderTest {
 protected:
@@ -38,12 +58,15 @@ protected:
 
     QUrl url(const QString& relative) const { return QUrl::fromLocalFile(temp / relative); }
 
+    // The archive made; a failure's sentence is kept in `failure`.
     std::optional<QUrl> compress(const QStringList& items, const QString& destination)
     {
         QList<QUrl> urls;
         for (const QString& item : items)
             urls.append(url(item));
-        return QCoro::waitFor(FileOps::compress(urls, url(destination), progress));
+        Outcome outcome = QCoro::waitFor(outcomeOf(urls, url(destination), progress));
+        failure = outcome.failure;
+        return outcome.archive;
     }
 
     static QByteArray run(const QStringList& arguments, int* status = nullptr)
@@ -108,6 +131,7 @@ protected:
     std::vector<double> fractions;
     TmpDirOverride tmp{temp / "tmp"};
     int unpackings = 0;
+    std::optional<QString> failure;
 };
 
 TEST_F(ZipPackingTest, PacksOneItemUnderItsOwnNameAndNeverReplacesAnArchive)
@@ -239,6 +263,7 @@ TEST_F(ZipPackingTest, CancellingStopsZipAndLeavesNoArchiveAndNoStaging)
     });
 
     EXPECT_EQ(compress({"one/big.bin", "two/small.txt"}, "one"), std::nullopt);
+    EXPECT_FALSE(failure) << "a cancelled run is no failure";
 
     // The run was stopped on the strength of zip's own dots.
     ASSERT_FALSE(detailAtCancel.isEmpty()) << "zip finished before any progress was counted";
@@ -260,17 +285,25 @@ TEST_F(ZipPackingTest, AFailedRunMakesNothingAndShowsProgressOnlyOnceZipIsAboutT
         QStringList items;
         QString destination;
         bool showsProgress;
+        const char* archive; // named in the failure; none when nothing fails
     };
     const std::vector<Case> cases{
-        {"nothing selected", {}, "docs", false},
-        {"staging fails", {"docs/kept.txt", "elsewhere/gone.txt"}, "docs", false},
-        {"zip finds nothing to pack", {"docs/gone-1", "docs/gone-2"}, "docs", true},
-        {"the destination is missing", {"docs/kept.txt"}, "docs/nowhere", true},
+        {"nothing selected", {}, "docs", false, nullptr},
+        {"staging fails", {"docs/kept.txt", "elsewhere/gone.txt"}, "docs", false, "Archive.zip"},
+        {"zip finds nothing to pack", {"docs/gone-1", "docs/gone-2"}, "docs", true, "Archive.zip"},
+        {"the destination is missing", {"docs/kept.txt"}, "docs/nowhere", true, "kept.zip"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const qint64 generation = progress.generation();
         EXPECT_EQ(compress(c.items, c.destination), std::nullopt);
+        if (c.archive) {
+            ASSERT_TRUE(failure);
+            EXPECT_TRUE(failure->startsWith(QStringLiteral("The archive “%1” could not be made: ").arg(c.archive)))
+                << failure->toStdString();
+        } else {
+            EXPECT_FALSE(failure);
+        }
 
         EXPECT_EQ(progress.generation(), generation + (c.showsProgress ? 1 : 0));
         EXPECT_FALSE(progress.isRunning());
@@ -278,6 +311,73 @@ TEST_F(ZipPackingTest, AFailedRunMakesNothingAndShowsProgressOnlyOnceZipIsAboutT
         EXPECT_EQ(entries("docs"), QStringList{"kept.txt"});
         EXPECT_TRUE(tmp.entries().isEmpty());
     }
+}
+
+TEST_F(ZipPackingTest, LinksArePackedAsLinksWhereverTheItemsComeFrom)
+{
+    temp.file("one/a.jpg", "a");
+    QFile::link("a.jpg", temp / "one/latest");
+    temp.file("one/Photos/b.jpg", "b");
+    QFile::link("b.jpg", temp / "one/Photos/newest");
+    QFile::link("../a.jpg", temp / "one/Photos/up");
+    temp.file("two/notes.txt", "notes");
+    struct Case {
+        const char* what;
+        QStringList items;
+        QString destination;
+    };
+    const std::vector<Case> cases{
+        {"staged from two folders", {"one/latest", "one/Photos", "two/notes.txt"}, "two"},
+        {"in place", {"one/latest", "one/Photos"}, "one"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<QUrl> archive = compress(c.items, c.destination);
+
+        ASSERT_TRUE(archive) << failure.value_or("").toStdString();
+        EXPECT_TRUE(passesUnzipTest(*archive));
+        const QStringList names = members(*archive);
+        for (const char* member : {"latest", "Photos/newest", "Photos/up"})
+            EXPECT_TRUE(names.contains(member)) << member << " is missing from " << names.join(", ").toStdString();
+        const QString out = temp / QStringLiteral("unpacked %1").arg(++unpackings);
+        int status = -1;
+        run({"-q", archive->toLocalFile(), "-d", out}, &status);
+        ASSERT_EQ(status, 0);
+        EXPECT_EQ(QFile::symLinkTarget(out + "/latest"), out + "/a.jpg");
+        EXPECT_EQ(QFile::symLinkTarget(out + "/Photos/newest"), out + "/Photos/b.jpg");
+        EXPECT_EQ(QFile::symLinkTarget(out + "/Photos/up"), out + "/a.jpg");
+        EXPECT_TRUE(tmp.entries().isEmpty());
+    }
+}
+
+TEST_F(ZipPackingTest, AnItemZipPassesOverIsAFailureAndLeavesNoArchive)
+{
+    temp.file("docs/a.txt", "a");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(temp / "docs/pipe").constData(), 0600), 0);
+    temp.file("other/b.txt", "b");
+    const QStringList selections[] = {{"docs/a.txt", "docs/pipe"}, {"docs/pipe", "other/b.txt"}};
+    for (const QStringList& items : selections) {
+        SCOPED_TRACE(items.join(", ").toStdString());
+        EXPECT_EQ(compress(items, "docs"), std::nullopt) << "the archive was reported as made";
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(*failure, "The archive “Archive.zip” could not be made: zip left out “pipe”.");
+        EXPECT_FALSE(progress.isRunning());
+        EXPECT_FALSE(details.contains("Done"));
+        EXPECT_EQ(entries("docs"), QStringList{"a.txt"}); // the pipe is a system entry, not listed
+        EXPECT_TRUE(QFileInfo(temp / "docs/pipe").exists());
+        EXPECT_TRUE(tmp.entries().isEmpty());
+    }
+}
+
+TEST_F(ZipPackingTest, ADanglingLinkTakesTheArchiveName)
+{
+    temp.file("docs/Report.pdf", "report");
+    QFile::link(temp / "nowhere.zip", temp / "docs/Report.zip");
+
+    EXPECT_EQ(compress({"docs/Report.pdf"}, "docs"), url("docs/Report copy.zip"));
+
+    EXPECT_EQ(QFile::symLinkTarget(temp / "docs/Report.zip"), temp / "nowhere.zip");
+    EXPECT_FALSE(QFileInfo::exists(temp / "nowhere.zip")) << "the archive was written through the link";
 }
 
 } // namespace

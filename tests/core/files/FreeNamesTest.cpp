@@ -59,9 +59,10 @@ TEST_F(FreeNamesTest, CopyRuleAddsCopyAndANumberBeforeTheLastExtension)
         // The disk decides: these volumes tell letter case apart.
         {"a.txt", {"A.txt"}, {}, {}, "a.txt"},
         {"Report.pdf", {"Report.pdf", "report copy.pdf"}, {}, {}, "Report copy.pdf"},
-        // Links are followed: one to nothing leaves its name free.
-        {"Report copy.pdf", {}, {}, {"Report copy.pdf"}, "Report copy.pdf"},
-        {"Report.pdf", {"Report.pdf"}, {}, {"Report copy.pdf"}, "Report copy.pdf"},
+        // Any entry takes its name, a link to nothing too.
+        {"Report copy.pdf", {}, {}, {"Report copy.pdf"}, "Report copy copy.pdf"},
+        {"Report.pdf", {"Report.pdf"}, {}, {"Report copy.pdf"}, "Report copy 2.pdf"},
+        {"Report.zip", {}, {}, {"Report.zip"}, "Report copy.zip"},
     };
     int index = 0;
     for (const Case& c : cases) {
@@ -92,7 +93,7 @@ TEST_F(FreeNamesTest, NumberedRuleNumbersTheStemAndKeepsTarPairsTogether)
         {{"Old.Projects", {}, {"Old.Projects"}, {}, "Old.Projects 2"}, false},
         {{"archive.tar.gz", {"archive.tar.gz"}, {}, {}, "archive.tar.gz 2"}, false},
         {{"photo.jpg", {"Photo.jpg"}, {}, {}, "photo.jpg"}, true},
-        // Links are not followed: one to nothing takes its name.
+        // Any entry takes its name, a link to nothing too.
         {{"photo.jpg", {}, {}, {"photo.jpg"}, "photo 2.jpg"}, true},
         {{"photo.jpg", {"photo.jpg"}, {}, {"photo 2.jpg"}, "photo 3.jpg"}, true},
     };

@@ -93,7 +93,7 @@ TEST_F(OperationJournalTest, EveryKindSurvivesSaveAndLoad)
     }
     OperationJournal reloaded(file());
     EXPECT_EQ(reloaded.entries(), entries);
-    EXPECT_FALSE(reloaded.takeLoadProblem());
+    EXPECT_FALSE(reloaded.loadProblem());
 }
 
 TEST_F(OperationJournalTest, WritesTheDocumentFormat)
@@ -189,16 +189,17 @@ TEST_F(OperationJournalTest, DamagedFileIsKeptAsideAndReportedOnce)
         ASSERT_EQ(aside.size(), 1);
         EXPECT_EQ(contents(folder / aside.front()), bytes);
 
-        const std::optional<QString> problem = journal.takeLoadProblem();
+        const std::optional<QString> problem = journal.loadProblem();
         ASSERT_TRUE(problem);
         EXPECT_TRUE(problem->contains(u'“' + aside.front() + u'”')) << problem->toStdString();
         EXPECT_TRUE(problem->contains(folder.path()));
-        EXPECT_FALSE(journal.takeLoadProblem());
 
         journal.add({.kind = Kind::newFolder, .items = {{.to = "/x"}}});
         journal.save(true);
         EXPECT_EQ(OperationJournal(path).entries(), journal.entries());
         EXPECT_EQ(contents(folder / aside.front()), bytes);
+        EXPECT_EQ(journal.loadProblem(), problem) << "the problem of the load stays to be shown";
+        EXPECT_FALSE(OperationJournal(path).loadProblem());
     }
 }
 
@@ -206,7 +207,7 @@ TEST_F(OperationJournalTest, MissingFileStartsEmptyWithoutProblem)
 {
     OperationJournal journal(file());
     EXPECT_TRUE(journal.entries().isEmpty());
-    EXPECT_FALSE(journal.takeLoadProblem());
+    EXPECT_FALSE(journal.loadProblem());
     EXPECT_FALSE(journal.saveScheduled());
 }
 
@@ -217,7 +218,7 @@ TEST_F(OperationJournalTest, DamagedFileThatCannotBeKeptAsideIsNeverOverwritten)
     const QString path = temp.file(name, "damaged");
 
     OperationJournal journal(path);
-    const std::optional<QString> problem = journal.takeLoadProblem();
+    const std::optional<QString> problem = journal.loadProblem();
     ASSERT_TRUE(problem);
     EXPECT_TRUE(problem->contains(name));
 
@@ -225,6 +226,35 @@ TEST_F(OperationJournalTest, DamagedFileThatCannotBeKeptAsideIsNeverOverwritten)
     journal.save(true);
     EXPECT_EQ(journal.entries().size(), 1);
     EXPECT_EQ(contents(path), "damaged");
+}
+
+TEST_F(OperationJournalTest, SavingResumesOnceTheDamagedFileLeftInPlaceIsMovedAway)
+{
+    const QString name = QString(240, u'j') + QStringLiteral(".json");
+    const QString path = temp.file(name, "damaged");
+    OperationJournal journal(path);
+    ASSERT_TRUE(journal.loadProblem());
+    int problemChanges = 0;
+    QObject::connect(&journal, &OperationJournal::loadProblemChanged, [&] { ++problemChanges; });
+
+    // Someone else's file standing at the path is not overwritten either.
+    ASSERT_TRUE(QFile::remove(path));
+    temp.file(name, "the user's own");
+    journal.add({.kind = Kind::newFolder, .items = {{.to = "/first"}}});
+    journal.save(true);
+    EXPECT_EQ(contents(path), "the user's own");
+    EXPECT_TRUE(journal.loadProblem());
+    EXPECT_EQ(problemChanges, 0);
+
+    ASSERT_TRUE(QFile::rename(path, temp / "moved away.json"));
+    journal.add({.kind = Kind::newFolder, .items = {{.to = "/second"}}});
+    ASSERT_TRUE(waitForSignal(&journal, &OperationJournal::saved));
+
+    EXPECT_EQ(OperationJournal(path).entries(), journal.entries());
+    EXPECT_EQ(journal.entries().size(), 2);
+    EXPECT_EQ(contents(temp / "moved away.json"), "the user's own");
+    EXPECT_FALSE(journal.loadProblem());
+    EXPECT_EQ(problemChanges, 1);
 }
 
 TEST_F(OperationJournalTest, LoadsTheNewest2000AndLeavesTheFileUntilTheNextSave)

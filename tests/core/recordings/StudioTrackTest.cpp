@@ -61,6 +61,7 @@ TEST_F(StudioTrackTest, TrackFolderIsFixedInsideTheApplicationData)
     EXPECT_EQ(folder, FileOps::trackFolder());
     EXPECT_EQ(folder.toLocalFile(), home.path() + "/.local/share/Tarnwick/Recording Tracks");
     EXPECT_FALSE(QFileInfo::exists(folder.toLocalFile()));
+    EXPECT_FALSE(QFileInfo::exists(home.path() + "/.local/share/Tarnwick")) << "looking up touched the disk";
 }
 
 TEST_F(StudioTrackTest, VideoIsKnownByItsExtensionAndATransportStreamByItsSyncBytes)

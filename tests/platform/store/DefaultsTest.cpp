@@ -154,6 +154,55 @@ TEST_F(DefaultsTest, ADamagedFileIsSetAsideAndTheStoreStartsEmpty)
     EXPECT_TRUE(reopened.flag("showHidden"));
 }
 
+TEST_F(DefaultsTest, ValidJsonThatHoldsNoSettingsIsSetAsideNotOverwritten)
+{
+    const QByteArray documents[] = {"[]", "[{\"showHidden\": true}]", "[1, 2, 3]"};
+    for (const QByteArray& document : documents) {
+        SCOPED_TRACE(document.toStdString());
+        TempFolder folder;
+        const QString file = folder.file("defaults.json", document);
+        {
+            Defaults store(file);
+            EXPECT_FALSE(store.contains("showHidden"));
+            store.set("other", 1);
+            store.flush();
+        }
+        const QStringList aside = QDir(folder.path()).entryList({"defaults.json.broken-*"}, QDir::Files);
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_EQ(fileContents(folder / aside.first()), document);
+        EXPECT_EQ(Defaults(file).integer("other"), 1);
+    }
+}
+
+TEST_F(DefaultsTest, DictionariesThatLookLikeDataReadBackAsDictionaries)
+{
+    const QVariantMap dictionaries[] = {
+        {{"$data", "aGVsbG8="}},
+        {{"$data", "not base64 at all"}},
+        {{"$$data", "x"}},
+        {{"$", 1}},
+        {{"$data", QVariantMap{{"$data", "aGk="}}}},
+        {{"plain", "text"}, {"$data", "aGk="}},
+    };
+    for (const QVariantMap& dictionary : dictionaries) {
+        SCOPED_TRACE(QJsonDocument(QJsonObject::fromVariantMap(dictionary)).toJson().toStdString());
+        {
+            Defaults store(path());
+            store.set("dictionary", dictionary);
+            store.set("list", QVariantList{dictionary});
+        }
+        Defaults reopened(path());
+        EXPECT_EQ(reopened.dictionary("dictionary"), dictionary);
+        EXPECT_EQ(reopened.data("dictionary"), std::nullopt);
+        EXPECT_EQ(reopened.list("list"), QVariantList{dictionary});
+    }
+    {
+        Defaults store(path());
+        store.set("data", QByteArray("\0\xff binary", 9));
+    }
+    EXPECT_EQ(Defaults(path()).data("data"), QByteArray("\0\xff binary", 9));
+}
+
 TEST_F(DefaultsTest, TheStandardStoreLivesInTheTemporaryHome)
 {
     Defaults::standard().set("VLPseudoLanguage", true);
@@ -164,10 +213,17 @@ TEST_F(DefaultsTest, TheStandardStoreLivesInTheTemporaryHome)
     EXPECT_TRUE(QFile::exists(expected));
 }
 
-TEST_F(DefaultsTest, EachTestStartsWithAnEmptyStandardStore)
+TEST(TempHomeSupportTest, EachHomeStartsWithAnEmptyStandardStore)
 {
-    // Runs after the test above in the same process when filtered together.
+    {
+        TempHome first;
+        Defaults::standard().set("VLPseudoLanguage", true);
+        ASSERT_TRUE(Defaults::standard().flag("VLPseudoLanguage"));
+    }
+    TempHome second;
     EXPECT_FALSE(Defaults::standard().contains("VLPseudoLanguage"));
+    EXPECT_EQ(Defaults::standard().filePath(), second.path() + "/.config/Tarnwick/defaults.json");
+    EXPECT_FALSE(QFile::exists(Defaults::standard().filePath()));
 }
 
 TEST(AppFoldersTest, FoldersAreCreatedInsideTheHomeOfTheTest)

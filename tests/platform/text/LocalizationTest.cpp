@@ -171,6 +171,31 @@ TEST_F(LocalizationTest, CountPhraseWithATranslationReplacesTheRenderedNumber)
     EXPECT_EQ(countPhrase(5, "folder", std::nullopt, QString("05")), "05 (5)");
 }
 
+TEST_F(LocalizationTest, CountPhraseTranslationsGroupDigitsAsTheLocaleDoes)
+{
+    // Qt's own locale data, so the test does not depend on the machine's.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const struct {
+        qint64 count;
+        QString translation;
+        QString expected;
+    } cases[] = {
+        {1234, "%n files", "1,234 files"},
+        {1234, "%Ln files", "1,234 files"},
+        {1234, "%lld files", "1,234 files"},
+        {12345, "%n files in 2 folders", "12,345 files in 2 folders"},
+        {3'000'000'000, "%n files", "3,000,000,000 files"},
+        {7, "%n file", "7 file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.translation.toStdString());
+        InstalledTable table({{"%lld file", c.translation}});
+        EXPECT_EQ(countPhrase(c.count, "file"), c.expected);
+    }
+    InstalledTable table({{"%lld file", "%n files"}});
+    EXPECT_EQ(countPhrase(1234, "file", std::nullopt, QString("01234")), "01234 files");
+}
+
 TEST_F(LocalizationTest, CountPhraseWithoutTheNumberInItsTranslationIsReturnedAsFormatted)
 {
     InstalledTable table({{"%lld item", "one item"}});

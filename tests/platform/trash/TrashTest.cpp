@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSettings>
 
 #include <gtest/gtest.h>
@@ -102,6 +103,90 @@ TEST_F(TrashTest, ASecondItemOfTheSameNameGetsItsOwnPlace)
     EXPECT_EQ(contents(first), "first");
     EXPECT_EQ(contents(second), "second");
     EXPECT_EQ(recordedPath(third), temp / "c/notes.txt");
+}
+
+TEST_F(TrashTest, LongNamesAreShortenedInTheTrashAndKeepTheirOriginalPath)
+{
+    const QString cjk(82, QChar(0x6587)); // three bytes each in UTF-8
+    const struct {
+        const char* what;
+        QString name;
+        QString sameNameElsewhere; // trashed again from a second folder
+    } cases[] = {
+        {"246 bytes", QString(242, u'a') + ".txt", {}},
+        {"255 bytes", QString(251, u'b') + ".txt", {}},
+        {"82 CJK characters", cjk + ".txt", {}},
+        {"CJK and a number", cjk + ".md", cjk + ".md"},
+        {"a long extension", "x." + QString(250, u'e'), {}},
+        {"a folder", QString(250, u'f'), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString original = QStringLiteral("%1/%2").arg(temp.folder(c.what), c.name);
+        if (QString(c.what) == "a folder")
+            temp.file(QString(c.what) + "/" + c.name + "/inside.txt", "inside");
+        else
+            temp.file(QString(c.what) + "/" + c.name, c.what);
+        QStringList trashed{trash(original)};
+        if (!c.sameNameElsewhere.isEmpty())
+            trashed.append(trash(temp.file(QString(c.what) + " again/" + c.sameNameElsewhere, "again")));
+
+        EXPECT_FALSE(isThere(original));
+        for (const QString& place : trashed) {
+            const QString inTrash = QFileInfo(place).fileName();
+            EXPECT_TRUE(isThere(place));
+            EXPECT_LE(QFile::encodeName(inTrash + ".trashinfo").size(), 255) << inTrash.toStdString();
+            EXPECT_TRUE(c.name.startsWith(inTrash.left(20))) << inTrash.toStdString();
+        }
+        EXPECT_EQ(recordedPath(trashed.front()), original);
+        if (trashed.size() > 1) {
+            EXPECT_NE(trashed[0], trashed[1]);
+            EXPECT_TRUE(trashed[1].endsWith(" 2.md")) << trashed[1].toStdString();
+            EXPECT_EQ(contents(trashed[1]), "again");
+        }
+    }
+}
+
+TEST_F(TrashTest, TrashedFoldersAreAddedToTheDirectorySizesCache)
+{
+    const QString cache = home.path() + "/.local/share/Trash/directorysizes";
+    temp.file("first/a.bin", QByteArray(10000, 'a'));
+    trash(temp / "first");
+    // Another program's line, and a stale one for a name about to be reused.
+    QFile file(cache);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("4096 1700000000 other%20program\n12 1 Caf%C3%A9%20notes\n");
+    file.close();
+    temp.file("Café notes/b.txt", "b");
+    temp.folder("Café notes/empty");
+    trash(temp / "Café notes");
+    trash(temp.file("plain.txt", "files are not listed"));
+
+    const auto lineFor = [&](const QByteArray& encodedName) -> QList<QByteArray> {
+        for (const QByteArray& line : contents(cache).split('\n'))
+            if (line.split(' ').value(2) == encodedName)
+                return line.split(' ');
+        return {};
+    };
+    const QByteArray lines = contents(cache);
+    EXPECT_EQ(lines.count('\n'), 3) << lines.toStdString();
+    EXPECT_TRUE(lines.endsWith('\n'));
+    EXPECT_EQ(lineFor("other%20program"), (QList<QByteArray>{"4096", "1700000000", "other%20program"}));
+    const QString trashRoot = home.path() + "/.local/share/Trash";
+    for (const char* name : {"first", "Café notes"}) {
+        SCOPED_TRACE(name);
+        const QList<QByteArray> fields = lineFor(QUrl::toPercentEncoding(name));
+        ASSERT_EQ(fields.size(), 3);
+        // The size as `du -B1` counts it, and the info file's time.
+        QProcess du;
+        du.start("du", {"-s", "-B1", trashRoot + "/files/" + name});
+        ASSERT_TRUE(du.waitForFinished());
+        EXPECT_EQ(fields[0], du.readAllStandardOutput().split('\t').value(0));
+        EXPECT_EQ(fields[1].toLongLong(),
+                  QFileInfo(trashRoot + "/info/" + name + ".trashinfo").lastModified().toSecsSinceEpoch());
+    }
+    EXPECT_TRUE(QDir(trashRoot).entryList({"directorysizes?*"}, QDir::Files | QDir::Hidden).isEmpty())
+        << "a temporary file was left behind";
 }
 
 TEST_F(TrashTest, AMissingItemFailsWithASentenceNamingIt)
