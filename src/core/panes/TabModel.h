@@ -321,6 +321,7 @@ private:
     QHash<QUrl, QUrl> frameOwner_;
     qint64 listGeneration_ = 0;  // counts listing requests
     qint64 shownGeneration_ = 0; // the generation of the listing on screen
+    qint64 loadingGeneration_ = 0; // the generation of the reload started last
     bool refreshRunning_ = false;
     bool refreshAgain_ = false;
     QHash<QUrl, qint64> folderSizes_;

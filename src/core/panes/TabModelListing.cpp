@@ -35,6 +35,7 @@ void TabModel::reload()
     setCertificateAnchor(std::nullopt);
     const FolderPlace place = FolderSource::current()->place(url_);
     const qint64 generation = ++listGeneration_;
+    loadingGeneration_ = generation;
     startListing(url_, place, FolderListing::Priority::userInitiated,
                  [folder = url_, place, generation](TabModel& tab, FolderListing listing) {
                      tab.applyReload(folder, place, generation, std::move(listing));
@@ -44,14 +45,21 @@ void TabModel::reload()
 void TabModel::applyReload(const QUrl& folder, FolderPlace place, qint64 generation,
                            FolderListing listing)
 {
-    // A listing older than the one on screen is dropped whole: its failure
-    // must not stand over the newer entries, nor may it end a newer loading.
-    if (url_ != folder || virtualTitle_ || generation <= shownGeneration_)
+    if (url_ != folder || virtualTitle_)
         return;
-    shownGeneration_ = generation;
-    setItems(std::move(listing.items));
-    setErrorText(std::move(listing.message));
-    setCertificateAnchor(std::move(listing.certificateAnchor));
+    // A listing older than the one on screen brings neither its entries nor
+    // its failure, which must not stand over the newer entries.
+    if (generation > shownGeneration_) {
+        shownGeneration_ = generation;
+        setItems(std::move(listing.items));
+        setErrorText(std::move(listing.message));
+        setCertificateAnchor(std::move(listing.certificateAnchor));
+    }
+    // The reload started last ends the loading however old its entries are:
+    // a refresh may have overtaken it, and the folder must still be watched
+    // and its pending selection made.
+    if (generation != loadingGeneration_)
+        return;
     setIsLoading(false);
     applyPendingSelection();
 

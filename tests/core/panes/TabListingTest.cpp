@@ -377,3 +377,37 @@ TEST_F(TabGenerationTest, aTabThatIsGoneReceivesNoLateResult)
     deliverListings(); // delivers both; the first must not reach the deleted tab
     EXPECT_EQ(names(living.items()), QStringList{"on time"});
 }
+
+TEST_F(TabGenerationTest, aReloadOvertakenByARefreshStillEndsLoadingSelectsAndWatches)
+{
+    const QString inner = temp.folder("A/B");
+    temp.file("A/one.txt");
+    const QString outer = temp / "A";
+    TabModel tab(fileUrl(inner));
+    gate->finish(0, FolderListing::readLocal(fileUrl(inner)));
+    ASSERT_TRUE(spinUntil([&] { return !tab.isLoading(); }));
+
+    tab.goUp();
+    ASSERT_TRUE(arrived(2));
+    tab.refresh();
+    ASSERT_TRUE(arrived(3));
+    // The refresh is read and shown first; the reload's own result is then
+    // older than the entries on screen.
+    gate->finish(2, FolderListing::readLocal(fileUrl(outer)));
+    ASSERT_TRUE(spinUntil([&] { return names(tab.items()).contains("one.txt"); }));
+    gate->finish(1, FolderListing::failed("older failure"));
+    deliverListings();
+
+    EXPECT_FALSE(tab.isLoading());
+    EXPECT_FALSE(tab.errorText());
+    QStringList shown = names(tab.items());
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{"B", "one.txt"}));
+    EXPECT_EQ(tab.selection(), QSet<QUrl>{fileUrl(inner)});
+    EXPECT_FALSE(tab.pendingSelectionNames());
+
+    // The folder shown is watched: a file made now comes in.
+    gate->openAll();
+    temp.file("A/two.txt");
+    EXPECT_TRUE(spinUntil([&] { return names(tab.items()).contains("two.txt"); }));
+}
