@@ -232,13 +232,16 @@ public:
     // the list and sets errorText. Does nothing for a virtual listing.
     void reload();
     // Lists a local folder again quietly after a change on disk; one runs
-    // at a time, and asks made meanwhile fold into one more run. Folders in
-    // archives and on servers reload instead.
+    // at a time, and asks made meanwhile fold into one more run. A folder
+    // whose watcher lost it (deleted and made again) is watched anew first.
+    // Folders in archives and on servers reload instead.
     void refresh();
     // Shows the given files under a title instead of the folder's contents.
     void showList(const QString& title, const QList<QUrl>& urls);
 
-    // Watches the folder shown, refreshing on its changes.
+    // Watches the folder shown, refreshing on its changes; changes seen
+    // while a reload loads give one refresh once it is there. Every reload
+    // of a plain folder starts it before the folder is read.
     void startWatching();
     // A refresh of `folder` failed: shows the message while the folder is
     // there, else moves to the nearest folder that still exists.
@@ -297,6 +300,7 @@ private:
     void setBackStack(QList<QUrl> stack);
     void setForwardStack(QList<QUrl> stack);
     void setWatcher(Watcher watcher);
+    bool isWatching() const;
     void clearSelectionAndPending();
 
     void applyReload(const QUrl& folder, FolderPlace place, qint64 generation,
@@ -322,6 +326,7 @@ private:
     qint64 listGeneration_ = 0;  // counts listing requests
     qint64 shownGeneration_ = 0; // the generation of the listing on screen
     qint64 loadingGeneration_ = 0; // the generation of the reload started last
+    bool refreshAfterLoading_ = false; // the watcher saw a change while the reload ran
     bool refreshRunning_ = false;
     bool refreshAgain_ = false;
     QHash<QUrl, qint64> folderSizes_;

@@ -12,6 +12,9 @@
 #include <QFileInfo>
 #include <QPointer>
 
+#include <type_traits>
+#include <utility>
+
 namespace tarnwick {
 
 void TabModel::startListing(const QUrl& folder, FolderPlace place, FolderListing::Priority priority,
@@ -34,6 +37,13 @@ void TabModel::reload()
     setErrorText(std::nullopt);
     setCertificateAnchor(std::nullopt);
     const FolderPlace place = FolderSource::current()->place(url_);
+    // Watched before it is read, so that nothing made while the read runs is
+    // missed; what changes meanwhile comes in as one refresh after it.
+    refreshAfterLoading_ = false;
+    if (place == FolderPlace::local)
+        startWatching();
+    else
+        setWatcher({});
     const qint64 generation = ++listGeneration_;
     loadingGeneration_ = generation;
     startListing(url_, place, FolderListing::Priority::userInitiated,
@@ -74,10 +84,8 @@ void TabModel::applyReload(const QUrl& folder, FolderPlace place, qint64 generat
         }
     }
     setFolderSizes(std::move(sizes));
-    if (place == FolderPlace::local)
-        startWatching();
-    else
-        setWatcher({});
+    if (std::exchange(refreshAfterLoading_, false))
+        refresh();
 }
 
 void TabModel::refresh()
@@ -92,6 +100,9 @@ void TabModel::refresh()
         refreshAgain_ = true;
         return;
     }
+    // A folder deleted and made again lost its watch with the old one.
+    if (!isWatching())
+        startWatching();
     refreshRunning_ = true;
     const qint64 generation = ++listGeneration_;
     startListing(url_, FolderPlace::local, FolderListing::Priority::utility,
@@ -141,13 +152,30 @@ void TabModel::showList(const QString& title, const QList<QUrl>& urls)
 void TabModel::startWatching()
 {
     auto onChange = [tab = QPointer<TabModel>(this), watched = url_] {
-        if (tab && tab->url_ == watched)
+        if (!tab || tab->url_ != watched)
+            return;
+        // The reload under way may have read the folder before the change.
+        if (tab->isLoading_)
+            tab->refreshAfterLoading_ = true;
+        else
             tab->refresh();
     };
     if (isCloudFolder(url_))
         setWatcher(std::make_unique<CloudFolderWatcher>(url_, std::move(onChange)));
     else
         setWatcher(std::make_unique<DirectoryWatcher>(url_, std::move(onChange)));
+}
+
+bool TabModel::isWatching() const
+{
+    return std::visit(
+        [](const auto& watcher) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(watcher)>, std::monostate>)
+                return false;
+            else
+                return watcher->isWatching();
+        },
+        watcher_);
 }
 
 void TabModel::handleListingFailure(const QUrl& folder, const QString& message)

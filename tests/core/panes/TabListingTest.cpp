@@ -180,6 +180,24 @@ TEST_F(TabListingTest, aRefreshFailureOfAFolderStillThereKeepsTheListAndShowsThe
     EXPECT_EQ(tab.url(), fileUrl(folder));
 }
 
+TEST_F(TabListingTest, aFolderDeletedAndMadeAgainIsStillFollowed)
+{
+    const QString folder = temp.folder("out");
+    temp.file("out/old.txt");
+    TabModel tab(fileUrl(folder));
+    ASSERT_TRUE(listed(tab));
+    ASSERT_EQ(names(tab.items()), QStringList{"old.txt"});
+
+    // As `rm -rf out && mkdir out`: the tab stays and shows the new, empty folder.
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    ASSERT_TRUE(QDir().mkdir(folder));
+    ASSERT_TRUE(spinUntil([&] { return tab.items().isEmpty(); }));
+    EXPECT_EQ(tab.url(), fileUrl(folder));
+
+    temp.file("out/new.txt");
+    EXPECT_TRUE(spinUntil([&] { return names(tab.items()) == QStringList{"new.txt"}; }));
+}
+
 TEST(NearestExistingFolderTest, climbsToAnExistingFolderButNeverToTheRootOrAMountRoot)
 {
     TempFolder temp;
@@ -410,4 +428,27 @@ TEST_F(TabGenerationTest, aReloadOvertakenByARefreshStillEndsLoadingSelectsAndWa
     gate->openAll();
     temp.file("A/two.txt");
     EXPECT_TRUE(spinUntil([&] { return names(tab.items()).contains("two.txt"); }));
+}
+
+TEST_F(TabGenerationTest, aFileMadeWhileTheFirstListingRunsIsShownAfterIt)
+{
+    const QString folder = temp.path();
+    temp.file("early.txt");
+    TabModel tab(fileUrl(folder));
+    ASSERT_TRUE(arrived(1));
+    // The listing read the folder before this file was made.
+    const FolderListing early = FolderListing::readLocal(fileUrl(folder));
+    temp.file("late.txt");
+    // Long enough for the watcher's callback, which must wait for the listing.
+    EXPECT_FALSE(spinUntil([&] { return gate->started() > 1; }, std::chrono::seconds(1)));
+    EXPECT_TRUE(tab.isLoading());
+
+    gate->finish(0, early);
+    gate->openAll();
+    ASSERT_TRUE(spinUntil([&] { return !tab.isLoading(); }));
+    EXPECT_TRUE(spinUntil([&] { return names(tab.items()).contains("late.txt"); }));
+    deliverListings();
+    QStringList shown = names(tab.items());
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{"early.txt", "late.txt"}));
 }
