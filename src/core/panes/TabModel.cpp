@@ -59,6 +59,8 @@ void TabModel::setToolTab(std::shared_ptr<ToolTab> toolTab)
 
 QString TabModel::title() const
 {
+    if (toolTab_)
+        return localized(toolTab_->kind.title());
     if (virtualTitle_)
         return *virtualTitle_;
     if (FolderSource::isServerRoot(url_)) {
@@ -155,6 +157,16 @@ void TabModel::setOnLockedNavigation(std::function<void(const QUrl&)> action)
 {
     onLockedNavigation_ = std::move(action);
     Q_EMIT onLockedNavigationChanged();
+}
+
+void TabModel::setRenaming(std::optional<QUrl> url)
+{
+    storeObserved(this, renaming_, std::move(url), &TabModel::renamingChanged);
+}
+
+void TabModel::setRenameDraft(const QString& text)
+{
+    storeObserved(this, renameDraft_, text, &TabModel::renameDraftChanged);
 }
 
 QUrl TabModel::nearestExistingFolder(const QUrl& url, const QUrl& fallback)

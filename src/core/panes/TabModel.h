@@ -89,8 +89,9 @@ public:
     const std::shared_ptr<ToolTab>& toolTab() const { return toolTab_; }
     void setToolTab(std::shared_ptr<ToolTab> toolTab);
 
-    // The text on the tab: a virtual listing's title, a server's host at a
-    // saved server's root, else the folder's name ("File System" for "/").
+    // The text on the tab: a hosted tool's title, a virtual listing's title,
+    // a server's host at a saved server's root, else the folder's name
+    // ("File System" for "/").
     QString title() const;
 
     // Listing state.
@@ -215,6 +216,15 @@ public:
 
     const Watcher& watcher() const { return watcher_; }
 
+    // The row whose name is being edited in place, and the text typed for it.
+    // A rename begins by setting the draft to the item's name, then renaming
+    // to its URL; it ends, committed or not, with renaming none and the draft
+    // empty, so a tab edits at most one name at a time.
+    const std::optional<QUrl>& renaming() const { return renaming_; }
+    void setRenaming(std::optional<QUrl> url);
+    const QString& renameDraft() const { return renameDraft_; }
+    void setRenameDraft(const QString& text);
+
     // Goes to a folder, recording the one left in the history when asked;
     // the folder shown already is only reloaded. A locked tab and a tool tab
     // hand the folder to onLockedNavigation instead.
@@ -286,6 +296,8 @@ Q_SIGNALS:
     void lockedHomeChanged();
     void onLockedNavigationChanged(); // on every write
     void watcherChanged();            // on every write
+    void renamingChanged();
+    void renameDraftChanged();
 
 private:
     void setUrl(const QUrl& url);
@@ -359,6 +371,9 @@ private:
     std::function<void(const QUrl&)> onLockedNavigation_;
 
     Watcher watcher_;
+
+    std::optional<QUrl> renaming_;
+    QString renameDraft_;
 };
 
 } // namespace tarnwick
