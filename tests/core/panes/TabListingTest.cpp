@@ -72,7 +72,7 @@ TEST_F(TabListingTest, listsARealFolderInTheBackgroundAndWatchesIt)
 
     // A change on disk comes in through the watcher as a quiet refresh.
     int loadingChanges = 0;
-    QObject::connect(&tab, &TabModel::isLoadingChanged, [&] { ++loadingChanges; });
+    QObject::connect(&tab.listing(), &TabListing::isLoadingChanged, [&] { ++loadingChanges; });
     temp.file("delta.txt", "d");
     EXPECT_TRUE(spinUntil([&] { return names(tab.items()).contains("delta.txt"); }));
     EXPECT_EQ(loadingChanges, 0);
@@ -260,7 +260,7 @@ TEST_F(TabListingTest, aVirtualListingIsNeitherReloadedNorRefreshed)
     EXPECT_TRUE(std::holds_alternative<std::monostate>(tab.watcher()));
 
     int loading = 0;
-    QObject::connect(&tab, &TabModel::isLoadingChanged, [&] { ++loading; });
+    QObject::connect(&tab.listing(), &TabListing::isLoadingChanged, [&] { ++loading; });
     tab.reload();
     tab.refresh();
     temp.file("c.txt");
@@ -301,7 +301,7 @@ TEST_F(TabGenerationTest, theReloadStartedLastWinsEvenWhenItFinishesFirst)
     ASSERT_EQ(names(tab.items()), QStringList{"newest"});
 
     int errors = 0;
-    QObject::connect(&tab, &TabModel::errorTextChanged, [&] { ++errors; });
+    QObject::connect(&tab.listing(), &TabListing::errorTextChanged, [&] { ++errors; });
     gate->finish(1, FolderListing::failed("older failure"));
     deliverListings();
     EXPECT_EQ(names(tab.items()), QStringList{"newest"});
@@ -356,9 +356,10 @@ TEST_F(TabGenerationTest, anUnchangedRefreshNotifiesNobody)
     tab.setSelection({namedItem(folder, "a").url});
 
     int changes = 0;
-    for (auto signal : {&TabModel::itemsChanged, &TabModel::displayItemsChanged,
-                        &TabModel::selectionChanged, &TabModel::isLoadingChanged})
-        QObject::connect(&tab, signal, [&] { ++changes; });
+    for (auto signal : {&TabListing::itemsChanged, &TabListing::displayItemsChanged,
+                        &TabListing::isLoadingChanged})
+        QObject::connect(&tab.listing(), signal, [&] { ++changes; });
+    QObject::connect(&tab.selectionState(), &TabSelection::selectionChanged, [&] { ++changes; });
     tab.refresh();
     ASSERT_TRUE(arrived(2));
     gate->finish(1, {namedItem(folder, "a")});

@@ -275,12 +275,14 @@ TEST_F(TabModelTest, equalWritesStaySilentButTheWatcherAlwaysNotifies)
     temp.file("a.txt");
     auto tab = listedTab(temp.path());
     int silent = 0;
-    for (auto signal : {&TabModel::itemsChanged, &TabModel::displayItemsChanged,
-                        &TabModel::selectionChanged, &TabModel::colorChanged,
-                        &TabModel::showHiddenChanged, &TabModel::mediaFilterChanged})
-        QObject::connect(tab.get(), signal, [&] { ++silent; });
+    for (auto signal : {&TabListing::itemsChanged, &TabListing::displayItemsChanged})
+        QObject::connect(&tab->listing(), signal, [&] { ++silent; });
+    for (auto signal : {&TabDisplayOptions::showHiddenChanged, &TabDisplayOptions::mediaFilterChanged})
+        QObject::connect(&tab->displayOptions(), signal, [&] { ++silent; });
+    QObject::connect(&tab->selectionState(), &TabSelection::selectionChanged, [&] { ++silent; });
+    QObject::connect(tab.get(), &TabModel::colorChanged, [&] { ++silent; });
     int watchers = 0;
-    QObject::connect(tab.get(), &TabModel::watcherChanged, [&] { ++watchers; });
+    QObject::connect(&tab->listing(), &TabListing::watcherChanged, [&] { ++watchers; });
 
     tab->setItems(tab->items());
     tab->setSelection({});
