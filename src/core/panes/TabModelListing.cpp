@@ -65,8 +65,8 @@ void TabModel::applyReload(const QUrl& folder, FolderPlace place, qint64 generat
         listing_.setCertificateAnchor(std::move(listing.certificateAnchor));
     }
     // The reload started last ends the loading however old its entries are:
-    // a refresh may have overtaken it, and the folder must still be watched
-    // and its pending selection made.
+    // a refresh may have overtaken it, and the loading must still end, the
+    // pending selection be made and the changes seen meanwhile be read.
     if (generation != listing_.loadingGeneration)
         return;
     listing_.setIsLoading(false);

@@ -50,11 +50,11 @@ public:
         };
 
         static constexpr std::array<Value, 27> allCases{
-            convert,       compress,      upscale,       preflight,    brandGuardian, batchRename,
-            compare,       checksum,      diskImage,     downloadVideo, hexViewer,    visualDiff,
-            editImage,     sizeMap,       duplicates,    findFiles,    visualSearch,  connectServer,
-            compareFiles,  advancedSelect, fields,       reduvada,     splitVideo,    studio,
-            callNotes,     directTransfer, allTools,
+            convert, compress, upscale, preflight, brandGuardian, batchRename,
+            compare, checksum, diskImage, downloadVideo, hexViewer, visualDiff,
+            editImage, sizeMap, duplicates, findFiles, visualSearch, connectServer,
+            compareFiles, advancedSelect, fields, reduvada, splitVideo, studio,
+            callNotes, directTransfer, allTools,
         };
 
         constexpr Kind(Value value) : value_(value) {}
