@@ -26,6 +26,9 @@ class CloudFolderWatcher {
 public:
     CloudFolderWatcher(const QUrl& url, std::function<void()> onChange);
 
+    // Whether the folder itself is still watched, as DirectoryWatcher::isWatching.
+    bool isWatching() const { return local_.isWatching(); }
+
 private:
     // Destroyed in reverse order: activation and timer stop before the watches.
     DirectoryWatcher local_;

@@ -28,6 +28,8 @@ void DirectoryWatcher::noteEvent(const InotifyWatch::Event& event)
     // inotify reports the attributes of the entries too; only the folder's own count.
     if ((event.mask & IN_ATTRIB) && !event.name.isEmpty())
         return;
+    if (event.name.isEmpty() && (event.mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_IGNORED)))
+        watching_ = false;
     if (pending_)
         return;
     pending_ = true;

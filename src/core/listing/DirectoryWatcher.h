@@ -29,6 +29,11 @@ class DirectoryWatcher {
 public:
     DirectoryWatcher(const QUrl& url, std::function<void()> onChange);
 
+    // False when the folder could not be watched, and from the moment the
+    // folder itself is deleted, moved away or unmounted (a callback follows):
+    // a folder made again under the same path needs a new watcher.
+    bool isWatching() const { return watching_; }
+
 private:
     void noteEvent(const InotifyWatch::Event& event);
 
@@ -36,6 +41,7 @@ private:
     bool pending_ = false;
     QObject pendingCallbacks_; // context of the waiting callback: it goes with the watcher
     InotifyWatch source_;
+    bool watching_ = source_.outcome() == InotifyWatch::Outcome::watching;
 };
 
 } // namespace tarnwick

@@ -51,12 +51,11 @@ void PaneModel::setTabs(const QList<TabModel*>& tabs)
     if (tabs.isEmpty())
         return;
     const QList<TabModel*> previous = tabs_;
+    // Every tab, also one made with the pane as its parent: only attaching
+    // gives it the pane's locked navigation.
     for (TabModel* tab : tabs) {
-        // Tabs the pane made are attached already.
-        if (tab->parent() != this) {
-            tab->setParent(this);
-            attach(tab);
-        }
+        tab->setParent(this);
+        attach(tab);
     }
     storeObserved(this, tabs_, tabs, &PaneModel::tabsChanged);
     for (TabModel* tab : previous) {

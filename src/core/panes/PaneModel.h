@@ -40,8 +40,8 @@ public:
     QUuid id() const { return id_; }
 
     const QList<TabModel*>& tabs() const { return tabs_; }
-    // Replaces the tabs: the pane takes the new ones, attaching those it did
-    // not make itself, and drops those left out. An empty list is refused.
+    // Replaces the tabs: the pane takes and attaches every one of them and
+    // drops those left out. An empty list is refused.
     void setTabs(const QList<TabModel*>& tabs);
 
     // May be stale; readers use activeTab().

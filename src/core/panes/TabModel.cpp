@@ -43,6 +43,8 @@ void TabModel::setToolTab(std::shared_ptr<ToolTab> toolTab)
 
 QString TabModel::title() const
 {
+    if (toolTab_)
+        return localized(toolTab_->kind.title());
     if (virtualTitle_)
         return *virtualTitle_;
     if (FolderSource::isServerRoot(url_)) {
@@ -56,42 +58,27 @@ QString TabModel::title() const
 
 void TabModel::setItems(QList<FileItem> items)
 {
-    storeObserved(this, items_, std::move(items), &TabModel::itemsChanged);
-    sortedItems_.reset();
+    listing_.setItems(std::move(items));
+    listing_.sortedItems.reset();
     rebuildDisplayItems();
-}
-
-void TabModel::setFolderSizes(QHash<QUrl, qint64> sizes)
-{
-    storeObserved(this, folderSizes_, std::move(sizes), &TabModel::folderSizesChanged);
-}
-
-void TabModel::setPendingSelectionNames(std::optional<QSet<QString>> names)
-{
-    storeObserved(this, pendingSelectionNames_, std::move(names),
-                  &TabModel::pendingSelectionNamesChanged);
-}
-
-void TabModel::setPendingTop(bool pendingTop)
-{
-    storeObserved(this, pendingTop_, pendingTop, &TabModel::pendingTopChanged);
 }
 
 void TabModel::applyPendingSelection()
 {
-    if (pendingTop_) {
-        if (isLoading_)
+    if (pendingTop()) {
+        if (isLoading())
             return;
         setPendingTop(false);
-        if (!displayItems_.isEmpty())
-            setSelection({displayItems_.first().url});
+        if (!displayItems().isEmpty())
+            setSelection({displayItems().first().url});
         return;
     }
-    if (!pendingSelectionNames_ || isLoading_)
+    const std::optional<QSet<QString>>& names = pendingSelectionNames();
+    if (!names || isLoading())
         return;
     QSet<QUrl> named;
-    for (const FileItem& item : std::as_const(items_)) {
-        if (pendingSelectionNames_->contains(item.name))
+    for (const FileItem& item : items()) {
+        if (names->contains(item.name))
             named.insert(item.url);
     }
     // Names not listed yet keep waiting for a later listing.
@@ -103,7 +90,7 @@ void TabModel::applyPendingSelection()
 
 std::optional<QUrl> TabModel::parentLinkURL() const
 {
-    if (!showParentLink_ || virtualTitle_ || !canGoUp())
+    if (!showParentLink() || virtualTitle_ || !canGoUp())
         return std::nullopt;
     return fileURL(parentPath(url_));
 }
@@ -141,6 +128,16 @@ void TabModel::setOnLockedNavigation(std::function<void(const QUrl&)> action)
     Q_EMIT onLockedNavigationChanged();
 }
 
+void TabModel::setRenaming(std::optional<QUrl> url)
+{
+    storeObserved(this, renaming_, std::move(url), &TabModel::renamingChanged);
+}
+
+void TabModel::setRenameDraft(const QString& text)
+{
+    storeObserved(this, renameDraft_, text, &TabModel::renameDraftChanged);
+}
+
 QUrl TabModel::nearestExistingFolder(const QUrl& url, const QUrl& fallback)
 {
     QString path = standardizedPath(url);
@@ -162,42 +159,6 @@ void TabModel::setVirtualTitle(std::optional<QString> title)
 {
     if (storeObserved(this, virtualTitle_, std::move(title), &TabModel::virtualTitleChanged))
         rebuildDisplayItems();
-}
-
-void TabModel::setIsLoading(bool loading)
-{
-    storeObserved(this, isLoading_, loading, &TabModel::isLoadingChanged);
-}
-
-void TabModel::setErrorText(std::optional<QString> text)
-{
-    storeObserved(this, errorText_, std::move(text), &TabModel::errorTextChanged);
-}
-
-void TabModel::setCertificateAnchor(std::optional<QUrl> anchor)
-{
-    storeObserved(this, certificateAnchor_, std::move(anchor), &TabModel::certificateAnchorChanged);
-}
-
-void TabModel::setDisplayItems(QList<FileItem> items)
-{
-    storeObserved(this, displayItems_, std::move(items), &TabModel::displayItemsChanged);
-}
-
-void TabModel::setBackStack(QList<QUrl> stack)
-{
-    storeObserved(this, backStack_, std::move(stack), &TabModel::backStackChanged);
-}
-
-void TabModel::setForwardStack(QList<QUrl> stack)
-{
-    storeObserved(this, forwardStack_, std::move(stack), &TabModel::forwardStackChanged);
-}
-
-void TabModel::setWatcher(Watcher watcher)
-{
-    watcher_ = std::move(watcher);
-    Q_EMIT watcherChanged();
 }
 
 } // namespace tarnwick

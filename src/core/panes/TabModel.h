@@ -2,12 +2,14 @@
 
 #include "core/files/FileItem.h"
 #include "core/files/FileItemSort.h"
-#include "core/listing/CloudFolderWatcher.h"
-#include "core/listing/DirectoryWatcher.h"
 #include "core/listing/FolderListing.h"
 #include "core/listing/MediaFilter.h"
 #include "core/panes/RowSelectionFlags.h"
 #include "core/panes/TabColor.h"
+#include "core/panes/TabDisplayOptions.h"
+#include "core/panes/TabHistory.h"
+#include "core/panes/TabListing.h"
+#include "core/panes/TabSelection.h"
 #include "platform/RawValues.h"
 
 #include <QHash>
@@ -22,7 +24,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <variant>
 
 namespace tarnwick {
 
@@ -32,6 +33,13 @@ enum class FolderPlace;
 // One tab of a pane: the folder it shows, its listing and the rows on
 // screen, the selection, the listing options, the history, the lock and the
 // colour, and the background work that keeps the listing current.
+//
+// The tab is made of parts that each own their fields and signals: the
+// listing (TabListing), the display options (TabDisplayOptions), the
+// selection (TabSelection) and the history (TabHistory). The tab reads their
+// fields out under its own names and does every write itself, as a write to
+// one part often changes another (new items rebuild the rows, which trims
+// the selection).
 //
 // Observable: every field with a signal notifies only when a write changes
 // it, unless its signal says otherwise. Lives on the main thread; listings
@@ -59,10 +67,7 @@ public:
         Value value_;
     };
 
-    // The folder watcher of a plain folder; none for archives, servers and
-    // virtual listings. Replacing it stops the previous one.
-    using Watcher = std::variant<std::monostate, std::unique_ptr<DirectoryWatcher>,
-                                 std::unique_ptr<CloudFolderWatcher>>;
+    using Watcher = TabListing::Watcher;
 
     // Told when a tab's folder vanished and the tab moved: the vanished
     // folder's name and the folder shown now. One for the process, installed
@@ -75,9 +80,7 @@ public:
 
     QUuid id() const { return id_; }
     QUrl url() const { return url_; }
-    // The deepest folder of the path the tab moves along: kept while the tab
-    // goes up inside it, replaced when it leaves it. None until the first move.
-    const std::optional<QUrl>& crumbTrail() const { return crumbTrail_; }
+    const std::optional<QUrl>& crumbTrail() const { return history_.crumbTrail(); }
     const std::optional<QString>& virtualTitle() const { return virtualTitle_; }
 
     // Set when the tab hosts a tool instead of a folder; its navigation
@@ -85,41 +88,49 @@ public:
     const std::shared_ptr<ToolTab>& toolTab() const { return toolTab_; }
     void setToolTab(std::shared_ptr<ToolTab> toolTab);
 
-    // The text on the tab: a virtual listing's title, a server's host at a
-    // saved server's root, else the folder's name ("File System" for "/").
+    // The text on the tab: a hosted tool's title, a virtual listing's title,
+    // a server's host at a saved server's root, else the folder's name
+    // ("File System" for "/").
     QString title() const;
 
+    // The parts the tab is made of; their signals tell of changes to the
+    // fields the tab reads out of them below.
+    const TabListing& listing() const { return listing_; }
+    const TabDisplayOptions& displayOptions() const { return options_; }
+    const TabSelection& selectionState() const { return selection_; }
+    const TabHistory& history() const { return history_; }
+
     // Listing state.
-    bool isLoading() const { return isLoading_; }
-    const std::optional<QString>& errorText() const { return errorText_; }
-    const std::optional<QUrl>& certificateAnchor() const { return certificateAnchor_; }
+    bool isLoading() const { return listing_.isLoading(); }
+    const std::optional<QString>& errorText() const { return listing_.errorText(); }
+    const std::optional<QUrl>& certificateAnchor() const { return listing_.certificateAnchor(); }
 
     // The folder's entries as last listed. Every write rebuilds the display
     // list; only a write that differs item by item notifies.
-    const QList<FileItem>& items() const { return items_; }
+    const QList<FileItem>& items() const { return listing_.items(); }
     void setItems(QList<FileItem> items);
 
     // The rows on screen: items sorted, grouped folders first, without
     // hidden files, with frame sequences collapsed, narrowed by the media
     // filter and the filter text, headed by the parent row. Rebuilt by every
     // change of what it is made from.
-    const QList<FileItem>& displayItems() const { return displayItems_; }
+    const QList<FileItem>& displayItems() const { return listing_.displayItems(); }
     // displayItems without the parent row.
     QList<FileItem> fileItems() const;
     // For each collapsed sequence row, its frames; for each of those frames,
     // its row. Empty while nothing is collapsed.
-    const QHash<QUrl, QList<QUrl>>& sequenceFrames() const { return sequenceFrames_; }
-    const QHash<QUrl, QUrl>& frameOwner() const { return frameOwner_; }
+    const QHash<QUrl, QList<QUrl>>& sequenceFrames() const { return listing_.sequenceFrames; }
+    const QHash<QUrl, QUrl>& frameOwner() const { return listing_.frameOwner; }
 
     // Measured sizes of subfolders, by folder URL.
-    const QHash<QUrl, qint64>& folderSizes() const { return folderSizes_; }
-    void setFolderSizes(QHash<QUrl, qint64> sizes);
+    const QHash<QUrl, qint64>& folderSizes() const { return listing_.folderSizes(); }
+    void setFolderSizes(QHash<QUrl, qint64> sizes) { listing_.setFolderSizes(std::move(sizes)); }
 
     // Selection, by row URL; may hold the parent row's URL, and holds every
     // frame of a selected collapsed sequence. Every write completes partly
     // selected sequences, updates the row flags and moves selectionEpoch;
     // only a different set notifies selectionChanged.
-    const QSet<QUrl>& selection() const { return selection_; }
+    const QSet<QUrl>& selection() const { return selection_.selection(); }
     void setSelection(QSet<QUrl> selection);
     // What the file table reports the user selected. A report equal to the
     // selection (the table echoing the model) changes nothing; any other is
@@ -127,7 +138,7 @@ public:
     void setSelectionFromTable(QSet<QUrl> selection);
     // Counts the selection changes the file table did not report, so that
     // the table knows when to read the selection anew.
-    qint64 selectionEpoch() const { return selectionEpoch_; }
+    qint64 selectionEpoch() const { return selection_.selectionEpoch(); }
     // `selection` with every partly selected sequence completed to all its
     // frames; none when no frame is missing.
     std::optional<QSet<QUrl>> expandSequenceSelection(const QSet<QUrl>& selection) const;
@@ -137,46 +148,49 @@ public:
     QSet<QUrl> selectedURLs() const;
     // Selects the entry of that name as soon as a listing holds it.
     void selectWhenLoaded(const QString& name);
-    RowSelectionFlags& rowFlags() { return rowFlags_; }
+    RowSelectionFlags& rowFlags() { return selection_.rowFlags; }
     // The indexes of the selected rows of displayItems.
     QSet<qint64> selectedRows() const;
 
     // The folder row under a drag: the list views keep its URL with the
     // value 1, and empty the map when no folder row is targeted.
-    const QHash<QUrl, qint64>& dropHover() const { return dropHover_; }
-    void setDropHover(QHash<QUrl, qint64> hover);
+    const QHash<QUrl, qint64>& dropHover() const { return listing_.dropHover(); }
+    void setDropHover(QHash<QUrl, qint64> hover) { listing_.setDropHover(std::move(hover)); }
     // A URL of dropHover whose value is above 0; none when there is none.
     std::optional<QUrl> hoveredDropFolder() const;
 
     // Rows to select once a listing is there: the first row, or entries by name.
     const std::optional<QSet<QString>>& pendingSelectionNames() const
     {
-        return pendingSelectionNames_;
+        return selection_.pendingSelectionNames();
     }
-    void setPendingSelectionNames(std::optional<QSet<QString>> names);
-    bool pendingTop() const { return pendingTop_; }
-    void setPendingTop(bool pendingTop);
+    void setPendingSelectionNames(std::optional<QSet<QString>> names)
+    {
+        selection_.setPendingSelectionNames(std::move(names));
+    }
+    bool pendingTop() const { return selection_.pendingTop(); }
+    void setPendingTop(bool pendingTop) { selection_.setPendingTop(pendingTop); }
     // Applies the pending selection when a listing is there (not while loading).
     void applyPendingSelection();
 
     // Listing options; each change rebuilds the display list.
-    bool showParentLink() const { return showParentLink_; }
+    bool showParentLink() const { return options_.showParentLink(); }
     void setShowParentLink(bool show);
-    const QList<SortDescriptor>& sortOrder() const { return sortOrder_; }
+    const QList<SortDescriptor>& sortOrder() const { return options_.sortOrder(); }
     void setSortOrder(QList<SortDescriptor> order); // every write re-sorts
-    bool showHidden() const { return showHidden_; }
+    bool showHidden() const { return options_.showHidden(); }
     void setShowHidden(bool show);
     // Runs of numbered frames show as one row while this is on or the media
     // filter is video; never in archives or on servers.
-    bool collapseSequences() const { return collapseSequences_; }
+    bool collapseSequences() const { return options_.collapseSequences(); }
     void setCollapseSequences(bool collapse);
-    bool foldersFirst() const { return foldersFirst_; }
+    bool foldersFirst() const { return options_.foldersFirst(); }
     void setFoldersFirst(bool first);
-    MediaFilter mediaFilter() const { return mediaFilter_; }
+    MediaFilter mediaFilter() const { return options_.mediaFilter(); }
     void setMediaFilter(MediaFilter filter);
     // The type-to-filter text: only rows whose name contains it, trimmed of
     // spaces and tabs, with case and diacritics ignored, are shown.
-    const QString& filter() const { return filter_; }
+    const QString& filter() const { return options_.filter(); }
     void setFilter(const QString& text);
 
     // The target of the parent row: the enclosing folder while the parent
@@ -186,8 +200,8 @@ public:
     bool canGoUp() const;
 
     // History, the most recent last.
-    const QList<QUrl>& backStack() const { return backStack_; }
-    const QList<QUrl>& forwardStack() const { return forwardStack_; }
+    const QList<QUrl>& backStack() const { return history_.backStack(); }
+    const QList<QUrl>& forwardStack() const { return history_.forwardStack(); }
 
     TabColor color() const { return color_; }
     void setColor(TabColor color);
@@ -209,7 +223,16 @@ public:
     }
     void setOnLockedNavigation(std::function<void(const QUrl&)> action);
 
-    const Watcher& watcher() const { return watcher_; }
+    const Watcher& watcher() const { return listing_.watcher(); }
+
+    // The row whose name is being edited in place, and the text typed for it.
+    // A rename begins by setting the draft to the item's name, then renaming
+    // to its URL; it ends, committed or not, with renaming none and the draft
+    // empty, so a tab edits at most one name at a time.
+    const std::optional<QUrl>& renaming() const { return renaming_; }
+    void setRenaming(std::optional<QUrl> url);
+    const QString& renameDraft() const { return renameDraft_; }
+    void setRenameDraft(const QString& text);
 
     // Goes to a folder, recording the one left in the history when asked;
     // the folder shown already is only reloaded. A locked tab and a tool tab
@@ -228,13 +251,16 @@ public:
     // the list and sets errorText. Does nothing for a virtual listing.
     void reload();
     // Lists a local folder again quietly after a change on disk; one runs
-    // at a time, and asks made meanwhile fold into one more run. Folders in
-    // archives and on servers reload instead.
+    // at a time, and asks made meanwhile fold into one more run. A folder
+    // whose watcher lost it (deleted and made again) is watched anew first.
+    // Folders in archives and on servers reload instead.
     void refresh();
     // Shows the given files under a title instead of the folder's contents.
     void showList(const QString& title, const QList<QUrl>& urls);
 
-    // Watches the folder shown, refreshing on its changes.
+    // Watches the folder shown, refreshing on its changes; changes seen
+    // while a reload loads give one refresh once it is there. Every reload
+    // of a plain folder starts it before the folder is read.
     void startWatching();
     // A refresh of `folder` failed: shows the message while the folder is
     // there, else moves to the nearest folder that still exists.
@@ -250,49 +276,22 @@ public:
     void rebuildDisplayItems();
 
 Q_SIGNALS:
+    // The other fields notify through the part that holds them.
     void urlChanged();
-    void crumbTrailChanged();
     void virtualTitleChanged();
     void toolTabChanged();
-    void isLoadingChanged();
-    void errorTextChanged();
-    void certificateAnchorChanged();
-    void itemsChanged();
-    void displayItemsChanged();
-    void folderSizesChanged();
-    void selectionChanged();
-    void selectionEpochChanged();
-    void dropHoverChanged();
-    void pendingSelectionNamesChanged();
-    void pendingTopChanged();
-    void showParentLinkChanged();
-    void sortOrderChanged();
-    void showHiddenChanged();
-    void collapseSequencesChanged();
-    void foldersFirstChanged();
-    void mediaFilterChanged();
-    void filterChanged();
-    void backStackChanged();
-    void forwardStackChanged();
     void colorChanged();
     void lockChanged();
     void lockedHomeChanged();
     void onLockedNavigationChanged(); // on every write
-    void watcherChanged();            // on every write
+    void renamingChanged();
+    void renameDraftChanged();
 
 private:
     void setUrl(const QUrl& url);
-    void setCrumbTrail(std::optional<QUrl> trail);
     void selectionDidChange(const QSet<QUrl>& previous);
     void stepInHistory(bool back);
     void setVirtualTitle(std::optional<QString> title);
-    void setIsLoading(bool loading);
-    void setErrorText(std::optional<QString> text);
-    void setCertificateAnchor(std::optional<QUrl> anchor);
-    void setDisplayItems(QList<FileItem> items);
-    void setBackStack(QList<QUrl> stack);
-    void setForwardStack(QList<QUrl> stack);
-    void setWatcher(Watcher watcher);
     void clearSelectionAndPending();
 
     void applyReload(const QUrl& folder, FolderPlace place, qint64 generation,
@@ -303,52 +302,18 @@ private:
 
     const QUuid id_ = QUuid::createUuid();
     QUrl url_;
-    std::optional<QUrl> crumbTrail_;
     std::optional<QString> virtualTitle_;
     std::shared_ptr<ToolTab> toolTab_;
-    bool isLoading_ = false;
-    std::optional<QString> errorText_;
-    std::optional<QUrl> certificateAnchor_;
-
-    QList<FileItem> items_;
-    QList<FileItem> displayItems_;
-    std::optional<QList<FileItem>> sortedItems_; // items in sort order, until the order changes
-    QHash<QUrl, QList<QUrl>> sequenceFrames_;
-    QHash<QUrl, QUrl> frameOwner_;
-    qint64 listGeneration_ = 0;  // counts listing requests
-    qint64 shownGeneration_ = 0; // the generation of the listing on screen
-    bool refreshRunning_ = false;
-    bool refreshAgain_ = false;
-    QHash<QUrl, qint64> folderSizes_;
-
-    QSet<QUrl> selection_;
-    RowSelectionFlags rowFlags_;
-    QSet<QUrl> selectionMirror_;      // the selection as last stored, to spot the table's echo
-    bool selectionFromTable_ = false; // the table's own report is being stored
-    bool selectionIsExpanded_ = false; // a completed selection is being stored
-    qint64 selectionEpoch_ = 0;
-    mutable std::optional<QList<FileItem>> cachedSelectedItems_;
-    mutable std::optional<QSet<qint64>> cachedSelectedRows_;
-    QHash<QUrl, qint64> dropHover_;
-    std::optional<QSet<QString>> pendingSelectionNames_;
-    bool pendingTop_ = false;
-
-    bool showParentLink_ = true;
-    QList<SortDescriptor> sortOrder_{SortDescriptor{}};
-    bool showHidden_ = false;
-    bool collapseSequences_ = false;
-    bool foldersFirst_ = true;
-    MediaFilter mediaFilter_ = MediaFilter::none;
-    QString filter_;
-
-    QList<QUrl> backStack_;
-    QList<QUrl> forwardStack_;
+    TabListing listing_;
+    TabDisplayOptions options_;
+    TabSelection selection_;
+    TabHistory history_;
     TabColor color_ = TabColor::none;
     Lock lock_ = Lock::none;
     std::optional<QUrl> lockedHome_;
     std::function<void(const QUrl&)> onLockedNavigation_;
-
-    Watcher watcher_;
+    std::optional<QUrl> renaming_;
+    QString renameDraft_;
 };
 
 // The words a tab's lock is saved with.

@@ -5,7 +5,6 @@
 
 #include "core/listing/DisplayList.h"
 #include "core/listing/FolderSource.h"
-#include "core/panes/ObservedField.h"
 
 #include <algorithm>
 #include <iterator>
@@ -14,100 +13,102 @@ namespace tarnwick {
 
 void TabModel::setShowParentLink(bool show)
 {
-    if (storeObserved(this, showParentLink_, show, &TabModel::showParentLinkChanged))
+    if (options_.setShowParentLink(show))
         rebuildDisplayItems();
 }
 
 void TabModel::setSortOrder(QList<SortDescriptor> order)
 {
-    storeObserved(this, sortOrder_, std::move(order), &TabModel::sortOrderChanged);
-    sortedItems_.reset();
+    options_.setSortOrder(std::move(order));
+    listing_.sortedItems.reset();
     rebuildDisplayItems();
 }
 
 void TabModel::setShowHidden(bool show)
 {
-    if (storeObserved(this, showHidden_, show, &TabModel::showHiddenChanged))
+    if (options_.setShowHidden(show))
         rebuildDisplayItems();
 }
 
 void TabModel::setCollapseSequences(bool collapse)
 {
-    if (storeObserved(this, collapseSequences_, collapse, &TabModel::collapseSequencesChanged))
+    if (options_.setCollapseSequences(collapse))
         rebuildDisplayItems();
 }
 
 void TabModel::setFoldersFirst(bool first)
 {
-    if (storeObserved(this, foldersFirst_, first, &TabModel::foldersFirstChanged)) {
-        sortedItems_.reset();
+    if (options_.setFoldersFirst(first)) {
+        listing_.sortedItems.reset();
         rebuildDisplayItems();
     }
 }
 
 void TabModel::setMediaFilter(MediaFilter filter)
 {
-    if (storeObserved(this, mediaFilter_, filter, &TabModel::mediaFilterChanged))
+    if (options_.setMediaFilter(filter))
         rebuildDisplayItems();
 }
 
 void TabModel::setFilter(const QString& text)
 {
-    if (storeObserved(this, filter_, text, &TabModel::filterChanged))
+    if (options_.setFilter(text))
         rebuildDisplayItems();
 }
 
 QList<FileItem> TabModel::fileItems() const
 {
     QList<FileItem> files;
-    files.reserve(displayItems_.size());
-    std::copy_if(displayItems_.cbegin(), displayItems_.cend(), std::back_inserter(files),
+    const QList<FileItem>& rows = displayItems();
+    files.reserve(rows.size());
+    std::copy_if(rows.cbegin(), rows.cend(), std::back_inserter(files),
                  [](const FileItem& item) { return !item.isParentLink; });
     return files;
 }
 
 void TabModel::rebuildDisplayItems()
 {
-    if (!sortedItems_)
-        sortedItems_ = DisplayList::sorted(items_, sortOrder_, foldersFirst_);
+    if (!listing_.sortedItems)
+        listing_.sortedItems = DisplayList::sorted(items(), sortOrder(), foldersFirst());
     // Archives and servers are listed as they are; the video view collapses
     // frames so that a rendered clip shows as one row.
-    const bool collapse = (collapseSequences_ || mediaFilter_ == MediaFilter::video)
+    const bool collapse = (collapseSequences() || mediaFilter() == MediaFilter::video)
         && FolderSource::current()->place(url_) == FolderPlace::local;
-    DisplayList list(*sortedItems_, {
-        .sortOrder = sortOrder_,
-        .foldersFirst = foldersFirst_,
-        .showHidden = showHidden_,
+    DisplayList list(*listing_.sortedItems, {
+        .sortOrder = sortOrder(),
+        .foldersFirst = foldersFirst(),
+        .showHidden = showHidden(),
         .collapseSequences = collapse,
-        .mediaFilter = mediaFilter_,
-        .filter = filter_,
+        .mediaFilter = mediaFilter(),
+        .filter = filter(),
         .parentLink = parentLinkURL(),
     });
-    sequenceFrames_ = std::move(list.sequenceFrames);
-    frameOwner_ = std::move(list.frameOwner);
-    setDisplayItems(std::move(list.rows));
-    cachedSelectedItems_.reset();
-    cachedSelectedRows_.reset();
-    rowFlags_.prune(displayItems_);
+    listing_.sequenceFrames = std::move(list.sequenceFrames);
+    listing_.frameOwner = std::move(list.frameOwner);
+    listing_.setDisplayItems(std::move(list.rows));
+    selection_.cachedSelectedItems.reset();
+    selection_.cachedSelectedRows.reset();
+    selection_.rowFlags.prune(displayItems());
 
-    if (!selection_.isEmpty()) {
+    const QSet<QUrl>& selected = selection();
+    if (!selected.isEmpty()) {
         // A frame of a collapsed row is shown through its row.
         QSet<QUrl> kept;
-        for (const FileItem& row : std::as_const(displayItems_)) {
-            if (selection_.contains(row.url))
+        for (const FileItem& row : displayItems()) {
+            if (selected.contains(row.url))
                 kept.insert(row.url);
-            if (const auto frames = sequenceFrames_.constFind(row.url);
-                frames != sequenceFrames_.cend()) {
+            if (const auto frames = sequenceFrames().constFind(row.url);
+                frames != sequenceFrames().cend()) {
                 for (const QUrl& frame : *frames) {
-                    if (selection_.contains(frame))
+                    if (selected.contains(frame))
                         kept.insert(frame);
                 }
             }
         }
-        if (kept != selection_)
+        if (kept != selected)
             setSelection(std::move(kept));
     }
-    if (const std::optional<QSet<QUrl>> completed = expandSequenceSelection(selection_))
+    if (const std::optional<QSet<QUrl>> completed = expandSequenceSelection(selection()))
         setSelection(*completed);
 }
 

@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QPointer>
 
+#include <utility>
+
 namespace tarnwick {
 
 void TabModel::startListing(const QUrl& folder, FolderPlace place, FolderListing::Priority priority,
@@ -31,11 +33,19 @@ void TabModel::reload()
 {
     if (virtualTitle_)
         return;
-    setIsLoading(true);
-    setErrorText(std::nullopt);
-    setCertificateAnchor(std::nullopt);
+    listing_.setIsLoading(true);
+    listing_.setErrorText(std::nullopt);
+    listing_.setCertificateAnchor(std::nullopt);
     const FolderPlace place = FolderSource::current()->place(url_);
-    const qint64 generation = ++listGeneration_;
+    // Watched before it is read, so that nothing made while the read runs is
+    // missed; what changes meanwhile comes in as one refresh after it.
+    listing_.refreshAfterLoading = false;
+    if (place == FolderPlace::local)
+        startWatching();
+    else
+        listing_.setWatcher({});
+    const qint64 generation = ++listing_.listGeneration;
+    listing_.loadingGeneration = generation;
     startListing(url_, place, FolderListing::Priority::userInitiated,
                  [folder = url_, place, generation](TabModel& tab, FolderListing listing) {
                      tab.applyReload(folder, place, generation, std::move(listing));
@@ -45,32 +55,37 @@ void TabModel::reload()
 void TabModel::applyReload(const QUrl& folder, FolderPlace place, qint64 generation,
                            FolderListing listing)
 {
-    // A listing older than the one on screen is dropped whole: its failure
-    // must not stand over the newer entries, nor may it end a newer loading.
-    if (url_ != folder || virtualTitle_ || generation <= shownGeneration_)
+    if (url_ != folder || virtualTitle_)
         return;
-    shownGeneration_ = generation;
-    setItems(std::move(listing.items));
-    setErrorText(std::move(listing.message));
-    setCertificateAnchor(std::move(listing.certificateAnchor));
-    setIsLoading(false);
+    // A listing older than the one on screen brings neither its entries nor
+    // its failure, which must not stand over the newer entries.
+    if (generation > listing_.shownGeneration) {
+        listing_.shownGeneration = generation;
+        setItems(std::move(listing.items));
+        listing_.setErrorText(std::move(listing.message));
+        listing_.setCertificateAnchor(std::move(listing.certificateAnchor));
+    }
+    // The reload started last ends the loading however old its entries are:
+    // a refresh may have overtaken it, and the loading must still end, the
+    // pending selection be made and the changes seen meanwhile be read.
+    if (generation != listing_.loadingGeneration)
+        return;
+    listing_.setIsLoading(false);
     applyPendingSelection();
 
     const QString folderPath = standardizedPath(folder);
-    QHash<QUrl, qint64> sizes = folderSizes_;
+    QHash<QUrl, qint64> sizes = folderSizes();
     sizes.removeIf([&](const auto& entry) { return parentPath(entry.key()) != folderPath; });
     if (place == FolderPlace::archive) {
         // An archive's listing already knows what its folders hold.
-        for (const FileItem& item : std::as_const(items_)) {
+        for (const FileItem& item : items()) {
             if (item.isDirectory)
                 sizes.insert(item.url, item.size);
         }
     }
     setFolderSizes(std::move(sizes));
-    if (place == FolderPlace::local)
-        startWatching();
-    else
-        setWatcher({});
+    if (std::exchange(listing_.refreshAfterLoading, false))
+        refresh();
 }
 
 void TabModel::refresh()
@@ -81,12 +96,15 @@ void TabModel::refresh()
         reload();
         return;
     }
-    if (refreshRunning_) {
-        refreshAgain_ = true;
+    if (listing_.refreshRunning) {
+        listing_.refreshAgain = true;
         return;
     }
-    refreshRunning_ = true;
-    const qint64 generation = ++listGeneration_;
+    // A folder deleted and made again lost its watch with the old one.
+    if (!listing_.isWatching())
+        startWatching();
+    listing_.refreshRunning = true;
+    const qint64 generation = ++listing_.listGeneration;
     startListing(url_, FolderPlace::local, FolderListing::Priority::utility,
                  [folder = url_, generation](TabModel& tab, FolderListing listing) {
                      tab.applyRefresh(folder, generation, std::move(listing));
@@ -95,52 +113,55 @@ void TabModel::refresh()
 
 void TabModel::applyRefresh(const QUrl& folder, qint64 generation, FolderListing listing)
 {
-    if (url_ == folder && !virtualTitle_ && generation > shownGeneration_) {
+    if (url_ == folder && !virtualTitle_ && generation > listing_.shownGeneration) {
         if (listing.message) {
             handleListingFailure(folder, *listing.message);
         } else {
-            shownGeneration_ = generation;
-            if (listing.items != items_) {
+            listing_.shownGeneration = generation;
+            if (listing.items != items()) {
                 setItems(std::move(listing.items));
                 QSet<QUrl> listed;
-                for (const FileItem& item : std::as_const(items_))
+                for (const FileItem& item : items())
                     listed.insert(item.url);
                 if (const std::optional<QUrl> parent = parentLinkURL())
                     listed.insert(*parent);
-                setSelection(QSet<QUrl>(selection_).intersect(listed));
+                setSelection(QSet<QUrl>(selection()).intersect(listed));
                 applyPendingSelection();
             }
         }
     }
-    refreshRunning_ = false;
-    if (refreshAgain_) {
-        refreshAgain_ = false;
+    listing_.refreshRunning = false;
+    if (std::exchange(listing_.refreshAgain, false))
         refresh();
-    }
 }
 
 void TabModel::showList(const QString& title, const QList<QUrl>& urls)
 {
     setVirtualTitle(title);
-    setWatcher({});
-    shownGeneration_ = ++listGeneration_;
+    listing_.setWatcher({});
+    listing_.shownGeneration = ++listing_.listGeneration;
     setItems(FileItem::items(urls));
     setSelection({});
     setFilter(QString());
-    setIsLoading(false);
-    setErrorText(std::nullopt);
+    listing_.setIsLoading(false);
+    listing_.setErrorText(std::nullopt);
 }
 
 void TabModel::startWatching()
 {
     auto onChange = [tab = QPointer<TabModel>(this), watched = url_] {
-        if (tab && tab->url_ == watched)
+        if (!tab || tab->url_ != watched)
+            return;
+        // The reload under way may have read the folder before the change.
+        if (tab->isLoading())
+            tab->listing_.refreshAfterLoading = true;
+        else
             tab->refresh();
     };
     if (isCloudFolder(url_))
-        setWatcher(std::make_unique<CloudFolderWatcher>(url_, std::move(onChange)));
+        listing_.setWatcher(std::make_unique<CloudFolderWatcher>(url_, std::move(onChange)));
     else
-        setWatcher(std::make_unique<DirectoryWatcher>(url_, std::move(onChange)));
+        listing_.setWatcher(std::make_unique<DirectoryWatcher>(url_, std::move(onChange)));
 }
 
 void TabModel::handleListingFailure(const QUrl& folder, const QString& message)
@@ -148,7 +169,7 @@ void TabModel::handleListingFailure(const QUrl& folder, const QString& message)
     if (url_ != folder)
         return;
     if (QFileInfo::exists(standardizedPath(folder))) {
-        setErrorText(message);
+        listing_.setErrorText(message);
         return;
     }
     const QUrl shown = nearestExistingFolder(folder, fileURL(QDir::homePath()));

@@ -7,7 +7,6 @@
 #include "core/files/FolderPaths.h"
 #include "core/files/ResolvedPath.h"
 #include "core/listing/FolderSource.h"
-#include "core/panes/CrumbTrail.h"
 #include "core/panes/ObservedField.h"
 #include "platform/files/NativePath.h"
 
@@ -19,13 +18,8 @@ void TabModel::setUrl(const QUrl& url)
 {
     const QUrl previous = url_;
     storeObserved(this, url_, url, &TabModel::urlChanged);
-    setCrumbTrail(mergedCrumbTrail(crumbTrail_.value_or(previous), url_));
+    history_.followMove(previous, url_);
     rebuildDisplayItems();
-}
-
-void TabModel::setCrumbTrail(std::optional<QUrl> trail)
-{
-    storeObserved(this, crumbTrail_, std::move(trail), &TabModel::crumbTrailChanged);
 }
 
 void TabModel::clearSelectionAndPending()
@@ -53,10 +47,8 @@ void TabModel::navigate(const QUrl& url, bool addToHistory)
         return;
     }
     setVirtualTitle(std::nullopt);
-    if (addToHistory) {
-        setBackStack(backStack_ + QList<QUrl>{url_});
-        setForwardStack({});
-    }
+    if (addToHistory)
+        history_.recordDeparture(url_);
     setUrl(standardizedFileURL(url));
     clearSelectionAndPending();
     setFilter(QString());
@@ -77,21 +69,12 @@ void TabModel::stepInHistory(bool back)
 {
     if (lock_ == Lock::locked)
         return;
-    QList<QUrl> from = back ? backStack_ : forwardStack_;
-    if (from.isEmpty())
+    const std::optional<QUrl> target = history_.step(back, url_);
+    if (!target)
         return;
-    const QUrl target = from.takeLast();
-    QList<QUrl> to = (back ? forwardStack_ : backStack_) + QList<QUrl>{url_};
-    if (back) {
-        setBackStack(std::move(from));
-        setForwardStack(std::move(to));
-    } else {
-        setForwardStack(std::move(from));
-        setBackStack(std::move(to));
-    }
     setVirtualTitle(std::nullopt);
     setFilter(QString());
-    setUrl(target); // as recorded
+    setUrl(*target); // as recorded
     clearSelectionAndPending();
     reload();
 }

@@ -3,63 +3,60 @@
 
 #include "core/panes/TabModel.h"
 
-#include "core/panes/ObservedField.h"
-
 namespace tarnwick {
 
 void TabModel::setSelection(QSet<QUrl> selection)
 {
-    const QSet<QUrl> previous = selection_;
-    storeObserved(this, selection_, std::move(selection), &TabModel::selectionChanged);
+    const QSet<QUrl> previous = selection_.selection();
+    selection_.setSelection(std::move(selection));
     selectionDidChange(previous);
 }
 
 void TabModel::selectionDidChange(const QSet<QUrl>& previous)
 {
-    if (!selectionIsExpanded_) {
-        if (std::optional<QSet<QUrl>> completed = expandSequenceSelection(selection_)) {
-            selectionIsExpanded_ = true;
+    if (!selection_.isExpanded) {
+        if (std::optional<QSet<QUrl>> completed = expandSequenceSelection(selection())) {
+            selection_.isExpanded = true;
             setSelection(std::move(*completed));
-            selectionIsExpanded_ = false;
+            selection_.isExpanded = false;
         }
     }
-    cachedSelectedItems_.reset();
-    cachedSelectedRows_.reset();
-    rowFlags_.update(previous, selection_);
-    selectionMirror_ = selection_;
-    if (selectionFromTable_)
-        return;
-    ++selectionEpoch_;
-    Q_EMIT selectionEpochChanged();
+    selection_.cachedSelectedItems.reset();
+    selection_.cachedSelectedRows.reset();
+    selection_.rowFlags.update(previous, selection());
+    selection_.mirror = selection();
+    if (!selection_.fromTable)
+        selection_.advanceEpoch();
 }
 
 void TabModel::setSelectionFromTable(QSet<QUrl> selection)
 {
     if (std::optional<QSet<QUrl>> completed = expandSequenceSelection(selection))
         selection = std::move(*completed);
-    if (selection == selectionMirror_)
+    if (selection == selection_.mirror)
         return;
-    selectionFromTable_ = true;
-    selectionIsExpanded_ = true;
+    selection_.fromTable = true;
+    selection_.isExpanded = true;
     setSelection(std::move(selection));
-    selectionFromTable_ = false;
-    selectionIsExpanded_ = false;
+    selection_.fromTable = false;
+    selection_.isExpanded = false;
 }
 
 std::optional<QSet<QUrl>> TabModel::expandSequenceSelection(const QSet<QUrl>& selection) const
 {
-    if (frameOwner_.isEmpty() || selection.isEmpty())
+    const QHash<QUrl, QUrl>& owners = frameOwner();
+    if (owners.isEmpty() || selection.isEmpty())
         return std::nullopt;
     QHash<QUrl, qsizetype> selectedFrames; // by collapsed row
     for (const QUrl& url : selection) {
-        if (const auto row = frameOwner_.constFind(url); row != frameOwner_.cend())
+        if (const auto row = owners.constFind(url); row != owners.cend())
             ++selectedFrames[*row];
     }
     QSet<QUrl> completed = selection;
     bool added = false;
     for (auto row = selectedFrames.cbegin(); row != selectedFrames.cend(); ++row) {
-        const auto frames = sequenceFrames_.constFind(row.key());
-        if (frames == sequenceFrames_.cend() || row.value() == frames->size())
+        const auto frames = sequenceFrames().constFind(row.key());
+        if (frames == sequenceFrames().cend() || row.value() == frames->size())
             continue;
         for (const QUrl& frame : *frames)
             completed.insert(frame);
@@ -72,22 +69,23 @@ std::optional<QSet<QUrl>> TabModel::expandSequenceSelection(const QSet<QUrl>& se
 
 QList<FileItem> TabModel::selectedItems() const
 {
-    if (!cachedSelectedItems_) {
+    std::optional<QList<FileItem>>& cached = selection_.cachedSelectedItems;
+    if (!cached) {
         QList<FileItem> selected;
-        if (!selection_.isEmpty()) {
-            for (const FileItem& item : displayItems_) {
-                if (!item.isParentLink && selection_.contains(item.url))
+        if (!selection().isEmpty()) {
+            for (const FileItem& item : displayItems()) {
+                if (!item.isParentLink && selection().contains(item.url))
                     selected.append(item);
             }
         }
-        cachedSelectedItems_ = std::move(selected);
+        cached = std::move(selected);
     }
-    return *cachedSelectedItems_;
+    return *cached;
 }
 
 QSet<QUrl> TabModel::selectedURLs() const
 {
-    QSet<QUrl> urls = selection_;
+    QSet<QUrl> urls = selection();
     if (const std::optional<QUrl> parent = parentLinkURL())
         urls.remove(*parent);
     return urls;
@@ -95,15 +93,16 @@ QSet<QUrl> TabModel::selectedURLs() const
 
 QSet<qint64> TabModel::selectedRows() const
 {
-    if (!cachedSelectedRows_) {
+    std::optional<QSet<qint64>>& cached = selection_.cachedSelectedRows;
+    if (!cached) {
         QSet<qint64> rows;
-        for (qsizetype row = 0; row < displayItems_.size(); ++row) {
-            if (selection_.contains(displayItems_[row].url))
+        for (qsizetype row = 0; row < displayItems().size(); ++row) {
+            if (selection().contains(displayItems()[row].url))
                 rows.insert(row);
         }
-        cachedSelectedRows_ = std::move(rows);
+        cached = std::move(rows);
     }
-    return *cachedSelectedRows_;
+    return *cached;
 }
 
 void TabModel::selectWhenLoaded(const QString& name)
@@ -113,14 +112,10 @@ void TabModel::selectWhenLoaded(const QString& name)
     applyPendingSelection();
 }
 
-void TabModel::setDropHover(QHash<QUrl, qint64> hover)
-{
-    storeObserved(this, dropHover_, std::move(hover), &TabModel::dropHoverChanged);
-}
-
 std::optional<QUrl> TabModel::hoveredDropFolder() const
 {
-    for (auto entry = dropHover_.cbegin(); entry != dropHover_.cend(); ++entry) {
+    const QHash<QUrl, qint64>& hover = dropHover();
+    for (auto entry = hover.cbegin(); entry != hover.cend(); ++entry) {
         if (entry.value() > 0)
             return entry.key();
     }

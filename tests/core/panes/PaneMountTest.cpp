@@ -46,7 +46,7 @@ TEST(PaneMountTest, readsTheSidesOnScreenAndTheToolTabsOfThePanes)
     const QUrl folder = QUrl::fromLocalFile(temp.path());
     PaneModel panes[] = {PaneModel(folder), PaneModel(folder), PaneModel(folder), PaneModel(folder)};
     auto* tool = new TabModel(folder);
-    tool->setToolTab(std::make_shared<ToolTab>());
+    tool->setToolTab(std::make_shared<ToolTab>(ToolTab::Kind::convert));
     panes[fourth].setTabs(panes[fourth].tabs() + QList<TabModel*>{tool});
 
     PaneMount::State state;

@@ -41,7 +41,9 @@ protected:
     void openToolTab(PaneModel& pane, TabModel* host)
     {
         auto* tool = new TabModel(fileUrl(temp.path()));
-        tool->setToolTab(std::make_shared<ToolTab>(ToolTab{host}));
+        auto toolTab = std::make_shared<ToolTab>(ToolTab::Kind::convert);
+        toolTab->hostTab = host;
+        tool->setToolTab(std::move(toolTab));
         pane.setTabs(pane.tabs() + QList<TabModel*>{tool});
         pane.setActiveIndex(int(pane.tabs().size()) - 1);
     }

@@ -3,6 +3,8 @@
 
 #include <QPointer>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace tarnwick;
@@ -232,14 +234,29 @@ TEST_F(PaneTabsTest, cycleTabWrapsAroundTheRow)
 
 TEST_F(PaneTabsTest, tabsHandedToThePaneGetItsLockedNavigation)
 {
-    auto pane = paneWith(1);
-    auto* added = new TabModel(folder("added"));
-    added->setLock(TabModel::Lock::locked);
-    pane->setTabs(pane->tabs() + QList<TabModel*>{added});
-    EXPECT_EQ(added->parent(), pane.get());
+    // However the tab was made: on its own, with the pane as its parent
+    // already, or in another pane it leaves.
+    PaneModel other(folder("other"));
+    const struct {
+        const char* made;
+        std::function<QObject*(PaneModel& pane)> parent;
+    } cases[] = {
+        {"without parent", [](PaneModel&) -> QObject* { return nullptr; }},
+        {"in this pane", [](PaneModel& pane) -> QObject* { return &pane; }},
+        {"in another pane", [&other](PaneModel&) -> QObject* { return &other; }},
+    };
+    for (const auto& handed : cases) {
+        SCOPED_TRACE(handed.made);
+        auto pane = paneWith(1);
+        auto* added = new TabModel(folder("added"), handed.parent(*pane));
+        added->setLock(TabModel::Lock::locked);
+        pane->setTabs(pane->tabs() + QList<TabModel*>{added});
+        EXPECT_EQ(added->parent(), pane.get());
 
-    added->navigate(folder("target"), true);
-    EXPECT_EQ(urls(*pane), (QList<QUrl>{folder("a"), folder("added"), folder("target")}));
-    pane->setTabs({});
-    EXPECT_EQ(pane->tabs().size(), 3);
+        added->navigate(folder("target"), true);
+        EXPECT_EQ(urls(*pane), (QList<QUrl>{folder("a"), folder("added"), folder("target")}));
+        EXPECT_EQ(urls(other), QList<QUrl>{folder("other")});
+        pane->setTabs({});
+        EXPECT_EQ(pane->tabs().size(), 3);
+    }
 }

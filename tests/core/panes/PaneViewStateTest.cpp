@@ -62,7 +62,8 @@ TEST_F(PaneViewStateTest, everyViewModeWriteResetsTheTabsMediaFilters)
     // The same mode again: no notice of the mode, but a hand-set filter is reset.
     pane.tabs()[0]->setMediaFilter(MediaFilter::images);
     int filterChanges = 0;
-    QObject::connect(pane.tabs()[1], &TabModel::mediaFilterChanged, [&] { ++filterChanges; });
+    QObject::connect(&pane.tabs()[1]->displayOptions(), &TabDisplayOptions::mediaFilterChanged,
+                     [&] { ++filterChanges; });
     pane.setViewMode(ViewMode::list);
     EXPECT_EQ(*modes, 6);
     EXPECT_EQ(pane.tabs()[0]->mediaFilter(), MediaFilter::none);

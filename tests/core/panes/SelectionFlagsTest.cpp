@@ -91,21 +91,19 @@ TEST(PaneFocusTest, switchingTheActiveSideTellsOnlyThePanesWhoseFocusChanged)
     TempFolder temp;
     const QUrl folder = QUrl::fromLocalFile(temp.path());
     PaneModel panes[] = {PaneModel(folder), PaneModel(folder), PaneModel(folder), PaneModel(folder)};
+    const std::array<PaneModel*, 4> bySide{&panes[0], &panes[1], &panes[2], &panes[3]};
     int told[4] = {};
     for (int side = 0; side < 4; ++side)
         QObject::connect(&panes[side].focus(), &PaneFocus::isOnChanged, [&told, side] { ++told[side]; });
-    // What the application state does when the active side is set.
-    const auto activate = [&](PaneSide active) {
-        for (const PaneSide side : PaneSide::allCases)
-            panes[side].focus().setIsOn(side == active);
-    };
 
-    activate(PaneSide::left);
+    updatePaneFocus(bySide, PaneSide::left);
     EXPECT_EQ(std::vector(told, told + 4), (std::vector{1, 0, 0, 0}));
-    activate(PaneSide::third);
+    updatePaneFocus(bySide, PaneSide::third);
     EXPECT_EQ(std::vector(told, told + 4), (std::vector{2, 0, 1, 0}));
-    activate(PaneSide::third);
+    updatePaneFocus(bySide, PaneSide::third);
     EXPECT_EQ(std::vector(told, told + 4), (std::vector{2, 0, 1, 0}));
     EXPECT_TRUE(panes[PaneSide::third].focus().isOn());
+    for (const PaneSide side : {PaneSide::left, PaneSide::right, PaneSide::fourth})
+        EXPECT_FALSE(panes[side].focus().isOn()) << side.rawValue().toStdString();
     deliverListings();
 }

@@ -72,7 +72,7 @@ TEST_F(TabListingTest, listsARealFolderInTheBackgroundAndWatchesIt)
 
     // A change on disk comes in through the watcher as a quiet refresh.
     int loadingChanges = 0;
-    QObject::connect(&tab, &TabModel::isLoadingChanged, [&] { ++loadingChanges; });
+    QObject::connect(&tab.listing(), &TabListing::isLoadingChanged, [&] { ++loadingChanges; });
     temp.file("delta.txt", "d");
     EXPECT_TRUE(spinUntil([&] { return names(tab.items()).contains("delta.txt"); }));
     EXPECT_EQ(loadingChanges, 0);
@@ -180,6 +180,24 @@ TEST_F(TabListingTest, aRefreshFailureOfAFolderStillThereKeepsTheListAndShowsThe
     EXPECT_EQ(tab.url(), fileUrl(folder));
 }
 
+TEST_F(TabListingTest, aFolderDeletedAndMadeAgainIsStillFollowed)
+{
+    const QString folder = temp.folder("out");
+    temp.file("out/old.txt");
+    TabModel tab(fileUrl(folder));
+    ASSERT_TRUE(listed(tab));
+    ASSERT_EQ(names(tab.items()), QStringList{"old.txt"});
+
+    // As `rm -rf out && mkdir out`: the tab stays and shows the new, empty folder.
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    ASSERT_TRUE(QDir().mkdir(folder));
+    ASSERT_TRUE(spinUntil([&] { return tab.items().isEmpty(); }));
+    EXPECT_EQ(tab.url(), fileUrl(folder));
+
+    temp.file("out/new.txt");
+    EXPECT_TRUE(spinUntil([&] { return names(tab.items()) == QStringList{"new.txt"}; }));
+}
+
 TEST(NearestExistingFolderTest, climbsToAnExistingFolderButNeverToTheRootOrAMountRoot)
 {
     TempFolder temp;
@@ -242,7 +260,7 @@ TEST_F(TabListingTest, aVirtualListingIsNeitherReloadedNorRefreshed)
     EXPECT_TRUE(std::holds_alternative<std::monostate>(tab.watcher()));
 
     int loading = 0;
-    QObject::connect(&tab, &TabModel::isLoadingChanged, [&] { ++loading; });
+    QObject::connect(&tab.listing(), &TabListing::isLoadingChanged, [&] { ++loading; });
     tab.reload();
     tab.refresh();
     temp.file("c.txt");
@@ -283,7 +301,7 @@ TEST_F(TabGenerationTest, theReloadStartedLastWinsEvenWhenItFinishesFirst)
     ASSERT_EQ(names(tab.items()), QStringList{"newest"});
 
     int errors = 0;
-    QObject::connect(&tab, &TabModel::errorTextChanged, [&] { ++errors; });
+    QObject::connect(&tab.listing(), &TabListing::errorTextChanged, [&] { ++errors; });
     gate->finish(1, FolderListing::failed("older failure"));
     deliverListings();
     EXPECT_EQ(names(tab.items()), QStringList{"newest"});
@@ -338,9 +356,10 @@ TEST_F(TabGenerationTest, anUnchangedRefreshNotifiesNobody)
     tab.setSelection({namedItem(folder, "a").url});
 
     int changes = 0;
-    for (auto signal : {&TabModel::itemsChanged, &TabModel::displayItemsChanged,
-                        &TabModel::selectionChanged, &TabModel::isLoadingChanged})
-        QObject::connect(&tab, signal, [&] { ++changes; });
+    for (auto signal : {&TabListing::itemsChanged, &TabListing::displayItemsChanged,
+                        &TabListing::isLoadingChanged})
+        QObject::connect(&tab.listing(), signal, [&] { ++changes; });
+    QObject::connect(&tab.selectionState(), &TabSelection::selectionChanged, [&] { ++changes; });
     tab.refresh();
     ASSERT_TRUE(arrived(2));
     gate->finish(1, {namedItem(folder, "a")});
@@ -376,4 +395,61 @@ TEST_F(TabGenerationTest, aTabThatIsGoneReceivesNoLateResult)
     gate->finish(1, {namedItem(folder, "on time")});
     deliverListings(); // delivers both; the first must not reach the deleted tab
     EXPECT_EQ(names(living.items()), QStringList{"on time"});
+}
+
+TEST_F(TabGenerationTest, aReloadOvertakenByARefreshStillEndsLoadingSelectsAndWatches)
+{
+    const QString inner = temp.folder("A/B");
+    temp.file("A/one.txt");
+    const QString outer = temp / "A";
+    TabModel tab(fileUrl(inner));
+    gate->finish(0, FolderListing::readLocal(fileUrl(inner)));
+    ASSERT_TRUE(spinUntil([&] { return !tab.isLoading(); }));
+
+    tab.goUp();
+    ASSERT_TRUE(arrived(2));
+    tab.refresh();
+    ASSERT_TRUE(arrived(3));
+    // The refresh is read and shown first; the reload's own result is then
+    // older than the entries on screen.
+    gate->finish(2, FolderListing::readLocal(fileUrl(outer)));
+    ASSERT_TRUE(spinUntil([&] { return names(tab.items()).contains("one.txt"); }));
+    gate->finish(1, FolderListing::failed("older failure"));
+    deliverListings();
+
+    EXPECT_FALSE(tab.isLoading());
+    EXPECT_FALSE(tab.errorText());
+    QStringList shown = names(tab.items());
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{"B", "one.txt"}));
+    EXPECT_EQ(tab.selection(), QSet<QUrl>{fileUrl(inner)});
+    EXPECT_FALSE(tab.pendingSelectionNames());
+
+    // The folder shown is watched: a file made now comes in.
+    gate->openAll();
+    temp.file("A/two.txt");
+    EXPECT_TRUE(spinUntil([&] { return names(tab.items()).contains("two.txt"); }));
+}
+
+TEST_F(TabGenerationTest, aFileMadeWhileTheFirstListingRunsIsShownAfterIt)
+{
+    const QString folder = temp.path();
+    temp.file("early.txt");
+    TabModel tab(fileUrl(folder));
+    ASSERT_TRUE(arrived(1));
+    // The listing read the folder before this file was made.
+    const FolderListing early = FolderListing::readLocal(fileUrl(folder));
+    temp.file("late.txt");
+    // Long enough for the watcher's callback, which must wait for the listing.
+    EXPECT_FALSE(spinUntil([&] { return gate->started() > 1; }, std::chrono::seconds(1)));
+    EXPECT_TRUE(tab.isLoading());
+
+    gate->finish(0, early);
+    gate->openAll();
+    ASSERT_TRUE(spinUntil([&] { return !tab.isLoading(); }));
+    EXPECT_TRUE(spinUntil([&] { return names(tab.items()).contains("late.txt"); }));
+    deliverListings();
+    QStringList shown = names(tab.items());
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{"early.txt", "late.txt"}));
 }

@@ -1,9 +1,12 @@
 #include "core/panes/ListingFixture.h"
 #include "core/panes/TabModel.h"
 #include "core/panes/ToolTab.h"
+#include "platform/text/Localization.h"
+#include "platform/text/PseudoBundle.h"
 #include "support/ItemNames.h"
 #include "support/TempHome.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 #include <gtest/gtest.h>
@@ -46,6 +49,84 @@ TEST_F(TabModelTest, titleNamesTheFolderTheRootAndASavedServer)
     };
     for (const auto& step : cases)
         EXPECT_EQ(TabModel(fileUrl(step.path)).title(), step.title) << step.path.toStdString();
+}
+
+TEST_F(TabModelTest, aToolTabIsTitledByItsToolWhateverItShows)
+{
+    const struct {
+        QString path;
+        std::optional<QString> virtualTitle;
+        ToolTab::Kind kind;
+        QString title;
+    } cases[] = {
+        {"/", std::nullopt, ToolTab::Kind::compress, "Reduce Size"},
+        {temp / "Work.vlserver", std::nullopt, ToolTab::Kind::reduvada, "Úschovna"},
+        {temp.folder("Users/x"), "Search: x", ToolTab::Kind::findFiles, "Find Files"},
+    };
+    for (const auto& step : cases) {
+        TabModel tab(fileUrl(step.path));
+        if (step.virtualTitle)
+            tab.showList(*step.virtualTitle, {});
+        tab.setToolTab(std::make_shared<ToolTab>(step.kind));
+        EXPECT_EQ(tab.title(), step.title) << step.kind.rawValue().toStdString();
+    }
+
+    // The title is looked up in the string table.
+    TabModel tab(fileUrl(temp.path()));
+    tab.setToolTab(std::make_shared<ToolTab>(ToolTab::Kind::connectServer));
+    PseudoBundle pseudo;
+    pseudo.install();
+    EXPECT_EQ(tab.title(), pseudoMarked("Connect to Server"));
+    QCoreApplication::removeTranslator(&pseudo);
+}
+
+TEST(ToolTabKindTest, eachKindIsNamedByItsOwnRawValueOnly)
+{
+    for (const ToolTab::Kind kind : ToolTab::Kind::allCases)
+        EXPECT_EQ(ToolTab::Kind::fromRawValue(kind.rawValue()), kind) << kind.rawValue().toStdString();
+    const struct {
+        QString text;
+        std::optional<ToolTab::Kind> kind;
+    } cases[] = {
+        {"convert", ToolTab::Kind::convert},
+        {"directTransfer", ToolTab::Kind::directTransfer},
+        {"allTools", ToolTab::Kind::allTools},
+        {"Convert", std::nullopt}, // the title names no kind
+        {"Reduce Size", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& step : cases)
+        EXPECT_EQ(ToolTab::Kind::fromRawValue(step.text), step.kind) << step.text.toStdString();
+    EXPECT_EQ(ToolTab::Kind(ToolTab::Kind::allTools).title(), "All Tools");
+}
+
+TEST_F(TabModelTest, theRenameInPlaceStateNotifiesOnlyItsChanges)
+{
+    const QString file = temp.file("a.txt");
+    auto tab = listedTab(temp.path());
+    EXPECT_FALSE(tab->renaming());
+    EXPECT_EQ(tab->renameDraft(), "");
+    QStringList heard;
+    QObject::connect(tab.get(), &TabModel::renamingChanged, [&] { heard.append("renaming"); });
+    QObject::connect(tab.get(), &TabModel::renameDraftChanged, [&] { heard.append("draft"); });
+
+    // Begun as the rename command does: the draft first, then the row.
+    tab->setRenameDraft("a.txt");
+    tab->setRenaming(fileUrl(file));
+    tab->setRenaming(fileUrl(file));
+    tab->setRenameDraft("b.txt");
+    tab->setRenameDraft("b.txt");
+    EXPECT_EQ(heard, (QStringList{"draft", "renaming", "draft"}));
+    EXPECT_EQ(tab->renaming(), fileUrl(file));
+    EXPECT_EQ(tab->renameDraft(), "b.txt");
+
+    // Ended: the row first, so the editor closes whatever follows.
+    heard.clear();
+    tab->setRenaming(std::nullopt);
+    tab->setRenameDraft(QString());
+    EXPECT_EQ(heard, (QStringList{"renaming", "draft"}));
+    EXPECT_FALSE(tab->renaming());
+    EXPECT_TRUE(tab->renameDraft().isEmpty());
 }
 
 TEST_F(TabModelTest, aLockKeepsItsHomeInStepWithTheFolderShown)
@@ -109,7 +190,7 @@ TEST_F(TabModelTest, aLockedTabHandsOtherFoldersToItsPaneAndReloadsItsOwn)
 
     // A tab hosting a tool hands on every folder, whatever its lock.
     tab.setLock(TabModel::Lock::none);
-    tab.setToolTab(std::make_shared<ToolTab>());
+    tab.setToolTab(std::make_shared<ToolTab>(ToolTab::Kind::convert));
     tab.navigate(fileUrl(temp / "other"), true);
     EXPECT_EQ(handed.size(), 2);
     EXPECT_EQ(tab.url(), fileUrl(home));
@@ -194,12 +275,14 @@ TEST_F(TabModelTest, equalWritesStaySilentButTheWatcherAlwaysNotifies)
     temp.file("a.txt");
     auto tab = listedTab(temp.path());
     int silent = 0;
-    for (auto signal : {&TabModel::itemsChanged, &TabModel::displayItemsChanged,
-                        &TabModel::selectionChanged, &TabModel::colorChanged,
-                        &TabModel::showHiddenChanged, &TabModel::mediaFilterChanged})
-        QObject::connect(tab.get(), signal, [&] { ++silent; });
+    for (auto signal : {&TabListing::itemsChanged, &TabListing::displayItemsChanged})
+        QObject::connect(&tab->listing(), signal, [&] { ++silent; });
+    for (auto signal : {&TabDisplayOptions::showHiddenChanged, &TabDisplayOptions::mediaFilterChanged})
+        QObject::connect(&tab->displayOptions(), signal, [&] { ++silent; });
+    QObject::connect(&tab->selectionState(), &TabSelection::selectionChanged, [&] { ++silent; });
+    QObject::connect(tab.get(), &TabModel::colorChanged, [&] { ++silent; });
     int watchers = 0;
-    QObject::connect(tab.get(), &TabModel::watcherChanged, [&] { ++watchers; });
+    QObject::connect(&tab->listing(), &TabListing::watcherChanged, [&] { ++watchers; });
 
     tab->setItems(tab->items());
     tab->setSelection({});

@@ -29,7 +29,7 @@ protected:
     // Counts the selection's notifications.
     void watch(TabModel& tab)
     {
-        QObject::connect(&tab, &TabModel::selectionChanged, [this] { ++changes; });
+        QObject::connect(&tab.selectionState(), &TabSelection::selectionChanged, [this] { ++changes; });
     }
 
     int changes = 0;
@@ -182,7 +182,7 @@ TEST_F(TabSelectionTest, theHoveredDropFolderIsAnEntryAboveZero)
         {{{at("Other"), 0}, {folder, 1}}, folder},
     };
     int notified = 0;
-    QObject::connect(tab.get(), &TabModel::dropHoverChanged, [&] { ++notified; });
+    QObject::connect(&tab->listing(), &TabListing::dropHoverChanged, [&] { ++notified; });
     for (const auto& step : cases) {
         tab->setDropHover(step.hover);
         tab->setDropHover(step.hover);
