@@ -67,7 +67,7 @@ static_assert(!namesEveryCaseInOrder<Shuffled>());
 
 namespace {
 
-TEST(RawValuesTest, everyCaseRoundTripsThroughItsOwnWord)
+TEST(RawValuesTest, EveryCaseRoundTripsThroughItsOwnWord)
 {
     const struct {
         Season::Value value;
@@ -82,7 +82,7 @@ TEST(RawValuesTest, everyCaseRoundTripsThroughItsOwnWord)
     }
 }
 
-TEST(RawValuesTest, onlyTheExactWordNamesACase)
+TEST(RawValuesTest, OnlyTheExactWordNamesACase)
 {
     for (const char* text : {"", "Bloom", "HEAT", "heat ", " fall", "fal", "falls", "spring",
                              "summer", "autumn"}) {

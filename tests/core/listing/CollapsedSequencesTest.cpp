@@ -41,7 +41,7 @@ QList<int> range(int first, int last, int skipped = -1)
 
 } // namespace
 
-TEST(CollapsedSequencesTest, aRunBecomesOneSummaryRowWhereItsFirstFrameStood)
+TEST(CollapsedSequencesTest, ARunBecomesOneSummaryRowWhereItsFirstFrameStood)
 {
     // Listed out of frame order, with an unrelated file between the frames.
     const QList<FileItem> items{file("a.txt"), file("img_0002.png", 10, 1),
@@ -65,7 +65,7 @@ TEST(CollapsedSequencesTest, aRunBecomesOneSummaryRowWhereItsFirstFrameStood)
         EXPECT_EQ(collapsed.owner.value(items[frame].url), row.url);
 }
 
-TEST(CollapsedSequencesTest, whichRunsCollapse)
+TEST(CollapsedSequencesTest, WhichRunsCollapse)
 {
     QList<int> farApart;
     for (int number = 0; number < 50; ++number)
@@ -97,7 +97,7 @@ TEST(CollapsedSequencesTest, whichRunsCollapse)
         EXPECT_EQ(names(CollapsedSequences(step.items).rows), step.rows) << step.what;
 }
 
-TEST(CollapsedSequencesTest, foldersLinksAndTheParentRowAreNeverGrouped)
+TEST(CollapsedSequencesTest, FoldersLinksAndTheParentRowAreNeverGrouped)
 {
     QList<FileItem> items = numbered("a_%1.exr", range(1, 3));
     items[0].isDirectory = true;  // a folder named like a frame
@@ -109,7 +109,7 @@ TEST(CollapsedSequencesTest, foldersLinksAndTheParentRowAreNeverGrouped)
     EXPECT_TRUE(collapsed.owner.isEmpty());
 }
 
-TEST(CollapsedSequencesTest, aListingWithoutSequencesComesBackAsItWas)
+TEST(CollapsedSequencesTest, AListingWithoutSequencesComesBackAsItWas)
 {
     const QList<FileItem> items{file("b.txt"), file("a7.png"), file("c_0001.png")};
     const CollapsedSequences collapsed(items);

@@ -48,7 +48,7 @@ const QUrl kParent = QUrl::fromLocalFile("/");
 
 } // namespace
 
-TEST(DisplayListTest, parentRowThenFoldersPackagesAndFilesEachByName)
+TEST(DisplayListTest, ParentRowThenFoldersPackagesAndFilesEachByName)
 {
     const QList<FileItem> items{entry("b10.txt"), package("Tool.app"), folder("photos"),
                                 entry("B2.txt"), folder("Archive"), entry("a.txt")};
@@ -65,7 +65,7 @@ TEST(DisplayListTest, parentRowThenFoldersPackagesAndFilesEachByName)
     EXPECT_EQ(parent.tagSortRank, 5);
 }
 
-TEST(DisplayListTest, equalKeysKeepTheListingOrderInEitherDirection)
+TEST(DisplayListTest, EqualKeysKeepTheListingOrderInEitherDirection)
 {
     const QList<FileItem> items{entry("zeta", 5), entry("alpha", 7), entry("mid", 5),
                                 entry("beta", 5), entry("big", 9)};
@@ -78,7 +78,7 @@ TEST(DisplayListTest, equalKeysKeepTheListingOrderInEitherDirection)
     }
 }
 
-TEST(DisplayListTest, filtersNarrowTheRowsButNeverDropTheParentRow)
+TEST(DisplayListTest, FiltersNarrowTheRowsButNeverDropTheParentRow)
 {
     const QList<FileItem> items{
         entry("École.pdf"), flagged(entry("Clip.mov"), &FileItem::isVideo),
@@ -107,7 +107,7 @@ TEST(DisplayListTest, filtersNarrowTheRowsButNeverDropTheParentRow)
         EXPECT_EQ(shown(items, step.options), step.rows) << step.what;
 }
 
-TEST(DisplayListTest, collapsedSequencesAreSortedAgainAndPassTheVideoFilter)
+TEST(DisplayListTest, CollapsedSequencesAreSortedAgainAndPassTheVideoFilter)
 {
     QList<FileItem> items{entry("a.txt"), entry("m.mov"), folder("out")};
     for (const int frame : {1, 2, 3})

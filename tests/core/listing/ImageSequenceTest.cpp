@@ -30,7 +30,7 @@ QList<QUrl> shots(const QString& folder, const QString& pattern, int first, int 
 
 } // namespace
 
-TEST(ImageSequenceTest, frameNamesSplitIntoPrefixNumberPaddingAndExtension)
+TEST(ImageSequenceTest, FrameNamesSplitIntoPrefixNumberPaddingAndExtension)
 {
     using Name = ImageSequence::FrameName;
     const struct {
@@ -53,7 +53,7 @@ TEST(ImageSequenceTest, frameNamesSplitIntoPrefixNumberPaddingAndExtension)
         EXPECT_EQ(ImageSequence::parseFrameName(step.name), step.parts) << step.name.toStdString();
 }
 
-TEST(ImageSequenceTest, aSequenceIsGatheredFromItsSiblings)
+TEST(ImageSequenceTest, ASequenceIsGatheredFromItsSiblings)
 {
     const QString folder = "/renders";
     QList<QUrl> siblings = shots(folder, "shot_%1.exr", 1, 100, 50);
@@ -72,7 +72,7 @@ TEST(ImageSequenceTest, aSequenceIsGatheredFromItsSiblings)
     EXPECT_EQ(sequence.url(123456), fileUrl(folder + "/shot_123456.exr")); // all its digits
 }
 
-TEST(ImageSequenceTest, extensionsMatchWithoutCaseAndFramesKeepTheOpenedSpelling)
+TEST(ImageSequenceTest, ExtensionsMatchWithoutCaseAndFramesKeepTheOpenedSpelling)
 {
     const QList<QUrl> siblings{fileUrl("/r/shot_0001.exr"), fileUrl("/r/shot_0002.EXR")};
     const ImageSequence sequence(fileUrl("/r/shot_0001.exr"), siblings);
@@ -80,7 +80,7 @@ TEST(ImageSequenceTest, extensionsMatchWithoutCaseAndFramesKeepTheOpenedSpelling
     EXPECT_EQ(sequence.url(2), fileUrl("/r/shot_0002.exr"));
 }
 
-TEST(ImageSequenceTest, aNameThatIsNoFrameIsASinglePicture)
+TEST(ImageSequenceTest, ANameThatIsNoFrameIsASinglePicture)
 {
     const QList<QUrl> siblings{fileUrl("/r/frame_9.png"), fileUrl("/r/frame_10.png")};
     const struct {
@@ -100,7 +100,7 @@ TEST(ImageSequenceTest, aNameThatIsNoFrameIsASinglePicture)
     }
 }
 
-TEST(ImageSequenceTest, missingFramesAreCountedBetweenTheFirstAndTheLast)
+TEST(ImageSequenceTest, MissingFramesAreCountedBetweenTheFirstAndTheLast)
 {
     const struct {
         QList<qint64> frames;
@@ -119,7 +119,7 @@ TEST(ImageSequenceTest, missingFramesAreCountedBetweenTheFirstAndTheLast)
         EXPECT_EQ(ImageSequence::missingCount(step.frames), step.missing);
 }
 
-TEST(ImageSequenceTest, withoutSiblingsTheFolderIsListed)
+TEST(ImageSequenceTest, WithoutSiblingsTheFolderIsListed)
 {
     TempFolder temp;
     // Hidden files are listed too.

@@ -18,7 +18,7 @@ constexpr auto fourth = PaneSide::fourth;
 
 } // namespace
 
-TEST(PaneMountTest, mountsShownSidesAndSidesWithToolTabs)
+TEST(PaneMountTest, MountsShownSidesAndSidesWithToolTabs)
 {
     const struct {
         const char* situation;
@@ -40,7 +40,7 @@ TEST(PaneMountTest, mountsShownSidesAndSidesWithToolTabs)
             << step.situation;
 }
 
-TEST(PaneMountTest, readsTheSidesOnScreenAndTheToolTabsOfThePanes)
+TEST(PaneMountTest, ReadsTheSidesOnScreenAndTheToolTabsOfThePanes)
 {
     TempFolder temp;
     const QUrl folder = QUrl::fromLocalFile(temp.path());

@@ -51,7 +51,7 @@ protected:
 
 } // namespace
 
-TEST_F(PaneSnapshotTest, savesFolderTabsWithTheirLockAndColour)
+TEST_F(PaneSnapshotTest, SavesFolderTabsWithTheirLockAndColour)
 {
     PaneModel pane(fileUrl(temp.folder("a")));
     pane.openTab(fileUrl(temp.folder("b")));
@@ -74,7 +74,7 @@ TEST_F(PaneSnapshotTest, savesFolderTabsWithTheirLockAndColour)
     EXPECT_EQ(PaneSnapshot::fromJson(snapshot.toJson()), snapshot);
 }
 
-TEST_F(PaneSnapshotTest, toolTabsAreLeftOutAndTheirHostStandsForThem)
+TEST_F(PaneSnapshotTest, ToolTabsAreLeftOutAndTheirHostStandsForThem)
 {
     PaneModel pane(fileUrl(temp.folder("a")));
     pane.openTab(fileUrl(temp.folder("b")));
@@ -89,7 +89,7 @@ TEST_F(PaneSnapshotTest, toolTabsAreLeftOutAndTheirHostStandsForThem)
     EXPECT_EQ(pane.snapshot().activeIndex, 0);
 }
 
-TEST_F(PaneSnapshotTest, restoreKeepsExistingFoldersAndFindsTheActiveSurvivor)
+TEST_F(PaneSnapshotTest, RestoreKeepsExistingFoldersAndFindsTheActiveSurvivor)
 {
     const QString a = temp.folder("A");
     const QString b = temp.folder("B");
@@ -119,7 +119,7 @@ TEST_F(PaneSnapshotTest, restoreKeepsExistingFoldersAndFindsTheActiveSurvivor)
     }
 }
 
-TEST_F(PaneSnapshotTest, restoredTabsGetTheirLockHomeColourAndThePanesFilter)
+TEST_F(PaneSnapshotTest, RestoredTabsGetTheirLockHomeColourAndThePanesFilter)
 {
     const QString a = temp.folder("A");
     const QString home = temp.folder("Home");
@@ -156,7 +156,7 @@ TEST_F(PaneSnapshotTest, restoredTabsGetTheirLockHomeColourAndThePanesFilter)
     EXPECT_EQ(pane.tabs()[1]->url(), fileUrl(temp / "elsewhere"));
 }
 
-TEST_F(PaneSnapshotTest, restoringMoreThanTheLimitKeepsAllButRefusesFurtherTabs)
+TEST_F(PaneSnapshotTest, RestoringMoreThanTheLimitKeepsAllButRefusesFurtherTabs)
 {
     int limitCalls = 0;
     PaneModel::onTabLimit = [&] { ++limitCalls; };
@@ -172,7 +172,7 @@ TEST_F(PaneSnapshotTest, restoringMoreThanTheLimitKeepsAllButRefusesFurtherTabs)
     PaneModel::onTabLimit = nullptr;
 }
 
-TEST_F(PaneSnapshotTest, whenNoSavedFolderIsLeftThePaneKeepsAnExistingFolderElseGoesHome)
+TEST_F(PaneSnapshotTest, WhenNoSavedFolderIsLeftThePaneKeepsAnExistingFolderElseGoesHome)
 {
     PaneModel present(fileUrl(temp.folder("here")));
     TabModel* before = present.activeTab();
@@ -188,7 +188,7 @@ TEST_F(PaneSnapshotTest, whenNoSavedFolderIsLeftThePaneKeepsAnExistingFolderElse
     EXPECT_EQ(absent.activeIndex(), 0);
 }
 
-TEST(PaneSnapshotJsonTest, readsOnlySnapshotsWithEveryRequiredMember)
+TEST(PaneSnapshotJsonTest, ReadsOnlySnapshotsWithEveryRequiredMember)
 {
     const struct {
         const char* json;
@@ -211,7 +211,7 @@ TEST(PaneSnapshotJsonTest, readsOnlySnapshotsWithEveryRequiredMember)
         EXPECT_EQ(PaneSnapshot::fromJson(step.json).has_value(), step.readable) << step.json;
 }
 
-TEST_F(PaneSnapshotTest, storesTheJsonAsDataUnderTheSidesTabsKey)
+TEST_F(PaneSnapshotTest, StoresTheJsonAsDataUnderTheSidesTabsKey)
 {
     Defaults defaults(temp / "defaults.json");
     const PaneSnapshot snapshot{{{"/a", "locked", "/a", "blue"}}, 0};

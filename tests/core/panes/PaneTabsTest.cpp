@@ -51,7 +51,7 @@ protected:
 
 } // namespace
 
-TEST_F(PaneTabsTest, aFullPaneRefusesAnotherTabAndSaysSoOnce)
+TEST_F(PaneTabsTest, AFullPaneRefusesAnotherTabAndSaysSoOnce)
 {
     auto pane = paneWith(5);
     pane->openTab(folder("f"));
@@ -73,7 +73,7 @@ TEST_F(PaneTabsTest, aFullPaneRefusesAnotherTabAndSaysSoOnce)
     EXPECT_EQ(pane->tabs(), before);
 }
 
-TEST_F(PaneTabsTest, openTabWithoutAFolderRepeatsTheActiveOneWithItsOptions)
+TEST_F(PaneTabsTest, OpenTabWithoutAFolderRepeatsTheActiveOneWithItsOptions)
 {
     auto pane = paneWith(2);
     pane->setActiveIndex(1);
@@ -95,7 +95,7 @@ TEST_F(PaneTabsTest, openTabWithoutAFolderRepeatsTheActiveOneWithItsOptions)
     EXPECT_EQ(opened->mediaFilter(), MediaFilter::documents);
 }
 
-TEST_F(PaneTabsTest, aLockedTabOpensOtherFoldersInANewTabRightAfterIt)
+TEST_F(PaneTabsTest, ALockedTabOpensOtherFoldersInANewTabRightAfterIt)
 {
     auto pane = paneWith(3);
     TabModel* locked = pane->tabs()[1];
@@ -126,7 +126,7 @@ TEST_F(PaneTabsTest, aLockedTabOpensOtherFoldersInANewTabRightAfterIt)
     EXPECT_EQ(limitCalls, 1);
 }
 
-TEST_F(PaneTabsTest, aTabThatLeftThePaneNoLongerOpensTabsInIt)
+TEST_F(PaneTabsTest, ATabThatLeftThePaneNoLongerOpensTabsInIt)
 {
     auto pane = paneWith(2);
     QPointer<TabModel> closed = pane->tabs()[1];
@@ -138,7 +138,7 @@ TEST_F(PaneTabsTest, aTabThatLeftThePaneNoLongerOpensTabsInIt)
     EXPECT_TRUE(spinUntil([&] { return closed.isNull(); }));
 }
 
-TEST_F(PaneTabsTest, activeTabClampsAStaleIndex)
+TEST_F(PaneTabsTest, ActiveTabClampsAStaleIndex)
 {
     auto pane = paneWith(3);
     const struct {
@@ -151,7 +151,7 @@ TEST_F(PaneTabsTest, activeTabClampsAStaleIndex)
     }
 }
 
-TEST_F(PaneTabsTest, closeTabSparesTheLastTabAndLockedTabs)
+TEST_F(PaneTabsTest, CloseTabSparesTheLastTabAndLockedTabs)
 {
     auto single = paneWith(1);
     single->closeTab(single->activeTab()->id());
@@ -168,7 +168,7 @@ TEST_F(PaneTabsTest, closeTabSparesTheLastTabAndLockedTabs)
     EXPECT_EQ(urls(*pane), (QList<QUrl>{folder("a"), folder("b")}));
 }
 
-TEST_F(PaneTabsTest, closingATabKeepsTheActiveTabOrActivatesItsNeighbour)
+TEST_F(PaneTabsTest, ClosingATabKeepsTheActiveTabOrActivatesItsNeighbour)
 {
     auto pane = paneWith(4);
     pane->setActiveIndex(2);
@@ -188,7 +188,7 @@ TEST_F(PaneTabsTest, closingATabKeepsTheActiveTabOrActivatesItsNeighbour)
     EXPECT_EQ(pane->activeTab()->url(), folder("c"));
 }
 
-TEST_F(PaneTabsTest, removingTheOnlyTabLeavesANewTabOnTheFallback)
+TEST_F(PaneTabsTest, RemovingTheOnlyTabLeavesANewTabOnTheFallback)
 {
     auto pane = paneWith(1);
     pane->setViewMode(ViewMode::video);
@@ -215,7 +215,7 @@ TEST_F(PaneTabsTest, removingTheOnlyTabLeavesANewTabOnTheFallback)
     EXPECT_EQ(pane->activeIndex(), 0);
 }
 
-TEST_F(PaneTabsTest, cycleTabWrapsAroundTheRow)
+TEST_F(PaneTabsTest, CycleTabWrapsAroundTheRow)
 {
     auto pane = paneWith(3);
     pane->setActiveIndex(2);
@@ -232,7 +232,7 @@ TEST_F(PaneTabsTest, cycleTabWrapsAroundTheRow)
     EXPECT_EQ(changes, 0);
 }
 
-TEST_F(PaneTabsTest, tabsHandedToThePaneGetItsLockedNavigation)
+TEST_F(PaneTabsTest, TabsHandedToThePaneGetItsLockedNavigation)
 {
     // However the tab was made: on its own, with the pane as its parent
     // already, or in another pane it leaves.

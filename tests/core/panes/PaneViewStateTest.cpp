@@ -27,7 +27,7 @@ protected:
 
 } // namespace
 
-TEST_F(PaneViewStateTest, startsWithTheDocumentedValues)
+TEST_F(PaneViewStateTest, StartsWithTheDocumentedValues)
 {
     EXPECT_EQ(pane.tabs().size(), 1);
     EXPECT_EQ(pane.activeIndex(), 0);
@@ -40,7 +40,7 @@ TEST_F(PaneViewStateTest, startsWithTheDocumentedValues)
     EXPECT_FALSE(pane.id().isNull());
 }
 
-TEST_F(PaneViewStateTest, everyViewModeWriteResetsTheTabsMediaFilters)
+TEST_F(PaneViewStateTest, EveryViewModeWriteResetsTheTabsMediaFilters)
 {
     pane.openTab();
     const auto modes = counter(pane, &PaneModel::viewModeChanged);
@@ -70,7 +70,7 @@ TEST_F(PaneViewStateTest, everyViewModeWriteResetsTheTabsMediaFilters)
     EXPECT_EQ(filterChanges, 0);
 }
 
-TEST_F(PaneViewStateTest, aPageAndAToolPushEachOtherOut)
+TEST_F(PaneViewStateTest, APageAndAToolPushEachOtherOut)
 {
     const auto pages = counter(pane, &PaneModel::pageChanged);
     const auto tools = counter(pane, &PaneModel::toolChanged);
@@ -92,7 +92,7 @@ TEST_F(PaneViewStateTest, aPageAndAToolPushEachOtherOut)
     EXPECT_NE(sizeMap, PaneTool::journal());
 }
 
-TEST_F(PaneViewStateTest, zoomStepsAndClampsByTheModesLimits)
+TEST_F(PaneViewStateTest, ZoomStepsAndClampsByTheModesLimits)
 {
     const struct {
         ViewMode mode;
@@ -119,7 +119,7 @@ TEST_F(PaneViewStateTest, zoomStepsAndClampsByTheModesLimits)
     EXPECT_EQ(pane.rowIconSize(), 20);
 }
 
-TEST_F(PaneViewStateTest, iconSizeWritesRoundButDoNotClamp)
+TEST_F(PaneViewStateTest, IconSizeWritesRoundButDoNotClamp)
 {
     const auto rows = counter(pane, &PaneModel::rowIconSizeChanged);
     const struct {
@@ -138,7 +138,7 @@ TEST_F(PaneViewStateTest, iconSizeWritesRoundButDoNotClamp)
     EXPECT_EQ(*rows, 6);
 }
 
-TEST_F(PaneViewStateTest, activeIndexNotifiesOnlyWhenItChanges)
+TEST_F(PaneViewStateTest, ActiveIndexNotifiesOnlyWhenItChanges)
 {
     pane.openTab();
     const auto changes = counter(pane, &PaneModel::activeIndexChanged);

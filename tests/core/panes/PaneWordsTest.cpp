@@ -28,7 +28,7 @@ void expectRawValues(const QStringList& words)
 
 } // namespace
 
-TEST(PaneWordsTest, enumerationsKeepTheirStoredWords)
+TEST(PaneWordsTest, EnumerationsKeepTheirStoredWords)
 {
     expectRawValues<PaneSide>({"left", "right", "third", "fourth"});
     expectRawValues<ViewMode>({"list", "icons", "images", "video", "slides", "preview"});
@@ -37,7 +37,7 @@ TEST(PaneWordsTest, enumerationsKeepTheirStoredWords)
     expectRawValues<TabModel::Lock>({"none", "locked", "lockedAllowingChanges"});
 }
 
-TEST(PaneWordsTest, perPaneSettingsKeysStartWithTheSideWord)
+TEST(PaneWordsTest, PerPaneSettingsKeysStartWithTheSideWord)
 {
     const PaneSide right = PaneSide::right;
     EXPECT_EQ((QStringList{right.pathKey(), right.tabsKey(), right.viewModeKey(),
@@ -47,7 +47,7 @@ TEST(PaneWordsTest, perPaneSettingsKeysStartWithTheSideWord)
     EXPECT_EQ(PaneSide(PaneSide::fourth).tabsKey(), "fourthTabs");
 }
 
-TEST(NavigationKeysTest, listNavigationKeysAndOnlyThem)
+TEST(NavigationKeysTest, ListNavigationKeysAndOnlyThem)
 {
     for (const int key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Home, Qt::Key_End, Qt::Key_PageUp,
                           Qt::Key_PageDown})

@@ -30,7 +30,7 @@ protected:
 
 } // namespace
 
-TEST_F(RowSelectionFlagsTest, aFlagAskedForLateReadsTheSelection)
+TEST_F(RowSelectionFlagsTest, AFlagAskedForLateReadsTheSelection)
 {
     flags.update({}, {row(1)});
     EXPECT_TRUE(flags.flag(row(1))->isOn());
@@ -43,7 +43,7 @@ TEST_F(RowSelectionFlagsTest, aFlagAskedForLateReadsTheSelection)
     EXPECT_TRUE(flags.flag(row(2))->isOn());
 }
 
-TEST_F(RowSelectionFlagsTest, onlyTheRowsWhoseStateChangedAreWritten)
+TEST_F(RowSelectionFlagsTest, OnlyTheRowsWhoseStateChangedAreWritten)
 {
     const auto a = watchedFlag(1);
     const auto b = watchedFlag(2);
@@ -64,7 +64,7 @@ TEST_F(RowSelectionFlagsTest, onlyTheRowsWhoseStateChangedAreWritten)
     EXPECT_TRUE(writes.isEmpty());
 }
 
-TEST_F(RowSelectionFlagsTest, pruningStartsAboveTwiceTheListingPlus64)
+TEST_F(RowSelectionFlagsTest, PruningStartsAboveTwiceTheListingPlus64)
 {
     QList<FileItem> listed;
     for (int number = 0; number < 100; ++number) {
@@ -84,7 +84,7 @@ TEST_F(RowSelectionFlagsTest, pruningStartsAboveTwiceTheListingPlus64)
     EXPECT_EQ(flags.flag(row(5)), kept); // a listed row keeps its flag object
 }
 
-TEST(PaneFocusTest, switchingTheActiveSideTellsOnlyThePanesWhoseFocusChanged)
+TEST(PaneFocusTest, SwitchingTheActiveSideTellsOnlyThePanesWhoseFocusChanged)
 {
     EXPECT_TRUE(PaneFocus::shared().isOn());
 

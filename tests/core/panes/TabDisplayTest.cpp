@@ -27,7 +27,7 @@ protected:
 
 } // namespace
 
-TEST_F(TabDisplayTest, theVideoViewCollapsesFramesEvenWithCollapsingOff)
+TEST_F(TabDisplayTest, TheVideoViewCollapsesFramesEvenWithCollapsingOff)
 {
     auto tab = tabListing(temp.path());
     EXPECT_EQ(tab->displayItems().size(), 5);
@@ -42,7 +42,7 @@ TEST_F(TabDisplayTest, theVideoViewCollapsesFramesEvenWithCollapsingOff)
     EXPECT_EQ(names(tab->fileItems()), (QStringList{"clip.mov", "s_[0001-0003].exr"}));
 }
 
-TEST_F(TabDisplayTest, framesInsideAnArchiveAreNeverCollapsed)
+TEST_F(TabDisplayTest, FramesInsideAnArchiveAreNeverCollapsed)
 {
     temp.file("renders.zip", "PK");
     auto tab = tabListing(temp / "renders.zip/shots");

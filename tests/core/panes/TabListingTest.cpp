@@ -50,7 +50,7 @@ protected:
 
 } // namespace
 
-TEST_F(TabListingTest, listsARealFolderInTheBackgroundAndWatchesIt)
+TEST_F(TabListingTest, ListsARealFolderInTheBackgroundAndWatchesIt)
 {
     temp.folder("Beta");
     temp.file("alpha.txt", "a");
@@ -78,7 +78,7 @@ TEST_F(TabListingTest, listsARealFolderInTheBackgroundAndWatchesIt)
     EXPECT_EQ(loadingChanges, 0);
 }
 
-TEST_F(TabListingTest, refreshDropsDeletedFilesFromTheSelectionButKeepsTheParentRow)
+TEST_F(TabListingTest, RefreshDropsDeletedFilesFromTheSelectionButKeepsTheParentRow)
 {
     const QString kept = temp.file("kept.txt");
     const QString doomed = temp.file("doomed.txt");
@@ -92,7 +92,7 @@ TEST_F(TabListingTest, refreshDropsDeletedFilesFromTheSelectionButKeepsTheParent
     EXPECT_EQ(tab.selection(), (QSet<QUrl>{fileUrl(kept), parent}));
 }
 
-TEST_F(TabListingTest, unreadableFolderShowsTheSentenceAndAnEmptyList)
+TEST_F(TabListingTest, UnreadableFolderShowsTheSentenceAndAnEmptyList)
 {
     const QString locked = temp.folder("Private");
     temp.file("Private/secret.txt");
@@ -107,7 +107,7 @@ TEST_F(TabListingTest, unreadableFolderShowsTheSentenceAndAnEmptyList)
     EXPECT_EQ(names(tab.displayItems()), QStringList{".."});
 }
 
-TEST_F(TabListingTest, failureSentencesFollowTheErrorOfTheRealRead)
+TEST_F(TabListingTest, FailureSentencesFollowTheErrorOfTheRealRead)
 {
     const QString file = temp.file("notes.txt");
     const struct {
@@ -125,7 +125,7 @@ TEST_F(TabListingTest, failureSentencesFollowTheErrorOfTheRealRead)
     EXPECT_TRUE(FolderListing::failureMessage(fileUrl(temp.path()), EIO).endsWith(u'.'));
 }
 
-TEST_F(TabListingTest, aFailedReloadEmptiesTheListAndTheNextOneClearsTheError)
+TEST_F(TabListingTest, AFailedReloadEmptiesTheListAndTheNextOneClearsTheError)
 {
     const QString folder = temp.folder("Box");
     temp.file("Box/a.txt");
@@ -146,7 +146,7 @@ TEST_F(TabListingTest, aFailedReloadEmptiesTheListAndTheNextOneClearsTheError)
     EXPECT_EQ(tab.items().size(), 1);
 }
 
-TEST_F(TabListingTest, aVanishedFolderMovesTheTabToItsNearestExistingAncestor)
+TEST_F(TabListingTest, AVanishedFolderMovesTheTabToItsNearestExistingAncestor)
 {
     const QString deep = temp.folder("a/b/c");
     TabModel tab(fileUrl(deep));
@@ -166,7 +166,7 @@ TEST_F(TabListingTest, aVanishedFolderMovesTheTabToItsNearestExistingAncestor)
     EXPECT_FALSE(tab.errorText());
 }
 
-TEST_F(TabListingTest, aRefreshFailureOfAFolderStillThereKeepsTheListAndShowsTheMessage)
+TEST_F(TabListingTest, ARefreshFailureOfAFolderStillThereKeepsTheListAndShowsTheMessage)
 {
     const QString folder = temp.folder("Box");
     temp.file("Box/a.txt");
@@ -180,7 +180,7 @@ TEST_F(TabListingTest, aRefreshFailureOfAFolderStillThereKeepsTheListAndShowsThe
     EXPECT_EQ(tab.url(), fileUrl(folder));
 }
 
-TEST_F(TabListingTest, aFolderDeletedAndMadeAgainIsStillFollowed)
+TEST_F(TabListingTest, AFolderDeletedAndMadeAgainIsStillFollowed)
 {
     const QString folder = temp.folder("out");
     temp.file("out/old.txt");
@@ -198,7 +198,7 @@ TEST_F(TabListingTest, aFolderDeletedAndMadeAgainIsStillFollowed)
     EXPECT_TRUE(spinUntil([&] { return names(tab.items()) == QStringList{"new.txt"}; }));
 }
 
-TEST(NearestExistingFolderTest, climbsToAnExistingFolderButNeverToTheRootOrAMountRoot)
+TEST(NearestExistingFolderTest, ClimbsToAnExistingFolderButNeverToTheRootOrAMountRoot)
 {
     TempFolder temp;
     const QString file = temp.file("plain.txt");
@@ -223,7 +223,7 @@ TEST(NearestExistingFolderTest, climbsToAnExistingFolderButNeverToTheRootOrAMoun
 
 // Archives and saved servers get their browsers later; until then their
 // folders say so instead of pretending to be listed.
-TEST_F(TabListingTest, foldersInsideArchivesAndOnServersAreNotListedYet)
+TEST_F(TabListingTest, FoldersInsideArchivesAndOnServersAreNotListedYet)
 {
     temp.file("bundle.zip", "PK");
     const QUrl inArchive = fileUrl(temp / "bundle.zip/docs");
@@ -245,7 +245,7 @@ TEST_F(TabListingTest, foldersInsideArchivesAndOnServersAreNotListedYet)
     }
 }
 
-TEST_F(TabListingTest, aVirtualListingIsNeitherReloadedNorRefreshed)
+TEST_F(TabListingTest, AVirtualListingIsNeitherReloadedNorRefreshed)
 {
     const QString a = temp.file("a.txt");
     const QString b = temp.file("sub/b.txt");
@@ -285,7 +285,7 @@ protected:
     }
 };
 
-TEST_F(TabGenerationTest, theReloadStartedLastWinsEvenWhenItFinishesFirst)
+TEST_F(TabGenerationTest, TheReloadStartedLastWinsEvenWhenItFinishesFirst)
 {
     const QString folder = temp.path();
     TabModel tab(fileUrl(folder));
@@ -309,7 +309,7 @@ TEST_F(TabGenerationTest, theReloadStartedLastWinsEvenWhenItFinishesFirst)
     EXPECT_EQ(errors, 0);
 }
 
-TEST_F(TabGenerationTest, aRefreshOlderThanTheListingShownIsDropped)
+TEST_F(TabGenerationTest, ARefreshOlderThanTheListingShownIsDropped)
 {
     const QString folder = temp.path();
     TabModel tab(fileUrl(folder));
@@ -327,7 +327,7 @@ TEST_F(TabGenerationTest, aRefreshOlderThanTheListingShownIsDropped)
     EXPECT_EQ(names(tab.items()), QStringList{"reloaded"});
 }
 
-TEST_F(TabGenerationTest, refreshesFoldToOneRunningAndOnePending)
+TEST_F(TabGenerationTest, RefreshesFoldToOneRunningAndOnePending)
 {
     const QString folder = temp.path();
     TabModel tab(fileUrl(folder));
@@ -347,7 +347,7 @@ TEST_F(TabGenerationTest, refreshesFoldToOneRunningAndOnePending)
     EXPECT_EQ(gate->started(), 3);
 }
 
-TEST_F(TabGenerationTest, anUnchangedRefreshNotifiesNobody)
+TEST_F(TabGenerationTest, AnUnchangedRefreshNotifiesNobody)
 {
     const QString folder = temp.path();
     TabModel tab(fileUrl(folder));
@@ -367,7 +367,7 @@ TEST_F(TabGenerationTest, anUnchangedRefreshNotifiesNobody)
     EXPECT_EQ(changes, 0);
 }
 
-TEST_F(TabGenerationTest, aResultForAFolderTheTabHasLeftIsDropped)
+TEST_F(TabGenerationTest, AResultForAFolderTheTabHasLeftIsDropped)
 {
     const QString folder = temp.folder("one");
     const QString other = temp.folder("two");
@@ -383,7 +383,7 @@ TEST_F(TabGenerationTest, aResultForAFolderTheTabHasLeftIsDropped)
     EXPECT_EQ(tab.backStack(), QList<QUrl>{fileUrl(folder)});
 }
 
-TEST_F(TabGenerationTest, aTabThatIsGoneReceivesNoLateResult)
+TEST_F(TabGenerationTest, ATabThatIsGoneReceivesNoLateResult)
 {
     const QString folder = temp.path();
     auto gone = std::make_unique<TabModel>(fileUrl(folder));
@@ -397,7 +397,7 @@ TEST_F(TabGenerationTest, aTabThatIsGoneReceivesNoLateResult)
     EXPECT_EQ(names(living.items()), QStringList{"on time"});
 }
 
-TEST_F(TabGenerationTest, aReloadOvertakenByARefreshStillEndsLoadingSelectsAndWatches)
+TEST_F(TabGenerationTest, AReloadOvertakenByARefreshStillEndsLoadingSelectsAndWatches)
 {
     const QString inner = temp.folder("A/B");
     temp.file("A/one.txt");
@@ -431,7 +431,7 @@ TEST_F(TabGenerationTest, aReloadOvertakenByARefreshStillEndsLoadingSelectsAndWa
     EXPECT_TRUE(spinUntil([&] { return names(tab.items()).contains("two.txt"); }));
 }
 
-TEST_F(TabGenerationTest, aFileMadeWhileTheFirstListingRunsIsShownAfterIt)
+TEST_F(TabGenerationTest, AFileMadeWhileTheFirstListingRunsIsShownAfterIt)
 {
     const QString folder = temp.path();
     temp.file("early.txt");

@@ -36,7 +36,7 @@ protected:
 
 } // namespace
 
-TEST_F(TabModelTest, titleNamesTheFolderTheRootAndASavedServer)
+TEST_F(TabModelTest, TitleNamesTheFolderTheRootAndASavedServer)
 {
     const struct {
         QString path;
@@ -51,7 +51,7 @@ TEST_F(TabModelTest, titleNamesTheFolderTheRootAndASavedServer)
         EXPECT_EQ(TabModel(fileUrl(step.path)).title(), step.title) << step.path.toStdString();
 }
 
-TEST_F(TabModelTest, aToolTabIsTitledByItsToolWhateverItShows)
+TEST_F(TabModelTest, AToolTabIsTitledByItsToolWhateverItShows)
 {
     const struct {
         QString path;
@@ -80,7 +80,7 @@ TEST_F(TabModelTest, aToolTabIsTitledByItsToolWhateverItShows)
     QCoreApplication::removeTranslator(&pseudo);
 }
 
-TEST(ToolTabKindTest, eachKindIsNamedByItsOwnRawValueOnly)
+TEST(ToolTabKindTest, EachKindIsNamedByItsOwnRawValueOnly)
 {
     for (const ToolTab::Kind kind : ToolTab::Kind::allCases)
         EXPECT_EQ(ToolTab::Kind::fromRawValue(kind.rawValue()), kind) << kind.rawValue().toStdString();
@@ -100,7 +100,7 @@ TEST(ToolTabKindTest, eachKindIsNamedByItsOwnRawValueOnly)
     EXPECT_EQ(ToolTab::Kind(ToolTab::Kind::allTools).title(), "All Tools");
 }
 
-TEST_F(TabModelTest, theRenameInPlaceStateNotifiesOnlyItsChanges)
+TEST_F(TabModelTest, TheRenameInPlaceStateNotifiesOnlyItsChanges)
 {
     const QString file = temp.file("a.txt");
     auto tab = listedTab(temp.path());
@@ -129,7 +129,7 @@ TEST_F(TabModelTest, theRenameInPlaceStateNotifiesOnlyItsChanges)
     EXPECT_TRUE(tab->renameDraft().isEmpty());
 }
 
-TEST_F(TabModelTest, aLockKeepsItsHomeInStepWithTheFolderShown)
+TEST_F(TabModelTest, ALockKeepsItsHomeInStepWithTheFolderShown)
 {
     const QString home = temp.folder("home");
     const QString away = temp.folder("away");
@@ -153,7 +153,7 @@ TEST_F(TabModelTest, aLockKeepsItsHomeInStepWithTheFolderShown)
     EXPECT_FALSE(tab.lockedHome());
 }
 
-TEST_F(TabModelTest, returnToLockedFolderGoesHomeAndKeepsTheLock)
+TEST_F(TabModelTest, ReturnToLockedFolderGoesHomeAndKeepsTheLock)
 {
     const QString home = temp.folder("home");
     const QString away = temp.folder("away");
@@ -170,7 +170,7 @@ TEST_F(TabModelTest, returnToLockedFolderGoesHomeAndKeepsTheLock)
     EXPECT_EQ(tab.lockedHome(), fileUrl(home));
 }
 
-TEST_F(TabModelTest, aLockedTabHandsOtherFoldersToItsPaneAndReloadsItsOwn)
+TEST_F(TabModelTest, ALockedTabHandsOtherFoldersToItsPaneAndReloadsItsOwn)
 {
     const QString home = temp.folder("home");
     TabModel tab(fileUrl(home));
@@ -196,7 +196,7 @@ TEST_F(TabModelTest, aLockedTabHandsOtherFoldersToItsPaneAndReloadsItsOwn)
     EXPECT_EQ(tab.url(), fileUrl(home));
 }
 
-TEST_F(TabModelTest, pendingTopSelectsTheFirstRowOnceListed)
+TEST_F(TabModelTest, PendingTopSelectsTheFirstRowOnceListed)
 {
     temp.file("a.txt");
     auto tab = listedTab(temp.path());
@@ -214,7 +214,7 @@ TEST_F(TabModelTest, pendingTopSelectsTheFirstRowOnceListed)
     EXPECT_TRUE(tab->selection().isEmpty());
 }
 
-TEST_F(TabModelTest, pendingNamesWaitUntilAListingHoldsThem)
+TEST_F(TabModelTest, PendingNamesWaitUntilAListingHoldsThem)
 {
     auto tab = listedTab(temp.path());
     tab->setPendingSelectionNames(QSet<QString>{"later.txt", ".later"});
@@ -228,7 +228,7 @@ TEST_F(TabModelTest, pendingNamesWaitUntilAListingHoldsThem)
     EXPECT_EQ(tab->selection(), (QSet<QUrl>{fileUrl(later), fileUrl(hidden)}));
 }
 
-TEST_F(TabModelTest, displayListSortsFiltersAndHeadsWithTheParentRow)
+TEST_F(TabModelTest, DisplayListSortsFiltersAndHeadsWithTheParentRow)
 {
     temp.folder("Photos");
     temp.folder("Tool.app");
@@ -253,7 +253,7 @@ TEST_F(TabModelTest, displayListSortsFiltersAndHeadsWithTheParentRow)
               (QStringList{"..", "b2.jpg", "b10.jpg", "notes.txt", "Photos", "Tool.app"}));
 }
 
-TEST_F(TabModelTest, hidingASelectedRowDropsItFromTheSelection)
+TEST_F(TabModelTest, HidingASelectedRowDropsItFromTheSelection)
 {
     const QString hidden = temp.file(".cache");
     const QString shown = temp.file("shown");
@@ -270,7 +270,7 @@ TEST_F(TabModelTest, hidingASelectedRowDropsItFromTheSelection)
     EXPECT_EQ(tab->selectedRows(), QSet<qint64>{1});
 }
 
-TEST_F(TabModelTest, equalWritesStaySilentButTheWatcherAlwaysNotifies)
+TEST_F(TabModelTest, EqualWritesStaySilentButTheWatcherAlwaysNotifies)
 {
     temp.file("a.txt");
     auto tab = listedTab(temp.path());
@@ -295,7 +295,7 @@ TEST_F(TabModelTest, equalWritesStaySilentButTheWatcherAlwaysNotifies)
     EXPECT_EQ(watchers, 2);
 }
 
-TEST_F(TabModelTest, aTabInACloudFolderGetsTheCloudWatcher)
+TEST_F(TabModelTest, ATabInACloudFolderGetsTheCloudWatcher)
 {
     const TempHome home;
     const QString cloud = home.folder().folder("Dropbox/Team");

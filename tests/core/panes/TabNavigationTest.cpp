@@ -25,7 +25,7 @@ protected:
 
 } // namespace
 
-TEST_F(TabNavigationTest, backAndForwardWalkTheHistoryAndANewMoveDropsWhatLayAhead)
+TEST_F(TabNavigationTest, BackAndForwardWalkTheHistoryAndANewMoveDropsWhatLayAhead)
 {
     const QUrl a = folder("a"), b = folder("b"), c = folder("c"), d = folder("d");
     TabModel tab(a);
@@ -59,7 +59,7 @@ TEST_F(TabNavigationTest, backAndForwardWalkTheHistoryAndANewMoveDropsWhatLayAhe
     EXPECT_EQ(tab.backStack(), (QList<QUrl>{a, b}));
 }
 
-TEST_F(TabNavigationTest, upSelectsTheFolderJustLeftAndKeepsTheDeeperTrail)
+TEST_F(TabNavigationTest, UpSelectsTheFolderJustLeftAndKeepsTheDeeperTrail)
 {
     const QUrl deep = folder("a/b/c");
     TabModel tab(deep);
@@ -80,7 +80,7 @@ TEST_F(TabNavigationTest, upSelectsTheFolderJustLeftAndKeepsTheDeeperTrail)
     EXPECT_EQ(tab.crumbTrail(), folder("a/x/y"));
 }
 
-TEST_F(TabNavigationTest, theRootHasNothingAbove)
+TEST_F(TabNavigationTest, TheRootHasNothingAbove)
 {
     TabModel tab(QUrl::fromLocalFile("/"));
     EXPECT_FALSE(tab.canGoUp());
@@ -90,7 +90,7 @@ TEST_F(TabNavigationTest, theRootHasNothingAbove)
     EXPECT_TRUE(tab.backStack().isEmpty());
 }
 
-TEST_F(TabNavigationTest, aLockedTabStaysWhileOneAllowingChangesMoves)
+TEST_F(TabNavigationTest, ALockedTabStaysWhileOneAllowingChangesMoves)
 {
     const QUrl a = folder("p/a"), b = folder("p/b"), c = folder("p/c");
     for (const TabModel::Lock lock :
@@ -118,7 +118,7 @@ TEST_F(TabNavigationTest, aLockedTabStaysWhileOneAllowingChangesMoves)
     }
 }
 
-TEST_F(TabNavigationTest, theFolderShownIsOnlyReloadedUnlessAVirtualListingIsUp)
+TEST_F(TabNavigationTest, TheFolderShownIsOnlyReloadedUnlessAVirtualListingIsUp)
 {
     const QUrl a = folder("a");
     const QString file = temp.file("a/f.txt");
@@ -141,7 +141,7 @@ TEST_F(TabNavigationTest, theFolderShownIsOnlyReloadedUnlessAVirtualListingIsUp)
     EXPECT_EQ(tab.backStack(), QList<QUrl>{a});
 }
 
-TEST_F(TabNavigationTest, relocationTakesTheLockedHomeAlongOnlyWhenItWasLeftOrIsGone)
+TEST_F(TabNavigationTest, RelocationTakesTheLockedHomeAlongOnlyWhenItWasLeftOrIsGone)
 {
     const QUrl gone = folder("gone");
     const QUrl inside = folder("gone/inner");

@@ -46,7 +46,7 @@ protected:
 
 } // namespace
 
-TEST_F(TabSelectionTest, everyModelWriteMovesTheEpochButOnlyANewSetNotifies)
+TEST_F(TabSelectionTest, EveryModelWriteMovesTheEpochButOnlyANewSetNotifies)
 {
     auto tab = tabListing({"a.txt", "b.txt"});
     watch(*tab);
@@ -62,7 +62,7 @@ TEST_F(TabSelectionTest, everyModelWriteMovesTheEpochButOnlyANewSetNotifies)
     EXPECT_EQ(tab->selectedRows(), QSet<qint64>{1});
 }
 
-TEST_F(TabSelectionTest, theTablesEchoChangesNothingAndItsOwnReportKeepsTheEpoch)
+TEST_F(TabSelectionTest, TheTablesEchoChangesNothingAndItsOwnReportKeepsTheEpoch)
 {
     auto tab = tabListing({"a.txt", "b.txt"});
     tab->setSelection({at("a.txt")});
@@ -82,7 +82,7 @@ TEST_F(TabSelectionTest, theTablesEchoChangesNothingAndItsOwnReportKeepsTheEpoch
     EXPECT_EQ(names(tab->selectedItems()), (QStringList{"a.txt", "b.txt"}));
 }
 
-TEST_F(TabSelectionTest, twoOfFiveFramesSelectAllFive)
+TEST_F(TabSelectionTest, TwoOfFiveFramesSelectAllFive)
 {
     auto tab = tabListing(frames + QStringList{"notes.txt"});
     tab->setCollapseSequences(true);
@@ -117,7 +117,7 @@ TEST_F(TabSelectionTest, twoOfFiveFramesSelectAllFive)
     EXPECT_FALSE(tab->expandSequenceSelection(frameURLs()));
 }
 
-TEST_F(TabSelectionTest, aRebuildKeepsOnlyWhatIsShownFramesThroughTheirRow)
+TEST_F(TabSelectionTest, ARebuildKeepsOnlyWhatIsShownFramesThroughTheirRow)
 {
     auto tab = tabListing(frames + QStringList{"notes.txt"});
     tab->setCollapseSequences(true);
@@ -138,7 +138,7 @@ TEST_F(TabSelectionTest, aRebuildKeepsOnlyWhatIsShownFramesThroughTheirRow)
     EXPECT_EQ(tab->selection(), QSet<QUrl>{at("f_0003.png")});
 }
 
-TEST_F(TabSelectionTest, theParentRowIsNeverASelectedItem)
+TEST_F(TabSelectionTest, TheParentRowIsNeverASelectedItem)
 {
     auto tab = tabListing({"a.txt", "b.txt"});
     const QUrl parent = *tab->parentLinkURL();
@@ -153,7 +153,7 @@ TEST_F(TabSelectionTest, theParentRowIsNeverASelectedItem)
     EXPECT_EQ(tab->selectedURLs(), (QSet<QUrl>{parent, at("b.txt")}));
 }
 
-TEST_F(TabSelectionTest, selectWhenLoadedWaitsForAListingThatHoldsTheName)
+TEST_F(TabSelectionTest, SelectWhenLoadedWaitsForAListingThatHoldsTheName)
 {
     auto tab = std::make_unique<TabModel>(QUrl::fromLocalFile(temp.path()));
     tab->selectWhenLoaded("b.txt");
@@ -168,7 +168,7 @@ TEST_F(TabSelectionTest, selectWhenLoadedWaitsForAListingThatHoldsTheName)
     EXPECT_EQ(tab->selection(), QSet<QUrl>{at("b.txt")});
 }
 
-TEST_F(TabSelectionTest, theHoveredDropFolderIsAnEntryAboveZero)
+TEST_F(TabSelectionTest, TheHoveredDropFolderIsAnEntryAboveZero)
 {
     auto tab = tabListing({});
     const QUrl folder = at("Inbox");

@@ -34,7 +34,7 @@ const QList<FileItem> kRows{
 
 } // namespace
 
-TEST(TypeSelectTest, matchesPutFoldersFirstAndNeverTheParentRow)
+TEST(TypeSelectTest, MatchesPutFoldersFirstAndNeverTheParentRow)
 {
     EXPECT_EQ(names(TypeSelect::matches(u"a", kRows)), (QStringList{"apricot", "Apple"}));
     EXPECT_EQ(names(TypeSelect::matches(u"E", kRows)), QStringList{"Éclair"});
@@ -43,7 +43,7 @@ TEST(TypeSelectTest, matchesPutFoldersFirstAndNeverTheParentRow)
     EXPECT_TRUE(TypeSelect::matches(u"pp", kRows).isEmpty()); // anchored at the start
 }
 
-TEST(TypeSelectTest, aRepeatedLetterStepsUnlessANameBeginsWithTheRepeat)
+TEST(TypeSelectTest, ARepeatedLetterStepsUnlessANameBeginsWithTheRepeat)
 {
     const QUrl apple = row("Apple").url;
     const QUrl apricot = row("apricot").url;
@@ -74,7 +74,7 @@ TEST(TypeSelectTest, aRepeatedLetterStepsUnlessANameBeginsWithTheRepeat)
               "Apple");
 }
 
-TEST(TypeSelectTest, whichKeysAreTaken)
+TEST(TypeSelectTest, WhichKeysAreTaken)
 {
     TypeSelect idle;
     TypeSelect typing;
@@ -131,7 +131,7 @@ protected:
     TypeSelect typeSelect;
 };
 
-TEST_F(TypeSelectStepTest, typedCharactersFollowTheOneSecondRule)
+TEST_F(TypeSelectStepTest, TypedCharactersFollowTheOneSecondRule)
 {
     const struct {
         QString key;
@@ -157,7 +157,7 @@ TEST_F(TypeSelectStepTest, typedCharactersFollowTheOneSecondRule)
     }
 }
 
-TEST_F(TypeSelectStepTest, withSeveralSelectedARepeatStartsFromTheFirstMatch)
+TEST_F(TypeSelectStepTest, WithSeveralSelectedARepeatStartsFromTheFirstMatch)
 {
     typeSelect.step(u"a", tab, 1.0);
     ASSERT_EQ(selected(), "Apple");
@@ -166,7 +166,7 @@ TEST_F(TypeSelectStepTest, withSeveralSelectedARepeatStartsFromTheFirstMatch)
     EXPECT_EQ(selected(), "Apple");
 }
 
-TEST_F(TypeSelectStepTest, theParentRowIsNeverSelected)
+TEST_F(TypeSelectStepTest, TheParentRowIsNeverSelected)
 {
     ASSERT_TRUE(tab.displayItems().first().isParentLink);
     tab.setSelection({*tab.parentLinkURL()});

@@ -4,7 +4,7 @@
 
 using namespace tarnwick;
 
-TEST(TextFoldingTest, caseAndDiacriticsAreIgnoredOnBothSides)
+TEST(TextFoldingTest, CaseAndDiacriticsAreIgnoredOnBothSides)
 {
     const struct {
         QString needle;
@@ -37,7 +37,7 @@ TEST(TextFoldingTest, caseAndDiacriticsAreIgnoredOnBothSides)
     }
 }
 
-TEST(TextFoldingTest, foldedTextsCompareEqualAcrossCaseAndAccents)
+TEST(TextFoldingTest, FoldedTextsCompareEqualAcrossCaseAndAccents)
 {
     EXPECT_EQ(foldedForMatching(u"École Noël"), foldedForMatching(u"ecole noel"));
     EXPECT_EQ(foldedForMatching(u"ЁЛКА"), u"елка");
