@@ -21,6 +21,10 @@ private:
     Value value_;
 };
 
+// A plain enumeration, as the journal's kinds are.
+enum class Tide { low, high };
+enum class Repeated { once, twice };
+
 // Tables the compiler must refuse: a case missing, and cases out of order.
 class Shortened : public Season {
     using Season::Season;
@@ -59,8 +63,20 @@ struct RawValueTable<Shuffled> {
     }};
 };
 
+template <>
+struct RawValueTable<Tide> {
+    static constexpr std::array<RawValue<Tide>, 2> entries{{{Tide::low, "ebb"}, {Tide::high, "flood"}}};
+};
+
+template <>
+struct RawValueTable<Repeated> {
+    static constexpr std::array<RawValue<Repeated>, 2> entries{{{Repeated::once, "a"}, {Repeated::once, "b"}}};
+};
+
 } // namespace tarnwick
 
+static_assert(namesEveryCaseInOrder<Tide>());
+static_assert(!namesEveryCaseInOrder<Repeated>());
 static_assert(namesEveryCaseInOrder<Season>());
 static_assert(!namesEveryCaseInOrder<Shortened>());
 static_assert(!namesEveryCaseInOrder<Shuffled>());
@@ -80,6 +96,15 @@ TEST(RawValuesTest, EveryCaseRoundTripsThroughItsOwnWord)
         EXPECT_EQ(fromRawValue<Season>(QString::fromLatin1(c.word)), c.value);
         EXPECT_EQ(Season::fromRawValue(QString::fromLatin1(c.word)), c.value);
     }
+}
+
+TEST(RawValuesTest, APlainEnumerationRoundTripsThroughItsWords)
+{
+    EXPECT_EQ(rawValue(Tide::low), "ebb");
+    EXPECT_EQ(rawValue(Tide::high), "flood");
+    EXPECT_EQ(fromRawValue<Tide>(u"ebb"), Tide::low);
+    EXPECT_EQ(fromRawValue<Tide>(u"flood"), Tide::high);
+    EXPECT_EQ(fromRawValue<Tide>(u"high"), std::nullopt);
 }
 
 TEST(RawValuesTest, OnlyTheExactWordNamesACase)

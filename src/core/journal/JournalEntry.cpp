@@ -13,44 +13,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-constexpr std::array<std::pair<JournalEntry::Kind, QLatin1StringView>, 8> kEntryKinds{{
-    {JournalEntry::Kind::copy, "copy"_L1},
-    {JournalEntry::Kind::move, "move"_L1},
-    {JournalEntry::Kind::rename, "rename"_L1},
-    {JournalEntry::Kind::trash, "trash"_L1},
-    {JournalEntry::Kind::newFolder, "newFolder"_L1},
-    {JournalEntry::Kind::duplicate, "duplicate"_L1},
-    {JournalEntry::Kind::sync, "sync"_L1},
-    {JournalEntry::Kind::undo, "undo"_L1},
-}};
-
-constexpr std::array<std::pair<SyncOp::Kind, QLatin1StringView>, 5> kSyncOpKinds{{
-    {SyncOp::Kind::created, "created"_L1},
-    {SyncOp::Kind::createdEmptyDir, "createdEmptyDir"_L1},
-    {SyncOp::Kind::createdDir, "createdDir"_L1},
-    {SyncOp::Kind::replaced, "replaced"_L1},
-    {SyncOp::Kind::trashed, "trashed"_L1},
-}};
-
-template <typename Kind, std::size_t N>
-QString kindText(const std::array<std::pair<Kind, QLatin1StringView>, N>& table, Kind kind)
-{
-    for (const auto& [each, text] : table)
-        if (each == kind)
-            return text;
-    Q_UNREACHABLE();
-}
-
-template <typename Kind, std::size_t N>
-std::optional<Kind> kindFromText(const std::array<std::pair<Kind, QLatin1StringView>, N>& table,
-                                 const QString& text)
-{
-    for (const auto& [each, name] : table)
-        if (name == text)
-            return each;
-    return std::nullopt;
-}
-
 template <typename T>
 QJsonArray arrayOf(const QList<T>& values)
 {
@@ -111,13 +73,13 @@ public:
         return id;
     }
 
-    template <typename Kind, std::size_t N>
-    Kind kind(QLatin1StringView key, const std::array<std::pair<Kind, QLatin1StringView>, N>& table)
+    template <typename Kind>
+    Kind kind(QLatin1StringView key)
     {
-        const std::optional<Kind> kind = kindFromText(table, text(key));
+        const std::optional<Kind> kind = fromRawValue<Kind>(text(key));
         if (!kind)
             ok_ = false;
-        return kind.value_or(table.front().first);
+        return kind.value_or(RawValueTable<Kind>::entries.front().value);
     }
 
     template <typename T>
@@ -176,7 +138,7 @@ void insertIfPresent(QJsonObject& object, QLatin1StringView key, const std::opti
 QJsonObject SyncOp::toJson() const
 {
     QJsonObject object{
-        {"kind"_L1, kindText(kSyncOpKinds, kind)},
+        {"kind"_L1, rawValue(kind)},
         {"path"_L1, path},
         {"size"_L1, size},
         {"mtimeNs"_L1, mtimeNs},
@@ -189,7 +151,7 @@ std::optional<SyncOp> SyncOp::fromJson(const QJsonValue& value)
 {
     Fields fields(value);
     SyncOp op{
-        .kind = fields.kind("kind"_L1, kSyncOpKinds),
+        .kind = fields.kind<SyncOp::Kind>("kind"_L1),
         .path = fields.text("path"_L1),
         .trashPath = fields.optionalText("trashPath"_L1),
         .size = fields.integer("size"_L1),
@@ -234,7 +196,7 @@ QJsonObject JournalEntry::toJson() const
     QJsonObject object{
         {"id"_L1, id.toString(QUuid::WithoutBraces).toUpper()},
         {"date"_L1, ReferenceDate::toJson(date)},
-        {"kind"_L1, kindText(kEntryKinds, kind)},
+        {"kind"_L1, rawValue(kind)},
         {"items"_L1, arrayOf(items)},
         {"undone"_L1, undone},
     };
@@ -252,7 +214,7 @@ std::optional<JournalEntry> JournalEntry::fromJson(const QJsonValue& value)
     JournalEntry entry{
         .id = fields.uuid("id"_L1),
         .date = fields.date("date"_L1),
-        .kind = fields.kind("kind"_L1, kEntryKinds),
+        .kind = fields.kind<JournalEntry::Kind>("kind"_L1),
         .items = fields.list<Item>("items"_L1),
         .note = fields.optionalText("note"_L1),
         .undone = fields.flag("undone"_L1),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/RawValues.h"
+
 #include <QDateTime>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -74,6 +76,32 @@ struct JournalEntry {
     // absent. No value when a required key is missing, a value has the wrong
     // type, a kind is unknown or the id is no UUID.
     static std::optional<JournalEntry> fromJson(const QJsonValue& value);
+};
+
+// The words the journal file stores for the kinds.
+template <>
+struct RawValueTable<SyncOp::Kind> {
+    static constexpr std::array<RawValue<SyncOp::Kind>, 5> entries{{
+        {SyncOp::Kind::created, "created"},
+        {SyncOp::Kind::createdEmptyDir, "createdEmptyDir"},
+        {SyncOp::Kind::createdDir, "createdDir"},
+        {SyncOp::Kind::replaced, "replaced"},
+        {SyncOp::Kind::trashed, "trashed"},
+    }};
+};
+
+template <>
+struct RawValueTable<JournalEntry::Kind> {
+    static constexpr std::array<RawValue<JournalEntry::Kind>, 8> entries{{
+        {JournalEntry::Kind::copy, "copy"},
+        {JournalEntry::Kind::move, "move"},
+        {JournalEntry::Kind::rename, "rename"},
+        {JournalEntry::Kind::trash, "trash"},
+        {JournalEntry::Kind::newFolder, "newFolder"},
+        {JournalEntry::Kind::duplicate, "duplicate"},
+        {JournalEntry::Kind::sync, "sync"},
+        {JournalEntry::Kind::undo, "undo"},
+    }};
 };
 
 } // namespace tarnwick
