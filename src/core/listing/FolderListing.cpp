@@ -2,14 +2,11 @@
 
 #include "core/files/FolderPaths.h"
 #include "core/files/ResolvedPath.h"
-#include "core/listing/FolderSource.h"
 #include "platform/PosixError.h"
 #include "platform/files/DirectoryContents.h"
 #include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
 
-#include <QCoreApplication>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <cerrno>
@@ -57,35 +54,6 @@ QString FolderListing::failureMessage(const QUrl& folder, int code)
         return localized(QStringLiteral("The folder “%1” couldn't be opened: %2."))
             .arg(name, errorReason(code));
     }
-}
-
-void FolderListing::start(std::shared_ptr<const FolderSource> source, const QUrl& folder,
-                          FolderPlace place, Priority priority,
-                          std::function<void(FolderListing)> done)
-{
-    threadPool().start(
-        [source = std::move(source), folder, place, done = std::move(done)]() mutable {
-            FolderListing listing = source->list(folder, place);
-            // The application object lives on the main thread for as long as
-            // anything can ask for a listing.
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [done = std::move(done), listing = std::move(listing)]() mutable {
-                    done(std::move(listing));
-                },
-                Qt::QueuedConnection);
-        },
-        priority == Priority::userInitiated ? 1 : 0);
-}
-
-QThreadPool& FolderListing::threadPool()
-{
-    static QThreadPool* const pool = [] {
-        auto* listings = new QThreadPool;
-        listings->setMaxThreadCount(std::max(4, QThread::idealThreadCount()));
-        return listings;
-    }();
-    return *pool;
 }
 
 } // namespace tarnwick

@@ -2,7 +2,7 @@
 
 #include "core/files/FileItem.h"
 #include "core/files/FileItemSort.h"
-#include "core/listing/FolderListing.h"
+#include "core/listing/ListingJob.h"
 #include "core/listing/MediaFilter.h"
 #include "core/panes/RowSelectionFlags.h"
 #include "core/panes/TabColor.h"
@@ -297,7 +297,7 @@ private:
     void applyReload(const QUrl& folder, FolderPlace place, qint64 generation,
                      FolderListing listing);
     void applyRefresh(const QUrl& folder, qint64 generation, FolderListing listing);
-    void startListing(const QUrl& folder, FolderPlace place, FolderListing::Priority priority,
+    void startListing(const QUrl& folder, FolderPlace place, ListingJob::Priority priority,
                       std::function<void(TabModel&, FolderListing)> apply);
 
     const QUuid id_ = QUuid::createUuid();

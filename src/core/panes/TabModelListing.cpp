@@ -17,7 +17,7 @@
 
 namespace tarnwick {
 
-void TabModel::startListing(const QUrl& folder, FolderPlace place, FolderListing::Priority priority,
+void TabModel::startListing(const QUrl& folder, FolderPlace place, ListingJob::Priority priority,
                             std::function<void(TabModel&, FolderListing)> apply)
 {
     // The tab is looked at only on the main thread, where it may be gone by now.
@@ -26,7 +26,7 @@ void TabModel::startListing(const QUrl& folder, FolderPlace place, FolderListing
         if (tab)
             apply(*tab, std::move(listing));
     };
-    FolderListing::start(FolderSource::current(), folder, place, priority, std::move(deliver));
+    ListingJob::start(FolderSource::current(), folder, place, priority, std::move(deliver));
 }
 
 void TabModel::reload()
@@ -46,7 +46,7 @@ void TabModel::reload()
         listing_.setWatcher({});
     const qint64 generation = ++listing_.listGeneration;
     listing_.loadingGeneration = generation;
-    startListing(url_, place, FolderListing::Priority::userInitiated,
+    startListing(url_, place, ListingJob::Priority::userInitiated,
                  [folder = url_, place, generation](TabModel& tab, FolderListing listing) {
                      tab.applyReload(folder, place, generation, std::move(listing));
                  });
@@ -105,7 +105,7 @@ void TabModel::refresh()
         startWatching();
     listing_.refreshRunning = true;
     const qint64 generation = ++listing_.listGeneration;
-    startListing(url_, FolderPlace::local, FolderListing::Priority::utility,
+    startListing(url_, FolderPlace::local, ListingJob::Priority::utility,
                  [folder = url_, generation](TabModel& tab, FolderListing listing) {
                      tab.applyRefresh(folder, generation, std::move(listing));
                  });

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/listing/FolderListing.h"
 #include "core/listing/FolderSource.h"
+#include "core/listing/ListingJob.h"
 #include "support/TempFolder.h"
 
 #include <QCoreApplication>
@@ -39,7 +39,7 @@ inline bool spinUntil(const std::function<bool()>& done,
 // Waits for every listing that has been let go, then delivers their results.
 inline void deliverListings()
 {
-    FolderListing::threadPool().waitForDone();
+    ListingJob::threadPool().waitForDone();
     QCoreApplication::processEvents();
 }
 

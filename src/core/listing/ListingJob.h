@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/listing/FolderListing.h"
+#include "core/listing/FolderSource.h"
+
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+class QThreadPool;
+
+// The background job that produces a folder's listing for a tab.
+namespace tarnwick::ListingJob {
+
+// How soon a listing should run: a reload the user waits for before the
+// quiet refreshes that follow changes on disk.
+enum class Priority { userInitiated, utility };
+
+// Lists `folder` through `source` on the listing threads and hands the
+// result to `done` on the main thread. `done` must check that whoever asked
+// still exists: nothing here knows about its caller.
+void start(std::shared_ptr<const FolderSource> source, const QUrl& folder, FolderPlace place,
+           Priority priority, std::function<void(FolderListing)> done);
+
+// The threads listings run on. Their own pool, so that a listing that waits
+// (a slow disk, later a server) never holds back other work.
+QThreadPool& threadPool();
+
+} // namespace tarnwick::ListingJob
