@@ -1,4 +1,5 @@
 #include "app/MainWindow.h"
+#include "core/theme/DisplayBoostWatcher.h"
 #include "platform/sound/SystemBeep.h"
 #include "platform/store/Defaults.h"
 #include "platform/text/PseudoBundle.h"
@@ -22,6 +23,9 @@ int main(int argc, char* argv[])
     // The engine cannot reach the windowing system's sound. Its questions
     // are not installed here: the main window's prompter answers them.
     beepSound = QApplication::beep;
+
+    // Before any window: the boost follows whichever window becomes main.
+    DisplayBoostWatcher::shared().install();
 
     MainWindow window;
     window.show();

@@ -2,6 +2,7 @@
 
 #include "platform/RawValues.h"
 
+#include <QColor>
 #include <QString>
 #include <QStringView>
 
@@ -19,6 +20,11 @@ public:
 
     constexpr TabColor(Value value) : value_(value) {}
     constexpr operator Value() const { return value_; }
+
+    // "No Color", "Red" ... as the tab strip's menu shows them.
+    QString label() const;
+    // The opaque sRGB mark; fully transparent for `none`.
+    QColor color() const;
 
 private:
     Value value_;

@@ -25,6 +25,10 @@ public:
     // video and documents (slides) for the three media modes, none otherwise.
     MediaFilter mediaFilter() const;
 
+    QString label() const;
+    // What the mode shows, with its key combination where it has one.
+    QString help() const;
+
 private:
     Value value_;
 };

@@ -1,5 +1,7 @@
 #include "platform/store/JsonFile.h"
 
+#include "platform/files/FileSystemFaults.h"
+#include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
 
 #include <QDateTime>
@@ -8,6 +10,8 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSaveFile>
+
+#include <cstring>
 
 namespace tarnwick {
 namespace {
@@ -19,22 +23,34 @@ JsonFile::JsonFile(QString path, QString asideMarker)
 {
 }
 
-JsonFile::Loaded JsonFile::load() const
+JsonFile::Contents JsonFile::read() const
 {
     QFile file(path_);
     if (!file.exists())
         return {};
-    QString problem;
-    if (file.open(QIODevice::ReadOnly)) {
+    if (const int refused = FileSystemFaults::errorFor(FileSystemFaults::Call::read, nativePath(path_)))
+        return {Contents::State::unreadable, {}, QString::fromLocal8Bit(std::strerror(refused))};
+    if (!file.open(QIODevice::ReadOnly))
+        return {Contents::State::unreadable, {}, file.errorString()};
+    QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return {Contents::State::unreadable, {}, file.errorString()};
+    return {Contents::State::read, std::move(data), {}};
+}
+
+JsonFile::Loaded JsonFile::load() const
+{
+    const Contents contents = read();
+    if (contents.state == Contents::State::missing)
+        return {};
+    QString problem = contents.problem;
+    if (contents.state == Contents::State::read) {
         QJsonParseError parseError;
-        const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
+        const QJsonDocument document = QJsonDocument::fromJson(contents.data, &parseError);
         if (parseError.error == QJsonParseError::NoError)
             return {document, {}};
         problem = parseError.errorString();
-    } else {
-        problem = file.errorString();
     }
-    file.close();
 
     if (const std::optional<QString> aside = setAside()) {
         qCWarning(lcJsonFile) << "cannot read" << path_ << "(" << problem << ") - kept as" << *aside;

@@ -28,12 +28,22 @@ public:
         bool leftInPlace = false;
     };
 
+    // The file's bytes, read whole. A file that exists but cannot be read
+    // (a refusal, an I/O error) is `unreadable`: it must not be replaced.
+    struct Contents {
+        enum class State { missing, read, unreadable };
+        State state = State::missing;
+        QByteArray data;
+        QString problem; // why an unreadable file could not be read
+    };
+
     // `asideMarker` names the kept copy of a damaged file: path + marker +
     // the local time, for example "journal.json.bad-2026-12-17-184502".
     JsonFile(QString path, QString asideMarker);
 
     const QString& path() const { return path_; }
 
+    Contents read() const;
     Loaded load() const;
     void save(const QJsonDocument& document,
               QJsonDocument::JsonFormat format = QJsonDocument::Indented) const;

@@ -1,0 +1,26 @@
+#include "platform/text/KeyHints.h"
+
+namespace tarnwick {
+
+QKeySequence keySequence(Shortcut shortcut)
+{
+    switch (shortcut) {
+    case Shortcut::viewList: return QKeySequence(Qt::META | Qt::CTRL | Qt::Key_1);
+    case Shortcut::viewIcons: return QKeySequence(Qt::META | Qt::CTRL | Qt::Key_2);
+    case Shortcut::viewImages: return QKeySequence(Qt::META | Qt::CTRL | Qt::Key_3);
+    case Shortcut::viewVideo: return QKeySequence(Qt::META | Qt::CTRL | Qt::Key_4);
+    case Shortcut::viewSlides: return QKeySequence(Qt::META | Qt::CTRL | Qt::Key_5);
+    case Shortcut::toggleSidebar: return QKeySequence(Qt::META | Qt::CTRL | Qt::Key_S);
+    case Shortcut::back: return QKeySequence(Qt::CTRL | Qt::Key_BracketLeft);
+    case Shortcut::forward: return QKeySequence(Qt::CTRL | Qt::Key_BracketRight);
+    case Shortcut::enclosingFolder: return QKeySequence(Qt::CTRL | Qt::Key_Up);
+    case Shortcut::newFolder: return QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_N);
+    case Shortcut::moveToTrash: return QKeySequence(Qt::CTRL | Qt::Key_Backspace);
+    case Shortcut::filterFolder: return QKeySequence(Qt::CTRL | Qt::Key_F);
+    }
+    Q_UNREACHABLE();
+}
+
+QString keyHint(Shortcut shortcut) { return keySequence(shortcut).toString(QKeySequence::NativeText); }
+
+} // namespace tarnwick
