@@ -8,6 +8,7 @@
 #include "core/files/FreeNames.h"
 #include "core/files/ResolvedPath.h"
 #include "platform/files/FileResources.h"
+#include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
 #include "platform/process/ProcessRunner.h"
 #include "platform/text/Localization.h"
@@ -15,9 +16,8 @@
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTimer>
 #include <QDir>
-#include <QFile>
 #include <QSet>
-#include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QtConcurrent>
 
 #include <cerrno>
@@ -205,11 +205,17 @@ QCoro::Task<std::optional<QUrl>> compress(QList<QUrl> items, QUrl destination,
     // zip writes its archive, and its own temporary file, in a private
     // folder beside the destination; whatever a failed or stopped run leaves
     // there goes with the folder.
-    QTemporaryDir work(QDir(folder).filePath(QStringLiteral(".Tarnwick-zip-XXXXXX")));
+    // Made from the folder's bytes: a folder whose name is not UTF-8 is no
+    // place for Qt's temporary folders.
+    const QByteArray work = makeTemporaryFolder(nativePath(folder) + "/.Tarnwick-zip-XXXXXX");
+    const auto removeWork = qScopeGuard([&work] {
+        if (!work.isEmpty())
+            removeTree(work);
+    });
     ZipDots dots;
-    const QString made = work.filePath(lastPathComponent(archive));
+    const QString made = pathText(work) + u'/' + lastPathComponent(archive);
     std::optional<QString> failure = localized("no private folder could be made beside it.");
-    if (work.isValid() && dots.isOpen()) {
+    if (!work.isEmpty() && dots.isOpen()) {
         // -y packs links as links; -MM fails on an item zip cannot read
         // instead of passing over it.
         QStringList arguments{QStringLiteral("-r"), QStringLiteral("-q"), QStringLiteral("-y"),

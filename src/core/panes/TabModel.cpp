@@ -5,6 +5,7 @@
 #include "core/listing/FolderSource.h"
 #include "core/panes/ObservedField.h"
 #include "core/panes/ToolTab.h"
+#include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
 
@@ -145,7 +146,7 @@ QUrl TabModel::nearestExistingFolder(const QUrl& url, const QUrl& fallback)
         const QString parent = parentPath(fileURL(path));
         if (parent == u"/")
             break;
-        if (QFileInfo(parent).isDir()) {
+        if (const auto status = targetStatus(nativePath(parent)); status && status->isFolder()) {
             if (isMountRoot(parent))
                 break;
             return fileURL(parent);

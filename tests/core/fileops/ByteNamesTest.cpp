@@ -1,30 +1,39 @@
 #include "core/fileops/CopyMoveFixture.h"
 
 #include "core/fileops/FileOpsDelete.h"
+#include "core/fileops/FileOpsHidden.h"
+#include "core/fileops/FileOpsNewItems.h"
+#include "core/fileops/FileOpsZip.h"
+#include "core/fileops/PlacementChecks.h"
+#include "core/fileops/ZipMembers.h"
 #include "core/files/FolderPaths.h"
 #include "core/listing/FolderListing.h"
+#include "platform/files/FileResources.h"
+#include "platform/files/DirectoryContents.h"
 #include "platform/files/FileSystem.h"
+#include "platform/files/WholeFile.h"
+#include "platform/trash/Trash.h"
 #include "platform/files/NativePath.h"
+#include "support/ByteFiles.h"
+
+#include <QCoroTask>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace tarnwick;
 using namespace tarnwick::test;
 
 namespace {
 
-// Files whose names are Latin-1 bytes, as old disks and archives hold them:
-// no valid UTF-8, so only their bytes lead to them.
-class ByteNamesTest : public CopyMoveTest {
+// Files whose names are Latin-1 bytes, as old disks and archives hold them.
+class ByteNamesTest : public CopyMoveTest, protected ByteFiles {
 protected:
-    static constexpr const char* kName = "caf\xe9.txt";
-    static constexpr const char* kFolder = "\xe9t\xe9";
+    static constexpr const char* kName = kLatin1Name;
+    static constexpr const char* kFolder = kLatin1Folder;
+
+    ByteNamesTest() : ByteFiles(temp.path()) {}
 
     // Qt's own clean-up of the temporary folders cannot reach these names.
     ~ByteNamesTest() override
@@ -33,33 +42,7 @@ protected:
         removeTree(QFile::encodeName(home.path()));
     }
 
-    QByteArray native(const QByteArray& relative) const { return QFile::encodeName(temp.path()) + '/' + relative; }
-
-    void write(const QByteArray& relative, const QByteArray& content) const
-    {
-        const int fd = ::open(native(relative).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-        ASSERT_GE(fd, 0) << relative.toStdString();
-        ASSERT_EQ(::write(fd, content.constData(), size_t(content.size())), content.size());
-        ::close(fd);
-    }
-
-    void makeFolder(const QByteArray& relative) const { ASSERT_EQ(::mkdir(native(relative).constData(), 0755), 0); }
-
-    bool there(const QByteArray& relative) const { return entryStatus(native(relative)).has_value(); }
-
-    QByteArray bytes(const QByteArray& relative) const
-    {
-        const int fd = ::open(native(relative).constData(), O_RDONLY);
-        if (fd < 0)
-            return "<missing>";
-        QByteArray content(4096, '\0');
-        const ssize_t got = ::read(fd, content.data(), size_t(content.size()));
-        ::close(fd);
-        content.truncate(got < 0 ? 0 : got);
-        return content;
-    }
-
-    QUrl at(const QByteArray& relative) const { return fileURL(native(relative)); }
+    static QByteArray inFolder(const QByteArray& name) { return QByteArray(kFolder) + '/' + name; }
 };
 
 TEST_F(ByteNamesTest, ListingKeepsTheNameBytesInTheUrl)
@@ -153,6 +136,146 @@ TEST_F(ByteNamesTest, DeleteRemovesTheFile)
     EXPECT_TRUE(FileOps::deleteItems({at(kName), at(kFolder)}).isEmpty());
     EXPECT_FALSE(there(kName));
     EXPECT_FALSE(there(kFolder));
+}
+
+// The Trash's own records keep the bytes: the info file's path and the
+// folder-size line are percent-encodings of them, as other programs read
+// them back. The item inside the folder reaches the Trash at all only when
+// its folder is found by its bytes.
+TEST_F(ByteNamesTest, TrashRecordsTheBytesOfEachItemsPathAndUndoPutsThemBack)
+{
+    makeFolder(kFolder);
+    write(inFolder(kName), "inner");
+    makeFolder(inFolder(kFolder));
+    write(inFolder(kFolder) + "/a", "a");
+
+    const FileOps::TrashOutcome outcome =
+        FileOps::moveToTrash({at(inFolder(kName)), at(inFolder(kFolder))}, true, trashItemReturningURL, journal);
+    EXPECT_TRUE(outcome.failures.isEmpty()) << outcome.failures.value(0).message.toStdString();
+    ASSERT_TRUE(outcome.recorded.has_value());
+    ASSERT_EQ(outcome.recorded->items.size(), 2);
+    EXPECT_FALSE(there(inFolder(kName)));
+    EXPECT_FALSE(there(inFolder(kFolder)));
+
+    const QByteArray trash = QFile::encodeName(homeTrash());
+    const QByteArray folderPath = native(kFolder).toPercentEncoding("/");
+    EXPECT_TRUE(readWholeFile(trash + "/info/" + kName + ".trashinfo")
+                    .content.contains("\nPath=" + folderPath + "/caf%E9.txt\n"));
+    EXPECT_TRUE(readWholeFile(trash + "/info/" + kFolder + ".trashinfo")
+                    .content.contains("\nPath=" + folderPath + "/%E9t%E9\n"));
+    const QByteArray sizes = readWholeFile(trash + "/directorysizes").content;
+    EXPECT_TRUE(sizes.endsWith(" %E9t%E9\n")) << sizes.toStdString();
+
+    EXPECT_EQ(undo(*outcome.recorded), std::nullopt);
+    EXPECT_EQ(bytes(inFolder(kName)), "inner");
+    EXPECT_EQ(bytes(inFolder(kFolder) + "/a"), "a");
+}
+
+TEST_F(ByteNamesTest, NewFolderAndNewTextFileAreMadeInsideAFolderWhoseNameIsNotUtf8)
+{
+    makeFolder(kFolder);
+    const std::optional<QUrl> folder = FileOps::newFolder(QStringLiteral("untitled folder"), at(kFolder), journal);
+    ASSERT_TRUE(folder.has_value());
+    EXPECT_EQ(nativePath(*folder), native(inFolder("untitled folder")));
+    EXPECT_EQ(entryStatus(nativePath(*folder)).value_or(EntryStatus{}).type, EntryStatus::Type::folder);
+    QCoreApplication::sendPostedEvents(&journal);  // the entry is added by a queued call
+    ASSERT_EQ(journal.entries().size(), 1);
+    EXPECT_EQ(undo(journal.entries().first()), std::nullopt);
+    EXPECT_FALSE(there(inFolder("untitled folder")));
+
+    const std::optional<QUrl> file = FileOps::newTextFile(QStringLiteral("notes"), at(kFolder));
+    ASSERT_TRUE(file.has_value());
+    EXPECT_EQ(nativePath(*file), native(inFolder("notes.txt")));
+    EXPECT_EQ(bytes(inFolder("notes.txt")), "");
+}
+
+TEST_F(ByteNamesTest, MergingMakesTheMissingFoldersBelowAFolderWhoseNameIsNotUtf8)
+{
+    makeFolder(kFolder);
+    makeFolder(inFolder("A"));
+    makeFolder(inFolder("A/") + kFolder);
+    write(inFolder("A/") + kFolder + '/' + kName, "deep");
+    makeFolder(inFolder("dst"));
+    makeFolder(inFolder("dst/A"));
+    write(inFolder("dst/A/kept.txt"), "kept");
+    answers = {answer(ConflictChoice::merge)};
+
+    QCoro::waitFor(FileOps::copyOrMove({at(inFolder("A"))}, at(inFolder("dst")), false, NameConflicts::ask,
+                                       {.progress = progress, .journal = journal, .prompter = prompter}));
+    EXPECT_TRUE(prompts.empty()) << prompts.front().toStdString();
+    EXPECT_EQ(bytes(inFolder("dst/A/") + kFolder + '/' + kName), "deep");
+    EXPECT_EQ(bytes(inFolder("dst/A/kept.txt")), "kept");
+}
+
+// The ".hidden" list lives in the item's folder and holds the item's name
+// as bytes, as other programs on the desktop read it.
+TEST_F(ByteNamesTest, HidingWritesTheNameBytesIntoTheListOfAFolderWhoseNameIsNotUtf8)
+{
+    makeFolder(kFolder);
+    write(inFolder(kName), "x");
+    write(inFolder(".hidden"), "other\n");
+    const QString item = localPath(at(inFolder(kName)));
+
+    FileOps::toggleHidden({at(inFolder(kName))});
+    EXPECT_EQ(bytes(inFolder(".hidden")), QByteArray("other\n") + kName + '\n');
+    EXPECT_EQ(FileResources().read(item).value_or(FileResources::Values{}).isHidden, true);
+
+    FileOps::toggleHidden({at(inFolder(kName))});
+    EXPECT_EQ(bytes(inFolder(".hidden")), "other\n");
+    EXPECT_EQ(FileResources().read(item).value_or(FileResources::Values{}).isHidden, false);
+}
+
+// zip is handed the names' bytes and its private folder is made beside the
+// archive, inside the folder whose name is not UTF-8; items of two folders
+// are staged first, by their bytes too.
+TEST_F(ByteNamesTest, ZipPacksItemsOfFoldersWhoseNamesAreNotUtf8)
+{
+    makeFolder(kFolder);
+    write(inFolder(kName), "hello");
+    makeFolder(inFolder(kFolder));
+    write(inFolder(kFolder) + '/' + kName, "deeper");
+    makeFolder("plain");
+    write("plain/b.txt", "b");
+
+    const struct {
+        const char* what;
+        QList<QUrl> items;
+        QByteArray archive;
+        QList<QByteArray> members;
+    } cases[] = {
+        {"one item in place", {at(inFolder(kName))}, inFolder("caf\xe9.zip"), {kName}},
+        {"two folders staged",
+         {at(inFolder(kFolder)), at("plain/b.txt")},
+         inFolder("Archive.zip"),
+         {"b.txt", QByteArray(kFolder) + '/', QByteArray(kFolder) + '/' + kName}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<QUrl> made;
+        try {
+            made = QCoro::waitFor(FileOps::compress(c.items, at(kFolder), progress));
+        } catch (const Error& error) {
+            FAIL() << error.message().toStdString();
+        }
+        ASSERT_TRUE(made.has_value());
+        EXPECT_EQ(nativePath(*made), native(c.archive));
+        QList<QByteArray> members = Archive::zipMemberNames(localPath(*made)).value_or(QList<QByteArray>{});
+        std::sort(members.begin(), members.end());
+        EXPECT_EQ(members, c.members);
+    }
+    // Nothing of the private folders is left beside the archives.
+    const QStringList left = directoryContents(localPath(at(kFolder))).names;
+    EXPECT_FALSE(std::any_of(left.cbegin(), left.cend(), [](const QString& name) { return name.startsWith(".Tarnwick-zip-"); }));
+}
+
+// The sentence names the item as text to show: the byte that is not UTF-8
+// appears as U+FFFD, never as a stray surrogate.
+TEST_F(ByteNamesTest, TheIntoItselfSentenceShowsTheNameAsText)
+{
+    makeFolder(kFolder);
+    makeFolder(inFolder("inner"));
+    EXPECT_EQ(FileOps::intoItselfProblem(at(kFolder), at(inFolder("inner")), true),
+              QStringLiteral("Can’t move “\uFFFDt\uFFFD” into itself."));
 }
 
 } // namespace
