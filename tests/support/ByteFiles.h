@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
 
 #include <QByteArray>
@@ -21,10 +22,15 @@ inline constexpr const char* kLatin1Name = "caf\xe9.txt";
 inline constexpr const char* kLatin1Folder = "\xe9t\xe9";
 
 // Entries below a folder made and read by their bytes with plain system
-// calls, so what finds them is never the conversion a test looks at.
+// calls, so what finds them is never the conversion a test looks at. The
+// folder goes with everything in it when the object ends: Qt's clean-up of
+// temporary folders cannot reach such names.
 class ByteFiles {
 public:
     explicit ByteFiles(const QString& root) : root_(QFile::encodeName(root)) {}
+    ~ByteFiles() { removeTree(root_); }
+    ByteFiles(const ByteFiles&) = delete;
+    ByteFiles& operator=(const ByteFiles&) = delete;
 
     QByteArray native(const QByteArray& relative) const { return root_ + '/' + relative; }
     QUrl at(const QByteArray& relative) const { return fileURL(native(relative)); }

@@ -1,5 +1,6 @@
 #include "core/fileops/CopyMoveFixture.h"
 
+#include "core/fileops/DragTypes.h"
 #include "core/fileops/FileOpsDelete.h"
 #include "core/fileops/FileOpsHidden.h"
 #include "core/fileops/FileOpsNewItems.h"
@@ -8,6 +9,8 @@
 #include "core/fileops/ZipMembers.h"
 #include "core/files/FolderPaths.h"
 #include "core/listing/FolderListing.h"
+#include "core/listing/FolderSource.h"
+#include "core/recordings/MediaVideoCheck.h"
 #include "platform/files/FileResources.h"
 #include "platform/files/DirectoryContents.h"
 #include "platform/files/FileSystem.h"
@@ -35,12 +38,8 @@ protected:
 
     ByteNamesTest() : ByteFiles(temp.path()) {}
 
-    // Qt's own clean-up of the temporary folders cannot reach these names.
-    ~ByteNamesTest() override
-    {
-        removeTree(QFile::encodeName(temp.path()));
-        removeTree(QFile::encodeName(home.path()));
-    }
+    // The Trash in the home holds such names too.
+    ~ByteNamesTest() override { removeTree(QFile::encodeName(home.path())); }
 
     static QByteArray inFolder(const QByteArray& name) { return QByteArray(kFolder) + '/' + name; }
 };
@@ -276,6 +275,53 @@ TEST_F(ByteNamesTest, TheIntoItselfSentenceShowsTheNameAsText)
     makeFolder(inFolder("inner"));
     EXPECT_EQ(FileOps::intoItselfProblem(at(kFolder), at(inFolder("inner")), true),
               QStringLiteral("Can’t move “\uFFFDt\uFFFD” into itself."));
+}
+
+// After a restart the journal is read from its file: the paths in it must
+// still name the items' bytes, so the undo reaches them.
+TEST_F(ByteNamesTest, AJournalReadAfterARestartStillUndoesAMoveOfAFileWhoseNameIsNotUtf8)
+{
+    makeFolder(kFolder);
+    write(kName, "hello");
+    QCoro::waitFor(FileOps::copyOrMove({at(kName)}, at(kFolder), true, NameConflicts::ask,
+                                       {.progress = progress, .journal = journal, .prompter = prompter}));
+    ASSERT_EQ(bytes(inFolder(kName)), "hello");
+    journal.save(true);
+
+    OperationJournal restarted(home.path() + "/journal.json");
+    ASSERT_EQ(restarted.entries(), journal.entries());
+    ASSERT_EQ(restarted.entries().size(), 1);
+    EXPECT_EQ(QCoro::waitFor(JournalUndo::undo(restarted, restarted.entries().first(), FileOps::trashWithOwnerWrite,
+                                               nullptr, StudioTrack::followMove)),
+              std::nullopt);
+    EXPECT_EQ(bytes(kName), "hello");
+    EXPECT_FALSE(there(inFolder(kName)));
+}
+
+// Lookups that ask whether a path inside a folder whose name is not UTF-8
+// leads to a file: the archive a path passes through, and the sync bytes of
+// a transport stream.
+TEST_F(ByteNamesTest, FilesInsideAFolderWhoseNameIsNotUtf8AreFoundByTheirBytes)
+{
+    makeFolder(kFolder);
+    write(inFolder("bundle.zip"), "PK");
+    QByteArray stream(189, '\0');
+    stream[0] = 0x47;
+    stream[188] = 0x47;
+    write(inFolder("clip.ts"), stream);
+
+    // Splits at the first ".zip" that `isFile` accepts, keeping the bytes.
+    const ArchiveSplitter splitAtZip = [](const QUrl& url, const std::function<bool(const QUrl&)>& isFile)
+        -> std::optional<std::pair<QUrl, QString>> {
+        const QString path = localPath(url);
+        const qsizetype end = path.indexOf(QStringLiteral(".zip/")) + 4;
+        if (end < 4 || !isFile(fileURL(path.left(end))))
+            return std::nullopt;
+        return std::pair{fileURL(path.left(end)), path.mid(end + 1)};
+    };
+    EXPECT_EQ(realLocation(at(inFolder("bundle.zip/docs/a.txt")), splitAtZip), at(inFolder("bundle.zip")));
+    EXPECT_EQ(FolderSource::current()->place(at(inFolder("bundle.zip/docs"))), FolderPlace::archive);
+    EXPECT_TRUE(MediaConvert::isVideo(at(inFolder("clip.ts"))));
 }
 
 } // namespace
