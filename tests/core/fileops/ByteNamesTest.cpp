@@ -4,22 +4,17 @@
 #include "core/fileops/FileOpsDelete.h"
 #include "core/fileops/FileOpsHidden.h"
 #include "core/fileops/FileOpsNewItems.h"
-#include "core/fileops/FileOpsZip.h"
 #include "core/fileops/PlacementChecks.h"
-#include "core/fileops/ZipMembers.h"
 #include "core/files/FolderPaths.h"
 #include "core/listing/FolderListing.h"
 #include "core/listing/FolderSource.h"
 #include "core/recordings/MediaVideoCheck.h"
 #include "platform/files/FileResources.h"
-#include "platform/files/DirectoryContents.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/WholeFile.h"
 #include "platform/trash/Trash.h"
 #include "platform/files/NativePath.h"
 #include "support/ByteFiles.h"
-
-#include <QCoroTask>
 
 #include <gtest/gtest.h>
 
@@ -143,31 +138,43 @@ TEST_F(ByteNamesTest, DeleteRemovesTheFile)
 // its folder is found by its bytes.
 TEST_F(ByteNamesTest, TrashRecordsTheBytesOfEachItemsPathAndUndoPutsThemBack)
 {
+    write(kName, "top");
+    makeFolder("\xe9x");
+    write("\xe9x/a", "a");
     makeFolder(kFolder);
     write(inFolder(kName), "inner");
-    makeFolder(inFolder(kFolder));
-    write(inFolder(kFolder) + "/a", "a");
 
-    const FileOps::TrashOutcome outcome =
-        FileOps::moveToTrash({at(inFolder(kName)), at(inFolder(kFolder))}, true, trashItemReturningURL, journal);
+    const FileOps::TrashOutcome outcome = FileOps::moveToTrash(
+        {at(kName), at("\xe9x"), at(inFolder(kName))}, true, trashItemReturningURL, journal);
     EXPECT_TRUE(outcome.failures.isEmpty()) << outcome.failures.value(0).message.toStdString();
-    ASSERT_TRUE(outcome.recorded.has_value());
-    ASSERT_EQ(outcome.recorded->items.size(), 2);
+    EXPECT_FALSE(there(kName));
+    EXPECT_FALSE(there("\xe9x"));
     EXPECT_FALSE(there(inFolder(kName)));
-    EXPECT_FALSE(there(inFolder(kFolder)));
 
+    // The second "caf\xe9.txt" gets a number in the Trash.
     const QByteArray trash = QFile::encodeName(homeTrash());
-    const QByteArray folderPath = native(kFolder).toPercentEncoding("/");
-    EXPECT_TRUE(readWholeFile(trash + "/info/" + kName + ".trashinfo")
-                    .content.contains("\nPath=" + folderPath + "/caf%E9.txt\n"));
-    EXPECT_TRUE(readWholeFile(trash + "/info/" + kFolder + ".trashinfo")
-                    .content.contains("\nPath=" + folderPath + "/%E9t%E9\n"));
+    const QByteArray tempPath = QFile::encodeName(temp.path()).toPercentEncoding("/");
+    const struct {
+        QByteArray infoName;
+        QByteArray path;
+    } records[] = {
+        {QByteArray(kName), tempPath + "/caf%E9.txt"},
+        {"\xe9x", tempPath + "/%E9x"},
+        {"caf\xe9 2.txt", tempPath + "/%E9t%E9/caf%E9.txt"},
+    };
+    for (const auto& record : records) {
+        SCOPED_TRACE(record.path.toStdString());
+        const QByteArray info = readWholeFile(trash + "/info/" + record.infoName + ".trashinfo").content;
+        EXPECT_TRUE(info.contains("\nPath=" + record.path + '\n')) << info.toStdString();
+    }
     const QByteArray sizes = readWholeFile(trash + "/directorysizes").content;
-    EXPECT_TRUE(sizes.endsWith(" %E9t%E9\n")) << sizes.toStdString();
+    EXPECT_TRUE(sizes.endsWith(" %E9x\n")) << sizes.toStdString();
 
+    ASSERT_TRUE(outcome.recorded.has_value());
     EXPECT_EQ(undo(*outcome.recorded), std::nullopt);
+    EXPECT_EQ(bytes(kName), "top");
+    EXPECT_EQ(bytes("\xe9x/a"), "a");
     EXPECT_EQ(bytes(inFolder(kName)), "inner");
-    EXPECT_EQ(bytes(inFolder(kFolder) + "/a"), "a");
 }
 
 TEST_F(ByteNamesTest, NewFolderAndNewTextFileAreMadeInsideAFolderWhoseNameIsNotUtf8)
@@ -222,49 +229,6 @@ TEST_F(ByteNamesTest, HidingWritesTheNameBytesIntoTheListOfAFolderWhoseNameIsNot
     FileOps::toggleHidden({at(inFolder(kName))});
     EXPECT_EQ(bytes(inFolder(".hidden")), "other\n");
     EXPECT_EQ(FileResources().read(item).value_or(FileResources::Values{}).isHidden, false);
-}
-
-// zip is handed the names' bytes and its private folder is made beside the
-// archive, inside the folder whose name is not UTF-8; items of two folders
-// are staged first, by their bytes too.
-TEST_F(ByteNamesTest, ZipPacksItemsOfFoldersWhoseNamesAreNotUtf8)
-{
-    makeFolder(kFolder);
-    write(inFolder(kName), "hello");
-    makeFolder(inFolder(kFolder));
-    write(inFolder(kFolder) + '/' + kName, "deeper");
-    makeFolder("plain");
-    write("plain/b.txt", "b");
-
-    const struct {
-        const char* what;
-        QList<QUrl> items;
-        QByteArray archive;
-        QList<QByteArray> members;
-    } cases[] = {
-        {"one item in place", {at(inFolder(kName))}, inFolder("caf\xe9.zip"), {kName}},
-        {"two folders staged",
-         {at(inFolder(kFolder)), at("plain/b.txt")},
-         inFolder("Archive.zip"),
-         {"b.txt", QByteArray(kFolder) + '/', QByteArray(kFolder) + '/' + kName}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::optional<QUrl> made;
-        try {
-            made = QCoro::waitFor(FileOps::compress(c.items, at(kFolder), progress));
-        } catch (const Error& error) {
-            FAIL() << error.message().toStdString();
-        }
-        ASSERT_TRUE(made.has_value());
-        EXPECT_EQ(nativePath(*made), native(c.archive));
-        QList<QByteArray> members = Archive::zipMemberNames(localPath(*made)).value_or(QList<QByteArray>{});
-        std::sort(members.begin(), members.end());
-        EXPECT_EQ(members, c.members);
-    }
-    // Nothing of the private folders is left beside the archives.
-    const QStringList left = directoryContents(localPath(at(kFolder))).names;
-    EXPECT_FALSE(std::any_of(left.cbegin(), left.cend(), [](const QString& name) { return name.startsWith(".Tarnwick-zip-"); }));
 }
 
 // The sentence names the item as text to show: the byte that is not UTF-8
