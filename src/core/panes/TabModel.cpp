@@ -50,10 +50,10 @@ QString TabModel::title() const
         return *virtualTitle_;
     if (FolderSource::isServerRoot(url_)) {
         return FolderSource::current()->serverHost(url_).value_or(
-            QFileInfo(lastPathComponent(url_)).completeBaseName());
+            QFileInfo(displayName(url_)).completeBaseName());
     }
     if (standardizedPath(url_) != u"/")
-        return lastPathComponent(url_);
+        return displayName(url_);
     return localized(QStringLiteral("File System"));
 }
 

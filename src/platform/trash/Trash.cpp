@@ -21,10 +21,11 @@
 namespace tarnwick {
 namespace {
 
+// `name` is path text; the sentence shows it as text.
 [[noreturn]] void fail(const QString& name, int errorNumber)
 {
     throw TrashError(localized("“%1” couldn't be moved to the Trash (%2).")
-                         .arg(name, qt_error_string(errorNumber)),
+                         .arg(displayText(nativePath(name)), qt_error_string(errorNumber)),
                      errorNumber);
 }
 

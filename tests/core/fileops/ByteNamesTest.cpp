@@ -3,6 +3,7 @@
 #include "core/fileops/DragTypes.h"
 #include "core/fileops/FileOpsDelete.h"
 #include "core/fileops/FileOpsHidden.h"
+#include "core/fileops/FileOpsLinks.h"
 #include "core/fileops/FileOpsNewItems.h"
 #include "core/fileops/PlacementChecks.h"
 #include "core/files/FolderPaths.h"
@@ -19,6 +20,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+
+#include <climits>
+
+#include <unistd.h>
 
 using namespace tarnwick;
 using namespace tarnwick::test;
@@ -286,6 +291,19 @@ TEST_F(ByteNamesTest, FilesInsideAFolderWhoseNameIsNotUtf8AreFoundByTheirBytes)
     EXPECT_EQ(realLocation(at(inFolder("bundle.zip/docs/a.txt")), splitAtZip), at(inFolder("bundle.zip")));
     EXPECT_EQ(FolderSource::current()->place(at(inFolder("bundle.zip/docs"))), FolderPlace::archive);
     EXPECT_TRUE(MediaConvert::isVideo(at(inFolder("clip.ts"))));
+}
+
+TEST_F(ByteNamesTest, AnAliasInAFolderWhoseNameIsNotUtf8HoldsTheBytesOfItsOriginal)
+{
+    makeFolder(kFolder);
+    write(inFolder(kName), "x");
+    FileOps::makeAliases({at(inFolder(kName))}, at(kFolder));
+
+    QByteArray target(PATH_MAX, '\0');
+    const ssize_t length = ::readlink(native(inFolder("caf\xe9.txt alias")).constData(), target.data(), size_t(target.size()));
+    ASSERT_GT(length, 0);
+    target.truncate(length);
+    EXPECT_EQ(target, native(inFolder(kName)));
 }
 
 } // namespace
