@@ -99,7 +99,7 @@ QString archiveBaseName(const QList<QUrl>& items)
 
 QString failedSentence(const QUrl& archive, const QString& reason)
 {
-    return localized("The archive “%1” could not be made: %2").arg(lastPathComponent(archive), reason);
+    return localized("The archive “%1” could not be made: %2").arg(displayName(archive), reason);
 }
 
 // The staging, or the sentence saying why the items could not be gathered.
@@ -201,7 +201,7 @@ QCoro::Task<std::optional<QUrl>> compress(QList<QUrl> items, QUrl destination,
         throw CompressError(failedSentence(archive, stagedItems.problem));
     const Archive::Staging* staged = &*stagedItems.staging;
 
-    progress.start(localized(QStringLiteral("Compressing %1")).arg(lastPathComponent(archive)));
+    progress.start(localized(QStringLiteral("Compressing %1")).arg(displayName(archive)));
     // zip writes its archive, and its own temporary file, in a private
     // folder beside the destination; whatever a failed or stopped run leaves
     // there goes with the folder.

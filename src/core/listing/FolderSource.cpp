@@ -53,12 +53,12 @@ FolderListing FolderSource::list(const QUrl& folder, FolderPlace place) const
         return FolderListing::failed(
             localized(QStringLiteral("“%1” lies inside an archive, and folders inside archives "
                                      "can't be browsed yet."))
-                .arg(lastPathComponent(folder)));
+                .arg(displayName(folder)));
     case FolderPlace::server:
         return FolderListing::failed(
             localized(QStringLiteral("“%1” lies on a saved server, and servers can't be "
                                      "browsed yet."))
-                .arg(lastPathComponent(folder)));
+                .arg(displayName(folder)));
     }
     Q_UNREACHABLE();
 }

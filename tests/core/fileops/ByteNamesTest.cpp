@@ -1,6 +1,7 @@
 #include "core/fileops/CopyMoveFixture.h"
 
 #include "core/fileops/DragTypes.h"
+#include "core/fileops/FileOpsCopyMove.h"
 #include "core/fileops/FileOpsDelete.h"
 #include "core/fileops/FileOpsHidden.h"
 #include "core/fileops/FileOpsLinks.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include <climits>
 
@@ -236,14 +238,40 @@ TEST_F(ByteNamesTest, HidingWritesTheNameBytesIntoTheListOfAFolderWhoseNameIsNot
     EXPECT_EQ(FileResources().read(item).value_or(FileResources::Values{}).isHidden, false);
 }
 
-// The sentence names the item as text to show: the byte that is not UTF-8
-// appears as U+FFFD, never as a stray surrogate.
-TEST_F(ByteNamesTest, TheIntoItselfSentenceShowsTheNameAsText)
+// Sentences name items as text to show: a byte that is not UTF-8 appears
+// as U+FFFD, never as a stray surrogate.
+TEST_F(ByteNamesTest, SentencesShowNamesThatAreNotUtf8AsText)
 {
     makeFolder(kFolder);
     makeFolder(inFolder("inner"));
-    EXPECT_EQ(FileOps::intoItselfProblem(at(kFolder), at(inFolder("inner")), true),
-              QStringLiteral("Can’t move “\uFFFDt\uFFFD” into itself."));
+    write(inFolder(kName), "taken");
+    const auto undoMove = [this](const QByteArray& from, const QByteArray& to) {
+        return undo({.kind = Kind::move, .items = {{.from = localPath(at(from)), .to = localPath(at(to))}}});
+    };
+    const struct {
+        const char* what;
+        std::function<std::optional<QString>()> sentence;
+        QString expected;
+    } cases[] = {
+        {"into itself", [&] { return FileOps::intoItselfProblem(at(kFolder), at(inFolder("inner")), true); },
+         QStringLiteral("Can’t move “\uFFFDt\uFFFD” into itself.")},
+        {"replacing what holds the item",
+         [&] { return FileOps::cannotReplaceMessage(at(kFolder), at(inFolder(kName)), false); },
+         QStringLiteral("“\uFFFDt\uFFFD” can’t be replaced because it contains “caf\uFFFD.txt”, the item "
+                        "you’re copying.")},
+        {"undo of an item gone", [&] { return undoMove("x", "gon\xe9"); },
+         QStringLiteral("“gon\uFFFD” is no longer there.")},
+        {"undo onto a taken place", [&] { return undoMove(inFolder(kName), inFolder("inner")); },
+         QStringLiteral("“caf\uFFFD.txt” already exists in \uFFFDt\uFFFD.")},
+        {"folder inside an archive",
+         [&] { return FolderSource::current()->list(at(inFolder("b.zip/d\xe9" "cs")), FolderPlace::archive).message; },
+         QStringLiteral("“d\uFFFDcs” lies inside an archive, and folders inside archives can't be browsed yet.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<QString> sentence = c.sentence();
+        EXPECT_EQ(sentence, c.expected) << sentence.value_or("<none>").toStdString();
+    }
 }
 
 // After a restart the journal is read from its file: the paths in it must

@@ -267,6 +267,12 @@ TEST_F(ZipPackingTest, PacksItemsOfFoldersWhoseNamesAreNotUtf8)
     const QStringList left = directoryContents(localPath(files.at(kLatin1Folder))).names;
     EXPECT_FALSE(std::any_of(left.cbegin(), left.cend(),
                              [](const QString& name) { return name.startsWith(".Tarnwick-zip-"); }));
+
+    // A failure names the archive as text to show.
+    const Outcome failed = QCoro::waitFor(outcomeOf({files.at(inFolder(kLatin1Name))}, files.at(inFolder("gone")), progress));
+    ASSERT_TRUE(failed.failure.has_value());
+    EXPECT_TRUE(failed.failure->startsWith(QStringLiteral("The archive “caf\uFFFD.zip” could not be made")))
+        << failed.failure->toStdString();
 }
 
 TEST_F(ZipPackingTest, CountsZipsDotsAgainstTheTotalAndShowsDoneOnlyAtTheEnd)
