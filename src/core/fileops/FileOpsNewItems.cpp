@@ -93,7 +93,7 @@ std::optional<QUrl> newTextFile(const QString& name, const QUrl& folder)
     const QUrl target = duplicateURL(childURL(folder, fileName));
     // Exclusive creation: never writes through a link or over a file that
     // appeared after the name was found free.
-    if (createFile(nativePath(standardizedPath(target)), 0666) != 0) {
+    if (createFile(nativePath(standardizedPath(target))) != 0) {
         systemBeep();
         return std::nullopt;
     }

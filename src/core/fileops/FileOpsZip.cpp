@@ -204,9 +204,8 @@ QCoro::Task<std::optional<QUrl>> compress(QList<QUrl> items, QUrl destination,
     progress.start(localized(QStringLiteral("Compressing %1")).arg(displayName(archive)));
     // zip writes its archive, and its own temporary file, in a private
     // folder beside the destination; whatever a failed or stopped run leaves
-    // there goes with the folder.
-    // Made from the folder's bytes: a folder whose name is not UTF-8 is no
-    // place for Qt's temporary folders.
+    // there goes with the folder. It is made from the destination's bytes,
+    // which Qt's temporary folders would not reach when they are not UTF-8.
     const QByteArray work = makeTemporaryFolder(nativePath(folder) + "/.Tarnwick-zip-XXXXXX");
     const auto removeWork = qScopeGuard([&work] {
         if (!work.isEmpty())
