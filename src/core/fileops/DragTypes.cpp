@@ -1,9 +1,9 @@
 #include "core/fileops/DragTypes.h"
 
 #include "core/files/ResolvedPath.h"
+#include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
 
-#include <QFileInfo>
 #include <QMimeData>
 
 #include <sys/stat.h>
@@ -42,7 +42,7 @@ std::optional<QUrl> entry(const QMimeData& data, QLatin1StringView type)
 QUrl realLocation(const QUrl& url, const ArchiveSplitter& split)
 {
     const auto isExistingFile = [](const QUrl& candidate) {
-        return QFileInfo(candidate.path()).isFile();
+        return isRegularFile(nativePath(candidate));
     };
     if (const auto parts = split(url, isExistingFile))
         return parts->first;

@@ -264,7 +264,7 @@ std::optional<QString> cannotReplaceMessage(const QUrl& target, const QUrl& sour
     const QString sentence = moving
         ? QStringLiteral("“%1” can’t be replaced because it contains “%2”, the item you’re moving.")
         : QStringLiteral("“%1” can’t be replaced because it contains “%2”, the item you’re copying.");
-    return localized(sentence).arg(lastPathComponent(target), lastPathComponent(source));
+    return localized(sentence).arg(displayName(target), displayName(source));
 }
 
 bool isPlainFolder(const QUrl& url)

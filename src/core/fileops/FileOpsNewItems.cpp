@@ -9,8 +9,6 @@
 #include "platform/files/NativePath.h"
 #include "platform/sound/SystemBeep.h"
 
-#include <QDir>
-#include <QFile>
 #include <QMetaObject>
 
 namespace tarnwick::FileOps {
@@ -73,7 +71,7 @@ std::optional<QUrl> newFolder(const QString& name, const QUrl& folder, Operation
     const QUrl target = duplicateURL(childURL(folder, name));
     const QString path = standardizedPath(target);
     // mkdir fails on anything that took the name since it was found free.
-    if (!QDir().mkdir(path)) {
+    if (makeFolder(nativePath(path)) != 0) {
         systemBeep();
         return std::nullopt;
     }
@@ -95,8 +93,7 @@ std::optional<QUrl> newTextFile(const QString& name, const QUrl& folder)
     const QUrl target = duplicateURL(childURL(folder, fileName));
     // Exclusive creation: never writes through a link or over a file that
     // appeared after the name was found free.
-    QFile file(standardizedPath(target));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    if (createFile(nativePath(standardizedPath(target))) != 0) {
         systemBeep();
         return std::nullopt;
     }

@@ -1,5 +1,6 @@
 #include "core/fileops/FileOpsShred.h"
 
+#include "core/files/FolderPaths.h"
 #include "platform/PosixError.h"
 #include "platform/files/FileDescriptor.h"
 #include "platform/files/FileSystem.h"
@@ -9,7 +10,6 @@
 
 #include <QCoro/QCoroFuture>
 #include <QDir>
-#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QtConcurrent>
 
@@ -110,7 +110,7 @@ QCoro::Task<FailureList> shred(QList<QUrl> urls, int passes, OperationProgress& 
         if (progress.cancelled())
             break;
         const QUrl url = urls[index];
-        progress.setDetail(QFileInfo(QDir::cleanPath(localPath(url))).fileName());
+        progress.setDetail(displayName(url));
         progress.setFraction(double(index) / double(denominator));
         // The future is a named local: g++ 12 frees a temporary one inside
         // the co_await expression while the coroutine still waits on it.

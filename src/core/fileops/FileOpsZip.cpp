@@ -8,6 +8,7 @@
 #include "core/files/FreeNames.h"
 #include "core/files/ResolvedPath.h"
 #include "platform/files/FileResources.h"
+#include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
 #include "platform/process/ProcessRunner.h"
 #include "platform/text/Localization.h"
@@ -15,9 +16,8 @@
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTimer>
 #include <QDir>
-#include <QFile>
 #include <QSet>
-#include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QtConcurrent>
 
 #include <cerrno>
@@ -99,7 +99,7 @@ QString archiveBaseName(const QList<QUrl>& items)
 
 QString failedSentence(const QUrl& archive, const QString& reason)
 {
-    return localized("The archive “%1” could not be made: %2").arg(lastPathComponent(archive), reason);
+    return localized("The archive “%1” could not be made: %2").arg(displayName(archive), reason);
 }
 
 // The staging, or the sentence saying why the items could not be gathered.
@@ -201,15 +201,20 @@ QCoro::Task<std::optional<QUrl>> compress(QList<QUrl> items, QUrl destination,
         throw CompressError(failedSentence(archive, stagedItems.problem));
     const Archive::Staging* staged = &*stagedItems.staging;
 
-    progress.start(localized(QStringLiteral("Compressing %1")).arg(lastPathComponent(archive)));
+    progress.start(localized(QStringLiteral("Compressing %1")).arg(displayName(archive)));
     // zip writes its archive, and its own temporary file, in a private
     // folder beside the destination; whatever a failed or stopped run leaves
-    // there goes with the folder.
-    QTemporaryDir work(QDir(folder).filePath(QStringLiteral(".Tarnwick-zip-XXXXXX")));
+    // there goes with the folder. It is made from the destination's bytes,
+    // which Qt's temporary folders would not reach when they are not UTF-8.
+    const QByteArray work = makeTemporaryFolder(nativePath(folder) + "/.Tarnwick-zip-XXXXXX");
+    const auto removeWork = qScopeGuard([&work] {
+        if (!work.isEmpty())
+            removeTree(work);
+    });
     ZipDots dots;
-    const QString made = work.filePath(lastPathComponent(archive));
+    const QString made = pathText(work) + u'/' + lastPathComponent(archive);
     std::optional<QString> failure = localized("no private folder could be made beside it.");
-    if (work.isValid() && dots.isOpen()) {
+    if (!work.isEmpty() && dots.isOpen()) {
         // -y packs links as links; -MM fails on an item zip cannot read
         // instead of passing over it.
         QStringList arguments{QStringLiteral("-r"), QStringLiteral("-q"), QStringLiteral("-y"),

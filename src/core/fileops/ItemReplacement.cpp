@@ -56,8 +56,8 @@ bool takeBack(const QUrl& source, const QUrl& target, bool returnToSource)
 QString keptAsideNote(const Displaced& displaced)
 {
     return localized(QStringLiteral("“%1” couldn’t be put back: it is kept as “%2” in “%3”."))
-        .arg(lastPathComponent(displaced.place), lastPathComponent(*displaced.now),
-             parentPath(displaced.place));
+        .arg(displayName(displaced.place), displayName(*displaced.now),
+             displayText(nativePath(parentPath(displaced.place))));
 }
 
 // Returns the displaced item to its place, which must be free.

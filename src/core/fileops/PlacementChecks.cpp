@@ -1,12 +1,11 @@
 #include "core/fileops/PlacementChecks.h"
 
 #include "core/fileops/DragTypes.h"
+#include "core/files/FolderPaths.h"
 #include "core/files/ResolvedPath.h"
 #include "platform/files/EntryIdentity.h"
 #include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
-
-#include <QFileInfo>
 
 #include <sys/stat.h>
 
@@ -32,8 +31,7 @@ std::optional<QString> intoItselfProblem(const QUrl& source, const QUrl& destina
         return std::nullopt;
     if (!isSameOrInside(source, destination) && canDrop({source}, destination))
         return std::nullopt;
-    const QString path = standardizedPath(source);
-    const QString name = path == u'/' ? path : QFileInfo(path).fileName();
+    const QString name = displayName(source);
     const QString sentence = moving ? QStringLiteral("Can’t move “%1” into itself.")
                                     : QStringLiteral("Can’t copy “%1” into itself.");
     return localized(sentence).arg(name);

@@ -1,5 +1,8 @@
 #include "core/fileops/ZipMembers.h"
 
+#include "platform/files/NativeFile.h"
+#include "platform/files/NativePath.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -60,8 +63,8 @@ std::optional<Directory> findDirectory(QFile& file)
 
 std::optional<QList<QByteArray>> zipMemberNames(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!openForReading(file, nativePath(path)))
         return std::nullopt;
     const std::optional<Directory> directory = findDirectory(file);
     if (!directory || directory->offset > quint64(file.size())

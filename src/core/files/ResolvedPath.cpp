@@ -1,26 +1,12 @@
 #include "core/files/ResolvedPath.h"
 
+#include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
 
 #include <QDir>
 #include <QStringList>
 
-#include <cstdlib>
-
 namespace tarnwick {
-
-namespace {
-
-// The path with every link resolved; empty when it leads nowhere.
-QString canonicalPath(const QString& path)
-{
-    char* resolved = ::realpath(nativePath(path).constData(), nullptr);
-    const QString canonical = resolved ? pathText(resolved) : QString();
-    std::free(resolved);
-    return canonical;
-}
-
-} // namespace
 
 QString standardizedPath(const QUrl& url)
 {
@@ -33,7 +19,7 @@ QString resolvedPath(const QUrl& url)
     QString existing = standardized;
     QStringList missing;
     while (!existing.isEmpty()) {
-        const QString canonical = canonicalPath(existing);
+        const QString canonical = pathText(canonicalPath(nativePath(existing)));
         if (!canonical.isEmpty()) {
             if (missing.isEmpty())
                 return canonical;

@@ -44,6 +44,12 @@ struct JournalEntry {
     // What the operation did to one item, as plain absolute paths. Which
     // side is present depends on the kind: a new folder has no `from`, an
     // item the Trash gave no place for has no `to`.
+    //
+    // Paths are path text (platform/files/NativePath.h) and are stored as
+    // JSON strings unchanged: valid UTF-8 reads as it always did, and a byte
+    // that is not UTF-8, held as a lone surrogate, is written by Qt's JSON
+    // writer as a "\udcXX" escape that its reader takes back. So the bytes
+    // survive a restart without a second form of path in the file.
     struct Item {
         std::optional<QString> from{};
         std::optional<QString> to{};

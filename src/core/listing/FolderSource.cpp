@@ -4,9 +4,9 @@
 #include "core/files/FolderPaths.h"
 #include "core/files/ResolvedPath.h"
 #include "platform/files/FileResources.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
-
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -38,7 +38,7 @@ FolderPlace FolderSource::place(const QUrl& folder) const
         prefix += u'/' + part;
         // Only names that look like archives are looked up on the disk.
         if (FileKind::fromExtension(pathExtension(part)) == FileKind::archive
-            && QFileInfo(prefix).isFile())
+            && isRegularFile(nativePath(prefix)))
             return FolderPlace::archive;
     }
     return FolderPlace::local;
@@ -53,12 +53,12 @@ FolderListing FolderSource::list(const QUrl& folder, FolderPlace place) const
         return FolderListing::failed(
             localized(QStringLiteral("“%1” lies inside an archive, and folders inside archives "
                                      "can't be browsed yet."))
-                .arg(lastPathComponent(folder)));
+                .arg(displayName(folder)));
     case FolderPlace::server:
         return FolderListing::failed(
             localized(QStringLiteral("“%1” lies on a saved server, and servers can't be "
                                      "browsed yet."))
-                .arg(lastPathComponent(folder)));
+                .arg(displayName(folder)));
     }
     Q_UNREACHABLE();
 }

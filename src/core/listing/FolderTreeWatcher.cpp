@@ -1,5 +1,9 @@
 #include "core/listing/FolderTreeWatcher.h"
 
+#include "platform/files/DirectoryContents.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/NativePath.h"
+
 #include <QDir>
 #include <QTimer>
 
@@ -50,10 +54,14 @@ void FolderTreeWatcher::watchTree(const QString& top)
             return;
         }
         watches_[folder] = std::move(watch);
-        const QStringList children = QDir(folder).entryList(
-            QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System | QDir::NoSymLinks);
-        for (const QString& child : children)
-            folders.append(folder + u'/' + child);
+        // Links to folders are not followed: their folders are watched
+        // where they really are, if at all.
+        for (const QString& child : directoryContents(folder).names) {
+            const QString path = folder + u'/' + child;
+            const std::optional<EntryStatus> status = entryStatus(nativePath(path));
+            if (status && status->isFolder())
+                folders.append(path);
+        }
     }
 }
 

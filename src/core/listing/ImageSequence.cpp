@@ -1,10 +1,10 @@
 #include "core/listing/ImageSequence.h"
 
 #include "core/files/FolderPaths.h"
+#include "platform/files/DirectoryContents.h"
 #include "platform/files/FileResources.h"
 #include "platform/files/NativePath.h"
 
-#include <QDir>
 
 #include <algorithm>
 #include <limits>
@@ -32,8 +32,7 @@ QString withExtension(const QString& stem, const QString& ext)
 QStringList candidateNames(const QUrl& folder, const std::optional<QList<QUrl>>& siblings)
 {
     if (!siblings) {
-        return QDir(localPath(folder))
-            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        return directoryContents(localPath(folder)).names;
     }
     QStringList names;
     names.reserve(siblings->size());

@@ -2,10 +2,10 @@
 
 #include "core/panes/ObservedField.h"
 #include "core/panes/ToolTab.h"
+#include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QPointer>
 
 #include <algorithm>
@@ -227,7 +227,7 @@ void PaneModel::restore(const QList<TabSnapshot>& tabs, qint64 activeIndex)
     QList<qint64> keptPositions;
     QList<TabModel*> made;
     for (qsizetype position = 0; position < tabs.size(); ++position) {
-        if (QFileInfo::exists(tabs[position].path)) {
+        if (targetStatus(nativePath(tabs[position].path))) {
             keptPositions.append(position);
             made.append(makeTab(tabs[position]));
         }
@@ -237,7 +237,7 @@ void PaneModel::restore(const QList<TabSnapshot>& tabs, qint64 activeIndex)
         setActiveIndex(survivingIndex(keptPositions, activeIndex));
         return;
     }
-    if (QFileInfo::exists(localPath(activeTab()->url())))
+    if (targetStatus(nativePath(activeTab()->url())))
         return;
     setTabs({makeTab(fileURL(QDir::homePath()), nullptr, viewMode_.mediaFilter())});
     setActiveIndex(0);

@@ -5,6 +5,7 @@
 #include "core/listing/FolderSource.h"
 #include "core/panes/ObservedField.h"
 #include "core/panes/ToolTab.h"
+#include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
 
@@ -49,10 +50,10 @@ QString TabModel::title() const
         return *virtualTitle_;
     if (FolderSource::isServerRoot(url_)) {
         return FolderSource::current()->serverHost(url_).value_or(
-            QFileInfo(lastPathComponent(url_)).completeBaseName());
+            QFileInfo(displayName(url_)).completeBaseName());
     }
     if (standardizedPath(url_) != u"/")
-        return lastPathComponent(url_);
+        return displayName(url_);
     return localized(QStringLiteral("File System"));
 }
 
@@ -145,7 +146,7 @@ QUrl TabModel::nearestExistingFolder(const QUrl& url, const QUrl& fallback)
         const QString parent = parentPath(fileURL(path));
         if (parent == u"/")
             break;
-        if (QFileInfo(parent).isDir()) {
+        if (const auto status = targetStatus(nativePath(parent)); status && status->isFolder()) {
             if (isMountRoot(parent))
                 break;
             return fileURL(parent);

@@ -7,10 +7,10 @@
 #include "core/files/ResolvedPath.h"
 #include "core/listing/CloudFolders.h"
 #include "core/listing/FolderSource.h"
+#include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QPointer>
 
 #include <utility>
@@ -168,7 +168,7 @@ void TabModel::handleListingFailure(const QUrl& folder, const QString& message)
 {
     if (url_ != folder)
         return;
-    if (QFileInfo::exists(standardizedPath(folder))) {
+    if (targetStatus(nativePath(standardizedPath(folder)))) {
         listing_.setErrorText(message);
         return;
     }

@@ -8,9 +8,8 @@
 #include "core/files/ResolvedPath.h"
 #include "core/listing/FolderSource.h"
 #include "core/panes/ObservedField.h"
+#include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
-
-#include <QFileInfo>
 
 namespace tarnwick {
 
@@ -105,7 +104,7 @@ void TabModel::relocate(const QUrl& url)
     setFilter(QString());
     if (lockedHome_) {
         const QString home = standardizedPath(*lockedHome_);
-        if (home == left || home.startsWith(left + u'/') || !QFileInfo::exists(home))
+        if (home == left || home.startsWith(left + u'/') || !targetStatus(nativePath(home)))
             setLockedHome(url_);
     }
     reload();

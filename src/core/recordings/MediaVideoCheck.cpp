@@ -2,6 +2,7 @@
 
 #include "core/files/FolderPaths.h"
 #include "platform/files/FileResources.h"
+#include "platform/files/NativeFile.h"
 #include "platform/files/NativePath.h"
 
 #include <QFile>
@@ -27,8 +28,8 @@ constexpr char kSyncByte = 0x47;
 
 bool isTransportStream(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!openForReading(file, nativePath(path)))
         return false;
     const QByteArray start = file.read(kPacketSize + 1);
     return start.size() == kPacketSize + 1 && start.front() == kSyncByte

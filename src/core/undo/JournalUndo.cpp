@@ -66,13 +66,12 @@ std::optional<QString> check(const QList<UndoStep>& steps)
     for (const UndoStep& step : steps) {
         const std::optional<EntryIdentity> item = entryIdentity(nativePath(step.url));
         if (!item)
-            return localized(QStringLiteral("“%1” is no longer there.")).arg(lastPathComponent(step.url));
+            return localized(QStringLiteral("“%1” is no longer there.")).arg(displayName(step.url));
         if (step.kind == UndoStep::Kind::move) {
             const std::optional<EntryIdentity> there = entryIdentity(nativePath(step.target));
             if (there && !isFreed(*there, step.target) && !isSameEntry(step.url, *item, step.target, *there))
                 return localized(QStringLiteral("“%1” already exists in %2."))
-                    .arg(lastPathComponent(step.target),
-                         lastPathComponent(fileURL(parentPath(step.target))));
+                    .arg(displayName(step.target), displayName(fileURL(parentPath(step.target))));
         }
         takenAway.emplace(*item, step.url);
     }

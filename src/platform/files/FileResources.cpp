@@ -1,5 +1,6 @@
 #include "platform/files/FileResources.h"
 
+#include "platform/files/FileSystem.h"
 #include "platform/files/HiddenList.h"
 #include "platform/files/NativePath.h"
 
@@ -9,7 +10,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 
 namespace tarnwick {
 namespace {
@@ -114,10 +114,8 @@ std::optional<FileResources::Target> FileResources::readTarget(const QString& pa
     if (!S_ISDIR(status.stx_mode))
         return Target{};
     // Whether a folder is a package is told by the name it really has.
-    char* resolved = ::realpath(encoded.constData(), nullptr);
-    const bool isPackage = resolved && isPackageName(lastComponent(pathText(resolved)));
-    std::free(resolved);
-    return Target{true, isPackage};
+    const QByteArray resolved = canonicalPath(encoded);
+    return Target{true, !resolved.isEmpty() && isPackageName(lastComponent(pathText(resolved)))};
 }
 
 bool FileResources::isListedHidden(const QString& folder, const QString& name)

@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace tarnwick {
@@ -134,21 +135,12 @@ EntryStatus::Type typeOf(mode_t mode)
     return EntryStatus::Type::other;
 }
 
-} // namespace
-
-bool entryExists(const QUrl& url)
-{
-    return entryStatus(nativePath(url)).has_value();
-}
-
-std::optional<EntryStatus> entryStatus(const QByteArray& path)
+std::optional<EntryStatus> statusOf(const QByteArray& path, int flags)
 {
     struct statx found;
     constexpr unsigned wanted =
         STATX_TYPE | STATX_MODE | STATX_UID | STATX_SIZE | STATX_BLOCKS | STATX_MTIME;
-    if (::statx(AT_FDCWD, path.constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT, wanted,
-                &found)
-        != 0)
+    if (::statx(AT_FDCWD, path.constData(), flags | AT_STATX_SYNC_AS_STAT, wanted, &found) != 0)
         return std::nullopt;
     EntryStatus status;
     status.type = typeOf(found.stx_mode);
@@ -165,6 +157,37 @@ std::optional<EntryStatus> entryStatus(const QByteArray& path)
     return status;
 }
 
+} // namespace
+
+bool entryExists(const QUrl& url)
+{
+    return entryStatus(nativePath(url)).has_value();
+}
+
+std::optional<EntryStatus> entryStatus(const QByteArray& path)
+{
+    return statusOf(path, AT_SYMLINK_NOFOLLOW);
+}
+
+std::optional<EntryStatus> targetStatus(const QByteArray& path)
+{
+    return statusOf(path, 0);
+}
+
+bool isRegularFile(const QByteArray& path)
+{
+    const std::optional<EntryStatus> target = targetStatus(path);
+    return target && target->type == EntryStatus::Type::file;
+}
+
+QByteArray canonicalPath(const QByteArray& path)
+{
+    char* resolved = ::realpath(path.constData(), nullptr);
+    QByteArray canonical(resolved);
+    std::free(resolved);
+    return canonical;
+}
+
 int renameItem(const QByteArray& from, const QByteArray& to, bool exclusive)
 {
     if (const int injected = FileSystemFaults::errorFor(FileSystemFaults::Call::rename, from))
@@ -179,6 +202,44 @@ int removeTree(const QByteArray& path)
 {
     QByteArray walked = path;
     return removeEntry(AT_FDCWD, path.constData(), walked);
+}
+
+int makeFolder(const QByteArray& path, mode_t permissions)
+{
+    return ::mkdir(path.constData(), permissions) == 0 ? 0 : errno;
+}
+
+int makeFolders(const QByteArray& path)
+{
+    const int error = makeFolder(path);
+    if (error == EEXIST) {
+        const std::optional<EntryStatus> there = targetStatus(path);
+        return there && there->isFolder() ? 0 : ENOTDIR;
+    }
+    if (error != ENOENT)
+        return error;
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash <= 0)
+        return error;
+    if (const int above = makeFolders(path.first(slash)))
+        return above;
+    // Another maker may have been quicker; a folder is all that was asked.
+    return makeFolders(path);
+}
+
+int createFile(const QByteArray& path, mode_t permissions)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, permissions);
+    if (fd < 0)
+        return errno;
+    ::close(fd);
+    return 0;
+}
+
+QByteArray makeTemporaryFolder(const QByteArray& pathTemplate)
+{
+    QByteArray path = pathTemplate;
+    return ::mkdtemp(path.data()) ? path : QByteArray();
 }
 
 int setPermissions(const QByteArray& path, mode_t permissions)

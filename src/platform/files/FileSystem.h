@@ -44,6 +44,17 @@ struct EntryStatus {
 // unreachable, or a dangling path).
 std::optional<EntryStatus> entryStatus(const QByteArray& path);
 
+// What a path leads to, following every link on the way, the final one
+// included; none when it leads nowhere (missing, unreachable, dangling).
+std::optional<EntryStatus> targetStatus(const QByteArray& path);
+
+// Whether the path leads to a regular file, following links.
+bool isRegularFile(const QByteArray& path);
+
+// The absolute path with every link, "." and ".." resolved; empty when the
+// path leads nowhere.
+QByteArray canonicalPath(const QByteArray& path);
+
 // Whether anything, a dangling link included, is at the local file URL.
 bool entryExists(const QUrl& url);
 
@@ -56,6 +67,22 @@ int renameItem(const QByteArray& from, const QByteArray& to, bool exclusive);
 // children first. Stops at the first entry that cannot be deleted and
 // answers its error number; what was deleted before stays deleted.
 int removeTree(const QByteArray& path);
+
+// Makes the folder `path` (with `permissions` as the umask leaves them);
+// EEXIST when anything is there already.
+int makeFolder(const QByteArray& path, mode_t permissions = 0777);
+
+// Makes the folder `path` and every missing folder above it; 0 when it is a
+// folder already (a link to one counts).
+int makeFolders(const QByteArray& path);
+
+// Creates an empty file at `path`, exclusively: EEXIST when anything, a
+// dangling link included, is there.
+int createFile(const QByteArray& path, mode_t permissions = 0666);
+
+// Makes a new folder of the user's alone from `pathTemplate`, whose last six
+// characters are "XXXXXX" (mkdtemp); its path, or empty with errno set.
+QByteArray makeTemporaryFolder(const QByteArray& pathTemplate);
 
 // Sets the permission bits (mask 07777) of the entry at `path`.
 int setPermissions(const QByteArray& path, mode_t permissions);

@@ -1,36 +1,36 @@
 #include "platform/files/HiddenList.h"
 
 #include "platform/files/NativePath.h"
+#include "platform/files/WholeFile.h"
 
 #include <QByteArrayList>
-#include <QFile>
-#include <QSaveFile>
+
+#include <cerrno>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace tarnwick::HiddenList {
 namespace {
 
-QString listPath(const QString& folder)
+QByteArray listPath(const QString& folder)
 {
-    return folder + QStringLiteral("/.hidden");
+    return nativePath(folder) + "/.hidden";
 }
 
 // The list's bytes: empty when there is no list, none when there is one that
 // cannot be read (a folder of that name, an unreadable file).
 std::optional<QByteArray> readList(const QString& folder)
 {
-    QFile list(listPath(folder));
-    if (!list.open(QIODevice::ReadOnly)) {
-        if (list.exists())
-            return std::nullopt;
+    WholeFile list = readWholeFile(listPath(folder));
+    if (list.error == ENOENT)
         return QByteArray();
-    }
-    QByteArray content = list.readAll();
-    if (list.error() != QFileDevice::NoError)
+    if (list.error)
         return std::nullopt;
-    return content;
+    return std::move(list.content);
 }
 
 } // namespace
@@ -66,11 +66,10 @@ bool setListed(const QString& folder, const QString& name, bool listed)
     } else {
         lines.removeAll(entry);
         if (std::all_of(lines.cbegin(), lines.cend(), [](const QByteArray& line) { return line.isEmpty(); }))
-            return QFile::remove(listPath(folder));
+            return ::unlink(listPath(folder).constData()) == 0;
         changed = lines.join('\n');
     }
-    QSaveFile list(listPath(folder));
-    return list.open(QIODevice::WriteOnly) && list.write(changed) == changed.size() && list.commit();
+    return replaceWholeFile(listPath(folder), changed) == 0;
 }
 
 } // namespace tarnwick::HiddenList

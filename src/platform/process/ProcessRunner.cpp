@@ -1,6 +1,7 @@
 #include "platform/process/ProcessRunner.h"
 
 #include "platform/files/FileDescriptor.h"
+#include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
 
@@ -46,9 +47,12 @@ struct Pipe {
 {
     const QString name = QFileInfo(program).fileName().isEmpty() ? program
                                                                   : QFileInfo(program).fileName();
-    if (directory && !QFileInfo(*directory).isDir())
-        throw LaunchError(code, localized("“%1” could not be started: the folder “%2” doesn’t exist.")
-                                    .arg(name, *directory));
+    if (directory) {
+        const std::optional<EntryStatus> folder = targetStatus(nativePath(*directory));
+        if (!folder || !folder->isFolder())
+            throw LaunchError(code, localized("“%1” could not be started: the folder “%2” doesn’t exist.")
+                                        .arg(name, displayText(nativePath(*directory))));
+    }
     throw LaunchError(code, localized("“%1” could not be started: %2.").arg(name, errorReason(code)));
 }
 

@@ -2,13 +2,13 @@
 
 #include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
+#include "platform/files/WholeFile.h"
 #include "platform/store/XdgFolders.h"
 #include "platform/text/Localization.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <climits>
@@ -21,10 +21,11 @@
 namespace tarnwick {
 namespace {
 
+// `name` is path text; the sentence shows it as text.
 [[noreturn]] void fail(const QString& name, int errorNumber)
 {
     throw TrashError(localized("“%1” couldn't be moved to the Trash (%2).")
-                         .arg(name, qt_error_string(errorNumber)),
+                         .arg(displayText(nativePath(name)), qt_error_string(errorNumber)),
                      errorNumber);
 }
 
@@ -147,26 +148,22 @@ void recordFolderSize(const QString& root, const QString& trashedName, const QBy
     struct stat info;
     if (::stat(infoPath.constData(), &info) != 0)
         return;
-    const QByteArray encodedName = QUrl::toPercentEncoding(trashedName);
-    const QString cachePath = root + QStringLiteral("/directorysizes");
+    const QByteArray encodedName = nativePath(trashedName).toPercentEncoding();
+    const QByteArray cachePath = nativePath(root + QStringLiteral("/directorysizes"));
     QByteArray lines;
-    QFile existing(cachePath);
-    if (existing.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& line : existing.readAll().split('\n')) {
-            if (!line.isEmpty() && line.split(' ').value(2) != encodedName)
-                lines += line + '\n';
-        }
+    for (const QByteArray& line : readWholeFile(cachePath).content.split('\n')) {
+        if (!line.isEmpty() && line.split(' ').value(2) != encodedName)
+            lines += line + '\n';
     }
     lines += QByteArray::number(diskUsage(nativePath(root + QStringLiteral("/files/") + trashedName))) + ' '
         + QByteArray::number(qint64(info.st_mtime)) + ' ' + encodedName + '\n';
-    QSaveFile cache(cachePath);
-    if (cache.open(QIODevice::WriteOnly) && cache.write(lines) == lines.size())
-        cache.commit();
+    replaceWholeFile(cachePath, lines);
 }
 
 QByteArray trashInfo(const QString& originalPath)
 {
-    return "[Trash Info]\nPath=" + QUrl::toPercentEncoding(originalPath, "/")
+    // The path's bytes, so a name that is not UTF-8 is restored as it was.
+    return "[Trash Info]\nPath=" + nativePath(originalPath).toPercentEncoding("/")
         + "\nDeletionDate="
         + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toUtf8()
         + '\n';
@@ -198,7 +195,7 @@ QUrl trashItemReturningURL(const QUrl& url)
     struct stat item;
     if (::lstat(nativePath(given.absoluteFilePath()).constData(), &item) != 0)
         fail(name, errno);
-    const QString parent = QFileInfo(given.absolutePath()).canonicalFilePath();
+    const QString parent = pathText(canonicalPath(nativePath(given.absolutePath())));
     if (parent.isEmpty())
         fail(name, errno);
     const QString originalPath = QDir(parent).filePath(name);

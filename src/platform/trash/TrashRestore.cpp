@@ -1,5 +1,6 @@
 #include "platform/trash/TrashRestore.h"
 
+#include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
 #include "platform/store/XdgFolders.h"
 
@@ -12,7 +13,7 @@
 namespace tarnwick {
 namespace {
 
-QString canonical(const QString& path) { return QFileInfo(path).canonicalFilePath(); }
+QString canonical(const QString& path) { return pathText(canonicalPath(nativePath(path))); }
 
 // True when `root` (a canonical path) is the home trash or a trash of this
 // user on another volume.

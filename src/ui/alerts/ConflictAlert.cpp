@@ -8,7 +8,6 @@
 #include "ui/alerts/WindowModal.h"
 
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -71,7 +70,7 @@ QCoro::Task<ConflictAnswer> present(ConflictQuestion question, QWidget* window)
 QCoro::Task<ConflictAnswer> askFolderConflict(QUrl dst, QWidget* window)
 {
     return runAlert(
-        localized("A folder named “%1” already exists").arg(lastPathComponent(dst)),
+        localized("A folder named “%1” already exists").arg(displayName(dst)),
         localized("Add Missing Files — copies only what isn’t in the folder yet; nothing there changes.\n"
                   "Update with Newer Files — also replaces files that are older than the ones you’re copying.\n"
                   "Replace Whole Folder — the folder there goes to the Trash and this one takes its place."),
@@ -87,7 +86,7 @@ QCoro::Task<ConflictAnswer> askFolderConflict(QUrl dst, QWidget* window)
 QCoro::Task<ConflictAnswer> askFileConflict(QUrl src, QUrl dst, QWidget* window)
 {
     return runAlert(
-        localized("“%1” already exists").arg(lastPathComponent(dst)),
+        localized("“%1” already exists").arg(displayName(dst)),
         localized("Destination: ") + sizeAndDate(dst) + u'\n' + localized("Source:      ")
             + sizeAndDate(src),
         {{localized("Keep Both"), ConflictChoice::keepBoth},

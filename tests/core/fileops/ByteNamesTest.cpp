@@ -1,17 +1,30 @@
 #include "core/fileops/CopyMoveFixture.h"
 
+#include "core/fileops/DragTypes.h"
+#include "core/fileops/FileOpsCopyMove.h"
 #include "core/fileops/FileOpsDelete.h"
+#include "core/fileops/FileOpsHidden.h"
+#include "core/fileops/FileOpsLinks.h"
+#include "core/fileops/FileOpsNewItems.h"
+#include "core/fileops/PlacementChecks.h"
 #include "core/files/FolderPaths.h"
 #include "core/listing/FolderListing.h"
+#include "core/listing/FolderSource.h"
+#include "core/recordings/MediaVideoCheck.h"
+#include "platform/files/FileResources.h"
 #include "platform/files/FileSystem.h"
+#include "platform/files/WholeFile.h"
+#include "platform/trash/Trash.h"
 #include "platform/files/NativePath.h"
+#include "support/ByteFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
-#include <fcntl.h>
-#include <sys/stat.h>
+#include <climits>
+
 #include <unistd.h>
 
 using namespace tarnwick;
@@ -19,47 +32,18 @@ using namespace tarnwick::test;
 
 namespace {
 
-// Files whose names are Latin-1 bytes, as old disks and archives hold them:
-// no valid UTF-8, so only their bytes lead to them.
-class ByteNamesTest : public CopyMoveTest {
+// Files whose names are Latin-1 bytes, as old disks and archives hold them.
+class ByteNamesTest : public CopyMoveTest, protected ByteFiles {
 protected:
-    static constexpr const char* kName = "caf\xe9.txt";
-    static constexpr const char* kFolder = "\xe9t\xe9";
+    static constexpr const char* kName = kLatin1Name;
+    static constexpr const char* kFolder = kLatin1Folder;
 
-    // Qt's own clean-up of the temporary folders cannot reach these names.
-    ~ByteNamesTest() override
-    {
-        removeTree(QFile::encodeName(temp.path()));
-        removeTree(QFile::encodeName(home.path()));
-    }
+    ByteNamesTest() : ByteFiles(temp.path()) {}
 
-    QByteArray native(const QByteArray& relative) const { return QFile::encodeName(temp.path()) + '/' + relative; }
+    // The Trash in the home holds such names too.
+    ~ByteNamesTest() override { removeTree(QFile::encodeName(home.path())); }
 
-    void write(const QByteArray& relative, const QByteArray& content) const
-    {
-        const int fd = ::open(native(relative).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-        ASSERT_GE(fd, 0) << relative.toStdString();
-        ASSERT_EQ(::write(fd, content.constData(), size_t(content.size())), content.size());
-        ::close(fd);
-    }
-
-    void makeFolder(const QByteArray& relative) const { ASSERT_EQ(::mkdir(native(relative).constData(), 0755), 0); }
-
-    bool there(const QByteArray& relative) const { return entryStatus(native(relative)).has_value(); }
-
-    QByteArray bytes(const QByteArray& relative) const
-    {
-        const int fd = ::open(native(relative).constData(), O_RDONLY);
-        if (fd < 0)
-            return "<missing>";
-        QByteArray content(4096, '\0');
-        const ssize_t got = ::read(fd, content.data(), size_t(content.size()));
-        ::close(fd);
-        content.truncate(got < 0 ? 0 : got);
-        return content;
-    }
-
-    QUrl at(const QByteArray& relative) const { return fileURL(native(relative)); }
+    static QByteArray inFolder(const QByteArray& name) { return QByteArray(kFolder) + '/' + name; }
 };
 
 TEST_F(ByteNamesTest, ListingKeepsTheNameBytesInTheUrl)
@@ -153,6 +137,201 @@ TEST_F(ByteNamesTest, DeleteRemovesTheFile)
     EXPECT_TRUE(FileOps::deleteItems({at(kName), at(kFolder)}).isEmpty());
     EXPECT_FALSE(there(kName));
     EXPECT_FALSE(there(kFolder));
+}
+
+// The Trash's own records keep the bytes: the info file's path and the
+// folder-size line are percent-encodings of them, as other programs read
+// them back. The item inside the folder reaches the Trash at all only when
+// its folder is found by its bytes.
+TEST_F(ByteNamesTest, TrashRecordsTheBytesOfEachItemsPathAndUndoPutsThemBack)
+{
+    write(kName, "top");
+    makeFolder("\xe9x");
+    write("\xe9x/a", "a");
+    makeFolder(kFolder);
+    write(inFolder(kName), "inner");
+
+    const FileOps::TrashOutcome outcome = FileOps::moveToTrash(
+        {at(kName), at("\xe9x"), at(inFolder(kName))}, true, trashItemReturningURL, journal);
+    EXPECT_TRUE(outcome.failures.isEmpty()) << outcome.failures.value(0).message.toStdString();
+    EXPECT_FALSE(there(kName));
+    EXPECT_FALSE(there("\xe9x"));
+    EXPECT_FALSE(there(inFolder(kName)));
+
+    // The second "caf\xe9.txt" gets a number in the Trash.
+    const QByteArray trash = QFile::encodeName(homeTrash());
+    const QByteArray tempPath = QFile::encodeName(temp.path()).toPercentEncoding("/");
+    const struct {
+        QByteArray infoName;
+        QByteArray path;
+    } records[] = {
+        {QByteArray(kName), tempPath + "/caf%E9.txt"},
+        {"\xe9x", tempPath + "/%E9x"},
+        {"caf\xe9 2.txt", tempPath + "/%E9t%E9/caf%E9.txt"},
+    };
+    for (const auto& record : records) {
+        SCOPED_TRACE(record.path.toStdString());
+        const QByteArray info = readWholeFile(trash + "/info/" + record.infoName + ".trashinfo").content;
+        EXPECT_TRUE(info.contains("\nPath=" + record.path + '\n')) << info.toStdString();
+    }
+    const QByteArray sizes = readWholeFile(trash + "/directorysizes").content;
+    EXPECT_TRUE(sizes.endsWith(" %E9x\n")) << sizes.toStdString();
+
+    ASSERT_TRUE(outcome.recorded.has_value());
+    EXPECT_EQ(undo(*outcome.recorded), std::nullopt);
+    EXPECT_EQ(bytes(kName), "top");
+    EXPECT_EQ(bytes("\xe9x/a"), "a");
+    EXPECT_EQ(bytes(inFolder(kName)), "inner");
+}
+
+TEST_F(ByteNamesTest, NewFolderAndNewTextFileAreMadeInsideAFolderWhoseNameIsNotUtf8)
+{
+    makeFolder(kFolder);
+    const std::optional<QUrl> folder = FileOps::newFolder(QStringLiteral("untitled folder"), at(kFolder), journal);
+    ASSERT_TRUE(folder.has_value());
+    EXPECT_EQ(nativePath(*folder), native(inFolder("untitled folder")));
+    EXPECT_EQ(entryStatus(nativePath(*folder)).value_or(EntryStatus{}).type, EntryStatus::Type::folder);
+    QCoreApplication::sendPostedEvents(&journal);  // the entry is added by a queued call
+    ASSERT_EQ(journal.entries().size(), 1);
+    EXPECT_EQ(undo(journal.entries().first()), std::nullopt);
+    EXPECT_FALSE(there(inFolder("untitled folder")));
+
+    const std::optional<QUrl> file = FileOps::newTextFile(QStringLiteral("notes"), at(kFolder));
+    ASSERT_TRUE(file.has_value());
+    EXPECT_EQ(nativePath(*file), native(inFolder("notes.txt")));
+    EXPECT_EQ(bytes(inFolder("notes.txt")), "");
+}
+
+TEST_F(ByteNamesTest, MergingMakesTheMissingFoldersBelowAFolderWhoseNameIsNotUtf8)
+{
+    makeFolder(kFolder);
+    makeFolder(inFolder("A"));
+    makeFolder(inFolder("A/") + kFolder);
+    write(inFolder("A/") + kFolder + '/' + kName, "deep");
+    makeFolder(inFolder("dst"));
+    makeFolder(inFolder("dst/A"));
+    write(inFolder("dst/A/kept.txt"), "kept");
+    answers = {answer(ConflictChoice::merge)};
+
+    QCoro::waitFor(FileOps::copyOrMove({at(inFolder("A"))}, at(inFolder("dst")), false, NameConflicts::ask,
+                                       {.progress = progress, .journal = journal, .prompter = prompter}));
+    EXPECT_TRUE(prompts.empty()) << prompts.front().toStdString();
+    EXPECT_EQ(bytes(inFolder("dst/A/") + kFolder + '/' + kName), "deep");
+    EXPECT_EQ(bytes(inFolder("dst/A/kept.txt")), "kept");
+}
+
+// The ".hidden" list lives in the item's folder and holds the item's name
+// as bytes, as other programs on the desktop read it.
+TEST_F(ByteNamesTest, HidingWritesTheNameBytesIntoTheListOfAFolderWhoseNameIsNotUtf8)
+{
+    makeFolder(kFolder);
+    write(inFolder(kName), "x");
+    write(inFolder(".hidden"), "other\n");
+    const QString item = localPath(at(inFolder(kName)));
+
+    FileOps::toggleHidden({at(inFolder(kName))});
+    EXPECT_EQ(bytes(inFolder(".hidden")), QByteArray("other\n") + kName + '\n');
+    EXPECT_EQ(FileResources().read(item).value_or(FileResources::Values{}).isHidden, true);
+
+    FileOps::toggleHidden({at(inFolder(kName))});
+    EXPECT_EQ(bytes(inFolder(".hidden")), "other\n");
+    EXPECT_EQ(FileResources().read(item).value_or(FileResources::Values{}).isHidden, false);
+}
+
+// Sentences name items as text to show: a byte that is not UTF-8 appears
+// as U+FFFD, never as a stray surrogate.
+TEST_F(ByteNamesTest, SentencesShowNamesThatAreNotUtf8AsText)
+{
+    makeFolder(kFolder);
+    makeFolder(inFolder("inner"));
+    write(inFolder(kName), "taken");
+    const auto undoMove = [this](const QByteArray& from, const QByteArray& to) {
+        return undo({.kind = Kind::move, .items = {{.from = localPath(at(from)), .to = localPath(at(to))}}});
+    };
+    const struct {
+        const char* what;
+        std::function<std::optional<QString>()> sentence;
+        QString expected;
+    } cases[] = {
+        {"into itself", [&] { return FileOps::intoItselfProblem(at(kFolder), at(inFolder("inner")), true); },
+         QStringLiteral("Can’t move “\uFFFDt\uFFFD” into itself.")},
+        {"replacing what holds the item",
+         [&] { return FileOps::cannotReplaceMessage(at(kFolder), at(inFolder(kName)), false); },
+         QStringLiteral("“\uFFFDt\uFFFD” can’t be replaced because it contains “caf\uFFFD.txt”, the item "
+                        "you’re copying.")},
+        {"undo of an item gone", [&] { return undoMove("x", "gon\xe9"); },
+         QStringLiteral("“gon\uFFFD” is no longer there.")},
+        {"undo onto a taken place", [&] { return undoMove(inFolder(kName), inFolder("inner")); },
+         QStringLiteral("“caf\uFFFD.txt” already exists in \uFFFDt\uFFFD.")},
+        {"folder inside an archive",
+         [&] { return FolderSource::current()->list(at(inFolder("b.zip/d\xe9" "cs")), FolderPlace::archive).message; },
+         QStringLiteral("“d\uFFFDcs” lies inside an archive, and folders inside archives can't be browsed yet.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<QString> sentence = c.sentence();
+        EXPECT_EQ(sentence, c.expected) << sentence.value_or("<none>").toStdString();
+    }
+}
+
+// After a restart the journal is read from its file: the paths in it must
+// still name the items' bytes, so the undo reaches them.
+TEST_F(ByteNamesTest, AJournalReadAfterARestartStillUndoesAMoveOfAFileWhoseNameIsNotUtf8)
+{
+    makeFolder(kFolder);
+    write(kName, "hello");
+    QCoro::waitFor(FileOps::copyOrMove({at(kName)}, at(kFolder), true, NameConflicts::ask,
+                                       {.progress = progress, .journal = journal, .prompter = prompter}));
+    ASSERT_EQ(bytes(inFolder(kName)), "hello");
+    journal.save(true);
+
+    OperationJournal restarted(home.path() + "/journal.json");
+    ASSERT_EQ(restarted.entries(), journal.entries());
+    ASSERT_EQ(restarted.entries().size(), 1);
+    EXPECT_EQ(QCoro::waitFor(JournalUndo::undo(restarted, restarted.entries().first(), FileOps::trashWithOwnerWrite,
+                                               nullptr, StudioTrack::followMove)),
+              std::nullopt);
+    EXPECT_EQ(bytes(kName), "hello");
+    EXPECT_FALSE(there(inFolder(kName)));
+}
+
+// Lookups that ask whether a path inside a folder whose name is not UTF-8
+// leads to a file: the archive a path passes through, and the sync bytes of
+// a transport stream.
+TEST_F(ByteNamesTest, FilesInsideAFolderWhoseNameIsNotUtf8AreFoundByTheirBytes)
+{
+    makeFolder(kFolder);
+    write(inFolder("bundle.zip"), "PK");
+    QByteArray stream(189, '\0');
+    stream[0] = 0x47;
+    stream[188] = 0x47;
+    write(inFolder("clip.ts"), stream);
+
+    // Splits at the first ".zip" that `isFile` accepts, keeping the bytes.
+    const ArchiveSplitter splitAtZip = [](const QUrl& url, const std::function<bool(const QUrl&)>& isFile)
+        -> std::optional<std::pair<QUrl, QString>> {
+        const QString path = localPath(url);
+        const qsizetype end = path.indexOf(QStringLiteral(".zip/")) + 4;
+        if (end < 4 || !isFile(fileURL(path.left(end))))
+            return std::nullopt;
+        return std::pair{fileURL(path.left(end)), path.mid(end + 1)};
+    };
+    EXPECT_EQ(realLocation(at(inFolder("bundle.zip/docs/a.txt")), splitAtZip), at(inFolder("bundle.zip")));
+    EXPECT_EQ(FolderSource::current()->place(at(inFolder("bundle.zip/docs"))), FolderPlace::archive);
+    EXPECT_TRUE(MediaConvert::isVideo(at(inFolder("clip.ts"))));
+}
+
+TEST_F(ByteNamesTest, AnAliasInAFolderWhoseNameIsNotUtf8HoldsTheBytesOfItsOriginal)
+{
+    makeFolder(kFolder);
+    write(inFolder(kName), "x");
+    FileOps::makeAliases({at(inFolder(kName))}, at(kFolder));
+
+    QByteArray target(PATH_MAX, '\0');
+    const ssize_t length = ::readlink(native(inFolder("caf\xe9.txt alias")).constData(), target.data(), size_t(target.size()));
+    ASSERT_GT(length, 0);
+    target.truncate(length);
+    EXPECT_EQ(target, native(inFolder(kName)));
 }
 
 } // namespace

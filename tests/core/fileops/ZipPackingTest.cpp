@@ -1,7 +1,11 @@
 #include "core/fileops/FileOpsZip.h"
 
 #include "core/fileops/TmpDirOverride.h"
+#include "core/fileops/ZipMembers.h"
 #include "core/files/FileFormatting.h"
+#include "platform/files/DirectoryContents.h"
+#include "platform/files/NativePath.h"
+#include "support/ByteFiles.h"
 #include "support/TempFolder.h"
 
 #include <QCoro/QCoroTask>
@@ -14,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -220,6 +225,54 @@ TEST_F(ZipPackingTest, StagesItemsThatCannotBePackedInPlaceAndRemovesTheStaging)
         EXPECT_TRUE(tmp.entries().isEmpty()) << tmp.entries().join(", ").toStdString();
         EXPECT_EQ(entries(destination), QStringList{"Archive.zip"});
     }
+}
+
+// zip is handed the names' bytes and its private folder is made beside the
+// archive, inside the folder whose name is not UTF-8; items of two folders
+// are staged first, by their bytes too.
+TEST_F(ZipPackingTest, PacksItemsOfFoldersWhoseNamesAreNotUtf8)
+{
+    const ByteFiles files(temp.path());
+    const auto inFolder = [](const QByteArray& name) { return QByteArray(kLatin1Folder) + '/' + name; };
+    files.makeFolder(kLatin1Folder);
+    files.write(inFolder(kLatin1Name), "hello");
+    files.makeFolder(inFolder(kLatin1Folder));
+    files.write(inFolder(kLatin1Folder) + '/' + kLatin1Name, "deeper");
+    files.makeFolder("plain");
+    files.write("plain/b.txt", "b");
+
+    const struct {
+        const char* what;
+        QList<QUrl> items;
+        QByteArray archive;
+        QList<QByteArray> members;
+    } cases[] = {
+        {"one item in place", {files.at(inFolder(kLatin1Name))}, inFolder("caf\xe9.zip"), {kLatin1Name}},
+        {"two folders staged",
+         {files.at(inFolder(kLatin1Folder)), files.at("plain/b.txt")},
+         inFolder("Archive.zip"),
+         {"b.txt", QByteArray(kLatin1Folder) + '/', QByteArray(kLatin1Folder) + '/' + kLatin1Name}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Outcome outcome = QCoro::waitFor(outcomeOf(c.items, files.at(kLatin1Folder), progress));
+        ASSERT_EQ(outcome.failure, std::nullopt);
+        ASSERT_TRUE(outcome.archive.has_value());
+        EXPECT_EQ(nativePath(*outcome.archive), files.native(c.archive));
+        QList<QByteArray> members = Archive::zipMemberNames(localPath(*outcome.archive)).value_or(QList<QByteArray>{});
+        std::sort(members.begin(), members.end());
+        EXPECT_EQ(members, c.members);
+    }
+    // Nothing of the private folders is left beside the archives.
+    const QStringList left = directoryContents(localPath(files.at(kLatin1Folder))).names;
+    EXPECT_FALSE(std::any_of(left.cbegin(), left.cend(),
+                             [](const QString& name) { return name.startsWith(".Tarnwick-zip-"); }));
+
+    // A failure names the archive as text to show.
+    const Outcome failed = QCoro::waitFor(outcomeOf({files.at(inFolder(kLatin1Name))}, files.at(inFolder("gone")), progress));
+    ASSERT_TRUE(failed.failure.has_value());
+    EXPECT_TRUE(failed.failure->startsWith(QStringLiteral("The archive “caf\uFFFD.zip” could not be made")))
+        << failed.failure->toStdString();
 }
 
 TEST_F(ZipPackingTest, CountsZipsDotsAgainstTheTotalAndShowsDoneOnlyAtTheEnd)

@@ -2,6 +2,7 @@
 #include "core/listing/DirectoryWatcher.h"
 #include "core/listing/FolderTreeWatcher.h"
 #include "platform/files/InotifyWatch.h"
+#include "support/ByteFiles.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
@@ -327,6 +328,39 @@ TEST(FolderTreeWatcherTest, FollowsFoldersAsTheyComeAndGo)
             spinFor(kQuiet);
             EXPECT_EQ(calls, 0);
         }
+    }
+}
+
+// Folders whose names are not UTF-8 are watched by their bytes, those there
+// at the start and those that come with a folder inside made at once.
+TEST(FolderTreeWatcherTest, FollowsFoldersWhoseNamesAreNotUtf8)
+{
+    TempFolder temp;
+    const ByteFiles files(temp.path());
+    files.makeFolder(kLatin1Folder);
+    files.makeFolder(kLatin1Folder + QByteArray("/inner"));
+    int calls = 0;
+    FolderTreeWatcher watcher(temp.path(), false, [&calls] { ++calls; });
+
+    const QByteArray arriving = QByteArray(kLatin1Folder) + "/n\xe9w";
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } steps[] = {
+        {"file in a folder that existed at the start",
+         [&] { files.write(kLatin1Folder + QByteArray("/inner/a"), ""); }},
+        {"new folder with one inside", [&] {
+             files.makeFolder(arriving);
+             files.makeFolder(arriving + "/\xe9");
+         }},
+        {"file at the bottom of those", [&] { files.write(arriving + "/\xe9/b", ""); }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        calls = 0;
+        step.act();
+        EXPECT_TRUE(spinUntil([&] { return calls > 0; }, kArrives));
+        spinFor(700ms); // past a trailing callback
     }
 }
 

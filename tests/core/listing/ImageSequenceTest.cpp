@@ -1,4 +1,5 @@
 #include "core/listing/ImageSequence.h"
+#include "support/ByteFiles.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
@@ -135,4 +136,19 @@ TEST(ImageSequenceTest, WithoutSiblingsTheFolderIsListed)
     EXPECT_EQ(alone.frames, QList<qint64>{5});
     // A list of siblings that does not hold the file does the same.
     EXPECT_EQ(ImageSequence(fileUrl("/r/f_0009.tif"), QList<QUrl>{}).frames, QList<qint64>{9});
+}
+
+// Frames of a folder whose name is not UTF-8, some named in bytes that are
+// not either: the listing of the folder finds them all by their bytes.
+TEST(ImageSequenceTest, FramesAreFoundByTheirBytesInAFolderWhoseNameIsNotUtf8)
+{
+    TempFolder temp;
+    const ByteFiles files(temp.path());
+    files.makeFolder(kLatin1Folder);
+    for (const char* name : {"/\xe9_0001.tif", "/\xe9_0002.tif", "/\xe9_0003.tif", "/e_0004.tif"})
+        files.write(kLatin1Folder + QByteArray(name), "");
+
+    const ImageSequence listed(files.at(kLatin1Folder + QByteArray("/\xe9_0002.tif")));
+    EXPECT_EQ(listed.frames, (QList<qint64>{1, 2, 3}));
+    EXPECT_EQ(nativePath(listed.url(3)), files.native(kLatin1Folder + QByteArray("/\xe9_0003.tif")));
 }

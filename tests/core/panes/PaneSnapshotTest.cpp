@@ -1,7 +1,9 @@
 #include "core/panes/ListingFixture.h"
 #include "core/panes/PaneModel.h"
 #include "core/panes/ToolTab.h"
+#include "platform/files/NativePath.h"
 #include "platform/store/Defaults.h"
+#include "support/ByteFiles.h"
 #include "support/TempHome.h"
 
 #include <QJsonArray>
@@ -33,7 +35,7 @@ protected:
     {
         QList<QString> result;
         for (const TabModel* tab : pane.tabs())
-            result.append(tab->url().toLocalFile());
+            result.append(localPath(tab->url()));
         return result;
     }
 
@@ -95,6 +97,9 @@ TEST_F(PaneSnapshotTest, RestoreKeepsExistingFoldersAndFindsTheActiveSurvivor)
     const QString b = temp.folder("B");
     const QString c = temp.folder("C");
     const QString gone = temp / "gone";
+    const ByteFiles files(temp.path());
+    files.makeFolder(kLatin1Folder);
+    const QString latin1 = localPath(files.at(kLatin1Folder));
     const struct {
         QList<QString> saved;
         qint64 activeIndex;
@@ -107,6 +112,7 @@ TEST_F(PaneSnapshotTest, RestoreKeepsExistingFoldersAndFindsTheActiveSurvivor)
         {{a, b, c}, 7, {a, b, c}, 2},
         {{a, b, c}, -1, {a, b, c}, 0},
         {{a, temp.file("note.txt"), c}, 1, {a, temp / "note.txt", c}, 1}, // a file exists too
+        {{gone, latin1}, 1, {latin1}, 0}, // found by its bytes
     };
     for (const auto& step : cases) {
         PaneModel pane(fileUrl(temp.path()));
@@ -178,6 +184,13 @@ TEST_F(PaneSnapshotTest, WhenNoSavedFolderIsLeftThePaneKeepsAnExistingFolderElse
     TabModel* before = present.activeTab();
     present.restore({plainTab(temp / "gone")}, 0);
     EXPECT_EQ(present.tabs(), QList<TabModel*>{before});
+
+    const ByteFiles files(temp.path());
+    files.makeFolder(kLatin1Folder);
+    PaneModel presentByItsBytes(files.at(kLatin1Folder));
+    TabModel* kept = presentByItsBytes.activeTab();
+    presentByItsBytes.restore({plainTab(temp / "gone")}, 0);
+    EXPECT_EQ(presentByItsBytes.tabs(), QList<TabModel*>{kept});
 
     PaneModel absent(fileUrl(temp / "vanished"));
     absent.setViewMode(ViewMode::video);

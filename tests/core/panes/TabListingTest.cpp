@@ -1,5 +1,7 @@
 #include "core/panes/ListingFixture.h"
 #include "core/panes/TabModel.h"
+#include "platform/files/NativePath.h"
+#include "support/ByteFiles.h"
 #include "support/ItemNames.h"
 #include "support/TempHome.h"
 
@@ -178,6 +180,25 @@ TEST_F(TabListingTest, ARefreshFailureOfAFolderStillThereKeepsTheListAndShowsThe
     ASSERT_TRUE(spinUntil([&] { return tab.errorText().has_value(); }));
     EXPECT_EQ(names(tab.items()), QStringList{"a.txt"});
     EXPECT_EQ(tab.url(), fileUrl(folder));
+}
+
+// A folder whose name is not UTF-8 is there when its bytes lead to it: a
+// listing that fails keeps the tab in it with the sentence, and a folder
+// gone below it leads back to it.
+TEST_F(TabListingTest, AFolderWhoseNameIsNotUtf8IsFoundByItsBytes)
+{
+    const ByteFiles files(temp.path());
+    files.makeFolder(kLatin1Folder);
+    const QUrl folder = files.at(kLatin1Folder);
+    FolderSource::install(std::make_shared<RefusingSource>(folder.toLocalFile()));
+
+    TabModel tab(folder);
+    ASSERT_TRUE(listed(tab));
+    EXPECT_EQ(tab.url(), folder);
+    EXPECT_TRUE(tab.errorText() && tab.errorText()->contains("permission")) << tab.errorText().value_or("").toStdString();
+
+    EXPECT_EQ(TabModel::nearestExistingFolder(files.at(kLatin1Folder + QByteArray("/gone/deeper")), fileUrl(temp / "home")),
+              folder);
 }
 
 TEST_F(TabListingTest, AFolderDeletedAndMadeAgainIsStillFollowed)

@@ -1,12 +1,14 @@
 #include "core/panes/ListingFixture.h"
 #include "core/panes/TabModel.h"
 #include "core/panes/ToolTab.h"
+#include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
 #include "platform/text/PseudoBundle.h"
 #include "support/ItemNames.h"
 #include "support/TempHome.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QDir>
 
 #include <gtest/gtest.h>
@@ -46,9 +48,12 @@ TEST_F(TabModelTest, TitleNamesTheFolderTheRootAndASavedServer)
         {temp.folder("Users/x"), "x"},
         {temp / "Work.vlserver", "Work"},                 // the server file cannot be read
         {temp / "Work.vlserver/projects", "projects"},
+        // Bytes that are not UTF-8 show as U+FFFD.
+        {pathText(QFile::encodeName(temp.path()) + "/\xe9t\xe9"), "\uFFFDt\uFFFD"},
+        {pathText(QFile::encodeName(temp.path()) + "/\xe9.vlserver"), "\uFFFD"},
     };
     for (const auto& step : cases)
-        EXPECT_EQ(TabModel(fileUrl(step.path)).title(), step.title) << step.path.toStdString();
+        EXPECT_EQ(TabModel(fileURL(step.path)).title(), step.title) << step.path.toStdString();
 }
 
 TEST_F(TabModelTest, AToolTabIsTitledByItsToolWhateverItShows)

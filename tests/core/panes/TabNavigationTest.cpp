@@ -1,5 +1,6 @@
 #include "core/panes/ListingFixture.h"
 #include "core/panes/TabModel.h"
+#include "support/ByteFiles.h"
 
 #include <QDir>
 
@@ -148,6 +149,9 @@ TEST_F(TabNavigationTest, RelocationTakesTheLockedHomeAlongOnlyWhenItWasLeftOrIs
     const QUrl elsewhere = folder("elsewhere");
     const QUrl vanishedHome = QUrl::fromLocalFile(temp / "vanished");
     const QUrl target = folder("target");
+    const ByteFiles files(temp.path());
+    files.makeFolder(kLatin1Folder);
+    const QUrl latin1Home = files.at(kLatin1Folder);
     const struct {
         QUrl home;
         QUrl expected;
@@ -156,6 +160,7 @@ TEST_F(TabNavigationTest, RelocationTakesTheLockedHomeAlongOnlyWhenItWasLeftOrIs
         {inside, target},
         {elsewhere, elsewhere},
         {vanishedHome, target},
+        {latin1Home, latin1Home}, // there, found by its bytes
     };
     for (const auto& step : cases) {
         TabModel tab(gone);

@@ -1,5 +1,7 @@
 #include "platform/process/ProcessRunner.h"
 
+#include "platform/files/NativePath.h"
+#include "support/ByteFiles.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
@@ -249,26 +251,35 @@ TEST_F(ProcessRunnerTest, RunsOnSeveralThreadsKeepTheirOwnChildren)
 TEST_F(ProcessRunnerTest, LaunchFailuresThrowAndLeaveNothingOpen)
 {
     const QString script = temp.file("script.sh", "#!/bin/sh\necho hi\n");  // not executable
+    const ByteFiles files(temp.path());
+    files.makeFolder(kLatin1Folder);
+    const QString latin1Folder = localPath(files.at(kLatin1Folder));
     const struct {
         QString program;
         std::optional<QString> directory;
         int code;
         QString mentioned;
+        bool folderMissing;
     } cases[] = {
-        {temp / "nowhere-tool", std::nullopt, ENOENT, "nowhere-tool"},
-        {"sh", std::nullopt, ENOENT, "sh"},  // relative paths are never looked up
-        {script, std::nullopt, EACCES, "script.sh"},
-        {temp.path(), std::nullopt, EACCES, QFileInfo(temp.path()).fileName()},
-        {kShell, temp / "no folder", ENOENT, temp / "no folder"},
+        {temp / "nowhere-tool", std::nullopt, ENOENT, "nowhere-tool", false},
+        {"sh", std::nullopt, ENOENT, "sh", false},  // relative paths are never looked up
+        {script, std::nullopt, EACCES, "script.sh", false},
+        {temp.path(), std::nullopt, EACCES, QFileInfo(temp.path()).fileName(), false},
+        {kShell, temp / "no folder", ENOENT, temp / "no folder", true},
+        // Folders whose names are not UTF-8: found by their bytes, shown as text.
+        {temp / "nowhere-tool", latin1Folder, ENOENT, "nowhere-tool", false},
+        {kShell, latin1Folder + "/gone", ENOENT, "/\uFFFDt\uFFFD/gone", true},
     };
     const int before = openDescriptorCount();
-    for (const auto& [program, directory, code, mentioned] : cases) {
+    for (const auto& [program, directory, code, mentioned, folderMissing] : cases) {
         try {
             run(program, {"-c", "exit 0"}, {.directory = directory, .input = QByteArray("x")});
             ADD_FAILURE() << "started " << program.toStdString();
         } catch (const LaunchError& error) {
             EXPECT_EQ(error.code(), code) << program.toStdString();
             EXPECT_TRUE(error.message().contains(mentioned)) << error.message().toStdString();
+            EXPECT_EQ(error.message().contains(QStringLiteral("doesn’t exist")), folderMissing)
+                << error.message().toStdString();
         }
     }
     EXPECT_EQ(openDescriptorCount(), before);

@@ -1,6 +1,7 @@
 #include "platform/trash/TrashRestore.h"
 
 #include "platform/trash/Trash.h"
+#include "support/ByteFiles.h"
 #include "support/TempHome.h"
 
 #include <QFile>
@@ -71,6 +72,28 @@ TEST_F(TrashRestoreTest, TheRecordGoesOnlyWhenATrashedItemHasLeft)
         EXPECT_EQ(QFileInfo::exists(trashed.info), !recordGoes);
         QFile::remove(temp / "back");
     }
+}
+
+// A volume trash inside a folder whose name is not UTF-8 (a volume mounted
+// there), holding an item whose name is not either: both are found by their
+// bytes.
+TEST_F(TrashRestoreTest, TheRecordOfAnItemWhoseNameIsNotUtf8GoesFromATrashInAFolderWhoseNameIsNotUtf8)
+{
+    const ByteFiles files(temp.path());
+    const QByteArray root = QByteArray(kLatin1Folder) + "/.Trash-" + QByteArray::number(::getuid());
+    for (const QByteArray& folder : {QByteArray(kLatin1Folder), root, root + "/files", root + "/info"})
+        files.makeFolder(folder);
+    const QByteArray item = root + "/files/" + kLatin1Name;
+    const QByteArray info = root + "/info/" + kLatin1Name + ".trashinfo";
+    files.write(item, "x");
+    files.write(info, "[Trash Info]\n");
+
+    forgetTrashedItem(files.at(item));
+    EXPECT_TRUE(files.there(info)) << "the item is still in the Trash";
+
+    ASSERT_EQ(::rename(files.native(item).constData(), files.native("back").constData()), 0);
+    forgetTrashedItem(files.at(item));
+    EXPECT_FALSE(files.there(info));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/trash/Trash.h"
 
+#include "platform/files/NativePath.h"
 #include "support/TempHome.h"
 
 #include <QDir>
@@ -191,13 +192,22 @@ TEST_F(TrashTest, TrashedFoldersAreAddedToTheDirectorySizesCache)
 
 TEST_F(TrashTest, AMissingItemFailsWithASentenceNamingIt)
 {
-    try {
-        trash(temp / "gone.txt");
-        FAIL() << "no error";
-    } catch (const TrashError& error) {
-        EXPECT_EQ(error.errorNumber(), ENOENT);
-        EXPECT_TRUE(error.message().startsWith("“gone.txt” couldn't be moved to the Trash"))
-            << error.message().toStdString();
+    const struct {
+        QByteArray name;
+        QString shown;  // bytes that are not UTF-8 as U+FFFD
+    } cases[] = {
+        {"gone.txt", "gone.txt"},
+        {"caf\xe9.txt", "caf\uFFFD.txt"},
+    };
+    for (const auto& c : cases) {
+        try {
+            trashItemReturningURL(fileURL(QFile::encodeName(temp.path()) + '/' + c.name));
+            ADD_FAILURE() << "no error";
+        } catch (const TrashError& error) {
+            EXPECT_EQ(error.errorNumber(), ENOENT);
+            EXPECT_TRUE(error.message().startsWith("“" + c.shown + "” couldn't be moved to the Trash"))
+                << error.message().toStdString();
+        }
     }
     EXPECT_TRUE(QDir(home.path() + "/.local/share/Trash/info").isEmpty());
 }

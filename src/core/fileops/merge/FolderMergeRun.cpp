@@ -7,10 +7,10 @@
 #include "core/fileops/merge/EmptyFolderSweep.h"
 #include "core/files/FolderPaths.h"
 #include "core/files/FreeNames.h"
+#include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
 
 #include <QCoro/QCoroFuture>
-#include <QDir>
 #include <QtConcurrent>
 
 #include <utility>
@@ -63,7 +63,7 @@ QCoro::Task<bool> mergeFolder(QUrl source, QUrl target, FolderMerge::Mode mode, 
     });
     const FolderMerge::Plan plan = co_await planning;
     for (const QUrl& folder : plan.folders)
-        QDir().mkpath(localPath(folder));
+        makeFolders(nativePath(folder));
 
     BatchProgress progress = batch.progress;
     for (const FolderMerge::Step& step : plan.steps) {

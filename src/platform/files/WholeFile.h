@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+
+// Small files read and written whole at native paths (NativePath.h), for
+// the lists and records the desktop keeps inside the user's folders, whose
+// paths may hold names that are not UTF-8.
+//
+// Contract:
+// - Failures come back as error numbers (errno values); nothing throws and
+//   nothing keeps state, so every call may run on any thread.
+// - A final symbolic link is followed, as every program that shares these
+//   files follows it.
+namespace tarnwick {
+
+struct WholeFile {
+    QByteArray content;
+    int error = 0;  // 0 when the whole file was read; ENOENT when there is none
+};
+
+WholeFile readWholeFile(const QByteArray& path);
+
+// Replaces the file at `path` by one holding `content`, atomically: a new
+// file beside it is written and renamed over it, so a reader sees the old
+// content or the new, never a part. A new file gets what the umask leaves
+// of 0666, as any new file does; a replaced one keeps its permission bits.
+int replaceWholeFile(const QByteArray& path, const QByteArray& content);
+
+} // namespace tarnwick

@@ -1,0 +1,73 @@
+#include "platform/files/WholeFile.h"
+
+#include "platform/files/DirectoryContents.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/NativePath.h"
+#include "support/ByteFiles.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include <sys/stat.h>
+
+using namespace tarnwick;
+using namespace tarnwick::test;
+
+namespace {
+
+class WholeFileTest : public TempFolderTest {
+protected:
+    ByteFiles files{temp.path()};
+
+    mode_t permissions(const QByteArray& relative) const
+    {
+        return entryStatus(files.native(relative)).value_or(EntryStatus{}).permissions;
+    }
+};
+
+TEST_F(WholeFileTest, ReadsTheWholeFileOrSaysWhyNot)
+{
+    files.makeFolder(kLatin1Folder);
+    const QByteArray large(100'000, 'x');
+    files.write(kLatin1Folder + QByteArray("/large"), large);
+
+    const WholeFile read = readWholeFile(files.native(kLatin1Folder + QByteArray("/large")));
+    EXPECT_EQ(read.error, 0);
+    EXPECT_EQ(read.content, large);
+    EXPECT_EQ(readWholeFile(files.native("missing")).error, ENOENT);
+    const WholeFile folder = readWholeFile(files.native(kLatin1Folder));
+    EXPECT_EQ(folder.error, EISDIR);
+    EXPECT_TRUE(folder.content.isEmpty());
+}
+
+// A new file is made as any new file is; a replaced one keeps its
+// permission bits; nothing is left beside it either way.
+TEST_F(WholeFileTest, ReplacesWholeKeepingPermissionsAndLeavesNothingBeside)
+{
+    files.makeFolder(kLatin1Folder);
+    const QByteArray fresh = kLatin1Folder + QByteArray("/fresh");
+    const QByteArray kept = kLatin1Folder + QByteArray("/caf\xe9");
+    files.write(kept, "old content that is longer");
+    ASSERT_EQ(setPermissions(files.native(kept), 0640), 0);
+
+    const mode_t mask = ::umask(022);
+    const int freshError = replaceWholeFile(files.native(fresh), "new");
+    const int keptError = replaceWholeFile(files.native(kept), "short");
+    ::umask(mask);
+
+    EXPECT_EQ(freshError, 0);
+    EXPECT_EQ(files.bytes(fresh), "new");
+    EXPECT_EQ(permissions(fresh), mode_t(0644));
+    EXPECT_EQ(keptError, 0);
+    EXPECT_EQ(files.bytes(kept), "short");
+    EXPECT_EQ(permissions(kept), mode_t(0640));
+    QStringList names = directoryContents(localPath(files.at(kLatin1Folder))).names;
+    names.sort();
+    EXPECT_EQ(names, (QStringList{pathText("caf\xe9"), "fresh"}));
+
+    EXPECT_EQ(replaceWholeFile(files.native("missing folder/file"), "x"), ENOENT);
+}
+
+} // namespace
