@@ -18,6 +18,7 @@ QCoro::Task<> ManualClock::sleep(Duration duration)
 {
     const Duration deadline = now() + duration;
     ++sleepers_;
+    sleeps_.append(duration);
     while (now() < deadline) {
         auto advancing = qCoro(this, &ManualClock::advanced);
         co_await advancing;

@@ -2,6 +2,7 @@
 
 #include "platform/time/Clock.h"
 
+#include <QList>
 #include <QObject>
 
 #include <atomic>
@@ -23,6 +24,8 @@ public:
 
     // How many coroutines sleep on the clock now.
     int sleepers() const { return sleepers_; }
+    // Every duration slept for, in the order asked.
+    const QList<Duration>& sleeps() const { return sleeps_; }
 
 Q_SIGNALS:
     void advanced();
@@ -31,6 +34,7 @@ private:
     std::atomic<Duration::rep> now_{0};
     QDateTime start_;
     int sleepers_ = 0;
+    QList<Duration> sleeps_;
 };
 
 } // namespace tarnwick::test
