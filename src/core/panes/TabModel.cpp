@@ -35,7 +35,14 @@ TabModel::TabModel(const QUrl& url, QObject* parent)
     reload();
 }
 
-TabModel::~TabModel() = default;
+TabModel::~TabModel()
+{
+    // Work still running for the tab ends instead of delivering to nobody.
+    for (const auto& task : {sizeTask_, sizePingTask_}) {
+        if (task)
+            task->cancel();
+    }
+}
 
 void TabModel::setToolTab(std::shared_ptr<ToolTab> toolTab)
 {
@@ -62,6 +69,7 @@ void TabModel::setItems(QList<FileItem> items)
     listing_.setItems(std::move(items));
     listing_.sortedItems.reset();
     rebuildDisplayItems();
+    startSizePings();
 }
 
 void TabModel::applyPendingSelection()

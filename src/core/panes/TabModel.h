@@ -2,6 +2,7 @@
 
 #include "core/files/FileItem.h"
 #include "core/files/FileItemSort.h"
+#include "core/jobs/CancelFlag.h"
 #include "core/listing/ListingJob.h"
 #include "core/listing/MediaFilter.h"
 #include "core/panes/RowSelectionFlags.h"
@@ -11,10 +12,14 @@
 #include "core/panes/TabListing.h"
 #include "core/panes/TabSelection.h"
 #include "platform/RawValues.h"
+#include "platform/time/Clock.h"
 
+#include <QCoro/QCoroTask>
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QUrl>
@@ -125,6 +130,26 @@ public:
     // Measured sizes of subfolders, by folder URL.
     const QHash<QUrl, qint64>& folderSizes() const { return listing_.folderSizes(); }
     void setFolderSizes(QHash<QUrl, qint64> sizes) { listing_.setFolderSizes(std::move(sizes)); }
+
+    // Measures the folders among `items` (packages included, links not),
+    // one at a time in the background, and stores each size in folderSizes
+    // as soon as it is known. Stops the measuring under way after the folder
+    // it is at, also when `items` hold no folder; sizes stored stay.
+    void computeFolderSizes(const QList<FileItem>& items);
+    // The stop flag of the measuring started last; none before the first.
+    const std::shared_ptr<CancelFlag>& sizeTask() const { return sizeTask_; }
+
+    // Re-lists the folder while files in it may still be growing, checking
+    // their sizes after 1, 2, 4, 8, then every 15 s, and from 1 s again after
+    // a change; none in archives, on servers or in virtual listings. Every
+    // write of items restarts it.
+    void startSizePings();
+    // The stop flag of the ping loop started last; none when none started
+    // since the last restart.
+    const std::shared_ptr<CancelFlag>& sizePingTask() const { return sizePingTask_; }
+    const QHash<QUrl, QDateTime>& sizePingFirstSeen() const { return sizePingFirstSeen_; }
+    // The clock the size pings go by; the system's until a test sets one.
+    void setClock(std::shared_ptr<Clock> clock) { clock_ = std::move(clock); }
 
     // Selection, by row URL; may hold the parent row's URL, and holds every
     // frame of a selected collapsed sequence. Every write completes partly
@@ -300,6 +325,9 @@ private:
     void startListing(const QUrl& folder, FolderPlace place, ListingJob::Priority priority,
                       std::function<void(TabModel&, FolderListing)> apply);
 
+    static QCoro::Task<> runSizePings(QPointer<TabModel> tab, std::shared_ptr<CancelFlag> stop,
+                                      std::shared_ptr<Clock> clock);
+
     const QUuid id_ = QUuid::createUuid();
     QUrl url_;
     std::optional<QString> virtualTitle_;
@@ -314,6 +342,10 @@ private:
     std::function<void(const QUrl&)> onLockedNavigation_;
     std::optional<QUrl> renaming_;
     QString renameDraft_;
+    std::shared_ptr<CancelFlag> sizeTask_;
+    std::shared_ptr<CancelFlag> sizePingTask_;
+    QHash<QUrl, QDateTime> sizePingFirstSeen_;
+    std::shared_ptr<Clock> clock_ = Clock::system();
 };
 
 // The words a tab's lock is saved with.

@@ -30,13 +30,6 @@ constexpr std::array<QLatin1StringView, 24> kPackageExtensions{
     QLatin1StringView("xcworkspace"),  QLatin1StringView("xpc"),
 };
 
-bool isPackageName(QStringView name)
-{
-    const QString ext = pathExtension(name).toLower();
-    return std::find(kPackageExtensions.cbegin(), kPackageExtensions.cend(), ext)
-        != kPackageExtensions.cend();
-}
-
 bool isApplication(const struct statx& status, QStringView name)
 {
     const QString ext = pathExtension(name).toLower();
@@ -70,6 +63,13 @@ QString folderOf(const QString& path)
 }
 
 } // namespace
+
+bool isPackageName(QStringView name)
+{
+    const QString ext = pathExtension(name).toLower();
+    return std::find(kPackageExtensions.cbegin(), kPackageExtensions.cend(), ext)
+        != kPackageExtensions.cend();
+}
 
 std::optional<FileResources::Values> FileResources::read(const QString& path)
 {

@@ -78,4 +78,7 @@ private:
 // only dot leads the name (".profile") or ends it.
 QString pathExtension(QStringView fileName);
 
+// Whether a folder of that name is a package, shown and measured as one file.
+bool isPackageName(QStringView name);
+
 } // namespace tarnwick

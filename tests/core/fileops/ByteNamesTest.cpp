@@ -13,9 +13,9 @@
 #include "core/recordings/MediaVideoCheck.h"
 #include "platform/files/FileResources.h"
 #include "platform/files/FileSystem.h"
+#include "platform/files/NativePath.h"
 #include "platform/files/WholeFile.h"
 #include "platform/trash/Trash.h"
-#include "platform/files/NativePath.h"
 #include "support/ByteFiles.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,111 @@
+// The part of TabModel that measures folders on request and re-lists the
+// folder while files in it are still being written.
+
+#include "core/panes/TabModel.h"
+
+#include "core/files/SizePingCandidates.h"
+#include "core/listing/FolderSize.h"
+#include "core/listing/FolderSource.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/NativePath.h"
+
+#include <QCoreApplication>
+#include <QThreadPool>
+#include <QtConcurrent>
+
+#include <QCoro/QCoroFuture>
+
+#include <algorithm>
+#include <chrono>
+
+namespace tarnwick {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Whether any candidate's length differs from the listed one; a file that
+// cannot be read any more (deleted) counts as changed.
+bool sizesChanged(const QHash<QUrl, qint64>& candidates)
+{
+    for (auto candidate = candidates.cbegin(); candidate != candidates.cend(); ++candidate) {
+        const std::optional<EntryStatus> status = entryStatus(nativePath(candidate.key()));
+        if (!status || status->size != candidate.value())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void TabModel::computeFolderSizes(const QList<FileItem>& items)
+{
+    if (sizeTask_)
+        sizeTask_->cancel();
+    QList<QUrl> folders;
+    for (const FileItem& item : items) {
+        if (item.isDirectory && !item.isSymlink)
+            folders.append(item.url);
+    }
+    if (folders.isEmpty())
+        return;
+    auto stop = std::make_shared<CancelFlag>();
+    sizeTask_ = stop;
+    auto measure = [tab = QPointer<TabModel>(this), stop, folders] {
+        for (const QUrl& folder : folders) {
+            if (stop->isCancelled())
+                return;
+            const qint64 size = folderSize(folder);
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [tab, folder, size] {
+                if (!tab)
+                    return;
+                QHash<QUrl, qint64> sizes = tab->folderSizes();
+                sizes.insert(folder, size);
+                tab->setFolderSizes(std::move(sizes));
+            }, Qt::QueuedConnection);
+        }
+    };
+    QThreadPool::globalInstance()->start(std::move(measure));
+}
+
+void TabModel::startSizePings()
+{
+    if (sizePingTask_) {
+        sizePingTask_->cancel();
+        sizePingTask_.reset();
+    }
+    if (virtualTitle_ || FolderSource::current()->place(url_) != FolderPlace::local)
+        return;
+    if (sizePingCandidates(items(), sizePingFirstSeen_, clock_->date()).isEmpty())
+        return;
+    sizePingTask_ = std::make_shared<CancelFlag>();
+    // The loop runs on by itself; the flag is how the tab ends it.
+    runSizePings(QPointer<TabModel>(this), sizePingTask_, clock_);
+}
+
+QCoro::Task<> TabModel::runSizePings(QPointer<TabModel> tab, std::shared_ptr<CancelFlag> stop,
+                                     std::shared_ptr<Clock> clock)
+{
+    Clock::Duration interval = 1s;
+    while (!stop->isCancelled()) {
+        QCoro::Task<> sleeping = clock->sleep(interval);
+        co_await sleeping;
+        if (stop->isCancelled() || !tab)
+            co_return;
+        const QHash<QUrl, qint64> candidates =
+            sizePingCandidates(tab->items(), tab->sizePingFirstSeen_, clock->date());
+        if (candidates.isEmpty())
+            co_return;
+        QFuture<bool> checking = QtConcurrent::run(QThreadPool::globalInstance(), sizesChanged, candidates);
+        const bool changed = co_await checking;
+        if (stop->isCancelled() || !tab)
+            co_return;
+        if (changed) {
+            tab->refresh();
+            interval = 1s;
+        } else {
+            interval = std::min<Clock::Duration>(interval * 2, 15s);
+        }
+    }
+}
+
+} // namespace tarnwick

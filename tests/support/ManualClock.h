@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/time/Clock.h"
+
+#include <QList>
+#include <QObject>
+
+#include <atomic>
+
+namespace tarnwick::test {
+
+// A clock that moves only when the test moves it; sleepers due by then
+// resume inside `advance`, on the main thread.
+class ManualClock : public QObject, public Clock {
+    Q_OBJECT
+public:
+    ManualClock();
+
+    Duration now() const override { return Duration(now_.load()); }
+    QDateTime date() const override;
+    QCoro::Task<> sleep(Duration duration) override;
+
+    void advance(Duration duration);
+
+    // How many coroutines sleep on the clock now.
+    int sleepers() const { return sleepers_; }
+    // Every duration slept for, in the order asked.
+    const QList<Duration>& sleeps() const { return sleeps_; }
+
+Q_SIGNALS:
+    void advanced();
+
+private:
+    std::atomic<Duration::rep> now_{0};
+    QDateTime start_;
+    int sleepers_ = 0;
+    QList<Duration> sleeps_;
+};
+
+} // namespace tarnwick::test
