@@ -5,6 +5,7 @@
 #include "core/listing/FolderListing.h"
 #include "core/listing/MediaFilter.h"
 #include "core/panes/RowSelectionFlags.h"
+#include "core/panes/RowShading.h"
 #include "core/panes/TabColor.h"
 #include "core/panes/TabDisplayOptions.h"
 #include "core/panes/TabHistory.h"
@@ -192,6 +193,12 @@ public:
     // spaces and tabs, with case and diacritics ignored, are shown.
     const QString& filter() const { return options_.filter(); }
     void setFilter(const QString& text);
+
+    // One value per row of displayItems for the size and date shading: the
+    // size of a file or link, the measured size of a folder (0 unknown), the
+    // modification time in seconds since 1970 (at least 1); 0 for the parent
+    // row. None for the other modes.
+    std::optional<QList<qint64>> shadingValues(RowShading shading) const;
 
     // The target of the parent row: the enclosing folder while the parent
     // row is shown, there is no virtual listing and the tab can go up.
