@@ -114,7 +114,7 @@ int gridNameBudget(int lines, double width, double fontSize)
 QString appDisplayName(const QUrl& url)
 {
     const QString path = localPath(url);
-    QString name = lastPathComponent(url);
+    QString name = displayName(url);
     if (path.endsWith(u".desktop")) {
         if (const auto entryName = desktopEntryName(path))
             name = *entryName;
