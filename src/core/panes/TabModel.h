@@ -8,6 +8,7 @@
 #include "core/panes/RowShading.h"
 #include "core/panes/TabColor.h"
 #include "core/panes/TabDisplayOptions.h"
+#include "core/panes/TabFields.h"
 #include "core/panes/TabHistory.h"
 #include "core/panes/TabListing.h"
 #include "core/panes/TabSelection.h"
@@ -100,6 +101,9 @@ public:
     const TabDisplayOptions& displayOptions() const { return options_; }
     const TabSelection& selectionState() const { return selection_; }
     const TabHistory& history() const { return history_; }
+    // The views set the drafts and the comment being edited here.
+    TabFields& fields() { return fields_; }
+    const TabFields& fields() const { return fields_; }
 
     // Listing state.
     bool isLoading() const { return listing_.isLoading(); }
@@ -278,6 +282,21 @@ public:
     // nor `url` itself; the fallback when there is none.
     static QUrl nearestExistingFolder(const QUrl& url, const QUrl& fallback);
 
+    // Reads the schema that applies to the folder and the listed files'
+    // values off the main thread; only the latest load applies, and only
+    // while the tab still shows that folder. Folders on servers have no fields.
+    void loadFields();
+    // Starts editing a field cell, the draft holding its value.
+    void beginFieldEdit(const QUrl& url, const QString& fieldID);
+    // Writes the draft to the edited field and ends the edit.
+    void commitFieldEdit();
+    // Writes one value (trimmed; blank removes the field) and shows it in
+    // fieldValues; a refused write leaves there what the file holds.
+    void setFieldValue(const QString& value, const QString& fieldID, const QUrl& url);
+    // Writes the comment draft (blank removes the comment), ends the edit
+    // and refreshes, so the row shows what is stored.
+    void commitCommentEdit();
+
     // Recomputes displayItems from items and the listing options, then
     // keeps only the selected rows (and frames of rows) still shown.
     void rebuildDisplayItems();
@@ -293,6 +312,8 @@ Q_SIGNALS:
     void onLockedNavigationChanged(); // on every write
     void renamingChanged();
     void renameDraftChanged();
+    // A field value or comment of the file could not be stored.
+    void fieldWriteFailed(const QUrl& url);
 
 private:
     void setUrl(const QUrl& url);
@@ -315,6 +336,7 @@ private:
     TabDisplayOptions options_;
     TabSelection selection_;
     TabHistory history_;
+    TabFields fields_;
     TabColor color_ = TabColor::none;
     Lock lock_ = Lock::none;
     std::optional<QUrl> lockedHome_;
