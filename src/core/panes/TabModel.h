@@ -6,8 +6,10 @@
 #include "core/listing/ListingJob.h"
 #include "core/listing/MediaFilter.h"
 #include "core/panes/RowSelectionFlags.h"
+#include "core/panes/RowShading.h"
 #include "core/panes/TabColor.h"
 #include "core/panes/TabDisplayOptions.h"
+#include "core/panes/TabFields.h"
 #include "core/panes/TabHistory.h"
 #include "core/panes/TabListing.h"
 #include "core/panes/TabSelection.h"
@@ -104,6 +106,9 @@ public:
     const TabDisplayOptions& displayOptions() const { return options_; }
     const TabSelection& selectionState() const { return selection_; }
     const TabHistory& history() const { return history_; }
+    // The views set the drafts and the comment being edited here.
+    TabFields& fields() { return fields_; }
+    const TabFields& fields() const { return fields_; }
 
     // Listing state.
     bool isLoading() const { return listing_.isLoading(); }
@@ -218,6 +223,12 @@ public:
     const QString& filter() const { return options_.filter(); }
     void setFilter(const QString& text);
 
+    // One value per row of displayItems for the size and date shading: the
+    // size of a file or link, the measured size of a folder (0 unknown), the
+    // modification time in seconds since 1970 (at least 1); 0 for the parent
+    // row. None for the other modes.
+    std::optional<QList<qint64>> shadingValues(RowShading shading) const;
+
     // The target of the parent row: the enclosing folder while the parent
     // row is shown, there is no virtual listing and the tab can go up.
     std::optional<QUrl> parentLinkURL() const;
@@ -296,6 +307,21 @@ public:
     // nor `url` itself; the fallback when there is none.
     static QUrl nearestExistingFolder(const QUrl& url, const QUrl& fallback);
 
+    // Reads the schema that applies to the folder and the listed files'
+    // values off the main thread; only the latest load applies, and only
+    // while the tab still shows that folder. Folders on servers have no fields.
+    void loadFields();
+    // Starts editing a field cell, the draft holding its value.
+    void beginFieldEdit(const QUrl& url, const QString& fieldID);
+    // Writes the draft to the edited field and ends the edit.
+    void commitFieldEdit();
+    // Writes one value (trimmed; blank removes the field) and shows it in
+    // fieldValues; a refused write leaves there what the file holds.
+    void setFieldValue(const QString& value, const QString& fieldID, const QUrl& url);
+    // Writes the comment draft (blank removes the comment), ends the edit
+    // and refreshes, so the row shows what is stored.
+    void commitCommentEdit();
+
     // Recomputes displayItems from items and the listing options, then
     // keeps only the selected rows (and frames of rows) still shown.
     void rebuildDisplayItems();
@@ -311,6 +337,8 @@ Q_SIGNALS:
     void onLockedNavigationChanged(); // on every write
     void renamingChanged();
     void renameDraftChanged();
+    // A field value or comment of the file could not be stored.
+    void fieldWriteFailed(const QUrl& url);
 
 private:
     void setUrl(const QUrl& url);
@@ -336,6 +364,7 @@ private:
     TabDisplayOptions options_;
     TabSelection selection_;
     TabHistory history_;
+    TabFields fields_;
     TabColor color_ = TabColor::none;
     Lock lock_ = Lock::none;
     std::optional<QUrl> lockedHome_;

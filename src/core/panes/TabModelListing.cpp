@@ -72,6 +72,7 @@ void TabModel::applyReload(const QUrl& folder, FolderPlace place, qint64 generat
         return;
     listing_.setIsLoading(false);
     applyPendingSelection();
+    loadFields();
 
     const QString folderPath = standardizedPath(folder);
     QHash<QUrl, qint64> sizes = folderSizes();
@@ -127,6 +128,7 @@ void TabModel::applyRefresh(const QUrl& folder, qint64 generation, FolderListing
                     listed.insert(*parent);
                 setSelection(QSet<QUrl>(selection()).intersect(listed));
                 applyPendingSelection();
+                loadFields();
             }
         }
     }

@@ -1,0 +1,116 @@
+#include "core/files/FieldSchema.h"
+
+#include "core/files/FolderPaths.h"
+#include "core/files/ResolvedPath.h"
+#include "platform/files/NativePath.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <fcntl.h>
+
+namespace tarnwick {
+namespace {
+
+std::optional<QList<FieldChoice>> choiceObjects(const QJsonArray& array)
+{
+    QList<FieldChoice> choices;
+    for (const QJsonValue& value : array) {
+        const QJsonObject object = value.toObject();
+        const QJsonValue name = object.value(QStringLiteral("name"));
+        const QJsonValue color = object.value(QStringLiteral("color"));
+        if (!value.isObject() || !name.isString() || !color.isDouble()
+            || color.toDouble() != double(qint64(color.toDouble())))
+            return std::nullopt;
+        choices.append({name.toString(), qint64(color.toDouble())});
+    }
+    return choices;
+}
+
+std::optional<QList<FieldChoice>> choiceNames(const QJsonArray& array)
+{
+    QList<FieldChoice> choices;
+    for (const QJsonValue& value : array) {
+        if (!value.isString())
+            return std::nullopt;
+        choices.append({value.toString(), qint64(choices.size() % 8)});
+    }
+    return choices;
+}
+
+QList<FieldChoice> choices(const QJsonValue& value)
+{
+    if (!value.isArray())
+        return {};
+    const QJsonArray array = value.toArray();
+    if (auto objects = choiceObjects(array))
+        return *objects;
+    return choiceNames(array).value_or(QList<FieldChoice>());
+}
+
+std::optional<QByteArray> readSidecar(const QString& folder)
+{
+    const int descriptor =
+        ::open(nativePath(childPath(folder, QLatin1StringView(FieldSchema::kFileName))).constData(),
+               O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return std::nullopt;
+    QFile file;
+    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        return std::nullopt;
+    }
+    return file.readAll();
+}
+
+} // namespace
+
+std::optional<FieldSchema> FieldSchema::decode(const QByteArray& json)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(json);
+    const QJsonValue fields = document.object().value(QStringLiteral("fields"));
+    if (!document.isObject() || !fields.isArray())
+        return std::nullopt;
+    FieldSchema schema;
+    for (const QJsonValue& value : fields.toArray()) {
+        const QJsonObject object = value.toObject();
+        const QJsonValue id = object.value(QStringLiteral("id"));
+        const QJsonValue name = object.value(QStringLiteral("name"));
+        if (!value.isObject() || !id.isString() || !name.isString())
+            return std::nullopt;
+        FieldDefinition field;
+        field.id = id.toString();
+        field.name = name.toString();
+        if (object.value(QStringLiteral("kind")) == QStringLiteral("choice"))
+            field.kind = FieldDefinition::Kind::choice;
+        if (const QJsonValue width = object.value(QStringLiteral("width")); width.isDouble())
+            field.width = width.toDouble();
+        field.choices = choices(object.value(QStringLiteral("choices")));
+        schema.fields.append(std::move(field));
+    }
+    return schema;
+}
+
+std::optional<std::pair<FieldSchema, QUrl>> FieldSchema::nearest(const QUrl& folder, int levels)
+{
+    if (levels <= 0)
+        return std::nullopt;
+    QUrl current = fileURL(standardizedPath(folder));
+    for (int examined = 1;; ++examined) {
+        if (const auto bytes = readSidecar(standardizedPath(current))) {
+            if (std::optional<FieldSchema> schema = decode(*bytes)) {
+                if (schema->fields.isEmpty())
+                    return std::nullopt;
+                return std::pair(std::move(*schema), current);
+            }
+        }
+        const QString parent = parentPath(current);
+        if (parent == standardizedPath(current) || parent == u"/" || examined >= levels)
+            return std::nullopt;
+        current = fileURL(parent);
+    }
+}
+
+} // namespace tarnwick
