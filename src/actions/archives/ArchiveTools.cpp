@@ -39,7 +39,9 @@ QString tar(const QStringList& arguments)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("PATH"), ArchiveEngines::searchPath());
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    // English month names for the listing, and UTF-8 names: under plain C,
+    // bsdtar fails on every archive that records its names as UTF-8.
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     const ProcessRunner::Result result = launch(QStringLiteral("/usr/bin/bsdtar"), arguments,
                                                 {.environment = environment});
     if (result.status == 0)

@@ -7,16 +7,17 @@
 
 #include <optional>
 
-// Reading one line of bsdtar's verbose listing ("-tvf" under LC_ALL=C):
+// Reading one line of bsdtar's verbose listing ("-tvf" under LC_ALL=C.UTF-8):
 // permissions, link count, owner, group, size, month, day, time or year,
 // name. Pure functions; any thread.
 namespace tarnwick::Archive {
 
 // The member a listing line describes, or none. A link's " -> target" is
 // cut off; a line whose permissions start with "d", or whose name ends in
-// "/", is a folder of size 0. bsdtar writes every byte of a name that is not
-// printable ASCII as an escape ("\303\251", "\\", "\n"); they are undone, so
-// the path is the member's own name, as path text when it is not UTF-8.
+// "/", is a folder of size 0. bsdtar writes a backslash, control characters
+// and every byte that is not UTF-8 as an escape ("\351", "\\", "\n"), and
+// in the C locale every byte beyond ASCII; they are undone, so the path is
+// the member's own name, as path text when it is not UTF-8.
 // `now` dates lines that show a time instead of a year.
 std::optional<Entry> tarEntry(const QString& line, const QDateTime& now = QDateTime::currentDateTime());
 
