@@ -41,18 +41,6 @@ Entry singleEntry(const QUrl& archive, Single kind)
     return entry;
 }
 
-QList<Entry> tarEntries(const QUrl& archive)
-{
-    const QString output = tar({QStringLiteral("-tvf"), localPath(archive)});
-    const QDateTime now = QDateTime::currentDateTime();
-    QList<Entry> found;
-    for (QStringView line : QStringView(output).split(u'\n', Qt::SkipEmptyParts)) {
-        if (std::optional<Entry> entry = tarEntry(line.toString(), now))
-            found.append(std::move(*entry));
-    }
-    return found;
-}
-
 } // namespace
 
 QList<Entry> entries(const QUrl& archive, const Locate& locate)
@@ -87,7 +75,7 @@ QList<Entry> entries(const QUrl& archive, const Tool& tool)
     }
     if (const auto* single = std::get_if<Single>(&tool))
         return {singleEntry(archive, *single)};
-    return tarEntries(archive);
+    return tarEntries(tar({QStringLiteral("-tvf"), path}));
 }
 
 } // namespace tarnwick::Archive

@@ -4,6 +4,7 @@
 #include "platform/text/IcuRegex.h"
 
 #include <QHash>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <array>
@@ -63,30 +64,87 @@ QString unescaped(const QString& name)
     return pathText(bytes);
 }
 
+// Reads the lines of one listing: the pattern's working state and the dates
+// already formed (most members share a few) serve every line.
+class LineReader {
+public:
+    explicit LineReader(const QDateTime& now) : now_(now), matcher_(linePattern()) {}
+
+    std::optional<Entry> read(QStringView line)
+    {
+        // The permissions field is the line's first word.
+        qsizetype first = 0;
+        while (first < line.size() && line[first] == u' ')
+            ++first;
+        if (first == line.size())
+            return std::nullopt;
+        const std::optional<IcuRegex::Match> match = matcher_.firstMatch(line);
+        if (!match || match->groups.size() != 6)
+            return std::nullopt;
+        QString name = match->groups[5];
+        if (const qsizetype arrow = name.indexOf(QLatin1StringView(" -> ")); arrow >= 0)
+            name.truncate(arrow);
+        if (name.isEmpty())
+            return std::nullopt;
+        Entry entry;
+        entry.isDirectory = line[first] == u'd' || name.endsWith(u'/');
+        if (name.endsWith(u'/'))
+            name.chop(1);
+        entry.path = unescaped(name);
+        if (!entry.isDirectory)
+            entry.size = match->groups[1].toLongLong();
+        entry.date = date(match->groups[2], match->groups[3], match->groups[4]);
+        return entry;
+    }
+
+private:
+    std::optional<QDateTime> date(const QString& month, const QString& day, const QString& timeOrYear)
+    {
+        const QString key = month + u' ' + day + u' ' + timeOrYear;
+        auto known = dates_.constFind(key);
+        if (known == dates_.cend())
+            known = dates_.insert(key, tarDate(month, day, timeOrYear, now_));
+        return *known;
+    }
+
+    QDateTime now_;
+    IcuRegex::Matcher matcher_;
+    QHash<QString, std::optional<QDateTime>> dates_;
+};
+
 } // namespace
 
 std::optional<Entry> tarEntry(const QString& line, const QDateTime& now)
 {
-    const QStringList pieces = line.split(u' ', Qt::SkipEmptyParts);
-    if (pieces.isEmpty())
-        return std::nullopt;
-    const std::optional<IcuRegex::Match> match = linePattern().firstMatch(line);
-    if (!match || match->groups.size() != 6)
-        return std::nullopt;
-    QString name = match->groups[5];
-    if (const qsizetype arrow = name.indexOf(QLatin1StringView(" -> ")); arrow >= 0)
-        name.truncate(arrow);
-    if (name.isEmpty())
-        return std::nullopt;
-    Entry entry;
-    entry.isDirectory = pieces.first().startsWith(u'd') || name.endsWith(u'/');
-    if (name.endsWith(u'/'))
-        name.chop(1);
-    entry.path = unescaped(name);
-    if (!entry.isDirectory)
-        entry.size = match->groups[1].toLongLong();
-    entry.date = tarDate(match->groups[2], match->groups[3], match->groups[4], now);
-    return entry;
+    return LineReader(now).read(line);
+}
+
+QList<Entry> tarEntries(const QString& listing, const QDateTime& now)
+{
+    const QList<QStringView> lines = QStringView(listing).split(u'\n', Qt::SkipEmptyParts);
+    // A long listing is read in parts on several threads: reading is most of
+    // what listing an archive of many members costs beyond tar's own work.
+    constexpr qsizetype kPartLines = 8192;
+    QList<QList<QStringView>> parts;
+    for (qsizetype first = 0; first < lines.size(); first += kPartLines)
+        parts.append(lines.mid(first, kPartLines));
+    const auto readPart = [&now](const QList<QStringView>& part) {
+        LineReader reader(now);
+        QList<Entry> entries;
+        entries.reserve(part.size());
+        for (QStringView line : part) {
+            if (std::optional<Entry> entry = reader.read(line))
+                entries.append(std::move(*entry));
+        }
+        return entries;
+    };
+    const QList<QList<Entry>> read = parts.size() > 1 ? QtConcurrent::blockingMapped(parts, readPart)
+                                                      : QList<QList<Entry>>{readPart(lines)};
+    QList<Entry> entries;
+    entries.reserve(lines.size());
+    for (const QList<Entry>& part : read)
+        entries.append(part);
+    return entries;
 }
 
 std::optional<QDateTime> tarDate(const QString& month, const QString& day,

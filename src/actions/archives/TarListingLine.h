@@ -3,6 +3,7 @@
 #include "core/files/ArchiveEntry.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -20,6 +21,10 @@ namespace tarnwick::Archive {
 // the member's own name, as path text when it is not UTF-8.
 // `now` dates lines that show a time instead of a year.
 std::optional<Entry> tarEntry(const QString& line, const QDateTime& now = QDateTime::currentDateTime());
+
+// The members of a whole listing, one line after another, skipping lines
+// that give none; the same as reading each line with `tarEntry`.
+QList<Entry> tarEntries(const QString& listing, const QDateTime& now = QDateTime::currentDateTime());
 
 // The local date of a listing line: month name (English, any case), day,
 // and a time "hh:mm" in the year of `now` (the year before when that lies

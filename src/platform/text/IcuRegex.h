@@ -1,14 +1,16 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <QStringList>
+
+#include <unicode/uversion.h>
 
 #include <memory>
 #include <optional>
 
-#include <unicode/uversion.h>
-
 U_NAMESPACE_BEGIN
+class RegexMatcher;
 class RegexPattern;
 U_NAMESPACE_END
 
@@ -28,6 +30,23 @@ public:
         // The whole match first, then each group; a group that took no part
         // is empty.
         QStringList groups;
+    };
+
+    // Matches one text after another with the same working state, which
+    // saves setting it up for each of many texts (the lines of a listing).
+    // One thread at a time; it must not outlive its expression.
+    class Matcher {
+    public:
+        explicit Matcher(const IcuRegex& regex);
+        ~Matcher();
+        Matcher(const Matcher&) = delete;
+        Matcher& operator=(const Matcher&) = delete;
+
+        // The leftmost match in `text`, or none.
+        std::optional<Match> firstMatch(QStringView text);
+
+    private:
+        std::unique_ptr<icu::RegexMatcher> matcher_;
     };
 
     explicit IcuRegex(const QString& pattern, bool caseInsensitive = false);

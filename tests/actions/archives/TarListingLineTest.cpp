@@ -65,6 +65,33 @@ TEST(TarListingLineTest, EscapedNamesComeBackAsTheirBytes)
     }
 }
 
+// A long listing is read in parts; the members still come in its order,
+// each as its own line gives it.
+TEST(TarListingLineTest, AWholeListingReadsLikeItsLinesOneByOne)
+{
+    const QDateTime now = local(2025, 6, 15);
+    QStringList lines;
+    QString listing;
+    for (int index = 0; index < 20000; ++index) {
+        lines.append(QStringLiteral("-rw-r--r--  0 root   root  %1 %2 %3 %4 dir %5/file %6")
+                         .arg(index)
+                         .arg(index % 3 ? "Jan" : "Dec")
+                         .arg(1 + index % 28)
+                         .arg(index % 5 ? QStringLiteral("10:%1").arg(index % 60) : QStringLiteral("2019"))
+                         .arg(index / 100)
+                         .arg(index));
+        listing += lines.last() + u'\n';
+        if (index % 7000 == 0)
+            listing += QStringLiteral("total 12\n\n");   // no member, and an empty line
+    }
+    const QList<Entry> entries = tarEntries(listing, now);
+    ASSERT_EQ(entries.size(), lines.size());
+    for (qsizetype index = 0; index < lines.size(); ++index) {
+        const std::optional<Entry> alone = tarEntry(lines[index], now);
+        ASSERT_TRUE(alone && entries[index] == *alone) << lines[index].toStdString();
+    }
+}
+
 TEST(TarListingLineTest, ATimeMoreThanADayAheadBelongsToTheYearBefore)
 {
     const QDateTime now = local(2025, 1, 3, 12, 0);
