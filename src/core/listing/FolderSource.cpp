@@ -1,6 +1,6 @@
 #include "core/listing/FolderSource.h"
 
-#include "core/files/FileKind.h"
+#include "core/files/ArchiveExtensions.h"
 #include "core/files/FolderPaths.h"
 #include "core/files/ResolvedPath.h"
 #include "platform/files/FileResources.h"
@@ -37,8 +37,7 @@ FolderPlace FolderSource::place(const QUrl& folder) const
     for (const QString& part : parts) {
         prefix += u'/' + part;
         // Only names that look like archives are looked up on the disk.
-        if (FileKind::fromExtension(pathExtension(part)) == FileKind::archive
-            && isRegularFile(nativePath(prefix)))
+        if (ArchiveEngines::isArchiveName(part) && isRegularFile(nativePath(prefix)))
             return FolderPlace::archive;
     }
     return FolderPlace::local;

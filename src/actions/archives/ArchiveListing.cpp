@@ -1,0 +1,81 @@
+#include "actions/archives/ArchiveListing.h"
+
+#include "actions/archives/ArchiveError.h"
+#include "actions/archives/ArchiveTools.h"
+#include "actions/archives/EngineListing.h"
+#include "actions/archives/SingleDecompressors.h"
+#include "actions/archives/TarListingLine.h"
+#include "core/files/FolderPaths.h"
+#include "platform/files/NativePath.h"
+
+#include <sys/stat.h>
+
+namespace tarnwick::Archive {
+namespace {
+
+using namespace ArchiveEngines;
+
+QList<Entry> readable(QList<Entry> found, const QUrl& archive)
+{
+    if (found.isEmpty())
+        throw ArchiveError::notReadable(displayName(archive));
+    return found;
+}
+
+std::optional<QDateTime> modificationDate(const QUrl& file)
+{
+    struct stat status {};
+    if (::stat(nativePath(file).constData(), &status) != 0)
+        return std::nullopt;
+    return QDateTime::fromMSecsSinceEpoch(qint64(status.st_mtim.tv_sec) * 1000
+                                          + status.st_mtim.tv_nsec / 1'000'000);
+}
+
+Entry singleEntry(const QUrl& archive, Single kind)
+{
+    Entry entry;
+    entry.path = outputName(archive);
+    if (kind == Single::gzip)
+        entry.size = gzipSize(archive).value_or(0);
+    entry.date = modificationDate(archive);
+    return entry;
+}
+
+} // namespace
+
+QList<Entry> entries(const QUrl& archive, const Locate& locate)
+{
+    const Tool chosen = tool(archive, locate);
+    try {
+        return entries(archive, chosen);
+    } catch (const ArchiveError&) {
+        if (!std::holds_alternative<Bsdtar>(chosen))
+            throw;
+        const std::optional<Tool> fallback = fallbackTool(locate);
+        if (!fallback)
+            throw;
+        return entries(archive, *fallback);
+    }
+}
+
+QList<Entry> entries(const QUrl& archive, const Tool& tool)
+{
+    const QString path = localPath(archive);
+    if (const auto* sevenZip = std::get_if<SevenZip>(&tool)) {
+        return readable(parseSevenZipList(run(sevenZip->executable,
+                                              {QStringLiteral("l"), QStringLiteral("-slt"),
+                                               QStringLiteral("-p"), path})),
+                        archive);
+    }
+    if (const auto* unar = std::get_if<Unar>(&tool)) {
+        QList<Entry> found;
+        for (IndexedEntry& indexed : parseLsarJSON(run(unar->lsar, {QStringLiteral("-j"), path}).toUtf8()))
+            found.append(std::move(indexed.entry));
+        return readable(std::move(found), archive);
+    }
+    if (const auto* single = std::get_if<Single>(&tool))
+        return {singleEntry(archive, *single)};
+    return tarEntries(tar({QStringLiteral("-tvf"), path}));
+}
+
+} // namespace tarnwick::Archive
