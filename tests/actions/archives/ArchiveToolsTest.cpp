@@ -51,7 +51,7 @@ TEST_F(ArchiveToolsTest, ARunReturnsEveryByteOfOutputInItsFolderWithNoInput)
     const QString output = run(tool, {}, temp.path());
     ASSERT_EQ(output.size(), temp.path().size() + 1 + 3000000);
     EXPECT_TRUE(output.startsWith(temp.path() + "\nxxx"));   // cat met end-of-input at once
-    EXPECT_EQ(output.count(u'x'), 3000000);
+    EXPECT_EQ(output.sliced(temp.path().size() + 1).count(u'x'), 3000000); // the folder's name may hold an x
 }
 
 TEST_F(ArchiveToolsTest, AFailedRunSaysWhatTheToolSaidOrThatItFailed)
