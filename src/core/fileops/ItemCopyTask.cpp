@@ -26,12 +26,20 @@ void transfer(const QUrl& source, const QUrl& target, bool move, ProgressThrottl
     FileCopier::copy(source, target, true, progress, isCancelled);
 }
 
-ProgressThrottle::Handler showingOnMainThread(const ItemReport& report)
+// A report posted by the worker may reach the main thread only after the
+// batch has moved on to its next item (a finished future resumes the batch
+// at once); `inHand` is cleared then, so a late report cannot put the old
+// item and counter back on screen.
+ProgressThrottle::Handler showingOnMainThread(const ItemReport& report,
+                                              std::shared_ptr<const bool> inHand)
 {
-    return [report](qint64 done) {
+    return [report, inHand = std::move(inHand)](qint64 done) {
         QMetaObject::invokeMethod(
             report.progress,
-            [report, done] { showProgress(report, done); },
+            [report, inHand, done] {
+                if (*inHand)
+                    showProgress(report, done);
+            },
             Qt::QueuedConnection);
     };
 }
@@ -39,13 +47,15 @@ ProgressThrottle::Handler showingOnMainThread(const ItemReport& report)
 template <typename Result, typename Work>
 QCoro::Task<Result> inBackground(ItemReport report, Work work)
 {
-    auto throttle = std::make_shared<ProgressThrottle>(showingOnMainThread(report));
+    auto inHand = std::make_shared<bool>(true);
+    auto throttle = std::make_shared<ProgressThrottle>(showingOnMainThread(report, inHand));
     std::shared_ptr<CancelFlag> cancel = report.progress->cancelFlag();
     // Named steps, not one expression: g++ 12 destroys temporaries inside a
     // co_await expression twice.
     QFuture<Result> running =
         QtConcurrent::run([throttle, cancel, work] { return work(*throttle, *cancel); });
     Result result = co_await running;
+    *inHand = false;
     co_return result;
 }
 
