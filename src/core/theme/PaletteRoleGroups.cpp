@@ -2,6 +2,7 @@
 
 #include "core/theme/ColorMath.h"
 #include "core/theme/ThemeRoles.h"
+#include "platform/text/Localization.h"
 
 #include <QRectF>
 
@@ -10,7 +11,7 @@ namespace {
 
 PaletteRole required(const char* key, const char* label, ThemeColor ThemePalette::*field)
 {
-    return {QString::fromLatin1(key), QString::fromLatin1(label),
+    return {QString::fromLatin1(key), localized(QString::fromLatin1(label)),
             [field](const ThemePalette& palette) { return palette.*field; },
             [field](ThemePalette& palette, ThemeColor colour) { palette.*field = colour; }};
 }
@@ -21,8 +22,8 @@ PaletteOptionalRole optional(const char* key, const char* label, const char* fal
                              std::optional<ThemeColor> ThemePalette::*field, Usual usual = {})
 {
     return {QString::fromLatin1(key),
-            QString::fromLatin1(label),
-            QString::fromLatin1(fallback),
+            localized(QString::fromLatin1(label)),
+            localized(QString::fromLatin1(fallback)),
             [field](const ThemePalette& palette) { return palette.*field; },
             [field](ThemePalette& palette, std::optional<ThemeColor> colour) { palette.*field = colour; },
             std::move(usual)};
@@ -52,43 +53,43 @@ std::vector<PaletteRoleGroup> build()
 {
     using P = ThemePalette;
     return {
-        {QStringLiteral("Window"),
+        {localized(QStringLiteral("Window")),
          {required("base", "Window and top menu background", &P::base),
           required("chrome", "Tab bar, key bar, tool windows", &P::chrome)},
          {}},
-        {QStringLiteral("Top menu"),
+        {localized(QStringLiteral("Top menu")),
          {},
          {optional("toolbarFill", "Button plates", "Same as fields", &P::toolbarFill, as(&P::elevated)),
           optional("toolbarInk", "Icons", "As each icon draws", &P::toolbarInk, as(&P::text))}},
-        {QStringLiteral("Path bar"),
+        {localized(QStringLiteral("Path bar")),
          {},
          {optional("pathText", "Current folder", "Main text colour", &P::pathText, as(&P::text)),
           optional("pathTextDim", "Parent folders and arrows", "Secondary text", &P::pathTextDim, as(&P::textDim))}},
-        {QStringLiteral("Tabs"),
+        {localized(QStringLiteral("Tabs")),
          {},
          {optional("tabText", "Open tab", "Main text colour", &P::tabText, as(&P::text)),
           optional("tabTextDim", "Other tabs", "Secondary text", &P::tabTextDim, as(&P::textDim))}},
-        {QStringLiteral("File list"),
+        {localized(QStringLiteral("File list")),
          {required("pane", "Background", &P::pane), required("rowHover", "Row under the pointer", &P::rowHover)},
          {optional("fileText", "File names", "System text", &P::fileText, as(&P::text)),
           optional("fileTextDim", "Size, date, kind", "System secondary", &P::fileTextDim, as(&P::textDim)),
           optional("columnHeader", "Column headers", "As the style draws", &P::columnHeader, as(&P::textDim)),
           optional("selectionText", "Text on selected rows", "Text on accent", &P::selectionText,
                    [](const ThemePalette&) { return Theme::onAccentRGB(); })}},
-        {QStringLiteral("Sidebar"),
+        {localized(QStringLiteral("Sidebar")),
          {required("sidebar", "Sidebar and side columns", &P::sidebar)},
          {optional("sidebarFill", "Main sidebar fill", "Same as sidebar", &P::sidebarFill),
           optional("sidebarInk", "Text and icons on that fill", "Usual text colours", &P::sidebarInk),
           optional("sidebarHighlight", "Current item highlight", "Ink or accent", &P::sidebarHighlight, usualHighlight),
           optional("sidebarCard", "Cards: pockets, brand, share", "Fields in sidebar tone", &P::sidebarCard, usualCard),
           optional("shelf", "Share shelf", "Same as sidebar", &P::shelf)}},
-        {QStringLiteral("Status bar"),
+        {localized(QStringLiteral("Status bar")),
          {},
          {optional("statusText", "Labels", "As each label draws", &P::statusText, as(&P::textDim))}},
-        {QStringLiteral("Text"),
+        {localized(QStringLiteral("Text")),
          {required("text", "All other text", &P::text), required("textDim", "All other secondary text", &P::textDim)},
          {}},
-        {QStringLiteral("Controls"),
+        {localized(QStringLiteral("Controls")),
          {required("elevated", "Fields, chips and pockets", &P::elevated),
           required("stroke", "Borders and dividers", &P::stroke)},
          {}},

@@ -15,7 +15,8 @@ namespace tarnwick {
 // The theme editor's view of the 25 palette roles: nine groups named after
 // the part of the window they colour, each role with a label in the user's
 // words and, for an optional role, what is drawn while it is unset.
-// Labels and texts are English keys; the editor passes them to localized().
+// Titles, labels and fallbacks are localized when the table is first built;
+// the language is fixed for the session before any window opens.
 
 // A required role; `get` and `set` touch that role only.
 struct PaletteRole {

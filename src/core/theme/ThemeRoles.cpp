@@ -210,13 +210,13 @@ ThemeColor folderTintRGB()
     return scaleSaturation(theme.accent, theme.folderSaturation);
 }
 
-std::optional<ThemeColor> paletteValue(PaletteRole role, bool dark)
+std::optional<ThemeColor> paletteValue(OptionalRoleField role, bool dark)
 {
     const ThemeSpec theme = resolved();
     return (dark ? theme.dark : theme.light).*role;
 }
 
-QColor ink(PaletteRole role, const QColor& fallback)
+QColor ink(OptionalRoleField role, const QColor& fallback)
 {
     const std::optional<ThemeColor> value = paletteValue(role, isDark());
     return value ? rgbColor(*value) : fallback;

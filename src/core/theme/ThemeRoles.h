@@ -72,7 +72,8 @@ const AdaptiveColor& backdropEdge();
 const AdaptiveColor& backdropEdgeTop();
 const AdaptiveColor& backdropShade();
 
-// A colour a user can pick for a custom-field choice; `name` is shown.
+// A colour a user can pick for a custom-field choice; `name` is shown
+// through localized().
 struct ChoiceColor {
     int id;
     const char* name;
@@ -103,12 +104,12 @@ ThemeColor textOverPaneRGB(bool dark, double amount);
 ThemeColor calmTextRGB(bool dark);
 ThemeColor headerTextRGB(bool dark);
 ThemeColor folderTintRGB();
-using PaletteRole = std::optional<ThemeColor> ThemePalette::*;
-std::optional<ThemeColor> paletteValue(PaletteRole role, bool dark);
+using OptionalRoleField = std::optional<ThemeColor> ThemePalette::*;
+std::optional<ThemeColor> paletteValue(OptionalRoleField role, bool dark);
 
 // Decided now from the current appearance, not adaptive: the role of the
 // current appearance's palette, or the default when it is unset.
-QColor ink(PaletteRole role, const QColor& fallback);
+QColor ink(OptionalRoleField role, const QColor& fallback);
 bool hasToolbarInk();
 
 bool isInstrument();
