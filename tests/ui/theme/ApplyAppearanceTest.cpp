@@ -85,11 +85,15 @@ protected:
         window = std::make_unique<QWidget>();
         tool = std::make_unique<QWidget>(nullptr, Qt::Tool);
         frameless = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::FramelessWindowHint);
+        // Each window starts with a background of its own; only titled
+        // windows are to lose it.
         for (QWidget* w : {window.get(), tool.get(), frameless.get()}) {
+            QPalette own = w->palette();
+            own.setColor(QPalette::Window, QColor(0xFF00FF));
+            w->setPalette(own);
             w->resize(80, 60);
             w->show();
         }
-        toolBackground = tool->palette().color(QPalette::Window);
     }
 
     void TearDown() override
@@ -153,7 +157,6 @@ protected:
     QString address;
     std::unique_ptr<DesktopColorScheme> schemeObject;
     std::unique_ptr<QWidget> window, tool, frameless;
-    QColor toolBackground;
     ThemeSpec saved = ThemeStore::shared().current();
     bool savedDark = Theme::isDark();
 };
@@ -170,8 +173,8 @@ TEST_F(ApplyAppearanceTest, FixedModesRepaintTitledWindowsAndDecideTheSeparator)
     EXPECT_EQ(background(*window), 0xEEEEEEu);
     EXPECT_EQ(QApplication::palette().color(QPalette::Window).rgb() & 0xFFFFFF, 0xEEEEEEu);
     EXPECT_TRUE(Theme::showsTitleBarSeparator(*window));
-    EXPECT_EQ(tool->palette().color(QPalette::Window), toolBackground) << "tool windows keep their own";
-    EXPECT_NE(background(*frameless), 0xEEEEEEu) << "frameless windows keep their own";
+    EXPECT_EQ(background(*tool), 0xFF00FFu) << "tool windows keep their own";
+    EXPECT_EQ(background(*frameless), 0xFF00FFu) << "frameless windows keep their own";
     QWidget later;
     EXPECT_EQ(background(later), 0xEEEEEEu) << "a window opened later takes the application's";
 
