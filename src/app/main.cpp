@@ -1,10 +1,14 @@
 #include "app/MainWindow.h"
+#include "core/theme/AppearanceMode.h"
 #include "core/theme/DisplayBoostWatcher.h"
+#include "core/theme/ThemeStore.h"
 #include "platform/sound/SystemBeep.h"
 #include "platform/store/Defaults.h"
 #include "platform/text/PseudoBundle.h"
+#include "ui/theme/ApplyAppearance.h"
 
 #include <QApplication>
+#include <QTimer>
 
 using namespace tarnwick;
 
@@ -29,5 +33,13 @@ int main(int argc, char* argv[])
 
     MainWindow window;
     window.show();
+
+    // The stored mode, now and once more when launching has settled (so
+    // windows opened in the first round are painted too), and again with
+    // every new current theme, whose base the windows take.
+    const auto applyStoredAppearance = [] { Theme::applyAppearance(AppearanceMode::load(Defaults::standard())); };
+    applyStoredAppearance();
+    QTimer::singleShot(0, &application, applyStoredAppearance);
+    QObject::connect(&ThemeStore::shared(), &ThemeStore::currentChanged, &application, applyStoredAppearance);
     return QApplication::exec();
 }

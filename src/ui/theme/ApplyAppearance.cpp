@@ -1,0 +1,67 @@
+#include "ui/theme/ApplyAppearance.h"
+
+#include "core/theme/Appearance.h"
+#include "core/theme/ThemeRoles.h"
+#include "platform/desktop/DesktopColorScheme.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QWidget>
+
+namespace tarnwick::Theme {
+namespace {
+
+// The desktop's changes repaint only while `system` is the applied mode.
+QMetaObject::Connection following;
+
+bool takesThemeBackground(const QWidget& window)
+{
+    const Qt::WindowType type = window.windowType();
+    return type != Qt::Tool && type != Qt::Popup && type != Qt::ToolTip
+           && !window.windowFlags().testFlag(Qt::FramelessWindowHint);
+}
+
+void paint(bool dark)
+{
+    setDark(dark);
+    const QColor background = base().resolve(dark);
+    QPalette palette = QApplication::palette();
+    palette.setColor(QPalette::Window, background);
+    QApplication::setPalette(palette);
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!takesThemeBackground(*window))
+            continue;
+        QPalette own = window->palette();
+        own.setColor(QPalette::Window, background);
+        window->setPalette(own);
+        window->setAutoFillBackground(true);
+    }
+}
+
+} // namespace
+
+void applyAppearance(AppearanceMode mode) { applyAppearance(mode, DesktopColorScheme::shared()); }
+
+void applyAppearance(AppearanceMode mode, DesktopColorScheme& desktop)
+{
+    if (!qApp)
+        return;
+    QObject::disconnect(following);
+    switch (mode) {
+    case AppearanceMode::light: paint(false); return;
+    case AppearanceMode::dark: paint(true); return;
+    case AppearanceMode::system:
+        following = QObject::connect(&desktop, &DesktopColorScheme::changed, qApp, [](bool dark) { paint(dark); });
+        paint(desktop.isDark());
+        desktop.refresh();
+        return;
+    }
+}
+
+bool showsTitleBarSeparator(const QWidget&)
+{
+    // Every window shares the program's appearance here.
+    return !isDark() && !resolved().glass;
+}
+
+} // namespace tarnwick::Theme
