@@ -79,6 +79,7 @@ FileItem FileItem::read(const QUrl& url, FileResources& resources)
     FileResources::Values values = readValues.value_or(FileResources::Values{});
 
     item.name = values.name.value_or(lastComponent);
+    item.nameKey = NameSortKey::of(item.name);
     item.isSymlink = values.isSymbolicLink.value_or(false);
     if (item.isSymlink) {
         const auto target = FileResources::readTarget(path);

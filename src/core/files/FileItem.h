@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/files/ArchiveEntry.h"
+#include "core/files/NameSortKey.h"
 #include "platform/files/FileResources.h"
 
 #include <QDateTime>
@@ -52,6 +53,9 @@ struct FileItem {
     bool isDocument = false;  // a PDF or a slide presentation
     bool isParentLink = false;
     std::optional<SequenceSummary> sequence;
+    // The name's collation key, made by the listing workers as they read
+    // the item; equal in every item, so equality and hashing ignore it.
+    NameSortKey nameKey;
 
     FileItem() = default;
 

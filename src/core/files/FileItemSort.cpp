@@ -1,6 +1,9 @@
 #include "core/files/FileItemSort.h"
 
+#include "core/files/ParallelStableSort.h"
 #include "platform/text/LocalizedStandardCompare.h"
+
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <functional>
@@ -50,28 +53,74 @@ FileItemComparison textComparison(Key key, bool ascending)
 
 using PositionComparison = std::function<std::weak_ordering(qsizetype, qsizetype)>;
 
-// The derived text keys, which sortedPositions works out once per item.
-std::optional<QString (FileItem::*)() const> derivedTextKey(FileItemKey key)
+// The text of each text column, which sortedPositions turns once per item
+// into a collation key.
+std::optional<QString (*)(const FileItem&)> textKey(FileItemKey key)
 {
     switch (key) {
-    case FileItemKey::path: return &FileItem::path;
-    case FileItemKey::folderPath: return &FileItem::folderPath;
-    case FileItemKey::tagText: return &FileItem::tagText;
+    case FileItemKey::name: return [](const FileItem& item) { return item.name; };
+    case FileItemKey::comment: return [](const FileItem& item) { return item.comment; };
+    case FileItemKey::kind: return [](const FileItem& item) { return item.kind; };
+    case FileItemKey::ext: return [](const FileItem& item) { return item.ext; };
+    case FileItemKey::path: return [](const FileItem& item) { return item.path(); };
+    case FileItemKey::folderPath: return [](const FileItem& item) { return item.folderPath(); };
+    case FileItemKey::tagText: return [](const FileItem& item) { return item.tagText(); };
     default: return std::nullopt;
     }
 }
 
-PositionComparison keyedComparison(const QList<FileItem>& items, QString (FileItem::*key)() const,
-                                   bool ascending)
+// Blocks of items whose keys one pool thread works out.
+constexpr qsizetype kKeyBlock = 2'048;
+
+// Every item's collation key for a text column, worked out on the thread
+// pool (a name keeps the key its listing made). An item without a key (its
+// text has digits of another script, or no collator opens) is compared by
+// its text, as the comparator does.
+struct CollationKeys {
+    std::vector<QByteArray> keys;
+    std::vector<char> keyless;  // 1 where an item has no key
+};
+
+CollationKeys collationKeys(const QList<FileItem>& items, FileItemKey key, QString (*text)(const FileItem&))
 {
-    auto keys = std::make_shared<std::vector<QString>>();
-    keys->reserve(size_t(items.size()));
-    for (const FileItem& item : items)
-        keys->push_back((item.*key)());
-    return [keys, ascending](qsizetype first, qsizetype second) {
-        const QString& a = (*keys)[size_t(first)];
-        const QString& b = (*keys)[size_t(second)];
-        return ascending ? localizedStandardCompare(a, b) : localizedStandardCompare(b, a);
+    CollationKeys made{std::vector<QByteArray>(size_t(items.size())), std::vector<char>(size_t(items.size()), 0)};
+    std::vector<qsizetype> blocks;
+    for (qsizetype first = 0; first < items.size(); first += kKeyBlock)
+        blocks.push_back(first);
+    const auto fill = [&](qsizetype first) {
+        const qsizetype last = std::min(first + kKeyBlock, items.size());
+        for (qsizetype at = first; at < last; ++at) {
+            const FileItem& item = items[at];
+            if (key == FileItemKey::name) {
+                if (const QByteArray* listed = item.nameKey.keyFor(item.name)) {
+                    made.keys[size_t(at)] = *listed;
+                    continue;
+                }
+            }
+            if (std::optional<QByteArray> found = localizedStandardSortKey(text(item)))
+                made.keys[size_t(at)] = std::move(*found);
+            else
+                made.keyless[size_t(at)] = 1;
+        }
+    };
+    if (blocks.size() > 1)
+        QtConcurrent::blockingMap(blocks, fill);
+    else if (!blocks.empty())
+        fill(blocks.front());
+    return made;
+}
+
+PositionComparison keyedComparison(const QList<FileItem>& items, FileItemKey key, bool ascending)
+{
+    QString (*const text)(const FileItem&) = *textKey(key);
+    auto shared = std::make_shared<const CollationKeys>(collationKeys(items, key, text));
+    const FileItem* const listed = items.constData();
+    return [shared, listed, text, ascending](qsizetype first, qsizetype second) {
+        if (!ascending)
+            std::swap(first, second);
+        if (shared->keyless[size_t(first)] || shared->keyless[size_t(second)])
+            return localizedStandardCompare(text(listed[first]), text(listed[second]));
+        return compareSortKeys(shared->keys[size_t(first)], shared->keys[size_t(second)]);
     };
 }
 
@@ -146,17 +195,17 @@ std::vector<qsizetype> sortedPositions(const QList<FileItem>& items,
 {
     std::vector<PositionComparison> comparisons;
     for (const SortDescriptor& descriptor : descriptors) {
-        if (const auto key = derivedTextKey(descriptor.key))
-            comparisons.push_back(keyedComparison(items, *key, descriptor.ascending));
+        if (textKey(descriptor.key))
+            comparisons.push_back(keyedComparison(items, descriptor.key, descriptor.ascending));
         else if (auto comparison = fastComparison(descriptor))
             comparisons.push_back(itemComparison(items, std::move(*comparison)));
     }
     if (comparisons.empty())
-        comparisons.push_back(itemComparison(items, *fastComparison({FileItemKey::name, true})));
+        comparisons.push_back(keyedComparison(items, FileItemKey::name, true));
 
     std::vector<qsizetype> order(size_t(items.size()));
     std::iota(order.begin(), order.end(), qsizetype(0));
-    std::stable_sort(order.begin(), order.end(), [&comparisons](qsizetype first, qsizetype second) {
+    parallelStableSort(order.begin(), order.end(), [&comparisons](qsizetype first, qsizetype second) {
         for (const PositionComparison& comparison : comparisons) {
             const std::weak_ordering found = comparison(first, second);
             if (found != 0)

@@ -55,9 +55,10 @@ std::optional<FileItemComparison> fastComparison(const SortDescriptor& descripto
 FileItemOrder sortComparator(const QList<SortDescriptor>& descriptors);
 
 // The positions of `items` in the order sortComparator gives, equal items
-// keeping their order. The derived text keys (path, folder path, tag text)
-// are worked out once per item here rather than in every comparison, which
-// is what sorting a large listing by them costs.
+// keeping their order. Each text column's texts are turned once per item
+// into collation keys (names keep the keys their listing made), on the
+// thread pool, and compared as bytes; a large list is sorted in blocks on
+// the pool and merged. Safe to call from any thread, the pool's included.
 std::vector<qsizetype> sortedPositions(const QList<FileItem>& items,
                                        const QList<SortDescriptor>& descriptors);
 

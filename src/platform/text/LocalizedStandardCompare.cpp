@@ -2,6 +2,8 @@
 
 #include "platform/text/AsciiCollation.h"
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -67,6 +69,23 @@ const ThreadCollation& threadCollation()
     return collation;
 }
 
+// Whether the text holds a decimal digit other than 0-9, in the basic plane
+// or beyond it.
+bool holdsOtherDigits(QStringView text)
+{
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar unit = text[at];
+        if (unit.unicode() <= 0x7F)
+            continue;
+        char32_t point = unit.unicode();
+        if (unit.isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate())
+            point = QChar::surrogateToUcs4(unit, text[++at]);
+        if (QChar::isDigit(point))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 icu::LocalUCollatorPointer openStandardCollator(const QLocale& locale)
@@ -91,6 +110,44 @@ std::weak_ordering localizedStandardCompare(QStringView first, QStringView secon
     return ucol_strcoll(collation.collator.getAlias(), first.utf16(), int32_t(first.size()),
                         second.utf16(), int32_t(second.size()))
         <=> 0;
+}
+
+std::optional<QByteArray> localizedStandardSortKey(QStringView text)
+{
+    // An empty text keeps an empty key, and every other key starts with a
+    // marker byte, so that it goes before a text the collator ignores whole.
+    if (text.isEmpty())
+        return QByteArray();
+    if (holdsOtherDigits(text))
+        return std::nullopt;
+    const ThreadCollation& collation = threadCollation();
+    if (!collation.collator.isValid())
+        return std::nullopt;
+    const UCollator* collator = collation.collator.getAlias();
+    // Keys run about twice the text's length; one retry covers the rest.
+    QByteArray key(2 * text.size() + 16, Qt::Uninitialized);
+    for (;;) {
+        const int32_t needed = ucol_getSortKey(collator, text.utf16(), int32_t(text.size()),
+                                               reinterpret_cast<uint8_t*>(key.data()) + 1,
+                                               int32_t(key.size() - 1));
+        if (needed <= 0)
+            return std::nullopt;
+        if (needed <= key.size() - 1) {
+            key[0] = 1;
+            // The key's own terminating zero is dropped: a prefix then sorts first by length.
+            key.truncate(needed);
+            return key;
+        }
+        key.resize(needed + 1);
+    }
+}
+
+std::weak_ordering compareSortKeys(const QByteArray& first, const QByteArray& second)
+{
+    const qsizetype common = std::min(first.size(), second.size());
+    if (const int order = common == 0 ? 0 : std::memcmp(first.constData(), second.constData(), size_t(common)))
+        return order <=> 0;
+    return first.size() <=> second.size();
 }
 
 } // namespace tarnwick

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <numeric>
 
 using namespace tarnwick;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -204,4 +206,46 @@ TEST(FileItemSortTest, SortedPositionsFollowTheComparatorForEveryKeyAndDirection
         }
     }
     EXPECT_EQ(sortedPositions({}, {{FileItemKey::path, true}}), std::vector<qsizetype>{});
+}
+
+// A listing large enough to be sorted in blocks on the pool, full of ties
+// (stability shows) and names in several scripts; some items carry the key
+// their listing made, some a key made before they were renamed, some none,
+// and some names have digits of another script, which go without a key.
+TEST(FileItemSortTest, LargeListsSortInPositionsAsTheComparatorDoesForEveryKey)
+{
+    const QStringList stems = {u"Track"_s, u"track"_s, u"\u00C9t\u00E9"_s, u"ete"_s,
+                               u"\u044F\u0431\u043B\u043E\u043A\u043E"_s, u"chata"_s, u"hrad"_s, u"IMG_"_s,
+                               u"\u6771\u4EAC"_s, u"1\u0663"_s, u""_s};
+    const QStringList tagSets[] = {{}, {u"Red"_s}, {u"Work"_s, u"Blue"_s}};
+    QList<FileItem> items;
+    const int count = 30'000;
+    for (int at = 0; at < count; ++at) {
+        FileItem item = named(stems[at % stems.size()] + QString::number((at * 7919) % 211).rightJustified(at % 3, u'0'));
+        item.url = QUrl::fromLocalFile(u"/data/%1/"_s.arg(at % 13) + item.name);
+        item.comment = stems[(at / 3) % stems.size()];
+        item.kind = stems[(at / 5) % 4];
+        item.ext = at % 4 == 0 ? QString() : u"jpg"_s;
+        item.tags = tagSets[at % 3];
+        item.tagSortRank = FileItem::tagRank(item.tags);
+        item.size = (at * 31) % 97;
+        item.dateModified = day(1 + at % 28);
+        if (at % 5 == 1)
+            item.nameKey = NameSortKey::of(item.name);
+        else if (at % 5 == 2)
+            item.nameKey = NameSortKey::of(u"zzz stale"_s);
+        items.append(item);
+    }
+    for (const KeyCase& keyCase : kKeyCases) {
+        for (const bool ascending : {true, false}) {
+            const QList<SortDescriptor> order{{keyCase.key, ascending}};
+            SCOPED_TRACE(std::string(keyCase.label) + (ascending ? " ascending" : " descending"));
+            std::vector<qsizetype> expected(size_t(items.size()));
+            std::iota(expected.begin(), expected.end(), qsizetype(0));
+            const FileItemOrder less = sortComparator(order);
+            std::stable_sort(expected.begin(), expected.end(),
+                             [&](qsizetype first, qsizetype second) { return less(items[first], items[second]); });
+            EXPECT_EQ(sortedPositions(items, order), expected);
+        }
+    }
 }

@@ -350,6 +350,62 @@ TEST_P(AsciiCollationTest, AgreesWithTheCollatorWhereOtherCharactersFollow)
     EXPECT_GT(answered, kRandomPairs / 10);
 }
 
+// Names that tempt a key to disagree with the comparison: digit runs with
+// leading zeros and beyond 254 digits, scripts side by side, accents, case
+// ties, contractions such as the Czech "ch", what ICU ignores.
+QStringList trickyNames()
+{
+    QStringList names = {
+        u"file2"_s, u"file10"_s, u"file010"_s, u"file0010"_s, u"File10"_s, u"FILE10"_s,
+        u"IMG_0042.jpg"_s, u"IMG_42.jpg"_s, u"IMG_100.jpg"_s, u"0"_s, u"00"_s, u"007 agent"_s,
+        u"a1b"_s, u"a01a"_s, u"chata"_s, u"Chata 2"_s, u"chata 10"_s, u"hrad"_s, u"cena"_s, u"CH"_s,
+        u"cz"_s, u"dž"_s, u"lj"_s, u"Nja"_s, u"yxa"_s, u"iz"_s, u"ı"_s, u"I"_s,
+        u"İstanbul"_s, u"istanbul"_s, u"e"_s, u"é"_s, u"é"_s, u"École"_s,
+        u"ecole"_s, u"Ångström"_s, u"angstrom"_s, u"aa"_s, u"æble"_s, u"zebra"_s,
+        u"яблоко"_s, u"apple"_s, u"Αθήνα"_s,
+        u"東京 2"_s, u"東京 10"_s, u"٣٠ file"_s, u"30 file"_s,
+        u"a\x01" "b"_s, u"ab"_s, u"a\tb"_s, u"a b"_s, u"a-b"_s, u"a_b"_s, u"Report 7"_s, u"report_7"_s,
+        u"naïve10"_s, u"naive9"_s, u"résumé"_s, u"resume2"_s, u""_s, u"\x01"_s,
+        u"😀 smile"_s, u"ße"_s, u"sse"_s, u"v18446744073709551616"_s,
+        u"v18446744073709551615"_s, u"1"_s + digits(254, u'0'), digits(254, u'9'),
+        digits(254, u'9') + u"a"_s, digits(254, u'9') + u"B"_s,
+    };
+    for (const auto& [first, second] : kJoiningPairs)
+        names << first << second;
+    return names;
+}
+
+// Keys compare as their texts do, for every pair of tricky names, in each
+// locale (on a thread of its own, as a thread reads the locale once). Only
+// names with digits of another script go without a key: ICU compares
+// "1" + Arabic-Indic three before "1a" in tailored locales, but keys them
+// the other way round.
+TEST_P(AsciiCollationTest, SortKeysOrderAsTheComparisonDoes)
+{
+    const QStringList names = trickyNames();
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QString::fromLatin1(GetParam().name)));
+    std::vector<std::string> mismatches;
+    std::thread([&] {
+        std::vector<std::optional<QByteArray>> keys;
+        for (const QString& name : names) {
+            keys.push_back(localizedStandardSortKey(name));
+            if (keys.back().has_value() == name.contains(u'\u0663'))
+                mismatches.push_back("key present or missing wrongly: " + name.toStdString());
+        }
+        for (qsizetype first = 0; first < names.size(); ++first) {
+            for (qsizetype second = 0; second < names.size(); ++second) {
+                const std::optional<QByteArray>& a = keys[size_t(first)];
+                const std::optional<QByteArray>& b = keys[size_t(second)];
+                if (a && b && compareSortKeys(*a, *b) != localizedStandardCompare(names[first], names[second]))
+                    mismatches.push_back(describe(names[first], names[second]));
+            }
+        }
+    }).join();
+    QLocale::setDefault(previous);
+    EXPECT_EQ(mismatches, std::vector<std::string>{});
+}
+
 INSTANTIATE_TEST_SUITE_P(Locales, AsciiCollationTest,
                          ::testing::Values(LocaleCase{"C", true, false}, LocaleCase{"cs_CZ", true, true},
                                            LocaleCase{"ru_RU", true, false}, LocaleCase{"tr_TR", true, false},
