@@ -195,7 +195,9 @@ TEST_F(ShredTest, LinksGoWithoutTouchingWhatElseHoldsTheContents)
 TEST_F(ShredTest, ReportsWhatCouldNotBeOverwrittenOrRemoved)
 {
     const QString unwritable = temp.file("Box/unwritable.txt", "u");
-    const QString stuck = temp.file("Box/stuck.txt", "s");
+    // Long enough that random passes cannot leave it as it was by chance.
+    const QByteArray stuckText(64, 's');
+    const QString stuck = temp.file("Box/stuck.txt", stuckText);
     const QString both = temp.file("both.txt", "b");
     const QString fine = temp.file("Box/fine.txt", "f");
     watch.refuse(Call::write, unwritable, EIO);
@@ -219,7 +221,8 @@ TEST_F(ShredTest, ReportsWhatCouldNotBeOverwrittenOrRemoved)
         EXPECT_TRUE(failures.contains(each)) << each.url.toLocalFile().toStdString();
     EXPECT_FALSE(exists(unwritable));
     EXPECT_FALSE(exists(fine));
-    EXPECT_NE(contents(stuck), "s") << "overwritten although it stays";
+    EXPECT_NE(contents(stuck), stuckText) << "overwritten although it stays";
+    EXPECT_EQ(contents(stuck).size(), stuckText.size());
     EXPECT_EQ(contents(both), "b");
     EXPECT_EQ(FileOps::shredItem(url(temp / "never there"), 1), FileOps::FailureList{});
 }
