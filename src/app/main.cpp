@@ -1,4 +1,5 @@
 #include "app/MainWindow.h"
+#include "core/state/AppState.h"
 #include "core/theme/DisplayBoostWatcher.h"
 #include "platform/sound/SystemBeep.h"
 #include "platform/store/Defaults.h"
@@ -27,7 +28,9 @@ int main(int argc, char* argv[])
     // Before any window: the boost follows whichever window becomes main.
     DisplayBoostWatcher::shared().install();
 
-    MainWindow window;
+    // The one application state, made before the window that shows it.
+    AppState state;
+    MainWindow window(state);
     window.show();
     return QApplication::exec();
 }
