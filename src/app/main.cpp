@@ -1,4 +1,5 @@
 #include "app/MainWindow.h"
+#include "core/journal/OperationJournal.h"
 #include "core/state/AppState.h"
 #include "core/theme/DisplayBoostWatcher.h"
 #include "platform/sound/SystemBeep.h"
@@ -30,6 +31,7 @@ int main(int argc, char* argv[])
 
     // The one application state, made before the window that shows it.
     AppState state;
+    state.watchJournal(OperationJournal::shared());
     MainWindow window(state);
     window.show();
     return QApplication::exec();

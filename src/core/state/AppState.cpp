@@ -310,7 +310,22 @@ void AppState::showFieldWriteFailedNotice(const QUrl& url)
     notice.text = localized(QStringLiteral("The field value or comment of “%1” could not be saved."))
                       .arg(displayName(url));
     notice.failed = true;
-    showNotice(notice, kFolderGoneSeconds);
+    showNotice(notice, kProblemSeconds);
+}
+
+void AppState::watchJournal(OperationJournal& journal)
+{
+    const auto tell = [this, &journal] {
+        if (!journal.loadProblem())
+            return;
+        AppNotice notice;
+        notice.title = localized(QStringLiteral("History"));
+        notice.text = *journal.loadProblem();
+        notice.failed = true;
+        showNotice(notice, kProblemSeconds);
+    };
+    connect(&journal, &OperationJournal::loadProblemChanged, this, tell);
+    tell();
 }
 
 } // namespace tarnwick

@@ -2,6 +2,7 @@
 
 #include "core/fileops/NameConflicts.h"
 #include "core/jobs/OperationProgress.h"
+#include "core/journal/OperationJournal.h"
 #include "core/panes/PaneModel.h"
 #include "core/panes/PaneSide.h"
 #include "core/panes/RowShading.h"
@@ -39,6 +40,7 @@ class AppState : public QObject {
 public:
     static constexpr double kTabLimitSeconds = 3;
     static constexpr double kFolderGoneSeconds = 6;
+    static constexpr double kProblemSeconds = 8;
 
     // Four panes, each with one tab: the home folder, and the download
     // folder for the right pane; the left pane active with its focus on.
@@ -147,6 +149,9 @@ public:
     void showFolderGoneNotice(const QString& name, const QUrl& fallback);
     // A field value or comment of the file could not be stored.
     void showFieldWriteFailedNotice(const QUrl& url);
+    // Tells the journal's load problem as a failed notice, now when it has
+    // one and whenever a new one arises, while both live.
+    void watchJournal(OperationJournal& journal);
 
     // True while the state is being created.
     bool isRestoring() const { return isRestoring_; }

@@ -311,3 +311,25 @@ TEST_F(AppStateTest, AllTabsListsEveryPaneInSideOrderAndPreviewingLooksAtTheFirs
     state.right().setViewMode(ViewMode::preview);
     EXPECT_TRUE(state.isPreviewing());
 }
+
+TEST_F(AppStateTest, AnUnreadableJournalIsToldAsAFailedNotice)
+{
+    const QString path = temp.file("journal.json", "{ not json");
+    OperationJournal journal(path);
+    ASSERT_TRUE(journal.loadProblem());
+    AppState state(clock);
+    state.watchJournal(journal);
+    ASSERT_TRUE(state.notice());
+    EXPECT_EQ(state.notice()->text, *journal.loadProblem());
+    EXPECT_TRUE(state.notice()->failed);
+}
+
+TEST_F(AppStateTest, AFailedFieldWriteOfAnyTabIsToldAsAFailedNotice)
+{
+    AppState state(clock);
+    state.right().openTab(fileUrl(temp.path()));
+    Q_EMIT state.right().activeTab()->fieldWriteFailed(fileUrl(temp / "Report.pdf"));
+    ASSERT_TRUE(state.notice());
+    EXPECT_TRUE(state.notice()->failed);
+    EXPECT_TRUE(state.notice()->text.contains("“Report.pdf”")) << state.notice()->text.toStdString();
+}
