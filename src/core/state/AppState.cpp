@@ -234,6 +234,31 @@ void AppState::setSidebarWidth(double width)
     storeObserved(this, sidebarWidth_, width, &AppState::sidebarWidthChanged);
 }
 
+void AppState::setSidebarOrder(const QList<SidebarSection>& order)
+{
+    storeObserved(this, sidebarOrder_, order, &AppState::sidebarOrderChanged);
+}
+
+void AppState::setSidebarHidden(const QSet<SidebarSection>& hidden)
+{
+    storeObserved(this, sidebarHidden_, hidden, &AppState::sidebarHiddenChanged);
+}
+
+void AppState::setSidebarSub(const QSet<SidebarSection>& sub)
+{
+    storeObserved(this, sidebarSub_, sub, &AppState::sidebarSubChanged);
+}
+
+void AppState::setSidebarCollapsed(const QSet<SidebarSection>& collapsed)
+{
+    storeObserved(this, sidebarCollapsed_, collapsed, &AppState::sidebarCollapsedChanged);
+}
+
+void AppState::setSystemHidden(const QSet<SystemPlace>& hidden)
+{
+    storeObserved(this, systemHidden_, hidden, &AppState::systemHiddenChanged);
+}
+
 void AppState::applyViewOptionsToTabs()
 {
     const QList<TabModel*> tabs = allTabs();

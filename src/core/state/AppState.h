@@ -3,6 +3,8 @@
 #include "core/fileops/NameConflicts.h"
 #include "core/jobs/OperationProgress.h"
 #include "core/journal/OperationJournal.h"
+#include "core/layout/SidebarSection.h"
+#include "core/layout/SystemPlace.h"
 #include "core/panes/PaneModel.h"
 #include "core/panes/PaneSide.h"
 #include "core/panes/RowShading.h"
@@ -14,6 +16,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <array>
@@ -124,6 +127,19 @@ public:
     void setShowSidebar(bool show);
     double sidebarWidth() const { return sidebarWidth_; }
     void setSidebarWidth(double width);
+    // The sidebar's sections from top to bottom, those on neither page, those
+    // on the sub page and those showing only their header.
+    const QList<SidebarSection>& sidebarOrder() const { return sidebarOrder_; }
+    void setSidebarOrder(const QList<SidebarSection>& order);
+    const QSet<SidebarSection>& sidebarHidden() const { return sidebarHidden_; }
+    void setSidebarHidden(const QSet<SidebarSection>& hidden);
+    const QSet<SidebarSection>& sidebarSub() const { return sidebarSub_; }
+    void setSidebarSub(const QSet<SidebarSection>& sub);
+    const QSet<SidebarSection>& sidebarCollapsed() const { return sidebarCollapsed_; }
+    void setSidebarCollapsed(const QSet<SidebarSection>& collapsed);
+    // The system places the sidebar's system section leaves out.
+    const QSet<SystemPlace>& systemHidden() const { return systemHidden_; }
+    void setSystemHidden(const QSet<SystemPlace>& hidden);
 
     // Copies showHidden, collapseSequences and foldersFirst into every tab
     // and gives each tab the media filter of its pane's view mode. Equal
@@ -179,6 +195,11 @@ Q_SIGNALS:
     void lidBlurChanged();
     void showSidebarChanged();
     void sidebarWidthChanged();
+    void sidebarOrderChanged();
+    void sidebarHiddenChanged();
+    void sidebarSubChanged();
+    void sidebarCollapsedChanged();
+    void systemHiddenChanged();
     void noticeChanged();
     void isRestoringChanged();
 
@@ -216,6 +237,11 @@ private:
     bool lidBlur_ = true;
     bool showSidebar_ = true;
     double sidebarWidth_ = 300;
+    QList<SidebarSection> sidebarOrder_ = SidebarSection::defaultOrder();
+    QSet<SidebarSection> sidebarHidden_;
+    QSet<SidebarSection> sidebarSub_ = SidebarSection::defaultSub();
+    QSet<SidebarSection> sidebarCollapsed_;
+    QSet<SystemPlace> systemHidden_;
     std::optional<AppNotice> notice_;
     bool isRestoring_ = true;
 };

@@ -78,6 +78,12 @@ TEST_F(AppStateTest, AFreshHomeStartsOnTwoPanesWithTheLeftOneActiveAndTheRightOn
     EXPECT_EQ(state.nameConflicts(), NameConflicts::keepBoth);
     EXPECT_TRUE(state.showSidebar());
     EXPECT_EQ(state.sidebarWidth(), 300);
+    EXPECT_EQ(state.sidebarOrder(), SidebarSection::defaultOrder());
+    EXPECT_EQ(SidebarSection::visible(state.sidebarOrder(), state.sidebarHidden(), state.sidebarSub(), true),
+              (QList<SidebarSection>{SidebarSection::brand, SidebarSection::weather, SidebarSection::clocks,
+                                     SidebarSection::calendar, SidebarSection::tasks}));
+    EXPECT_TRUE(state.sidebarHidden().isEmpty());
+    EXPECT_TRUE(state.systemHidden().isEmpty());
     EXPECT_FALSE(state.isRestoring());
     ASSERT_TRUE(spinUntil([&] { return !state.right().activeTab()->isLoading(); }));
     EXPECT_FALSE(state.notice()) << "nothing to report on a fresh start";
@@ -310,6 +316,27 @@ TEST_F(AppStateTest, AllTabsListsEveryPaneInSideOrderAndPreviewingLooksAtTheFirs
     EXPECT_FALSE(state.isPreviewing());
     state.right().setViewMode(ViewMode::preview);
     EXPECT_TRUE(state.isPreviewing());
+}
+
+TEST_F(AppStateTest, EqualWritesAreStoredSilently)
+{
+    AppState state(clock);
+    int changes = 0;
+    for (auto signal : {&AppState::sidebarSubChanged, &AppState::rowShadingStrengthChanged,
+                        &AppState::dualPaneChanged, &AppState::systemHiddenChanged})
+        QObject::connect(&state, signal, [&] { ++changes; });
+    state.setSidebarSub(SidebarSection::defaultSub());
+    state.setRowShadingStrength(0.5);
+    state.setDualPane(true);
+    state.setSystemHidden({});
+    EXPECT_EQ(changes, 0);
+    state.setSidebarSub({SidebarSection::tasks});
+    state.setRowShadingStrength(0.75);
+    state.setDualPane(false);
+    state.setSystemHidden({SystemPlace::tmp});
+    EXPECT_EQ(changes, 4);
+    EXPECT_EQ(state.sidebarSub(), QSet<SidebarSection>{SidebarSection::tasks});
+    EXPECT_EQ(state.systemHidden(), QSet<SystemPlace>{SystemPlace::tmp});
 }
 
 TEST_F(AppStateTest, AnUnreadableJournalIsToldAsAFailedNotice)
