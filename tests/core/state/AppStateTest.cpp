@@ -28,6 +28,12 @@ AppNotice titled(const QString& title, const QString& text = {})
     return notice;
 }
 
+// The title of the notice shown, "none" without one.
+QString shownTitle(const AppState& state)
+{
+    return state.notice() ? state.notice()->title : QStringLiteral("none");
+}
+
 class AppStateTest : public TempHomeTest {
 protected:
     ~AppStateTest() override
@@ -154,9 +160,9 @@ TEST_F(AppStateTest, ANoticeIsClearedOnlyByItsOwnTimerWhileItIsStillShown)
     state.showNotice(a, 6);
     advance(2s);
     state.showNotice(b, 6);
-    EXPECT_EQ(state.notice()->title, "B");
+    EXPECT_EQ(shownTitle(state), "B");
     advance(4s);
-    EXPECT_EQ(state.notice()->title, "B") << "A's timer finds another notice";
+    EXPECT_EQ(shownTitle(state), "B") << "A's timer finds another notice";
     advance(2s);
     EXPECT_FALSE(state.notice());
 
@@ -167,7 +173,7 @@ TEST_F(AppStateTest, ANoticeIsClearedOnlyByItsOwnTimerWhileItIsStillShown)
     advance(27s);
     state.showNotice(b, 6);
     advance(1s); // A's timer wakes here
-    EXPECT_EQ(state.notice()->title, "B");
+    EXPECT_EQ(shownTitle(state), "B");
     advance(5s);
     EXPECT_FALSE(state.notice());
 }
@@ -183,6 +189,7 @@ TEST_F(AppStateTest, TheSameNoticePostedTwiceClearsSixSecondsAfterTheFirstPost)
     notice.text = "second";
     state.showNotice(notice, 6);
     EXPECT_EQ(changes, 1) << "the same id is stored without telling the views";
+    ASSERT_TRUE(state.notice());
     EXPECT_EQ(state.notice()->text, "second");
     advance(3s);
     EXPECT_FALSE(state.notice());
