@@ -4,6 +4,11 @@
 #include "support/TempHome.h"
 
 
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -147,11 +152,29 @@ TEST_F(AppStateViewOptionsTest, RefreshAllRelistsFoldersAndKeepsVirtualListings)
     const QStringList found = names(*results);
     ASSERT_TRUE(found.contains("a.txt"));
 
-    temp.file("Box/d.txt");
+    // What happens inside a subfolder leaves the listed folder's entries
+    // alone, so no watcher tells the tabs: only the refresh shows the
+    // subfolder's new date.
+    const QString sub = temp / "Box/b";
+    const timespec times[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(sub).constData(), times, 0), 0);
+    const auto dateOfB = [](const TabModel& tab) {
+        for (const FileItem& item : tab.items()) {
+            if (item.name == u"b")
+                return item.dateModified;
+        }
+        return QDateTime();
+    };
+    const QDateTime old = QDateTime::fromSecsSinceEpoch(1'000'000'000);
+    state.refreshAll(); // the old date, listed
+    ASSERT_TRUE(spinUntil([&] {
+        return dateOfB(*state.left().activeTab()) == old && dateOfB(*state.fourth().activeTab()) == old;
+    }));
+    temp.file("Box/b/inner.txt");
     state.refreshAll();
-    settle();
-    ASSERT_TRUE(spinUntil([&] { return names(*state.left().activeTab()).contains("d.txt"); }));
-    EXPECT_TRUE(names(*state.fourth().activeTab()).contains("d.txt"));
+    ASSERT_TRUE(spinUntil([&] {
+        return dateOfB(*state.left().activeTab()) > old && dateOfB(*state.fourth().activeTab()) > old;
+    }));
     EXPECT_EQ(results->virtualTitle(), "Found");
     EXPECT_EQ(names(*results), found);
 }
