@@ -38,8 +38,8 @@ QString displayName(const QUrl& folder)
 
 } // namespace
 
-AppState::AppState(std::shared_ptr<Clock> clock, QObject* parent)
-    : QObject(parent), clock_(std::move(clock)), progress_(new OperationProgress(std::chrono::milliseconds(700), this))
+AppState::AppState(std::shared_ptr<Clock> clock, Defaults& defaults, QObject* parent)
+    : QObject(parent), clock_(std::move(clock)), defaults_(defaults), progress_(new OperationProgress(std::chrono::milliseconds(700), this))
 {
     for (const PaneSide side : PaneSide::allCases) {
         panes_[side] = new PaneModel(side == PaneSide::right ? downloadFolder() : homeFolder(), this);
@@ -272,6 +272,13 @@ void AppState::applyViewOptionsToTabs()
         for (TabModel* tab : pane->tabs())
             tab->setMediaFilter(filter);
     }
+}
+
+void AppState::savePaneView(const PaneModel& pane, PaneSide side)
+{
+    defaults_.set(side.viewModeKey(), pane.viewMode().rawValue());
+    defaults_.set(side.gridIconSizeKey(), pane.gridIconSize());
+    defaults_.set(side.rowIconSizeKey(), pane.rowIconSize());
 }
 
 void AppState::refreshAll()

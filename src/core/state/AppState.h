@@ -10,6 +10,7 @@
 #include "core/panes/RowShading.h"
 #include "core/state/AppNotice.h"
 #include "core/theme/AppearanceMode.h"
+#include "platform/store/Defaults.h"
 #include "platform/time/Clock.h"
 
 #include <QCoro/QCoroTask>
@@ -47,7 +48,11 @@ public:
 
     // Four panes, each with one tab: the home folder, and the download
     // folder for the right pane; the left pane active with its focus on.
-    explicit AppState(std::shared_ptr<Clock> clock = Clock::system(), QObject* parent = nullptr);
+    explicit AppState(std::shared_ptr<Clock> clock = Clock::system(),
+                      Defaults& defaults = Defaults::standard(), QObject* parent = nullptr);
+
+    // The settings store the state reads and writes.
+    Defaults& d() const { return defaults_; }
     ~AppState() override;
 
     PaneModel& left() const { return *panes_[PaneSide::left]; }
@@ -145,6 +150,9 @@ public:
     // and gives each tab the media filter of its pane's view mode. Equal
     // values rebuild nothing.
     void applyViewOptionsToTabs();
+    // Writes the pane's view mode (its raw value) and its icon sizes (as
+    // numbers) under the side's keys of the settings store.
+    void savePaneView(const PaneModel& pane, PaneSide side);
     // Makes every tab read its folder again after files changed on disk;
     // kind texts are asked anew, virtual listings stay as they are.
     void refreshAll();
@@ -213,6 +221,7 @@ private:
                                       std::shared_ptr<Clock> clock, Clock::Duration after);
 
     std::shared_ptr<Clock> clock_;
+    Defaults& defaults_;
     OperationProgress* progress_;
     std::array<PaneModel*, PaneSide::allCases.size()> panes_{};
     PaneSide activeSide_ = PaneSide::left;

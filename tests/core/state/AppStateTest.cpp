@@ -346,6 +346,24 @@ TEST_F(AppStateTest, EqualWritesAreStoredSilently)
     EXPECT_EQ(state.systemHidden(), QSet<SystemPlace>{SystemPlace::tmp});
 }
 
+TEST_F(AppStateTest, APanesViewIsSavedUnderItsSidesKeysWithSizesAsNumbers)
+{
+    Defaults defaults(temp / "defaults.json");
+    AppState state(clock, defaults);
+    EXPECT_EQ(&state.d(), &defaults);
+    state.right().setViewMode(ViewMode::preview);
+    state.right().setGridIconSize(96);
+    state.right().setRowIconSize(20);
+    state.savePaneView(state.right(), PaneSide::right);
+
+    EXPECT_EQ(defaults.value("rightViewMode"), QVariant(QStringLiteral("preview")));
+    EXPECT_EQ(defaults.value("rightGridIconSize").typeId(), QMetaType::Double);
+    EXPECT_EQ(defaults.number("rightGridIconSize"), 96.0);
+    EXPECT_EQ(defaults.value("rightRowIconSize").typeId(), QMetaType::Double);
+    EXPECT_EQ(defaults.number("rightRowIconSize"), 20.0);
+    EXPECT_FALSE(defaults.contains("leftViewMode"));
+}
+
 TEST_F(AppStateTest, AnUnreadableJournalIsToldAsAFailedNotice)
 {
     const QString path = temp.file("journal.json", "{ not json");
