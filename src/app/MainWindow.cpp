@@ -4,7 +4,7 @@
 
 namespace tarnwick {
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
+MainWindow::MainWindow(AppState& state, QWidget* parent) : QMainWindow(parent), state_(state)
 {
     setWindowTitle(localized("Tarnwick"));
     resize(1280, 800);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/state/AppState.h"
 #include "ui/alerts/WidgetPrompter.h"
 
 #include <QMainWindow>
@@ -11,7 +12,10 @@ namespace tarnwick {
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MainWindow(QWidget* parent = nullptr);
+    // The window shows and drives `state`, which outlives it.
+    explicit MainWindow(AppState& state, QWidget* parent = nullptr);
+
+    AppState& state() const { return state_; }
 
     // Answers the questions of the file operations started from this window,
     // with dialogs window-modal over it: the prompter every operation's
@@ -19,6 +23,7 @@ public:
     FileOps::Prompter& prompter() { return prompter_; }
 
 private:
+    AppState& state_;
     WidgetPrompter prompter_{this};
 };
 

@@ -1,4 +1,6 @@
 #include "app/MainWindow.h"
+#include "core/journal/OperationJournal.h"
+#include "core/state/AppState.h"
 #include "core/theme/AppearanceMode.h"
 #include "core/theme/DisplayBoostWatcher.h"
 #include "core/theme/ThemeStore.h"
@@ -31,7 +33,10 @@ int main(int argc, char* argv[])
     // Before any window: the boost follows whichever window becomes main.
     DisplayBoostWatcher::shared().install();
 
-    MainWindow window;
+    // The one application state, made before the window that shows it.
+    AppState state;
+    state.watchJournal(OperationJournal::shared());
+    MainWindow window(state);
     window.show();
 
     // The stored mode, now and once more when launching has settled (so

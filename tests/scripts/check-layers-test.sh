@@ -29,4 +29,10 @@ expect_refused core/files/FileItem.h '#include "core/panes/TabModel.h"'
 expect_refused platform/files/FileSystem.h '#include "core/files/FileItem.h"'
 write agent/planner/Planner.h '#include "core/files/FileItem.h"'
 expect_refused agent/planner/Planner.h '#include "media/views/Player.h"'
+# The application state stands above the features: it may include them,
+# they may not include it.
+write core/state/AppState.h '#include "agent/planner/Planner.h"'
+"$check" "$tree" || { echo "FAIL: the state including a feature was refused"; exit 1; }
+expect_refused agent/planner/Planner.h '#include "core/state/AppState.h"'
+expect_refused core/panes/TabModel.h '#include "core/state/AppState.h"'
 echo "check-layers: every case held"

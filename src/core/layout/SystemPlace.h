@@ -2,6 +2,7 @@
 
 #include "platform/RawValues.h"
 
+#include <QHashFunctions>
 #include <QString>
 #include <QUrl>
 
@@ -40,5 +41,10 @@ struct RawValueTable<SystemPlace> {
         {SystemPlace::trash, "trash"},
     }};
 };
+
+inline size_t qHash(SystemPlace place, size_t seed = 0)
+{
+    return ::qHash(int(SystemPlace::Value(place)), seed);
+}
 
 } // namespace tarnwick

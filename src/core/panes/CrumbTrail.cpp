@@ -4,7 +4,7 @@
 
 namespace tarnwick {
 
-QUrl mergedCrumbTrail(const std::optional<QUrl>& trail, const QUrl& folder)
+QUrl extendedCrumbTrail(const std::optional<QUrl>& trail, const QUrl& folder)
 {
     if (!trail)
         return folder;

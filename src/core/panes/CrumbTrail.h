@@ -9,6 +9,6 @@ namespace tarnwick {
 // The deepest folder a path bar still shows after the tab moved to `folder`:
 // the trail when it is `folder` itself or lies inside it (everything lies
 // inside "/"), else `folder`, which starts a new trail.
-QUrl mergedCrumbTrail(const std::optional<QUrl>& trail, const QUrl& folder);
+QUrl extendedCrumbTrail(const std::optional<QUrl>& trail, const QUrl& folder);
 
 } // namespace tarnwick

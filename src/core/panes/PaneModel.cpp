@@ -128,8 +128,7 @@ void PaneModel::zoom(double step)
 void PaneModel::openTab(const std::optional<QUrl>& url)
 {
     if (isFull()) {
-        if (onTabLimit)
-            onTabLimit();
+        Q_EMIT tabLimitReached();
         return;
     }
     TabModel* active = activeTab();
@@ -191,8 +190,7 @@ void PaneModel::openNextTo(TabModel* locked, const QUrl& url)
     if (index < 0)
         return;
     if (isFull()) {
-        if (onTabLimit)
-            onTabLimit();
+        Q_EMIT tabLimitReached();
         return;
     }
     tabs_.insert(index + 1, makeTab(url, locked, locked->mediaFilter()));

@@ -30,10 +30,6 @@ public:
     // The most tabs, tool tabs included, that adding a tab leaves in a pane.
     static constexpr int kMostTabs = 6;
 
-    // Told when a pane refused a further tab. One for the process, installed
-    // by the application state at start.
-    static inline std::function<void()> onTabLimit;
-
     // A pane whose only tab shows `url`.
     explicit PaneModel(const QUrl& url, QObject* parent = nullptr);
 
@@ -77,7 +73,7 @@ public:
     void zoom(double step);
 
     // Opens a tab on the URL (the active tab's folder when none) at the end
-    // and makes it active; when the pane is full, tells onTabLimit instead.
+    // and makes it active; when the pane is full, emits tabLimitReached instead.
     void openTab(const std::optional<QUrl>& url = std::nullopt);
     // Closes the tab with that id, unless it is the last tab or locked.
     void closeTab(const QUuid& id);
@@ -105,6 +101,8 @@ Q_SIGNALS:
     void viewModeChanged();
     void gridIconSizeChanged();
     void rowIconSizeChanged();
+    // The pane refused a further tab because it is full.
+    void tabLimitReached();
 
 private:
     // A new tab of this pane, attached, with the listing options of

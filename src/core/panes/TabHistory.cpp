@@ -30,7 +30,7 @@ std::optional<QUrl> TabHistory::step(bool back, const QUrl& current)
 
 void TabHistory::followMove(const QUrl& previous, const QUrl& url)
 {
-    storeObserved(this, crumbTrail_, mergedCrumbTrail(crumbTrail_.value_or(previous), url),
+    storeObserved(this, crumbTrail_, extendedCrumbTrail(crumbTrail_.value_or(previous), url),
                   &TabHistory::crumbTrailChanged);
 }
 

@@ -76,11 +76,6 @@ public:
 
     using Watcher = TabListing::Watcher;
 
-    // Told when a tab's folder vanished and the tab moved: the vanished
-    // folder's name and the folder shown now. One for the process, installed
-    // by the application state at start.
-    static inline std::function<void(const QString& name, const QUrl& shown)> onFolderGone;
-
     // A tab on the folder, with default options; its first listing starts at once.
     explicit TabModel(const QUrl& url, QObject* parent = nullptr);
     ~TabModel() override;
@@ -339,6 +334,9 @@ Q_SIGNALS:
     void renameDraftChanged();
     // A field value or comment of the file could not be stored.
     void fieldWriteFailed(const QUrl& url);
+    // The tab's folder vanished and the tab moved: the vanished folder's
+    // name and the folder shown now.
+    void folderGone(const QString& name, const QUrl& shown);
 
 private:
     void setUrl(const QUrl& url);

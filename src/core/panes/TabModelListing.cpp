@@ -176,8 +176,7 @@ void TabModel::handleListingFailure(const QUrl& folder, const QString& message)
     }
     const QUrl shown = nearestExistingFolder(folder, fileURL(QDir::homePath()));
     relocate(shown);
-    if (onFolderGone)
-        onFolderGone(lastPathComponent(folder), shown);
+    Q_EMIT folderGone(lastPathComponent(folder), shown);
 }
 
 } // namespace tarnwick

@@ -165,17 +165,16 @@ TEST_F(PaneSnapshotTest, RestoredTabsGetTheirLockHomeColourAndThePanesFilter)
 TEST_F(PaneSnapshotTest, RestoringMoreThanTheLimitKeepsAllButRefusesFurtherTabs)
 {
     int limitCalls = 0;
-    PaneModel::onTabLimit = [&] { ++limitCalls; };
     QList<TabSnapshot> saved;
     for (int index = 0; index < 8; ++index)
         saved.append(plainTab(temp.folder(QString::number(index))));
     PaneModel pane(fileUrl(temp.path()));
+    QObject::connect(&pane, &PaneModel::tabLimitReached, [&] { ++limitCalls; });
     pane.restore(saved, 3);
     EXPECT_EQ(pane.tabs().size(), 8);
     pane.openTab();
     EXPECT_EQ(pane.tabs().size(), 8);
     EXPECT_EQ(limitCalls, 1);
-    PaneModel::onTabLimit = nullptr;
 }
 
 TEST_F(PaneSnapshotTest, WhenNoSavedFolderIsLeftThePaneKeepsAnExistingFolderElseGoesHome)

@@ -19,12 +19,7 @@ QUrl fileUrl(const QString& path)
 
 class PaneTabsTest : public TempFolderTest {
 protected:
-    PaneTabsTest() { PaneModel::onTabLimit = [this] { ++limitCalls; }; }
-    ~PaneTabsTest() override
-    {
-        PaneModel::onTabLimit = nullptr;
-        deliverListings();
-    }
+    ~PaneTabsTest() override { deliverListings(); }
 
     QUrl folder(const QString& name) { return fileUrl(temp.folder(name)); }
 
@@ -32,6 +27,7 @@ protected:
     std::unique_ptr<PaneModel> paneWith(int tabCount)
     {
         auto pane = std::make_unique<PaneModel>(folder("a"));
+        QObject::connect(pane.get(), &PaneModel::tabLimitReached, [this] { ++limitCalls; });
         for (int index = 1; index < tabCount; ++index)
             pane->openTab(folder(QString(QChar(u'a' + index))));
         pane->setActiveIndex(0);
@@ -68,8 +64,9 @@ TEST_F(PaneTabsTest, AFullPaneRefusesAnotherTabAndSaysSoOnce)
     EXPECT_EQ(pane->activeIndex(), 5);
     EXPECT_EQ(tabChanges, 0);
 
-    PaneModel::onTabLimit = nullptr; // without a hook the refusal is silent
-    pane->openTab(folder("g"));
+    QObject::disconnect(pane.get(), &PaneModel::tabLimitReached, nullptr, nullptr);
+    pane->openTab(folder("g")); // nobody listening: still refused
+
     EXPECT_EQ(pane->tabs(), before);
 }
 

@@ -44,7 +44,6 @@ protected:
     {
         deliverListings();
         FolderSource::install(nullptr);
-        TabModel::onFolderGone = nullptr;
     }
 
     static bool listed(const TabModel& tab) { return spinUntil([&] { return !tab.isLoading(); }); }
@@ -155,9 +154,9 @@ TEST_F(TabListingTest, AVanishedFolderMovesTheTabToItsNearestExistingAncestor)
     ASSERT_TRUE(listed(tab));
     tab.setLock(TabModel::Lock::lockedAllowingChanges); // its home goes with it
     QList<std::pair<QString, QUrl>> reports;
-    TabModel::onFolderGone = [&](const QString& name, const QUrl& shown) {
+    QObject::connect(&tab, &TabModel::folderGone, [&](const QString& name, const QUrl& shown) {
         reports.append({name, shown});
-    };
+    });
 
     ASSERT_TRUE(QDir(temp / "a/b").removeRecursively());
     ASSERT_TRUE(spinUntil([&] { return tab.url() == fileUrl(temp / "a"); }));

@@ -1,8 +1,8 @@
+#include "ThemeFixture.h"
 #include "core/theme/ColorMath.h"
 #include "core/theme/GlassColor.h"
 #include "core/theme/GlassGlow.h"
 #include "core/theme/GlassSurface.h"
-#include "ThemeFixture.h"
 
 namespace tarnwick {
 namespace {

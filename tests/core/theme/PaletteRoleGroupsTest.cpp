@@ -1,7 +1,7 @@
+#include "ThemeFixture.h"
 #include "core/theme/PaletteRoleGroups.h"
 #include "core/theme/SidebarSymbolTint.h"
 #include "core/theme/ThemeRoles.h"
-#include "ThemeFixture.h"
 
 #include <set>
 

@@ -1,6 +1,6 @@
+#include "ThemeFixture.h"
 #include "core/theme/ColorMath.h"
 #include "core/theme/ThemeRoles.h"
-#include "ThemeFixture.h"
 
 #include <functional>
 

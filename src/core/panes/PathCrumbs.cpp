@@ -1,0 +1,74 @@
+#include "core/panes/PathCrumbs.h"
+
+#include "core/files/ResolvedPath.h"
+
+#include <algorithm>
+
+namespace tarnwick {
+
+namespace {
+
+QStringList components(const QUrl& url)
+{
+    return standardizedPath(url).split(u'/', Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+QStringList crumbNames(const QUrl& url)
+{
+    return QStringList{QStringLiteral("/")} + components(url);
+}
+
+QUrl crumbURL(qsizetype index, const QUrl& url)
+{
+    const QStringList parts = components(url);
+    if (index <= 0 || parts.isEmpty())
+        return QUrl::fromLocalFile(QStringLiteral("/"));
+    return QUrl::fromLocalFile(u'/' + parts.mid(0, std::min(index, parts.size())).join(u'/'));
+}
+
+std::pair<qsizetype, qsizetype> fitCrumbs(const QList<double>& widths, qsizetype current,
+                                          double available, double gap, double control)
+{
+    const qsizetype count = widths.size();
+    if (count == 0)
+        return {0, 0};
+    current = std::clamp<qsizetype>(current, 0, count - 1);
+
+    const auto fits = [&](qsizetype first, qsizetype last, double room) {
+        double total = 0;
+        for (qsizetype index = first; index <= last; ++index)
+            total += widths[index] + (index > first ? gap : 0);
+        return total <= room;
+    };
+    // The lowest crumb that still fits before `last` beside a leading control.
+    const auto firstFitting = [&](qsizetype last, double room) {
+        const double limit = room - control - gap;
+        double total = 0;
+        qsizetype first = last;
+        for (qsizetype index = last; index >= 0; --index) {
+            const double added = widths[index] + (index < last ? gap : 0);
+            if (total + added > limit)
+                break;
+            total += added;
+            first = index;
+        }
+        return first;
+    };
+
+    const bool hasTrail = current < count - 1;
+    for (qsizetype last = count - 1; last > current; --last) {
+        const double room = last == count - 1 ? available : available - control - gap;
+        if (fits(0, last, room))
+            return {0, last};
+        if (const qsizetype first = firstFitting(last, room); first <= current)
+            return {first, last};
+    }
+    const double room = hasTrail ? available - control - gap : available;
+    if (fits(0, current, room))
+        return {0, current};
+    return {std::min(firstFitting(current, room), current), current};
+}
+
+} // namespace tarnwick

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QList>
+#include <QStringList>
+#include <QUrl>
+
+#include <utility>
+
+namespace tarnwick {
+
+// The names of the path bar's crumbs for a local folder: "/", then each
+// folder of its standardised path.
+QStringList crumbNames(const QUrl& url);
+
+// The folder crumb `index` of `url` stands for: the root at 0 or below, the
+// folder with the first `index` components after it, the folder itself at
+// or beyond its last crumb.
+QUrl crumbURL(qsizetype index, const QUrl& url);
+
+// Which crumbs the path bar draws when its row is `available` wide: the
+// first and the last index. `widths` holds the folder's crumbs, then the
+// deeper trail crumbs; `current` is the tab's own folder crumb, which is
+// always drawn. Crumbs before the first fold into a leading control, trail
+// crumbs after the last into a trailing one, each `control` wide and kept
+// `gap` apart like the crumbs.
+std::pair<qsizetype, qsizetype> fitCrumbs(const QList<double>& widths, qsizetype current,
+                                          double available, double gap, double control);
+
+} // namespace tarnwick

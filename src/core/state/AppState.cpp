@@ -1,0 +1,363 @@
+#include "core/state/AppState.h"
+
+#include "core/files/FileItem.h"
+#include "core/panes/ObservedField.h"
+#include "platform/text/Localization.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QStandardPaths>
+
+#include <chrono>
+
+namespace tarnwick {
+
+namespace {
+
+QUrl homeFolder()
+{
+    return QUrl::fromLocalFile(QDir::homePath());
+}
+
+// The user's download folder; the home folder while it does not exist, so a
+// fresh account does not start on a folder that at once reports itself gone.
+QUrl downloadFolder()
+{
+    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    if (downloads.isEmpty() || !QFileInfo(downloads).isDir())
+        return homeFolder();
+    return QUrl::fromLocalFile(downloads);
+}
+
+QString displayName(const QUrl& folder)
+{
+    const QString name = folder.fileName();
+    return name.isEmpty() ? folder.path() : name;
+}
+
+} // namespace
+
+AppState::AppState(std::shared_ptr<Clock> clock, Defaults& defaults, QObject* parent)
+    : QObject(parent), clock_(std::move(clock)), defaults_(defaults), progress_(new OperationProgress(std::chrono::milliseconds(700), this))
+{
+    for (const PaneSide side : PaneSide::allCases) {
+        panes_[side] = new PaneModel(side == PaneSide::right ? downloadFolder() : homeFolder(), this);
+        watch(panes_[side]);
+    }
+    left().focus().setIsOn(true);
+    applyViewOptionsToTabs();
+    isRestoring_ = false;
+}
+
+AppState::~AppState() = default;
+
+void AppState::watch(PaneModel* pane)
+{
+    connect(pane, &PaneModel::tabLimitReached, this, &AppState::showTabLimitNotice);
+    connect(pane, &PaneModel::tabsChanged, this, [this, pane] { watchTabs(pane); });
+    watchTabs(pane);
+}
+
+void AppState::watchTabs(PaneModel* pane)
+{
+    for (TabModel* tab : pane->tabs()) {
+        connect(tab, &TabModel::folderGone, this, &AppState::showFolderGoneNotice, Qt::UniqueConnection);
+        connect(tab, &TabModel::fieldWriteFailed, this, &AppState::showFieldWriteFailedNotice,
+                Qt::UniqueConnection);
+    }
+}
+
+void AppState::setActiveSide(PaneSide side)
+{
+    if (storeObserved(this, activeSide_, side, &AppState::activeSideChanged))
+        updatePaneFocus();
+}
+
+void AppState::setPaneCount(int count)
+{
+    storeObserved(this, paneCount_, count, &AppState::paneCountChanged);
+    if (int(PaneSide::Value(activeSide_)) >= paneCount_)
+        setActiveSide(PaneSide::left);
+}
+
+void AppState::setDualPane(bool on)
+{
+    storeObserved(this, dualPane_, on, &AppState::dualPaneChanged);
+}
+
+void AppState::setPaneCountBeforePreview(bool dualPane)
+{
+    storeObserved(this, paneCountBeforePreview_, dualPane, &AppState::paneCountBeforePreviewChanged);
+}
+
+void AppState::setPaneSplits(const QHash<QString, QList<double>>& splits)
+{
+    storeObserved(this, paneSplits_, splits, &AppState::paneSplitsChanged);
+}
+
+void AppState::setPreviewPaneWidth(double width)
+{
+    storeObserved(this, previewPaneWidth_, width, &AppState::previewPaneWidthChanged);
+}
+
+QList<PaneSide> AppState::visibleSides() const
+{
+    if (!dualPane_)
+        return {activeSide_};
+    QList<PaneSide> sides;
+    for (const PaneSide side : PaneSide::allCases) {
+        if (sides.size() < paneCount_)
+            sides.append(side);
+    }
+    return sides;
+}
+
+QList<PaneSide> AppState::sideCycle() const
+{
+    if (!dualPane_)
+        return {PaneSide::left, PaneSide::right};
+    return visibleSides();
+}
+
+PaneSide AppState::otherSide() const
+{
+    const QList<PaneSide> cycle = sideCycle();
+    const qsizetype at = cycle.indexOf(activeSide_);
+    if (at < 0)
+        return activeSide_ == PaneSide::left ? PaneSide::right : PaneSide::left;
+    return cycle[(at + 1) % cycle.size()];
+}
+
+void AppState::focusPreviousSide()
+{
+    const QList<PaneSide> cycle = sideCycle();
+    const qsizetype at = cycle.indexOf(activeSide_);
+    setActiveSide(at < 0 ? PaneSide(PaneSide::left) : cycle[(at + cycle.size() - 1) % cycle.size()]);
+}
+
+QList<TabModel*> AppState::allTabs() const
+{
+    QList<TabModel*> tabs;
+    for (const PaneModel* pane : panes_)
+        tabs.append(pane->tabs());
+    return tabs;
+}
+
+bool AppState::isPreviewing() const
+{
+    return left().viewMode() == ViewMode::preview || right().viewMode() == ViewMode::preview;
+}
+
+void AppState::updatePaneFocus()
+{
+    tarnwick::updatePaneFocus(panes_, activeSide_);
+}
+
+void AppState::setShowHidden(bool show)
+{
+    storeObserved(this, showHidden_, show, &AppState::showHiddenChanged);
+}
+
+void AppState::setCollapseSequences(bool collapse)
+{
+    storeObserved(this, collapseSequences_, collapse, &AppState::collapseSequencesChanged);
+}
+
+void AppState::setShowPackageContents(bool show)
+{
+    storeObserved(this, showPackageContents_, show, &AppState::showPackageContentsChanged);
+}
+
+void AppState::setTypingFilters(bool on)
+{
+    storeObserved(this, typingFilters_, on, &AppState::typingFiltersChanged);
+}
+
+void AppState::setFoldersFirst(bool first)
+{
+    storeObserved(this, foldersFirst_, first, &AppState::foldersFirstChanged);
+}
+
+void AppState::setBrowseArchives(bool browse)
+{
+    storeObserved(this, browseArchives_, browse, &AppState::browseArchivesChanged);
+}
+
+void AppState::setNameConflicts(NameConflicts conflicts)
+{
+    storeObserved(this, nameConflicts_, conflicts, &AppState::nameConflictsChanged);
+}
+
+void AppState::setShowInfoPanel(bool show)
+{
+    storeObserved(this, showInfoPanel_, show, &AppState::showInfoPanelChanged);
+}
+
+void AppState::setRowShading(RowShading shading)
+{
+    storeObserved(this, rowShading_, shading, &AppState::rowShadingChanged);
+}
+
+void AppState::setRowShadingStrength(double strength)
+{
+    storeObserved(this, rowShadingStrength_, strength, &AppState::rowShadingStrengthChanged);
+}
+
+void AppState::setListFontSize(double size)
+{
+    storeObserved(this, listFontSize_, size, &AppState::listFontSizeChanged);
+}
+
+void AppState::setListRowSpacing(double spacing)
+{
+    storeObserved(this, listRowSpacing_, spacing, &AppState::listRowSpacingChanged);
+}
+
+void AppState::setAppearanceMode(AppearanceMode mode)
+{
+    storeObserved(this, appearanceMode_, mode, &AppState::appearanceModeChanged);
+}
+
+void AppState::setLidBlur(bool on)
+{
+    storeObserved(this, lidBlur_, on, &AppState::lidBlurChanged);
+}
+
+void AppState::setShowSidebar(bool show)
+{
+    storeObserved(this, showSidebar_, show, &AppState::showSidebarChanged);
+}
+
+void AppState::setSidebarWidth(double width)
+{
+    storeObserved(this, sidebarWidth_, width, &AppState::sidebarWidthChanged);
+}
+
+void AppState::setSidebarOrder(const QList<SidebarSection>& order)
+{
+    storeObserved(this, sidebarOrder_, order, &AppState::sidebarOrderChanged);
+}
+
+void AppState::setSidebarHidden(const QSet<SidebarSection>& hidden)
+{
+    storeObserved(this, sidebarHidden_, hidden, &AppState::sidebarHiddenChanged);
+}
+
+void AppState::setSidebarSub(const QSet<SidebarSection>& sub)
+{
+    storeObserved(this, sidebarSub_, sub, &AppState::sidebarSubChanged);
+}
+
+void AppState::setSidebarCollapsed(const QSet<SidebarSection>& collapsed)
+{
+    storeObserved(this, sidebarCollapsed_, collapsed, &AppState::sidebarCollapsedChanged);
+}
+
+void AppState::setSystemHidden(const QSet<SystemPlace>& hidden)
+{
+    storeObserved(this, systemHidden_, hidden, &AppState::systemHiddenChanged);
+}
+
+void AppState::applyViewOptionsToTabs()
+{
+    const QList<TabModel*> tabs = allTabs();
+    for (TabModel* tab : tabs) {
+        tab->setShowHidden(showHidden_);
+        tab->setCollapseSequences(collapseSequences_);
+        tab->setFoldersFirst(foldersFirst_);
+    }
+    for (const PaneModel* pane : panes_) {
+        const MediaFilter filter = pane->viewMode().mediaFilter();
+        for (TabModel* tab : pane->tabs())
+            tab->setMediaFilter(filter);
+    }
+}
+
+void AppState::savePaneView(const PaneModel& pane, PaneSide side)
+{
+    defaults_.set(side.viewModeKey(), pane.viewMode().rawValue());
+    defaults_.set(side.gridIconSizeKey(), pane.gridIconSize());
+    defaults_.set(side.rowIconSizeKey(), pane.rowIconSize());
+}
+
+void AppState::refreshAll()
+{
+    FileItem::clearKindTextCache();
+    const QList<TabModel*> tabs = allTabs();
+    for (TabModel* tab : tabs)
+        tab->refresh();
+}
+
+void AppState::setNotice(std::optional<AppNotice> notice)
+{
+    // The same notice again is stored (its texts may differ) but not told.
+    const bool same = notice_ == notice;
+    notice_ = std::move(notice);
+    if (!same)
+        Q_EMIT noticeChanged();
+}
+
+void AppState::showNotice(const AppNotice& notice, double seconds)
+{
+    setNotice(notice);
+    const auto after = std::chrono::duration_cast<Clock::Duration>(std::chrono::duration<double>(seconds));
+    // Runs by itself; the pointer is how it learns the state is gone.
+    expireNotice(QPointer<AppState>(this), notice.id, clock_, after);
+}
+
+QCoro::Task<> AppState::expireNotice(QPointer<AppState> state, QUuid id, std::shared_ptr<Clock> clock,
+                                     Clock::Duration after)
+{
+    QCoro::Task<> sleeping = clock->sleep(after);
+    co_await sleeping;
+    if (state && state->notice_ && state->notice_->id == id)
+        state->setNotice(std::nullopt);
+}
+
+void AppState::showTabLimitNotice()
+{
+    AppNotice notice;
+    notice.title = localized(QStringLiteral("Tabs"));
+    notice.text = localized(QStringLiteral("Up to %1 tabs in a pane — close one to open another."))
+                      .arg(PaneModel::kMostTabs);
+    notice.failed = true;
+    showNotice(notice, kTabLimitSeconds);
+}
+
+void AppState::showFolderGoneNotice(const QString& name, const QUrl& fallback)
+{
+    AppNotice notice;
+    notice.title = localized(QStringLiteral("Folder"));
+    notice.text = localized(QStringLiteral("%1 was moved or deleted — showing %2."))
+                      .arg(name, displayName(fallback));
+    notice.failed = true;
+    showNotice(notice, kFolderGoneSeconds);
+}
+
+void AppState::showFieldWriteFailedNotice(const QUrl& url)
+{
+    AppNotice notice;
+    notice.title = localized(QStringLiteral("Fields"));
+    notice.text = localized(QStringLiteral("The field value or comment of “%1” could not be saved."))
+                      .arg(displayName(url));
+    notice.failed = true;
+    showNotice(notice, kProblemSeconds);
+}
+
+void AppState::watchJournal(OperationJournal& journal)
+{
+    const auto tell = [this, &journal] {
+        if (!journal.loadProblem())
+            return;
+        AppNotice notice;
+        notice.title = localized(QStringLiteral("History"));
+        notice.text = *journal.loadProblem();
+        notice.failed = true;
+        showNotice(notice, kProblemSeconds);
+    };
+    connect(&journal, &OperationJournal::loadProblemChanged, this, tell);
+    tell();
+}
+
+} // namespace tarnwick

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/RawValues.h"
+
+#include <QHashFunctions>
+
+#include <array>
+
+namespace tarnwick {
+
+// Where the share command sends files. The order is the order in which
+// destinations are offered and shown; the raw values are the words of the
+// settings "shareDestination", "shareShown", "shareRemotes" and "shareFolders".
+class ShareDestination : public RawValueMembers<ShareDestination> {
+public:
+    enum Value { googleDrive, reduvada, oneDrive, dropbox, s3, webdav, box, pcloud, mega };
+
+    static constexpr std::array<Value, 9> allCases{googleDrive, reduvada, oneDrive, dropbox, s3, webdav, box, pcloud, mega};
+
+    constexpr ShareDestination(Value value) : value_(value) {}
+    constexpr operator Value() const { return value_; }
+
+private:
+    Value value_;
+};
+
+template <>
+struct RawValueTable<ShareDestination> {
+    static constexpr std::array<RawValue<ShareDestination>, 9> entries{{
+        {ShareDestination::googleDrive, "googleDrive"},
+        {ShareDestination::reduvada, "reduvada"},
+        {ShareDestination::oneDrive, "oneDrive"},
+        {ShareDestination::dropbox, "dropbox"},
+        {ShareDestination::s3, "s3"},
+        {ShareDestination::webdav, "webdav"},
+        {ShareDestination::box, "box"},
+        {ShareDestination::pcloud, "pcloud"},
+        {ShareDestination::mega, "mega"},
+    }};
+};
+
+inline size_t qHash(ShareDestination value, size_t seed = 0)
+{
+    return ::qHash(int(ShareDestination::Value(value)), seed);
+}
+
+} // namespace tarnwick
