@@ -72,11 +72,14 @@ QByteArray joined(const QByteArray& folder, const char* name)
     return path;
 }
 
-std::shared_ptr<SizeNode> leaf(const QUrl& url, bool isFolder, qint64 size, qint64 files)
+// `name`, when the caller has the entry's own bytes at hand, spares taking
+// the URL apart again: per file that is most of a scan's own work.
+std::shared_ptr<SizeNode> leaf(const QUrl& url, bool isFolder, qint64 size, qint64 files,
+                               std::optional<QString> name = std::nullopt)
 {
     auto node = std::make_shared<SizeNode>();
     node->url = url;
-    node->name = SizeNode::nameOf(url);
+    node->name = name ? std::move(*name) : SizeNode::nameOf(url);
     node->isFolder = isFolder;
     node->size = size;
     node->files = files;
@@ -140,7 +143,7 @@ private:
         }
         const qint64 size = qint64(status.st_blocks) * 512;
         countFile(size);
-        return leaf(url, false, size, 1);
+        return leaf(url, false, size, 1, displayText(QByteArrayView(name)));
     }
 
     std::shared_ptr<SizeNode> measureFolder(int at, const char* name, const QByteArray& path,
