@@ -1,3 +1,4 @@
+#include "actions/archives/ArchiveBrowser.h"
 #include "app/MainWindow.h"
 #include "core/theme/DisplayBoostWatcher.h"
 #include "platform/sound/SystemBeep.h"
@@ -26,6 +27,8 @@ int main(int argc, char* argv[])
 
     // Before any window: the boost follows whichever window becomes main.
     DisplayBoostWatcher::shared().install();
+    // Tabs walk into archives as into folders.
+    FolderSource::install(std::make_shared<const ArchiveBrowser::FolderSourceWithArchives>());
 
     MainWindow window;
     window.show();
