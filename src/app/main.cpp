@@ -1,4 +1,5 @@
 #include "actions/archives/ArchiveBrowser.h"
+#include "actions/archives/ArchiveTemporaryFolders.h"
 #include "app/MainWindow.h"
 #include "core/theme/DisplayBoostWatcher.h"
 #include "platform/sound/SystemBeep.h"
@@ -20,6 +21,8 @@ int main(int argc, char* argv[])
     installTranslations(Defaults::standard().flag(QStringLiteral("VLPseudoLanguage")));
     QObject::connect(&application, &QCoreApplication::aboutToQuit,
                      [] { Defaults::standard().flush(); });
+    QObject::connect(&application, &QCoreApplication::aboutToQuit,
+                     [] { Archive::removeTemporaryFolders(); });
 
     // The engine cannot reach the windowing system's sound. Its questions
     // are not installed here: the main window's prompter answers them.

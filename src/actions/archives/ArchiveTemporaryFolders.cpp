@@ -1,0 +1,41 @@
+#include "actions/archives/ArchiveTemporaryFolders.h"
+
+#include "platform/files/DirectoryContents.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/NativePath.h"
+#include "platform/store/AppFolders.h"
+
+namespace tarnwick::Archive {
+namespace {
+
+QString archivesFolder()
+{
+    return AppFolders::caches() + QStringLiteral("/Archives");
+}
+
+} // namespace
+
+QUrl temporaryFolder(const QUrl& archive)
+{
+    const QString path = localPath(archive);
+    QString name = path.mid(path.lastIndexOf(u'/') + 1);
+    if (const qsizetype dot = name.lastIndexOf(u'.'); dot > 0)
+        name.truncate(dot);
+    return fileURL(archivesFolder() + u'/' + name);
+}
+
+void removeTemporaryFolders()
+{
+    const QString folder = archivesFolder();
+    const auto status = entryStatus(nativePath(folder));
+    if (!status)
+        return;
+    if (!status->isFolder()) {
+        removeTree(nativePath(folder));
+        return;
+    }
+    for (const QString& name : directoryContents(folder).names)
+        removeTree(nativePath(folder + u'/' + name));
+}
+
+} // namespace tarnwick::Archive
