@@ -1,9 +1,13 @@
 #include "actions/archives/ArchiveTemporaryFolders.h"
 
+#include "actions/archives/ArchiveError.h"
 #include "platform/files/DirectoryContents.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
 #include "platform/store/AppFolders.h"
+#include "platform/text/Localization.h"
+
+#include <unistd.h>
 
 namespace tarnwick::Archive {
 namespace {
@@ -22,6 +26,18 @@ QUrl temporaryFolder(const QUrl& archive)
     if (const qsizetype dot = name.lastIndexOf(u'.'); dot > 0)
         name.truncate(dot);
     return fileURL(archivesFolder() + u'/' + name);
+}
+
+void prepareTemporaryFolders()
+{
+    const QByteArray folder = nativePath(archivesFolder());
+    makeFolder(folder, 0700);
+    const auto status = entryStatus(folder);
+    if (!status || !status->isFolder() || status->owner != ::getuid() || (status->permissions & 077) != 0)
+        throw ArchiveError::toolFailed(
+            localized(QStringLiteral("The folder “%1” isn't a private folder of yours, so no archive "
+                                     "member is extracted there."))
+                .arg(displayText(folder)));
 }
 
 void removeTemporaryFolders()
