@@ -7,6 +7,7 @@
 
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSet>
 
 namespace tarnwick::ArchiveBrowser {
 namespace {
@@ -50,6 +51,9 @@ QString lastComponent(const QUrl& url)
 Listing buildListing(const QList<Archive::Entry>& members)
 {
     Listing tree;
+    // A path has one parent, so a path linked once is in its folder's list;
+    // the set keeps large folders from being searched for every member.
+    QSet<QString> linked;
     for (const Archive::Entry& member : members) {
         QString path = member.path;
         while (path.startsWith(u"./"))
@@ -64,9 +68,10 @@ Listing buildListing(const QList<Archive::Entry>& members)
         QString child = path;
         QString parent = parentOf(child);
         for (;;) {
-            QStringList& siblings = tree.children[parent];
-            if (!siblings.contains(child))
-                siblings.append(child);
+            if (!linked.contains(child)) {
+                linked.insert(child);
+                tree.children[parent].append(child);
+            }
             if (parent.isEmpty())
                 break;
             if (!tree.entries.contains(parent))
