@@ -1,3 +1,5 @@
+#include "actions/archives/ArchiveBrowser.h"
+#include "actions/archives/ArchiveTemporaryFolders.h"
 #include "app/MainWindow.h"
 #include "core/journal/OperationJournal.h"
 #include "core/state/AppState.h"
@@ -25,6 +27,8 @@ int main(int argc, char* argv[])
     installTranslations(Defaults::standard().flag(QStringLiteral("VLPseudoLanguage")));
     QObject::connect(&application, &QCoreApplication::aboutToQuit,
                      [] { Defaults::standard().flush(); });
+    QObject::connect(&application, &QCoreApplication::aboutToQuit,
+                     [] { Archive::removeTemporaryFolders(); });
 
     // The engine cannot reach the windowing system's sound. Its questions
     // are not installed here: the main window's prompter answers them.
@@ -32,6 +36,8 @@ int main(int argc, char* argv[])
 
     // Before any window: the boost follows whichever window becomes main.
     DisplayBoostWatcher::shared().install();
+    // Tabs walk into archives as into folders.
+    FolderSource::install(std::make_shared<const ArchiveBrowser::FolderSourceWithArchives>());
 
     // The one application state, made before the window that shows it.
     AppState state;

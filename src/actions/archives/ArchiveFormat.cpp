@@ -18,7 +18,9 @@ QString ArchiveFormat::fileExtension() const
     case sevenZip:
         return QStringLiteral("7z");
     case dmg:
-        return QStringLiteral("dmg");
+        // No Debian tool writes disk images; xorriso's ISO 9660 image stands
+        // in, and is named for what it is. Stored plans keep the raw "dmg".
+        return QStringLiteral("iso");
     }
     Q_UNREACHABLE();
 }

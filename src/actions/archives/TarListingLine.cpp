@@ -82,8 +82,14 @@ public:
         if (!match || match->groups.size() != 6)
             return std::nullopt;
         QString name = match->groups[5];
-        if (const qsizetype arrow = name.indexOf(QLatin1StringView(" -> ")); arrow >= 0)
+        std::optional<QString> linkTarget;
+        if (const qsizetype arrow = name.indexOf(QLatin1StringView(" -> "));
+            arrow >= 0 && line[first] == u'l') {
+            linkTarget = unescaped(name.sliced(arrow + 4));
             name.truncate(arrow);
+        } else if (arrow >= 0) {
+            name.truncate(arrow);
+        }
         if (name.isEmpty())
             return std::nullopt;
         Entry entry;
@@ -91,6 +97,7 @@ public:
         if (name.endsWith(u'/'))
             name.chop(1);
         entry.path = unescaped(name);
+        entry.linkTarget = linkTarget;
         if (!entry.isDirectory)
             entry.size = match->groups[1].toLongLong();
         entry.date = date(match->groups[2], match->groups[3], match->groups[4]);

@@ -14,7 +14,8 @@
 namespace tarnwick::Archive {
 
 // The member a listing line describes, or none. A link's " -> target" is
-// cut off; a line whose permissions start with "d", or whose name ends in
+// cut off the name, and for a symbolic link (permissions starting with "l")
+// kept as its link target; a line whose permissions start with "d", or whose name ends in
 // "/", is a folder of size 0. bsdtar writes a backslash, control characters
 // and every byte that is not UTF-8 as an escape ("\351", "\\", "\n"), and
 // in the C locale every byte beyond ASCII; they are undone, so the path is

@@ -15,6 +15,9 @@ struct Entry {
     qint64 size = 0;   // uncompressed bytes; 0 for folders and when unknown
     bool isDirectory = false;
     std::optional<QDateTime> date;
+    // What a symbolic link member points at, where the listing says; none
+    // for other members and for listings that do not tell.
+    std::optional<QString> linkTarget = std::nullopt;
 
     bool operator==(const Entry&) const = default;
 

@@ -77,7 +77,7 @@ TEST_F(ArchiveListingTest, ATarListsFoldersLinksAndBothDateForms)
     make("/usr/bin/bsdtar", {"-czf", "docs.tar.gz", "-n", "docs", "docs/link", "docs/old.txt", "docs/a.txt"});
     const QList<Entry> expected{
         {"docs", 0, true, recent},
-        {"docs/link", 0, false, recent},
+        {"docs/link", 0, false, recent, QStringLiteral("a.txt")},
         {"docs/old.txt", 11, false, QDateTime(QDate(2021, 3, 1), QTime(0, 0))},
         {"docs/a.txt", 6, false, recent},
     };

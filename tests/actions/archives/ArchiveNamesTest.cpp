@@ -142,7 +142,7 @@ TEST(ArchiveFormatTest, FormatsAreNamedByTheirExactWords)
         {ArchiveFormat::tbz2, "tbz2", "tar.bz2", "TAR.BZ2"},
         {ArchiveFormat::txz, "txz", "tar.xz", "TAR.XZ"},
         {ArchiveFormat::sevenZip, "sevenZip", "7z", "7Z"},
-        {ArchiveFormat::dmg, "dmg", "dmg", "DMG"},
+        {ArchiveFormat::dmg, "dmg", "iso", "ISO"},  // an ISO 9660 image stands in
     };
     for (const auto& item : cases) {
         EXPECT_EQ(item.format.rawValue(), item.word);
