@@ -1,6 +1,7 @@
 #include "core/panes/PathCrumbs.h"
 
 #include "core/files/ResolvedPath.h"
+#include "platform/files/NativePath.h"
 
 #include <algorithm>
 
@@ -17,15 +18,18 @@ QStringList components(const QUrl& url)
 
 QStringList crumbNames(const QUrl& url)
 {
-    return QStringList{QStringLiteral("/")} + components(url);
+    QStringList names{QStringLiteral("/")};
+    for (const QString& part : components(url))
+        names.append(displayText(nativePath(part)));
+    return names;
 }
 
 QUrl crumbURL(qsizetype index, const QUrl& url)
 {
     const QStringList parts = components(url);
     if (index <= 0 || parts.isEmpty())
-        return QUrl::fromLocalFile(QStringLiteral("/"));
-    return QUrl::fromLocalFile(u'/' + parts.mid(0, std::min(index, parts.size())).join(u'/'));
+        return fileURL(QStringLiteral("/"));
+    return fileURL(u'/' + parts.mid(0, std::min(index, parts.size())).join(u'/'));
 }
 
 std::pair<qsizetype, qsizetype> fitCrumbs(const QList<double>& widths, qsizetype current,

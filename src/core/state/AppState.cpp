@@ -2,6 +2,7 @@
 
 #include "core/files/FileItem.h"
 #include "core/panes/ObservedField.h"
+#include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
 
 #include <QDir>
@@ -17,7 +18,7 @@ namespace {
 
 QUrl homeFolder()
 {
-    return QUrl::fromLocalFile(QDir::homePath());
+    return fileURL(QDir::homePath());
 }
 
 // The user's download folder; the home folder while it does not exist, so a
@@ -27,7 +28,7 @@ QUrl downloadFolder()
     const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     if (downloads.isEmpty() || !QFileInfo(downloads).isDir())
         return homeFolder();
-    return QUrl::fromLocalFile(downloads);
+    return fileURL(downloads);
 }
 
 QString displayName(const QUrl& folder)

@@ -1,5 +1,6 @@
 #include "core/panes/CrumbTrail.h"
 #include "core/panes/PathCrumbs.h"
+#include "platform/files/NativePath.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,14 @@ TEST(PathCrumbsTest, NamesAndTargetsOfTheCrumbsOfALocalFolder)
     for (const auto& [index, expected] : targets)
         EXPECT_EQ(crumbURL(index, desktop), fileUrl(expected)) << index;
     EXPECT_EQ(crumbURL(2, fileUrl("/")), fileUrl("/"));
+}
+
+TEST(PathCrumbsTest, CrumbsOfAFolderWhoseNameIsNotUtf8LeadToItsBytesAndShowReplacements)
+{
+    const QUrl folder = fileURL(QByteArray("/data/\xe9t\xe9/caf\xe9"));
+    EXPECT_EQ(crumbNames(folder), (QStringList{"/", "data", u"\ufffdt\ufffd"_qs, u"caf\ufffd"_qs}));
+    EXPECT_EQ(nativePath(crumbURL(2, folder)), QByteArray("/data/\xe9t\xe9"));
+    EXPECT_EQ(crumbURL(3, folder), folder);
 }
 
 TEST(PathCrumbsTest, CrumbsFoldFromTheLeftAndTheTabsOwnCrumbIsAlwaysDrawn)
