@@ -10,7 +10,9 @@ namespace tarnwick::Archive {
 inline void PrintTo(const Entry& entry, std::ostream* out)
 {
     *out << "{" << entry.path.toStdString() << ", " << entry.size << (entry.isDirectory ? ", folder" : "")
-         << ", " << (entry.date ? entry.date->toString(Qt::ISODate).toStdString() : "no date") << "}";
+         << ", " << (entry.date ? entry.date->toString(Qt::ISODate).toStdString() : "no date")
+         << (entry.isLink ? ", link" : "")
+         << (entry.linkTarget ? " -> " + entry.linkTarget->toStdString() : std::string()) << "}";
 }
 
 } // namespace tarnwick::Archive

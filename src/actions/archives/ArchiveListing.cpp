@@ -41,6 +41,25 @@ Entry singleEntry(const QUrl& archive, Single kind)
     return entry;
 }
 
+// 7-Zip and lsar mark link members of 7z and ZIP archives without printing
+// their targets; the target is the member's content, read to standard output
+// so nothing touches the disk. 7-Zip takes member names as wildcards, so a
+// name holding one is left unread rather than risk reading several members.
+std::optional<QString> sevenZipLinkTarget(const SevenZip& tool, const QString& archive,
+                                          const Entry& entry)
+{
+    if (entry.path.contains(u'*') || entry.path.contains(u'?'))
+        return std::nullopt;
+    return run(tool.executable, {QStringLiteral("x"), QStringLiteral("-so"), QStringLiteral("-p"),
+                                 archive, QStringLiteral("--"), entry.path});
+}
+
+std::optional<QString> unarLinkTarget(const Unar& tool, const QString& archive, qint64 index)
+{
+    return run(tool.unar, {QStringLiteral("-q"), QStringLiteral("-o"), QStringLiteral("-"),
+                           QStringLiteral("-i"), archive, QString::number(index)});
+}
+
 } // namespace
 
 QList<Entry> entries(const QUrl& archive, const Locate& locate)
@@ -62,15 +81,21 @@ QList<Entry> entries(const QUrl& archive, const Tool& tool)
 {
     const QString path = localPath(archive);
     if (const auto* sevenZip = std::get_if<SevenZip>(&tool)) {
-        return readable(parseSevenZipList(run(sevenZip->executable,
-                                              {QStringLiteral("l"), QStringLiteral("-slt"),
-                                               QStringLiteral("-p"), path})),
-                        archive);
+        QList<Entry> found = parseSevenZipList(run(
+            sevenZip->executable, {QStringLiteral("l"), QStringLiteral("-slt"), QStringLiteral("-p"), path}));
+        for (Entry& entry : found) {
+            if (entry.isLink && !entry.linkTarget)
+                entry.linkTarget = sevenZipLinkTarget(*sevenZip, path, entry);
+        }
+        return readable(std::move(found), archive);
     }
     if (const auto* unar = std::get_if<Unar>(&tool)) {
         QList<Entry> found;
-        for (IndexedEntry& indexed : parseLsarJSON(run(unar->lsar, {QStringLiteral("-j"), path}).toUtf8()))
+        for (IndexedEntry& indexed : parseLsarJSON(run(unar->lsar, {QStringLiteral("-j"), path}).toUtf8())) {
+            if (indexed.entry.isLink && !indexed.entry.linkTarget)
+                indexed.entry.linkTarget = unarLinkTarget(*unar, path, indexed.index);
             found.append(std::move(indexed.entry));
+        }
         return readable(std::move(found), archive);
     }
     if (const auto* single = std::get_if<Single>(&tool))

@@ -25,6 +25,8 @@ QList<Entry> entries(const QUrl& archive,
 // The members as one engine reads them. An empty tar listing is an empty
 // list; a file that is only compressed is one member named after it without
 // its last extension, dated like the file, whose size only gzip records.
+// Link members whose target the listing leaves out have it read from the
+// archive (written to standard output, never to disk) where the tool can.
 QList<Entry> entries(const QUrl& archive, const ArchiveEngines::Tool& tool);
 
 } // namespace tarnwick::Archive

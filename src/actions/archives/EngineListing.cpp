@@ -88,6 +88,15 @@ std::optional<Archive::Entry> sevenZipEntry(const QString& block)
     }
     if (!entry.isDirectory)
         entry.size = decimal(values.value(QStringLiteral("Size"))).value_or(0);
+    // Tar members carry their mode in "Mode"; 7z and ZIP members put it
+    // after the Windows attributes ("A lrwxrwxrwx").
+    const QString attributes = values.value(QStringLiteral("Attributes"));
+    const qsizetype space = attributes.indexOf(u' ');
+    entry.isLink = values.value(QStringLiteral("Mode")).startsWith(u'l')
+                   || (space >= 0 && attributes.sliced(space + 1).startsWith(u'l'));
+    if (const QString target = values.value(QStringLiteral("Symbolic Link"));
+        entry.isLink && !target.isEmpty())
+        entry.linkTarget = target;
     return entry;
 }
 
@@ -126,6 +135,11 @@ std::optional<IndexedEntry> lsarEntry(const QJsonObject& object, qint64 position
     const QJsonValue date = object.value(QStringLiteral("XADLastModificationDate"));
     if (date.isString())
         entry.date = lsarDate(date.toString());
+    entry.isLink = isFlag(object.value(QStringLiteral("XADIsLink")))
+                   && !isFlag(object.value(QStringLiteral("XADIsHardLink")));
+    if (const QJsonValue target = object.value(QStringLiteral("XADLinkDestination"));
+        entry.isLink && target.isString())
+        entry.linkTarget = target.toString();
     const QJsonValue index = object.value(QStringLiteral("XADIndex"));
     indexed.index = index.isDouble() ? index.toInteger() : position;
     return indexed;

@@ -26,7 +26,8 @@ struct IndexedEntry {
 // The items of 7-Zip's technical listing, in order. Only the blocks after
 // the line of ten hyphens are read when there is one; a block that describes
 // the archive itself (it has "Type") or has no "Path" is no item. Dates are
-// local time.
+// local time. Link members are marked; their target is known only where the
+// listing prints it ("Symbolic Link", for tar).
 QList<Archive::Entry> parseSevenZipList(const QString& output);
 // One block of that listing ("Key = value" lines), or none.
 std::optional<Archive::Entry> sevenZipEntry(const QString& block);
@@ -36,6 +37,8 @@ std::optional<Archive::Entry> sevenZipEntry(const QString& block);
 QList<IndexedEntry> parseLsarJSON(const QByteArray& output);
 // One object of "lsarContents" at `position` in the array, or none. A name's
 // trailing "/" are dropped; the index is the position when none is given.
+// Symbolic links are marked, with "XADLinkDestination" as their target where
+// lsar prints it (not for 7z or ZIP archives).
 std::optional<IndexedEntry> lsarEntry(const QJsonObject& object, qint64 position);
 
 // The indices of the entries that `paths` select: an entry whose path is one

@@ -88,6 +88,8 @@ void checkListing(const QUrl& archive, const ArchiveEngines::Locate& locate)
     for (const Entry& entry : members) {
         if (!staysInside(entry.path))
             throw UnsafeMember(fileName(archive), entry.path);
+        if (entry.isLink && !entry.linkTarget)
+            throw UnreadableLink(fileName(archive), entry.path);
         if (entry.linkTarget) {
             const QString path = plainPath(entry.path);
             if (leadsOut(*entry.linkTarget, int(path.count(u'/'))))
@@ -251,6 +253,13 @@ QList<Renamed> extractChecked(const QUrl& archive, const QUrl& destination,
 UnsafeMember::UnsafeMember(const QString& archiveName, const QString& member)
     : Error(localized(QStringLiteral("“%1” wasn't extracted: its member “%2” would be written "
                                      "outside the destination folder."))
+                .arg(archiveName, member))
+{
+}
+
+UnreadableLink::UnreadableLink(const QString& archiveName, const QString& member)
+    : Error(localized(QStringLiteral("“%1” wasn't extracted: where its link “%2” points can't be "
+                                     "read, so it could lead outside the destination folder."))
                 .arg(archiveName, member))
 {
 }

@@ -15,18 +15,26 @@
 // nothing there is a link leading out of the destination does the output
 // move in, through ArchiveEngines::flatten, which never removes what the
 // user already has. Before any engine runs, the archive's listing is read
-// and an archive naming a member outside its own tree is refused.
+// and an archive naming a member outside its own tree, or holding a link
+// whose target the listing cannot tell, is refused.
 //
 // All blocking: the tools run on the calling thread, so callers use a
 // background thread. Failures are thrown: ArchiveEngines::Failure when no
-// engine is installed, ArchiveError from a tool, UnsafeMember for a refused
-// archive, PosixError from the file system.
+// engine is installed, ArchiveError from a tool, UnsafeMember or
+// UnreadableLink for a refused archive, PosixError from the file system.
 namespace tarnwick::Archive {
 
 // An archive refused because a member would land outside the destination.
 class UnsafeMember : public Error {
 public:
     UnsafeMember(const QString& archiveName, const QString& member);
+};
+
+// An archive refused because it holds a link member whose target could not
+// be read: extracting it blind could let an engine write through the link.
+class UnreadableLink : public Error {
+public:
+    UnreadableLink(const QString& archiveName, const QString& member);
 };
 
 // Whether a member path stays inside the folder it is extracted into: not

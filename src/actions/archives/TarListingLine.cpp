@@ -98,6 +98,7 @@ public:
             name.chop(1);
         entry.path = unescaped(name);
         entry.linkTarget = linkTarget;
+        entry.isLink = line[first] == u'l';
         if (!entry.isDirectory)
             entry.size = match->groups[1].toLongLong();
         entry.date = date(match->groups[2], match->groups[3], match->groups[4]);

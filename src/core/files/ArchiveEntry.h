@@ -18,6 +18,8 @@ struct Entry {
     // What a symbolic link member points at, where the listing says; none
     // for other members and for listings that do not tell.
     std::optional<QString> linkTarget = std::nullopt;
+    // A symbolic link member, whether or not the listing tells its target.
+    bool isLink = false;
 
     bool operator==(const Entry&) const = default;
 

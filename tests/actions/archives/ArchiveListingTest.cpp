@@ -77,7 +77,7 @@ TEST_F(ArchiveListingTest, ATarListsFoldersLinksAndBothDateForms)
     make("/usr/bin/bsdtar", {"-czf", "docs.tar.gz", "-n", "docs", "docs/link", "docs/old.txt", "docs/a.txt"});
     const QList<Entry> expected{
         {"docs", 0, true, recent},
-        {"docs/link", 0, false, recent, QStringLiteral("a.txt")},
+        {"docs/link", 0, false, recent, QStringLiteral("a.txt"), true},
         {"docs/old.txt", 11, false, QDateTime(QDate(2021, 3, 1), QTime(0, 0))},
         {"docs/a.txt", 6, false, recent},
     };
@@ -117,6 +117,42 @@ TEST_F(ArchiveListingTest, ZipAndSevenZipAndLsarListTheSameMembers)
     ASSERT_TRUE(unar);
     EXPECT_EQ(entries(url("docs.zip"), ArchiveEngines::Unar{unar->first, unar->second}),
               QList<Entry>({{"docs", 0, true, recent}, text, oldText}));
+}
+
+// Every engine's listing tells a link member's target, including 7z and ZIP
+// archives, whose 7-Zip and lsar listings only mark the member as a link.
+TEST_F(ArchiveListingTest, EveryEngineTellsWhereALinkMemberPoints)
+{
+    make("/usr/bin/bsdtar", {"-cf", "docs.tar", "docs/link", "docs/a.txt"});
+    make("/usr/bin/zip", {"-q", "-y", "docs.zip", "docs/link", "docs/a.txt"});
+    make("/usr/bin/7z", {"a", "-bd", "-snl", "docs.7z", "docs/link", "docs/a.txt"});
+    const auto sevenZip = ArchiveEngines::sevenZipURL(ArchiveEngines::find);
+    const auto unar = ArchiveEngines::unarURLs(ArchiveEngines::find);
+    ASSERT_TRUE(sevenZip && unar);
+    const ArchiveEngines::Tool sevenZipTool = ArchiveEngines::SevenZip{*sevenZip};
+    const ArchiveEngines::Tool unarTool = ArchiveEngines::Unar{unar->first, unar->second};
+    const struct {
+        const char* archive;
+        ArchiveEngines::Tool tool;
+    } cases[] = {
+        {"docs.tar", ArchiveEngines::Bsdtar{}}, {"docs.tar", sevenZipTool}, {"docs.tar", unarTool},
+        {"docs.zip", ArchiveEngines::Bsdtar{}}, {"docs.zip", sevenZipTool}, {"docs.zip", unarTool},
+        {"docs.7z", sevenZipTool},              {"docs.7z", unarTool},
+    };
+    for (const auto& item : cases) {
+        const QList<Entry> listed = entries(url(item.archive), item.tool);
+        const auto link = std::find_if(listed.cbegin(), listed.cend(),
+                                       [](const Entry& entry) { return entry.name() == u"link"; });
+        const auto text = std::find_if(listed.cbegin(), listed.cend(),
+                                       [](const Entry& entry) { return entry.name() == u"a.txt"; });
+        const int at = int(&item - cases);
+        ASSERT_NE(link, listed.cend()) << item.archive << " " << at;
+        ASSERT_NE(text, listed.cend()) << item.archive << " " << at;
+        EXPECT_TRUE(link->isLink) << item.archive << " " << at;
+        EXPECT_EQ(link->linkTarget, QStringLiteral("a.txt")) << item.archive << " " << at;
+        EXPECT_FALSE(text->isLink) << item.archive << " " << at;
+        EXPECT_EQ(text->linkTarget, std::nullopt) << item.archive << " " << at;
+    }
 }
 
 TEST_F(ArchiveListingTest, CompressedSingleFilesListAsTheirOneFile)

@@ -171,6 +171,52 @@ TEST_F(ExtractionTest, ArchivesReachingOutsideAreRefusedWithNothingWritten)
     EXPECT_FALSE(QFileInfo::exists(temp / "dest/named"));
 }
 
+// 7-Zip and The Unarchiver follow a link member they have just made when a
+// later member lies below it, and their listings print no link targets. A
+// name bsdtar is not asked about (".vhd" goes to 7-Zip, ".sit" to The
+// Unarchiver; both read a 7z archive by its content) must still be refused
+// before the engine runs.
+TEST_F(ExtractionTest, LinksLeadingOutAreRefusedBeforeSevenZipOrTheUnarchiverRuns)
+{
+    temp.folder("sibling");
+    temp.file("b/l/planted", "p");
+    // A link to an absolute path, then a member written through it.
+    temp.folder("a");
+    ASSERT_TRUE(QFile::link(temp / "sibling", temp / "a/l"));
+    make("a", "/usr/bin/7z", {"a", "-bd", "-snl", temp / "absolute.7z", "l"});
+    make("b", "/usr/bin/7z", {"a", "-bd", temp / "absolute.7z", "l/planted"});
+    // A relative link climbing out, then a member written through it.
+    temp.folder("c");
+    ASSERT_TRUE(QFile::link("../sibling", temp / "c/l"));
+    make("c", "/usr/bin/7z", {"a", "-bd", "-snl", temp / "climbing.7z", "l"});
+    make("b", "/usr/bin/7z", {"a", "-bd", temp / "climbing.7z", "l/planted"});
+
+    for (const char* made : {"absolute", "climbing"}) {
+        for (const char* extension : {".vhd", ".sit"}) {
+            const QString archive = made + QString(extension);
+            ASSERT_TRUE(QFile::copy(temp / (made + QString(".7z")), temp / archive));
+            const QString out = "dest/" + archive;
+            EXPECT_THROW(extract(url(archive), url(out)), UnsafeMember) << archive.toStdString();
+            EXPECT_THROW(extract(url(archive), url(out), 0), UnsafeMember) << archive.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(temp / out)) << archive.toStdString();
+            EXPECT_EQ(tree(temp / "sibling"), QStringList{}) << archive.toStdString();
+        }
+    }
+    EXPECT_EQ(tree(temp / "dest"), QStringList{});
+}
+
+// A link whose target 7-Zip cannot be asked for (its name would be taken as
+// a wildcard) is not extracted blind.
+TEST_F(ExtractionTest, ALinkWhoseTargetCannotBeReadIsRefused)
+{
+    temp.folder("a");
+    ASSERT_TRUE(QFile::link("elsewhere", temp / "a/l*"));
+    make("a", "/usr/bin/7z", {"a", "-bd", "-snl", temp / "star.7z", "l*"});
+    ASSERT_TRUE(QFile::copy(temp / "star.7z", temp / "star.vhd"));
+    EXPECT_THROW(extract(url("star.vhd"), url("dest")), UnreadableLink);
+    EXPECT_FALSE(QFileInfo::exists(temp / "dest"));
+}
+
 TEST_F(ExtractionTest, AFailedExtractionRemovesOnlyTheFolderItMade)
 {
     temp.file("broken.7z", "not an archive at all");

@@ -25,7 +25,7 @@ TEST(TarListingLineTest, LinesGiveMembers)
         {"drwxr-xr-x  0 user   staff       0 Jan  5 10:30 Photos/",
          Entry{"Photos", 0, true, local(2025, 1, 5, 10, 30)}},
         {"lrwxr-xr-x  0 user   staff       0 Mar  1  2021 link -> target",
-         Entry{"link", 0, false, local(2021, 3, 1), QStringLiteral("target")}},
+         Entry{"link", 0, false, local(2021, 3, 1), QStringLiteral("target"), true}},
         {"-rw-r--r--  0 user   staff    1234 Jan  2 12:34 notes/a.txt",
          Entry{"notes/a.txt", 1234, false, local(2025, 1, 2, 12, 34)}},
         {"-rw-r--r--  0 user   staff    1234 Jan  2 12:34 my notes/a b.txt",
