@@ -1,6 +1,6 @@
 #include "core/listing/FolderSource.h"
 
-#include "core/files/ArchiveExtensions.h"
+#include "core/files/ArchiveSplit.h"
 #include "core/files/FolderPaths.h"
 #include "core/files/ResolvedPath.h"
 #include "platform/files/FileResources.h"
@@ -33,13 +33,9 @@ FolderPlace FolderSource::place(const QUrl& folder) const
     const QStringList parts = standardizedPath(folder).split(u'/', Qt::SkipEmptyParts);
     if (std::any_of(parts.cbegin(), parts.cend(), isServerFileName))
         return FolderPlace::server;
-    QString prefix;
-    for (const QString& part : parts) {
-        prefix += u'/' + part;
-        // Only names that look like archives are looked up on the disk.
-        if (ArchiveEngines::isArchiveName(part) && isRegularFile(nativePath(prefix)))
-            return FolderPlace::archive;
-    }
+    const auto regularFile = [](const QUrl& candidate) { return isRegularFile(nativePath(candidate)); };
+    if (ArchiveBrowser::split(fileURL(standardizedPath(folder)), regularFile))
+        return FolderPlace::archive;
     return FolderPlace::local;
 }
 
