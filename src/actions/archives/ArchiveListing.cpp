@@ -45,19 +45,28 @@ Entry singleEntry(const QUrl& archive, Single kind)
 // their targets; the target is the member's content, read to standard output
 // so nothing touches the disk. 7-Zip takes member names as wildcards, so a
 // name holding one is left unread rather than risk reading several members.
+// A target that cannot be read stays unknown, which extraction refuses.
 std::optional<QString> sevenZipLinkTarget(const SevenZip& tool, const QString& archive,
                                           const Entry& entry)
 {
     if (entry.path.contains(u'*') || entry.path.contains(u'?'))
         return std::nullopt;
-    return run(tool.executable, {QStringLiteral("x"), QStringLiteral("-so"), QStringLiteral("-p"),
-                                 archive, QStringLiteral("--"), entry.path});
+    try {
+        return run(tool.executable, {QStringLiteral("x"), QStringLiteral("-so"), QStringLiteral("-p"),
+                                     archive, QStringLiteral("--"), entry.path});
+    } catch (const ArchiveError&) {
+        return std::nullopt;  // encrypted, say: the listing stands, the target stays unknown
+    }
 }
 
 std::optional<QString> unarLinkTarget(const Unar& tool, const QString& archive, qint64 index)
 {
-    return run(tool.unar, {QStringLiteral("-q"), QStringLiteral("-o"), QStringLiteral("-"),
-                           QStringLiteral("-i"), archive, QString::number(index)});
+    try {
+        return run(tool.unar, {QStringLiteral("-q"), QStringLiteral("-o"), QStringLiteral("-"),
+                               QStringLiteral("-i"), archive, QString::number(index)});
+    } catch (const ArchiveError&) {
+        return std::nullopt;
+    }
 }
 
 } // namespace

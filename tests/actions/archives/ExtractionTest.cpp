@@ -1,6 +1,7 @@
 #include "actions/archives/Extraction.h"
 
 #include "actions/archives/ArchiveError.h"
+#include "actions/archives/ArchiveListing.h"
 #include "platform/files/NativePath.h"
 #include "platform/process/ProcessRunner.h"
 #include "support/TempFolder.h"
@@ -205,16 +206,38 @@ TEST_F(ExtractionTest, LinksLeadingOutAreRefusedBeforeSevenZipOrTheUnarchiverRun
     EXPECT_EQ(tree(temp / "dest"), QStringList{});
 }
 
-// A link whose target 7-Zip cannot be asked for (its name would be taken as
-// a wildcard) is not extracted blind.
+// A link whose target cannot be read is not extracted blind: 7-Zip cannot
+// be asked for a member whose name it would take as a wildcard, and neither
+// tool reads an encrypted member without its password. Such archives still
+// list, links and all.
 TEST_F(ExtractionTest, ALinkWhoseTargetCannotBeReadIsRefused)
 {
     temp.folder("a");
     ASSERT_TRUE(QFile::link("elsewhere", temp / "a/l*"));
+    temp.folder("e");
+    ASSERT_TRUE(QFile::link("elsewhere", temp / "e/link"));
     make("a", "/usr/bin/7z", {"a", "-bd", "-snl", temp / "star.7z", "l*"});
-    ASSERT_TRUE(QFile::copy(temp / "star.7z", temp / "star.vhd"));
-    EXPECT_THROW(extract(url("star.vhd"), url("dest")), UnreadableLink);
-    EXPECT_FALSE(QFileInfo::exists(temp / "dest"));
+    make("e", "/usr/bin/7z", {"a", "-bd", "-snl", "-psecret", temp / "secret.7z", "link"});
+    const struct {
+        const char* made;
+        const char* archive;  // a name that sends it straight to one tool
+        const char* link;
+    } cases[] = {
+        {"star.7z", "star.vhd", "l*"},
+        {"secret.7z", "secret.vhd", "link"},
+        {"secret.7z", "secret.sit", "link"},
+    };
+    for (const auto& item : cases) {
+        ASSERT_TRUE(QFile::copy(temp / item.made, temp / item.archive));
+        const QList<Entry> listed = entries(url(item.archive));
+        ASSERT_EQ(listed.size(), 1) << item.archive;
+        EXPECT_EQ(listed[0].path, QString(item.link)) << item.archive;
+        EXPECT_TRUE(listed[0].isLink) << item.archive;
+        EXPECT_EQ(listed[0].linkTarget, std::nullopt) << item.archive;
+        const QString out = QString("dest/") + item.archive;
+        EXPECT_THROW(extract(url(item.archive), url(out)), UnreadableLink) << item.archive;
+        EXPECT_FALSE(QFileInfo::exists(temp / out)) << item.archive;
+    }
 }
 
 TEST_F(ExtractionTest, AFailedExtractionRemovesOnlyTheFolderItMade)
