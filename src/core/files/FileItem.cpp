@@ -133,7 +133,11 @@ FileItem::FileItem(const Archive::Entry& entry, const QUrl& url, std::optional<q
         return;
     }
     const std::optional<ContentType> type = ContentType::forExtension(ext);
-    kind = type ? type->localizedDescription().value_or(documentKind()) : documentKind();
+    // Through the shared description cache: a listing of many members of one
+    // type would otherwise read the same slow description for each.
+    FileResources::Values values;
+    values.contentType = type;
+    kind = kindText(values).value_or(documentKind());
     isImage = type && type->isImage;
     isVideo = type && type->isMovie;
     isDocument = type && (type->isPDF || type->isPresentation);
