@@ -40,7 +40,7 @@ public:
 private:
     Fixture()
     {
-        const std::string tree = QFile::encodeName(root_.path()).toStdString() + "/tree";
+        const std::string tree = nativePath(root_.path()).toStdString() + "/tree";
         ::mkdir(tree.c_str(), 0755);
         for (int folder = 0; folder < 100; ++folder) {
             const std::string folderPath = tree + "/folder " + std::to_string(folder);

@@ -4,6 +4,7 @@
 #include "actions/archives/ArchiveListing.h"
 #include "platform/files/NativePath.h"
 #include "platform/process/ProcessRunner.h"
+#include "support/FolderTree.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
@@ -18,30 +19,6 @@ namespace {
 
 using namespace Archive;
 using ArchiveEngines::Locate;
-
-// Every entry below `root`: "path=content" for a file, "path/" for a
-// folder, "path@" for a link; sorted. Empty for a missing folder.
-QStringList tree(const QString& root)
-{
-    QStringList entries;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo info = it.nextFileInfo();
-        const QString relative = info.filePath().mid(root.size() + 1);
-        if (info.isSymLink())
-            entries.append(relative + u'@');
-        else if (info.isDir())
-            entries.append(relative + u'/');
-        else {
-            QFile file(info.filePath());
-            file.open(QIODevice::ReadOnly);
-            entries.append(relative + u'=' + QString::fromUtf8(file.readAll()));
-        }
-    }
-    entries.sort();
-    return entries;
-}
 
 Locate without7Zip()
 {

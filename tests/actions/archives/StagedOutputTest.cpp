@@ -1,6 +1,7 @@
 #include "actions/archives/StagedOutput.h"
 
 #include "platform/files/NativePath.h"
+#include "support/FolderTree.h"
 #include "support/TempFolder.h"
 
 #include <QDirIterator>
@@ -16,30 +17,6 @@ namespace tarnwick::test {
 namespace {
 
 using namespace ArchiveEngines;
-
-// Every entry below `root` as "path" for a file (with its content after
-// "="), "path/" for a folder and "path@" for a link, sorted.
-QStringList tree(const QString& root)
-{
-    QStringList entries;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo info = it.nextFileInfo();
-        const QString relative = info.filePath().mid(root.size() + 1);
-        if (info.isSymLink())
-            entries.append(relative + u'@');
-        else if (info.isDir())
-            entries.append(relative + u'/');
-        else {
-            QFile file(info.filePath());
-            file.open(QIODevice::ReadOnly);
-            entries.append(relative + u'=' + QString::fromUtf8(file.readAll()));
-        }
-    }
-    entries.sort();
-    return entries;
-}
 
 // Makes "path/" folders and "path=content" files below `folder`.
 void build(const TempFolder& temp, const QString& folder, const QStringList& entries)
