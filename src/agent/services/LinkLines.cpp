@@ -1,6 +1,5 @@
 #include "agent/services/LinkLines.h"
 
-#include "agent/services/DriveLinks.h"
 #include "platform/files/NativePath.h"
 #include "platform/files/PathKey.h"
 

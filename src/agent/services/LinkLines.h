@@ -1,6 +1,8 @@
 #pragma once
 
+#include "agent/services/DriveLinks.h"
 #include "platform/RawValues.h"
+#include "remote/lucidlink/LucidLink.h"
 #include "remote/sharing/SharedItem.h"
 
 #include <QDateTime>
@@ -48,13 +50,20 @@ struct LinkLines {
 };
 
 // What the link lines ask of the world, so a caller (and a test) chooses.
+// The services start as the real ones, except that no file has a Drive
+// identifier until the caller says where the cloud storage is.
 struct LinkServices {
-    QHash<QUrl, QString> lucidLinks;                                   // file → LucidLink link
-    QList<SharedItem> history;                                        // the share history, newest first
+    QHash<QUrl, QString> lucidLinks; // file → LucidLink link
+    QList<SharedItem> history;       // the share history, newest first
     QDateTime now;
-    std::function<QString(const QUrl&)> driveID;                       // empty when none
-    std::function<std::optional<QDateTime>(const QUrl&)> modified;     // none when unreadable
-    std::function<std::optional<QUrl>(const QUrl&)> lucidMountPoint;   // none off LucidLink volumes
+    // The file's Drive item identifier; empty when none.
+    std::function<QString(const QUrl&)> driveID = [](const QUrl&) { return QString(); };
+    // When the file's content last changed; none when unreadable.
+    std::function<std::optional<QDateTime>(const QUrl&)> modified = modificationDate;
+    // Where the LucidLink filespace holding the file is mounted; none off them.
+    std::function<std::optional<QUrl>(const QUrl&)> lucidMountPoint = [](const QUrl& file) {
+        return LucidLink::mountPoint(file);
+    };
 };
 
 // The first entry of `history` that may be reused for exactly `files`: it

@@ -62,6 +62,10 @@ protected:
 
 TEST_F(LinkLinesTest, NoFilesGiveNoLines)
 {
+    for (const LinkSource::Value source : LinkSource::allCases)
+        EXPECT_EQ(LinkSource::fromRawValue(LinkSource(source).rawValue()), LinkSource(source));
+    EXPECT_EQ(LinkSource(LinkSource::earlier).rawValue(), QStringLiteral("earlier"));
+
     services.history = {upload({"a.jpg"}, kThreeDaysAgo, "https://s/1")};
     EXPECT_EQ(linkLines({}, services), LinkLines());
 }
@@ -170,6 +174,18 @@ TEST_F(LinkLinesTest, DotComponentsNameTheSameFileAndThePathLineKeepsTheUrlAsGiv
     EXPECT_EQ(linkLines({url("./b.jpg")}, services).lines.first().text, temp / "./b.jpg");
 }
 
+TEST_F(LinkLinesTest, TheDefaultServicesReadTheFilesThemselves)
+{
+    LinkServices real;
+    real.now = QDateTime::currentDateTimeUtc().addSecs(120);
+    const SharedItem later = upload({"a.jpg"}, real.now.addSecs(-60), "https://s/a");
+    const SharedItem before = upload({"b.jpg"}, QDateTime::currentDateTimeUtc().addDays(-1), "https://s/b");
+    real.history = {later, before};
+    EXPECT_EQ(linkLines({url("a.jpg"), url("b.jpg")}, real).lines,
+              QList<LinkLine>({{{url("a.jpg")}, "https://s/a", LinkSource::earlier, "Drive", "1 min ago"},
+                               pathLine("b.jpg")}));
+}
+
 // The real services together: a Drive folder whose files carry identifiers,
 // part of it on a LucidLink filespace named by a recorded mount table.
 class LinkLinesOnRealVolumesTest : public test::UserXattrTest {};
@@ -194,7 +210,6 @@ TEST_F(LinkLinesOnRealVolumesTest, TheRealServicesChooseEachFilesLine)
     LinkServices services;
     services.now = kNow;
     services.driveID = [&](const QUrl& file) { return driveItemID(file, fileURL(storage)); };
-    services.modified = modificationDate;
     services.lucidMountPoint = [&](const QUrl& file) { return LucidLink::mountPoint(file, table); };
 
     const QUrl d = fileURL(drive + "/d.jpg");
