@@ -8,6 +8,7 @@
 #include "platform/text/IcuRegex.h"
 #include "platform/text/Trimming.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 
 namespace tarnwick::VoiceCommand {
@@ -51,6 +52,11 @@ QString visionModelName(const Defaults& defaults, bool small, const std::optiona
         }
     }
     return preferred;
+}
+
+QStringList preferredLanguages()
+{
+    return QLocale::system().uiLanguages();
 }
 
 QString languageSetting(const Defaults& defaults, const QStringList& preferred)

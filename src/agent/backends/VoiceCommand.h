@@ -33,6 +33,10 @@ std::optional<QUrl> installedWhisperModel(const QString& name, const QUrl& folde
 // is given that lacks it and holds the other one.
 QString visionModelName(const Defaults& defaults, bool small, const std::optional<QStringList>& installed);
 
+// The user's preferred languages, most preferred first, as the desktop's
+// locale settings give them: what callers pass as `preferred` below.
+QStringList preferredLanguages();
+
 // One of "auto", "ru-RU", "en-US", "cs-CZ": the stored value when it is one
 // of them exactly, else "ru-RU" when a preferred language is Russian, else
 // "en-US".

@@ -220,7 +220,9 @@ TEST_F(OllamaClientTest, TheCallersCancelIsACancellationEvenOnTheSilentPath)
     RequestCancel cancel;
     QTimer::singleShot(50ms, &cancel, &RequestCancel::cancel);
     EXPECT_THROW(runTask(patient.postChat("m", "{}", &cancel)), RequestCancelled);
+    // A request whose caller has already given up never leaves.
     EXPECT_THROW(runTask(patient.postChat("m", "{}", &cancel)), RequestCancelled);
+    EXPECT_EQ(server.requests("/api/chat").size(), 1);
 }
 
 TEST_F(OllamaClientTest, APullReportsEachLineAsItArrives)
