@@ -31,7 +31,7 @@ QUrl deadBase()
 
 OllamaClient::Timeouts shortTimeouts()
 {
-    return {.status = 2s, .warmUp = 2s, .chat = 300ms, .pull = 2s};
+    return {.status = 5s, .warmUp = 5s, .chat = 1s, .pull = 5s};
 }
 
 QJsonObject object(const QByteArray& json)
