@@ -220,6 +220,9 @@ public:
     void refreshVolumes();
     void refreshCloudAndServerDisks();
     void refreshVolumeFreeSpace();
+    // What the application's becoming active refreshes: the cloud and
+    // server disks and the free space, not the volume list.
+    void refreshOnActivation();
     // Moves every folder tab on the volume at `path` (tool tabs stay), in
     // all four panes, to the home folder without history; with `notify`,
     // says in a notice how many moved. "/" moves nothing. Answers the count.

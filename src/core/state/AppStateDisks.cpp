@@ -78,11 +78,18 @@ void AppState::refreshVolumeFreeSpace()
     storeObserved(this, volumeFreeSpace_, std::move(space), &AppState::volumeFreeSpaceChanged);
 }
 
+void AppState::refreshOnActivation()
+{
+    refreshCloudAndServerDisks();
+    refreshVolumeFreeSpace();
+}
+
 int AppState::moveTabsHome(const QString& path, bool notify)
 {
     const QUrl home = fileURL(QDir::homePath());
     const QString root = standardizedPath(fileURL(path));
-    if (root == u"/")
+    // An empty root would hold every tab.
+    if (root.isEmpty() || root == u"/")
         return 0;
     int moved = 0;
     for (TabModel* tab : allTabs()) {
@@ -116,10 +123,8 @@ void AppState::watchDisks()
     connect(mountWatcher_, &MountWatcher::changed, this, &AppState::refreshVolumes);
     if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(application, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-            if (state != Qt::ApplicationActive)
-                return;
-            refreshCloudAndServerDisks();
-            refreshVolumeFreeSpace();
+            if (state == Qt::ApplicationActive)
+                refreshOnActivation();
         });
     }
 }
