@@ -7,7 +7,10 @@
 #include "core/theme/DisplayBoostWatcher.h"
 #include "core/theme/ThemeStore.h"
 #include "platform/sound/SystemBeep.h"
+#include "platform/store/AppFonts.h"
 #include "platform/store/Defaults.h"
+#include "platform/store/LegacyAppFolders.h"
+#include "platform/store/XdgFolders.h"
 #include "platform/text/PseudoBundle.h"
 #include "ui/theme/ApplyAppearance.h"
 
@@ -22,6 +25,10 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Tarnwick"));
     QApplication::setApplicationVersion(QStringLiteral(TARNWICK_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("tarnwick"));
+
+    // Before anything opens a file in the product folders.
+    LegacyAppFolders::migrate({XdgFolders::dataHome(), XdgFolders::cacheHome()});
+    AppFonts::registerAll();
 
     // Read once: the language of the whole session is fixed before any window exists.
     installTranslations(Defaults::standard().flag(QStringLiteral("VLPseudoLanguage")));

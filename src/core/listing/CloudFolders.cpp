@@ -9,15 +9,25 @@
 
 namespace tarnwick {
 
-namespace {
+QStringList cloudFolderNames()
+{
+    return {QStringLiteral("Dropbox"), QStringLiteral("Google Drive"), QStringLiteral("OneDrive")};
+}
 
-QString gvfsMounts()
+QString gvfsMountsFolder()
 {
     return XdgFolders::runtimeDir().value_or(QStringLiteral("/run/user/%1").arg(getuid()))
         + QStringLiteral("/gvfs/");
 }
 
-} // namespace
+std::optional<QString> gvfsCloudProvider(const QString& mountName)
+{
+    if (mountName.startsWith(QStringLiteral("google-drive:")))
+        return QStringLiteral("Google Drive");
+    if (mountName.startsWith(QStringLiteral("onedrive:")))
+        return QStringLiteral("OneDrive");
+    return std::nullopt;
+}
 
 bool isCloudFolder(const QUrl& url)
 {
@@ -25,13 +35,15 @@ bool isCloudFolder(const QUrl& url)
     if (path.isEmpty())
         return false;
     const QString home = QDir::homePath() + u'/';
-    for (const char* provider : {"Dropbox", "OneDrive", "Google Drive"}) {
-        const QString folder = home + QLatin1String(provider);
+    for (const QString& provider : cloudFolderNames()) {
+        const QString folder = home + provider;
         if (path == folder || path.startsWith(folder + u'/'))
             return true;
     }
-    const QString mounts = gvfsMounts();
-    return path.startsWith(mounts + QStringLiteral("google-drive:")) || path.startsWith(mounts + QStringLiteral("onedrive:"));
+    const QString mounts = gvfsMountsFolder();
+    if (!path.startsWith(mounts))
+        return false;
+    return gvfsCloudProvider(path.mid(mounts.size()).section(u'/', 0, 0)).has_value();
 }
 
 } // namespace tarnwick

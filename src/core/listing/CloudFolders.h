@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QString>
+#include <QStringList>
 #include <QUrl>
+
+#include <optional>
 
 namespace tarnwick {
 
@@ -19,5 +23,14 @@ namespace tarnwick {
 //   below it.
 // The home folder is the current user's ($HOME).
 bool isCloudFolder(const QUrl& url);
+
+// The places above, which CloudDisks lists as disks too: the sync clients'
+// folder names in the home folder, in ascending order.
+QStringList cloudFolderNames();
+// The folder GVfs mounts its drives in, ending in "/".
+QString gvfsMountsFolder();
+// The provider's title of a GVfs mount name that is a cloud drive ("Google
+// Drive" for "google-drive:host=…,user=…"); none for any other mount.
+std::optional<QString> gvfsCloudProvider(const QString& mountName);
 
 } // namespace tarnwick

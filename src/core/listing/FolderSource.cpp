@@ -3,20 +3,13 @@
 #include "core/files/ArchiveSplit.h"
 #include "core/files/FolderPaths.h"
 #include "core/files/ResolvedPath.h"
-#include "platform/files/FileResources.h"
+#include "core/files/ServerLocation.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
 
-#include <algorithm>
-
 namespace tarnwick {
 namespace {
-
-bool isServerFileName(const QString& name)
-{
-    return pathExtension(name) == QLatin1StringView("vlserver");
-}
 
 std::shared_ptr<const FolderSource>& installedSource()
 {
@@ -30,8 +23,7 @@ FolderSource::~FolderSource() = default;
 
 FolderPlace FolderSource::place(const QUrl& folder) const
 {
-    const QStringList parts = standardizedPath(folder).split(u'/', Qt::SkipEmptyParts);
-    if (std::any_of(parts.cbegin(), parts.cend(), isServerFileName))
+    if (ServerBrowser::serverLocation(folder))
         return FolderPlace::server;
     const auto regularFile = [](const QUrl& candidate) { return isRegularFile(nativePath(candidate)); };
     if (ArchiveBrowser::split(fileURL(standardizedPath(folder)), regularFile))
@@ -56,16 +48,6 @@ FolderListing FolderSource::list(const QUrl& folder, FolderPlace place) const
                 .arg(displayName(folder)));
     }
     Q_UNREACHABLE();
-}
-
-std::optional<QString> FolderSource::serverHost(const QUrl&) const
-{
-    return std::nullopt;
-}
-
-bool FolderSource::isServerRoot(const QUrl& url)
-{
-    return isServerFileName(lastPathComponent(url));
 }
 
 std::shared_ptr<const FolderSource> FolderSource::current()

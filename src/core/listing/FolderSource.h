@@ -29,20 +29,14 @@ public:
     FolderSource(const FolderSource&) = delete;
     FolderSource& operator=(const FolderSource&) = delete;
 
-    // Main thread, before a listing starts. A path with a ".vlserver"
-    // component is on a server; else one whose prefix (or itself) is an
-    // existing file with an archive extension lies in an archive.
+    // Main thread, before a listing starts. A path through a saved-server
+    // file is on a server (ServerBrowser::serverLocation); else one whose
+    // prefix (or itself) is an existing file with an archive extension lies
+    // in an archive.
     virtual FolderPlace place(const QUrl& folder) const;
 
     // Any thread; blocking. Failures come back as the listing's message.
     virtual FolderListing list(const QUrl& folder, FolderPlace place) const;
-
-    // The host named by a saved-server file; none when it cannot be read.
-    virtual std::optional<QString> serverHost(const QUrl& serverFile) const;
-
-    // Whether the URL is the root of a saved server: the ".vlserver" file
-    // itself, with nothing below it.
-    static bool isServerRoot(const QUrl& url);
 
     // The source in use; the built-in one until another is installed.
     static std::shared_ptr<const FolderSource> current();

@@ -1,6 +1,7 @@
 #include "core/panes/PathCrumbs.h"
 
 #include "core/files/ResolvedPath.h"
+#include "core/files/ServerLocation.h"
 #include "platform/files/NativePath.h"
 
 #include <algorithm>
@@ -18,6 +19,12 @@ QStringList components(const QUrl& url)
 
 QStringList crumbNames(const QUrl& url)
 {
+    if (const auto location = ServerBrowser::serverLocation(url)) {
+        QStringList names{QStringLiteral("/"), ServerBrowser::serverName(location->server)};
+        for (const QString& part : location->path.split(u'/', Qt::SkipEmptyParts))
+            names.append(displayText(nativePath(part)));
+        return names;
+    }
     QStringList names{QStringLiteral("/")};
     for (const QString& part : components(url))
         names.append(displayText(nativePath(part)));
@@ -26,6 +33,13 @@ QStringList crumbNames(const QUrl& url)
 
 QUrl crumbURL(qsizetype index, const QUrl& url)
 {
+    if (const auto location = ServerBrowser::serverLocation(url)) {
+        const QStringList inside = location->path.split(u'/', Qt::SkipEmptyParts);
+        if (index <= 1 || inside.isEmpty())
+            return location->server;
+        return fileURL(localPath(location->server) + u'/'
+                       + inside.mid(0, std::min(index - 1, inside.size())).join(u'/'));
+    }
     const QStringList parts = components(url);
     if (index <= 0 || parts.isEmpty())
         return fileURL(QStringLiteral("/"));

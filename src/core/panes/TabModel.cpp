@@ -2,14 +2,13 @@
 
 #include "core/files/FolderPaths.h"
 #include "core/files/ResolvedPath.h"
-#include "core/listing/FolderSource.h"
+#include "core/files/ServerLocation.h"
 #include "core/panes/ObservedField.h"
 #include "core/panes/ToolTab.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
 
-#include <QFileInfo>
 
 namespace tarnwick {
 namespace {
@@ -55,10 +54,8 @@ QString TabModel::title() const
         return localized(toolTab_->kind.title());
     if (virtualTitle_)
         return *virtualTitle_;
-    if (FolderSource::isServerRoot(url_)) {
-        return FolderSource::current()->serverHost(url_).value_or(
-            QFileInfo(displayName(url_)).completeBaseName());
-    }
+    if (ServerBrowser::isServerRoot(url_))
+        return ServerBrowser::serverName(url_);
     if (standardizedPath(url_) != u"/")
         return displayName(url_);
     return localized(QStringLiteral("File System"));

@@ -6,7 +6,7 @@
 
 #include "core/files/FolderPaths.h"
 #include "core/files/ResolvedPath.h"
-#include "core/listing/FolderSource.h"
+#include "core/files/ServerLocation.h"
 #include "core/panes/ObservedField.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
@@ -80,7 +80,7 @@ void TabModel::stepInHistory(bool back)
 
 bool TabModel::canGoUp() const
 {
-    return standardizedPath(url_) != u"/" && !FolderSource::isServerRoot(url_);
+    return standardizedPath(url_) != u"/" && !ServerBrowser::isServerRoot(url_);
 }
 
 void TabModel::goUp()

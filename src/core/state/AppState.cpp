@@ -47,6 +47,8 @@ AppState::AppState(std::shared_ptr<Clock> clock, Defaults& defaults, QObject* pa
         watch(panes_[side]);
     }
     left().focus().setIsOn(true);
+    refreshVolumes();
+    watchDisks();
     applyViewOptionsToTabs();
     isRestoring_ = false;
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "core/fileops/NameConflicts.h"
+#include "core/files/ServerDisk.h"
 #include "core/jobs/OperationProgress.h"
 #include "core/journal/OperationJournal.h"
 #include "core/layout/SidebarSection.h"
 #include "core/layout/SystemPlace.h"
+#include "core/listing/CloudDisks.h"
 #include "core/panes/PaneModel.h"
 #include "core/panes/PaneSide.h"
 #include "core/panes/RowShading.h"
@@ -19,12 +21,15 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QUrl>
 
 #include <array>
 #include <memory>
 #include <optional>
 
 namespace tarnwick {
+
+class MountWatcher;
 
 // The one application state: the four panes and the active side, the
 // app-wide listing options and list look, the shared progress object and
@@ -180,6 +185,49 @@ public:
     // True while the state is being created.
     bool isRestoring() const { return isRestoring_; }
 
+    // Disks
+    // The sidebar's disks. Keys and paths are standardized volume paths.
+    // A mount or unmount of the process's mount table refreshes them; an
+    // unmount first moves the tabs on that volume home with a notice, and
+    // the application becoming active refreshes the cloud and server disks
+    // and the free space. The state reads them once at creation.
+    struct ServerRow {
+        ServerDisk disk;
+        QUrl anchor; // the saved-server file the record was read from
+
+        friend bool operator==(const ServerRow&, const ServerRow&) = default;
+    };
+    struct VolumeScan {
+        QList<QUrl> volumes;
+        QSet<QString> local;
+        QSet<QString> ejectable;
+    };
+    // Every shown volume (Volumes::shownVolumes), local or not.
+    const QList<QUrl>& volumes() const { return volumes_; }
+    const QSet<QString>& localVolumePaths() const { return localVolumePaths_; }
+    // Local volumes that can be ejected; never "/".
+    const QSet<QString>& ejectableVolumes() const { return ejectableVolumes_; }
+    // The bytes free on each local volume mounted from a disk device that
+    // can tell them.
+    const QHash<QString, qint64>& volumeFreeSpace() const { return volumeFreeSpace_; }
+    const QList<CloudDisks::Disk>& cloudDisks() const { return cloudDisks_; }
+    // One row per saved server, in the order of ServerDisk::savedServers.
+    const QList<ServerRow>& serverDisks() const { return serverDisks_; }
+
+    // The volumes of this process's mount table; touches no state.
+    static VolumeScan scanVolumes();
+    // Cloud and server disks, then the volume scan, then the free space.
+    void refreshVolumes();
+    void refreshCloudAndServerDisks();
+    void refreshVolumeFreeSpace();
+    // What the application's becoming active refreshes: the cloud and
+    // server disks and the free space, not the volume list.
+    void refreshOnActivation();
+    // Moves every folder tab on the volume at `path` (tool tabs stay), in
+    // all four panes, to the home folder without history; with `notify`,
+    // says in a notice how many moved. "/" moves nothing. Answers the count.
+    int moveTabsHome(const QString& path, bool notify);
+
 Q_SIGNALS:
     void activeSideChanged();
     void paneCountChanged();
@@ -210,6 +258,12 @@ Q_SIGNALS:
     void systemHiddenChanged();
     void noticeChanged();
     void isRestoringChanged();
+    // Disks
+    void volumesChanged();
+    void ejectableVolumesChanged();
+    void volumeFreeSpaceChanged();
+    void cloudDisksChanged();
+    void serverDisksChanged();
 
 private:
     // The side cycle of otherSide and focusPreviousSide.
@@ -253,6 +307,16 @@ private:
     QSet<SystemPlace> systemHidden_;
     std::optional<AppNotice> notice_;
     bool isRestoring_ = true;
+
+    // Disks
+    void watchDisks();
+    MountWatcher* mountWatcher_ = nullptr;
+    QList<QUrl> volumes_;
+    QSet<QString> localVolumePaths_;
+    QSet<QString> ejectableVolumes_;
+    QHash<QString, qint64> volumeFreeSpace_;
+    QList<CloudDisks::Disk> cloudDisks_;
+    QList<ServerRow> serverDisks_;
 };
 
 } // namespace tarnwick

@@ -1,6 +1,7 @@
 #include "core/panes/CrumbTrail.h"
 #include "core/panes/PathCrumbs.h"
 #include "platform/files/NativePath.h"
+#include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
@@ -85,4 +86,28 @@ TEST(PathCrumbsTest, CrumbsFoldFromTheLeftAndTheTabsOwnCrumbIsAlwaysDrawn)
     EXPECT_EQ(fitCrumbs(path, 3, 194, 5, 20), (std::pair<qsizetype, qsizetype>{1, 3}));
     EXPECT_EQ(fitCrumbs(path, 3, 185, 5, 20), (std::pair<qsizetype, qsizetype>{1, 3}));
     EXPECT_EQ(fitCrumbs(path, 3, 184, 5, 20), (std::pair<qsizetype, qsizetype>{2, 3}));
+}
+
+class ServerCrumbsTest : public tarnwick::test::TempHomeTest {};
+
+TEST_F(ServerCrumbsTest, APathThroughASavedServerFileShowsTheServerAndThePathInsideIt)
+{
+    const QString server = home.folder().file(".local/share/Tarnwick/Servers/Office.vlserver",
+                                              R"({"scheme": "sftp", "host": "files.example.org", "path": "/srv"})");
+    const QUrl folder = fileUrl(server + "/Projects/2024");
+    EXPECT_EQ(crumbNames(folder), (QStringList{"/", "files.example.org", "Projects", "2024"}));
+    EXPECT_EQ(crumbNames(fileUrl(server)), (QStringList{"/", "files.example.org"}));
+    const std::pair<qsizetype, QString> targets[] = {
+        {-1, server}, {0, server}, {1, server}, {2, server + "/Projects"}, {3, server + "/Projects/2024"},
+        {9, server + "/Projects/2024"},
+    };
+    for (const auto& [index, expected] : targets)
+        EXPECT_EQ(crumbURL(index, folder), fileUrl(expected)) << index;
+
+    // A server file that cannot be decoded is named after the file.
+    const QString broken = temp.file("Backup.vlserver", "{");
+    EXPECT_EQ(crumbNames(fileUrl(broken + "/a")), (QStringList{"/", "Backup", "a"}));
+    EXPECT_EQ(crumbURL(1, fileUrl(broken + "/a")), fileUrl(broken));
+    // Without the file the path is an ordinary one.
+    EXPECT_EQ(crumbNames(fileUrl(temp / "Gone.vlserver/a")).mid(1).last(2), (QStringList{"Gone.vlserver", "a"}));
 }

@@ -246,11 +246,14 @@ TEST(NearestExistingFolderTest, ClimbsToAnExistingFolderButNeverToTheRootOrAMoun
 TEST_F(TabListingTest, FoldersInsideArchivesAndOnServersAreNotListedYet)
 {
     temp.file("bundle.zip", "PK");
+    temp.file("Work.vlserver", R"({"scheme": "ftp", "host": "ftp.example.org", "path": ""})");
     const QUrl inArchive = fileUrl(temp / "bundle.zip/docs");
     const QUrl onServer = fileUrl(temp / "Work.vlserver/projects");
     EXPECT_EQ(FolderSource::current()->place(inArchive), FolderPlace::archive);
     EXPECT_EQ(FolderSource::current()->place(onServer), FolderPlace::server);
     EXPECT_EQ(FolderSource::current()->place(fileUrl(temp / "missing.zip/docs")), FolderPlace::local);
+    // A ".vlserver" name is a server only while its saved-server file is there.
+    EXPECT_EQ(FolderSource::current()->place(fileUrl(temp / "Gone.vlserver/projects")), FolderPlace::local);
 
     for (const QUrl& folder : {inArchive, onServer}) {
         TabModel tab(folder);

@@ -1,6 +1,7 @@
 #include "core/panes/ListingFixture.h"
 #include "core/panes/TabModel.h"
 #include "core/panes/ToolTab.h"
+#include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
 #include "platform/text/PseudoBundle.h"
@@ -40,6 +41,10 @@ protected:
 
 TEST_F(TabModelTest, TitleNamesTheFolderTheRootAndASavedServer)
 {
+    temp.file("Work.vlserver", "not a saved server");
+    temp.file("Office.vlserver", R"({"scheme": "sftp", "host": "files.example.org", "path": ""})");
+    const QByteArray latin1Server = QFile::encodeName(temp.path()) + "/\xe9.vlserver";
+    ASSERT_EQ(createFile(latin1Server), 0);
     const struct {
         QString path;
         QString title;
@@ -48,6 +53,9 @@ TEST_F(TabModelTest, TitleNamesTheFolderTheRootAndASavedServer)
         {temp.folder("Users/x"), "x"},
         {temp / "Work.vlserver", "Work"},                 // the server file cannot be read
         {temp / "Work.vlserver/projects", "projects"},
+        {temp / "Office.vlserver", "files.example.org"},  // its host
+        {temp / "Office.vlserver/./", "files.example.org"},
+        {temp / "Gone.vlserver", "Gone.vlserver"},        // no such server file: a plain name
         // Bytes that are not UTF-8 show as U+FFFD.
         {pathText(QFile::encodeName(temp.path()) + "/\xe9t\xe9"), "\uFFFDt\uFFFD"},
         {pathText(QFile::encodeName(temp.path()) + "/\xe9.vlserver"), "\uFFFD"},

@@ -1,0 +1,113 @@
+#include "core/files/ServerDisk.h"
+
+#include "platform/files/DirectoryContents.h"
+#include "platform/files/NativePath.h"
+#include "platform/files/WholeFile.h"
+#include "platform/store/AppFolders.h"
+
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <mutex>
+
+namespace tarnwick {
+namespace {
+
+struct LoadedServers {
+    std::mutex lock;
+    QHash<QString, ServerDisk> disks; // by the path of the server file
+};
+
+LoadedServers& loaded()
+{
+    static LoadedServers servers;
+    return servers;
+}
+
+std::optional<QString> text(const QJsonObject& object, const char* key)
+{
+    const QJsonValue value = object.value(QLatin1StringView(key));
+    return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
+}
+
+std::optional<ServerDisk> read(const QByteArray& path)
+{
+    const WholeFile file = readWholeFile(path);
+    return file.error == 0 ? ServerDisk::decode(file.content) : std::nullopt;
+}
+
+} // namespace
+
+std::optional<ServerDisk> ServerDisk::decode(const QByteArray& json)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(json);
+    if (!document.isObject())
+        return std::nullopt;
+    const QJsonObject object = document.object();
+    const auto scheme = text(object, "scheme");
+    const auto host = text(object, "host");
+    const auto path = text(object, "path");
+    if (!scheme || !host || !path)
+        return std::nullopt;
+    ServerDisk disk{*scheme, *host, std::nullopt, text(object, "user"), *path, std::nullopt};
+    if (const QJsonValue port = object.value(QStringLiteral("port")); port.isDouble()) {
+        const double number = port.toDouble();
+        if (number != double(int(number)))
+            return std::nullopt;
+        disk.port = int(number);
+    } else if (!port.isUndefined() && !port.isNull()) {
+        return std::nullopt;
+    }
+    if (const QJsonValue trusted = object.value(QStringLiteral("trusted")); trusted.isObject()) {
+        const auto key = text(trusted.toObject(), "key");
+        const auto fingerprint = text(trusted.toObject(), "fingerprint");
+        if (!key || !fingerprint)
+            return std::nullopt;
+        disk.trusted = CertificatePin{*key, *fingerprint};
+    } else if (!trusted.isUndefined() && !trusted.isNull()) {
+        return std::nullopt;
+    }
+    return disk;
+}
+
+std::optional<ServerDisk> ServerDisk::load(const QUrl& file)
+{
+    const QString key = localPath(file);
+    LoadedServers& servers = loaded();
+    {
+        const std::lock_guard guard(servers.lock);
+        if (const auto found = servers.disks.constFind(key); found != servers.disks.cend())
+            return *found;
+    }
+    const std::optional<ServerDisk> disk = read(nativePath(file));
+    if (disk) {
+        const std::lock_guard guard(servers.lock);
+        servers.disks.insert(key, *disk);
+    }
+    return disk;
+}
+
+QList<std::pair<ServerDisk, QUrl>> ServerDisk::savedServers()
+{
+    const QString folder = serversFolder();
+    QStringList names = directoryContents(folder).names;
+    std::sort(names.begin(), names.end());
+    QList<std::pair<ServerDisk, QUrl>> servers;
+    for (const QString& name : names) {
+        if (!name.endsWith(QStringLiteral(".vlserver")))
+            continue;
+        const QString path = folder + u'/' + name;
+        if (auto disk = read(nativePath(path)))
+            servers.append({*disk, fileURL(path)});
+    }
+    return servers;
+}
+
+QString ServerDisk::serversFolder()
+{
+    return AppFolders::applicationDataPath() + QStringLiteral("/Servers");
+}
+
+} // namespace tarnwick

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+// Folders on saved servers are addressed by file URLs that pass through the
+// saved-server file as if it were a folder: ".../Servers/Office.vlserver"
+// is the server's base folder, ".../Office.vlserver/projects/2024" the
+// folder "projects/2024" below it. These calls tell what such a URL means.
+// They look at the disk (whether the server file is there); any thread.
+namespace tarnwick::ServerBrowser {
+
+struct Location {
+    QUrl server;   // the saved-server file
+    QString path;  // the components after it joined by "/"; empty at the server's base
+
+    friend bool operator==(const Location&, const Location&) = default;
+};
+
+// The standardized URL split at its first component ending in ".vlserver"
+// (case-sensitive): a location when that much of the path is an existing
+// entry that is not a folder (links followed); none otherwise, later
+// components not examined.
+std::optional<Location> serverLocation(const QUrl& url);
+
+// Whether the URL is a saved-server file itself.
+bool isServerRoot(const QUrl& url);
+
+// What a saved server is called in tab titles and path crumbs: the host of
+// the record in `serverFile`, or, when it cannot be read, the file's name
+// without its extension.
+QString serverName(const QUrl& serverFile);
+
+} // namespace tarnwick::ServerBrowser
