@@ -34,6 +34,46 @@ std::optional<IcuRegex::Match> IcuRegex::firstMatch(const QString& text) const
     return matcher.firstMatch(text);
 }
 
+QList<IcuRegex::Match> IcuRegex::allMatches(const QString& text) const
+{
+    QList<Match> matches;
+    if (!pattern_)
+        return matches;
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::RegexMatcher> matcher(pattern_->matcher(status));
+    const icu::UnicodeString input = aliasing(text);
+    if (U_FAILURE(status))
+        return matches;
+    matcher->reset(input);
+    while (matcher->find(status) && U_SUCCESS(status)) {
+        Match match;
+        match.start = matcher->start(status);
+        for (int32_t group = 0; group <= matcher->groupCount(); ++group) {
+            const int32_t start = matcher->start(group, status);
+            const int32_t end = matcher->end(group, status);
+            match.groups.append(start < 0 ? QString() : text.sliced(start, end - start));
+        }
+        matches.append(match);
+    }
+    return matches;
+}
+
+QString IcuRegex::replaceAll(const QString& text, const QString& replacement) const
+{
+    if (!pattern_)
+        return text;
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::RegexMatcher> matcher(pattern_->matcher(status));
+    const icu::UnicodeString input = aliasing(text);
+    if (U_FAILURE(status))
+        return text;
+    matcher->reset(input);
+    const icu::UnicodeString replaced = matcher->replaceAll(aliasing(replacement), status);
+    if (U_FAILURE(status))
+        return text;
+    return QString(reinterpret_cast<const QChar*>(replaced.getBuffer()), replaced.length());
+}
+
 IcuRegex::Matcher::Matcher(const IcuRegex& regex)
 {
     UErrorCode status = U_ZERO_ERROR;

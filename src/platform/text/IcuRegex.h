@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <QList>
 #include <QStringList>
 
 #include <unicode/uversion.h>
@@ -58,6 +59,11 @@ public:
 
     // The leftmost match in `text`, or none.
     std::optional<Match> firstMatch(const QString& text) const;
+    // Every match from left to right, each search going on after the last.
+    QList<Match> allMatches(const QString& text) const;
+    // `text` with every match replaced by `replacement`, in which "$1" names
+    // a group; the text unchanged when the pattern did not compile.
+    QString replaceAll(const QString& text, const QString& replacement) const;
 
 private:
     std::unique_ptr<icu::RegexPattern> pattern_;
