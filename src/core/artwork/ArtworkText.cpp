@@ -20,15 +20,16 @@ double pointsForUnits(double units, const QPainter& painter)
 
 } // namespace
 
-QFont boldFont(const std::vector<std::pair<QString, double>>& faces, double systemSize, const QPainter& painter)
+QFont font(const std::vector<std::pair<QString, double>>& faces, double systemSize, QFont::Weight systemWeight,
+           const QPainter& painter)
 {
     for (const auto& [postScriptName, size] : faces)
         if (const std::optional<QFont> face = FontCatalog::face(postScriptName, pointsForUnits(size, painter)))
             return *face;
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setWeight(QFont::Bold);
-    font.setPointSizeF(pointsForUnits(systemSize, painter));
-    return font;
+    QFont system = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    system.setWeight(systemWeight);
+    system.setPointSizeF(pointsForUnits(systemSize, painter));
+    return system;
 }
 
 QSizeF measure(const QString& text, const QFont& font, const QPainter& painter)
@@ -44,6 +45,12 @@ void draw(QPainter& painter, const QString& text, const QFont& font, const QColo
     painter.setPen(colour);
     painter.drawText(origin + QPointF(0, QFontMetricsF(font, painter.device()).ascent()), text);
     painter.restore();
+}
+
+void drawCentred(QPainter& painter, const QString& text, const QFont& font, const QColor& colour, QPointF centre)
+{
+    const QSizeF size = measure(text, font, painter);
+    draw(painter, text, font, colour, centre - QPointF(size.width() / 2, size.height() / 2));
 }
 
 } // namespace tarnwick::ArtworkText

@@ -83,10 +83,8 @@ public:
     }
     void label(const QString& text, double size, const QColor& colour)
     {
-        const QFont font = ArtworkText::boldFont({{QStringLiteral("Futura-Bold"), size * side_}}, size * side_, painter_);
-        const QSizeF measured = ArtworkText::measure(text, font, painter_);
-        ArtworkText::draw(painter_, text, font, colour,
-                          at(0.5, 0.56) - QPointF(measured.width() / 2, measured.height() / 2));
+        const QFont font = ArtworkText::font({{QStringLiteral("Futura-Bold"), size * side_}}, size * side_, QFont::Bold, painter_);
+        ArtworkText::drawCentred(painter_, text, font, colour, at(0.5, 0.56));
     }
 
     QPainter& painter() { return painter_; }

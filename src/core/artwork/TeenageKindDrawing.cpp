@@ -82,18 +82,16 @@ public:
     }
     QFont font(double technotype, double avenir, double system) const
     {
-        return ArtworkText::boldFont({{QStringLiteral("Technotype34_EP-series_FX-MIC-Bold"), technotype * width_},
-                                      {QStringLiteral("AvenirNextCondensed-DemiBold"), avenir * width_}},
-                                     system * width_, painter_);
+        return ArtworkText::font({{QStringLiteral("Technotype34_EP-series_FX-MIC-Bold"), technotype * width_},
+                                  {QStringLiteral("AvenirNextCondensed-DemiBold"), avenir * width_}},
+                                 system * width_, QFont::Bold, painter_);
     }
     void labelBar(const QColor& colour, const QString& label)
     {
         rounded(0.02, 0.30, 0.96, 0.40, 0.05, black);
         rounded(0.08, 0.36, 0.84, 0.28, 0.02, colour);
         const QFont labelFont = font(0.8 * 0.28, 0.86 * 0.28, 0.78 * 0.28);
-        const QSizeF size = ArtworkText::measure(label, labelFont, painter_);
-        ArtworkText::draw(painter_, label, labelFont, labelText,
-                          at(0.5, 0.5) - QPointF(size.width() / 2, size.height() / 2));
+        ArtworkText::drawCentred(painter_, label, labelFont, labelText, at(0.5, 0.5));
     }
     void text(const QString& label, const QFont& labelFont, double left, double middle, const QColor& colour)
     {

@@ -1,11 +1,15 @@
 #pragma once
 
 #include <QColor>
+#include <QCoreApplication>
+#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QRect>
 
+#include <cmath>
 #include <optional>
+#include <string>
 
 namespace tarnwick::test {
 
@@ -40,6 +44,36 @@ inline QRect extentOf(const QImage& image, QRgb colour, QRect within)
             if (opaqueAt(image, x, y) == colour)
                 extent |= QRect(x, y, 1, 1);
     return extent;
+}
+
+// `colour` at `alpha` over an opaque `below`, as 0xRRGGBB.
+inline QRgb over(QRgb colour, double alpha, QRgb below)
+{
+    const auto channel = [&](int shift) {
+        return QRgb(std::lround(((colour >> shift) & 0xFF) * alpha + ((below >> shift) & 0xFF) * (1 - alpha))) << shift;
+    };
+    return channel(16) | channel(8) | channel(0);
+}
+
+// Whether the pixel is opaque and each channel within `tolerance` of `rgb`.
+inline bool near(const QImage& image, int x, int y, QRgb rgb, int tolerance = 2)
+{
+    const QRgb pixel = image.pixel(x, y);
+    return qAlpha(pixel) == 255 && std::abs(qRed(pixel) - qRed(rgb)) <= tolerance
+        && std::abs(qGreen(pixel) - qGreen(rgb)) <= tolerance && std::abs(qBlue(pixel) - qBlue(rgb)) <= tolerance;
+}
+
+inline std::string hex(const QImage& image, int x, int y)
+{
+    return QString::number(image.pixel(x, y), 16).toStdString();
+}
+
+// Saves a picture for a person to look at, beside the test program.
+inline void keepForReview(const QImage& image, const QString& name)
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artwork-review");
+    QDir().mkpath(folder);
+    image.save(folder + u'/' + name + QStringLiteral(".png"));
 }
 
 } // namespace tarnwick::test
