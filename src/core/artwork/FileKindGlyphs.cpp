@@ -1,98 +1,43 @@
 #include "core/artwork/FileKindGlyphs.h"
 
+#include "core/artwork/ArtworkCanvas.h"
 #include "core/artwork/ArtworkText.h"
 #include "core/theme/Appearance.h"
 #include "core/theme/ThemeRoles.h"
 
-#include <QPainterPath>
-
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 
 namespace tarnwick::FileKindGlyphs {
 namespace {
 
-// Fractions of the side, measured from the square's top-left corner.
-class Canvas {
+// The bauhaus pictures' building blocks; every border is ink at the line
+// width, inset by half of it.
+class Canvas : public ArtworkCanvas {
 public:
     Canvas(QPainter& painter, const QRectF& rect)
-        : painter_(painter), origin_(rect.topLeft()), side_(rect.width()), lineWidth_(FileKindGlyphs::lineWidth(rect.width())) {}
+        : ArtworkCanvas(painter, rect), lineWidth_(FileKindGlyphs::lineWidth(rect.width())) {}
 
-    double side() const { return side_; }
     double lineWidth() const { return lineWidth_; }
-    QPointF at(double x, double y) const { return origin_ + QPointF(x * side_, y * side_); }
-    QRectF box(double x, double y, double w, double h) const { return {at(x, y), QSizeF(w * side_, h * side_)}; }
-
-    void fill(const QRectF& rect, const QColor& colour) { painter_.fillRect(rect, colour); }
-    void fill(const QPainterPath& path, const QColor& colour) { painter_.fillPath(path, colour); }
-    void border(const QRectF& rect) { stroke(rect.adjusted(lineWidth_ / 2, lineWidth_ / 2, -lineWidth_ / 2, -lineWidth_ / 2)); }
-    void stroke(const QRectF& rect)
+    using ArtworkCanvas::fill;
+    void border(const QRectF& rect) const { stroke(rounded(inset(rect, lineWidth_ / 2), 0)); }
+    void stroke(const QPainterPath& path) const
     {
-        QPainterPath path;
-        path.addRect(rect);
-        stroke(path);
+        ArtworkCanvas::stroke(path, QPen(ink(), lineWidth_, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     }
-    void stroke(const QPainterPath& path)
-    {
-        painter_.strokePath(path, QPen(ink(), lineWidth_, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-    }
-    void disc(const QRectF& square, const QColor& colour)
-    {
-        QPainterPath path;
-        path.addEllipse(square);
-        fill(path, colour);
-    }
-    QPainterPath polygon(std::initializer_list<QPointF> fractions) const
-    {
-        QPainterPath path;
-        for (const QPointF& point : fractions) {
-            const QPointF placed = at(point.x(), point.y());
-            if (path.elementCount() == 0)
-                path.moveTo(placed);
-            else
-                path.lineTo(placed);
-        }
-        path.closeSubpath();
-        return path;
-    }
-    // A disc sector from `from` to `to` degrees, counter-clockwise in the
-    // picture's space, where 90° points down; Qt counts the other way.
-    QPainterPath sector(QPointF centre, double radius, double from, double to) const
-    {
-        const QPointF middle = at(centre.x(), centre.y());
-        const QRectF square(middle - QPointF(radius * side_, radius * side_), QSizeF(2 * radius * side_, 2 * radius * side_));
-        QPainterPath path(middle);
-        path.arcTo(square, -from, -(to - from));
-        path.closeSubpath();
-        return path;
-    }
-    QPainterPath arc(QPointF centre, double radius, double from, double to) const
-    {
-        const QPointF middle = at(centre.x(), centre.y());
-        const QRectF square(middle - QPointF(radius * side_, radius * side_), QSizeF(2 * radius * side_, 2 * radius * side_));
-        QPainterPath path;
-        path.arcMoveTo(square, -from);
-        path.arcTo(square, -from, -(to - from));
-        return path;
-    }
-    void tile(const QColor& colour)
+    void disc(const QRectF& square, const QColor& colour) const { fill(oval(square), colour); }
+    void tile(const QColor& colour) const
     {
         fill(box(0.08, 0.08, 0.84, 0.84), colour);
         border(box(0.08, 0.08, 0.84, 0.84));
     }
-    void label(const QString& text, double size, const QColor& colour)
+    void label(const QString& text, double size, const QColor& colour) const
     {
-        const QFont font = ArtworkText::font({{QStringLiteral("Futura-Bold"), size * side_}}, size * side_, QFont::Bold, painter_);
-        ArtworkText::drawCentred(painter_, text, font, colour, at(0.5, 0.56));
+        const QFont font = ArtworkText::font({{QStringLiteral("Futura-Bold"), size * side()}}, size * side(), QFont::Bold, painter());
+        ArtworkText::drawCentred(painter(), text, font, colour, at(0.5, 0.56));
     }
 
-    QPainter& painter() { return painter_; }
-
 private:
-    QPainter& painter_;
-    QPointF origin_;
-    double side_;
     double lineWidth_;
 };
 
@@ -116,20 +61,16 @@ double lineWidth(double side)
 
 void drawSheet(QPainter& painter, const QRectF& rect, const std::optional<QColor>& band, double width)
 {
-    Canvas canvas(painter, rect);
+    const ArtworkCanvas canvas(painter, rect);
     const QRectF sheet = canvas.box(0.14, 0.06, 0.72, 0.88);
-    const QRectF inset = sheet.adjusted(width / 2, width / 2, -width / 2, -width / 2);
+    const QPainterPath border = canvas.rounded(ArtworkCanvas::inset(sheet, width / 2), 0);
     const QPen pen(ink(), width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-    painter.fillRect(sheet, paper());
-    painter.save();
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(inset);
+    canvas.fill(sheet, paper());
+    canvas.stroke(border, pen);
     if (band) {
-        painter.fillRect(canvas.box(0.14, 0.06, 0.72, 0.28), *band);
-        painter.drawRect(inset);
+        canvas.fill(canvas.box(0.14, 0.06, 0.72, 0.28), *band);
+        canvas.stroke(border, pen);
     }
-    painter.restore();
 }
 
 bool draw(QPainter& painter, FileKind kind, const std::optional<QColor>& tint, const QRectF& rect)
@@ -152,8 +93,8 @@ bool draw(QPainter& painter, FileKind kind, const std::optional<QColor>& tint, c
         break;
     case FileKind::video:
         c.tile(paper());
-        c.fill(c.polygon({{0.18, 0.20}, {0.18, 0.80}, {0.50, 0.50}}), blue());
-        c.fill(c.polygon({{0.82, 0.20}, {0.82, 0.80}, {0.50, 0.50}}), red());
+        c.fill(c.polyline({{0.18, 0.20}, {0.18, 0.80}, {0.50, 0.50}}, true), blue());
+        c.fill(c.polyline({{0.82, 0.20}, {0.82, 0.80}, {0.50, 0.50}}, true), red());
         break;
     case FileKind::audio:
         c.tile(yellow());
@@ -175,7 +116,7 @@ bool draw(QPainter& painter, FileKind kind, const std::optional<QColor>& tint, c
         break;
     case FileKind::text:
         drawSheet(painter, rect, std::nullopt, lw);
-        c.fill(c.polygon({{0.22, 0.14}, {0.22, 0.42}, {0.50, 0.28}}), red());
+        c.fill(c.polyline({{0.22, 0.14}, {0.22, 0.42}, {0.50, 0.28}}, true), red());
         for (const double y : {0.50, 0.62, 0.74})
             c.fill(c.box(0.26, y, 0.48, 0.05), ink());
         break;
@@ -220,14 +161,14 @@ bool draw(QPainter& painter, FileKind kind, const std::optional<QColor>& tint, c
         c.fill(c.box(0.50, 0.50, 0.34, 0.34), paper());
         break;
     case FileKind::model:
-        c.fill(c.polygon({{0.08, 0.08}, {0.92, 0.08}, {0.08, 0.92}}), blue());
-        c.fill(c.polygon({{0.92, 0.08}, {0.92, 0.92}, {0.08, 0.92}}), red());
-        c.fill(c.polygon({{0.50, 0.50}, {0.92, 0.50}, {0.92, 0.92}}), yellow());
+        c.fill(c.polyline({{0.08, 0.08}, {0.92, 0.08}, {0.08, 0.92}}, true), blue());
+        c.fill(c.polyline({{0.92, 0.08}, {0.92, 0.92}, {0.08, 0.92}}, true), red());
+        c.fill(c.polyline({{0.50, 0.50}, {0.92, 0.50}, {0.92, 0.92}}, true), yellow());
         break;
     case FileKind::app:
         c.tile(yellow());
-        c.fill(c.polygon({{0.84, 0.50}, {0.567317, 0.567317}, {0.50, 0.84}, {0.432683, 0.567317},
-                          {0.16, 0.50}, {0.432683, 0.432683}, {0.50, 0.16}, {0.567317, 0.432683}}),
+        c.fill(c.polyline({{0.84, 0.50}, {0.567317, 0.567317}, {0.50, 0.84}, {0.432683, 0.567317},
+                          {0.16, 0.50}, {0.432683, 0.432683}, {0.50, 0.16}, {0.567317, 0.432683}}, true),
                ink());
         break;
     case FileKind::file:

@@ -7,12 +7,11 @@
 #include "core/artwork/TeenageArtwork.h"
 #include "core/files/ThumbnailCache.h"
 #include "core/theme/Appearance.h"
+#include "core/theme/ColorMath.h"
 #include "core/theme/ThemeRoles.h"
 #include "platform/desktop/WorkspaceIcons.h"
 #include "platform/files/FileResources.h"
 #include "platform/files/NativePath.h"
-
-#include <cmath>
 
 namespace tarnwick {
 namespace {
@@ -105,13 +104,8 @@ ThemeColor IconCache::folderTint(bool selected)
     const ThemeSpec theme = Theme::resolved();
     if (theme.style == ThemeStyle::bauhaus)
         return theme.glass ? 0xD9B45A : 0xF2C230;
-    const ThemeColor base = theme.flat ? Theme::folderTintRGB() : theme.accent;
-    ThemeColor lightened = 0;
-    for (const int shift : {16, 8, 0}) {
-        const double channel = (base >> shift) & 0xFF;
-        lightened |= ThemeColor(std::round(channel + (255 - channel) * 0.1)) << shift;
-    }
-    return lightened;
+    // A tenth of the way to white keeps the folder visible on the selection.
+    return Theme::mix(0xFFFFFF, theme.flat ? Theme::folderTintRGB() : theme.accent, 0.1);
 }
 
 std::optional<QIcon> IconCache::themedArtwork(FileKind kind, const std::optional<QColor>& folderColor, qint64 bucket)

@@ -1,9 +1,8 @@
 #include "core/artwork/InstrumentFileIcon.h"
 
+#include "core/artwork/ArtworkCanvas.h"
 #include "core/artwork/ArtworkText.h"
 #include "core/theme/Appearance.h"
-
-#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -18,45 +17,37 @@ QColor withAlpha(QColor colour, double alpha)
     return colour;
 }
 
-class Tile {
+class Tile : public ArtworkCanvas {
 public:
     Tile(QPainter& painter, const QRectF& rect)
-        : painter_(painter), origin_(rect.topLeft()), side_(rect.width()), height_(rect.height()),
-          lineWidth_(InstrumentFileIcon::lineWidth(rect.width())), ink_(InstrumentFileIcon::ink()) {}
+        : ArtworkCanvas(painter, rect), lineWidth_(InstrumentFileIcon::lineWidth(rect.width())),
+          ink_(InstrumentFileIcon::ink()) {}
 
     double lineWidth() const { return lineWidth_; }
     QColor ink(double alpha) const { return withAlpha(ink_, alpha); }
-    QPointF at(double x, double y) const { return origin_ + QPointF(x * side_, y * side_); }
-    QRectF box(double x, double y, double w, double h) const { return {at(x, y), QSizeF(w * side_, h * side_)}; }
 
-    void rounded(const QRectF& rect, double corner, const QColor& colour)
+    void rounded(const QRectF& rect, double corner, const QColor& colour) const
     {
-        QPainterPath path;
-        path.addRoundedRect(rect, corner * side_, corner * side_);
-        painter_.fillPath(path, colour);
+        fill(ArtworkCanvas::rounded(rect, corner), colour);
     }
-    void rounded(double x, double y, double w, double h, double corner, const QColor& colour)
+    void rounded(double x, double y, double w, double h, double corner, const QColor& colour) const
     {
         rounded(box(x, y, w, h), corner, colour);
     }
-    void oval(double x, double y, double w, double h, const QColor& colour)
+    void oval(double x, double y, double w, double h, const QColor& colour) const
     {
-        QPainterPath path;
-        path.addEllipse(box(x, y, w, h));
-        painter_.fillPath(path, colour);
+        fill(ArtworkCanvas::oval(box(x, y, w, h)), colour);
     }
-    void stroke(const QPainterPath& path, const QColor& colour, double width)
+    void stroke(const QPainterPath& path, const QColor& colour, double width) const
     {
-        painter_.strokePath(path, QPen(colour, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        ArtworkCanvas::stroke(path, QPen(colour, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     }
-    void line(QPointF from, QPointF to, const QColor& colour, double width)
+    void line(QPointF from, QPointF to, const QColor& colour, double width) const
     {
-        QPainterPath path(at(from.x(), from.y()));
-        path.lineTo(at(to.x(), to.y()));
-        stroke(path, colour, width);
+        stroke(polyline({from, to}, false), colour, width);
     }
     // n ticks over 270° from 135°, open at the bottom (y grows downward).
-    void dialTicks(int count, double inner, double outer)
+    void dialTicks(int count, double inner, double outer) const
     {
         for (int i = 0; i < count; ++i) {
             const double angle = 3 * std::numbers::pi / 4 + double(i) / (count - 1) * 1.5 * std::numbers::pi;
@@ -64,19 +55,15 @@ public:
                  {0.5 + outer * std::cos(angle), 0.5 + outer * std::sin(angle)}, ink(0.4), lineWidth_);
         }
     }
-    void label(const QString& text, double size)
+    void label(const QString& text, double size) const
     {
-        const QFont font = ArtworkText::font({{QStringLiteral("HelveticaNeue-Medium"), size * side_}}, size * side_,
-                                             QFont::Medium, painter_);
-        ArtworkText::drawCentred(painter_, text, font, orange(),
-                                 origin_ + QPointF(side_ / 2, height_ / 2 + 0.04 * side_));
+        const QFont font = ArtworkText::font({{QStringLiteral("HelveticaNeue-Medium"), size * side()}}, size * side(),
+                                             QFont::Medium, painter());
+        ArtworkText::drawCentred(painter(), text, font, orange(),
+                                 rect().topLeft() + QPointF(side() / 2, rect().height() / 2 + 0.04 * side()));
     }
 
 private:
-    QPainter& painter_;
-    QPointF origin_;
-    double side_;
-    double height_;
     double lineWidth_;
     QColor ink_;
 };
@@ -97,40 +84,27 @@ void draw(QPainter& painter, FileKind kind, const std::optional<QColor>& folderC
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    Tile t(painter, rect);
+    const Tile t(painter, rect);
     const double lw = t.lineWidth();
     const QColor o = orange();
     const QRectF tile = t.box(0.04, 0.06, 0.92, 0.88);
     t.rounded(tile, 0.18, tileFill());
-    {
-        QPainterPath edge;
-        const double corner = 0.18 * rect.width();
-        edge.addRoundedRect(tile.adjusted(lw / 2, lw / 2, -lw / 2, -lw / 2), corner, corner);
-        t.stroke(edge, tileEdge(), lw);
-    }
+    t.stroke(t.ArtworkCanvas::rounded(ArtworkCanvas::inset(tile, lw / 2), 0.18), tileEdge(), lw);
     switch (kind) {
     case FileKind::folder:
         t.rounded(tile, 0.18, folderColor.value_or(o));
         t.rounded(0.16, 0.16, 0.34, 0.11, 0.05, withAlpha(QColor::fromRgb(0x121212), 0.8));
         t.rounded(0.16, 0.78, 0.68, 0.06, 0.03, withAlpha(QColor::fromRgb(0x121212), 0.35));
         break;
-    case FileKind::image: {
+    case FileKind::image:
         t.dialTicks(12, 0.30, 0.39);
-        QPainterPath ring;
-        ring.addEllipse(t.box(0.28, 0.28, 0.44, 0.44).adjusted(lw / 2, lw / 2, -lw / 2, -lw / 2));
-        t.stroke(ring, o, lw);
+        t.stroke(ArtworkCanvas::oval(ArtworkCanvas::inset(t.box(0.28, 0.28, 0.44, 0.44), lw / 2)), o, lw);
         t.oval(0.42, 0.42, 0.16, 0.16, o);
         break;
-    }
-    case FileKind::video: {
+    case FileKind::video:
         t.rounded(0.18, 0.28, 0.64, 0.44, 0.08, t.ink(0.25));
-        QPainterPath triangle(t.at(0.42, 0.36));
-        triangle.lineTo(t.at(0.42, 0.64));
-        triangle.lineTo(t.at(0.66, 0.50));
-        triangle.closeSubpath();
-        painter.fillPath(triangle, o);
+        t.fill(t.polyline({{0.42, 0.36}, {0.42, 0.64}, {0.66, 0.50}}, true), o);
         break;
-    }
     case FileKind::audio:
         t.dialTicks(11, 0.32, 0.41);
         t.oval(0.28, 0.28, 0.44, 0.44, o);
@@ -170,15 +144,10 @@ void draw(QPainter& painter, FileKind kind, const std::optional<QColor>& folderC
         t.rounded(0.52, 0.52, 0.28, 0.22, 0.05, o);
         break;
     case FileKind::model: {
-        QPainterPath path(t.at(0.26, 0.38));
-        for (const QPointF& point : {QPointF(0.50, 0.24), QPointF(0.74, 0.38), QPointF(0.74, 0.64), QPointF(0.50, 0.78),
-                                     QPointF(0.26, 0.64)})
-            path.lineTo(t.at(point.x(), point.y()));
-        path.closeSubpath();
-        for (const QPointF& end : {QPointF(0.26, 0.38), QPointF(0.74, 0.38), QPointF(0.50, 0.78)}) {
-            path.moveTo(t.at(0.50, 0.51));
-            path.lineTo(t.at(end.x(), end.y()));
-        }
+        // One path: the hexagon and its three spokes.
+        QPainterPath path = t.polyline({{0.26, 0.38}, {0.50, 0.24}, {0.74, 0.38}, {0.74, 0.64}, {0.50, 0.78}, {0.26, 0.64}}, true);
+        for (const QPointF& end : {QPointF(0.26, 0.38), QPointF(0.74, 0.38), QPointF(0.50, 0.78)})
+            path.addPath(t.polyline({{0.50, 0.51}, end}, false));
         t.stroke(path, o, lw);
         break;
     }

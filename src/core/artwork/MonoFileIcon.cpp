@@ -1,10 +1,9 @@
 #include "core/artwork/MonoFileIcon.h"
 
+#include "core/artwork/ArtworkCanvas.h"
 #include "core/artwork/ArtworkText.h"
 #include "core/theme/Appearance.h"
 #include "core/theme/ThemeRoles.h"
-
-#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -18,59 +17,27 @@ QPen pen(const QColor& colour, double width)
     return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
-class Lines {
+class Lines : public ArtworkCanvas {
 public:
     Lines(QPainter& painter, const QRectF& rect)
-        : painter_(painter), rect_(rect), side_(rect.width()), width_(strokeWidth(rect.width())), ink_(MonoFileIcon::ink()) {}
+        : ArtworkCanvas(painter, rect), width_(strokeWidth(rect.width())), ink_(MonoFileIcon::ink()) {}
 
-    QPointF at(double x, double y) const { return rect_.topLeft() + QPointF(x * side_, y * side_); }
     // Rectangles and circles stay inside their nominal box.
-    QRectF inset(double x, double y, double w, double h) const
+    QRectF inside(double x, double y, double w, double h) const { return inset(box(x, y, w, h), width_ / 2); }
+    void stroke(const QPainterPath& path) const { ArtworkCanvas::stroke(path, pen(ink_, width_)); }
+    void rectangle(double x, double y, double w, double h, double corner) const { stroke(rounded(inside(x, y, w, h), corner)); }
+    void circle(double x, double y, double w, double h) const { stroke(oval(inside(x, y, w, h))); }
+    void lines(std::initializer_list<QPointF> points, bool closed) const { stroke(polyline(points, closed)); }
+    void line(QPointF from, QPointF to) const { lines({from, to}, false); }
+    void page() const { pageOutline(painter(), ink_, rect(), side(), width_); }
+    void label(const QString& text, double size) const
     {
-        return QRectF(at(x, y), QSizeF(w * side_, h * side_)).adjusted(width_ / 2, width_ / 2, -width_ / 2, -width_ / 2);
-    }
-    void stroke(const QPainterPath& path) { painter_.strokePath(path, pen(ink_, width_)); }
-    void rectangle(double x, double y, double w, double h, double corner)
-    {
-        QPainterPath path;
-        if (corner > 0)
-            path.addRoundedRect(inset(x, y, w, h), corner * side_, corner * side_);
-        else
-            path.addRect(inset(x, y, w, h));
-        stroke(path);
-    }
-    void circle(double x, double y, double w, double h)
-    {
-        QPainterPath path;
-        path.addEllipse(inset(x, y, w, h));
-        stroke(path);
-    }
-    void polyline(std::initializer_list<QPointF> points, bool closed)
-    {
-        QPainterPath path;
-        for (const QPointF& point : points) {
-            if (path.elementCount() == 0)
-                path.moveTo(at(point.x(), point.y()));
-            else
-                path.lineTo(at(point.x(), point.y()));
-        }
-        if (closed)
-            path.closeSubpath();
-        stroke(path);
-    }
-    void line(QPointF from, QPointF to) { polyline({from, to}, false); }
-    void page() { pageOutline(painter_, ink_, rect_, side_, width_); }
-    void label(const QString& text, double size)
-    {
-        const QFont font = ArtworkText::font({{QStringLiteral("AvenirNext-Medium"), size * side_}}, size * side_,
-                                             QFont::Medium, painter_);
-        ArtworkText::drawCentred(painter_, text, font, ink_, rect_.center() + QPointF(0, 0.04 * side_));
+        const QFont font = ArtworkText::font({{QStringLiteral("AvenirNext-Medium"), size * side()}}, size * side(),
+                                             QFont::Medium, painter());
+        ArtworkText::drawCentred(painter(), text, font, ink_, rect().center() + QPointF(0, 0.04 * side()));
     }
 
 private:
-    QPainter& painter_;
-    QRectF rect_;
-    double side_;
     double width_;
     QColor ink_;
 };
@@ -89,20 +56,12 @@ double strokeWidth(double side)
 
 void pageOutline(QPainter& painter, const QColor& colour, const QRectF& rect, double size, double lineWidth)
 {
-    const auto at = [&](double x, double y) { return rect.topLeft() + QPointF(x * size, y * size); };
-    QPainterPath page(at(0.20, 0.08));
-    page.lineTo(at(0.62, 0.08));
-    page.lineTo(at(0.80, 0.26));
-    page.lineTo(at(0.80, 0.92));
-    page.lineTo(at(0.20, 0.92));
-    page.closeSubpath();
-    QPainterPath fold(at(0.62, 0.08));
-    fold.lineTo(at(0.62, 0.26));
-    fold.lineTo(at(0.80, 0.26));
+    const ArtworkCanvas canvas(painter, QRectF(rect.topLeft(), QSizeF(size, size)));
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.strokePath(page, pen(colour, lineWidth));
-    painter.strokePath(fold, pen(colour, lineWidth));
+    canvas.stroke(canvas.polyline({{0.20, 0.08}, {0.62, 0.08}, {0.80, 0.26}, {0.80, 0.92}, {0.20, 0.92}}, true),
+                  pen(colour, lineWidth));
+    canvas.stroke(canvas.polyline({{0.62, 0.08}, {0.62, 0.26}, {0.80, 0.26}}, false), pen(colour, lineWidth));
     painter.restore();
 }
 
@@ -110,19 +69,19 @@ void draw(QPainter& painter, FileKind kind, const QRectF& rect)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    Lines l(painter, rect);
+    const Lines l(painter, rect);
     switch (kind) {
     case FileKind::folder:
-        l.polyline({{0.08, 0.22}, {0.38, 0.22}, {0.46, 0.32}, {0.92, 0.32}, {0.92, 0.84}, {0.08, 0.84}}, true);
+        l.lines({{0.08, 0.22}, {0.38, 0.22}, {0.46, 0.32}, {0.92, 0.32}, {0.92, 0.84}, {0.08, 0.84}}, true);
         break;
     case FileKind::image:
         l.rectangle(0.10, 0.14, 0.80, 0.72, 0.04);
-        l.polyline({{0.18, 0.78}, {0.42, 0.50}, {0.56, 0.64}, {0.66, 0.54}, {0.82, 0.78}}, false);
+        l.lines({{0.18, 0.78}, {0.42, 0.50}, {0.56, 0.64}, {0.66, 0.54}, {0.82, 0.78}}, false);
         l.circle(0.62, 0.26, 0.14, 0.14);
         break;
     case FileKind::video:
         l.rectangle(0.10, 0.16, 0.80, 0.68, 0.04);
-        l.polyline({{0.40, 0.34}, {0.40, 0.66}, {0.66, 0.50}}, true);
+        l.lines({{0.40, 0.34}, {0.40, 0.66}, {0.66, 0.50}}, true);
         break;
     case FileKind::audio:
         l.circle(0.10, 0.10, 0.80, 0.80);
@@ -157,8 +116,8 @@ void draw(QPainter& painter, FileKind kind, const QRectF& rect)
         break;
     case FileKind::archive:
         l.rectangle(0.16, 0.20, 0.68, 0.72, 0);
-        l.polyline({{0.10, 0.08}, {0.90, 0.08}, {0.90, 0.20}, {0.10, 0.20}}, true);
-        l.polyline({{0.42, 0.36}, {0.58, 0.36}, {0.58, 0.50}, {0.42, 0.50}}, true);
+        l.lines({{0.10, 0.08}, {0.90, 0.08}, {0.90, 0.20}, {0.10, 0.20}}, true);
+        l.lines({{0.42, 0.36}, {0.58, 0.36}, {0.58, 0.50}, {0.42, 0.50}}, true);
         break;
     case FileKind::disk:
         l.rectangle(0.10, 0.26, 0.80, 0.50, 0.06);
@@ -170,8 +129,8 @@ void draw(QPainter& painter, FileKind kind, const QRectF& rect)
         l.line({0.10, 0.50}, {0.90, 0.50});
         break;
     case FileKind::model:
-        l.polyline({{0.50, 0.10}, {0.90, 0.32}, {0.90, 0.70}, {0.50, 0.92}, {0.10, 0.70}, {0.10, 0.32}}, true);
-        l.polyline({{0.10, 0.32}, {0.50, 0.52}, {0.90, 0.32}}, false);
+        l.lines({{0.50, 0.10}, {0.90, 0.32}, {0.90, 0.70}, {0.50, 0.92}, {0.10, 0.70}, {0.10, 0.32}}, true);
+        l.lines({{0.10, 0.32}, {0.50, 0.52}, {0.90, 0.32}}, false);
         l.line({0.50, 0.52}, {0.50, 0.92});
         break;
     case FileKind::app:

@@ -1,12 +1,10 @@
 // The hardware style's file-kind pictures drawn in code, for kinds the
 // illustration sheet has no picture of and for when there is no sheet.
+#include "core/artwork/ArtworkCanvas.h"
 #include "core/artwork/ArtworkText.h"
+#include "core/artwork/FileKindGlyphs.h"
 #include "core/artwork/TeenageArtwork.h"
 
-#include <QPainterPath>
-
-#include <algorithm>
-#include <cmath>
 #include <initializer_list>
 
 namespace tarnwick {
@@ -20,89 +18,50 @@ const QColor white = QColor::fromRgb(0xF1F2F2);
 const QColor labelText = QColor::fromRgb(0x0A0A0A);
 const QColor black = Qt::black;
 
-// Offsets from the rectangle's top-left corner in units of its width.
-class Sketch {
+// Offsets from the rectangle's top-left corner in units of its width. The
+// stroke unit is the bauhaus glyphs' line width.
+class Sketch : public ArtworkCanvas {
 public:
     Sketch(QPainter& painter, const QRectF& rect, bool dark)
-        : painter_(painter), origin_(rect.topLeft()), width_(rect.width()),
-          stroke_(std::max(1.0, std::round(rect.width() / 16))),
+        : ArtworkCanvas(painter, rect), stroke_(FileKindGlyphs::lineWidth(rect.width())),
           ink_(QColor::fromRgb(dark ? 0xF1F2F2 : 0x0E0E0E)), paper_(QColor::fromRgb(dark ? 0x0A0A0A : 0xF7F5F0)) {}
 
     const QColor& ink() const { return ink_; }
     const QColor& paper() const { return paper_; }
-    double width() const { return width_; }
-    QPointF at(double x, double y) const { return origin_ + QPointF(x * width_, y * width_); }
-    QRectF box(double x, double y, double w, double h) const { return {at(x, y), QSizeF(w * width_, h * width_)}; }
 
-    void rounded(double x, double y, double w, double h, double radius, const QColor& colour)
+    void rounded(double x, double y, double w, double h, double radius, const QColor& colour) const
     {
-        QPainterPath path;
-        path.addRoundedRect(box(x, y, w, h), radius * width_, radius * width_);
-        painter_.fillPath(path, colour);
+        fill(ArtworkCanvas::rounded(box(x, y, w, h), radius), colour);
     }
-    void rect(double x, double y, double w, double h, const QColor& colour) { painter_.fillRect(box(x, y, w, h), colour); }
-    void oval(double x, double y, double w, double h, const QColor& colour)
+    void rect(double x, double y, double w, double h, const QColor& colour) const { fill(box(x, y, w, h), colour); }
+    void oval(double x, double y, double w, double h, const QColor& colour) const
     {
-        QPainterPath path;
-        path.addEllipse(box(x, y, w, h));
-        painter_.fillPath(path, colour);
+        fill(ArtworkCanvas::oval(box(x, y, w, h)), colour);
     }
-    void polygon(std::initializer_list<QPointF> points, const QColor& colour)
+    void polygon(std::initializer_list<QPointF> points, const QColor& colour) const { fill(polyline(points, true), colour); }
+    void line(QPointF from, QPointF to, double strokes, const QColor& colour) const
     {
-        QPainterPath path;
-        for (const QPointF& point : points) {
-            if (path.elementCount() == 0)
-                path.moveTo(at(point.x(), point.y()));
-            else
-                path.lineTo(at(point.x(), point.y()));
-        }
-        path.closeSubpath();
-        painter_.fillPath(path, colour);
-    }
-    void line(QPointF from, QPointF to, double strokes, const QColor& colour)
-    {
-        QPainterPath path(at(from.x(), from.y()));
-        path.lineTo(at(to.x(), to.y()));
-        painter_.strokePath(path, QPen(colour, strokes * stroke_, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-    }
-    // A ring sector from `start` degrees over `span`, counter-clockwise in
-    // the picture's space (90° points down); Qt counts the other way.
-    void ringSector(double start, double span, double outer, double inner, const QColor& colour)
-    {
-        const QPointF centre = at(0.5, 0.5);
-        const auto square = [&](double radius) {
-            return QRectF(centre - QPointF(radius * width_, radius * width_), QSizeF(2 * radius * width_, 2 * radius * width_));
-        };
-        QPainterPath path;
-        path.arcMoveTo(square(outer), -start);
-        path.arcTo(square(outer), -start, -span);
-        path.arcTo(square(inner), -(start + span), span);
-        path.closeSubpath();
-        painter_.fillPath(path, colour);
+        stroke(polyline({from, to}, false), QPen(colour, strokes * stroke_, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     }
     QFont font(double technotype, double avenir, double system) const
     {
-        return ArtworkText::font({{QStringLiteral("Technotype34_EP-series_FX-MIC-Bold"), technotype * width_},
-                                  {QStringLiteral("AvenirNextCondensed-DemiBold"), avenir * width_}},
-                                 system * width_, QFont::Bold, painter_);
+        return ArtworkText::font({{QStringLiteral("Technotype34_EP-series_FX-MIC-Bold"), technotype * side()},
+                                  {QStringLiteral("AvenirNextCondensed-DemiBold"), avenir * side()}},
+                                 system * side(), QFont::Bold, painter());
     }
-    void labelBar(const QColor& colour, const QString& label)
+    void labelBar(const QColor& colour, const QString& label) const
     {
         rounded(0.02, 0.30, 0.96, 0.40, 0.05, black);
         rounded(0.08, 0.36, 0.84, 0.28, 0.02, colour);
-        const QFont labelFont = font(0.8 * 0.28, 0.86 * 0.28, 0.78 * 0.28);
-        ArtworkText::drawCentred(painter_, label, labelFont, labelText, at(0.5, 0.5));
+        ArtworkText::drawCentred(painter(), label, font(0.8 * 0.28, 0.86 * 0.28, 0.78 * 0.28), labelText, at(0.5, 0.5));
     }
-    void text(const QString& label, const QFont& labelFont, double left, double middle, const QColor& colour)
+    void text(const QString& label, const QFont& labelFont, double left, double middle, const QColor& colour) const
     {
-        const QSizeF size = ArtworkText::measure(label, labelFont, painter_);
-        ArtworkText::draw(painter_, label, labelFont, colour, at(left, middle) - QPointF(0, size.height() / 2));
+        const QSizeF size = ArtworkText::measure(label, labelFont, painter());
+        ArtworkText::draw(painter(), label, labelFont, colour, at(left, middle) - QPointF(0, size.height() / 2));
     }
 
 private:
-    QPainter& painter_;
-    QPointF origin_;
-    double width_;
     double stroke_;
     QColor ink_;
     QColor paper_;
@@ -115,7 +74,7 @@ void TeenageArtwork::drawKindInCode(QPainter& painter, FileKind kind, const std:
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    Sketch s(painter, rect, dark);
+    const Sketch s(painter, rect, dark);
     switch (kind) {
     case FileKind::folder: {
         const QColor colour = tint.value_or(orange);
@@ -182,7 +141,7 @@ void TeenageArtwork::drawKindInCode(QPainter& painter, FileKind kind, const std:
     case FileKind::exr: {
         const QColor fills[] = {red, purple, orange, blue};
         for (int k = 0; k < 4; ++k)
-            s.ringSector(180 + 90 * k, 86, 0.42, 0.2, fills[k]);
+            s.fill(s.ringSector({0.5, 0.5}, 0.42, 0.2, 180 + 90 * k, 86), fills[k]);
         break;
     }
     case FileKind::model:
