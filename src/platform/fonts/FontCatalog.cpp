@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <tuple>
 
 namespace tarnwick::FontCatalog {
@@ -46,7 +47,23 @@ std::unique_ptr<FcFontSet, FontSetDeleter> list(FcPattern* pattern)
     return std::unique_ptr<FcFontSet, FontSetDeleter>(FcFontList(nullptr, pattern, objects.get()));
 }
 
-std::optional<std::pair<QString, QString>> familyAndStyle(const QString& postScriptName)
+using Names = std::optional<std::pair<QString, QString>>;
+
+// Artwork asks for the same few faces at every paint; fontconfig takes tens
+// of microseconds an answer. Forgotten whenever the table is read afresh,
+// which is after the program registers its own fonts.
+struct NameCache {
+    std::mutex mutex;
+    QHash<QString, Names> byPostScriptName;
+};
+
+NameCache& nameCache()
+{
+    static NameCache cache;
+    return cache;
+}
+
+Names lookUp(const QString& postScriptName)
 {
     std::unique_ptr<FcPattern, PatternDeleter> pattern(FcPatternCreate());
     FcPatternAddString(pattern.get(), FC_POSTSCRIPT_NAME, reinterpret_cast<const FcChar8*>(postScriptName.toUtf8().constData()));
@@ -60,11 +77,29 @@ std::optional<std::pair<QString, QString>> familyAndStyle(const QString& postScr
     return std::pair(families.front(), styles.front());
 }
 
+Names familyAndStyle(const QString& postScriptName)
+{
+    NameCache& cache = nameCache();
+    {
+        const std::lock_guard guard(cache.mutex);
+        if (const auto found = cache.byPostScriptName.constFind(postScriptName); found != cache.byPostScriptName.constEnd())
+            return *found;
+    }
+    const Names names = lookUp(postScriptName);
+    const std::lock_guard guard(cache.mutex);
+    cache.byPostScriptName.insert(postScriptName, names);
+    return names;
+}
+
 } // namespace
 
 FontTable installed()
 {
     FcInit();
+    {
+        const std::lock_guard guard(nameCache().mutex);
+        nameCache().byPostScriptName.clear();
+    }
     std::unique_ptr<FcPattern, PatternDeleter> all(FcPatternCreate());
     const auto fonts = list(all.get());
     struct Entry {

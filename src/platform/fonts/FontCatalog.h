@@ -31,8 +31,9 @@ struct FontTable {
 // (a typographic family and its legacy one, "DejaVu Sans" and "DejaVu Sans
 // Condensed") is a member of each, with the style paired with that name.
 // Members of a family are ordered lightest first, normal width before
-// narrower, upright before slanted. Main thread (QFont), asked afresh on
-// every call.
+// narrower, upright before slanted. `installed` asks afresh on every call;
+// the PostScript name lookups keep their answers until it is called again.
+// Any thread.
 namespace FontCatalog {
 
 FontTable installed();
