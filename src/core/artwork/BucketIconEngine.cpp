@@ -28,12 +28,14 @@ QPixmap BucketIconEngine::pixmap(const QSize& size, QIcon::Mode mode, QIcon::Sta
 
 QPixmap BucketIconEngine::scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale)
 {
-    QImage image(size * scale, QImage::Format_ARGB32_Premultiplied);
+    // Qt 6.4 asks in device pixels: `size` is already the logical size
+    // times `scale`, and the picture is painted in logical units.
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(scale);
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
-        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        paint(&painter, QRect(QPoint(0, 0), (QSizeF(size) / scale).toSize()), mode, state);
     }
     return QPixmap::fromImage(std::move(image));
 }

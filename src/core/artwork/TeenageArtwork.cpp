@@ -168,11 +168,6 @@ void TeenageArtwork::render(QPainter& painter, const VectorImage& image, const Q
     painter.restore();
 }
 
-bool TeenageArtwork::hasImage(Icon icon, bool light) const
-{
-    return image(icon, light).has_value();
-}
-
 bool TeenageArtwork::drawImage(QPainter& painter, Icon icon, bool light, const QRectF& target) const
 {
     const std::optional<VectorImage> vector = image(icon, light);

@@ -59,10 +59,9 @@ public:
     // The icon cut out as a complete SVG document, or none when no group
     // touches its cell.
     std::optional<QString> svg(Icon icon, bool light) const;
-    // Whether the cut-out icon can be drawn (Qt reads its document); cached.
-    bool hasImage(Icon icon, bool light) const;
     // Draws the icon into `target`, clipped to its cell; false when there is
-    // no image for it.
+    // no image for it. The cut-out document Qt can read is kept per icon and
+    // appearance.
     bool drawImage(QPainter& painter, Icon icon, bool light, const QRectF& target) const;
     // A square bitmap `pixels` on a side, or none for no pixels or no image.
     std::optional<QImage> raster(Icon icon, bool light, int pixels) const;

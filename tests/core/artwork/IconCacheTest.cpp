@@ -44,6 +44,12 @@ TEST_F(IconCacheTest, IconsHaveTheSizeOfTheirBucket)
             }
         }
     }
+    useBuiltIn("instrument");
+    const QPixmap sharp = cache.icon(file, false, 16).pixmap(QSize(50, 50), 2.0);
+    EXPECT_EQ(sharp.size(), QSize(100, 100)) << "painted at the destination's pixel ratio";
+    EXPECT_EQ(sharp.devicePixelRatio(), 2.0);
+    EXPECT_TRUE(near(sharp.toImage(), 15, 50, 0xF4F4F4)) << "the tile, not a scaled 32-pixel picture";
+    EXPECT_TRUE(near(sharp.toImage(), 7, 50, 0xB3B3B3)) << "the edge";
 }
 
 TEST_F(IconCacheTest, FilesShareAnIconPerExtensionWhileApplicationsAndPackagesHaveTheirOwn)

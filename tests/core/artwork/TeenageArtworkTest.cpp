@@ -105,7 +105,10 @@ TEST(TeenageArtworkTest, AnIconIsCutOutWithItsCellAsClipAndLightRecolouring)
     ASSERT_TRUE(stereo);
     EXPECT_TRUE(stereo->contains("<rect x=\"255.3\" y=\"838.0\" width=\"38.0\" height=\"26.0\"/>")) << stereo->toStdString();
     EXPECT_EQ(artwork->svg(TeenageIcon::keypad, false), std::nullopt) << "no group touches the cell";
-    EXPECT_FALSE(artwork->hasImage(TeenageIcon::keypad, true));
+    QImage canvas(8, 8, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&canvas);
+    EXPECT_FALSE(artwork->drawImage(painter, TeenageIcon::keypad, true, QRectF(0, 0, 8, 8)));
+    EXPECT_TRUE(artwork->drawImage(painter, TeenageIcon::keyA, true, QRectF(0, 0, 8, 8)));
 }
 
 TEST(TeenageArtworkTest, RastersAreClippedToTheCellAndCachedPerSize)
