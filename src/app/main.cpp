@@ -6,6 +6,7 @@
 #include "core/theme/AppearanceMode.h"
 #include "core/theme/DisplayBoostWatcher.h"
 #include "core/theme/ThemeStore.h"
+#include "core/theme/Typography.h"
 #include "platform/sound/SystemBeep.h"
 #include "platform/store/AppFonts.h"
 #include "platform/store/Defaults.h"
@@ -45,6 +46,11 @@ int main(int argc, char* argv[])
     DisplayBoostWatcher::shared().install();
     // Tabs walk into archives as into folders.
     FolderSource::install(std::make_shared<const ArchiveBrowser::FolderSourceWithArchives>());
+
+    // Fonts from the theme before anything is laid out, and again once
+    // launching has settled; every theme change reloads them.
+    Typography::start();
+    QTimer::singleShot(0, &application, [] { Typography::start(); });
 
     // The one application state, made before the window that shows it.
     AppState state;

@@ -90,6 +90,43 @@ std::optional<IcuRegex::Match> IcuRegex::firstMatch(const QString& text) const
     return matcher.firstMatch(text);
 }
 
+QList<IcuRegex::Match> IcuRegex::allMatches(const QString& text) const
+{
+    QList<Match> matches;
+    const std::unique_ptr<icu::RegexMatcher> matcher = limitedMatcher(pattern_.get());
+    if (!matcher)
+        return matches;
+    const icu::UnicodeString input = aliasing(text);
+    matcher->reset(input);
+    UErrorCode status = U_ZERO_ERROR;
+    while (matcher->find(status) && U_SUCCESS(status)) {
+        Match match;
+        match.start = matcher->start(status);
+        for (int32_t group = 0; group <= matcher->groupCount(); ++group) {
+            const int32_t start = matcher->start(group, status);
+            const int32_t end = matcher->end(group, status);
+            match.groups.append(start < 0 ? QString() : text.sliced(start, end - start));
+        }
+        matches.append(match);
+    }
+    // A search that ran out of time found nothing, as for every other search.
+    return U_SUCCESS(status) ? matches : QList<Match>{};
+}
+
+QString IcuRegex::replaceAll(const QString& text, const QString& replacement) const
+{
+    const std::unique_ptr<icu::RegexMatcher> matcher = limitedMatcher(pattern_.get());
+    if (!matcher)
+        return text;
+    const icu::UnicodeString input = aliasing(text);
+    matcher->reset(input);
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeString replaced = matcher->replaceAll(aliasing(replacement), status);
+    if (U_FAILURE(status))
+        return text;
+    return QString(reinterpret_cast<const QChar*>(replaced.getBuffer()), replaced.length());
+}
+
 std::optional<qsizetype> IcuRegex::groupIndex(const QString& name) const
 {
     if (!pattern_)

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <QList>
 #include <QStringList>
 
 #include <unicode/uversion.h>
@@ -74,6 +75,13 @@ public:
     // `text` with each match overwritten by as many blanks as it has UTF-16
     // units, so every position found in the result is a position in `text`.
     QString overwritingMatches(const QString& text) const;
+
+    // Every match from left to right, each search going on after the last.
+    QList<Match> allMatches(const QString& text) const;
+    // `text` with every match replaced by `replacement`, in which "$1" names
+    // a group; the text unchanged when the pattern did not compile or the
+    // search ran out of time.
+    QString replaceAll(const QString& text, const QString& replacement) const;
 
 private:
     std::unique_ptr<icu::RegexPattern> pattern_;

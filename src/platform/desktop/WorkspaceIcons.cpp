@@ -1,0 +1,76 @@
+#include "platform/desktop/WorkspaceIcons.h"
+
+#include "platform/files/NativePath.h"
+#include "platform/files/WholeFile.h"
+#include "platform/store/XdgFolders.h"
+
+#include <QMimeDatabase>
+
+namespace tarnwick::WorkspaceIcons {
+namespace {
+
+// The `Icon=` value of a desktop entry's main group; empty when it has none.
+QString desktopEntryIcon(const QString& path)
+{
+    const WholeFile file = readWholeFile(nativePath(path));
+    if (file.error != 0)
+        return {};
+    bool inMainGroup = false;
+    for (const QByteArray& rawLine : file.content.split('\n')) {
+        const QByteArray line = rawLine.trimmed();
+        if (line.startsWith('['))
+            inMainGroup = line == "[Desktop Entry]";
+        else if (inMainGroup && line.startsWith("Icon="))
+            return QString::fromUtf8(line.mid(5)).trimmed();
+    }
+    return {};
+}
+
+QIcon named(const QString& icon)
+{
+    // An absolute `Icon=` names the picture's file itself.
+    return icon.startsWith(u'/') ? QIcon(icon) : QIcon::fromTheme(icon);
+}
+
+} // namespace
+
+void useIconTheme()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    QStringList paths{XdgFolders::dataHome() + QStringLiteral("/icons")};
+    for (const QString& folder : XdgFolders::dataDirs())
+        paths.append(folder + QStringLiteral("/icons"));
+    paths.append(QIcon::themeSearchPaths());
+    paths.removeDuplicates();
+    QIcon::setThemeSearchPaths(paths);
+    if (QIcon::themeName().isEmpty()) {
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
+        QIcon::setFallbackThemeName(QStringLiteral("hicolor"));
+    }
+}
+
+QIcon forFile(const QString& path, bool isFolder, bool isPackage)
+{
+    useIconTheme();
+    if (isFolder)
+        return QIcon::fromTheme(isPackage ? QStringLiteral("package-x-generic") : QStringLiteral("folder"));
+    if (path.endsWith(QLatin1String(".desktop"))) {
+        const QString icon = desktopEntryIcon(path);
+        if (!icon.isEmpty() && !named(icon).isNull())
+            return named(icon);
+    }
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension);
+    const QIcon specific = QIcon::fromTheme(type.iconName());
+    return specific.isNull() ? QIcon::fromTheme(type.genericIconName()) : specific;
+}
+
+QIcon folder()
+{
+    useIconTheme();
+    return QIcon::fromTheme(QStringLiteral("folder"));
+}
+
+} // namespace tarnwick::WorkspaceIcons
