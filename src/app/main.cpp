@@ -7,6 +7,7 @@
 #include "core/theme/DisplayBoostWatcher.h"
 #include "core/theme/ThemeStore.h"
 #include "platform/sound/SystemBeep.h"
+#include "platform/time/Clock.h"
 #include "platform/store/Defaults.h"
 #include "platform/text/PseudoBundle.h"
 #include "ui/theme/ApplyAppearance.h"
@@ -39,17 +40,24 @@ int main(int argc, char* argv[])
     // Tabs walk into archives as into folders.
     FolderSource::install(std::make_shared<const ArchiveBrowser::FolderSourceWithArchives>());
 
-    // The one application state, made before the window that shows it.
-    AppState state;
+    // The one application state, made before the window that shows it; it
+    // applies the restored appearance mode itself.
+    AppState state(Clock::system(), Defaults::standard(),
+                   [](AppearanceMode mode) { Theme::applyAppearance(mode); });
     state.watchJournal(OperationJournal::shared());
+    // The last save, written out at once: the store's own flush at quit may
+    // already have run.
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, &state, [&state] {
+        state.save();
+        Defaults::standard().flush();
+    });
     MainWindow window(state);
     window.show();
 
-    // The stored mode, now and once more when launching has settled (so
-    // windows opened in the first round are painted too), and again with
-    // every new current theme, whose base the windows take.
-    const auto applyStoredAppearance = [] { Theme::applyAppearance(AppearanceMode::load(Defaults::standard())); };
-    applyStoredAppearance();
+    // The mode once more when launching has settled (so windows opened in
+    // the first round are painted too), and again with every new current
+    // theme, whose base the windows take.
+    const auto applyStoredAppearance = [&state] { Theme::applyAppearance(state.appearanceMode()); };
     QTimer::singleShot(0, &application, applyStoredAppearance);
     QObject::connect(&ThemeStore::shared(), &ThemeStore::currentChanged, &application, applyStoredAppearance);
     return QApplication::exec();

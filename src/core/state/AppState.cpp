@@ -2,6 +2,7 @@
 
 #include "core/files/FileItem.h"
 #include "core/panes/ObservedField.h"
+#include "core/theme/Appearance.h"
 #include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
 
@@ -39,8 +40,10 @@ QString displayName(const QUrl& folder)
 
 } // namespace
 
-AppState::AppState(std::shared_ptr<Clock> clock, Defaults& defaults, QObject* parent)
-    : QObject(parent), clock_(std::move(clock)), defaults_(defaults), progress_(new OperationProgress(std::chrono::milliseconds(700), this))
+AppState::AppState(std::shared_ptr<Clock> clock, Defaults& defaults, AppearanceApplier applyAppearance,
+                   QObject* parent)
+    : QObject(parent), clock_(std::move(clock)), defaults_(defaults), applyAppearance_(std::move(applyAppearance)),
+      progress_(new OperationProgress(std::chrono::milliseconds(700), this))
 {
     for (const PaneSide side : PaneSide::allCases) {
         panes_[side] = new PaneModel(side == PaneSide::right ? downloadFolder() : homeFolder(), this);
@@ -217,7 +220,14 @@ void AppState::setListRowSpacing(double spacing)
 
 void AppState::setAppearanceMode(AppearanceMode mode)
 {
+    const bool wasDark = Theme::isDark();
     storeObserved(this, appearanceMode_, mode, &AppState::appearanceModeChanged);
+    if (applyAppearance_)
+        applyAppearance_(mode);
+    // The restored strength was chosen for the restored look already.
+    if (!isRestoring_ && Theme::isDark() != wasDark)
+        setRowShadingStrength(mirroredShadingStrength(rowShadingStrength_));
+    save();
 }
 
 void AppState::setLidBlur(bool on)
@@ -227,7 +237,8 @@ void AppState::setLidBlur(bool on)
 
 void AppState::setShowSidebar(bool show)
 {
-    storeObserved(this, showSidebar_, show, &AppState::showSidebarChanged);
+    if (storeObserved(this, showSidebar_, show, &AppState::showSidebarChanged))
+        save();
 }
 
 void AppState::setSidebarWidth(double width)

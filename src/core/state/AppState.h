@@ -38,6 +38,7 @@
 #include <QUuid>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -70,10 +71,17 @@ public:
     // holds the one shown.
     using SheetKind = tarnwick::SheetKind;
 
+    // Pushes an appearance mode onto the program's windows. The widget
+    // library has the real one; the engine must not draw, so it is given.
+    using AppearanceApplier = std::function<void(AppearanceMode)>;
+
     // Four panes, each with one tab: the home folder, and the download
     // folder for the right pane; the left pane active with its focus on.
+    // The settings of `defaults` are then restored; the restored appearance
+    // goes through `applyAppearance` (none: nothing is applied).
     explicit AppState(std::shared_ptr<Clock> clock = Clock::system(),
-                      Defaults& defaults = Defaults::standard(), QObject* parent = nullptr);
+                      Defaults& defaults = Defaults::standard(), AppearanceApplier applyAppearance = {},
+                      QObject* parent = nullptr);
 
     // The settings store the state reads and writes.
     Defaults& d() const { return defaults_; }
@@ -148,10 +156,14 @@ public:
     void setListFontSize(double size);
     double listRowSpacing() const { return listRowSpacing_; }
     void setListRowSpacing(double spacing);
+    // Every write, also of the mode already set, applies the mode and saves.
+    // When that turns the program from light to dark or back, the shading
+    // strength becomes its mirror, except while restoring.
     AppearanceMode appearanceMode() const { return appearanceMode_; }
     void setAppearanceMode(AppearanceMode mode);
     bool lidBlur() const { return lidBlur_; }
     void setLidBlur(bool on);
+    // A change saves the settings; an equal write does not.
     bool showSidebar() const { return showSidebar_; }
     void setShowSidebar(bool show);
     double sidebarWidth() const { return sidebarWidth_; }
@@ -316,6 +328,11 @@ public:
     // True while the state is being created.
     bool isRestoring() const { return isRestoring_; }
 
+    // Writes every saved setting to the store at once (the store writes its
+    // file shortly after), and removes the retired "showAIUsage". Writes
+    // nothing while restoring.
+    void save();
+
 Q_SIGNALS:
     void activeSideChanged();
     void paneCountChanged();
@@ -402,6 +419,7 @@ private:
 
     std::shared_ptr<Clock> clock_;
     Defaults& defaults_;
+    AppearanceApplier applyAppearance_;
     OperationProgress* progress_;
     std::array<PaneModel*, PaneSide::allCases.size()> panes_{};
     PaneSide activeSide_ = PaneSide::left;
