@@ -2,6 +2,7 @@
 
 #include "core/files/FileItem.h"
 #include "core/panes/ObservedField.h"
+#include "core/state/InsertingURLs.h"
 #include "core/theme/Appearance.h"
 #include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
@@ -489,6 +490,55 @@ void AppState::setLastRename(const QList<RenameRecord>& value)
 void AppState::setMenuSelection(const MenuSelection& value)
 {
     storeObserved(this, menuSelection_, value, &AppState::menuSelectionChanged);
+}
+
+void AppState::addLauncherItems(const QList<QUrl>& urls, qsizetype index)
+{
+    const QList<QUrl> items = insertingURLs(urls, launcherItems_, index);
+    if (items == launcherItems_)
+        return;
+    setLauncherItems(items);
+    setShowLauncher(true);
+    save();
+}
+
+namespace {
+
+QList<QUrl> withoutPath(QList<QUrl> urls, const QUrl& url)
+{
+    const QString path = localPath(url);
+    urls.removeIf([&](const QUrl& entry) { return localPath(entry) == path; });
+    return urls;
+}
+
+} // namespace
+
+void AppState::removeLauncherItem(const QUrl& url)
+{
+    setLauncherItems(withoutPath(launcherItems_, url));
+    save();
+}
+
+void AppState::removeFavorite(const QUrl& url)
+{
+    setFavorites(withoutPath(favorites_, url));
+    save();
+}
+
+void AppState::showTag(const QString& tag, std::chrono::milliseconds deadline)
+{
+    TabModel* tab = pane(activeSide_).activeTab();
+    tab->setIsLoading(true);
+    // Runs by itself; the pointer is how it learns the tab is gone.
+    listTag(QPointer<TabModel>(tab), tag, deadline);
+}
+
+QCoro::Task<> AppState::listTag(QPointer<TabModel> tab, QString tag, std::chrono::milliseconds deadline)
+{
+    QCoro::Task<QList<QUrl>> searching = searchTag(tag, {homeFolder()}, deadline);
+    const QList<QUrl> urls = co_await searching;
+    if (tab)
+        tab->showList(localized(QStringLiteral("Tag: %1")).arg(tag), urls);
 }
 
 void AppState::applyViewOptionsToTabs()

@@ -11,6 +11,7 @@
 #include "core/layout/SidebarPin.h"
 #include "core/layout/SidebarSection.h"
 #include "core/layout/SystemPlace.h"
+#include "core/listing/TagSearch.h"
 #include "core/panes/MenuSelection.h"
 #include "core/panes/PaneModel.h"
 #include "core/panes/PaneSide.h"
@@ -38,6 +39,7 @@
 #include <QUuid>
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -294,6 +296,20 @@ public:
     bool menuWatching() const { return menuWatching_; }
     void setMenuWatching(bool watching) { menuWatching_ = watching; }
 
+    // The launcher and the favourites. Adding drops the URLs at the index by
+    // insertingURLs; adding to the launcher shows it. Each saves, unless the
+    // list stayed as it was; a removal (every entry of the URL's path)
+    // saves even when nothing was there.
+    void addLauncherItems(const QList<QUrl>& urls, qsizetype index);
+    void removeLauncherItem(const QUrl& url);
+    void removeFavorite(const QUrl& url);
+
+    // Lists the files under the home folder that carry the tag in the active
+    // pane's active tab, titled "Tag: " and the tag. The tab shows loading
+    // until the search (ended at the deadline) answers; the answer goes to
+    // that tab even when another became active, and to none once it is gone.
+    void showTag(const QString& tag, std::chrono::milliseconds deadline = kTagSearchDeadline);
+
     // Copies showHidden, collapseSequences and foldersFirst into every tab
     // and gives each tab the media filter of its pane's view mode. Equal
     // values rebuild nothing.
@@ -414,6 +430,7 @@ private:
     // Connects the pane and each of its tabs, now and as tabs come.
     void watch(PaneModel* pane);
     void watchTabs(PaneModel* pane);
+    static QCoro::Task<> listTag(QPointer<TabModel> tab, QString tag, std::chrono::milliseconds deadline);
     static QCoro::Task<> expireNotice(QPointer<AppState> state, QUuid id,
                                       std::shared_ptr<Clock> clock, Clock::Duration after);
 
