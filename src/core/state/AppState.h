@@ -171,7 +171,8 @@ public:
     double sidebarWidth() const { return sidebarWidth_; }
     void setSidebarWidth(double width);
     // The sidebar's sections from top to bottom, those on neither page, those
-    // on the sub page and those showing only their header.
+    // on the sub page and those showing only their header; sidebarPins holds
+    // the zones of the sections kept elsewhere than their default zone.
     const QList<SidebarSection>& sidebarOrder() const { return sidebarOrder_; }
     void setSidebarOrder(const QList<SidebarSection>& order);
     const QSet<SidebarSection>& sidebarHidden() const { return sidebarHidden_; }
@@ -295,6 +296,25 @@ public:
     // Whether the menu selection is being kept current. Not observed.
     bool menuWatching() const { return menuWatching_; }
     void setMenuWatching(bool watching) { menuWatching_ = watching; }
+
+    // The sidebar's layout, as the settings window, the sidebar and the menu
+    // change it; each saves, a move only when something changed. A section
+    // moved before another takes that section's zone with it.
+    void setSidebarSection(SidebarSection section, bool onSubPage);
+    void setSidebarPin(SidebarPin pin, SidebarSection section);
+    void toggleSidebarCollapsed(SidebarSection section);
+    void moveSidebarSection(SidebarSection moved, SidebarSection before);
+    // Does not save: the menu command that calls it does.
+    void setShareSectionVisible(bool visible);
+    // Drops the URLs into the favourites at the index (insertingURLs); saves
+    // unless the list stayed as it was.
+    void insertFavorites(const QList<QUrl>& urls, qsizetype index);
+    // The desktop, documents and download folders, home, the desktop's
+    // applications folder and "/", whether they exist or not.
+    static QList<QUrl> defaultFavorites();
+    // The stored favourites: the defaults when none are stored, else one
+    // URL per path in stored order (an empty list stays empty).
+    static QList<QUrl> favoritesFromPaths(const std::optional<QStringList>& paths);
 
     // The launcher and the favourites. Adding drops the URLs at the index by
     // insertingURLs; adding to the launcher shows it. Each saves, unless the
