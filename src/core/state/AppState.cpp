@@ -374,7 +374,10 @@ void AppState::setCommandHistory(const QStringList& value)
 
 void AppState::setIsSharing(bool value)
 {
+    const bool ended = isSharing_ && !value;
     storeObserved(this, isSharing_, value, &AppState::isSharingChanged);
+    if (ended)
+        setShareQueue(shareQueue_.released());
 }
 
 void AppState::setShareQueue(const ShareQueue& value)

@@ -235,7 +235,9 @@ public:
     void setCommandHistory(const QStringList& value);
 
     // The share run and the share shelf. Fraction, total and run destination
-    // are absent while nothing runs or the progress is unknown.
+    // are absent while nothing runs or the progress is unknown. When a
+    // share ends (isSharing from true to false) the waiting files that still
+    // exist join the ready ones (ShareQueue::released).
     bool isSharing() const { return isSharing_; }
     void setIsSharing(bool value);
     const ShareQueue& shareQueue() const { return shareQueue_; }
@@ -296,6 +298,23 @@ public:
     // Whether the menu selection is being kept current. Not observed.
     bool menuWatching() const { return menuWatching_; }
     void setMenuWatching(bool watching) { menuWatching_ = watching; }
+
+    // The share settings, each written to the store as soon as it changes.
+    // The folder is the stored one, else none for s3 and "Tarnwick
+    // Transfers" elsewhere; the remote is the stored one or none.
+    QString shareFolder(ShareDestination destination) const;
+    std::optional<QString> shareRemote(ShareDestination destination) const;
+    void setShareRemote(const QString& remote, ShareDestination destination);
+    void setShareFolder(const QString& folder, ShareDestination destination);
+    // Shows or hides the destination on the shelf; never hides the last one.
+    // A current destination that is hidden gives way to the first shown.
+    void setShareDestinationShown(ShareDestination destination, bool on);
+    // Keeps 1 to 10 history entries, writing the setting every time.
+    void limitShareHistory(int wanted);
+    // Marks the history entry whose link was just copied, for 2.5 seconds
+    // on the state's clock unless another copy took the mark meanwhile.
+    void markShareCopied(const QUuid& id);
+    static constexpr double kCopiedMarkSeconds = 2.5;
 
     // The sidebar's layout, as the settings window, the sidebar and the menu
     // change it; each saves, a move only when something changed. A section
@@ -450,6 +469,7 @@ private:
     // Connects the pane and each of its tabs, now and as tabs come.
     void watch(PaneModel* pane);
     void watchTabs(PaneModel* pane);
+    static QCoro::Task<> clearCopiedMark(QPointer<AppState> state, QUuid id, std::shared_ptr<Clock> clock);
     static QCoro::Task<> listTag(QPointer<TabModel> tab, QString tag, std::chrono::milliseconds deadline);
     static QCoro::Task<> expireNotice(QPointer<AppState> state, QUuid id,
                                       std::shared_ptr<Clock> clock, Clock::Duration after);

@@ -13,6 +13,11 @@ struct ShareQueue {
     QList<QUrl> ready;
 
     bool operator==(const ShareQueue&) const = default;
+
+    // The queue once the running share has ended: the waiting files that
+    // still exist and whose standardized path is not ready yet (nor met
+    // before among the waiting) follow the ready ones in order; none waits.
+    ShareQueue released() const;
 };
 
 } // namespace tarnwick
