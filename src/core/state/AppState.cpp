@@ -47,10 +47,12 @@ AppState::AppState(std::shared_ptr<Clock> clock, Defaults& defaults, AppearanceA
       progress_(new OperationProgress(std::chrono::milliseconds(700), this))
 {
     for (const PaneSide side : PaneSide::allCases) {
-        panes_[side] = new PaneModel(side == PaneSide::right ? downloadFolder() : homeFolder(), this);
+        const QUrl fallback = side == PaneSide::right ? downloadFolder() : homeFolder();
+        panes_[side] = new PaneModel(savedFolder(side).value_or(fallback), this);
         watch(panes_[side]);
     }
     left().focus().setIsOn(true);
+    restoreSettings();
     applyViewOptionsToTabs();
     isRestoring_ = false;
 }

@@ -383,6 +383,10 @@ public:
     // True while the state is being created.
     bool isRestoring() const { return isRestoring_; }
 
+    // Reads the side's view mode (a known word) and icon sizes (those above
+    // 0) from the store into the pane.
+    void restorePaneView(PaneModel& pane, PaneSide side);
+
     // Writes every saved setting to the store at once (the store writes its
     // file shortly after), and removes the retired "showAIUsage". Writes
     // nothing while restoring.
@@ -464,6 +468,14 @@ Q_SIGNALS:
     void isRestoringChanged();
 
 private:
+    // The folder saved for the side when something is still there.
+    std::optional<QUrl> savedFolder(PaneSide side) const;
+    // Reads the settings back in their fixed order, with defaults, clamps
+    // and the migrations of older settings; the panes exist already.
+    void restoreSettings();
+    void restoreSidebar();
+    void restoreTabs();
+
     // The side cycle of otherSide and focusPreviousSide.
     QList<PaneSide> sideCycle() const;
     // Connects the pane and each of its tabs, now and as tabs come.

@@ -90,6 +90,7 @@ TEST_F(SidebarLayoutTest, PinsPagesAndCollapsingSaveAndKeepOnlyZonesOffTheDefaul
     state.setSidebarSection(SidebarSection::brand, false);
     EXPECT_FALSE(state.sidebarSub().contains(SidebarSection::brand));
 
+    state.setSidebarCollapsed({});
     markUnsaved();
     state.toggleSidebarCollapsed(SidebarSection::clocks);
     EXPECT_EQ(state.sidebarCollapsed(), QSet<SidebarSection>{SidebarSection::clocks});
