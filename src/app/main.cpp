@@ -2,6 +2,7 @@
 #include "actions/archives/ArchiveTemporaryFolders.h"
 #include "app/MainWindow.h"
 #include "core/journal/OperationJournal.h"
+#include "core/state/AppLanguage.h"
 #include "core/state/AppState.h"
 #include "core/theme/AppearanceMode.h"
 #include "core/theme/DisplayBoostWatcher.h"
@@ -13,6 +14,7 @@
 #include "ui/theme/ApplyAppearance.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QTimer>
 
 using namespace tarnwick;
@@ -24,8 +26,17 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(QStringLiteral(TARNWICK_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("tarnwick"));
 
-    // Read once: the language of the whole session is fixed before any window exists.
-    installTranslations(Defaults::standard().flag(QStringLiteral("VLPseudoLanguage")));
+    // Read once: the language of the whole session is fixed before any window
+    // exists. A chosen language becomes the default locale, so Qt's own texts
+    // and formats follow it too; "system" keeps the system's locale.
+    const AppLanguage language = AppLanguage::stored(Defaults::standard());
+    const QString translations = AppLanguage::translationsFolder();
+    const QString code =
+        language.resolvedCode(AppLanguage::available(translations), AppLanguage::systemPreferredLanguages());
+    AppLanguage::rememberLaunchLanguage(code);
+    if (language != AppLanguage::system)
+        QLocale::setDefault(QLocale(code));
+    installTranslations(Defaults::standard().flag(QStringLiteral("VLPseudoLanguage")), translations);
     QObject::connect(&application, &QCoreApplication::aboutToQuit,
                      [] { Defaults::standard().flush(); });
     QObject::connect(&application, &QCoreApplication::aboutToQuit,
