@@ -13,6 +13,62 @@ icu::UnicodeString aliasing(QStringView text)
                               int32_t(text.size()));
 }
 
+// The search budget in ICU's steps of work (on the order of a millisecond
+// each): far beyond any real command, short enough that a runaway search
+// gives up before anyone waits for it.
+constexpr int32_t kTimeLimit = 200;
+
+// A matcher under the time limit; null for an invalid pattern.
+std::unique_ptr<icu::RegexMatcher> limitedMatcher(const icu::RegexPattern* pattern)
+{
+    if (!pattern)
+        return nullptr;
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::RegexMatcher> matcher(pattern->matcher(status));
+    if (U_SUCCESS(status))
+        matcher->setTimeLimit(kTimeLimit, status);
+    return U_SUCCESS(status) ? std::move(matcher) : nullptr;
+}
+
+// Calls `onMatch(start, end)` for each match, leftmost first. False when the
+// search ran out of time or failed, so the caller can keep the text as it was.
+template <typename OnMatch>
+bool eachMatch(const icu::RegexPattern* pattern, QStringView text, OnMatch onMatch)
+{
+    const std::unique_ptr<icu::RegexMatcher> matcher = limitedMatcher(pattern);
+    if (!matcher)
+        return true;
+    const icu::UnicodeString input = aliasing(text);
+    matcher->reset(input);
+    UErrorCode status = U_ZERO_ERROR;
+    while (matcher->find(status) && U_SUCCESS(status)) {
+        const int32_t start = matcher->start(status);
+        const int32_t end = matcher->end(status);
+        if (U_FAILURE(status))
+            return false;
+        onMatch(start, end);
+    }
+    return U_SUCCESS(status);
+}
+
+// `text` with each match replaced by what `replacement(length)` gives; the
+// text unchanged when the search does not finish.
+template <typename Replacement>
+QString replacingMatches(const icu::RegexPattern* pattern, const QString& text, Replacement replacement)
+{
+    QString result;
+    qsizetype kept = 0;
+    const bool finished = eachMatch(pattern, text, [&](int32_t start, int32_t end) {
+        result += QStringView(text).sliced(kept, start - kept);
+        result += replacement(end - start);
+        kept = end;
+    });
+    if (!finished)
+        return text;
+    result += QStringView(text).sliced(kept);
+    return result;
+}
+
 } // namespace
 
 IcuRegex::IcuRegex(const QString& pattern, bool caseInsensitive)
@@ -34,14 +90,29 @@ std::optional<IcuRegex::Match> IcuRegex::firstMatch(const QString& text) const
     return matcher.firstMatch(text);
 }
 
-IcuRegex::Matcher::Matcher(const IcuRegex& regex)
+std::optional<qsizetype> IcuRegex::groupIndex(const QString& name) const
 {
+    if (!pattern_)
+        return std::nullopt;
     UErrorCode status = U_ZERO_ERROR;
-    if (regex.pattern_)
-        matcher_.reset(regex.pattern_->matcher(status));
+    const int32_t number = pattern_->groupNumberFromName(
+        icu::UnicodeString(reinterpret_cast<const char16_t*>(name.utf16()), int32_t(name.size())), status);
     if (U_FAILURE(status))
-        matcher_.reset();
+        return std::nullopt;
+    return number;
 }
+
+QString IcuRegex::blankingMatches(const QString& text) const
+{
+    return replacingMatches(pattern_.get(), text, [](int32_t) { return QStringLiteral(" "); });
+}
+
+QString IcuRegex::overwritingMatches(const QString& text) const
+{
+    return replacingMatches(pattern_.get(), text, [](int32_t length) { return QString(length, u' '); });
+}
+
+IcuRegex::Matcher::Matcher(const IcuRegex& regex) : matcher_(limitedMatcher(regex.pattern_.get())) {}
 
 IcuRegex::Matcher::~Matcher() = default;
 

@@ -21,8 +21,11 @@ namespace tarnwick {
 // from), so a pattern is used as written, never translated.
 //
 // Contract: a pattern that fails to compile matches nothing, and nothing
-// reports it. A compiled expression is immutable; `firstMatch` may run on
-// several threads at once.
+// reports it. Every search runs under ICU's time limit: one that exceeds it
+// (a pattern backtracking through a long dictated command) counts as no
+// match, so no text makes a search hang. A compiled expression is
+// immutable; its searches may run on several threads at once, so callers
+// compile a fixed pattern once per process (a function-local static).
 class IcuRegex {
 public:
     struct Match {
@@ -58,6 +61,19 @@ public:
 
     // The leftmost match in `text`, or none.
     std::optional<Match> firstMatch(const QString& text) const;
+    bool matches(const QString& text) const { return firstMatch(text).has_value(); }
+
+    // The index in Match::groups of the group named `name` ("(?<word>…)");
+    // none when the pattern has no such group.
+    std::optional<qsizetype> groupIndex(const QString& name) const;
+
+    // `text` with each match replaced by one blank, so the words on either
+    // side stay apart.
+    QString blankingMatches(const QString& text) const;
+
+    // `text` with each match overwritten by as many blanks as it has UTF-16
+    // units, so every position found in the result is a position in `text`.
+    QString overwritingMatches(const QString& text) const;
 
 private:
     std::unique_ptr<icu::RegexPattern> pattern_;

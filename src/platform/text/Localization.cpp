@@ -1,6 +1,7 @@
 #include "platform/text/Localization.h"
 
 #include "platform/text/PseudoBundle.h"
+#include "platform/text/Trimming.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -16,18 +17,6 @@ QString lookUp(const QString& key)
 {
     const QByteArray utf8 = key.toUtf8();
     return QCoreApplication::translate(kTranslationContext, utf8.constData());
-}
-
-QString trimmedOfSpacesAndTabs(const QString& text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    auto isSpaceOrTab = [](QChar c) { return c == u' ' || c == u'\t'; };
-    while (start < end && isSpaceOrTab(text[start]))
-        ++start;
-    while (end > start && isSpaceOrTab(text[end - 1]))
-        --end;
-    return text.mid(start, end - start);
 }
 
 } // namespace

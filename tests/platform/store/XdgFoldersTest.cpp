@@ -2,6 +2,7 @@
 #include "platform/store/XdgFolders.h"
 #include "platform/trash/Trash.h"
 
+#include "support/ScopedEnvironment.h"
 #include "support/TempHome.h"
 
 #include <QDir>
@@ -18,31 +19,6 @@ using namespace tarnwick;
 using namespace tarnwick::test;
 
 namespace {
-
-// Sets environment variables for the length of a test and puts the old
-// values back.
-class Environment {
-public:
-    void set(const QByteArray& name, const QByteArray& value)
-    {
-        if (!saved_.contains(name))
-            saved_[name] = qEnvironmentVariableIsSet(name.constData()) ? std::optional(qgetenv(name.constData()))
-                                                                       : std::nullopt;
-        qputenv(name.constData(), value);
-    }
-    ~Environment()
-    {
-        for (const auto& [name, value] : saved_) {
-            if (value)
-                qputenv(name.constData(), *value);
-            else
-                qunsetenv(name.constData());
-        }
-    }
-
-private:
-    std::map<QByteArray, std::optional<QByteArray>> saved_;
-};
 
 // Runs the test inside a folder of its own, so whatever a relative path
 // creates shows up there.
@@ -61,7 +37,7 @@ protected:
     }
 
     QString previous;
-    Environment environment;
+    ScopedEnvironment environment;
 };
 
 TEST_F(XdgFoldersTest, RelativeBaseFoldersAreIgnoredForTheDefaults)

@@ -1,0 +1,263 @@
+#include "agent/backends/OllamaClient.h"
+
+#include "platform/network/HttpExchange.h"
+#include "platform/network/RequestCancel.h"
+#include "platform/store/Defaults.h"
+#include "platform/system/MemoryBudget.h"
+#include "platform/text/Localization.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <algorithm>
+#include <mutex>
+
+namespace tarnwick {
+namespace {
+
+using Failure = OllamaClient::Failure;
+using Outcome = Http::Answer::Outcome;
+
+std::mutex modelsLock;
+std::optional<QStringList> knownModels;
+
+const QList<QPair<QByteArray, QByteArray>> kJson = {{"Content-Type", "application/json"}};
+
+// A request that got no answer, as the local backend words it.
+[[noreturn]] void throwTransportFailure(const Http::Answer& answer)
+{
+    switch (answer.outcome) {
+    case Outcome::cancelled:
+        throw RequestCancelled();
+    case Outcome::unreachable:
+        throw Failure::notRunning();
+    case Outcome::timedOut:
+        throw Failure::timedOut();
+    case Outcome::answered:
+    case Outcome::failed:
+        break;
+    }
+    throw Failure::server(answer.errorText);
+}
+
+QJsonObject jsonObject(const QByteArray& bytes)
+{
+    return QJsonDocument::fromJson(bytes).object();
+}
+
+} // namespace
+
+OllamaClient::Failure::Failure(Case kind, const QString& detail, const QString& description)
+    : Error(pseudoMarked(description)), kind_(kind), detail_(detail)
+{
+}
+
+Failure Failure::missingModel(const QString& model)
+{
+    return Failure(Case::missingModel, model,
+                   localized(QStringLiteral("The model %1 isn't in Ollama yet — download it in Settings ▸ AI Agent."))
+                       .arg(model));
+}
+
+Failure Failure::server(const QString& message)
+{
+    return Failure(Case::server, message, localized(QStringLiteral("Ollama: %1")).arg(message));
+}
+
+Failure Failure::notRunning()
+{
+    return Failure(Case::notRunning, {}, localized(QStringLiteral("Ollama isn't running — open Ollama and try again.")));
+}
+
+Failure Failure::emptyAnswer()
+{
+    return Failure(Case::emptyAnswer, {}, localized(QStringLiteral("The model gave no answer.")));
+}
+
+Failure Failure::timedOut()
+{
+    return Failure(Case::timedOut, {},
+                   localized(QStringLiteral("Ollama didn't answer in time — the model may still be loading or is too "
+                                            "big for this computer's memory. Try again, or pick a smaller model in "
+                                            "Settings ▸ AI Agent.")));
+}
+
+std::optional<OllamaClient::PullLine> OllamaClient::PullLine::read(const QByteArray& line)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(line);
+    if (!document.isObject())
+        return std::nullopt;
+    const QJsonObject object = document.object();
+    PullLine read;
+    if (object.value(u"error").isString()) {
+        read.error = object.value(u"error").toString();
+        read.status = *read.error;
+        return read;
+    }
+    read.status = object.value(u"status").toString();
+    const QJsonValue total = object.value(u"total");
+    const QJsonValue completed = object.value(u"completed");
+    if (total.isDouble() && total.toDouble() > 0 && completed.isDouble())
+        read.fraction = std::clamp(completed.toDouble() / total.toDouble(), 0.0, 1.0);
+    return read;
+}
+
+QUrl OllamaClient::base(const Defaults& defaults)
+{
+    return QUrl(defaults.text(QString::fromLatin1(kBaseKey)).value_or(QStringLiteral("http://127.0.0.1:11434")));
+}
+
+OllamaClient::OllamaClient(QUrl base)
+    : OllamaClient(std::move(base), Timeouts{})
+{
+}
+
+OllamaClient::OllamaClient(QUrl base, Timeouts timeouts)
+    : base_(std::move(base)), timeouts_(timeouts)
+{
+}
+
+QCoro::Task<OllamaClient::Status> OllamaClient::installedModels() const
+{
+    auto tagsRequest = Http::send({.url = Http::appendingPath(base_, QStringLiteral("api/tags")),
+                                   .timeout = timeouts_.status});
+    const Http::Answer tags = co_await tagsRequest;
+    if (tags.outcome != Outcome::answered || tags.status != 200)
+        co_return Status{};
+
+    auto versionRequest = Http::send({.url = Http::appendingPath(base_, QStringLiteral("api/version")),
+                                      .timeout = timeouts_.status});
+    const Http::Answer version = co_await versionRequest;
+    Status status{.running = true};
+    if (version.outcome == Outcome::answered && version.status == 200) {
+        const QJsonValue text = jsonObject(version.body).value(u"version");
+        if (text.isString())
+            status.version = text.toString();
+    }
+    for (const QJsonValue& model : jsonObject(tags.body).value(u"models").toArray()) {
+        const QJsonValue name = model.toObject().value(u"name");
+        if (name.isString())
+            status.models << name.toString();
+    }
+    {
+        std::lock_guard lock(modelsLock);
+        knownModels = status.models;
+    }
+    co_return status;
+}
+
+QCoro::Task<> OllamaClient::warmUp(QString model) const
+{
+    const QJsonObject body{{"model", model},
+                           {"keep_alive", keepAlive()},
+                           {"options", QJsonObject{{"num_ctx", 8192}}}};
+    auto request = Http::send({.url = Http::appendingPath(base_, QStringLiteral("api/generate")),
+                               .method = "POST",
+                               .headers = kJson,
+                               .body = QJsonDocument(body).toJson(QJsonDocument::Compact),
+                               .timeout = timeouts_.warmUp});
+    co_await request;
+}
+
+QByteArray OllamaClient::chatBody(const QString& model, const QString& system, const QString& prompt,
+                                  const QJsonObject& format, int numPredict, std::optional<int> numCtx)
+{
+    QJsonArray messages{QJsonObject{{"role", QStringLiteral("system")}, {"content", system}},
+                        QJsonObject{{"role", QStringLiteral("user")}, {"content", prompt}}};
+    QJsonObject body{{"model", model},
+                     {"stream", false},
+                     {"format", format},
+                     {"keep_alive", keepAlive()},
+                     {"options", QJsonObject{{"temperature", 0},
+                                              {"num_ctx", numCtx.value_or(8192)},
+                                              {"num_predict", numPredict}}}};
+    // qwen3 thinks at length unless told not to and handed an empty thought.
+    if (model.toLower().startsWith(u"qwen3")) {
+        body[u"think"] = false;
+        messages.append(QJsonObject{{"role", QStringLiteral("assistant")}, {"content", QStringLiteral("<think>\n\n</think>\n\n")}});
+    }
+    body[u"messages"] = messages;
+    return QJsonDocument(body).toJson(QJsonDocument::Compact);
+}
+
+QCoro::Task<QString> OllamaClient::postChat(QString model, QByteArray body, RequestCancel* cancel) const
+{
+    auto request = Http::send({.url = Http::appendingPath(base_, QStringLiteral("api/chat")),
+                               .method = "POST",
+                               .headers = kJson,
+                               .body = body,
+                               .timeout = timeouts_.chat},
+                              cancel);
+    const Http::Answer answer = co_await request;
+    if (answer.outcome != Outcome::answered)
+        throwTransportFailure(answer);
+
+    // The server words its failures in the body, whatever the status.
+    const QJsonDocument document = QJsonDocument::fromJson(answer.body);
+    if (!document.isObject())
+        throw Failure::emptyAnswer();
+    const QJsonObject object = document.object();
+    if (object.value(u"error").isString()) {
+        const QString error = object.value(u"error").toString();
+        if (error.contains(u"not found"))
+            throw Failure::missingModel(model);
+        throw Failure::server(error);
+    }
+    const QJsonObject message = object.value(u"message").toObject();
+    for (const QStringView key : {QStringView(u"content"), QStringView(u"thinking")}) {
+        const QString text = message.value(key).toString().trimmed();
+        if (!text.isEmpty())
+            co_return text;
+    }
+    throw Failure::emptyAnswer();
+}
+
+QCoro::Task<> OllamaClient::pull(QString model, std::function<void(std::optional<double>, const QString&)> progress,
+                                 RequestCancel* cancel) const
+{
+    std::optional<QString> error;
+    auto onLine = [&](const QByteArray& text) {
+        const std::optional<PullLine> line = PullLine::read(text);
+        if (!line)
+            return true;
+        if (line->error) {
+            error = line->error;
+            return false;
+        }
+        progress(line->fraction, line->status);
+        return true;
+    };
+    const QJsonObject body{{"model", model}, {"stream", true}};
+    auto request = Http::stream({.url = Http::appendingPath(base_, QStringLiteral("api/pull")),
+                                 .method = "POST",
+                                 .headers = kJson,
+                                 .body = QJsonDocument(body).toJson(QJsonDocument::Compact),
+                                 .timeout = timeouts_.pull},
+                                onLine, cancel);
+    const Http::Answer answer = co_await request;
+    if (answer.outcome != Outcome::answered)
+        throwTransportFailure(answer);
+    if (!answer.isSuccess())
+        throw Failure::server(answer.statusLine());
+    if (error)
+        throw Failure::server(*error);
+}
+
+bool OllamaClient::isInstalled(const QString& name, const QStringList& among)
+{
+    const QString tagged = name.contains(u':') ? name : name + QStringLiteral(":latest");
+    return among.contains(name) || among.contains(tagged);
+}
+
+std::optional<QStringList> OllamaClient::lastKnownModels()
+{
+    std::lock_guard lock(modelsLock);
+    return knownModels;
+}
+
+QString OllamaClient::keepAlive()
+{
+    return smallModelMemory() ? QStringLiteral("3m") : QStringLiteral("15m");
+}
+
+} // namespace tarnwick

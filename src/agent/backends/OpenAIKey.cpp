@@ -1,0 +1,38 @@
+// The key store of OpenAIClient: the API key lives in the Secret Service
+// only, and nothing here writes it anywhere else or logs it.
+#include "agent/backends/OpenAIClient.h"
+
+#include "platform/secrets/SecretStore.h"
+
+#include <QStringDecoder>
+
+namespace tarnwick {
+
+QCoro::Task<std::optional<QString>> OpenAIClient::readKey(QString service, QString account)
+{
+    auto reading = SecretStore::read(service, account);
+    const std::optional<QByteArray> stored = co_await reading;
+    if (!stored)
+        co_return std::nullopt;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString key = QString(utf8(*stored)).trimmed();
+    if (utf8.hasError() || key.isEmpty())
+        co_return std::nullopt;
+    co_return key;
+}
+
+QCoro::Task<bool> OpenAIClient::saveKey(QString key, QString service, QString account)
+{
+    auto removing = deleteKey(service, account);
+    co_await removing;
+    auto writing = SecretStore::write(service, account, key.toUtf8());
+    co_return co_await writing;
+}
+
+QCoro::Task<> OpenAIClient::deleteKey(QString service, QString account)
+{
+    auto removing = SecretStore::remove(service, account);
+    co_await removing;
+}
+
+} // namespace tarnwick

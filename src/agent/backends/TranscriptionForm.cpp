@@ -1,0 +1,31 @@
+#include "agent/backends/TranscriptionForm.h"
+
+namespace tarnwick {
+namespace {
+
+void appendField(QByteArray& body, const QByteArray& boundary, const QByteArray& name, const QString& value)
+{
+    body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" + value.toUtf8()
+          + "\r\n";
+}
+
+} // namespace
+
+QByteArray transcriptionForm(const QByteArray& boundary, const QString& model, const std::optional<QString>& language,
+                             const QString& prompt, const QByteArray& wav)
+{
+    QByteArray body;
+    appendField(body, boundary, "model", model);
+    appendField(body, boundary, "response_format", QStringLiteral("json"));
+    if (language)
+        appendField(body, boundary, "language", *language);
+    if (!prompt.isEmpty())
+        appendField(body, boundary, "prompt", prompt);
+    body += "--" + boundary
+          + "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"command.wav\"\r\nContent-Type: audio/wav\r\n\r\n";
+    body += wav;
+    body += "\r\n--" + boundary + "--\r\n";
+    return body;
+}
+
+} // namespace tarnwick

@@ -1,0 +1,78 @@
+#include "agent/services/FolderNames.h"
+
+#include <QSet>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+
+namespace tarnwick::VoiceCommand {
+namespace {
+
+constexpr qsizetype kMaxNameCharacters = 120;
+constexpr qsizetype kMaxNames = 100;
+
+bool trimmedFromEnds(QChar c)
+{
+    return QStringView(u" .,;!?\"'«»“”").contains(c);
+}
+
+// The first `count` user-perceived characters, so no letter with its accents
+// and no emoji is cut in half.
+QString leftCharacters(const QString& text, qsizetype count)
+{
+    QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, text);
+    qsizetype end = 0;
+    for (qsizetype taken = 0; taken < count && end < text.size(); ++taken) {
+        end = boundaries.toNextBoundary();
+        if (end < 0)
+            return text;
+    }
+    return text.left(end);
+}
+
+} // namespace
+
+std::optional<QString> safeFolderName(const QString& proposed)
+{
+    QString name = proposed;
+    name.replace(u'/', u'-').replace(u':', u'-');
+    name = name.simplified();
+    qsizetype start = 0;
+    qsizetype end = name.size();
+    while (start < end && trimmedFromEnds(name[start]))
+        ++start;
+    while (end > start && trimmedFromEnds(name[end - 1]))
+        --end;
+    name = leftCharacters(name.sliced(start, end - start), kMaxNameCharacters);
+    if (name.isEmpty())
+        return std::nullopt;
+    return name;
+}
+
+QStringList safeFolderNames(const QStringList& proposed)
+{
+    QStringList kept;
+    QSet<QString> seen;
+    for (const QString& each : proposed) {
+        const std::optional<QString> name = safeFolderName(each);
+        if (!name || seen.contains(name->toLower()))
+            continue;
+        seen.insert(name->toLower());
+        kept.append(*name);
+        if (kept.size() == kMaxNames)
+            break;
+    }
+    return kept;
+}
+
+bool looselyContains(const QString& text, const QString& word)
+{
+    const QString lowered = word.toLower();
+    if (text.contains(lowered))
+        return true;
+    if (lowered.size() < 4)
+        return false;
+    return text.contains(QStringView(lowered).left(std::max<qsizetype>(4, lowered.size() - 2)));
+}
+
+} // namespace tarnwick::VoiceCommand

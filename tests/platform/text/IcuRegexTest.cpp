@@ -1,0 +1,73 @@
+#include "platform/text/IcuRegex.h"
+
+#include <gtest/gtest.h>
+
+namespace tarnwick {
+namespace {
+
+TEST(IcuRegexTest, FindsTheLeftmostMatchWithItsGroupsAndHonoursTheCaseFlag)
+{
+    const IcuRegex sensitive(QStringLiteral("(brand)\\s+(?:of\\s+)?([\\p{L}\\p{N}]+)"));
+    const auto match = sensitive.firstMatch(QStringLiteral("check the brand of Acme and brand Nike"));
+    ASSERT_TRUE(match);
+    EXPECT_EQ(match->start, 10);
+    EXPECT_EQ(match->groups, QStringList({"brand of Acme", "brand", "Acme"}));
+    EXPECT_FALSE(sensitive.matches(QStringLiteral("BRAND Acme")));
+
+    const IcuRegex insensitive(QStringLiteral("brand\\s+(\\w+)"), true);
+    EXPECT_TRUE(insensitive.matches(QStringLiteral("BRAND Acme")));
+}
+
+TEST(IcuRegexTest, NamedGroupsAreFoundByName)
+{
+    const IcuRegex regex(QStringLiteral("(?<width>\\d+)x(?<height>\\d+)"));
+    const auto width = regex.groupIndex(QStringLiteral("width"));
+    const auto height = regex.groupIndex(QStringLiteral("height"));
+    ASSERT_TRUE(width && height);
+    const auto match = regex.firstMatch(QStringLiteral("resize to 1920x1080 please"));
+    ASSERT_TRUE(match);
+    EXPECT_EQ(match->groups[*width], "1920");
+    EXPECT_EQ(match->groups[*height], "1080");
+    EXPECT_FALSE(regex.groupIndex(QStringLiteral("depth")));
+    EXPECT_FALSE(IcuRegex(QStringLiteral("(")).groupIndex(QStringLiteral("width")));
+}
+
+TEST(IcuRegexTest, BlankingPutsOneBlankForEachMatchAndOverwritingKeepsEveryPosition)
+{
+    const IcuRegex quoted(QStringLiteral("\"[^\"]*\""));
+    const QString text = QStringLiteral("move \"a b\" and \"😀 c\" to x");
+    EXPECT_EQ(quoted.blankingMatches(text), QStringLiteral("move   and   to x"));
+    const QString overwritten = quoted.overwritingMatches(text);
+    EXPECT_EQ(overwritten.size(), text.size());
+    EXPECT_EQ(overwritten, QStringLiteral("move       and        to x"));
+    EXPECT_EQ(overwritten.indexOf(QStringLiteral("to x")), text.indexOf(QStringLiteral("to x")));
+    EXPECT_EQ(quoted.blankingMatches(QStringLiteral("no quotes")), QStringLiteral("no quotes"));
+}
+
+TEST(IcuRegexTest, APatternThatDoesNotCompileMatchesNothingAndChangesNothing)
+{
+    const IcuRegex broken(QStringLiteral("(unclosed"));
+    EXPECT_FALSE(broken.isValid());
+    EXPECT_FALSE(broken.firstMatch(QStringLiteral("(unclosed")));
+    EXPECT_EQ(broken.blankingMatches(QStringLiteral("(unclosed")), QStringLiteral("(unclosed"));
+    EXPECT_EQ(broken.overwritingMatches(QStringLiteral("(unclosed")), QStringLiteral("(unclosed"));
+    IcuRegex::Matcher matcher(broken);
+    EXPECT_FALSE(matcher.firstMatch(u"(unclosed"));
+}
+
+// A nested repetition backtracks exponentially over a long run that fails at
+// its end: without the time limit each of these searches would not finish.
+TEST(IcuRegexTest, ASearchThatRunsOutOfTimeCountsAsNoMatch)
+{
+    const IcuRegex runaway(QStringLiteral("(\\w+\\s?)+$"));
+    const QString command = QString(QStringLiteral("word ")).repeated(40) + u'!';
+    EXPECT_FALSE(runaway.firstMatch(command));
+    IcuRegex::Matcher matcher(runaway);
+    EXPECT_FALSE(matcher.firstMatch(command));
+    EXPECT_EQ(runaway.blankingMatches(command), command);
+    EXPECT_EQ(runaway.overwritingMatches(command), command);
+    EXPECT_TRUE(runaway.matches(QStringLiteral("word word")));
+}
+
+} // namespace
+} // namespace tarnwick

@@ -1,0 +1,187 @@
+#include "support/LoopbackHttpServer.h"
+
+#include <QHostAddress>
+#include <QMetaObject>
+#include <QPointer>
+#include <QSemaphore>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+namespace tarnwick::test {
+
+using Answer = LoopbackHttpServer::Answer;
+
+Answer Answer::json(const QByteArray& body, int status, const QByteArray& reason)
+{
+    Answer answer;
+    answer.status = status;
+    answer.reason = reason;
+    answer.headers = {{"Content-Type", "application/json"}};
+    answer.body = body;
+    return answer;
+}
+
+Answer Answer::lines(const QList<QByteArray>& lines, int status, const QByteArray& reason)
+{
+    Answer answer;
+    answer.status = status;
+    answer.reason = reason;
+    answer.headers = {{"Content-Type", "application/x-ndjson"}};
+    for (const QByteArray& line : lines)
+        answer.chunks << line + '\n';
+    return answer;
+}
+
+Answer Answer::silence()
+{
+    Answer answer;
+    answer.silent = true;
+    return answer;
+}
+
+Answer Answer::closing()
+{
+    Answer answer;
+    answer.hangUp = true;
+    return answer;
+}
+
+// Lives on the server's thread: accepts connections, reads each request
+// whole and writes its answer.
+class LoopbackHttpServer::Worker : public QObject {
+public:
+    explicit Worker(LoopbackHttpServer& owner) : owner_(owner) {}
+
+    quint16 listen()
+    {
+        server_ = new QTcpServer(this);
+        server_->listen(QHostAddress::LocalHost, 0);
+        QObject::connect(server_, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = server_->nextPendingConnection())
+                serve(socket);
+        });
+        return server_->serverPort();
+    }
+
+private:
+    void serve(QTcpSocket* socket)
+    {
+        auto buffer = std::make_shared<QByteArray>();
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
+            buffer->append(socket->readAll());
+            const qsizetype headerEnd = buffer->indexOf("\r\n\r\n");
+            if (headerEnd < 0)
+                return;
+            Request request;
+            const QList<QByteArray> lines = buffer->left(headerEnd).split('\n');
+            const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+            request.method = requestLine.value(0);
+            request.path = requestLine.value(1);
+            for (qsizetype i = 1; i < lines.size(); ++i) {
+                const qsizetype colon = lines[i].indexOf(':');
+                if (colon > 0)
+                    request.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
+            }
+            const qsizetype length = request.headers.value("content-length", "0").toLongLong();
+            if (buffer->size() < headerEnd + 4 + length)
+                return;
+            request.body = buffer->mid(headerEnd + 4, length);
+            buffer->clear();
+            QObject::disconnect(socket, &QTcpSocket::readyRead, nullptr, nullptr);
+            owner_.record(request);
+            const qsizetype query = request.path.indexOf('?');
+            answer(socket, owner_.next(query < 0 ? request.path : request.path.left(query)));
+        });
+    }
+
+    static void answer(QTcpSocket* socket, const Answer& answer)
+    {
+        if (answer.silent)
+            return;
+        if (answer.hangUp) {
+            socket->abort();
+            return;
+        }
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + answer.reason + "\r\n";
+        for (const auto& [name, value] : answer.headers)
+            head += name + ": " + value + "\r\n";
+        head += "Connection: close\r\n";
+        if (answer.chunks.isEmpty()) {
+            head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n\r\n";
+            socket->write(head + answer.body);
+        } else {
+            socket->write(head + "Transfer-Encoding: chunked\r\n\r\n");
+            // Each chunk leaves on its own, so the client meets the lines as
+            // they arrive rather than all at once.
+            for (const QByteArray& chunk : answer.chunks) {
+                socket->write(QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n");
+                socket->flush();
+            }
+            socket->write("0\r\n\r\n");
+        }
+        socket->disconnectFromHost();
+    }
+
+    LoopbackHttpServer& owner_;
+    QTcpServer* server_ = nullptr;
+};
+
+LoopbackHttpServer::LoopbackHttpServer()
+{
+    worker_ = new Worker(*this);
+    worker_->moveToThread(&thread_);
+    QObject::connect(&thread_, &QThread::finished, worker_, &QObject::deleteLater);
+    thread_.start();
+    QMetaObject::invokeMethod(worker_, [this] { port_ = worker_->listen(); }, Qt::BlockingQueuedConnection);
+}
+
+LoopbackHttpServer::~LoopbackHttpServer()
+{
+    thread_.quit();
+    thread_.wait();
+}
+
+QUrl LoopbackHttpServer::base() const
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port_));
+}
+
+void LoopbackHttpServer::answerInTurn(const QByteArray& path, const QList<Answer>& answers)
+{
+    std::lock_guard lock(mutex_);
+    answers_[path] = answers;
+}
+
+QList<LoopbackHttpServer::Request> LoopbackHttpServer::requests() const
+{
+    std::lock_guard lock(mutex_);
+    return requests_;
+}
+
+QList<LoopbackHttpServer::Request> LoopbackHttpServer::requests(const QByteArray& path) const
+{
+    QList<Request> matching;
+    for (const Request& request : requests()) {
+        if (request.path == path)
+            matching << request;
+    }
+    return matching;
+}
+
+Answer LoopbackHttpServer::next(const QByteArray& path)
+{
+    std::lock_guard lock(mutex_);
+    QList<Answer>& queue = answers_[path];
+    if (queue.isEmpty())
+        return Answer::json(R"({"error":"no answer recorded for this path"})", 404, "Not Found");
+    return queue.size() > 1 ? queue.takeFirst() : queue.first();
+}
+
+void LoopbackHttpServer::record(const Request& request)
+{
+    std::lock_guard lock(mutex_);
+    requests_ << request;
+}
+
+} // namespace tarnwick::test
