@@ -437,6 +437,11 @@ void AppState::setShareError(const std::optional<QString>& value)
     storeObserved(this, shareError_, value, &AppState::shareErrorChanged);
 }
 
+void AppState::setShareHistory(const QList<SharedItem>& value)
+{
+    storeObserved(this, shareHistory_, value, &AppState::shareHistoryChanged);
+}
+
 void AppState::setShareHistoryLimit(int value)
 {
     storeObserved(this, shareHistoryLimit_, value, &AppState::shareHistoryLimitChanged);

@@ -27,6 +27,7 @@
 #include "platform/time/Clock.h"
 #include "remote/sharing/ShareDestination.h"
 #include "remote/sharing/ShareQueue.h"
+#include "remote/sharing/SharedItem.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>
@@ -262,6 +263,9 @@ public:
     void setShareStatus(const QString& value);
     const std::optional<QString>& shareError() const { return shareError_; }
     void setShareError(const std::optional<QString>& value);
+    // The links shared last, newest first.
+    const QList<SharedItem>& shareHistory() const { return shareHistory_; }
+    void setShareHistory(const QList<SharedItem>& value);
     int shareHistoryLimit() const { return shareHistoryLimit_; }
     void setShareHistoryLimit(int value);
     const std::optional<QUuid>& copiedShareID() const { return copiedShareID_; }
@@ -309,8 +313,12 @@ public:
     // Shows or hides the destination on the shelf; never hides the last one.
     // A current destination that is hidden gives way to the first shown.
     void setShareDestinationShown(ShareDestination destination, bool on);
-    // Keeps 1 to 10 history entries, writing the setting every time.
+    // Keeps 1 to 10 history entries, writing the setting every time; a
+    // longer history loses its oldest entries and is saved.
     void limitShareHistory(int wanted);
+    // Removes the entries with the id, or every entry without one, and
+    // saves the history.
+    void removeShareHistory(const std::optional<QUuid>& id);
     // Marks the history entry whose link was just copied, for 2.5 seconds
     // on the state's clock unless another copy took the mark meanwhile.
     void markShareCopied(const QUuid& id);
@@ -452,6 +460,7 @@ Q_SIGNALS:
     void shareFoldersChanged();
     void shareStatusChanged();
     void shareErrorChanged();
+    void shareHistoryChanged();
     void shareHistoryLimitChanged();
     void copiedShareIDChanged();
     void hoveredPocketChanged();
@@ -550,6 +559,7 @@ private:
     QHash<QString, QString> shareFolders_;
     QString shareStatus_;
     std::optional<QString> shareError_;
+    QList<SharedItem> shareHistory_;
     int shareHistoryLimit_ = 3;
     std::optional<QUuid> copiedShareID_;
     std::optional<int> hoveredPocket_;

@@ -166,8 +166,8 @@ void AppState::restoreSettings()
         setShareDestination(shareShown_.first());
     setShareRemotes(stringDictionary(d.dictionary(key("shareRemotes"))).value_or(QHash<QString, QString>()));
     setShareFolders(stringDictionary(d.dictionary(key("shareFolders"))).value_or(QHash<QString, QString>()));
-    if (d.contains(key("shareHistoryLimit")))
-        setShareHistoryLimit(int(std::clamp<qint64>(d.integer(key("shareHistoryLimit")), 1, 10)));
+    setShareHistory(SharedItem::loadHistory(d));
+    setShareHistoryLimit(SharedItem::historyLimit(d));
 
     setLidBlur(d.boolean(key("lidBlur")).value_or(true));
     setFoldersFirst(d.boolean(key("foldersFirst")).value_or(true));

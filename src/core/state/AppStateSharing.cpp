@@ -69,6 +69,21 @@ void AppState::limitShareHistory(int wanted)
 {
     setShareHistoryLimit(std::clamp(wanted, 1, 10));
     defaults_.set(QStringLiteral("shareHistoryLimit"), qint64(shareHistoryLimit_));
+    if (shareHistory_.size() > shareHistoryLimit_) {
+        setShareHistory(shareHistory_.first(shareHistoryLimit_));
+        SharedItem::saveHistory(shareHistory_, defaults_);
+    }
+}
+
+void AppState::removeShareHistory(const std::optional<QUuid>& id)
+{
+    QList<SharedItem> history = shareHistory_;
+    if (id)
+        history.removeIf([&](const SharedItem& item) { return item.id == *id; });
+    else
+        history.clear();
+    setShareHistory(history);
+    SharedItem::saveHistory(shareHistory_, defaults_);
 }
 
 void AppState::markShareCopied(const QUuid& id)

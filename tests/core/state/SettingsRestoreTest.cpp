@@ -125,6 +125,13 @@ TEST_F(SettingsRestoreTest, ShownDestinationsKeepTheirOrderAndTheDestinationMust
     EXPECT_EQ(state.shareFolders(), (QHash<QString, QString>{{"s3", "bucket"}}));
     EXPECT_EQ(state.shareHistoryLimit(), 10);
 
+    const QByteArray history = R"([{"id": "7C9E6679-7425-40DE-944B-E07FC1F90AE7", "name": "b",
+                                    "link": "https://l/2", "date": 763635000, "place": "MEGA"}])";
+    AppState& withHistory = restoredFrom("{\"shareHistory\": {\"$data\": \"" + history.toBase64() + "\"}}");
+    ASSERT_EQ(withHistory.shareHistory().size(), 1);
+    EXPECT_EQ(withHistory.shareHistory().first().link, QStringLiteral("https://l/2"));
+    EXPECT_EQ(withHistory.shareHistoryLimit(), 3);
+
     AppState& unknown = restoredFrom(R"({"shareDestination": "Mega"})");
     EXPECT_EQ(unknown.shareDestination(), ShareDestination::googleDrive);
 }

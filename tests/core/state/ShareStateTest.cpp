@@ -124,3 +124,24 @@ TEST_F(ShareStateTest, TheCopiedMarkLastsTwoAndAHalfSecondsFromTheLatestCopy)
     advance(100ms);
     EXPECT_EQ(state.copiedShareID(), std::nullopt);
 }
+
+TEST_F(ShareStateTest, ALowerLimitDropsTheOldestEntriesAndRemovalsAreSaved)
+{
+    QList<SharedItem> five;
+    for (int index = 0; index < 5; ++index)
+        five.append({QUuid::createUuid(), QStringLiteral("f%1").arg(index), QStringLiteral("https://l/%1").arg(index),
+                     QDateTime::currentDateTimeUtc().addSecs(-index), QStringLiteral("Drive"), std::nullopt});
+    state.setShareHistory(five);
+
+    state.limitShareHistory(3);
+    EXPECT_EQ(state.shareHistory(), five.first(3));
+    EXPECT_EQ(SharedItem::loadHistory(Defaults::standard()), five.first(3));
+
+    state.removeShareHistory(five[1].id);
+    EXPECT_EQ(state.shareHistory(), (QList<SharedItem>{five[0], five[2]}));
+    EXPECT_EQ(SharedItem::loadHistory(Defaults::standard()), state.shareHistory());
+
+    state.removeShareHistory(std::nullopt);
+    EXPECT_TRUE(state.shareHistory().isEmpty());
+    EXPECT_TRUE(SharedItem::loadHistory(Defaults::standard()).isEmpty());
+}
