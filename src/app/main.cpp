@@ -68,8 +68,8 @@ int main(int argc, char* argv[])
     // The mode once more when launching has settled (so windows opened in
     // the first round are painted too), and again with every new current
     // theme, whose base the windows take.
-    const auto applyStoredAppearance = [&state] { Theme::applyAppearance(state.appearanceMode()); };
-    QTimer::singleShot(0, &application, applyStoredAppearance);
-    QObject::connect(&ThemeStore::shared(), &ThemeStore::currentChanged, &application, applyStoredAppearance);
+    const auto reapplyAppearance = [&state] { Theme::applyAppearance(state.appearanceMode()); };
+    QTimer::singleShot(0, &application, reapplyAppearance);
+    QObject::connect(&ThemeStore::shared(), &ThemeStore::currentChanged, &application, reapplyAppearance);
     return QApplication::exec();
 }

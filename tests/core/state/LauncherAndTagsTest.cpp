@@ -248,3 +248,21 @@ TEST_F(LauncherAndTagsTest, ATagNoFileCarriesShowsAnEmptyListing)
     EXPECT_TRUE(tab->items().isEmpty());
     EXPECT_FALSE(tab->isLoading());
 }
+
+TEST_F(LauncherAndTagsTest, AFolderTheUserCannotReadIsPassedOver)
+{
+    const QString scope = temp.folder(QStringLiteral("scope"));
+    tag(temp.file(QStringLiteral("scope/open/a.txt")), QStringLiteral("Red"));
+    tag(temp.file(QStringLiteral("scope/closed/b.txt")), QStringLiteral("Red"));
+    for (const QString& folder : {temp.path(), scope, temp / QStringLiteral("scope/open")})
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                          | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    QFile::setPermissions(temp / QStringLiteral("scope/closed"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    const std::optional<QByteArray> found = runAsNobody([&] {
+        return QUrl::toStringList(findTaggedFiles(QStringLiteral("Red"), {at(scope)}, CancelFlag())).join(u'\n').toUtf8();
+    });
+    if (!found)
+        GTEST_SKIP() << "privileges cannot be dropped here";
+    EXPECT_EQ(*found, at(temp / QStringLiteral("scope/open/a.txt")).toString().toUtf8());
+}
