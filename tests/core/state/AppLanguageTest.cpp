@@ -121,3 +121,10 @@ TEST_F(AppLanguageTest, TheRelaunchStartsNothingWhileTheOldProcessLives)
     old.kill();
     old.waitForFinished();
 }
+
+TEST_F(AppLanguageTest, TheLaunchLanguageIsTheFirstOneRemembered)
+{
+    AppLanguage::rememberLaunchLanguage(QStringLiteral("fr"));
+    AppLanguage::rememberLaunchLanguage(QStringLiteral("de"));
+    EXPECT_EQ(AppLanguage::launchLanguage(), QStringLiteral("fr"));
+}
