@@ -2,6 +2,7 @@
 #include "actions/archives/ArchiveTemporaryFolders.h"
 #include "app/MainWindow.h"
 #include "core/journal/OperationJournal.h"
+#include "core/state/AppLanguage.h"
 #include "core/state/AppState.h"
 #include "core/theme/AppearanceMode.h"
 #include "core/theme/DisplayBoostWatcher.h"
@@ -13,9 +14,11 @@
 #include "platform/store/LegacyAppFolders.h"
 #include "platform/store/XdgFolders.h"
 #include "platform/text/PseudoBundle.h"
+#include "platform/time/Clock.h"
 #include "ui/theme/ApplyAppearance.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QTimer>
 
 using namespace tarnwick;
@@ -31,8 +34,17 @@ int main(int argc, char* argv[])
     LegacyAppFolders::migrate({XdgFolders::dataHome(), XdgFolders::cacheHome()});
     AppFonts::registerAll();
 
-    // Read once: the language of the whole session is fixed before any window exists.
-    installTranslations(Defaults::standard().flag(QStringLiteral("VLPseudoLanguage")));
+    // Read once: the language of the whole session is fixed before any window
+    // exists. A chosen language becomes the default locale, so Qt's own texts
+    // and formats follow it too; "system" keeps the system's locale.
+    const AppLanguage language = AppLanguage::stored(Defaults::standard());
+    const QString translations = AppLanguage::translationsFolder();
+    const QString code =
+        language.resolvedCode(AppLanguage::available(translations), AppLanguage::systemPreferredLanguages());
+    AppLanguage::rememberLaunchLanguage(code);
+    if (language != AppLanguage::system)
+        QLocale::setDefault(QLocale(code));
+    installTranslations(Defaults::standard().flag(QStringLiteral("VLPseudoLanguage")), translations);
     QObject::connect(&application, &QCoreApplication::aboutToQuit,
                      [] { Defaults::standard().flush(); });
     QObject::connect(&application, &QCoreApplication::aboutToQuit,
@@ -52,18 +64,25 @@ int main(int argc, char* argv[])
     Typography::start();
     QTimer::singleShot(0, &application, [] { Typography::start(); });
 
-    // The one application state, made before the window that shows it.
-    AppState state;
+    // The one application state, made before the window that shows it; it
+    // applies the restored appearance mode itself.
+    AppState state(Clock::system(), Defaults::standard(),
+                   [](AppearanceMode mode) { Theme::applyAppearance(mode); });
     state.watchJournal(OperationJournal::shared());
+    // The last save, written out at once: the store's own flush at quit may
+    // already have run.
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, &state, [&state] {
+        state.save();
+        Defaults::standard().flush();
+    });
     MainWindow window(state);
     window.show();
 
-    // The stored mode, now and once more when launching has settled (so
-    // windows opened in the first round are painted too), and again with
-    // every new current theme, whose base the windows take.
-    const auto applyStoredAppearance = [] { Theme::applyAppearance(AppearanceMode::load(Defaults::standard())); };
-    applyStoredAppearance();
-    QTimer::singleShot(0, &application, applyStoredAppearance);
-    QObject::connect(&ThemeStore::shared(), &ThemeStore::currentChanged, &application, applyStoredAppearance);
+    // The mode once more when launching has settled (so windows opened in
+    // the first round are painted too), and again with every new current
+    // theme, whose base the windows take.
+    const auto reapplyAppearance = [&state] { Theme::applyAppearance(state.appearanceMode()); };
+    QTimer::singleShot(0, &application, reapplyAppearance);
+    QObject::connect(&ThemeStore::shared(), &ThemeStore::currentChanged, &application, reapplyAppearance);
     return QApplication::exec();
 }

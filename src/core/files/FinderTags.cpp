@@ -76,11 +76,13 @@ QStringList finderTags(const QString& path, const std::optional<QSet<QString>>& 
     if (attributeNames && !attributeNames->contains(kUserTagsAttribute))
         return {};
     const auto stored = readXattrText(path, kUserTagsAttribute);
-    if (!stored)
-        return {};
+    return stored ? finderTagsInValue(*stored) : QStringList();
+}
 
+QStringList finderTagsInValue(QStringView stored)
+{
     QStringList tags;
-    for (QStringView entry : QStringView(*stored).split(kSeparator)) {
+    for (QStringView entry : stored.split(kSeparator)) {
         // Another program may have kept a colour number after a line feed.
         if (const qsizetype lineFeed = entry.indexOf(u'\n'); lineFeed >= 0)
             entry.truncate(lineFeed);

@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <array>
 #include <optional>
@@ -60,6 +61,9 @@ QColor tagColor(const QString& name);
 // no tag attribute, nothing is read.
 QStringList finderTags(const QString& path,
                        const std::optional<QSet<QString>>& attributeNames = std::nullopt);
+
+// The tag names of a stored attribute value, as finderTags reads them.
+QStringList finderTagsInValue(QStringView stored);
 
 // Replaces the file's tags; an empty list removes the attribute. False when
 // writing failed, or when a name holds a comma: the stored form could not

@@ -2,6 +2,7 @@
 
 #include "platform/RawValues.h"
 
+#include <QHashFunctions>
 #include <QString>
 
 #include <array>
@@ -41,5 +42,10 @@ struct RawValueTable<HeaderElement> {
         {HeaderElement::appearance, "appearance"},
     }};
 };
+
+inline size_t qHash(HeaderElement element, size_t seed = 0)
+{
+    return ::qHash(int(HeaderElement::Value(element)), seed);
+}
 
 } // namespace tarnwick

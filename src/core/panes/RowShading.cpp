@@ -3,6 +3,7 @@
 #include "platform/text/Localization.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tarnwick {
 
@@ -60,6 +61,13 @@ QList<RowRange> rowRuns(const QSet<qint64>& rows, RowRange range)
     if (start)
         runs.append({*start, range.upper});
     return runs;
+}
+
+double mirroredShadingStrength(double strength)
+{
+    if (strength <= 0.1)
+        return 1.0;
+    return std::round((1.1 - std::min(strength, 1.0)) * 100) / 100;
 }
 
 } // namespace tarnwick

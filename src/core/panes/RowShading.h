@@ -52,6 +52,12 @@ struct RawValueTable<RowShading> {
 // × 0.55; values of 0 or less and strengths of 0 or less give 0.
 QList<double> rankShades(const QList<qint64>& values, double strength);
 
+// The shading strength that looks as strong after the appearance flips
+// between light and dark: 1.1 − s (s taken at most 1) to two decimals, and 1
+// for strengths of 0.1 or less. Not its own inverse at the ends: 0.08 gives
+// 1, and 1 gives 0.1.
+double mirroredShadingStrength(double strength);
+
 // A half-open range of row indices.
 struct RowRange {
     qint64 lower = 0;

@@ -105,8 +105,10 @@ public:
     TabFields& fields() { return fields_; }
     const TabFields& fields() const { return fields_; }
 
-    // Listing state.
+    // Listing state. Whoever fills the tab from elsewhere (showList) may
+    // show it loading meanwhile.
     bool isLoading() const { return listing_.isLoading(); }
+    void setIsLoading(bool loading) { listing_.setIsLoading(loading); }
     const std::optional<QString>& errorText() const { return listing_.errorText(); }
     const std::optional<QUrl>& certificateAnchor() const { return listing_.certificateAnchor(); }
 

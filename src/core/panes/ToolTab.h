@@ -70,6 +70,15 @@ public:
         Value value_;
     };
 
+    // A query waiting for the tool of `kind` to open as a sheet; the tool
+    // takes the text and clears it, a tool of another kind leaves it.
+    struct Seed {
+        Kind kind;
+        QString text;
+
+        bool operator==(const Seed&) const = default;
+    };
+
     explicit ToolTab(Kind kind) : kind(kind) {}
 
     const Kind kind;

@@ -2,6 +2,8 @@
 
 #include "core/files/FileItem.h"
 #include "core/panes/ObservedField.h"
+#include "core/state/InsertingURLs.h"
+#include "core/theme/Appearance.h"
 #include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
 
@@ -39,14 +41,18 @@ QString displayName(const QUrl& folder)
 
 } // namespace
 
-AppState::AppState(std::shared_ptr<Clock> clock, Defaults& defaults, QObject* parent)
-    : QObject(parent), clock_(std::move(clock)), defaults_(defaults), progress_(new OperationProgress(std::chrono::milliseconds(700), this))
+AppState::AppState(std::shared_ptr<Clock> clock, Defaults& defaults, AppearanceApplier applyAppearance,
+                   QObject* parent)
+    : QObject(parent), clock_(std::move(clock)), defaults_(defaults), applyAppearance_(std::move(applyAppearance)),
+      progress_(new OperationProgress(std::chrono::milliseconds(700), this))
 {
     for (const PaneSide side : PaneSide::allCases) {
-        panes_[side] = new PaneModel(side == PaneSide::right ? downloadFolder() : homeFolder(), this);
+        const QUrl fallback = side == PaneSide::right ? downloadFolder() : homeFolder();
+        panes_[side] = new PaneModel(savedFolder(side).value_or(fallback), this);
         watch(panes_[side]);
     }
     left().focus().setIsOn(true);
+    restoreSettings();
     refreshVolumes();
     watchDisks();
     applyViewOptionsToTabs();
@@ -219,7 +225,14 @@ void AppState::setListRowSpacing(double spacing)
 
 void AppState::setAppearanceMode(AppearanceMode mode)
 {
+    const bool wasDark = Theme::isDark();
     storeObserved(this, appearanceMode_, mode, &AppState::appearanceModeChanged);
+    if (applyAppearance_)
+        applyAppearance_(mode);
+    // The restored strength was chosen for the restored look already.
+    if (!isRestoring_ && Theme::isDark() != wasDark)
+        setRowShadingStrength(mirroredShadingStrength(rowShadingStrength_));
+    save();
 }
 
 void AppState::setLidBlur(bool on)
@@ -229,7 +242,8 @@ void AppState::setLidBlur(bool on)
 
 void AppState::setShowSidebar(bool show)
 {
-    storeObserved(this, showSidebar_, show, &AppState::showSidebarChanged);
+    if (storeObserved(this, showSidebar_, show, &AppState::showSidebarChanged))
+        save();
 }
 
 void AppState::setSidebarWidth(double width)
@@ -260,6 +274,283 @@ void AppState::setSidebarCollapsed(const QSet<SidebarSection>& collapsed)
 void AppState::setSystemHidden(const QSet<SystemPlace>& hidden)
 {
     storeObserved(this, systemHidden_, hidden, &AppState::systemHiddenChanged);
+}
+
+void AppState::setFavorites(const QList<QUrl>& value)
+{
+    storeObserved(this, favorites_, value, &AppState::favoritesChanged);
+}
+
+void AppState::setSidebarPins(const QHash<QString, SidebarPin>& value)
+{
+    storeObserved(this, sidebarPins_, value, &AppState::sidebarPinsChanged);
+}
+
+void AppState::setHeaderHidden(const QSet<HeaderElement>& value)
+{
+    storeObserved(this, headerHidden_, value, &AppState::headerHiddenChanged);
+}
+
+void AppState::setHeaderFieldMode(HeaderFieldMode value)
+{
+    storeObserved(this, headerFieldMode_, value, &AppState::headerFieldModeChanged);
+}
+
+void AppState::setHeaderQuery(const QString& value)
+{
+    storeObserved(this, headerQuery_, value, &AppState::headerQueryChanged);
+}
+
+void AppState::setHeaderFitsControls(bool value)
+{
+    storeObserved(this, headerFitsControls_, value, &AppState::headerFitsControlsChanged);
+}
+
+void AppState::setShowFunctionBar(bool value)
+{
+    storeObserved(this, showFunctionBar_, value, &AppState::showFunctionBarChanged);
+}
+
+void AppState::setShowPaneFilter(bool value)
+{
+    storeObserved(this, showPaneFilter_, value, &AppState::showPaneFilterChanged);
+}
+
+void AppState::setShowLauncher(bool value)
+{
+    storeObserved(this, showLauncher_, value, &AppState::showLauncherChanged);
+}
+
+void AppState::setLauncherItems(const QList<QUrl>& value)
+{
+    storeObserved(this, launcherItems_, value, &AppState::launcherItemsChanged);
+}
+
+void AppState::setQuickButtons(const QStringList& value)
+{
+    storeObserved(this, quickButtons_, value, &AppState::quickButtonsChanged);
+}
+
+void AppState::setShowSystemMonitor(bool value)
+{
+    storeObserved(this, showSystemMonitor_, value, &AppState::showSystemMonitorChanged);
+}
+
+void AppState::setMonitorStripItems(const QSet<MonitorStripItem>& value)
+{
+    storeObserved(this, monitorStripItems_, value, &AppState::monitorStripItemsChanged);
+}
+
+void AppState::setMonitorCards(const QSet<MonitorCard>& value)
+{
+    storeObserved(this, monitorCards_, value, &AppState::monitorCardsChanged);
+}
+
+void AppState::setShowFontManager(bool value)
+{
+    storeObserved(this, showFontManager_, value, &AppState::showFontManagerChanged);
+}
+
+void AppState::setSearchFocusRequest(int value)
+{
+    storeObserved(this, searchFocusRequest_, value, &AppState::searchFocusRequestChanged);
+}
+
+void AppState::setPendingToolSeed(const std::optional<ToolTab::Seed>& value)
+{
+    storeObserved(this, pendingToolSeed_, value, &AppState::pendingToolSeedChanged);
+}
+
+void AppState::setShowCommandLine(bool value)
+{
+    storeObserved(this, showCommandLine_, value, &AppState::showCommandLineChanged);
+}
+
+void AppState::setCommandPanelHeight(double value)
+{
+    storeObserved(this, commandPanelHeight_, value, &AppState::commandPanelHeightChanged);
+}
+
+void AppState::setCommandHistory(const QStringList& value)
+{
+    storeObserved(this, commandHistory_, value, &AppState::commandHistoryChanged);
+}
+
+void AppState::setIsSharing(bool value)
+{
+    const bool ended = isSharing_ && !value;
+    storeObserved(this, isSharing_, value, &AppState::isSharingChanged);
+    if (ended)
+        setShareQueue(shareQueue_.released());
+}
+
+void AppState::setShareQueue(const ShareQueue& value)
+{
+    storeObserved(this, shareQueue_, value, &AppState::shareQueueChanged);
+}
+
+void AppState::setShareDestination(ShareDestination value)
+{
+    storeObserved(this, shareDestination_, value, &AppState::shareDestinationChanged);
+}
+
+void AppState::setShareRunDestination(const std::optional<ShareDestination>& value)
+{
+    storeObserved(this, shareRunDestination_, value, &AppState::shareRunDestinationChanged);
+}
+
+void AppState::setShareFraction(const std::optional<double>& value)
+{
+    storeObserved(this, shareFraction_, value, &AppState::shareFractionChanged);
+}
+
+void AppState::setShareEstimated(bool value)
+{
+    storeObserved(this, shareEstimated_, value, &AppState::shareEstimatedChanged);
+}
+
+void AppState::setShareTotal(const std::optional<qint64>& value)
+{
+    storeObserved(this, shareTotal_, value, &AppState::shareTotalChanged);
+}
+
+void AppState::setShareShown(const QList<ShareDestination>& value)
+{
+    storeObserved(this, shareShown_, value, &AppState::shareShownChanged);
+}
+
+void AppState::setShareRemotes(const QHash<QString, QString>& value)
+{
+    storeObserved(this, shareRemotes_, value, &AppState::shareRemotesChanged);
+}
+
+void AppState::setShareFolders(const QHash<QString, QString>& value)
+{
+    storeObserved(this, shareFolders_, value, &AppState::shareFoldersChanged);
+}
+
+void AppState::setShareStatus(const QString& value)
+{
+    storeObserved(this, shareStatus_, value, &AppState::shareStatusChanged);
+}
+
+void AppState::setShareError(const std::optional<QString>& value)
+{
+    storeObserved(this, shareError_, value, &AppState::shareErrorChanged);
+}
+
+void AppState::setShareHistory(const QList<SharedItem>& value)
+{
+    storeObserved(this, shareHistory_, value, &AppState::shareHistoryChanged);
+}
+
+void AppState::setShareHistoryLimit(int value)
+{
+    storeObserved(this, shareHistoryLimit_, value, &AppState::shareHistoryLimitChanged);
+}
+
+void AppState::setCopiedShareID(const std::optional<QUuid>& value)
+{
+    storeObserved(this, copiedShareID_, value, &AppState::copiedShareIDChanged);
+}
+
+void AppState::setHoveredPocket(const std::optional<int>& value)
+{
+    storeObserved(this, hoveredPocket_, value, &AppState::hoveredPocketChanged);
+}
+
+void AppState::setSheet(const std::optional<SheetKind>& value)
+{
+    storeObserved(this, sheet_, value, &AppState::sheetChanged);
+}
+
+void AppState::setEditorTarget(const std::optional<QUrl>& value)
+{
+    storeObserved(this, editorTarget_, value, &AppState::editorTargetChanged);
+}
+
+void AppState::setAlertText(const std::optional<QString>& value)
+{
+    storeObserved(this, alertText_, value, &AppState::alertTextChanged);
+}
+
+void AppState::setSettingsSection(const std::optional<QString>& value)
+{
+    storeObserved(this, settingsSection_, value, &AppState::settingsSectionChanged);
+}
+
+void AppState::setPendingSelectRule(const std::optional<SelectRule>& value)
+{
+    storeObserved(this, pendingSelectRule_, value, &AppState::pendingSelectRuleChanged);
+}
+
+void AppState::setComparePair(const std::optional<std::pair<QUrl, QUrl>>& value)
+{
+    storeObserved(this, comparePair_, value, &AppState::comparePairChanged);
+}
+
+void AppState::setChecksumAlgorithm(Checksum::Algorithm value)
+{
+    storeObserved(this, checksumAlgorithm_, value, &AppState::checksumAlgorithmChanged);
+}
+
+void AppState::setLastRename(const QList<RenameRecord>& value)
+{
+    storeObserved(this, lastRename_, value, &AppState::lastRenameChanged);
+}
+
+void AppState::setMenuSelection(const MenuSelection& value)
+{
+    storeObserved(this, menuSelection_, value, &AppState::menuSelectionChanged);
+}
+
+void AppState::addLauncherItems(const QList<QUrl>& urls, qsizetype index)
+{
+    const QList<QUrl> items = insertingURLs(urls, launcherItems_, index);
+    if (items == launcherItems_)
+        return;
+    setLauncherItems(items);
+    setShowLauncher(true);
+    save();
+}
+
+namespace {
+
+QList<QUrl> withoutPath(QList<QUrl> urls, const QUrl& url)
+{
+    const QString path = localPath(url);
+    urls.removeIf([&](const QUrl& entry) { return localPath(entry) == path; });
+    return urls;
+}
+
+} // namespace
+
+void AppState::removeLauncherItem(const QUrl& url)
+{
+    setLauncherItems(withoutPath(launcherItems_, url));
+    save();
+}
+
+void AppState::removeFavorite(const QUrl& url)
+{
+    setFavorites(withoutPath(favorites_, url));
+    save();
+}
+
+void AppState::showTag(const QString& tag, std::chrono::milliseconds deadline)
+{
+    TabModel* tab = pane(activeSide_).activeTab();
+    tab->setIsLoading(true);
+    // Runs by itself; the pointer is how it learns the tab is gone.
+    listTag(QPointer<TabModel>(tab), tag, deadline);
+}
+
+QCoro::Task<> AppState::listTag(QPointer<TabModel> tab, QString tag, std::chrono::milliseconds deadline)
+{
+    QCoro::Task<QList<QUrl>> searching = searchTag(tag, {homeFolder()}, deadline);
+    const QList<QUrl> urls = co_await searching;
+    if (tab)
+        tab->showList(localized(QStringLiteral("Tag: %1")).arg(tag), urls);
 }
 
 void AppState::applyViewOptionsToTabs()

@@ -1,19 +1,35 @@
 #pragma once
 
+#include "cards/monitor/MonitorCard.h"
+#include "cards/monitor/MonitorStripItem.h"
 #include "core/fileops/NameConflicts.h"
 #include "core/files/ServerDisk.h"
+#include "core/jobs/CancelFlag.h"
 #include "core/jobs/OperationProgress.h"
 #include "core/journal/OperationJournal.h"
+#include "core/layout/HeaderElement.h"
+#include "core/layout/HeaderFieldMode.h"
+#include "core/layout/SidebarPin.h"
 #include "core/layout/SidebarSection.h"
 #include "core/layout/SystemPlace.h"
 #include "core/listing/CloudDisks.h"
+#include "core/listing/TagSearch.h"
+#include "core/panes/MenuSelection.h"
 #include "core/panes/PaneModel.h"
 #include "core/panes/PaneSide.h"
 #include "core/panes/RowShading.h"
+#include "core/panes/SheetKind.h"
+#include "core/panes/ToolTab.h"
 #include "core/state/AppNotice.h"
 #include "core/theme/AppearanceMode.h"
+#include "files/checksum/Checksum.h"
+#include "files/rename/RenameRecord.h"
+#include "files/selection/SelectRule.h"
 #include "platform/store/Defaults.h"
 #include "platform/time/Clock.h"
+#include "remote/sharing/ShareDestination.h"
+#include "remote/sharing/ShareQueue.h"
+#include "remote/sharing/SharedItem.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>
@@ -21,19 +37,26 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
+#include <QUuid>
 
 #include <array>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace tarnwick {
 
 class MountWatcher;
 
 // The one application state: the four panes and the active side, the
-// app-wide listing options and list look, the shared progress object and
-// the current notice. Every view and command reaches the panes through it.
+// app-wide listing options and list look, the sidebar, header, launcher and
+// command-line layout, the share run and shelf, the sheet shown with what it
+// reads, the shared progress object and the current notice. Every view and
+// command reaches the panes through it.
 //
 // Contract:
 // - Main thread only; src/app creates exactly one and hands it to the main
@@ -51,10 +74,21 @@ public:
     static constexpr double kFolderGoneSeconds = 6;
     static constexpr double kProblemSeconds = 8;
 
+    // The sheet kinds are the panes' (their tools name them); the state
+    // holds the one shown.
+    using SheetKind = tarnwick::SheetKind;
+
+    // Pushes an appearance mode onto the program's windows. The widget
+    // library has the real one; the engine must not draw, so it is given.
+    using AppearanceApplier = std::function<void(AppearanceMode)>;
+
     // Four panes, each with one tab: the home folder, and the download
     // folder for the right pane; the left pane active with its focus on.
+    // The settings of `defaults` are then restored; the restored appearance
+    // goes through `applyAppearance` (none: nothing is applied).
     explicit AppState(std::shared_ptr<Clock> clock = Clock::system(),
-                      Defaults& defaults = Defaults::standard(), QObject* parent = nullptr);
+                      Defaults& defaults = Defaults::standard(), AppearanceApplier applyAppearance = {},
+                      QObject* parent = nullptr);
 
     // The settings store the state reads and writes.
     Defaults& d() const { return defaults_; }
@@ -129,16 +163,21 @@ public:
     void setListFontSize(double size);
     double listRowSpacing() const { return listRowSpacing_; }
     void setListRowSpacing(double spacing);
+    // Every write, also of the mode already set, applies the mode and saves.
+    // When that turns the program from light to dark or back, the shading
+    // strength becomes its mirror, except while restoring.
     AppearanceMode appearanceMode() const { return appearanceMode_; }
     void setAppearanceMode(AppearanceMode mode);
     bool lidBlur() const { return lidBlur_; }
     void setLidBlur(bool on);
+    // A change saves the settings; an equal write does not.
     bool showSidebar() const { return showSidebar_; }
     void setShowSidebar(bool show);
     double sidebarWidth() const { return sidebarWidth_; }
     void setSidebarWidth(double width);
     // The sidebar's sections from top to bottom, those on neither page, those
-    // on the sub page and those showing only their header.
+    // on the sub page and those showing only their header; sidebarPins holds
+    // the zones of the sections kept elsewhere than their default zone.
     const QList<SidebarSection>& sidebarOrder() const { return sidebarOrder_; }
     void setSidebarOrder(const QList<SidebarSection>& order);
     const QSet<SidebarSection>& sidebarHidden() const { return sidebarHidden_; }
@@ -150,6 +189,177 @@ public:
     // The system places the sidebar's system section leaves out.
     const QSet<SystemPlace>& systemHidden() const { return systemHidden_; }
     void setSystemHidden(const QSet<SystemPlace>& hidden);
+
+    // The favourite folders of the sidebar, in the user's order, and the
+    // sections pinned elsewhere than their default (by stored section name).
+    const QList<QUrl>& favorites() const { return favorites_; }
+    void setFavorites(const QList<QUrl>& value);
+    const QHash<QString, SidebarPin>& sidebarPins() const { return sidebarPins_; }
+    void setSidebarPins(const QHash<QString, SidebarPin>& value);
+
+    // Header, bars and launcher. The quick buttons and launcher items are in
+    // the user's order; searchFocusRequest counts requests to focus the
+    // header's field, so every request is a change.
+    const QSet<HeaderElement>& headerHidden() const { return headerHidden_; }
+    void setHeaderHidden(const QSet<HeaderElement>& value);
+    HeaderFieldMode headerFieldMode() const { return headerFieldMode_; }
+    void setHeaderFieldMode(HeaderFieldMode value);
+    const QString& headerQuery() const { return headerQuery_; }
+    void setHeaderQuery(const QString& value);
+    bool headerFitsControls() const { return headerFitsControls_; }
+    void setHeaderFitsControls(bool value);
+    bool showFunctionBar() const { return showFunctionBar_; }
+    void setShowFunctionBar(bool value);
+    bool showPaneFilter() const { return showPaneFilter_; }
+    void setShowPaneFilter(bool value);
+    bool showLauncher() const { return showLauncher_; }
+    void setShowLauncher(bool value);
+    const QList<QUrl>& launcherItems() const { return launcherItems_; }
+    void setLauncherItems(const QList<QUrl>& value);
+    const QStringList& quickButtons() const { return quickButtons_; }
+    void setQuickButtons(const QStringList& value);
+    bool showSystemMonitor() const { return showSystemMonitor_; }
+    void setShowSystemMonitor(bool value);
+    const QSet<MonitorStripItem>& monitorStripItems() const { return monitorStripItems_; }
+    void setMonitorStripItems(const QSet<MonitorStripItem>& value);
+    const QSet<MonitorCard>& monitorCards() const { return monitorCards_; }
+    void setMonitorCards(const QSet<MonitorCard>& value);
+    bool showFontManager() const { return showFontManager_; }
+    void setShowFontManager(bool value);
+    int searchFocusRequest() const { return searchFocusRequest_; }
+    void setSearchFocusRequest(int value);
+    const std::optional<ToolTab::Seed>& pendingToolSeed() const { return pendingToolSeed_; }
+    void setPendingToolSeed(const std::optional<ToolTab::Seed>& value);
+
+    // The command-line panel. Its history is the panel's own; the panel caps it.
+    bool showCommandLine() const { return showCommandLine_; }
+    void setShowCommandLine(bool value);
+    double commandPanelHeight() const { return commandPanelHeight_; }
+    void setCommandPanelHeight(double value);
+    const QStringList& commandHistory() const { return commandHistory_; }
+    void setCommandHistory(const QStringList& value);
+
+    // The share run and the share shelf. Fraction, total and run destination
+    // are absent while nothing runs or the progress is unknown. When a
+    // share ends (isSharing from true to false) the waiting files that still
+    // exist join the ready ones (ShareQueue::released).
+    bool isSharing() const { return isSharing_; }
+    void setIsSharing(bool value);
+    const ShareQueue& shareQueue() const { return shareQueue_; }
+    void setShareQueue(const ShareQueue& value);
+    ShareDestination shareDestination() const { return shareDestination_; }
+    void setShareDestination(ShareDestination value);
+    const std::optional<ShareDestination>& shareRunDestination() const { return shareRunDestination_; }
+    void setShareRunDestination(const std::optional<ShareDestination>& value);
+    const std::optional<double>& shareFraction() const { return shareFraction_; }
+    void setShareFraction(const std::optional<double>& value);
+    bool shareEstimated() const { return shareEstimated_; }
+    void setShareEstimated(bool value);
+    const std::optional<qint64>& shareTotal() const { return shareTotal_; }
+    void setShareTotal(const std::optional<qint64>& value);
+    const QList<ShareDestination>& shareShown() const { return shareShown_; }
+    void setShareShown(const QList<ShareDestination>& value);
+    const QHash<QString, QString>& shareRemotes() const { return shareRemotes_; }
+    void setShareRemotes(const QHash<QString, QString>& value);
+    const QHash<QString, QString>& shareFolders() const { return shareFolders_; }
+    void setShareFolders(const QHash<QString, QString>& value);
+    const QString& shareStatus() const { return shareStatus_; }
+    void setShareStatus(const QString& value);
+    const std::optional<QString>& shareError() const { return shareError_; }
+    void setShareError(const std::optional<QString>& value);
+    // The links shared last, newest first.
+    const QList<SharedItem>& shareHistory() const { return shareHistory_; }
+    void setShareHistory(const QList<SharedItem>& value);
+    int shareHistoryLimit() const { return shareHistoryLimit_; }
+    void setShareHistoryLimit(int value);
+    const std::optional<QUuid>& copiedShareID() const { return copiedShareID_; }
+    void setCopiedShareID(const std::optional<QUuid>& value);
+    const std::optional<int>& hoveredPocket() const { return hoveredPocket_; }
+    void setHoveredPocket(const std::optional<int>& value);
+
+    // The sheet shown and what sheets and tools read when they open: the
+    // picture for the image editor, the alert's message, the settings page,
+    // a selection rule, the two files to compare, the checksum kind, the
+    // last rename for its undo and what the selection allows.
+    const std::optional<SheetKind>& sheet() const { return sheet_; }
+    void setSheet(const std::optional<SheetKind>& value);
+    const std::optional<QUrl>& editorTarget() const { return editorTarget_; }
+    void setEditorTarget(const std::optional<QUrl>& value);
+    const std::optional<QString>& alertText() const { return alertText_; }
+    void setAlertText(const std::optional<QString>& value);
+    const std::optional<QString>& settingsSection() const { return settingsSection_; }
+    void setSettingsSection(const std::optional<QString>& value);
+    const std::optional<SelectRule>& pendingSelectRule() const { return pendingSelectRule_; }
+    void setPendingSelectRule(const std::optional<SelectRule>& value);
+    const std::optional<std::pair<QUrl, QUrl>>& comparePair() const { return comparePair_; }
+    void setComparePair(const std::optional<std::pair<QUrl, QUrl>>& value);
+    Checksum::Algorithm checksumAlgorithm() const { return checksumAlgorithm_; }
+    void setChecksumAlgorithm(Checksum::Algorithm value);
+    const QList<RenameRecord>& lastRename() const { return lastRename_; }
+    void setLastRename(const QList<RenameRecord>& value);
+    const MenuSelection& menuSelection() const { return menuSelection_; }
+    void setMenuSelection(const MenuSelection& value);
+
+    // Who may stop the share that runs; none while nothing runs. Not observed.
+    const std::shared_ptr<CancelFlag>& shareCancel() const { return shareCancel_; }
+    void setShareCancel(std::shared_ptr<CancelFlag> flag) { shareCancel_ = std::move(flag); }
+    // Whether the menu selection is being kept current. Not observed.
+    bool menuWatching() const { return menuWatching_; }
+    void setMenuWatching(bool watching) { menuWatching_ = watching; }
+
+    // The share settings, each written to the store as soon as it changes.
+    // The folder is the stored one, else none for s3 and "Tarnwick
+    // Transfers" elsewhere; the remote is the stored one or none.
+    QString shareFolder(ShareDestination destination) const;
+    std::optional<QString> shareRemote(ShareDestination destination) const;
+    void setShareRemote(const QString& remote, ShareDestination destination);
+    void setShareFolder(const QString& folder, ShareDestination destination);
+    // Shows or hides the destination on the shelf; never hides the last one.
+    // A current destination that is hidden gives way to the first shown.
+    void setShareDestinationShown(ShareDestination destination, bool on);
+    // Keeps 1 to 10 history entries, writing the setting every time; a
+    // longer history loses its oldest entries and is saved.
+    void limitShareHistory(int wanted);
+    // Removes the entries with the id, or every entry without one, and
+    // saves the history.
+    void removeShareHistory(const std::optional<QUuid>& id);
+    // Marks the history entry whose link was just copied, for 2.5 seconds
+    // on the state's clock unless another copy took the mark meanwhile.
+    void markShareCopied(const QUuid& id);
+    static constexpr double kCopiedMarkSeconds = 2.5;
+
+    // The sidebar's layout, as the settings window, the sidebar and the menu
+    // change it; each saves, a move only when something changed. A section
+    // moved before another takes that section's zone with it.
+    void setSidebarSection(SidebarSection section, bool onSubPage);
+    void setSidebarPin(SidebarPin pin, SidebarSection section);
+    void toggleSidebarCollapsed(SidebarSection section);
+    void moveSidebarSection(SidebarSection moved, SidebarSection before);
+    // Does not save: the menu command that calls it does.
+    void setShareSectionVisible(bool visible);
+    // Drops the URLs into the favourites at the index (insertingURLs); saves
+    // unless the list stayed as it was.
+    void insertFavorites(const QList<QUrl>& urls, qsizetype index);
+    // The desktop, documents and download folders, home, the desktop's
+    // applications folder and "/", whether they exist or not.
+    static QList<QUrl> defaultFavorites();
+    // The stored favourites: the defaults when none are stored, else one
+    // URL per path in stored order (an empty list stays empty).
+    static QList<QUrl> favoritesFromPaths(const std::optional<QStringList>& paths);
+
+    // The launcher and the favourites. Adding drops the URLs at the index by
+    // insertingURLs; adding to the launcher shows it. Each saves, unless the
+    // list stayed as it was; a removal (every entry of the URL's path)
+    // saves even when nothing was there.
+    void addLauncherItems(const QList<QUrl>& urls, qsizetype index);
+    void removeLauncherItem(const QUrl& url);
+    void removeFavorite(const QUrl& url);
+
+    // Lists the files under the home folder that carry the tag in the active
+    // pane's active tab, titled "Tag: " and the tag. The tab shows loading
+    // until the search (ended at the deadline) answers; the answer goes to
+    // that tab even when another became active, and to none once it is gone.
+    void showTag(const QString& tag, std::chrono::milliseconds deadline = kTagSearchDeadline);
 
     // Copies showHidden, collapseSequences and foldersFirst into every tab
     // and gives each tab the media filter of its pane's view mode. Equal
@@ -228,6 +438,15 @@ public:
     // says in a notice how many moved. "/" moves nothing. Answers the count.
     int moveTabsHome(const QString& path, bool notify);
 
+    // Reads the side's view mode (a known word) and icon sizes (those above
+    // 0) from the store into the pane.
+    void restorePaneView(PaneModel& pane, PaneSide side);
+
+    // Writes every saved setting to the store at once (the store writes its
+    // file shortly after), and removes the retired "showAIUsage". Writes
+    // nothing while restoring.
+    void save();
+
 Q_SIGNALS:
     void activeSideChanged();
     void paneCountChanged();
@@ -256,6 +475,51 @@ Q_SIGNALS:
     void sidebarSubChanged();
     void sidebarCollapsedChanged();
     void systemHiddenChanged();
+    void favoritesChanged();
+    void sidebarPinsChanged();
+    void headerHiddenChanged();
+    void headerFieldModeChanged();
+    void headerQueryChanged();
+    void headerFitsControlsChanged();
+    void showFunctionBarChanged();
+    void showPaneFilterChanged();
+    void showLauncherChanged();
+    void launcherItemsChanged();
+    void quickButtonsChanged();
+    void showSystemMonitorChanged();
+    void monitorStripItemsChanged();
+    void monitorCardsChanged();
+    void showFontManagerChanged();
+    void searchFocusRequestChanged();
+    void pendingToolSeedChanged();
+    void showCommandLineChanged();
+    void commandPanelHeightChanged();
+    void commandHistoryChanged();
+    void isSharingChanged();
+    void shareQueueChanged();
+    void shareDestinationChanged();
+    void shareRunDestinationChanged();
+    void shareFractionChanged();
+    void shareEstimatedChanged();
+    void shareTotalChanged();
+    void shareShownChanged();
+    void shareRemotesChanged();
+    void shareFoldersChanged();
+    void shareStatusChanged();
+    void shareErrorChanged();
+    void shareHistoryChanged();
+    void shareHistoryLimitChanged();
+    void copiedShareIDChanged();
+    void hoveredPocketChanged();
+    void sheetChanged();
+    void editorTargetChanged();
+    void alertTextChanged();
+    void settingsSectionChanged();
+    void pendingSelectRuleChanged();
+    void comparePairChanged();
+    void checksumAlgorithmChanged();
+    void lastRenameChanged();
+    void menuSelectionChanged();
     void noticeChanged();
     void isRestoringChanged();
     // Disks
@@ -266,16 +530,27 @@ Q_SIGNALS:
     void serverDisksChanged();
 
 private:
+    // The folder saved for the side when something is still there.
+    std::optional<QUrl> savedFolder(PaneSide side) const;
+    // Reads the settings back in their fixed order, with defaults, clamps
+    // and the migrations of older settings; the panes exist already.
+    void restoreSettings();
+    void restoreSidebar();
+    void restoreTabs();
+
     // The side cycle of otherSide and focusPreviousSide.
     QList<PaneSide> sideCycle() const;
     // Connects the pane and each of its tabs, now and as tabs come.
     void watch(PaneModel* pane);
     void watchTabs(PaneModel* pane);
+    static QCoro::Task<> clearCopiedMark(QPointer<AppState> state, QUuid id, std::shared_ptr<Clock> clock);
+    static QCoro::Task<> listTag(QPointer<TabModel> tab, QString tag, std::chrono::milliseconds deadline);
     static QCoro::Task<> expireNotice(QPointer<AppState> state, QUuid id,
                                       std::shared_ptr<Clock> clock, Clock::Duration after);
 
     std::shared_ptr<Clock> clock_;
     Defaults& defaults_;
+    AppearanceApplier applyAppearance_;
     OperationProgress* progress_;
     std::array<PaneModel*, PaneSide::allCases.size()> panes_{};
     PaneSide activeSide_ = PaneSide::left;
@@ -305,6 +580,53 @@ private:
     QSet<SidebarSection> sidebarSub_ = SidebarSection::defaultSub();
     QSet<SidebarSection> sidebarCollapsed_;
     QSet<SystemPlace> systemHidden_;
+    QList<QUrl> favorites_;
+    QHash<QString, SidebarPin> sidebarPins_;
+    QSet<HeaderElement> headerHidden_;
+    HeaderFieldMode headerFieldMode_ = HeaderFieldMode::assistant;
+    QString headerQuery_;
+    bool headerFitsControls_ = true;
+    bool showFunctionBar_ = true;
+    bool showPaneFilter_ = true;
+    bool showLauncher_ = true;
+    QList<QUrl> launcherItems_;
+    QStringList quickButtons_ = {QStringLiteral("recordRegion")};
+    bool showSystemMonitor_ = false;
+    QSet<MonitorStripItem> monitorStripItems_ = {MonitorStripItem::allCases.begin(), MonitorStripItem::allCases.end()};
+    QSet<MonitorCard> monitorCards_ = {MonitorCard::allCases.begin(), MonitorCard::allCases.end()};
+    bool showFontManager_ = false;
+    int searchFocusRequest_ = 0;
+    std::optional<ToolTab::Seed> pendingToolSeed_;
+    bool showCommandLine_ = false;
+    double commandPanelHeight_ = 160;
+    QStringList commandHistory_;
+    bool isSharing_ = false;
+    ShareQueue shareQueue_;
+    ShareDestination shareDestination_ = ShareDestination::googleDrive;
+    std::optional<ShareDestination> shareRunDestination_;
+    std::optional<double> shareFraction_;
+    bool shareEstimated_ = false;
+    std::optional<qint64> shareTotal_;
+    QList<ShareDestination> shareShown_ = {ShareDestination::googleDrive, ShareDestination::reduvada};
+    QHash<QString, QString> shareRemotes_;
+    QHash<QString, QString> shareFolders_;
+    QString shareStatus_;
+    std::optional<QString> shareError_;
+    QList<SharedItem> shareHistory_;
+    int shareHistoryLimit_ = 3;
+    std::optional<QUuid> copiedShareID_;
+    std::optional<int> hoveredPocket_;
+    std::optional<SheetKind> sheet_;
+    std::optional<QUrl> editorTarget_;
+    std::optional<QString> alertText_;
+    std::optional<QString> settingsSection_;
+    std::optional<SelectRule> pendingSelectRule_;
+    std::optional<std::pair<QUrl, QUrl>> comparePair_;
+    Checksum::Algorithm checksumAlgorithm_ = Checksum::Algorithm::sha256;
+    QList<RenameRecord> lastRename_;
+    MenuSelection menuSelection_;
+    std::shared_ptr<CancelFlag> shareCancel_;
+    bool menuWatching_ = false;
     std::optional<AppNotice> notice_;
     bool isRestoring_ = true;
 

@@ -91,12 +91,22 @@ std::optional<QString> readXattrText(const QString& path, const QString& name)
     const auto value = readXattrValue(path, name);
     if (!value)
         return std::nullopt;
+    return xattrText(*value);
+}
+
+std::optional<QString> xattrText(QByteArrayView value)
+{
     QStringDecoder utf8(QStringDecoder::Utf8,
                         QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    QString text = utf8(*value);
+    QString text = utf8(value);
     if (utf8.hasError())
         return std::nullopt;
     return text;
+}
+
+QByteArray systemAttributeName(const QString& name)
+{
+    return linuxName(name);
 }
 
 bool writeXattr(const QByteArray& bytes, const QString& name, const QString& path)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QLatin1StringView>
 #include <QSet>
 #include <QString>
@@ -39,6 +40,14 @@ std::optional<QByteArray> readXattrValue(const QString& path, const QString& nam
 // The whole value decoded as UTF-8 text, kept exactly as stored; no value
 // when there is none or the bytes are not valid UTF-8.
 std::optional<QString> readXattrText(const QString& path, const QString& name);
+
+// A value decoded as UTF-8 text, kept exactly as stored; none when the bytes
+// are not valid UTF-8.
+std::optional<QString> xattrText(QByteArrayView value);
+
+// The name the system knows the attribute by ("user.xdg.tags" ...), for
+// callers that read many files' attributes by their native paths.
+QByteArray systemAttributeName(const QString& name);
 
 // Sets the attribute to exactly `bytes` (an empty array sets an empty value).
 bool writeXattr(const QByteArray& bytes, const QString& name, const QString& path);

@@ -210,6 +210,14 @@ double Defaults::number(const QString& key) const
     return isNumber(stored) ? stored.toDouble() : 0;
 }
 
+std::optional<bool> Defaults::boolean(const QString& key) const
+{
+    const QVariant stored = value(key);
+    if (stored.typeId() != QMetaType::Bool)
+        return std::nullopt;
+    return stored.toBool();
+}
+
 std::optional<QString> Defaults::text(const QString& key) const
 {
     const QVariant stored = value(key);

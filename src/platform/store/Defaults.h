@@ -45,6 +45,9 @@ public:
     bool flag(const QString& key) const;
     qint64 integer(const QString& key) const;
     double number(const QString& key) const;
+    // The value only when it is stored as a flag: a text "yes" or a number
+    // is not one.
+    std::optional<bool> boolean(const QString& key) const;
     std::optional<QString> text(const QString& key) const;
     std::optional<QVariantList> list(const QString& key) const;
     std::optional<QVariantMap> dictionary(const QString& key) const;

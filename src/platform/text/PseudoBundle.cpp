@@ -63,9 +63,12 @@ QString PseudoBundle::translate(const char* context, const char* sourceText,
     return marked(result);
 }
 
-void installTranslations(bool pseudoLanguage)
+void installTranslations(bool pseudoLanguage, const QString& programTranslations)
 {
     std::vector<std::unique_ptr<QTranslator>> translations;
+    auto programTranslation = std::make_unique<QTranslator>();
+    if (programTranslation->load(QLocale(), QStringLiteral("tarnwick"), QStringLiteral("_"), programTranslations))
+        translations.push_back(std::move(programTranslation));
     auto qtTranslation = std::make_unique<QTranslator>();
     if (qtTranslation->load(QLocale(), QStringLiteral("qt"), QStringLiteral("_"),
                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

@@ -37,9 +37,10 @@ private:
     std::vector<std::unique_ptr<QTranslator>> translations_;
 };
 
-// Loads the translations for the user's language (the system's own and Qt's)
-// and installs them, wrapped in the pseudo-language when `pseudoLanguage` is
+// Loads the translations for the language of the default locale (Qt's own,
+// and the program's "tarnwick_<language>.qm" from `programTranslations`) and
+// installs them, wrapped in the pseudo-language when `pseudoLanguage` is
 // set. Called once at start-up; the translators live as long as the application.
-void installTranslations(bool pseudoLanguage);
+void installTranslations(bool pseudoLanguage, const QString& programTranslations);
 
 } // namespace tarnwick

@@ -3,8 +3,11 @@
 #include "platform/RawValues.h"
 
 #include <QHashFunctions>
+#include <QList>
+#include <QStringList>
 
 #include <array>
+#include <optional>
 
 namespace tarnwick {
 
@@ -19,6 +22,15 @@ public:
 
     constexpr ShareDestination(Value value) : value_(value) {}
     constexpr operator Value() const { return value_; }
+
+    // The destinations the share shelf offers, from the stored words:
+    // unknown words skipped, the rest in declaration order without repeats;
+    // googleDrive and reduvada when nothing is left.
+    static QList<ShareDestination> shownList(const std::optional<QStringList>& stored);
+    // The shown list with the destination switched on or off, in declaration
+    // order; unchanged when switching off would leave none.
+    static QList<ShareDestination> switched(const QList<ShareDestination>& shown, ShareDestination destination,
+                                            bool on);
 
 private:
     Value value_;

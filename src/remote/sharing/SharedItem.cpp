@@ -1,10 +1,13 @@
 #include "remote/sharing/SharedItem.h"
 
+#include "platform/store/Defaults.h"
 #include "platform/store/ReferenceDate.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarnwick {
@@ -64,6 +67,47 @@ QString SharedItem::ageText(const QDateTime& date, const QDateTime& now)
         return QStringLiteral("yesterday");
     const QString format = day.year() == today.year() ? QStringLiteral("d MMM") : QStringLiteral("d MMM yyyy");
     return QLocale::c().toString(day, format);
+}
+
+namespace {
+
+const QString kHistoryKey = QStringLiteral("shareHistory");
+const QString kLimitKey = QStringLiteral("shareHistoryLimit");
+
+} // namespace
+
+QList<SharedItem> SharedItem::loadHistory(const Defaults& defaults)
+{
+    const std::optional<QByteArray> stored = defaults.data(kHistoryKey);
+    if (!stored)
+        return {};
+    const QJsonDocument document = QJsonDocument::fromJson(*stored);
+    if (!document.isArray())
+        return {};
+    QList<SharedItem> history;
+    for (const QJsonValue entry : document.array()) {
+        const std::optional<SharedItem> item = entry.isObject() ? fromJson(entry.toObject()) : std::nullopt;
+        // One damaged entry makes the whole document unreadable.
+        if (!item)
+            return {};
+        history.append(*item);
+    }
+    return history;
+}
+
+void SharedItem::saveHistory(const QList<SharedItem>& history, Defaults& defaults)
+{
+    QJsonArray entries;
+    for (const SharedItem& item : history)
+        entries.append(item.toJson());
+    defaults.set(kHistoryKey, QJsonDocument(entries).toJson(QJsonDocument::Compact));
+}
+
+int SharedItem::historyLimit(const Defaults& defaults)
+{
+    if (!defaults.contains(kLimitKey))
+        return 3;
+    return int(std::clamp<qint64>(defaults.integer(kLimitKey), 1, 10));
 }
 
 } // namespace tarnwick

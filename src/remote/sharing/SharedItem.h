@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
@@ -9,6 +10,8 @@
 #include <optional>
 
 namespace tarnwick {
+
+class Defaults;
 
 // One entry of the share history: what was shared, its link, when and
 // where it went. Equal when all six fields are equal.
@@ -32,6 +35,16 @@ struct SharedItem {
     // now", "5 min ago", "3 h ago" (the same day only), "yesterday", else the
     // date as "14 Mar", with the year when it is not this year's.
     static QString ageText(const QDateTime& date, const QDateTime& now);
+
+    // The history as stored under "shareHistory" (data: a JSON array of
+    // the stored forms, newest first); empty when there is none or any entry
+    // cannot be read.
+    static QList<SharedItem> loadHistory(const Defaults& defaults);
+    // Stores the history under "shareHistory".
+    static void saveHistory(const QList<SharedItem>& history, Defaults& defaults);
+    // The most entries the history keeps: "shareHistoryLimit" clamped to
+    // 1…10, 3 when it is not stored.
+    static int historyLimit(const Defaults& defaults);
 
     friend bool operator==(const SharedItem&, const SharedItem&) = default;
 };

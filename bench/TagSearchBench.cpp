@@ -1,0 +1,78 @@
+// Tag search of a 100,000-file tree beside `getfattr -R -n user.xdg.tags` of
+// the same tree: the search's deadline should cover about as much of a home
+// folder as a plain attribute walk does.
+#include "core/jobs/CancelFlag.h"
+#include "core/listing/TagSearch.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <string>
+
+using namespace tarnwick;
+
+namespace {
+
+// 100 folders of 10 subfolders of 100 small files, one in ten tagged, made once.
+const QString& tree()
+{
+    static QTemporaryDir dir;
+    static const QString root = [] {
+        const std::string base = dir.path().toStdString();
+        for (int top = 0; top < 100; ++top) {
+            const std::string folder = base + "/f" + std::to_string(top);
+            ::mkdir(folder.c_str(), 0755);
+            for (int sub = 0; sub < 10; ++sub) {
+                const std::string inner = folder + "/s" + std::to_string(sub);
+                ::mkdir(inner.c_str(), 0755);
+                for (int file = 0; file < 100; ++file) {
+                    const std::string path = inner + "/file" + std::to_string(file) + ".txt";
+                    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                    if (descriptor >= 0)
+                        ::close(descriptor);
+                    if (file % 10 == 0)
+                        ::setxattr(path.c_str(), "user.xdg.tags", "Work,Red", 8, 0);
+                }
+            }
+        }
+        return dir.path();
+    }();
+    return root;
+}
+
+void BM_TagSearch(benchmark::State& state)
+{
+    const QList<QUrl> scopes{QUrl::fromLocalFile(tree())};
+    for (auto _ : state) {
+        const QList<QUrl> found = findTaggedFiles(QStringLiteral("Red"), scopes, CancelFlag());
+        benchmark::DoNotOptimize(found);
+        state.counters["found"] = double(found.size());
+    }
+}
+BENCHMARK(BM_TagSearch)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The baseline: the attribute tool's own recursive read of the same tree.
+void BM_GetfattrRecursive(benchmark::State& state)
+{
+    const QString root = tree();
+    for (auto _ : state) {
+        QProcess getfattr;
+        getfattr.start(QStringLiteral("/usr/bin/getfattr"),
+                       {QStringLiteral("-R"), QStringLiteral("-n"), QStringLiteral("user.xdg.tags"), root});
+        getfattr.waitForFinished(-1);
+        benchmark::DoNotOptimize(getfattr.readAllStandardOutput());
+    }
+}
+BENCHMARK(BM_GetfattrRecursive)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();

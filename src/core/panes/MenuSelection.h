@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/files/FileItem.h"
+#include "core/panes/TabModel.h"
+
+#include <QList>
+#include <QUrl>
+
+namespace tarnwick {
+
+// What the user's current selection allows, as the menus and the panes'
+// quick buttons read it: the selected items and their URLs, whether the
+// active tab shows the inside of an archive, which selected files are
+// archives, whether two files can be compared, and the active tab's lock.
+//
+// Contract: a plain value compared field by field, so the application state
+// tells its readers only when something they read changed. A default value is
+// the empty selection on a tab that can close.
+struct MenuSelection {
+    QList<FileItem> items;
+    QList<QUrl> urls;
+    bool insideArchive = false;
+    QList<QUrl> archives;
+    bool comparable = false;
+    bool hasImage = false;
+    bool hasFile = false;
+    bool slideshow = false;
+    bool tabCanClose = true;
+    TabModel::Lock tabLock = TabModel::Lock::none;
+    bool tabHasLockedHome = false;
+
+    bool operator==(const MenuSelection&) const = default;
+};
+
+} // namespace tarnwick

@@ -1,0 +1,35 @@
+#include "remote/sharing/ShareDestination.h"
+
+#include <gtest/gtest.h>
+
+using namespace tarnwick;
+
+namespace {
+
+using D = ShareDestination;
+
+} // namespace
+
+TEST(ShareDestinationTest, TheShownListReadsBackInDeclarationOrderWithADefault)
+{
+    const std::pair<std::optional<QStringList>, QList<ShareDestination>> cases[] = {
+        {QStringList{"mega", "googleDrive", "GoogleDrive", "mega"}, {D::googleDrive, D::mega}},
+        {std::nullopt, {D::googleDrive, D::reduvada}},
+        {QStringList{}, {D::googleDrive, D::reduvada}},
+        {QStringList{"nothing"}, {D::googleDrive, D::reduvada}},
+        {QStringList{"s3"}, {D::s3}},
+    };
+    for (const auto& [stored, shown] : cases)
+        EXPECT_EQ(ShareDestination::shownList(stored), shown)
+            << stored.value_or(QStringList{"(none)"}).join(u',').toStdString();
+}
+
+TEST(ShareDestinationTest, SwitchingKeepsDeclarationOrderAndNeverLeavesNone)
+{
+    EXPECT_EQ(ShareDestination::switched({D::googleDrive, D::webdav}, D::box, true),
+              (QList<ShareDestination>{D::googleDrive, D::webdav, D::box}));
+    EXPECT_EQ(ShareDestination::switched({D::webdav, D::box}, D::oneDrive, true),
+              (QList<ShareDestination>{D::oneDrive, D::webdav, D::box}));
+    EXPECT_EQ(ShareDestination::switched({D::mega}, D::mega, false), QList<ShareDestination>{D::mega});
+    EXPECT_EQ(ShareDestination::switched({D::mega, D::s3}, D::mega, false), QList<ShareDestination>{D::s3});
+}
