@@ -1,14 +1,10 @@
 #include "platform/files/AttributeWalk.h"
 
 #include "platform/files/ExtendedAttributes.h"
+#include "platform/files/FileSystem.h"
 
-#include <QList>
-
-#include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
-#include <unistd.h>
 
 #include <memory>
 
@@ -18,18 +14,6 @@ namespace {
 
 // The most a Linux attribute value can hold: one read never falls short.
 constexpr size_t kLargestValue = 64 * 1024;
-
-struct DirCloser {
-    void operator()(DIR* dir) const { ::closedir(dir); }
-};
-
-QByteArray joined(const QByteArray& folder, const char* name)
-{
-    QByteArray path = folder;
-    if (!path.endsWith('/'))
-        path += '/';
-    return path + name;
-}
 
 } // namespace
 
@@ -43,44 +27,23 @@ void walkFileAttributes(const QByteArray& root, const QString& name,
     const QByteArray attribute = systemAttributeName(name);
     const auto value = std::make_unique<char[]>(kLargestValue);
 
-    // A list of folders still to read rather than recursion: deep trees
-    // neither exhaust the stack nor hold a descriptor per level.
-    QList<QByteArray> folders{root};
-    while (!folders.isEmpty()) {
-        const QByteArray folder = folders.takeLast();
-        const int descriptor = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (descriptor < 0)
-            continue;
-        const std::unique_ptr<DIR, DirCloser> dir(::fdopendir(descriptor));
-        if (!dir) {
-            ::close(descriptor);
-            continue;
-        }
-        while (const dirent* entry = ::readdir(dir.get())) {
-            if (stopped())
-                return;
-            const char* entryName = entry->d_name;
-            if (entryName[0] == '.' && (entryName[1] == '\0' || (entryName[1] == '.' && entryName[2] == '\0')))
-                continue;
-            unsigned char type = entry->d_type;
+    walkTree(root, [&](const TreeEntry& entry) {
+        if (stopped())
+            return TreeStep::stop;
+        if (entry.isFolder) {
+            const QByteArrayView folderName = entry.relative.sliced(entry.relative.lastIndexOf('/') + 1);
             struct stat status {};
-            const bool mayBeFolder = type == DT_DIR || type == DT_UNKNOWN;
-            if (mayBeFolder) {
-                if (::fstatat(descriptor, entryName, &status, AT_SYMLINK_NOFOLLOW) != 0)
-                    continue;
-                type = S_ISDIR(status.st_mode) ? DT_DIR : S_ISREG(status.st_mode) ? DT_REG : DT_UNKNOWN;
-            }
-            if (type == DT_DIR) {
-                if (entryName[0] != '.' && status.st_dev == rootStatus.st_dev)
-                    folders.append(joined(folder, entryName));
-            } else if (type == DT_REG) {
-                const QByteArray path = joined(folder, entryName);
-                const ssize_t size = ::lgetxattr(path.constData(), attribute.constData(), value.get(), kLargestValue);
-                if (size >= 0)
-                    found(path, QByteArrayView(value.get(), size));
-            }
+            if (folderName.startsWith('.') || ::lstat(entry.path.constData(), &status) != 0
+                || status.st_dev != rootStatus.st_dev)
+                return TreeStep::skipFolder;
+        } else if (entry.isRegularFile) {
+            const ssize_t size =
+                ::lgetxattr(entry.path.constData(), attribute.constData(), value.get(), kLargestValue);
+            if (size >= 0)
+                found(entry.path, QByteArrayView(value.get(), size));
         }
-    }
+        return TreeStep::goOn;
+    });
 }
 
 } // namespace tarnwick

@@ -9,10 +9,10 @@
 namespace tarnwick {
 
 // Looks at one extended attribute of every regular file in a folder tree: the
-// stand-in for a metadata index query over a search scope. Unlike walkTree
-// (FileSystem.h), which visits every entry, it leaves whole subtrees out
-// (dot-folders, other file systems) and reads the attribute with one call per
-// file, as fast as the system's own attribute tools.
+// stand-in for a metadata index query over a search scope. It walks with
+// walkTree (FileSystem.h), leaves whole subtrees out (dot-folders, other file
+// systems) and reads the attribute with one call per file, as fast as the
+// system's own attribute tools.
 //
 // Contract on Linux:
 // - `root` is a native path. Folders whose names begin with "." are not

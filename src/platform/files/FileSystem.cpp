@@ -23,20 +23,23 @@ namespace {
 // Older kernel headers lack the exFAT number.
 constexpr long kExfatMagic = 0x2011BAB0;
 
-using Visit = std::function<bool(const TreeEntry&)>;
+using Visit = std::function<TreeStep(const TreeEntry&)>;
 
 bool isDots(const char* name)
 {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
-bool entryIsFolder(int folder, const dirent& entry)
+// The entry's type (DT_*), asking the file system only where the folder
+// listing does not tell it.
+unsigned char entryType(int folder, const dirent& entry)
 {
     if (entry.d_type != DT_UNKNOWN)
-        return entry.d_type == DT_DIR;
+        return entry.d_type;
     struct stat status;
-    return ::fstatat(folder, entry.d_name, &status, AT_SYMLINK_NOFOLLOW) == 0
-        && S_ISDIR(status.st_mode);
+    if (::fstatat(folder, entry.d_name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return DT_UNKNOWN;
+    return IFTODT(status.st_mode);
 }
 
 int openFolder(int parent, const char* name)
@@ -60,12 +63,15 @@ bool walkFolder(int fd, QByteArray& path, qsizetype rootLength, const Visit& vis
             break;
         if (isDots(entry->d_name))
             continue;
-        const bool isFolder = entryIsFolder(::dirfd(dir), *entry);
+        const unsigned char type = entryType(::dirfd(dir), *entry);
+        const bool isFolder = type == DT_DIR;
         const qsizetype mark = path.size();
         path += '/';
         path += entry->d_name;
-        goOn = visit(TreeEntry{path, QByteArrayView(path).sliced(rootLength + 1), isFolder});
-        if (goOn && isFolder) {
+        const TreeStep step =
+            visit(TreeEntry{path, QByteArrayView(path).sliced(rootLength + 1), isFolder, type == DT_REG});
+        goOn = step != TreeStep::stop;
+        if (step == TreeStep::goOn && isFolder) {
             const int child = openFolder(::dirfd(dir), entry->d_name);
             if (child >= 0)
                 goOn = walkFolder(child, path, rootLength, visit);
@@ -263,6 +269,13 @@ bool walkTree(const QByteArray& root, const Visit& visit)
     QByteArray path = root;
     walkFolder(fd, path, root.size(), visit);
     return true;
+}
+
+bool walkTree(const QByteArray& root, const std::function<bool(const TreeEntry&)>& visit)
+{
+    return walkTree(root, Visit([&visit](const TreeEntry& entry) {
+        return visit(entry) ? TreeStep::goOn : TreeStep::stop;
+    }));
 }
 
 } // namespace tarnwick

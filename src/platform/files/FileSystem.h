@@ -95,13 +95,19 @@ struct TreeEntry {
     const QByteArray& path;   // the root, "/" and `relative`
     QByteArrayView relative;  // the path below the root
     bool isFolder;            // a link to a folder is not one
+    bool isRegularFile;       // nor is a link to a file one
 };
 
+// What a tree visitor wants next.
+enum class TreeStep { goOn, skipFolder, stop };
+
 // Visits every entry below the folder `root`, depth first, each folder
-// before it is opened and entered (so the visitor may make it readable).
-// The visitor answers whether to go on. Links are not followed; folders that
+// before it is opened and entered (so the visitor may make it readable, or
+// leave it out with `skipFolder`). Links are not followed; folders that
 // cannot be read are passed over. False when `root` itself cannot be read as
 // a folder.
+bool walkTree(const QByteArray& root, const std::function<TreeStep(const TreeEntry&)>& visit);
+// The same walk for visitors that only answer whether to go on.
 bool walkTree(const QByteArray& root, const std::function<bool(const TreeEntry&)>& visit);
 
 } // namespace tarnwick
