@@ -63,6 +63,10 @@ public:
     std::optional<Match> firstMatch(const QString& text) const;
     bool matches(const QString& text) const { return firstMatch(text).has_value(); }
 
+    // Every match in `text`, leftmost first, each searched from the end of
+    // the one before; none at all when the search runs out of time.
+    QList<Match> allMatches(const QString& text) const;
+
     // The index in Match::groups of the group named `name` ("(?<word>…)");
     // none when the pattern has no such group.
     std::optional<qsizetype> groupIndex(const QString& name) const;
