@@ -3,6 +3,7 @@
 #include "core/files/FolderPaths.h"
 #include "media/images/HeifImages.h"
 #include "media/webp/WebPEncoder.h"
+#include "platform/files/FileResources.h"
 #include "platform/files/NativePath.h"
 #include "platform/files/WholeFile.h"
 #include "platform/text/Localization.h"
@@ -22,12 +23,14 @@ namespace {
 
 constexpr double kInchesPerMetre = 39.37007874015748;
 
-std::optional<QImage> decodeWithQt(const QByteArray& data)
+// The extension names the plugin to try first, since some formats (TGA)
+// carry no signature to be told by; the content decides when it fails.
+std::optional<QImage> decodeWithQt(const QByteArray& data, const QString& extension)
 {
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    QImageReader reader(&buffer, extension.toLatin1());
     reader.setAutoTransform(true);
     QImage image;
     if (!reader.read(&image) || image.isNull())
@@ -126,7 +129,8 @@ LoadedImage loadImage(const QUrl& url)
         throw ConvertError::unreadable(name);
     const std::optional<ImageFormat> format = ImageFormat::fromURL(url);
     const bool heif = format == ImageFormat::heic || format == ImageFormat::avif;
-    const std::optional<QImage> image = heif ? HeifImages::decode(file.content) : decodeWithQt(file.content);
+    const std::optional<QImage> image = heif ? HeifImages::decode(file.content)
+                                           : decodeWithQt(file.content, pathExtension(lastPathComponent(url)).toLower());
     if (!image)
         throw ConvertError::unreadable(name);
     return {*image, heif ? std::nullopt : statedDpi(*image)};
