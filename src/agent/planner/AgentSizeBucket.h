@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QUrl>
 #include <QtGlobal>
 
 #include <optional>
@@ -13,6 +15,12 @@ struct SizeBucket {
     QString name;
     std::optional<qint64> min; // bytes
     std::optional<qint64> max; // bytes
+
+    // The name of the first bucket, in list order, whose bounds (both
+    // inclusive) hold the item's size as the file model measures it (a
+    // folder by the files below it); none when nothing is at the path or no
+    // bucket fits. Blocking: reads the disk.
+    static std::optional<QString> matching(const QUrl& item, const QList<SizeBucket>& buckets);
 
     friend bool operator==(const SizeBucket&, const SizeBucket&) = default;
 };

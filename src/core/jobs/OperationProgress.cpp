@@ -79,13 +79,7 @@ QString progressCounterText(qint64 index, qint64 total)
 {
     if (total < 2)
         return QString();
-    QString text = localized(QStringLiteral("%lld of %lld"));
-    for (const qint64 number : {index, total}) {
-        const qsizetype at = text.indexOf(QStringLiteral("%lld"));
-        if (at >= 0)
-            text.replace(at, 4, QString::number(number));
-    }
-    return text;
+    return localizedNumbers(QStringLiteral("%lld of %lld"), {index, total});
 }
 
 } // namespace tarnwick

@@ -38,12 +38,13 @@ bool isTransportStream(const QString& path)
 
 } // namespace
 
-bool isVideo(const QUrl& url)
+bool isVideo(const QUrl& url, const PlaceholderTest& isPlaceholder)
 {
     const QString extension = pathExtension(lastPathComponent(url)).toLower();
     if (std::find(kVideoExtensions.cbegin(), kVideoExtensions.cend(), extension) == kVideoExtensions.cend())
         return false;
-    return extension != u"ts" || isTransportStream(localPath(url));
+    return extension != u"ts" || tarnwick::isPlaceholder(isPlaceholder, url)
+        || isTransportStream(localPath(url));
 }
 
 } // namespace tarnwick::MediaConvert

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/files/PlaceholderTest.h"
+
 #include <QUrl>
 
 // The video test of the media conversion, as the file operations need it to
@@ -12,8 +14,8 @@ namespace tarnwick::MediaConvert {
 // conversion (mov, mp4, m4v, mxf, avi, mkv, webm, mpg, mpeg, mts, m2ts, 3gp,
 // hevc, ts, vob, dv, mod, tod, 3g2, m2v). A "ts" file must also be an MPEG
 // transport stream: its first 189 bytes can be read and bytes 0 and 188 are
-// both the sync byte 0x47. Linux has no cloud placeholders whose data is
-// missing, so every "ts" file is read.
-bool isVideo(const QUrl& url);
+// both the sync byte 0x47, unless the caller's test says it is a placeholder
+// whose data is missing (without a test every "ts" file is read).
+bool isVideo(const QUrl& url, const PlaceholderTest& isPlaceholder = {});
 
 } // namespace tarnwick::MediaConvert

@@ -58,22 +58,6 @@ Fingerprint folderFingerprint(const QByteArray& root, const struct stat& folder)
     return {total, wholeMilliseconds(latest.value_or(nanoseconds(folder.st_mtim)))};
 }
 
-// A text with "%lld" placeholders, filled in order.
-QString withCounts(QString text, std::initializer_list<qint64> counts)
-{
-    const QString placeholder = QStringLiteral("%lld");
-    qsizetype from = 0;
-    for (const qint64 count : counts) {
-        const qsizetype at = text.indexOf(placeholder, from);
-        if (at < 0)
-            break;
-        const QString number = QString::number(count);
-        text.replace(at, placeholder.size(), number);
-        from = at + number.size();
-    }
-    return text;
-}
-
 // A change left as it is, with the reason (an English key).
 struct Left {
     const char* reason;
@@ -206,17 +190,17 @@ Outcome undo(const QList<SyncOp>& changes, const TrashOperation& trash, const Pr
 QString summary(const Outcome& outcome)
 {
     const qint64 skipped = outcome.leftLines.size() + outcome.errorLines.size();
-    QString text = withCounts(localized(QStringLiteral("Undone: %lld · skipped: %lld")),
-                              {outcome.undoneCount, skipped});
+    QString text = localizedNumbers(QStringLiteral("Undone: %lld · skipped: %lld"),
+                                    {outcome.undoneCount, skipped});
     if (outcome.stopped) {
         text = localized(QStringLiteral("Stopped.")) + u' ' + text + QStringLiteral(" · ")
-            + withCounts(localized(QStringLiteral("%lld not reached yet — Undo Sync continues from there")),
-                         {qint64(outcome.remaining.size())});
+            + localizedNumbers(QStringLiteral("%lld not reached yet — Undo Sync continues from there"),
+                             {qint64(outcome.remaining.size())});
     }
     const auto section = [&](const char* heading, const QStringList& lines) {
         if (lines.isEmpty())
             return;
-        text += u'\n' + withCounts(localized(QString::fromUtf8(heading)), {qint64(lines.size())}) + u'\n'
+        text += u'\n' + localizedNumbers(QString::fromUtf8(heading), {qint64(lines.size())}) + u'\n'
             + lines.join(u'\n');
     };
     section("Left as they are (%lld):", outcome.leftLines);

@@ -1,6 +1,8 @@
 #include "platform/files/WholeFile.h"
 
 #include "platform/files/FileDescriptor.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/FileSystemFaults.h"
 
 #include <QRandomGenerator>
 
@@ -80,6 +82,32 @@ int replaceWholeFile(const QByteArray& path, const QByteArray& content)
         error = errno;
     if (!error && ::rename(temporary.constData(), path.constData()) != 0)
         error = errno;
+    if (error)
+        ::unlink(temporary.constData());
+    return error;
+}
+
+int createWholeFile(const QByteArray& path, const QByteArray& content)
+{
+    QByteArray temporary;
+    const FileDescriptor fd = createBeside(path, temporary);
+    if (!fd.isOpen())
+        return errno;
+    int error = FileSystemFaults::errorFor(FileSystemFaults::Call::write, temporary);
+    if (!error)
+        error = writeAll(fd.get(), content);
+    if (!error && ::fsync(fd.get()) != 0)
+        error = errno;
+    if (!error) {
+        error = renameItem(temporary, path, true);
+        // A volume that cannot rename without replacing can still make a
+        // hard link, which never replaces either.
+        if (error == EINVAL || error == ENOSYS || error == ENOTSUP) {
+            error = ::link(temporary.constData(), path.constData()) == 0 ? 0 : errno;
+            if (!error)
+                ::unlink(temporary.constData());
+        }
+    }
     if (error)
         ::unlink(temporary.constData());
     return error;

@@ -26,4 +26,12 @@ WholeFile readWholeFile(const QByteArray& path);
 // of 0666, as any new file does; a replaced one keeps its permission bits.
 int replaceWholeFile(const QByteArray& path, const QByteArray& content);
 
+// Makes a new file at `path` holding `content`, never replacing anything:
+// the content is written to a new file beside it, flushed, and only then
+// linked to the name, if the name is still free (EEXIST when any entry,
+// a dangling link too, holds it by then). On any failure the file beside is
+// removed and nothing is left at `path`. Consults the FileSystemFaults in
+// force for the write (path: the file beside) and the final rename.
+int createWholeFile(const QByteArray& path, const QByteArray& content);
+
 } // namespace tarnwick

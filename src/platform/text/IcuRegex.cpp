@@ -69,6 +69,22 @@ QString replacingMatches(const icu::RegexPattern* pattern, const QString& text, 
     return result;
 }
 
+// The match the matcher stands on; none when ICU reports a failure.
+std::optional<IcuRegex::Match> currentMatch(icu::RegexMatcher& matcher, QStringView text)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    IcuRegex::Match match;
+    match.start = matcher.start(status);
+    for (int32_t group = 0; group <= matcher.groupCount(); ++group) {
+        const int32_t start = matcher.start(group, status);
+        const int32_t end = matcher.end(group, status);
+        match.groups.append(start < 0 ? QString() : text.sliced(start, end - start).toString());
+    }
+    if (U_FAILURE(status))
+        return std::nullopt;
+    return match;
+}
+
 } // namespace
 
 IcuRegex::IcuRegex(const QString& pattern, bool caseInsensitive)
@@ -92,25 +108,20 @@ std::optional<IcuRegex::Match> IcuRegex::firstMatch(const QString& text) const
 
 QList<IcuRegex::Match> IcuRegex::allMatches(const QString& text) const
 {
-    QList<Match> matches;
     const std::unique_ptr<icu::RegexMatcher> matcher = limitedMatcher(pattern_.get());
     if (!matcher)
-        return matches;
+        return {};
     const icu::UnicodeString input = aliasing(text);
     matcher->reset(input);
+    QList<Match> found;
     UErrorCode status = U_ZERO_ERROR;
     while (matcher->find(status) && U_SUCCESS(status)) {
-        Match match;
-        match.start = matcher->start(status);
-        for (int32_t group = 0; group <= matcher->groupCount(); ++group) {
-            const int32_t start = matcher->start(group, status);
-            const int32_t end = matcher->end(group, status);
-            match.groups.append(start < 0 ? QString() : text.sliced(start, end - start));
-        }
-        matches.append(match);
+        std::optional<Match> match = currentMatch(*matcher, text);
+        if (!match)
+            return {};
+        found.append(std::move(*match));
     }
-    // A search that ran out of time found nothing, as for every other search.
-    return U_SUCCESS(status) ? matches : QList<Match>{};
+    return U_SUCCESS(status) ? found : QList<Match>();
 }
 
 QString IcuRegex::replaceAll(const QString& text, const QString& replacement) const
@@ -163,16 +174,7 @@ std::optional<IcuRegex::Match> IcuRegex::Matcher::firstMatch(QStringView text)
     matcher_->reset(input);
     if (!matcher_->find(status) || U_FAILURE(status))
         return std::nullopt;
-    Match match;
-    match.start = matcher_->start(status);
-    for (int32_t group = 0; group <= matcher_->groupCount(); ++group) {
-        const int32_t start = matcher_->start(group, status);
-        const int32_t end = matcher_->end(group, status);
-        match.groups.append(start < 0 ? QString() : text.sliced(start, end - start).toString());
-    }
-    if (U_FAILURE(status))
-        return std::nullopt;
-    return match;
+    return currentMatch(*matcher_, text);
 }
 
 } // namespace tarnwick

@@ -64,6 +64,10 @@ public:
     std::optional<Match> firstMatch(const QString& text) const;
     bool matches(const QString& text) const { return firstMatch(text).has_value(); }
 
+    // Every match in `text`, leftmost first, each searched from the end of
+    // the one before; none at all when the search runs out of time.
+    QList<Match> allMatches(const QString& text) const;
+
     // The index in Match::groups of the group named `name` ("(?<word>…)");
     // none when the pattern has no such group.
     std::optional<qsizetype> groupIndex(const QString& name) const;
@@ -76,8 +80,6 @@ public:
     // units, so every position found in the result is a position in `text`.
     QString overwritingMatches(const QString& text) const;
 
-    // Every match from left to right, each search going on after the last.
-    QList<Match> allMatches(const QString& text) const;
     // `text` with every match replaced by `replacement`, in which "$1" names
     // a group; the text unchanged when the pattern did not compile or the
     // search ran out of time.

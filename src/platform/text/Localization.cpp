@@ -33,6 +33,22 @@ QString localized(const QString& text)
     return lookUp(text);
 }
 
+QString localizedNumbers(const QString& text, std::initializer_list<qint64> numbers)
+{
+    const QString placeholder = QStringLiteral("%lld");
+    QString filled = localized(text);
+    qsizetype from = 0;
+    for (const qint64 number : numbers) {
+        const qsizetype at = filled.indexOf(placeholder, from);
+        if (at < 0)
+            break;
+        const QString decimal = QString::number(number);
+        filled.replace(at, placeholder.size(), decimal);
+        from = at + decimal.size();
+    }
+    return filled;
+}
+
 QString countPhrase(qint64 count, const QString& one, const std::optional<QString>& other,
                     const std::optional<QString>& numberText)
 {

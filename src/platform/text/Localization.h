@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <initializer_list>
 #include <optional>
 
 // The one way a user-visible text reaches the screen. Keys of the string
@@ -18,6 +19,10 @@ QString pseudoMarked(const QString& text);
 // Looks a text up in the translation tables; the English key when there is no
 // translation. Literal texts and texts known only at run time go through here.
 QString localized(const QString& text);
+
+// The text looked up like localized(), then its "%lld" placeholders filled
+// with the numbers in order, in plain decimal.
+QString localizedNumbers(const QString& text, std::initializer_list<qint64> numbers);
 
 // "3 files": the count and its noun, translated under the key "%lld " + one.
 // `other` is the plural noun (one + "s" when absent); `numberText` is the

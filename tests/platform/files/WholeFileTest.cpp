@@ -11,6 +11,7 @@
 #include <cerrno>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tarnwick;
 using namespace tarnwick::test;
@@ -68,6 +69,32 @@ TEST_F(WholeFileTest, ReplacesWholeKeepingPermissionsAndLeavesNothingBeside)
     EXPECT_EQ(names, (QStringList{pathText("caf\xe9"), "fresh"}));
 
     EXPECT_EQ(replaceWholeFile(files.native("missing folder/file"), "x"), ENOENT);
+}
+
+// A new file never takes a name any entry holds, a dangling link included,
+// and a refused creation leaves nothing beside.
+TEST_F(WholeFileTest, CreatesOnlyAtAFreeNameAndLeavesNothingBesideOtherwise)
+{
+    files.makeFolder(kLatin1Folder);
+    const QByteArray made = kLatin1Folder + QByteArray("/caf\xe9");
+    const QByteArray taken = kLatin1Folder + QByteArray("/taken");
+    const QByteArray dangling = kLatin1Folder + QByteArray("/dangling");
+    files.write(taken, "theirs");
+    ASSERT_EQ(::symlink("nowhere", files.native(dangling).constData()), 0);
+
+    EXPECT_EQ(createWholeFile(files.native(made), "mine"), 0);
+    EXPECT_EQ(files.bytes(made), "mine");
+    EXPECT_EQ(createWholeFile(files.native(made), "again"), EEXIST);
+    EXPECT_EQ(files.bytes(made), "mine");
+    EXPECT_EQ(createWholeFile(files.native(taken), "mine"), EEXIST);
+    EXPECT_EQ(files.bytes(taken), "theirs");
+    EXPECT_EQ(createWholeFile(files.native(dangling), "mine"), EEXIST);
+    EXPECT_EQ(entryStatus(files.native(dangling)).value_or(EntryStatus{}).type, EntryStatus::Type::link);
+
+    QStringList names = directoryContents(localPath(files.at(kLatin1Folder))).names;
+    names.sort();
+    EXPECT_EQ(names, (QStringList{pathText("caf\xe9"), "dangling", "taken"}));
+    EXPECT_EQ(createWholeFile(files.native("missing folder/file"), "x"), ENOENT);
 }
 
 } // namespace

@@ -67,6 +67,20 @@ TEST(IcuRegexTest, ASearchThatRunsOutOfTimeCountsAsNoMatch)
     EXPECT_EQ(runaway.blankingMatches(command), command);
     EXPECT_EQ(runaway.overwritingMatches(command), command);
     EXPECT_TRUE(runaway.matches(QStringLiteral("word word")));
+    EXPECT_TRUE(runaway.allMatches(command).isEmpty());
+}
+
+TEST(IcuRegexTest, AllMatchesComeLeftmostFirstWithTheirGroups)
+{
+    // The look-behind sees the text before each match, as it would in one
+    // search from the start.
+    const IcuRegex format(QStringLiteral("(?<!\\p{L})(?:to|в)\\s+(\\w+)"));
+    const QList<IcuRegex::Match> found = format.allMatches(QStringLiteral("convert to webp, into x and в png"));
+    ASSERT_EQ(found.size(), 2);
+    EXPECT_EQ(found[0].groups, QStringList({"to webp", "webp"}));
+    EXPECT_EQ(found[1].start, 28);
+    EXPECT_EQ(found[1].groups, QStringList({"в png", "png"}));
+    EXPECT_TRUE(IcuRegex(QStringLiteral("(")).allMatches(QStringLiteral("((")).isEmpty());
 }
 
 TEST(IcuRegexTest, AllMatchesAndReplacementsRunOverTheWholeText)

@@ -1,0 +1,24 @@
+#include "media/compressor/Compressor.h"
+
+#include <QColorSpace>
+
+namespace tarnwick::Compressor {
+
+std::optional<QImage> redraw(const QImage& picture, int width, int height)
+{
+    if (picture.isNull() || width < 1 || height < 1)
+        return std::nullopt;
+    QImage source = picture;
+    if (source.colorSpace().isValid() && source.colorSpace() != QColorSpace(QColorSpace::SRgb))
+        source.convertToColorSpace(QColorSpace::SRgb);
+    const QImage::Format layout = source.hasAlphaChannel()
+        ? QImage::Format_RGBA8888_Premultiplied : QImage::Format_RGBX8888;
+    QImage drawn = source.convertToFormat(layout).scaled(width, height, Qt::IgnoreAspectRatio,
+                                                          Qt::SmoothTransformation);
+    if (drawn.isNull())
+        return std::nullopt;
+    drawn.setColorSpace(QColorSpace(QColorSpace::SRgb));
+    return drawn;
+}
+
+} // namespace tarnwick::Compressor

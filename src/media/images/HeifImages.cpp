@@ -1,0 +1,104 @@
+#include "media/images/HeifImages.h"
+
+#include <libheif/heif.h>
+
+#include <cstring>
+#include <memory>
+
+namespace tarnwick::HeifImages {
+namespace {
+
+struct ContextFree {
+    void operator()(heif_context* context) const { heif_context_free(context); }
+};
+struct HandleRelease {
+    void operator()(heif_image_handle* handle) const { heif_image_handle_release(handle); }
+};
+struct ImageRelease {
+    void operator()(heif_image* image) const { heif_image_release(image); }
+};
+struct EncoderRelease {
+    void operator()(heif_encoder* encoder) const { heif_encoder_release(encoder); }
+};
+
+using Context = std::unique_ptr<heif_context, ContextFree>;
+using Handle = std::unique_ptr<heif_image_handle, HandleRelease>;
+using Image = std::unique_ptr<heif_image, ImageRelease>;
+using Encoder = std::unique_ptr<heif_encoder, EncoderRelease>;
+
+heif_error appendTo(heif_context*, const void* data, size_t size, void* userdata)
+{
+    static_cast<QByteArray*>(userdata)->append(static_cast<const char*>(data), qsizetype(size));
+    return heif_error{heif_error_Ok, heif_suberror_Unspecified, ""};
+}
+
+} // namespace
+
+std::optional<QImage> decode(const QByteArray& data)
+{
+    const Context context(heif_context_alloc());
+    if (heif_context_read_from_memory_without_copy(context.get(), data.constData(), size_t(data.size()), nullptr).code
+        != heif_error_Ok)
+        return std::nullopt;
+    heif_image_handle* rawHandle = nullptr;
+    if (heif_context_get_primary_image_handle(context.get(), &rawHandle).code != heif_error_Ok)
+        return std::nullopt;
+    const Handle handle(rawHandle);
+    const bool alpha = heif_image_handle_has_alpha_channel(handle.get());
+    heif_image* rawImage = nullptr;
+    if (heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB,
+                          alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, nullptr).code
+        != heif_error_Ok)
+        return std::nullopt;
+    const Image image(rawImage);
+    int stride = 0;
+    const uint8_t* plane = heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
+    const int width = heif_image_get_width(image.get(), heif_channel_interleaved);
+    const int height = heif_image_get_height(image.get(), heif_channel_interleaved);
+    if (!plane || width < 1 || height < 1)
+        return std::nullopt;
+    // The plane belongs to libheif's image, so the picture takes a copy.
+    return QImage(plane, width, height, stride, alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888).copy();
+}
+
+std::optional<QByteArray> encode(const QImage& picture, Codec codec, int quality)
+{
+    const Context context(heif_context_alloc());
+    heif_encoder* rawEncoder = nullptr;
+    const heif_compression_format format = codec == Codec::hevc ? heif_compression_HEVC : heif_compression_AV1;
+    if (heif_context_get_encoder_for_format(context.get(), format, &rawEncoder).code != heif_error_Ok)
+        return std::nullopt;
+    const Encoder encoder(rawEncoder);
+    heif_encoder_set_lossy_quality(encoder.get(), quality);
+
+    const bool alpha = picture.hasAlphaChannel();
+    const QImage pixels = picture.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+    heif_image* rawImage = nullptr;
+    if (heif_image_create(pixels.width(), pixels.height(), heif_colorspace_RGB,
+                          alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, &rawImage).code
+        != heif_error_Ok)
+        return std::nullopt;
+    const Image image(rawImage);
+    if (heif_image_add_plane(image.get(), heif_channel_interleaved, pixels.width(), pixels.height(), 8).code
+        != heif_error_Ok)
+        return std::nullopt;
+    int stride = 0;
+    uint8_t* plane = heif_image_get_plane(image.get(), heif_channel_interleaved, &stride);
+    if (!plane)
+        return std::nullopt;
+    const size_t rowBytes = size_t(pixels.width()) * (alpha ? 4 : 3);
+    for (int row = 0; row < pixels.height(); ++row)
+        std::memcpy(plane + size_t(row) * size_t(stride), pixels.constScanLine(row), rowBytes);
+
+    if (heif_context_encode_image(context.get(), image.get(), encoder.get(), nullptr, nullptr).code != heif_error_Ok)
+        return std::nullopt;
+    QByteArray encoded;
+    heif_writer writer{};
+    writer.writer_api_version = 1;
+    writer.write = appendTo;
+    if (heif_context_write(context.get(), &writer, &encoded).code != heif_error_Ok || encoded.isEmpty())
+        return std::nullopt;
+    return encoded;
+}
+
+} // namespace tarnwick::HeifImages

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+
+#include <optional>
+
+// HEIC and AVIF pictures through libheif, which Qt's image plugins do not
+// read or write. Any thread; each call has its own libheif context.
+namespace tarnwick::HeifImages {
+
+enum class Codec { hevc, av1 };
+
+// The primary picture of HEIF data (HEIC or AVIF), upright, 8 bits per
+// component with straight alpha where it has any; none when libheif cannot
+// read it.
+std::optional<QImage> decode(const QByteArray& data);
+
+// The picture as a HEIF file of the codec at `quality` (0…100); none when
+// this machine's libheif has no encoder for the codec or the encoder fails.
+std::optional<QByteArray> encode(const QImage& picture, Codec codec, int quality);
+
+} // namespace tarnwick::HeifImages

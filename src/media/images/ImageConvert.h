@@ -1,0 +1,55 @@
+#pragma once
+
+#include "media/images/ImageFormat.h"
+#include "platform/Error.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QUrl>
+
+#include <optional>
+
+// Reading pictures and encoding them in a picture format. Synchronous, any
+// thread. Pictures are read through Qt's image plugins, HEIC and AVIF
+// through libheif; written by Qt's writers (JPEG, PNG, TIFF, BMP), libwebp
+// (WebP) and libheif (HEIC, AVIF).
+namespace tarnwick::ImageConvert {
+
+class ConvertError : public Error {
+public:
+    enum class Reason { unreadable, encodeFailed, writeFailed, folderNotWritable };
+
+    static ConvertError unreadable(const QString& name);
+    static ConvertError encodeFailed(const QString& name);
+    static ConvertError writeFailed(const QString& name, const QString& reason);
+    static ConvertError folderNotWritable(const QString& name);
+
+    Reason reason() const { return reason_; }
+
+private:
+    ConvertError(Reason reason, const QString& message) : Error(message), reason_(reason) {}
+    Reason reason_;
+};
+
+struct LoadedImage {
+    QImage image;               // upright: the file's orientation is applied
+    std::optional<double> dpi;  // the resolution the file states, if any
+};
+
+// The picture in the file (its primary one, of a file that holds several).
+// Throws `unreadable` with the file's name when the file cannot be read or
+// decoded.
+LoadedImage loadImage(const QUrl& url);
+
+// The picture encoded as a file of `format`; `name` is the output file's
+// name for messages, `quality` 0…1 the share of the best quality a lossy
+// encoder is asked for, `dpi` the resolution to record (not in BMP).
+// JPEG and BMP are flattened onto white. Written: JPEG, PNG, TIFF, BMP,
+// lossy WebP (quality below 0.995; the lossless encoder is not here yet),
+// and HEIC and AVIF where this machine's libheif has their encoder. Any
+// other format, or an encoder that fails, throws `encodeFailed` with the
+// name; WebP's own errors pass through.
+QByteArray encode(const QImage& image, ImageFormat format, std::optional<double> dpi, const QString& name,
+                  double quality);
+
+} // namespace tarnwick::ImageConvert

@@ -1,0 +1,122 @@
+#include "media/images/ImageConvert.h"
+#include "media/images/ImageFormat.h"
+#include "platform/files/NativePath.h"
+#include "support/TempFolder.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace tarnwick {
+namespace {
+
+using ImageConvert::ConvertError;
+
+class ImageConvertTest : public test::TempFolderTest {
+protected:
+    // A picture whose left half is opaque red and right half fully
+    // transparent, so both the colour and the alpha rule can be seen.
+    static QImage halfTransparent()
+    {
+        QImage image(8, 4, QImage::Format_ARGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, x < 4 ? qRgba(255, 0, 0, 255) : qRgba(0, 0, 255, 0));
+        }
+        return image;
+    }
+
+    QUrl written(const QString& name, const QByteArray& data) const
+    {
+        return fileURL(temp.file(name, data));
+    }
+};
+
+TEST_F(ImageConvertTest, FormatsAreFoundByExtensionInAnyCase)
+{
+    const struct {
+        const char* name;
+        std::optional<ImageFormat> format;
+    } table[] = {
+        {"IMG_1.JPG", ImageFormat::jpeg}, {"a.jpe", ImageFormat::jpeg},   {"x.HEIF", ImageFormat::heic},
+        {"y.j2k", ImageFormat::jp2},      {"scan.tif", ImageFormat::tiff}, {"frame.exr", ImageFormat::exr},
+        {"notes.txt", std::nullopt},      {"README", std::nullopt},
+    };
+    for (const auto& row : table)
+        EXPECT_EQ(ImageFormat::fromURL(QUrl::fromLocalFile(QString("/p/") + row.name)), row.format) << row.name;
+    EXPECT_EQ(ImageFormat(ImageFormat::jpeg).extensions().first(), "jpg");
+    EXPECT_EQ(ImageFormat(ImageFormat::tiff).extensions().first(), "tif");
+}
+
+TEST_F(ImageConvertTest, EveryFormatACopyKeepsIsWrittenAndReadBack)
+{
+    const ImageFormat kept[] = {ImageFormat::jpeg, ImageFormat::png, ImageFormat::tiff, ImageFormat::webp,
+                                ImageFormat::heic, ImageFormat::avif, ImageFormat::bmp};
+    for (const ImageFormat format : kept) {
+        const QString name = "picture." + format.extensions().first();
+        QByteArray data;
+        try {
+            data = ImageConvert::encode(halfTransparent(), format, std::nullopt, name, 0.92);
+        } catch (const ConvertError& error) {
+            // HEIC and AVIF are written only where this machine's libheif
+            // has their encoder; the failure must then be the encoder's.
+            ASSERT_TRUE(format == ImageFormat::heic || format == ImageFormat::avif) << error.what();
+            EXPECT_EQ(error.reason(), ConvertError::Reason::encodeFailed);
+            continue;
+        }
+        const ImageConvert::LoadedImage loaded = ImageConvert::loadImage(written(name, data));
+        EXPECT_EQ(loaded.image.size(), QSize(8, 4)) << name.toStdString();
+        const QColor left = loaded.image.pixelColor(1, 1);
+        EXPECT_GT(left.red(), 200) << name.toStdString();
+        EXPECT_LT(left.green(), 60) << name.toStdString();
+        const QColor right = loaded.image.pixelColor(6, 1);
+        if (format == ImageFormat::jpeg || format == ImageFormat::bmp) {
+            // Flattened onto white, not onto black or the hidden blue.
+            EXPECT_GT(right.red(), 200) << name.toStdString();
+            EXPECT_GT(right.green(), 200) << name.toStdString();
+        } else {
+            EXPECT_LT(right.alpha(), 30) << name.toStdString();
+        }
+    }
+}
+
+TEST_F(ImageConvertTest, AFileThatIsNoPictureIsUnreadableByName)
+{
+    for (const char* name : {"fake.jpg", "fake.heic", "fake.png"}) {
+        try {
+            ImageConvert::loadImage(written(name, "just some text, no picture"));
+            ADD_FAILURE() << name;
+        } catch (const ConvertError& error) {
+            EXPECT_EQ(error.reason(), ConvertError::Reason::unreadable);
+            EXPECT_TRUE(error.message().contains(name)) << error.what();
+        }
+    }
+    EXPECT_THROW(ImageConvert::loadImage(fileURL(temp / "missing.png")), ConvertError);
+}
+
+TEST_F(ImageConvertTest, FormatsNoCopyKeepsFailToEncodeByName)
+{
+    for (const ImageFormat format : {ImageFormat::psd, ImageFormat::exr, ImageFormat::gif}) {
+        try {
+            ImageConvert::encode(halfTransparent(), format, std::nullopt, "out.x", 0.92);
+            ADD_FAILURE() << format.rawValue().toStdString();
+        } catch (const ConvertError& error) {
+            EXPECT_EQ(error.reason(), ConvertError::Reason::encodeFailed);
+            EXPECT_TRUE(error.message().contains("out.x"));
+        }
+    }
+}
+
+TEST_F(ImageConvertTest, AStatedResolutionTravelsAndAnUnstatedOneDoesNot)
+{
+    QImage image = halfTransparent();
+    const QByteArray plain = ImageConvert::encode(image, ImageFormat::png, std::nullopt, "a.png", 0.92);
+    EXPECT_EQ(ImageConvert::loadImage(written("a.png", plain)).dpi, std::nullopt);
+    const QByteArray stated = ImageConvert::encode(image, ImageFormat::png, 300.0, "b.png", 0.92);
+    const std::optional<double> dpi = ImageConvert::loadImage(written("b.png", stated)).dpi;
+    ASSERT_TRUE(dpi.has_value());
+    EXPECT_NEAR(*dpi, 300.0, 0.5);
+}
+
+} // namespace
+} // namespace tarnwick
