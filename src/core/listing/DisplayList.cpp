@@ -108,7 +108,7 @@ DisplayList::DisplayList(const QList<FileItem>& sortedItems, const Options& opti
         rows.append(parentRow(*options.parentLink));
     for (const FileItem& item : *source) {
         if ((hiddenDropped || !item.isHidden) && passes(options.mediaFilter, item)
-            && needle.isFoundIn(item.name))
+            && item.foldedName.contains(needle, item.name))
             rows.append(item);
     }
 }

@@ -19,13 +19,8 @@ FolderListing FolderListing::readLocal(const QUrl& folder)
     const DirectoryContents contents = directoryContents(path);
     if (contents.error)
         return failed(failureMessage(folder, contents.error));
-    const QString prefix = path == u"/" ? path : path + u'/';
-    QList<QUrl> urls;
-    urls.reserve(contents.names.size());
-    for (const QString& name : contents.names)
-        urls.append(fileURL(prefix + name));
     FolderListing listing;
-    listing.items = FileItem::items(urls);
+    listing.items = FileItem::itemsIn(path, contents.names);
     return listing;
 }
 

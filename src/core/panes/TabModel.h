@@ -169,6 +169,11 @@ public:
     std::optional<QSet<QUrl>> expandSequenceSelection(const QSet<QUrl>& selection) const;
     // The selected rows in display order, without the parent row.
     QList<FileItem> selectedItems() const;
+    // The URL of the one row selected, when selectedItems() would hold just
+    // that row; none for no row or several. Looks at no more of the selection
+    // than it takes to find a second row, so it costs the same with every
+    // row of a large folder selected.
+    std::optional<QUrl> soleSelectedRow() const;
     // The selection without the parent row's URL, in no particular order.
     QSet<QUrl> selectedURLs() const;
     // Selects the entry of that name as soon as a listing holds it.

@@ -3,6 +3,8 @@
 
 #include "core/panes/TabModel.h"
 
+#include <algorithm>
+
 namespace tarnwick {
 
 void TabModel::setSelection(QSet<QUrl> selection)
@@ -81,6 +83,29 @@ QList<FileItem> TabModel::selectedItems() const
         cached = std::move(selected);
     }
     return *cached;
+}
+
+std::optional<QUrl> TabModel::soleSelectedRow() const
+{
+    const std::optional<QUrl> parent = parentLinkURL();
+    const QHash<QUrl, QUrl>& owners = frameOwner();
+    const QList<FileItem>& rows = displayItems();
+    std::optional<QUrl> found;
+    for (const QUrl& url : selection()) {
+        // A collapsed row is listed under its first frame's URL; its other
+        // frames are no rows.
+        if (url == parent || owners.value(url, url) != url)
+            continue;
+        const bool isRow = std::any_of(rows.cbegin(), rows.cend(), [&](const FileItem& row) {
+            return !row.isParentLink && row.url == url;
+        });
+        if (!isRow)
+            continue;
+        if (found)
+            return std::nullopt;
+        found = url;
+    }
+    return found;
 }
 
 QSet<QUrl> TabModel::selectedURLs() const

@@ -51,7 +51,7 @@ QList<FileItem> TypeSelect::matches(QStringView prefix, const QList<FileItem>& r
     QList<FileItem> folders;
     QList<FileItem> others;
     for (const FileItem& row : rows) {
-        if (!row.isParentLink && needle.isPrefixOf(row.name))
+        if (!row.isParentLink && row.foldedName.startsWith(needle, row.name))
             (row.isDirectory ? folders : others).append(row);
     }
     return folders + others;
@@ -114,9 +114,7 @@ std::optional<FileItem> TypeSelect::step(QStringView character, const QList<File
 std::optional<FileItem> TypeSelect::step(QStringView character, TabModel& tab, double now)
 {
     // A collapsed sequence is one selected row, however many frames it holds.
-    std::optional<QUrl> current;
-    if (const QList<FileItem> selected = tab.selectedItems(); selected.size() == 1)
-        current = selected.first().url;
+    const std::optional<QUrl> current = tab.soleSelectedRow();
     std::optional<FileItem> found = step(character, tab.displayItems(), current, now);
     if (found)
         tab.setSelection({found->url});
