@@ -15,7 +15,11 @@ FoldedName FoldedName::of(const QString& name)
 
 const QString* FoldedName::foldedFor(const QString& name) const
 {
-    return made_ && name_ == name ? &folded_ : nullptr;
+    // The item's name shares the text the key was made from: comparing where
+    // the two point spares comparing every character of every name.
+    const bool same = (name_.constData() == name.constData() && name_.size() == name.size())
+        || name_ == name;
+    return made_ && same ? &folded_ : nullptr;
 }
 
 bool FoldedName::contains(const FoldedNeedle& needle, const QString& name) const

@@ -90,20 +90,39 @@ std::optional<QUrl> TabModel::soleSelectedRow() const
     const std::optional<QUrl> parent = parentLinkURL();
     const QHash<QUrl, QUrl>& owners = frameOwner();
     const QList<FileItem>& rows = displayItems();
+    // Selected URLs that may be rows, two at a time: a collapsed row is
+    // listed under its first frame's URL, its other frames are no rows.
+    auto next = selection().cbegin();
+    const auto nextCandidate = [&]() -> std::optional<QUrl> {
+        for (; next != selection().cend(); ++next) {
+            if (*next != parent && owners.value(*next, *next) == *next)
+                return *next++;
+        }
+        return std::nullopt;
+    };
     std::optional<QUrl> found;
-    for (const QUrl& url : selection()) {
-        // A collapsed row is listed under its first frame's URL; its other
-        // frames are no rows.
-        if (url == parent || owners.value(url, url) != url)
-            continue;
-        const bool isRow = std::any_of(rows.cbegin(), rows.cend(), [&](const FileItem& row) {
-            return !row.isParentLink && row.url == url;
-        });
-        if (!isRow)
-            continue;
-        if (found)
-            return std::nullopt;
-        found = url;
+    std::optional<QUrl> first = nextCandidate();
+    while (first) {
+        const std::optional<QUrl> second = nextCandidate();
+        // One pass over the rows tells for both whether they are rows.
+        bool firstIsRow = false;
+        bool secondIsRow = false;
+        for (const FileItem& row : rows) {
+            if (row.isParentLink)
+                continue;
+            firstIsRow = firstIsRow || row.url == *first;
+            secondIsRow = secondIsRow || (second && row.url == *second);
+            if (firstIsRow && (!second || secondIsRow))
+                break;
+        }
+        for (const auto& [candidate, isRow] : {std::pair{first, firstIsRow}, {second, secondIsRow}}) {
+            if (!isRow)
+                continue;
+            if (found)
+                return std::nullopt;
+            found = candidate;
+        }
+        first = nextCandidate();
     }
     return found;
 }
