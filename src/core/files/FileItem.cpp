@@ -103,11 +103,11 @@ QList<FileItem> FileItem::items(const QList<QUrl>& urls)
                      [&](FileItemReader& reader, qsizetype index) { return reader.read(urls[index]); });
 }
 
-QList<FileItem> FileItem::itemsIn(const QString& folder, const QStringList& names)
+QList<FileItem> FileItem::itemsIn(const QString& folder, const DirectoryNames& names)
 {
     const QByteArray folderBytes = nativePath(folder);
     return readItems(names.size(), [&](FileItemReader& reader, qsizetype index) {
-        return reader.readEntry(folder, folderBytes, names[index]);
+        return reader.readEntry(folder, folderBytes, names.name(index));
     });
 }
 

@@ -3,6 +3,7 @@
 #include "core/files/ArchiveEntry.h"
 #include "core/files/FoldedName.h"
 #include "core/files/NameSortKey.h"
+#include "platform/files/DirectoryContents.h"
 #include "platform/files/FileResources.h"
 
 #include <QDateTime>
@@ -76,11 +77,10 @@ struct FileItem {
     // are read by up to kMostListingWorkers threads, each taking one
     // contiguous block; shorter lists are read on the calling thread.
     static QList<FileItem> items(const QList<QUrl>& urls);
-    // The items of the entries `names` (path text, as a folder lists them)
-    // of the folder at `folder` (clean path text), in that order: equal to
-    // the items of their URLs, read the same way in parallel, without a URL
-    // to take apart for each.
-    static QList<FileItem> itemsIn(const QString& folder, const QStringList& names);
+    // The items of the entries `names` of the folder at `folder` (clean path
+    // text), in their order: equal to the items of their URLs, read the same
+    // way in parallel, without a URL to take apart for each.
+    static QList<FileItem> itemsIn(const QString& folder, const DirectoryNames& names);
 
     static constexpr qsizetype kParallelListing = 500;
     static constexpr int kMostListingWorkers = 8;

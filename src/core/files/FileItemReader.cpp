@@ -40,14 +40,18 @@ FileItem FileItemReader::read(const QUrl& url)
 }
 
 FileItem FileItemReader::readEntry(const QString& folder, const QByteArray& folderBytes,
-                                   const QString& name)
+                                   QByteArrayView name)
 {
-    const QString path = childPath(folder, name);
-    const QByteArray nameBytes = nativePath(name);
-    const QByteArray bytes =
-        folderBytes.endsWith('/') ? folderBytes + nameBytes : folderBytes + '/' + nameBytes;
-    return build(fileURL(bytes, path), path, bytes, displayText(nameBytes),
-                 resources_.readEntry(bytes, folder, name));
+    const QString nameText = pathText(name);
+    const QString path = childPath(folder, nameText);
+    QByteArray bytes;
+    bytes.reserve(folderBytes.size() + 1 + name.size());
+    bytes.append(folderBytes);
+    if (!folderBytes.endsWith('/'))
+        bytes.append('/');
+    bytes.append(name);
+    return build(fileURL(bytes, path), path, bytes, displayText(name),
+                 resources_.readEntry(bytes, folder, nameText));
 }
 
 FileItem FileItemReader::build(const QUrl& url, const QString& path, const QByteArray& bytes,

@@ -27,11 +27,11 @@ public:
     // The item at `url`; see FileItem(const QUrl&).
     FileItem read(const QUrl& url);
 
-    // The entry `name` (path text, one component, neither "." nor "..") of
-    // the folder `folder` (clean path text), whose bytes are `folderBytes`:
-    // equal to the item read from the entry's URL, built without taking that
-    // URL apart again.
-    FileItem readEntry(const QString& folder, const QByteArray& folderBytes, const QString& name);
+    // The entry named `name` (its bytes, one component, neither "." nor "..")
+    // of the folder `folder` (clean path text), whose bytes are
+    // `folderBytes`: equal to the item read from the entry's URL, built
+    // without taking that URL apart again.
+    FileItem readEntry(const QString& folder, const QByteArray& folderBytes, QByteArrayView name);
 
 private:
     // The item at `path` (text, no trailing "/"), whose bytes are `bytes` and

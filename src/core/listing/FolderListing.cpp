@@ -16,11 +16,11 @@ namespace tarnwick {
 FolderListing FolderListing::readLocal(const QUrl& folder)
 {
     const QString path = standardizedPath(folder);
-    const DirectoryContents contents = directoryContents(path);
-    if (contents.error)
-        return failed(failureMessage(folder, contents.error));
+    const DirectoryNames names = directoryNames(path);
+    if (names.error)
+        return failed(failureMessage(folder, names.error));
     FolderListing listing;
-    listing.items = FileItem::itemsIn(path, contents.names);
+    listing.items = FileItem::itemsIn(path, names);
     return listing;
 }
 

@@ -26,9 +26,9 @@ protected:
     // The items of the folder's entries both ways: by name and by URL.
     std::pair<QList<FileItem>, QList<FileItem>> listedBothWays(const QString& folder) const
     {
-        const QStringList names = directoryContents(folder).names;
+        const DirectoryNames names = directoryNames(folder);
         QList<QUrl> urls;
-        for (const QString& name : names)
+        for (const QString& name : directoryContents(folder).names)
             urls.append(fileURL(folder + u'/' + name));
         return {FileItem::itemsIn(folder, names), FileItem::items(urls)};
     }
@@ -111,7 +111,7 @@ TEST_F(FileItemListingTest, AVolumeThatKeepsNoAttributesIsAskedOncePerListing)
     setRaw(tagged, "user.xdg.tags", "Red");
     for (int index = 0; index < 4; ++index)
         temp.file(QStringLiteral("plain %1.txt").arg(index));
-    const QStringList names = directoryContents(temp.path()).names;
+    const DirectoryNames names = directoryNames(temp.path());
 
     // Any other failure to list is asked again for each entry, and the tags
     // are still read where the listing failed.
