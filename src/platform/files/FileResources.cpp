@@ -138,7 +138,8 @@ bool FileResources::isListedHidden(const QString& folder, const QString& name)
     auto names = hiddenNames_.find(folder);
     if (names == hiddenNames_.end())
         names = hiddenNames_.insert(folder, HiddenList::names(folder));
-    return names->contains(name);
+    // Most folders list nothing: no name need be hashed to know.
+    return !names->isEmpty() && names->contains(name);
 }
 
 QString pathExtension(QStringView fileName)
