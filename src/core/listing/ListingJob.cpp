@@ -38,6 +38,13 @@ void release(QList<FileItem> items)
     threadPool().start([items = std::move(items)] {}, -1);
 }
 
+void release(QSet<QUrl> urls)
+{
+    if (urls.size() < FileItem::kParallelListing || !urls.isDetached())
+        return;
+    threadPool().start([urls = std::move(urls)] {}, -1);
+}
+
 QThreadPool& threadPool()
 {
     static QThreadPool* const pool = [] {

@@ -4,6 +4,7 @@
 #include "core/listing/FolderSource.h"
 
 #include <QList>
+#include <QSet>
 #include <QUrl>
 
 #include <functional>
@@ -33,6 +34,8 @@ void start(std::shared_ptr<const FolderSource> source, const QUrl& folder, Folde
 // items holds a thread for tens of milliseconds, which the main thread
 // cannot spare. Any thread.
 void release(QList<FileItem> items);
+// The same for a large set of URLs (a selection of every row).
+void release(QSet<QUrl> urls);
 
 // The threads listings run on. Their own pool, so that a listing that waits
 // (a slow disk, later a server) never holds back other work.

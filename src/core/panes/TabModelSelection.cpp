@@ -9,9 +9,12 @@ namespace tarnwick {
 
 void TabModel::setSelection(QSet<QUrl> selection)
 {
-    const QSet<QUrl> previous = selection_.selection();
+    QSet<QUrl> previous = selection_.selection();
     selection_.setSelection(std::move(selection));
     selectionDidChange(previous);
+    // Every row of a big folder selected is a set the main thread should not
+    // spend a frame freeing.
+    ListingJob::release(std::move(previous));
 }
 
 void TabModel::selectionDidChange(const QSet<QUrl>& previous)
