@@ -1,9 +1,8 @@
 #include "core/files/FileItem.h"
 
-#include "core/files/FinderComment.h"
+#include "core/files/FileItemReader.h"
 #include "core/files/FinderTags.h"
 #include "core/files/FolderPaths.h"
-#include "platform/files/ExtendedAttributes.h"
 #include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
 
@@ -12,16 +11,13 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 namespace tarnwick {
 namespace {
-
-// What the Kind column shows when the content type has no description.
-QString folderKind() { return localized("Folder"); }
-QString documentKind() { return localized("Document"); }
 
 struct KindTextCache {
     std::mutex mutex;
@@ -34,24 +30,30 @@ KindTextCache& kindTextCache()
     return cache;
 }
 
-// Slide and PDF extensions make a document even where the system knows no
-// type for them.
-bool isDocumentExtension(const QString& ext)
+// Reads `count` items, the one at `index` by `read(reader, index)`: lists
+// of kParallelListing or more on up to kMostListingWorkers threads, each
+// with its own reader and one contiguous block.
+template <typename Read>
+QList<FileItem> readItems(qsizetype count, Read read)
 {
-    static const QSet<QString> extensions{
-        QStringLiteral("pdf"),  QStringLiteral("ppt"),  QStringLiteral("pptx"),
-        QStringLiteral("pptm"), QStringLiteral("pps"),  QStringLiteral("ppsx"),
-        QStringLiteral("pot"),  QStringLiteral("potx"), QStringLiteral("potm"),
-        QStringLiteral("ppsm"), QStringLiteral("key"),  QStringLiteral("odp"),
+    const int workers = FileItem::listingWorkerCount(count, QThread::idealThreadCount());
+    std::atomic<bool> attributesRefused{false};
+    QList<FileItem> items(count);
+    FileItem* slots = items.data();
+    const auto readBlock = [&](int worker) {
+        FileItemReader reader(attributesRefused);
+        const auto [first, last] = FileItem::listingBlock(worker, workers, count);
+        for (qsizetype index = first; index < last; ++index)
+            slots[index] = read(reader, index);
     };
-    return extensions.contains(ext);
-}
 
-QString withoutTrailingSlashes(QString path)
-{
-    while (path.size() > 1 && path.endsWith(u'/'))
-        path.chop(1);
-    return path;
+    std::vector<std::jthread> helpers;
+    helpers.reserve(size_t(workers - 1));
+    for (int worker = 1; worker < workers; ++worker)
+        helpers.emplace_back(readBlock, worker);
+    readBlock(0);
+    helpers.clear(); // joins
+    return items;
 }
 
 } // namespace
@@ -64,56 +66,8 @@ const QDateTime& distantPast()
 
 FileItem::FileItem(const QUrl& url)
 {
-    FileResources resources;
-    *this = read(url, resources);
-}
-
-FileItem FileItem::read(const QUrl& url, FileResources& resources)
-{
-    FileItem item;
-    item.url = url;
-    const QString path = url.isLocalFile() ? withoutTrailingSlashes(localPath(url)) : QString();
-    const QString lastComponent = displayName(url);
-    // When nothing can be read, every value is missing and takes its fallback.
-    const std::optional<FileResources::Values> readValues = resources.read(path);
-    FileResources::Values values = readValues.value_or(FileResources::Values{});
-
-    item.name = values.name.value_or(lastComponent);
-    item.nameKey = NameSortKey::of(item.name);
-    item.isSymlink = values.isSymbolicLink.value_or(false);
-    if (item.isSymlink) {
-        const auto target = FileResources::readTarget(path);
-        item.isDirectory = target && target->isDirectory;
-        item.isPackage = target && target->isPackage;
-        // A link's own name says nothing of a folder it leads to: "Album.jpg"
-        // may lead to a folder of pictures, which is no picture itself.
-        if (item.isDirectory)
-            values.contentType.reset();
-    } else {
-        item.isDirectory = values.isDirectory.value_or(false);
-        item.isPackage = values.isPackage.value_or(false);
-    }
-    item.isHidden = values.isHidden.value_or(lastComponent.startsWith(u'.'));
-    item.isApplication = values.isApplication.value_or(false);
-    item.size = values.fileSize.value_or(values.totalFileAllocatedSize.value_or(0));
-    item.dateModified = values.contentModificationDate.value_or(distantPast());
-    item.dateCreated = values.creationDate.value_or(distantPast());
-    item.dateAdded = values.addedToDirectoryDate;
-
-    const QString fallbackKind = item.isDirectory ? folderKind() : documentKind();
-    item.kind = readValues ? kindText(values).value_or(fallbackKind) : fallbackKind;
-    item.ext = pathExtension(lastComponent).toLower();
-
-    const std::optional<QSet<QString>> attributeNames = extendedAttributeNames(path);
-    item.tags = finderTags(path, attributeNames);
-    item.tagSortRank = tagRank(item.tags);
-    item.comment = readFinderComment(path, attributeNames);
-
-    const std::optional<ContentType>& type = values.contentType;
-    item.isImage = type && type->isImage;
-    item.isVideo = type && type->isMovie;
-    item.isDocument = (type && (type->isPDF || type->isPresentation)) || isDocumentExtension(item.ext);
-    return item;
+    std::atomic<bool> attributesRefused{false};
+    *this = FileItemReader(attributesRefused).read(url);
 }
 
 FileItem::FileItem(const Archive::Entry& entry, const QUrl& url, std::optional<qint64> size,
@@ -129,7 +83,7 @@ FileItem::FileItem(const Archive::Entry& entry, const QUrl& url, std::optional<q
     ext = pathExtension(displayName(url)).toLower();
     if (isDirectory) {
         // A folder named like a picture is still a folder.
-        kind = folderKind();
+        kind = fallbackKind(true);
         return;
     }
     const std::optional<ContentType> type = ContentType::forExtension(ext);
@@ -137,7 +91,7 @@ FileItem::FileItem(const Archive::Entry& entry, const QUrl& url, std::optional<q
     // type would otherwise read the same slow description for each.
     FileResources::Values values;
     values.contentType = type;
-    kind = kindText(values).value_or(documentKind());
+    kind = kindText(values).value_or(fallbackKind(false));
     isImage = type && type->isImage;
     isVideo = type && type->isMovie;
     isDocument = type && (type->isPDF || type->isPresentation);
@@ -145,24 +99,16 @@ FileItem::FileItem(const Archive::Entry& entry, const QUrl& url, std::optional<q
 
 QList<FileItem> FileItem::items(const QList<QUrl>& urls)
 {
-    const qsizetype count = urls.size();
-    const int workers = listingWorkerCount(count, QThread::idealThreadCount());
-    FileResources resources;
-    QList<FileItem> items(count);
-    FileItem* slots = items.data();
-    const auto readBlock = [&](int worker) {
-        const auto [first, last] = listingBlock(worker, workers, count);
-        for (qsizetype index = first; index < last; ++index)
-            slots[index] = read(urls[index], resources);
-    };
+    return readItems(urls.size(),
+                     [&](FileItemReader& reader, qsizetype index) { return reader.read(urls[index]); });
+}
 
-    std::vector<std::jthread> helpers;
-    helpers.reserve(size_t(workers - 1));
-    for (int worker = 1; worker < workers; ++worker)
-        helpers.emplace_back(readBlock, worker);
-    readBlock(0);
-    helpers.clear(); // joins
-    return items;
+QList<FileItem> FileItem::itemsIn(const QString& folder, const DirectoryNames& names)
+{
+    const QByteArray folderBytes = nativePath(folder);
+    return readItems(names.size(), [&](FileItemReader& reader, qsizetype index) {
+        return reader.readEntry(folder, folderBytes, names.name(index));
+    });
 }
 
 int FileItem::listingWorkerCount(qsizetype count, int activeProcessors)
@@ -177,13 +123,24 @@ std::pair<qsizetype, qsizetype> FileItem::listingBlock(int worker, int workers, 
     return {worker * count / workers, (worker + 1) * count / workers};
 }
 
-std::optional<QString> FileItem::kindText(const FileResources::Values& values)
+QString FileItem::kindTextKey(const FileResources::Values& values)
 {
     QString key = values.contentType ? values.contentType->identifier : QStringLiteral("?");
     if (values.isSymbolicLink.value_or(false))
         key += QStringLiteral("|link");
     if (values.isAliasFile.value_or(false))
         key += QStringLiteral("|alias");
+    return key;
+}
+
+QString FileItem::fallbackKind(bool isDirectory)
+{
+    return isDirectory ? localized("Folder") : localized("Document");
+}
+
+std::optional<QString> FileItem::kindText(const FileResources::Values& values)
+{
+    const QString key = kindTextKey(values);
 
     KindTextCache& cache = kindTextCache();
     {

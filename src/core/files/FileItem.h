@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/files/ArchiveEntry.h"
+#include "core/files/FoldedName.h"
 #include "core/files/NameSortKey.h"
+#include "platform/files/DirectoryContents.h"
 #include "platform/files/FileResources.h"
 
 #include <QDateTime>
@@ -56,6 +58,8 @@ struct FileItem {
     // The name's collation key, made by the listing workers as they read
     // the item; equal in every item, so equality and hashing ignore it.
     NameSortKey nameKey;
+    // The name folded for the filter field, made beside the key.
+    FoldedName foldedName;
 
     FileItem() = default;
 
@@ -73,6 +77,10 @@ struct FileItem {
     // are read by up to kMostListingWorkers threads, each taking one
     // contiguous block; shorter lists are read on the calling thread.
     static QList<FileItem> items(const QList<QUrl>& urls);
+    // The items of the entries `names` of the folder at `folder` (clean path
+    // text), in their order: equal to the items of their URLs, read the same
+    // way in parallel, without a URL to take apart for each.
+    static QList<FileItem> itemsIn(const QString& folder, const DirectoryNames& names);
 
     static constexpr qsizetype kParallelListing = 500;
     static constexpr int kMostListingWorkers = 8;
@@ -88,6 +96,11 @@ struct FileItem {
     // type (and link and alias variant) for the life of the process; none when
     // the type has no description.
     static std::optional<QString> kindText(const FileResources::Values& values);
+    // The key kindText keeps the values' text under.
+    static QString kindTextKey(const FileResources::Values& values);
+    // What the Kind column shows when the content type has no description:
+    // "Folder" or "Document", localised.
+    static QString fallbackKind(bool isDirectory);
     // Forgets every kind text, so the next listing reads them anew.
     static void clearKindTextCache();
     // The keys the kind-text cache holds now: the content type ("?" for none),
@@ -107,9 +120,6 @@ struct FileItem {
     QString tagText() const;    // the tags joined by ", "
 
     bool operator==(const FileItem&) const = default;
-
-private:
-    static FileItem read(const QUrl& url, FileResources& resources);
 };
 
 size_t qHash(const SequenceSummary& summary, size_t seed = 0);

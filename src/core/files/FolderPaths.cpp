@@ -28,6 +28,13 @@ QString parentPath(const QUrl& url)
     return slash <= 0 ? QStringLiteral("/") : path.first(slash);
 }
 
+QString withoutTrailingSlashes(QString path)
+{
+    while (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    return path;
+}
+
 QString childPath(const QString& folder, const QString& name)
 {
     return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;

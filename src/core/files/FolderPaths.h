@@ -22,6 +22,9 @@ QString displayName(const QUrl& url);
 // a folder right below it.
 QString parentPath(const QUrl& url);
 
+// The path without the "/" at its end, however many; "/" stays.
+QString withoutTrailingSlashes(QString path);
+
 // `name` inside the folder at `folder` (a standardized path).
 QString childPath(const QString& folder, const QString& name);
 // `name` inside the folder at `folder`.

@@ -17,7 +17,11 @@ NameSortKey NameSortKey::of(const QString& name)
 
 const QByteArray* NameSortKey::keyFor(const QString& name) const
 {
-    return made_ && name_ == name ? &key_ : nullptr;
+    // The item's name shares the text the key was made from: comparing where
+    // the two point spares comparing every character of every name.
+    const bool same = (name_.constData() == name.constData() && name_.size() == name.size())
+        || name_ == name;
+    return made_ && same ? &key_ : nullptr;
 }
 
 } // namespace tarnwick

@@ -52,6 +52,22 @@ QList<FileItem> DisplayList::sorted(const QList<FileItem>& items,
     return sorted;
 }
 
+QSet<QUrl> DisplayList::shownOf(const QSet<QUrl>& selected) const
+{
+    QSet<QUrl> kept;
+    for (const FileItem& row : rows) {
+        if (selected.contains(row.url))
+            kept.insert(row.url);
+        if (const auto frames = sequenceFrames.constFind(row.url); frames != sequenceFrames.cend()) {
+            for (const QUrl& frame : *frames) {
+                if (selected.contains(frame))
+                    kept.insert(frame);
+            }
+        }
+    }
+    return kept;
+}
+
 bool DisplayList::passes(MediaFilter filter, const FileItem& item)
 {
     const bool plainFolder = item.isDirectory && !item.isPackage;
@@ -108,7 +124,7 @@ DisplayList::DisplayList(const QList<FileItem>& sortedItems, const Options& opti
         rows.append(parentRow(*options.parentLink));
     for (const FileItem& item : *source) {
         if ((hiddenDropped || !item.isHidden) && passes(options.mediaFilter, item)
-            && needle.isFoundIn(item.name))
+            && item.foldedName.contains(needle, item.name))
             rows.append(item);
     }
 }

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QUrl>
 
@@ -27,6 +28,8 @@ struct DisplayList {
         MediaFilter mediaFilter = MediaFilter::none;
         QString filter{};               // type-to-filter text, as typed
         std::optional<QUrl> parentLink{}; // where the parent-folder row leads; none: no such row
+
+        bool operator==(const Options&) const = default;
     };
 
     QList<FileItem> rows;
@@ -40,6 +43,10 @@ struct DisplayList {
     // with `foldersFirst`, then grouped stably: folders, packages, the rest.
     static QList<FileItem> sorted(const QList<FileItem>& items,
                                   const QList<SortDescriptor>& sortOrder, bool foldersFirst);
+
+    // What of `selected` these rows still show: the selected rows, and the
+    // selected frames of collapsed rows.
+    QSet<QUrl> shownOf(const QSet<QUrl>& selected) const;
 
     // Whether the media filter lets the item through; plain folders always pass.
     static bool passes(MediaFilter filter, const FileItem& item);

@@ -16,16 +16,11 @@ namespace tarnwick {
 FolderListing FolderListing::readLocal(const QUrl& folder)
 {
     const QString path = standardizedPath(folder);
-    const DirectoryContents contents = directoryContents(path);
-    if (contents.error)
-        return failed(failureMessage(folder, contents.error));
-    const QString prefix = path == u"/" ? path : path + u'/';
-    QList<QUrl> urls;
-    urls.reserve(contents.names.size());
-    for (const QString& name : contents.names)
-        urls.append(fileURL(prefix + name));
+    const DirectoryNames names = directoryNames(path);
+    if (names.error)
+        return failed(failureMessage(folder, names.error));
     FolderListing listing;
-    listing.items = FileItem::items(urls);
+    listing.items = FileItem::itemsIn(path, names);
     return listing;
 }
 

@@ -9,11 +9,15 @@
 namespace tarnwick::ListingJob {
 
 void start(std::shared_ptr<const FolderSource> source, const QUrl& folder, FolderPlace place,
-           Priority priority, std::function<void(FolderListing)> done)
+           Priority priority, std::function<void(FolderListing)> done,
+           std::function<void(const FolderListing&)> prepare)
 {
     threadPool().start(
-        [source = std::move(source), folder, place, done = std::move(done)]() mutable {
+        [source = std::move(source), folder, place, done = std::move(done),
+         prepare = std::move(prepare)]() mutable {
             FolderListing listing = source->list(folder, place);
+            if (prepare)
+                prepare(listing);
             // The application object lives on the main thread for as long as
             // anything can ask for a listing.
             QMetaObject::invokeMethod(
@@ -24,6 +28,21 @@ void start(std::shared_ptr<const FolderSource> source, const QUrl& folder, Folde
                 Qt::QueuedConnection);
         },
         priority == Priority::userInitiated ? 1 : 0);
+}
+
+void release(QList<FileItem> items)
+{
+    if (items.size() < FileItem::kParallelListing || !items.isDetached())
+        return;
+    // The list is freed when the task ends, on the thread that ran it.
+    threadPool().start([items = std::move(items)] {}, -1);
+}
+
+void release(QSet<QUrl> urls)
+{
+    if (urls.size() < FileItem::kParallelListing || !urls.isDetached())
+        return;
+    threadPool().start([urls = std::move(urls)] {}, -1);
 }
 
 QThreadPool& threadPool()

@@ -13,6 +13,14 @@ std::shared_ptr<RowSelectionFlags::Flag> RowSelectionFlags::flag(const QUrl& url
 void RowSelectionFlags::update(const QSet<QUrl>& from, const QSet<QUrl>& to)
 {
     current_ = to;
+    // Each flag is on exactly when its URL was in `from`. Rows shown on
+    // screen are the few that have flags: with many selected or deselected
+    // at once, setting every flag anew costs less than telling the sets apart.
+    if (flags_.size() < from.size() + to.size()) {
+        for (auto flag = flags_.cbegin(); flag != flags_.cend(); ++flag)
+            (*flag)->setIsOn(to.contains(flag.key()));
+        return;
+    }
     const auto switchChanged = [&](const QSet<QUrl>& changed) {
         for (const QUrl& url : changed) {
             if (const auto found = flags_.constFind(url); found != flags_.cend())

@@ -1,8 +1,10 @@
 #include "core/panes/TabListing.h"
 
+#include "core/listing/ListingJob.h"
 #include "core/panes/ObservedField.h"
 
 #include <type_traits>
+#include <utility>
 
 namespace tarnwick {
 
@@ -23,12 +25,23 @@ void TabListing::setCertificateAnchor(std::optional<QUrl> anchor)
 
 void TabListing::setItems(QList<FileItem> items)
 {
-    storeObserved(this, items_, std::move(items), &TabListing::itemsChanged);
+    QList<FileItem> replaced = items_;
+    if (storeObserved(this, items_, std::move(items), &TabListing::itemsChanged))
+        ListingJob::release(std::move(replaced));
 }
 
 void TabListing::setDisplayItems(QList<FileItem> items)
 {
-    storeObserved(this, displayItems_, std::move(items), &TabListing::displayItemsChanged);
+    QList<FileItem> replaced = displayItems_;
+    if (storeObserved(this, displayItems_, std::move(items), &TabListing::displayItemsChanged))
+        ListingJob::release(std::move(replaced));
+}
+
+void TabListing::setSortedItems(std::optional<QList<FileItem>> items)
+{
+    std::optional<QList<FileItem>> replaced = std::exchange(sortedItems_, std::move(items));
+    if (replaced)
+        ListingJob::release(std::move(*replaced));
 }
 
 void TabListing::setFolderSizes(QHash<QUrl, qint64> sizes)

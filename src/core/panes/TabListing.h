@@ -38,7 +38,8 @@ public:
     const std::optional<QUrl>& certificateAnchor() const { return certificateAnchor_; }
     void setCertificateAnchor(std::optional<QUrl> anchor);
 
-    // Notifies only when the new list differs item by item.
+    // Notifies only when the new list differs item by item. A list replaced
+    // is let go off the main thread (ListingJob::release).
     const QList<FileItem>& items() const { return items_; }
     void setItems(QList<FileItem> items);
     const QList<FileItem>& displayItems() const { return displayItems_; }
@@ -55,7 +56,10 @@ public:
     bool isWatching() const;
 
     // Not observed: the rows' derived data and the listing bookkeeping.
-    std::optional<QList<FileItem>> sortedItems; // items in sort order, until the order changes
+    // The items in sort order, until the order changes; what a write
+    // replaces is let go off the main thread.
+    const std::optional<QList<FileItem>>& sortedItems() const { return sortedItems_; }
+    void setSortedItems(std::optional<QList<FileItem>> items);
     QHash<QUrl, QList<QUrl>> sequenceFrames;
     QHash<QUrl, QUrl> frameOwner;
     qint64 listGeneration = 0;    // counts listing requests
@@ -81,6 +85,7 @@ private:
     std::optional<QUrl> certificateAnchor_;
     QList<FileItem> items_;
     QList<FileItem> displayItems_;
+    std::optional<QList<FileItem>> sortedItems_;
     QHash<QUrl, qint64> folderSizes_;
     QHash<QUrl, qint64> dropHover_;
     Watcher watcher_;

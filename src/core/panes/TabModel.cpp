@@ -64,9 +64,26 @@ QString TabModel::title() const
 void TabModel::setItems(QList<FileItem> items)
 {
     listing_.setItems(std::move(items));
-    listing_.sortedItems.reset();
+    listing_.setSortedItems(std::nullopt);
     rebuildDisplayItems();
     startSizePings();
+}
+
+void TabModel::setItems(QList<FileItem> items, PreparedDisplay prepared)
+{
+    if (prepared.options != displayListOptions()) {
+        setItems(std::move(items));
+        prepared.release();
+        return;
+    }
+    listing_.setItems(std::move(items));
+    listing_.setSortedItems(std::move(prepared.sorted));
+    std::optional<QSet<QUrl>> kept;
+    if (prepared.selectionRevision == selection_.revision())
+        kept = prepared.selection ? std::move(*prepared.selection) : selection();
+    showDisplayList(std::move(prepared.list), std::move(kept));
+    startSizePings();
+    prepared.release();
 }
 
 void TabModel::applyPendingSelection()

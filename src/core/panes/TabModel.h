@@ -5,6 +5,8 @@
 #include "core/jobs/CancelFlag.h"
 #include "core/listing/ListingJob.h"
 #include "core/listing/MediaFilter.h"
+#include "core/listing/DisplayList.h"
+#include "core/panes/PreparedDisplay.h"
 #include "core/panes/RowSelectionFlags.h"
 #include "core/panes/RowShading.h"
 #include "core/panes/TabColor.h"
@@ -116,6 +118,10 @@ public:
     // list; only a write that differs item by item notifies.
     const QList<FileItem>& items() const { return listing_.items(); }
     void setItems(QList<FileItem> items);
+    // The same with the rows the listing thread worked out for these items:
+    // stored as they are while the display options and the selection are
+    // those they were made from, else worked out anew.
+    void setItems(QList<FileItem> items, PreparedDisplay prepared);
 
     // The rows on screen: items sorted, grouped folders first, without
     // hidden files, with frame sequences collapsed, narrowed by the media
@@ -171,6 +177,11 @@ public:
     std::optional<QSet<QUrl>> expandSequenceSelection(const QSet<QUrl>& selection) const;
     // The selected rows in display order, without the parent row.
     QList<FileItem> selectedItems() const;
+    // The URL of the one row selected, when selectedItems() would hold just
+    // that row; none for no row or several. Looks at no more of the selection
+    // than it takes to find a second row, so it costs the same with every
+    // row of a large folder selected.
+    std::optional<QUrl> soleSelectedRow() const;
     // The selection without the parent row's URL, in no particular order.
     QSet<QUrl> selectedURLs() const;
     // Selects the entry of that name as soon as a listing holds it.
@@ -322,6 +333,8 @@ public:
     // Recomputes displayItems from items and the listing options, then
     // keeps only the selected rows (and frames of rows) still shown.
     void rebuildDisplayItems();
+    // The options displayItems is built with now.
+    DisplayList::Options displayListOptions() const;
 
 Q_SIGNALS:
     // The other fields notify through the part that holds them.
@@ -347,11 +360,20 @@ private:
     void setVirtualTitle(std::optional<QString> title);
     void clearSelectionAndPending();
 
+    // Each takes what it keeps of the listing and its rows.
     void applyReload(const QUrl& folder, FolderPlace place, qint64 generation,
-                     FolderListing listing);
-    void applyRefresh(const QUrl& folder, qint64 generation, FolderListing listing);
+                     FolderListing& listing, std::optional<PreparedDisplay>& prepared);
+    void applyRefresh(const QUrl& folder, qint64 generation, FolderListing& listing,
+                      std::optional<PreparedDisplay>& prepared);
+    // Lists the folder on the listing threads, where its rows are worked out
+    // too for the options and selection of now, and hands both to `apply`.
     void startListing(const QUrl& folder, FolderPlace place, ListingJob::Priority priority,
-                      std::function<void(TabModel&, FolderListing)> apply);
+                      std::function<void(TabModel&, FolderListing&,
+                                         std::optional<PreparedDisplay>&)>
+                          apply);
+    // Stores the rows of `list`; `kept`, when given, is what the selection
+    // keeps of them, else that is worked out here.
+    void showDisplayList(DisplayList list, std::optional<QSet<QUrl>> kept);
 
     static QCoro::Task<> runSizePings(QPointer<TabModel> tab, std::shared_ptr<CancelFlag> stop,
                                       std::shared_ptr<Clock> clock);

@@ -20,7 +20,7 @@ void TabModel::setShowParentLink(bool show)
 void TabModel::setSortOrder(QList<SortDescriptor> order)
 {
     options_.setSortOrder(std::move(order));
-    listing_.sortedItems.reset();
+    listing_.setSortedItems(std::nullopt);
     rebuildDisplayItems();
 }
 
@@ -39,7 +39,7 @@ void TabModel::setCollapseSequences(bool collapse)
 void TabModel::setFoldersFirst(bool first)
 {
     if (options_.setFoldersFirst(first)) {
-        listing_.sortedItems.reset();
+        listing_.setSortedItems(std::nullopt);
         rebuildDisplayItems();
     }
 }
@@ -66,15 +66,13 @@ QList<FileItem> TabModel::fileItems() const
     return files;
 }
 
-void TabModel::rebuildDisplayItems()
+DisplayList::Options TabModel::displayListOptions() const
 {
-    if (!listing_.sortedItems)
-        listing_.sortedItems = DisplayList::sorted(items(), sortOrder(), foldersFirst());
     // Archives and servers are listed as they are; the video view collapses
     // frames so that a rendered clip shows as one row.
     const bool collapse = (collapseSequences() || mediaFilter() == MediaFilter::video)
         && FolderSource::current()->place(url_) == FolderPlace::local;
-    DisplayList list(*listing_.sortedItems, {
+    return {
         .sortOrder = sortOrder(),
         .foldersFirst = foldersFirst(),
         .showHidden = showHidden(),
@@ -82,7 +80,22 @@ void TabModel::rebuildDisplayItems()
         .mediaFilter = mediaFilter(),
         .filter = filter(),
         .parentLink = parentLinkURL(),
-    });
+    };
+}
+
+void TabModel::rebuildDisplayItems()
+{
+    if (!listing_.sortedItems())
+        listing_.setSortedItems(DisplayList::sorted(items(), sortOrder(), foldersFirst()));
+    showDisplayList(DisplayList(*listing_.sortedItems(), displayListOptions()), std::nullopt);
+}
+
+void TabModel::showDisplayList(DisplayList list, std::optional<QSet<QUrl>> kept)
+{
+    const QSet<QUrl>& selected = selection();
+    // A frame of a collapsed row is shown through its row.
+    if (!kept && !selected.isEmpty())
+        kept = list.shownOf(selected);
     listing_.sequenceFrames = std::move(list.sequenceFrames);
     listing_.frameOwner = std::move(list.frameOwner);
     listing_.setDisplayItems(std::move(list.rows));
@@ -90,24 +103,8 @@ void TabModel::rebuildDisplayItems()
     selection_.cachedSelectedRows.reset();
     selection_.rowFlags.prune(displayItems());
 
-    const QSet<QUrl>& selected = selection();
-    if (!selected.isEmpty()) {
-        // A frame of a collapsed row is shown through its row.
-        QSet<QUrl> kept;
-        for (const FileItem& row : displayItems()) {
-            if (selected.contains(row.url))
-                kept.insert(row.url);
-            if (const auto frames = sequenceFrames().constFind(row.url);
-                frames != sequenceFrames().cend()) {
-                for (const QUrl& frame : *frames) {
-                    if (selected.contains(frame))
-                        kept.insert(frame);
-                }
-            }
-        }
-        if (kept != selected)
-            setSelection(std::move(kept));
-    }
+    if (kept && *kept != selected)
+        setSelection(std::move(*kept));
     if (const std::optional<QSet<QUrl>> completed = expandSequenceSelection(selection()))
         setSelection(*completed);
 }

@@ -17,16 +17,34 @@
 
 namespace tarnwick {
 
-void TabModel::startListing(const QUrl& folder, FolderPlace place, ListingJob::Priority priority,
-                            std::function<void(TabModel&, FolderListing)> apply)
+void TabModel::startListing(
+    const QUrl& folder, FolderPlace place, ListingJob::Priority priority,
+    std::function<void(TabModel&, FolderListing&, std::optional<PreparedDisplay>&)> apply)
 {
-    // The tab is looked at only on the main thread, where it may be gone by now.
-    auto deliver = [tab = QPointer<TabModel>(this),
-                    apply = std::move(apply)](FolderListing listing) {
-        if (tab)
-            apply(*tab, std::move(listing));
+    // The rows are worked out beside the listing for the options and the
+    // selection of now, so that a big folder's sorting and filtering never
+    // holds up the window; the tab keeps them only if both are still so.
+    auto prepared = std::make_shared<std::optional<PreparedDisplay>>();
+    auto prepare = [prepared, options = displayListOptions(), selection = selection(),
+                    revision = selection_.revision(), base = items()](const FolderListing& listing) {
+        if (listing.message)
+            return;
+        *prepared = PreparedDisplay::make(listing.items, options, selection, revision);
+        (*prepared)->comparedWith = base;
+        (*prepared)->sameItems = listing.items == base;
     };
-    ListingJob::start(FolderSource::current(), folder, place, priority, std::move(deliver));
+    // The tab is looked at only on the main thread, where it may be gone by
+    // now; what it does not keep is let go of off the main thread.
+    auto deliver = [tab = QPointer<TabModel>(this), apply = std::move(apply),
+                    prepared](FolderListing listing) {
+        if (tab)
+            apply(*tab, listing, *prepared);
+        ListingJob::release(std::move(listing.items));
+        if (*prepared)
+            (*prepared)->release();
+    };
+    ListingJob::start(FolderSource::current(), folder, place, priority, std::move(deliver),
+                      std::move(prepare));
 }
 
 void TabModel::reload()
@@ -47,13 +65,14 @@ void TabModel::reload()
     const qint64 generation = ++listing_.listGeneration;
     listing_.loadingGeneration = generation;
     startListing(url_, place, ListingJob::Priority::userInitiated,
-                 [folder = url_, place, generation](TabModel& tab, FolderListing listing) {
-                     tab.applyReload(folder, place, generation, std::move(listing));
+                 [folder = url_, place, generation](TabModel& tab, FolderListing& listing,
+                                                    std::optional<PreparedDisplay>& prepared) {
+                     tab.applyReload(folder, place, generation, listing, prepared);
                  });
 }
 
 void TabModel::applyReload(const QUrl& folder, FolderPlace place, qint64 generation,
-                           FolderListing listing)
+                           FolderListing& listing, std::optional<PreparedDisplay>& prepared)
 {
     if (url_ != folder || virtualTitle_)
         return;
@@ -61,7 +80,10 @@ void TabModel::applyReload(const QUrl& folder, FolderPlace place, qint64 generat
     // its failure, which must not stand over the newer entries.
     if (generation > listing_.shownGeneration) {
         listing_.shownGeneration = generation;
-        setItems(std::move(listing.items));
+        if (prepared)
+            setItems(std::move(listing.items), std::move(*prepared));
+        else
+            setItems(std::move(listing.items));
         listing_.setErrorText(std::move(listing.message));
         listing_.setCertificateAnchor(std::move(listing.certificateAnchor));
     }
@@ -107,26 +129,29 @@ void TabModel::refresh()
     listing_.refreshRunning = true;
     const qint64 generation = ++listing_.listGeneration;
     startListing(url_, FolderPlace::local, ListingJob::Priority::utility,
-                 [folder = url_, generation](TabModel& tab, FolderListing listing) {
-                     tab.applyRefresh(folder, generation, std::move(listing));
+                 [folder = url_, generation](TabModel& tab, FolderListing& listing,
+                                             std::optional<PreparedDisplay>& prepared) {
+                     tab.applyRefresh(folder, generation, listing, prepared);
                  });
 }
 
-void TabModel::applyRefresh(const QUrl& folder, qint64 generation, FolderListing listing)
+void TabModel::applyRefresh(const QUrl& folder, qint64 generation, FolderListing& listing,
+                            std::optional<PreparedDisplay>& prepared)
 {
     if (url_ == folder && !virtualTitle_ && generation > listing_.shownGeneration) {
         if (listing.message) {
             handleListingFailure(folder, *listing.message);
         } else {
             listing_.shownGeneration = generation;
-            if (listing.items != items()) {
-                setItems(std::move(listing.items));
-                QSet<QUrl> listed;
-                for (const FileItem& item : items())
-                    listed.insert(item.url);
-                if (const std::optional<QUrl> parent = parentLinkURL())
-                    listed.insert(*parent);
-                setSelection(QSet<QUrl>(selection()).intersect(listed));
+            if (PreparedDisplay::differ(listing.items, items(), prepared)) {
+                if (prepared)
+                    setItems(std::move(listing.items), std::move(*prepared));
+                else
+                    setItems(std::move(listing.items));
+                // The rows just stored kept only selected entries they show,
+                // all of them listed, so the selection is what is left of it;
+                // written again, so that the table reads it anew.
+                setSelection(QSet<QUrl>(selection()));
                 applyPendingSelection();
                 loadFields();
             }

@@ -3,13 +3,18 @@
 
 #include "core/panes/TabModel.h"
 
+#include <algorithm>
+
 namespace tarnwick {
 
 void TabModel::setSelection(QSet<QUrl> selection)
 {
-    const QSet<QUrl> previous = selection_.selection();
+    QSet<QUrl> previous = selection_.selection();
     selection_.setSelection(std::move(selection));
     selectionDidChange(previous);
+    // Every row of a big folder selected is a set the main thread should not
+    // spend a frame freeing.
+    ListingJob::release(std::move(previous));
 }
 
 void TabModel::selectionDidChange(const QSet<QUrl>& previous)
@@ -81,6 +86,48 @@ QList<FileItem> TabModel::selectedItems() const
         cached = std::move(selected);
     }
     return *cached;
+}
+
+std::optional<QUrl> TabModel::soleSelectedRow() const
+{
+    const std::optional<QUrl> parent = parentLinkURL();
+    const QHash<QUrl, QUrl>& owners = frameOwner();
+    const QList<FileItem>& rows = displayItems();
+    // Selected URLs that may be rows, two at a time: a collapsed row is
+    // listed under its first frame's URL, its other frames are no rows.
+    auto next = selection().cbegin();
+    const auto nextCandidate = [&]() -> std::optional<QUrl> {
+        for (; next != selection().cend(); ++next) {
+            if (*next != parent && owners.value(*next, *next) == *next)
+                return *next++;
+        }
+        return std::nullopt;
+    };
+    std::optional<QUrl> found;
+    std::optional<QUrl> first = nextCandidate();
+    while (first) {
+        const std::optional<QUrl> second = nextCandidate();
+        // One pass over the rows tells for both whether they are rows.
+        bool firstIsRow = false;
+        bool secondIsRow = false;
+        for (const FileItem& row : rows) {
+            if (row.isParentLink)
+                continue;
+            firstIsRow = firstIsRow || row.url == *first;
+            secondIsRow = secondIsRow || (second && row.url == *second);
+            if (firstIsRow && (!second || secondIsRow))
+                break;
+        }
+        for (const auto& [candidate, isRow] : {std::pair{first, firstIsRow}, {second, secondIsRow}}) {
+            if (!isRow)
+                continue;
+            if (found)
+                return std::nullopt;
+            found = candidate;
+        }
+        first = nextCandidate();
+    }
+    return found;
 }
 
 QSet<QUrl> TabModel::selectedURLs() const

@@ -6,6 +6,7 @@ namespace tarnwick {
 
 void TabSelection::setSelection(QSet<QUrl> selection)
 {
+    ++revision_;
     storeObserved(this, selection_, std::move(selection), &TabSelection::selectionChanged);
 }
 

@@ -26,6 +26,9 @@ public:
     const QSet<QUrl>& selection() const { return selection_; }
     // Only stores; the tab brings the flags, the mirror and the caches in line.
     void setSelection(QSet<QUrl> selection);
+    // Counts the writes of the selection, equal ones too: work started from
+    // one selection knows whether it is still the selection.
+    qint64 revision() const { return revision_; }
     qint64 selectionEpoch() const { return selectionEpoch_; }
     void advanceEpoch();
 
@@ -53,6 +56,7 @@ Q_SIGNALS:
 
 private:
     QSet<QUrl> selection_;
+    qint64 revision_ = 0;
     qint64 selectionEpoch_ = 0;
     std::optional<QSet<QString>> pendingSelectionNames_;
     bool pendingTop_ = false;

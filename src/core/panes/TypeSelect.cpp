@@ -7,6 +7,7 @@
 #include <QDeadlineTimer>
 
 #include <algorithm>
+#include <vector>
 
 namespace tarnwick {
 namespace {
@@ -33,9 +34,36 @@ QString firstCharacter(QStringView text)
     return text.first(std::min(length, text.size())).toString();
 }
 
-bool samePlace(const FileItem& item, const QUrl& url)
+// The rows whose name begins with `prefix`, folders first, each group in
+// row order; never the parent row. Pointers into `rows`, so that a keystroke
+// in a big folder copies no row.
+std::vector<const FileItem*> matching(QStringView prefix, const QList<FileItem>& rows)
 {
-    return standardizedPath(item.url) == standardizedPath(url);
+    const FoldedNeedle needle(prefix);
+    std::vector<const FileItem*> folders;
+    std::vector<const FileItem*> others;
+    for (const FileItem& row : rows) {
+        if (!row.isParentLink && row.foldedName.startsWith(needle, row.name))
+            (row.isDirectory ? folders : others).push_back(&row);
+    }
+    folders.insert(folders.end(), others.cbegin(), others.cend());
+    return folders;
+}
+
+// The first of matching(prefix, rows), found without listing the others.
+const FileItem* firstMatching(QStringView prefix, const QList<FileItem>& rows)
+{
+    const FoldedNeedle needle(prefix);
+    const FileItem* firstOther = nullptr;
+    for (const FileItem& row : rows) {
+        if (row.isParentLink || (firstOther && !row.isDirectory)
+            || !row.foldedName.startsWith(needle, row.name))
+            continue;
+        if (row.isDirectory)
+            return &row;
+        firstOther = &row;
+    }
+    return firstOther;
 }
 
 } // namespace
@@ -47,14 +75,10 @@ double TypeSelect::uptime()
 
 QList<FileItem> TypeSelect::matches(QStringView prefix, const QList<FileItem>& rows)
 {
-    const FoldedNeedle needle(prefix);
-    QList<FileItem> folders;
-    QList<FileItem> others;
-    for (const FileItem& row : rows) {
-        if (!row.isParentLink && needle.isPrefixOf(row.name))
-            (row.isDirectory ? folders : others).append(row);
-    }
-    return folders + others;
+    QList<FileItem> found;
+    for (const FileItem* row : matching(prefix, rows))
+        found.append(*row);
+    return found;
 }
 
 std::optional<FileItem> TypeSelect::match(QStringView typed, const QList<FileItem>& rows,
@@ -62,26 +86,30 @@ std::optional<FileItem> TypeSelect::match(QStringView typed, const QList<FileIte
 {
     if (typed.isEmpty())
         return std::nullopt;
-    const QList<FileItem> found = matches(typed, rows);
+    const FileItem* found = firstMatching(typed, rows);
     if (!isRepeat(typed)) {
-        if (found.isEmpty())
+        if (!found)
             return std::nullopt;
-        return found.first();
+        return *found;
     }
+    const std::optional<QString> currentPath =
+        current ? std::optional(standardizedPath(*current)) : std::nullopt;
+    const auto isCurrent = [&](const FileItem* row) {
+        return row->url == *current || standardizedPath(row->url) == *currentPath;
+    };
     // A name that begins with the repeat itself wins over stepping.
-    if (!found.isEmpty() && (!current || !samePlace(found.first(), *current)))
-        return found.first();
+    if (found && (!current || !isCurrent(found)))
+        return *found;
 
-    const QList<FileItem> letter = matches(firstCharacter(typed), rows);
-    if (letter.isEmpty())
+    const std::vector<const FileItem*> letter = matching(firstCharacter(typed), rows);
+    if (letter.empty())
         return std::nullopt;
     if (!current)
-        return letter.first();
-    const auto at = std::find_if(letter.cbegin(), letter.cend(),
-                                 [&](const FileItem& row) { return samePlace(row, *current); });
+        return *letter.front();
+    const auto at = std::find_if(letter.cbegin(), letter.cend(), isCurrent);
     if (at == letter.cend() || std::next(at) == letter.cend())
-        return letter.first();
-    return *std::next(at);
+        return *letter.front();
+    return **std::next(at);
 }
 
 bool TypeSelect::takes(QStringView key, bool filtering, double now) const
@@ -114,9 +142,7 @@ std::optional<FileItem> TypeSelect::step(QStringView character, const QList<File
 std::optional<FileItem> TypeSelect::step(QStringView character, TabModel& tab, double now)
 {
     // A collapsed sequence is one selected row, however many frames it holds.
-    std::optional<QUrl> current;
-    if (const QList<FileItem> selected = tab.selectedItems(); selected.size() == 1)
-        current = selected.first().url;
+    const std::optional<QUrl> current = tab.soleSelectedRow();
     std::optional<FileItem> found = step(character, tab.displayItems(), current, now);
     if (found)
         tab.setSelection({found->url});

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace tarnwick {
 namespace {
@@ -76,7 +77,7 @@ public:
     // no pattern can match; an empty text when the name must be asked alone.
     std::optional<QString> sharedKey(const QString& fileName) const
     {
-        if (!known_ || wholeNames_.match(fileName).hasMatch())
+        if (!known_ || (mayMatchOther(fileName) && wholeNames_.match(fileName).hasMatch()))
             return QString();
         // An extension never starts the name: ".jpg" has none.
         qsizetype dot = fileName.size();
@@ -93,6 +94,44 @@ public:
     }
 
 private:
+    // What a name must hold for one of the other patterns to match it: its
+    // literal runs, the first at the start unless the pattern starts with a
+    // wildcard, the last at the end unless it ends with one, all of them in
+    // the name. Most names hold none of them, and are told so without the
+    // expression of every pattern being run over them.
+    struct Anchors {
+        QString start;
+        QString end;
+        QStringList inside;
+    };
+
+    static Anchors anchorsOf(const QString& pattern)
+    {
+        static const QRegularExpression wildcards(QStringLiteral("\\*|\\?|\\[[^\\]]*\\]"));
+        Anchors anchors;
+        const QStringList runs = pattern.toLower().split(wildcards);
+        // n wildcards leave n + 1 runs, empty where wildcards meet the ends.
+        anchors.start = runs.first();
+        anchors.end = runs.size() > 1 ? runs.last() : QString();
+        for (qsizetype at = 1; at + 1 < runs.size(); ++at) {
+            if (!runs[at].isEmpty())
+                anchors.inside.append(runs[at]);
+        }
+        return anchors;
+    }
+
+    bool mayMatchOther(QStringView name) const
+    {
+        return std::any_of(anchors_.cbegin(), anchors_.cend(), [&](const Anchors& anchors) {
+            if (!name.startsWith(anchors.start, Qt::CaseInsensitive)
+                || !name.endsWith(anchors.end, Qt::CaseInsensitive))
+                return false;
+            return std::all_of(anchors.inside.cbegin(), anchors.inside.cend(), [&](const QString& run) {
+                return name.contains(run, Qt::CaseInsensitive);
+            });
+        });
+    }
+
     GlobShapes()
     {
         // Every pattern of every data folder counts, also those a folder of
@@ -117,8 +156,10 @@ private:
             }
         }
         QStringList expressions;
-        for (const QString& pattern : others)
+        for (const QString& pattern : others) {
             expressions.append(QRegularExpression::wildcardToRegularExpression(pattern));
+            anchors_.push_back(anchorsOf(pattern));
+        }
         if (!expressions.isEmpty()) {
             wholeNames_ = QRegularExpression(expressions.join(u'|'),
                                              QRegularExpression::CaseInsensitiveOption);
@@ -148,6 +189,7 @@ private:
     QSet<QString> caseInsensitive_;
     qsizetype mostDots_ = 0; // in the longest plain extension: 2 for ".tar.gz"
     QRegularExpression wholeNames_{QStringLiteral("(?!)")};
+    std::vector<Anchors> anchors_; // of each pattern in wholeNames_
 };
 
 } // namespace

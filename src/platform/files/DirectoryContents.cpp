@@ -10,28 +10,40 @@
 
 namespace tarnwick {
 
-DirectoryContents directoryContents(const QString& folderPath)
+DirectoryNames directoryNames(const QString& folderPath)
 {
-    DirectoryContents contents;
+    DirectoryNames names;
     DIR* folder = opendir(nativePath(folderPath).constData());
     if (!folder) {
-        contents.error = errno;
-        return contents;
+        names.error = errno;
+        return names;
     }
     for (;;) {
         errno = 0;
         const dirent* entry = readdir(folder);
         if (!entry) {
-            contents.error = errno; // 0 at the end of the folder
+            names.error = errno; // 0 at the end of the folder
             break;
         }
         if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
             continue;
-        contents.names.append(pathText(entry->d_name));
+        names.starts.push_back(names.block.size());
+        names.block.append(entry->d_name, qsizetype(std::strlen(entry->d_name)) + 1);
     }
     closedir(folder);
-    if (contents.error)
-        contents.names.clear();
+    if (names.error)
+        names = DirectoryNames{{}, {}, names.error};
+    return names;
+}
+
+DirectoryContents directoryContents(const QString& folderPath)
+{
+    const DirectoryNames listed = directoryNames(folderPath);
+    DirectoryContents contents;
+    contents.error = listed.error;
+    contents.names.reserve(listed.size());
+    for (qsizetype index = 0; index < listed.size(); ++index)
+        contents.names.append(pathText(listed.name(index)));
     return contents;
 }
 

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QStringList>
+
+#include <vector>
 
 // The entries of one folder, as the file system lists them: the stand-in for
 // the platform's contents-of-directory call behind folder listings.
@@ -23,5 +27,23 @@ struct DirectoryContents {
 
 // `folderPath` is path text.
 DirectoryContents directoryContents(const QString& folderPath);
+
+// The same entries as the bytes the file system gives, kept in one block: a
+// big folder is read without a text made per name on the reading thread;
+// whoever takes the names turns each into path text (a listing's workers,
+// side by side).
+struct DirectoryNames {
+    QByteArray block;              // the names, each ended by a zero byte
+    std::vector<qsizetype> starts; // where each name begins in `block`
+    int error = 0;                 // as in DirectoryContents
+
+    qsizetype size() const { return qsizetype(starts.size()); }
+    QByteArrayView name(qsizetype index) const
+    {
+        return QByteArrayView(block.constData() + starts[size_t(index)]);
+    }
+};
+
+DirectoryNames directoryNames(const QString& folderPath);
 
 } // namespace tarnwick

@@ -1,5 +1,6 @@
 #include "platform/files/ExtendedAttributes.h"
 
+#include "platform/files/FileSystemFaults.h"
 #include "platform/files/NativePath.h"
 
 #include <QByteArrayView>
@@ -123,29 +124,37 @@ bool removeXattr(const QString& name, const QString& path)
 
 std::optional<QSet<QString>> extendedAttributeNames(const QString& path)
 {
-    const QByteArray file = nativePath(path);
+    return listExtendedAttributeNames(nativePath(path)).names;
+}
+
+AttributeNames listExtendedAttributeNames(const QByteArray& file)
+{
+    if (const int error = FileSystemFaults::errorFor(FileSystemFaults::Call::listAttributes, file))
+        return {std::nullopt, error};
 
     // Most files have a few short names or none: one call into a buffer on
     // the stack answers them.
     std::array<char, 1024> small;
     const ssize_t count = ::listxattr(file.constData(), small.data(), small.size());
     if (count >= 0)
-        return namesIn(QByteArrayView(small.data(), count));
+        return {namesIn(QByteArrayView(small.data(), count))};
     if (errno != ERANGE)
-        return std::nullopt;
+        return {std::nullopt, errno};
 
     QByteArray large;
     for (;;) {
         const ssize_t size = ::listxattr(file.constData(), nullptr, 0);
-        if (size <= 0)
-            return size == 0 ? std::optional(QSet<QString>()) : std::nullopt;
+        if (size == 0)
+            return {QSet<QString>()};
+        if (size < 0)
+            return {std::nullopt, errno};
         large.resize(size);
         const ssize_t listed = ::listxattr(file.constData(), large.data(), size_t(size));
         if (listed >= 0)
-            return namesIn(QByteArrayView(large.constData(), listed));
+            return {namesIn(QByteArrayView(large.constData(), listed))};
         // Names added since the size was asked: ask again.
         if (errno != ERANGE)
-            return std::nullopt;
+            return {std::nullopt, errno};
     }
 }
 

@@ -61,4 +61,14 @@ bool removeXattr(const QString& name, const QString& path);
 // every entry of a large folder: one system call when the names are short.
 std::optional<QSet<QString>> extendedAttributeNames(const QString& path);
 
+// The same listing for native path bytes, with the error number of a failed
+// listing (0 when it succeeded), so that a caller listing many entries of one
+// volume can stop asking once the volume says it keeps no attributes
+// (ENOTSUP). The fault seam's `listAttributes` call can refuse it.
+struct AttributeNames {
+    std::optional<QSet<QString>> names;
+    int error = 0;
+};
+AttributeNames listExtendedAttributeNames(const QByteArray& nativePath);
+
 } // namespace tarnwick

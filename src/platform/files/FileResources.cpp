@@ -30,9 +30,16 @@ constexpr std::array<QLatin1StringView, 24> kPackageExtensions{
     QLatin1StringView("xcworkspace"),  QLatin1StringView("xpc"),
 };
 
-bool isApplication(const struct statx& status, QStringView name)
+// `ext`: the name's extension in lower case.
+bool isPackageExtension(const QString& ext)
 {
-    const QString ext = pathExtension(name).toLower();
+    return std::find(kPackageExtensions.cbegin(), kPackageExtensions.cend(), ext)
+        != kPackageExtensions.cend();
+}
+
+// `ext`: the name's extension in lower case.
+bool isApplication(const struct statx& status, const QString& ext)
+{
     if (S_ISDIR(status.stx_mode))
         return ext == u"app";
     if (!S_ISREG(status.stx_mode))
@@ -66,31 +73,38 @@ QString folderOf(const QString& path)
 
 bool isPackageName(QStringView name)
 {
-    const QString ext = pathExtension(name).toLower();
-    return std::find(kPackageExtensions.cbegin(), kPackageExtensions.cend(), ext)
-        != kPackageExtensions.cend();
+    return isPackageExtension(pathExtension(name).toLower());
 }
 
 std::optional<FileResources::Values> FileResources::read(const QString& path)
 {
+    return readEntry(nativePath(path), folderOf(path), lastComponent(path));
+}
+
+std::optional<FileResources::Values> FileResources::readEntry(const QByteArray& path,
+                                                              const QString& folder,
+                                                              const QString& name)
+{
+    // Only what a file list shows is asked for: the file system may skip the rest.
     struct statx status {};
-    const QByteArray encoded = nativePath(path);
-    if (encoded.isEmpty()
-        || ::statx(AT_FDCWD, encoded.constData(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
+    if (path.isEmpty()
+        || ::statx(AT_FDCWD, path.constData(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
                    STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_BLOCKS | STATX_MTIME | STATX_BTIME,
                    &status)
             != 0)
         return std::nullopt;
 
-    const QString name = lastComponent(path);
     const bool isDirectory = S_ISDIR(status.stx_mode);
+    const QString ext = pathExtension(name).toLower();
     Values values;
-    values.name = displayText(nativePath(name));
+    const QByteArrayView nativeName =
+        path == "/" ? QByteArrayView(path) : QByteArrayView(path).sliced(path.lastIndexOf('/') + 1);
+    values.name = displayText(nativeName);
     values.isDirectory = isDirectory;
-    values.isPackage = isDirectory && isPackageName(name);
+    values.isPackage = isDirectory && isPackageExtension(ext);
     values.isSymbolicLink = S_ISLNK(status.stx_mode);
-    values.isHidden = name.startsWith(u'.') || isListedHidden(folderOf(path), name);
-    values.isApplication = isApplication(status, name);
+    values.isHidden = name.startsWith(u'.') || isListedHidden(folder, name);
+    values.isApplication = isApplication(status, ext);
     if (!isDirectory) {
         values.fileSize = qint64(status.stx_size);
         if (status.stx_mask & STATX_BLOCKS)
@@ -124,7 +138,8 @@ bool FileResources::isListedHidden(const QString& folder, const QString& name)
     auto names = hiddenNames_.find(folder);
     if (names == hiddenNames_.end())
         names = hiddenNames_.insert(folder, HiddenList::names(folder));
-    return names->contains(name);
+    // Most folders list nothing: no name need be hashed to know.
+    return !names->isEmpty() && names->contains(name);
 }
 
 QString pathExtension(QStringView fileName)

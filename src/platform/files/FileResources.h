@@ -31,7 +31,8 @@
 // - Alias files do not exist here: `isAliasFile` is always false.
 // - Dates are in UTC. Paths are path text (NativePath.h), so names that
 //   are not UTF-8 are read too; `name` is their display text.
-// - One object serves one listing and may be shared by its worker threads.
+// - One object serves one listing and may be shared by its worker threads;
+//   a worker with its own object never waits for another.
 namespace tarnwick {
 
 class FileResources {
@@ -61,6 +62,13 @@ public:
     // The values of the item at `path` (absolute, no trailing "/"); none when
     // it cannot be read at all (gone, no permission on its folder).
     std::optional<Values> read(const QString& path);
+
+    // The same for the entry `name` (path text, one component) of the folder
+    // `folder` (path text), whose whole path's bytes the caller already has
+    // as `path`: a listing reads every entry this way without taking a path
+    // apart again.
+    std::optional<Values> readEntry(const QByteArray& path, const QString& folder,
+                                    const QString& name);
 
     // Whether the item, with every symbolic link in its path resolved, is a
     // folder or a package; none when that cannot be read (a dangling link).

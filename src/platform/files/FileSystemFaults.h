@@ -27,6 +27,7 @@ public:
         write,   // each transfer of data into a copy; path: the file written
         rename,  // renaming an item; path: the item's present path
         remove,  // deleting one entry; path: the entry
+        listAttributes, // listing an item's extended-attribute names; path: the item
     };
 
     FileSystemFaults();

@@ -128,6 +128,21 @@ QUrl fileURL(const QString& pathText)
     return fileURL(nativePath(pathText));
 }
 
+QUrl fileURL(const QByteArray& path, const QString& pathText)
+{
+    // An absolute path of UTF-8 with no host is the scheme and the path
+    // text, which is what QUrl::fromLocalFile makes of it, less its checks
+    // for the separators and drives of other systems.
+    if (!path.startsWith('/') || path.startsWith("//") || !isValidUtf8(path))
+        return fileURL(path);
+    // Made afresh, not copied from a shared template: every worker of a
+    // listing would count references on the template's one cache line.
+    QUrl url;
+    url.setScheme(QStringLiteral("file"));
+    url.setPath(pathText, QUrl::DecodedMode);
+    return url;
+}
+
 QString displayText(QByteArrayView bytes)
 {
     return QString::fromUtf8(bytes);

@@ -37,6 +37,10 @@ QString localPath(const QUrl& url);
 QUrl fileURL(const QByteArray& path);
 // The file URL of path text.
 QUrl fileURL(const QString& pathText);
+// The file URL of a path whose bytes and path text the caller holds both
+// of: the same URL, made without converting one into the other (a listing
+// makes one for every entry).
+QUrl fileURL(const QByteArray& path, const QString& pathText);
 
 // A name's or path's bytes as text to show: bytes that are not valid UTF-8
 // appear as U+FFFD.

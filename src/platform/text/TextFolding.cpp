@@ -92,7 +92,7 @@ bool FoldedNeedle::isFoundIn(QStringView text) const
         }
         return false;
     }
-    return foldedForMatching(text).contains(folded_);
+    return isFoundInFolded(foldedForMatching(text));
 }
 
 bool FoldedNeedle::isPrefixOf(QStringView text) const
@@ -101,7 +101,22 @@ bool FoldedNeedle::isPrefixOf(QStringView text) const
         return true;
     if (isAscii(text))
         return asciiOnly_ && folded_.size() <= text.size() && asciiMatchAt(text, 0, folded_);
-    return foldedForMatching(text).startsWith(folded_);
+    return isPrefixOfFolded(foldedForMatching(text));
+}
+
+bool FoldedNeedle::isFoundInFolded(QStringView folded) const
+{
+    return folded.contains(folded_);
+}
+
+bool FoldedNeedle::isPrefixOfFolded(QStringView folded) const
+{
+    return folded.startsWith(folded_);
+}
+
+bool FoldedNeedle::isMatchedInPlace(QStringView text)
+{
+    return isAscii(text);
 }
 
 } // namespace tarnwick

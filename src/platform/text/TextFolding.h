@@ -28,6 +28,15 @@ public:
     // Whether the text begins with the needle.
     bool isPrefixOf(QStringView text) const;
 
+    // The same two for a text already folded (foldedForMatching): a caller
+    // that matches the same texts again and again folds them once.
+    bool isFoundInFolded(QStringView folded) const;
+    bool isPrefixOfFolded(QStringView folded) const;
+
+    // Whether a text is matched as it stands, without folding (plain ASCII),
+    // so that keeping it folded would save nothing.
+    static bool isMatchedInPlace(QStringView text);
+
 private:
     QString folded_;
     bool asciiOnly_ = true;

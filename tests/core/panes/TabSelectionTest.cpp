@@ -153,6 +153,38 @@ TEST_F(TabSelectionTest, TheParentRowIsNeverASelectedItem)
     EXPECT_EQ(tab->selectedURLs(), (QSet<QUrl>{parent, at("b.txt")}));
 }
 
+TEST_F(TabSelectionTest, TheSoleSelectedRowIsTheOneSelectedItem)
+{
+    auto tab = tabListing(frames + QStringList{"notes.txt", "todo.txt"});
+    tab->setCollapseSequences(true);
+    const QUrl parent = *tab->parentLinkURL();
+    const QUrl row = at("f_0001.png");
+    const struct {
+        const char* what;
+        QSet<QUrl> selection;
+        std::optional<QUrl> sole;
+    } cases[] = {
+        {"nothing", {}, std::nullopt},
+        {"one file", {at("notes.txt")}, at("notes.txt")},
+        {"two files", {at("notes.txt"), at("todo.txt")}, std::nullopt},
+        {"the parent row", {parent}, std::nullopt},
+        {"the parent row and a file", {parent, at("todo.txt")}, at("todo.txt")},
+        {"a collapsed row", {row}, row},
+        {"a frame, completed to its row", {at("f_0004.png")}, row},
+        {"a collapsed row and a file", {at("f_0003.png"), at("notes.txt")}, std::nullopt},
+        {"an entry that is not listed", {at("gone.txt")}, std::nullopt},
+        {"an entry that is not listed and a file", {at("gone.txt"), at("notes.txt")}, at("notes.txt")},
+    };
+    for (const auto& c : cases) {
+        tab->setSelection(c.selection);
+        EXPECT_EQ(tab->soleSelectedRow(), c.sole) << c.what;
+        const QList<FileItem> selected = tab->selectedItems();
+        EXPECT_EQ(tab->soleSelectedRow(),
+                  selected.size() == 1 ? std::optional(selected.first().url) : std::nullopt)
+            << c.what;
+    }
+}
+
 TEST_F(TabSelectionTest, SelectWhenLoadedWaitsForAListingThatHoldsTheName)
 {
     auto tab = std::make_unique<TabModel>(QUrl::fromLocalFile(temp.path()));

@@ -73,6 +73,11 @@ TEST(ContentTypesTest, SharedAnswersAgreeWithTheDatabaseForEveryName)
         "x.vdr",          ".hidden.jpg",     ".jpg",             "later.jpg",
         "name.",
         "archive.7z",     "Archive.7Z",
+        // Whole-name patterns in other cases and shapes.
+        "GNUmakefile",    "SConscript.py",   "ReadMe.md",        "x.anim3",
+        "x.ANIMJ",        "file,v",          "100%",             "CREDITS",
+        "Winmail.DAT",    "makefile.in",     "Cacerts",          "gmon.out.txt",
+        "project.godot",  "a.[1].txt",       "Отчёт.txt",        "写真 1.jpg",
     };
     ContentTypes types;
     for (const QString& name : names) {

@@ -54,6 +54,22 @@ TEST(NativePathTest, Utf8PathsMakeTheUrlsQtMakes)
     }
 }
 
+TEST(NativePathTest, AUrlFromBytesAndTextIsTheUrlOfTheBytes)
+{
+    const QByteArray paths[] = {
+        QStringLiteral("/tmp/café/100% [x] a+b&c=d;e,f@g$h!i'j(k)l*m~n #?.txt").toUtf8(),
+        QStringLiteral("/tmp/日本語/ファイル.txt").toUtf8(),
+        "/tmp/a%2Fb %41.txt",
+        "/tmp/C:/x",
+        "//server/share/file.txt",
+        "relative/file.txt",
+    };
+    for (const QByteArray& path : paths)
+        EXPECT_EQ(fileURL(path, pathText(path)), fileURL(path)) << path.toStdString();
+    for (const QByteArray& path : kPaths)
+        EXPECT_EQ(fileURL(path, pathText(path)), fileURL(path)) << path.toStdString();
+}
+
 TEST(NativePathTest, DisplayTextShowsReplacementCharacters)
 {
     EXPECT_EQ(displayText("caf\xe9.txt"), QStringLiteral("caf\uFFFD.txt"));

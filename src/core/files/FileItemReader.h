@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/files/FileItem.h"
+#include "platform/files/FileResources.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QUrl>
+
+#include <atomic>
+#include <optional>
+
+namespace tarnwick {
+
+// Reads the items of a listing on one thread. Each worker of a listing has
+// its own reader, with its own file resources and kind texts, so no worker
+// waits for another on a lock; what they share is whether the volume refused
+// extended attributes: after the first ENOTSUP, no worker asks again, and
+// every later item has no tags and no comment, as the volume keeps none.
+class FileItemReader {
+public:
+    // `attributesRefused` is shared by the workers of one listing.
+    explicit FileItemReader(std::atomic<bool>& attributesRefused);
+
+    // The item at `url`; see FileItem(const QUrl&).
+    FileItem read(const QUrl& url);
+
+    // The entry named `name` (its bytes, one component, neither "." nor "..")
+    // of the folder `folder` (clean path text), whose bytes are
+    // `folderBytes`: equal to the item read from the entry's URL, built
+    // without taking that URL apart again.
+    FileItem readEntry(const QString& folder, const QByteArray& folderBytes, QByteArrayView name);
+
+private:
+    // The item at `path` (text, no trailing "/"), whose bytes are `bytes` and
+    // whose name as shown is `lastComponent`, from the values read there
+    // (none: nothing could be read).
+    FileItem build(const QUrl& url, const QString& path, const QByteArray& bytes,
+                   const QString& lastComponent,
+                   const std::optional<FileResources::Values>& readValues);
+    std::optional<QSet<QString>> attributeNames(const QByteArray& bytes);
+    // The kind text of the values read (none: nothing could be read).
+    QString kindText(const FileResources::Values* values, bool isDirectory);
+
+    FileResources resources_;
+    // In front of FileItem's shared cache, also holding the types that have none.
+    QHash<QString, std::optional<QString>> kindTexts_;
+    QString folderKind_;                // the fallbacks, localised once
+    QString documentKind_;
+    std::atomic<bool>& attributesRefused_;
+};
+
+} // namespace tarnwick
