@@ -15,6 +15,7 @@
 #include "platform/store/XdgFolders.h"
 #include "platform/text/PseudoBundle.h"
 #include "platform/time/Clock.h"
+#include "remote/transfers/TransferLog.h"
 #include "ui/theme/ApplyAppearance.h"
 
 #include <QApplication>
@@ -33,6 +34,7 @@ int main(int argc, char* argv[])
     // Before anything opens a file in the product folders.
     LegacyAppFolders::migrate({XdgFolders::dataHome(), XdgFolders::cacheHome()});
     AppFonts::registerAll();
+    setTransferLogFile(transferLogFileInLogs());
 
     // Read once: the language of the whole session is fixed before any window
     // exists. A chosen language becomes the default locale, so Qt's own texts

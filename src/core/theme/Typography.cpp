@@ -282,6 +282,16 @@ QList<FontMember> faces(const std::optional<QString>& family, const FontTable& t
     return list;
 }
 
+const QList<FontMember>& contentMembers()
+{
+    return state().faces[contentRole];
+}
+
+const QList<FontMember>& narrowMembers()
+{
+    return state().faces[narrowRole];
+}
+
 std::optional<QString> pickFace(const QList<FontMember>& faces, QFont::Weight weight)
 {
     if (faces.isEmpty())

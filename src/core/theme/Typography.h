@@ -56,6 +56,11 @@ QList<FontMember> members(const QString& family, const FontTable& table);
 // A family's own faces, then those of its installed siblings named after a
 // weight ("X Light"), restyled with that weight ("Light", "Light Italic").
 QList<FontMember> faces(const std::optional<QString>& family, const FontTable& table);
+// The faces the content and narrow lookups choose from by weight: those of
+// the family each role resolved (weight siblings included), filled by every
+// reload; empty before the first and when the family is not installed.
+const QList<FontMember>& contentMembers();
+const QList<FontMember>& narrowMembers();
 // The PostScript name of the face that best matches a weight: an exact
 // style match for any of the weight's words in order, then a style that
 // contains one, else the first face; none for no faces.

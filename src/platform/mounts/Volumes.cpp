@@ -1,8 +1,7 @@
 #include "platform/mounts/Volumes.h"
 
-#include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
-#include "platform/files/WholeFile.h"
+#include "platform/mounts/BlockDisk.h"
 
 #include <QDir>
 #include <QSet>
@@ -12,7 +11,6 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace tarnwick::Volumes {
@@ -47,21 +45,10 @@ bool isDesktopPlace(const QByteArray& mountPoint, const QByteArray& home, const 
         || (!home.isEmpty() && home != "/" && isBelow(mountPoint, home));
 }
 
-// A disk counts as ejectable when the kernel calls it removable, when it
-// hangs off a USB bus, or when it is a loop device (a disk image).
-bool isEjectableDevice(dev_t device, const QByteArray& sysfs)
+bool isExternal(dev_t device, const QByteArray& sysfs)
 {
-    const QByteArray node = canonicalPath(sysfs + "/dev/block/" + QByteArray::number(major(device))
-                                          + ':' + QByteArray::number(minor(device)));
-    if (node.isEmpty())
-        return false;
-    // A partition's disk is the folder above it.
-    const QByteArray disk = entryStatus(node + "/partition") ? node.left(node.lastIndexOf('/')) : node;
-    const QByteArray diskName = disk.mid(disk.lastIndexOf('/') + 1);
-    if (diskName.startsWith("loop") || node.contains("/usb"))
-        return true;
-    const WholeFile removable = readWholeFile(disk + "/removable");
-    return removable.error == 0 && removable.content.trimmed() == "1";
+    const std::optional<BlockDisk> disk = blockDiskOf(device, sysfs);
+    return disk && disk->external;
 }
 
 } // namespace
@@ -97,7 +84,7 @@ QList<Volume> shownVolumes(const QList<MountEntry>& table, const QByteArray& hom
         Volume volume;
         volume.mountPoint = entry.mountPoint;
         volume.local = !isNetworkFileSystem(entry.fileSystemType);
-        volume.ejectable = volume.local && entry.mountPoint != "/" && isEjectableDevice(entry.device, sysfs);
+        volume.ejectable = volume.local && entry.mountPoint != "/" && isExternal(entry.device, sysfs);
         volumes.append(volume);
     }
     return volumes;
@@ -110,12 +97,18 @@ QList<Volume> shownVolumes()
                         account ? QByteArray(account->pw_name) : QByteArray());
 }
 
-std::optional<qint64> availableCapacity(const QByteArray& path)
+std::optional<Capacity> capacity(const QByteArray& path)
 {
     struct statvfs status {};
     if (::statvfs(path.constData(), &status) != 0)
         return std::nullopt;
-    return qint64(status.f_bavail) * qint64(status.f_frsize);
+    return Capacity{qint64(status.f_bavail) * qint64(status.f_frsize), qint64(status.f_blocks) * qint64(status.f_frsize)};
+}
+
+std::optional<qint64> availableCapacity(const QByteArray& path)
+{
+    const std::optional<Capacity> sizes = capacity(path);
+    return sizes ? std::optional(sizes->available) : std::nullopt;
 }
 
 } // namespace tarnwick::Volumes

@@ -45,6 +45,15 @@ bool isNetworkFileSystem(const QByteArray& type);
 // "/dev/mapper/…", "/dev/loop0"): a disk the volume's bytes live on.
 bool isDiskDevice(const QByteArray& source);
 
+// The sizes of the volume holding `path`: the bytes free for ordinary use
+// (the blocks available to unprivileged users times the fragment size) and
+// the volume's whole size; none when the volume cannot say.
+struct Capacity {
+    qint64 available = 0;
+    qint64 total = 0;
+};
+std::optional<Capacity> capacity(const QByteArray& path);
+
 // The bytes free for ordinary use on the volume holding `path` (the blocks
 // available to unprivileged users times the fragment size); none when the
 // volume cannot say.

@@ -67,6 +67,35 @@ TEST(TypographyTest, WeightSiblingsJoinTheFamilyAndOtherSiblingsDoNot)
         EXPECT_FALSE(Typography::weightWords().contains(word)) << word;
 }
 
+TEST(TypographyTest, EverySpellingOfAWeightMakesASiblingAndRegularOrBoldNone)
+{
+    struct Case {
+        QString sibling;
+        bool joins;
+    };
+    const Case cases[] = {
+        {"X ExtraLight", true}, {"X extra-light", true}, {"X Extra Light", true}, {"X Semi-Bold", true},
+        {"X HEAVY", true},      {"X Regular", false},    {"X Bold", false},       {"X Extra Bold Italic", false},
+    };
+    for (const Case& c : cases) {
+        const FontTable fonts = table({{"X", {{"X-Regular", "Regular"}}}, {c.sibling, {{"X-Other", "Regular"}}}});
+        EXPECT_EQ(Typography::faces(QString("X"), fonts).size(), c.joins ? 2 : 1) << c.sibling.toStdString();
+    }
+}
+
+TEST(TypographyTest, AFamilysMembersComeFromFontconfigWithTheirStyleNames)
+{
+    const FontTable fonts = FontCatalog::installed();
+    const QList<FontMember> members = Typography::members("DejaVu Sans", fonts);
+    for (const FontMember& face : {FontMember{"DejaVuSans", "Book"}, FontMember{"DejaVuSans-Bold", "Bold"},
+                                   FontMember{"DejaVuSans-Oblique", "Oblique"},
+                                   FontMember{"DejaVuSans-BoldOblique", "Bold Oblique"}})
+        EXPECT_TRUE(members.contains(face)) << face.postScriptName.toStdString();
+    for (const FontMember& member : members)
+        EXPECT_FALSE(member.styleName.isEmpty()) << member.postScriptName.toStdString();
+    EXPECT_TRUE(Typography::members("No Such Family", fonts).isEmpty());
+}
+
 TEST(TypographyTest, AFaceIsPickedByExactStyleBeforeContainmentThenTheFirst)
 {
     struct Case {
@@ -170,6 +199,21 @@ TEST_F(TypographyThemeTest, AThemeChangeRebuildsTheFonts)
 
     Q_EMIT ThemeNotifier::shared().didChange();
     EXPECT_EQ(Typography::contentFont(12).pointSizeF(), 14);
+}
+
+TEST_F(TypographyThemeTest, TheContentAndNarrowMembersAreTheResolvedFamilysFaces)
+{
+    use(fontTheme("dejavu sans", TextWeight::regular, 0));
+    Typography::reload();
+    const QList<FontMember> faces = Typography::faces(QString("DejaVu Sans"), FontCatalog::installed());
+    ASSERT_FALSE(faces.isEmpty());
+    EXPECT_EQ(Typography::contentMembers(), faces);
+    EXPECT_EQ(Typography::narrowMembers(), faces);
+
+    use(fontTheme("Futura", TextWeight::regular, 0));
+    Typography::reload();
+    EXPECT_TRUE(Typography::contentMembers().isEmpty());
+    EXPECT_TRUE(Typography::narrowMembers().isEmpty());
 }
 
 TEST_F(TypographyThemeTest, AFamilyThatIsNotInstalledLeavesSystemFonts)

@@ -1,5 +1,6 @@
 #include "platform/mounts/Volumes.h"
 
+#include "support/FakeSysfs.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
@@ -10,41 +11,7 @@
 namespace tarnwick {
 namespace {
 
-// A small sysfs: /sys/dev/block/<major:minor> links to the device's folder,
-// partitions sit in their disk's folder and carry a "partition" file, and a
-// disk says in "removable" whether its medium can be taken out.
-class FakeSysfs {
-public:
-    explicit FakeSysfs(const test::TempFolder& temp) : root_(temp / "sys") { temp.folder("sys/dev/block"); }
-
-    // `disk` is the folder of the disk below /sys/devices; `partition` its
-    // partition's name, or empty for a whole disk.
-    void add(const QString& numbers, const QString& disk, const QString& partition, bool removable)
-    {
-        const QString diskFolder = root_ + "/devices/" + disk;
-        QDir().mkpath(diskFolder);
-        write(diskFolder + "/removable", removable ? "1\n" : "0\n");
-        QString device = diskFolder;
-        if (!partition.isEmpty()) {
-            device += '/' + partition;
-            QDir().mkpath(device);
-            write(device + "/partition", "1\n");
-        }
-        QFile::link(device, root_ + "/dev/block/" + numbers);
-    }
-
-    QByteArray root() const { return QFile::encodeName(root_); }
-
-private:
-    static void write(const QString& path, const QByteArray& content)
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
-    }
-
-    QString root_;
-};
+using test::FakeSysfs;
 
 TEST(VolumesTest, ADesktopShowsItsDisksAndTellsLocalAndEjectableOnesApart)
 {
