@@ -1,4 +1,4 @@
-#include "core/state/ToolTabsFixture.h"
+#include "core/state/FolderStateFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,8 @@ using namespace tarnwick;
 using namespace tarnwick::test;
 
 namespace {
+
+class ToolTabsTest : public FolderStateTest {};
 
 using Kind = ToolTab::Kind;
 

@@ -16,9 +16,9 @@ namespace tarnwick::test {
 
 // An application state over real folders, with its own settings store and a
 // clock the test moves, and the means to show a folder with files selected.
-class ToolTabsTest : public TempHomeTest {
+class FolderStateTest : public TempHomeTest {
 protected:
-    ~ToolTabsTest() override
+    ~FolderStateTest() override
     {
         advance(std::chrono::seconds(60));
         deliverListings();
