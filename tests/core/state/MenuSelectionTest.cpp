@@ -92,6 +92,24 @@ TEST_F(MenuSelectionTest, TheActiveTabsLockDecidesWhetherItCanClose)
     }
 }
 
+TEST_F(MenuSelectionTest, ATabInsideAnArchiveFileSaysSo)
+{
+    temp.file("Z/box.tar.gz", "not read");
+    temp.folder("Z/folder.zip/inner");
+    const struct {
+        QString folder;
+        bool inside;
+    } cases[] = {{"Z/box.tar.gz/inner", true}, {"Z/folder.zip/inner", false}, {"Z", false}};
+    AppState& state = this->state();
+    TabModel& tab = *state.left().activeTab();
+    for (const auto& step : cases) {
+        tab.navigate(url(step.folder));
+        deliverListings();
+        ASSERT_EQ(tab.url(), url(step.folder));
+        EXPECT_EQ(state.currentMenuSelection().insideArchive, step.inside) << step.folder.toStdString();
+    }
+}
+
 TEST_F(MenuSelectionTest, TwoFilesHereOrOneOnEachSideMakeAPairToCompare)
 {
     temp.file("A/one");
