@@ -167,6 +167,24 @@ void PaneModel::removeTab(int index, const QUrl& fallback)
     removed->deleteLater();
 }
 
+bool PaneModel::admitsTab()
+{
+    if (!isFull())
+        return true;
+    Q_EMIT tabLimitReached();
+    return false;
+}
+
+void PaneModel::insertAfterActive(TabModel* tab)
+{
+    tab->setParent(this);
+    attach(tab);
+    const int index = std::min(activeIndex_ + 1, int(tabs_.size()));
+    tabs_.insert(index, tab);
+    Q_EMIT tabsChanged();
+    setActiveIndex(index);
+}
+
 void PaneModel::cycleTab(int step)
 {
     const int count = int(tabs_.size());
@@ -201,8 +219,8 @@ void PaneModel::openNextTo(TabModel* locked, const QUrl& url)
 PaneSnapshot PaneModel::snapshot() const
 {
     const TabModel* current = activeTab();
-    if (current->toolTab() && current->toolTab()->hostTab)
-        current = current->toolTab()->hostTab;
+    if (current->toolTab() && current->toolTab()->hostTab())
+        current = current->toolTab()->hostTab();
     PaneSnapshot snapshot;
     for (const TabModel* tab : tabs_) {
         if (tab->toolTab())

@@ -80,6 +80,12 @@ public:
     // Removes the tab at the index whatever it is; when it was the last, a
     // new tab on `fallback` takes its place.
     void removeTab(int index, const QUrl& fallback);
+    // Whether one more tab fits; when not, says so through tabLimitReached.
+    bool admitsTab();
+    // Takes the tab into the row just after the active tab (at the end when
+    // the active index lies past it) and makes it active. The caller has
+    // asked admitsTab first.
+    void insertAfterActive(TabModel* tab);
     // Moves the active index by the step, wrapping around the row.
     void cycleTab(int step);
     // Makes the tab open the folders its lock refuses in a new tab of this

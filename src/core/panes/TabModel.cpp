@@ -51,7 +51,7 @@ void TabModel::setToolTab(std::shared_ptr<ToolTab> toolTab)
 QString TabModel::title() const
 {
     if (toolTab_)
-        return localized(toolTab_->kind.title());
+        return localized(toolTab_->kind().title());
     if (virtualTitle_)
         return *virtualTitle_;
     if (ServerBrowser::isServerRoot(url_))

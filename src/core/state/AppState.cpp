@@ -462,6 +462,14 @@ void AppState::setHoveredPocket(const std::optional<int>& value)
 void AppState::setSheet(const std::optional<SheetKind>& value)
 {
     storeObserved(this, sheet_, value, &AppState::sheetChanged);
+    // Decided on every write, also of the kind already shown, so no command
+    // has to know whether tools open as tabs.
+    if (!sheet_ || !ToolTab::toolsAsTabs(defaults_))
+        return;
+    if (const std::optional<ToolTab::Kind> tool = ToolTab::Kind::fromSheet(*sheet_)) {
+        setSheet(std::nullopt);
+        openToolTab(*tool);
+    }
 }
 
 void AppState::setEditorTarget(const std::optional<QUrl>& value)

@@ -281,6 +281,8 @@ public:
     // picture for the image editor, the alert's message, the settings page,
     // a selection rule, the two files to compare, the checksum kind, the
     // last rename for its undo and what the selection allows.
+    // A tool's sheet opens as a tool tab instead while tools open as tabs
+    // (ToolTab::toolsAsTabs): the sheet is then none again.
     const std::optional<SheetKind>& sheet() const { return sheet_; }
     void setSheet(const std::optional<SheetKind>& value);
     const std::optional<QUrl>& editorTarget() const { return editorTarget_; }
@@ -299,6 +301,46 @@ public:
     void setLastRename(const QList<RenameRecord>& value);
     const MenuSelection& menuSelection() const { return menuSelection_; }
     void setMenuSelection(const MenuSelection& value);
+    // What the selection allows now, read from the active tab and what
+    // filesToCompare reads.
+    MenuSelection currentMenuSelection() const;
+    // Keeps menuSelection current from now on: computes it at once, then
+    // recomputes it kMenuDelay after the first change of anything it read;
+    // changes in between are absorbed by that one recomputation. A second
+    // call does nothing.
+    void startMenuWatching();
+    static constexpr std::chrono::milliseconds kMenuDelay{80};
+
+    // Two files to compare: two compare candidates (selected files, links
+    // to folders included) in the active tab, else one in the active tab
+    // and one in the other side's active tab; none otherwise.
+    std::optional<std::pair<QUrl, QUrl>> filesToCompare() const;
+
+    // Tool tabs. Opens a new tool tab of the kind, on the target side (the
+    // given one, else the other side in dual-pane mode, else the active
+    // one), just after that pane's active tab, and makes it and its side
+    // active. Its files are the given ones, else the compare pair for pair
+    // tools, the editor's picture for the image editor, the active tool's
+    // sources, or the active tab's selection. A file tool without files,
+    // or a full pane (tabLimitReached), opens nothing: the answer is false.
+    bool openToolTab(ToolTab::Kind kind, const std::optional<QList<QUrl>>& sources = std::nullopt,
+                     std::optional<PaneSide> side = std::nullopt);
+    // Shows the tool with the trimmed query: reuses its open tab when there
+    // is one on a visible side, else opens a tab, else (tools as sheets)
+    // seeds and opens its sheet. False when no tab could be opened.
+    bool openTool(ToolTab::Kind kind, const QString& query);
+    // The close command of a tool tab: a busy tool is brought forward and
+    // asked (confirmClose) instead of closed.
+    void requestCloseToolTab(TabModel* tab);
+    // Closes the tab at once; the tab active before, else the tool's host,
+    // else the neighbour before it becomes active.
+    void closeToolTab(TabModel* tab);
+    // "Close Others": closes the pane's other folder tabs that may close and
+    // asks the other tool tabs to close.
+    void closeOtherTabs(PaneModel& pane, TabModel* keeping);
+    // Closes the tool's tab and answers the folder tab, now active, that
+    // shows the tool's result; none when there is no room for one.
+    TabModel* finishToolTab(ToolTab* tool);
 
     // Who may stop the share that runs; none while nothing runs. Not observed.
     const std::shared_ptr<CancelFlag>& shareCancel() const { return shareCancel_; }
@@ -545,6 +587,13 @@ private:
     void watchTabs(PaneModel* pane);
     static QCoro::Task<> clearCopiedMark(QPointer<AppState> state, QUuid id, std::shared_ptr<Clock> clock);
     static QCoro::Task<> listTag(QPointer<TabModel> tab, QString tag, std::chrono::milliseconds deadline);
+    // Connects to everything currentMenuSelection reads, once: the first
+    // change drops the connections and schedules the recomputation.
+    void armMenuWatch();
+    void menuWatchFired();
+    static QCoro::Task<> recomputeMenuSelection(QPointer<AppState> state, std::shared_ptr<Clock> clock);
+    // The side whose pane holds the tab, in side order; none when no pane does.
+    std::optional<PaneSide> sideHolding(const TabModel* tab) const;
     static QCoro::Task<> expireNotice(QPointer<AppState> state, QUuid id,
                                       std::shared_ptr<Clock> clock, Clock::Duration after);
 
@@ -627,6 +676,7 @@ private:
     MenuSelection menuSelection_;
     std::shared_ptr<CancelFlag> shareCancel_;
     bool menuWatching_ = false;
+    QList<QMetaObject::Connection> menuWatch_;
     std::optional<AppNotice> notice_;
     bool isRestoring_ = true;
 

@@ -83,13 +83,18 @@ QString countPhrase(qint64 count, const QString& one, const std::optional<QStrin
     return formatted;
 }
 
+QString localizedVariant(const QString& text, const QString& variant)
+{
+    const QString variantKey = text + variant;
+    const QString variantTranslation = lookUp(variantKey);
+    if (variantTranslation != variantKey && !PseudoBundle::isActive())
+        return variantTranslation;
+    return localized(text);
+}
+
 QString localizedColumnTitle(const QString& title)
 {
-    const QString columnKey = title + QStringLiteral(" (column)");
-    const QString columnTranslation = lookUp(columnKey);
-    if (columnTranslation != columnKey && !PseudoBundle::isActive())
-        return columnTranslation;
-    return localized(title);
+    return localizedVariant(title, QStringLiteral(" (column)"));
 }
 
 LinkedSentence linkParts(const QString& text)

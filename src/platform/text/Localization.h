@@ -34,6 +34,10 @@ QString countPhrase(qint64 count, const QString& one,
                     const std::optional<QString>& other = std::nullopt,
                     const std::optional<QString>& numberText = std::nullopt);
 
+// A text in one role of several: a translation of text + variant (such as
+// "Convert (tab)") wins over the translation of the text itself.
+QString localizedVariant(const QString& text, const QString& variant);
+
 // A table column title; a translation of "<title> (column)" wins over the
 // translation of the same word elsewhere.
 QString localizedColumnTitle(const QString& title);

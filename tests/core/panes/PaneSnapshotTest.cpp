@@ -44,7 +44,7 @@ protected:
     {
         auto* tool = new TabModel(fileUrl(temp.path()));
         auto toolTab = std::make_shared<ToolTab>(ToolTab::Kind::convert);
-        toolTab->hostTab = host;
+        toolTab->setHostTab(host);
         tool->setToolTab(std::move(toolTab));
         pane.setTabs(pane.tabs() + QList<TabModel*>{tool});
         pane.setActiveIndex(int(pane.tabs().size()) - 1);
