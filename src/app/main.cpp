@@ -2,6 +2,7 @@
 #include "actions/archives/ArchiveTemporaryFolders.h"
 #include "app/MainWindow.h"
 #include "core/journal/OperationJournal.h"
+#include "core/listing/ListingJob.h"
 #include "core/state/AppLanguage.h"
 #include "core/state/AppState.h"
 #include "core/theme/AppearanceMode.h"
@@ -86,5 +87,7 @@ int main(int argc, char* argv[])
     const auto reapplyAppearance = [&state] { Theme::applyAppearance(state.appearanceMode()); };
     QTimer::singleShot(0, &application, reapplyAppearance);
     QObject::connect(&ThemeStore::shared(), &ThemeStore::currentChanged, &application, reapplyAppearance);
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    ListingJob::finishAll();
+    return status;
 }

@@ -45,6 +45,12 @@ void release(QSet<QUrl> urls)
     threadPool().start([urls = std::move(urls)] {}, -1);
 }
 
+void finishAll()
+{
+    threadPool().clear();
+    threadPool().waitForDone();
+}
+
 QThreadPool& threadPool()
 {
     static QThreadPool* const pool = [] {

@@ -37,6 +37,12 @@ void release(QList<FileItem> items);
 // The same for a large set of URLs (a selection of every row).
 void release(QSet<QUrl> urls);
 
+// Drops the listings that have not started and waits for the running ones.
+// The program calls it as its event loop ends: a listing that outlives main
+// would post its answer to an application that is gone and read caches that
+// are being torn down.
+void finishAll();
+
 // The threads listings run on. Their own pool, so that a listing that waits
 // (a slow disk, later a server) never holds back other work.
 QThreadPool& threadPool();
