@@ -5,6 +5,7 @@
 #include "core/files/FileKind.h"
 #include "platform/text/IcuRegex.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace tarnwick::FileLexicon {
@@ -164,6 +165,14 @@ QSet<QString> extensions(const QString& command)
             found.insert(word);
     }
     return found;
+}
+
+bool namesFamily(const QString& lowered, const Family& family)
+{
+    const std::vector<CompiledFamily>& compiled = compiledFamilies();
+    const auto found = std::find_if(compiled.cbegin(), compiled.cend(),
+                                    [&](const CompiledFamily& each) { return each.family == &family; });
+    return found != compiled.cend() && namedByStem(*found, lowered);
 }
 
 QSet<QString> familyNames(const QString& command)

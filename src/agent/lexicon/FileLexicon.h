@@ -44,6 +44,10 @@ std::optional<QString> applicationName(const QString& word);
 // "файл".
 QSet<QString> extensions(const QString& command);
 
+// Whether the lower-cased text names `family`, an element of families(),
+// through one of its stems, read as extensions() reads them.
+bool namesFamily(const QString& lowered, const Family& family);
+
 // The names of the named families whose stems the command holds.
 QSet<QString> familyNames(const QString& command);
 
