@@ -29,7 +29,9 @@ const QString& clientPatternText()
     static const QString text = [] {
         const QString endsHere =
             uR"((?!(?:\s+[^\s,.;!?]+){0,3}\s+(?:folders?|directory|directories|папк\w*|složk\w*|каталог\w*)\b)(?=\s*$|\s*[,.;!?]|\s+(?:a|an|the|this|these|it|them|and|so|can|could|will|should|via|through|by|to|please)\b))"_s;
-        return uR"(клиенту|заказчику|для\s+(?:клиент|заказчик)|с\s+клиентом|с\s+заказчиком|(?:to|for|give)\s+(?:the\s+|our\s+|a\s+)?(?:client|customer)s?\b)"_s
+        // The guard holds for every client phrase, not only the last one
+        // of the alternation.
+        return uR"((?:клиенту|заказчику|для\s+(?:клиент|заказчик)|с\s+клиентом|с\s+заказчиком|(?:to|for|give)\s+(?:the\s+|our\s+|a\s+)?(?:client|customer)s?\b))"_s
             + endsHere + uR"(|with\s+(?:the|our|a)\s+(?:client|customer)\b)"_s + endsHere
             + uR"(|(?:client|customer)s?\s+(?:can|could|will|should)\b|чтобы\s+клиент|публичн\w*\s+ссылк|public\s+links?\b|download\s+links?\b|klientovi|pro\s+klienta|s\s+klientem|aby\s+klient|veřejn\w*\s+odkaz)"_s;
     }();
