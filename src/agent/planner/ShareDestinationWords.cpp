@@ -4,7 +4,6 @@
 
 #include <array>
 #include <memory>
-#include <utility>
 
 using namespace Qt::StringLiterals;
 
