@@ -107,6 +107,16 @@ QList<QUrl> Simulation::createdItems(const QUrl& folder, bool deep) const
     return items;
 }
 
+QList<QUrl> Simulation::listFiles(const QList<QUrl>& listing) const
+{
+    QList<QUrl> files;
+    for (const QUrl& item : listing) {
+        if (isFile(item))
+            files.append(item);
+    }
+    return files;
+}
+
 QUrl Simulation::freeName(const QUrl& url, bool isDirectory, const QSet<QString>& avoiding) const
 {
     const QString path = withoutTrailingSlash(localPath(url));

@@ -48,6 +48,13 @@ struct Simulation {
     // `deep`), sorted by path, upper case before lower case.
     QList<QUrl> createdItems(const QUrl& folder, bool deep) const;
 
+    // The items of `listing` that exist here and are not folders, in its
+    // order: what a folder holds as the plan leaves it. `listing` is the
+    // agent's recursive listing of the folder on disk, so items only
+    // planned are not added; the listing is the caller's, as the folder
+    // listings of the agent's tool services belong with those services.
+    QList<QUrl> listFiles(const QList<QUrl>& listing) const;
+
     // The first of "name 2.ext", "name 3.ext" … beside `url` that does not
     // exist here and whose key is not reserved; never `url` itself. A folder
     // keeps the dots of its name ("Photos.old 2").

@@ -136,5 +136,20 @@ TEST_F(SimulationTest, PlannedItemsInAFolderAreItsChildrenOrEverythingBelowSorte
     EXPECT_EQ(atRoot.createdItems(fileURL(u"/"_s), false), QList<QUrl>{fileURL(u"/planned-top"_s)});
 }
 
+TEST_F(SimulationTest, TheFilesOfAListingAreThoseThePlanLeavesThere)
+{
+    const QUrl kept = fileURL(temp.file(u"Shots/a.jpg"_s));
+    const QUrl trashed = fileURL(temp.file(u"Shots/b.jpg"_s));
+    const QUrl inRemovedFolder = fileURL(temp.file(u"Shots/Old/c.jpg"_s));
+    const QUrl subfolder = fileURL(temp / u"Shots/Old"_s);
+    const QUrl planned = at(u"Shots/d.jpg"_s);
+    simulation.noteGone(trashed);
+    simulation.noteGone(subfolder);
+    simulation.noteCreated(planned);
+    const QUrl link = at(u"Shots/link"_s);
+    ASSERT_EQ(::symlink("a.jpg", QFile::encodeName(temp / u"Shots/link"_s).constData()), 0);
+    EXPECT_EQ(simulation.listFiles({kept, trashed, subfolder, inRemovedFolder, link}), (QList<QUrl>{kept, link}));
+}
+
 } // namespace
 } // namespace tarnwick::Agent
