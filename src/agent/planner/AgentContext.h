@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/listing/CloudDisks.h"
+#include "remote/sharing/ShareDestination.h"
+#include "search/visual/VisionLanguages.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+namespace tarnwick::Agent {
+
+// The snapshot a command is planned, previewed and run against: the panes
+// and the selection when the command was submitted, what the previous
+// command left behind, the time and the places the application knows. It is
+// built once on the main thread per submitted command and only read
+// afterwards, from any thread; what a preview learns step by step lives in
+// Agent::Simulation, never here.
+struct Context {
+    // The folder of the issuing pane's active tab; none for search results,
+    // archives and saved servers.
+    std::optional<QUrl> current;
+    // The same for the other pane; none in single-pane mode.
+    std::optional<QUrl> other;
+    QUrl home;
+    QList<QUrl> selection;                // in the tab's display order
+    QList<QUrl> lastResult;               // empty until a command has run
+    std::optional<QUrl> lastDestination;  // where an earlier command put files
+    QDateTime now;                        // date tests of a preview measure from it
+    // Whether a file is a cloud-only placeholder; false for a missing file.
+    // Linux keeps none, so the system's test answers false throughout.
+    std::function<bool(const QUrl&)> dataless;
+    QList<CloudDisks::Disk> cloudDisks;   // in the application state's order
+    QUrl driveStorage;                    // where cloud providers keep their files
+    std::optional<ShareDestination> shelfDestination;
+    // The folders a spoken place name may mean: favourites, then volumes,
+    // then each cloud disk's folder; never filtered, duplicates kept.
+    QList<QUrl> places;
+    // The languages the vision model answers in; "en" for both until the
+    // submitted command sets them (replyLanguages).
+    VisionLM::Languages languages{QStringLiteral("en"), QStringLiteral("en")};
+
+    // A context with `home` and the system's placeholder test, every other
+    // field empty.
+    explicit Context(QUrl homeFolder);
+};
+
+} // namespace tarnwick::Agent

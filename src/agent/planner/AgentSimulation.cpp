@@ -1,0 +1,141 @@
+#include "agent/planner/AgentSimulation.h"
+
+#include "platform/files/FileSystem.h"
+#include "platform/files/NativePath.h"
+#include "platform/files/PathKey.h"
+
+#include <algorithm>
+
+namespace tarnwick::Agent {
+namespace {
+
+QString withoutTrailingSlash(QString path)
+{
+    while (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    return path;
+}
+
+} // namespace
+
+QUrl withDirectoryFlag(const QUrl& url, bool isDirectory)
+{
+    const QString path = withoutTrailingSlash(localPath(url));
+    if (!isDirectory || path == u"/")
+        return fileURL(path);
+    return fileURL(path + u'/');
+}
+
+bool hasDirectoryFlag(const QUrl& url)
+{
+    return localPath(url).endsWith(u'/');
+}
+
+QString Simulation::key(const QUrl& url)
+{
+    return pathKey(url);
+}
+
+bool Simulation::isGone(const QString& key) const
+{
+    if (gone.isEmpty())
+        return false;
+    QString text = key;
+    while (!text.isEmpty()) {
+        if (gone.contains(text))
+            return true;
+        const qsizetype slash = text.lastIndexOf(u'/');
+        if (slash < 0)
+            return false;
+        text.truncate(slash);
+    }
+    return false;
+}
+
+bool Simulation::exists(const QUrl& url) const
+{
+    const QString itemKey = key(url);
+    if (created.contains(itemKey))
+        return true;
+    if (isGone(itemKey))
+        return false;
+    return entryStatus(nativePath(url)).has_value();
+}
+
+bool Simulation::isFolder(const QUrl& url) const
+{
+    if (!exists(url))
+        return false;
+    if (const std::optional<EntryStatus> target = targetStatus(nativePath(url)))
+        return target->isFolder();
+    const auto planned = created.constFind(key(url));
+    return planned != created.cend() && hasDirectoryFlag(*planned);
+}
+
+void Simulation::noteCreated(const QUrl& url)
+{
+    created.insert(key(url), url);
+}
+
+void Simulation::addCreated(const QList<QUrl>& urls)
+{
+    for (const QUrl& url : urls)
+        noteCreated(url);
+}
+
+void Simulation::noteGone(const QUrl& url)
+{
+    const QString itemKey = key(url);
+    gone.insert(itemKey);
+    created.remove(itemKey);
+}
+
+QList<QUrl> Simulation::createdItems(const QUrl& folder, bool deep) const
+{
+    const QString folderKey = key(folder);
+    const QString prefix = folderKey.endsWith(u'/') ? folderKey : folderKey + u'/';
+    QList<QUrl> items;
+    for (auto entry = created.cbegin(); entry != created.cend(); ++entry) {
+        if (!entry.key().startsWith(prefix) || entry.key().size() == prefix.size())
+            continue;
+        if (!deep && entry.key().indexOf(u'/', prefix.size()) >= 0)
+            continue;
+        items.append(entry.value());
+    }
+    std::sort(items.begin(), items.end(),
+              [](const QUrl& a, const QUrl& b) { return localPath(a) < localPath(b); });
+    return items;
+}
+
+QList<QUrl> Simulation::listFiles(const QList<QUrl>& listing) const
+{
+    QList<QUrl> files;
+    for (const QUrl& item : listing) {
+        if (isFile(item))
+            files.append(item);
+    }
+    return files;
+}
+
+QUrl Simulation::freeName(const QUrl& url, bool isDirectory, const QSet<QString>& avoiding) const
+{
+    const QString path = withoutTrailingSlash(localPath(url));
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const QString parent = path.left(slash + 1);
+    const QString name = path.mid(slash + 1);
+    QString base = name;
+    QString extension;
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (!isDirectory && dot > 0 && dot + 1 < name.size()) {
+        base = name.left(dot);
+        extension = name.mid(dot);
+    }
+    for (int number = 2;; ++number) {
+        const QUrl candidate =
+            withDirectoryFlag(fileURL(parent + base + u' ' + QString::number(number) + extension), isDirectory);
+        if (!exists(candidate) && !avoiding.contains(key(candidate)))
+            return candidate;
+    }
+}
+
+} // namespace tarnwick::Agent
