@@ -1,8 +1,7 @@
 #include "media/video/VideoFrames.h"
 
+#include "support/MediaFixtures.h"
 #include "support/TempFolder.h"
-
-#include <QProcess>
 
 #include <unistd.h>
 
@@ -20,15 +19,7 @@ protected:
     QString video(const QString& name, const QStringList& arguments)
     {
         const QString path = temp / name;
-        QProcess process;
-        process.start("ffmpeg", QStringList{"-v", "error", "-y"} + arguments + QStringList{path});
-        if (!process.waitForFinished(60'000) || process.exitStatus() != QProcess::NormalExit
-            || process.exitCode() != 0) {
-            ADD_FAILURE() << "ffmpeg could not make " << name.toStdString() << ": "
-                          << process.readAllStandardError().toStdString();
-            return {};
-        }
-        return path;
+        return test::makeVideo(path, arguments) ? path : QString();
     }
 
     // The same video with a quarter turn in its display matrix.
