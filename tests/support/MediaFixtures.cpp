@@ -57,7 +57,7 @@ QByteArray jpegWithExif(int width, int height, QColor colour, int orientation,
     return jpeg.left(2) + segment + jpeg.mid(2);
 }
 
-bool makeVideo(const QString& path, const QStringList& arguments)
+bool makeWithFfmpeg(const QString& path, const QStringList& arguments)
 {
     QProcess process;
     process.start("ffmpeg", QStringList{"-v", "error", "-y"} + arguments + QStringList{path});

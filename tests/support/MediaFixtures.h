@@ -22,9 +22,9 @@ QByteArray jpegWithExif(int width, int height, QColor colour, int orientation,
 // A picture of one colour in `format` ("png", "jpeg", "tiff" …).
 QByteArray solidPicture(int width, int height, QColor colour, const char* format);
 
-// A video made by the ffmpeg program at `path`; false (with a test
-// failure) when it fails.
-bool makeVideo(const QString& path, const QStringList& arguments);
+// A video or picture made by the ffmpeg program at `path`; false (with a
+// test failure) when it fails.
+bool makeWithFfmpeg(const QString& path, const QStringList& arguments);
 
 // Placeholders that say the listed files' content is only in the cloud.
 class CloudOnly final : public CloudSync::CloudPlaceholders {

@@ -65,19 +65,19 @@ TEST_F(FileColoursTest, VideosAreNamedByTheFrameAtHalfTheirDuration)
     // A second of red, then two of blue: the middle frame is blue, the
     // first one red.
     const QString clip = temp / "clip.mp4";
-    ASSERT_TRUE(test::makeVideo(clip, {"-f", "lavfi", "-i", "color=c=red:s=64x36:d=1", "-f", "lavfi", "-i",
+    ASSERT_TRUE(test::makeWithFfmpeg(clip, {"-f", "lavfi", "-i", "color=c=red:s=64x36:d=1", "-f", "lavfi", "-i",
                                        "color=c=blue:s=64x36:d=2", "-filter_complex", "concat=n=2", "-pix_fmt",
                                        "yuv420p"}));
     EXPECT_EQ(mainColour(fileURL(clip), local), "blue");
 
     // Without a duration the first frame is measured.
     const QString still = temp / "still.mts";
-    ASSERT_TRUE(test::makeVideo(still, {"-f", "lavfi", "-i", "color=c=0x10A020:s=64x36", "-frames:v", "1",
+    ASSERT_TRUE(test::makeWithFfmpeg(still, {"-f", "lavfi", "-i", "color=c=0x10A020:s=64x36", "-frames:v", "1",
                                         "-pix_fmt", "yuv420p", "-f", "mpegts"}));
     EXPECT_EQ(mainColour(fileURL(still), local), "green");
 
     const QString pattern = temp / "pattern.mov";
-    ASSERT_TRUE(test::makeVideo(pattern, {"-f", "lavfi", "-i", "testsrc=size=64x36:duration=1", "-pix_fmt",
+    ASSERT_TRUE(test::makeWithFfmpeg(pattern, {"-f", "lavfi", "-i", "testsrc=size=64x36:duration=1", "-pix_fmt",
                                           "yuv420p"}));
     const auto swatches = fileSwatches(fileURL(pattern), local);
     ASSERT_TRUE(swatches);
@@ -88,7 +88,7 @@ TEST_F(FileColoursTest, UnreadableAndCloudOnlyFilesGiveNothing)
 {
     const QUrl red = file("red.png", test::solidPicture(40, 30, QColor(255, 0, 0), "png"));
     const QUrl redClip = fileURL(temp / "red.mp4");
-    ASSERT_TRUE(test::makeVideo(localPath(redClip), {"-f", "lavfi", "-i", "color=c=red:s=64x36:d=1", "-pix_fmt",
+    ASSERT_TRUE(test::makeWithFfmpeg(localPath(redClip), {"-f", "lavfi", "-i", "color=c=red:s=64x36:d=1", "-pix_fmt",
                                                      "yuv420p"}));
     const test::CloudOnly cloud({red, redClip});
     EXPECT_EQ(mainColour(red, cloud), "<none>");

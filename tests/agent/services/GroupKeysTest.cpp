@@ -127,10 +127,10 @@ TEST_F(GroupKeysTest, PhotosAreDatedByTheirExifDateAndOtherFilesByTheirOwn)
 TEST_F(GroupKeysTest, ResolutionsAndOrientationsAreOfTheUprightPicture)
 {
     const QString wide = temp / "phone.mp4";
-    ASSERT_TRUE(test::makeVideo(wide, {"-f", "lavfi", "-i", "testsrc=size=1920x1080:duration=1:rate=5", "-pix_fmt",
+    ASSERT_TRUE(test::makeWithFfmpeg(wide, {"-f", "lavfi", "-i", "testsrc=size=1920x1080:duration=1:rate=5", "-pix_fmt",
                                        "yuv420p"}));
     const QString upright = temp / "phone-upright.mp4";
-    ASSERT_TRUE(test::makeVideo(upright, {"-i", wide, "-c", "copy", "-metadata:s:v:0", "rotate=90"}));
+    ASSERT_TRUE(test::makeWithFfmpeg(upright, {"-i", wide, "-c", "copy", "-metadata:s:v:0", "rotate=90"}));
 
     const struct {
         QUrl url;

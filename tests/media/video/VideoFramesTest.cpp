@@ -19,7 +19,7 @@ protected:
     QString video(const QString& name, const QStringList& arguments)
     {
         const QString path = temp / name;
-        return test::makeVideo(path, arguments) ? path : QString();
+        return test::makeWithFfmpeg(path, arguments) ? path : QString();
     }
 
     // The same video with a quarter turn in its display matrix.
