@@ -73,12 +73,14 @@ bool quarterTurned(double degrees)
     return std::lround(std::abs(degrees) / 90) % 2 == 1;
 }
 
-// The next decoded frame of the stream at or after `target` (in the
-// stream's time base); none at the end of the file or on an error.
+// The first decoded frame of the stream at or after `target` (in the
+// stream's time base), else the last one before it (a middle past the last
+// frame's time); none when nothing decodes.
 std::unique_ptr<AVFrame, FreeFrame> decodeFrom(VideoInput& input, AVCodecContext* decoder, int64_t target)
 {
     std::unique_ptr<AVPacket, FreePacket> packet(av_packet_alloc());
     std::unique_ptr<AVFrame, FreeFrame> frame(av_frame_alloc());
+    std::unique_ptr<AVFrame, FreeFrame> earlier(av_frame_alloc());
     bool draining = false;
     while (true) {
         const int received = avcodec_receive_frame(decoder, frame.get());
@@ -86,10 +88,12 @@ std::unique_ptr<AVFrame, FreeFrame> decodeFrom(VideoInput& input, AVCodecContext
             const int64_t time = frame->best_effort_timestamp;
             if (time == AV_NOPTS_VALUE || time >= target)
                 return frame;
+            av_frame_unref(earlier.get());
+            av_frame_move_ref(earlier.get(), frame.get());
             continue;
         }
         if (received != AVERROR(EAGAIN) || draining)
-            return nullptr;
+            return earlier->width > 0 ? std::move(earlier) : nullptr;
         if (av_read_frame(input.format.get(), packet.get()) < 0) {
             avcodec_send_packet(decoder, nullptr);
             draining = true;
