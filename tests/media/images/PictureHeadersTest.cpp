@@ -61,7 +61,7 @@ TEST_F(PictureHeadersTest, SizesAreReadFromTheHeadOfEachFormat)
         {temp.file("shot.png", test::solidPicture(17, 23, Qt::red, "png")), QSize(17, 23)},
         {temp.file("cut.psd", photoshopFile(640, 480).left(20)), std::nullopt},
         {temp.file("empty.psd", photoshopFile(0, 0)), std::nullopt},
-        {temp.file("cut.exr", QByteArray("\x76\x2F\x31\x01\x02\0\0\0channels\0chlist\0", 28)), std::nullopt},
+        {temp.file("cut.exr", QByteArray("\x76\x2F\x31\x01\x02\0\0\0channels\0chlist\0", 24)), std::nullopt},
         {temp.file("words.png", "no picture here"), std::nullopt},
         {temp / "missing.png", std::nullopt},
     };
