@@ -1,16 +1,20 @@
 #include "agent/services/GroupKeys.h"
 
+#include "media/images/HeifImages.h"
 #include "platform/files/NativePath.h"
 #include "support/MediaFixtures.h"
 #include "support/TempFolder.h"
 
 #include <QFile>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <iostream>
 
 namespace tarnwick::Agent {
 namespace {
@@ -151,6 +155,16 @@ TEST_F(GroupKeysTest, ResolutionsAndOrientationsAreOfTheUprightPicture)
     for (const auto& row : table) {
         EXPECT_EQ(name(row.url, Grouping::resolution), row.resolution) << row.url.toString().toStdString();
         EXPECT_EQ(name(row.url, Grouping::orientation), row.orientation) << row.url.toString().toStdString();
+    }
+
+    // HEIC sizes come from libheif, already upright, where this machine can
+    // write one.
+    if (const auto heic = HeifImages::encode(QImage(300, 200, QImage::Format_RGB32), HeifImages::Codec::hevc, 50)) {
+        const QUrl url = file("phone.heic", *heic);
+        EXPECT_EQ(name(url, Grouping::resolution), QString("300×200"));
+        EXPECT_EQ(name(url, Grouping::orientation), QString("Landscape"));
+    } else {
+        std::cout << "[ SKIPPED  ] this libheif writes no HEIC; HEIC sizes are not tried\n";
     }
 
     const test::CloudOnly cloud({table[0].url, fileURL(upright)});
