@@ -25,7 +25,7 @@ float dot(const std::vector<float>& a, const std::vector<float>& b)
 // number is their order in the Part's list.
 class Agglomeration {
 public:
-    Agglomeration(const std::vector<std::vector<float>>& vectors)
+    explicit Agglomeration(const std::vector<std::vector<float>>& vectors)
         : n_(vectors.size()), sums_(n_ * n_, 0.0), members_(n_), best_(n_)
     {
         for (size_t i = 0; i < n_; ++i) {
