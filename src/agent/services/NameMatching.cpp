@@ -1,7 +1,7 @@
 #include "agent/services/NameMatching.h"
 
+#include "agent/services/CharacterRuns.h"
 #include "agent/services/FolderNames.h"
-
 
 namespace tarnwick::Agent {
 namespace {
@@ -28,19 +28,7 @@ std::optional<QString> equalIgnoringCase(const QString& lowered, const QStringLi
 
 QStringList words(const QString& text)
 {
-    QStringList found;
-    QString word;
-    for (const char32_t character : text.toUcs4()) {
-        if (QChar::isLetterOrNumber(character)) {
-            word += QString::fromUcs4(&character, 1);
-        } else if (!word.isEmpty()) {
-            found.append(word);
-            word.clear();
-        }
-    }
-    if (!word.isEmpty())
-        found.append(word);
-    return found;
+    return characterRuns(text, [](char32_t character) { return QChar::isLetterOrNumber(character); });
 }
 
 std::optional<QString> bestMatchingName(const QString& request, const QStringList& names)

@@ -61,6 +61,20 @@ std::optional<QImage> decode(const QByteArray& data)
     return QImage(plane, width, height, stride, alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888).copy();
 }
 
+std::optional<QSize> uprightSize(const QByteArray& path)
+{
+    const Context context(heif_context_alloc());
+    if (heif_context_read_from_file(context.get(), path.constData(), nullptr).code != heif_error_Ok)
+        return std::nullopt;
+    heif_image_handle* rawHandle = nullptr;
+    if (heif_context_get_primary_image_handle(context.get(), &rawHandle).code != heif_error_Ok)
+        return std::nullopt;
+    const Handle handle(rawHandle);
+    // libheif gives the size with the file's rotation already applied.
+    const QSize size(heif_image_handle_get_width(handle.get()), heif_image_handle_get_height(handle.get()));
+    return size.isEmpty() ? std::nullopt : std::optional(size);
+}
+
 std::optional<QByteArray> encode(const QImage& picture, Codec codec, int quality)
 {
     const Context context(heif_context_alloc());

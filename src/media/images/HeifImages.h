@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 
 #include <optional>
 
@@ -15,6 +16,11 @@ enum class Codec { hevc, av1 };
 // component with straight alpha where it has any; none when libheif cannot
 // read it.
 std::optional<QImage> decode(const QByteArray& data);
+
+// The upright size of the primary picture of the HEIF file at native
+// `path`, read from its boxes without decoding; none when libheif cannot
+// read it.
+std::optional<QSize> uprightSize(const QByteArray& path);
 
 // The picture as a HEIF file of the codec at `quality` (0…100); none when
 // this machine's libheif has no encoder for the codec or the encoder fails.

@@ -25,13 +25,18 @@ constexpr double kInchesPerMetre = 39.37007874015748;
 
 // The extension names the plugin to try first, since some formats (TGA)
 // carry no signature to be told by; the content decides when it fails.
-std::optional<QImage> decodeWithQt(const QByteArray& data, const QString& extension)
+std::optional<QImage> decodeWithQt(const QByteArray& data, const QString& extension,
+                                   std::optional<int> largestSide)
 {
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, extension.toLatin1());
     reader.setAutoTransform(true);
+    // The square box fits the stored picture whichever way it is turned.
+    if (const QSize stored = reader.size(); largestSide && stored.isValid()
+        && std::max(stored.width(), stored.height()) > *largestSide)
+        reader.setScaledSize(stored.scaled(*largestSide, *largestSide, Qt::KeepAspectRatio));
     QImage image;
     if (!reader.read(&image) || image.isNull())
         return std::nullopt;
@@ -121,7 +126,7 @@ ConvertError ConvertError::folderNotWritable(const QString& name)
     return {Reason::folderNotWritable, localized("“%1” is read-only — choose another destination.").arg(name)};
 }
 
-LoadedImage loadImage(const QUrl& url)
+LoadedImage loadImage(const QUrl& url, std::optional<int> largestSide)
 {
     const QString name = displayName(url);
     const WholeFile file = readWholeFile(nativePath(url));
@@ -129,10 +134,13 @@ LoadedImage loadImage(const QUrl& url)
         throw ConvertError::unreadable(name);
     const std::optional<ImageFormat> format = ImageFormat::fromURL(url);
     const bool heif = format == ImageFormat::heic || format == ImageFormat::avif;
-    const std::optional<QImage> image = heif ? HeifImages::decode(file.content)
-                                           : decodeWithQt(file.content, pathExtension(lastPathComponent(url)).toLower());
+    std::optional<QImage> image =
+        heif ? HeifImages::decode(file.content)
+             : decodeWithQt(file.content, pathExtension(lastPathComponent(url)).toLower(), largestSide);
     if (!image)
         throw ConvertError::unreadable(name);
+    if (largestSide && std::max(image->width(), image->height()) > *largestSide)
+        image = image->scaled(*largestSide, *largestSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     return {*image, heif ? std::nullopt : statedDpi(*image)};
 }
 

@@ -37,9 +37,10 @@ struct LoadedImage {
 };
 
 // The picture in the file (its primary one, of a file that holds several).
-// Throws `unreadable` with the file's name when the file cannot be read or
-// decoded.
-LoadedImage loadImage(const QUrl& url);
+// With `largestSide`, a picture larger than that is read scaled to fit
+// inside a square of that side (JPEG decodes at the smaller size). Throws
+// `unreadable` with the file's name when the file cannot be read or decoded.
+LoadedImage loadImage(const QUrl& url, std::optional<int> largestSide = std::nullopt);
 
 // The picture encoded as a file of `format`; `name` is the output file's
 // name for messages, `quality` 0…1 the share of the best quality a lossy

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "remote/cloud/CloudPlaceholders.h"
+#include "search/visual/VisualSwatch.h"
+
+#include <QList>
+#include <QUrl>
+
+#include <optional>
+
+namespace tarnwick::Agent {
+
+// The five main colours of a picture or video file, measured on a thumbnail
+// of at most 256 pixels (a video's frame at half its duration, or its first
+// frame when it has no duration), upright. None for a file whose content is
+// only in the cloud (never downloaded for this), one that cannot be read or
+// decoded, and one that is no picture. Blocking: reads the disk; any thread.
+std::optional<QList<VisualAsset::Swatch>> fileSwatches(const QUrl& file,
+                                                       const CloudSync::CloudPlaceholders& placeholders);
+
+} // namespace tarnwick::Agent

@@ -1,0 +1,123 @@
+#include "media/images/PictureHeaders.h"
+
+#include "platform/files/NativeFile.h"
+
+#include <QImageReader>
+#include <QtEndian>
+
+namespace tarnwick::PictureHeaders {
+
+namespace {
+
+// The heads of these formats hold their size within the first bytes; an
+// OpenEXR header lists its attributes before the data window, a JPEG 2000
+// file its boxes before the codestream.
+constexpr qint64 kHeadBytes = 64 * 1024;
+
+std::optional<QSize> positive(qint64 width, qint64 height)
+{
+    if (width <= 0 || height <= 0 || width > INT_MAX || height > INT_MAX)
+        return std::nullopt;
+    return QSize(int(width), int(height));
+}
+
+quint32 bigEndian32(const QByteArray& head, qsizetype at)
+{
+    return qFromBigEndian<quint32>(head.constData() + at);
+}
+
+std::optional<QSize> psdSize(const QByteArray& head)
+{
+    if (head.size() < 26)
+        return std::nullopt;
+    return positive(bigEndian32(head, 18), bigEndian32(head, 14));
+}
+
+// Attributes follow the magic number and version: a name, a type name
+// (both ending in a zero byte), a 32-bit length and the value; an empty name
+// ends the header.
+std::optional<QSize> exrSize(const QByteArray& head)
+{
+    qsizetype at = 8;
+    while (at < head.size()) {
+        const qsizetype nameEnd = head.indexOf('\0', at);
+        if (nameEnd < 0 || nameEnd == at)
+            return std::nullopt;
+        const qsizetype typeEnd = head.indexOf('\0', nameEnd + 1);
+        if (typeEnd < 0 || typeEnd + 5 > head.size())
+            return std::nullopt;
+        const QByteArray name = head.mid(at, nameEnd - at);
+        const qint32 length = qFromLittleEndian<qint32>(head.constData() + typeEnd + 1);
+        const qsizetype value = typeEnd + 5;
+        if (length < 0 || value + length > head.size())
+            return std::nullopt;
+        if (name == "dataWindow" && length == 16) {
+            const auto corner = [&](int index) { return qint64(qFromLittleEndian<qint32>(head.constData() + value + 4 * index)); };
+            return positive(corner(2) - corner(0) + 1, corner(3) - corner(1) + 1);
+        }
+        at = value + length;
+    }
+    return std::nullopt;
+}
+
+// A bare codestream: SIZ follows the start marker; the picture is the grid
+// less its offsets.
+std::optional<QSize> codestreamSize(const QByteArray& head, qsizetype at)
+{
+    if (at + 24 > head.size() || head.mid(at, 4) != QByteArray("\xFF\x4F\xFF\x51", 4))
+        return std::nullopt;
+    return positive(qint64(bigEndian32(head, at + 8)) - bigEndian32(head, at + 16),
+                    qint64(bigEndian32(head, at + 12)) - bigEndian32(head, at + 20));
+}
+
+// The boxes of a JP2 file, looking inside the header box for the image
+// header (height, then width).
+std::optional<QSize> jp2Size(const QByteArray& head, qsizetype at, qsizetype end)
+{
+    while (at + 8 <= end) {
+        qint64 length = bigEndian32(head, at);
+        const QByteArray type = head.mid(at + 4, 4);
+        qsizetype body = at + 8;
+        if (length == 1) {
+            if (at + 16 > end)
+                return std::nullopt;
+            length = qint64(qFromBigEndian<quint64>(head.constData() + at + 8));
+            body = at + 16;
+        }
+        const qsizetype boxEnd = length == 0 ? end : qsizetype(std::min<qint64>(at + length, end));
+        if (boxEnd < body)
+            return std::nullopt;
+        if (type == "jp2h")
+            return jp2Size(head, body, boxEnd);
+        if (type == "ihdr" && body + 8 <= boxEnd)
+            return positive(bigEndian32(head, body + 4), bigEndian32(head, body));
+        if (type == "jp2c")
+            return codestreamSize(head, body);
+        at = boxEnd;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QSize> storedSize(const QByteArray& path)
+{
+    QFile file;
+    if (!openForReading(file, path))
+        return std::nullopt;
+    const QByteArray head = file.peek(kHeadBytes);
+    if (head.startsWith("8BPS"))
+        return psdSize(head);
+    if (head.startsWith(QByteArray("\x76\x2F\x31\x01", 4)))
+        return exrSize(head);
+    if (head.startsWith(QByteArray("\x00\x00\x00\x0CjP  ", 8)))
+        return jp2Size(head, 0, head.size());
+    if (head.startsWith(QByteArray("\xFF\x4F\xFF\x51", 4)))
+        return codestreamSize(head, 0);
+    QImageReader reader(&file);
+    reader.setAutoTransform(false);
+    const QSize size = reader.size();
+    return size.isValid() && !size.isEmpty() ? std::optional(size) : std::nullopt;
+}
+
+} // namespace tarnwick::PictureHeaders

@@ -1,0 +1,185 @@
+#include "search/visual/VisualAnalysis.h"
+
+#include <QColorSpace>
+#include <QPainter>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace tarnwick::VisualAnalysis {
+
+const QSet<QString>& pictureExtensions()
+{
+    static const QSet<QString> extensions{"jpg", "jpeg", "png", "heic", "heif", "tif", "tiff",
+                                          "psd", "webp", "gif", "bmp", "avif", "jp2"};
+    return extensions;
+}
+
+const QSet<QString>& videoExtensions()
+{
+    static const QSet<QString> extensions{"mov", "mp4", "m4v", "mxf", "mts", "m2ts", "3gp"};
+    return extensions;
+}
+
+namespace {
+
+constexpr int kEdge = 96;
+
+struct Cluster {
+    qint64 count = 0;
+    double red = 0, green = 0, blue = 0;
+
+    double distance(const Cluster& other) const
+    {
+        return std::sqrt((red - other.red) * (red - other.red) + (green - other.green) * (green - other.green)
+                         + (blue - other.blue) * (blue - other.blue));
+    }
+};
+
+bool moreCommon(const Cluster& a, const Cluster& b)
+{
+    return a.count > b.count;
+}
+
+// The picture drawn once, squeezed, into a small premultiplied sRGB bitmap.
+QImage smallBitmap(const QImage& picture)
+{
+    QImage bitmap(std::min(picture.width(), kEdge), std::min(picture.height(), kEdge),
+                  QImage::Format_RGBA8888_Premultiplied);
+    if (bitmap.isNull())
+        return bitmap;
+    bitmap.fill(Qt::transparent);
+    QImage source = picture;
+    if (source.colorSpace().isValid() && source.colorSpace() != QColorSpace(QColorSpace::SRgb))
+        source.convertToColorSpace(QColorSpace::SRgb);
+    QPainter painter(&bitmap);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(QRect(0, 0, bitmap.width(), bitmap.height()), source);
+    return bitmap;
+}
+
+} // namespace
+
+QList<VisualAsset::Swatch> swatches(const QImage& picture, int limit)
+{
+    if (picture.width() <= 0 || picture.height() <= 0)
+        return {};
+    const QImage bitmap = smallBitmap(picture);
+    if (bitmap.isNull())
+        return {};
+
+    struct Bucket {
+        qint64 count = 0, red = 0, green = 0, blue = 0;
+    };
+    std::array<Bucket, 4096> buckets{};
+    qint64 measured = 0;
+    for (int y = 0; y < bitmap.height(); ++y) {
+        const uchar* pixel = bitmap.constScanLine(y);
+        for (int x = 0; x < bitmap.width(); ++x, pixel += 4) {
+            if (pixel[3] <= 64)
+                continue;
+            Bucket& bucket = buckets[size_t((pixel[0] >> 4) * 256 + (pixel[1] >> 4) * 16 + (pixel[2] >> 4))];
+            ++bucket.count;
+            bucket.red += pixel[0];
+            bucket.green += pixel[1];
+            bucket.blue += pixel[2];
+            ++measured;
+        }
+    }
+    if (measured == 0)
+        return {};
+
+    std::vector<Cluster> clusters;
+    for (const Bucket& bucket : buckets)
+        if (bucket.count > 0)
+            clusters.push_back({bucket.count, double(bucket.red) / double(bucket.count),
+                                double(bucket.green) / double(bucket.count), double(bucket.blue) / double(bucket.count)});
+    std::stable_sort(clusters.begin(), clusters.end(), moreCommon);
+
+    std::vector<Cluster> merged;
+    for (const Cluster& cluster : clusters) {
+        const auto near = std::find_if(merged.begin(), merged.end(),
+                                       [&](const Cluster& entry) { return entry.distance(cluster) < 40; });
+        if (near == merged.end()) {
+            merged.push_back(cluster);
+            continue;
+        }
+        const double total = double(near->count + cluster.count);
+        const auto mean = [&](double a, double b) {
+            return (a * double(cluster.count) + b * double(near->count)) / total;
+        };
+        *near = {near->count + cluster.count, mean(cluster.red, near->red), mean(cluster.green, near->green),
+                 mean(cluster.blue, near->blue)};
+    }
+    std::stable_sort(merged.begin(), merged.end(), moreCommon);
+
+    QList<VisualAsset::Swatch> result;
+    for (const Cluster& entry : merged) {
+        const double share = double(entry.count) / double(measured);
+        const QString name = colorName(entry.red / 255, entry.green / 255, entry.blue / 255);
+        const auto same = std::find_if(result.begin(), result.end(),
+                                       [&](const VisualAsset::Swatch& swatch) { return swatch.name == name; });
+        if (same != result.end()) {
+            same->share += share;
+            continue;
+        }
+        const QString hex = QStringLiteral("#%1%2%3")
+                                .arg(std::lround(entry.red), 2, 16, QLatin1Char('0'))
+                                .arg(std::lround(entry.green), 2, 16, QLatin1Char('0'))
+                                .arg(std::lround(entry.blue), 2, 16, QLatin1Char('0'))
+                                .toUpper();
+        result.append({hex, share, name});
+    }
+    return result.first(std::clamp<qsizetype>(limit, 0, result.size()));
+}
+
+QString colorName(double red, double green, double blue)
+{
+    const double max = std::max({red, green, blue});
+    const double min = std::min({red, green, blue});
+    const double delta = max - min;
+    const double lightness = (max + min) / 2;
+    if (delta == 0) {
+        if (lightness < 0.12)
+            return QStringLiteral("black");
+        if (lightness > 0.92)
+            return QStringLiteral("white");
+        return lightness > 0.6 ? QStringLiteral("silver") : QStringLiteral("gray");
+    }
+    const double saturation = delta / (1 - std::abs(2 * lightness - 1));
+    double hue = 0;
+    if (max == red)
+        hue = std::fmod((green - blue) / delta, 6.0);
+    else if (max == green)
+        hue = (blue - red) / delta + 2;
+    else
+        hue = (red - green) / delta + 4;
+    hue *= 60;
+    if (hue < 0)
+        hue += 360;
+
+    if (lightness < 0.12)
+        return QStringLiteral("black");
+    if (lightness > 0.92 && saturation < 0.5)
+        return QStringLiteral("white");
+    if (saturation < 0.15)
+        return lightness > 0.6 ? QStringLiteral("silver") : QStringLiteral("gray");
+    if (hue < 15 || hue >= 345)
+        return saturation < 0.6 && lightness > 0.75 ? QStringLiteral("pink") : QStringLiteral("red");
+    if (hue < 45)
+        return lightness < 0.4 ? QStringLiteral("brown") : QStringLiteral("orange");
+    if (hue < 70)
+        return QStringLiteral("yellow");
+    if (hue < 160)
+        return QStringLiteral("green");
+    if (hue < 200)
+        return QStringLiteral("teal");
+    if (hue < 255)
+        return QStringLiteral("blue");
+    if (hue < 290)
+        return QStringLiteral("purple");
+    return lightness > 0.6 ? QStringLiteral("pink") : QStringLiteral("magenta");
+}
+
+} // namespace tarnwick::VisualAnalysis

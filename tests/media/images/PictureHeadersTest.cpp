@@ -1,0 +1,80 @@
+#include "media/images/PictureHeaders.h"
+
+#include "platform/files/NativePath.h"
+#include "support/ByteFiles.h"
+#include "support/MediaFixtures.h"
+#include "support/TempFolder.h"
+
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+namespace tarnwick::PictureHeaders {
+namespace {
+
+using PictureHeadersTest = test::TempFolderTest;
+
+// A whole Photoshop file of one RGB layer, written by hand: ffmpeg writes
+// none.
+QByteArray photoshopFile(quint32 width, quint32 height)
+{
+    QByteArray file("8BPS");
+    const auto big16 = [&file](quint16 value) { file.append(char(value >> 8)).append(char(value & 0xFF)); };
+    const auto big32 = [&](quint32 value) { big16(quint16(value >> 16)); big16(quint16(value & 0xFFFF)); };
+    big16(1);                       // version
+    file.append(QByteArray(6, '\0'));  // reserved
+    big16(3);                       // channels
+    big32(height);
+    big32(width);
+    big16(8);                       // bits per channel
+    big16(3);                       // RGB
+    big32(0);                       // colour mode data
+    big32(0);                       // image resources
+    big32(0);                       // layers and masks
+    big16(0);                       // raw image data
+    file.append(QByteArray(qsizetype(width) * height * 3, '\x7F'));
+    return file;
+}
+
+TEST_F(PictureHeadersTest, SizesAreReadFromTheHeadOfEachFormat)
+{
+    const QString exr = temp / "render.exr";
+    ASSERT_TRUE(test::makeWithFfmpeg(exr, {"-f", "lavfi", "-i", "color=c=red:s=320x200", "-frames:v", "1", "-pix_fmt",
+                                      "gbrpf32le", "-c:v", "exr"}));
+    const QString jp2 = temp / "scan.jp2";
+    ASSERT_TRUE(test::makeWithFfmpeg(jp2, {"-f", "lavfi", "-i", "color=c=red:s=120x80", "-frames:v", "1", "-c:v",
+                                      "jpeg2000", "-format", "jp2"}));
+    const QString codestream = temp / "scan.j2k";
+    ASSERT_TRUE(test::makeWithFfmpeg(codestream, {"-f", "lavfi", "-i", "color=c=red:s=90x70", "-frames:v", "1", "-c:v",
+                                             "jpeg2000", "-format", "j2k", "-f", "image2"}));
+    const struct {
+        QString path;
+        std::optional<QSize> size;
+    } table[] = {
+        {exr, QSize(320, 200)},
+        {jp2, QSize(120, 80)},
+        {codestream, QSize(90, 70)},
+        {temp.file("layers.psd", photoshopFile(640, 480)), QSize(640, 480)},
+        {temp.file("photo.jpg", test::solidPicture(1234, 567, Qt::red, "jpeg")), QSize(1234, 567)},
+        // The stored size: the EXIF orientation is not applied here.
+        {temp.file("turned.jpg", test::jpegWithExif(400, 300, Qt::red, 6, std::nullopt)), QSize(400, 300)},
+        {temp.file("shot.png", test::solidPicture(17, 23, Qt::red, "png")), QSize(17, 23)},
+        {temp.file("cut.psd", photoshopFile(640, 480).left(20)), std::nullopt},
+        {temp.file("empty.psd", photoshopFile(0, 0)), std::nullopt},
+        {temp.file("cut.exr", QByteArray("\x76\x2F\x31\x01\x02\0\0\0channels\0chlist\0", 24)), std::nullopt},
+        {temp.file("words.png", "no picture here"), std::nullopt},
+        {temp / "missing.png", std::nullopt},
+    };
+    for (const auto& row : table)
+        EXPECT_EQ(storedSize(nativePath(row.path)), row.size) << row.path.toStdString();
+}
+
+TEST_F(PictureHeadersTest, NamesThatAreNotUtf8AreRead)
+{
+    test::ByteFiles files(temp.folder("bytes"));
+    files.write("calque\xe9.psd", photoshopFile(8, 6));
+    EXPECT_EQ(storedSize(files.native("calque\xe9.psd")), QSize(8, 6));
+}
+
+} // namespace
+} // namespace tarnwick::PictureHeaders

@@ -1,0 +1,107 @@
+#include "media/video/VideoFrames.h"
+
+#include "support/MediaFixtures.h"
+#include "support/TempFolder.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace tarnwick::VideoFrames {
+namespace {
+
+class VideoFramesTest : public test::TempFolderTest {
+protected:
+    // A video made by the ffmpeg program; an empty path when it fails.
+    QString video(const QString& name, const QStringList& arguments)
+    {
+        const QString path = temp / name;
+        return test::makeWithFfmpeg(path, arguments) ? path : QString();
+    }
+
+    // The same video with a quarter turn in its display matrix.
+    QString turned(const QString& source, const QString& name)
+    {
+        return video(name, {"-i", source, "-c", "copy", "-metadata:s:v:0", "rotate=90"});
+    }
+
+    static QColor colourAt(const QImage& image, double x, double y)
+    {
+        return image.pixelColor(int(x * (image.width() - 1)), int(y * (image.height() - 1)));
+    }
+};
+
+MATCHER_P(IsNear, colour, "")
+{
+    return std::abs(arg.red() - colour.red()) < 24 && std::abs(arg.green() - colour.green()) < 24
+        && std::abs(arg.blue() - colour.blue()) < 24;
+}
+
+TEST_F(VideoFramesTest, TracksAreMeasuredAsTheyAreShown)
+{
+    const QString small = video("small.mp4", {"-f", "lavfi", "-i", "testsrc=size=64x36:duration=1", "-pix_fmt", "yuv420p"});
+    const QString wide =
+        video("phone.mp4", {"-f", "lavfi", "-i", "testsrc=size=1920x1080:duration=1:rate=5", "-pix_fmt", "yuv420p"});
+    const QString portrait = turned(wide, "phone-upright.mp4");
+    EXPECT_EQ(displaySize(small.toUtf8()), QSize(64, 36));
+    EXPECT_EQ(displaySize(wide.toUtf8()), QSize(1920, 1080));
+    EXPECT_EQ(displaySize(portrait.toUtf8()), QSize(1080, 1920));
+}
+
+TEST_F(VideoFramesTest, TheFrameIsTakenAtHalfTheDuration)
+{
+    // One second of red, then two of blue: the middle is blue.
+    const QString path = video("red-then-blue.mp4", {"-f", "lavfi", "-i", "color=c=red:s=64x36:d=1", "-f", "lavfi",
+                                                     "-i", "color=c=blue:s=64x36:d=2", "-filter_complex",
+                                                     "concat=n=2", "-pix_fmt", "yuv420p"});
+    const QImage frame = middleFrame(path.toUtf8(), 256);
+    ASSERT_FALSE(frame.isNull());
+    EXPECT_EQ(frame.size(), QSize(64, 36));
+    EXPECT_THAT(colourAt(frame, 0.5, 0.5), IsNear(QColor(0, 0, 255)));
+}
+
+TEST_F(VideoFramesTest, AVideoWithoutADurationGivesItsFirstFrame)
+{
+    const QString path = video("one-frame.mts", {"-f", "lavfi", "-i", "color=c=green:s=64x36", "-frames:v", "1",
+                                                 "-pix_fmt", "yuv420p", "-f", "mpegts"});
+    const QImage frame = middleFrame(path.toUtf8(), 256);
+    ASSERT_FALSE(frame.isNull());
+    EXPECT_THAT(colourAt(frame, 0.5, 0.5), IsNear(QColor(0, 128, 0)));
+}
+
+TEST_F(VideoFramesTest, FramesAreTurnedUprightAndFitted)
+{
+    // Red on the left, blue on the right; shown a quarter turn
+    // anticlockwise, as ffmpeg's own player turns it, red is at the bottom.
+    const QString stored = video("halves.mp4", {"-f", "lavfi", "-i", "color=c=red:s=320x360:d=1,pad=640:360:0:0:blue",
+                                                "-pix_fmt", "yuv420p"});
+    const QImage frame = middleFrame(turned(stored, "halves-upright.mp4").toUtf8(), 256);
+    ASSERT_FALSE(frame.isNull());
+    EXPECT_EQ(frame.size(), QSize(144, 256));
+    EXPECT_THAT(colourAt(frame, 0.5, 0.1), IsNear(QColor(0, 0, 255)));
+    EXPECT_THAT(colourAt(frame, 0.5, 0.9), IsNear(QColor(255, 0, 0)));
+}
+
+TEST_F(VideoFramesTest, WhatIsNoVideoGivesNothing)
+{
+    const QString text = temp.file("notes.mp4", "not a video at all");
+    for (const QString& path : {text, temp / "missing.mp4"}) {
+        EXPECT_FALSE(displaySize(path.toUtf8())) << path.toStdString();
+        EXPECT_TRUE(middleFrame(path.toUtf8(), 256).isNull()) << path.toStdString();
+    }
+    // A name that is not UTF-8, with a colon that is no protocol.
+    const QByteArray strange = QFile::encodeName(temp.path()) + "/clip:\xff.mp4";
+    ASSERT_TRUE(QFile::copy(video("plain.mp4", {"-f", "lavfi", "-i", "testsrc=size=64x36:duration=1", "-pix_fmt",
+                                                "yuv420p"}),
+                            QFile::decodeName(QFile::encodeName(temp.path()) + "/clip-copy.mp4")));
+    ASSERT_EQ(::rename((QFile::encodeName(temp.path()) + "/clip-copy.mp4").constData(), strange.constData()), 0);
+    EXPECT_EQ(displaySize(strange), QSize(64, 36));
+    EXPECT_FALSE(middleFrame(strange, 32).isNull());
+    ::unlink(strange.constData());
+}
+
+} // namespace
+} // namespace tarnwick::VideoFrames

@@ -1,0 +1,72 @@
+#include "support/MediaFixtures.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageWriter>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+#include <libexif/exif-data.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace tarnwick::test {
+
+QByteArray solidPicture(int width, int height, QColor colour, const char* format)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    EXPECT_TRUE(writer.write(image)) << format;
+    return buffer.data();
+}
+
+QByteArray jpegWithExif(int width, int height, QColor colour, int orientation,
+                        const std::optional<QByteArray>& dateTimeOriginal)
+{
+    ExifData* exif = exif_data_new();
+    exif_data_set_byte_order(exif, EXIF_BYTE_ORDER_INTEL);
+    ExifEntry* turn = exif_entry_new();
+    exif_content_add_entry(exif->ifd[EXIF_IFD_0], turn);
+    exif_entry_initialize(turn, EXIF_TAG_ORIENTATION);
+    exif_set_short(turn->data, EXIF_BYTE_ORDER_INTEL, ExifShort(orientation));
+    exif_entry_unref(turn);
+    if (dateTimeOriginal) {
+        ExifEntry* taken = exif_entry_new();
+        exif_content_add_entry(exif->ifd[EXIF_IFD_EXIF], taken);
+        exif_entry_initialize(taken, EXIF_TAG_DATE_TIME_ORIGINAL);
+        EXPECT_EQ(size_t(taken->size), size_t(dateTimeOriginal->size() + 1));
+        std::memcpy(taken->data, dateTimeOriginal->constData(), std::min(size_t(taken->size), size_t(dateTimeOriginal->size() + 1)));
+        exif_entry_unref(taken);
+    }
+    unsigned char* block = nullptr;
+    unsigned int length = 0;
+    exif_data_save_data(exif, &block, &length);
+    exif_data_unref(exif);
+    const QByteArray exifBlock(reinterpret_cast<const char*>(block), int(length));
+    std::free(block);
+
+    // The APP1 segment goes right after the start-of-image marker.
+    const QByteArray jpeg = solidPicture(width, height, colour, "jpeg");
+    QByteArray segment("\xFF\xE1", 2);
+    const int segmentLength = int(exifBlock.size()) + 2;
+    segment.append(char(segmentLength >> 8)).append(char(segmentLength & 0xFF)).append(exifBlock);
+    return jpeg.left(2) + segment + jpeg.mid(2);
+}
+
+bool makeWithFfmpeg(const QString& path, const QStringList& arguments)
+{
+    QProcess process;
+    process.start("ffmpeg", QStringList{"-v", "error", "-y"} + arguments + QStringList{path});
+    if (!process.waitForFinished(60'000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        ADD_FAILURE() << "ffmpeg could not make " << path.toStdString() << ": "
+                      << process.readAllStandardError().toStdString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace tarnwick::test

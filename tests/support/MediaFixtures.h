@@ -1,0 +1,41 @@
+#pragma once
+
+#include "remote/cloud/CloudPlaceholders.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <optional>
+
+// Pictures and videos made at test time for the agent's file services.
+namespace tarnwick::test {
+
+// A JPEG of one colour whose EXIF block holds `orientation` and, when
+// given, the original date text.
+QByteArray jpegWithExif(int width, int height, QColor colour, int orientation,
+                        const std::optional<QByteArray>& dateTimeOriginal);
+
+// A picture of one colour in `format` ("png", "jpeg", "tiff" …).
+QByteArray solidPicture(int width, int height, QColor colour, const char* format);
+
+// A video or picture made by the ffmpeg program at `path`; false (with a
+// test failure) when it fails.
+bool makeWithFfmpeg(const QString& path, const QStringList& arguments);
+
+// Placeholders that say the listed files' content is only in the cloud.
+class CloudOnly final : public CloudSync::CloudPlaceholders {
+public:
+    explicit CloudOnly(QSet<QUrl> files = {}) : files_(std::move(files)) {}
+    bool isDataless(const QUrl& file) const override { return files_.contains(file); }
+    std::optional<CloudSync::FileState> state(const QUrl&) const override { return std::nullopt; }
+    bool startDownload(const QUrl&) const override { return false; }
+
+private:
+    QSet<QUrl> files_;
+};
+
+} // namespace tarnwick::test
