@@ -2,6 +2,7 @@
 #include "agent/services/AgentFolderItems.h"
 #include "agent/services/MatchingFiles.h"
 #include "platform/files/NativePath.h"
+#include "support/ByteFiles.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +92,25 @@ TEST_F(MatchingFilesTest, ExtensionPatternsWithAndWithoutKinds)
     match = {};
     match.names = {u"*."_s};
     EXPECT_EQ(kept(match), (QStringList{u"f."_s}));
+}
+
+TEST_F(MatchingFilesTest, NamesThatAreNotUtf8AreMatchedByTheirBytes)
+{
+    const test::ByteFiles bytes(temp.folder(u"Bytes"_s));
+    bytes.write("caf\xe9.JPG", "x");
+    bytes.write("caf\xe9.txt", {});
+    bytes.write("other.txt", {});
+
+    Match match;
+    match.names = {u"*.jpg"_s};
+    match.kinds = {Kind::image};
+    EXPECT_EQ(matchingFilesIn(withDirectoryFlag(bytes.at({}), true), match, simulation, now, warning),
+              QList<QUrl>{bytes.at("caf\xe9.JPG")});
+    match = {};
+    match.names = {u"caf*"_s};
+    match.emptyOnly = true;
+    EXPECT_EQ(matchingFilesIn(withDirectoryFlag(bytes.at({}), true), match, simulation, now, warning),
+              QList<QUrl>{bytes.at("caf\xe9.txt")});
 }
 
 TEST_F(MatchingFilesTest, SizeBoundsDropPlainFoldersButWeighAPackage)
