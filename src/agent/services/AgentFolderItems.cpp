@@ -4,10 +4,13 @@
 #include "core/files/FileKind.h"
 #include "platform/files/DirectoryContents.h"
 #include "platform/files/FileResources.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/HiddenList.h"
 #include "platform/files/NativePath.h"
 #include "platform/text/LocalizedStandardCompare.h"
 
 #include <QSet>
+#include <QTimeZone>
 
 #include <algorithm>
 #include <optional>
@@ -20,29 +23,40 @@ namespace {
 struct Entry {
     QUrl url;
     QString name;
-    FileResources::Values values;
+    EntryStatus status;
 };
 
-// The non-hidden entries of one folder, in the file system's order.
+// The non-hidden entries of one folder, in the file system's order. Only
+// the entry's own status is read (no content type, unlike a file list's
+// items): the agent asks names, folders and dates of many thousands.
 template <typename Visit>
-void visitEntries(FileResources& resources, const QString& folder, Visit&& visit)
+void visitEntries(const QString& folder, Visit&& visit)
 {
     const DirectoryNames names = directoryNames(folder);
     if (names.error != 0)
         return;
+    const QSet<QString> hidden = HiddenList::names(folder);
     QByteArray base = nativePath(folder);
     if (!base.endsWith('/'))
         base.append('/');
-    const QString folderText = folder.endsWith(u'/') && folder.size() > 1 ? folder.chopped(1) : folder;
     for (qsizetype index = 0; index < names.size(); ++index) {
-        const QByteArray path = base + names.name(index).toByteArray();
         const QString name = pathText(names.name(index));
-        const std::optional<FileResources::Values> values = resources.readEntry(path, folderText, name);
-        if (!values || values->isHidden.value_or(false))
+        if (name.startsWith(u'.') || hidden.contains(name))
             continue;
-        if (!visit(Entry{fileURL(path), name, *values}))
+        const QByteArray path = base + names.name(index).toByteArray();
+        const std::optional<EntryStatus> status = entryStatus(path);
+        if (!status)
+            continue;
+        if (!visit(Entry{fileURL(path), name, *status}))
             return;
     }
+}
+
+QDateTime modificationDate(const EntryStatus& status)
+{
+    if (!status.modified)
+        return distantPast();
+    return QDateTime::fromMSecsSinceEpoch(*status.modified / 1'000'000, QTimeZone::utc());
 }
 
 // Sorts by the localized standard order of the names, keys worked out once.
@@ -66,9 +80,8 @@ void sortByName(QList<Entry>& entries)
 
 QList<Entry> sortedEntries(const QUrl& folder)
 {
-    FileResources resources;
     QList<Entry> entries;
-    visitEntries(resources, itemPath(folder), [&](Entry entry) {
+    visitEntries(itemPath(folder), [&](Entry entry) {
         entries.append(std::move(entry));
         return true;
     });
@@ -110,19 +123,18 @@ QList<QUrl> folderItems(const QUrl& folder, bool recursive)
             items.append(entry.url);
         return items;
     }
-    FileResources resources;
     // Depth first, a folder before what it holds, as the platform's
     // enumerator walks; links to folders are entries, never entered.
     const auto walk = [&](const auto& self, const QString& path) -> bool {
         bool goOn = true;
-        visitEntries(resources, path, [&](const Entry& entry) {
+        visitEntries(path, [&](const Entry& entry) {
             items.append(entry.url);
             if (items.size() >= kMostFolderItems) {
                 goOn = false;
                 return false;
             }
             // The entry was read without following links: a link is no folder here.
-            if (entry.values.isDirectory.value_or(false) && !entry.values.isPackage.value_or(false))
+            if (entry.status.isFolder() && !isPackageName(entry.name))
                 goOn = self(self, localPath(entry.url));
             return goOn;
         });
@@ -140,7 +152,7 @@ QList<DatedVideo> videosNewestFirst(const QUrl& folder, const Simulation& simula
             continue;
         if (FileKind::fromExtension(pathExtension(entry.name).toLower()) != FileKind::video)
             continue;
-        videos.append({entry.url, entry.values.contentModificationDate.value_or(distantPast())});
+        videos.append({entry.url, modificationDate(entry.status)});
     }
     std::stable_sort(videos.begin(), videos.end(),
                      [](const DatedVideo& first, const DatedVideo& second) { return first.date > second.date; });

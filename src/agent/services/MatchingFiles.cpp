@@ -49,9 +49,9 @@ bool satisfies(FileKind fileKind, Kind kind) { return kind.matches(fileKind); }
 
 FileKind kindOfExtension(const QString& name) { return FileKind::fromExtension(pathExtension(name).toLower()); }
 
-FileKind fileKindOf(const QUrl& url, const Simulation& simulation)
+FileKind fileKindOf(const QUrl& url, bool folder)
 {
-    if (simulation.isFolder(url) && !isPackageDocument(url))
+    if (folder && !isPackageDocument(url))
         return FileKind::folder;
     return kindOfExtension(itemName(url));
 }
@@ -63,7 +63,7 @@ bool keptByKinds(const QUrl& url, const QList<Kind>& kinds, const Patterns& patt
     const bool folder = simulation.isFolder(url);
     if (!folder && anyMatches(offKind, name))
         return true;
-    const FileKind fileKind = fileKindOf(url, simulation);
+    const FileKind fileKind = fileKindOf(url, folder);
     for (const Kind kind : kinds) {
         if (!satisfies(fileKind, kind))
             continue;
