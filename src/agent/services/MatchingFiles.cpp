@@ -18,6 +18,22 @@
 namespace tarnwick::Agent {
 namespace {
 
+// A file under evaluation, with what the filters ask of it more than once
+// worked out the first time: the simulated state's folder test costs a few
+// system calls.
+struct Candidate {
+    QUrl url;
+    QString name;
+    mutable std::optional<bool> folder;
+
+    bool isFolder(const Simulation& simulation) const
+    {
+        if (!folder)
+            folder = simulation.isFolder(url);
+        return *folder;
+    }
+};
+
 struct Patterns {
     QStringList extensions;  // the patterns "*.ext" whole, with their ext
     QStringList extensionOf;
@@ -49,21 +65,21 @@ bool satisfies(FileKind fileKind, Kind kind) { return kind.matches(fileKind); }
 
 FileKind kindOfExtension(const QString& name) { return FileKind::fromExtension(pathExtension(name).toLower()); }
 
-FileKind fileKindOf(const QUrl& url, bool folder)
+FileKind fileKindOf(const Candidate& candidate, bool folder)
 {
-    if (folder && !isPackageDocument(url))
+    if (folder && !isPackageDocument(candidate.url))
         return FileKind::folder;
-    return kindOfExtension(itemName(url));
+    return kindOfExtension(candidate.name);
 }
 
-bool keptByKinds(const QUrl& url, const QList<Kind>& kinds, const Patterns& patterns,
+bool keptByKinds(const Candidate& candidate, const QList<Kind>& kinds, const Patterns& patterns,
                  const QStringList& offKind, const Simulation& simulation)
 {
-    const QString name = itemName(url);
-    const bool folder = simulation.isFolder(url);
+    const QString& name = candidate.name;
+    const bool folder = candidate.isFolder(simulation);
     if (!folder && anyMatches(offKind, name))
         return true;
-    const FileKind fileKind = fileKindOf(url, folder);
+    const FileKind fileKind = fileKindOf(candidate, folder);
     for (const Kind kind : kinds) {
         if (!satisfies(fileKind, kind))
             continue;
@@ -89,14 +105,15 @@ std::optional<QDateTime> modificationDate(const QUrl& url)
     return values->contentModificationDate;
 }
 
-void keepIf(QList<QUrl>& files, const std::function<bool(const QUrl&)>& keep)
+void keepIf(QList<Candidate>& files, const std::function<bool(const Candidate&)>& keep)
 {
-    files.removeIf([&](const QUrl& url) { return !keep(url); });
+    files.removeIf([&](const Candidate& candidate) { return !keep(candidate); });
 }
 
 // Filters 8 to 10 look into contents; none of their searches runs here yet,
 // so such a match gives no files rather than every file it would narrow.
-QList<QUrl> contentFilters(QList<QUrl> files, const Match& match, std::optional<QString>& warning)
+QList<QUrl> contentFilters(const QList<Candidate>& candidates, const Match& match,
+                           std::optional<QString>& warning)
 {
     if (!match.text.isEmpty()) {
         warning = localized("Searching inside documents isn't available here.");
@@ -105,11 +122,15 @@ QList<QUrl> contentFilters(QList<QUrl> files, const Match& match, std::optional<
     if (!match.colors.isEmpty())
         return {};
     if (!match.description.isEmpty()) {
-        if (!files.isEmpty())
+        if (!candidates.isEmpty())
             warning = localized("Searching by what pictures show needs the SigLIP 2 model — "
                                 "Settings ▸ Tools ▸ Semantic search.");
         return {};
     }
+    QList<QUrl> files;
+    files.reserve(candidates.size());
+    for (const Candidate& candidate : candidates)
+        files.append(candidate.url);
     return files;
 }
 
@@ -131,11 +152,14 @@ QList<QUrl> matchingFiles(const QList<QUrl>& candidates, const Match& match,
                           const Simulation& simulation, const QDateTime& now,
                           std::optional<QString>& warning)
 {
-    QList<QUrl> files = candidates;
+    QList<Candidate> files;
+    files.reserve(candidates.size());
+    for (const QUrl& url : candidates)
+        files.append({url, itemName(url), std::nullopt});
     const Patterns patterns = splitNames(match.names);
 
     if (!patterns.others.isEmpty())
-        keepIf(files, [&](const QUrl& url) { return anyMatches(patterns.others, itemName(url)); });
+        keepIf(files, [&](const Candidate& file) { return anyMatches(patterns.others, file.name); });
 
     if (!match.kinds.isEmpty()) {
         QStringList offKind;
@@ -145,27 +169,27 @@ QList<QUrl> matchingFiles(const QList<QUrl>& candidates, const Match& match,
                              [&](Kind requested) { return satisfies(kind, requested); }))
                 offKind.append(patterns.extensions[index]);
         }
-        keepIf(files, [&](const QUrl& url) {
-            return keptByKinds(url, match.kinds, patterns, offKind, simulation);
+        keepIf(files, [&](const Candidate& file) {
+            return keptByKinds(file, match.kinds, patterns, offKind, simulation);
         });
     } else if (!patterns.extensions.isEmpty()) {
-        keepIf(files, [&](const QUrl& url) { return anyMatches(patterns.extensions, itemName(url)); });
+        keepIf(files, [&](const Candidate& file) { return anyMatches(patterns.extensions, file.name); });
     }
 
     if (match.sizeMin || match.sizeMax) {
-        keepIf(files, [&](const QUrl& url) {
-            if ((simulation.isFolder(url) && !isPackageDocument(url)) || !simulation.exists(url))
+        keepIf(files, [&](const Candidate& file) {
+            if ((file.isFolder(simulation) && !isPackageDocument(file.url)) || !simulation.exists(file.url))
                 return false;
-            const qint64 size = FileCopier::itemSize(url);
+            const qint64 size = FileCopier::itemSize(file.url);
             return size >= match.sizeMin.value_or(size) && size <= match.sizeMax.value_or(size);
         });
     }
 
     if (match.emptyOnly) {
-        keepIf(files, [&](const QUrl& url) {
-            if (simulation.isFolder(url))
-                return folderItems(url, false).isEmpty();
-            const std::optional<FileResources::Values> values = diskValues(url);
+        keepIf(files, [&](const Candidate& file) {
+            if (file.isFolder(simulation))
+                return folderItems(file.url, false).isEmpty();
+            const std::optional<FileResources::Values> values = diskValues(file.url);
             return values && values->fileSize == 0;
         });
     }
@@ -181,21 +205,21 @@ QList<QUrl> matchingFiles(const QList<QUrl>& candidates, const Match& match,
             }
             return now;
         }();
-        keepIf(files, [&](const QUrl& url) {
-            const std::optional<QDateTime> date = modificationDate(url);
+        keepIf(files, [&](const Candidate& file) {
+            const std::optional<QDateTime> date = modificationDate(file.url);
             return date && *date >= cutOff;
         });
     }
 
     if (match.olderThanDays) {
         const QDateTime cutOff = now.addSecs(-qint64(*match.olderThanDays) * 86'400);
-        keepIf(files, [&](const QUrl& url) {
-            const std::optional<QDateTime> date = modificationDate(url);
+        keepIf(files, [&](const Candidate& file) {
+            const std::optional<QDateTime> date = modificationDate(file.url);
             return date && *date < cutOff;
         });
     }
 
-    return contentFilters(std::move(files), match, warning);
+    return contentFilters(files, match, warning);
 }
 
 QList<QUrl> matchingFilesIn(const QUrl& folder, const Match& match,
@@ -203,13 +227,18 @@ QList<QUrl> matchingFilesIn(const QUrl& folder, const Match& match,
                             std::optional<QString>& warning)
 {
     QList<QUrl> candidates = folderItems(folder, match.subfolders);
-    candidates.removeIf([&](const QUrl& url) { return !simulation.exists(url); });
-    QSet<QString> listed;
-    for (const QUrl& url : candidates)
-        listed.insert(Simulation::key(url));
-    for (const QUrl& planned : simulation.createdItems(folder, match.subfolders))
-        if (!listed.contains(Simulation::key(planned)))
-            candidates.append(planned);
+    // Before any step has changed something, what was just listed exists.
+    if (!simulation.gone.isEmpty())
+        candidates.removeIf([&](const QUrl& url) { return !simulation.exists(url); });
+    const QList<QUrl> planned = simulation.createdItems(folder, match.subfolders);
+    if (!planned.isEmpty()) {
+        QSet<QString> listed;
+        for (const QUrl& url : candidates)
+            listed.insert(Simulation::key(url));
+        for (const QUrl& item : planned)
+            if (!listed.contains(Simulation::key(item)))
+                candidates.append(item);
+    }
     return matchingFiles(candidates, match, simulation, now, warning);
 }
 
