@@ -2,6 +2,7 @@
 
 #include "agent/services/AgentFolderItems.h"
 #include "core/fileops/FileCopier.h"
+#include "core/files/FileItem.h"
 #include "core/files/FileKind.h"
 #include "platform/files/FileResources.h"
 #include "platform/files/NativePath.h"
@@ -9,6 +10,7 @@
 
 #include <QSet>
 #include <QTimeZone>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <fnmatch.h>
 
@@ -33,6 +35,19 @@ struct Candidate {
         return *folder;
     }
 };
+
+// The folder test of every candidate, on the pool's threads for a long list
+// (as a listing reads its items): each test is a few system calls, and a
+// match over a deep listing asks it of twenty thousand files.
+void workOutFolders(QList<Candidate>& files, const Simulation& simulation)
+{
+    if (files.size() < FileItem::kParallelListing) {
+        for (const Candidate& file : files)
+            file.isFolder(simulation);
+        return;
+    }
+    QtConcurrent::blockingMap(files, [&](const Candidate& file) { file.isFolder(simulation); });
+}
 
 struct Patterns {
     QStringList extensions;  // the patterns "*.ext" whole, with their ext
@@ -160,6 +175,9 @@ QList<QUrl> matchingFiles(const QList<QUrl>& candidates, const Match& match,
 
     if (!patterns.others.isEmpty())
         keepIf(files, [&](const Candidate& file) { return anyMatches(patterns.others, file.name); });
+
+    if (!match.kinds.isEmpty() || match.sizeMin || match.sizeMax || match.emptyOnly)
+        workOutFolders(files, simulation);
 
     if (!match.kinds.isEmpty()) {
         QStringList offKind;
