@@ -1,0 +1,48 @@
+#pragma once
+
+#include "agent/planner/AgentSimulation.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QUrl>
+
+// How the agent looks into folders, the same way for the match evaluation,
+// the plan preview and the recent-video lookup. Blocking file-system reads
+// that never fail: an unreadable folder lists as empty. Any thread.
+namespace tarnwick::Agent {
+
+// The most items a recursive listing returns.
+inline constexpr qsizetype kMostFolderItems = 20000;
+
+// The item's path text without a trailing "/", and its last component:
+// planned folders carry the "/" (withDirectoryFlag), disk items do not.
+QString itemPath(const QUrl& url);
+QString itemName(const QUrl& url);
+
+// Whether the URL's lower-cased extension is one of the folders the agent
+// takes for one document: app, bundle, fcpbundle, photoslibrary, rtfd,
+// pages, key, numbers, logicx. Reads nothing from the disk.
+bool isPackageDocument(const QUrl& url);
+
+// Not recursive: the folder's direct items, folders and files, hidden ones
+// (as the file model tells them) left out, sorted by the localized standard
+// order of their names. Recursive: every non-hidden item below the folder
+// in enumeration order (a folder before its contents), not entering the
+// file model's packages nor following links to folders, at most
+// kMostFolderItems of them.
+QList<QUrl> folderItems(const QUrl& folder, bool recursive);
+
+struct DatedVideo {
+    QUrl url;
+    QDateTime date;  // distantPast() when unreadable
+
+    friend bool operator==(const DatedVideo&, const DatedVideo&) = default;
+};
+
+// The videos directly in the folder that still exist as the plan leaves
+// them (a planned video that is not on disk is not listed, and folders and
+// package documents are no videos), newest content modification first;
+// equal dates keep name order.
+QList<DatedVideo> videosNewestFirst(const QUrl& folder, const Simulation& simulation);
+
+} // namespace tarnwick::Agent

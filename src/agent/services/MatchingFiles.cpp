@@ -1,0 +1,263 @@
+#include "agent/services/MatchingFiles.h"
+
+#include "agent/services/AgentFolderItems.h"
+#include "core/fileops/FileCopier.h"
+#include "core/files/FileItem.h"
+#include "core/files/FileKind.h"
+#include "platform/files/FileResources.h"
+#include "platform/files/NativePath.h"
+#include "platform/text/Localization.h"
+
+#include <QSet>
+#include <QTimeZone>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <fnmatch.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace tarnwick::Agent {
+namespace {
+
+// A file under evaluation, with what the filters ask of it more than once
+// worked out the first time: the simulated state's folder test costs a few
+// system calls.
+struct Candidate {
+    QUrl url;
+    QString name;
+    mutable std::optional<bool> folder;
+
+    bool isFolder(const Simulation& simulation) const
+    {
+        if (!folder)
+            folder = simulation.isFolder(url);
+        return *folder;
+    }
+};
+
+// The folder test of every candidate, on the pool's threads for a long list
+// (as a listing reads its items): each test is a few system calls, and a
+// match over a deep listing asks it of twenty thousand files.
+void workOutFolders(QList<Candidate>& files, const Simulation& simulation)
+{
+    if (files.size() < FileItem::kParallelListing) {
+        for (const Candidate& file : files)
+            file.isFolder(simulation);
+        return;
+    }
+    QtConcurrent::blockingMap(files, [&](const Candidate& file) { file.isFolder(simulation); });
+}
+
+struct Patterns {
+    QStringList extensions;  // the patterns "*.ext" whole, with their ext
+    QStringList extensionOf;
+    QStringList others;
+};
+
+Patterns splitNames(const QStringList& names)
+{
+    Patterns patterns;
+    for (const QString& name : names) {
+        const QStringView rest = QStringView(name).mid(2);
+        if (name.startsWith(u"*.") && !rest.contains(u'*') && !rest.contains(u'?') && !rest.contains(u'.')) {
+            patterns.extensions.append(name);
+            patterns.extensionOf.append(rest.toString().toLower());
+        } else {
+            patterns.others.append(name);
+        }
+    }
+    return patterns;
+}
+
+bool anyMatches(const QStringList& patterns, const QString& name)
+{
+    return std::any_of(patterns.begin(), patterns.end(),
+                       [&](const QString& pattern) { return nameMatches(pattern, name); });
+}
+
+bool satisfies(FileKind fileKind, Kind kind) { return kind.matches(fileKind); }
+
+FileKind kindOfExtension(const QString& name) { return FileKind::fromExtension(pathExtension(name).toLower()); }
+
+FileKind fileKindOf(const Candidate& candidate, bool folder)
+{
+    if (folder && !isPackageDocument(candidate.url))
+        return FileKind::folder;
+    return kindOfExtension(candidate.name);
+}
+
+bool keptByKinds(const Candidate& candidate, const QList<Kind>& kinds, const Patterns& patterns,
+                 const QStringList& offKind, const Simulation& simulation)
+{
+    const QString& name = candidate.name;
+    const bool folder = candidate.isFolder(simulation);
+    if (!folder && anyMatches(offKind, name))
+        return true;
+    const FileKind fileKind = fileKindOf(candidate, folder);
+    for (const Kind kind : kinds) {
+        if (!satisfies(fileKind, kind))
+            continue;
+        QStringList own;
+        for (qsizetype index = 0; index < patterns.extensions.size(); ++index)
+            if (satisfies(FileKind::fromExtension(patterns.extensionOf[index]), kind))
+                own.append(patterns.extensions[index]);
+        return own.isEmpty() || anyMatches(own, name);
+    }
+    return false;
+}
+
+std::optional<FileResources::Values> diskValues(const QUrl& url)
+{
+    return FileResources().read(itemPath(url));
+}
+
+std::optional<QDateTime> modificationDate(const QUrl& url)
+{
+    const std::optional<FileResources::Values> values = diskValues(url);
+    if (!values)
+        return std::nullopt;
+    return values->contentModificationDate;
+}
+
+void keepIf(QList<Candidate>& files, const std::function<bool(const Candidate&)>& keep)
+{
+    files.removeIf([&](const Candidate& candidate) { return !keep(candidate); });
+}
+
+// Filters 8 to 10 look into contents; none of their searches runs here yet,
+// so such a match gives no files rather than every file it would narrow.
+QList<QUrl> contentFilters(const QList<Candidate>& candidates, const Match& match,
+                           std::optional<QString>& warning)
+{
+    if (!match.text.isEmpty()) {
+        warning = localized("Searching inside documents isn't available here.");
+        return {};
+    }
+    if (!match.colors.isEmpty())
+        return {};
+    if (!match.description.isEmpty()) {
+        if (!candidates.isEmpty())
+            warning = localized("Searching by what pictures show needs the SigLIP 2 model — "
+                                "Settings ▸ Tools ▸ Semantic search.");
+        return {};
+    }
+    QList<QUrl> files;
+    files.reserve(candidates.size());
+    for (const Candidate& candidate : candidates)
+        files.append(candidate.url);
+    return files;
+}
+
+} // namespace
+
+bool nameMatches(const QString& pattern, const QString& name)
+{
+    const QString lowerPattern = pattern.toLower();
+    const QString lowerName = name.toLower();
+    if (lowerPattern.contains(u'*') || lowerPattern.contains(u'?'))
+        return ::fnmatch(nativePath(lowerPattern).constData(), nativePath(lowerName).constData(), 0) == 0;
+    if (lowerName == lowerPattern)
+        return true;
+    const QString extension = pathExtension(lowerName);
+    return !extension.isEmpty() && lowerName.chopped(extension.size() + 1) == lowerPattern;
+}
+
+QList<QUrl> matchingFiles(const QList<QUrl>& candidates, const Match& match,
+                          const Simulation& simulation, const QDateTime& now,
+                          std::optional<QString>& warning)
+{
+    QList<Candidate> files;
+    files.reserve(candidates.size());
+    for (const QUrl& url : candidates)
+        files.append({url, itemName(url), std::nullopt});
+    const Patterns patterns = splitNames(match.names);
+
+    if (!patterns.others.isEmpty())
+        keepIf(files, [&](const Candidate& file) { return anyMatches(patterns.others, file.name); });
+
+    if (!match.kinds.isEmpty() || match.sizeMin || match.sizeMax || match.emptyOnly)
+        workOutFolders(files, simulation);
+
+    if (!match.kinds.isEmpty()) {
+        QStringList offKind;
+        for (qsizetype index = 0; index < patterns.extensions.size(); ++index) {
+            const FileKind kind = FileKind::fromExtension(patterns.extensionOf[index]);
+            if (std::none_of(match.kinds.begin(), match.kinds.end(),
+                             [&](Kind requested) { return satisfies(kind, requested); }))
+                offKind.append(patterns.extensions[index]);
+        }
+        keepIf(files, [&](const Candidate& file) {
+            return keptByKinds(file, match.kinds, patterns, offKind, simulation);
+        });
+    } else if (!patterns.extensions.isEmpty()) {
+        keepIf(files, [&](const Candidate& file) { return anyMatches(patterns.extensions, file.name); });
+    }
+
+    if (match.sizeMin || match.sizeMax) {
+        keepIf(files, [&](const Candidate& file) {
+            if ((file.isFolder(simulation) && !isPackageDocument(file.url)) || !simulation.exists(file.url))
+                return false;
+            const qint64 size = FileCopier::itemSize(file.url);
+            return size >= match.sizeMin.value_or(size) && size <= match.sizeMax.value_or(size);
+        });
+    }
+
+    if (match.emptyOnly) {
+        keepIf(files, [&](const Candidate& file) {
+            if (file.isFolder(simulation))
+                return folderItems(file.url, false).isEmpty();
+            const std::optional<FileResources::Values> values = diskValues(file.url);
+            return values && values->fileSize == 0;
+        });
+    }
+
+    if (match.modified != Age::any) {
+        const QDateTime cutOff = [&] {
+            switch (match.modified) {
+            case Age::today: return now.toLocalTime().date().startOfDay();
+            case Age::week: return now.addSecs(-604'800);
+            case Age::month: return now.addSecs(-2'678'400);
+            case Age::year: return now.addSecs(-31'622'400);
+            case Age::any: break;
+            }
+            return now;
+        }();
+        keepIf(files, [&](const Candidate& file) {
+            const std::optional<QDateTime> date = modificationDate(file.url);
+            return date && *date >= cutOff;
+        });
+    }
+
+    if (match.olderThanDays) {
+        const QDateTime cutOff = now.addSecs(-qint64(*match.olderThanDays) * 86'400);
+        keepIf(files, [&](const Candidate& file) {
+            const std::optional<QDateTime> date = modificationDate(file.url);
+            return date && *date < cutOff;
+        });
+    }
+
+    return contentFilters(files, match, warning);
+}
+
+QList<QUrl> matchingFilesIn(const QUrl& folder, const Match& match,
+                            const Simulation& simulation, const QDateTime& now,
+                            std::optional<QString>& warning)
+{
+    QList<QUrl> candidates = folderItems(folder, match.subfolders);
+    // Before any step has changed something, what was just listed exists.
+    if (!simulation.gone.isEmpty())
+        candidates.removeIf([&](const QUrl& url) { return !simulation.exists(url); });
+    const QList<QUrl> planned = simulation.createdItems(folder, match.subfolders);
+    if (!planned.isEmpty()) {
+        QSet<QString> listed;
+        for (const QUrl& url : candidates)
+            listed.insert(Simulation::key(url));
+        for (const QUrl& item : planned)
+            if (!listed.contains(Simulation::key(item)))
+                candidates.append(item);
+    }
+    return matchingFiles(candidates, match, simulation, now, warning);
+}
+
+} // namespace tarnwick::Agent
