@@ -88,6 +88,9 @@ void ShelfStore::reload()
 
 std::optional<QUrl> ShelfStore::copyInto(const QUrl& item, const QUrl& folder)
 {
+    // A web link among copied URLs is no file to copy.
+    if (!item.isLocalFile())
+        return std::nullopt;
     const QUrl destination = FileOps::duplicateURL(inFolder(folder, standardizedPath(item).section(u'/', -1)));
     try {
         FileCopier::copy(item, destination, true, {}, {});

@@ -111,9 +111,10 @@ TEST_F(ShelfStoreTest, PastingTakesFilesFirstThenAPictureThenText)
     EXPECT_EQ(entries(pocket(0)), QStringList{"a.txt"});
 
     auto* missing = new QMimeData;
-    missing->setUrls({fileURL(temp / "gone.txt")});
+    missing->setUrls({fileURL(temp / "gone.txt"), QUrl(QStringLiteral("https://example.com/a.txt"))});
     putOnClipboard(missing);
     EXPECT_EQ(store.paste(0), QStringLiteral("Added 0 file(s)"));
+    EXPECT_EQ(entries(pocket(0)), QStringList{"a.txt"});
 
     // A screenshot held only as TIFF, pasted twice in the same second.
     const QString image = QStringLiteral("Image ") + Clipboard::pasteTimestamp(clock->date());
