@@ -44,7 +44,8 @@ QString displayName(const QUrl& folder)
 AppState::AppState(std::shared_ptr<Clock> clock, Defaults& defaults, AppearanceApplier applyAppearance,
                    QObject* parent)
     : QObject(parent), clock_(std::move(clock)), defaults_(defaults), applyAppearance_(std::move(applyAppearance)),
-      progress_(new OperationProgress(std::chrono::milliseconds(700), this))
+      progress_(new OperationProgress(std::chrono::milliseconds(700), this)),
+      shelf_(new ShelfStore(std::nullopt, OperationJournal::shared(), clock_, this))
 {
     for (const PaneSide side : PaneSide::allCases) {
         const QUrl fallback = side == PaneSide::right ? downloadFolder() : homeFolder();
@@ -589,6 +590,7 @@ void AppState::refreshAll()
     const QList<TabModel*> tabs = allTabs();
     for (TabModel* tab : tabs)
         tab->refresh();
+    shelf_->reload();
 }
 
 void AppState::setNotice(std::optional<AppNotice> notice)

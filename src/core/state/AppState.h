@@ -27,6 +27,7 @@
 #include "files/selection/SelectRule.h"
 #include "platform/store/Defaults.h"
 #include "platform/time/Clock.h"
+#include "remote/shelf/ShelfStore.h"
 #include "remote/sharing/ShareDestination.h"
 #include "remote/sharing/ShareQueue.h"
 #include "remote/sharing/SharedItem.h"
@@ -257,6 +258,10 @@ public:
     void setShareEstimated(bool value);
     const std::optional<qint64>& shareTotal() const { return shareTotal_; }
     void setShareTotal(const std::optional<qint64>& value);
+    // The shelf's pockets, made at start on the default shelf folder and
+    // reloaded by refreshAll.
+    ShelfStore& shelf() const { return *shelf_; }
+
     const QList<ShareDestination>& shareShown() const { return shareShown_; }
     void setShareShown(const QList<ShareDestination>& value);
     const QHash<QString, QString>& shareRemotes() const { return shareRemotes_; }
@@ -656,6 +661,7 @@ private:
     std::optional<double> shareFraction_;
     bool shareEstimated_ = false;
     std::optional<qint64> shareTotal_;
+    ShelfStore* shelf_ = nullptr;
     QList<ShareDestination> shareShown_ = {ShareDestination::googleDrive, ShareDestination::reduvada};
     QHash<QString, QString> shareRemotes_;
     QHash<QString, QString> shareFolders_;

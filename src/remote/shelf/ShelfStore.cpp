@@ -1,0 +1,195 @@
+#include "remote/shelf/ShelfStore.h"
+
+#include "core/fileops/FileCopier.h"
+#include "core/fileops/FileOpsTrash.h"
+#include "core/files/FreeNames.h"
+#include "core/files/ResolvedPath.h"
+#include "files/clipboard/ClipboardReaders.h"
+#include "files/clipboard/NoteFiles.h"
+#include "platform/Error.h"
+#include "platform/files/DirectoryContents.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/NativePath.h"
+#include "platform/store/AppFolders.h"
+#include "platform/text/Localization.h"
+#include "remote/shelf/TextSnippet.h"
+
+#include <QMetaObject>
+
+#include <algorithm>
+
+namespace tarnwick {
+namespace {
+
+QUrl defaultRoot()
+{
+    return fileURL(AppFolders::applicationData() + QStringLiteral("/Shelf"));
+}
+
+QUrl inFolder(const QUrl& folder, const QString& name)
+{
+    return fileURL(standardizedPath(folder) + u'/' + name);
+}
+
+bool hasSnippet(const FileItem& item)
+{
+    return !item.isDirectory && item.size <= ShelfStore::snippetSizeLimit
+        && TextSnippet::textPreviewExtensions().contains(item.ext);
+}
+
+} // namespace
+
+ShelfStore::ShelfStore(const std::optional<QUrl>& root, OperationJournal& journal, std::shared_ptr<Clock> clock,
+                       QObject* parent)
+    : QObject(parent)
+    , root_(root.value_or(defaultRoot()))
+    , journal_(journal)
+    , clock_(std::move(clock))
+{
+    // A pocket folder that cannot be made lists as an empty pocket.
+    for (int pocket = 0; pocket < pocketCount; ++pocket)
+        makeFolders(nativePath(pocketFolder(pocket)));
+    reload();
+}
+
+QUrl ShelfStore::pocketFolder(int pocket) const
+{
+    Q_ASSERT(pocket >= 0 && pocket < pocketCount);
+    return inFolder(root_, QStringLiteral("slot-") + QString::number(pocket + 1));
+}
+
+void ShelfStore::reload()
+{
+    QHash<QUrl, QString> snippets;
+    for (int pocket = 0; pocket < pocketCount; ++pocket) {
+        const QString folder = standardizedPath(pocketFolder(pocket));
+        const DirectoryNames names = directoryNames(folder);
+        QList<FileItem> items;
+        if (names.error == 0)
+            for (FileItem& item : FileItem::itemsIn(folder, names))
+                if (!item.isHidden)
+                    items.append(std::move(item));
+        std::stable_sort(items.begin(), items.end(),
+                         [](const FileItem& a, const FileItem& b) { return a.dateModified > b.dateModified; });
+        for (const FileItem& item : std::as_const(items))
+            if (hasSnippet(item))
+                if (std::optional<QString> line = TextSnippet::firstTextLine(item.url, snippetLength))
+                    snippets.insert(item.url, *line);
+        if (slots_[pocket] != items) {
+            slots_[pocket] = std::move(items);
+            Q_EMIT slotsChanged(pocket);
+        }
+    }
+    if (snippets_ != snippets) {
+        snippets_ = std::move(snippets);
+        Q_EMIT snippetsChanged();
+    }
+}
+
+std::optional<QUrl> ShelfStore::copyInto(const QUrl& item, const QUrl& folder)
+{
+    // A web link among copied URLs is no file to copy.
+    if (!item.isLocalFile())
+        return std::nullopt;
+    const QUrl destination = FileOps::duplicateURL(inFolder(folder, standardizedPath(item).section(u'/', -1)));
+    try {
+        FileCopier::copy(item, destination, true, {}, {});
+        return destination;
+    } catch (const Error&) {
+        return std::nullopt;
+    }
+}
+
+int ShelfStore::add(const QList<QUrl>& urls, int pocket)
+{
+    const QUrl folder = pocketFolder(pocket);
+    int copied = 0;
+    for (const QUrl& url : urls)
+        if (copyInto(url, folder))
+            ++copied;
+    reload();
+    return copied;
+}
+
+QString ShelfStore::paste(int pocket)
+{
+    const QUrl folder = pocketFolder(pocket);
+    if (const QList<QUrl> urls = Clipboard::pasteboardFileURLs(); !urls.isEmpty()) {
+        const int copied = add(urls, pocket);
+        return localizedNumbers(QStringLiteral("Added %lld file(s)"), {copied});
+    }
+    if (const std::optional<QByteArray> png = Clipboard::pasteboardImagePNG()) {
+        const QUrl wanted =
+            inFolder(folder, QStringLiteral("Image ") + Clipboard::pasteTimestamp(clock_->date()) + QStringLiteral(".png"));
+        const std::optional<QUrl> written = Clipboard::writeNewFile(wanted, *png);
+        reload();
+        return written ? localized(QStringLiteral("Image saved"))
+                       : localized(QStringLiteral("The image couldn’t be saved in the pocket."));
+    }
+    if (const std::optional<QString> text = Clipboard::pasteboardString()) {
+        const std::optional<QUrl> written = Clipboard::writeNote(*text, folder, clock_->date());
+        reload();
+        return written ? localized(QStringLiteral("Text saved"))
+                       : localized(QStringLiteral("The text couldn’t be saved in the pocket."));
+    }
+    return localized(QStringLiteral("Clipboard is empty"));
+}
+
+void ShelfStore::saveNote(const QString& text, int pocket)
+{
+    if (Clipboard::writeNote(text, pocketFolder(pocket), clock_->date()))
+        reload();
+}
+
+void ShelfStore::unload(int pocket, const QUrl& destination, bool move, const std::optional<QList<FileItem>>& items)
+{
+    const QList<FileItem> unloaded = items.value_or(slots_[pocket]);
+    QList<JournalEntry::Item> pairs;
+    for (const FileItem& item : unloaded) {
+        const QUrl target = FileOps::duplicateURL(inFolder(destination, item.name));
+        try {
+            if (move)
+                FileCopier::move(item.url, target, {}, {});
+            else
+                FileCopier::copy(item.url, target, true, {}, {});
+            pairs.append({.from = standardizedPath(item.url), .to = standardizedPath(target)});
+        } catch (const Error&) {
+            // Skipped; the reload and the destination show what went.
+        }
+    }
+    if (!pairs.isEmpty()) {
+        const JournalEntry entry{.kind = move ? JournalEntry::Kind::move : JournalEntry::Kind::copy, .items = pairs};
+        OperationJournal* journal = &journal_;
+        QMetaObject::invokeMethod(journal, [journal, entry] { journal->add(entry); }, Qt::QueuedConnection);
+    }
+    reload();
+}
+
+void ShelfStore::empty(int pocket)
+{
+    QList<QUrl> urls;
+    for (const FileItem& item : std::as_const(slots_[pocket]))
+        urls.append(item.url);
+    FileOps::moveToTrash(urls, false, trashItemReturningURL, journal_);
+    reload();
+}
+
+void ShelfStore::remove(const QUrl& item)
+{
+    try {
+        FileCopier::removeItem(item);
+    } catch (const Error&) {
+        // Left as it is; the reload still lists it.
+    }
+    reload();
+}
+
+qint64 ShelfStore::totalSize(int pocket) const
+{
+    qint64 total = 0;
+    for (const FileItem& item : slots_[pocket])
+        total += item.size;
+    return total;
+}
+
+} // namespace tarnwick

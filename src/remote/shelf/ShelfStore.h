@@ -1,0 +1,93 @@
+#pragma once
+
+#include "core/files/FileItem.h"
+#include "core/journal/OperationJournal.h"
+#include "platform/time/Clock.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <array>
+#include <memory>
+#include <optional>
+
+namespace tarnwick {
+
+// The shelf's three pockets, where the user parks files, pasted pictures and
+// notes: the folders slot-1, slot-2 and slot-3 of the shelf folder, so what
+// is parked stays between launches and opens in a pane like any folder.
+// Pockets are addressed 0, 1 and 2 (shown as 1 to 3); another index is a
+// programming error. Every change acts on the disk at once and ends with a
+// reload; a failure to copy, move, write or list skips that item without a
+// message, and the reload shows what really is on disk. Main thread only.
+class ShelfStore : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int pocketCount = 3;
+    // Files up to this size with a text extension get a preview line.
+    static constexpr qint64 snippetSizeLimit = 1'999'999;
+    static constexpr qsizetype snippetLength = 80;
+
+    // The shelf is `root`, else "Shelf" in the application-data folder; the
+    // pocket folders are made there (an existing one or a failure is left
+    // as it is) and listed. Unloads are recorded in `journal`; the names of
+    // pasted pictures and untitled notes are stamped with `clock`'s date.
+    explicit ShelfStore(const std::optional<QUrl>& root = std::nullopt,
+                        OperationJournal& journal = OperationJournal::shared(),
+                        std::shared_ptr<Clock> clock = Clock::system(), QObject* parent = nullptr);
+
+    // Each pocket's items but hidden ones, newest modification first.
+    const std::array<QList<FileItem>, pocketCount>& slots() const { return slots_; }
+    // The preview line of each small text file in any pocket, by its URL.
+    const QHash<QUrl, QString>& snippets() const { return snippets_; }
+    const QUrl& root() const { return root_; }
+    // The folder of a pocket: root + "slot-" + its number.
+    QUrl pocketFolder(int pocket) const;
+
+    // Lists the pocket folders anew; a folder that cannot be listed is an
+    // empty pocket. A pocket whose list changed is told on its own.
+    void reload();
+    // Copies the items at `urls` into the pocket (they stay where they are),
+    // each under its name or the copy rule's free one; the number copied.
+    int add(const QList<QUrl>& urls, int pocket);
+    // Puts the clipboard's files, else its picture (as "Image " + stamp +
+    // ".png"), else its text as a note into the pocket; what happened, in a
+    // short sentence for the caller to show.
+    QString paste(int pocket);
+    // Writes `text` as a note into the pocket (Clipboard::writeNote); blank
+    // text writes nothing.
+    void saveNote(const QString& text, int pocket);
+    // Copies or moves `items`, or all the pocket's items when none are
+    // given, into `destination` under their names or the copy rule's free
+    // ones; what went is recorded as one copy or move entry, added to the
+    // journal from the event loop right after. Nothing is recorded when
+    // nothing went.
+    void unload(int pocket, const QUrl& destination, bool move,
+                const std::optional<QList<FileItem>>& items = std::nullopt);
+    // Moves every item of the pocket to the Trash, unrecorded.
+    void empty(int pocket);
+    // Deletes one item at once, not into the Trash.
+    void remove(const QUrl& item);
+    // The sum of the pocket's items' sizes as listed now.
+    qint64 totalSize(int pocket) const;
+
+Q_SIGNALS:
+    void slotsChanged(int pocket);
+    void snippetsChanged();
+
+private:
+    // Copies one item into `folder` under a free name; whether it was made.
+    static std::optional<QUrl> copyInto(const QUrl& item, const QUrl& folder);
+
+    std::array<QList<FileItem>, pocketCount> slots_;
+    QHash<QUrl, QString> snippets_;
+    QUrl root_;
+    OperationJournal& journal_;
+    std::shared_ptr<Clock> clock_;
+};
+
+} // namespace tarnwick
