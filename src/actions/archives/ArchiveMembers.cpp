@@ -50,7 +50,9 @@ Materialized materializeAll(const QList<QUrl>& urls)
         try {
             result.urls.append(materialize(url));
         } catch (const Error& error) {
-            result.failures.append(lastComponent(url) + QStringLiteral(": ") + error.message());
+            // A tool's own output spans lines; each failure stays one line
+            // of the alert that lists them.
+            result.failures.append(lastComponent(url) + QStringLiteral(": ") + error.message().simplified());
         }
     }
     return result;

@@ -23,7 +23,7 @@ QUrl materialize(const QUrl& url);
 
 struct Materialized {
     QList<QUrl> urls;       // the URLs that worked, in order
-    QStringList failures;   // "<name>: <sentence>" for each that did not
+    QStringList failures;   // "<name>: <sentence>" on one line for each that did not
 };
 // `materialize` for each URL in turn; never fails as a whole.
 Materialized materializeAll(const QList<QUrl>& urls);

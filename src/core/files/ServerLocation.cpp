@@ -8,6 +8,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace tarnwick::ServerBrowser {
 
 std::optional<Location> serverLocation(const QUrl& url)
@@ -32,6 +34,30 @@ bool isServerRoot(const QUrl& url)
 {
     const auto location = serverLocation(url);
     return location && location->path.isEmpty();
+}
+
+bool sameServer(const QList<QUrl>& sources, const QUrl& destination)
+{
+    const auto target = serverLocation(destination);
+    if (!target || sources.isEmpty())
+        return false;
+    return std::ranges::all_of(sources, [&](const QUrl& source) {
+        const auto location = serverLocation(source);
+        return location && location->server == target->server;
+    });
+}
+
+std::optional<RemoteEntry> cachedEntry(const QUrl&)
+{
+    return std::nullopt;
+}
+
+bool isDirectoryEntry(const QUrl& url)
+{
+    if (isServerRoot(url))
+        return true;
+    const auto entry = cachedEntry(url);
+    return entry && entry->isDirectory;
 }
 
 QString serverName(const QUrl& serverFile)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QUrl>
 
@@ -27,6 +28,24 @@ std::optional<Location> serverLocation(const QUrl& url);
 
 // Whether the URL is a saved-server file itself.
 bool isServerRoot(const QUrl& url);
+// The same question as the disconnect command words it.
+inline bool isServerFile(const QUrl& url) { return isServerRoot(url); }
+
+// Whether `destination` lies behind a saved-server file and every source
+// behind that same file; false for an empty list.
+bool sameServer(const QList<QUrl>& sources, const QUrl& destination);
+
+// What a server's listing said of one of its paths.
+struct RemoteEntry {
+    QString path;
+    bool isDirectory = false;
+};
+// The entry of that path among the listings already fetched, without
+// asking the server. No server is listed yet, so there is none.
+std::optional<RemoteEntry> cachedEntry(const QUrl& url);
+// Whether a URL behind a saved server names a folder: the server's base
+// always, any other path as its cached entry says (false when none is).
+bool isDirectoryEntry(const QUrl& url);
 
 // What a saved server is called in tab titles and path crumbs: the host of
 // the record in `serverFile`, or, when it cannot be read, the file's name

@@ -86,6 +86,10 @@ public:
     QUrl url() const { return url_; }
     const std::optional<QUrl>& crumbTrail() const { return history_.crumbTrail(); }
     const std::optional<QString>& virtualTitle() const { return virtualTitle_; }
+    // The folder commands that make, paste or pack files in the shown folder
+    // work in: the tab's URL, unless the tab shows a virtual listing or a
+    // place inside an archive or behind a saved server.
+    std::optional<QUrl> plainFolderURL() const;
 
     // Set when the tab hosts a tool instead of a folder; its navigation
     // requests then go to onLockedNavigation. Notifies when the object changes.

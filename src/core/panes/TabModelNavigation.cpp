@@ -4,6 +4,7 @@
 
 #include "core/panes/TabModel.h"
 
+#include "core/files/ArchiveSplit.h"
 #include "core/files/FolderPaths.h"
 #include "core/files/ResolvedPath.h"
 #include "core/files/ServerLocation.h"
@@ -108,6 +109,13 @@ void TabModel::relocate(const QUrl& url)
             setLockedHome(url_);
     }
     reload();
+}
+
+std::optional<QUrl> TabModel::plainFolderURL() const
+{
+    if (virtualTitle_ || ArchiveBrowser::split(url_) || ServerBrowser::serverLocation(url_))
+        return std::nullopt;
+    return url_;
 }
 
 } // namespace tarnwick

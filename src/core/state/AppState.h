@@ -21,6 +21,7 @@
 #include "core/panes/SheetKind.h"
 #include "core/panes/ToolTab.h"
 #include "core/state/AppNotice.h"
+#include "core/state/ServerActions.h"
 #include "core/theme/AppearanceMode.h"
 #include "files/checksum/Checksum.h"
 #include "files/rename/RenameRecord.h"
@@ -419,6 +420,50 @@ public:
     // kind texts are asked anew, virtual listings stay as they are.
     void refreshAll();
 
+    // Opening. What the program installs at start-up to show files in the
+    // quick-look panel and to play a file or its frame sequence; none until
+    // then, and a call without one does nothing. The server actions are
+    // the built-in refusal until the saved-server subsystem installs its own.
+    using QuickLookHandler = std::function<void(const QList<QUrl>&)>;
+    using SequencePlayerHandler = std::function<void(const QUrl&, AppState&)>;
+    const QuickLookHandler& quickLookHandler() const { return quickLookHandler_; }
+    void setQuickLookHandler(QuickLookHandler handler) { quickLookHandler_ = std::move(handler); }
+    const SequencePlayerHandler& sequencePlayerHandler() const { return sequencePlayerHandler_; }
+    void setSequencePlayerHandler(SequencePlayerHandler handler) { sequencePlayerHandler_ = std::move(handler); }
+    ServerActions& serverActions() const { return *serverActions_; }
+    void setServerActions(std::unique_ptr<ServerActions> actions) { serverActions_ = std::move(actions); }
+
+    // Open, Return and a double-click: the chosen URLs (none: the active
+    // tab's selection) that are rows of the active tab, in display order.
+    // The first folder is entered in the active tab (from a command, the
+    // parent row goes up and an entered folder gets its first row selected
+    // once listed), the others open in new tabs of the active pane; the
+    // files are opened, through the server actions in a tab behind a saved
+    // server and as extracted copies in a tab inside an archive. Nothing
+    // chosen: nothing happens, nothing is saved.
+    void openSelection(const std::optional<QList<QUrl>>& urls, bool fromCommand);
+    // Files that need no entering: one EXR, SXR, DPX or CIN to the sequence
+    // player, one picture flagged `singleImage` to the image editor, any
+    // other list to the desktop's applications, after which the settings
+    // are saved (also for an empty list).
+    void openFiles(const QList<QUrl>& urls, bool singleImage);
+    // The continuation of the commands that hand URLs outside the list:
+    // entries of browsed archives are replaced by their extracted copies
+    // first. A list with no entry goes on at once, unchanged. Otherwise
+    // the progress runs, titled "Extracting <name>" for one URL and
+    // "Extracting <n> items" for more, while the entries are extracted off
+    // the main thread; then every failed entry is one line of one alert,
+    // and the continuation gets what worked, in order, unless nothing did.
+    void extractingEntries(const QList<QUrl>& urls, std::function<void(const QList<QUrl>&)> then);
+    // openFiles over extracted copies; the picture flag is taken from the
+    // rows now: exactly one row, a picture.
+    void openExtracted(const QList<QUrl>& urls, const QList<FileItem>& items);
+    // The sequence player on the first URL, as a real file; an empty list
+    // plays nothing.
+    void playSequence(const QList<QUrl>& urls);
+    // The quick-look panel on the URLs as real files (also none).
+    void quickLook(const QList<QUrl>& urls);
+
     // The long job's progress, shared by every operation of the window.
     OperationProgress& progress() const { return *progress_; }
 
@@ -591,6 +636,8 @@ private:
     void watch(PaneModel* pane);
     void watchTabs(PaneModel* pane);
     static QCoro::Task<> clearCopiedMark(QPointer<AppState> state, QUuid id, std::shared_ptr<Clock> clock);
+    static QCoro::Task<> extractThenContinue(QPointer<AppState> state, QList<QUrl> urls,
+                                             std::function<void(const QList<QUrl>&)> then);
     static QCoro::Task<> listTag(QPointer<TabModel> tab, QString tag, std::chrono::milliseconds deadline);
     // Connects to everything currentMenuSelection reads, once: the first
     // change drops the connections and schedules the recomputation.
@@ -684,6 +731,9 @@ private:
     bool menuWatching_ = false;
     QList<QMetaObject::Connection> menuWatch_;
     std::optional<AppNotice> notice_;
+    QuickLookHandler quickLookHandler_;
+    SequencePlayerHandler sequencePlayerHandler_;
+    std::unique_ptr<ServerActions> serverActions_ = ServerActions::unavailable();
     bool isRestoring_ = true;
 
     // Disks

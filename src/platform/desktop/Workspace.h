@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QUrl>
+
+// The desktop's "open this file with its application": xdg-open, started
+// detached with the file's URL as its one argument, as Qt's own desktop
+// services do on Unix. The URL is percent-encoded, so a name that is not
+// UTF-8 reaches xdg-open intact.
+//
+// Contract: main thread or any; returns at once and never waits for the
+// application. Whether it starts is the desktop's business: a file the
+// desktop cannot open is left to it, so there is no answer to look at.
+namespace tarnwick::Workspace {
+
+void open(const QUrl& url);
+
+} // namespace tarnwick::Workspace
