@@ -28,10 +28,10 @@
 #include "files/selection/SelectRule.h"
 #include "platform/store/Defaults.h"
 #include "platform/time/Clock.h"
-#include "remote/shelf/ShelfStore.h"
 #include "remote/sharing/ShareDestination.h"
 #include "remote/sharing/ShareQueue.h"
 #include "remote/sharing/SharedItem.h"
+#include "remote/shelf/ShelfStore.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>
@@ -463,6 +463,17 @@ public:
     void playSequence(const QList<QUrl>& urls);
     // The quick-look panel on the URLs as real files (also none).
     void quickLook(const QList<QUrl>& urls);
+    // Copy: the clipboard gets the files, archive entries as their extracted
+    // copies; a Cut mark is forgotten. An empty list leaves the clipboard
+    // empty.
+    void copyToPasteboard(const QList<QUrl>& urls);
+    // Cut: the same, and with `markCut` the cut mark records what was
+    // written with the clipboard's change count right after the write (so
+    // extracted copies of archive entries are only ever copied).
+    void copyToPasteboard(const QList<QUrl>& urls, bool markCut);
+    // Copies the files into the shelf's pocket (from 0), archive entries
+    // extracted first.
+    void putInPocket(const QList<QUrl>& urls, int pocket);
 
     // The long job's progress, shared by every operation of the window.
     OperationProgress& progress() const { return *progress_; }

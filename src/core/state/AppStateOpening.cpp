@@ -6,11 +6,15 @@
 #include "actions/archives/ArchiveBrowser.h"
 #include "actions/archives/ArchiveMembers.h"
 #include "actions/opening/OpeningPlan.h"
+#include "core/fileops/FileOpsPasteboard.h"
 #include "core/files/ArchiveSplit.h"
 #include "core/files/FolderPaths.h"
 #include "core/files/ResolvedPath.h"
 #include "core/files/ServerLocation.h"
+#include "files/clipboard/ClipboardReaders.h"
+#include "files/clipboard/CutMark.h"
 #include "platform/desktop/Workspace.h"
+#include "platform/text/Localization.h"
 
 #include <QCoro/QCoroFuture>
 #include <QtConcurrent/QtConcurrentRun>
@@ -29,13 +33,11 @@ QList<QUrl> urlsOf(const QList<FileItem>& items)
     return urls;
 }
 
-// The title names what is handled, the way the archive tools' own titles
-// do; it stays English like the names it carries.
 QString extractionTitle(const QList<QUrl>& urls)
 {
     if (urls.size() == 1)
-        return QStringLiteral("Extracting ") + displayName(urls.first());
-    return QStringLiteral("Extracting %1 items").arg(urls.size());
+        return localized("Extracting %1").arg(displayName(urls.first()));
+    return localized("Extracting %1 items").arg(urls.size());
 }
 
 } // namespace
@@ -157,6 +159,25 @@ void AppState::quickLook(const QList<QUrl>& urls)
         if (quickLookHandler_)
             quickLookHandler_(local);
     });
+}
+
+void AppState::copyToPasteboard(const QList<QUrl>& urls)
+{
+    copyToPasteboard(urls, false);
+}
+
+void AppState::copyToPasteboard(const QList<QUrl>& urls, bool markCut)
+{
+    extractingEntries(urls, [markCut](const QList<QUrl>& local) {
+        FileOps::copyToPasteboard(local, [] { CutMark::shared().clear(); });
+        if (markCut)
+            CutMark::shared().mark(local, Clipboard::changeCount());
+    });
+}
+
+void AppState::putInPocket(const QList<QUrl>& urls, int pocket)
+{
+    extractingEntries(urls, [this, pocket](const QList<QUrl>& local) { shelf().add(local, pocket); });
 }
 
 } // namespace tarnwick

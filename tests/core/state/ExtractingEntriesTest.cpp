@@ -1,10 +1,14 @@
 #include "actions/archives/ArchiveBrowser.h"
 #include "core/state/FolderStateFixture.h"
+#include "files/clipboard/ClipboardReaders.h"
+#include "files/clipboard/CutMark.h"
 #include "platform/process/ProcessRunner.h"
 #include "platform/store/AppFolders.h"
 
 #include <QDeadlineTimer>
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QThread>
 
 #include <fcntl.h>
@@ -178,6 +182,44 @@ TEST_F(ExtractingEntriesTest, PlayerAndQuickLookGetCopiesAndTheirOwnEmptyListAns
         QThread::msleep(10);
     }
     EXPECT_EQ(paths(played), paths({cached("beach.jpg")}));
+}
+
+// Copy, Cut and Put in Pocket hand on the extracted copies, never the
+// entries' archive URLs that nothing outside the list can open.
+TEST_F(ExtractingEntriesTest, CopyCutAndPocketHandOnTheExtractedCopies)
+{
+    const auto waitFor = [](const std::function<bool()>& done) {
+        const QDeadlineTimer deadline(20'000);
+        while (!done() && !deadline.hasExpired()) {
+            QCoreApplication::processEvents();
+            QThread::msleep(10);
+        }
+    };
+    const QList<QUrl> chosen{url("Photos.zip/beach.jpg"), url("plain.txt")};
+    const std::vector<std::string> local = paths({cached("beach.jpg"), url("plain.txt")});
+
+    CutMark::shared().mark({url("other.txt")}, Clipboard::changeCount());
+    state().copyToPasteboard(chosen);
+    waitFor([&] { return paths(Clipboard::pasteboardFileURLs()) == local; });
+    EXPECT_EQ(paths(Clipboard::pasteboardFileURLs()), local);
+    EXPECT_FALSE(CutMark::shared().isCut(url("other.txt"))) << "a copy forgets the cut";
+    EXPECT_FALSE(CutMark::shared().isCut(cached("beach.jpg")));
+
+    QGuiApplication::clipboard()->clear();
+    state().copyToPasteboard(chosen, true);
+    waitFor([&] { return CutMark::shared().isCut(url("plain.txt")); });
+    EXPECT_EQ(paths(Clipboard::pasteboardFileURLs()), local);
+    EXPECT_TRUE(CutMark::shared().isCut(url("plain.txt")));
+    EXPECT_TRUE(CutMark::shared().isCurrent(Clipboard::changeCount()));
+    CutMark::shared().clear();
+
+    state().putInPocket(chosen, 1);
+    const QString pocket = localPath(state().shelf().pocketFolder(1));
+    waitFor([&] { return QFile::exists(pocket + "/beach.jpg") && QFile::exists(pocket + "/plain.txt"); });
+    QFile copied(pocket + "/beach.jpg");
+    ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copied.readAll(), "sand");
+    EXPECT_TRUE(QFile::exists(pocket + "/plain.txt"));
 }
 
 TEST_F(ExtractingEntriesTest, AnExtractionThatEndsAfterTheStateIsGoneTouchesNothing)
