@@ -121,6 +121,14 @@ TEST_F(OpenTargetResolutionTest, TheSizeMapOpensTheNamedTheOneSelectedOrTheOpenF
     result = resolve(OpenTarget::sizeMap, {}, named);
     EXPECT_FALSE(result.folder);
     EXPECT_EQ(result.problem, u"There's no folder “Refs” here."_s);
+    // A file of that name is no folder either.
+    file(u"Work/refs"_s);
+    EXPECT_EQ(resolve(OpenTarget::sizeMap, {}, named).problem, u"There's no folder “Refs” here."_s);
+    // A folder an earlier step creates there is.
+    const QUrl planned = withDirectoryFlag(fileURL(temp / u"Work/Plans"_s), true);
+    simulation.noteCreated(planned);
+    named.inside = u"plans"_s;
+    EXPECT_EQ(resolve(OpenTarget::sizeMap, {}, named).folder, planned);
 
     simulation.here.reset();
     context.selection.clear();
