@@ -3,12 +3,18 @@
 #include "platform/RawValues.h"
 
 #include <QHashFunctions>
+#include <QList>
 #include <QString>
+#include <QUrl>
 
 #include <array>
 #include <optional>
 
 namespace tarnwick::Agent {
+
+struct Context;
+struct Simulation;
+struct Step;
 
 // The application tool an `openTool` step opens for the user, who runs it
 // from there. The raw value is the tool's name in the step's `format`
@@ -40,6 +46,33 @@ public:
     // own: recording the screen is found before a screenshot. Wording that
     // compares panes or folders rules out both file comparisons. Pure.
     static std::optional<OpenTarget> detect(const QString& command);
+
+    // What the preview of a step opens, and the texts beside it. Notes,
+    // problems and warnings are English sentences; the preview builds
+    // "Open " + title + note + " — you take it from there".
+    struct Resolution {
+        QList<QUrl> urls;               // the files the tool opens, in order
+        std::optional<QUrl> folder;     // the size map's folder
+        QString note;                   // " for “photo.jpg”"
+        std::optional<QString> problem; // the step cannot open the tool as asked
+        std::optional<QString> warning; // a remark beside a step that can run
+
+        friend bool operator==(const Resolution&, const Resolution&) = default;
+    };
+
+    // What a step of this target opens. `targets` are the files the preview
+    // found for the step's source; of them, folders in the simulated state
+    // are no files, and items that do not exist there stay. The size map
+    // opens the folder the step names (its place and `inside`, as
+    // destination() finds it), else the one selected folder, else the
+    // simulated open folder. Reads the disk through the simulation; changes
+    // nothing; never fails: what cannot be opened ends in a problem text.
+    Resolution resolve(const QList<QUrl>& targets, const Step& step, const Context& context,
+                       const Simulation& simulation) const;
+
+    // " for “name”" for one URL, else " for " and the count of files
+    // ("3 files").
+    static QString forPhrase(const QList<QUrl>& urls);
 
 private:
     Value value_;

@@ -1,5 +1,8 @@
-#include "agent/planner/OpenTargetResolution.h"
+#include "agent/planner/OpenTarget.h"
 
+#include "agent/planner/AgentContext.h"
+#include "agent/planner/AgentSimulation.h"
+#include "agent/planner/AgentStep.h"
 #include "agent/preview/Destinations.h"
 #include "agent/services/Counted.h"
 #include "core/files/FolderPaths.h"
@@ -32,7 +35,7 @@ QList<QUrl> pictures(const QList<QUrl>& files)
     return kept;
 }
 
-OpenTargetResolution sizeMap(const Step& step, const Context& context, const Simulation& simulation)
+OpenTarget::Resolution sizeMapOf(const Step& step, const Context& context, const Simulation& simulation)
 {
     QList<QUrl> selectedFolders;
     std::copy_if(context.selection.begin(), context.selection.end(), std::back_inserter(selectedFolders),
@@ -46,7 +49,7 @@ OpenTargetResolution sizeMap(const Step& step, const Context& context, const Sim
     else
         candidate = simulation.here;
 
-    OpenTargetResolution result;
+    OpenTarget::Resolution result;
     if (candidate && simulation.isFolder(*candidate)) {
         result.folder = candidate;
         result.note = u" of "_s + quoted(*candidate);
@@ -60,19 +63,19 @@ OpenTargetResolution sizeMap(const Step& step, const Context& context, const Sim
 
 } // namespace
 
-OpenTargetResolution resolveOpenTarget(OpenTarget target, const QList<QUrl>& targets, const Step& step,
-                                       const Context& context, const Simulation& simulation)
+OpenTarget::Resolution OpenTarget::resolve(const QList<QUrl>& targets, const Step& step, const Context& context,
+                                           const Simulation& simulation) const
 {
     QList<QUrl> files;
     std::copy_if(targets.begin(), targets.end(), std::back_inserter(files),
                  [&](const QUrl& url) { return !simulation.isFolder(url); });
 
-    OpenTargetResolution result;
-    switch (target) {
-    case OpenTarget::sizeMap:
-        return sizeMap(step, context, simulation);
-    case OpenTarget::visualDiff:
-    case OpenTarget::compareFiles:
+    OpenTarget::Resolution result;
+    switch (value_) {
+    case sizeMap:
+        return sizeMapOf(step, context, simulation);
+    case visualDiff:
+    case compareFiles:
         result.urls = files;
         if (files.size() == 2)
             result.note = u": "_s + quoted(files[0]) + u" and "_s + quoted(files[1]);
@@ -81,19 +84,19 @@ OpenTargetResolution resolveOpenTarget(OpenTarget target, const QList<QUrl>& tar
         else
             result.problem = u"Select the two files to compare."_s;
         return result;
-    case OpenTarget::editImage: {
+    case editImage: {
         const QList<QUrl> found = pictures(files);
         if (found.isEmpty()) {
             result.problem = u"Select a picture to edit."_s;
             return result;
         }
         result.urls = {found.front()};
-        result.note = openTargetForPhrase(result.urls);
+        result.note = forPhrase(result.urls);
         if (found.size() > 1)
             result.warning = u"Opens the first one — the editor takes one picture."_s;
         return result;
     }
-    case OpenTarget::hex:
+    case hex:
         if (files.isEmpty()) {
             result.problem = u"Select a file."_s;
             return result;
@@ -103,7 +106,7 @@ OpenTargetResolution resolveOpenTarget(OpenTarget target, const QList<QUrl>& tar
         if (files.size() > 1)
             result.warning = u"Opens the first one."_s;
         return result;
-    case OpenTarget::playSequence: {
+    case playSequence: {
         const auto frame = std::find_if(files.begin(), files.end(), isFrame);
         if (frame == files.end()) {
             result.problem = u"Select a frame of an EXR or DPX sequence."_s;
@@ -113,25 +116,25 @@ OpenTargetResolution resolveOpenTarget(OpenTarget target, const QList<QUrl>& tar
         result.note = u" from "_s + quoted(*frame);
         return result;
     }
-    case OpenTarget::slideshow:
+    case slideshow:
         result.urls = pictures(files);
         if (result.urls.isEmpty())
             result.problem = u"There are no pictures to show."_s;
         else
             result.note = u" of "_s + counted(result.urls.size(), u"picture"_s);
         return result;
-    case OpenTarget::syncFolder:
-    case OpenTarget::journal:
-    case OpenTarget::fontManager:
-    case OpenTarget::callNotes:
-    case OpenTarget::screenshot:
-    case OpenTarget::recordScreen:
+    case syncFolder:
+    case journal:
+    case fontManager:
+    case callNotes:
+    case screenshot:
+    case recordScreen:
         return result;
     }
     Q_UNREACHABLE();
 }
 
-QString openTargetForPhrase(const QList<QUrl>& urls)
+QString OpenTarget::forPhrase(const QList<QUrl>& urls)
 {
     if (urls.size() == 1)
         return u" for "_s + quoted(urls.front());

@@ -2,7 +2,6 @@
 #include "agent/planner/AgentSimulation.h"
 #include "agent/planner/AgentStep.h"
 #include "agent/planner/OpenTarget.h"
-#include "agent/planner/OpenTargetResolution.h"
 #include "platform/files/NativePath.h"
 #include "support/TempFolder.h"
 
@@ -68,9 +67,9 @@ protected:
 
     QUrl file(const QString& relative) const { return fileURL(temp.file(relative)); }
     QUrl folder(const QString& relative) const { return withDirectoryFlag(fileURL(temp.folder(relative)), true); }
-    OpenTargetResolution resolve(OpenTarget target, const QList<QUrl>& targets, const Step& step = Step(Tool::openTool)) const
+    OpenTarget::Resolution resolve(OpenTarget target, const QList<QUrl>& targets, const Step& step = Step(Tool::openTool)) const
     {
-        return resolveOpenTarget(target, targets, step, context, simulation);
+        return target.resolve(targets, step, context, simulation);
     }
 
     Context context;
@@ -80,7 +79,7 @@ protected:
 TEST_F(OpenTargetResolutionTest, FileComparisonsTakeExactlyTwoFilesAndKeepAllThatArePicked)
 {
     const QList<QUrl> three{file(u"a.png"_s), file(u"b.png"_s), file(u"c.png"_s)};
-    OpenTargetResolution result = resolve(OpenTarget::visualDiff, three);
+    OpenTarget::Resolution result = resolve(OpenTarget::visualDiff, three);
     EXPECT_EQ(result.urls, three);
     EXPECT_EQ(result.problem, u"It compares two files — 3 are picked."_s);
 
@@ -103,7 +102,7 @@ TEST_F(OpenTargetResolutionTest, TheSizeMapOpensTheNamedTheOneSelectedOrTheOpenF
     simulation.here = open;
 
     context.selection = {first, second, file(u"Work/a.txt"_s)};
-    OpenTargetResolution result = resolve(OpenTarget::sizeMap, {});
+    OpenTarget::Resolution result = resolve(OpenTarget::sizeMap, {});
     EXPECT_EQ(result.folder, open);
     EXPECT_EQ(result.note, u" of “Work”"_s);
     EXPECT_TRUE(result.urls.isEmpty());
@@ -142,7 +141,7 @@ TEST_F(OpenTargetResolutionTest, PictureAndFrameToolsPickTheirFiles)
     const QUrl pdf = file(u"brief.pdf"_s);
     const QUrl a = file(u"a.jpg"_s);
     const QUrl b = file(u"b.jpg"_s);
-    OpenTargetResolution result = resolve(OpenTarget::editImage, {pdf, a, b});
+    OpenTarget::Resolution result = resolve(OpenTarget::editImage, {pdf, a, b});
     EXPECT_EQ(result.urls, QList<QUrl>{a});
     EXPECT_EQ(result.note, u" for “a.jpg”"_s);
     EXPECT_EQ(result.warning, u"Opens the first one — the editor takes one picture."_s);
@@ -172,20 +171,20 @@ TEST_F(OpenTargetResolutionTest, AFolderAnEarlierStepCreatesIsNoFileForHex)
     const QUrl data = file(u"data.bin"_s);
     const QUrl other = file(u"other.bin"_s);
 
-    OpenTargetResolution result = resolve(OpenTarget::hex, {planned, data, other});
+    OpenTarget::Resolution result = resolve(OpenTarget::hex, {planned, data, other});
     EXPECT_EQ(result.urls, QList<QUrl>{data});
     EXPECT_EQ(result.note, u" for “data.bin”"_s);
     EXPECT_EQ(result.warning, u"Opens the first one."_s);
     EXPECT_EQ(resolve(OpenTarget::hex, {planned}).problem, u"Select a file."_s);
 
     // The tools that start from their own state take nothing.
-    EXPECT_EQ(resolve(OpenTarget::journal, {data}), OpenTargetResolution{});
+    EXPECT_EQ(resolve(OpenTarget::journal, {data}), OpenTarget::Resolution{});
 }
 
 TEST(OpenTargetTest, TheForPhraseNamesOneFileOrCountsThem)
 {
-    EXPECT_EQ(openTargetForPhrase({fileURL(u"/tmp/photo.jpg"_s)}), u" for “photo.jpg”"_s);
-    EXPECT_EQ(openTargetForPhrase({fileURL(u"/tmp/a"_s), fileURL(u"/tmp/b"_s), fileURL(u"/tmp/c"_s)}),
+    EXPECT_EQ(OpenTarget::forPhrase({fileURL(u"/tmp/photo.jpg"_s)}), u" for “photo.jpg”"_s);
+    EXPECT_EQ(OpenTarget::forPhrase({fileURL(u"/tmp/a"_s), fileURL(u"/tmp/b"_s), fileURL(u"/tmp/c"_s)}),
               u" for 3 files"_s);
 }
 
