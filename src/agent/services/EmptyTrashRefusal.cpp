@@ -1,0 +1,37 @@
+#include "agent/services/EmptyTrashRefusal.h"
+
+#include "agent/planner/WordMatching.h"
+#include "platform/text/IcuRegex.h"
+#include "platform/text/Localization.h"
+
+#include <algorithm>
+#include <array>
+
+namespace tarnwick::Agent {
+
+bool asksToEmptyTrash(const QString& text)
+{
+    static const std::array<IcuRegex, 4> patterns{
+        IcuRegex(QStringLiteral(R"((?<![\p{L}])(empty|clear|purge|flush|wipe)\s+(out\s+)?(the\s+|my\s+|whole\s+|entire\s+)?(trash|bin|recycle))")),
+        IcuRegex(QStringLiteral(R"((очист|опорожн|вычист|почист|отчист|освобод)\w*\s+(всю\s+|мою\s+|нашу\s+|ту\s+)?(корзин|мусорк))")),
+        IcuRegex(QStringLiteral(R"((vysyp|vyprázdn|vyprazdn|vyčist|vycist|smaž|smaz)\w*\s+(celý\s+|můj\s+|ten\s+)?koš)")),
+        IcuRegex(QStringLiteral(R"((удал|стер|стёр|сотр|delete|remove|erase|smaž|smaz|odstraň)\w*\s+(\S+\s+){0,3}(из|from|z|ze)\s+(корзин|мусорк|the\s+trash|trash|the\s+bin|koš))")),
+    };
+    return std::any_of(patterns.cbegin(), patterns.cend(), [&](const IcuRegex& pattern) { return pattern.matches(text); });
+}
+
+QString emptyTrashRefusal(const QString& command)
+{
+    // Czech here also counts "ú", unlike the trash question's test.
+    static const IcuRegex czech(QStringLiteral("[ěščřžýůďťňú]"));
+    if (hasCyrillic(command))
+        return localized(QStringLiteral("Корзину я не очищаю — всё, что я убираю, лежит там и может вернуться. "
+                                        "Чтобы стереть навсегда, очистите её сами в файловом менеджере."));
+    if (czech.matches(command.toLower()))
+        return localized(QStringLiteral("Koš nevysypávám — všechno, co odstraním, v něm zůstane a jde vrátit. "
+                                        "Chcete-li ho vysypat natrvalo, udělejte to sami ve správci souborů."));
+    return localized(QStringLiteral("I never empty the Trash — everything I remove goes there and can be put back. "
+                                    "To empty it for good, use Empty Trash in your file manager yourself."));
+}
+
+} // namespace tarnwick::Agent
