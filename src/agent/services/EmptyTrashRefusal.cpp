@@ -1,6 +1,6 @@
 #include "agent/services/EmptyTrashRefusal.h"
 
-#include "agent/planner/WordMatching.h"
+#include "agent/services/CommandLanguage.h"
 #include "platform/text/IcuRegex.h"
 #include "platform/text/Localization.h"
 
@@ -22,14 +22,16 @@ bool asksToEmptyTrash(const QString& text)
 
 QString emptyTrashRefusal(const QString& command)
 {
-    // Czech here also counts "ú", unlike the trash question's test.
-    static const IcuRegex czech(QStringLiteral("[ěščřžýůďťňú]"));
-    if (hasCyrillic(command))
+    switch (commandLanguage(command, true)) {
+    case CommandLanguage::russian:
         return localized(QStringLiteral("Корзину я не очищаю — всё, что я убираю, лежит там и может вернуться. "
                                         "Чтобы стереть навсегда, очистите её сами в файловом менеджере."));
-    if (czech.matches(command.toLower()))
+    case CommandLanguage::czech:
         return localized(QStringLiteral("Koš nevysypávám — všechno, co odstraním, v něm zůstane a jde vrátit. "
                                         "Chcete-li ho vysypat natrvalo, udělejte to sami ve správci souborů."));
+    case CommandLanguage::english:
+        break;
+    }
     return localized(QStringLiteral("I never empty the Trash — everything I remove goes there and can be put back. "
                                     "To empty it for good, use Empty Trash in your file manager yourself."));
 }

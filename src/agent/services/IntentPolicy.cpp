@@ -1,10 +1,10 @@
 #include "agent/services/IntentPolicy.h"
 
 #include "agent/planner/WordMatching.h"
+#include "agent/services/CommandLanguage.h"
 #include "agent/services/NameMatching.h"
 #include "platform/store/AppFolders.h"
 #include "platform/store/JsonFile.h"
-#include "platform/text/IcuRegex.h"
 #include "platform/text/Localization.h"
 
 #include <QJsonArray>
@@ -232,11 +232,14 @@ Verdict verdict(const QString& text, const Lexicon& lexicon)
 
 QString confirmationQuestion(const QString& evidence, const QString& text)
 {
-    if (hasCyrillic(text))
+    switch (commandLanguage(text)) {
+    case CommandLanguage::russian:
         return localized(QStringLiteral("«%1» — отправить в Корзину? Если да, скажите «удали…».")).arg(evidence);
-    static const IcuRegex czech(QStringLiteral("[ěščřžýůďťň]"));
-    if (czech.matches(text.toLower()))
+    case CommandLanguage::czech:
         return localized(QStringLiteral("Má „%1“ znamenat přesunout do koše? Pokud ano, řekněte „smaž…“.")).arg(evidence);
+    case CommandLanguage::english:
+        break;
+    }
     return localized(QStringLiteral("Should “%1” move files to the Trash? If so, say “delete …”.")).arg(evidence);
 }
 

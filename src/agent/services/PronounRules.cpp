@@ -7,6 +7,7 @@
 #include "agent/planner/AgentPlan.h"
 #include "agent/planner/WordMatching.h"
 #include "agent/services/ColourWords.h"
+#include "agent/services/CommandLanguage.h"
 #include "agent/services/NameMatching.h"
 #include "platform/files/NativePath.h"
 #include "platform/text/IcuRegex.h"
@@ -16,6 +17,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 
 namespace tarnwick::Agent {
 namespace {
@@ -203,11 +205,14 @@ std::optional<QString> missingFilesQuestion(const QList<Step>& steps, const QStr
     const QSet<QString> found(letters.cbegin(), letters.cend());
     if (found.intersects(kQuestionAllWords) || !found.intersects(kPointerWords))
         return std::nullopt;
-    if (hasCyrillic(command))
+    switch (commandLanguage(command)) {
+    case CommandLanguage::russian:
         return localized(QStringLiteral("Ничего не выделено, и прошлой команды не было — какие файлы?"));
-    static const IcuRegex czech(QStringLiteral("[ěščřžýůďťň]"));
-    if (czech.matches(lowered))
+    case CommandLanguage::czech:
         return localized(QStringLiteral("Nic není vybráno a předchozí příkaz nebyl — které soubory?"));
+    case CommandLanguage::english:
+        break;
+    }
     return localized(QStringLiteral("Nothing is selected and there's no previous command — which files?"));
 }
 

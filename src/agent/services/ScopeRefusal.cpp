@@ -4,6 +4,7 @@
 #include "agent/planner/AgentContext.h"
 #include "agent/planner/AgentPlan.h"
 #include "agent/planner/WordMatching.h"
+#include "agent/services/CommandLanguage.h"
 #include "agent/services/VoiceCommandPlace.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
@@ -31,12 +32,6 @@ struct Translation {
     QString russian;
     QString czech;
 };
-
-bool looksCzech(const QString& command)
-{
-    static const IcuRegex czech(QStringLiteral("[ěščřžýůďťňú]"));
-    return czech.matches(command.toLower());
-}
 
 } // namespace
 
@@ -66,10 +61,14 @@ QString placeTitle(const QString& command, const QString& title)
                                     [&](const Translation& translation) { return translation.title == title; });
     if (found == translations.cend())
         return title;
-    if (hasCyrillic(command))
+    switch (commandLanguage(command, true)) {
+    case CommandLanguage::russian:
         return localized(found->russian);
-    if (looksCzech(command))
+    case CommandLanguage::czech:
         return localized(found->czech);
+    case CommandLanguage::english:
+        break;
+    }
     return localized(title);
 }
 
@@ -131,14 +130,18 @@ std::optional<QString> scopeRefusal(const Plan& plan, const QString& command, co
     if (!refused)
         return std::nullopt;
     const QString title = placeTitle(command, place->title);
-    if (hasCyrillic(command))
+    switch (commandLanguage(command, true)) {
+    case CommandLanguage::russian:
         return localized(QStringLiteral("Вы называете место «%1», а я работаю только в открытой папке и с выделенным. "
                                         "Откройте его в панели, выделите файлы и повторите команду."))
             .arg(title);
-    if (looksCzech(command))
+    case CommandLanguage::czech:
         return localized(QStringLiteral("Zmiňujete místo „%1“, ale pracuji jen v otevřené složce a s tím, co je v ní "
                                         "vybráno. Otevřete ho v panelu, vyberte soubory a zopakujte příkaz."))
             .arg(title);
+    case CommandLanguage::english:
+        break;
+    }
     return localized(QStringLiteral("You mention %1, but I only work in the open folder or on what is selected there. "
                                     "Open %1 in a pane, select the files and ask again."))
         .arg(title);
