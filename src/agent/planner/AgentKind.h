@@ -3,6 +3,8 @@
 #include "core/files/FileKind.h"
 #include "platform/RawValues.h"
 
+#include <QHashFunctions>
+
 #include <array>
 
 namespace tarnwick::Agent {
@@ -32,6 +34,12 @@ public:
 private:
     Value value_;
 };
+
+// Sets of kinds hash by the raw name, the same key the plan JSON uses.
+inline size_t qHash(Kind kind, size_t seed = 0)
+{
+    return ::qHash(kind.rawValue(), seed);
+}
 
 } // namespace tarnwick::Agent
 

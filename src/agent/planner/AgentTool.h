@@ -2,6 +2,8 @@
 
 #include "platform/RawValues.h"
 
+#include <QHashFunctions>
+
 #include <array>
 
 namespace tarnwick::Agent {
@@ -48,6 +50,12 @@ public:
 private:
     Value value_;
 };
+
+// Sets of tools hash by the raw name, the same key the plan JSON uses.
+inline size_t qHash(Tool tool, size_t seed = 0)
+{
+    return ::qHash(tool.rawValue(), seed);
+}
 
 } // namespace tarnwick::Agent
 
