@@ -1,5 +1,6 @@
 #include "agent/planner/OptionExtractors.h"
 
+#include "agent/planner/PatternTable.h"
 #include "platform/text/IcuRegex.h"
 
 #include <QList>
@@ -125,13 +126,8 @@ QString commentMode(const QString& command)
         uR"((убери|удали|сотри|очисти|clear|remove|delete|erase|smaž|odstraň)\w*\s+(\S+\s+){0,3}(коммент|примечан|comment|poznám|komentář))"_s);
     static const IcuRegex replace(uR"(замени|перепиши|replace|change|set\s+the\s+comment|nahraď|změň)"_s);
     static const IcuRegex append(uR"(добав|допиш|append|add|přidej|připiš)"_s);
-    if (clear.matches(command))
-        return u"clear"_s;
-    if (replace.matches(command))
-        return u"set"_s;
-    if (append.matches(command))
-        return u"append"_s;
-    return u"set"_s;
+    return firstMatchingWord(command, {{clear, u"clear"_s}, {replace, u"set"_s}, {append, u"append"_s}},
+                             u"set"_s);
 }
 
 std::optional<FieldValue> tagAssignment(const QString& typed)
@@ -286,17 +282,10 @@ QString archiveFormat(const QString& command)
     static const IcuRegex tbz2(uR"(tar\.bz2|tbz)"_s);
     static const IcuRegex txz(uR"(tar\.xz|txz)"_s);
     static const IcuRegex tar(uR"(\btar\b)"_s);
-    if (sevenZip.matches(command))
-        return u"sevenZip"_s;
-    if (tgz.matches(command))
-        return u"tgz"_s;
-    if (tbz2.matches(command))
-        return u"tbz2"_s;
-    if (txz.matches(command))
-        return u"txz"_s;
-    if (tar.matches(command))
-        return u"tar"_s;
-    return u"zip"_s;
+    return firstMatchingWord(command,
+                             {{sevenZip, u"sevenZip"_s}, {tgz, u"tgz"_s}, {tbz2, u"tbz2"_s}, {txz, u"txz"_s},
+                              {tar, u"tar"_s}},
+                             u"zip"_s);
 }
 
 QString checksumAlgorithm(const QString& command)
@@ -306,17 +295,10 @@ QString checksumAlgorithm(const QString& command)
     static const IcuRegex sha384(uR"(sha-?\s?384)"_s);
     static const IcuRegex sha224(uR"(sha-?\s?224)"_s);
     static const IcuRegex sha1(uR"(sha-?\s?1\b)"_s);
-    if (md5.matches(command))
-        return u"md5"_s;
-    if (sha512.matches(command))
-        return u"sha512"_s;
-    if (sha384.matches(command))
-        return u"sha384"_s;
-    if (sha224.matches(command))
-        return u"sha224"_s;
-    if (sha1.matches(command))
-        return u"sha1"_s;
-    return u"sha256"_s;
+    return firstMatchingWord(command,
+                             {{md5, u"md5"_s}, {sha512, u"sha512"_s}, {sha384, u"sha384"_s},
+                              {sha224, u"sha224"_s}, {sha1, u"sha1"_s}},
+                             u"sha256"_s);
 }
 
 int shotCount(const QString& command)

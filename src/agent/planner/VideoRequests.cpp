@@ -1,5 +1,6 @@
 #include "agent/planner/VideoRequests.h"
 
+#include "agent/planner/PatternTable.h"
 #include "agent/planner/ToolIntents.h"
 #include "platform/text/IcuRegex.h"
 
@@ -112,13 +113,8 @@ QString downloadQuality(const QString& command)
         uR"(только\s+(звук|аудио|музык)|без\s+видео|аудиодорожк|\bаудио\b|\bmp3\b|\bm4a\b|audio\s+only|only\s+(the\s+)?(audio|sound)|just\s+the\s+(audio|sound)|jen\s+zvuk|(скача|download|stáhn)\w*\s+(\S+\s+)?(звук|музык|трек|audio|music|song|hudb|písničk))"_s);
     static const IcuRegex fullHD(uR"(\b1080)"_s);
     static const IcuRegex hd(uR"(\b720)"_s);
-    if (soundOnly.matches(command))
-        return u"audio"_s;
-    if (fullHD.matches(command))
-        return u"p1080"_s;
-    if (hd.matches(command))
-        return u"p720"_s;
-    return u"best"_s;
+    return firstMatchingWord(command, {{soundOnly, u"audio"_s}, {fullHD, u"p1080"_s}, {hd, u"p720"_s}},
+                             u"best"_s);
 }
 
 BestPartsRequest bestPartsRequest(const QString& command)
