@@ -1,6 +1,7 @@
 #pragma once
 
 #include "agent/planner/AgentSimulation.h"
+#include "platform/files/FileSystem.h"
 
 #include <QDateTime>
 #include <QList>
@@ -31,6 +32,19 @@ bool isPackageDocument(const QUrl& url);
 // file model's packages nor following links to folders, at most
 // kMostFolderItems of them.
 QList<QUrl> folderItems(const QUrl& folder, bool recursive);
+
+// An item as the listing read it: its own status (a link's, not its
+// target's), so that whoever filters the listing asks the disk no second time.
+struct ListedItem {
+    QUrl url;
+    QString name;
+    EntryStatus status;
+};
+
+// folderItems with what was read of each item, in the same order. The deep
+// listing reads folders side by side on the listing threads; the order and
+// the cap are those of a walk on one thread.
+QList<ListedItem> listedItems(const QUrl& folder, bool recursive);
 
 struct DatedVideo {
     QUrl url;

@@ -5,6 +5,7 @@
 #include "core/files/FileItem.h"
 #include "core/files/FileKind.h"
 #include "platform/files/FileResources.h"
+#include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
 
@@ -22,11 +23,21 @@ namespace {
 
 // A file under evaluation, with what the filters ask of it more than once
 // worked out the first time: the simulated state's folder test costs a few
-// system calls.
+// system calls. An item the listing read brings its own status: the disk is
+// not asked again what the listing just told.
 struct Candidate {
     QUrl url;
     QString name;
+    std::optional<EntryStatus> listed;
     mutable std::optional<bool> folder;
+
+    Candidate(QUrl url, QString name, std::optional<EntryStatus> listed = std::nullopt)
+        : url(std::move(url)), name(std::move(name)), listed(std::move(listed))
+    {
+        // Listed items exist; only a link needs its target read to tell.
+        if (this->listed && this->listed->type != EntryStatus::Type::link)
+            folder = this->listed->isFolder();
+    }
 
     bool isFolder(const Simulation& simulation) const
     {
@@ -34,14 +45,26 @@ struct Candidate {
             folder = simulation.isFolder(url);
         return *folder;
     }
+
+    bool exists(const Simulation& simulation) const { return listed || simulation.exists(url); }
+
+    // What the copy engine counts for the item (FileCopier::itemSize).
+    qint64 size() const
+    {
+        if (listed && !listed->isFolder())
+            return listed->size;
+        return FileCopier::itemSize(url);
+    }
 };
 
-// The folder test of every candidate, on the pool's threads for a long list
-// (as a listing reads its items): each test is a few system calls, and a
-// match over a deep listing asks it of twenty thousand files.
+// The folder test of every candidate not yet told, on the pool's threads
+// for a long list (as a listing reads its items): each test is a few system
+// calls, and a match over a deep listing may ask it of twenty thousand files.
 void workOutFolders(QList<Candidate>& files, const Simulation& simulation)
 {
-    if (files.size() < FileItem::kParallelListing) {
+    const qsizetype untold = std::count_if(files.cbegin(), files.cend(),
+                                           [](const Candidate& file) { return !file.folder; });
+    if (untold < FileItem::kParallelListing) {
         for (const Candidate& file : files)
             file.isFolder(simulation);
         return;
@@ -163,14 +186,11 @@ bool nameMatches(const QString& pattern, const QString& name)
     return !extension.isEmpty() && lowerName.chopped(extension.size() + 1) == lowerPattern;
 }
 
-QList<QUrl> matchingFiles(const QList<QUrl>& candidates, const Match& match,
-                          const Simulation& simulation, const QDateTime& now,
-                          std::optional<QString>& warning)
+namespace {
+
+QList<QUrl> evaluated(QList<Candidate> files, const Match& match, const Simulation& simulation,
+                      const QDateTime& now, std::optional<QString>& warning)
 {
-    QList<Candidate> files;
-    files.reserve(candidates.size());
-    for (const QUrl& url : candidates)
-        files.append({url, itemName(url), std::nullopt});
     const Patterns patterns = splitNames(match.names);
 
     if (!patterns.others.isEmpty())
@@ -196,9 +216,9 @@ QList<QUrl> matchingFiles(const QList<QUrl>& candidates, const Match& match,
 
     if (match.sizeMin || match.sizeMax) {
         keepIf(files, [&](const Candidate& file) {
-            if ((file.isFolder(simulation) && !isPackageDocument(file.url)) || !simulation.exists(file.url))
+            if ((file.isFolder(simulation) && !isPackageDocument(file.url)) || !file.exists(simulation))
                 return false;
-            const qint64 size = FileCopier::itemSize(file.url);
+            const qint64 size = file.size();
             return size >= match.sizeMin.value_or(size) && size <= match.sizeMax.value_or(size);
         });
     }
@@ -240,24 +260,41 @@ QList<QUrl> matchingFiles(const QList<QUrl>& candidates, const Match& match,
     return contentFilters(files, match, warning);
 }
 
+} // namespace
+
+QList<QUrl> matchingFiles(const QList<QUrl>& candidates, const Match& match,
+                          const Simulation& simulation, const QDateTime& now,
+                          std::optional<QString>& warning)
+{
+    QList<Candidate> files;
+    files.reserve(candidates.size());
+    for (const QUrl& url : candidates)
+        files.append(Candidate(url, itemName(url)));
+    return evaluated(std::move(files), match, simulation, now, warning);
+}
+
 QList<QUrl> matchingFilesIn(const QUrl& folder, const Match& match,
                             const Simulation& simulation, const QDateTime& now,
                             std::optional<QString>& warning)
 {
-    QList<QUrl> candidates = folderItems(folder, match.subfolders);
+    QList<ListedItem> listed = listedItems(folder, match.subfolders);
     // Before any step has changed something, what was just listed exists.
     if (!simulation.gone.isEmpty())
-        candidates.removeIf([&](const QUrl& url) { return !simulation.exists(url); });
+        listed.removeIf([&](const ListedItem& item) { return !simulation.exists(item.url); });
+    QList<Candidate> candidates;
+    candidates.reserve(listed.size());
+    for (ListedItem& item : listed)
+        candidates.append(Candidate(std::move(item.url), std::move(item.name), item.status));
     const QList<QUrl> planned = simulation.createdItems(folder, match.subfolders);
     if (!planned.isEmpty()) {
-        QSet<QString> listed;
-        for (const QUrl& url : candidates)
-            listed.insert(Simulation::key(url));
+        QSet<QString> keys;
+        for (const Candidate& candidate : candidates)
+            keys.insert(Simulation::key(candidate.url));
         for (const QUrl& item : planned)
-            if (!listed.contains(Simulation::key(item)))
-                candidates.append(item);
+            if (!keys.contains(Simulation::key(item)))
+                candidates.append(Candidate(item, itemName(item)));
     }
-    return matchingFiles(candidates, match, simulation, now, warning);
+    return evaluated(std::move(candidates), match, simulation, now, warning);
 }
 
 } // namespace tarnwick::Agent

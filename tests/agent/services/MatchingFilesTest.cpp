@@ -131,6 +131,43 @@ TEST_F(MatchingFilesTest, SizeBoundsDropPlainFoldersButWeighAPackage)
     EXPECT_EQ(kept(match), (QStringList{u"planned.bin"_s}));
 }
 
+TEST_F(MatchingFilesTest, ADeepMatchWeighsWhatItListedAsTheCopyEngineCounts)
+{
+    // Links are weighed as links (their text), links to folders are folders;
+    // a package in a subfolder is weighed whole, never entered.
+    temp.file(u"Sub/small.bin"_s, QByteArray(10, 'x'));
+    temp.file(u"Sub/large.bin"_s, QByteArray(20'000, 'x'));
+    temp.file(u"Sub/Film.fcpbundle/Media/clip.bin"_s, QByteArray(40'000, 'x'));
+    temp.file(u"Elsewhere/far.bin"_s, QByteArray(30'000, 'x'));
+    const auto link = [&](const QString& target, const QString& name) {
+        ASSERT_EQ(::symlink(nativePath(target).constData(), nativePath(temp / name).constData()), 0);
+    };
+    link(temp / u"Sub/large.bin"_s, u"Sub/to-large"_s);
+    link(temp / u"Elsewhere"_s, u"Sub/to-folder"_s);
+    link(temp / u"Sub/missing"_s, u"Sub/dangling"_s);
+    const qint64 linkSize = (temp / u"Sub/large.bin"_s).toUtf8().size();
+
+    struct Case {
+        std::optional<qint64> sizeMin, sizeMax;
+        QStringList kept;
+    };
+    const Case cases[] = {
+        {15'000, std::nullopt, {u"Sub/Film.fcpbundle"_s, u"Sub/large.bin"_s}},
+        {std::nullopt, 10, {u"Sub/small.bin"_s}},
+        {linkSize, linkSize, {u"Sub/to-large"_s}},
+        {std::nullopt, linkSize, {u"Sub/dangling"_s, u"Sub/small.bin"_s, u"Sub/to-large"_s}},
+    };
+    Match match;
+    match.subfolders = true;
+    for (const Case& item : cases) {
+        match.sizeMin = item.sizeMin;
+        match.sizeMax = item.sizeMax;
+        QStringList found = kept(match, u"Sub"_s);
+        found.sort();
+        EXPECT_EQ(found, item.kept) << item.sizeMin.value_or(-1) << " " << item.sizeMax.value_or(-1);
+    }
+}
+
 TEST_F(MatchingFilesTest, EmptyOnlyKeepsZeroByteFilesAndFoldersOfHiddenItems)
 {
     temp.file(u"zero"_s);
