@@ -10,6 +10,7 @@
 
 #include <latch>
 #include <thread>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -72,7 +73,7 @@ TEST(RuleCheckGoldenTest, SeveralThreadsAtOnceGiveTheSameAnswers)
     const QList<GoldenCase> cases = goldenCases();
     ASSERT_FALSE(cases.isEmpty());
     constexpr int threadCount = 6;
-    QList<QList<Plan>> answers(threadCount);
+    std::vector<QList<Plan>> answers(threadCount);
     std::latch start(threadCount);
     std::vector<std::thread> threads;
     for (int thread = 0; thread < threadCount; ++thread) {
