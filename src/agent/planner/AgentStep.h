@@ -43,6 +43,13 @@ struct Step {
     std::optional<UpscaleSpec> upscale;
     StepOptions options;
 
+    // Where the step's files come from, as tool previews append it to the
+    // words that name them: " (selected)" for the selection; for a match,
+    // the criteria it sets between parentheses, parted by " · "
+    // (" (image, video · a, b, c · this week)"); otherwise, and for a match
+    // that sets none of them, the empty text.
+    QString sourcePhrase() const;
+
     friend bool operator==(const Step&, const Step&) = default;
 };
 

@@ -40,6 +40,27 @@ Preview::Preview(Step step)
 {
 }
 
+bool Preview::doesNothing() const
+{
+    switch (step.tool) {
+    case Tool::createFolders:
+        return newFolders.isEmpty();
+    case Tool::rename:
+        return renames.isEmpty();
+    case Tool::open:
+        return !destination.has_value();
+    case Tool::organize:
+        return groups.isEmpty();
+    case Tool::autoTag:
+        return autoTags.isEmpty();
+    case Tool::downloadVideo:
+    case Tool::openTool:
+        return false;
+    default:
+        return targets.isEmpty() && !afterCheck;
+    }
+}
+
 bool operator==(const Preview& a, const Preview& b)
 {
     return a.step == b.step && a.targets == b.targets && a.destination == b.destination

@@ -78,6 +78,12 @@ struct Preview {
     std::optional<QString> warning;
     QString summary;
 
+    // The previewed step would change or show nothing: what its tool works
+    // from is empty (the new folders, renames, groups or tags it plans; the
+    // folder it opens; else its targets, unless they are known only after
+    // the step before has run). Downloads and tool windows always act.
+    bool doesNothing() const;
+
     friend bool operator==(const Preview&, const Preview&);
 };
 

@@ -1,6 +1,7 @@
 #include "agent/preview/AgentPreview.h"
 
 #include <functional>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -94,6 +95,43 @@ TEST(AgentPreviewTest, TextsCompareByCanonicalEquivalence)
     EXPECT_EQ(one, other);
     other.warning = combining;
     EXPECT_NE(one, other);
+}
+
+// Tools whose work is planned in a field of their own do nothing without
+// it, whatever their targets; downloads and tool windows always act; every
+// other tool does nothing only without targets and without an after-check.
+TEST(AgentPreviewTest, AStepDoesNothingWhenWhatItsToolWorksFromIsEmpty)
+{
+    const std::map<Tool::Value, std::function<void(Preview&)>> ownWork = {
+        {Tool::createFolders, [](Preview& p) { p.newFolders.append(at(u"/a/New"_s)); }},
+        {Tool::rename, [](Preview& p) { p.renames.append({at(u"/a/x"_s), u"y"_s}); }},
+        {Tool::open, [](Preview& p) { p.destination = at(u"/a"_s); }},
+        {Tool::organize, [](Preview& p) { p.groups.append(Group{at(u"/a/G"_s), {at(u"/a/x"_s)}, false}); }},
+        {Tool::autoTag, [](Preview& p) { p.autoTags.append({at(u"/a/x"_s), {u"Red"_s}}); }},
+    };
+    for (const Tool::Value value : Tool::allCases) {
+        const Tool tool(value);
+        const std::string name = tool.rawValue().toStdString();
+        const bool alwaysActs = tool == Tool::downloadVideo || tool == Tool::openTool;
+
+        const Preview fresh{Step(tool)};
+        EXPECT_EQ(fresh.doesNothing(), !alwaysActs) << name;
+
+        Preview withTargets = fresh;
+        withTargets.targets = {at(u"/a/x"_s)};
+        Preview afterCheck = fresh;
+        afterCheck.afterCheck = true;
+        if (const auto own = ownWork.find(value); own != ownWork.end()) {
+            EXPECT_TRUE(withTargets.doesNothing()) << name;
+            EXPECT_TRUE(afterCheck.doesNothing()) << name;
+            Preview planned = fresh;
+            own->second(planned);
+            EXPECT_FALSE(planned.doesNothing()) << name;
+        } else {
+            EXPECT_FALSE(withTargets.doesNothing()) << name;
+            EXPECT_FALSE(afterCheck.doesNothing()) << name;
+        }
+    }
 }
 
 } // namespace

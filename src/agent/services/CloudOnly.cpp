@@ -1,0 +1,166 @@
+#include "agent/services/CloudOnly.h"
+
+#include "agent/planner/AgentContext.h"
+#include "agent/preview/AgentPreview.h"
+#include "agent/services/Counted.h"
+#include "agent/services/DriveLinks.h"
+#include "core/files/FileFormatting.h"
+#include "core/files/FolderPaths.h"
+#include "core/listing/CloudDisks.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/NativePath.h"
+#include "platform/files/PathKey.h"
+#include "platform/text/Localization.h"
+#include "remote/cloud/CloudSync.h"
+
+#include <QList>
+
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace tarnwick {
+namespace {
+
+using Agent::Tool;
+
+struct Pair {
+    QUrl source;
+    std::optional<QUrl> destination;
+};
+
+bool isScanned(Tool tool)
+{
+    return tool == Tool::move || tool == Tool::organize || tool.readsContents();
+}
+
+QList<Pair> pairsOf(const Agent::Preview& preview, const QHash<QString, QUrl>& origins)
+{
+    const auto origin = [&](const QUrl& file) { return origins.value(pathKey(file), file); };
+    QList<Pair> pairs;
+    if (preview.step.tool == Tool::organize) {
+        for (const Agent::Group& group : preview.groups) {
+            for (const QUrl& file : group.files)
+                pairs.append({origin(file), group.folder});
+        }
+        return pairs;
+    }
+    for (const QUrl& target : preview.targets)
+        pairs.append({origin(target), preview.destination});
+    return pairs;
+}
+
+// A move inside one cloud disk only renames there: nothing is downloaded.
+bool staysOnItsDisk(const Pair& pair, const QList<CloudDisks::Disk>& disks)
+{
+    const std::optional<CloudDisks::Disk> from = CloudDisks::disk(pair.source, disks);
+    return from && pair.destination && CloudDisks::disk(*pair.destination, disks) == from;
+}
+
+// The file a link given as a source stands for; the source itself when it
+// is no link or cannot be read.
+QUrl linkResolved(const QUrl& source)
+{
+    const QByteArray path = nativePath(source);
+    const std::optional<EntryStatus> status = entryStatus(path);
+    if (!status || status->type != EntryStatus::Type::link)
+        return source;
+    const QByteArray target = canonicalPath(path);
+    return target.isEmpty() ? source : fileURL(target);
+}
+
+std::optional<CloudDisks::Disk> diskOf(const QList<CloudSync::Item>& found, const QList<Pair>& pairs,
+                                       const QList<CloudDisks::Disk>& disks)
+{
+    if (!found.isEmpty())
+        return CloudDisks::disk(found.first().url, disks);
+    if (pairs.isEmpty())
+        return std::nullopt;
+    if (auto disk = CloudDisks::disk(pairs.first().source, disks))
+        return disk;
+    for (const Pair& pair : pairs) {
+        if (auto disk = CloudDisks::disk(pair.source, disks))
+            return disk;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<CloudOnly> CloudOnly::scan(const Agent::Preview& preview, const Agent::Context& context, int limit,
+                                         QSet<QString>& reported, const QHash<QString, QUrl>& origins)
+{
+    const Tool tool = preview.step.tool;
+    if (!isScanned(tool) || preview.problem || preview.doesNothing())
+        return std::nullopt;
+    QList<Pair> pairs = pairsOf(preview, origins);
+    const bool moves = tool == Tool::move || tool == Tool::organize;
+    if (moves)
+        pairs.removeIf([&](const Pair& pair) { return staysOnItsDisk(pair, context.cloudDisks); });
+    if (tool == Tool::share) {
+        const std::optional<ShareDestination> destination =
+            preview.step.options.share ? preview.step.options.share : context.shelfDestination;
+        // A file already in Drive is shared by its link, not uploaded.
+        if (destination == ShareDestination::googleDrive && pairs.size() == 1
+            && !Agent::driveItemID(pairs.first().source, context.driveStorage).isEmpty())
+            return std::nullopt;
+    }
+    QList<QUrl> urls;
+    for (const Pair& pair : pairs)
+        urls.append(moves ? pair.source : linkResolved(pair.source));
+
+    const QList<CloudSync::Item> files = CloudSync::collectFiles(urls, limit, true);
+    QList<CloudSync::Item> found;
+    for (const CloudSync::Item& file : files) {
+        if (context.dataless(file.url) && !reported.contains(pathKey(file.url)))
+            found.append(file);
+    }
+    for (const CloudSync::Item& file : found)
+        reported.insert(pathKey(file.url));
+
+    const std::optional<CloudDisks::Disk> disk = diskOf(found, pairs, context.cloudDisks);
+    const bool capped = files.size() >= limit;
+    if (!found.isEmpty()) {
+        CloudOnly result;
+        result.count = int(found.size());
+        for (const CloudSync::Item& file : found)
+            result.bytes += file.size;
+        result.disk = disk ? disk->title : localized(u"the cloud"_s);
+        if (found.size() == 1)
+            result.first = displayName(found.first().url);
+        result.capped = capped;
+        result.scanned = int(files.size());
+        return result;
+    }
+    if (capped && disk)
+        return CloudOnly{0, 0, disk->title, std::nullopt, true, int(files.size())};
+    return std::nullopt;
+}
+
+QString CloudOnly::note() const
+{
+    if (count == 0) {
+        return localized(u"More than %1 in %2 — those only in the cloud will be downloaded to this computer"_s)
+            .arg(Agent::counted(scanned, u"file"_s), disk);
+    }
+    QString size;
+    if (bytes >= 1) {
+        size = capped ? localized(u" (≈ %1 or more)"_s).arg(formatBytes(bytes))
+                      : localized(u" (≈ %1)"_s).arg(formatBytes(bytes));
+    }
+    if (count == 1 && !capped && first)
+        return localized(u"“%1” is only in %2 — it will be downloaded to this computer"_s).arg(*first, disk) + size;
+    const QString files = Agent::counted(count, u"file"_s);
+    if (count == 1) {
+        return (capped ? localized(u"At least %1 is only in %2 — it will be downloaded to this computer"_s)
+                       : localized(u"%1 is only in %2 — it will be downloaded to this computer"_s))
+                   .arg(files, disk)
+            + size;
+    }
+    return (capped ? localized(u"At least %1 are only in %2 — they will be downloaded to this computer"_s)
+                   : localized(u"%1 are only in %2 — they will be downloaded to this computer"_s))
+               .arg(files, disk)
+        + size;
+}
+
+} // namespace tarnwick
