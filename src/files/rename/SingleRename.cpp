@@ -1,6 +1,8 @@
 #include "files/rename/SingleRename.h"
 
 #include "core/files/FolderPaths.h"
+#include "files/rename/BatchRename.h"
+#include "platform/files/DirectoryContents.h"
 #include "platform/PosixError.h"
 #include "platform/files/EntryIdentity.h"
 #include "platform/files/FileSystem.h"
@@ -12,12 +14,20 @@
 namespace tarnwick::SingleRename {
 namespace {
 
+// Whether the folder holds an entry of exactly the target's name, rather
+// than a volume folding case finding the item under it.
+bool isListedAsSpelled(const QUrl& target)
+{
+    return directoryContents(parentPath(target)).names.contains(lastPathComponent(target));
+}
+
 // The item itself under another spelling: the one case in which the new
-// name may already be there.
+// name may already be there. A second hard link whose name differs in case
+// alone is another entry, which the rename would leave in place.
 bool isItselfRespelled(const QUrl& item, const QUrl& target)
 {
     return lastPathComponent(item).compare(lastPathComponent(target), Qt::CaseInsensitive) == 0
-        && isSameFile(item, target);
+        && isSameFile(item, target) && !isListedAsSpelled(target);
 }
 
 } // namespace
@@ -66,6 +76,14 @@ Result rename(const QUrl& item, const QString& proposedName)
         if (!isItselfRespelled(item, target))
             return Problem::taken(name);
         error = renameItem(from, to, false);
+        // Linux may look the new spelling up as the item itself and take
+        // the rename for one onto itself, which does nothing; the item then
+        // leaves its name for a moment, as a batch rename does.
+        if (!error && !isListedAsSpelled(target)) {
+            const AppliedRenames moved = applyRenames({{item, name}});
+            if (moved.records != QList<RenameRecord>{{item, target}})
+                return Problem::failed(errorReason(EIO));
+        }
     }
     if (error)
         return Problem::failed(errorReason(error));

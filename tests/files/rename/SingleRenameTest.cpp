@@ -97,14 +97,17 @@ TEST_F(SingleRenameTest, ANameAnyOtherEntryHoldsIsTakenAndNothingMoves)
     ASSERT_EQ(::symlink("nowhere", QFile::encodeName(temp / "dangling").constData()), 0);
     ASSERT_EQ(::link(QFile::encodeName(temp / "a.txt").constData(), QFile::encodeName(temp / "hardlink.txt").constData()), 0);
 
-    // A second hard link of the item is another name, not the item respelled.
-    for (const QString name : {"b.txt", "Folder", "dangling", "hardlink.txt"}) {
+    ASSERT_EQ(::link(QFile::encodeName(temp / "a.txt").constData(), QFile::encodeName(temp / "A.txt").constData()), 0);
+
+    // A second hard link of the item is another entry, not the item
+    // respelled, even when its name differs in letter case alone.
+    for (const QString name : {"b.txt", "Folder", "dangling", "hardlink.txt", "A.txt"}) {
         SCOPED_TRACE(name.toStdString());
         const SingleRename::Result result = SingleRename::rename(url("a.txt"), name);
         ASSERT_EQ(problemOf(result), Problem::taken(name));
         EXPECT_EQ(problemOf(result)->message(), "“" + name + "” is already taken in this folder.");
     }
-    EXPECT_EQ(names(), (QStringList{"Folder", "a.txt", "b.txt", "dangling", "hardlink.txt"}));
+    EXPECT_EQ(names(), (QStringList{"A.txt", "Folder", "a.txt", "b.txt", "dangling", "hardlink.txt"}));
     QFile b(temp / "b.txt");
     ASSERT_TRUE(b.open(QIODevice::ReadOnly));
     EXPECT_EQ(b.readAll(), "theirs");
