@@ -81,8 +81,9 @@ Result rename(const QUrl& item, const QString& proposedName)
         // leaves its name for a moment, as a batch rename does.
         if (!error && !isListedAsSpelled(target)) {
             const AppliedRenames moved = applyRenames({{item, name}});
-            if (moved.records != QList<RenameRecord>{{item, target}})
+            if (moved.records.isEmpty())
                 return Problem::failed(errorReason(EIO));
+            return moved.records.first().to;
         }
     }
     if (error)
