@@ -8,8 +8,8 @@
 #include <variant>
 
 // Renaming one item in place, for the rename command, the inline editors of
-// the file lists and the agent's rename steps. No temporary name and no
-// journal entry: callers keep their own record of what was renamed.
+// the file lists and the agent's rename steps. No journal entry: callers
+// keep their own record of what was renamed.
 //
 // Contract:
 // - The proposed name is trimmed of white space and line breaks first.
@@ -17,7 +17,9 @@
 //   itself refuses an occupied name (renameat2 with RENAME_NOREPLACE), so an
 //   item that appears after the name was looked at is safe too. Only the
 //   item itself may hold the new name, when the names differ in letter case
-//   alone on a volume that folds case; that rename is a plain one.
+//   alone on a volume that folds case; that rename is a plain one, and
+//   where the kernel takes it for a rename onto itself and keeps the old
+//   spelling, the item moves through a hidden name as in a batch rename.
 // - Where the volume cannot rename without replacing (EINVAL, ENOSYS,
 //   ENOTSUP) the name is looked at first and a plain rename follows.
 // - Every refusal and failure leaves the disk as it was. Synchronous, on
