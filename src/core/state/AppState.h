@@ -25,6 +25,7 @@
 #include "core/theme/AppearanceMode.h"
 #include "files/checksum/Checksum.h"
 #include "files/rename/RenameRecord.h"
+#include "files/rename/RenameRule.h"
 #include "files/selection/SelectRule.h"
 #include "platform/store/Defaults.h"
 #include "platform/time/Clock.h"
@@ -475,6 +476,34 @@ public:
     // extracted first.
     void putInPocket(const QList<QUrl>& urls, int pocket);
 
+    // Renaming. Return on one row: a folder, the parent row, or anything in
+    // a tab inside an archive opens (openSelection from a command); a file,
+    // or several rows, goes on to beginRename.
+    void openOrRename(const QList<QUrl>& urls);
+    // One listed row (none given: the active tab's selection) gets the
+    // inline editor, its name as the draft; several rows go to the batch
+    // rename sheet, selected. Inside an archive, with nothing chosen, or
+    // with several rows behind a saved server: a beep and nothing else.
+    void beginRename(const std::optional<QList<QUrl>>& urls = std::nullopt);
+    // Ends the tab's inline editor (it closes whatever follows) and renames
+    // its row to the draft: behind a saved server through the server
+    // actions; elsewhere by SingleRename, whose problem is a beep and a
+    // failed "Rename" notice. A new name becomes the last rename, is
+    // journaled after the current event, and is selected once listed.
+    void commitRename(TabModel& tab);
+    // Renames the items by the rule (performBatchRename on the state's
+    // journal); its records become the last rename, also when there are
+    // none, and a notice with "Undo" tells how many were renamed where.
+    void applyBatchRename(const QList<FileItem>& items, const RenameRule& rule);
+    // Gives the last renamed items their old names back (undoBatchRename)
+    // and tells how many; with nothing to undo, a beep. Not journaled.
+    void undoLastRename();
+    static constexpr double kRenameSeconds = 6;
+    // The journal the state's operations record into: the shared one until
+    // a test gives another, which must outlive the state.
+    OperationJournal& journal() const { return *journal_; }
+    void setJournal(OperationJournal& journal) { journal_ = &journal; }
+
     // The long job's progress, shared by every operation of the window.
     OperationProgress& progress() const { return *progress_; }
 
@@ -657,6 +686,9 @@ private:
     static QCoro::Task<> recomputeMenuSelection(QPointer<AppState> state, std::shared_ptr<Clock> clock);
     // The side whose pane holds the tab, in side order; none when no pane does.
     std::optional<PaneSide> sideHolding(const TabModel* tab) const;
+    // The failed notice naming the items a rename left under their
+    // temporary names; the undo is offered on it when `undoable`.
+    void showStrandedNotice(const QList<QUrl>& stranded, bool undoable);
     static QCoro::Task<> expireNotice(QPointer<AppState> state, QUuid id,
                                       std::shared_ptr<Clock> clock, Clock::Duration after);
 
@@ -745,6 +777,7 @@ private:
     QuickLookHandler quickLookHandler_;
     SequencePlayerHandler sequencePlayerHandler_;
     std::unique_ptr<ServerActions> serverActions_ = ServerActions::unavailable();
+    OperationJournal* journal_ = &OperationJournal::shared();
     bool isRestoring_ = true;
 
     // Disks

@@ -204,6 +204,16 @@ int renameItem(const QByteArray& from, const QByteArray& to, bool exclusive)
     return result == 0 ? 0 : errno;
 }
 
+int renameWithoutReplacing(const QByteArray& from, const QByteArray& to)
+{
+    const int error = renameItem(from, to, true);
+    if (error != EINVAL && error != ENOSYS && error != ENOTSUP)
+        return error;
+    if (entryStatus(to))
+        return EEXIST;
+    return renameItem(from, to, false);
+}
+
 int removeTree(const QByteArray& path)
 {
     QByteArray walked = path;

@@ -63,6 +63,13 @@ bool entryExists(const QUrl& url);
 // Not exclusive: a plain rename, which replaces a file or an empty folder.
 int renameItem(const QByteArray& from, const QByteArray& to, bool exclusive);
 
+// Renames `from` to `to` without ever replacing what is there: EEXIST when
+// anything, a dangling link included, holds `to`. Where the volume cannot
+// promise that in the rename itself (some network and FUSE volumes answer
+// EINVAL), the name is looked at first and a plain rename follows, which
+// can only replace an entry made in between.
+int renameWithoutReplacing(const QByteArray& from, const QByteArray& to);
+
 // Deletes the entry at `path` and, for a folder, everything below it,
 // children first. Stops at the first entry that cannot be deleted and
 // answers its error number; what was deleted before stays deleted.

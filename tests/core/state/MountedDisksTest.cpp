@@ -1,5 +1,6 @@
 #include "core/panes/ListingFixture.h"
 #include "core/state/AppState.h"
+#include "core/state/PrivateMounts.h"
 #include "support/ManualClock.h"
 #include "support/TempHome.h"
 
@@ -25,6 +26,15 @@ namespace {
 // kernel refuses it to a process that already has threads.
 const bool privateMounts =
     ::unshare(CLONE_NEWNS) == 0 && ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+
+} // namespace
+
+bool tarnwick::test::inPrivateMounts()
+{
+    return privateMounts;
+}
+
+namespace {
 
 QUrl fileUrl(const QString& path)
 {
