@@ -90,6 +90,13 @@ public:
     // work in: the tab's URL, unless the tab shows a virtual listing or a
     // place inside an archive or behind a saved server.
     std::optional<QUrl> plainFolderURL() const;
+    // The tab's URL when it is no virtual listing and passes through a
+    // saved-server file; none otherwise.
+    std::optional<QUrl> serverFolderURL() const;
+    // Where items dropped or pasted into the tab go: its plain folder, else
+    // its folder behind a saved server, else its folder inside an archive;
+    // a virtual listing takes none.
+    std::optional<QUrl> dropFolderURL() const;
 
     // Set when the tab hosts a tool instead of a folder; its navigation
     // requests then go to onLockedNavigation. Notifies when the object changes.
