@@ -208,7 +208,8 @@ public:
     // A URL of dropHover whose value is above 0; none when there is none.
     std::optional<QUrl> hoveredDropFolder() const;
 
-    // Rows to select once a listing is there: the first row, or entries by name.
+    // Rows to select once a listing is there: the first row, or entries by
+    // name (path text, as lastPathComponent gives it).
     const std::optional<QSet<QString>>& pendingSelectionNames() const
     {
         return selection_.pendingSelectionNames();

@@ -173,7 +173,7 @@ void AppState::selectArrived(const QStringList& names, const QUrl& destination, 
         // so the tab's next listing selects them all.
         QSet<QString> listed;
         for (const FileItem& item : tab->items())
-            listed.insert(item.name);
+            listed.insert(lastPathComponent(item.url));
         if (listed.contains(finalNames))
             tab->applyPendingSelection();
     }

@@ -1,6 +1,7 @@
 #include "actions/archives/ArchiveTools.h"
 #include "core/state/FolderStateFixture.h"
 #include "platform/process/ProcessRunner.h"
+#include "support/ByteFiles.h"
 #include "support/RunTask.h"
 #include "support/ScriptedPrompter.h"
 
@@ -144,6 +145,29 @@ TEST_F(TransferLocallyTest, ATabStillListingSelectsEveryArrivedItemOnceItsListin
     EXPECT_EQ(selectedNames(tab), (QSet<QString>{"old.txt", "new.txt"}));
     EXPECT_FALSE(tab.pendingSelectionNames());
     EXPECT_FALSE(state().notice()) << "nothing was kept under a new name";
+}
+
+TEST_F(TransferLocallyTest, AnItemWhoseNameIsNotUtf8IsKeptBothAndSelectedUnderItsNewName)
+{
+    const ByteFiles files(temp.folder("bytes"));
+    files.makeFolder("src");
+    files.makeFolder("dst");
+    files.write(QByteArray("src/") + kLatin1Name, "incoming");
+    files.write(QByteArray("dst/") + kLatin1Name, "there first");
+    TabModel& tab = *state().left().activeTab();
+    tab.navigate(files.at("dst"));
+    deliverListings();
+    const QList<QUrl> sources{files.at(QByteArray("src/") + kLatin1Name)};
+
+    runTask(state().transferLocally(sources, files.at("dst"), true, false, sources));
+    deliverListings();
+
+    EXPECT_EQ(files.bytes("dst/caf\xe9 2.txt"), "incoming");
+    EXPECT_EQ(files.bytes(QByteArray("dst/") + kLatin1Name), "there first");
+    EXPECT_FALSE(files.there(QByteArray("src/") + kLatin1Name));
+    EXPECT_EQ(tab.selectedURLs(), QSet<QUrl>{files.at("dst/caf\xe9 2.txt")});
+    ASSERT_TRUE(state().notice());
+    EXPECT_EQ(state().notice()->title, "Kept both");
 }
 
 TEST_F(TransferLocallyTest, MovedZipEntriesLeaveTheArchiveOnlyWhenTheirCopiesArrived)
