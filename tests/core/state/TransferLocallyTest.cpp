@@ -70,7 +70,7 @@ protected:
     void transferAndWait(const QList<QUrl>& sources, bool move, const std::function<bool()>& done)
     {
         state().transfer(sources, url("dst"), move);
-        EXPECT_TRUE(spinUntil([&] { return done() && !state().progress().isRunning(); }))
+        EXPECT_TRUE(spinUntil([&] { return done() && !state().progress().isRunning(); }, 30s))
             << "the transfer did not end";
         deliverListings();
     }
@@ -184,7 +184,9 @@ TEST_F(TransferLocallyTest, MovedZipEntriesLeaveTheArchiveOnlyWhenTheirCopiesArr
     EXPECT_EQ(members(temp / "A.zip"), (QStringList{"b.txt", "keep.txt"}));
     EXPECT_EQ(bytes(temp / "dst/a.txt"), "entry a");
     EXPECT_EQ(bytes(temp / "dst/b.txt"), "someone else's b");
-    EXPECT_FALSE(state().notice());
+    EXPECT_FALSE(state().notice()) << state().notice()->title.toStdString() << ": "
+                                   << state().notice()->text.toStdString();
+    EXPECT_EQ(prompter.conflicts.size(), 1u);
 }
 
 TEST_F(TransferLocallyTest, EntriesMovedOutOfASevenZipArchiveAreCopiedAndStay)
