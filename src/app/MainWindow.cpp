@@ -8,6 +8,13 @@ MainWindow::MainWindow(AppState& state, QWidget* parent) : QMainWindow(parent), 
 {
     setWindowTitle(localized("Tarnwick"));
     resize(1280, 800);
+    state_.setPrompter(&prompter_);
+}
+
+MainWindow::~MainWindow()
+{
+    // The state outlives the window and must not ask through its dialogs.
+    state_.setPrompter(nullptr);
 }
 
 } // namespace tarnwick

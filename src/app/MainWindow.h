@@ -14,12 +14,13 @@ class MainWindow : public QMainWindow {
 public:
     // The window shows and drives `state`, which outlives it.
     explicit MainWindow(AppState& state, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     AppState& state() const { return state_; }
 
     // Answers the questions of the file operations started from this window,
     // with dialogs window-modal over it: the prompter every operation's
-    // context from here carries.
+    // context from here carries, and the state's while the window lives.
     FileOps::Prompter& prompter() { return prompter_; }
 
 private:

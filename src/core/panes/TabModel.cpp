@@ -100,8 +100,10 @@ void TabModel::applyPendingSelection()
     if (!names || isLoading())
         return;
     QSet<QUrl> named;
+    // The names are path text, like the last components of the items' URLs;
+    // an item's shown name has lost the bytes of a name that is not UTF-8.
     for (const FileItem& item : items()) {
-        if (names->contains(item.name))
+        if (names->contains(lastPathComponent(item.url)))
             named.insert(item.url);
     }
     // Names not listed yet keep waiting for a later listing.

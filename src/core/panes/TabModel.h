@@ -90,6 +90,13 @@ public:
     // work in: the tab's URL, unless the tab shows a virtual listing or a
     // place inside an archive or behind a saved server.
     std::optional<QUrl> plainFolderURL() const;
+    // The tab's URL when it is no virtual listing and passes through a
+    // saved-server file; none otherwise.
+    std::optional<QUrl> serverFolderURL() const;
+    // Where items dropped or pasted into the tab go: its plain folder, else
+    // its folder behind a saved server, else its folder inside an archive;
+    // a virtual listing takes none.
+    std::optional<QUrl> dropFolderURL() const;
 
     // Set when the tab hosts a tool instead of a folder; its navigation
     // requests then go to onLockedNavigation. Notifies when the object changes.
@@ -201,7 +208,8 @@ public:
     // A URL of dropHover whose value is above 0; none when there is none.
     std::optional<QUrl> hoveredDropFolder() const;
 
-    // Rows to select once a listing is there: the first row, or entries by name.
+    // Rows to select once a listing is there: the first row, or entries by
+    // name (path text, as lastPathComponent gives it).
     const std::optional<QSet<QString>>& pendingSelectionNames() const
     {
         return selection_.pendingSelectionNames();

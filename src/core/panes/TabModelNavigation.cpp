@@ -118,4 +118,22 @@ std::optional<QUrl> TabModel::plainFolderURL() const
     return url_;
 }
 
+std::optional<QUrl> TabModel::serverFolderURL() const
+{
+    if (virtualTitle_ || !ServerBrowser::serverLocation(url_))
+        return std::nullopt;
+    return url_;
+}
+
+std::optional<QUrl> TabModel::dropFolderURL() const
+{
+    if (std::optional<QUrl> plain = plainFolderURL())
+        return plain;
+    if (std::optional<QUrl> server = serverFolderURL())
+        return server;
+    if (!virtualTitle_ && ArchiveBrowser::split(url_))
+        return url_;
+    return std::nullopt;
+}
+
 } // namespace tarnwick

@@ -2,7 +2,9 @@
 
 #include "cards/monitor/MonitorCard.h"
 #include "cards/monitor/MonitorStripItem.h"
+#include "core/fileops/FileOpsCopyMove.h"
 #include "core/fileops/NameConflicts.h"
+#include "core/fileops/Prompter.h"
 #include "core/files/ServerDisk.h"
 #include "core/jobs/CancelFlag.h"
 #include "core/jobs/OperationProgress.h"
@@ -32,6 +34,7 @@
 #include "remote/sharing/ShareDestination.h"
 #include "remote/sharing/ShareQueue.h"
 #include "remote/sharing/SharedItem.h"
+#include "remote/cloud/CloudPlaceholders.h"
 #include "remote/shelf/ShelfStore.h"
 
 #include <QCoro/QCoroTask>
@@ -76,6 +79,8 @@ public:
     static constexpr double kTabLimitSeconds = 3;
     static constexpr double kFolderGoneSeconds = 6;
     static constexpr double kProblemSeconds = 8;
+    // How long the transfers' notices ("Kept both", a failed removal) stay.
+    static constexpr double kTransferSeconds = 6;
 
     // The sheet kinds are the panes' (their tools name them); the state
     // holds the one shown.
@@ -410,6 +415,18 @@ public:
     // that tab even when another became active, and to none once it is gone.
     void showTag(const QString& tag, std::chrono::milliseconds deadline = kTagSearchDeadline);
 
+    // The colour tags of the active tab's selection. A toggle adds the tag
+    // (exact name) to every selected file as soon as one lacks it, else
+    // takes it from all; clearing removes every tag. Both refresh
+    // everything; a toggle without a selection only beeps. Failed writes
+    // are not told: the refresh shows what changed.
+    void toggleTag(const QString& tag);
+    void clearTags();
+    // Copies or moves the pocket's items (ShelfStore::unload) into the
+    // active tab's plain folder and refreshes everything; a tab without
+    // one (a virtual listing, inside an archive, behind a server) beeps.
+    void unloadPocket(int pocket, bool move);
+
     // Copies showHidden, collapseSequences and foldersFirst into every tab
     // and gives each tab the media filter of its pane's view mode. Equal
     // values rebuild nothing.
@@ -503,6 +520,61 @@ public:
     // a test gives another, which must outlive the state.
     OperationJournal& journal() const { return *journal_; }
     void setJournal(OperationJournal& journal) { journal_ = &journal; }
+
+    // Transfers into folders. Each runs on the main thread, shows its work
+    // in the shared progress, asks through the state's prompter and records
+    // through the shared journal; the steps that take long run off it.
+    //
+    // Takes the entries among `urls` out of their ZIP archives
+    // (ArchiveBrowser::removalPlan), one archive after another off the main
+    // thread. An archive whose removal fails keeps all its entries and is
+    // told in a notice "Couldn’t remove from <name>" for 6 seconds; the
+    // others are still handled. Listings are not refreshed here.
+    QCoro::Task<> removeFromArchives(QList<QUrl> urls);
+    // Copies or moves `sources` into the folder `destination`, returning at
+    // once. An empty list and a destination inside an archive do nothing.
+    // Into a local folder: any source behind a saved server hands all of
+    // them to transferFromServers; else archive entries are extracted first
+    // and transferLocally goes on. Into a folder behind a saved server:
+    // a move whose sources all lie behind that server moves them there,
+    // anything else is uploaded from local copies and left where it was.
+    void transfer(const QList<QUrl>& sources, const QUrl& destination, bool move);
+    // The local transfer of `sources` (local files, archive entries already
+    // replaced by extracted copies) into `destination`; `requested` are the
+    // URLs as the caller gave them and `fromArchive` whether one of them was
+    // an archive entry. Sources on a cloud disk first wait for their
+    // placeholders, unless they only move within that disk; cancelling the
+    // wait ends the run with nothing done. A move moves the plain files and
+    // copies the extracted entries, then takes out of their archives only
+    // the entries whose copies arrived unchanged. Then the arrived items
+    // are selected, everything is refreshed and items kept under a new
+    // name are told in a "Kept both" notice.
+    QCoro::Task<> transferLocally(QList<QUrl> sources, QUrl destination, bool move, bool fromArchive,
+                                  QList<QUrl> requested);
+    // Selects the items `names` arrived as (their new names after
+    // `renames`) in every tab showing `destination` that is not a virtual
+    // listing; a tab still loading, or whose rows lack some of the names,
+    // selects them when its next listing comes.
+    void selectArrived(const QStringList& names, const QUrl& destination, const FileOps::Renames& renames);
+    // Brings sources behind saved servers into the local `destination`:
+    // their files first, then their folders through a staging folder, and
+    // only then the local sources of the same request (through transfer,
+    // with `move`). A failed step ends the run there. Nothing on a server
+    // is deleted, whatever `move` says.
+    QCoro::Task<> transferFromServers(QList<QUrl> sources, QUrl destination, bool move);
+    // Uploads local files into a folder behind a saved server; they stay.
+    void startUpload(const QList<QUrl>& files, const QUrl& folder);
+
+    // Who answers the file operations' questions: the main window's
+    // prompter while it lives, nobody (stop, cancel) otherwise. Not observed.
+    FileOps::Prompter& prompter() const { return prompter_ ? *prompter_ : FileOps::Prompter::nobody(); }
+    void setPrompter(FileOps::Prompter* prompter) { prompter_ = prompter; }
+    // The cloud provider's placeholders; the system's unless replaced.
+    const std::shared_ptr<const CloudSync::CloudPlaceholders>& cloudPlaceholders() const { return cloudPlaceholders_; }
+    void setCloudPlaceholders(std::shared_ptr<const CloudSync::CloudPlaceholders> placeholders)
+    {
+        cloudPlaceholders_ = std::move(placeholders);
+    }
 
     // The long job's progress, shared by every operation of the window.
     OperationProgress& progress() const { return *progress_; }
@@ -778,6 +850,9 @@ private:
     SequencePlayerHandler sequencePlayerHandler_;
     std::unique_ptr<ServerActions> serverActions_ = ServerActions::unavailable();
     OperationJournal* journal_ = &OperationJournal::shared();
+
+    FileOps::Prompter* prompter_ = nullptr;
+    std::shared_ptr<const CloudSync::CloudPlaceholders> cloudPlaceholders_ = CloudSync::CloudPlaceholders::system();
     bool isRestoring_ = true;
 
     // Disks

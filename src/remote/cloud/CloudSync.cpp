@@ -197,13 +197,13 @@ QCoro::Task<> follow(OperationProgress& progress, States states, QString title,
 
 QCoro::Task<qsizetype> download(QList<QUrl> urls, QString title, OperationProgress& progress,
                                 std::shared_ptr<const CloudPlaceholders> provider,
-                                std::shared_ptr<Clock> clock)
+                                std::shared_ptr<Clock> clock, std::optional<QString> jobTitle)
 {
     auto finding = placeholders(urls, [provider](const Item& item) { return provider->isDataless(item.url); });
     const QList<Item> items = co_await finding;
     if (items.isEmpty())
         co_return 0;
-    progress.start(localized(QStringLiteral("Downloading from %1")).arg(title));
+    progress.start(jobTitle ? *jobTitle : localized(QStringLiteral("Downloading from %1")).arg(title));
     progress.setIndefinite(items.size() == 1);
     auto finished = std::make_shared<CancelFlag>();
     // Not awaited: the downloads are asked for while the polling already runs.

@@ -94,10 +94,12 @@ QCoro::Task<> follow(OperationProgress& progress, States states, QString title,
 
 // The whole download of the placeholders below `urls` from the cloud disk
 // titled `title`: finds them, starts the progress (indefinite for one
-// file), asks for every download off the main thread and follows them.
-// Answers how many placeholders there were; with none, nothing starts.
+// file) titled `jobTitle`, else "Downloading from <title>", asks for every
+// download off the main thread and follows them. Answers how many
+// placeholders there were; with none, nothing starts. Whether the user
+// cancelled the wait stays in the progress until its next start.
 QCoro::Task<qsizetype> download(QList<QUrl> urls, QString title, OperationProgress& progress,
                                 std::shared_ptr<const CloudPlaceholders> provider,
-                                std::shared_ptr<Clock> clock);
+                                std::shared_ptr<Clock> clock, std::optional<QString> jobTitle = std::nullopt);
 
 } // namespace tarnwick::CloudSync

@@ -172,3 +172,17 @@ TEST_F(TabNavigationTest, RelocationTakesTheLockedHomeAlongOnlyWhenItWasLeftOrIs
         EXPECT_EQ(tab.lockedHome(), step.expected) << step.home.toLocalFile().toStdString();
     }
 }
+
+TEST_F(TabNavigationTest, GoingUpSelectsTheFolderLeftEvenWhenItsNameIsNotUtf8)
+{
+    const ByteFiles files(temp.folder("up"));
+    for (const QByteArray& name : {QByteArray(kLatin1Folder), QByteArray("plain")}) {
+        files.makeFolder(name);
+        TabModel tab(files.at(name));
+        ASSERT_TRUE(listed(tab));
+        tab.goUp();
+        ASSERT_TRUE(listed(tab));
+        EXPECT_EQ(tab.selection(), QSet<QUrl>{files.at(name)}) << name.toStdString();
+        EXPECT_FALSE(tab.pendingSelectionNames()) << name.toStdString();
+    }
+}
