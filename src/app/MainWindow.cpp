@@ -8,6 +8,12 @@ MainWindow::MainWindow(AppState& state, QWidget* parent) : QMainWindow(parent), 
 {
     setWindowTitle(localized("Tarnwick"));
     resize(1280, 800);
+    state_.setPrompter(&prompter_);
+}
+
+MainWindow::~MainWindow()
+{
+    state_.setPrompter(nullptr);
 }
 
 } // namespace tarnwick

@@ -584,6 +584,11 @@ void AppState::savePaneView(const PaneModel& pane, PaneSide side)
     defaults_.set(side.rowIconSizeKey(), pane.rowIconSize());
 }
 
+void AppState::setPrompter(FileOps::Prompter* prompter)
+{
+    prompter_ = prompter ? prompter : &FileOps::Prompter::nobody();
+}
+
 void AppState::refreshAll()
 {
     FileItem::clearKindTextCache();

@@ -3,6 +3,7 @@
 #include "cards/monitor/MonitorCard.h"
 #include "cards/monitor/MonitorStripItem.h"
 #include "core/fileops/NameConflicts.h"
+#include "core/fileops/Prompter.h"
 #include "core/files/ServerDisk.h"
 #include "core/jobs/CancelFlag.h"
 #include "core/jobs/OperationProgress.h"
@@ -475,6 +476,20 @@ public:
     // extracted first.
     void putInPocket(const QList<QUrl>& urls, int pocket);
 
+    // Who answers the questions of the operations the state starts: the main
+    // window's prompter once it is set (none: nobody, so every question
+    // answers cancel). It must outlive the questions it asks.
+    FileOps::Prompter& prompter() const { return *prompter_; }
+    void setPrompter(FileOps::Prompter* prompter);
+
+    // Dropped files into the folder `path` of the ZIP archive: asks before
+    // members of the same names are replaced, adds them with zip and, when
+    // moving, trashes the dropped local files (`requested`, as dropped) only
+    // once zip has taken them. A file whose name an earlier one took stays
+    // where it is and is told in a failed notice. An archive that cannot be
+    // listed is left as it is, with a notice.
+    QCoro::Task<> addToArchive(QList<QUrl> files, QUrl archive, QString path, bool move, QList<QUrl> requested);
+
     // The long job's progress, shared by every operation of the window.
     OperationProgress& progress() const { return *progress_; }
 
@@ -649,6 +664,8 @@ private:
     static QCoro::Task<> clearCopiedMark(QPointer<AppState> state, QUuid id, std::shared_ptr<Clock> clock);
     static QCoro::Task<> extractThenContinue(QPointer<AppState> state, QList<QUrl> urls,
                                              std::function<void(const QList<QUrl>&)> then);
+    static QCoro::Task<> addToArchiveRun(QPointer<AppState> state, QList<QUrl> files, QUrl archive, QString path,
+                                         bool move, QList<QUrl> requested);
     static QCoro::Task<> listTag(QPointer<TabModel> tab, QString tag, std::chrono::milliseconds deadline);
     // Connects to everything currentMenuSelection reads, once: the first
     // change drops the connections and schedules the recomputation.
@@ -745,6 +762,7 @@ private:
     QuickLookHandler quickLookHandler_;
     SequencePlayerHandler sequencePlayerHandler_;
     std::unique_ptr<ServerActions> serverActions_ = ServerActions::unavailable();
+    FileOps::Prompter* prompter_ = &FileOps::Prompter::nobody();
     bool isRestoring_ = true;
 
     // Disks
