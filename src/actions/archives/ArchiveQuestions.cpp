@@ -24,4 +24,22 @@ FileOps::ConfirmationQuestion replaceQuestion(const QStringList& clashes, const 
     };
 }
 
+FileOps::ConfirmationQuestion missingPartsQuestion(const QList<int>& missing)
+{
+    QString message;
+    if (missing.size() == 1) {
+        message = localizedNumbers(QStringLiteral("Part %lld is not selected"), {missing.front()});
+    } else {
+        QStringList numbers;
+        for (const int number : missing)
+            numbers << QString::number(number);
+        message = localized(QStringLiteral("Parts %1 are not selected")).arg(numbers.join(QStringLiteral(", ")));
+    }
+    return {
+        message,
+        localized(QStringLiteral("The folder will be incomplete without them. Extract the selected parts anyway?")),
+        localized(QStringLiteral("Extract Anyway")),
+    };
+}
+
 } // namespace tarnwick::Archive

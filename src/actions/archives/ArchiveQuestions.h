@@ -16,4 +16,9 @@ namespace tarnwick::Archive {
 // confirming button is "Replace".
 FileOps::ConfirmationQuestion replaceQuestion(const QStringList& clashes, const QString& archiveName);
 
+// "Part 2 is not selected", or "Parts 2, 3 are not selected" for several
+// numbers (`missing` ascending, not empty); the confirming button is
+// "Extract Anyway".
+FileOps::ConfirmationQuestion missingPartsQuestion(const QList<int>& missing);
+
 } // namespace tarnwick::Archive
