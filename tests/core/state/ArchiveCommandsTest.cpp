@@ -88,7 +88,9 @@ TEST_F(ArchiveCommandsTest, ExtractHereMakesAFreeFolderBesideTheArchiveAndSelect
     for (const auto& each : cases) {
         SCOPED_TRACE(each.made);
         select({"Site.tar.gz"});
-        run(state().extractHere());
+        QCoro::Task<> extracting = state().extractHere();
+        EXPECT_EQ(state().progress().title(), "Extracting Site.tar.gz");
+        run(std::move(extracting));
         EXPECT_EQ(bytes(QStringLiteral("w/%1/index.html").arg(each.made)), "index.html");
         EXPECT_EQ(bytes(QStringLiteral("w/%1/css/site.css").arg(each.made)), "css/site.css");
         EXPECT_EQ(tab().selection(), QSet<QUrl>{url(QStringLiteral("w/%1").arg(each.made))});
@@ -120,7 +122,9 @@ TEST_F(ArchiveCommandsTest, OneDamagedArchiveIsOneAlertLineAndTheOthersAreExtrac
     makeArchive("Other.tar", {"b.txt"});
     select({"Broken.zip", "Good.zip", "Other.tar"});
 
-    run(state().extractHere());
+    QCoro::Task<> extracting = state().extractHere();
+    EXPECT_EQ(state().progress().title(), "Extracting 3 archives");
+    run(std::move(extracting));
 
     EXPECT_EQ(bytes("w/Good/a.txt"), "a.txt");
     EXPECT_EQ(bytes("w/Other/b.txt"), "b.txt");
@@ -272,7 +276,9 @@ TEST_F(ArchiveCommandsTest, ExtractAllIntoOneFolderNamesItsFolderAfterWhatTheArc
         for (qsizetype i = 0; i < each.archives.size(); ++i)
             makeArchive(each.archives[i], each.members[i]);
         select(each.archives);
-        run(state().extractAllIntoOneFolder());
+        QCoro::Task<> extracting = state().extractAllIntoOneFolder();
+        EXPECT_EQ(state().progress().title(), "Reading 2 archives");
+        run(std::move(extracting));
         EXPECT_TRUE(prompter.confirmations.empty());
         EXPECT_EQ(entries("w/" + each.folder), each.content);
         EXPECT_EQ(tab().selection(), QSet<QUrl>{url("w/" + each.folder)});
