@@ -12,7 +12,8 @@ namespace tarnwick {
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    // The window shows and drives `state`, which outlives it.
+    // The window shows and drives `state`, which outlives it; the state's
+    // own commands ask their questions over this window while it lives.
     explicit MainWindow(AppState& state, QWidget* parent = nullptr);
     ~MainWindow() override;
 

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace tarnwick::test {
@@ -34,6 +35,16 @@ public:
     // fails the test and cancels.
     std::deque<bool> deletes;
     std::vector<FileOps::DeletionQuestion> deletions;
+
+    // Answers to warnings ("Replace", "Extract Anyway"), in order; a warning
+    // with none left fails the test and cancels.
+    std::deque<bool> confirms;
+    std::vector<FileOps::ConfirmationQuestion> confirmations;
+
+    // Answers to "which folder?", in order (none: cancelled); a question with
+    // none left fails the test and cancels.
+    std::deque<std::optional<QUrl>> folders;
+    std::vector<FileOps::FolderQuestion> folderQuestions;
 
     QCoro::Task<ConflictAnswer> ask(ConflictQuestion question) override
     {
@@ -74,6 +85,34 @@ public:
         }
         const bool answer = deletes.front();
         deletes.pop_front();
+        co_return answer;
+    }
+
+    QCoro::Task<bool> ask(FileOps::ConfirmationQuestion question) override
+    {
+        confirmations.push_back(question);
+        QCoro::Task<> turning = nextTurn();
+        co_await turning;
+        if (confirms.empty()) {
+            ADD_FAILURE() << "unexpected warning " << question.message.toStdString();
+            co_return false;
+        }
+        const bool answer = confirms.front();
+        confirms.pop_front();
+        co_return answer;
+    }
+
+    QCoro::Task<std::optional<QUrl>> ask(FileOps::FolderQuestion question) override
+    {
+        folderQuestions.push_back(question);
+        QCoro::Task<> turning = nextTurn();
+        co_await turning;
+        if (folders.empty()) {
+            ADD_FAILURE() << "unexpected folder question " << question.confirmTitle.toStdString();
+            co_return std::nullopt;
+        }
+        const std::optional<QUrl> answer = folders.front();
+        folders.pop_front();
         co_return answer;
     }
 

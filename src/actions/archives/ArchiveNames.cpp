@@ -74,6 +74,15 @@ QString baseName(const QString& fileName)
     return fileName;
 }
 
+QString folderName(const QString& fileName)
+{
+    const QString extension = pathExtension(fileName);
+    QString name = extension.isEmpty() ? fileName : fileName.chopped(extension.size() + 1);
+    if (name.endsWith(QLatin1StringView(".tar"), Qt::CaseInsensitive))
+        name.chop(4);
+    return name;
+}
+
 std::optional<int> partNumber(const QString& fileName)
 {
     const std::optional<IcuRegex::Match> match = volumePattern().firstMatch(baseName(fileName));

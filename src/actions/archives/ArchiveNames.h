@@ -25,6 +25,11 @@ QUrl uniqueURL(const QUrl& url);
 // come back unchanged.
 QString baseName(const QString& fileName);
 
+// The folder an archive is extracted into on its own: the name less its last
+// extension, and less a ".tar" (any case) left before it ("Site.tar.gz" and
+// "Site.tgz" give "Site", "Film.part1.rar" gives "Film.part1").
+QString folderName(const QString& fileName);
+
 // The volume number at the end of the base name: "Photos.part01.rar" is 1,
 // "Archive (2).zip" 2, "set_007.zip" 7; "Backup 2019.zip" (four digits) and
 // "IMG_1234.zip" have none.

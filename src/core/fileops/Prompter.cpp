@@ -8,6 +8,8 @@ public:
     QCoro::Task<ConflictAnswer> ask(ConflictQuestion) override { co_return ConflictAnswer{ConflictChoice::stop}; }
     QCoro::Task<bool> ask(ContinueQuestion) override { co_return false; }
     QCoro::Task<bool> ask(DeletionQuestion) override { co_return false; }
+    QCoro::Task<bool> ask(ConfirmationQuestion) override { co_return false; }
+    QCoro::Task<std::optional<QUrl>> ask(FolderQuestion) override { co_return std::nullopt; }
 };
 
 } // namespace

@@ -1,10 +1,15 @@
 #pragma once
 
+#include "core/fileops/ConfirmationQuestion.h"
 #include "core/fileops/ConflictQuestion.h"
 #include "core/fileops/ContinueQuestion.h"
 #include "core/fileops/DeletionQuestion.h"
+#include "core/fileops/FolderQuestion.h"
 
 #include <QCoro/QCoroTask>
+#include <QUrl>
+
+#include <optional>
 
 // Whoever answers the questions of a file operation. The engine cannot draw,
 // so whoever starts an operation passes its prompter in: the main window's
@@ -28,10 +33,15 @@ public:
     virtual QCoro::Task<bool> ask(ContinueQuestion question) = 0;
     // Whether the items are to be deleted for good.
     virtual QCoro::Task<bool> ask(DeletionQuestion question) = 0;
+    // Whether to go ahead despite the warning.
+    virtual QCoro::Task<bool> ask(ConfirmationQuestion question) = 0;
+    // The folder chosen; none when the chooser was cancelled.
+    virtual QCoro::Task<std::optional<QUrl>> ask(FolderQuestion question) = 0;
 
     // The prompter of an operation that has nobody to ask: a clash answers
-    // stop, a failure stops the operation and nothing is deleted, so nothing
-    // is ever decided by guessing.
+    // stop, a failure stops the operation, nothing is deleted, no warning is
+    // gone past and no folder is chosen, so nothing is ever decided by
+    // guessing.
     static Prompter& nobody();
 };
 

@@ -576,6 +576,48 @@ public:
         cloudPlaceholders_ = std::move(placeholders);
     }
 
+    // Archive commands, on the active pane's active tab. Each answers the
+    // task that carries out its work: callers may leave it to run by itself
+    // or await its end. A command with nothing to work on sounds the beep.
+    //
+    // The selected items whose names the archive engines read (a known
+    // extension or a compound tar suffix), in list order.
+    QList<QUrl> selectedArchives() const;
+    // Packs the selection into a new ZIP archive in the shown folder (beep
+    // outside a plain local folder; nothing with nothing selected).
+    QCoro::Task<> compressToZIP();
+    // Packs `urls` into a ZIP archive in `folder`; the tab active now selects
+    // the archive when it still shows that folder. Every tab is refreshed.
+    QCoro::Task<> zip(QList<QUrl> urls, QUrl folder);
+    // Each archive into a new folder beside it named after it (a compressed
+    // single file into its own folder); one archive's folder is selected.
+    QCoro::Task<> extractHere();
+    // Each archive straight into its own folder; what is in the way stays
+    // and the new item takes a free name.
+    QCoro::Task<> extractIntoThisFolder();
+    // Asks for a folder, then each archive into a new folder inside it.
+    QCoro::Task<> extractTo();
+    // All archives (parts of one set) into one new folder beside the first,
+    // after a warning about missing parts; a single archive as extractHere.
+    QCoro::Task<> extractAllIntoOneFolder();
+    // An archive and the folder it is extracted into.
+    using ExtractionPair = std::pair<QUrl, QUrl>;
+    // Extracts the pairs one after another under the progress, by each
+    // archive's engine or dropping `stripComponents` levels; every failure is
+    // one line of the alert; items that took a free name are told in the
+    // "Kept both" notice. Then the active tab selects `reveal` where it shows
+    // its folder, else goes to it; without one every tab is refreshed.
+    QCoro::Task<> runExtraction(QList<ExtractionPair> pairs, std::optional<QUrl> reveal, int stripComponents,
+                                bool byEngine);
+
+    // Dropped files into the folder `path` of the ZIP archive: asks before
+    // members of the same names are replaced, adds them with zip and, when
+    // moving, trashes the dropped local files (`requested`, as dropped) only
+    // once zip has taken them. A file whose name an earlier one took stays
+    // where it is and is told in a failed notice. An archive that cannot be
+    // listed is left as it is, with a notice.
+    QCoro::Task<> addToArchive(QList<QUrl> files, QUrl archive, QString path, bool move, QList<QUrl> requested);
+
     // The long job's progress, shared by every operation of the window.
     OperationProgress& progress() const { return *progress_; }
 
@@ -750,6 +792,13 @@ private:
     static QCoro::Task<> clearCopiedMark(QPointer<AppState> state, QUuid id, std::shared_ptr<Clock> clock);
     static QCoro::Task<> extractThenContinue(QPointer<AppState> state, QList<QUrl> urls,
                                              std::function<void(const QList<QUrl>&)> then);
+    static QCoro::Task<> extractionRun(QPointer<AppState> state, QList<ExtractionPair> pairs,
+                                       std::optional<QUrl> reveal, int stripComponents, bool byEngine);
+    static QCoro::Task<> extractToRun(QPointer<AppState> state, QList<QUrl> archives, QUrl startFolder);
+    static QCoro::Task<> extractAllRun(QPointer<AppState> state, QList<QUrl> archives);
+    static QCoro::Task<> zipRun(QPointer<AppState> state, QList<QUrl> urls, QUrl folder);
+    static QCoro::Task<> addToArchiveRun(QPointer<AppState> state, QList<QUrl> files, QUrl archive, QString path,
+                                         bool move, QList<QUrl> requested);
     static QCoro::Task<> listTag(QPointer<TabModel> tab, QString tag, std::chrono::milliseconds deadline);
     // Connects to everything currentMenuSelection reads, once: the first
     // change drops the connections and schedules the recomputation.
@@ -850,7 +899,6 @@ private:
     SequencePlayerHandler sequencePlayerHandler_;
     std::unique_ptr<ServerActions> serverActions_ = ServerActions::unavailable();
     OperationJournal* journal_ = &OperationJournal::shared();
-
     FileOps::Prompter* prompter_ = nullptr;
     std::shared_ptr<const CloudSync::CloudPlaceholders> cloudPlaceholders_ = CloudSync::CloudPlaceholders::system();
     bool isRestoring_ = true;

@@ -1,8 +1,10 @@
 #include "ui/alerts/WidgetPrompter.h"
 
+#include "ui/alerts/ConfirmationAlert.h"
 #include "ui/alerts/ConflictAlert.h"
 #include "ui/alerts/ContinueAlert.h"
 #include "ui/alerts/DeleteConfirmation.h"
+#include "ui/alerts/FolderChooser.h"
 
 #include <utility>
 
@@ -30,6 +32,16 @@ QCoro::Task<bool> WidgetPrompter::ask(FileOps::ContinueQuestion question)
 QCoro::Task<bool> WidgetPrompter::ask(FileOps::DeletionQuestion question)
 {
     return DeleteConfirmation::present(std::move(question), window_);
+}
+
+QCoro::Task<bool> WidgetPrompter::ask(FileOps::ConfirmationQuestion question)
+{
+    return ConfirmationAlert::present(std::move(question), window_);
+}
+
+QCoro::Task<std::optional<QUrl>> WidgetPrompter::ask(FileOps::FolderQuestion question)
+{
+    return FolderChooser::present(std::move(question), window_);
 }
 
 } // namespace tarnwick

@@ -15,7 +15,8 @@ namespace tarnwick {
 // resumes when the dialog has finished, never through a nested event loop.
 // Name clashes are asked with the themed conflict dialog once it is set, and
 // with the plain alerts (ConflictAlert) until then; failures with
-// ContinueAlert and deletions with DeleteConfirmation. Main thread; it must
+// ContinueAlert, deletions with DeleteConfirmation, warnings with
+// ConfirmationAlert and folders with FolderChooser. Main thread; it must
 // outlive the questions it asks.
 class WidgetPrompter final : public FileOps::Prompter {
 public:
@@ -30,6 +31,8 @@ public:
     QCoro::Task<ConflictAnswer> ask(ConflictQuestion question) override;
     QCoro::Task<bool> ask(FileOps::ContinueQuestion question) override;
     QCoro::Task<bool> ask(FileOps::DeletionQuestion question) override;
+    QCoro::Task<bool> ask(FileOps::ConfirmationQuestion question) override;
+    QCoro::Task<std::optional<QUrl>> ask(FileOps::FolderQuestion question) override;
 
 private:
     QPointer<QWidget> window_;

@@ -90,6 +90,26 @@ TEST(ArchiveVolumesTest, BaseNamesAndVolumeNumbers)
     }
 }
 
+TEST(ArchiveVolumesTest, AnArchiveExtractedOnItsOwnGoesIntoAFolderNamedWithoutItsSuffix)
+{
+    const struct {
+        const char* name;
+        const char* folder;
+    } cases[] = {
+        {"Photos.zip", "Photos"},
+        {"Site.tar.gz", "Site"},
+        {"Site.tgz", "Site"},
+        {"Data.tar.lzma", "Data"},
+        {"Data.TAR.LZO", "Data"},       // no known suffix as a whole, still a tar
+        {"Film.part1.rar", "Film.part1"},
+        {"Old.Backup.7z", "Old.Backup"},
+        {"backup.tar", "backup"},
+        {"README", "README"},
+    };
+    for (const auto& item : cases)
+        EXPECT_EQ(folderName(item.name), item.folder) << item.name;
+}
+
 TEST(ArchiveVolumesTest, MissingVolumesOfOneSet)
 {
     const struct {

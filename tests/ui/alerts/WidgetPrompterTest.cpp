@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QCoro/QCoroTask>
 #include <QFile>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -140,6 +141,87 @@ TEST_F(WidgetPrompterTest, EachQuestionOpensWindowModalAndResumesWithTheAnswer)
     EXPECT_EQ(alertsShown, 8);
 }
 
+TEST_F(WidgetPrompterTest, AWarningGoesAheadOnlyThroughItsConfirmingButton)
+{
+    const FileOps::ConfirmationQuestion warning{"Replace 2 items in Photos.zip?", "Already in the archive",
+                                                "Replace"};
+    const std::function<QCoro::Task<bool>()> ask = [&] { return prompter.ask(warning); };
+    const struct {
+        const char* name;
+        std::function<void(QMessageBox&)> answer;
+        bool expected;
+    } cases[] = {
+        {"Replace clicked", [](QMessageBox& box) { clickOn(box, "Replace"); }, true},
+        {"Return on Replace, the default", [](QMessageBox& box) { press(box, Qt::Key_Return); }, true},
+        {"Cancel clicked", [](QMessageBox& box) { clickOn(box, "Cancel"); }, false},
+        {"Escape cancels", [](QMessageBox& box) { press(box, Qt::Key_Escape); }, false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const bool answered = askAndAnswer<bool>(ask, [&](QMessageBox& box) {
+            EXPECT_EQ(box.icon(), QMessageBox::Warning);
+            EXPECT_EQ(box.text(), warning.message);
+            EXPECT_EQ(box.informativeText(), warning.informativeText);
+            each.answer(box);
+        });
+        EXPECT_EQ(answered, each.expected);
+    }
+    EXPECT_EQ(alertsShown, 4);
+}
+
+TEST_F(WidgetPrompterTest, TheFolderChooserOpensWindowModalForFoldersAndAnswersTheChosenOne)
+{
+    const QString start = temp.folder("start");
+    const QString chosen = temp.folder("start/Into");
+    const struct {
+        const char* name;
+        std::function<void(QFileDialog&)> answer;
+        std::optional<QString> expected;
+    } cases[] = {
+        {"a folder accepted",
+         [&](QFileDialog& dialog) {
+             dialog.setDirectory(chosen);
+             static_cast<QDialog&>(dialog).accept();  // as the accepting button does
+         },
+         chosen},
+        {"cancelled", [](QFileDialog& dialog) { dialog.reject(); }, std::nullopt},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        bool askReturned = false;
+        bool shown = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            poll.stop();
+            shown = true;
+            EXPECT_TRUE(askReturned) << "asking blocked until the chooser was answered";
+            EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+            EXPECT_EQ(dialog->parentWidget(), &window);
+            EXPECT_EQ(QThread::currentThread()->loopLevel(), 1) << "a nested event loop runs";
+            EXPECT_EQ(dialog->fileMode(), QFileDialog::Directory);
+            EXPECT_TRUE(dialog->testOption(QFileDialog::ShowDirsOnly));
+            EXPECT_FALSE(dialog->testOption(QFileDialog::ReadOnly)) << "no new folder can be made";
+            EXPECT_EQ(dialog->labelText(QFileDialog::Accept), "Extract");
+            EXPECT_EQ(dialog->directory().absolutePath(), start);
+            each.answer(*dialog);
+        });
+        poll.start(1);
+        QCoro::Task<std::optional<QUrl>> asking =
+            prompter.ask(FileOps::FolderQuestion{QUrl::fromLocalFile(start), "Extract"});
+        askReturned = true;
+        const std::optional<QUrl> answer = QCoro::waitFor(asking);
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(answer.has_value(), each.expected.has_value());
+        if (answer && each.expected) {
+            EXPECT_EQ(answer->toLocalFile(), *each.expected);
+        }
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the chooser stays open";
+    }
+}
+
 TEST_F(WidgetPrompterTest, ClashesGoToTheAlertsUntilTheThemedDialogIsSet)
 {
     RememberedAnswers remembered = RememberedAnswers::starting(NameConflicts::ask);
@@ -176,6 +258,9 @@ TEST_F(WidgetPrompterTest, AQuestionWhoseWindowClosesUnderItAnswersStopInsteadOf
     } cases[] = {
         {"continue", [](WidgetPrompter& asker) { return asker.ask(FileOps::ContinueQuestion{"“a.txt” can't be copied."}); }},
         {"delete", [](WidgetPrompter& asker) { return asker.ask(FileOps::deletionQuestion(1)); }},
+        {"warning", [](WidgetPrompter& asker) {
+             return asker.ask(FileOps::ConfirmationQuestion{"Part 2 is not selected", "", "Extract Anyway"});
+         }},
         {"clash", [](WidgetPrompter& asker) -> QCoro::Task<bool> {
              const ConflictAnswer answer = co_await asker.ask(question(QStringLiteral("a.txt"), false));
              co_return answer != ConflictAnswer{ConflictChoice::stop, false};

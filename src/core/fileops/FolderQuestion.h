@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+namespace tarnwick::FileOps {
+
+// Which folder something goes into: a chooser of folders only (the user may
+// make a new one there), opened in `startFolder`, whose confirming button
+// reads `confirmTitle`. No answer when the chooser was cancelled or closed.
+struct FolderQuestion {
+    QUrl startFolder;
+    QString confirmTitle;    // "Extract"
+
+    bool operator==(const FolderQuestion&) const = default;
+};
+
+} // namespace tarnwick::FileOps
