@@ -194,7 +194,7 @@ void displayListSortAndFilter(benchmark::State& state)
     const QList<FileItem>& items = listedItems(state.range(0));
     const QList<SortDescriptor> order{{FileItemKey(state.range(1)), true}};
     for (auto _ : state) {
-        const QList<FileItem> sorted = DisplayList::sorted(items, order, kFiltered.foldersFirst);
+        const SortedItems sorted = DisplayList::sorted(items, order, kFiltered.foldersFirst);
         const DisplayList list(sorted, kFiltered);
         benchmark::DoNotOptimize(list.rows.constData());
     }
@@ -204,7 +204,7 @@ void displayListSortAndFilter(benchmark::State& state)
 // A keystroke in the filter field: the sorted items are kept.
 void displayListFilter(benchmark::State& state)
 {
-    const QList<FileItem> sorted = DisplayList::sorted(listedItems(state.range(0)),
+    const SortedItems sorted = DisplayList::sorted(listedItems(state.range(0)),
                                                        kFiltered.sortOrder, kFiltered.foldersFirst);
     for (auto _ : state) {
         const DisplayList list(sorted, kFiltered);

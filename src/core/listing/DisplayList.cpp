@@ -5,7 +5,7 @@
 #include "platform/text/TextFolding.h"
 
 #include <algorithm>
-#include <iterator>
+#include <array>
 #include <numeric>
 #include <vector>
 
@@ -34,22 +34,26 @@ QStringView trimmedFilter(QStringView text)
 
 } // namespace
 
-QList<FileItem> DisplayList::sorted(const QList<FileItem>& items,
-                                    const QList<SortDescriptor>& sortOrder, bool foldersFirst)
+SortedItems DisplayList::sorted(const QList<FileItem>& items,
+                                const QList<SortDescriptor>& sortOrder, bool foldersFirst)
 {
-    // The order is found on positions, so that each item is copied once.
     std::vector<qsizetype> order = sortedPositions(items, sortOrder);
-    const FileItem* const listed = items.constData();
     if (foldersFirst) {
-        std::stable_sort(order.begin(), order.end(), [&](qsizetype first, qsizetype second) {
-            return group(listed[first]) < group(listed[second]);
-        });
+        // Three groups: a stable counting sort, the groups read in listing
+        // order so that the items are not visited at random.
+        std::vector<char> groups(size_t(items.size()));
+        std::array<qsizetype, 3> starts{};
+        for (qsizetype at = 0; at < items.size(); ++at) {
+            groups[size_t(at)] = char(group(items[at]));
+            ++starts[size_t(groups[size_t(at)])];
+        }
+        std::exclusive_scan(starts.begin(), starts.end(), starts.begin(), qsizetype(0));
+        std::vector<qsizetype> grouped(order.size());
+        for (const qsizetype at : order)
+            grouped[size_t(starts[size_t(groups[size_t(at)])]++)] = at;
+        order = std::move(grouped);
     }
-    QList<FileItem> sorted;
-    sorted.reserve(items.size());
-    for (const qsizetype at : order)
-        sorted.append(listed[at]);
-    return sorted;
+    return SortedItems(items, std::move(order));
 }
 
 QSet<QUrl> DisplayList::shownOf(const QSet<QUrl>& selected) const
@@ -91,24 +95,22 @@ FileItem DisplayList::parentRow(const QUrl& parent)
     return row;
 }
 
-DisplayList::DisplayList(const QList<FileItem>& sortedItems, const Options& options)
+DisplayList::DisplayList(const SortedItems& sortedItems, const Options& options)
 {
-    // Items are copied once, into the rows; the sorted list is shared, not
-    // detached, whatever the filters drop.
-    const QList<FileItem>* source = &sortedItems;
+    // Items are copied once, into the rows; the sorted items share the
+    // listing's, whatever the filters drop.
+    const SortedItems* source = &sortedItems;
     bool hiddenDropped = options.showHidden;
-    QList<FileItem> collapsedRows;
+    SortedItems collapsedRows;
     if (options.collapseSequences) {
         QList<FileItem> visible;
-        if (options.showHidden) {
-            visible = sortedItems;
-        } else {
-            std::copy_if(sortedItems.cbegin(), sortedItems.cend(), std::back_inserter(visible),
-                         [](const FileItem& item) { return !item.isHidden; });
+        for (const FileItem& item : sortedItems.inOrder()) {
+            if (options.showHidden || !item.isHidden)
+                visible.append(item);
         }
         CollapsedSequences collapsed(visible);
         if (collapsed.frames.isEmpty()) {
-            collapsedRows = std::move(visible);
+            collapsedRows = SortedItems(std::move(visible));
         } else {
             // Summary rows are named and dated anew, so they sort anew.
             collapsedRows = sorted(collapsed.rows, options.sortOrder, options.foldersFirst);
@@ -122,10 +124,18 @@ DisplayList::DisplayList(const QList<FileItem>& sortedItems, const Options& opti
     const FoldedNeedle needle(trimmedFilter(options.filter));
     if (options.parentLink)
         rows.append(parentRow(*options.parentLink));
-    for (const FileItem& item : *source) {
-        if ((hiddenDropped || !item.isHidden) && passes(options.mediaFilter, item)
-            && item.foldedName.contains(needle, item.name))
-            rows.append(item);
+    // Items are tested in the listing's order, which reads them one after
+    // the other in memory, and taken in the sort order.
+    const QList<FileItem>& listed = source->items();
+    std::vector<char> kept(size_t(listed.size()));
+    for (qsizetype at = 0; at < listed.size(); ++at) {
+        const FileItem& item = listed[at];
+        kept[size_t(at)] = (hiddenDropped || !item.isHidden) && passes(options.mediaFilter, item)
+            && item.foldedName.contains(needle, item.name);
+    }
+    for (const qsizetype at : source->positions()) {
+        if (kept[size_t(at)])
+            rows.append(listed[at]);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "core/files/FileItem.h"
 #include "core/files/FileItemSort.h"
 #include "core/listing/MediaFilter.h"
+#include "core/listing/SortedItems.h"
 
 #include <QHash>
 #include <QList>
@@ -36,13 +37,13 @@ struct DisplayList {
     QHash<QUrl, QList<QUrl>> sequenceFrames; // collapsed row → its frames
     QHash<QUrl, QUrl> frameOwner;            // frame → its collapsed row
 
-    // The rows for items already in the order of `sorted`.
-    DisplayList(const QList<FileItem>& sortedItems, const Options& options);
+    // The rows for items already in the order of `sortedItems`.
+    DisplayList(const SortedItems& sortedItems, const Options& options);
 
     // The items in the sort order, equal ones keeping their listing order;
     // with `foldersFirst`, then grouped stably: folders, packages, the rest.
-    static QList<FileItem> sorted(const QList<FileItem>& items,
-                                  const QList<SortDescriptor>& sortOrder, bool foldersFirst);
+    static SortedItems sorted(const QList<FileItem>& items,
+                              const QList<SortDescriptor>& sortOrder, bool foldersFirst);
 
     // What of `selected` these rows still show: the selected rows, and the
     // selected frames of collapsed rows.

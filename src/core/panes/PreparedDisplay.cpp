@@ -8,7 +8,7 @@ PreparedDisplay PreparedDisplay::make(const QList<FileItem>& items,
                                       const DisplayList::Options& options,
                                       const QSet<QUrl>& selection, qint64 selectionRevision)
 {
-    QList<FileItem> sorted = DisplayList::sorted(items, options.sortOrder, options.foldersFirst);
+    SortedItems sorted = DisplayList::sorted(items, options.sortOrder, options.foldersFirst);
     DisplayList list(sorted, options);
     std::optional<QSet<QUrl>> kept;
     if (!selection.isEmpty()) {
@@ -29,7 +29,7 @@ bool PreparedDisplay::differ(const QList<FileItem>& listed, const QList<FileItem
 
 void PreparedDisplay::release()
 {
-    ListingJob::release(std::move(sorted));
+    ListingJob::release(sorted.takeItems());
     ListingJob::release(std::move(list.rows));
     ListingJob::release(std::move(comparedWith));
 }

@@ -18,7 +18,7 @@ namespace tarnwick {
 // selection are still those; else it works them out anew. Pure; any thread.
 struct PreparedDisplay {
     DisplayList::Options options; // what the rows were made for
-    QList<FileItem> sorted;
+    SortedItems sorted;
     DisplayList list;
     qint64 selectionRevision = 0;         // of the selection they were made from
     std::optional<QSet<QUrl>> selection;  // what it keeps; none: all of it

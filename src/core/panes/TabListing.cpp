@@ -37,11 +37,11 @@ void TabListing::setDisplayItems(QList<FileItem> items)
         ListingJob::release(std::move(replaced));
 }
 
-void TabListing::setSortedItems(std::optional<QList<FileItem>> items)
+void TabListing::setSortedItems(std::optional<SortedItems> items)
 {
-    std::optional<QList<FileItem>> replaced = std::exchange(sortedItems_, std::move(items));
+    std::optional<SortedItems> replaced = std::exchange(sortedItems_, std::move(items));
     if (replaced)
-        ListingJob::release(std::move(*replaced));
+        ListingJob::release(replaced->takeItems());
 }
 
 void TabListing::setFolderSizes(QHash<QUrl, qint64> sizes)

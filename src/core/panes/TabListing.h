@@ -3,6 +3,7 @@
 #include "core/files/FileItem.h"
 #include "core/listing/CloudFolderWatcher.h"
 #include "core/listing/DirectoryWatcher.h"
+#include "core/listing/SortedItems.h"
 
 #include <QHash>
 #include <QList>
@@ -58,8 +59,8 @@ public:
     // Not observed: the rows' derived data and the listing bookkeeping.
     // The items in sort order, until the order changes; what a write
     // replaces is let go off the main thread.
-    const std::optional<QList<FileItem>>& sortedItems() const { return sortedItems_; }
-    void setSortedItems(std::optional<QList<FileItem>> items);
+    const std::optional<SortedItems>& sortedItems() const { return sortedItems_; }
+    void setSortedItems(std::optional<SortedItems> items);
     QHash<QUrl, QList<QUrl>> sequenceFrames;
     QHash<QUrl, QUrl> frameOwner;
     qint64 listGeneration = 0;    // counts listing requests
@@ -85,7 +86,7 @@ private:
     std::optional<QUrl> certificateAnchor_;
     QList<FileItem> items_;
     QList<FileItem> displayItems_;
-    std::optional<QList<FileItem>> sortedItems_;
+    std::optional<SortedItems> sortedItems_;
     QHash<QUrl, qint64> folderSizes_;
     QHash<QUrl, qint64> dropHover_;
     Watcher watcher_;

@@ -73,6 +73,25 @@ public:
         return shapes;
     }
 
+    // The name's last extension, with its dot, when it alone decides the
+    // name's type: no other pattern may match the name and no plain
+    // extension of more dots ends in it (see endsLongerExtension). None
+    // when the name must go the long way (sharedKey).
+    std::optional<QStringView> lastExtension(QStringView fileName) const
+    {
+        const qsizetype dot = fileName.lastIndexOf(u'.');
+        if (!known_ || dot <= 0 || mayMatchOther(fileName))
+            return std::nullopt;
+        return fileName.sliced(dot);
+    }
+
+    // Whether a plain extension of more than one dot ends in `extension`
+    // (".gz" for ".tar.gz"), so that the dots before it count.
+    bool endsLongerExtension(QStringView extension) const
+    {
+        return longerEndings_.contains(extension.toString().toLower());
+    }
+
     // The extension, with its dot, that decides the name's type; none when
     // no pattern can match; an empty text when the name must be asked alone.
     std::optional<QString> sharedKey(const QString& fileName) const
@@ -103,7 +122,36 @@ private:
         QString start;
         QString end;
         QStringList inside;
+        QString lastCharacters; // what the name may end in, folded; empty: anything
     };
+
+    // The characters the last one of a pattern's matches can be, case
+    // folded: its last literal, or the members of a closing bracket
+    // expression; empty when it ends in a wildcard or a negated expression.
+    static QString lastCharactersOf(const QString& pattern)
+    {
+        if (pattern.endsWith(u'*') || pattern.endsWith(u'?'))
+            return QString();
+        if (!pattern.endsWith(u']'))
+            return pattern.right(1).toCaseFolded();
+        const qsizetype open = pattern.lastIndexOf(u'[');
+        if (open < 0 || open + 2 >= pattern.size())
+            return QString();
+        const QStringView members = QStringView(pattern).sliced(open + 1, pattern.size() - open - 2);
+        if (members.front() == u'!' || members.front() == u'^')
+            return QString();
+        QString characters;
+        for (qsizetype at = 0; at < members.size(); ++at) {
+            if (at + 2 < members.size() && members[at + 1] == u'-') {
+                for (char16_t member = members[at].unicode(); member <= members[at + 2].unicode(); ++member)
+                    characters.append(QChar(member));
+                at += 2;
+            } else {
+                characters.append(members[at]);
+            }
+        }
+        return characters.toCaseFolded();
+    }
 
     static Anchors anchorsOf(const QString& pattern)
     {
@@ -113,6 +161,7 @@ private:
         // n wildcards leave n + 1 runs, empty where wildcards meet the ends.
         anchors.start = runs.first();
         anchors.end = runs.size() > 1 ? runs.last() : QString();
+        anchors.lastCharacters = lastCharactersOf(pattern);
         for (qsizetype at = 1; at + 1 < runs.size(); ++at) {
             if (!runs[at].isEmpty())
                 anchors.inside.append(runs[at]);
@@ -122,14 +171,44 @@ private:
 
     bool mayMatchOther(QStringView name) const
     {
-        return std::any_of(anchors_.cbegin(), anchors_.cend(), [&](const Anchors& anchors) {
+        const auto mayMatch = [&](std::size_t at) {
+            const Anchors& anchors = anchors_[at];
+            if (!anchors.lastCharacters.isEmpty()
+                && (name.isEmpty() || !anchors.lastCharacters.contains(name.back().toCaseFolded())))
+                return false;
             if (!name.startsWith(anchors.start, Qt::CaseInsensitive)
                 || !name.endsWith(anchors.end, Qt::CaseInsensitive))
                 return false;
             return std::all_of(anchors.inside.cbegin(), anchors.inside.cend(), [&](const QString& run) {
                 return name.contains(run, Qt::CaseInsensitive);
             });
-        });
+        };
+        if (std::any_of(endingAnywhere_.cbegin(), endingAnywhere_.cend(), mayMatch))
+            return true;
+        if (name.isEmpty())
+            return false;
+        // Only the patterns that can end in the name's last character.
+        const char16_t last = name.back().toCaseFolded().unicode();
+        const std::vector<std::size_t>& ending =
+            last < byLastCharacter_.size() ? byLastCharacter_[last] : endingBeyondAscii_;
+        return std::any_of(ending.cbegin(), ending.cend(), mayMatch);
+    }
+
+    // Files the pattern of anchors_[at] under the characters it can end in.
+    void fileByLastCharacter(std::size_t at)
+    {
+        const QString& characters = anchors_[at].lastCharacters;
+        if (characters.isEmpty()) {
+            endingAnywhere_.push_back(at);
+            return;
+        }
+        for (const QChar character : characters) {
+            std::vector<std::size_t>& ending = character.unicode() < byLastCharacter_.size()
+                ? byLastCharacter_[character.unicode()]
+                : endingBeyondAscii_;
+            if (ending.empty() || ending.back() != at)
+                ending.push_back(at);
+        }
     }
 
     GlobShapes()
@@ -159,6 +238,7 @@ private:
         for (const QString& pattern : others) {
             expressions.append(QRegularExpression::wildcardToRegularExpression(pattern));
             anchors_.push_back(anchorsOf(pattern));
+            fileByLastCharacter(anchors_.size() - 1);
         }
         if (!expressions.isEmpty()) {
             wholeNames_ = QRegularExpression(expressions.join(u'|'),
@@ -182,14 +262,22 @@ private:
         else
             caseInsensitive_.insert(extension.toLower());
         mostDots_ = std::max(mostDots_, extension.count(u'.'));
+        if (extension.count(u'.') > 1)
+            longerEndings_.insert(extension.sliced(extension.lastIndexOf(u'.')).toLower());
     }
 
     bool known_ = false;
     QSet<QString> caseSensitive_;
     QSet<QString> caseInsensitive_;
     qsizetype mostDots_ = 0; // in the longest plain extension: 2 for ".tar.gz"
+    QSet<QString> longerEndings_; // the last extensions of those of more dots, folded
     QRegularExpression wholeNames_{QStringLiteral("(?!)")};
     std::vector<Anchors> anchors_; // of each pattern in wholeNames_
+    // Positions in anchors_ of the patterns that may end in anything, in
+    // each ASCII character (case folded), and in others.
+    std::vector<std::size_t> endingAnywhere_;
+    std::array<std::vector<std::size_t>, 128> byLastCharacter_;
+    std::vector<std::size_t> endingBeyondAscii_;
 };
 
 } // namespace
@@ -215,6 +303,27 @@ std::optional<QString> ContentType::localizedDescription() const
 }
 
 std::optional<ContentType> ContentTypes::forFileName(const QString& fileName)
+{
+    // Most names of a listing end in one of a few extensions: those are
+    // answered from the extension as it stands, found without making a
+    // text of it.
+    const GlobShapes& shapes = GlobShapes::shared();
+    const std::optional<QStringView> last = shapes.lastExtension(fileName);
+    if (last) {
+        std::lock_guard lock(mutex_);
+        if (const auto known = byLastExtension_.find(std::u16string_view(last->utf16(), size_t(last->size())));
+            known != byLastExtension_.end())
+            return known->second;
+    }
+    std::optional<ContentType> type = sharedType(fileName);
+    if (last && !shapes.endsLongerExtension(*last)) {
+        std::lock_guard lock(mutex_);
+        byLastExtension_.emplace(std::u16string(last->utf16(), size_t(last->size())), type);
+    }
+    return type;
+}
+
+std::optional<ContentType> ContentTypes::sharedType(const QString& fileName)
 {
     const std::optional<QString> key = GlobShapes::shared().sharedKey(fileName);
     if (!key)

@@ -3,8 +3,12 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 // What a file holds, as the desktop's shared MIME database names it.
 //
@@ -54,8 +58,23 @@ public:
     std::optional<ContentType> forFileName(const QString& fileName);
 
 private:
+    // The type from the extension that decides it, when the name goes the
+    // long way.
+    std::optional<ContentType> sharedType(const QString& fileName);
+
+    // Extension texts looked up by view: a name's extension is found without
+    // a copy of it being made.
+    struct ExtensionHash {
+        using is_transparent = void;
+        size_t operator()(std::u16string_view text) const { return std::hash<std::u16string_view>{}(text); }
+    };
+
     std::mutex mutex_;
     QHash<QString, std::optional<ContentType>> bySuffix_;
+    // Answers by a name's last extension, exactly as written, where nothing
+    // else of the name counts.
+    std::unordered_map<std::u16string, std::optional<ContentType>, ExtensionHash, std::equal_to<>>
+        byLastExtension_;
 };
 
 } // namespace tarnwick

@@ -135,11 +135,15 @@ std::optional<FileResources::Target> FileResources::readTarget(const QString& pa
 bool FileResources::isListedHidden(const QString& folder, const QString& name)
 {
     std::lock_guard lock(mutex_);
-    auto names = hiddenNames_.find(folder);
-    if (names == hiddenNames_.end())
-        names = hiddenNames_.insert(folder, HiddenList::names(folder));
+    if (!lastFolder_ || folder.constData() != lastFolder_->constData() || folder.size() != lastFolder_->size()) {
+        auto names = hiddenNames_.find(folder);
+        if (names == hiddenNames_.end())
+            names = hiddenNames_.insert(folder, HiddenList::names(folder));
+        lastFolder_ = folder;
+        lastHiddenNames_ = *names;
+    }
     // Most folders list nothing: no name need be hashed to know.
-    return !names->isEmpty() && names->contains(name);
+    return !lastHiddenNames_.isEmpty() && lastHiddenNames_.contains(name);
 }
 
 QString pathExtension(QStringView fileName)

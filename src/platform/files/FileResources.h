@@ -79,6 +79,11 @@ private:
 
     std::mutex mutex_;
     QHash<QString, QSet<QString>> hiddenNames_;
+    // The folder asked about last and its hidden names: a listing asks with
+    // one folder text for all its entries, known again by its data without
+    // being hashed. Holding the text keeps its data from being reused.
+    std::optional<QString> lastFolder_;
+    QSet<QString> lastHiddenNames_;
     ContentTypes contentTypes_;
 };
 

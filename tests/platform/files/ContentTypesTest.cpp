@@ -78,6 +78,13 @@ TEST(ContentTypesTest, SharedAnswersAgreeWithTheDatabaseForEveryName)
         "x.ANIMJ",        "file,v",          "100%",             "CREDITS",
         "Winmail.DAT",    "makefile.in",     "Cacerts",          "gmon.out.txt",
         "project.godot",  "a.[1].txt",       "Отчёт.txt",        "写真 1.jpg",
+        // The same last extension in other cases and after other stems, once
+        // it has been answered; and names a longer extension ends the same way.
+        "report.pdf",     "REPORT.PDF",      "Report.Pdf",       "x.Gz",
+        "image.tar.xz",   "x.xz",            "y.TAR.xz",         "Photo.anim9",
+        "x.animk",        "a.so.2.txt",      "CORE",             "core.1",
+        "README.txt",     "readme",          "x.1~",             "page.0",
+        "CREDIT\u017F",  "Makefile.txt",    "later.JPG",        "Kelvin.\u212A",
     };
     ContentTypes types;
     for (const QString& name : names) {
