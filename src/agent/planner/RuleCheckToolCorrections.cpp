@@ -20,13 +20,6 @@ using namespace Qt::StringLiterals;
 namespace tarnwick::Agent::RuleCheck {
 namespace {
 
-const QStringList& copyWords()
-{
-    static const QStringList words{u"копи"_s, u"копир"_s, u"дублир"_s, u"copy"_s,
-                                   u"duplicate to"_s, u"kopír"_s, u"kopir"_s};
-    return words;
-}
-
 const QStringList& openWords()
 {
     static const QStringList words{u"откр"_s, u"зайд"_s,     u"зайт"_s,     u"перейд"_s,  u"перейт"_s, u"покаж"_s,

@@ -11,6 +11,12 @@ const QStringList& moveWords()
     return words;
 }
 
+const QStringList& copyWords()
+{
+    static const QStringList words{"копи", "копир", "дублир", "copy", "duplicate to", "kopír", "kopir"};
+    return words;
+}
+
 const QStringList& extractWords()
 {
     static const QStringList words{"разархив", "распаку", "распаков",   "разжать", "extract",  "unzip",

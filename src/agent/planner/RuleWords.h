@@ -14,6 +14,7 @@
 namespace tarnwick::Agent {
 
 const QStringList& moveWords();
+const QStringList& copyWords();
 const QStringList& extractWords();
 const QStringList& duplicateWords();
 // Also the words at which a command's exclusion clause begins; the first

@@ -32,6 +32,7 @@ TEST(RuleWordsTest, ListsAreFoundAsPlainSubstringsOfTheLowerCasedCommand)
         {exceptWords, "všechno kromě pdf", QStringLiteral("kromě")},
         {extractWords, "распакуй архив", QStringLiteral("распаку")},
         {moveWords, "přesuň to", QStringLiteral("přesu")},
+        {copyWords, "zkopíruj do složky", QStringLiteral("kopír")},
         {duplicateWords, "najdi stejné soubory", QStringLiteral("stejné soubory")},
         {subfolderWords, "во вложенных", QStringLiteral("вложен")},
         {looseWords, "files at the top level", QStringLiteral("top level")},
