@@ -64,20 +64,27 @@ QString beforePunctuation(const QString& rest)
     return found ? rest.left(found->start) : rest;
 }
 
-QString beforeAny(const QString& text, const QStringList& markers)
+// The text up to the first following action. "и выделенных" and "and
+// selected" go on naming what is left out, though " и выдел" and " and "
+// begin an action ("и выдели видео").
+QString beforeNextAction(const QString& text)
 {
     qsizetype cut = text.size();
-    for (const QString& marker : markers) {
-        const qsizetype at = text.indexOf(marker);
-        if (at >= 0)
-            cut = std::min(cut, at);
+    for (const QString& marker : clauseEnds()) {
+        for (qsizetype at = text.indexOf(marker); at >= 0 && at < cut; at = text.indexOf(marker, at + 1)) {
+            const QString afterConjunction = text.mid(text.indexOf(u' ', at + 1) + 1);
+            if (!startsWithAny(excludedSelectionWords(), afterConjunction)) {
+                cut = at;
+                break;
+            }
+        }
     }
     return text.left(cut);
 }
 
 QString clausePhrase(const QString& rest)
 {
-    QString clause = beforeAny(beforePunctuation(rest), clauseEnds());
+    QString clause = beforeNextAction(beforePunctuation(rest));
     for (const QString& marker : destinationMarkers()) {
         const QString spaced = u' ' + clause;
         const qsizetype at = spaced.indexOf(marker);

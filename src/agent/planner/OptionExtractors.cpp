@@ -183,7 +183,7 @@ std::optional<FieldValue> fieldAssignment(const QString& typed)
         uR"((?:пол(?:е|я|ю|ем)|fields?|pole)\s+[«"“]?([\p{L}\p{N} _\-]+?)[»"”]?\s+(?:и|and|a)\s+(?:заполни|впиши|поставь|fill|set|vyplň)\w*\s+(?:его|её|ее|им|it|ho|je)?\s*(?:значением\s+|with\s+|to\s+)?[«"“]([^«»"“”]+)[»"”])"_s,
         true);
     static const IcuRegex fieldValue(
-        uR"((?:пол(?:е|я|ю|ем|ей)|столб(?:ец|ца)|колонк\w*|fields?|columns?|pole|sloupec)\s+(?:с\s+названием\s+|named\s+|called\s+)?[«"“]?([^«»"“”=:]+?)[»"”]?\s*(?:(?:=|:|—|–|-|значение|значением|value|to|hodnotu|hodnota|на)\s*(.*))?$)"_s,
+        uR"((?:пол(?:е|я|ю|ем|ей)|столб(?:ец|ца)|колонк\w*|fields?|columns?|pole|sloupec)\s+(?:с\s+названием\s+|named\s+|called\s+)?[«"“]?([^«»"“”=:]+?)[»"”]?\s*(?:(?:=|:|—|–|-|значением|значение|value|to|hodnotu|hodnota|на)\s*(.*))?$)"_s,
         true);
     static const IcuRegex valueTail(uR"(\s+(у|для|всем|всех|ко|к|for|on|of|to\s+all|u|pro|ve)\s+.*$)"_s, true);
     static const IcuRegex nameTail(uR"(\s+(у|для|всем|for|on|u|pro)\s+.*$)"_s, true);

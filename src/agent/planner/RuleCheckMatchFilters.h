@@ -7,6 +7,11 @@
 // subfolders, the index scope and the match rebuilt from the command's words.
 namespace tarnwick::Agent::RuleCheck {
 
+// The lower-cased command without what only looks like a size filter: the
+// value written into a field and the target size of a compression, and
+// with its quoted spans blanked. Size limits are read from it.
+QString sizeText(const Texts& texts);
+
 // Stages.
 // Size limits of the match.
 void sizeLimitsOfMatch(QList<Step>& steps, const Texts& texts);

@@ -23,6 +23,10 @@ TEST(ExclusionClauseTest, TheClauseEndsAtADestinationAnotherActionOrPunctuation)
     } table[] = {
         {"перенеси всё кроме pdf в папку Other", Exclusion{{"*.pdf"}, {}, false}},
         {"удали всё кроме выделенных", Exclusion{{}, {}, true}},
+        // "и выделенных" is more of the clause; "и выдели" a following action.
+        {"удали всё кроме psd и выделенных", Exclusion{{"*.psb", "*.psd"}, {}, true}},
+        {"all except pdf and selected ones", Exclusion{{"*.pdf"}, {}, true}},
+        {"скопируй всё кроме psd и выдели видео", Exclusion{{"*.psb", "*.psd"}, {}, false}},
         {"скопируй всё кроме видео и перенеси остальное", Exclusion{{}, {Kind::video}, false}},
         {"all files except psd and jpg", Exclusion{{"*.psb", "*.psd"}, {}, false}},
         {"Move everything EXCEPT the selected, then tag videos", Exclusion{{}, {}, true}},
