@@ -4,6 +4,7 @@
 #include "agent/pipeline/SystemPrompt.h"
 #include "agent/planner/ContextMessage.h"
 #include "agent/planner/PlanParsing.h"
+#include "platform/network/RequestCancel.h"
 #include "platform/store/Defaults.h"
 
 #include "../planner/PlanJson.h"
@@ -160,6 +161,19 @@ TEST_F(PlannerRunTest, AFailedRequestIsRecordedWithItsSentenceAndNoReading)
     EXPECT_EQ(result.raw, std::nullopt);
     EXPECT_EQ(result.parsed, std::nullopt);
     EXPECT_EQ(result.corrections, 0);
+}
+
+// A cancel is no failure to record: the run ends with the cancellation and
+// leaves nothing for the command bar's history.
+TEST_F(PlannerRunTest, ACancelledRunThrowsTheCancellation)
+{
+    answerChat(recordedAnswer(QStringLiteral("trash-and-select.json")));
+    RequestCancel cancel;
+    cancel.cancel();
+    EXPECT_THROW(test::runTask(run(QStringLiteral("выдели все pdf"), QStringLiteral("Context:"), defaults, clock,
+                                   &cancel)),
+                 RequestCancelled);
+    EXPECT_TRUE(local.requests("/api/chat").isEmpty());
 }
 
 } // namespace
