@@ -46,8 +46,12 @@ const QString servicePlace =
 
 QString withoutNegations(const QString& command)
 {
+    // The lead-in of a clause before "не надо" or "не отправляй" starts only
+    // where the search or a clause starts: tried from every character, it
+    // scanned a long dictation to its end each time, ran out of the search's
+    // time limit and left a late refusal standing.
     static const IcuRegex negation(
-        uR"((?:\b(?:не|ничего\s+не|ничего|don['’]?t|do\s+not|not|no|never|nikdy|without|без|nic\s+ne|nic|nothing\s+to)\s+(?!(?:забу|забыв|forget|zapom)\w*)|\bupload\s+nothing\b|\bne(?:nahr|posíl|posil|odesíl|odesil|sdíl|sdil|d[áa]v)\w*)(?:[^,;!?.]|\.(?=\S))*?(?=$|[,;!?]|\.(?:\s|$)|\s+(?:а|но|и|but|and|ale)\s)|(?:[^,;!?]*\s+)?(?<![\p{L}])не\s+(?:надо|нуж\w*)\b|(?:[^,;!?]*\s+)?(?<![\p{L}])не\s+(?:отправ\w*|залив\w*|выклад\w*|загруж\w*|присыл\w*|кидай\w*|скидыв\w*|шли\b)(?:[^,;!?.]|\.(?=\S))*?(?=$|[,;!?]|\.(?:\s|$)|\s+(?:а|но|и|but|and|ale)\s))"_s);
+        uR"((?:\b(?:не|ничего\s+не|ничего|don['’]?t|do\s+not|not|no|never|nikdy|without|без|nic\s+ne|nic|nothing\s+to)\s+(?!(?:забу|забыв|forget|zapom)\w*)|\bupload\s+nothing\b|\bne(?:nahr|posíl|posil|odesíl|odesil|sdíl|sdil|d[áa]v)\w*)(?:[^,;!?.]|\.(?=\S))*?(?=$|[,;!?]|\.(?:\s|$)|\s+(?:а|но|и|but|and|ale)\s)|(?:(?:\G|(?<=[,;!?]))[^,;!?]*\s+)?(?<![\p{L}])не\s+(?:надо|нуж\w*)\b|(?:(?:\G|(?<=[,;!?]))[^,;!?]*\s+)?(?<![\p{L}])не\s+(?:отправ\w*|залив\w*|выклад\w*|загруж\w*|присыл\w*|кидай\w*|скидыв\w*|шли\b)(?:[^,;!?.]|\.(?=\S))*?(?=$|[,;!?]|\.(?:\s|$)|\s+(?:а|но|и|but|and|ale)\s))"_s);
     return negation.blankingMatches(command);
 }
 
