@@ -612,8 +612,9 @@ public:
 
     // Dropped files into the folder `path` of the ZIP archive: asks before
     // members of the same names are replaced, adds them with zip and, when
-    // moving, trashes the dropped local files (`requested`, as dropped) only
-    // once zip has taken them. A file whose name an earlier one took stays
+    // moving, trashes the dropped local files (`requested`, as dropped) and
+    // takes dropped entries of other archives out of them, both only for
+    // what zip has taken (an entry by its extracted copy). A file whose name an earlier one took stays
     // where it is and is told in a failed notice. An archive that cannot be
     // listed is left as it is, with a notice.
     QCoro::Task<> addToArchive(QList<QUrl> files, QUrl archive, QString path, bool move, QList<QUrl> requested);
