@@ -2,6 +2,7 @@
 
 #include "cards/monitor/MonitorCard.h"
 #include "cards/monitor/MonitorStripItem.h"
+#include "core/fileops/DropKeys.h"
 #include "core/fileops/FileOpsCopyMove.h"
 #include "core/fileops/NameConflicts.h"
 #include "core/fileops/Prompter.h"
@@ -531,6 +532,23 @@ public:
     // told in a notice "Couldn’t remove from <name>" for 6 seconds; the
     // others are still handled. Listings are not refreshed here.
     QCoro::Task<> removeFromArchives(QList<QUrl> urls);
+    // What every drop target calls with the dropped URLs (in drag order),
+    // the folder under the pointer and the drop's keys (DropKeys::current at
+    // the drop); true when some work was started. Only file URLs count:
+    // none beeps. Into a folder inside an archive it goes to
+    // dropIntoArchive, except that anything behind a saved server is refused
+    // with a failed notice. A folder dropped into itself or one of its
+    // subfolders is refused silently. With a saved server on either side it
+    // moves only on that same server and without Ctrl; else dropMoves
+    // decides. The work goes through transfer.
+    bool dropFiles(const QList<QUrl>& urls, const QUrl& folder, const DropKeys& keys);
+    // Dropped URLs into the folder `path` (leading and trailing "/" allowed)
+    // of `archive`: only a ZIP archive by its extension, in any case, takes
+    // them, another kind is told in a notice. The archive itself and its own
+    // entries are passed over, and when nothing is left it beeps. Copy or
+    // move as archiveDropMoves says; entries of other archives are extracted
+    // first, then addToArchive goes on. True when the add was started.
+    bool dropIntoArchive(const QList<QUrl>& urls, const QUrl& archive, const QString& path, const DropKeys& keys);
     // Copies or moves `sources` into the folder `destination`, returning at
     // once. An empty list and a destination inside an archive do nothing.
     // Into a local folder: any source behind a saved server hands all of
@@ -612,8 +630,9 @@ public:
 
     // Dropped files into the folder `path` of the ZIP archive: asks before
     // members of the same names are replaced, adds them with zip and, when
-    // moving, trashes the dropped local files (`requested`, as dropped) only
-    // once zip has taken them. A file whose name an earlier one took stays
+    // moving, trashes the dropped local files (`requested`, as dropped) and
+    // takes dropped entries of other archives out of them, both only for
+    // what zip has taken (an entry by its extracted copy). A file whose name an earlier one took stays
     // where it is and is told in a failed notice. An archive that cannot be
     // listed is left as it is, with a notice.
     QCoro::Task<> addToArchive(QList<QUrl> files, QUrl archive, QString path, bool move, QList<QUrl> requested);

@@ -3,6 +3,7 @@
 #include "core/state/AppState.h"
 
 #include "actions/archives/ArchiveBrowser.h"
+#include "actions/archives/ArchiveMembers.h"
 #include "actions/archives/ArchiveQuestions.h"
 #include "actions/archives/ZipEditing.h"
 #include "core/fileops/FileOpsTrash.h"
@@ -118,6 +119,33 @@ QCoro::Task<> AppState::addToArchiveRun(QPointer<AppState> state, QList<QUrl> fi
                 lines << failure.message;
             if (!lines.isEmpty())
                 state->setAlertText(lines.join(u'\n'));
+        }
+
+        // Entries of other archives leave them only when their extracted
+        // copies are among what zip took; one whose copy is gone stays.
+        QList<QUrl> entries;
+        for (const QUrl& source : requested) {
+            if (ArchiveBrowser::isInsideArchive(source))
+                entries.append(source);
+        }
+        if (!entries.isEmpty()) {
+            QFuture<QList<QUrl>> finding = QtConcurrent::run([entries, addedPaths] {
+                QList<QUrl> taken;
+                for (const QUrl& entry : entries) {
+                    const Attempt<QUrl> copy = attempt([&] { return ArchiveBrowser::materialize(entry); });
+                    if (const QUrl* local = std::get_if<QUrl>(&copy);
+                        local && addedPaths.contains(standardizedPath(*local)))
+                        taken.append(entry);
+                }
+                return taken;
+            });
+            const QList<QUrl> taken = co_await finding;
+            if (!state)
+                co_return;
+            auto removing = state->removeFromArchives(taken);
+            co_await removing;
+            if (!state)
+                co_return;
         }
     }
 

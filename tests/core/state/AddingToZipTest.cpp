@@ -1,3 +1,4 @@
+#include "actions/archives/ArchiveMembers.h"
 #include "core/state/FolderStateFixture.h"
 #include "platform/process/ProcessRunner.h"
 #include "support/RunTask.h"
@@ -215,6 +216,58 @@ TEST_F(AddingToZipTest, AnArchiveThatCannotBeListedIsNeitherWrittenNorAreTheDrop
     EXPECT_EQ(notices[0].title, "Couldn’t add to Gone.zip");
     EXPECT_FALSE(notices[0].text.isEmpty()) << "the listing's reason is not told";
     EXPECT_TRUE(prompter.confirmations.empty());
+}
+
+TEST_F(AddingToZipTest, AMovedEntryOfAnotherZipLeavesItOnlyOnceZipHasTakenItsCopy)
+{
+    makeZip("Other.zip", {"a.txt", "keep.txt"});
+    temp.file("content/a.txt", "a.txt");
+    ProcessRunner::Options inContent;
+    inContent.directory = temp / "content";
+    ASSERT_EQ(ProcessRunner::run("/usr/bin/bsdtar", {"--format", "7zip", "-cf", temp / "Other.7z", "a.txt"}, inContent)
+                  .status,
+              0);
+    const struct {
+        const char* name;
+        QString entry;
+        QString path;  // "docs/../.." makes zip's run fail
+        bool move;
+        bool added;
+        bool leaves;
+    } cases[] = {
+        {"a copy", "Other.zip/a.txt", "", false, true, false},
+        {"a failed add", "Other.zip/a.txt", "docs/../..", true, false, false},
+        {"an entry of a 7-Zip archive", "Other.7z/a.txt", "seven", true, true, false},
+        {"a move", "Other.zip/a.txt", "", true, true, true},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        QFile::remove(temp / "Photos.zip");
+        makeZip("Photos.zip", {"old.txt"});
+        const QByteArray source = bytes(each.entry.section(u'/', 0, 0));
+        const QUrl entry = url(each.entry);
+        const QUrl copy = ArchiveBrowser::materialize(entry);
+        ASSERT_NE(copy, entry);
+        notices.clear();
+
+        runTask(state().addToArchive({copy}, url("Photos.zip"), each.path, each.move, {entry}));
+
+        const QString added = each.path.isEmpty() ? "a.txt" : each.path + "/a.txt";
+        EXPECT_EQ(members("Photos.zip").contains(added), each.added);
+        if (each.added) {
+            EXPECT_EQ(member("Photos.zip", added), "a.txt");
+        }
+        if (each.leaves) {
+            EXPECT_EQ(members("Other.zip"), QStringList{"keep.txt"});
+        } else {
+            EXPECT_EQ(bytes(each.entry.section(u'/', 0, 0)), source) << "the entry's own archive changed";
+        }
+        EXPECT_TRUE(trashed().isEmpty()) << "an entry's extracted copy went to the Trash";
+        ASSERT_FALSE(notices.empty());
+        EXPECT_EQ(notices.back().title, !each.added ? QStringLiteral("Couldn’t add to Photos.zip")
+                                        : each.move ? QStringLiteral("Moved to Photos.zip")
+                                                    : QStringLiteral("Added to Photos.zip"));
+    }
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #include "core/files/FolderPaths.h"
 #include "core/state/FolderStateFixture.h"
+#include "core/state/RecordingServers.h"
 #include "support/RunTask.h"
 #include "support/ScriptedPrompter.h"
 
-#include <QCoro/QCoroTimer>
 #include <QDir>
 #include <QFile>
 
@@ -13,58 +13,6 @@ namespace tarnwick::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-QString names(const QList<QUrl>& urls)
-{
-    QStringList list;
-    for (const QUrl& url : urls)
-        list.append(lastPathComponent(url));
-    return list.join(u',');
-}
-
-// Server actions that record each request in order and answer from the
-// test's script, each on a later turn of the event loop.
-class RecordingServers final : public ServerActions {
-public:
-    QCoro::Task<> open(AppState&, QList<FileItem>, QPointer<TabModel>, bool) override
-    {
-        calls.append("open");
-        co_return;
-    }
-    QCoro::Task<bool> downloadFiles(AppState&, QList<QUrl> files, QUrl folder) override
-    {
-        calls.append("files " + names(files) + " into " + lastPathComponent(folder));
-        if (whileDownloading)
-            whileDownloading();
-        co_await QCoro::sleepFor(0ms);
-        co_return filesGoOn;
-    }
-    QCoro::Task<std::optional<QList<QUrl>>> downloadFolders(AppState&, QList<QUrl> folders) override
-    {
-        calls.append("folders " + names(folders));
-        if (whileDownloading)
-            whileDownloading();
-        co_await QCoro::sleepFor(0ms);
-        co_return folderCopies;
-    }
-    QCoro::Task<> upload(AppState&, QList<QUrl> files, QUrl folder) override
-    {
-        calls.append("upload " + names(files) + " into " + lastPathComponent(folder));
-        co_return;
-    }
-    void move(AppState&, const QList<QUrl>& items, const QUrl& folder) override
-    {
-        calls.append("move " + names(items) + " into " + lastPathComponent(folder));
-    }
-    void remove(AppState&, const QList<QUrl>& items) override { calls.append("remove " + names(items)); }
-    void rename(AppState&, const QUrl& item, const QString&) override { calls.append("rename " + names({item})); }
-    void disconnect(AppState&, const QUrl&) override { calls.append("disconnect"); }
-
-    QStringList calls;
-    bool filesGoOn = true;
-    std::optional<QList<QUrl>> folderCopies;
-    std::function<void()> whileDownloading;
-};
 
 // Transfers that involve a saved server, ordered around recorded server
 // actions; what is local is real.
