@@ -517,6 +517,34 @@ public:
     // what trash and shred act on.
     QList<QUrl> selectionOutsideArchive() const;
 
+    // Clipboard commands, on the active pane's active tab.
+    //
+    // Copy: the hovered pocket (copyPocket), else the selection through
+    // copyToPasteboard.
+    void copySelection();
+    // Cut: the selection onto the clipboard, marked as cut unless an item
+    // lies inside an archive or behind a saved server (then it is a Copy).
+    // Nothing selected: a beep.
+    void cutSelection();
+    // Paste (move off) and Move Items Here (move on): into the hovered
+    // pocket; else to a pasted location; else the clipboard's files through
+    // transfer (a cut moves them, unless all already lie in the folder:
+    // then a beep and the mark stays), else its picture as "Image <stamp>.png"
+    // or its text as a note, made under a free name and selected. No folder
+    // to paste into, or nothing that makes a file: a beep.
+    void paste(bool move);
+    // Goes to the place the clipboard's copied paths name, with history, and
+    // selects the named items once listed; false when they name none.
+    bool pasteLocation();
+    // Puts the pocket's items on the clipboard as files, with the text of
+    // its small text files (under 2,000,000 bytes, UTF-8 else Latin-1)
+    // joined by an empty line. An empty pocket beeps; an index outside the
+    // pockets does nothing.
+    void copyPocket(int pocket);
+    // New Tab of the pane, with the clipboard's change count and pasted
+    // location (PaneModel::newTab).
+    void newTab(PaneModel& pane);
+
     // Renaming. Return on one row: a folder, the parent row, or anything in
     // a tab inside an archive opens (openSelection from a command); a file,
     // or several rows, goes on to beginRename.
