@@ -328,6 +328,33 @@ public:
     // and one in the other side's active tab; none otherwise.
     std::optional<std::pair<QUrl, QUrl>> filesToCompare() const;
 
+    // Compare Files: the pair of filesToCompare becomes the compare pair and
+    // the Compare Files sheet opens; no pair, a beep.
+    void compareFiles();
+
+    // Selection and preview commands on the active pane's active tab.
+    //
+    // Every listed item but the parent row becomes the selection.
+    void selectAll();
+    // The listed items that were not selected become the selection; those
+    // not listed (filtered out) drop out.
+    void invertSelection();
+    // The Advanced Selection sheet with a glob on names, "*.", adding to or
+    // taking from the selection.
+    void selectByPattern(bool adding);
+    // The sizes of the selected items, or of every listed item when none is.
+    void calculateFolderSizes();
+    // The space bar in `tab` of the pane at `side`: that side becomes active;
+    // folders alone (no links among them) get their sizes, anything else
+    // Quick Look. False, and nothing else, with nothing selected.
+    bool spaceAction(TabModel& tab, PaneSide side);
+    // Quick Look of the tab's selected rows: one collapsed sequence row goes
+    // to the sequence player instead.
+    void quickLook(TabModel& tab);
+    // The sequence player on the first selected frame (by extension); none
+    // selected, a beep.
+    void playSequence();
+
     // Tool tabs. Opens a new tool tab of the kind, on the target side (the
     // given one, else the other side in dual-pane mode, else the active
     // one), just after that pane's active tab, and makes it and its side
