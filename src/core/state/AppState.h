@@ -572,6 +572,20 @@ public:
     // location (PaneModel::newTab).
     void newTab(PaneModel& pane);
 
+    // Showing items in their real folder.
+    //
+    // Show in Enclosing Folder: the tab (found by identity in any of the four
+    // panes, shown or not) becomes its pane's shown tab, goes to the folder
+    // of the first URL in its display order (Opening::enclosingFolderSelection)
+    // with history, loses its filter and selects the URLs of that folder once
+    // listed. The active side stays. Tab in no pane, or no URLs: a beep.
+    void showInEnclosingFolder(TabModel& tab, const QList<QUrl>& urls);
+    // Shows files that came from outside a pane in its active tab: of the
+    // file URLs that exist, in order, a lone folder is entered; otherwise the
+    // first one's folder is shown, unfiltered, with those of them that lie in
+    // it selected. False, with a beep, when none exists.
+    bool reveal(const QList<QUrl>& urls, PaneModel& pane);
+
     // Renaming. Return on one row: a folder, the parent row, or anything in
     // a tab inside an archive opens (openSelection from a command); a file,
     // or several rows, goes on to beginRename.
