@@ -125,6 +125,23 @@ void PaneModel::zoom(double step)
     setIconSize(std::clamp(iconSize() + step * limits.zoomFactor, limits.minimum, limits.maximum));
 }
 
+void PaneModel::newTab(qint64 changeCount, const std::function<std::optional<PastedPlace>()>& pastedPlace)
+{
+    // Process-wide: the clipboard is, so its place serves one New Tab of any
+    // pane.
+    static std::optional<qint64> usedChangeCount;
+    if (usedChangeCount != changeCount && tabs_.size() <= 5) {
+        if (const std::optional<PastedPlace> place = pastedPlace()) {
+            usedChangeCount = changeCount;
+            openTab(place->folder);
+            if (!place->names.isEmpty())
+                activeTab()->selectNamesWhenListed(place->names);
+            return;
+        }
+    }
+    openTab();
+}
+
 void PaneModel::openTab(const std::optional<QUrl>& url)
 {
     if (isFull()) {

@@ -8,6 +8,8 @@
 #include "core/panes/ViewMode.h"
 
 #include <QList>
+#include <QSet>
+#include <QString>
 #include <QObject>
 #include <QUrl>
 #include <QUuid>
@@ -72,6 +74,16 @@ public:
     // mode's limits.
     void zoom(double step);
 
+    // A folder and the names of items in it, where copied paths lead.
+    struct PastedPlace {
+        QUrl folder;
+        QSet<QString> names;
+    };
+    // New Tab: at the place `pastedPlace` reads from the clipboard, selecting
+    // its items, when a New Tab has not used the clipboard at `changeCount`
+    // yet and the pane holds at most five tabs; otherwise an ordinary
+    // openTab. A clipboard place serves one New Tab of the whole program.
+    void newTab(qint64 changeCount, const std::function<std::optional<PastedPlace>()>& pastedPlace);
     // Opens a tab on the URL (the active tab's folder when none) at the end
     // and makes it active; when the pane is full, emits tabLimitReached instead.
     void openTab(const std::optional<QUrl>& url = std::nullopt);

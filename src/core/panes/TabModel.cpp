@@ -86,6 +86,13 @@ void TabModel::setItems(QList<FileItem> items, PreparedDisplay prepared)
     prepared.release();
 }
 
+void TabModel::selectNamesWhenListed(const QSet<QString>& names)
+{
+    setPendingTop(false);
+    setPendingSelectionNames(names);
+    applyPendingSelection();
+}
+
 void TabModel::applyPendingSelection()
 {
     if (pendingTop()) {

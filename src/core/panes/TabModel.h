@@ -222,6 +222,9 @@ public:
     void setPendingTop(bool pendingTop) { selection_.setPendingTop(pendingTop); }
     // Applies the pending selection when a listing is there (not while loading).
     void applyPendingSelection();
+    // Selects the entries of these names as soon as a listing holds them
+    // (not the first row), now when one already does.
+    void selectNamesWhenListed(const QSet<QString>& names);
 
     // Listing options; each change rebuilds the display list.
     bool showParentLink() const { return options_.showParentLink(); }

@@ -329,6 +329,33 @@ public:
     // and one in the other side's active tab; none otherwise.
     std::optional<std::pair<QUrl, QUrl>> filesToCompare() const;
 
+    // Compare Files: the pair of filesToCompare becomes the compare pair and
+    // the Compare Files sheet opens; no pair, a beep.
+    void compareFiles();
+
+    // Selection and preview commands on the active pane's active tab.
+    //
+    // Every listed item but the parent row becomes the selection.
+    void selectAll();
+    // The listed items that were not selected become the selection; those
+    // not listed (filtered out) drop out.
+    void invertSelection();
+    // The Advanced Selection sheet with a glob on names, "*.", adding to or
+    // taking from the selection.
+    void selectByPattern(bool adding);
+    // The sizes of the selected items, or of every listed item when none is.
+    void calculateFolderSizes();
+    // The space bar in `tab` of the pane at `side`: that side becomes active;
+    // folders alone (no links among them) get their sizes, anything else
+    // Quick Look. False, and nothing else, with nothing selected.
+    bool spaceAction(TabModel& tab, PaneSide side);
+    // Quick Look of the tab's selected rows: one collapsed sequence row goes
+    // to the sequence player instead.
+    void quickLook(TabModel& tab);
+    // The sequence player on the first selected frame (by extension); none
+    // selected, a beep.
+    void playSequence();
+
     // Tool tabs. Opens a new tool tab of the kind, on the target side (the
     // given one, else the other side in dual-pane mode, else the active
     // one), just after that pane's active tab, and makes it and its side
@@ -493,6 +520,72 @@ public:
     // Copies the files into the shelf's pocket (from 0), archive entries
     // extracted first.
     void putInPocket(const QList<QUrl>& urls, int pocket);
+
+    // Sending the selection elsewhere.
+    //
+    // Opens a new tab of the active pane on every URL that can be entered
+    // (Opening::canEnter), in order; the rest is skipped without a sign, and
+    // the pane refuses tabs past its limit.
+    void openInNewTabs(const QList<QUrl>& urls);
+    // The first URL that can be entered goes to the other side's active tab
+    // (with history), turning dual-pane mode on first; the active side stays.
+    // None: nothing happens.
+    void openInOtherPane(const QList<QUrl>& urls);
+    // Asks for a desktop application (starting in /usr/share/applications,
+    // "Open") and opens all the files with it in one launch, archive entries
+    // as their extracted copies. An empty list or a cancelled chooser opens
+    // nothing.
+    QCoro::Task<> openWithChosenApplication(QList<QUrl> urls);
+    // F5 (copy) and F6 (move): the active tab's selection into the other
+    // tab's plain folder, else its folder behind a saved server, through
+    // transfer. No selection, a single pane shown, or no such folder (a
+    // virtual listing, a place inside an archive): a beep and nothing else.
+    void transferSelectionToOtherPane(bool move);
+    // The active tab's selection, or none while that tab browses an archive:
+    // what trash and shred act on.
+    QList<QUrl> selectionOutsideArchive() const;
+
+    // Clipboard commands, on the active pane's active tab.
+    //
+    // Copy: the hovered pocket (copyPocket), else the selection through
+    // copyToPasteboard.
+    void copySelection();
+    // Cut: the selection onto the clipboard, marked as cut unless an item
+    // lies inside an archive or behind a saved server (then it is a Copy).
+    // Nothing selected: a beep.
+    void cutSelection();
+    // Paste (move off) and Move Items Here (move on): into the hovered
+    // pocket; else to a pasted location; else the clipboard's files through
+    // transfer (a cut moves them, unless all already lie in the folder:
+    // then a beep and the mark stays), else its picture as "Image <stamp>.png"
+    // or its text as a note, made under a free name and selected. No folder
+    // to paste into, or nothing that makes a file: a beep.
+    void paste(bool move);
+    // Goes to the place the clipboard's copied paths name, with history, and
+    // selects the named items once listed; false when they name none.
+    bool pasteLocation();
+    // Puts the pocket's items on the clipboard as files, with the text of
+    // its small text files (under 2,000,000 bytes, UTF-8 else Latin-1)
+    // joined by an empty line. An empty pocket beeps; an index outside the
+    // pockets does nothing.
+    void copyPocket(int pocket);
+    // New Tab of the pane, with the clipboard's change count and pasted
+    // location (PaneModel::newTab).
+    void newTab(PaneModel& pane);
+
+    // Showing items in their real folder.
+    //
+    // Show in Enclosing Folder: the tab (found by identity in any of the four
+    // panes, shown or not) becomes its pane's shown tab, goes to the folder
+    // of the first URL in its display order (Opening::enclosingFolderSelection)
+    // with history, loses its filter and selects the URLs of that folder once
+    // listed. The active side stays. Tab in no pane, or no URLs: a beep.
+    void showInEnclosingFolder(TabModel& tab, const QList<QUrl>& urls);
+    // Shows files that came from outside a pane in its active tab: of the
+    // file URLs that exist, in order, a lone folder is entered; otherwise the
+    // first one's folder is shown, unfiltered, with those of them that lie in
+    // it selected. False, with a beep, when none exists.
+    bool reveal(const QList<QUrl>& urls, PaneModel& pane);
 
     // Renaming. Return on one row: a folder, the parent row, or anything in
     // a tab inside an archive opens (openSelection from a command); a file,
