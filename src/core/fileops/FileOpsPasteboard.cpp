@@ -6,7 +6,7 @@
 
 namespace tarnwick::FileOps {
 
-void copyToPasteboard(const QList<QUrl>& urls, const std::function<void()>& clearCutMark)
+void copyToPasteboard(const QList<QUrl>& urls, const std::function<void()>& clearCutMark, const QString& text)
 {
     clearCutMark();
     QClipboard* clipboard = QGuiApplication::clipboard();
@@ -15,6 +15,8 @@ void copyToPasteboard(const QList<QUrl>& urls, const std::function<void()>& clea
         return;
     auto* data = new QMimeData;
     data->setUrls(urls);
+    if (!text.isEmpty())
+        data->setText(text);
     clipboard->setMimeData(data);
 }
 

@@ -6,6 +6,7 @@
 #include "core/files/ArchiveSplit.h"
 #include "core/files/FolderPaths.h"
 #include "core/files/ServerLocation.h"
+#include "core/fileops/FileOpsPasteboard.h"
 #include "files/clipboard/ClipboardReaders.h"
 #include "files/clipboard/CutMark.h"
 #include "files/clipboard/NoteFiles.h"
@@ -16,9 +17,6 @@
 #include "platform/sound/SystemBeep.h"
 #include "remote/shelf/ShelfStore.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QMimeData>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -176,14 +174,7 @@ void AppState::copyPocket(int pocket)
         if (const std::optional<QString> text = pocketText(item))
             texts.append(*text);
     }
-    CutMark::shared().clear();
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
-    auto* data = new QMimeData;
-    data->setUrls(urls);
-    if (!texts.isEmpty())
-        data->setText(texts.join(QStringLiteral("\n\n")));
-    clipboard->setMimeData(data);
+    FileOps::copyToPasteboard(urls, [] { CutMark::shared().clear(); }, texts.join(QStringLiteral("\n\n")));
 }
 
 void AppState::newTab(PaneModel& pane)
