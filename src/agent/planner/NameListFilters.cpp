@@ -8,6 +8,7 @@
 #include "agent/planner/PlatformProfiles.h"
 #include "agent/services/FolderNames.h"
 #include "agent/services/NameMatching.h"
+#include "agent/services/TagColourNames.h"
 
 #include <algorithm>
 
@@ -168,6 +169,13 @@ bool allWordsKnown(const QString& text, const QSet<QString>& known)
             return true;
         return known.contains(word) || platformProfileName(word).has_value();
     });
+}
+
+QStringList finderTagNames(const QStringList& words)
+{
+    QStringList result;
+    std::ranges::transform(words, std::back_inserter(result), finderTagName);
+    return result;
 }
 
 QSet<QString> droppingGenericNames(const QSet<QString>& words)

@@ -36,6 +36,9 @@ QStringList wordsOutsideFolderPhrases(const QStringList& names, const QString& t
 QStringList droppingNamePlaceholders(const QStringList& names);
 // Names the set does not hold (exact).
 QStringList names(const QStringList& names, const QSet<QString>& notIn);
+// Each word in its tag form (finderTagName): colour words become the colour
+// tags ("красным" → "Red"), other words come back trimmed.
+QStringList finderTagNames(const QStringList& words);
 
 // Whether the name, as a core, begins with an empty word ("пуст", "empty",
 // "prázdn", "prazdn"): "*пустые*" and "  *Empty folders " are.

@@ -3,6 +3,7 @@
 #include "agent/formats/FormatTargets.h"
 #include "agent/lexicon/FileLexicon.h"
 #include "agent/lexicon/QuotedNames.h"
+#include "agent/planner/ExtensionReconciliation.h"
 #include "agent/planner/FolderPhrases.h"
 #include "agent/planner/KindLists.h"
 #include "agent/planner/MatchNameCleaning.h"
@@ -12,6 +13,7 @@
 #include "agent/planner/PhraseClassifiers.h"
 #include "agent/planner/RuleWords.h"
 #include "agent/planner/SizeClauses.h"
+#include "agent/planner/StepLists.h"
 #include "agent/planner/ToolIntents.h"
 #include "agent/planner/WordMatching.h"
 #include "agent/services/PronounRules.h"
@@ -165,6 +167,7 @@ void matchFromWords(Step& step, const StepPass& pass)
     if (!keepsSelection) {
         const QString text = step.tool == Tool::convert ? removingTargetFormat(texts.plain) : texts.plain;
         match = fixingFolderKinds(cleaningNames(match, text), texts.lower);
+        match = reconcilingExtensions(match, removingFolderPhrases(text), matchSourceSteps(pass.steps).size() == 1);
         if (step.tool == Tool::convert)
             if (const std::optional<QString> format = targetFormat(texts.lower))
                 removeTargetFormatPatterns(match.names, *format, FileLexicon::extensions(text));

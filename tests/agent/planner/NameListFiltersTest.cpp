@@ -25,6 +25,13 @@ TEST(NameListFiltersTest, ListFiltersKeepNamesInTheirCaseAndOrder)
     EXPECT_EQ(names(utf8List({"Raw", "raw", "Final"}), {u"raw"_s}), utf8List({"Raw", "Final"}));
 }
 
+TEST(NameListFiltersTest, TagNamesMapColourWordsAndKeepTheRest)
+{
+    EXPECT_EQ(finderTagNames(utf8List({"пометь", "красным", " Важное ", "GREEN", "červeně", "reddish"})),
+              utf8List({"пометь", "Red", "Важное", "Green", "Red", "Red"}));
+    EXPECT_TRUE(finderTagNames({}).isEmpty());
+}
+
 TEST(NameListFiltersTest, NamesSaidAndMentioned)
 {
     const struct {
