@@ -74,6 +74,16 @@ const QHash<QString, Reader>& optionReaders()
         {u"field"_s, [](Step& step, const QJsonValue& value, QStringList&) { step.options.field = value.toString(); }},
         {u"link"_s, [](Step& step, const QJsonValue& value, QStringList&) { step.options.link = value.toString(); }},
         {u"seconds"_s, [](Step& step, const QJsonValue& value, QStringList&) { step.options.seconds = value.toDouble(); }},
+        {u"buckets"_s,
+         [](Step& step, const QJsonValue& value, QStringList&) {
+             for (const QJsonValue& each : value.toArray()) {
+                 const QJsonObject bucket = each.toObject();
+                 const auto bound = [&](const QString& key) {
+                     return bucket.contains(key) ? std::optional<qint64>(bucket.value(key).toInteger()) : std::nullopt;
+                 };
+                 step.options.buckets.append({bucket.value(u"name"_s).toString(), bound(u"min"_s), bound(u"max"_s)});
+             }
+         }},
     };
     return readers;
 }
@@ -216,8 +226,18 @@ QJsonObject optionsJson(const StepOptions& options)
     // Fields the tables cannot state yet still show, so a difference is seen.
     if (!options.shareChoices.isEmpty() || !options.shareRejected.isEmpty())
         object.insert(u"share_lists"_s, u"(set)"_s);
-    if (!options.buckets.isEmpty())
-        object.insert(u"buckets"_s, u"(set)"_s);
+    if (!options.buckets.isEmpty()) {
+        QJsonArray buckets;
+        for (const SizeBucket& bucket : options.buckets) {
+            QJsonObject each{{u"name"_s, bucket.name}};
+            if (bucket.min)
+                each.insert(u"min"_s, *bucket.min);
+            if (bucket.max)
+                each.insert(u"max"_s, *bucket.max);
+            buckets.append(each);
+        }
+        object.insert(u"buckets"_s, buckets);
+    }
     if (options.resize)
         object.insert(u"resize"_s, u"(set)"_s);
     return object;

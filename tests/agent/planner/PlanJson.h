@@ -12,7 +12,8 @@
 // "new_name" ...) and, for what the command's words set, "older_than_days",
 // "empty_only", "size_min", "size_max", "colors", "upscale" {"factor",
 // "mode"} and "options" {"format", "link", "count", "seconds",
-// "link_folder", "text", "mode", "field" ...}. A key left out keeps the
+// "link_folder", "text", "mode", "field", "buckets" [{"name", "min",
+// "max"}] ...}. A key left out keeps the
 // value a step of that tool starts with; values are the plan model's JSON
 // names.
 namespace tarnwick::Agent::test {
