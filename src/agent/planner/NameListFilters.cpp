@@ -1,6 +1,7 @@
 #include "agent/planner/NameListFilters.h"
 
 #include "agent/formats/FormatTargets.h"
+#include "agent/lexicon/FileLexiconNames.h"
 #include "agent/planner/ExclusionClause.h"
 #include "agent/planner/FolderPhrases.h"
 #include "agent/planner/MatchNameCleaning.h"
@@ -54,6 +55,11 @@ QStringList namesSaid(const QStringList& names, const QString& text, const QSet<
             return extensions.contains(*extension);
         return text.contains(nameCore(name));
     });
+}
+
+bool nameSaid(const QString& name, const QString& lower)
+{
+    return VoiceCommand::looselyContains(lower, name) || FileLexicon::mentions(name, lower);
 }
 
 QStringList namesMentioned(const QStringList& names, const QString& text)

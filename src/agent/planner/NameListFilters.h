@@ -26,6 +26,10 @@ QStringList extensionPatterns(const QStringList& names);
 // Extension masks whose extension is in `extensions`, and other names
 // whose core (lower-cased, "*?. " trimmed) the text holds.
 QStringList namesSaid(const QStringList& names, const QString& text, const QSet<QString>& extensions);
+// Whether the lower-cased command says the name: holds it, or for four
+// characters or more its stem (VoiceCommand::looselyContains: "клиенты"
+// says "клиентов"), or mentions it as the file lexicon hears names.
+bool nameSaid(const QString& name, const QString& lower);
 // Names of three or more characters, other than "brand", mentioned in the text.
 QStringList namesMentioned(const QStringList& names, const QString& text);
 // Names mentioned in the text once its folder places are blanked

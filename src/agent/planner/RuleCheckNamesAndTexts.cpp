@@ -128,8 +128,7 @@ void cleanSearchWords(Step& step, const StepPass& pass)
 // What a check step checks against, as the command names it.
 void settleAgainst(Step& step, const QString& lower)
 {
-    if (!step.against.isEmpty() && !VoiceCommand::looselyContains(lower, step.against)
-        && !FileLexicon::mentions(step.against, lower)) {
+    if (!step.against.isEmpty() && !nameSaid(step.against, lower)) {
         const QStringList tokens = words(step.against);
         if (step.tool == Tool::preflight)
             step.against = firstMentionedName(tokens, lower).value_or(QString());

@@ -29,11 +29,6 @@ bool onlyNumbers(const QStringList& names)
 
 } // namespace
 
-bool nameSaid(const QString& name, const QString& lower)
-{
-    return VoiceCommand::looselyContains(lower, name) || FileLexicon::mentions(name, lower);
-}
-
 void newFolderNames(QList<Step>& steps, const Texts& texts)
 {
     const auto said = [&](const QString& name) { return nameSaid(name, texts.lower); };

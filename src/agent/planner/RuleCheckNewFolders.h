@@ -6,11 +6,6 @@
 // Rules of the rule check: the names of new folders as the command gives them.
 namespace tarnwick::Agent::RuleCheck {
 
-// Whether the lower-cased command says the name: holds it, or for four
-// characters or more its stem (VoiceCommand::looselyContains: "клиенты"
-// says "клиентов"), or mentions it as the file lexicon hears names.
-bool nameSaid(const QString& name, const QString& lower);
-
 // Stages.
 // Names of new folders taken from the command.
 void newFolderNames(QList<Step>& steps, const Texts& texts);

@@ -1,10 +1,10 @@
 #include "agent/planner/RuleCheckPlaces.h"
 
-#include "agent/lexicon/FileLexiconNames.h"
 #include "agent/planner/ExclusionClause.h"
 #include "agent/planner/ExtensionReconciliation.h"
 #include "agent/planner/FolderPhrases.h"
 #include "agent/planner/KindLists.h"
+#include "agent/planner/NameListFilters.h"
 #include "agent/planner/PlacesMentioned.h"
 #include "agent/planner/RuleWords.h"
 #include "agent/planner/StepLists.h"
@@ -201,7 +201,7 @@ void insideNamedByCommand(Step& step, const StepPass& pass)
         return;
     const QString& lower = pass.texts.lower;
     const std::optional<QString> safe = VoiceCommand::safeFolderName(step.inside);
-    if (!safe || !(VoiceCommand::looselyContains(lower, *safe) || FileLexicon::mentions(*safe, lower))) {
+    if (!safe || !nameSaid(*safe, lower)) {
         step.inside.clear();
         return;
     }
