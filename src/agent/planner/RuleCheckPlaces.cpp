@@ -141,7 +141,10 @@ void placeWordForDestination(QList<Step>& steps, const Texts& texts)
     if (!only || steps.at(*only).place != Place::current)
         return;
     Step& step = steps[*only];
-    const QString text = withoutDownloadVerbs(originPhrase().blankingMatches(texts.lower), step);
+    QString text = withoutDownloadVerbs(originPhrase().blankingMatches(texts.lower), step);
+    // "в папку Other" names a folder called Other, not the other pane.
+    for (const QString& folder : folderNames(texts.lower))
+        text = blankingWholeWord(text, folder);
     const QList<Place> named = placesMentioned(text, everyPlace());
     if (named.size() == 1)
         step.place = named.first();
