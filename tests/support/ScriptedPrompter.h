@@ -46,6 +46,11 @@ public:
     std::deque<std::optional<QUrl>> folders;
     std::vector<FileOps::FolderQuestion> folderQuestions;
 
+    // Answers to "which application?", in order (none: cancelled); a
+    // question with none left fails the test and cancels.
+    std::deque<std::optional<QUrl>> applications;
+    std::vector<FileOps::ApplicationQuestion> applicationQuestions;
+
     QCoro::Task<ConflictAnswer> ask(ConflictQuestion question) override
     {
         conflicts.push_back(question);
@@ -113,6 +118,20 @@ public:
         }
         const std::optional<QUrl> answer = folders.front();
         folders.pop_front();
+        co_return answer;
+    }
+
+    QCoro::Task<std::optional<QUrl>> ask(FileOps::ApplicationQuestion question) override
+    {
+        applicationQuestions.push_back(question);
+        QCoro::Task<> turning = nextTurn();
+        co_await turning;
+        if (applications.empty()) {
+            ADD_FAILURE() << "unexpected application question " << question.confirmTitle.toStdString();
+            co_return std::nullopt;
+        }
+        const std::optional<QUrl> answer = applications.front();
+        applications.pop_front();
         co_return answer;
     }
 

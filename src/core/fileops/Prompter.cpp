@@ -10,6 +10,7 @@ public:
     QCoro::Task<bool> ask(DeletionQuestion) override { co_return false; }
     QCoro::Task<bool> ask(ConfirmationQuestion) override { co_return false; }
     QCoro::Task<std::optional<QUrl>> ask(FolderQuestion) override { co_return std::nullopt; }
+    QCoro::Task<std::optional<QUrl>> ask(ApplicationQuestion) override { co_return std::nullopt; }
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/fileops/ApplicationQuestion.h"
 #include "core/fileops/ConfirmationQuestion.h"
 #include "core/fileops/ConflictQuestion.h"
 #include "core/fileops/ContinueQuestion.h"
@@ -37,10 +38,12 @@ public:
     virtual QCoro::Task<bool> ask(ConfirmationQuestion question) = 0;
     // The folder chosen; none when the chooser was cancelled.
     virtual QCoro::Task<std::optional<QUrl>> ask(FolderQuestion question) = 0;
+    // The application entry chosen; none when the chooser was cancelled.
+    virtual QCoro::Task<std::optional<QUrl>> ask(ApplicationQuestion question) = 0;
 
     // The prompter of an operation that has nobody to ask: a clash answers
     // stop, a failure stops the operation, nothing is deleted, no warning is
-    // gone past and no folder is chosen, so nothing is ever decided by
+    // gone past and no folder or application is chosen, so nothing is ever decided by
     // guessing.
     static Prompter& nobody();
 };

@@ -493,6 +493,30 @@ public:
     // extracted first.
     void putInPocket(const QList<QUrl>& urls, int pocket);
 
+    // Sending the selection elsewhere.
+    //
+    // Opens a new tab of the active pane on every URL that can be entered
+    // (Opening::canEnter), in order; the rest is skipped without a sign, and
+    // the pane refuses tabs past its limit.
+    void openInNewTabs(const QList<QUrl>& urls);
+    // The first URL that can be entered goes to the other side's active tab
+    // (with history), turning dual-pane mode on first; the active side stays.
+    // None: nothing happens.
+    void openInOtherPane(const QList<QUrl>& urls);
+    // Asks for a desktop application (starting in /usr/share/applications,
+    // "Open") and opens all the files with it in one launch, archive entries
+    // as their extracted copies. An empty list or a cancelled chooser opens
+    // nothing.
+    QCoro::Task<> openWithChosenApplication(QList<QUrl> urls);
+    // F5 (copy) and F6 (move): the active tab's selection into the other
+    // tab's plain folder, else its folder behind a saved server, through
+    // transfer. No selection, a single pane shown, or no such folder (a
+    // virtual listing, a place inside an archive): a beep and nothing else.
+    void transferSelectionToOtherPane(bool move);
+    // The active tab's selection, or none while that tab browses an archive:
+    // what trash and shred act on.
+    QList<QUrl> selectionOutsideArchive() const;
+
     // Renaming. Return on one row: a folder, the parent row, or anything in
     // a tab inside an archive opens (openSelection from a command); a file,
     // or several rows, goes on to beginRename.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QUrl>
 
 // The desktop's "open this file with its application": xdg-open, started
@@ -13,5 +14,11 @@
 namespace tarnwick::Workspace {
 
 void open(const QUrl& url);
+
+// Opens all the local files with the application of the desktop entry
+// `application` (a `*.desktop` file) in one launch: `gio launch` with the
+// entry and the files' paths as plain arguments, run through ProcessRunner
+// off the calling thread. Returns at once; the launch reports nothing back.
+void openWith(const QUrl& application, const QList<QUrl>& files);
 
 } // namespace tarnwick::Workspace

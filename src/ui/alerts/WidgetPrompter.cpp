@@ -1,5 +1,6 @@
 #include "ui/alerts/WidgetPrompter.h"
 
+#include "ui/alerts/ApplicationChooser.h"
 #include "ui/alerts/ConfirmationAlert.h"
 #include "ui/alerts/ConflictAlert.h"
 #include "ui/alerts/ContinueAlert.h"
@@ -42,6 +43,11 @@ QCoro::Task<bool> WidgetPrompter::ask(FileOps::ConfirmationQuestion question)
 QCoro::Task<std::optional<QUrl>> WidgetPrompter::ask(FileOps::FolderQuestion question)
 {
     return FolderChooser::present(std::move(question), window_);
+}
+
+QCoro::Task<std::optional<QUrl>> WidgetPrompter::ask(FileOps::ApplicationQuestion question)
+{
+    return ApplicationChooser::present(std::move(question), window_);
 }
 
 } // namespace tarnwick

@@ -16,7 +16,8 @@ namespace tarnwick {
 // Name clashes are asked with the themed conflict dialog once it is set, and
 // with the plain alerts (ConflictAlert) until then; failures with
 // ContinueAlert, deletions with DeleteConfirmation, warnings with
-// ConfirmationAlert and folders with FolderChooser. Main thread; it must
+// ConfirmationAlert, folders with FolderChooser and applications with
+// ApplicationChooser. Main thread; it must
 // outlive the questions it asks.
 class WidgetPrompter final : public FileOps::Prompter {
 public:
@@ -33,6 +34,7 @@ public:
     QCoro::Task<bool> ask(FileOps::DeletionQuestion question) override;
     QCoro::Task<bool> ask(FileOps::ConfirmationQuestion question) override;
     QCoro::Task<std::optional<QUrl>> ask(FileOps::FolderQuestion question) override;
+    QCoro::Task<std::optional<QUrl>> ask(FileOps::ApplicationQuestion question) override;
 
 private:
     QPointer<QWidget> window_;

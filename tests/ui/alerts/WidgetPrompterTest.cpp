@@ -222,6 +222,58 @@ TEST_F(WidgetPrompterTest, TheFolderChooserOpensWindowModalForFoldersAndAnswersT
     }
 }
 
+TEST_F(WidgetPrompterTest, TheApplicationChooserOpensWindowModalOnDesktopEntriesAndAnswersTheChosenOne)
+{
+    const QString start = temp.folder("applications");
+    const QString entry = temp.file("applications/viewer.desktop", "[Desktop Entry]\nType=Application\n");
+    const struct {
+        const char* name;
+        std::function<void(QFileDialog&)> answer;
+        std::optional<QString> expected;
+    } cases[] = {
+        {"an entry accepted",
+         [&](QFileDialog& dialog) {
+             dialog.selectFile(entry);
+             static_cast<QDialog&>(dialog).accept();  // as the accepting button does
+         },
+         entry},
+        {"cancelled", [](QFileDialog& dialog) { dialog.reject(); }, std::nullopt},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        bool askReturned = false;
+        bool shown = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            poll.stop();
+            shown = true;
+            EXPECT_TRUE(askReturned) << "asking blocked until the chooser was answered";
+            EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+            EXPECT_EQ(dialog->parentWidget(), &window);
+            EXPECT_EQ(QThread::currentThread()->loopLevel(), 1) << "a nested event loop runs";
+            EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
+            EXPECT_TRUE(dialog->nameFilters().join(u';').contains("*.desktop"));
+            EXPECT_EQ(dialog->labelText(QFileDialog::Accept), "Open");
+            EXPECT_EQ(dialog->directory().absolutePath(), start);
+            each.answer(*dialog);
+        });
+        poll.start(1);
+        QCoro::Task<std::optional<QUrl>> asking =
+            prompter.ask(FileOps::ApplicationQuestion{QUrl::fromLocalFile(start), "Open"});
+        askReturned = true;
+        const std::optional<QUrl> answer = QCoro::waitFor(asking);
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(answer.has_value(), each.expected.has_value());
+        if (answer && each.expected) {
+            EXPECT_EQ(answer->toLocalFile(), *each.expected);
+        }
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the chooser stays open";
+    }
+}
+
 TEST_F(WidgetPrompterTest, ClashesGoToTheAlertsUntilTheThemedDialogIsSet)
 {
     RememberedAnswers remembered = RememberedAnswers::starting(NameConflicts::ask);
