@@ -80,6 +80,11 @@ protected:
     }
     ~FileActionsTest() override
     {
+        // Listings started by the refreshes consult the faults on their own
+        // threads: they end before the faults do.
+        deliverListings();
+        QThreadPool::globalInstance()->waitForDone();
+        faults.reset();
         beepSound = nullptr;
         FolderSource::install(nullptr);
     }
@@ -100,6 +105,7 @@ protected:
     ScriptedPrompter prompter;
     RecordingDisconnects* servers = nullptr;
     int beeps = 0;
+    std::unique_ptr<FileSystemFaults> faults;
 };
 
 TEST_F(FileActionsTest, ShredOverwritesSingleLinkedFilesAndOnlyUnlinksTheRest)
@@ -197,7 +203,7 @@ TEST_F(FileActionsTest, ShredCancelledAtTheQuestionOrInTheProgressLeavesTheRest)
 
 TEST_F(FileActionsTest, WhatTheShredderCouldNotRemoveIsToldInAFailedNotice)
 {
-    StuckRemovals faults;
+    faults = std::make_unique<StuckRemovals>();
     temp.file("Work/stuck.txt", "secret");
     temp.file("Work/fine.txt", "secret");
     show(tab(), "Work", {"stuck.txt", "fine.txt"});

@@ -10,8 +10,11 @@
 
 #include <QDir>
 #include <QSet>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 namespace tarnwick::test {
 namespace {
@@ -20,7 +23,7 @@ namespace {
 // whose names start with "stuck".
 class RefusingFaults final : public FileSystemFaults {
 public:
-    bool refuseRemoval = false;
+    std::atomic<bool> refuseRemoval = false;
 
     int error(Call call, const QString& path) override
     {
@@ -29,6 +32,20 @@ public:
             return EPERM;
         if (stuck && refuseRemoval && call == Call::remove)
             return EPERM;
+        return 0;
+    }
+};
+
+// The Trash refuses the item and it is gone before the question is
+// built: the refusal removes it.
+class VanishingFaults final : public FileSystemFaults {
+public:
+    int error(Call call, const QString& path) override
+    {
+        if (call == Call::rename && path.endsWith(QStringLiteral("/gone.txt"))) {
+            ::unlink(nativePath(path).constData());
+            return EPERM;
+        }
         return 0;
     }
 };
@@ -66,11 +83,24 @@ protected:
     }
     ~TrashAndDeleteTest() override
     {
+        // Listings started by the refreshes consult the faults on their own
+        // threads: they end before the faults do.
+        deliverListings();
+        QThreadPool::globalInstance()->waitForDone();
+        faults_.reset();
         trashSound = nullptr;
         FolderSource::install(nullptr);
     }
 
     TabModel& tab() { return *state().pane(state().activeSide()).activeTab(); }
+
+    // Puts the faults in force until the test's listings have ended.
+    template <typename Faults>
+    Faults& install()
+    {
+        faults_ = std::make_unique<Faults>();
+        return static_cast<Faults&>(*faults_);
+    }
 
     // Shows "Work" holding the named files, all selected.
     void selectFiles(const QStringList& names)
@@ -102,6 +132,9 @@ protected:
     ScriptedPrompter prompter;
     RecordingRemovals* servers = nullptr;
     int sounds = 0;
+
+private:
+    std::unique_ptr<FileSystemFaults> faults_;
 };
 
 TEST_F(TrashAndDeleteTest, NothingSelectedOrAnArchivesInsideDoesNothing)
@@ -156,7 +189,7 @@ TEST_F(TrashAndDeleteTest, EverythingMovedIsOneJournalEntryAndAnEmptySelection)
 
 TEST_F(TrashAndDeleteTest, RefusedItemsAreNamedInTheQuestionAndCancelKeepsThemSelected)
 {
-    RefusingFaults faults;
+    install<RefusingFaults>();
     const struct {
         const char* name;
         int refused;
@@ -219,7 +252,7 @@ TEST_F(TrashAndDeleteTest, RefusedItemsAreNamedInTheQuestionAndCancelKeepsThemSe
 
 TEST_F(TrashAndDeleteTest, DeletingTheRefusedItemsRemovesThemOrTellsWhatStillFailed)
 {
-    RefusingFaults faults;
+    RefusingFaults& faults = install<RefusingFaults>();
     const struct {
         const char* name;
         bool removalRefused;
@@ -254,19 +287,7 @@ TEST_F(TrashAndDeleteTest, DeletingTheRefusedItemsRemovesThemOrTellsWhatStillFai
 
 TEST_F(TrashAndDeleteTest, AVanishedRefusedItemIsNeitherAskedAboutNorSelected)
 {
-    // The Trash refuses the item and it is gone before the question is
-    // built: a dangling link that a refusal-time hook removes.
-    class VanishingFaults final : public FileSystemFaults {
-    public:
-        int error(Call call, const QString& path) override
-        {
-            if (call == Call::rename && path.endsWith(QStringLiteral("/gone.txt"))) {
-                ::unlink(nativePath(path).constData());
-                return EPERM;
-            }
-            return 0;
-        }
-    } faults;
+    install<VanishingFaults>();
     selectFiles({"gone.txt"});
     runTask(state().trashSelection());
     EXPECT_TRUE(prompter.confirmations.empty());
@@ -300,8 +321,7 @@ TEST_F(TrashAndDeleteTest, DeleteImmediatelyEmptiesTheSelectionWhateverTheAnswer
 
 TEST_F(TrashAndDeleteTest, AFailedDeletionForGoodIsToldWithEveryItem)
 {
-    RefusingFaults faults;
-    faults.refuseRemoval = true;
+    install<RefusingFaults>().refuseRemoval = true;
     selectFiles({"stuck1.txt", "stuck2.txt", "fine.txt"});
     prompter.deletes = {true};
     runTask(state().deleteSelectionImmediately());
