@@ -587,6 +587,77 @@ public:
     // it selected. False, with a beep, when none exists.
     bool reveal(const QList<QUrl>& urls, PaneModel& pane);
 
+    // Removing the selection. Behind a saved server both go to the server
+    // actions' remove, which asks its own question. Otherwise nothing
+    // selected, or a tab inside an archive, does nothing at all. Move to
+    // Trash leaves selected exactly what is still in place afterwards;
+    // Delete Immediately empties the selection whatever was answered. Both
+    // refresh every tab.
+    QCoro::Task<> trashSelection();
+    QCoro::Task<> deleteSelectionImmediately();
+    // Moves the items to the Trash, recorded as one journal entry. Refused
+    // items that are still there (archive entries aside) are offered for
+    // deletion for good in one critical question, where Return cancels;
+    // deletions that fail are told in a failed "Couldn’t delete" notice.
+    // Answers the items still in place. Does not refresh.
+    QCoro::Task<QList<QUrl>> trash(QList<QUrl> urls);
+    // Deletes the items for good after FileOps::deletePermanently's question
+    // and tells the failures in a failed "Couldn’t delete" notice. Does not
+    // refresh.
+    QCoro::Task<> deletePermanently(QList<QUrl> urls);
+    static constexpr double kRemovalNoticeSeconds = 6;
+
+    // Shreds the selection (none, or a tab inside an archive: nothing)
+    // after a critical question whose first button, "Shred", Return
+    // answers: three passes under the shared progress, then every tab is
+    // refreshed. What the shredder could not overwrite or remove is told in
+    // a failed notice, so nothing is taken for gone that is not.
+    QCoro::Task<> shredSelection();
+    // An empty "untitled.txt" (or its free " copy" name) in the active
+    // tab's plain folder, selected once listed; a tab without a plain
+    // folder, or a failure, beeps.
+    void newTextFile();
+    // Opens the selected files (folders left out, packages kept) with the
+    // desktop's plain-text application (DefaultApplication of text/plain),
+    // else with each file's own; nothing to open beeps.
+    QCoro::Task<> editSelection();
+    // Moves every tab on the volume home without a notice, then
+    // disconnects a saved-server file through the server actions, or
+    // ejects the volume with udisksctl (the tool folders first); a failure
+    // becomes the alert text. The disks are read again in every case.
+    QCoro::Task<> eject(QUrl volume);
+    // Sets the pane's view mode and makes its side active, then saves.
+    // Entering the preview mode remembers dual-pane mode and turns it off;
+    // leaving it brings the remembered mode back.
+    void setViewMode(ViewMode mode, PaneModel& pane, PaneSide side);
+    static constexpr int kShredPasses = 3;
+
+    // Pane commands. Each navigation keeps the tab's own rules (a tool tab
+    // or a tab on that folder ignores it, a locked tab reports it).
+    //
+    // Asks for a folder ("Go") and shows it in the active tab, with history;
+    // a cancelled chooser changes nothing.
+    QCoro::Task<> goToFolder();
+    // The other side's active tab goes to the active tab's folder.
+    void matchOtherPane();
+    // The active tab and the other side's active tab exchange folders; one
+    // refusing does not stop the other.
+    void swapPanes();
+    // The folders among `urls` (none: the active tab's selected folders,
+    // the parent row left out) that are folders to enter, packages not;
+    // none of them: the tab's own folder. The duplicates tool always opens
+    // as a tab, in the other pane of dual-pane mode.
+    void findDuplicates(const std::optional<QList<QUrl>>& urls = std::nullopt);
+    // The size map of the one folder among the sources (else the tab's own
+    // folder) of `tab` (none: the active tab): a tool tab when tools open
+    // as tabs, else the pane tool of the next side, which becomes active.
+    // Dual-pane mode is on afterwards.
+    void showSizeMap(const std::optional<QList<QUrl>>& urls = std::nullopt, TabModel* tab = nullptr);
+    // The side after `side` among the sides in use (left and right below
+    // three panes), wrapping; a side not in use gives right for left and
+    // left otherwise.
+    PaneSide nextSide(PaneSide side) const;
+
     // Renaming. Return on one row: a folder, the parent row, or anything in
     // a tab inside an archive opens (openSelection from a command); a file,
     // or several rows, goes on to beginRename.

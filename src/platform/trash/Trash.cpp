@@ -1,6 +1,7 @@
 #include "platform/trash/Trash.h"
 
 #include "platform/files/FileSystem.h"
+#include "platform/files/FileSystemFaults.h"
 #include "platform/files/NativePath.h"
 #include "platform/files/WholeFile.h"
 #include "platform/store/XdgFolders.h"
@@ -230,8 +231,10 @@ QUrl trashItemReturningURL(const QUrl& url)
             ::unlink(infoPath.constData());
             fail(name, writeError);
         }
-        if (::rename(nativePath(originalPath).constData(), nativePath(target).constData()) != 0) {
-            const int renameError = errno;
+        const int injected = FileSystemFaults::errorFor(FileSystemFaults::Call::rename, nativePath(originalPath));
+        if (injected != 0
+            || ::rename(nativePath(originalPath).constData(), nativePath(target).constData()) != 0) {
+            const int renameError = injected != 0 ? injected : errno;
             ::unlink(infoPath.constData());
             fail(name, renameError);
         }

@@ -13,12 +13,12 @@ QCoro::Task<bool> present(FileOps::ConfirmationQuestion question, QWidget* windo
 {
     // Held weakly: closing the window takes the alert with it.
     const QPointer<QMessageBox> box = new QMessageBox(window);
-    box->setIcon(QMessageBox::Warning);
+    box->setIcon(question.critical ? QMessageBox::Critical : QMessageBox::Warning);
     box->setText(question.message);
     box->setInformativeText(question.informativeText);
     QPushButton* const confirm = box->addButton(question.confirmTitle, QMessageBox::AcceptRole);
     QPushButton* const cancel = box->addButton(localized("Cancel"), QMessageBox::RejectRole);
-    box->setDefaultButton(confirm);
+    box->setDefaultButton(question.cancelIsDefault ? cancel : confirm);
     box->setEscapeButton(cancel);
     QCoro::Task<bool> finishing = finishedWindowModal(*box);
     if (!co_await finishing)

@@ -169,6 +169,34 @@ TEST_F(WidgetPrompterTest, AWarningGoesAheadOnlyThroughItsConfirmingButton)
     EXPECT_EQ(alertsShown, 4);
 }
 
+TEST_F(WidgetPrompterTest, ACriticalWarningWhoseCancelIsTheDefaultGoesAheadOnlyWhenClicked)
+{
+    const FileOps::ConfirmationQuestion warning{.message = "“a.txt” can’t be moved to the Trash",
+                                                .informativeText = "Operation not permitted",
+                                                .confirmTitle = "Delete",
+                                                .critical = true,
+                                                .cancelIsDefault = true};
+    const std::function<QCoro::Task<bool>()> ask = [&] { return prompter.ask(warning); };
+    const struct {
+        const char* name;
+        std::function<void(QMessageBox&)> answer;
+        bool expected;
+    } cases[] = {
+        {"Delete clicked", [](QMessageBox& box) { clickOn(box, "Delete"); }, true},
+        {"Return on Cancel, the default", [](QMessageBox& box) { press(box, Qt::Key_Return); }, false},
+        {"Escape cancels", [](QMessageBox& box) { press(box, Qt::Key_Escape); }, false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const bool answered = askAndAnswer<bool>(ask, [&](QMessageBox& box) {
+            EXPECT_EQ(box.icon(), QMessageBox::Critical);
+            EXPECT_EQ(box.buttons().first()->text(), "Delete");
+            each.answer(box);
+        });
+        EXPECT_EQ(answered, each.expected);
+    }
+}
+
 TEST_F(WidgetPrompterTest, TheFolderChooserOpensWindowModalForFoldersAndAnswersTheChosenOne)
 {
     const QString start = temp.folder("start");
