@@ -811,6 +811,9 @@ public:
     // seconds unless it was replaced or dismissed meanwhile. Each post has
     // its own timer: posting the same notice again does not extend it.
     void showNotice(const AppNotice& notice, double seconds);
+    // The "Kept both" notice for the items that arrived under a new name;
+    // nothing when none did.
+    void showKeptBoth(const FileOps::Renames& renames);
     // A pane refused a seventh tab.
     void showTabLimitNotice();
     // A tab's folder `name` vanished and the tab shows `fallback` instead.
@@ -959,6 +962,10 @@ Q_SIGNALS:
     void serverDisksChanged();
 
 private:
+    // What Move to Trash and Delete Immediately act on (the selection outside
+    // an archive); behind a saved server the server actions take the
+    // selection and nothing is answered.
+    QList<QUrl> selectionToRemove();
     // The folder saved for the side when something is still there.
     std::optional<QUrl> savedFolder(PaneSide side) const;
     // Reads the settings back in their fixed order, with defaults, clamps

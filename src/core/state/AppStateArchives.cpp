@@ -8,7 +8,6 @@
 #include "actions/archives/ArchiveQuestions.h"
 #include "actions/archives/Extraction.h"
 #include "core/fileops/FileOpsZip.h"
-#include "core/fileops/KeptBothSummary.h"
 #include "core/fileops/PlacementChecks.h"
 #include "core/files/ArchiveExtensions.h"
 #include "core/files/FolderPaths.h"
@@ -27,8 +26,6 @@
 
 namespace tarnwick {
 namespace {
-
-constexpr double kKeptBothSeconds = 6;
 
 QCoro::Task<> finished()
 {
@@ -270,12 +267,7 @@ QCoro::Task<> AppState::extractionRun(QPointer<AppState> state, QList<Extraction
             tab->navigate(*reveal, true);
         }
     }
-    if (const std::optional<QString> summary = FileOps::keptBothSummary(renames)) {
-        AppNotice notice;
-        notice.title = localized(QStringLiteral("Kept both"));
-        notice.text = *summary;
-        state->showNotice(notice, kKeptBothSeconds);
-    }
+    state->showKeptBoth(renames);
     state->progress().finish();
 }
 

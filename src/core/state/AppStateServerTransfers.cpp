@@ -4,7 +4,6 @@
 
 #include "core/state/AppState.h"
 
-#include "core/fileops/KeptBothSummary.h"
 #include "core/files/ServerLocation.h"
 #include "platform/text/Localization.h"
 
@@ -55,12 +54,7 @@ QCoro::Task<> AppState::transferFromServers(QList<QUrl> sources, QUrl destinatio
     if (!localSources.isEmpty())
         transfer(localSources, destination, move);
     refreshAll();
-    if (const std::optional<QString> text = FileOps::keptBothSummary(renames)) {
-        AppNotice notice;
-        notice.title = localized(QStringLiteral("Kept both"));
-        notice.text = *text;
-        showNotice(notice, kTransferSeconds);
-    }
+    showKeptBoth(renames);
 }
 
 void AppState::startUpload(const QList<QUrl>& files, const QUrl& folder)

@@ -87,6 +87,16 @@ void AppState::transfer(const QList<QUrl>& sources, const QUrl& destination, boo
     extractingEntries(sources, [this, destination](const QList<QUrl>& local) { startUpload(local, destination); });
 }
 
+void AppState::showKeptBoth(const FileOps::Renames& renames)
+{
+    if (const std::optional<QString> text = FileOps::keptBothSummary(renames)) {
+        AppNotice notice;
+        notice.title = localized(QStringLiteral("Kept both"));
+        notice.text = *text;
+        showNotice(notice, kTransferSeconds);
+    }
+}
+
 QCoro::Task<> AppState::transferLocally(QList<QUrl> sources, QUrl destination, bool move, bool fromArchive,
                                         QList<QUrl> requested)
 {
@@ -145,12 +155,7 @@ QCoro::Task<> AppState::transferLocally(QList<QUrl> sources, QUrl destination, b
         names.append(lastPathComponent(source));
     selectArrived(names, destination, renames);
     refreshAll();
-    if (const std::optional<QString> text = FileOps::keptBothSummary(renames)) {
-        AppNotice notice;
-        notice.title = localized(QStringLiteral("Kept both"));
-        notice.text = *text;
-        showNotice(notice, kTransferSeconds);
-    }
+    showKeptBoth(renames);
 }
 
 void AppState::selectArrived(const QStringList& names, const QUrl& destination, const FileOps::Renames& renames)

@@ -81,15 +81,21 @@ QList<QUrl> urlsOf(const FileOps::FailureList& failures)
 
 } // namespace
 
-QCoro::Task<> AppState::trashSelection()
+QList<QUrl> AppState::selectionToRemove()
 {
     TabModel* const tab = pane(activeSide_).activeTab();
     if (ServerBrowser::serverLocation(tab->url())) {
         const QSet<QUrl> selected = tab->selectedURLs();
         serverActions().remove(*this, QList<QUrl>(selected.begin(), selected.end()));
-        co_return;
+        return {};
     }
-    const QList<QUrl> urls = selectionOutsideArchive();
+    return selectionOutsideArchive();
+}
+
+QCoro::Task<> AppState::trashSelection()
+{
+    TabModel* const tab = pane(activeSide_).activeTab();
+    const QList<QUrl> urls = selectionToRemove();
     if (urls.isEmpty())
         co_return;
     const QPointer<TabModel> working(tab);
@@ -103,12 +109,7 @@ QCoro::Task<> AppState::trashSelection()
 QCoro::Task<> AppState::deleteSelectionImmediately()
 {
     TabModel* const tab = pane(activeSide_).activeTab();
-    if (ServerBrowser::serverLocation(tab->url())) {
-        const QSet<QUrl> selected = tab->selectedURLs();
-        serverActions().remove(*this, QList<QUrl>(selected.begin(), selected.end()));
-        co_return;
-    }
-    const QList<QUrl> urls = selectionOutsideArchive();
+    const QList<QUrl> urls = selectionToRemove();
     if (urls.isEmpty())
         co_return;
     const QPointer<TabModel> working(tab);

@@ -1,6 +1,5 @@
 #include "ui/alerts/ApplicationChooser.h"
 
-#include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
 #include "ui/alerts/WindowModal.h"
 
@@ -18,15 +17,8 @@ QCoro::Task<std::optional<QUrl>> present(FileOps::ApplicationQuestion question, 
     dialog->setNameFilter(localized("Applications (*.desktop)"));
     dialog->setLabelText(QFileDialog::Accept, question.confirmTitle);
     dialog->setDirectoryUrl(question.startFolder);
-    QCoro::Task<bool> finishing = finishedWindowModal(*dialog);
-    if (!co_await finishing)
-        co_return std::nullopt;
-    std::optional<QUrl> chosen;
-    const QList<QUrl> urls = dialog->selectedUrls();
-    if (dialog->result() == QDialog::Accepted && !urls.isEmpty() && urls.front().isLocalFile())
-        chosen = fileURL(localPath(urls.front()));
-    dialog->deleteLater();
-    co_return chosen;
+    QCoro::Task<std::optional<QUrl>> choosing = chosenLocalItem(dialog);
+    co_return co_await choosing;
 }
 
 } // namespace tarnwick::ApplicationChooser

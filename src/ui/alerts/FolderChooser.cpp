@@ -1,6 +1,5 @@
 #include "ui/alerts/FolderChooser.h"
 
-#include "platform/files/NativePath.h"
 #include "ui/alerts/WindowModal.h"
 
 #include <QFileDialog>
@@ -17,15 +16,8 @@ QCoro::Task<std::optional<QUrl>> present(FileOps::FolderQuestion question, QWidg
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setLabelText(QFileDialog::Accept, question.confirmTitle);
     dialog->setDirectoryUrl(question.startFolder);
-    QCoro::Task<bool> finishing = finishedWindowModal(*dialog);
-    if (!co_await finishing)
-        co_return std::nullopt;
-    std::optional<QUrl> chosen;
-    const QList<QUrl> urls = dialog->selectedUrls();
-    if (dialog->result() == QDialog::Accepted && !urls.isEmpty() && urls.front().isLocalFile())
-        chosen = fileURL(localPath(urls.front()));
-    dialog->deleteLater();
-    co_return chosen;
+    QCoro::Task<std::optional<QUrl>> choosing = chosenLocalItem(dialog);
+    co_return co_await choosing;
 }
 
 } // namespace tarnwick::FolderChooser

@@ -1,5 +1,7 @@
 #include "ui/alerts/WindowModal.h"
 
+#include "platform/files/NativePath.h"
+
 #include <QCoro/QCoroFuture>
 #include <QPromise>
 
@@ -26,6 +28,19 @@ QCoro::Task<bool> finishedWindowModal(QDialog& dialog)
     dialog.open();
     const bool finished = co_await finishing;
     co_return finished;
+}
+
+QCoro::Task<std::optional<QUrl>> chosenLocalItem(QPointer<QFileDialog> dialog)
+{
+    QCoro::Task<bool> finishing = finishedWindowModal(*dialog);
+    if (!co_await finishing)
+        co_return std::nullopt;
+    std::optional<QUrl> chosen;
+    const QList<QUrl> urls = dialog->selectedUrls();
+    if (dialog->result() == QDialog::Accepted && !urls.isEmpty() && urls.front().isLocalFile())
+        chosen = fileURL(localPath(urls.front()));
+    dialog->deleteLater();
+    co_return chosen;
 }
 
 } // namespace tarnwick

@@ -2,6 +2,11 @@
 
 #include <QCoro/QCoroTask>
 #include <QDialog>
+#include <QFileDialog>
+#include <QPointer>
+#include <QUrl>
+
+#include <optional>
 
 namespace tarnwick {
 
@@ -12,5 +17,10 @@ namespace tarnwick {
 // it): the caller must then not touch the dialog and answers as if stopped,
 // rather than waiting for ever.
 QCoro::Task<bool> finishedWindowModal(QDialog& dialog);
+
+// Opens a file dialog made for the purpose as above and answers the local
+// item chosen, or nothing when it was cancelled or closed with its window.
+// The dialog is deleted afterwards.
+QCoro::Task<std::optional<QUrl>> chosenLocalItem(QPointer<QFileDialog> dialog);
 
 } // namespace tarnwick
