@@ -25,12 +25,12 @@ FileOps::ConfirmationQuestion shredQuestion(qsizetype count)
 {
     // The warning names what Linux users meet: SSDs and copy-on-write file
     // systems keep copies that no overwrite from here reaches.
-    return {.message = QStringLiteral("Shred %1 item(s)?").arg(count),
-            .informativeText = QStringLiteral(
+    return {.message = localizedNumbers(QStringLiteral("Shred %lld item(s)?"), {count}),
+            .informativeText = localized(QStringLiteral(
                 "Contents will be overwritten with random data in 3 passes, then deleted.\n"
                 "Note: on SSDs and copy-on-write file systems such as Btrfs (wear levelling, snapshots) "
                 "overwriting does NOT guarantee the data is unrecoverable. Use full-disk encryption (LUKS) "
-                "for real protection."),
+                "for real protection.")),
             .confirmTitle = localized("Shred"),
             .critical = true};
 }

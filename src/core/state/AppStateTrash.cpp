@@ -44,7 +44,7 @@ bool isLeftover(const FileOps::ItemFailure& failure)
 
 FileOps::ConfirmationQuestion leftoverQuestion(const FileOps::FailureList& leftovers)
 {
-    static const QString deleteParagraph = QStringLiteral("\n\nDelete permanently? This can’t be undone.");
+    const QString deleteParagraph = QStringLiteral("\n\n") + localized(QStringLiteral("Delete permanently? This can’t be undone."));
     constexpr qsizetype kListed = 5;
     FileOps::ConfirmationQuestion question{.message = {},
                                            .informativeText = {},
@@ -53,15 +53,15 @@ FileOps::ConfirmationQuestion leftoverQuestion(const FileOps::FailureList& lefto
                                            .cancelIsDefault = true};
     const qsizetype count = leftovers.size();
     if (count == 1) {
-        question.message = QStringLiteral("“") + displayName(leftovers.first().url)
-                           + QStringLiteral("” can’t be moved to the Trash");
+        question.message =
+            localized(QStringLiteral("“%1” can’t be moved to the Trash")).arg(displayName(leftovers.first().url));
         question.informativeText = leftovers.first().message + deleteParagraph;
         return question;
     }
-    question.message = QString::number(count) + QStringLiteral(" items can’t be moved to the Trash");
+    question.message = localizedNumbers(QStringLiteral("%lld items can’t be moved to the Trash"), {count});
     QStringList lines = failureLines(leftovers.first(std::min(count, kListed)));
     if (count > kListed)
-        lines.append(QStringLiteral("…and %1 more").arg(count - kListed));
+        lines.append(localizedNumbers(QStringLiteral("…and %lld more"), {count - kListed}));
     question.informativeText = lines.join(QLatin1Char('\n')) + deleteParagraph;
     return question;
 }

@@ -13,7 +13,7 @@ namespace {
 [[noreturn]] void fail(const QString& mountPoint, const QString& reason)
 {
     const QString name = mountPoint.section(u'/', -1, -1, QString::SectionSkipEmpty);
-    throw EjectError(QStringLiteral("Could not eject %1: %2").arg(name.isEmpty() ? mountPoint : name, reason));
+    throw EjectError(localized(QStringLiteral("Could not eject %1: %2")).arg(name.isEmpty() ? mountPoint : name, reason));
 }
 
 void runStep(const QString& mountPoint, const QString& udisksctl, const QString& verb, const QString& device)
