@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 using namespace tarnwick;
@@ -56,20 +57,20 @@ class WidgetPrompterTest : public TempFolderTest {
 protected:
     WidgetPrompterTest() { window.show(); }
 
-    // Starts `ask` and answers its alert with `answer` from the event loop
-    // once the alert is open, then waits for the task's result. The alert
-    // must be open window-modal over the window while the asking task still
-    // waits, and no event loop may run but the one this waits in: a dialog's
-    // own exec() would show as a second.
-    template <typename Answer>
-    Answer askAndAnswer(const std::function<QCoro::Task<Answer>()>& ask,
-                        const std::function<void(QMessageBox&)>& answer)
+    // Starts `ask` and answers its alert (or chooser) with `answer` from the
+    // event loop once it is open, then waits for the task's result. The
+    // dialog must be open window-modal over the window while the asking task
+    // still waits, and no event loop may run but the one this waits in: a
+    // dialog's own exec() would show as a second.
+    template <typename Answer, typename Dialog = QMessageBox>
+    Answer askAndAnswer(const std::type_identity_t<std::function<QCoro::Task<Answer>()>>& ask,
+                        const std::type_identity_t<std::function<void(Dialog&)>>& answer)
     {
         bool askReturned = false;
         std::optional<QCoro::Task<Answer>> task;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            auto* box = qobject_cast<Dialog*>(QApplication::activeModalWidget());
             if (!box)
                 return;
             poll.stop();
@@ -127,7 +128,7 @@ TEST_F(WidgetPrompterTest, EachQuestionOpensWindowModalAndResumesWithTheAnswer)
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
-        EXPECT_EQ(askAndAnswer(each.ask, each.answer), each.expected);
+        EXPECT_EQ(askAndAnswer<bool>(each.ask, each.answer), each.expected);
     }
 
     const ConflictAnswer clash = askAndAnswer<ConflictAnswer>(
@@ -216,37 +217,22 @@ TEST_F(WidgetPrompterTest, TheFolderChooserOpensWindowModalForFoldersAndAnswersT
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
-        bool askReturned = false;
-        bool shown = false;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            poll.stop();
-            shown = true;
-            EXPECT_TRUE(askReturned) << "asking blocked until the chooser was answered";
-            EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
-            EXPECT_EQ(dialog->parentWidget(), &window);
-            EXPECT_EQ(QThread::currentThread()->loopLevel(), 1) << "a nested event loop runs";
-            EXPECT_EQ(dialog->fileMode(), QFileDialog::Directory);
-            EXPECT_TRUE(dialog->testOption(QFileDialog::ShowDirsOnly));
-            EXPECT_FALSE(dialog->testOption(QFileDialog::ReadOnly)) << "no new folder can be made";
-            EXPECT_EQ(dialog->labelText(QFileDialog::Accept), "Extract");
-            EXPECT_EQ(dialog->directory().absolutePath(), start);
-            each.answer(*dialog);
-        });
-        poll.start(1);
-        QCoro::Task<std::optional<QUrl>> asking =
-            prompter.ask(FileOps::FolderQuestion{QUrl::fromLocalFile(start), "Extract"});
-        askReturned = true;
-        const std::optional<QUrl> answer = QCoro::waitFor(asking);
-        EXPECT_TRUE(shown);
+        const int shownBefore = alertsShown;
+        const std::optional<QUrl> answer = askAndAnswer<std::optional<QUrl>, QFileDialog>(
+            [&] { return prompter.ask(FileOps::FolderQuestion{QUrl::fromLocalFile(start), "Extract"}); },
+            [&](QFileDialog& dialog) {
+                EXPECT_EQ(dialog.fileMode(), QFileDialog::Directory);
+                EXPECT_TRUE(dialog.testOption(QFileDialog::ShowDirsOnly));
+                EXPECT_FALSE(dialog.testOption(QFileDialog::ReadOnly)) << "no new folder can be made";
+                EXPECT_EQ(dialog.labelText(QFileDialog::Accept), "Extract");
+                EXPECT_EQ(dialog.directory().absolutePath(), start);
+                each.answer(dialog);
+            });
+        EXPECT_EQ(alertsShown, shownBefore + 1);
         EXPECT_EQ(answer.has_value(), each.expected.has_value());
         if (answer && each.expected) {
             EXPECT_EQ(answer->toLocalFile(), *each.expected);
         }
-        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the chooser stays open";
     }
 }
 
@@ -269,36 +255,21 @@ TEST_F(WidgetPrompterTest, TheApplicationChooserOpensWindowModalOnDesktopEntries
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
-        bool askReturned = false;
-        bool shown = false;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            poll.stop();
-            shown = true;
-            EXPECT_TRUE(askReturned) << "asking blocked until the chooser was answered";
-            EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
-            EXPECT_EQ(dialog->parentWidget(), &window);
-            EXPECT_EQ(QThread::currentThread()->loopLevel(), 1) << "a nested event loop runs";
-            EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
-            EXPECT_TRUE(dialog->nameFilters().join(u';').contains("*.desktop"));
-            EXPECT_EQ(dialog->labelText(QFileDialog::Accept), "Open");
-            EXPECT_EQ(dialog->directory().absolutePath(), start);
-            each.answer(*dialog);
-        });
-        poll.start(1);
-        QCoro::Task<std::optional<QUrl>> asking =
-            prompter.ask(FileOps::ApplicationQuestion{QUrl::fromLocalFile(start), "Open"});
-        askReturned = true;
-        const std::optional<QUrl> answer = QCoro::waitFor(asking);
-        EXPECT_TRUE(shown);
+        const int shownBefore = alertsShown;
+        const std::optional<QUrl> answer = askAndAnswer<std::optional<QUrl>, QFileDialog>(
+            [&] { return prompter.ask(FileOps::ApplicationQuestion{QUrl::fromLocalFile(start), "Open"}); },
+            [&](QFileDialog& dialog) {
+                EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
+                EXPECT_TRUE(dialog.nameFilters().join(u';').contains("*.desktop"));
+                EXPECT_EQ(dialog.labelText(QFileDialog::Accept), "Open");
+                EXPECT_EQ(dialog.directory().absolutePath(), start);
+                each.answer(dialog);
+            });
+        EXPECT_EQ(alertsShown, shownBefore + 1);
         EXPECT_EQ(answer.has_value(), each.expected.has_value());
         if (answer && each.expected) {
             EXPECT_EQ(answer->toLocalFile(), *each.expected);
         }
-        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the chooser stays open";
     }
 }
 
