@@ -2,6 +2,7 @@
 #include "core/files/FolderPaths.h"
 #include "core/state/FolderStateFixture.h"
 #include "core/state/PrivateMounts.h"
+#include "core/state/RecordingServers.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/FileSystemFaults.h"
 #include "platform/files/WholeFile.h"
@@ -46,23 +47,6 @@ public:
     }
 };
 
-class RecordingDisconnects final : public ServerActions {
-public:
-    QCoro::Task<> open(AppState&, QList<FileItem>, QPointer<TabModel>, bool) override { co_return; }
-    QCoro::Task<bool> downloadFiles(AppState&, QList<QUrl>, QUrl) override { co_return false; }
-    QCoro::Task<std::optional<QList<QUrl>>> downloadFolders(AppState&, QList<QUrl>) override
-    {
-        co_return std::nullopt;
-    }
-    QCoro::Task<> upload(AppState&, QList<QUrl>, QUrl) override { co_return; }
-    void move(AppState&, const QList<QUrl>&, const QUrl&) override {}
-    void remove(AppState&, const QList<QUrl>&) override {}
-    void rename(AppState&, const QUrl&, const QString&) override {}
-    void disconnect(AppState&, const QUrl& serverFile) override { disconnected.append(serverFile); }
-
-    QList<QUrl> disconnected;
-};
-
 // Shred, New Text File, Edit File, Eject and the view mode, on real files,
 // the real xdg-mime and gio with a desktop entry of the test's home, and
 // udisksctl (the real one refused by a dead system bus, or a recording one
@@ -74,7 +58,7 @@ protected:
         FolderSource::install(std::make_shared<const ArchiveBrowser::FolderSourceWithArchives>());
         beepSound = [this] { ++beeps; };
         state().setPrompter(&prompter);
-        auto recording = std::make_unique<RecordingDisconnects>();
+        auto recording = std::make_unique<test::RecordingServers>();
         servers = recording.get();
         state().setServerActions(std::move(recording));
     }
@@ -103,7 +87,7 @@ protected:
     bool present(const QString& relative) const { return entryExists(url(relative)); }
 
     ScriptedPrompter prompter;
-    RecordingDisconnects* servers = nullptr;
+    test::RecordingServers* servers = nullptr;
     int beeps = 0;
     std::unique_ptr<FileSystemFaults> faults;
 };

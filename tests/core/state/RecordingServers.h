@@ -56,11 +56,21 @@ public:
     {
         calls.append("move " + recordedNames(items) + " into " + lastPathComponent(folder));
     }
-    void remove(AppState&, const QList<QUrl>& items) override { calls.append("remove " + recordedNames(items)); }
+    void remove(AppState&, const QList<QUrl>& items) override
+    {
+        calls.append("remove " + recordedNames(items));
+        removed.append(items);
+    }
     void rename(AppState&, const QUrl& item, const QString&) override { calls.append("rename " + recordedNames({item})); }
-    void disconnect(AppState&, const QUrl&) override { calls.append("disconnect"); }
+    void disconnect(AppState&, const QUrl& serverFile) override
+    {
+        calls.append("disconnect");
+        disconnected.append(serverFile);
+    }
 
     QStringList calls;
+    QList<QUrl> removed;      // every item asked to be removed, in order
+    QList<QUrl> disconnected; // every server file whose server was asked to disconnect
     bool filesGoOn = true;
     std::optional<QList<QUrl>> folderCopies;
     std::function<void()> whileDownloading;

@@ -1,6 +1,7 @@
 #include "actions/archives/ArchiveBrowser.h"
 #include "core/files/FolderPaths.h"
 #include "core/state/FolderStateFixture.h"
+#include "core/state/RecordingServers.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/FileSystemFaults.h"
 #include "platform/process/ProcessRunner.h"
@@ -50,23 +51,6 @@ public:
     }
 };
 
-class RecordingRemovals final : public ServerActions {
-public:
-    QCoro::Task<> open(AppState&, QList<FileItem>, QPointer<TabModel>, bool) override { co_return; }
-    QCoro::Task<bool> downloadFiles(AppState&, QList<QUrl>, QUrl) override { co_return false; }
-    QCoro::Task<std::optional<QList<QUrl>>> downloadFolders(AppState&, QList<QUrl>) override
-    {
-        co_return std::nullopt;
-    }
-    QCoro::Task<> upload(AppState&, QList<QUrl>, QUrl) override { co_return; }
-    void move(AppState&, const QList<QUrl>&, const QUrl&) override {}
-    void remove(AppState&, const QList<QUrl>& items) override { removed.append(items); }
-    void rename(AppState&, const QUrl&, const QString&) override {}
-    void disconnect(AppState&, const QUrl&) override {}
-
-    QList<QUrl> removed;
-};
-
 // Move to Trash and Delete Immediately on real files, with the Trash of the
 // test's own home and the Trash's refusals injected (the tests run as root).
 class TrashAndDeleteTest : public FolderStateTest {
@@ -77,7 +61,7 @@ protected:
         trashSound = [this] { ++sounds; };
         state().setPrompter(&prompter);
         state().setJournal(journal);
-        auto recording = std::make_unique<RecordingRemovals>();
+        auto recording = std::make_unique<test::RecordingServers>();
         servers = recording.get();
         state().setServerActions(std::move(recording));
     }
@@ -130,7 +114,7 @@ protected:
     TempFolder journalFolder;
     OperationJournal journal{journalFolder / "journal.json"};
     ScriptedPrompter prompter;
-    RecordingRemovals* servers = nullptr;
+    test::RecordingServers* servers = nullptr;
     int sounds = 0;
 
 private:
