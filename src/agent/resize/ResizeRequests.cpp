@@ -1,5 +1,6 @@
 #include "agent/resize/ResizeRequests.h"
 
+#include "agent/services/CharacterRuns.h"
 #include "platform/text/IcuRegex.h"
 
 #include <QList>
@@ -10,19 +11,7 @@ namespace {
 // The runs of decimal digits in the text, in order.
 QStringList digitRuns(const QString& text)
 {
-    QStringList runs;
-    QString run;
-    for (const char32_t character : text.toUcs4()) {
-        if (QChar::isDigit(character)) {
-            run += QString::fromUcs4(&character, 1);
-        } else if (!run.isEmpty()) {
-            runs.append(run);
-            run.clear();
-        }
-    }
-    if (!run.isEmpty())
-        runs.append(run);
-    return runs;
+    return characterRuns(text, [](char32_t character) { return QChar::isDigit(character); });
 }
 
 std::optional<qint64> decimal(const QString& run)
