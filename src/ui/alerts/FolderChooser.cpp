@@ -17,7 +17,8 @@ QCoro::Task<std::optional<QUrl>> present(FileOps::FolderQuestion question, QWidg
     dialog->setLabelText(QFileDialog::Accept, question.confirmTitle);
     dialog->setDirectoryUrl(question.startFolder);
     QCoro::Task<std::optional<QUrl>> choosing = chosenLocalItem(dialog);
-    co_return co_await choosing;
+    const std::optional<QUrl> chosen = co_await choosing;
+    co_return chosen;
 }
 
 } // namespace tarnwick::FolderChooser
