@@ -12,6 +12,7 @@
 #include "core/listing/ListingJob.h"
 #include "core/panes/TabModel.h"
 #include "core/panes/TypeSelect.h"
+#include "platform/files/DirectoryContents.h"
 #include "platform/files/NativePath.h"
 
 #include <QCoreApplication>
@@ -160,11 +161,13 @@ const QList<FileItem>& listedItems(qsizetype count)
 const DisplayList::Options kFiltered{.filter = QStringLiteral("RESUMÉ 01")};
 
 // The items a listing makes are kept by the tab that asked, and what it
-// lets go of is freed off its main thread: freeing them is not timed.
+// lets go of is freed off its main thread: freeing them is not timed, nor
+// is making the URLs the caller hands in.
 void fileItems(benchmark::State& state)
 {
+    const QList<QUrl> urls = entryURLs(state.range(0));
     for (auto _ : state) {
-        QList<FileItem> items = FileItem::items(entryURLs(state.range(0)));
+        QList<FileItem> items = FileItem::items(urls);
         benchmark::DoNotOptimize(items.constData());
         state.PauseTiming();
         items = {};
@@ -183,6 +186,18 @@ void folderListing(benchmark::State& state)
         state.PauseTiming();
         listing = {};
         state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// The part of a tab's listing that runs on one thread: the folder's names
+// read, before the workers make their items.
+void folderNames(benchmark::State& state)
+{
+    const QString folder = QFile::decodeName(Folders::shared().path(state.range(0)));
+    for (auto _ : state) {
+        const DirectoryNames names = directoryNames(folder);
+        benchmark::DoNotOptimize(names.block.constData());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -381,6 +396,7 @@ void everyColumn(benchmark::internal::Benchmark* benchmark)
 BENCHMARK(listingMemory)->Arg(100'000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(readdirAndLstat)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(fileItems)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(folderNames)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(folderListing)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(displayListSortAndFilter)->Apply(everyColumn)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(displayListFilter)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -411,7 +427,7 @@ public:
             if (baseline == 0)
                 continue;
             std::printf("%s entries, beside readdir+lstat (%.1f ms):\n", size, baseline);
-            for (const char* name : {"fileItems", "folderListing", "displayListFilter"}) {
+            for (const char* name : {"fileItems", "folderNames", "folderListing", "displayListFilter"}) {
                 if (const double measured = time(std::string(name) + "/" + count))
                     std::printf("  %-28s %8.1f ms  %5.2fx\n", name, measured, measured / baseline);
             }

@@ -8,12 +8,15 @@
 
 #include <QHash>
 #include <QSet>
+#include <QRunnable>
+#include <QSemaphore>
 #include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
 #include <mutex>
-#include <thread>
+#include <memory>
 #include <vector>
 
 namespace tarnwick {
@@ -30,9 +33,24 @@ KindTextCache& kindTextCache()
     return cache;
 }
 
+// Threads that help the caller read a listing's items. They outlive the
+// listing, so the collator and caches a thread builds for its first item
+// serve every later listing too; kept apart from the pools that run
+// listings and sorts, whose threads wait for these.
+QThreadPool& listingHelpers()
+{
+    static QThreadPool* const pool = [] {
+        auto* helpers = new QThreadPool;
+        helpers->setMaxThreadCount(FileItem::kMostListingWorkers - 1);
+        return helpers;
+    }();
+    return *pool;
+}
+
 // Reads `count` items, the one at `index` by `read(reader, index)`: lists
-// of kParallelListing or more on up to kMostListingWorkers threads, each
-// with its own reader and one contiguous block.
+// of kParallelListing or more by the caller and up to kMostListingWorkers - 1
+// helpers, each with its own reader, taking chunks in turn so that a worker
+// slowed by its entries or by the machine holds up no other.
 template <typename Read>
 QList<FileItem> readItems(qsizetype count, Read read)
 {
@@ -40,19 +58,34 @@ QList<FileItem> readItems(qsizetype count, Read read)
     std::atomic<bool> attributesRefused{false};
     QList<FileItem> items(count);
     FileItem* slots = items.data();
-    const auto readBlock = [&](int worker) {
+    const qsizetype chunks = (count + FileItem::kListingChunk - 1) / FileItem::kListingChunk;
+    std::atomic<qsizetype> nextChunk{0};
+    const auto readChunks = [&] {
         FileItemReader reader(attributesRefused);
-        const auto [first, last] = FileItem::listingBlock(worker, workers, count);
-        for (qsizetype index = first; index < last; ++index)
-            slots[index] = read(reader, index);
+        for (qsizetype chunk = nextChunk++; chunk < chunks; chunk = nextChunk++) {
+            const qsizetype last = std::min(count, (chunk + 1) * FileItem::kListingChunk);
+            for (qsizetype index = chunk * FileItem::kListingChunk; index < last; ++index)
+                slots[index] = read(reader, index);
+        }
     };
 
-    std::vector<std::jthread> helpers;
-    helpers.reserve(size_t(workers - 1));
-    for (int worker = 1; worker < workers; ++worker)
-        helpers.emplace_back(readBlock, worker);
-    readBlock(0);
-    helpers.clear(); // joins
+    QSemaphore finished;
+    std::vector<std::unique_ptr<QRunnable>> helpers;
+    for (int helper = 1; helper < workers; ++helper) {
+        helpers.emplace_back(QRunnable::create([&] {
+            readChunks();
+            finished.release();
+        }));
+        helpers.back()->setAutoDelete(false);
+        listingHelpers().start(helpers.back().get());
+    }
+    readChunks();
+    // A helper still queued behind other listings is taken back rather than
+    // waited for: the caller has read its share.
+    int started = 0;
+    for (const std::unique_ptr<QRunnable>& helper : helpers)
+        started += listingHelpers().tryTake(helper.get()) ? 0 : 1;
+    finished.acquire(started);
     return items;
 }
 
@@ -118,11 +151,6 @@ int FileItem::listingWorkerCount(qsizetype count, int activeProcessors)
     return std::clamp(activeProcessors, 1, kMostListingWorkers);
 }
 
-std::pair<qsizetype, qsizetype> FileItem::listingBlock(int worker, int workers, qsizetype count)
-{
-    return {worker * count / workers, (worker + 1) * count / workers};
-}
-
 QString FileItem::kindTextKey(const FileResources::Values& values)
 {
     QString key = values.contentType ? values.contentType->identifier : QStringLiteral("?");
@@ -175,11 +203,13 @@ QStringList FileItem::kindTextCacheKeys()
 
 int FileItem::tagRank(const QStringList& tags)
 {
+    if (tags.isEmpty())
+        return 5;
     for (const FinderTag tag : FinderTag::allCases) {
         if (tags.contains(tag.rawValue()))
             return int(FinderTag::Value(tag));
     }
-    return tags.isEmpty() ? 5 : 4;
+    return 4;
 }
 
 QString FileItem::path() const

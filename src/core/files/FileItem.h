@@ -74,8 +74,9 @@ struct FileItem {
              bool isSymlink);
 
     // One item per URL, in the order given. Lists of kParallelListing or more
-    // are read by up to kMostListingWorkers threads, each taking one
-    // contiguous block; shorter lists are read on the calling thread.
+    // are read by the calling thread with up to kMostListingWorkers - 1
+    // helper threads, in chunks of kListingChunk; shorter lists are read on
+    // the calling thread.
     static QList<FileItem> items(const QList<QUrl>& urls);
     // The items of the entries `names` of the folder at `folder` (clean path
     // text), in their order: equal to the items of their URLs, read the same
@@ -84,13 +85,11 @@ struct FileItem {
 
     static constexpr qsizetype kParallelListing = 500;
     static constexpr int kMostListingWorkers = 8;
+    static constexpr qsizetype kListingChunk = 256;
 
     // How many workers read `count` URLs on a machine with that many active
     // processors: 1 (the calling thread) below kParallelListing.
     static int listingWorkerCount(qsizetype count, int activeProcessors);
-    // The half-open index range [first, second) that worker `worker` of
-    // `workers` reads: from ⌊worker·count/workers⌋ to ⌊(worker+1)·count/workers⌋.
-    static std::pair<qsizetype, qsizetype> listingBlock(int worker, int workers, qsizetype count);
 
     // The localised kind text for an item's values, read once per content
     // type (and link and alias variant) for the life of the process; none when

@@ -123,6 +123,9 @@ private:
         QString end;
         QStringList inside;
         QString lastCharacters; // what the name may end in, folded; empty: anything
+        // The literal a closing bracket expression follows, which then ends
+        // the name but for its last character: "." for "*.[1-9]".
+        QString beforeLastCharacter;
     };
 
     // The characters the last one of a pattern's matches can be, case
@@ -162,6 +165,8 @@ private:
         anchors.start = runs.first();
         anchors.end = runs.size() > 1 ? runs.last() : QString();
         anchors.lastCharacters = lastCharactersOf(pattern);
+        if (runs.size() > 1 && runs.last().isEmpty() && pattern.endsWith(u']') && !anchors.lastCharacters.isEmpty())
+            anchors.beforeLastCharacter = runs[runs.size() - 2];
         for (qsizetype at = 1; at + 1 < runs.size(); ++at) {
             if (!runs[at].isEmpty())
                 anchors.inside.append(runs[at]);
@@ -177,7 +182,9 @@ private:
                 && (name.isEmpty() || !anchors.lastCharacters.contains(name.back().toCaseFolded())))
                 return false;
             if (!name.startsWith(anchors.start, Qt::CaseInsensitive)
-                || !name.endsWith(anchors.end, Qt::CaseInsensitive))
+                || !name.endsWith(anchors.end, Qt::CaseInsensitive)
+                || (!anchors.beforeLastCharacter.isEmpty()
+                    && !name.first(name.size() - 1).endsWith(anchors.beforeLastCharacter, Qt::CaseInsensitive)))
                 return false;
             return std::all_of(anchors.inside.cbegin(), anchors.inside.cend(), [&](const QString& run) {
                 return name.contains(run, Qt::CaseInsensitive);

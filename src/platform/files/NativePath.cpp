@@ -1,5 +1,7 @@
 #include "platform/files/NativePath.h"
 
+#include <algorithm>
+
 namespace tarnwick {
 namespace {
 
@@ -146,6 +148,15 @@ QUrl fileURL(const QByteArray& path, const QString& pathText)
 QString displayText(QByteArrayView bytes)
 {
     return QString::fromUtf8(bytes);
+}
+
+QString displayText(QByteArrayView bytes, const QString& pathText)
+{
+    // Path text escapes exactly the bytes that are not UTF-8, into units no
+    // UTF-8 text decodes to.
+    const bool escaped = std::any_of(pathText.cbegin(), pathText.cend(),
+                                     [](QChar unit) { return isEscape(unit.unicode()); });
+    return escaped ? displayText(bytes) : pathText;
 }
 
 } // namespace tarnwick

@@ -45,5 +45,8 @@ QUrl fileURL(const QByteArray& path, const QString& pathText);
 // A name's or path's bytes as text to show: bytes that are not valid UTF-8
 // appear as U+FFFD.
 QString displayText(QByteArrayView bytes);
+// The same for bytes whose path text the caller holds: that very text when
+// every byte was UTF-8, decoded a second time only when one was not.
+QString displayText(QByteArrayView bytes, const QString& pathText);
 
 } // namespace tarnwick

@@ -272,7 +272,7 @@ TEST_F(FileItemTest, ListingKeepsInputOrderSequentialOrParallel)
     std::reverse(names.begin(), names.end());
     names.insert(250, QStringLiteral("gone.txt"));
 
-    for (const qsizetype count : {qsizetype(0), qsizetype(499), qsizetype(501)}) {
+    for (const qsizetype count : {qsizetype(0), qsizetype(499), qsizetype(501), names.size()}) {
         const QList<QUrl> list = urls(names.first(count));
         const QList<FileItem> items = FileItem::items(list);
         ASSERT_EQ(items.size(), count);
@@ -281,26 +281,13 @@ TEST_F(FileItemTest, ListingKeepsInputOrderSequentialOrParallel)
     }
 }
 
-TEST(FileItemListingPlanTest, WorkersAndBlocks)
+TEST(FileItemListingPlanTest, Workers)
 {
     EXPECT_EQ(FileItem::listingWorkerCount(0, 12), 1);
     EXPECT_EQ(FileItem::listingWorkerCount(499, 12), 1);
     EXPECT_EQ(FileItem::listingWorkerCount(500, 12), 8);
     EXPECT_EQ(FileItem::listingWorkerCount(500, 4), 4);
     EXPECT_EQ(FileItem::listingWorkerCount(100'000, 1), 1);
-
-    for (const auto& [count, workers] : {std::pair<qsizetype, int>{500, 8}, {100'003, 8}, {7, 3}}) {
-        qsizetype next = 0;
-        for (int worker = 0; worker < workers; ++worker) {
-            const auto [first, last] = FileItem::listingBlock(worker, workers, count);
-            EXPECT_EQ(first, next) << "blocks must be contiguous";
-            if (count == 500) {
-                EXPECT_TRUE(last - first == 62 || last - first == 63) << last - first;
-            }
-            next = last;
-        }
-        EXPECT_EQ(next, count);
-    }
 }
 
 TEST(FileItemEntryTest, ArchiveEntries)

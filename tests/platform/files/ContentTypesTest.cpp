@@ -85,6 +85,10 @@ TEST(ContentTypesTest, SharedAnswersAgreeWithTheDatabaseForEveryName)
         "x.animk",        "a.so.2.txt",      "CORE",             "core.1",
         "README.txt",     "readme",          "x.1~",             "page.0",
         "CREDIT\u017F",  "Makefile.txt",    "later.JPG",        "Kelvin.\u212A",
+        // Names ending in a character a bracket expression takes, after
+        // other characters than the literal before it.
+        "clip.mp4",       "Clip 2.MP4",      "v.1.5",            "x.anim13",
+        "x.ani3",         "x.Anim3",         "x.tar.bz2",        "a.3",
     };
     ContentTypes types;
     for (const QString& name : names) {
