@@ -3,9 +3,13 @@
 #include "core/files/ParallelStableSort.h"
 #include "platform/text/LocalizedStandardCompare.h"
 
+#include <QHash>
+#include <QtEndian>
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <numeric>
@@ -77,37 +81,133 @@ constexpr qsizetype kKeyBlock = 2'048;
 // text has digits of another script, or no collator opens) is compared by
 // its text, as the comparator does.
 struct CollationKeys {
+    // A key's first 16 bytes as two big-endian numbers, zeros after a
+    // shorter key (no key holds a zero byte): most comparisons are decided
+    // by these, read from one array, without reaching the keys themselves.
+    using Lead = std::array<quint64, 2>;
+
+    explicit CollationKeys(qsizetype count)
+        : keys(size_t(count)), leads(size_t(count)), keyless(size_t(count), 0)
+    {
+    }
+
     std::vector<QByteArray> keys;
+    std::vector<Lead> leads;
     std::vector<char> keyless;  // 1 where an item has no key
 };
 
-CollationKeys collationKeys(const QList<FileItem>& items, FileItemKey key, QString (*text)(const FileItem&))
+// Runs `fill(first, last)` over the blocks of `count` positions, on the pool
+// when there is more than one.
+template <typename Fill>
+void fillBlocks(qsizetype count, Fill fill)
 {
-    CollationKeys made{std::vector<QByteArray>(size_t(items.size())), std::vector<char>(size_t(items.size()), 0)};
     std::vector<qsizetype> blocks;
-    for (qsizetype first = 0; first < items.size(); first += kKeyBlock)
+    for (qsizetype first = 0; first < count; first += kKeyBlock)
         blocks.push_back(first);
-    const auto fill = [&](qsizetype first) {
-        const qsizetype last = std::min(first + kKeyBlock, items.size());
+    const auto fillBlock = [&](qsizetype first) { fill(first, std::min(first + kKeyBlock, count)); };
+    if (blocks.size() > 1)
+        QtConcurrent::blockingMap(blocks, fillBlock);
+    else if (!blocks.empty())
+        fillBlock(blocks.front());
+}
+
+void setKey(CollationKeys& made, qsizetype at, std::optional<QByteArray> key)
+{
+    if (!key) {
+        made.keyless[size_t(at)] = 1;
+        return;
+    }
+    std::array<uchar, sizeof(CollationKeys::Lead)> bytes{};
+    std::copy_n(key->constData(), std::min(key->size(), qsizetype(bytes.size())), bytes.begin());
+    CollationKeys::Lead& lead = made.leads[size_t(at)];
+    lead[0] = qFromBigEndian<quint64>(bytes.data());
+    lead[1] = qFromBigEndian<quint64>(bytes.data() + sizeof(quint64));
+    made.keyless[size_t(at)] = 0;
+    made.keys[size_t(at)] = std::move(*key);
+}
+
+std::optional<QByteArray> nameKey(const FileItem& item)
+{
+    if (const QByteArray* listed = item.nameKey.keyFor(item.name))
+        return *listed;
+    return localizedStandardSortKey(item.name);
+}
+
+// Texts that many items share (a kind, a folder, an extension) are keyed
+// once per block: equal keys then also share their bytes.
+CollationKeys textKeys(const QList<FileItem>& items, QString (*text)(const FileItem&))
+{
+    CollationKeys made(items.size());
+    fillBlocks(items.size(), [&](qsizetype first, qsizetype last) {
+        QHash<QString, std::optional<QByteArray>> known;
+        for (qsizetype at = first; at < last; ++at) {
+            const QString itemText = text(items[at]);
+            auto found = known.constFind(itemText);
+            if (found == known.cend())
+                found = known.insert(itemText, localizedStandardSortKey(itemText));
+            setKey(made, at, *found);
+        }
+    });
+    return made;
+}
+
+CollationKeys nameKeys(const QList<FileItem>& items)
+{
+    CollationKeys made(items.size());
+    fillBlocks(items.size(), [&](qsizetype first, qsizetype last) {
+        for (qsizetype at = first; at < last; ++at)
+            setKey(made, at, nameKey(items[at]));
+    });
+    return made;
+}
+
+// Paths that all run through one folder to the items' names order as the
+// names do: the collator skips a common prefix ending in "/", which no
+// contraction or digit run crosses (an empty name, which goes first only
+// alone, never counts as one). So the names' keys serve, and a path's
+// own key is worked out only in a listing of several folders.
+CollationKeys pathKeys(const QList<FileItem>& items)
+{
+    CollationKeys made(items.size());
+    if (items.isEmpty())
+        return made;
+    const QString firstPath = items.front().path();
+    const QString folder = firstPath.first(firstPath.lastIndexOf(u'/') + 1);
+    std::vector<char> byName(size_t(items.size()), 0);
+    std::atomic<bool> anyOther{false};
+    fillBlocks(items.size(), [&](qsizetype first, qsizetype last) {
         for (qsizetype at = first; at < last; ++at) {
             const FileItem& item = items[at];
-            if (key == FileItemKey::name) {
-                if (const QByteArray* listed = item.nameKey.keyFor(item.name)) {
-                    made.keys[size_t(at)] = *listed;
-                    continue;
-                }
+            const QString path = item.path();
+            if (!folder.isEmpty() && !item.name.isEmpty() && path.size() == folder.size() + item.name.size()
+                && path.startsWith(folder)
+                && path.endsWith(item.name)) {
+                byName[size_t(at)] = 1;
+                setKey(made, at, nameKey(item));
+            } else {
+                anyOther = true;
+                setKey(made, at, localizedStandardSortKey(path));
             }
-            if (std::optional<QByteArray> found = localizedStandardSortKey(text(item)))
-                made.keys[size_t(at)] = std::move(*found);
-            else
-                made.keyless[size_t(at)] = 1;
         }
-    };
-    if (blocks.size() > 1)
-        QtConcurrent::blockingMap(blocks, fill);
-    else if (!blocks.empty())
-        fill(blocks.front());
+    });
+    if (anyOther) {
+        fillBlocks(items.size(), [&](qsizetype first, qsizetype last) {
+            for (qsizetype at = first; at < last; ++at) {
+                if (byName[size_t(at)])
+                    setKey(made, at, localizedStandardSortKey(items[at].path()));
+            }
+        });
+    }
     return made;
+}
+
+CollationKeys collationKeys(const QList<FileItem>& items, FileItemKey key, QString (*text)(const FileItem&))
+{
+    switch (key) {
+    case FileItemKey::name: return nameKeys(items);
+    case FileItemKey::path: return pathKeys(items);
+    default: return textKeys(items, text);
+    }
 }
 
 PositionComparison keyedComparison(const QList<FileItem>& items, FileItemKey key, bool ascending)
@@ -120,6 +220,9 @@ PositionComparison keyedComparison(const QList<FileItem>& items, FileItemKey key
             std::swap(first, second);
         if (shared->keyless[size_t(first)] || shared->keyless[size_t(second)])
             return localizedStandardCompare(text(listed[first]), text(listed[second]));
+        if (const std::weak_ordering leads = shared->leads[size_t(first)] <=> shared->leads[size_t(second)];
+            leads != 0)
+            return leads;
         return compareSortKeys(shared->keys[size_t(first)], shared->keys[size_t(second)]);
     };
 }

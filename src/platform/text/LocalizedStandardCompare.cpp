@@ -144,6 +144,9 @@ std::optional<QByteArray> localizedStandardSortKey(QStringView text)
 
 std::weak_ordering compareSortKeys(const QByteArray& first, const QByteArray& second)
 {
+    // Keys of one text are often one shared array.
+    if (first.constData() == second.constData() && first.size() == second.size())
+        return std::weak_ordering::equivalent;
     const qsizetype common = std::min(first.size(), second.size());
     if (const int order = common == 0 ? 0 : std::memcmp(first.constData(), second.constData(), size_t(common)))
         return order <=> 0;

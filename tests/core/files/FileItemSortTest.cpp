@@ -208,6 +208,46 @@ TEST(FileItemSortTest, SortedPositionsFollowTheComparatorForEveryKeyAndDirection
     EXPECT_EQ(sortedPositions({}, {{FileItemKey::path, true}}), std::vector<qsizetype>{});
 }
 
+// A folder's listing sorted by path: every path is the folder's and the
+// name, whose key serves; an item whose path is not (a folder's URL with its
+// trailing "/", a name shown otherwise than stored, an item of a subfolder)
+// makes every path keyed whole. Large enough for the pool, with ties, several scripts, stale and
+// missing name keys and digits of another script.
+TEST(FileItemSortTest, AOneFolderListingSortsByPathAsTheComparatorDoes)
+{
+    const QStringList stems = {u"Track"_s, u"track"_s, u"\u00C9t\u00E9"_s, u"ete"_s, u"a b"_s, u"a.b"_s,
+                               u"\u044F\u0431\u043B\u043E\u043A\u043E"_s, u"chata"_s, u"hrad"_s,
+                               u"\u6771\u4EAC"_s, u"1\u0663"_s, u"-"_s};
+    QList<FileItem> items;
+    for (int at = 0; at < 25'000; ++at) {
+        FileItem item = named(stems[at % stems.size()] + QString::number((at * 7919) % 307));
+        item.url = QUrl::fromLocalFile(u"/data/Shots 10/"_s + item.name);
+        if (at % 3 == 1)
+            item.nameKey = NameSortKey::of(item.name);
+        else if (at % 3 == 2)
+            item.nameKey = NameSortKey::of(u"zzz stale"_s);
+        items.append(item);
+    }
+    QList<FileItem> withFolderURL = items;
+    withFolderURL[7].url = QUrl::fromLocalFile(u"/data/Shots 10/"_s + withFolderURL[7].name + u"/"_s);
+    QList<FileItem> withShownName = items;
+    withShownName[9].name = u"Shown otherwise"_s;
+    QList<FileItem> withDeeperItem = items;
+    withDeeperItem[11].url = QUrl::fromLocalFile(u"/data/Shots 10/zz/"_s + withDeeperItem[11].name);
+    for (const QList<FileItem>* listing : {&items, &withFolderURL, &withShownName, &withDeeperItem}) {
+        for (const bool ascending : {true, false}) {
+            const QList<SortDescriptor> order{{FileItemKey::path, ascending}};
+            std::vector<qsizetype> expected(size_t(listing->size()));
+            std::iota(expected.begin(), expected.end(), qsizetype(0));
+            const FileItemOrder less = sortComparator(order);
+            std::stable_sort(expected.begin(), expected.end(), [&](qsizetype first, qsizetype second) {
+                return less((*listing)[first], (*listing)[second]);
+            });
+            EXPECT_EQ(sortedPositions(*listing, order), expected) << ascending;
+        }
+    }
+}
+
 // A listing large enough to be sorted in blocks on the pool, full of ties
 // (stability shows) and names in several scripts; some items carry the key
 // their listing made, some a key made before they were renamed, some none,

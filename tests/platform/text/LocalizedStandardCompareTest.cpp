@@ -406,6 +406,38 @@ TEST_P(AsciiCollationTest, SortKeysOrderAsTheComparisonDoes)
     EXPECT_EQ(mismatches, std::vector<std::string>{});
 }
 
+// A folder's path before two names leaves their order, by comparison and by
+// key: sorting a one-folder listing by path reuses the names' keys. Not for
+// the empty name, which goes before texts the collator ignores whole only
+// while it stands alone.
+TEST_P(AsciiCollationTest, AFolderBeforeTwoNamesLeavesTheirOrder)
+{
+    QStringList names = trickyNames();
+    names.removeAll(QString());
+    const QString folder = u"/home/\u0160t\u011Bp\u00E1n/Shots 10/"_s;
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QString::fromLatin1(GetParam().name)));
+    std::vector<std::string> mismatches;
+    std::thread([&] {
+        for (const QString& first : names) {
+            const std::optional<QByteArray> firstKey = localizedStandardSortKey(first);
+            const std::optional<QByteArray> firstPathKey = localizedStandardSortKey(folder + first);
+            for (const QString& second : names) {
+                const std::weak_ordering alone = localizedStandardCompare(first, second);
+                if (localizedStandardCompare(folder + first, folder + second) != alone)
+                    mismatches.push_back("compared: " + describe(first, second));
+                const std::optional<QByteArray> secondKey = localizedStandardSortKey(second);
+                const std::optional<QByteArray> secondPathKey = localizedStandardSortKey(folder + second);
+                if (firstKey && secondKey && firstPathKey && secondPathKey
+                    && compareSortKeys(*firstPathKey, *secondPathKey) != compareSortKeys(*firstKey, *secondKey))
+                    mismatches.push_back("keyed: " + describe(first, second));
+            }
+        }
+    }).join();
+    QLocale::setDefault(previous);
+    EXPECT_EQ(mismatches, std::vector<std::string>{});
+}
+
 INSTANTIATE_TEST_SUITE_P(Locales, AsciiCollationTest,
                          ::testing::Values(LocaleCase{"C", true, false}, LocaleCase{"cs_CZ", true, true},
                                            LocaleCase{"ru_RU", true, false}, LocaleCase{"tr_TR", true, false},
