@@ -10,8 +10,6 @@
 
 #include <cerrno>
 
-#include <fcntl.h>
-
 namespace tarnwick {
 namespace {
 
@@ -52,12 +50,8 @@ FileItem FileItemReader::readEntry(const QString& folder, const QByteArray& fold
     if (!folderBytes.endsWith('/'))
         bytes.append('/');
     bytes.append(name);
-    if (folderBytes != folderBytes_) {
-        folderBytes_ = folderBytes;
-        folder_ = FileDescriptor(::open(folderBytes.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    }
     return build(fileURL(bytes, path), path, bytes, displayText(name, nameText),
-                 resources_.readEntry(bytes, folder, nameText, folder_.isOpen() ? folder_.get() : AT_FDCWD));
+                 resources_.readEntry(bytes, folder, nameText));
 }
 
 FileItem FileItemReader::build(const QUrl& url, const QString& path, const QByteArray& bytes,

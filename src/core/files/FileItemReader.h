@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/files/FileItem.h"
-#include "platform/files/FileDescriptor.h"
 #include "platform/files/FileResources.h"
 
 #include <QByteArray>
@@ -45,10 +44,6 @@ private:
     // The kind text of the values read (none: nothing could be read).
     QString kindText(const FileResources::Values* values, bool isDirectory);
 
-    // The folder whose entries readEntry was last given, open for reading
-    // them by name; closed when it could not be opened.
-    QByteArray folderBytes_;
-    FileDescriptor folder_;
     FileResources resources_;
     // In front of FileItem's shared cache, also holding the types that have none.
     QHash<QString, std::optional<QString>> kindTexts_;

@@ -83,25 +83,22 @@ std::optional<FileResources::Values> FileResources::read(const QString& path)
 
 std::optional<FileResources::Values> FileResources::readEntry(const QByteArray& path,
                                                               const QString& folder,
-                                                              const QString& name,
-                                                              int folderDescriptor)
+                                                              const QString& name)
 {
-    if (path.isEmpty())
-        return std::nullopt;
-    const QByteArrayView nativeName =
-        path == "/" ? QByteArrayView(path) : QByteArrayView(path).sliced(path.lastIndexOf('/') + 1);
-    // The name ends the path, so the byte after it is the path's own zero.
-    const char* const asked = folderDescriptor == AT_FDCWD ? path.constData() : nativeName.data();
     // Only what a file list shows is asked for: the file system may skip the rest.
     struct statx status {};
-    if (::statx(folderDescriptor, asked, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
-                STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_BLOCKS | STATX_MTIME | STATX_BTIME, &status)
-        != 0)
+    if (path.isEmpty()
+        || ::statx(AT_FDCWD, path.constData(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
+                   STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_BLOCKS | STATX_MTIME | STATX_BTIME,
+                   &status)
+            != 0)
         return std::nullopt;
 
     const bool isDirectory = S_ISDIR(status.stx_mode);
     const QString ext = pathExtension(name).toLower();
     Values values;
+    const QByteArrayView nativeName =
+        path == "/" ? QByteArrayView(path) : QByteArrayView(path).sliced(path.lastIndexOf('/') + 1);
     values.name = displayText(nativeName, name);
     values.isDirectory = isDirectory;
     values.isPackage = isDirectory && isPackageExtension(ext);

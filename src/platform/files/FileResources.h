@@ -10,8 +10,6 @@
 #include <mutex>
 #include <optional>
 
-#include <fcntl.h>
-
 // What the file system tells about one item, read the way a file list needs
 // it: one status request per item, the content type from its name.
 //
@@ -69,10 +67,8 @@ public:
     // `folder` (path text), whose whole path's bytes the caller already has
     // as `path`: a listing reads every entry this way without taking a path
     // apart again.
-    // `folderDescriptor`, when open, is the folder itself: the entry is
-    // then read by its name alone, without walking the folder's path again.
     std::optional<Values> readEntry(const QByteArray& path, const QString& folder,
-                                    const QString& name, int folderDescriptor = AT_FDCWD);
+                                    const QString& name);
 
     // Whether the item, with every symbolic link in its path resolved, is a
     // folder or a package; none when that cannot be read (a dangling link).

@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <thread>
+#include <vector>
 
 using namespace tarnwick;
 using namespace tarnwick::test;
@@ -279,6 +281,30 @@ TEST_F(FileItemTest, ListingKeepsInputOrderSequentialOrParallel)
         for (qsizetype index = 0; index < count; ++index)
             ASSERT_EQ(items[index], FileItem(list[index])) << index;
     }
+}
+
+// Listings started together share the helper threads: a helper still queued
+// behind another listing is taken back by the caller that no longer needs
+// it, and every listing still reads each of its entries, in its order.
+TEST_F(FileItemTest, ListingsAtOnceShareTheHelpersAndEachReadsEveryEntry)
+{
+    QStringList names;
+    for (int index = 0; index < 1'500; ++index) {
+        const QString name = QStringLiteral("take %1.%2").arg(index).arg(index % 2 == 0 ? "mov" : "wav");
+        temp.file(name, QByteArray(index % 7, 'x'));
+        names.append(name);
+    }
+    const QList<QUrl> list = urls(names);
+    const QList<FileItem> expected = FileItem::items(list);
+    ASSERT_EQ(expected.size(), names.size());
+    std::vector<QList<FileItem>> listed(6);
+    std::vector<std::thread> callers;
+    for (QList<FileItem>& items : listed)
+        callers.emplace_back([&] { items = FileItem::items(list); });
+    for (std::thread& caller : callers)
+        caller.join();
+    for (const QList<FileItem>& items : listed)
+        EXPECT_EQ(items, expected);
 }
 
 TEST(FileItemListingPlanTest, Workers)
