@@ -44,15 +44,17 @@ FieldLoad readFields(const QUrl& folder, const QList<QUrl>& files, bool onServer
 
 void TabModel::loadFields()
 {
-    QList<QUrl> files;
-    for (const FileItem& item : items()) {
-        if (!item.isParentLink)
-            files.append(item.url);
-    }
     const qint64 generation = ++fields_.fieldsGeneration;
     const bool onServer = FolderSource::current()->place(url_) == FolderPlace::server;
-    auto work = [tab = QPointer<TabModel>(this), folder = url_, files = std::move(files),
-                 onServer, generation] {
+    // The items are shared, not copied: the files of a big folder are picked
+    // out on the pool's thread.
+    auto work = [tab = QPointer<TabModel>(this), folder = url_, listed = items(), onServer, generation] {
+        QList<QUrl> files;
+        files.reserve(listed.size());
+        for (const FileItem& item : listed) {
+            if (!item.isParentLink)
+                files.append(item.url);
+        }
         FieldLoad load = readFields(folder, files, onServer);
         // Applied on the main thread, where the tab may be gone or elsewhere.
         QMetaObject::invokeMethod(
