@@ -39,6 +39,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 using namespace tarnwick;
@@ -211,21 +212,36 @@ void displayListSortAndFilter(benchmark::State& state)
     for (auto _ : state) {
         const SortedItems sorted = DisplayList::sorted(items, order, kFiltered.foldersFirst);
         const DisplayList list(sorted, kFiltered);
-        benchmark::DoNotOptimize(list.rows.constData());
+        benchmark::DoNotOptimize(list.rows.size());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-// A keystroke in the filter field: the sorted items are kept.
-void displayListFilter(benchmark::State& state)
+// A keystroke in the filter field: the sorted items are kept, and the rows
+// it replaces are freed off the main thread, so freeing them is not timed.
+void filterKeystroke(benchmark::State& state, const DisplayList::Options& options)
 {
     const SortedItems sorted = DisplayList::sorted(listedItems(state.range(0)),
                                                        kFiltered.sortOrder, kFiltered.foldersFirst);
     for (auto _ : state) {
-        const DisplayList list(sorted, kFiltered);
-        benchmark::DoNotOptimize(list.rows.constData());
+        std::optional<DisplayList> list(std::in_place, sorted, options);
+        benchmark::DoNotOptimize(list->rows.size());
+        state.PauseTiming();
+        list.reset();
+        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void displayListFilter(benchmark::State& state)
+{
+    filterKeystroke(state, kFiltered);
+}
+
+// The keystroke that empties the filter field: every row is shown again.
+void displayListFilterCleared(benchmark::State& state)
+{
+    filterKeystroke(state, DisplayList::Options{});
 }
 
 // Runs the event loop until `done` holds, and answers the longest time the
@@ -314,8 +330,9 @@ void tabRefreshesAfterOneNewFile(benchmark::State& state)
     state.counters["longest_block_ms"] = longest;
 }
 
-// Type-to-select with every row selected, then from the row it found: the
-// longest keystroke.
+// Type-to-select with every row selected, then from the row it found, then
+// a repeated letter that steps on from the selected row: the longest
+// keystroke.
 void typeSelectKeystroke(benchmark::State& state)
 {
     TabModel tab(fileURL(Folders::shared().path(state.range(0))));
@@ -325,10 +342,13 @@ void typeSelectKeystroke(benchmark::State& state)
     for (auto _ : state) {
         tab.setSelection(everyRow(tab));
         TypeSelect typing;
-        for (const char* key : {"r", "e", "p", "o"}) {
+        // Each key with the seconds since the one before: the repeat starts
+        // a sequence of its own after a pause.
+        for (const auto& [key, pause] : {std::pair{"r", 0.1}, {"e", 0.1}, {"p", 0.1}, {"o", 0.1},
+                                         {"r", 2.0}, {"r", 0.1}}) {
             QElapsedTimer clock;
             clock.start();
-            typing.step(QString::fromLatin1(key), tab, now += 0.1);
+            typing.step(QString::fromLatin1(key), tab, now += pause);
             longest = std::max(longest, double(clock.nsecsElapsed()) / 1e6);
         }
     }
@@ -400,6 +420,7 @@ BENCHMARK(folderNames)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)
 BENCHMARK(folderListing)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(displayListSortAndFilter)->Apply(everyColumn)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(displayListFilter)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(displayListFilterCleared)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(tabOpensFolder)->Arg(10'000)->Arg(100'000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(tabRefreshesAfterOneNewFile)->Arg(10'000)->Arg(100'000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(typeSelectKeystroke)->Arg(10'000)->Arg(100'000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -427,7 +448,8 @@ public:
             if (baseline == 0)
                 continue;
             std::printf("%s entries, beside readdir+lstat (%.1f ms):\n", size, baseline);
-            for (const char* name : {"fileItems", "folderNames", "folderListing", "displayListFilter"}) {
+            for (const char* name : {"fileItems", "folderNames", "folderListing", "displayListFilter",
+                                     "displayListFilterCleared"}) {
                 if (const double measured = time(std::string(name) + "/" + count))
                     std::printf("  %-28s %8.1f ms  %5.2fx\n", name, measured, measured / baseline);
             }

@@ -6,8 +6,10 @@
 
 namespace tarnwick::test {
 
-// The items' names in order: what a person sees in the list.
-inline QStringList names(const QList<FileItem>& items)
+// The items' names in order: what a person sees in the list. Any list of
+// items: a listing, or the rows a tab shows.
+template <typename Items>
+QStringList names(const Items& items)
 {
     QStringList result;
     for (const FileItem& item : items)

@@ -87,11 +87,19 @@ struct CollationKeys {
     using Lead = std::array<quint64, 2>;
 
     explicit CollationKeys(qsizetype count)
-        : keys(size_t(count)), leads(size_t(count)), keyless(size_t(count), 0)
+        : keys(size_t(count)), made(size_t(count)), leads(size_t(count)), keyless(size_t(count), 0)
     {
     }
+    // Moved only: `keys` points into `made`.
+    CollationKeys(CollationKeys&&) = default;
+    CollationKeys(const CollationKeys&) = delete;
 
-    std::vector<QByteArray> keys;
+    // Each item's key: the one its listing made, which the items keep for
+    // as long as the sort runs, or one in `made`. Borrowing the listing's
+    // keys spares counting a reference on every one of them, and uncounting
+    // it again on one thread.
+    std::vector<const QByteArray*> keys;
+    std::vector<QByteArray> made;
     std::vector<Lead> leads;
     std::vector<char> keyless;  // 1 where an item has no key
 };
@@ -111,33 +119,41 @@ void fillBlocks(qsizetype count, Fill fill)
         fillBlock(blocks.front());
 }
 
-void setKey(CollationKeys& made, qsizetype at, std::optional<QByteArray> key)
+// Gives the item at `at` the key `key` points to (none: it has no key).
+void setKey(CollationKeys& keys, qsizetype at, const QByteArray* key)
 {
-    if (!key) {
-        made.keyless[size_t(at)] = 1;
+    keys.keys[size_t(at)] = key;
+    keys.keyless[size_t(at)] = key ? 0 : 1;
+    if (!key)
         return;
-    }
     std::array<uchar, sizeof(CollationKeys::Lead)> bytes{};
     std::copy_n(key->constData(), std::min(key->size(), qsizetype(bytes.size())), bytes.begin());
-    CollationKeys::Lead& lead = made.leads[size_t(at)];
+    CollationKeys::Lead& lead = keys.leads[size_t(at)];
     lead[0] = qFromBigEndian<quint64>(bytes.data());
     lead[1] = qFromBigEndian<quint64>(bytes.data() + sizeof(quint64));
-    made.keyless[size_t(at)] = 0;
-    made.keys[size_t(at)] = std::move(*key);
 }
 
-std::optional<QByteArray> nameKey(const FileItem& item)
+// Gives the item at `at` a key made for the sort.
+void setMadeKey(CollationKeys& keys, qsizetype at, std::optional<QByteArray> key)
+{
+    if (key)
+        keys.made[size_t(at)] = std::move(*key);
+    setKey(keys, at, key ? &keys.made[size_t(at)] : nullptr);
+}
+
+void setNameKey(CollationKeys& keys, qsizetype at, const FileItem& item)
 {
     if (const QByteArray* listed = item.nameKey.keyFor(item.name))
-        return *listed;
-    return localizedStandardSortKey(item.name);
+        setKey(keys, at, listed);
+    else
+        setMadeKey(keys, at, localizedStandardSortKey(item.name));
 }
 
 // Texts that many items share (a kind, a folder, an extension) are keyed
 // once per block: equal keys then also share their bytes.
 CollationKeys textKeys(const QList<FileItem>& items, QString (*text)(const FileItem&))
 {
-    CollationKeys made(items.size());
+    CollationKeys collated(items.size());
     fillBlocks(items.size(), [&](qsizetype first, qsizetype last) {
         QHash<QString, std::optional<QByteArray>> known;
         for (qsizetype at = first; at < last; ++at) {
@@ -145,20 +161,20 @@ CollationKeys textKeys(const QList<FileItem>& items, QString (*text)(const FileI
             auto found = known.constFind(itemText);
             if (found == known.cend())
                 found = known.insert(itemText, localizedStandardSortKey(itemText));
-            setKey(made, at, *found);
+            setMadeKey(collated, at, *found);
         }
     });
-    return made;
+    return collated;
 }
 
 CollationKeys nameKeys(const QList<FileItem>& items)
 {
-    CollationKeys made(items.size());
+    CollationKeys collated(items.size());
     fillBlocks(items.size(), [&](qsizetype first, qsizetype last) {
         for (qsizetype at = first; at < last; ++at)
-            setKey(made, at, nameKey(items[at]));
+            setNameKey(collated, at, items[at]);
     });
-    return made;
+    return collated;
 }
 
 // Paths that all run through one folder to the items' names order as the
@@ -168,9 +184,9 @@ CollationKeys nameKeys(const QList<FileItem>& items)
 // own key is worked out only in a listing of several folders.
 CollationKeys pathKeys(const QList<FileItem>& items)
 {
-    CollationKeys made(items.size());
+    CollationKeys collated(items.size());
     if (items.isEmpty())
-        return made;
+        return collated;
     const QString firstPath = items.front().path();
     const QString folder = firstPath.first(firstPath.lastIndexOf(u'/') + 1);
     std::vector<char> byName(size_t(items.size()), 0);
@@ -183,10 +199,10 @@ CollationKeys pathKeys(const QList<FileItem>& items)
                 && path.startsWith(folder)
                 && path.endsWith(item.name)) {
                 byName[size_t(at)] = 1;
-                setKey(made, at, nameKey(item));
+                setNameKey(collated, at, item);
             } else {
                 anyOther = true;
-                setKey(made, at, localizedStandardSortKey(path));
+                setMadeKey(collated, at, localizedStandardSortKey(path));
             }
         }
     });
@@ -194,11 +210,11 @@ CollationKeys pathKeys(const QList<FileItem>& items)
         fillBlocks(items.size(), [&](qsizetype first, qsizetype last) {
             for (qsizetype at = first; at < last; ++at) {
                 if (byName[size_t(at)])
-                    setKey(made, at, localizedStandardSortKey(items[at].path()));
+                    setMadeKey(collated, at, localizedStandardSortKey(items[at].path()));
             }
         });
     }
-    return made;
+    return collated;
 }
 
 CollationKeys collationKeys(const QList<FileItem>& items, FileItemKey key, QString (*text)(const FileItem&))
@@ -223,7 +239,7 @@ PositionComparison keyedComparison(const QList<FileItem>& items, FileItemKey key
         if (const std::weak_ordering leads = shared->leads[size_t(first)] <=> shared->leads[size_t(second)];
             leads != 0)
             return leads;
-        return compareSortKeys(shared->keys[size_t(first)], shared->keys[size_t(second)]);
+        return compareSortKeys(*shared->keys[size_t(first)], *shared->keys[size_t(second)]);
     };
 }
 

@@ -4,6 +4,8 @@
 #include "platform/text/Localization.h"
 #include "platform/text/TextFolding.h"
 
+#include <QtConcurrent/QtConcurrentMap>
+
 #include <algorithm>
 #include <array>
 #include <numeric>
@@ -30,6 +32,23 @@ QStringView trimmedFilter(QStringView text)
     while (!text.isEmpty() && blank(text.back()))
         text.chop(1);
     return text;
+}
+
+// Runs `work(first, last)` over blocks of `count` positions, on the pool
+// when the list is big enough to gain by it: each test of a keystroke's
+// filter reads an item that may be anywhere in memory.
+template <typename Work>
+void inBlocks(qsizetype count, Work work)
+{
+    constexpr qsizetype kBlock = 4'096;
+    if (count < 4 * kBlock) {
+        work(0, count);
+        return;
+    }
+    std::vector<qsizetype> blocks;
+    for (qsizetype first = 0; first < count; first += kBlock)
+        blocks.push_back(first);
+    QtConcurrent::blockingMap(blocks, [&](qsizetype first) { work(first, std::min(first + kBlock, count)); });
 }
 
 } // namespace
@@ -97,8 +116,8 @@ FileItem DisplayList::parentRow(const QUrl& parent)
 
 DisplayList::DisplayList(const SortedItems& sortedItems, const Options& options)
 {
-    // Items are copied once, into the rows; the sorted items share the
-    // listing's, whatever the filters drop.
+    // The rows share the items of the sorted listing (or of the collapsed
+    // rows), whatever the filters drop.
     const SortedItems* source = &sortedItems;
     bool hiddenDropped = options.showHidden;
     SortedItems collapsedRows;
@@ -122,21 +141,27 @@ DisplayList::DisplayList(const SortedItems& sortedItems, const Options& options)
     }
 
     const FoldedNeedle needle(trimmedFilter(options.filter));
-    if (options.parentLink)
-        rows.append(parentRow(*options.parentLink));
     // Items are tested in the listing's order, which reads them one after
     // the other in memory, and taken in the sort order.
     const QList<FileItem>& listed = source->items();
     std::vector<char> kept(size_t(listed.size()));
-    for (qsizetype at = 0; at < listed.size(); ++at) {
-        const FileItem& item = listed[at];
-        kept[size_t(at)] = (hiddenDropped || !item.isHidden) && passes(options.mediaFilter, item)
-            && item.foldedName.contains(needle, item.name);
-    }
+    inBlocks(listed.size(), [&](qsizetype first, qsizetype last) {
+        for (qsizetype at = first; at < last; ++at) {
+            const FileItem& item = listed[at];
+            kept[size_t(at)] = (hiddenDropped || !item.isHidden) && passes(options.mediaFilter, item)
+                && item.foldedName.contains(needle, item.name);
+        }
+    });
+    std::vector<qsizetype> shown;
+    shown.reserve(source->positions().size());
     for (const qsizetype at : source->positions()) {
         if (kept[size_t(at)])
-            rows.append(listed[at]);
+            shown.push_back(at);
     }
+    std::optional<FileItem> parent;
+    if (options.parentLink)
+        parent = parentRow(*options.parentLink);
+    rows = DisplayRows(std::move(parent), listed, std::move(shown));
 }
 
 } // namespace tarnwick

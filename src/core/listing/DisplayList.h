@@ -2,6 +2,7 @@
 
 #include "core/files/FileItem.h"
 #include "core/files/FileItemSort.h"
+#include "core/listing/DisplayRows.h"
 #include "core/listing/MediaFilter.h"
 #include "core/listing/SortedItems.h"
 
@@ -33,7 +34,7 @@ struct DisplayList {
         bool operator==(const Options&) const = default;
     };
 
-    QList<FileItem> rows;
+    DisplayRows rows;
     QHash<QUrl, QList<QUrl>> sequenceFrames; // collapsed row → its frames
     QHash<QUrl, QUrl> frameOwner;            // frame → its collapsed row
 

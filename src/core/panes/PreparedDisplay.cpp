@@ -30,7 +30,7 @@ bool PreparedDisplay::differ(const QList<FileItem>& listed, const QList<FileItem
 void PreparedDisplay::release()
 {
     ListingJob::release(sorted.takeItems());
-    ListingJob::release(std::move(list.rows));
+    ListingJob::release(list.rows.takeItems());
     ListingJob::release(std::move(comparedWith));
 }
 

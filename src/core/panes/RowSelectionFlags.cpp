@@ -31,14 +31,14 @@ void RowSelectionFlags::update(const QSet<QUrl>& from, const QSet<QUrl>& to)
     switchChanged(QSet<QUrl>(to).subtract(from));
 }
 
-void RowSelectionFlags::prune(const QList<FileItem>& items)
+void RowSelectionFlags::prune(const DisplayRows& rows)
 {
-    if (flags_.size() <= 2 * items.size() + 64)
+    if (flags_.size() <= 2 * rows.size() + 64)
         return;
     QSet<QUrl> listed;
-    listed.reserve(items.size());
-    for (const FileItem& item : items)
-        listed.insert(item.url);
+    listed.reserve(rows.size());
+    for (const FileItem& row : rows)
+        listed.insert(row.url);
     flags_.removeIf([&](const auto& entry) { return !listed.contains(entry.key()); });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/files/FileItem.h"
+#include "core/listing/DisplayRows.h"
 #include "core/panes/ObservableFlag.h"
 
 #include <QHash>
@@ -32,7 +33,7 @@ public:
 
     // After a new listing: once more than 2 × items + 64 flags are kept,
     // drops those of rows that are no longer listed.
-    void prune(const QList<FileItem>& items);
+    void prune(const DisplayRows& rows);
 
     qsizetype count() const { return flags_.size(); }
 

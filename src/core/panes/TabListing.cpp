@@ -30,11 +30,11 @@ void TabListing::setItems(QList<FileItem> items)
         ListingJob::release(std::move(replaced));
 }
 
-void TabListing::setDisplayItems(QList<FileItem> items)
+void TabListing::setDisplayItems(DisplayRows rows)
 {
-    QList<FileItem> replaced = displayItems_;
-    if (storeObserved(this, displayItems_, std::move(items), &TabListing::displayItemsChanged))
-        ListingJob::release(std::move(replaced));
+    DisplayRows replaced = displayItems_;
+    if (storeObserved(this, displayItems_, std::move(rows), &TabListing::displayItemsChanged))
+        ListingJob::release(replaced.takeItems());
 }
 
 void TabListing::setSortedItems(std::optional<SortedItems> items)

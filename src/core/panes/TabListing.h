@@ -3,6 +3,7 @@
 #include "core/files/FileItem.h"
 #include "core/listing/CloudFolderWatcher.h"
 #include "core/listing/DirectoryWatcher.h"
+#include "core/listing/DisplayRows.h"
 #include "core/listing/SortedItems.h"
 
 #include <QHash>
@@ -43,8 +44,8 @@ public:
     // is let go off the main thread (ListingJob::release).
     const QList<FileItem>& items() const { return items_; }
     void setItems(QList<FileItem> items);
-    const QList<FileItem>& displayItems() const { return displayItems_; }
-    void setDisplayItems(QList<FileItem> items);
+    const DisplayRows& displayItems() const { return displayItems_; }
+    void setDisplayItems(DisplayRows rows);
 
     const QHash<QUrl, qint64>& folderSizes() const { return folderSizes_; }
     void setFolderSizes(QHash<QUrl, qint64> sizes);
@@ -85,7 +86,7 @@ private:
     std::optional<QString> errorText_;
     std::optional<QUrl> certificateAnchor_;
     QList<FileItem> items_;
-    QList<FileItem> displayItems_;
+    DisplayRows displayItems_;
     std::optional<SortedItems> sortedItems_;
     QHash<QUrl, qint64> folderSizes_;
     QHash<QUrl, qint64> dropHover_;

@@ -138,7 +138,7 @@ public:
     // hidden files, with frame sequences collapsed, narrowed by the media
     // filter and the filter text, headed by the parent row. Rebuilt by every
     // change of what it is made from.
-    const QList<FileItem>& displayItems() const { return listing_.displayItems(); }
+    const DisplayRows& displayItems() const { return listing_.displayItems(); }
     // displayItems without the parent row.
     QList<FileItem> fileItems() const;
     // For each collapsed sequence row, its frames; for each of those frames,

@@ -59,7 +59,7 @@ void TabModel::setFilter(const QString& text)
 QList<FileItem> TabModel::fileItems() const
 {
     QList<FileItem> files;
-    const QList<FileItem>& rows = displayItems();
+    const DisplayRows& rows = displayItems();
     files.reserve(rows.size());
     std::copy_if(rows.cbegin(), rows.cend(), std::back_inserter(files),
                  [](const FileItem& item) { return !item.isParentLink; });

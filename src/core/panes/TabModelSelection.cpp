@@ -92,7 +92,7 @@ std::optional<QUrl> TabModel::soleSelectedRow() const
 {
     const std::optional<QUrl> parent = parentLinkURL();
     const QHash<QUrl, QUrl>& owners = frameOwner();
-    const QList<FileItem>& rows = displayItems();
+    const DisplayRows& rows = displayItems();
     // Selected URLs that may be rows, two at a time: a collapsed row is
     // listed under its first frame's URL, its other frames are no rows.
     auto next = selection().cbegin();
@@ -107,17 +107,10 @@ std::optional<QUrl> TabModel::soleSelectedRow() const
     std::optional<QUrl> first = nextCandidate();
     while (first) {
         const std::optional<QUrl> second = nextCandidate();
-        // One pass over the rows tells for both whether they are rows.
-        bool firstIsRow = false;
-        bool secondIsRow = false;
-        for (const FileItem& row : rows) {
-            if (row.isParentLink)
-                continue;
-            firstIsRow = firstIsRow || row.url == *first;
-            secondIsRow = secondIsRow || (second && row.url == *second);
-            if (firstIsRow && (!second || secondIsRow))
-                break;
-        }
+        // The parent row is no item of the listing, so never a candidate.
+        const bool firstIsRow = rows.anyItemRowWhere([&](const FileItem& item) { return item.url == *first; });
+        const bool secondIsRow =
+            second && rows.anyItemRowWhere([&](const FileItem& item) { return item.url == *second; });
         for (const auto& [candidate, isRow] : {std::pair{first, firstIsRow}, {second, secondIsRow}}) {
             if (!isRow)
                 continue;

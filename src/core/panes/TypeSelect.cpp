@@ -37,33 +37,32 @@ QString firstCharacter(QStringView text)
 // The rows whose name begins with `prefix`, folders first, each group in
 // row order; never the parent row. Pointers into `rows`, so that a keystroke
 // in a big folder copies no row.
-std::vector<const FileItem*> matching(QStringView prefix, const QList<FileItem>& rows)
+std::vector<const FileItem*> matching(QStringView prefix, const DisplayRows& rows)
 {
     const FoldedNeedle needle(prefix);
     std::vector<const FileItem*> folders;
     std::vector<const FileItem*> others;
-    for (const FileItem& row : rows) {
-        if (!row.isParentLink && row.foldedName.startsWith(needle, row.name))
-            (row.isDirectory ? folders : others).push_back(&row);
+    for (const qsizetype row : rows.rowsWhere([&](const FileItem& item) {
+             return !item.isParentLink && item.foldedName.startsWith(needle, item.name);
+         })) {
+        (rows[row].isDirectory ? folders : others).push_back(&rows[row]);
     }
     folders.insert(folders.end(), others.cbegin(), others.cend());
     return folders;
 }
 
 // The first of matching(prefix, rows), found without listing the others.
-const FileItem* firstMatching(QStringView prefix, const QList<FileItem>& rows)
+const FileItem* firstMatching(QStringView prefix, const DisplayRows& rows)
 {
     const FoldedNeedle needle(prefix);
-    const FileItem* firstOther = nullptr;
-    for (const FileItem& row : rows) {
-        if (row.isParentLink || (firstOther && !row.isDirectory)
-            || !row.foldedName.startsWith(needle, row.name))
-            continue;
-        if (row.isDirectory)
-            return &row;
-        firstOther = &row;
-    }
-    return firstOther;
+    const auto matches = [&](const FileItem& item) {
+        return !item.isParentLink && item.foldedName.startsWith(needle, item.name);
+    };
+    const std::vector<qsizetype> found = rows.rowsWhere(matches);
+    const auto folder = std::find_if(found.cbegin(), found.cend(), [&](qsizetype row) { return rows[row].isDirectory; });
+    if (folder != found.cend())
+        return &rows[*folder];
+    return found.empty() ? nullptr : &rows[found.front()];
 }
 
 } // namespace
@@ -73,7 +72,7 @@ double TypeSelect::uptime()
     return double(QDeadlineTimer::current().deadlineNSecs()) / 1e9;
 }
 
-QList<FileItem> TypeSelect::matches(QStringView prefix, const QList<FileItem>& rows)
+QList<FileItem> TypeSelect::matches(QStringView prefix, const DisplayRows& rows)
 {
     QList<FileItem> found;
     for (const FileItem* row : matching(prefix, rows))
@@ -81,17 +80,24 @@ QList<FileItem> TypeSelect::matches(QStringView prefix, const QList<FileItem>& r
     return found;
 }
 
-std::optional<FileItem> TypeSelect::match(QStringView typed, const QList<FileItem>& rows,
+std::optional<FileItem> TypeSelect::match(QStringView typed, const DisplayRows& rows,
                                           const std::optional<QUrl>& current)
 {
     if (typed.isEmpty())
         return std::nullopt;
-    const FileItem* found = firstMatching(typed, rows);
     if (!isRepeat(typed)) {
-        if (!found)
-            return std::nullopt;
-        return *found;
+        if (const FileItem* found = firstMatching(typed, rows))
+            return *found;
+        return std::nullopt;
     }
+    // Every name that begins with the repeat begins with its letter: the
+    // letter's rows, folders first, hold the first such name too.
+    const std::vector<const FileItem*> letter = matching(firstCharacter(typed), rows);
+    const FoldedNeedle repeat(typed);
+    const auto startsWithRepeat = std::find_if(letter.cbegin(), letter.cend(), [&](const FileItem* row) {
+        return row->foldedName.startsWith(repeat, row->name);
+    });
+    const FileItem* found = startsWithRepeat == letter.cend() ? nullptr : *startsWithRepeat;
     const std::optional<QString> currentPath =
         current ? std::optional(standardizedPath(*current)) : std::nullopt;
     const auto isCurrent = [&](const FileItem* row) {
@@ -101,12 +107,15 @@ std::optional<FileItem> TypeSelect::match(QStringView typed, const QList<FileIte
     if (found && (!current || !isCurrent(found)))
         return *found;
 
-    const std::vector<const FileItem*> letter = matching(firstCharacter(typed), rows);
     if (letter.empty())
         return std::nullopt;
     if (!current)
         return *letter.front();
-    const auto at = std::find_if(letter.cbegin(), letter.cend(), isCurrent);
+    // Rows of one listing have paths of their own: the row whose URL is the
+    // current one is the row, and paths are worked out only when none is.
+    auto at = std::find_if(letter.cbegin(), letter.cend(), [&](const FileItem* row) { return row->url == *current; });
+    if (at == letter.cend())
+        at = std::find_if(letter.cbegin(), letter.cend(), isCurrent);
     if (at == letter.cend() || std::next(at) == letter.cend())
         return *letter.front();
     return **std::next(at);
@@ -123,7 +132,7 @@ bool TypeSelect::takes(QStringView key, bool filtering, double now) const
     return QChar::isLetterOrNumber(c) || c == U'.' || c == U'_';
 }
 
-std::optional<FileItem> TypeSelect::step(QStringView character, const QList<FileItem>& rows,
+std::optional<FileItem> TypeSelect::step(QStringView character, const DisplayRows& rows,
                                          const std::optional<QUrl>& current, double now)
 {
     if (now - last > kSequencePause)
@@ -141,8 +150,11 @@ std::optional<FileItem> TypeSelect::step(QStringView character, const QList<File
 
 std::optional<FileItem> TypeSelect::step(QStringView character, TabModel& tab, double now)
 {
+    // Only a repeated character steps on from the selected row, and telling
+    // which row that is reads the URL of every row: other keystrokes skip it.
     // A collapsed sequence is one selected row, however many frames it holds.
-    const std::optional<QUrl> current = tab.soleSelectedRow();
+    const QString next = (now - last > kSequencePause ? QString() : typed) + character.toString();
+    const std::optional<QUrl> current = isRepeat(next) ? tab.soleSelectedRow() : std::nullopt;
     std::optional<FileItem> found = step(character, tab.displayItems(), current, now);
     if (found)
         tab.setSelection({found->url});

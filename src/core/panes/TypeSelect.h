@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/files/FileItem.h"
+#include "core/listing/DisplayRows.h"
 
 #include <QList>
 #include <QString>
@@ -29,13 +30,13 @@ struct TypeSelect {
 
     // The rows whose name begins with `prefix`: folders in their order, then
     // the others in theirs; never the parent-folder row.
-    static QList<FileItem> matches(QStringView prefix, const QList<FileItem>& rows);
+    static QList<FileItem> matches(QStringView prefix, const DisplayRows& rows);
 
     // The row to select for `typed` with `current` selected: the first match,
     // or for a repeated letter ("aaa") the match after `current` among the
     // rows beginning with that letter, unless some name begins with the
     // repeat itself.
-    static std::optional<FileItem> match(QStringView typed, const QList<FileItem>& rows,
+    static std::optional<FileItem> match(QStringView typed, const DisplayRows& rows,
                                          const std::optional<QUrl>& current);
 
     // Whether a list hands the key's text here: one character that is a
@@ -46,7 +47,7 @@ struct TypeSelect {
     // One typed character at `now`: extends or restarts the sequence and
     // answers the row to select; when a sequence finds nothing, the
     // character starts a new one on its own.
-    std::optional<FileItem> step(QStringView character, const QList<FileItem>& rows,
+    std::optional<FileItem> step(QStringView character, const DisplayRows& rows,
                                  const std::optional<QUrl>& current, double now);
 
     // The step on a tab's rows, from its single selected row; the answer

@@ -22,7 +22,7 @@ namespace {
 
 std::optional<FileItem> listedItem(const TabModel& tab, const QUrl& url)
 {
-    const QList<FileItem>& items = tab.displayItems();
+    const DisplayRows& items = tab.displayItems();
     const auto found = std::ranges::find(items, url, &FileItem::url);
     return found == items.end() ? std::nullopt : std::optional<FileItem>(*found);
 }

@@ -1,0 +1,83 @@
+#include "core/listing/DisplayRows.h"
+
+#include "support/ItemNames.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+using namespace tarnwick;
+using namespace tarnwick::test;
+
+namespace {
+
+FileItem named(const QString& name)
+{
+    FileItem item;
+    item.url = QUrl::fromLocalFile(QStringLiteral("/data/") + name);
+    item.name = name;
+    return item;
+}
+
+QList<FileItem> listing()
+{
+    return {named("alpha"), named("beta"), named("gamma"), named("delta")};
+}
+
+FileItem parentRow()
+{
+    FileItem parent = named("..");
+    parent.isParentLink = true;
+    return parent;
+}
+
+TEST(DisplayRowsTest, RowsAreTheLeadingRowThenTheItemsAtTheirPositions)
+{
+    const DisplayRows rows(parentRow(), listing(), {3, 1});
+    EXPECT_EQ(rows.size(), 3);
+    EXPECT_EQ(names(rows), (QStringList{"..", "delta", "beta"}));
+    EXPECT_TRUE(rows.first().isParentLink);
+    EXPECT_EQ(rows[2].name, "beta");
+    EXPECT_EQ(rows.end() - rows.begin(), 3);
+    EXPECT_EQ(std::find_if(rows.begin(), rows.end(), [](const FileItem& item) { return item.name == "beta"; })
+                  - rows.begin(),
+              2);
+
+    const DisplayRows all(listing());
+    EXPECT_EQ(names(all), (QStringList{"alpha", "beta", "gamma", "delta"}));
+    EXPECT_TRUE(DisplayRows().isEmpty());
+}
+
+// Items are searched in the listing's order, rows come back in row order,
+// and an item that is no row (filtered out) is never one of them.
+TEST(DisplayRowsTest, SearchesFindOnlyRowsAndAnswerInRowOrder)
+{
+    const DisplayRows rows(parentRow(), listing(), {3, 2, 1});
+    const auto holdsA = [](const FileItem& item) { return item.name.contains(u'a'); };
+    EXPECT_EQ(rows.rowsWhere(holdsA), (std::vector<qsizetype>{1, 2, 3}));
+    EXPECT_EQ(rows.rowsWhere([](const FileItem& item) { return item.name == "alpha"; }), std::vector<qsizetype>{});
+    EXPECT_EQ(rows.rowsWhere([](const FileItem& item) { return item.isParentLink; }), std::vector<qsizetype>{0});
+
+    EXPECT_TRUE(rows.anyItemRowWhere([](const FileItem& item) { return item.name == "beta"; }));
+    EXPECT_FALSE(rows.anyItemRowWhere([](const FileItem& item) { return item.name == "alpha"; }));
+    EXPECT_FALSE(rows.anyItemRowWhere([](const FileItem& item) { return item.isParentLink; }));
+}
+
+TEST(DisplayRowsTest, RowsAreEqualRowByRowWhateverListTheyShare)
+{
+    const QList<FileItem> items = listing();
+    const DisplayRows shown(parentRow(), items, {3, 1});
+    EXPECT_EQ(shown, DisplayRows(parentRow(), items, {3, 1}));
+    // Another list of equal items, laid out otherwise.
+    EXPECT_EQ(shown, DisplayRows(parentRow(), {named("beta"), named("delta")}, {1, 0}));
+    EXPECT_NE(shown, DisplayRows(parentRow(), items, {1, 3}));
+    EXPECT_NE(shown, DisplayRows(std::nullopt, items, {3, 1}));
+    EXPECT_NE(shown, DisplayRows(parentRow(), items, {3, 1, 0}));
+
+    DisplayRows taken = shown;
+    EXPECT_TRUE(taken.takeItems().isSharedWith(items));
+    EXPECT_TRUE(taken.isEmpty());
+}
+
+} // namespace
