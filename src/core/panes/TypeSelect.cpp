@@ -51,20 +51,6 @@ std::vector<const FileItem*> matching(QStringView prefix, const DisplayRows& row
     return folders;
 }
 
-// The first of matching(prefix, rows), found without listing the others.
-const FileItem* firstMatching(QStringView prefix, const DisplayRows& rows)
-{
-    const FoldedNeedle needle(prefix);
-    const auto matches = [&](const FileItem& item) {
-        return !item.isParentLink && item.foldedName.startsWith(needle, item.name);
-    };
-    const std::vector<qsizetype> found = rows.rowsWhere(matches);
-    const auto folder = std::find_if(found.cbegin(), found.cend(), [&](qsizetype row) { return rows[row].isDirectory; });
-    if (folder != found.cend())
-        return &rows[*folder];
-    return found.empty() ? nullptr : &rows[found.front()];
-}
-
 } // namespace
 
 double TypeSelect::uptime()
@@ -86,9 +72,10 @@ std::optional<FileItem> TypeSelect::match(QStringView typed, const DisplayRows& 
     if (typed.isEmpty())
         return std::nullopt;
     if (!isRepeat(typed)) {
-        if (const FileItem* found = firstMatching(typed, rows))
-            return *found;
-        return std::nullopt;
+        const std::vector<const FileItem*> found = matching(typed, rows);
+        if (found.empty())
+            return std::nullopt;
+        return *found.front();
     }
     // Every name that begins with the repeat begins with its letter: the
     // letter's rows, folders first, hold the first such name too.
