@@ -138,10 +138,15 @@ std::optional<FileItem> TypeSelect::step(QStringView character, const DisplayRow
 std::optional<FileItem> TypeSelect::step(QStringView character, TabModel& tab, double now)
 {
     // Only a repeated character steps on from the selected row, and telling
-    // which row that is reads the URL of every row: other keystrokes skip it.
-    // A collapsed sequence is one selected row, however many frames it holds.
+    // which row that is reads the URL of every row: other keystrokes skip it,
+    // and so does a selection of one URL, which the match compares with rows
+    // anyway (a URL that is no row, like the parent's or a frame's, matches
+    // none of them, as if nothing were selected). A collapsed sequence is one
+    // selected row, however many frames it holds.
     const QString next = (now - last > kSequencePause ? QString() : typed) + character.toString();
-    const std::optional<QUrl> current = isRepeat(next) ? tab.soleSelectedRow() : std::nullopt;
+    std::optional<QUrl> current;
+    if (isRepeat(next))
+        current = tab.selection().size() == 1 ? *tab.selection().cbegin() : tab.soleSelectedRow();
     std::optional<FileItem> found = step(character, tab.displayItems(), current, now);
     if (found)
         tab.setSelection({found->url});

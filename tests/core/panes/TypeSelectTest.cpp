@@ -166,6 +166,15 @@ TEST_F(TypeSelectStepTest, WithSeveralSelectedARepeatStartsFromTheFirstMatch)
     EXPECT_EQ(selected(), "Apple");
 }
 
+TEST_F(TypeSelectStepTest, WithOnlyTheParentRowSelectedARepeatStartsFromTheFirstMatch)
+{
+    typeSelect.step(u"a", tab, 1.0);
+    ASSERT_EQ(selected(), "Apple");
+    tab.setSelection({*tab.parentLinkURL()});
+    typeSelect.step(u"a", tab, 1.5);
+    EXPECT_EQ(selected(), "Apple");
+}
+
 TEST_F(TypeSelectStepTest, TheParentRowIsNeverSelected)
 {
     ASSERT_TRUE(tab.displayItems().first().isParentLink);
