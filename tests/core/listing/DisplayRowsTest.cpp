@@ -1,5 +1,6 @@
 #include "core/listing/DisplayRows.h"
 
+#include "core/panes/ListingFixture.h"
 #include "support/ItemNames.h"
 
 #include <gtest/gtest.h>
@@ -14,10 +15,7 @@ namespace {
 
 FileItem named(const QString& name)
 {
-    FileItem item;
-    item.url = QUrl::fromLocalFile(QStringLiteral("/data/") + name);
-    item.name = name;
-    return item;
+    return namedItem(QStringLiteral("/data"), name);
 }
 
 QList<FileItem> listing()
