@@ -4,6 +4,7 @@
 #include "actions/archives/Extraction.h"
 #include "platform/files/NativePath.h"
 #include "platform/process/ProcessRunner.h"
+#include "support/FileContents.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
@@ -14,13 +15,6 @@ namespace tarnwick::test {
 namespace {
 
 using namespace ArchiveBrowser;
-
-QStringList members(const QString& archive)
-{
-    QStringList names = Archive::tar({"-tf", archive}).split(u'\n', Qt::SkipEmptyParts);
-    names.sort();
-    return names;
-}
 
 class ZipEditingTest : public TempFolderTest {
 protected:
@@ -63,7 +57,7 @@ TEST_F(ZipEditingTest, AddingReplacesAndRemovingTakesFoldersAndCompanions)
     temp.file("drop/folder/inner.txt", "i");
     const QList<QUrl> added = add({url("drop/a.txt"), url("drop/-dash.txt"), url("drop/folder")}, url("box.zip"), "docs");
     EXPECT_EQ(added.size(), 3);
-    EXPECT_EQ(members(temp / "box.zip"),
+    EXPECT_EQ(archiveMembers(temp / "box.zip"),
               (QStringList{"__MACOSX/", "__MACOSX/docs/", "__MACOSX/docs/._a.txt", "docs/", "docs/-dash.txt",
                            "docs/a.txt", "docs/folder/", "docs/folder/inner.txt", "docs/sub/", "docs/sub/b.txt",
                            "top.txt"}));
@@ -71,7 +65,7 @@ TEST_F(ZipEditingTest, AddingReplacesAndRemovingTakesFoldersAndCompanions)
     EXPECT_EQ(QDir(QDir::tempPath()).entryList({"Tarnwick-zip-*"}, QDir::Dirs), QStringList{});
 
     remove({"/docs/a.txt", "docs/sub/"}, url("box.zip"));
-    EXPECT_EQ(members(temp / "box.zip"),
+    EXPECT_EQ(archiveMembers(temp / "box.zip"),
               (QStringList{"__MACOSX/", "__MACOSX/docs/", "docs/", "docs/-dash.txt", "docs/folder/",
                            "docs/folder/inner.txt", "top.txt"}));
 }
@@ -79,10 +73,10 @@ TEST_F(ZipEditingTest, AddingReplacesAndRemovingTakesFoldersAndCompanions)
 TEST_F(ZipEditingTest, AFolderPathThatClimbsIsRefusedBeforeAnythingRuns)
 {
     temp.file("drop/x.txt", "x");
-    const QStringList before = members(temp / "box.zip");
+    const QStringList before = archiveMembers(temp / "box.zip");
     for (const char* inner : {"../up", "docs/../..", "docs//x", "./docs"})
         EXPECT_THROW(add({url("drop/x.txt")}, url("box.zip"), inner), Archive::UnsafeMember) << inner;
-    EXPECT_EQ(members(temp / "box.zip"), before);
+    EXPECT_EQ(archiveMembers(temp / "box.zip"), before);
 }
 
 } // namespace

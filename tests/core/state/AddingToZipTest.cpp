@@ -1,6 +1,7 @@
 #include "actions/archives/ArchiveMembers.h"
 #include "core/state/FolderStateFixture.h"
 #include "platform/process/ProcessRunner.h"
+#include "support/FileContents.h"
 #include "support/RunTask.h"
 #include "support/ScriptedPrompter.h"
 
@@ -61,8 +62,7 @@ protected:
 
     QByteArray bytes(const QString& relative) const
     {
-        QFile file(temp / relative);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        return fileBytes(temp / relative);
     }
 
     QStringList trashed() const

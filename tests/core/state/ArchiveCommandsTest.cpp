@@ -1,6 +1,7 @@
 #include "core/state/FolderStateFixture.h"
 #include "platform/process/ProcessRunner.h"
 #include "platform/sound/SystemBeep.h"
+#include "support/FileContents.h"
 #include "support/RunTask.h"
 #include "support/ScriptedPrompter.h"
 
@@ -59,8 +60,7 @@ protected:
 
     QByteArray bytes(const QString& relative) const
     {
-        QFile file(temp / relative);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        return fileBytes(temp / relative);
     }
 
     QStringList entries(const QString& folder) const

@@ -1,8 +1,8 @@
-#include "actions/archives/ArchiveTools.h"
 #include "core/state/FolderStateFixture.h"
 #include "core/state/RecordingServers.h"
 #include "platform/process/ProcessRunner.h"
 #include "platform/sound/SystemBeep.h"
+#include "support/FileContents.h"
 #include "support/RealRefusals.h"
 #include "support/ScriptedPrompter.h"
 
@@ -31,19 +31,6 @@ struct Shown {
 void PrintTo(const Shown& shown, std::ostream* out)
 {
     *out << shown.title.toStdString() << " / " << shown.text.toStdString() << (shown.failed ? " (failed)" : "");
-}
-
-QStringList members(const QString& archive)
-{
-    QStringList names = Archive::tar({"-tf", archive}).split(u'\n', Qt::SkipEmptyParts);
-    names.sort();
-    return names;
-}
-
-QByteArray bytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 constexpr DropKeys none{};
@@ -101,7 +88,7 @@ protected:
         while (walk.hasNext()) {
             const QString path = walk.next();
             if (!path.endsWith("/defaults.json"))
-                files.insert(path, bytes(path));
+                files.insert(path, fileBytes(path));
         }
         return files;
     }
@@ -198,7 +185,7 @@ TEST_F(DroppingFilesTest, AZipNamedInCapitalsTakesTheDropAndOnlyOurOwnDragMovesI
         EXPECT_TRUE(state().dropFiles({url("src/" + name)}, url("Photos.ZIP/docs/"), each.keys));
         waitFor([&] { return !notices.empty(); });
 
-        EXPECT_TRUE(members(temp / "Photos.ZIP").contains("docs/" + name));
+        EXPECT_TRUE(archiveMembers(temp / "Photos.ZIP").contains("docs/" + name));
         EXPECT_EQ(QFile::exists(temp / "src/" + name), !each.moved);
         ASSERT_EQ(notices.size(), 1u);
         EXPECT_EQ(notices[0], (Shown{(each.moved ? "Moved to Photos.ZIP" : "Added to Photos.ZIP"), name, false}));
@@ -209,10 +196,10 @@ TEST_F(DroppingFilesTest, AZipNamedInCapitalsTakesTheDropAndOnlyOurOwnDragMovesI
 TEST_F(DroppingFilesTest, AnEntryOfAnotherZipDraggedInLeavesItsOwnArchive)
 {
     EXPECT_TRUE(state().dropFiles({url("A.zip/a.txt")}, url("Photos.ZIP"), internal));
-    waitFor([&] { return !notices.empty() && members(temp / "A.zip").size() < 3; });
+    waitFor([&] { return !notices.empty() && archiveMembers(temp / "A.zip").size() < 3; });
 
-    EXPECT_EQ(members(temp / "Photos.ZIP"), (QStringList{"a.txt", "docs/", "docs/old.txt"}));
-    EXPECT_EQ(members(temp / "A.zip"), (QStringList{"docs/", "docs/old.txt"}));
+    EXPECT_EQ(archiveMembers(temp / "Photos.ZIP"), (QStringList{"a.txt", "docs/", "docs/old.txt"}));
+    EXPECT_EQ(archiveMembers(temp / "A.zip"), (QStringList{"docs/", "docs/old.txt"}));
     EXPECT_EQ(notices.back(), (Shown{"Moved to Photos.ZIP", "a.txt", false}));
 }
 
@@ -249,7 +236,7 @@ TEST_F(DroppingFilesTest, DropsBetweenVolumesMoveWhenTheDragIsOursAndCopyWhenItC
             state().dropFiles({fileURL(from + "/one.txt"), fileURL(from + "/two.txt")}, fileURL(into), each.keys));
         waitFor([&] { return QFile::exists(into + "/one.txt") && QFile::exists(into + "/two.txt"); });
 
-        EXPECT_EQ(bytes(into + "/two.txt"), "two.txt");
+        EXPECT_EQ(fileBytes(into + "/two.txt"), "two.txt");
         EXPECT_EQ(QFile::exists(from + "/one.txt"), !each.moved);
         EXPECT_EQ(QFile::exists(from + "/two.txt"), !each.moved);
     }
@@ -280,7 +267,7 @@ TEST_F(DroppingFilesTest, ServerItemsMoveOnlyOnTheirOwnServerAndWithoutCtrl)
         EXPECT_TRUE(state().dropFiles(each.urls, each.folder, each.keys));
         waitFor([&] { return servers->calls.size() == each.calls.size(); });
         EXPECT_EQ(servers->calls, each.calls);
-        EXPECT_EQ(bytes(temp / "src/a.txt"), "a") << "a local source left";
+        EXPECT_EQ(fileBytes(temp / "src/a.txt"), "a") << "a local source left";
     }
 }
 
@@ -290,8 +277,8 @@ TEST_F(DroppingFilesTest, LocalFilesDroppedWithServerItemsOnALocalFolderAreCopie
     waitFor([&] { return QFile::exists(temp / "dst/a.txt"); });
 
     EXPECT_EQ(servers->calls, QStringList{"files notes.txt into dst"});
-    EXPECT_EQ(bytes(temp / "dst/a.txt"), "a");
-    EXPECT_EQ(bytes(temp / "src/a.txt"), "a") << "the local file was moved";
+    EXPECT_EQ(fileBytes(temp / "dst/a.txt"), "a");
+    EXPECT_EQ(fileBytes(temp / "src/a.txt"), "a") << "the local file was moved";
 }
 
 } // namespace

@@ -1,6 +1,6 @@
-#include "actions/archives/ArchiveTools.h"
 #include "core/state/FolderStateFixture.h"
 #include "platform/process/ProcessRunner.h"
+#include "support/FileContents.h"
 #include "support/RunTask.h"
 
 #include <QFile>
@@ -11,19 +11,6 @@ namespace tarnwick::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-QStringList members(const QString& archive)
-{
-    QStringList names = Archive::tar({"-tf", archive}).split(u'\n', Qt::SkipEmptyParts);
-    names.sort();
-    return names;
-}
-
-QByteArray bytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Entries that were moved out of real archives leave them: ZIP archives
 // only, one removal per archive, one notice per archive that refused.
@@ -57,15 +44,15 @@ protected:
 
 TEST_F(RemoveFromArchivesTest, EachZipArchiveLosesTheGivenEntriesAndOthersStayAsTheyWere)
 {
-    const QByteArray sevenZip = bytes(temp / "Photos.7z");
+    const QByteArray sevenZip = fileBytes(temp / "Photos.7z");
 
     runTask(state().removeFromArchives({url("A.zip/a.txt"), url("B.zip/docs"), url("src/a.txt"), url("A.zip/b.txt"),
                                         url("Photos.7z/a.txt"), url("A.zip/c.txt"), url("Old.ZIP/a.txt")}));
 
-    EXPECT_EQ(members(temp / "A.zip"), QStringList{"keep.txt"});
-    EXPECT_EQ(members(temp / "B.zip"), QStringList{"keep.txt"});
-    EXPECT_EQ(members(temp / "Old.ZIP"), QStringList{"keep.txt"});
-    EXPECT_EQ(bytes(temp / "Photos.7z"), sevenZip);
+    EXPECT_EQ(archiveMembers(temp / "A.zip"), QStringList{"keep.txt"});
+    EXPECT_EQ(archiveMembers(temp / "B.zip"), QStringList{"keep.txt"});
+    EXPECT_EQ(archiveMembers(temp / "Old.ZIP"), QStringList{"keep.txt"});
+    EXPECT_EQ(fileBytes(temp / "Photos.7z"), sevenZip);
     EXPECT_TRUE(QFile::exists(temp / "src/a.txt")) << "a local file is no entry";
     EXPECT_FALSE(state().notice());
 }
@@ -74,19 +61,19 @@ TEST_F(RemoveFromArchivesTest, NothingToRemoveShowsNothing)
 {
     runTask(state().removeFromArchives({}));
     runTask(state().removeFromArchives({url("src/a.txt"), url("A.zip")}));
-    EXPECT_EQ(members(temp / "A.zip").size(), 4);
+    EXPECT_EQ(archiveMembers(temp / "A.zip").size(), 4);
     EXPECT_FALSE(state().notice());
 }
 
 TEST_F(RemoveFromArchivesTest, AnArchiveThatRefusesIsToldForSixSecondsAndTheNextIsStillHandled)
 {
     temp.file("Photos.zip", "this is no zip archive");
-    const QByteArray broken = bytes(temp / "Photos.zip");
+    const QByteArray broken = fileBytes(temp / "Photos.zip");
 
     runTask(state().removeFromArchives({url("Photos.zip/beach.jpg"), url("Photos.zip/sea.jpg"), url("A.zip/a.txt")}));
 
-    EXPECT_EQ(bytes(temp / "Photos.zip"), broken);
-    EXPECT_EQ(members(temp / "A.zip"), (QStringList{"b.txt", "c.txt", "keep.txt"}));
+    EXPECT_EQ(fileBytes(temp / "Photos.zip"), broken);
+    EXPECT_EQ(archiveMembers(temp / "A.zip"), (QStringList{"b.txt", "c.txt", "keep.txt"}));
     ASSERT_TRUE(state().notice());
     EXPECT_EQ(state().notice()->title, QStringLiteral("Couldn’t remove from Photos.zip"));
     EXPECT_FALSE(state().notice()->text.isEmpty());

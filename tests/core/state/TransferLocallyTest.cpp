@@ -1,7 +1,7 @@
-#include "actions/archives/ArchiveTools.h"
 #include "core/state/FolderStateFixture.h"
 #include "platform/process/ProcessRunner.h"
 #include "support/ByteFiles.h"
+#include "support/FileContents.h"
 #include "support/RunTask.h"
 #include "support/ScriptedPrompter.h"
 
@@ -16,19 +16,6 @@ namespace tarnwick::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-QStringList members(const QString& archive)
-{
-    QStringList names = Archive::tar({"-tf", archive}).split(u'\n', Qt::SkipEmptyParts);
-    names.sort();
-    return names;
-}
-
-QByteArray bytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QStringList entries(const QString& folder)
 {
@@ -115,8 +102,8 @@ TEST_F(TransferLocallyTest, KeptBothTellsOneThreeOrFiveRenamesAndTheirNewNamesAr
         EXPECT_EQ(state().notice()->title, "Kept both");
         EXPECT_EQ(state().notice()->text, c.text);
         EXPECT_FALSE(state().notice()->failed);
-        EXPECT_EQ(bytes(temp / (run + "/dst/f1.txt")), "there first");
-        EXPECT_EQ(bytes(temp / (run + "/dst/f1 2.txt")), "incoming");
+        EXPECT_EQ(fileBytes(temp / (run + "/dst/f1.txt")), "there first");
+        EXPECT_EQ(fileBytes(temp / (run + "/dst/f1 2.txt")), "incoming");
         EXPECT_EQ(selectedNames(*state().left().activeTab()), renamed) << c.count;
         EXPECT_EQ(selectedNames(*state().right().activeTab()), renamed) << c.count;
         EXPECT_EQ(selectedNames(*search), QSet<QString>{"f1.txt"}) << "the search tab was touched";
@@ -141,7 +128,7 @@ TEST_F(TransferLocallyTest, ATabStillListingSelectsEveryArrivedItemOnceItsListin
     runTask(state().transferLocally(sources, url("dst"), false, false, sources));
     deliverListings();
 
-    EXPECT_EQ(bytes(temp / "dst/old.txt"), "newer");
+    EXPECT_EQ(fileBytes(temp / "dst/old.txt"), "newer");
     EXPECT_EQ(selectedNames(tab), (QSet<QString>{"old.txt", "new.txt"}));
     EXPECT_FALSE(tab.pendingSelectionNames());
     EXPECT_FALSE(state().notice()) << "nothing was kept under a new name";
@@ -179,11 +166,11 @@ TEST_F(TransferLocallyTest, MovedZipEntriesLeaveTheArchiveOnlyWhenTheirCopiesArr
     prompter.conflictAnswers.push_back({ConflictChoice::skip, false});
 
     transferAndWait({url("A.zip/a.txt"), url("A.zip/b.txt")}, true,
-                    [&] { return members(temp / "A.zip").size() == 2; });
+                    [&] { return archiveMembers(temp / "A.zip").size() == 2; });
 
-    EXPECT_EQ(members(temp / "A.zip"), (QStringList{"b.txt", "keep.txt"}));
-    EXPECT_EQ(bytes(temp / "dst/a.txt"), "entry a");
-    EXPECT_EQ(bytes(temp / "dst/b.txt"), "someone else's b");
+    EXPECT_EQ(archiveMembers(temp / "A.zip"), (QStringList{"b.txt", "keep.txt"}));
+    EXPECT_EQ(fileBytes(temp / "dst/a.txt"), "entry a");
+    EXPECT_EQ(fileBytes(temp / "dst/b.txt"), "someone else's b");
     EXPECT_FALSE(state().notice()) << state().notice()->title.toStdString() << ": "
                                    << state().notice()->text.toStdString();
     EXPECT_EQ(prompter.conflicts.size(), 1u);
@@ -191,12 +178,12 @@ TEST_F(TransferLocallyTest, MovedZipEntriesLeaveTheArchiveOnlyWhenTheirCopiesArr
 
 TEST_F(TransferLocallyTest, EntriesMovedOutOfASevenZipArchiveAreCopiedAndStay)
 {
-    const QByteArray archive = bytes(temp / "Photos.7z");
+    const QByteArray archive = fileBytes(temp / "Photos.7z");
 
     transferAndWait({url("Photos.7z/a.txt")}, true, [&] { return QFile::exists(temp / "dst/a.txt"); });
 
-    EXPECT_EQ(bytes(temp / "dst/a.txt"), "entry a");
-    EXPECT_EQ(bytes(temp / "Photos.7z"), archive);
+    EXPECT_EQ(fileBytes(temp / "dst/a.txt"), "entry a");
+    EXPECT_EQ(fileBytes(temp / "Photos.7z"), archive);
 }
 
 TEST_F(TransferLocallyTest, AMoveOfPlainFilesAndEntriesMovesTheFilesAndTakesTheEntriesOut)
@@ -205,12 +192,12 @@ TEST_F(TransferLocallyTest, AMoveOfPlainFilesAndEntriesMovesTheFilesAndTakesTheE
     temp.folder("src/folder/inner");
 
     transferAndWait({url("src/plain.txt"), url("A.zip/a.txt"), url("src/folder")}, true,
-                    [&] { return members(temp / "A.zip").size() == 2; });
+                    [&] { return archiveMembers(temp / "A.zip").size() == 2; });
 
     EXPECT_EQ(entries(temp / "dst"), (QStringList{"a.txt", "folder", "plain.txt"}));
     EXPECT_FALSE(QFile::exists(temp / "src/plain.txt")) << "the plain file was copied, not moved";
     EXPECT_FALSE(QFile::exists(temp / "src/folder"));
-    EXPECT_EQ(members(temp / "A.zip"), (QStringList{"b.txt", "keep.txt"}));
+    EXPECT_EQ(archiveMembers(temp / "A.zip"), (QStringList{"b.txt", "keep.txt"}));
 }
 
 TEST_F(TransferLocallyTest, ACopyFromAnArchiveLeavesTheArchiveAndTheFilesWhereTheyAre)
@@ -221,13 +208,13 @@ TEST_F(TransferLocallyTest, ACopyFromAnArchiveLeavesTheArchiveAndTheFilesWhereTh
                     [&] { return QFile::exists(temp / "dst/a.txt") && QFile::exists(temp / "dst/plain.txt"); });
 
     EXPECT_TRUE(QFile::exists(temp / "src/plain.txt"));
-    EXPECT_EQ(members(temp / "A.zip").size(), 3);
+    EXPECT_EQ(archiveMembers(temp / "A.zip").size(), 3);
 }
 
 TEST_F(TransferLocallyTest, ATransferIntoAnArchiveOrOfNothingDoesNothing)
 {
     temp.file("src/plain.txt", "plain");
-    const QByteArray archive = bytes(temp / "A.zip");
+    const QByteArray archive = fileBytes(temp / "A.zip");
     const qint64 generation = state().progress().generation();
     state().transfer({url("src/plain.txt")}, url("A.zip"), true);
     state().transfer({url("src/plain.txt")}, url("A.zip/sub"), false);
@@ -235,7 +222,7 @@ TEST_F(TransferLocallyTest, ATransferIntoAnArchiveOrOfNothingDoesNothing)
     deliverListings();
     EXPECT_EQ(state().progress().generation(), generation) << "some work was started";
     EXPECT_TRUE(QFile::exists(temp / "src/plain.txt"));
-    EXPECT_EQ(bytes(temp / "A.zip"), archive);
+    EXPECT_EQ(fileBytes(temp / "A.zip"), archive);
     EXPECT_TRUE(entries(temp / "dst").isEmpty());
 }
 
