@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/state/AppState.h"
+#include "state/AppState.h"
 #include "ui/alerts/WidgetPrompter.h"
 
 #include <QMainWindow>

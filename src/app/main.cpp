@@ -3,8 +3,6 @@
 #include "app/MainWindow.h"
 #include "core/journal/OperationJournal.h"
 #include "core/listing/ListingJob.h"
-#include "core/state/AppLanguage.h"
-#include "core/state/AppState.h"
 #include "core/theme/AppearanceMode.h"
 #include "core/theme/DisplayBoostWatcher.h"
 #include "core/theme/ThemeStore.h"
@@ -17,6 +15,8 @@
 #include "platform/text/PseudoBundle.h"
 #include "platform/time/Clock.h"
 #include "remote/transfers/TransferLog.h"
+#include "state/AppLanguage.h"
+#include "state/AppState.h"
 #include "ui/theme/ApplyAppearance.h"
 
 #include <QApplication>

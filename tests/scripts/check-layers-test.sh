@@ -30,9 +30,13 @@ expect_refused platform/files/FileSystem.h '#include "core/files/FileItem.h"'
 write agent/planner/Planner.h '#include "core/files/FileItem.h"'
 expect_refused agent/planner/Planner.h '#include "media/views/Player.h"'
 # The application state stands above the features: it may include them,
-# they may not include it.
-write core/state/AppState.h '#include "agent/planner/Planner.h"'
-"$check" "$tree" || { echo "FAIL: the state including a feature was refused"; exit 1; }
-expect_refused agent/planner/Planner.h '#include "core/state/AppState.h"'
-expect_refused core/panes/TabModel.h '#include "core/state/AppState.h"'
+# views may include it, and nothing below it may.
+write state/AppState.h '#include "agent/planner/Planner.h"'
+write ui/panes/PaneView.h '#include "state/AppState.h"'
+write media/views/Player.h '#include "state/AppState.h"'
+"$check" "$tree" || { echo "FAIL: the state including a feature, or a view including the state, was refused"; exit 1; }
+expect_refused agent/planner/Planner.h '#include "state/AppState.h"'
+expect_refused core/panes/TabModel.h '#include "state/AppState.h"'
+expect_refused platform/files/FileSystem.h '#include "state/AppState.h"'
+expect_refused state/AppState.h '#include "ui/panes/PaneView.h"'
 echo "check-layers: every case held"

@@ -1,0 +1,671 @@
+#include "state/AppState.h"
+
+#include "core/files/FileItem.h"
+#include "core/jobs/OperationProgress.h"
+#include "core/panes/ObservedField.h"
+#include "core/panes/PaneModel.h"
+#include "core/panes/ViewMode.h"
+#include "core/theme/Appearance.h"
+#include "platform/files/NativePath.h"
+#include "platform/text/Localization.h"
+#include "remote/shelf/ShelfStore.h"
+#include "state/InsertingURLs.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QStandardPaths>
+
+#include <chrono>
+
+namespace tarnwick {
+
+namespace {
+
+QUrl homeFolder()
+{
+    return fileURL(QDir::homePath());
+}
+
+// The user's download folder; the home folder while it does not exist, so a
+// fresh account does not start on a folder that at once reports itself gone.
+QUrl downloadFolder()
+{
+    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    if (downloads.isEmpty() || !QFileInfo(downloads).isDir())
+        return homeFolder();
+    return fileURL(downloads);
+}
+
+QString displayName(const QUrl& folder)
+{
+    const QString name = folder.fileName();
+    return name.isEmpty() ? folder.path() : name;
+}
+
+} // namespace
+
+AppState::AppState(std::shared_ptr<Clock> clock, Defaults& defaults, AppearanceApplier applyAppearance,
+                   QObject* parent)
+    : QObject(parent), clock_(std::move(clock)), defaults_(defaults), applyAppearance_(std::move(applyAppearance)),
+      progress_(new OperationProgress(std::chrono::milliseconds(700), this)),
+      shelf_(new ShelfStore(std::nullopt, OperationJournal::shared(), clock_, this))
+{
+    for (const PaneSide side : PaneSide::allCases) {
+        const QUrl fallback = side == PaneSide::right ? downloadFolder() : homeFolder();
+        panes_[side] = new PaneModel(savedFolder(side).value_or(fallback), this);
+        watch(panes_[side]);
+    }
+    left().focus().setIsOn(true);
+    restoreSettings();
+    refreshVolumes();
+    watchDisks();
+    applyViewOptionsToTabs();
+    isRestoring_ = false;
+}
+
+AppState::~AppState() = default;
+
+void AppState::watch(PaneModel* pane)
+{
+    connect(pane, &PaneModel::tabLimitReached, this, &AppState::showTabLimitNotice);
+    connect(pane, &PaneModel::tabsChanged, this, [this, pane] { watchTabs(pane); });
+    watchTabs(pane);
+}
+
+void AppState::watchTabs(PaneModel* pane)
+{
+    for (TabModel* tab : pane->tabs()) {
+        connect(tab, &TabModel::folderGone, this, &AppState::showFolderGoneNotice, Qt::UniqueConnection);
+        connect(tab, &TabModel::fieldWriteFailed, this, &AppState::showFieldWriteFailedNotice,
+                Qt::UniqueConnection);
+    }
+}
+
+void AppState::setActiveSide(PaneSide side)
+{
+    if (storeObserved(this, activeSide_, side, &AppState::activeSideChanged))
+        updatePaneFocus();
+}
+
+void AppState::setPaneCount(int count)
+{
+    storeObserved(this, paneCount_, count, &AppState::paneCountChanged);
+    if (int(PaneSide::Value(activeSide_)) >= paneCount_)
+        setActiveSide(PaneSide::left);
+}
+
+void AppState::setDualPane(bool on)
+{
+    storeObserved(this, dualPane_, on, &AppState::dualPaneChanged);
+}
+
+void AppState::setPaneCountBeforePreview(bool dualPane)
+{
+    storeObserved(this, paneCountBeforePreview_, dualPane, &AppState::paneCountBeforePreviewChanged);
+}
+
+void AppState::setPaneSplits(const QHash<QString, QList<double>>& splits)
+{
+    storeObserved(this, paneSplits_, splits, &AppState::paneSplitsChanged);
+}
+
+void AppState::setPreviewPaneWidth(double width)
+{
+    storeObserved(this, previewPaneWidth_, width, &AppState::previewPaneWidthChanged);
+}
+
+QList<PaneSide> AppState::visibleSides() const
+{
+    if (!dualPane_)
+        return {activeSide_};
+    QList<PaneSide> sides;
+    for (const PaneSide side : PaneSide::allCases) {
+        if (sides.size() < paneCount_)
+            sides.append(side);
+    }
+    return sides;
+}
+
+QList<PaneSide> AppState::sideCycle() const
+{
+    if (!dualPane_)
+        return {PaneSide::left, PaneSide::right};
+    return visibleSides();
+}
+
+PaneSide AppState::otherSide() const
+{
+    const QList<PaneSide> cycle = sideCycle();
+    const qsizetype at = cycle.indexOf(activeSide_);
+    if (at < 0)
+        return activeSide_ == PaneSide::left ? PaneSide::right : PaneSide::left;
+    return cycle[(at + 1) % cycle.size()];
+}
+
+void AppState::focusPreviousSide()
+{
+    const QList<PaneSide> cycle = sideCycle();
+    const qsizetype at = cycle.indexOf(activeSide_);
+    setActiveSide(at < 0 ? PaneSide(PaneSide::left) : cycle[(at + cycle.size() - 1) % cycle.size()]);
+}
+
+QList<TabModel*> AppState::allTabs() const
+{
+    QList<TabModel*> tabs;
+    for (const PaneModel* pane : panes_)
+        tabs.append(pane->tabs());
+    return tabs;
+}
+
+bool AppState::isPreviewing() const
+{
+    return left().viewMode() == ViewMode::preview || right().viewMode() == ViewMode::preview;
+}
+
+void AppState::updatePaneFocus()
+{
+    tarnwick::updatePaneFocus(panes_, activeSide_);
+}
+
+void AppState::setShowHidden(bool show)
+{
+    storeObserved(this, showHidden_, show, &AppState::showHiddenChanged);
+}
+
+void AppState::setCollapseSequences(bool collapse)
+{
+    storeObserved(this, collapseSequences_, collapse, &AppState::collapseSequencesChanged);
+}
+
+void AppState::setShowPackageContents(bool show)
+{
+    storeObserved(this, showPackageContents_, show, &AppState::showPackageContentsChanged);
+}
+
+void AppState::setTypingFilters(bool on)
+{
+    storeObserved(this, typingFilters_, on, &AppState::typingFiltersChanged);
+}
+
+void AppState::setFoldersFirst(bool first)
+{
+    storeObserved(this, foldersFirst_, first, &AppState::foldersFirstChanged);
+}
+
+void AppState::setBrowseArchives(bool browse)
+{
+    storeObserved(this, browseArchives_, browse, &AppState::browseArchivesChanged);
+}
+
+void AppState::setNameConflicts(NameConflicts conflicts)
+{
+    storeObserved(this, nameConflicts_, conflicts, &AppState::nameConflictsChanged);
+}
+
+void AppState::setShowInfoPanel(bool show)
+{
+    storeObserved(this, showInfoPanel_, show, &AppState::showInfoPanelChanged);
+}
+
+void AppState::setRowShading(RowShading shading)
+{
+    storeObserved(this, rowShading_, shading, &AppState::rowShadingChanged);
+}
+
+void AppState::setRowShadingStrength(double strength)
+{
+    storeObserved(this, rowShadingStrength_, strength, &AppState::rowShadingStrengthChanged);
+}
+
+void AppState::setListFontSize(double size)
+{
+    storeObserved(this, listFontSize_, size, &AppState::listFontSizeChanged);
+}
+
+void AppState::setListRowSpacing(double spacing)
+{
+    storeObserved(this, listRowSpacing_, spacing, &AppState::listRowSpacingChanged);
+}
+
+void AppState::setAppearanceMode(AppearanceMode mode)
+{
+    const bool wasDark = Theme::isDark();
+    storeObserved(this, appearanceMode_, mode, &AppState::appearanceModeChanged);
+    if (applyAppearance_)
+        applyAppearance_(mode);
+    // The restored strength was chosen for the restored look already.
+    if (!isRestoring_ && Theme::isDark() != wasDark)
+        setRowShadingStrength(mirroredShadingStrength(rowShadingStrength_));
+    save();
+}
+
+void AppState::setLidBlur(bool on)
+{
+    storeObserved(this, lidBlur_, on, &AppState::lidBlurChanged);
+}
+
+void AppState::setShowSidebar(bool show)
+{
+    if (storeObserved(this, showSidebar_, show, &AppState::showSidebarChanged))
+        save();
+}
+
+void AppState::setSidebarWidth(double width)
+{
+    storeObserved(this, sidebarWidth_, width, &AppState::sidebarWidthChanged);
+}
+
+void AppState::setSidebarOrder(const QList<SidebarSection>& order)
+{
+    storeObserved(this, sidebarOrder_, order, &AppState::sidebarOrderChanged);
+}
+
+void AppState::setSidebarHidden(const QSet<SidebarSection>& hidden)
+{
+    storeObserved(this, sidebarHidden_, hidden, &AppState::sidebarHiddenChanged);
+}
+
+void AppState::setSidebarSub(const QSet<SidebarSection>& sub)
+{
+    storeObserved(this, sidebarSub_, sub, &AppState::sidebarSubChanged);
+}
+
+void AppState::setSidebarCollapsed(const QSet<SidebarSection>& collapsed)
+{
+    storeObserved(this, sidebarCollapsed_, collapsed, &AppState::sidebarCollapsedChanged);
+}
+
+void AppState::setSystemHidden(const QSet<SystemPlace>& hidden)
+{
+    storeObserved(this, systemHidden_, hidden, &AppState::systemHiddenChanged);
+}
+
+void AppState::setFavorites(const QList<QUrl>& value)
+{
+    storeObserved(this, favorites_, value, &AppState::favoritesChanged);
+}
+
+void AppState::setSidebarPins(const QHash<QString, SidebarPin>& value)
+{
+    storeObserved(this, sidebarPins_, value, &AppState::sidebarPinsChanged);
+}
+
+void AppState::setHeaderHidden(const QSet<HeaderElement>& value)
+{
+    storeObserved(this, headerHidden_, value, &AppState::headerHiddenChanged);
+}
+
+void AppState::setHeaderFieldMode(HeaderFieldMode value)
+{
+    storeObserved(this, headerFieldMode_, value, &AppState::headerFieldModeChanged);
+}
+
+void AppState::setHeaderQuery(const QString& value)
+{
+    storeObserved(this, headerQuery_, value, &AppState::headerQueryChanged);
+}
+
+void AppState::setHeaderFitsControls(bool value)
+{
+    storeObserved(this, headerFitsControls_, value, &AppState::headerFitsControlsChanged);
+}
+
+void AppState::setShowFunctionBar(bool value)
+{
+    storeObserved(this, showFunctionBar_, value, &AppState::showFunctionBarChanged);
+}
+
+void AppState::setShowPaneFilter(bool value)
+{
+    storeObserved(this, showPaneFilter_, value, &AppState::showPaneFilterChanged);
+}
+
+void AppState::setShowLauncher(bool value)
+{
+    storeObserved(this, showLauncher_, value, &AppState::showLauncherChanged);
+}
+
+void AppState::setLauncherItems(const QList<QUrl>& value)
+{
+    storeObserved(this, launcherItems_, value, &AppState::launcherItemsChanged);
+}
+
+void AppState::setQuickButtons(const QStringList& value)
+{
+    storeObserved(this, quickButtons_, value, &AppState::quickButtonsChanged);
+}
+
+void AppState::setShowSystemMonitor(bool value)
+{
+    storeObserved(this, showSystemMonitor_, value, &AppState::showSystemMonitorChanged);
+}
+
+void AppState::setMonitorStripItems(const QSet<MonitorStripItem>& value)
+{
+    storeObserved(this, monitorStripItems_, value, &AppState::monitorStripItemsChanged);
+}
+
+void AppState::setMonitorCards(const QSet<MonitorCard>& value)
+{
+    storeObserved(this, monitorCards_, value, &AppState::monitorCardsChanged);
+}
+
+void AppState::setShowFontManager(bool value)
+{
+    storeObserved(this, showFontManager_, value, &AppState::showFontManagerChanged);
+}
+
+void AppState::setSearchFocusRequest(int value)
+{
+    storeObserved(this, searchFocusRequest_, value, &AppState::searchFocusRequestChanged);
+}
+
+void AppState::setPendingToolSeed(const std::optional<ToolTab::Seed>& value)
+{
+    storeObserved(this, pendingToolSeed_, value, &AppState::pendingToolSeedChanged);
+}
+
+void AppState::setShowCommandLine(bool value)
+{
+    storeObserved(this, showCommandLine_, value, &AppState::showCommandLineChanged);
+}
+
+void AppState::setCommandPanelHeight(double value)
+{
+    storeObserved(this, commandPanelHeight_, value, &AppState::commandPanelHeightChanged);
+}
+
+void AppState::setCommandHistory(const QStringList& value)
+{
+    storeObserved(this, commandHistory_, value, &AppState::commandHistoryChanged);
+}
+
+void AppState::setIsSharing(bool value)
+{
+    const bool ended = isSharing_ && !value;
+    storeObserved(this, isSharing_, value, &AppState::isSharingChanged);
+    if (ended)
+        setShareQueue(shareQueue_.released());
+}
+
+void AppState::setShareQueue(const ShareQueue& value)
+{
+    storeObserved(this, shareQueue_, value, &AppState::shareQueueChanged);
+}
+
+void AppState::setShareDestination(ShareDestination value)
+{
+    storeObserved(this, shareDestination_, value, &AppState::shareDestinationChanged);
+}
+
+void AppState::setShareRunDestination(const std::optional<ShareDestination>& value)
+{
+    storeObserved(this, shareRunDestination_, value, &AppState::shareRunDestinationChanged);
+}
+
+void AppState::setShareFraction(const std::optional<double>& value)
+{
+    storeObserved(this, shareFraction_, value, &AppState::shareFractionChanged);
+}
+
+void AppState::setShareEstimated(bool value)
+{
+    storeObserved(this, shareEstimated_, value, &AppState::shareEstimatedChanged);
+}
+
+void AppState::setShareTotal(const std::optional<qint64>& value)
+{
+    storeObserved(this, shareTotal_, value, &AppState::shareTotalChanged);
+}
+
+void AppState::setShareShown(const QList<ShareDestination>& value)
+{
+    storeObserved(this, shareShown_, value, &AppState::shareShownChanged);
+}
+
+void AppState::setShareRemotes(const QHash<QString, QString>& value)
+{
+    storeObserved(this, shareRemotes_, value, &AppState::shareRemotesChanged);
+}
+
+void AppState::setShareFolders(const QHash<QString, QString>& value)
+{
+    storeObserved(this, shareFolders_, value, &AppState::shareFoldersChanged);
+}
+
+void AppState::setShareStatus(const QString& value)
+{
+    storeObserved(this, shareStatus_, value, &AppState::shareStatusChanged);
+}
+
+void AppState::setShareError(const std::optional<QString>& value)
+{
+    storeObserved(this, shareError_, value, &AppState::shareErrorChanged);
+}
+
+void AppState::setShareHistory(const QList<SharedItem>& value)
+{
+    storeObserved(this, shareHistory_, value, &AppState::shareHistoryChanged);
+}
+
+void AppState::setShareHistoryLimit(int value)
+{
+    storeObserved(this, shareHistoryLimit_, value, &AppState::shareHistoryLimitChanged);
+}
+
+void AppState::setCopiedShareID(const std::optional<QUuid>& value)
+{
+    storeObserved(this, copiedShareID_, value, &AppState::copiedShareIDChanged);
+}
+
+void AppState::setHoveredPocket(const std::optional<int>& value)
+{
+    storeObserved(this, hoveredPocket_, value, &AppState::hoveredPocketChanged);
+}
+
+void AppState::setSheet(const std::optional<SheetKind>& value)
+{
+    storeObserved(this, sheet_, value, &AppState::sheetChanged);
+    // Decided on every write, also of the kind already shown, so no command
+    // has to know whether tools open as tabs.
+    if (!sheet_ || !ToolTab::toolsAsTabs(defaults_))
+        return;
+    if (const std::optional<ToolTab::Kind> tool = ToolTab::Kind::fromSheet(*sheet_)) {
+        setSheet(std::nullopt);
+        openToolTab(*tool);
+    }
+}
+
+void AppState::setEditorTarget(const std::optional<QUrl>& value)
+{
+    storeObserved(this, editorTarget_, value, &AppState::editorTargetChanged);
+}
+
+void AppState::setAlertText(const std::optional<QString>& value)
+{
+    storeObserved(this, alertText_, value, &AppState::alertTextChanged);
+}
+
+void AppState::setSettingsSection(const std::optional<QString>& value)
+{
+    storeObserved(this, settingsSection_, value, &AppState::settingsSectionChanged);
+}
+
+void AppState::setPendingSelectRule(const std::optional<SelectRule>& value)
+{
+    storeObserved(this, pendingSelectRule_, value, &AppState::pendingSelectRuleChanged);
+}
+
+void AppState::setComparePair(const std::optional<std::pair<QUrl, QUrl>>& value)
+{
+    storeObserved(this, comparePair_, value, &AppState::comparePairChanged);
+}
+
+void AppState::setChecksumAlgorithm(Checksum::Algorithm value)
+{
+    storeObserved(this, checksumAlgorithm_, value, &AppState::checksumAlgorithmChanged);
+}
+
+void AppState::setLastRename(const QList<RenameRecord>& value)
+{
+    storeObserved(this, lastRename_, value, &AppState::lastRenameChanged);
+}
+
+void AppState::setMenuSelection(const MenuSelection& value)
+{
+    storeObserved(this, menuSelection_, value, &AppState::menuSelectionChanged);
+}
+
+void AppState::addLauncherItems(const QList<QUrl>& urls, qsizetype index)
+{
+    const QList<QUrl> items = insertingURLs(urls, launcherItems_, index);
+    if (items == launcherItems_)
+        return;
+    setLauncherItems(items);
+    setShowLauncher(true);
+    save();
+}
+
+namespace {
+
+QList<QUrl> withoutPath(QList<QUrl> urls, const QUrl& url)
+{
+    const QString path = localPath(url);
+    urls.removeIf([&](const QUrl& entry) { return localPath(entry) == path; });
+    return urls;
+}
+
+} // namespace
+
+void AppState::removeLauncherItem(const QUrl& url)
+{
+    setLauncherItems(withoutPath(launcherItems_, url));
+    save();
+}
+
+void AppState::removeFavorite(const QUrl& url)
+{
+    setFavorites(withoutPath(favorites_, url));
+    save();
+}
+
+void AppState::showTag(const QString& tag, std::chrono::milliseconds deadline)
+{
+    TabModel* tab = pane(activeSide_).activeTab();
+    tab->setIsLoading(true);
+    // Runs by itself; the pointer is how it learns the tab is gone.
+    listTag(QPointer<TabModel>(tab), tag, deadline);
+}
+
+QCoro::Task<> AppState::listTag(QPointer<TabModel> tab, QString tag, std::chrono::milliseconds deadline)
+{
+    QCoro::Task<QList<QUrl>> searching = searchTag(tag, {homeFolder()}, deadline);
+    const QList<QUrl> urls = co_await searching;
+    if (tab)
+        tab->showList(localized(QStringLiteral("Tag: %1")).arg(tag), urls);
+}
+
+void AppState::applyViewOptionsToTabs()
+{
+    const QList<TabModel*> tabs = allTabs();
+    for (TabModel* tab : tabs) {
+        tab->setShowHidden(showHidden_);
+        tab->setCollapseSequences(collapseSequences_);
+        tab->setFoldersFirst(foldersFirst_);
+    }
+    for (const PaneModel* pane : panes_) {
+        const MediaFilter filter = pane->viewMode().mediaFilter();
+        for (TabModel* tab : pane->tabs())
+            tab->setMediaFilter(filter);
+    }
+}
+
+void AppState::savePaneView(const PaneModel& pane, PaneSide side)
+{
+    defaults_.set(side.viewModeKey(), pane.viewMode().rawValue());
+    defaults_.set(side.gridIconSizeKey(), pane.gridIconSize());
+    defaults_.set(side.rowIconSizeKey(), pane.rowIconSize());
+}
+
+void AppState::refreshAll()
+{
+    FileItem::clearKindTextCache();
+    const QList<TabModel*> tabs = allTabs();
+    for (TabModel* tab : tabs)
+        tab->refresh();
+    shelf_->reload();
+}
+
+void AppState::setNotice(std::optional<AppNotice> notice)
+{
+    // The same notice again is stored (its texts may differ) but not told.
+    const bool same = notice_ == notice;
+    notice_ = std::move(notice);
+    if (!same)
+        Q_EMIT noticeChanged();
+}
+
+void AppState::showNotice(const AppNotice& notice, double seconds)
+{
+    setNotice(notice);
+    const auto after = std::chrono::duration_cast<Clock::Duration>(std::chrono::duration<double>(seconds));
+    // Runs by itself; the pointer is how it learns the state is gone.
+    expireNotice(QPointer<AppState>(this), notice.id, clock_, after);
+}
+
+QCoro::Task<> AppState::expireNotice(QPointer<AppState> state, QUuid id, std::shared_ptr<Clock> clock,
+                                     Clock::Duration after)
+{
+    QCoro::Task<> sleeping = clock->sleep(after);
+    co_await sleeping;
+    if (state && state->notice_ && state->notice_->id == id)
+        state->setNotice(std::nullopt);
+}
+
+void AppState::showTabLimitNotice()
+{
+    AppNotice notice;
+    notice.title = localized(QStringLiteral("Tabs"));
+    notice.text = localized(QStringLiteral("Up to %1 tabs in a pane — close one to open another."))
+                      .arg(PaneModel::kMostTabs);
+    notice.failed = true;
+    showNotice(notice, kTabLimitSeconds);
+}
+
+void AppState::showFolderGoneNotice(const QString& name, const QUrl& fallback)
+{
+    AppNotice notice;
+    notice.title = localized(QStringLiteral("Folder"));
+    notice.text = localized(QStringLiteral("%1 was moved or deleted — showing %2."))
+                      .arg(name, displayName(fallback));
+    notice.failed = true;
+    showNotice(notice, kFolderGoneSeconds);
+}
+
+void AppState::showFieldWriteFailedNotice(const QUrl& url)
+{
+    AppNotice notice;
+    notice.title = localized(QStringLiteral("Fields"));
+    notice.text = localized(QStringLiteral("The field value or comment of “%1” could not be saved."))
+                      .arg(displayName(url));
+    notice.failed = true;
+    showNotice(notice, kProblemSeconds);
+}
+
+void AppState::watchJournal(OperationJournal& journal)
+{
+    const auto tell = [this, &journal] {
+        if (!journal.loadProblem())
+            return;
+        AppNotice notice;
+        notice.title = localized(QStringLiteral("History"));
+        notice.text = *journal.loadProblem();
+        notice.failed = true;
+        showNotice(notice, kProblemSeconds);
+    };
+    connect(&journal, &OperationJournal::loadProblemChanged, this, tell);
+    tell();
+}
+
+} // namespace tarnwick

@@ -1,0 +1,110 @@
+#include "state/AppState.h"
+
+#include "core/files/ArchiveExtensions.h"
+#include "core/files/ArchiveSplit.h"
+#include "core/panes/PaneModel.h"
+
+#include <algorithm>
+
+namespace tarnwick {
+namespace {
+
+// The selected files a compare can take: no folders, but links to them.
+QList<QUrl> compareCandidates(const TabModel& tab)
+{
+    QList<QUrl> urls;
+    for (const FileItem& item : tab.selectedItems()) {
+        if (!item.isParentLink && (!item.isDirectory || item.isSymlink))
+            urls.append(item.url);
+    }
+    return urls;
+}
+
+} // namespace
+
+std::optional<std::pair<QUrl, QUrl>> AppState::filesToCompare() const
+{
+    const QList<QUrl> here = compareCandidates(*pane(activeSide_).activeTab());
+    if (here.size() == 2)
+        return std::pair{here[0], here[1]};
+    const QList<QUrl> there = compareCandidates(*pane(otherSide()).activeTab());
+    if (here.size() == 1 && there.size() == 1)
+        return std::pair{here[0], there[0]};
+    return std::nullopt;
+}
+
+MenuSelection AppState::currentMenuSelection() const
+{
+    const TabModel& tab = *pane(activeSide_).activeTab();
+    MenuSelection selection;
+    selection.items = tab.selectedItems();
+    for (const FileItem& item : selection.items) {
+        selection.urls.append(item.url);
+        if (ArchiveEngines::isArchiveName(item.url.fileName()))
+            selection.archives.append(item.url);
+        selection.hasImage = selection.hasImage || item.isImage;
+        selection.hasFile = selection.hasFile || !item.isDirectory || item.isPackage;
+    }
+    selection.insideArchive = ArchiveBrowser::split(tab.url()).has_value();
+    selection.comparable = filesToCompare().has_value();
+    selection.slideshow = std::any_of(tab.displayItems().cbegin(), tab.displayItems().cend(),
+                                      [](const FileItem& item) { return item.isImage; });
+    selection.tabLock = tab.lock();
+    selection.tabCanClose = tab.lock() == TabModel::Lock::none;
+    selection.tabHasLockedHome = tab.lockedHome().has_value();
+    return selection;
+}
+
+void AppState::startMenuWatching()
+{
+    if (menuWatching_)
+        return;
+    menuWatching_ = true;
+    setMenuSelection(currentMenuSelection());
+    armMenuWatch();
+}
+
+void AppState::armMenuWatch()
+{
+    const auto fire = [this] { menuWatchFired(); };
+    menuWatch_ = {
+        connect(this, &AppState::activeSideChanged, this, fire),
+        connect(this, &AppState::dualPaneChanged, this, fire),
+        connect(this, &AppState::paneCountChanged, this, fire),
+    };
+    // The active side's tab and the other side's, which filesToCompare reads.
+    for (const PaneSide side : {activeSide_, otherSide()}) {
+        PaneModel* watched = &pane(side);
+        TabModel* tab = watched->activeTab();
+        menuWatch_ += {
+            connect(watched, &PaneModel::tabsChanged, this, fire),
+            connect(watched, &PaneModel::activeIndexChanged, this, fire),
+            connect(tab, &TabModel::urlChanged, this, fire),
+            connect(tab, &TabModel::lockChanged, this, fire),
+            connect(tab, &TabModel::lockedHomeChanged, this, fire),
+            connect(&tab->selectionState(), &TabSelection::selectionChanged, this, fire),
+            connect(&tab->listing(), &TabListing::displayItemsChanged, this, fire),
+        };
+    }
+}
+
+void AppState::menuWatchFired()
+{
+    // Fires once: later changes wait for the recomputation to arm again.
+    for (const QMetaObject::Connection& connection : std::as_const(menuWatch_))
+        disconnect(connection);
+    menuWatch_.clear();
+    recomputeMenuSelection(QPointer<AppState>(this), clock_);
+}
+
+QCoro::Task<> AppState::recomputeMenuSelection(QPointer<AppState> state, std::shared_ptr<Clock> clock)
+{
+    QCoro::Task<> sleeping = clock->sleep(kMenuDelay);
+    co_await sleeping;
+    if (!state)
+        co_return;
+    state->setMenuSelection(state->currentMenuSelection());
+    state->armMenuWatch();
+}
+
+} // namespace tarnwick

@@ -1,0 +1,275 @@
+#include "state/AppState.h"
+
+#include "core/panes/PaneModel.h"
+#include "core/panes/PaneSnapshot.h"
+#include "core/panes/ViewMode.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/NativePath.h"
+#include "state/StoredWords.h"
+
+#include <algorithm>
+
+namespace tarnwick {
+
+namespace {
+
+QVariantList pathList(const QList<QUrl>& urls)
+{
+    QVariantList paths;
+    for (const QUrl& url : urls)
+        paths.append(localPath(url));
+    return paths;
+}
+
+QVariantList variantList(const QStringList& texts)
+{
+    return QVariantList(texts.cbegin(), texts.cend());
+}
+
+QVariantMap pinMap(const QHash<QString, SidebarPin>& pins)
+{
+    QVariantMap map;
+    for (auto entry = pins.cbegin(); entry != pins.cend(); ++entry)
+        map.insert(entry.key(), entry.value().rawValue());
+    return map;
+}
+
+QVariantMap splitMap(const QHash<QString, QList<double>>& splits)
+{
+    QVariantMap map;
+    for (auto entry = splits.cbegin(); entry != splits.cend(); ++entry)
+        map.insert(entry.key(), QVariantList(entry.value().cbegin(), entry.value().cend()));
+    return map;
+}
+
+} // namespace
+
+void AppState::save()
+{
+    if (isRestoring_)
+        return;
+    Defaults& d = defaults_;
+    for (const PaneSide side : PaneSide::allCases)
+        d.set(side.pathKey(), localPath(pane(side).activeTab()->url()));
+    d.set(QStringLiteral("paneCount"), qint64(paneCount_));
+    d.set(QStringLiteral("dualPaneBeforePreview"), paneCountBeforePreview_);
+    for (const PaneSide side : {PaneSide::third, PaneSide::fourth, PaneSide::left, PaneSide::right})
+        pane(side).snapshot().save(d, side);
+
+    d.set(QStringLiteral("dualPane"), dualPane_);
+    d.set(QStringLiteral("showHidden"), showHidden_);
+    d.set(QStringLiteral("showPackageContents"), showPackageContents_);
+    d.set(QStringLiteral("collapseSequences"), collapseSequences_);
+    d.set(QStringLiteral("typingFilters"), typingFilters_);
+    d.set(QStringLiteral("shareDestination"), shareDestination_.rawValue());
+    d.set(QStringLiteral("lidBlur"), lidBlur_);
+    d.set(QStringLiteral("foldersFirst"), foldersFirst_);
+    d.set(QStringLiteral("browseArchives"), browseArchives_);
+    d.set(QStringLiteral("nameConflicts"), nameConflicts_.rawValue());
+    d.set(QStringLiteral("showInfoPanel"), showInfoPanel_);
+    d.set(QStringLiteral("showSidebar"), showSidebar_);
+    d.set(QStringLiteral("appearanceMode"), appearanceMode_.rawValue());
+
+    d.set(QStringLiteral("favorites"), pathList(favorites_));
+    QStringList order;
+    for (const SidebarSection section : sidebarOrder_)
+        order.append(section.rawValue());
+    d.set(QStringLiteral("sidebarOrder"), variantList(order));
+    d.set(QStringLiteral("headerHidden"), variantList(sortedWords(headerHidden_)));
+    d.set(QStringLiteral("sidebarHidden"), variantList(sortedWords(sidebarHidden_)));
+    d.set(QStringLiteral("sidebarCollapsed"), variantList(sortedWords(sidebarCollapsed_)));
+    d.set(QStringLiteral("sidebarSub"), variantList(sortedWords(sidebarSub_)));
+    d.set(QStringLiteral("sidebarPins"), pinMap(sidebarPins_));
+    d.set(QStringLiteral("paneSplits"), splitMap(paneSplits_));
+    d.set(QStringLiteral("systemHidden"), variantList(sortedWords(systemHidden_)));
+    d.set(QStringLiteral("launcherItems"), pathList(launcherItems_));
+    d.set(QStringLiteral("showLauncher"), showLauncher_);
+    d.set(QStringLiteral("quickButtons"), variantList(quickButtons_));
+    d.set(QStringLiteral("headerFieldMode"), headerFieldMode_.rawValue());
+    d.set(QStringLiteral("showSystemMonitor"), showSystemMonitor_);
+    d.remove(QStringLiteral("showAIUsage"));
+
+    d.set(QStringLiteral("monitorStripHidden"), variantList(hiddenWords(monitorStripItems_)));
+    d.set(QStringLiteral("monitorCardsHidden"), variantList(hiddenWords(monitorCards_)));
+    d.set(QStringLiteral("showFunctionBar"), showFunctionBar_);
+    d.set(QStringLiteral("showPaneFilter"), showPaneFilter_);
+    d.set(QStringLiteral("showCommandLine"), showCommandLine_);
+    d.set(QStringLiteral("commandHistory"), variantList(commandHistory_));
+    d.set(QStringLiteral("commandPanelHeight"), commandPanelHeight_);
+    d.set(QStringLiteral("rowShading"), rowShading_.rawValue());
+    d.set(QStringLiteral("rowShadingStrength"), rowShadingStrength_);
+    d.set(QStringLiteral("listFontSize"), listFontSize_);
+    d.set(QStringLiteral("listRowSpacing"), listRowSpacing_);
+    d.set(QStringLiteral("previewPaneWidth"), previewPaneWidth_);
+    for (const PaneSide side : PaneSide::allCases)
+        savePaneView(pane(side), side);
+}
+
+} // namespace tarnwick
+
+namespace tarnwick {
+
+namespace {
+
+const QString kTasksPlaced = QStringLiteral("sidebarTasksPlaced");
+
+// The quick buttons as stored, without empty names and repeats, at most five.
+QStringList quickButtonsFrom(const QStringList& stored)
+{
+    QStringList buttons;
+    for (const QString& button : stored) {
+        if (!button.isEmpty() && !buttons.contains(button) && buttons.size() < 5)
+            buttons.append(button);
+    }
+    return buttons;
+}
+
+QList<QUrl> urlsOfPaths(const std::optional<QStringList>& paths)
+{
+    QList<QUrl> urls;
+    for (const QString& path : paths.value_or(QStringList()))
+        urls.append(fileURL(path));
+    return urls;
+}
+
+} // namespace
+
+std::optional<QUrl> AppState::savedFolder(PaneSide side) const
+{
+    const std::optional<QString> path = defaults_.text(side.pathKey());
+    if (!path || !targetStatus(nativePath(*path)))
+        return std::nullopt;
+    return fileURL(*path);
+}
+
+void AppState::restoreSettings()
+{
+    const Defaults& d = defaults_;
+    const auto key = [](const char* name) { return QString::fromLatin1(name); };
+    const auto number = [&](const char* name, double low, double high, double current) {
+        return d.contains(key(name)) ? std::clamp(d.number(key(name)), low, high) : current;
+    };
+
+    if (d.contains(key("paneCount"))) {
+        const qint64 count = d.integer(key("paneCount"));
+        setPaneCount(count < 3 ? 2 : count > 4 ? 4 : int(count));
+    }
+    setDualPane(d.boolean(key("dualPane")).value_or(true));
+    setShowHidden(d.flag(key("showHidden")));
+    setShowPackageContents(d.flag(key("showPackageContents")));
+    setCollapseSequences(d.flag(key("collapseSequences")));
+    setTypingFilters(d.flag(key("typingFilters")));
+
+    const std::optional<QString> destination = d.text(key("shareDestination"));
+    setShareDestination(
+        (destination ? ShareDestination::fromRawValue(*destination) : std::nullopt).value_or(ShareDestination::googleDrive));
+    setShareShown(ShareDestination::shownList(textList(d.list(key("shareShown")))));
+    if (!shareShown_.contains(shareDestination_))
+        setShareDestination(shareShown_.first());
+    setShareRemotes(stringDictionary(d.dictionary(key("shareRemotes"))).value_or(QHash<QString, QString>()));
+    setShareFolders(stringDictionary(d.dictionary(key("shareFolders"))).value_or(QHash<QString, QString>()));
+    setShareHistory(SharedItem::loadHistory(d));
+    setShareHistoryLimit(SharedItem::historyLimit(d));
+
+    setLidBlur(d.boolean(key("lidBlur")).value_or(true));
+    setFoldersFirst(d.boolean(key("foldersFirst")).value_or(true));
+    setBrowseArchives(d.boolean(key("browseArchives")).value_or(true));
+    setNameConflicts(d.text(key("nameConflicts")) == u"ask" ? NameConflicts::ask : NameConflicts::keepBoth);
+    setShowInfoPanel(d.boolean(key("showInfoPanel")).value_or(true));
+    setShowSidebar(d.boolean(key("showSidebar")).value_or(true));
+    setAppearanceMode(AppearanceMode::load(d));
+
+    restoreSidebar();
+
+    setSidebarPins(SidebarPin::storedPins(d.dictionary(key("sidebarPins"))));
+    setPaneSplits(numberListDictionary(d.dictionary(key("paneSplits"))).value_or(QHash<QString, QList<double>>()));
+    setSystemHidden(casesNamed<SystemPlace>(textList(d.list(key("systemHidden")))));
+    setLauncherItems(urlsOfPaths(textList(d.list(key("launcherItems")))));
+    setShowLauncher(d.boolean(key("showLauncher")).value_or(true));
+    if (const std::optional<QStringList> buttons = textList(d.list(key("quickButtons"))))
+        setQuickButtons(quickButtonsFrom(*buttons));
+    const std::optional<QString> fieldMode = d.text(key("headerFieldMode"));
+    setHeaderFieldMode(
+        (fieldMode ? HeaderFieldMode::fromRawValue(*fieldMode) : std::nullopt).value_or(HeaderFieldMode::assistant));
+    setShowSystemMonitor(d.boolean(key("showSystemMonitor")).value_or(false));
+    setMonitorStripItems(casesShown<MonitorStripItem>(textList(d.list(key("monitorStripHidden")))));
+    setMonitorCards(casesShown<MonitorCard>(textList(d.list(key("monitorCardsHidden")))));
+    setShowFunctionBar(d.boolean(key("showFunctionBar")).value_or(true));
+    setShowPaneFilter(d.boolean(key("showPaneFilter")).value_or(true));
+    setShowCommandLine(d.flag(key("showCommandLine")));
+    setCommandHistory(textList(d.list(key("commandHistory"))).value_or(QStringList()));
+    setCommandPanelHeight(number("commandPanelHeight", 90, 600, commandPanelHeight_));
+    setRowShading(RowShading::fromSetting(d.text(key("rowShading"))));
+    setListFontSize(number("listFontSize", 10, 18, listFontSize_));
+    setListRowSpacing(number("listRowSpacing", -8, 16, listRowSpacing_));
+    if (d.contains(key("rowShadingStrength")))
+        setRowShadingStrength(std::clamp(std::max(d.number(key("rowShadingStrength")), 0.0), 0.1, 1.0));
+    if (const double width = d.number(key("previewPaneWidth")); width > 0)
+        setPreviewPaneWidth(width);
+
+    for (const PaneSide side : PaneSide::allCases)
+        restorePaneView(pane(side), side);
+    restoreTabs();
+}
+
+void AppState::restoreSidebar()
+{
+    Defaults& d = defaults_;
+    setFavorites(favoritesFromPaths(textList(d.list(QStringLiteral("favorites")))));
+    setSidebarOrder(SidebarSection::order(textList(d.list(QStringLiteral("sidebarOrder")))));
+    const std::optional<QStringList> headerWords = textList(d.list(QStringLiteral("headerHidden")));
+    setHeaderHidden(casesNamed<HeaderElement>(headerWords));
+
+    QSet<SidebarSection> hidden = casesNamed<SidebarSection>(textList(d.list(QStringLiteral("sidebarHidden"))));
+    // Weather once sat in the header and was hidden there.
+    if (headerWords && headerWords->contains(QStringLiteral("weather")))
+        hidden.insert(SidebarSection::weather);
+    // The share shelf had a switch of its own before it became a section.
+    if (d.boolean(QStringLiteral("showShareShelf")) == false)
+        hidden.insert(SidebarSection::share);
+    d.remove(QStringLiteral("showShareShelf"));
+    setSidebarHidden(hidden);
+
+    setSidebarCollapsed(d.contains(QStringLiteral("sidebarCollapsed"))
+                            ? casesNamed<SidebarSection>(textList(d.list(QStringLiteral("sidebarCollapsed"))))
+                            : SidebarSection::defaultCollapsed());
+    QSet<SidebarSection> sub = sidebarSub_;
+    if (d.contains(QStringLiteral("sidebarSub")))
+        sub = casesNamed<SidebarSection>(textList(d.list(QStringLiteral("sidebarSub"))));
+    // Tasks came later and joins the calendar's page, once.
+    if (!d.contains(kTasksPlaced)) {
+        if (sub.contains(SidebarSection::calendar))
+            sub.insert(SidebarSection::tasks);
+        d.set(kTasksPlaced, true);
+    }
+    setSidebarSub(sub);
+}
+
+void AppState::restorePaneView(PaneModel& pane, PaneSide side)
+{
+    if (const std::optional<QString> word = defaults_.text(side.viewModeKey()))
+        if (const std::optional<ViewMode> mode = ViewMode::fromRawValue(*word))
+            pane.setViewMode(*mode);
+    if (const double size = defaults_.number(side.gridIconSizeKey()); size > 0)
+        pane.setGridIconSize(size);
+    if (const double size = defaults_.number(side.rowIconSizeKey()); size > 0)
+        pane.setRowIconSize(size);
+}
+
+void AppState::restoreTabs()
+{
+    for (const PaneSide side : {PaneSide::third, PaneSide::fourth, PaneSide::left, PaneSide::right})
+        if (const std::optional<PaneSnapshot> snapshot = PaneSnapshot::load(defaults_, side))
+            pane(side).restore(snapshot->tabs, snapshot->activeIndex);
+
+    // A pane is not left in the preview mode across a start: the preview
+    // showed what was selected then.
+    if (!isPreviewing())
+        return;
+    for (const PaneSide side : {PaneSide::left, PaneSide::right})
+        if (pane(side).viewMode() == ViewMode::preview)
+            pane(side).setViewMode(ViewMode::list);
+    setDualPane(defaults_.boolean(QStringLiteral("dualPaneBeforePreview")).value_or(true));
+}
+
+} // namespace tarnwick

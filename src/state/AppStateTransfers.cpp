@@ -1,0 +1,188 @@
+// Copying and moving into folders: the one entry every command and drop
+// goes through, the local transfer around the copy engine, and taking
+// moved entries out of their archives.
+
+#include "state/AppState.h"
+
+#include "actions/archives/ArchiveBrowser.h"
+#include "actions/archives/ArchiveEntryArrival.h"
+#include "actions/archives/ArchiveRemoval.h"
+#include "actions/archives/ZipEditing.h"
+#include "core/fileops/KeptBothSummary.h"
+#include "core/files/ArchiveSplit.h"
+#include "core/files/FolderPaths.h"
+#include "core/files/ResolvedPath.h"
+#include "core/files/ServerLocation.h"
+#include "core/jobs/OperationProgress.h"
+#include "platform/Error.h"
+#include "platform/text/Localization.h"
+#include "remote/cloud/CloudSync.h"
+
+#include <QCoro/QCoroFuture>
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+
+namespace tarnwick {
+namespace {
+
+bool isSameItem(const QUrl& a, const QUrl& b)
+{
+    return standardizedPath(a) == standardizedPath(b) || resolvedPath(a) == resolvedPath(b);
+}
+
+bool behindServer(const QUrl& url)
+{
+    return ServerBrowser::serverLocation(url).has_value();
+}
+
+} // namespace
+
+QCoro::Task<> AppState::removeFromArchives(QList<QUrl> urls)
+{
+    // Planned before the first removal, so later changes do not reach it.
+    const QList<ArchiveBrowser::Removal> plan = ArchiveBrowser::removalPlan(urls);
+    const QPointer<AppState> self(this);
+    for (const ArchiveBrowser::Removal& removal : plan) {
+        QFuture<std::optional<QString>> removing = QtConcurrent::run([removal]() -> std::optional<QString> {
+            try {
+                ArchiveBrowser::remove(removal.paths, removal.archive);
+                return std::nullopt;
+            } catch (const Error& error) {
+                return error.message();
+            }
+        });
+        const std::optional<QString> failure = co_await removing;
+        if (!self)
+            co_return;
+        if (!failure)
+            continue;
+        AppNotice notice;
+        notice.title = localized(QStringLiteral("Couldn’t remove from %1")).arg(displayName(removal.archive));
+        notice.text = *failure;
+        showNotice(notice, kTransferSeconds);
+    }
+}
+
+void AppState::transfer(const QList<QUrl>& sources, const QUrl& destination, bool move)
+{
+    if (sources.isEmpty() || ArchiveBrowser::split(destination))
+        return;
+    if (!behindServer(destination)) {
+        if (std::ranges::any_of(sources, behindServer)) {
+            // Runs by itself and reports through the state.
+            transferFromServers(sources, destination, move);
+            return;
+        }
+        const bool fromArchive = std::ranges::any_of(sources, ArchiveBrowser::isInsideArchive);
+        extractingEntries(sources, [this, sources, destination, move, fromArchive](const QList<QUrl>& local) {
+            transferLocally(local, destination, move, fromArchive, sources);
+        });
+        return;
+    }
+    if (move && ServerBrowser::sameServer(sources, destination)) {
+        serverActions_->move(*this, sources, destination);
+        return;
+    }
+    extractingEntries(sources, [this, destination](const QList<QUrl>& local) { startUpload(local, destination); });
+}
+
+void AppState::showKeptBoth(const FileOps::Renames& renames)
+{
+    if (const std::optional<QString> text = FileOps::keptBothSummary(renames)) {
+        AppNotice notice;
+        notice.title = localized(QStringLiteral("Kept both"));
+        notice.text = *text;
+        showNotice(notice, kTransferSeconds);
+    }
+}
+
+QCoro::Task<> AppState::transferLocally(QList<QUrl> sources, QUrl destination, bool move, bool fromArchive,
+                                        QList<QUrl> requested)
+{
+    const QPointer<AppState> self(this);
+
+    std::optional<CloudDisks::Disk> sourceDisk;
+    for (const QUrl& source : std::as_const(sources)) {
+        if ((sourceDisk = CloudDisks::disk(source, cloudDisks_)))
+            break;
+    }
+    const bool movingWithinDisk = move && !fromArchive && sourceDisk
+        && CloudDisks::disk(destination, cloudDisks_) == sourceDisk;
+    if (sourceDisk && !movingWithinDisk) {
+        const QString title = move && !fromArchive ? localized(QStringLiteral("Moving…"))
+                                                   : localized(QStringLiteral("Copying…"));
+        auto waiting = CloudSync::download(sources, sourceDisk->title, progress(), cloudPlaceholders_, clock_, title);
+        const qsizetype waited = co_await waiting;
+        if (!self || (waited > 0 && progress().cancelled()))
+            co_return;
+    }
+
+    // Entries come as extracted copies, which are always copied: their move
+    // ends by taking them out of the archive once they arrived. The plain
+    // files of the same request really move, in a run of their own.
+    QList<QUrl> plain = sources;
+    QList<QUrl> extracted;
+    if (move && fromArchive) {
+        plain.clear();
+        for (const QUrl& source : std::as_const(sources))
+            (requested.contains(source) ? plain : extracted).append(source);
+    }
+    const FileOps::OperationContext context{progress(), OperationJournal::shared(), prompter()};
+    auto movingPlain = FileOps::copyOrMove(plain, destination, move, nameConflicts_, context);
+    FileOps::Renames renames = co_await movingPlain;
+    if (!self)
+        co_return;
+    auto copyingExtracted = FileOps::copyOrMove(extracted, destination, false, nameConflicts_, context);
+    renames += co_await copyingExtracted;
+    if (!self)
+        co_return;
+
+    if (move && fromArchive) {
+        QList<QUrl> arrived;
+        for (const QUrl& entry : std::as_const(requested)) {
+            if (ArchiveBrowser::isInsideArchive(entry) && archiveEntryArrived(entry, destination, renames))
+                arrived.append(entry);
+        }
+        auto removing = removeFromArchives(arrived);
+        co_await removing;
+        if (!self)
+            co_return;
+    }
+
+    QStringList names;
+    for (const QUrl& source : std::as_const(sources))
+        names.append(lastPathComponent(source));
+    selectArrived(names, destination, renames);
+    refreshAll();
+    showKeptBoth(renames);
+}
+
+void AppState::selectArrived(const QStringList& names, const QUrl& destination, const FileOps::Renames& renames)
+{
+    QSet<QString> finalNames;
+    for (const QString& name : names) {
+        const auto renamed = std::ranges::find(renames, name, &std::pair<QString, QString>::first);
+        finalNames.insert(renamed == renames.end() ? name : renamed->second);
+    }
+    if (finalNames.isEmpty())
+        return;
+    const QList<TabModel*> tabs = allTabs();
+    for (TabModel* tab : tabs) {
+        if (tab->virtualTitle() || !isSameItem(tab->url(), destination))
+            continue;
+        tab->setPendingTop(false);
+        tab->setPendingSelectionNames(finalNames);
+        // Rows that show only some of the names are from before the
+        // transfer: selecting those now would end the wait for the others,
+        // so the tab's next listing selects them all.
+        QSet<QString> listed;
+        for (const FileItem& item : tab->items())
+            listed.insert(lastPathComponent(item.url));
+        if (listed.contains(finalNames))
+            tab->applyPendingSelection();
+    }
+}
+
+} // namespace tarnwick

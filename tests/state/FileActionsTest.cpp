@@ -1,0 +1,371 @@
+#include "actions/archives/ArchiveBrowser.h"
+#include "core/files/FolderPaths.h"
+#include "core/jobs/OperationProgress.h"
+#include "core/panes/PaneModel.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/FileSystemFaults.h"
+#include "platform/files/WholeFile.h"
+#include "platform/mounts/MountTable.h"
+#include "platform/process/ProcessRunner.h"
+#include "platform/sound/SystemBeep.h"
+#include "platform/store/AppFolders.h"
+#include "state/FolderStateFixture.h"
+#include "state/PrivateMounts.h"
+#include "state/RecordingServers.h"
+#include "support/RunTask.h"
+#include "support/ScopedEnvironment.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThreadPool>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+namespace tarnwick::test {
+namespace {
+
+// The contents behind a descriptor kept open while the name is removed.
+QByteArray contentsOf(int descriptor)
+{
+    QByteArray bytes(64, '\0');
+    const ssize_t read = ::pread(descriptor, bytes.data(), bytes.size(), 0);
+    bytes.resize(read < 0 ? 0 : read);
+    return bytes;
+}
+
+// Refuses removing the entries whose names start with "stuck".
+class StuckRemovals final : public FileSystemFaults {
+public:
+    int error(Call call, const QString& path) override
+    {
+        return call == Call::remove && path.section(u'/', -1).startsWith(QStringLiteral("stuck")) ? EPERM : 0;
+    }
+};
+
+// Shred, New Text File, Edit File, Eject and the view mode, on real files,
+// the real xdg-mime and gio with a desktop entry of the test's home, and
+// udisksctl (the real one refused by a dead system bus, or a recording one
+// in the application's tool folder).
+class FileActionsTest : public FolderStateTest {
+protected:
+    FileActionsTest()
+    {
+        FolderSource::install(std::make_shared<const ArchiveBrowser::FolderSourceWithArchives>());
+        beepSound = [this] { ++beeps; };
+        state().setPrompter(&prompter);
+        auto recording = std::make_unique<test::RecordingServers>();
+        servers = recording.get();
+        state().setServerActions(std::move(recording));
+    }
+    ~FileActionsTest() override
+    {
+        // Listings started by the refreshes consult the faults on their own
+        // threads: they end before the faults do.
+        deliverListings();
+        QThreadPool::globalInstance()->waitForDone();
+        faults.reset();
+        beepSound = nullptr;
+        FolderSource::install(nullptr);
+    }
+
+    TabModel& tab() { return *state().pane(state().activeSide()).activeTab(); }
+
+    QStringList selectedNames()
+    {
+        QStringList names;
+        for (const QUrl& selected : tab().selectedURLs())
+            names.append(lastPathComponent(selected));
+        names.sort();
+        return names;
+    }
+
+    bool present(const QString& relative) const { return entryExists(url(relative)); }
+
+    ScriptedPrompter prompter;
+    test::RecordingServers* servers = nullptr;
+    int beeps = 0;
+    std::unique_ptr<FileSystemFaults> faults;
+};
+
+TEST_F(FileActionsTest, ShredOverwritesSingleLinkedFilesAndOnlyUnlinksTheRest)
+{
+    const QByteArray original(40, 'x');
+    const QStringList overwritten{"a.txt", "b.txt", "c.txt"};
+    for (const QString& name : overwritten)
+        temp.file("Work/" + name, original);
+    temp.file("Work/empty.txt");
+    temp.file("Work/linked.txt", original);
+    ASSERT_EQ(::link(nativePath(temp / "Work/linked.txt").constData(), nativePath(temp / "kept.txt").constData()), 0);
+    const QStringList all = overwritten + QStringList{"empty.txt", "linked.txt"};
+    show(tab(), "Work", all);
+    QHash<QString, int> descriptors;
+    for (const QString& name : all)
+        descriptors[name] = ::open(nativePath(temp / "Work" + "/" + name).constData(), O_RDONLY | O_CLOEXEC);
+    prompter.confirms = {true};
+
+    runTask(state().shredSelection());
+
+    ASSERT_EQ(prompter.confirmations.size(), 1u);
+    const FileOps::ConfirmationQuestion& asked = prompter.confirmations.front();
+    EXPECT_EQ(asked.message, "Shred 5 item(s)?");
+    EXPECT_EQ(asked.confirmTitle, "Shred");
+    EXPECT_TRUE(asked.critical);
+    EXPECT_FALSE(asked.cancelIsDefault) << "Return answers Shred";
+    EXPECT_TRUE(asked.informativeText.startsWith(
+        "Contents will be overwritten with random data in 3 passes, then deleted.\nNote: on SSDs"));
+    EXPECT_TRUE(asked.informativeText.contains("Btrfs"));
+    EXPECT_TRUE(asked.informativeText.endsWith("Use full-disk encryption (LUKS) for real protection."));
+    for (const QString& name : all) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_FALSE(present("Work/" + name));
+        const QByteArray left = contentsOf(descriptors[name]);
+        if (overwritten.contains(name)) {
+            EXPECT_EQ(left.size(), original.size());
+            EXPECT_NE(left, original);
+        } else {
+            EXPECT_EQ(left, name == "empty.txt" ? QByteArray() : original);
+        }
+        ::close(descriptors[name]);
+    }
+    EXPECT_EQ(readWholeFile(nativePath(temp / "kept.txt")).content, original);
+    // The contents of the hard-linked file live on under its other name, so
+    // it is told as not destroyed; the empty file had nothing to destroy.
+    ASSERT_TRUE(state().notice());
+    EXPECT_TRUE(state().notice()->failed);
+    EXPECT_EQ(state().notice()->title, "Couldn’t shred");
+    EXPECT_TRUE(state().notice()->text.startsWith("linked.txt: ")) << state().notice()->text.toStdString();
+    EXPECT_FALSE(state().notice()->text.contains('\n'));
+}
+
+TEST_F(FileActionsTest, ShredCancelledAtTheQuestionOrInTheProgressLeavesTheRest)
+{
+    const struct {
+        const char* name;
+        bool answer;
+        bool cancelAfterFirst;
+        QStringList left;
+    } cases[] = {
+        {"question cancelled", false, false, {"a.txt", "b.txt", "c.txt"}},
+        {"progress cancelled", true, true, {"b.txt", "c.txt"}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        for (const QString name : {"a.txt", "b.txt", "c.txt"})
+            temp.file("Work/" + name, "secret");
+        show(tab(), "Work", {"a.txt", "b.txt", "c.txt"});
+        // The items go in selection order, which a set does not keep: the
+        // first one begun is the one that goes.
+        QString begun;
+        const QMetaObject::Connection cancelling = QObject::connect(
+            &state().progress(), &OperationProgress::detailChanged, [&](const QString& detail) {
+                if (each.cancelAfterFirst && begun.isEmpty() && !detail.isEmpty()) {
+                    begun = detail;
+                    state().progress().setCancelled(true);
+                }
+            });
+        prompter.confirms = {each.answer};
+        runTask(state().shredSelection());
+        QObject::disconnect(cancelling);
+        QStringList left;
+        for (const QString name : {"a.txt", "b.txt", "c.txt"})
+            if (present("Work/" + name))
+                left.append(name);
+        if (each.cancelAfterFirst) {
+            EXPECT_EQ(left.size(), 2) << "begun: " << begun.toStdString();
+            EXPECT_FALSE(left.contains(begun));
+        } else {
+            EXPECT_EQ(left, each.left);
+        }
+        QDir(temp / "Work").removeRecursively();
+    }
+}
+
+TEST_F(FileActionsTest, WhatTheShredderCouldNotRemoveIsToldInAFailedNotice)
+{
+    faults = std::make_unique<StuckRemovals>();
+    temp.file("Work/stuck.txt", "secret");
+    temp.file("Work/fine.txt", "secret");
+    show(tab(), "Work", {"stuck.txt", "fine.txt"});
+    prompter.confirms = {true};
+    runTask(state().shredSelection());
+    EXPECT_FALSE(present("Work/fine.txt"));
+    EXPECT_TRUE(present("Work/stuck.txt"));
+    ASSERT_TRUE(state().notice());
+    EXPECT_TRUE(state().notice()->failed);
+    EXPECT_EQ(state().notice()->title, "Couldn’t shred");
+    EXPECT_TRUE(state().notice()->text.startsWith("stuck.txt: ")) << state().notice()->text.toStdString();
+}
+
+TEST_F(FileActionsTest, NewTextFileTakesAFreeNameAndIsSelectedOnceListed)
+{
+    temp.file("src/2024/notes.txt", "n");
+    ProcessRunner::Options options;
+    options.directory = temp / "src";
+    ASSERT_EQ(ProcessRunner::run("/usr/bin/zip", {"-qr", temp / "Photos.zip", "2024"}, options).status, 0);
+    temp.folder("Work");
+
+    const struct {
+        const char* name;
+        QString folder;
+        QString made; // empty: a beep and nothing made
+    } cases[] = {
+        {"empty folder", "Work", "untitled.txt"},
+        {"name taken", "Work", "untitled copy.txt"},
+        {"inside an archive", "Photos.zip/2024", ""},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        beeps = 0;
+        tab().navigate(url(each.folder));
+        deliverListings();
+        state().newTextFile();
+        deliverListings();
+        if (each.made.isEmpty()) {
+            EXPECT_EQ(beeps, 1);
+            EXPECT_TRUE(tab().selectedURLs().isEmpty());
+            continue;
+        }
+        EXPECT_EQ(beeps, 0);
+        EXPECT_TRUE(isRegularFile(nativePath(temp / each.folder + "/" + each.made)));
+        EXPECT_EQ(selectedNames(), QStringList{each.made});
+    }
+}
+
+// The desktop's plain-text application is a desktop entry of the test's
+// home, named default for text/plain in its mimeapps.list; its command
+// records the arguments of each start.
+TEST_F(FileActionsTest, EditFileOpensFilesAndPackagesWithThePlainTextApplicationAndBeepsForFolders)
+{
+    const QString record = temp / "launches.txt";
+    const QString script = temp.file("bin/record.sh", "#!/bin/sh\nprintf '%s|' \"$@\" >> '" + record.toUtf8()
+                                                          + "'\necho >> '" + record.toUtf8() + "'\n");
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    temp.file("home-data/applications/recorder.desktop",
+              "[Desktop Entry]\nType=Application\nName=Recorder\nMimeType=text/plain;\nExec=" + script.toUtf8()
+                  + " %F\n");
+    temp.file("home-config/mimeapps.list", "[Default Applications]\ntext/plain=recorder.desktop\n");
+    ScopedEnvironment environment;
+    environment.set("XDG_DATA_HOME", (temp / "home-data").toUtf8());
+    environment.set("XDG_CONFIG_HOME", (temp / "home-config").toUtf8());
+    environment.set("XDG_CURRENT_DESKTOP", "");
+    temp.folder("Work/Folder");
+    temp.file("Work/Viewer.app/Contents/run", "r");
+
+    show(tab(), "Work", {"Folder"});
+    runTask(state().editSelection());
+    EXPECT_EQ(beeps, 1);
+
+    show(tab(), "Work", {"Folder", "Viewer.app"});
+    runTask(state().editSelection());
+    EXPECT_EQ(beeps, 1);
+    ASSERT_TRUE(spinUntil([&] { return readWholeFile(nativePath(record)).content.endsWith('\n'); }));
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_EQ(readWholeFile(nativePath(record)).content, (temp / "Work/Viewer.app|\n").toUtf8());
+}
+
+TEST_F(FileActionsTest, EjectingASavedServerDisconnectsItAfterMovingItsTabsHome)
+{
+    temp.file("Servers/Office.vlserver", "{}");
+    const QUrl server = url("Servers/Office.vlserver");
+    runTask(state().eject(server));
+    EXPECT_EQ(servers->disconnected, QList<QUrl>{server});
+    EXPECT_FALSE(state().alertText());
+}
+
+TEST_F(FileActionsTest, PreviewTurnsDualPaneOffAndLeavingItBringsItBackAlsoAfterARestart)
+{
+    const struct {
+        const char* name;
+        bool dualBefore;
+    } cases[] = {{"dual-pane", true}, {"single pane", false}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        state().setDualPane(each.dualBefore);
+        state().setViewMode(ViewMode::preview, state().right(), PaneSide::right);
+        EXPECT_FALSE(state().dualPane());
+        EXPECT_EQ(state().activeSide(), PaneSide::right);
+        EXPECT_EQ(defaults.boolean("dualPaneBeforePreview"), each.dualBefore);
+        state().setViewMode(ViewMode::preview, state().right(), PaneSide::right);
+        EXPECT_EQ(state().paneCountBeforePreview(), each.dualBefore) << "preview to preview changed the memory";
+
+        AppState restarted(clock, defaults);
+        EXPECT_EQ(restarted.dualPane(), each.dualBefore);
+
+        state().setViewMode(ViewMode::icons, state().right(), PaneSide::left);
+        EXPECT_EQ(state().dualPane(), each.dualBefore);
+        EXPECT_EQ(state().activeSide(), PaneSide::left);
+        state().setDualPane(!each.dualBefore);
+        state().setViewMode(ViewMode::list, state().right(), PaneSide::left);
+        EXPECT_EQ(state().dualPane(), !each.dualBefore) << "a change between other modes touched dual-pane mode";
+    }
+}
+
+// A loop-mounted ext4 image in a folder of /mnt, in the core test program's
+// own mount namespace; a tab shows a folder on it.
+class EjectTest : public FileActionsTest {
+protected:
+    void SetUp() override
+    {
+        if (!inPrivateMounts())
+            GTEST_SKIP() << "no private mount namespace here, so nothing is mounted";
+        ASSERT_TRUE(place.isValid());
+        QDir().mkpath(image);
+        const QString file = temp / "disk.img";
+        QFile disk(file);
+        ASSERT_TRUE(disk.open(QIODevice::WriteOnly) && disk.resize(16 << 20));
+        disk.close();
+        if (QProcess::execute("mkfs.ext4", {"-q", "-F", file}) != 0
+            || QProcess::execute("mount", {"-o", "loop", file, image}) != 0)
+            GTEST_SKIP() << "mounting a loop device is refused here";
+        device = QString::fromUtf8(mountHolding(nativePath(image), readMountTable())->source);
+        QDir().mkpath(image + "/Projects");
+        tab().navigate(fileURL(image + "/Projects"));
+        deliverListings();
+    }
+    ~EjectTest() override { ::umount2(nativePath(image).constData(), MNT_DETACH); }
+
+    QTemporaryDir place{"/mnt/tarnwick-eject-XXXXXX"};
+    const QString image = place.path() + "/Image";
+    QString device;
+};
+
+TEST_F(EjectTest, AFailedEjectIsTheAlertWithUdisksWordsAndTheTabStaysHome)
+{
+    ScopedEnvironment environment;
+    environment.set("DBUS_SYSTEM_BUS_ADDRESS", ("unix:path=" + temp / "no-bus.socket").toUtf8());
+    runTask(state().eject(fileURL(image)));
+    EXPECT_EQ(localPath(tab().url()), QDir::homePath());
+    ASSERT_TRUE(state().alertText());
+    EXPECT_TRUE(state().alertText()->startsWith("Could not eject Image: Error connecting to the udisks daemon"))
+        << state().alertText()->toStdString();
+}
+
+TEST_F(EjectTest, AnEjectUnmountsThenDetachesTheImageThroughUdisksctl)
+{
+    const QString record = temp / "udisksctl.txt";
+    const QString tool = AppFolders::applicationDataPath() + "/bin/udisksctl";
+    QDir().mkpath(AppFolders::applicationDataPath() + "/bin");
+    QFile script(tool);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\necho \"$*\" >> '" + record.toUtf8() + "'\n");
+    script.close();
+    QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    runTask(state().eject(fileURL(image)));
+    EXPECT_FALSE(state().alertText());
+    EXPECT_EQ(localPath(tab().url()), QDir::homePath());
+    EXPECT_EQ(readWholeFile(nativePath(record)).content,
+              ("unmount --no-user-interaction -b " + device + "\nloop-delete --no-user-interaction -b " + device
+               + "\n")
+                  .toUtf8());
+}
+
+} // namespace
+} // namespace tarnwick::test

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/panes/ListingFixture.h"
+#include "platform/files/NativePath.h"
+#include "platform/store/Defaults.h"
+#include "state/AppState.h"
+#include "support/ManualClock.h"
+#include "support/TempHome.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+#include <memory>
+
+namespace tarnwick::test {
+
+// An application state over real folders, with its own settings store and a
+// clock the test moves, and the means to show a folder with files selected.
+class FolderStateTest : public TempHomeTest {
+protected:
+    ~FolderStateTest() override
+    {
+        advance(std::chrono::seconds(60));
+        deliverListings();
+    }
+
+    AppState& state()
+    {
+        if (!state_)
+            state_ = std::make_unique<AppState>(clock, defaults);
+        return *state_;
+    }
+
+    QUrl url(const QString& relative) const { return fileURL(temp / relative); }
+
+    // Shows the folder in the tab, listed, with the named entries selected.
+    void show(TabModel& tab, const QString& folder, const QStringList& selected = {})
+    {
+        temp.folder(folder);
+        tab.navigate(url(folder));
+        deliverListings();
+        EXPECT_FALSE(tab.isLoading());
+        QSet<QUrl> selection;
+        for (const QString& name : selected)
+            selection.insert(url(folder + u'/' + name));
+        tab.setSelection(selection);
+    }
+
+    // Deletes the tabs panes let go of, so weak references to them clear.
+    static void deleteDroppedTabs() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    void advance(Clock::Duration duration)
+    {
+        clock->advance(duration);
+        QCoreApplication::processEvents();
+    }
+
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    Defaults defaults{temp / "defaults.json"};
+
+private:
+    std::unique_ptr<AppState> state_;
+};
+
+} // namespace tarnwick::test

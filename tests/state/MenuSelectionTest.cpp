@@ -1,0 +1,194 @@
+#include "core/panes/PaneModel.h"
+#include "state/FolderStateFixture.h"
+
+#include <QFile>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+using namespace tarnwick;
+using namespace tarnwick::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+class MenuSelectionTest : public FolderStateTest {
+protected:
+    void picture(const QString& relative)
+    {
+        QImage image(2, 2, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        ASSERT_TRUE(image.save(temp.file(relative), "PNG"));
+    }
+
+    // The names of the URLs, in order.
+    static QStringList names(const QList<QUrl>& urls)
+    {
+        QStringList names;
+        for (const QUrl& url : urls)
+            names.append(url.fileName());
+        return names;
+    }
+};
+
+TEST_F(MenuSelectionTest, TheSelectionTellsArchivesFilesAndPictures)
+{
+    for (const char* name : {"photo.tar.zst", "b.ZIP", "c.txt", "d.tar.lzo", "e.zst.txt", "notes.7Z"})
+        temp.file(QStringLiteral("M/") + QLatin1String(name));
+    temp.folder("M/sub");
+    temp.folder("M/Tool.app");
+    temp.folder("M/zipped.zip");
+    picture("M/x.png");
+    struct Case {
+        QStringList selected;
+        QStringList archives;
+        bool hasFile;
+        bool hasImage;
+    } cases[] = {
+        {{"photo.tar.zst", "b.ZIP", "c.txt", "d.tar.lzo", "e.zst.txt", "notes.7Z"},
+         {"b.ZIP", "d.tar.lzo", "notes.7Z", "photo.tar.zst"}, true, false},
+        {{"sub", "Tool.app"}, {}, true, false},
+        {{"sub"}, {}, false, false},
+        {{"x.png", "sub"}, {}, true, true},
+        {{}, {}, false, false},
+    };
+    AppState& state = this->state();
+    TabModel& tab = *state.left().activeTab();
+    show(tab, "M");
+    for (const Case& step : cases) {
+        show(tab, "M", step.selected);
+        const MenuSelection selection = state.currentMenuSelection();
+        const std::string label = step.selected.join(u',').toStdString();
+        EXPECT_EQ(names(selection.archives), step.archives) << label;
+        EXPECT_EQ(selection.hasFile, step.hasFile) << label;
+        EXPECT_EQ(selection.hasImage, step.hasImage) << label;
+        EXPECT_EQ(selection.urls.size(), step.selected.size()) << label;
+        EXPECT_EQ(selection.items.size(), step.selected.size()) << label;
+        EXPECT_TRUE(selection.slideshow) << label;
+        EXPECT_FALSE(selection.insideArchive);
+    }
+}
+
+TEST_F(MenuSelectionTest, TheActiveTabsLockDecidesWhetherItCanClose)
+{
+    AppState& state = this->state();
+    TabModel& tab = *state.left().activeTab();
+    show(tab, "L");
+    EXPECT_FALSE(state.currentMenuSelection().slideshow);
+    struct Case {
+        TabModel::Lock lock;
+        bool canClose;
+        bool lockedHome;
+    } cases[] = {{TabModel::Lock::lockedAllowingChanges, false, true},
+                 {TabModel::Lock::locked, false, true},
+                 {TabModel::Lock::none, true, false}};
+    for (const Case& step : cases) {
+        tab.setLock(step.lock);
+        const MenuSelection selection = state.currentMenuSelection();
+        EXPECT_EQ(selection.tabLock, step.lock) << step.lock.rawValue().toStdString();
+        EXPECT_EQ(selection.tabCanClose, step.canClose) << step.lock.rawValue().toStdString();
+        EXPECT_EQ(selection.tabHasLockedHome, step.lockedHome) << step.lock.rawValue().toStdString();
+    }
+}
+
+TEST_F(MenuSelectionTest, ATabInsideAnArchiveFileSaysSo)
+{
+    temp.file("Z/box.tar.gz", "not read");
+    temp.folder("Z/folder.zip/inner");
+    const struct {
+        QString folder;
+        bool inside;
+    } cases[] = {{"Z/box.tar.gz/inner", true}, {"Z/folder.zip/inner", false}, {"Z", false}};
+    AppState& state = this->state();
+    TabModel& tab = *state.left().activeTab();
+    for (const auto& step : cases) {
+        tab.navigate(url(step.folder));
+        deliverListings();
+        ASSERT_EQ(tab.url(), url(step.folder));
+        EXPECT_EQ(state.currentMenuSelection().insideArchive, step.inside) << step.folder.toStdString();
+    }
+}
+
+TEST_F(MenuSelectionTest, TwoFilesHereOrOneOnEachSideMakeAPairToCompare)
+{
+    temp.file("A/one");
+    temp.file("A/two");
+    temp.file("A/three");
+    temp.folder("A/dir");
+    ASSERT_EQ(::symlink("dir", QFile::encodeName(temp / "A/link").constData()), 0);
+    temp.file("B/other");
+    temp.file("B/more");
+    struct Case {
+        QStringList here;
+        QStringList there;
+        std::optional<std::pair<QString, QString>> pair;
+    } cases[] = {
+        {{"one", "two"}, {"other"}, std::pair{QStringLiteral("A/one"), QStringLiteral("A/two")}},
+        {{"one"}, {"other"}, std::pair{QStringLiteral("A/one"), QStringLiteral("B/other")}},
+        {{"link", "dir"}, {"other"}, std::pair{QStringLiteral("A/link"), QStringLiteral("B/other")}},
+        {{"one", "dir"}, {}, std::nullopt},
+        {{"one", "two", "three"}, {"other"}, std::nullopt},
+        {{"one"}, {"other", "more"}, std::nullopt},
+        {{}, {"other", "more"}, std::nullopt},
+    };
+    AppState& state = this->state();
+    for (const Case& step : cases) {
+        show(*state.left().activeTab(), "A", step.here);
+        show(*state.right().activeTab(), "B", step.there);
+        std::optional<std::pair<QUrl, QUrl>> expected;
+        if (step.pair)
+            expected = std::pair{url(step.pair->first), url(step.pair->second)};
+        const std::string label = (step.here + step.there).join(u',').toStdString();
+        EXPECT_EQ(state.filesToCompare(), expected) << label;
+        EXPECT_EQ(state.currentMenuSelection().comparable, expected.has_value()) << label;
+    }
+}
+
+TEST_F(MenuSelectionTest, ABurstOfChangesIsReadOnceAfterTheDelayAndAnEqualResultIsNotStored)
+{
+    temp.file("W/a");
+    temp.file("W/b");
+    AppState& state = this->state();
+    TabModel& tab = *state.left().activeTab();
+    show(tab, "W");
+    int told = 0;
+    QObject::connect(&state, &AppState::menuSelectionChanged, [&] { ++told; });
+
+    state.startMenuWatching();
+    state.startMenuWatching();
+    EXPECT_TRUE(state.menuWatching());
+    EXPECT_EQ(told, 0); // the empty selection equals the start value
+    EXPECT_EQ(clock->sleepers(), 0);
+
+    for (const QStringList& names : {QStringList{"a"}, {"b"}, {"a", "b"}, {}, {"b"}})
+        show(tab, "W", names);
+    EXPECT_EQ(clock->sleepers(), 1);
+    EXPECT_EQ(clock->sleeps(), QList<Clock::Duration>{AppState::kMenuDelay});
+    advance(79ms);
+    EXPECT_EQ(told, 0);
+    advance(1ms);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(names(state.menuSelection().urls), QStringList{"b"});
+
+    // Changed and changed back: recomputed once, stored never.
+    show(tab, "W", {"a"});
+    show(tab, "W", {"b"});
+    advance(AppState::kMenuDelay);
+    EXPECT_EQ(clock->sleeps().size(), 2);
+    EXPECT_EQ(told, 1);
+
+    // The watch follows the active side to its tab.
+    temp.file("Other/z");
+    show(*state.right().activeTab(), "Other", {"z"});
+    state.setActiveSide(PaneSide::right);
+    advance(AppState::kMenuDelay);
+    EXPECT_EQ(names(state.menuSelection().urls), QStringList{"z"});
+    show(*state.right().activeTab(), "Other");
+    advance(AppState::kMenuDelay);
+    EXPECT_TRUE(state.menuSelection().urls.isEmpty());
+    EXPECT_EQ(told, 3);
+}
+
+} // namespace

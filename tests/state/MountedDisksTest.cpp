@@ -1,0 +1,137 @@
+#include "core/panes/ListingFixture.h"
+#include "core/panes/PaneModel.h"
+#include "state/AppState.h"
+#include "state/PrivateMounts.h"
+#include "support/ManualClock.h"
+#include "support/TempHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sched.h>
+#include <sys/mount.h>
+
+using namespace tarnwick;
+using namespace tarnwick::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Mounts made by these tests must never reach the machine, even when a test
+// crashes: the whole test program runs in a mount namespace of its own,
+// whose mounts propagate nowhere. It is entered before main, because the
+// kernel refuses it to a process that already has threads.
+const bool privateMounts =
+    ::unshare(CLONE_NEWNS) == 0 && ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+
+} // namespace
+
+bool tarnwick::test::inPrivateMounts()
+{
+    return privateMounts;
+}
+
+namespace {
+
+QUrl fileUrl(const QString& path)
+{
+    return QUrl::fromLocalFile(path);
+}
+
+// A fresh folder in /mnt with a tmpfs at "Data" and an ext4 disk image at
+// "Image", each unmounted when the test has not done so itself.
+class MountedDisksTest : public TempHomeTest {
+protected:
+    void SetUp() override
+    {
+        if (!privateMounts)
+            GTEST_SKIP() << "no private mount namespace here, so nothing is mounted";
+        ASSERT_TRUE(place.isValid());
+        QDir().mkpath(data);
+        QDir().mkpath(image);
+    }
+
+    ~MountedDisksTest() override
+    {
+        for (const QString& point : {data, image})
+            ::umount2(QFile::encodeName(point).constData(), MNT_DETACH);
+        clock->advance(60s);
+        QCoreApplication::processEvents();
+        deliverListings();
+    }
+
+    bool mountTmpfs() { return ::mount("tmpfs", QFile::encodeName(data).constData(), "tmpfs", 0, "size=8m") == 0; }
+
+    bool mountImage()
+    {
+        const QString file = temp / "disk.img";
+        QFile disk(file);
+        if (!disk.open(QIODevice::WriteOnly) || !disk.resize(16 << 20))
+            return false;
+        disk.close();
+        return QProcess::execute("mkfs.ext4", {"-q", "-F", file}) == 0
+            && QProcess::execute("mount", {"-o", "loop", file, image}) == 0;
+    }
+
+    QTemporaryDir place{"/mnt/tarnwick-disks-XXXXXX"};
+    const QString data = place.path() + "/Data";
+    const QString image = place.path() + "/Image";
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+};
+
+QString shownText(const AppState& state)
+{
+    return state.notice() ? state.notice()->title + ": " + state.notice()->text : QStringLiteral("none");
+}
+
+} // namespace
+
+TEST_F(MountedDisksTest, AMountedImageIsALocalEjectableDiskWithFreeSpaceAndATmpfsHasNone)
+{
+    AppState state(clock);
+    if (!mountTmpfs() || !mountImage())
+        GTEST_SKIP() << "mounting a tmpfs or a loop device is refused here";
+    // The mount table's change alone brings them in.
+    ASSERT_TRUE(spinUntil([&] { return state.volumes().contains(fileUrl(image)) && state.volumes().contains(fileUrl(data)); }));
+
+    EXPECT_TRUE(state.localVolumePaths().contains(data));
+    EXPECT_TRUE(state.localVolumePaths().contains(image));
+    EXPECT_TRUE(state.ejectableVolumes().contains(image));
+    EXPECT_FALSE(state.ejectableVolumes().contains(data));
+    ASSERT_TRUE(state.volumeFreeSpace().contains(image));
+    EXPECT_GT(state.volumeFreeSpace()[image], 0);
+    EXPECT_LE(state.volumeFreeSpace()[image], 16 << 20);
+    EXPECT_FALSE(state.volumeFreeSpace().contains(data)); // no disk device behind it
+}
+
+TEST_F(MountedDisksTest, UnmountingAVolumeMovesItsTabsHomeAndSaysHowMany)
+{
+    AppState state(clock);
+    if (!mountTmpfs() || !mountImage())
+        GTEST_SKIP() << "mounting a tmpfs or a loop device is refused here";
+    QDir().mkpath(data + "/Projects");
+    const QUrl home = fileUrl(QDir::homePath());
+    state.left().activeTab()->relocate(fileUrl(data + "/Projects"));
+    state.right().activeTab()->relocate(fileUrl(image));
+    state.fourth().activeTab()->relocate(fileUrl(image + "/lost+found"));
+    ASSERT_TRUE(spinUntil([&] { return state.volumes().contains(fileUrl(data)); }));
+
+    ASSERT_EQ(::umount2(QFile::encodeName(data).constData(), 0), 0);
+    ASSERT_TRUE(spinUntil([&] { return !state.volumes().contains(fileUrl(data)); }));
+    EXPECT_EQ(state.left().activeTab()->url(), home);
+    EXPECT_EQ(state.right().activeTab()->url(), fileUrl(image));
+    EXPECT_EQ(shownText(state), "Disk: Data is no longer connected — its tab moved to your home folder.");
+    EXPECT_FALSE(state.localVolumePaths().contains(data));
+
+    ASSERT_EQ(QProcess::execute("umount", {image}), 0);
+    ASSERT_TRUE(spinUntil([&] { return !state.volumes().contains(fileUrl(image)); }));
+    EXPECT_EQ(state.right().activeTab()->url(), home);
+    EXPECT_EQ(state.fourth().activeTab()->url(), home);
+    EXPECT_EQ(shownText(state), "Disk: Image is no longer connected — 2 tabs moved to your home folder.");
+    EXPECT_FALSE(state.ejectableVolumes().contains(image));
+    EXPECT_FALSE(state.volumeFreeSpace().contains(image));
+}

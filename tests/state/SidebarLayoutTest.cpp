@@ -1,0 +1,149 @@
+#include "core/panes/ListingFixture.h"
+#include "state/AppState.h"
+#include "state/StoredWords.h"
+#include "support/ManualClock.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+using namespace tarnwick;
+using namespace tarnwick::test;
+
+namespace {
+
+QUrl at(const QString& path)
+{
+    return QUrl::fromLocalFile(path);
+}
+
+class SidebarLayoutTest : public TempHomeTest {
+protected:
+    ~SidebarLayoutTest() override { deliverListings(); }
+
+    static void markUnsaved() { Defaults::standard().set(QStringLiteral("showAIUsage"), true); }
+    static bool savedSinceMark() { return !Defaults::standard().contains(QStringLiteral("showAIUsage")); }
+
+    AppState state{std::make_shared<ManualClock>()};
+};
+
+} // namespace
+
+TEST_F(SidebarLayoutTest, ASectionMovedBeforeAnotherTakesItsZoneAndBackAgain)
+{
+    markUnsaved();
+    state.moveSidebarSection(SidebarSection::share, SidebarSection::favorites);
+    EXPECT_EQ(state.sidebarOrder().indexOf(SidebarSection::share) + 1,
+              state.sidebarOrder().indexOf(SidebarSection::favorites));
+    EXPECT_EQ(state.sidebarPins(), (QHash<QString, SidebarPin>{{QStringLiteral("share"), SidebarPin::scrolls}}));
+    EXPECT_TRUE(savedSinceMark());
+    EXPECT_EQ(Defaults::standard().dictionary(QStringLiteral("sidebarPins")),
+              (QVariantMap{{QStringLiteral("share"), QStringLiteral("scrolls")}}));
+
+    state.moveSidebarSection(SidebarSection::share, SidebarSection::weather);
+    EXPECT_TRUE(state.sidebarPins().isEmpty()) << "back in its default zone, share needs no entry";
+    EXPECT_EQ(state.sidebarOrder().indexOf(SidebarSection::share) + 1,
+              state.sidebarOrder().indexOf(SidebarSection::weather));
+}
+
+TEST_F(SidebarLayoutTest, AMoveThatChangesNothingDoesNotSave)
+{
+    QList<SidebarSection> withoutTasks = SidebarSection::defaultOrder();
+    withoutTasks.removeAll(SidebarSection::tasks);
+    state.setSidebarOrder(withoutTasks);
+    int told = 0;
+    QObject::connect(&state, &AppState::sidebarOrderChanged, [&] { ++told; });
+    QObject::connect(&state, &AppState::sidebarPinsChanged, [&] { ++told; });
+    markUnsaved();
+
+    state.moveSidebarSection(SidebarSection::volumes, SidebarSection::volumes);
+    state.moveSidebarSection(SidebarSection::volumes, SidebarSection::tasks);
+    EXPECT_EQ(state.sidebarOrder(), withoutTasks);
+    EXPECT_EQ(told, 0);
+    EXPECT_FALSE(savedSinceMark());
+}
+
+TEST_F(SidebarLayoutTest, AMoveInPlaceIntoAnotherZoneStillCarriesTheZone)
+{
+    // volumes already stands right before system; system is pinned to the top.
+    state.setSidebarPins({{QStringLiteral("system"), SidebarPin::top}});
+    markUnsaved();
+    state.moveSidebarSection(SidebarSection::volumes, SidebarSection::system);
+    EXPECT_EQ(state.sidebarOrder(), SidebarSection::defaultOrder());
+    EXPECT_EQ(state.sidebarPins().value(QStringLiteral("volumes"), SidebarPin::scrolls), SidebarPin::top);
+    EXPECT_TRUE(savedSinceMark());
+}
+
+TEST_F(SidebarLayoutTest, PinsPagesAndCollapsingSaveAndKeepOnlyZonesOffTheDefault)
+{
+    state.setSidebarPins({{QStringLiteral("pockets"), SidebarPin::bottom}});
+    markUnsaved();
+    state.setSidebarPin(SidebarPin::top, SidebarSection::pockets);
+    EXPECT_TRUE(state.sidebarPins().isEmpty());
+    EXPECT_TRUE(savedSinceMark());
+    state.setSidebarPin(SidebarPin::bottom, SidebarSection::pockets);
+    EXPECT_EQ(state.sidebarPins(), (QHash<QString, SidebarPin>{{QStringLiteral("pockets"), SidebarPin::bottom}}));
+
+    markUnsaved();
+    state.setSidebarSection(SidebarSection::volumes, true);
+    EXPECT_TRUE(state.sidebarSub().contains(SidebarSection::volumes));
+    EXPECT_TRUE(savedSinceMark());
+    state.setSidebarSection(SidebarSection::brand, false);
+    EXPECT_FALSE(state.sidebarSub().contains(SidebarSection::brand));
+
+    state.setSidebarCollapsed({});
+    markUnsaved();
+    state.toggleSidebarCollapsed(SidebarSection::clocks);
+    EXPECT_EQ(state.sidebarCollapsed(), QSet<SidebarSection>{SidebarSection::clocks});
+    EXPECT_TRUE(savedSinceMark());
+    state.toggleSidebarCollapsed(SidebarSection::clocks);
+    EXPECT_TRUE(state.sidebarCollapsed().isEmpty());
+}
+
+TEST_F(SidebarLayoutTest, TheShareSectionSwitchChangesOnlyWhatDiffersAndLeavesSavingToItsCaller)
+{
+    int told = 0;
+    QObject::connect(&state, &AppState::sidebarHiddenChanged, [&] { ++told; });
+    markUnsaved();
+    state.setShareSectionVisible(true);
+    EXPECT_EQ(told, 0);
+    state.setShareSectionVisible(false);
+    EXPECT_EQ(state.sidebarHidden(), QSet<SidebarSection>{SidebarSection::share});
+    EXPECT_EQ(told, 1);
+    EXPECT_FALSE(savedSinceMark());
+}
+
+TEST_F(SidebarLayoutTest, DroppedFavouritesMoveRatherThanDoubleAndAnUnchangedListIsNotSaved)
+{
+    state.setFavorites({at("/a"), at("/b"), at("/c")});
+    markUnsaved();
+    state.insertFavorites({at("/a/.")}, 3);
+    EXPECT_EQ(state.favorites(), (QList<QUrl>{at("/b"), at("/c"), at("/a")}));
+    EXPECT_TRUE(savedSinceMark());
+
+    markUnsaved();
+    state.insertFavorites({at("/c")}, 1);
+    EXPECT_FALSE(savedSinceMark());
+}
+
+TEST_F(SidebarLayoutTest, TheDefaultFavouritesAndTheStoredOnesReadBack)
+{
+    const QString h = home.path();
+    const QList<QUrl> defaults{at(h + "/Desktop"), at(h + "/Documents"), at(h + "/Downloads"),
+                               at(h),           at("/usr/share/applications"), at("/")};
+    EXPECT_EQ(AppState::defaultFavorites(), defaults);
+    EXPECT_EQ(AppState::favoritesFromPaths(std::nullopt), defaults);
+    EXPECT_EQ(AppState::favoritesFromPaths(QStringList{}), QList<QUrl>{});
+    EXPECT_EQ(AppState::favoritesFromPaths(QStringList{"/gone", "/x", "/gone"}),
+              (QList<QUrl>{at("/gone"), at("/x"), at("/gone")}));
+}
+
+TEST(MonitorChoicesTest, TheStoredFormListsTheHiddenItemsSorted)
+{
+    const QSet<MonitorStripItem> all(MonitorStripItem::allCases.begin(), MonitorStripItem::allCases.end());
+    EXPECT_EQ(hiddenWords(all), QStringList{});
+    EXPECT_EQ(hiddenWords(QSet<MonitorStripItem>{MonitorStripItem::cpuGraph}),
+              (QStringList{"cpuLoad", "netGraph", "netIn", "netOut", "ram", "ssd", "temperature"}));
+    EXPECT_EQ(casesShown<MonitorCard>(QStringList{"gpu", "nonsense", "fans"}).size(),
+              qsizetype(MonitorCard::allCases.size()) - 2);
+    EXPECT_EQ(casesShown<MonitorCard>(std::nullopt).size(), qsizetype(MonitorCard::allCases.size()));
+}
