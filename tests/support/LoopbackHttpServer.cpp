@@ -6,6 +6,7 @@
 #include <QSemaphore>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace tarnwick::test {
 
@@ -45,6 +46,109 @@ Answer Answer::closing()
     answer.hangUp = true;
     return answer;
 }
+
+Answer Answer::redirect(int status, const QUrl& location)
+{
+    Answer answer = json(R"({"moved":true})", status, "Moved");
+    answer.headers << qMakePair(QByteArray("Location"), location.toEncoded());
+    return answer;
+}
+
+namespace {
+
+// Writes one answer's body on its connection: paced, or a piece at a time as
+// fast as the connection takes it, so that a body of any size never sits in
+// memory whole. Counts the body bytes the connection passed on.
+class BodyWriter : public QObject {
+public:
+    BodyWriter(QTcpSocket* socket, const Answer& answer, qint64 headBytes, std::atomic<qint64>& sent)
+        : QObject(socket), socket_(socket), answer_(answer), headLeft_(headBytes), sent_(sent)
+    {
+        QObject::connect(socket, &QTcpSocket::bytesWritten, this, [this](qint64 written) {
+            const qint64 head = std::min(written, headLeft_);
+            headLeft_ -= head;
+            sent_ += written - head;
+            if (answer_.pace.count() == 0)
+                writeWhileRoom();
+        });
+        if (answer_.pace.count() > 0) {
+            auto* timer = new QTimer(this);
+            QObject::connect(timer, &QTimer::timeout, this, [this, timer] {
+                if (!writeNext(1))
+                    timer->stop();
+            });
+            timer->start(answer_.pace);
+        } else {
+            writeWhileRoom();
+        }
+    }
+
+    static qint64 plainLength(const Answer& answer)
+    {
+        return answer.body.size() + answer.fillBytes + answer.afterFill.size();
+    }
+
+private:
+    static constexpr qint64 kPiece = 1 << 20;
+
+    void writeWhileRoom()
+    {
+        while (socket_->bytesToWrite() < kPiece && writeNext(kPiece)) {
+        }
+    }
+
+    // Writes the next piece of at most `most` bytes (a whole chunk for a
+    // chunked body); false once the body is over and the connection closing.
+    bool writeNext(qint64 most)
+    {
+        if (finished_ || socket_->state() != QAbstractSocket::ConnectedState)
+            return false;
+        const QByteArray piece = answer_.chunks.isEmpty() ? nextPlainPiece(most) : nextChunk();
+        if (piece.isEmpty()) {
+            finished_ = true;
+            socket_->disconnectFromHost();
+            return false;
+        }
+        socket_->write(piece);
+        socket_->flush();
+        return true;
+    }
+
+    QByteArray nextChunk()
+    {
+        if (next_ < answer_.chunks.size()) {
+            const QByteArray& chunk = answer_.chunks[next_++];
+            return QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n";
+        }
+        if (next_++ == answer_.chunks.size() && !answer_.cut)
+            return "0\r\n\r\n";
+        return {};
+    }
+
+    QByteArray nextPlainPiece(qint64 most)
+    {
+        const qint64 bodySize = answer_.body.size();
+        const qint64 fillEnd = bodySize + answer_.fillBytes;
+        QByteArray piece;
+        if (next_ < bodySize)
+            piece = answer_.body.mid(next_, most);
+        else if (next_ < fillEnd)
+            piece = QByteArray(std::min(most, fillEnd - next_), 'x');
+        else
+            piece = answer_.afterFill.mid(next_ - fillEnd, most);
+        next_ += piece.size();
+        return piece;
+    }
+
+    QTcpSocket* socket_;
+    Answer answer_;
+    qint64 headLeft_;
+    std::atomic<qint64>& sent_;
+    qint64 next_ = 0; // the next chunk, or the next byte of a plain body
+    bool finished_ = false;
+};
+
+} // namespace
 
 // Lives on the server's thread: accepts connections, reads each request
 // whole and writes its answer.
@@ -95,7 +199,7 @@ private:
         });
     }
 
-    static void answer(QTcpSocket* socket, const Answer& answer)
+    void answer(QTcpSocket* socket, const Answer& answer)
     {
         if (answer.silent)
             return;
@@ -108,19 +212,17 @@ private:
             head += name + ": " + value + "\r\n";
         head += "Connection: close\r\n";
         if (answer.chunks.isEmpty()) {
-            head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n\r\n";
-            socket->write(head + answer.body);
+            const qint64 announced = BodyWriter::plainLength(answer) + (answer.cut ? 1 : 0);
+            if (answer.announcesLength)
+                head += "Content-Length: " + QByteArray::number(announced) + "\r\n";
+            head += "\r\n";
         } else {
-            socket->write(head + "Transfer-Encoding: chunked\r\n\r\n");
             // Each chunk leaves on its own, so the client meets the lines as
             // they arrive rather than all at once.
-            for (const QByteArray& chunk : answer.chunks) {
-                socket->write(QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n");
-                socket->flush();
-            }
-            socket->write("0\r\n\r\n");
+            head += "Transfer-Encoding: chunked\r\n\r\n";
         }
-        socket->disconnectFromHost();
+        socket->write(head);
+        new BodyWriter(socket, answer, head.size(), owner_.bodyBytesSent_);
     }
 
     LoopbackHttpServer& owner_;

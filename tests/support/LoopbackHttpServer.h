@@ -7,6 +7,8 @@
 #include <QThread>
 #include <QUrl>
 
+#include <atomic>
+#include <chrono>
 #include <mutex>
 
 namespace tarnwick::test {
@@ -15,7 +17,10 @@ namespace tarnwick::test {
 // running on a thread of its own, for the clients of network services.
 // Each path answers what the test recorded for it (in turn, the last answer
 // repeating), and every request is kept with its headers and body. An
-// unrecorded path answers 404. Each answer closes its connection.
+// unrecorded path answers 404. Each answer closes its connection. Besides
+// plain answers it plays the servers clients must survive: one that sends
+// the request on elsewhere, one that trickles, one whose body has no end in
+// sight, one that hangs up halfway.
 class LoopbackHttpServer {
 public:
     struct Answer {
@@ -27,6 +32,20 @@ public:
         QList<QByteArray> chunks;
         bool silent = false;  // reads the request and never answers
         bool hangUp = false;  // reads the request and closes without a word
+        // After `body`, this many filler bytes ("x"), written as the
+        // connection takes them so that the server never holds them all,
+        // then `afterFill`.
+        qint64 fillBytes = 0;
+        QByteArray afterFill;
+        // The pause before each byte of a plain body, or before each chunk.
+        std::chrono::milliseconds pace{0};
+        // Closes before the body is complete: after the last chunk without
+        // the empty chunk that ends a chunked body, or one byte short of the
+        // announced length.
+        bool cut = false;
+        // Sends the length of a plain body; without it the body ends where
+        // the connection does.
+        bool announcesLength = true;
 
         // A JSON body with its content type.
         static Answer json(const QByteArray& body, int status = 200, const QByteArray& reason = "OK");
@@ -34,6 +53,8 @@ public:
         static Answer lines(const QList<QByteArray>& lines, int status = 200, const QByteArray& reason = "OK");
         static Answer silence();
         static Answer closing();
+        // A redirect to `location` with the given status.
+        static Answer redirect(int status, const QUrl& location);
     };
 
     struct Request {
@@ -59,6 +80,10 @@ public:
     QList<Request> requests() const;
     QList<Request> requests(const QByteArray& path) const;
 
+    // The bytes of answers' bodies the connections have passed on to the
+    // system so far: what a client could have read at most.
+    qint64 bodyBytesSent() const { return bodyBytesSent_; }
+
 private:
     class Worker;
 
@@ -68,6 +93,7 @@ private:
     mutable std::mutex mutex_;
     QMap<QByteArray, QList<Answer>> answers_;
     QList<Request> requests_;
+    std::atomic<qint64> bodyBytesSent_ = 0;
     QThread thread_;
     Worker* worker_ = nullptr;
     quint16 port_ = 0;

@@ -33,7 +33,12 @@ const QList<QPair<QByteArray, QByteArray>> kJson = {{"Content-Type", "applicatio
         throw Failure::notRunning();
     case Outcome::timedOut:
         throw Failure::timedOut();
+    case Outcome::redirected:
+        throw Failure::server(localized(QStringLiteral("the server redirected the request to %1. Requests to the "
+                                                       "local model server never follow a redirect."))
+                                  .arg(answer.redirectHost()));
     case Outcome::answered:
+    case Outcome::tooLarge:
     case Outcome::failed:
         break;
     }
@@ -216,6 +221,9 @@ QCoro::Task<> OllamaClient::pull(QString model, std::function<void(std::optional
                                  RequestCancel* cancel) const
 {
     std::optional<QString> error;
+    // The server's last word on a model it has whole; a stream that stops
+    // before it was cut short, however its body ended.
+    bool complete = false;
     auto onLine = [&](const QByteArray& text) {
         const std::optional<PullLine> line = PullLine::read(text);
         if (!line)
@@ -224,6 +232,7 @@ QCoro::Task<> OllamaClient::pull(QString model, std::function<void(std::optional
             error = line->error;
             return false;
         }
+        complete = line->status == u"success";
         progress(line->fraction, line->status);
         return true;
     };
@@ -232,15 +241,22 @@ QCoro::Task<> OllamaClient::pull(QString model, std::function<void(std::optional
                                  .method = "POST",
                                  .headers = kJson,
                                  .body = QJsonDocument(body).toJson(QJsonDocument::Compact),
-                                 .timeout = timeouts_.pull},
+                                 .timeout = timeouts_.pull,
+                                 .timing = Http::Request::Timing::idle},
                                 onLine, cancel);
     const Http::Answer answer = co_await request;
+    const QString incomplete =
+        localized(QStringLiteral("the download of %1 stopped before it was complete.")).arg(model);
+    if (answer.outcome == Outcome::failed)
+        throw Failure::server(incomplete);
     if (answer.outcome != Outcome::answered)
         throwTransportFailure(answer);
     if (!answer.isSuccess())
         throw Failure::server(answer.statusLine());
     if (error)
         throw Failure::server(*error);
+    if (!complete)
+        throw Failure::server(incomplete);
 }
 
 bool OllamaClient::isInstalled(const QString& name, const QStringList& among)

@@ -24,10 +24,14 @@ class RequestCancel;
 // downloads. A plain value: every request goes through the thread's network
 // manager, and the only state shared between clients is `lastKnownModels`.
 // Network calls are awaited on the thread that makes them; a RequestCancel,
-// when given, stops the request with RequestCancelled.
+// when given, stops the request with RequestCancelled. No request follows a
+// redirect (it fails with `server` naming the host it pointed to) or keeps
+// more than Http::kAnswerLimit bytes of an answer.
 class OllamaClient {
 public:
     using Milliseconds = std::chrono::milliseconds;
+    // How long each request may take in all; a download, which shows its
+    // progress, only how long it may go without a byte moving.
     struct Timeouts {
         Milliseconds status{3000};
         Milliseconds warmUp{120000};
@@ -103,8 +107,9 @@ public:
 
     // POST api/pull, read line by line as it arrives; `progress` gets each
     // line's fraction and status on the calling thread. A status other than
-    // 2xx or an error line ends it with Failure::server. Throws Failure or
-    // RequestCancelled.
+    // 2xx or an error line ends it with Failure::server, and so does a stream
+    // that ends, or breaks off, before its last status line says "success".
+    // Throws Failure or RequestCancelled.
     QCoro::Task<> pull(QString model, std::function<void(std::optional<double>, const QString&)> progress,
                        RequestCancel* cancel = nullptr) const;
 

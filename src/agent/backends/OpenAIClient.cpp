@@ -26,10 +26,22 @@ using Outcome = Http::Answer::Outcome;
 // no answer at all, a body that is no object, an "error" object.
 QJsonObject answerObject(const Http::Answer& answer)
 {
-    if (answer.outcome == Outcome::cancelled)
+    switch (answer.outcome) {
+    case Outcome::answered:
+        break;
+    case Outcome::cancelled:
         throw RequestCancelled();
-    if (answer.outcome != Outcome::answered)
+    case Outcome::redirected:
+        throw Failure::server(localized(QStringLiteral("the server redirected the request to %1. Requests carrying "
+                                                       "your API key never follow a redirect."))
+                                  .arg(answer.redirectHost()));
+    case Outcome::tooLarge:
+        throw Failure::server(answer.errorText);
+    case Outcome::unreachable:
+    case Outcome::timedOut:
+    case Outcome::failed:
         throw Failure::network(answer.errorText);
+    }
     const QJsonDocument document = QJsonDocument::fromJson(answer.body);
     if (!document.isObject())
         throw Failure::emptyAnswer();

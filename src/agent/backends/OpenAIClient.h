@@ -23,10 +23,15 @@ class RequestCancel;
 // spoken command; beside it the key store (the API key in the Secret
 // Service, never in settings, logs or files) and the transcription prompt.
 // A plain value; network calls are awaited on the thread that makes them.
-// The HTTP status is never examined: every answer body is read as JSON.
+// The HTTP status is never examined: every answer body is read as JSON. No
+// request follows a redirect, which would carry the key to another host: it
+// fails with `server` naming the host. An answer larger than
+// Http::kAnswerLimit fails with `server` too.
 class OpenAIClient {
 public:
     using Milliseconds = std::chrono::milliseconds;
+    // How long each request may take in all; past it the request fails with
+    // `network`.
     struct Timeouts {
         Milliseconds chat{60000};
         Milliseconds models{15000};

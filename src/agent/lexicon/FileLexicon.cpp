@@ -141,9 +141,12 @@ std::optional<QString> applicationName(const QString& word)
 
 QSet<QString> extensions(const QString& command)
 {
-    static const IcuRegex fileName(QStringLiteral("(?<![*\\w])[\\p{L}\\p{N}_\\-]{2,}\\.[a-z0-9]{2,5}\\b"));
+    // A name and a number are each read from where their run of characters
+    // starts: tried from every character of a long run, each read the run to
+    // its end and the search ran out of its time limit.
+    static const IcuRegex fileName(QStringLiteral("(?<![*\\w\\p{N}\\-])[\\p{L}\\p{N}_\\-]{2,}\\.[a-z0-9]{2,5}\\b"));
     static const IcuRegex size(QStringLiteral(
-        "\\d+([.,]\\d+)?\\s*(тб|tb|гб|gb|мб|mb|кб|kb|мегабайт\\w*|гигабайт\\w*|килобайт\\w*|терабайт\\w*|"
+        "(?<!\\d)\\d+([.,]\\d+)?\\s*(тб|tb|гб|gb|мб|mb|кб|kb|мегабайт\\w*|гигабайт\\w*|килобайт\\w*|терабайт\\w*|"
         "megabytes?|gigabytes?|kilobytes?|terabytes?|мег\\w*|гиг\\w*)(?!\\p{L})"));
     const QString cleaned = size.blankingMatches(fileName.blankingMatches(command.toLower()));
 

@@ -12,10 +12,13 @@ using namespace Qt::StringLiterals;
 namespace tarnwick::Agent::RuleCheck {
 namespace {
 
+// An amount is read from the start of its digits: tried from every digit of
+// a long number, each read the number to its end and the search ran out of
+// its time limit.
 const IcuRegex& sizeAmountPattern()
 {
     static const IcuRegex pattern(
-        uR"(\d+([.,]\d+)?\s*(тб|tb|гб|gb|мб|mb|кб|kb|мегабайт\w*|гигабайт\w*|килобайт\w*|терабайт\w*|megabytes?|gigabytes?|kilobytes?|terabytes?|мег\w*|гиг\w*)(?!\p{L}))"_s);
+        uR"((?<!\d)\d+([.,]\d+)?\s*(тб|tb|гб|gb|мб|mb|кб|kb|мегабайт\w*|гигабайт\w*|килобайт\w*|терабайт\w*|megabytes?|gigabytes?|kilobytes?|terabytes?|мег\w*|гиг\w*)(?!\p{L}))"_s);
     return pattern;
 }
 

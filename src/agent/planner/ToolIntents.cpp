@@ -57,8 +57,11 @@ QString withoutNegations(const QString& command)
 
 bool mentionsMail(const QString& command)
 {
+    // An address is looked for from the start of a word only: tried from
+    // every character of a long word, the run before "@" was read to the
+    // word's end each time, and the search ran out of its time limit.
     static const IcuRegex mail(
-        uR"(\b(по|через|на)\s+(\S+\s+)?(почт|e-?mail|мейл|имейл)|\b(by|via|through|over|to)\s+(\S+\s+)?e-?mail|e-mailem|emailem|poštou|\S+@(?!\d+(?:[.,]\d+)?x(?:[._\-]|\b))[^\s@]+\.\p{L}{2,}\b)"_s);
+        uR"(\b(по|через|на)\s+(\S+\s+)?(почт|e-?mail|мейл|имейл)|\b(by|via|through|over|to)\s+(\S+\s+)?e-?mail|e-mailem|emailem|poštou|(?<!\S)\S+@(?!\d+(?:[.,]\d+)?x(?:[._\-]|\b))[^\s@]+\.\p{L}{2,}\b)"_s);
     return mail.matches(command);
 }
 

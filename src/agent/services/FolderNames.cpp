@@ -1,5 +1,7 @@
 #include "agent/services/FolderNames.h"
 
+#include "platform/files/NewName.h"
+
 #include <QSet>
 #include <QTextBoundaryFinder>
 
@@ -30,6 +32,18 @@ QString leftCharacters(const QString& text, qsizetype count)
     return text.left(end);
 }
 
+// `name` without its last user-perceived characters until it fits the bytes
+// a name may take as stored.
+QString fittingTheBytes(QString name)
+{
+    QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, name);
+    boundaries.toEnd();
+    qsizetype end = name.size();
+    while (nameFault(QStringView(name).left(end).toString()) == NameFault::tooLong && end > 0)
+        end = boundaries.toPreviousBoundary();
+    return name.left(end);
+}
+
 } // namespace
 
 std::optional<QString> safeFolderName(const QString& proposed)
@@ -37,14 +51,18 @@ std::optional<QString> safeFolderName(const QString& proposed)
     QString name = proposed;
     name.replace(u'/', u'-').replace(u':', u'-');
     name = name.simplified();
+    // Line breaks and tabs became blanks above; any control character left
+    // goes. A NUL above all: the system reads a name only up to it, so a
+    // move into "Raw\0-x" would land in "Raw".
+    name.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
     qsizetype start = 0;
     qsizetype end = name.size();
     while (start < end && trimmedFromEnds(name[start]))
         ++start;
     while (end > start && trimmedFromEnds(name[end - 1]))
         --end;
-    name = leftCharacters(name.sliced(start, end - start), kMaxNameCharacters);
-    if (name.isEmpty())
+    name = fittingTheBytes(leftCharacters(name.sliced(start, end - start), kMaxNameCharacters));
+    if (!isUsableName(name))
         return std::nullopt;
     return name;
 }

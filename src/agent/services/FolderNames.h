@@ -11,10 +11,12 @@
 namespace tarnwick::VoiceCommand {
 
 // The name cleaned into one a folder can have: "/" and ":" become "-",
-// white space and line breaks collapse into single blanks, blanks, dots,
-// commas, semicolons, "!", "?", straight and curly quotes and guillemets go
-// from both ends, and at most 120 characters stay. None when nothing usable
-// is left.
+// white space and line breaks collapse into single blanks, NUL and every
+// other control character go, blanks, dots, commas, semicolons, "!", "?",
+// straight and curly quotes and guillemets go from both ends, and at most
+// 120 characters stay, fewer where they would take more bytes than a name
+// can hold. None when nothing usable is left (the one check of a new name,
+// nameFault, has the last word).
 std::optional<QString> safeFolderName(const QString& proposed);
 
 // Each name cleaned, those that give nothing dropped, and each name whose

@@ -3,6 +3,7 @@
 #include "platform/network/RequestCancel.h"
 
 #include "support/LoopbackHttpServer.h"
+#include "support/PeakMemory.h"
 #include "support/RunTask.h"
 #include "support/ScopedEnvironment.h"
 
@@ -274,6 +275,121 @@ TEST_F(OllamaClientTest, AnErrorLineOrAFailingStatusEndsThePull)
     const auto failure = failureOf([&] { return dead.pull("m", [](std::optional<double>, const QString&) {}); });
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->kind(), Case::notRunning);
+}
+
+// The failure's sentence, or an empty text when the call succeeded.
+std::string messageOf(const std::optional<OllamaClient::Failure>& failure)
+{
+    return failure ? failure->message().toStdString() : std::string();
+}
+
+const QList<QByteArray> kCompletePull{R"({"status":"pulling manifest"})",
+                                      R"({"status":"downloading","total":100,"completed":10})",
+                                      R"({"status":"verifying sha256 digest"})", R"({"status":"success"})"};
+
+TEST_F(OllamaClientTest, ARedirectFailsAndTheOtherHostGetsNothing)
+{
+    LoopbackHttpServer other;
+    other.answer("/api/chat", Answer::json(R"({"message":{"content":"{}"}})"));
+    other.answer("/api/pull", Answer::lines(kCompletePull));
+    other.answer("/api/tags", Answer::json(R"({"models":[]})"));
+    const std::string sentence = QStringLiteral("Ollama: the server redirected the request to 127.0.0.1:%1. Requests "
+                                            "to the local model server never follow a redirect.")
+                                    .arg(other.port())
+                                    .toStdString();
+    auto ignore = [](std::optional<double>, const QString&) {};
+    for (const int status : {301, 302, 303, 307, 308}) {
+        for (const QByteArray path : {"/api/chat", "/api/pull", "/api/tags"}) {
+            QUrl elsewhere = other.base();
+            elsewhere.setPath(QString::fromLatin1(path));
+            server.answer(path, Answer::redirect(status, elsewhere));
+        }
+        EXPECT_EQ(messageOf(failureOf([&] { return client.postChat("m", "{}"); })), sentence) << status;
+        EXPECT_EQ(messageOf(failureOf([&] { return client.pull("m", ignore); })), sentence) << status;
+        EXPECT_FALSE(runTask(client.installedModels()).running) << status;
+    }
+    EXPECT_TRUE(other.requests().isEmpty());
+    const auto failure = failureOf([&] { return client.postChat("m", "{}"); });
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->kind(), Case::server);
+}
+
+TEST_F(OllamaClientTest, AChatAnswerThatTricklesIsCutAtTheDeadline)
+{
+    // Each byte comes well within any wait for the next, and the whole
+    // answer takes about three seconds; the chat's deadline is one.
+    Answer trickle = Answer::json(R"({"message":{"content":"{\"steps\":[]}"}})");
+    trickle.pace = 80ms;
+    const auto failure = chatFailure(trickle);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->kind(), Case::timedOut);
+}
+
+TEST_F(OllamaClientTest, ADownloadShowingProgressHasNoDeadlineButItsIdleWait)
+{
+    // Two seconds of steady progress under a time-out of one: a download
+    // may take as long as it keeps moving.
+    Answer steady = Answer::lines(kCompletePull + kCompletePull);
+    steady.pace = 250ms;
+    const OllamaClient downloading(server.base(), {.pull = 1s});
+    server.answer("/api/pull", steady);
+    int lines = 0;
+    runTask(downloading.pull("m", [&](std::optional<double>, const QString&) { ++lines; }));
+    EXPECT_EQ(lines, 8);
+
+    server.answer("/api/pull", Answer::silence());
+    const auto failure = failureOf([&] { return downloading.pull("m", [](std::optional<double>, const QString&) {}); });
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->kind(), Case::timedOut);
+}
+
+TEST_F(OllamaClientTest, AnAnswerOfSixtyFourMegabytesFailsAtTheCapWithoutBeingReadWhole)
+{
+    const std::string sentence = "Ollama: the answer is larger than 16 MB";
+    for (const bool announced : {true, false}) {
+        Answer huge = Answer::json(R"({"message":{"content":")");
+        huge.fillBytes = qint64(64) << 20;
+        huge.afterFill = R"("}})";
+        huge.announcesLength = announced;
+        const qint64 sentBefore = server.bodyBytesSent();
+        const PeakMemory memory;
+        EXPECT_EQ(messageOf(chatFailure(huge)), sentence) << announced;
+        EXPECT_LT(server.bodyBytesSent() - sentBefore, qint64(32) << 20) << announced;
+        if (memory.works()) {
+            EXPECT_LT(memory.growth(), qint64(64) << 20) << announced;
+        }
+    }
+    // A download's progress is read a line at a time; one line without end
+    // is held to the same cap.
+    Answer endlessLine = Answer::json(R"({"status":")");
+    endlessLine.fillBytes = qint64(64) << 20;
+    endlessLine.announcesLength = false;
+    const qint64 sentBefore = server.bodyBytesSent();
+    const PeakMemory memory;
+    const Pulled pulled = pull(endlessLine);
+    EXPECT_EQ(messageOf(pulled.failure), sentence);
+    EXPECT_LT(server.bodyBytesSent() - sentBefore, qint64(32) << 20);
+    if (memory.works()) {
+        EXPECT_LT(memory.growth(), qint64(64) << 20);
+    }
+}
+
+TEST_F(OllamaClientTest, ADownloadCutBetweenChunksFails)
+{
+    const std::string sentence = "Ollama: the download of qwen3-vl:4b stopped before it was complete.";
+    // The server hangs up right after a whole chunk, at a tenth of the way;
+    // a race in reading the end once let one cut in twenty pass.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        Answer cut = Answer::lines(kCompletePull.mid(0, 2));
+        cut.cut = true;
+        const Pulled pulled = pull(cut);
+        EXPECT_EQ(messageOf(pulled.failure), sentence) << attempt;
+    }
+    // A body that ends properly but never says the model is complete.
+    const Pulled unfinished = pull(Answer::lines(kCompletePull.mid(0, 3)));
+    EXPECT_EQ(messageOf(unfinished.failure), sentence);
+    EXPECT_EQ(unfinished.progress.size(), 3);
+    EXPECT_FALSE(pull(Answer::lines(kCompletePull)).failure);
 }
 
 TEST_F(OllamaClientTest, AWarmUpAsksForTheModelAndIgnoresTheAnswer)

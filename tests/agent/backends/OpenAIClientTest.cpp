@@ -4,6 +4,7 @@
 #include "agent/backends/WavData.h"
 
 #include "support/LoopbackHttpServer.h"
+#include "support/PeakMemory.h"
 #include "support/RunTask.h"
 
 #include <QJsonArray>
@@ -175,6 +176,77 @@ TEST_F(OpenAIClientTest, NoAnswerIsANetworkFailure)
     failure = failureOf([&] { return impatient.models(); });
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->kind(), Case::network);
+}
+
+// The failure's sentence, or an empty text when the call succeeded.
+std::string messageOf(const std::optional<OpenAIClient::Failure>& failure)
+{
+    return failure ? failure->message().toStdString() : std::string();
+}
+
+TEST_F(OpenAIClientTest, ARedirectFailsAndTheOtherHostGetsNeitherKeyNorPrompt)
+{
+    LoopbackHttpServer other;
+    other.answer("/v1/chat/completions", content("{}"));
+    other.answer("/v1/models", Answer::json(R"({"data":[{"id":"gpt-4o"}]})"));
+    other.answer("/v1/audio/transcriptions", Answer::json(R"({"text":"open"})"));
+    const std::string sentence = QStringLiteral("OpenAI: the server redirected the request to 127.0.0.1:%1. Requests "
+                                            "carrying your API key never follow a redirect.")
+                                    .arg(other.port())
+                                    .toStdString();
+    const std::vector<float> samples{0.25f};
+    for (const int status : {301, 302, 303, 307, 308}) {
+        for (const QByteArray path : {"/v1/chat/completions", "/v1/models", "/v1/audio/transcriptions"}) {
+            QUrl elsewhere = other.base();
+            elsewhere.setPath(QString::fromLatin1(path));
+            server.answer(path, Answer::redirect(status, elsewhere));
+        }
+        EXPECT_EQ(messageOf(chatFailure("gpt-4o")), sentence) << status;
+        EXPECT_EQ(messageOf(failureOf([&] { return client.models(); })), sentence) << status;
+        EXPECT_EQ(messageOf(failureOf([&] { return client.transcribe(samples, std::nullopt, "names", "m"); })),
+                  sentence)
+            << status;
+    }
+    EXPECT_TRUE(other.requests().isEmpty());
+    const auto failure = chatFailure("gpt-4o");
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->kind(), Case::server);
+    EXPECT_EQ(server.requests().size(), 5 * 3 + 1);
+}
+
+TEST_F(OpenAIClientTest, AnAnswerThatTricklesIsCutAtTheDeadline)
+{
+    // Each byte comes well within any wait for the next, and the whole
+    // answer takes nearly three seconds.
+    Answer trickle = content("{}");
+    trickle.pace = 60ms;
+    server.answer("/v1/chat/completions", trickle);
+    const OpenAIClient hurried(QUrl(server.base().toString() + "/v1"), "sk-test", {.chat = 1s});
+    const auto failure = failureOf([&] { return hurried.chat("gpt-4o", "system", "user", kSchema); });
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->kind(), Case::network);
+    EXPECT_EQ(failure->message(), "OpenAI didn't answer: it took longer than 1 second");
+}
+
+TEST_F(OpenAIClientTest, AnAnswerOfSixtyFourMegabytesFailsAtTheCapWithoutBeingReadWhole)
+{
+    for (const bool announced : {true, false}) {
+        Answer huge = Answer::json(R"({"choices":[{"message":{"content":")");
+        huge.fillBytes = qint64(64) << 20;
+        huge.afterFill = R"("}}]})";
+        huge.announcesLength = announced;
+        server.answer("/v1/chat/completions", huge);
+        const qint64 sentBefore = server.bodyBytesSent();
+        const PeakMemory memory;
+        const auto failure = chatFailure("gpt-4o");
+        ASSERT_TRUE(failure) << announced;
+        EXPECT_EQ(failure->kind(), Case::server);
+        EXPECT_EQ(failure->message(), "OpenAI: the answer is larger than 16 MB");
+        EXPECT_LT(server.bodyBytesSent() - sentBefore, qint64(32) << 20) << announced;
+        if (memory.works()) {
+            EXPECT_LT(memory.growth(), qint64(64) << 20) << announced;
+        }
+    }
 }
 
 TEST_F(OpenAIClientTest, TheModelListKeepsChatModelsSorted)

@@ -1,3 +1,4 @@
+#include "agent/lexicon/FileLexicon.h"
 #include "agent/planner/ToolIntents.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,33 @@ TEST(LongDictationTest, ALateRefusalIsHonouredWhateverTheLength)
             EXPECT_EQ(asksToShare(command), entry.share) << length << ": " << entry.tail;
         }
     }
+}
+
+// One word of `length` characters, `unit` over and over with no blank.
+QString unbrokenWord(const QString& unit, qsizetype length)
+{
+    QString word;
+    while (word.size() < length)
+        word += unit;
+    return word.left(length);
+}
+
+// A long word (a pasted hash, a run of keys) before what the recognisers
+// look for: a search that tried every character of the word and read on to
+// its end ran out of its time limit and found nothing.
+TEST(LongDictationTest, ALongUnbrokenWordLeavesAddressesSizesAndFileNamesRead)
+{
+    const QString letters = unbrokenWord(QStringLiteral("ab9cdефж7ghзийk"), 16000);
+    EXPECT_TRUE(mentionsMail(letters + QStringLiteral(" send it to anna@studio.com")));
+    EXPECT_FALSE(mentionsMail(letters + QStringLiteral(" send it to anna")));
+
+    const QString hyphenated = unbrokenWord(QStringLiteral("ab-"), 16000);
+    EXPECT_FALSE(FileLexicon::extensions(hyphenated + QStringLiteral(" open report.pdf")).contains(QStringLiteral("pdf")));
+    EXPECT_TRUE(FileLexicon::extensions(hyphenated + QStringLiteral(" open the pdf")).contains(QStringLiteral("pdf")));
+
+    const QString digits = unbrokenWord(QStringLiteral("1234567"), 16000);
+    EXPECT_EQ(FileLexicon::extensions(digits + QStringLiteral(" the file is 5 mb")), QSet<QString>());
+    EXPECT_EQ(FileLexicon::extensions(QStringLiteral("the file is 5 mb")), QSet<QString>());
 }
 
 // A refusing clause is blanked (one blank for each) from where its clause

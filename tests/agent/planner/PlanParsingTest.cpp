@@ -183,6 +183,9 @@ TEST(PlanParsingTest, StepFieldsReadOnlyTheirExactKeysAndTypes)
          R"({"tool":"organize","relation":"duplicates"})"},
         {R"({"tool":"create_folders","source":"selection","folders":["Raw","raw","Edit"],"names":["Other"]})",
          R"({"tool":"create_folders","source":"selection","folders":["Raw","Edit"],"names":["Other"]})"},
+        {R"({"tool":"move","inside":"Raw\u0000-x"})", R"({"tool":"move","inside":"Raw-x"})"},
+        {R"({"tool":"create_folders","folders":["Raw\u0000-x","\u0000","Edit\u0007s"]})",
+         R"({"tool":"create_folders","folders":["Raw-x","Edits"]})"},
         {R"({"tool":"download_video","source":"match","place":"downloads","contains":" invoice "})",
          R"({"tool":"download_video","source":"none","place":"downloads","contains":"invoice"})"},
     };
