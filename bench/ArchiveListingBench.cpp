@@ -1,32 +1,29 @@
-// Listing a tar.gz of 100,000 members into archive entries, beside bsdtar
-// listing the same file verbosely into /dev/null: the cost of reading its
-// output back into members over the tool's own work.
+// Listing a tar.gz and a ZIP of about 100,000 members and building the tree
+// the archive browser shows, beside bsdtar listing the same file ("-tf" into
+// /dev/null): what opening a big archive as a folder costs over the reading
+// itself. On a shared machine, run the pairs interleaved and repeated:
+//   archive_listing_bench --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
+#include "HundredThousandFiles.h"
+
+#include "actions/archives/ArchiveBrowser.h"
 #include "actions/archives/ArchiveListing.h"
 #include "platform/files/NativePath.h"
 #include "platform/process/ProcessRunner.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <string>
 
 using namespace tarnwick;
 
 namespace {
 
-constexpr int kMembers = 100'000;
+// 100 folders of 10 folders of 100 files: 101,100 members, and the root
+// "./" in the tar.
+constexpr qsizetype kMembers = 101'100;
 
-// The archive, made once for the whole run: 100 folders of 999 small files
-// each, plus the folders themselves.
+// The two archives of one tree, made once for the whole run.
 class Fixture {
 public:
     static const Fixture& shared()
@@ -35,49 +32,62 @@ public:
         return fixture;
     }
 
-    QString archive() const { return root_.path() + QStringLiteral("/members.tar.gz"); }
+    QString tarGz() const { return root_.path() + QStringLiteral("/members.tar.gz"); }
+    QString zip() const { return root_.path() + QStringLiteral("/members.zip"); }
 
 private:
     Fixture()
     {
-        const std::string tree = nativePath(root_.path()).toStdString() + "/tree";
-        ::mkdir(tree.c_str(), 0755);
-        for (int folder = 0; folder < 100; ++folder) {
-            const std::string folderPath = tree + "/folder " + std::to_string(folder);
-            ::mkdir(folderPath.c_str(), 0755);
-            for (int file = 0; file < kMembers / 100 - 1; ++file) {
-                const std::string path = folderPath + "/file " + std::to_string(file) + ".txt";
-                const int descriptor = ::open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
-                ::write(descriptor, path.data(), path.size() % 64);
-                ::close(descriptor);
-            }
-        }
+        const QString tree = root_.path() + QStringLiteral("/tree");
+        ::mkdir(nativePath(tree).constData(), 0755);
+        makeHundredThousandFiles(nativePath(tree).toStdString());
+        const ProcessRunner::Options quiet{.output = ProcessRunner::Output::discard()};
         ProcessRunner::run(QStringLiteral("/usr/bin/bsdtar"),
-                           {QStringLiteral("-czf"), archive(), QStringLiteral("-C"), root_.path() + "/tree",
-                            QStringLiteral(".")},
-                           {.output = ProcessRunner::Output::discard()});
+                           {QStringLiteral("-czf"), tarGz(), QStringLiteral("-C"), tree, QStringLiteral(".")},
+                           quiet);
+        ProcessRunner::run(QStringLiteral("/usr/bin/zip"), {QStringLiteral("-q"), QStringLiteral("-r"), zip(), QStringLiteral(".")},
+                           {.directory = tree, .output = ProcessRunner::Output::discard()});
     }
 
     QTemporaryDir root_;
 };
 
-void bsdtarToDevNull(benchmark::State& state)
+QString archive(const benchmark::State& state)
 {
-    const QString archive = Fixture::shared().archive();
+    return state.range(0) == 0 ? Fixture::shared().tarGz() : Fixture::shared().zip();
+}
+
+void bsdtarList(benchmark::State& state)
+{
+    const QString file = archive(state);
     for (auto _ : state) {
-        const ProcessRunner::Result result = ProcessRunner::run(
-            QStringLiteral("/usr/bin/bsdtar"), {QStringLiteral("-tvf"), archive},
-            {.output = ProcessRunner::Output::discard()});
-        benchmark::DoNotOptimize(result.status);
+        const ProcessRunner::Result result =
+            ProcessRunner::run(QStringLiteral("/usr/bin/bsdtar"), {QStringLiteral("-tf"), file},
+                               {.output = ProcessRunner::Output::discard()});
+        if (result.status != 0)
+            state.SkipWithError("bsdtar failed");
     }
 }
 
-void archiveEntries(benchmark::State& state)
+// What the browser does on a cache miss: the listing, then the tree.
+void browseTree(benchmark::State& state)
 {
-    const QUrl archive = fileURL(Fixture::shared().archive());
+    const QUrl file = fileURL(archive(state));
     for (auto _ : state) {
-        const QList<Archive::Entry> entries = Archive::entries(archive);
-        if (entries.size() != kMembers + 1)   // the members and the root "./"
+        const ArchiveBrowser::Listing tree = ArchiveBrowser::buildListing(Archive::entries(file));
+        if (tree.entries.size() != kMembers)
+            state.SkipWithError("the tree is incomplete");
+        benchmark::DoNotOptimize(tree.entries.size());
+    }
+}
+
+// The listing alone, to tell its share from the tree's.
+void listing(benchmark::State& state)
+{
+    const QUrl file = fileURL(archive(state));
+    for (auto _ : state) {
+        const QList<Archive::Entry> entries = Archive::entries(file);
+        if (entries.size() < kMembers)
             state.SkipWithError("the listing is incomplete");
         benchmark::DoNotOptimize(entries.size());
     }
@@ -85,12 +95,15 @@ void archiveEntries(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(bsdtarToDevNull)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(archiveEntries)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Argument 0 is the tar.gz, 1 the ZIP.
+BENCHMARK(bsdtarList)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(browseTree)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(listing)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
+    Fixture::shared();   // before any timing
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -7,7 +7,6 @@
 
 #include <QMutex>
 #include <QMutexLocker>
-#include <QSet>
 
 namespace tarnwick::ArchiveBrowser {
 namespace {
@@ -34,12 +33,6 @@ Cache& cache()
     return shared;
 }
 
-QString parentOf(const QString& path)
-{
-    const qsizetype slash = path.lastIndexOf(u'/');
-    return slash < 0 ? QString() : path.left(slash);
-}
-
 QString lastComponent(const QUrl& url)
 {
     const QString path = localPath(url);
@@ -51,33 +44,52 @@ QString lastComponent(const QUrl& url)
 Listing buildListing(const QList<Archive::Entry>& members)
 {
     Listing tree;
-    // A path has one parent, so a path linked once is in its folder's list;
-    // the set keeps large folders from being searched for every member.
-    QSet<QString> linked;
+    tree.entries.reserve(members.size());
+    // Every path in `entries` is linked into its folder's children, and so
+    // is every folder above it, so a path met again needs no linking and a
+    // climb stops at the first folder the tree already holds. Members come
+    // folder by folder: the last folder's list, and whether the tree holds
+    // that folder, serve the next member (only looking up another folder's
+    // list changes `children`).
+    QString lastFolder;
+    QStringList* lastChildren = nullptr;
+    bool lastFolderHeld = false;
     for (const Archive::Entry& member : members) {
-        QString path = member.path;
-        while (path.startsWith(u"./"))
-            path.remove(0, 2);
-        if (path.isEmpty() || path == u".")
+        QStringView plain(member.path);
+        while (plain.startsWith(u"./"))
+            plain = plain.sliced(2);
+        if (plain.isEmpty() || plain == u".")
             continue;
-        if (!(member.isDirectory && tree.entries.contains(path))) {
-            Archive::Entry stored = member;
+        const QString path = plain.size() == member.path.size() ? member.path : plain.toString();
+        const qsizetype held = tree.entries.size();
+        if (!member.isDirectory) {
+            // A file replaces what is at its path.
+            Archive::Entry& stored = tree.entries[path];
+            stored = member;
             stored.path = path;
-            tree.entries.insert(path, stored);
+        } else if (!tree.entries.contains(path)) {
+            Archive::Entry& stored = tree.entries[path];
+            stored = member;
+            stored.path = path;
         }
+        if (tree.entries.size() == held)
+            continue;   // linked when it was first met
+
         QString child = path;
-        QString parent = parentOf(child);
         for (;;) {
-            if (!linked.contains(child)) {
-                linked.insert(child);
-                tree.children[parent].append(child);
+            const qsizetype slash = child.lastIndexOf(u'/');
+            const QStringView folder = slash < 0 ? QStringView() : QStringView(child).first(slash);
+            if (!lastChildren || folder != lastFolder) {
+                lastFolder = folder.toString();
+                lastChildren = &tree.children[lastFolder];
+                lastFolderHeld = folder.isEmpty() || tree.entries.contains(lastFolder);
             }
-            if (parent.isEmpty())
+            lastChildren->append(child);
+            if (lastFolderHeld)
                 break;
-            if (!tree.entries.contains(parent))
-                tree.entries.insert(parent, Archive::Entry{parent, 0, true, member.date});
-            child = parent;
-            parent = parentOf(child);
+            tree.entries.insert(lastFolder, Archive::Entry{lastFolder, 0, true, member.date});
+            lastFolderHeld = true;
+            child = lastFolder;
         }
     }
     return tree;

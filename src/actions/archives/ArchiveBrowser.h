@@ -16,8 +16,8 @@
 
 // An archive shown as a folder: its listing as a tree, kept in a
 // process-wide cache per archive path and modification time, so walking
-// through an unchanged archive runs its listing tool once. Reads only.
-// Any thread; what lists an archive blocks while the tool runs.
+// through an unchanged archive lists it once. Reads only. Any thread; what
+// lists an archive blocks while the archive is read.
 namespace tarnwick::ArchiveBrowser {
 
 // The tree of one archive. `entries` holds every member under its path

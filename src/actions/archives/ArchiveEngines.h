@@ -12,10 +12,12 @@
 #include <utility>
 #include <variant>
 
-// Which outside program reads an archive, and where the optional ones are.
-// Archives are never decoded in-process: the system's bsdtar, the system's
-// single-file decompressors and, where the user installed them, 7-Zip, The
-// Unarchiver (lsar and unar), zstd and lz4 do the reading.
+// Which engine reads an archive, and where the optional outside programs
+// are. Archives are extracted by outside programs: the system's bsdtar, the
+// system's single-file decompressors and, where the user installed them,
+// 7-Zip, The Unarchiver (lsar and unar), zstd and lz4. Only listing reads
+// bsdtar's archives in-process, with libarchive, the library bsdtar is made
+// of (LibarchiveListing.h).
 //
 // Contract: nothing here keeps state between calls; every lookup looks at
 // the disk again, so a tool installed while the program runs is found on the

@@ -11,7 +11,7 @@ namespace tarnwick::Archive {
 class ArchiveError : public Error {
 public:
     enum class Kind {
-        toolFailed,  // an outside tool failed; the payload is the whole message
+        toolFailed,  // an outside tool or libarchive failed; the payload is the whole message
         notReadable, // the engine read nothing; the payload is the archive's name
     };
 

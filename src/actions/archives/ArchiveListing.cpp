@@ -3,8 +3,8 @@
 #include "actions/archives/ArchiveError.h"
 #include "actions/archives/ArchiveTools.h"
 #include "actions/archives/EngineListing.h"
+#include "actions/archives/LibarchiveListing.h"
 #include "actions/archives/SingleDecompressors.h"
-#include "actions/archives/TarListingLine.h"
 #include "core/files/FolderPaths.h"
 #include "platform/files/NativePath.h"
 
@@ -76,8 +76,10 @@ QList<Entry> entries(const QUrl& archive, const Locate& locate)
     const Tool chosen = tool(archive, locate);
     try {
         return entries(archive, chosen);
-    } catch (const ArchiveError&) {
-        if (!std::holds_alternative<Bsdtar>(chosen))
+    } catch (const ArchiveError& error) {
+        // Only what libarchive could not read goes to another engine: a file
+        // that is no archive file at all (a pipe) is read by none.
+        if (!std::holds_alternative<Bsdtar>(chosen) || error.kind() != ArchiveError::Kind::toolFailed)
             throw;
         const std::optional<Tool> fallback = fallbackTool(locate);
         if (!fallback)
@@ -109,7 +111,7 @@ QList<Entry> entries(const QUrl& archive, const Tool& tool)
     }
     if (const auto* single = std::get_if<Single>(&tool))
         return {singleEntry(archive, *single)};
-    return tarEntries(tar({QStringLiteral("-tvf"), path}));
+    return libarchiveEntries(archive);
 }
 
 } // namespace tarnwick::Archive

@@ -67,8 +67,8 @@ QString tar(const QStringList& arguments)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("PATH"), ArchiveEngines::searchPath());
-    // English month names for the listing, and UTF-8 names: under plain C,
-    // bsdtar fails on every archive that records its names as UTF-8.
+    // UTF-8 names: under plain C, bsdtar fails on every archive that
+    // records its names as UTF-8.
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     // bsdtar writes each line of a listing on its own: into a pipe, waking its
     // reader for every one costs as much as the listing itself, so it writes

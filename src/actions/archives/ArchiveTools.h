@@ -22,7 +22,7 @@ QString run(const QString& tool, const QStringList& arguments,
 // Runs the system's tar (/usr/bin/bsdtar) like `run`, with no working folder
 // (arguments carry their own -C), PATH set to ArchiveEngines::searchPath(),
 // so compressors in the search folders are found, and LC_ALL=C.UTF-8, so
-// listings name months in English and names recorded as UTF-8 can be read.
+// names recorded as UTF-8 can be read.
 // A silent failure reads "tar exited with code N".
 QString tar(const QStringList& arguments);
 

@@ -79,6 +79,38 @@ TEST(ArchiveBrowserTest, TheTreeImpliesFoldersAndKeepsOneEntryPerPath)
     EXPECT_EQ(folderSize("docs/sub/empty", tree), 0);
 }
 
+// Members need not come folder by folder: each path is linked once, where
+// it was first met, and a folder named again or implied again changes nothing.
+TEST(ArchiveBrowserTest, MembersOutOfFolderOrderAreLinkedOnceEach)
+{
+    const QDateTime first(QDate(2024, 1, 2), QTime(3, 4));
+    const QDateTime later(QDate(2024, 5, 6), QTime(7, 8));
+    const Listing tree = buildListing({
+        {"a/1", 1, false, first},
+        {"b/1", 2, false, first},
+        {"a/2", 3, false, first},
+        {"a/s/1", 4, false, first},
+        {"b/2", 5, false, first},
+        {"a/s/2", 6, false, later},
+        {"c", 7, false, later},
+        {"a/s", 0, true, later},
+        {"c/d", 8, false, later},
+        {"./a/1", 9, false, later},
+        {"b", 0, true, later},
+    });
+    EXPECT_EQ(tree.children.value(""), (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(tree.children.value("a"), (QStringList{"a/1", "a/2", "a/s"}));
+    EXPECT_EQ(tree.children.value("b"), (QStringList{"b/1", "b/2"}));
+    EXPECT_EQ(tree.children.value("a/s"), (QStringList{"a/s/1", "a/s/2"}));
+    EXPECT_EQ(tree.children.value("c"), (QStringList{"c/d"}));
+    EXPECT_EQ(tree.children.size(), 5);
+    EXPECT_EQ(tree.entries.size(), 11);
+    EXPECT_EQ(tree.entries.value("a/s"), (Entry{"a/s", 0, true, first}));   // implied first
+    EXPECT_EQ(tree.entries.value("c"), (Entry{"c", 7, false, later}));      // a file stays a file
+    EXPECT_EQ(tree.entries.value("a/1"), (Entry{"a/1", 9, false, later}));  // the later record
+    EXPECT_EQ(folderSize("", tree), 2 + 3 + 4 + 5 + 6 + 7 + 9);
+}
+
 class ArchiveBrowsingTest : public TempFolderTest {
 protected:
     ~ArchiveBrowsingTest() override

@@ -2,7 +2,6 @@
 
 #include "actions/archives/ArchiveError.h"
 #include "actions/archives/ArchiveTools.h"
-#include "actions/archives/TarListingLine.h"
 #include "platform/files/NativePath.h"
 #include "platform/process/ProcessRunner.h"
 #include "support/ArchiveEntryPrinting.h"
@@ -39,7 +38,7 @@ class ArchiveListingTest : public TempFolderTest {
 protected:
     void SetUp() override
     {
-        // Minutes only: tar's listing shows no seconds.
+        // Whole minutes: ZIP records times to two seconds.
         const QDateTime now = QDateTime::currentDateTime();
         recent = QDateTime(now.date().addDays(-2), QTime(now.time().hour(), now.time().minute()));
         old = QDateTime(QDate(2021, 3, 1), QTime(12, 0));
@@ -72,31 +71,19 @@ protected:
     QDateTime old;
 };
 
-TEST_F(ArchiveListingTest, ATarListsFoldersLinksAndBothDateForms)
+TEST_F(ArchiveListingTest, ATarListsFoldersLinksAndDates)
 {
     make("/usr/bin/bsdtar", {"-czf", "docs.tar.gz", "-n", "docs", "docs/link", "docs/old.txt", "docs/a.txt"});
     const QList<Entry> expected{
         {"docs", 0, true, recent},
         {"docs/link", 0, false, recent, QStringLiteral("a.txt"), true},
-        {"docs/old.txt", 11, false, QDateTime(QDate(2021, 3, 1), QTime(0, 0))},
+        {"docs/old.txt", 11, false, old},
         {"docs/a.txt", 6, false, recent},
     };
     EXPECT_EQ(entries(url("docs.tar.gz")), expected);
     // The same listing under another name and through bsdtar given directly.
     QFile::copy(temp / "docs.tar.gz", temp / "Docs.TGZ");
     EXPECT_EQ(entries(url("Docs.TGZ"), ArchiveEngines::Bsdtar{}), expected);
-}
-
-// A listing line of a time is read against the moment it is listed at.
-TEST_F(ArchiveListingTest, ATimeAheadOfNowIsDatedTheYearBefore)
-{
-    make("/usr/bin/bsdtar", {"-cf", "docs.tar", "-n", "docs/a.txt"});
-    const QString line = tar({"-tvf", temp / "docs.tar"}).trimmed();
-    const QDateTime dayBefore = recent.addDays(-1).addSecs(-60);
-    const std::optional<Entry> entry = tarEntry(line, dayBefore);
-    ASSERT_TRUE(entry) << line.toStdString();
-    EXPECT_EQ(entry->date, recent.addYears(-1));
-    EXPECT_EQ(tarEntry(line, recent)->date, recent);
 }
 
 TEST_F(ArchiveListingTest, ZipAndSevenZipAndLsarListTheSameMembers)
@@ -106,9 +93,7 @@ TEST_F(ArchiveListingTest, ZipAndSevenZipAndLsarListTheSameMembers)
     const Entry text{"docs/a.txt", 6, false, recent};
     const Entry oldText{"docs/old.txt", 11, false, old};
 
-    // tar shows a year, not the time, for the old file.
-    EXPECT_EQ(entries(url("docs.zip")),
-              QList<Entry>({{"docs", 0, true, recent}, text, {"docs/old.txt", 11, false, old.date().startOfDay()}}));
+    EXPECT_EQ(entries(url("docs.zip")), QList<Entry>({{"docs", 0, true, recent}, text, oldText}));
     const auto sevenZip = ArchiveEngines::sevenZipURL(ArchiveEngines::find);
     ASSERT_TRUE(sevenZip);
     EXPECT_EQ(byPath(entries(url("docs.7z"), ArchiveEngines::SevenZip{*sevenZip})),
@@ -199,8 +184,8 @@ TEST_F(ArchiveListingTest, AnOptionalToolThatIsMissingIsNamed)
     }
 }
 
-// A Windows image named like a RAR: bsdtar cannot read it, 7-Zip can.
-TEST_F(ArchiveListingTest, WhatBsdtarCannotReadFallsBackToSevenZipElseItsErrorStands)
+// A Windows image named like a RAR: libarchive cannot read it, 7-Zip can.
+TEST_F(ArchiveListingTest, WhatLibarchiveCannotReadFallsBackToSevenZipElseItsErrorStands)
 {
     make("/usr/bin/7z", {"a", "-bd", "-twim", "image.wim", "docs/a.txt"});
     QFile::rename(temp / "image.wim", temp / "image.rar");
@@ -213,7 +198,7 @@ TEST_F(ArchiveListingTest, WhatBsdtarCannotReadFallsBackToSevenZipElseItsErrorSt
         ADD_FAILURE() << "listed without a fallback";
     } catch (const ArchiveError& error) {
         EXPECT_EQ(error.kind(), ArchiveError::Kind::toolFailed);
-        EXPECT_TRUE(error.message().contains("bsdtar")) << error.message().toStdString();
+        EXPECT_EQ(error.message(), "Unrecognized archive format");
     }
 }
 
