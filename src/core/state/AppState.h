@@ -796,9 +796,12 @@ public:
     // members of the same names are replaced, adds them with zip and, when
     // moving, trashes the dropped local files (`requested`, as dropped) and
     // takes dropped entries of other archives out of them, both only for
-    // what zip has taken (an entry by its extracted copy). A file whose name an earlier one took stays
-    // where it is and is told in a failed notice. An archive that cannot be
-    // listed is left as it is, with a notice.
+    // what the archive's listing holds afterwards, every file and folder
+    // below (an entry checked against its own archive's listing); what zip
+    // took but the archive does not hold stays and is named in a failed
+    // notice. A file whose name an earlier one took stays where it is and is
+    // told in a failed notice. An archive that cannot be listed, and one
+    // that zip failed on, is left as it is, with a notice.
     QCoro::Task<> addToArchive(QList<QUrl> files, QUrl archive, QString path, bool move, QList<QUrl> requested);
 
     // The long job's progress, shared by every operation of the window.
