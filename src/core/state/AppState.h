@@ -709,9 +709,11 @@ public:
     // Dropped URLs into the folder `path` (leading and trailing "/" allowed)
     // of `archive`: only a ZIP archive by its extension, in any case, takes
     // them, another kind is told in a notice. The archive itself and its own
-    // entries are passed over, and when nothing is left it beeps. Copy or
-    // move as archiveDropMoves says; entries of other archives are extracted
-    // first, then addToArchive goes on. True when the add was started.
+    // entries are passed over, and when nothing is left it beeps. A folder
+    // holding the archive is refused silently, as a folder dropped into
+    // itself is. Copy or move as archiveDropMoves says; entries of other
+    // archives are extracted first, then addToArchive goes on. True when the
+    // add was started.
     bool dropIntoArchive(const QList<QUrl>& urls, const QUrl& archive, const QString& path, const DropKeys& keys);
     // Copies or moves `sources` into the folder `destination`, returning at
     // once. An empty list and a destination inside an archive do nothing.
