@@ -712,9 +712,11 @@ public:
     // Dropped URLs into the folder `path` (leading and trailing "/" allowed)
     // of `archive`: only a ZIP archive by its extension, in any case, takes
     // them, another kind is told in a notice. The archive itself and its own
-    // entries are passed over, and when nothing is left it beeps. Copy or
-    // move as archiveDropMoves says; entries of other archives are extracted
-    // first, then addToArchive goes on. True when the add was started.
+    // entries are passed over, and when nothing is left it beeps. A folder
+    // holding the archive is refused silently, as a folder dropped into
+    // itself is. Copy or move as archiveDropMoves says; entries of other
+    // archives are extracted first, then addToArchive goes on. True when the
+    // add was started.
     bool dropIntoArchive(const QList<QUrl>& urls, const QUrl& archive, const QString& path, const DropKeys& keys);
     // Copies or moves `sources` into the folder `destination`, returning at
     // once. An empty list and a destination inside an archive do nothing.
@@ -799,9 +801,12 @@ public:
     // members of the same names are replaced, adds them with zip and, when
     // moving, trashes the dropped local files (`requested`, as dropped) and
     // takes dropped entries of other archives out of them, both only for
-    // what zip has taken (an entry by its extracted copy). A file whose name an earlier one took stays
-    // where it is and is told in a failed notice. An archive that cannot be
-    // listed is left as it is, with a notice.
+    // what the archive's listing holds afterwards, every file and folder
+    // below (an entry checked against its own archive's listing); what zip
+    // took but the archive does not hold stays and is named in a failed
+    // notice. A file whose name an earlier one took stays where it is and is
+    // told in a failed notice. An archive that cannot be listed, and one
+    // that zip failed on, is left as it is, with a notice.
     QCoro::Task<> addToArchive(QList<QUrl> files, QUrl archive, QString path, bool move, QList<QUrl> requested);
 
     // The long job's progress, shared by every operation of the window.

@@ -83,6 +83,10 @@ bool AppState::dropIntoArchive(const QList<QUrl>& urls, const QUrl& archive, con
         systemBeep();
         return false;
     }
+    // zip leaves the archive it writes out of a folder that holds it, and a
+    // move would then take the folder, archive and all, to the Trash.
+    if (!canDrop(kept, archive))
+        return false;
     const bool move = archiveDropMoves(keys, kept, archive);
     extractingEntries(kept, [this, archive, path, move, kept](const QList<QUrl>& local) {
         // Runs by itself and reports through the state.

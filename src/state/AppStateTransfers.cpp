@@ -23,6 +23,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <iterator>
 
 namespace tarnwick {
 namespace {
@@ -140,11 +141,19 @@ QCoro::Task<> AppState::transferLocally(QList<QUrl> sources, QUrl destination, b
         co_return;
 
     if (move && fromArchive) {
-        QList<QUrl> arrived;
-        for (const QUrl& entry : std::as_const(requested)) {
-            if (ArchiveBrowser::isInsideArchive(entry) && archiveEntryArrived(entry, destination, renames))
-                arrived.append(entry);
-        }
+        QList<QUrl> entries;
+        std::ranges::copy_if(requested, std::back_inserter(entries), ArchiveBrowser::isInsideArchive);
+        // The check lists the archives, so it runs off the main thread.
+        QFuture<QList<QUrl>> checking = QtConcurrent::run([entries, destination, renames] {
+            QList<QUrl> arrived;
+            std::ranges::copy_if(entries, std::back_inserter(arrived), [&](const QUrl& entry) {
+                return archiveEntryArrived(entry, destination, renames);
+            });
+            return arrived;
+        });
+        const QList<QUrl> arrived = co_await checking;
+        if (!self)
+            co_return;
         auto removing = removeFromArchives(arrived);
         co_await removing;
         if (!self)

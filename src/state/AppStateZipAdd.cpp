@@ -5,6 +5,7 @@
 #include "actions/archives/ArchiveBrowser.h"
 #include "actions/archives/ArchiveMembers.h"
 #include "actions/archives/ArchiveQuestions.h"
+#include "actions/archives/MemberChecks.h"
 #include "actions/archives/ZipEditing.h"
 #include "core/fileops/FileOpsTrash.h"
 #include "core/files/FolderPaths.h"
@@ -13,9 +14,11 @@
 #include "platform/text/Localization.h"
 
 #include <QCoro/QCoroFuture>
-#include <QSet>
+#include <QHash>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
+#include <optional>
 #include <variant>
 
 namespace tarnwick {
@@ -47,12 +50,63 @@ auto attempt(Work work) -> Attempt<decltype(work())>
     }
 }
 
-QSet<QString> standardizedPaths(const QList<QUrl>& urls)
+// What a move into an archive may take away once zip has run.
+struct MoveOutcome {
+    QList<QUrl> trash;    // dropped files the archive holds whole
+    QList<QUrl> entries;  // dropped entries of other archives it holds whole
+    QStringList stayed;   // the paths of what zip took but the archive does not hold
+};
+
+// Sorts the dropped items (`requested`) whose files zip took (`added`, the
+// files of `pairs`) by whether the archive's listing, read now, holds them.
+// Blocking: it lists archives.
+MoveOutcome movedOriginals(const QList<QUrl>& requested, const QList<QUrl>& added, const QUrl& archive,
+                           const QList<ArchiveBrowser::StagedPair>& pairs)
 {
-    QSet<QString> paths;
-    for (const QUrl& url : urls)
-        paths.insert(standardizedPath(url));
-    return paths;
+    QHash<QString, QString> members;
+    for (const QUrl& file : added) {
+        const auto pair = std::ranges::find(pairs, file, &ArchiveBrowser::StagedPair::first);
+        if (pair != pairs.end())
+            members.insert(standardizedPath(file), pair->second);
+    }
+    std::optional<ArchiveBrowser::Listing> now;
+    try {
+        now = ArchiveBrowser::listing(archive);
+    } catch (const Error&) {
+    }
+    MoveOutcome outcome;
+    for (const QUrl& source : requested) {
+        const auto entry = ArchiveBrowser::split(source);
+        const bool isEntry = entry && !entry->second.isEmpty();
+        // An entry went in as its extracted copy; that copy is only how it is
+        // found among what zip took.
+        QUrl file = source;
+        if (isEntry) {
+            try {
+                file = ArchiveBrowser::materialize(source);
+            } catch (const Error&) {
+                continue;
+            }
+        }
+        const auto member = members.constFind(standardizedPath(file));
+        if (member == members.cend())
+            continue;
+        bool held = false;
+        try {
+            held = now
+                && (isEntry ? ArchiveBrowser::listingHolds(*now, *member, ArchiveBrowser::listing(entry->first),
+                                                           entry->second)
+                            : ArchiveBrowser::listingHoldsItem(*now, *member, nativePath(source)));
+        } catch (const Error&) {
+        }
+        if (!held)
+            outcome.stayed.append(displayText(nativePath(source)));
+        else if (isEntry)
+            outcome.entries.append(source);
+        else
+            outcome.trash.append(source);
+    }
+    return outcome;
 }
 
 } // namespace
@@ -104,45 +158,30 @@ QCoro::Task<> AppState::addToArchiveRun(QPointer<AppState> state, QList<QUrl> fi
     }
     const QList<QUrl>& added = std::get<QList<QUrl>>(outcome);
 
+    QStringList stayed;
     if (move) {
-        // Only what zip took goes: a file left out of the plan stays put.
-        const QSet<QString> addedPaths = standardizedPaths(added);
-        QList<QUrl> originals;
-        for (const QUrl& source : requested) {
-            if (!ArchiveBrowser::isInsideArchive(source) && addedPaths.contains(standardizedPath(source)))
-                originals.append(source);
-        }
-        if (!originals.isEmpty()) {
-            const FileOps::TrashOutcome trashed = FileOps::moveToTrash(originals, true);
+        // An original goes only when the archive's new listing holds it,
+        // every file and folder below it: zip leaves out what it cannot store
+        // (a named pipe) and still succeeds. An entry of another archive is
+        // found by its extracted copy and checked against its own archive's
+        // listing.
+        QFuture<MoveOutcome> checking = QtConcurrent::run([requested, added, archive, plan] {
+            return movedOriginals(requested, added, archive, plan.pairs);
+        });
+        const MoveOutcome outcome = co_await checking;
+        if (!state)
+            co_return;
+        stayed = outcome.stayed;
+        if (!outcome.trash.isEmpty()) {
+            const FileOps::TrashOutcome trashed = FileOps::moveToTrash(outcome.trash, true);
             QStringList lines;
             for (const FileOps::ItemFailure& failure : trashed.failures)
                 lines << failure.message;
             if (!lines.isEmpty())
                 state->setAlertText(lines.join(u'\n'));
         }
-
-        // Entries of other archives leave them only when their extracted
-        // copies are among what zip took; one whose copy is gone stays.
-        QList<QUrl> entries;
-        for (const QUrl& source : requested) {
-            if (ArchiveBrowser::isInsideArchive(source))
-                entries.append(source);
-        }
-        if (!entries.isEmpty()) {
-            QFuture<QList<QUrl>> finding = QtConcurrent::run([entries, addedPaths] {
-                QList<QUrl> taken;
-                for (const QUrl& entry : entries) {
-                    const Attempt<QUrl> copy = attempt([&] { return ArchiveBrowser::materialize(entry); });
-                    if (const QUrl* local = std::get_if<QUrl>(&copy);
-                        local && addedPaths.contains(standardizedPath(*local)))
-                        taken.append(entry);
-                }
-                return taken;
-            });
-            const QList<QUrl> taken = co_await finding;
-            if (!state)
-                co_return;
-            auto removing = state->removeFromArchives(taken);
+        if (!outcome.entries.isEmpty()) {
+            auto removing = state->removeFromArchives(outcome.entries);
             co_await removing;
             if (!state)
                 co_return;
@@ -166,6 +205,17 @@ QCoro::Task<> AppState::addToArchiveRun(QPointer<AppState> state, QList<QUrl> fi
                 ? localized(QStringLiteral("1 item was not added"))
                 : localizedNumbers(QStringLiteral("%lld items were not added"), {plan.leftOut.size()});
         state->showNotice(addNotice(leftOutTitle, lines.join(u'\n'), true), kAddNoticeSeconds);
+    }
+
+    if (!stayed.isEmpty()) {
+        const bool one = stayed.size() == 1;
+        const QString stayedTitle =
+            one ? localized(QStringLiteral("1 item was not moved"))
+                : localizedNumbers(QStringLiteral("%lld items were not moved"), {stayed.size()});
+        const QString reason =
+            one ? localized(QStringLiteral("The archive doesn’t hold all of it, so it stays where it is:"))
+                : localized(QStringLiteral("The archive doesn’t hold all of them, so they stay where they are:"));
+        state->showNotice(addNotice(stayedTitle, reason + u'\n' + stayed.join(u'\n'), true), kAddNoticeSeconds);
     }
 }
 

@@ -7,11 +7,21 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <optional>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 
 namespace tarnwick::test {
 namespace {
@@ -200,6 +210,87 @@ TEST_F(AddingToZipTest, AMoveTrashesTheOriginalsOnlyOnceZipHasTakenThem)
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].title, "Couldn’t add to Photos.zip");
     EXPECT_FALSE(notices[0].text.isEmpty());
+}
+
+// zip passes over a named pipe without a word and succeeds: the folder that
+// holds one is not all in the archive, so it stays, and the notice says so.
+TEST_F(AddingToZipTest, AMoveTrashesOnlyWhatTheArchiveHoldsWholeAndNamesWhatStayed)
+{
+    makeZip("Photos.zip", {"old.txt"});
+    temp.file("in/box/a.txt", "a");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(temp / "in/box/pipe").constData(), 0600), 0);
+    temp.file("in/b.txt", "b");
+
+    add({"in/box", "in/b.txt"}, "Photos.zip", "", true);
+
+    EXPECT_EQ(members("Photos.zip"), (QStringList{"b.txt", "box/", "box/a.txt", "old.txt"}));
+    EXPECT_EQ(trashed(), QStringList{"b.txt"});
+    EXPECT_EQ(bytes("in/box/a.txt"), "a");
+    EXPECT_TRUE(QFileInfo(temp / "in/box/pipe").exists());
+    ASSERT_FALSE(notices.empty());
+    EXPECT_EQ(notices.back().title, "1 item was not moved");
+    EXPECT_EQ(notices.back().text, "The archive doesn’t hold all of it, so it stays where it is:\n" + temp / "in/box");
+    EXPECT_TRUE(notices.back().failed);
+}
+
+// zip rewrites the archive with what it could read and then exits 18 for a
+// file it could not (a socket): the archive must stay as it was.
+TEST_F(AddingToZipTest, WhenZipFailsOnOneFileTheArchiveStaysAsItWasAndNothingMoves)
+{
+    makeZip("Photos.zip", {"old.txt"});
+    const QByteArray before = bytes("Photos.zip");
+    temp.file("in/box/a.txt", "a");
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketPath = QFile::encodeName(temp / "in/box/socket");
+    ASSERT_LT(size_t(socketPath.size()), sizeof(address.sun_path));
+    std::memcpy(address.sun_path, socketPath.constData(), size_t(socketPath.size()));
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+    ::close(listener);
+
+    add({"in/box"}, "Photos.zip", "", true);
+
+    EXPECT_EQ(bytes("Photos.zip"), before) << "the archive was changed although zip failed";
+    EXPECT_EQ(bytes("in/box/a.txt"), "a");
+    EXPECT_TRUE(trashed().isEmpty());
+    EXPECT_EQ(QDir(temp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{"Photos.zip", "defaults.json", "in"}))
+        << "the working copy was left behind";
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].title, "Couldn’t add to Photos.zip");
+    EXPECT_FALSE(notices[0].text.isEmpty());
+}
+
+// zip works on a copy beside the archive: where the volume has no room for
+// it, nothing is added and the archive and the files stay as they were.
+TEST_F(AddingToZipTest, AZipOnAVolumeWithoutRoomForItsCopyStaysAsItWas)
+{
+    const QString volume = temp.folder("volume");
+    if (::mount("tarnwick-test", QFile::encodeName(volume).constData(), "tmpfs", 0, "size=1m") != 0)
+        GTEST_SKIP() << "mounting a tmpfs is refused here";
+    QByteArray noise(700'000, Qt::Uninitialized);
+    QRandomGenerator(11).fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+    temp.file("content/noise.bin", noise);
+    ProcessRunner::Options options;
+    options.directory = temp / "content";
+    ASSERT_EQ(ProcessRunner::run("/usr/bin/zip", {"-q", temp / "volume/Big.zip", "noise.bin"}, options).status, 0);
+    const QByteArray before = bytes("volume/Big.zip");
+    temp.file("in/a.txt", "a");
+
+    add({"in/a.txt"}, "volume/Big.zip", "", true);
+    const QStringList left = QDir(volume).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QByteArray after = bytes("volume/Big.zip");
+    ::umount2(QFile::encodeName(volume).constData(), MNT_DETACH);
+
+    EXPECT_EQ(left, QStringList{"Big.zip"}) << "the working copy was left behind";
+    EXPECT_EQ(bytes("in/a.txt"), "a");
+    EXPECT_TRUE(trashed().isEmpty());
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].title, "Couldn’t add to Big.zip");
+    EXPECT_EQ(notices[0].text, "A working copy of “Big.zip” couldn't be made: No space left on device.");
+    EXPECT_EQ(after, before);
 }
 
 TEST_F(AddingToZipTest, AnArchiveThatCannotBeListedIsNeitherWrittenNorAreTheDroppedFilesMoved)

@@ -68,6 +68,8 @@ protected:
         archive("A.zip", "/usr/bin/zip", {"-qr", temp / "A.zip", "a.txt", "docs"});
         archive("Photos.ZIP", "/usr/bin/zip", {"-qr", temp / "Photos.ZIP", "docs"});
         archive("Photos.7z", "/usr/bin/bsdtar", {"--format", "7zip", "-cf", temp / "Photos.7z", "a.txt"});
+        temp.file("box/note.txt", "note");
+        archive("box/Inbox.zip", "/usr/bin/zip", {"-q", temp / "box/Inbox.zip", "a.txt"});
     }
 
     void TearDown() override { beepSound = nullptr; }
@@ -143,6 +145,8 @@ TEST_F(DroppingFilesTest, RefusedDropsChangeNothingAndBeepOrTellAsTheCaseWants)
         {"an archive into a folder of itself", {url("A.zip")}, url("A.zip/docs"), internal, 1, {}},
         {"an archive's own entries into it", {url("A.zip/a.txt"), url("A.zip/docs/old.txt")}, url("A.zip/docs/"),
          internal, 1, {}},
+        {"a folder into the archive it holds", {url("src/a.txt"), url("box")}, url("box/Inbox.zip"), shiftInternal,
+         0, {}},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);

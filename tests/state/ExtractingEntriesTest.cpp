@@ -1,9 +1,8 @@
-#include "actions/archives/ArchiveBrowser.h"
+#include "actions/archives/ArchiveMembers.h"
 #include "core/jobs/OperationProgress.h"
 #include "files/clipboard/ClipboardReaders.h"
 #include "files/clipboard/CutMark.h"
 #include "platform/process/ProcessRunner.h"
-#include "platform/store/AppFolders.h"
 #include "remote/shelf/ShelfStore.h"
 #include "state/FolderStateFixture.h"
 
@@ -16,6 +15,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -65,11 +65,9 @@ protected:
         return got;
     }
 
-    QUrl cached(const QString& inner) const
-    {
-        const qint64 seconds = qint64(ArchiveBrowser::mtime(url("Photos.zip")));
-        return fileURL(AppFolders::caches() + "/Archives/Photos/@" + QString::number(seconds) + u'/' + inner);
-    }
+    // The member's copy as the member cache hands it out (extracted first
+    // when it is not there yet).
+    QUrl cached(const QString& inner) const { return ArchiveBrowser::materialize(url("Photos.zip/" + inner)); }
 };
 
 TEST_F(ExtractingEntriesTest, AListWithoutEntriesGoesOnAtOnceWithoutProgress)
@@ -90,15 +88,17 @@ TEST_F(ExtractingEntriesTest, AListWithoutEntriesGoesOnAtOnceWithoutProgress)
 
 TEST_F(ExtractingEntriesTest, EntriesAreReplacedByTheirCopiesInPlaceWithATitleForTheList)
 {
+    // What the list becomes is asked of the cache only once the scheme has
+    // extracted it.
     const struct {
         QList<QUrl> urls;
         QString title;
-        QList<QUrl> local;
+        std::function<QList<QUrl>()> local;
     } cases[] = {
-        {{url("Photos.zip/beach.jpg")}, "Extracting beach.jpg", {cached("beach.jpg")}},
+        {{url("Photos.zip/beach.jpg")}, "Extracting beach.jpg", [&] { return QList<QUrl>{cached("beach.jpg")}; }},
         {{url("plain.txt"), url("Photos.zip/2024/notes.txt"), url("Photos.zip")},
          "Extracting 3 items",
-         {url("plain.txt"), cached("2024/notes.txt"), url("Photos.zip")}},
+         [&] { return QList<QUrl>{url("plain.txt"), cached("2024/notes.txt"), url("Photos.zip")}; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title.toStdString());
@@ -113,7 +113,7 @@ TEST_F(ExtractingEntriesTest, EntriesAreReplacedByTheirCopiesInPlaceWithATitleFo
             QThread::msleep(10);
         }
         ASSERT_TRUE(got);
-        EXPECT_EQ(paths(*got), paths(c.local));
+        EXPECT_EQ(paths(*got), paths(c.local()));
         EXPECT_FALSE(state().progress().isRunning());
         EXPECT_EQ(state().alertText(), std::nullopt);
     }
@@ -148,11 +148,15 @@ TEST_F(ExtractingEntriesTest, WhenEveryURLFailsTheAlertListsThemAndNothingGoesOn
 TEST_F(ExtractingEntriesTest, ASecondRequestUsesTheCachedCopyAfterItsOwnProgress)
 {
     ASSERT_TRUE(extract({url("Photos.zip/beach.jpg")}));
-    // The archive is damaged behind an unchanged time: only the cache can
-    // still answer.
+    // The archive is damaged behind an unchanged inode, size and time: only
+    // the cache can still answer.
     struct stat before {};
     ASSERT_EQ(::stat(nativePath(temp / "Photos.zip").constData(), &before), 0);
-    ASSERT_TRUE(QFile::resize(temp / "Photos.zip", 10));
+    {
+        QFile archive(temp / "Photos.zip");
+        ASSERT_TRUE(archive.open(QIODevice::ReadWrite));
+        ASSERT_EQ(archive.write(QByteArray(qsizetype(before.st_size), 'x')), qint64(before.st_size));
+    }
     const struct timespec times[2] = {before.st_atim, before.st_mtim};
     ASSERT_EQ(::utimensat(AT_FDCWD, nativePath(temp / "Photos.zip").constData(), times, 0), 0);
 

@@ -1,8 +1,8 @@
 #include "actions/archives/ArchiveBrowser.h"
+#include "actions/archives/ArchiveMembers.h"
 #include "core/jobs/OperationProgress.h"
 #include "core/panes/PaneModel.h"
 #include "platform/process/ProcessRunner.h"
-#include "platform/store/AppFolders.h"
 #include "state/FolderStateFixture.h"
 #include "support/WorkspaceRecorder.h"
 
@@ -98,11 +98,10 @@ protected:
     void markUnsaved() { defaults.set(QStringLiteral("showAIUsage"), true); }
     bool savedSinceMark() const { return !defaults.contains(QStringLiteral("showAIUsage")); }
 
+    // The member's copy as the member cache hands it out.
     QString cachedCopy(const QString& archive, const QString& inner) const
     {
-        const qint64 seconds = qint64(ArchiveBrowser::mtime(url(archive)));
-        return AppFolders::caches() + "/Archives/" + QFileInfo(archive).completeBaseName() + "/@"
-            + QString::number(seconds) + u'/' + inner;
+        return localPath(ArchiveBrowser::materialize(url(archive + u'/' + inner)));
     }
 };
 

@@ -1,9 +1,11 @@
+#include "actions/archives/ArchiveMembers.h"
 #include "core/jobs/OperationProgress.h"
 #include "core/panes/PaneModel.h"
 #include "platform/process/ProcessRunner.h"
 #include "state/FolderStateFixture.h"
 #include "support/ByteFiles.h"
 #include "support/FileContents.h"
+#include "support/FolderTree.h"
 #include "support/RunTask.h"
 #include "support/ScriptedPrompter.h"
 
@@ -176,6 +178,36 @@ TEST_F(TransferLocallyTest, MovedZipEntriesLeaveTheArchiveOnlyWhenTheirCopiesArr
     EXPECT_FALSE(state().notice()) << state().notice()->title.toStdString() << ": "
                                    << state().notice()->text.toStdString();
     EXPECT_EQ(prompter.conflicts.size(), 1u);
+}
+
+// Opening one file of a folder extracts that file alone; a copy or move of
+// the folder afterwards must still take all of it, and a move may take the
+// folder out of the archive only when all of it arrived.
+TEST_F(TransferLocallyTest, AFolderOneOfWhoseFilesWasOpenedArrivesWholeBeforeItLeavesTheArchive)
+{
+    temp.file("packed/docs/a.txt", "a");
+    temp.file("packed/docs/b.txt", "bb");
+    temp.file("packed/docs/sub/c.txt", "ccc");
+    temp.file("packed/keep.txt", "stays");
+    ProcessRunner::Options options;
+    options.directory = temp / "packed";
+    ASSERT_EQ(ProcessRunner::run("/usr/bin/zip", {"-qr", temp / "Docs.zip", "docs", "keep.txt"}, options).status, 0);
+    const QStringList whole{"a.txt=a", "b.txt=bb", "sub/", "sub/c.txt=ccc"};
+    const QStringList packed = archiveMembers(temp / "Docs.zip");
+    ASSERT_EQ(fileBytes(localPath(ArchiveBrowser::materialize(url("Docs.zip/docs/a.txt")))), "a");
+
+    transferAndWait({url("Docs.zip/docs")}, false, [&] { return QFile::exists(temp / "dst/docs"); });
+    EXPECT_EQ(tree(temp / "dst/docs"), whole) << "the copy";
+    EXPECT_EQ(archiveMembers(temp / "Docs.zip"), packed);
+
+    temp.folder("dst/moved");
+    state().transfer({url("Docs.zip/docs")}, url("dst/moved"), true);
+    EXPECT_TRUE(spinUntil([&] { return archiveMembers(temp / "Docs.zip") != packed && !state().progress().isRunning(); },
+                          30s))
+        << "the folder did not leave the archive";
+    deliverListings();
+    EXPECT_EQ(tree(temp / "dst/moved/docs"), whole) << "the move";
+    EXPECT_EQ(archiveMembers(temp / "Docs.zip"), QStringList{"keep.txt"});
 }
 
 TEST_F(TransferLocallyTest, EntriesMovedOutOfASevenZipArchiveAreCopiedAndStay)

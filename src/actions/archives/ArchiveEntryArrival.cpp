@@ -1,7 +1,9 @@
 #include "actions/archives/ArchiveEntryArrival.h"
 
-#include "actions/archives/ArchiveMembers.h"
+#include "actions/archives/ArchiveBrowser.h"
+#include "actions/archives/MemberChecks.h"
 #include "core/files/FolderPaths.h"
+#include "platform/files/NativePath.h"
 
 #include <algorithm>
 #include <exception>
@@ -10,9 +12,12 @@ namespace tarnwick {
 
 bool archiveEntryArrived(const QUrl& entry, const QUrl& folder, const FileOps::Renames& renames)
 {
-    QUrl copy;
+    const auto parts = ArchiveBrowser::split(entry);
+    if (!parts || parts->second.isEmpty())
+        return false;
+    ArchiveBrowser::Listing listed;
     try {
-        copy = ArchiveBrowser::materialize(entry);
+        listed = ArchiveBrowser::listing(parts->first);
     } catch (const std::exception&) {
         return false;
     }
@@ -20,7 +25,7 @@ bool archiveEntryArrived(const QUrl& entry, const QUrl& folder, const FileOps::R
     const auto renamed = std::ranges::find(renames, name, &std::pair<QString, QString>::first);
     if (renamed != renames.end())
         name = renamed->second;
-    return ArchiveBrowser::looksSame(copy, childURL(folder, name));
+    return ArchiveBrowser::copyHolds(nativePath(childURL(folder, name)), listed, parts->second);
 }
 
 } // namespace tarnwick

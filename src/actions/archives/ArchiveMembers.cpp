@@ -1,14 +1,18 @@
 #include "actions/archives/ArchiveMembers.h"
 
-#include "actions/archives/ArchiveBrowser.h"
 #include "actions/archives/ArchiveError.h"
 #include "actions/archives/ArchiveTemporaryFolders.h"
 #include "actions/archives/Extraction.h"
+#include "core/files/ArchiveSplit.h"
+#include "platform/PosixError.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
+#include "platform/text/Localization.h"
 
-#include <cmath>
-#include <cstdlib>
+#include <QCryptographicHash>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace tarnwick::ArchiveBrowser {
 namespace {
@@ -17,6 +21,34 @@ QString lastComponent(const QUrl& url)
 {
     const QString path = localPath(url);
     return path.mid(path.lastIndexOf(u'/') + 1);
+}
+
+// Sixteen hexadecimal digits standing for `bytes`.
+QByteArray shortKey(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().left(16);
+}
+
+// The key of what the archive is now: two archives of one name, or one
+// archive rewritten within a second, never share it. None when the archive
+// cannot be looked at.
+std::optional<QByteArray> identityKey(const QUrl& archive)
+{
+    const QByteArray path = nativePath(archive);
+    struct stat status {};
+    if (::stat(path.constData(), &status) != 0)
+        return std::nullopt;
+    QByteArray identity = path;
+    for (const qint64 number : {qint64(status.st_dev), qint64(status.st_ino), qint64(status.st_size),
+                                qint64(status.st_mtim.tv_sec), qint64(status.st_mtim.tv_nsec)})
+        identity += '\0' + QByteArray::number(number);
+    return shortKey(identity);
+}
+
+PosixError folderFailure(const QByteArray& folder, int code)
+{
+    return PosixError(code, localized(QStringLiteral("The folder “%1” couldn't be made: %2."))
+                                .arg(displayText(folder), errorReason(code)));
 }
 
 } // namespace
@@ -32,15 +64,40 @@ QUrl materialize(const QUrl& url)
             throw Archive::UnsafeMember(lastComponent(archive), inner);
     }
     Archive::prepareTemporaryFolders();
-    const QString version = localPath(Archive::temporaryFolder(archive)) + QStringLiteral("/@")
-        + QString::number(qint64(std::trunc(mtime(archive))));
-    const QUrl target = fileURL(version + u'/' + inner);
+    const auto identity = identityKey(archive);
+    if (!identity)
+        throw Archive::ArchiveError::notReadable(lastComponent(archive));
+    const QByteArray version = nativePath(Archive::temporaryFolder(archive)) + "/@" + *identity;
+    const QByteArray folder = version + '/' + shortKey(nativePath(inner));
+    const QUrl target = fileURL(pathText(folder) + u'/' + inner);
     if (entryExists(target))
         return target;
-    Archive::extract(archive, QStringList{inner}, fileURL(version));
-    if (entryExists(target))
-        return target;
-    throw Archive::ArchiveError::notReadable(lastComponent(url));
+
+    // Extracted beside its place and moved there whole, so a member that is
+    // there is complete, whatever ran before or at the same time.
+    if (const int error = makeFolders(version))
+        throw folderFailure(version, error);
+    const QByteArray staging = makeTemporaryFolder(version + "/.extracting-XXXXXX");
+    if (staging.isEmpty())
+        throw folderFailure(version, errno);
+    try {
+        Archive::extract(archive, QStringList{inner}, fileURL(staging));
+        if (!entryExists(fileURL(pathText(staging) + u'/' + inner)))
+            throw Archive::ArchiveError::notReadable(lastComponent(url));
+        if (identityKey(archive) != identity)
+            throw Archive::ArchiveError::toolFailed(
+                localized(QStringLiteral("“%1” changed while “%2” was taken out of it. Try again."))
+                    .arg(lastComponent(archive), lastComponent(url)));
+        const int error = renameWithoutReplacing(staging, folder);
+        if (error == EEXIST)
+            removeTree(staging);  // another request finished it first
+        else if (error != 0)
+            throw folderFailure(folder, error);
+    } catch (...) {
+        removeTree(staging);
+        throw;
+    }
+    return target;
 }
 
 Materialized materializeAll(const QList<QUrl>& urls)
@@ -56,40 +113,6 @@ Materialized materializeAll(const QList<QUrl>& urls)
         }
     }
     return result;
-}
-
-std::optional<Footprint> footprint(const QUrl& url)
-{
-    const QByteArray path = nativePath(url);
-    const auto status = targetStatus(path);
-    if (!status)
-        return std::nullopt;
-    if (!status->isFolder())
-        return Footprint{1, status->size, status->modified};
-    Footprint total;
-    const bool read = walkTree(path, [&](const TreeEntry& entry) {
-        if (!entry.isFolder) {
-            if (const auto child = entryStatus(entry.path)) {
-                ++total.files;
-                total.bytes += child->size;
-            }
-        }
-        return true;
-    });
-    if (!read)
-        return std::nullopt;
-    return total;
-}
-
-bool looksSame(const QUrl& original, const QUrl& copy)
-{
-    const auto a = footprint(original);
-    const auto b = footprint(copy);
-    if (!a || !b || a->files != b->files || a->bytes != b->bytes)
-        return false;
-    if (a->modifiedNanoseconds && b->modifiedNanoseconds)
-        return std::llabs(*a->modifiedNanoseconds - *b->modifiedNanoseconds) < 2'000'000'000LL;
-    return true;
 }
 
 } // namespace tarnwick::ArchiveBrowser

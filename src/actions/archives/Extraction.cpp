@@ -148,8 +148,65 @@ void runEngine(const QUrl& archive, const QUrl& folder, const Tool& tool,
     }
 }
 
+// How many links one resolution may pass through before it is taken to
+// lead nowhere it can be followed (the kernel's own limit).
+constexpr int kLinkHops = 40;
+
+// Whether the link at `relative` below `root` leads out of `root` when its
+// target is resolved inside the tree, following every link met on the way
+// as the system would. Past a component that is no folder there (missing,
+// or a file) the rest is read as text, and a ".." there counts as leading
+// out: what will stand at that name (a link of the user's, or one
+// extracted later) decides where it climbs to.
+bool resolvesOutside(const QByteArray& root, QByteArrayView relative)
+{
+    QList<QByteArray> folder = relative.toByteArray().split('/');
+    folder.removeLast();
+    QList<QByteArray> pending;
+    bool onDisk = true;
+    int hops = 0;
+    const auto follow = [&](const QByteArray& link) {
+        QByteArray target(4096, '\0');
+        const ssize_t length = ::readlink(link.constData(), target.data(), size_t(target.size()));
+        if (length < 0 || length >= target.size() || target.startsWith('/') || ++hops > kLinkHops)
+            return false;
+        QList<QByteArray> parts = target.left(length).split('/');
+        pending = parts + pending;
+        return true;
+    };
+    if (!follow(root + '/' + relative.toByteArray()))
+        return true;
+    while (!pending.isEmpty()) {
+        const QByteArray part = pending.takeFirst();
+        if (part.isEmpty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (folder.isEmpty() || !onDisk)
+                return true;
+            folder.removeLast();
+            continue;
+        }
+        folder.append(part);
+        if (!onDisk)
+            continue;
+        const QByteArray path = root + '/' + folder.join('/');
+        const auto status = entryStatus(path);
+        if (!status) {
+            onDisk = false;
+        } else if (status->type == EntryStatus::Type::link) {
+            folder.removeLast();
+            if (!follow(path))
+                return true;
+        } else if (!status->isFolder()) {
+            onDisk = false;
+        }
+    }
+    return false;
+}
+
 // Fails when a link the engine wrote would lead out of the destination once
-// `levels` leading levels are dropped.
+// `levels` leading levels are dropped: every link is resolved inside the
+// folder it will land in, through the links staged beside it.
 void checkLinks(const QUrl& archive, const QUrl& staging, int levels)
 {
     const QByteArray root = nativePath(staging);
@@ -158,12 +215,15 @@ void checkLinks(const QUrl& archive, const QUrl& staging, int levels)
         const auto status = entryStatus(entry.path);
         if (!status || status->type != EntryStatus::Type::link)
             return true;
-        const int depth = int(entry.relative.count('/')) - levels;
-        if (depth < 0)
-            return true;  // left behind with the staging folder
-        QByteArray target(4096, '\0');
-        const ssize_t length = ::readlink(entry.path.constData(), target.data(), target.size());
-        if (length < 0 || leadsOut(pathText(target.left(length)), depth)) {
+        qsizetype start = 0;
+        for (int level = 0; level < levels; ++level) {
+            start = entry.relative.indexOf('/', start);
+            if (start < 0)
+                return true;  // left behind with the staging folder
+            ++start;
+        }
+        const QByteArray landing = start == 0 ? root : root + '/' + entry.relative.first(start - 1).toByteArray();
+        if (resolvesOutside(landing, entry.relative.sliced(start))) {
             escaping = pathText(entry.relative);
             return false;
         }

@@ -12,9 +12,10 @@
 
 // Writing an archive's members to disk. Every engine writes into a fresh
 // private folder ".tarnwick-unpack-XXXXXX" inside the destination; only when
-// nothing there is a link leading out of the destination does the output
-// move in, through ArchiveEngines::flatten, which never removes what the
-// user already has. Before any engine runs, the archive's listing is read
+// nothing there is a link leading out of the destination (each resolved in
+// the staged tree, through the links staged beside it) does the output move
+// in, through ArchiveEngines::flatten, which never removes what the user
+// already has. Before any engine runs, the archive's listing is read
 // and an archive naming a member outside its own tree, or holding a link
 // whose target the listing cannot tell, is refused.
 //

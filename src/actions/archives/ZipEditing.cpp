@@ -1,8 +1,11 @@
 #include "actions/archives/ZipEditing.h"
 
+#include "actions/archives/ArchiveError.h"
 #include "actions/archives/ArchiveTools.h"
 #include "actions/archives/Extraction.h"
 #include "platform/PosixError.h"
+#include "platform/files/CopyFile.h"
+#include "platform/files/EntryIdentity.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
@@ -39,6 +42,82 @@ PosixError stagingFailure(const QString& name, int code)
     return PosixError(code, localized(QStringLiteral("“%1” couldn't be prepared for the archive: %2."))
                                 .arg(displayText(nativePath(name)), errorReason(code)));
 }
+
+// What the archive file is now: a change by anyone else shows in one of these.
+struct Version {
+    EntryIdentity identity;
+    qint64 size = 0;
+    std::optional<qint64> modified;
+
+    bool operator==(const Version&) const = default;
+};
+
+std::optional<Version> versionOf(const QByteArray& path)
+{
+    const auto identity = entryIdentity(path);
+    const auto status = entryStatus(path);
+    if (!identity || !status)
+        return std::nullopt;
+    return Version{*identity, status->size, status->modified};
+}
+
+// A copy of the archive in a private folder beside it, for zip to work on:
+// zip rewrites the archive it is given even when it then fails on one of
+// the files (exit 18: an unreadable file, a socket), so the archive itself
+// is replaced by the copy only once zip has succeeded, and only while
+// nobody else changed it meanwhile. The folder goes with this object.
+class WorkingCopy {
+public:
+    explicit WorkingCopy(const QUrl& archive) : name_(lastComponent(archive))
+    {
+        original_ = canonicalPath(nativePath(archive));
+        const auto version = original_.isEmpty() ? std::nullopt : versionOf(original_);
+        if (!version)
+            throw failure(ENOENT);
+        version_ = *version;
+        folder_ = makeTemporaryFolder(original_.left(original_.lastIndexOf('/')) + "/.tarnwick-zip-XXXXXX");
+        if (folder_.isEmpty())
+            throw failure(errno);
+        copy_ = folder_ + original_.mid(original_.lastIndexOf('/'));
+        const CopyResult copied = copyItem(original_, copy_, true, [](const CopyStatus& status) {
+            return status.stage == CopyStage::error ? CopyAnswer::quit : CopyAnswer::proceed;
+        });
+        if (copied.error != 0) {
+            removeTree(folder_);
+            throw failure(copied.error);
+        }
+    }
+    ~WorkingCopy() { removeTree(folder_); }
+    WorkingCopy(const WorkingCopy&) = delete;
+    WorkingCopy& operator=(const WorkingCopy&) = delete;
+
+    QString path() const { return pathText(copy_); }
+
+    // Puts the copy in the archive's place.
+    void replaceOriginal() const
+    {
+        if (versionOf(original_) != version_)
+            throw Archive::ArchiveError::toolFailed(
+                localized(QStringLiteral("“%1” was changed by another program meanwhile, so nothing was "
+                                         "added to it."))
+                    .arg(displayText(nativePath(name_))));
+        if (const int error = renameItem(copy_, original_, false))
+            throw failure(error);
+    }
+
+private:
+    PosixError failure(int code) const
+    {
+        return PosixError(code, localized(QStringLiteral("A working copy of “%1” couldn't be made: %2."))
+                                    .arg(displayText(nativePath(name_)), errorReason(code)));
+    }
+
+    QString name_;
+    QByteArray original_;
+    Version version_;
+    QByteArray folder_;
+    QByteArray copy_;
+};
 
 } // namespace
 
@@ -82,11 +161,12 @@ QList<QUrl> add(const QList<QUrl>& urls, const QUrl& archive, const QString& inn
     const StagedNames staged = stagedNames(urls, inner);
     if (staged.pairs.isEmpty())
         return {};
+    const WorkingCopy working(archive);
     const QByteArray staging =
         makeTemporaryFolder(nativePath(QDir::tempPath() + QStringLiteral("/Tarnwick-zip-XXXXXX")));
     if (staging.isEmpty())
         throw stagingFailure(lastComponent(archive), errno);
-    QStringList arguments{QStringLiteral("-r"), QStringLiteral("-q"), localPath(archive)};
+    QStringList arguments{QStringLiteral("-r"), QStringLiteral("-q"), working.path()};
     QList<QUrl> added;
     try {
         for (const auto& [url, name] : staged.pairs) {
@@ -102,6 +182,7 @@ QList<QUrl> add(const QList<QUrl>& urls, const QUrl& archive, const QString& inn
             added.append(url);
         }
         Archive::run(kZip, arguments, pathText(staging));
+        working.replaceOriginal();
     } catch (...) {
         removeTree(staging);
         throw;

@@ -33,9 +33,15 @@ QStringList conflicts(const QList<StagedPair>& pairs, const QHash<QString, Archi
 
 // Adds the staged files (folders with their contents) to the ZIP archive,
 // replacing members of the same names, through links in a private
-// "Tarnwick-zip-XXXXXX" folder, so nothing is copied first. Returns the
-// URLs added. Throws UnsafeMember for a folder path with "..", "." or empty
-// components, PosixError when a link cannot be made, ArchiveError from zip.
+// "Tarnwick-zip-XXXXXX" folder, so the files are not copied first. zip
+// works on a copy of the archive in a private folder beside it, which takes
+// the archive's place only when zip succeeded and nobody changed the
+// archive meanwhile: a failed add leaves the archive as it was (the volume
+// needs room for that copy). zip leaves out what it cannot store (a named
+// pipe) without failing, so what went in is for the archive's listing to
+// tell. Returns the URLs staged. Throws UnsafeMember for a folder path with
+// "..", "." or empty components, PosixError when a link or the copy cannot
+// be made, ArchiveError from zip or for an archive changed meanwhile.
 QList<QUrl> add(const QList<QUrl>& urls, const QUrl& archive, const QString& inner);
 
 // Deletes the members at `paths` from the ZIP archive, each folder with

@@ -26,6 +26,10 @@
 // - The child starts with no signal blocked, SIGPIPE at its default (so a
 //   broken pipe ends it as programs expect), and no descriptor of ours
 //   beyond its three standard ones.
+// - The child starts a session of its own, so it has no controlling
+//   terminal: a program that would ask the user on /dev/tty (a passphrase,
+//   a question) fails instead of waiting, also when this program was
+//   started from a terminal.
 // - Runs on several threads at once do not disturb each other.
 // - The run ends when the child has exited and everything it wrote has been
 //   read. A background process the child left behind holding the pipes does

@@ -19,8 +19,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Whether an entry moved out of a real ZIP archive is at the destination
-// unchanged, so the archive may lose it.
+// Whether an entry moved out of a real ZIP archive is whole at the
+// destination, so the archive may lose it.
 class ArchiveEntryArrivalTest : public TempFolderTest {
 protected:
     void SetUp() override
@@ -54,19 +54,37 @@ protected:
     }
 };
 
-TEST_F(ArchiveEntryArrivalTest, AFileArrivedWhenItsBytesMatchAndItsDateIsLessThanTwoSecondsOff)
+TEST_F(ArchiveEntryArrivalTest, AFileArrivedWhenItHasTheSizeTheArchiveListsWhateverItsDate)
 {
-    struct Case {
-        std::chrono::milliseconds offset;
-        bool arrived;
-    };
-    for (const Case& c : {Case{0ms, true}, Case{1500ms, true}, Case{-1500ms, true}, Case{2000ms, false},
-                          Case{-2500ms, false}}) {
+    for (const std::chrono::milliseconds offset : {0ms, 1500ms, -2500ms, 86400000ms}) {
         QFile::remove(temp / "dst/photo.jpg");
-        copyFile("photo.jpg", "photo.jpg", c.offset);
-        EXPECT_EQ(archiveEntryArrived(url("Box.zip/photo.jpg"), url("dst"), {}), c.arrived)
-            << "date off by " << c.offset.count() << " ms";
+        copyFile("photo.jpg", "photo.jpg", offset);
+        EXPECT_TRUE(archiveEntryArrived(url("Box.zip/photo.jpg"), url("dst"), {}))
+            << "date off by " << offset.count() << " ms";
     }
+    temp.file("dst/photo.jpg", "eleven byte");
+    EXPECT_FALSE(archiveEntryArrived(url("Box.zip/photo.jpg"), url("dst"), {})) << "one byte less";
+}
+
+// The extracted copy may be partial or changed since (opened and edited):
+// only the archive's own listing tells what the entry holds.
+TEST_F(ArchiveEntryArrivalTest, TheCopyIsCheckedAgainstTheArchiveNeverAgainstTheExtractedCopy)
+{
+    const QString extractedFile = localPath(ArchiveBrowser::materialize(url("Box.zip/photo.jpg")));
+    {
+        QFile edited(extractedFile);
+        ASSERT_TRUE(edited.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        edited.write("edited, longer than before");
+    }
+    temp.file("dst/photo.jpg", "edited, longer than before");
+    EXPECT_FALSE(archiveEntryArrived(url("Box.zip/photo.jpg"), url("dst"), {}));
+
+    const QString extractedFolder = localPath(ArchiveBrowser::materialize(url("Box.zip/docs")));
+    ASSERT_TRUE(QFile::remove(extractedFolder + "/sub/b.txt"));
+    ASSERT_EQ(ProcessRunner::run("/bin/cp", {"-r", "--", extractedFolder, temp / "dst/docs"}).status, 0);
+    EXPECT_FALSE(archiveEntryArrived(url("Box.zip/docs"), url("dst"), {})) << "sub/b.txt is missing";
+    temp.file("dst/docs/sub/b.txt", "bb");
+    EXPECT_TRUE(archiveEntryArrived(url("Box.zip/docs"), url("dst"), {}));
 }
 
 TEST_F(ArchiveEntryArrivalTest, ARenamedEntryIsComparedUnderItsNewName)
@@ -83,18 +101,23 @@ TEST_F(ArchiveEntryArrivalTest, ARenamedEntryIsComparedUnderItsNewName)
                                      {{"photo.jpg", "photo 3.jpg"}, {"photo.jpg", "photo 2.jpg"}}));
 }
 
-TEST_F(ArchiveEntryArrivalTest, AFolderIsComparedByItsFilesAndBytesAlone)
+TEST_F(ArchiveEntryArrivalTest, AFolderArrivedWhenItHoldsEveryMemberBelowWithItsSize)
 {
     const QString extracted = localPath(ArchiveBrowser::materialize(url("Box.zip/docs")));
     // A plain cp gives every copy today's date.
     ASSERT_EQ(ProcessRunner::run("/bin/cp", {"-r", "--", extracted, temp / "dst/docs"}).status, 0);
     EXPECT_TRUE(archiveEntryArrived(url("Box.zip/docs"), url("dst"), {}));
+    temp.file("dst/docs/extra.txt", "the user's own");
+    EXPECT_TRUE(archiveEntryArrived(url("Box.zip/docs"), url("dst"), {})) << "more than the archive holds";
 
     temp.file("dst/docs/sub/b.txt", "bbb");
     EXPECT_FALSE(archiveEntryArrived(url("Box.zip/docs"), url("dst"), {})) << "one byte more";
+    ASSERT_TRUE(QFile::remove(temp / "dst/docs/sub/b.txt"));
+    temp.folder("dst/docs/sub/b.txt");
+    EXPECT_FALSE(archiveEntryArrived(url("Box.zip/docs"), url("dst"), {})) << "a folder for a file";
 }
 
-TEST_F(ArchiveEntryArrivalTest, WhatCannotBeExtractedOrReadHasNotArrived)
+TEST_F(ArchiveEntryArrivalTest, WhatCannotBeListedOrReadHasNotArrived)
 {
     temp.file("dst/missing.txt", "");
     EXPECT_FALSE(archiveEntryArrived(url("Box.zip/missing.txt"), url("dst"), {})) << "no such member";

@@ -4,6 +4,8 @@
 #include "platform/files/NativePath.h"
 #include "platform/process/ProcessRunner.h"
 #include "platform/store/AppFolders.h"
+#include "support/FileContents.h"
+#include "support/FolderTree.h"
 #include "support/TempHome.h"
 
 #include <QDir>
@@ -50,31 +52,82 @@ TEST_F(ArchiveMembersTest, AMemberIsExtractedOncePerArchiveVersion)
     EXPECT_EQ(materialize(url("src/top.txt")), url("src/top.txt"));
     EXPECT_EQ(materialize(url("photos.zip")), url("photos.zip"));
 
-    const QString version = AppFolders::caches() + "/Archives/photos/@1700000000";
     const QUrl real = materialize(url("photos.zip/2019/beach.jpg"));
-    EXPECT_EQ(real, fileURL(version + "/2019/beach.jpg"));
-    QFile file(version + "/2019/beach.jpg");
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), "sand");
+    const QString archiveFolder = AppFolders::caches() + "/Archives/photos/@";
+    EXPECT_TRUE(localPath(real).startsWith(archiveFolder)) << localPath(real).toStdString();
+    EXPECT_TRUE(localPath(real).endsWith("/2019/beach.jpg")) << localPath(real).toStdString();
+    EXPECT_EQ(fileBytes(localPath(real)), "sand");
     EXPECT_EQ(QFileInfo(AppFolders::caches() + "/Archives").permissions() & 0x0077, 0);
 
-    // A second request runs no tool: the archive is now unreadable behind
-    // the same time, and the copy is still answered.
-    QFile::resize(temp / "photos.zip", 10);
+    // A second request runs no tool: the archive's bytes are now garbage
+    // behind the same inode, size and time, and the copy is still answered.
+    const QByteArray zipped = fileBytes(temp / "photos.zip");
+    {
+        QFile archive(temp / "photos.zip");
+        ASSERT_TRUE(archive.open(QIODevice::ReadWrite));
+        ASSERT_EQ(archive.write(QByteArray(zipped.size(), 'x')), zipped.size());
+    }
     setTime(temp / "photos.zip", 1700000000, 750000000);
     EXPECT_EQ(materialize(url("photos.zip/2019/beach.jpg")), real);
 
-    // Rewritten, the member comes out again into the new version's folder.
+    // Rewritten, the member comes out again into another folder.
     temp.file("src/2019/beach.jpg", "waves");
     zip({"2019"});
     setTime(temp / "photos.zip", 1700000100, 0);
     const QUrl again = materialize(url("photos.zip/2019/beach.jpg"));
-    EXPECT_EQ(again, fileURL(AppFolders::caches() + "/Archives/photos/@1700000100/2019/beach.jpg"));
+    EXPECT_NE(again, real);
+    EXPECT_TRUE(localPath(again).startsWith(archiveFolder)) << localPath(again).toStdString();
+    EXPECT_EQ(fileBytes(localPath(again)), "waves");
 
     const Materialized both = materializeAll({url("photos.zip/2019/beach.jpg"), url("photos.zip/nothing.txt")});
     EXPECT_EQ(both.urls, QList<QUrl>{again});
     ASSERT_EQ(both.failures.size(), 1);
     EXPECT_TRUE(both.failures.first().startsWith("nothing.txt: ")) << both.failures.first().toStdString();
+}
+
+// Archives of one name and one modification second: in two folders (one
+// copied with cp -p beside its own), beside each other as ZIP and 7z, and
+// one archive rewritten within its second.
+TEST_F(ArchiveMembersTest, ArchivesOfOneNameAndSecondNeverShareMembers)
+{
+    const auto pack = [&](const QString& archive, const QString& program, const QStringList& arguments,
+                          const QByteArray& content) {
+        temp.file("pack/a.txt", content);
+        ProcessRunner::Options options;
+        options.directory = temp / "pack";
+        QFile::remove(temp / archive);
+        ASSERT_EQ(ProcessRunner::run(program, arguments, options).status, 0) << archive.toStdString();
+    };
+    temp.folder("A");
+    temp.folder("B");
+    pack("A/photos.zip", "/usr/bin/zip", {"-q", temp / "A/photos.zip", "a.txt"}, "from A");
+    pack("B/photos.zip", "/usr/bin/zip", {"-q", temp / "B/photos.zip", "a.txt"}, "from B, longer");
+    pack("A/photos.7z", "/usr/bin/7z", {"a", "-bd", temp / "A/photos.7z", "a.txt"}, "from the 7z");
+    for (const char* archive : {"A/photos.zip", "B/photos.zip", "A/photos.7z"})
+        setTime(temp / archive, 1700000000, 0);
+
+    EXPECT_EQ(fileBytes(localPath(materialize(url("A/photos.zip/a.txt")))), "from A");
+    EXPECT_EQ(fileBytes(localPath(materialize(url("B/photos.zip/a.txt")))), "from B, longer");
+    EXPECT_EQ(fileBytes(localPath(materialize(url("A/photos.7z/a.txt")))), "from the 7z");
+
+    pack("A/photos.zip", "/usr/bin/zip", {"-q", temp / "A/photos.zip", "a.txt"}, "rewritten");
+    setTime(temp / "A/photos.zip", 1700000000, 500000000);
+    EXPECT_EQ(fileBytes(localPath(materialize(url("A/photos.zip/a.txt")))), "rewritten");
+}
+
+// Opening one file of a folder extracts that file alone; the folder handed
+// out later (to be copied or moved) must still hold everything in it.
+TEST_F(ArchiveMembersTest, AFolderHandedOutAfterOneOfItsFilesHoldsAllOfThem)
+{
+    temp.file("src/docs/a.txt", "a");
+    temp.file("src/docs/b.txt", "bb");
+    temp.file("src/docs/sub/c.txt", "ccc");
+    zip({"docs"});
+
+    EXPECT_EQ(fileBytes(localPath(materialize(url("photos.zip/docs/a.txt")))), "a");
+    const QUrl folder = materialize(url("photos.zip/docs"));
+    EXPECT_EQ(tree(localPath(folder)), (QStringList{"a.txt=a", "b.txt=bb", "sub/", "sub/c.txt=ccc"}));
+    EXPECT_EQ(materialize(url("photos.zip/docs")), folder);
 }
 
 TEST_F(ArchiveMembersTest, MembersAreNotExtractedIntoAFolderOthersCanReach)
@@ -92,37 +145,6 @@ TEST_F(ArchiveMembersTest, MembersAreNotExtractedIntoAFolderOthersCanReach)
     ASSERT_TRUE(QFile::link(temp / "planted", archives));
     EXPECT_THROW(materialize(url("photos.zip/a.txt")), Archive::ArchiveError);
     EXPECT_EQ(QDir(temp / "planted").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{});
-}
-
-TEST_F(ArchiveMembersTest, ACopyLooksTheSameBySizeCountAndNearbyDate)
-{
-    temp.file("a/ten.txt", "0123456789");
-    temp.file("b/ten.txt", "abcdefghij");
-    temp.file("c/ten.txt", "abcdefghi");
-    setTime(temp / "a/ten.txt", 1700000000, 0);
-    const struct {
-        qint64 seconds;
-        long nanoseconds;
-        const char* other;
-        bool same;
-    } cases[] = {
-        {1700000001, 500000000, "b/ten.txt", true},
-        {1699999998, 500000000, "b/ten.txt", true},
-        {1700000002, 0, "b/ten.txt", false},
-        {1700000000, 0, "c/ten.txt", false},
-        {1700000000, 0, "missing.txt", false},
-    };
-    for (const auto& item : cases) {
-        if (QFileInfo::exists(temp / item.other))
-            setTime(temp / item.other, item.seconds, item.nanoseconds);
-        EXPECT_EQ(looksSame(url("a/ten.txt"), url(item.other)), item.same) << item.other << " " << item.seconds;
-    }
-    for (const char* name : {"x/1", "x/2", "x/sub/3", "y/1", "y/2", "y/sub/3"})
-        temp.file(name, "0123456789");
-    setTime(temp / "y/1", 1600000000, 0);
-    EXPECT_TRUE(looksSame(url("x"), url("y")));
-    temp.file("y/sub/4", "");
-    EXPECT_FALSE(looksSame(url("x"), url("y")));
 }
 
 } // namespace

@@ -2,10 +2,13 @@
 
 #include "actions/archives/ArchiveError.h"
 #include "actions/archives/ArchiveListing.h"
+#include "platform/files/FileDescriptor.h"
 #include "platform/files/NativePath.h"
 #include "platform/process/ProcessRunner.h"
+#include "support/FileContents.h"
 #include "support/FolderTree.h"
 #include "support/TempFolder.h"
+#include "support/TerminalRun.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -13,6 +16,13 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace tarnwick::test {
 namespace {
@@ -149,6 +159,43 @@ TEST_F(ExtractionTest, ArchivesReachingOutsideAreRefusedWithNothingWritten)
     EXPECT_FALSE(QFileInfo::exists(temp / "dest/named"));
 }
 
+// Each link's text alone stays inside, but "t" leads back to where it lies,
+// so "t/t/t/../../.." climbs three levels above the destination.
+TEST_F(ExtractionTest, ALinkLeadingOutThroughAnotherLinkIsRefusedByEveryArchiver)
+{
+    temp.file("links/f.txt", "f");
+    ASSERT_EQ(::symlink(".", nativePath(temp / "links/t").constData()), 0);
+    ASSERT_EQ(::symlink("t/t/t/../../../outside", nativePath(temp / "links/s").constData()), 0);
+    // Links that stay inside through others, or dangle inside, still come
+    // out. Alone, "s" meets no "t" to tell where its ".." lead: refused too.
+    ASSERT_EQ(::symlink("t/t/f.txt", nativePath(temp / "links/u").constData()), 0);
+    ASSERT_EQ(::symlink("missing/f.txt", nativePath(temp / "links/w").constData()), 0);
+    make("links", "/usr/bin/bsdtar", {"-cf", temp / "out.tar", "t", "s"});
+    make("links", "/usr/bin/zip", {"-qy", temp / "out.zip", "t", "s"});
+    make("links", "/usr/bin/7z", {"a", "-bd", "-snl", temp / "out.7z", "t", "s"});
+    make("links", "/usr/bin/bsdtar", {"-cf", temp / "in.tar", "t", "f.txt", "u", "w"});
+    make("links", "/usr/bin/zip", {"-qy", temp / "in.zip", "t", "f.txt", "u", "w"});
+    make("links", "/usr/bin/7z", {"a", "-bd", "-snl", temp / "in.7z", "t", "f.txt", "u", "w"});
+
+    for (const char* archive : {"out.tar", "out.zip", "out.7z"}) {
+        const QString whole = QString("dest/whole-") + archive;
+        const QString staged = QString("dest/staged-") + archive;
+        EXPECT_THROW(extract(url(archive), url(whole)), UnsafeMember) << archive;
+        EXPECT_THROW(extract(url(archive), url(staged), 0), UnsafeMember) << archive;
+        EXPECT_THROW(extract(url(archive), QStringList{"s"}, url("dest/named")), UnsafeMember) << archive;
+        EXPECT_FALSE(QFileInfo::exists(temp / whole)) << archive;
+        EXPECT_FALSE(QFileInfo::exists(temp / staged)) << archive;
+    }
+    EXPECT_EQ(tree(temp / "dest"), QStringList{});
+    for (const char* archive : {"in.tar", "in.zip", "in.7z"}) {
+        const QString out = QString("inside/") + archive;
+        EXPECT_NO_THROW(extract(url(archive), url(out))) << archive;
+        EXPECT_TRUE(QFileInfo(temp / out + "/u").isSymLink()) << archive;
+        EXPECT_EQ(fileBytes(temp / out + "/u"), "f") << archive;
+        EXPECT_TRUE(QFileInfo(temp / out + "/w").isSymLink()) << archive;
+    }
+}
+
 // 7-Zip and The Unarchiver follow a link member they have just made when a
 // later member lies below it, and their listings print no link targets. A
 // name bsdtar is not asked about (".vhd" goes to 7-Zip, ".sit" to The
@@ -214,6 +261,36 @@ TEST_F(ExtractionTest, ALinkWhoseTargetCannotBeReadIsRefused)
         const QString out = QString("dest/") + item.archive;
         EXPECT_THROW(extract(url(item.archive), url(out)), UnreadableLink) << item.archive;
         EXPECT_FALSE(QFileInfo::exists(temp / out)) << item.archive;
+    }
+}
+
+// Started from a terminal, bsdtar would ask for the passphrase on it and
+// wait. Without one it fails, and 7-Zip after it tells what is wrong.
+TEST_F(ExtractionTest, AnEncryptedZipFailsWithTheWrongPasswordEvenUnderATerminal)
+{
+    using namespace std::chrono_literals;
+    if (!underTerminal()) {
+        const TerminalRun copy = runCaseUnderTerminal(60s);
+        ASSERT_TRUE(copy.finished) << "the extraction under a terminal did not end:\n" << copy.output.toStdString();
+        EXPECT_EQ(copy.status, 0) << copy.output.toStdString();
+        return;
+    }
+    ASSERT_TRUE(FileDescriptor(::open("/dev/tty", O_RDWR | O_CLOEXEC)).isOpen()) << "script gave no terminal";
+    temp.file("secret/docs/a.txt", "hidden");
+    make("secret", "/usr/bin/zip", {"-qr", "-P", "passphrase", temp / "locked.zip", "docs"});
+
+    const std::vector<std::pair<const char*, std::function<void()>>> extractions{
+        {"whole", [&] { extract(url("locked.zip"), url("whole")); }},
+        {"one level stripped", [&] { extract(url("locked.zip"), url("stripped"), 1); }},
+        {"one member", [&] { extract(url("locked.zip"), QStringList{"docs/a.txt"}, url("member")); }},
+    };
+    for (const auto& [name, extraction] : extractions) {
+        try {
+            extraction();
+            ADD_FAILURE() << name << ": the encrypted archive was extracted";
+        } catch (const ArchiveError& error) {
+            EXPECT_TRUE(error.message().contains("Wrong password")) << name << ": " << error.message().toStdString();
+        }
     }
 }
 

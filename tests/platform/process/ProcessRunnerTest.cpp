@@ -1,8 +1,10 @@
 #include "platform/process/ProcessRunner.h"
 
+#include "platform/files/FileDescriptor.h"
 #include "platform/files/NativePath.h"
 #include "support/ByteFiles.h"
 #include "support/TempFolder.h"
+#include "support/TerminalRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -225,6 +227,33 @@ TEST_F(ProcessRunnerTest, ChildStartsWithCleanSignalsAndOnlyItsStandardDescripto
     const qulonglong ignored = lines[1].mid(8).toULongLong(nullptr, 16);
     EXPECT_EQ(ignored & (1ULL << (SIGPIPE - 1)), 0U);
     EXPECT_EQ(descriptors.outputText(), "");
+}
+
+// Started from a terminal, this program has one; a child must not, or a
+// tool that asks on /dev/tty waits for an answer nobody sees.
+TEST_F(ProcessRunnerTest, AChildRunsInASessionOfItsOwnWithoutTheTerminal)
+{
+    using namespace std::chrono_literals;
+    if (!underTerminal()) {
+        const TerminalRun copy = runCaseUnderTerminal(60s);
+        ASSERT_TRUE(copy.finished) << "the case under a terminal did not end:\n" << copy.output.toStdString();
+        EXPECT_EQ(copy.status, 0) << copy.output.toStdString();
+        return;
+    }
+    const FileDescriptor terminal(::open("/dev/tty", O_RDWR | O_CLOEXEC));
+    ASSERT_TRUE(terminal.isOpen()) << "script gave this program no terminal";
+
+    Result reached;
+    Result session;
+    onOwnThread([&] {
+        reached = shell(QStringLiteral(": </dev/tty"));
+        // Field 6 of /proc/<pid>/stat is the session; the shell's name has no blank.
+        session = shell(QStringLiteral("read -r pid name state parent group session rest </proc/$$/stat; "
+                                       "[ \"$session\" = $$ ] || echo \"in session $session\"; "
+                                       "read -r line; echo \"read: $line\""));
+    });
+    EXPECT_NE(reached.status, 0) << "the child opened this program's terminal";
+    EXPECT_EQ(session.outputText(), "read: \n") << "its standard input is not the null device";
 }
 
 TEST_F(ProcessRunnerTest, RunsOnSeveralThreadsKeepTheirOwnChildren)
