@@ -2,7 +2,7 @@
 
 #include "actions/archives/ArchiveError.h"
 #include "actions/archives/ArchiveListing.h"
-#include "platform/files/FileSystem.h"
+#include "actions/archives/ArchiveVersion.h"
 #include "platform/files/NativePath.h"
 
 #include <QMutex>
@@ -11,15 +11,18 @@
 namespace tarnwick::ArchiveBrowser {
 namespace {
 
+// A listing belongs to one version of its archive (ArchiveVersion.h): an
+// archive replaced under its name, even with the same size and date, is
+// listed anew.
 struct CacheKey {
     QString path;
-    double mtime = 0;
+    QByteArray version;
     bool operator==(const CacheKey&) const = default;
 };
 
 size_t qHash(const CacheKey& key, size_t seed = 0)
 {
-    return qHashMulti(seed, key.path, key.mtime == 0 ? 0.0 : key.mtime);
+    return qHashMulti(seed, key.path, key.version);
 }
 
 struct Cache {
@@ -95,17 +98,9 @@ Listing buildListing(const QList<Archive::Entry>& members)
     return tree;
 }
 
-double mtime(const QUrl& archive)
-{
-    const auto status = entryStatus(nativePath(archive));
-    if (!status || !status->modified)
-        return 0;
-    return double(*status->modified) / 1e9;
-}
-
 Listing listing(const QUrl& archive, const ArchiveEngines::Locate& locate)
 {
-    const CacheKey key{localPath(archive), mtime(archive)};
+    const CacheKey key{localPath(archive), Archive::versionKey(archive).value_or(QByteArray())};
     Cache& shared = cache();
     {
         QMutexLocker locker(&shared.lock);

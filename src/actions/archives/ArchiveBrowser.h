@@ -33,12 +33,10 @@ struct Listing {
 // folder member nothing; "." and empty paths are left out.
 Listing buildListing(const QList<Archive::Entry>& members);
 
-// The archive's modification time in seconds since 1970; 0 when unreadable.
-double mtime(const QUrl& archive);
-
-// The archive's tree, from the cache when the archive has not changed since
-// it was listed; a new listing replaces every older one of that path. The
-// listing's failures pass through and nothing is cached.
+// The archive's tree, from the cache when the archive is the same version
+// (ArchiveVersion.h) as when it was listed; a new listing replaces every
+// older one of that path. The listing's failures pass through and nothing
+// is cached.
 Listing listing(const QUrl& archive,
                 const ArchiveEngines::Locate& locate = ArchiveEngines::find);
 

@@ -2,6 +2,7 @@
 
 #include "actions/archives/ArchiveError.h"
 #include "actions/archives/ArchiveTemporaryFolders.h"
+#include "actions/archives/ArchiveVersion.h"
 #include "actions/archives/Extraction.h"
 #include "core/files/ArchiveSplit.h"
 #include "platform/PosixError.h"
@@ -9,10 +10,7 @@
 #include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
 
-#include <QCryptographicHash>
-
 #include <cerrno>
-#include <sys/stat.h>
 
 namespace tarnwick::ArchiveBrowser {
 namespace {
@@ -21,28 +19,6 @@ QString lastComponent(const QUrl& url)
 {
     const QString path = localPath(url);
     return path.mid(path.lastIndexOf(u'/') + 1);
-}
-
-// Sixteen hexadecimal digits standing for `bytes`.
-QByteArray shortKey(const QByteArray& bytes)
-{
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().left(16);
-}
-
-// The key of what the archive is now: two archives of one name, or one
-// archive rewritten within a second, never share it. None when the archive
-// cannot be looked at.
-std::optional<QByteArray> identityKey(const QUrl& archive)
-{
-    const QByteArray path = nativePath(archive);
-    struct stat status {};
-    if (::stat(path.constData(), &status) != 0)
-        return std::nullopt;
-    QByteArray identity = path;
-    for (const qint64 number : {qint64(status.st_dev), qint64(status.st_ino), qint64(status.st_size),
-                                qint64(status.st_mtim.tv_sec), qint64(status.st_mtim.tv_nsec)})
-        identity += '\0' + QByteArray::number(number);
-    return shortKey(identity);
 }
 
 PosixError folderFailure(const QByteArray& folder, int code)
@@ -64,11 +40,11 @@ QUrl materialize(const QUrl& url)
             throw Archive::UnsafeMember(lastComponent(archive), inner);
     }
     Archive::prepareTemporaryFolders();
-    const auto identity = identityKey(archive);
+    const auto identity = Archive::versionKey(archive);
     if (!identity)
         throw Archive::ArchiveError::notReadable(lastComponent(archive));
     const QByteArray version = nativePath(Archive::temporaryFolder(archive)) + "/@" + *identity;
-    const QByteArray folder = version + '/' + shortKey(nativePath(inner));
+    const QByteArray folder = version + '/' + Archive::shortKey(nativePath(inner));
     const QUrl target = fileURL(pathText(folder) + u'/' + inner);
     if (entryExists(target))
         return target;
@@ -84,7 +60,7 @@ QUrl materialize(const QUrl& url)
         Archive::extract(archive, QStringList{inner}, fileURL(staging));
         if (!entryExists(fileURL(pathText(staging) + u'/' + inner)))
             throw Archive::ArchiveError::notReadable(lastComponent(url));
-        if (identityKey(archive) != identity)
+        if (Archive::versionKey(archive) != identity)
             throw Archive::ArchiveError::toolFailed(
                 localized(QStringLiteral("“%1” changed while “%2” was taken out of it. Try again."))
                     .arg(lastComponent(archive), lastComponent(url)));

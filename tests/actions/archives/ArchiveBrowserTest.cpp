@@ -158,20 +158,30 @@ TEST_F(ArchiveBrowsingTest, FoldersListTheirMembersWithSizesAndTheCacheFollowsTh
         EXPECT_EQ(error.payload(), "inner.zip");
     }
 
-    // The cache answers for the unchanged archive: replacing its bytes
-    // behind the same modification time changes nothing listed.
-    const double stamp = mtime(url("photos.zip"));
+    // The cache answers for the archive as long as it is the same file: its
+    // bytes changed in place behind the same size and date are not read.
+    const QByteArray path = nativePath(url("photos.zip"));
+    struct stat before {};
+    ASSERT_EQ(::stat(path.constData(), &before), 0);
+    {
+        QFile archive(temp / "photos.zip");
+        ASSERT_TRUE(archive.open(QIODevice::ReadWrite));
+        const QByteArray bytes = archive.readAll();
+        ASSERT_TRUE(archive.seek(0));
+        ASSERT_EQ(archive.write(QByteArray(bytes.size(), 'x')), bytes.size());
+    }
+    const struct timespec kept[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.constData(), kept, 0), 0);
+    EXPECT_EQ(items(url("photos.zip")).size(), 3);
+
+    // Another archive put in its place is listed anew, even with the same
+    // date to the nanosecond: a copy kept with its dates, or a rewrite
+    // within one tick of the volume's clock.
     ASSERT_TRUE(QFile::remove(temp / "photos.zip"));
     ProcessRunner::Options options;
     options.directory = temp / "src";
     ASSERT_EQ(ProcessRunner::run("/usr/bin/zip", {"-qr", temp / "photos.zip", "top.txt"}, options).status, 0);
-    const struct timespec times[2] = {{qint64(stamp), qint64((stamp - qint64(stamp)) * 1e9)},
-                                      {qint64(stamp), qint64((stamp - qint64(stamp)) * 1e9)}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, nativePath(url("photos.zip")).constData(), times, 0), 0);
-    EXPECT_EQ(items(url("photos.zip")).size(), 3);
-    // Touched, it is listed again.
-    const struct timespec touched[2] = {{qint64(stamp) + 5, 0}, {qint64(stamp) + 5, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, nativePath(url("photos.zip")).constData(), touched, 0), 0);
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.constData(), kept, 0), 0);
     EXPECT_EQ(names(items(url("photos.zip"))), QStringList{"top.txt"});
 }
 
