@@ -6,6 +6,7 @@
 #include "files/rename/RenamePlan.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
+#include "platform/files/NewName.h"
 
 #include <QMetaObject>
 #include <QUuid>
@@ -21,22 +22,17 @@ struct Staged {
     QString name;
 };
 
-bool isUsableName(const QString& name)
-{
-    return !name.isEmpty() && !name.contains(u'/') && name != u"." && name != u"..";
-}
-
 QString temporaryName()
 {
     return QStringLiteral(".mc-rn-") + QUuid::createUuid().toString(QUuid::WithoutBraces).first(8).toUpper();
 }
 
 // Moves the item to a fresh temporary name beside it; the temporary URL,
-// or none when the item could not move.
+// or none when the item could not move (or every fresh name was taken).
 std::optional<QUrl> stage(const QUrl& item)
 {
     const QString folder = parentPath(item);
-    for (;;) {
+    for (qint64 attempt = 0; attempt < maximumNameTries; ++attempt) {
         const QUrl temporary = fileURL(childPath(folder, temporaryName()));
         const int error = renameWithoutReplacing(nativePath(item), nativePath(temporary));
         if (!error)
@@ -44,6 +40,7 @@ std::optional<QUrl> stage(const QUrl& item)
         if (error != EEXIST || !entryStatus(nativePath(item)))
             return std::nullopt;
     }
+    return std::nullopt;
 }
 
 // Moves the staged item to its new name, or to the copy name of whatever
@@ -60,10 +57,14 @@ std::optional<QUrl> settle(const Staged& staged)
             return std::nullopt;
         // The first free copy name as the folder stands now; the same name
         // again means the volume refuses a name it does not show.
-        const QUrl next = FileOps::duplicateURL(wanted);
-        if (next == target)
+        try {
+            const QUrl next = FileOps::duplicateURL(wanted);
+            if (next == target)
+                return std::nullopt;
+            target = next;
+        } catch (const FileOps::NoFreeName&) {
             return std::nullopt;
-        target = next;
+        }
     }
 }
 
@@ -72,14 +73,16 @@ std::optional<QUrl> settle(const Staged& staged)
 AppliedRenames applyRenames(const QList<RenameRequest>& requests)
 {
     QList<Staged> staged;
+    AppliedRenames applied;
     for (const auto& [item, name] : requests) {
-        if (!isUsableName(name))
+        if (!isUsableName(name)) {
+            applied.refused.append({item, name});
             continue;
+        }
         if (const std::optional<QUrl> temporary = stage(item))
             staged.append({item, *temporary, name});
     }
 
-    AppliedRenames applied;
     for (const Staged& item : staged) {
         if (const std::optional<QUrl> reached = settle(item)) {
             applied.records.append({item.from, *reached});

@@ -25,22 +25,27 @@ class OperationJournal;
 //   name that is taken by the time it is reached (an item that appeared
 //   since planning, an unchanged item of the batch) gives the copy name
 //   ("x copy.txt", FileOps::duplicateURL) instead.
+// - A new name passes the one check of new names (nameFault) before
+//   anything moves: a name the disk would read otherwise (cut at a NUL,
+//   split at a "/") or could not hold is refused, the item keeps its name,
+//   and `refused` lists it so the user can be told.
 // - A single item that cannot be renamed is left out of the records: one
 //   whose first move fails stays as it was, one whose second move fails is
 //   moved back. Should that move back fail too, the item is left under its
 //   temporary name, which `stranded` names so the user can be told.
 // - Synchronous; applyRenames runs on the caller's thread, the others on
 //   the main thread.
-struct AppliedRenames {
-    QList<RenameRecord> records; // in request order
-    QList<QUrl> stranded;        // items left under a temporary name
-};
-
 // One rename: the item and its new name.
 using RenameRequest = std::pair<QUrl, QString>;
 
-// Applies the requests in two phases; a request whose name is empty, holds
-// "/" or is "." or ".." is skipped before anything moves.
+struct AppliedRenames {
+    QList<RenameRecord> records;   // in request order
+    QList<QUrl> stranded;          // items left under a temporary name
+    QList<RenameRequest> refused;  // requests whose new name can't be used
+};
+
+// Applies the requests in two phases; a request whose name fails nameFault
+// is refused before anything moves.
 AppliedRenames applyRenames(const QList<RenameRequest>& requests);
 
 // Plans the items with the rule (planRenames), renames those whose name

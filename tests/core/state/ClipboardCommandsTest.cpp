@@ -166,7 +166,11 @@ TEST_F(ClipboardCommandsTest, APictureOrTextBecomesANewSelectedFileAndBlankTextB
          "Image " + stamp + " 2.png"},
         {"text", [&] { putText("\n  Shopping list\nmilk\n"); }, "Shopping list.txt"},
         {"white space", [&] { putText(" \n\t "); }, {}},
+        // The disk would read the note's name only up to the NUL: the file
+        // "hello" beside it.
+        {"text holding a NUL", [&] { putText(QStringLiteral("hello") + QChar(u'\0')); }, {}},
     };
+    temp.file("dst/hello", "mine");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         beeps = 0;
@@ -186,6 +190,7 @@ TEST_F(ClipboardCommandsTest, APictureOrTextBecomesANewSelectedFileAndBlankTextB
         EXPECT_EQ(activeTab().selection(), QSet<QUrl>{url("dst/" + c.made)});
         EXPECT_EQ(sortedNames(temp / "dst").size(), before.size() + 1);
     }
+    EXPECT_EQ(QFile(temp / "dst/hello").size(), 4);
     QImage read(temp / "dst/Image " + stamp + ".png");
     EXPECT_EQ(read.size(), picture.size()) << "the file holds no PNG of the picture";
 }

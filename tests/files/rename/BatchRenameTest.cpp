@@ -122,6 +122,7 @@ TEST_F(BatchRenameTest, UnusableNamesAndVanishedItemsAreSkippedAndTheRestComplet
     const AppliedRenames applied = applyRenames(
         {{url("a"), ""}, {url("b"), "x/y"}, {url("c"), ".."}, {url("e"), "gone"}, {url("d"), "D2"}});
     EXPECT_EQ(applied.records, records({{"d", "D2"}}));
+    EXPECT_EQ(applied.refused, (QList<RenameRequest>{{url("a"), ""}, {url("b"), "x/y"}, {url("c"), ".."}}));
     EXPECT_EQ(contents(), (QStringList{"D2=d", "a=a", "b=b", "c=c"}));
 }
 
