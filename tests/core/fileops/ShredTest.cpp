@@ -208,11 +208,12 @@ TEST_F(ShredTest, ReportsWhatCouldNotBeOverwrittenOrRemoved)
     FileOps::FailureList failures = FileOps::shredItem(url(temp / "Box"), 2);
     failures += FileOps::shredItem(url(both), 2);
 
+    // A folder that still holds something is not named itself: what it
+    // holds is.
     const FileOps::FailureList expected{
         {url(unwritable), "It was removed without being overwritten (" + errorReason(EIO)
                               + "), so its contents may still be on the disk."},
         {url(stuck), "It couldn't be removed (" + errorReason(EPERM) + ")."},
-        {url(temp / "Box"), "It couldn't be removed (" + errorReason(EPERM) + ")."},
         {url(both), "It couldn't be overwritten (" + errorReason(ENOSPC) + ") or removed (" + errorReason(EBUSY) + ")."},
     };
     // Entries of a folder come in the order the folder lists them.
@@ -236,19 +237,57 @@ TEST_F(ShredTest, OverwriteWritesOnlyTheFileItWasGiven)
     ASSERT_EQ(::symlink(QFile::encodeName(file), QFile::encodeName(temp / "link")), 0);
     struct stat fileRecord;
     ASSERT_EQ(::lstat(QFile::encodeName(file).constData(), &fileRecord), 0);
+    const int folder = ::open(QFile::encodeName(temp.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    const auto overwrite = [&](const char* name, const struct stat& record) {
+        return FileOps::overwrite(folder, name, QFile::encodeName(temp / name), record, 1);
+    };
 
     // Another file took the name after it was looked at.
-    EXPECT_EQ(FileOps::overwrite(QFile::encodeName(file), otherRecord, 1),
-              "it was replaced while it was being shredded");
+    EXPECT_EQ(overwrite("file.txt", otherRecord), "it was replaced while it was being shredded");
     EXPECT_EQ(contents(file), "original");
     // A link took the name: it is not followed.
-    EXPECT_EQ(FileOps::overwrite(QFile::encodeName(temp / "link"), fileRecord, 1), errorReason(ELOOP));
+    EXPECT_EQ(overwrite("link", fileRecord), errorReason(ELOOP));
     EXPECT_EQ(contents(file), "original");
 
-    EXPECT_EQ(FileOps::overwrite(QFile::encodeName(file), fileRecord, 1), std::nullopt);
+    EXPECT_EQ(overwrite("file.txt", fileRecord), std::nullopt);
+    ::close(folder);
     const QByteArray left = contents(file);
     EXPECT_EQ(left.size(), 8);
     EXPECT_NE(left, "original");
+}
+
+TEST_F(ShredTest, ASubfolderSwappedForALinkWhileItIsShreddedLeadsNowhereElse)
+{
+    const QByteArray inside(64, 'i');
+    const QByteArray outside(64, 'o');
+    const QStringList names{"a.txt", "b.txt", "c.txt"};
+    for (const QString& name : names) {
+        temp.file("Box/Sub/" + name, inside);
+        temp.file("Outside/" + name, outside);
+    }
+    // At the first write inside it, the subfolder moves away and a link to
+    // another folder, holding files of the same names, takes its place.
+    watch.onFirstWrite = [&] {
+        ASSERT_EQ(::rename(QFile::encodeName(temp / "Box/Sub").constData(),
+                           QFile::encodeName(temp / "Box/Moved").constData()),
+                  0);
+        ASSERT_EQ(::symlink(QFile::encodeName(temp / "Outside").constData(),
+                            QFile::encodeName(temp / "Box/Sub").constData()),
+                  0);
+    };
+
+    const FileOps::FailureList failures = FileOps::shredItem(url(temp / "Box"), 1);
+
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(contents(temp / "Outside/" + name), outside);
+        // The subfolder's own files were shredded where it went.
+        EXPECT_FALSE(exists(temp / "Box/Moved/" + name));
+    }
+    EXPECT_EQ(failures, (FileOps::FailureList{{url(temp / "Box/Sub"),
+                                               "It couldn't be removed (" + errorReason(ENOTDIR) + ")."}}));
+    EXPECT_TRUE(exists(temp / "Box/Sub")) << "the link was taken for the folder";
 }
 
 TEST_F(ShredTest, ShowsEachItemInTheProgressAndEnds)
