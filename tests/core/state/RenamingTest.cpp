@@ -325,6 +325,25 @@ TEST_F(RenamingTest, AnItemLeftUnderItsHiddenNameIsNamedInAFailedNotice)
     EXPECT_EQ(renaming().lastRename(), (QList<RenameRecord>{{url("One/a.txt"), url("One/x a.txt")}}));
 }
 
+TEST_F(RenamingTest, ABatchOfAFolderAndAFileInItRenamesBothAndItsUndoGivesBothBack)
+{
+    temp.file("Trip/a.jpg", "a");
+
+    renaming().applyBatchRename(items({"Trip/a.jpg", "Trip"}), prefixed("x-"));
+
+    EXPECT_EQ(noticeText(), "Renamed 2 items | in 2 folders");
+    EXPECT_FALSE(renaming().notice()->failed);
+    EXPECT_EQ(names("x-Trip"), QStringList{"x-a.jpg"});
+    EXPECT_FALSE(QFile::exists(temp / "Trip"));
+
+    renaming().undoLastRename();
+
+    EXPECT_EQ(noticeText(), "Rename undone | 2 items got the old name back");
+    EXPECT_EQ(names("Trip"), QStringList{"a.jpg"});
+    EXPECT_FALSE(QFile::exists(temp / "x-Trip"));
+    EXPECT_EQ(beeps, 0);
+}
+
 TEST_F(RenamingTest, ABatchNameThatCannotBeUsedLeavesTheItemAndIsNamedInAFailedNotice)
 {
     const QString nul(QChar(u'\0'));
