@@ -59,6 +59,7 @@ class MountWatcher;
 class OperationProgress;
 class PaneModel;
 class ShelfStore;
+struct AppliedRenames;
 struct DropKeys;
 struct RenameRule;
 
@@ -1005,9 +1006,10 @@ private:
     static QCoro::Task<> recomputeMenuSelection(QPointer<AppState> state, std::shared_ptr<Clock> clock);
     // The side whose pane holds the tab, in side order; none when no pane does.
     std::optional<PaneSide> sideHolding(const TabModel* tab) const;
-    // The failed notice naming the items a rename left under their
-    // temporary names; the undo is offered on it when `undoable`.
-    void showStrandedNotice(const QList<QUrl>& stranded, bool undoable);
+    // The failed notice naming the items whose new name a rename refused
+    // and those it left under their temporary names; the undo is offered
+    // on it when `undoable`.
+    void showRenameFailures(const AppliedRenames& applied, bool undoable);
     static QCoro::Task<> expireNotice(QPointer<AppState> state, QUuid id,
                                       std::shared_ptr<Clock> clock, Clock::Duration after);
 

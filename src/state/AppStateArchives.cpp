@@ -119,13 +119,18 @@ QCoro::Task<> AppState::extractHere()
     }
     QList<ExtractionPair> pairs;
     bool single = false;
-    for (const QUrl& archive : archives) {
-        single = isSingleFile(archive);
-        const QUrl holder = folderOf(archive);
-        if (single)
-            pairs.append({archive, holder});
-        else
-            pairs.append({archive, FileOps::duplicateURL(childURL(holder, Archive::folderName(lastPathComponent(archive))))});
+    try {
+        for (const QUrl& archive : archives) {
+            single = isSingleFile(archive);
+            const QUrl holder = folderOf(archive);
+            if (single)
+                pairs.append({archive, holder});
+            else
+                pairs.append({archive, FileOps::duplicateURL(childURL(holder, Archive::folderName(lastPathComponent(archive))))});
+        }
+    } catch (const FileOps::NoFreeName& none) {
+        setAlertText(none.message());
+        return finished();
     }
     std::optional<QUrl> reveal;
     if (archives.size() == 1 && !single)
@@ -164,8 +169,13 @@ QCoro::Task<> AppState::extractToRun(QPointer<AppState> state, QList<QUrl> archi
     if (!state || !chosen)
         co_return;
     QList<ExtractionPair> pairs;
-    for (const QUrl& archive : archives)
-        pairs.append({archive, FileOps::duplicateURL(childURL(*chosen, Archive::folderName(lastPathComponent(archive))))});
+    try {
+        for (const QUrl& archive : archives)
+            pairs.append({archive, FileOps::duplicateURL(childURL(*chosen, Archive::folderName(lastPathComponent(archive))))});
+    } catch (const FileOps::NoFreeName& none) {
+        state->setAlertText(none.message());
+        co_return;
+    }
     QCoro::Task<> running = state->runExtraction(pairs, *chosen, 0, true);
     co_await running;
 }
@@ -205,7 +215,13 @@ QCoro::Task<> AppState::extractAllRun(QPointer<AppState> state, QList<QUrl> arch
         co_return;
     state->progress().finish();
     const QString name = root ? *root : Archive::commonStem(archives);
-    const QUrl destination = FileOps::duplicateURL(childURL(parent, name));
+    QUrl destination;
+    try {
+        destination = FileOps::duplicateURL(childURL(parent, name));
+    } catch (const FileOps::NoFreeName& none) {
+        state->setAlertText(none.message());
+        co_return;
+    }
     QList<ExtractionPair> pairs;
     for (const QUrl& archive : archives)
         pairs.append({archive, destination});

@@ -11,6 +11,7 @@
 #include "files/rename/RenameRule.h"
 #include "files/rename/SingleRename.h"
 #include "platform/files/NativePath.h"
+#include "platform/files/NewName.h"
 #include "platform/sound/SystemBeep.h"
 #include "platform/text/Localization.h"
 
@@ -130,8 +131,8 @@ void AppState::applyBatchRename(const QList<FileItem>& items, const RenameRule& 
     const AppliedRenames applied = performBatchRename(items, rule, *journal_);
     setLastRename(applied.records);
     refreshAll();
-    if (!applied.stranded.isEmpty()) {
-        showStrandedNotice(applied.stranded, !applied.records.isEmpty());
+    if (!applied.stranded.isEmpty() || !applied.refused.isEmpty()) {
+        showRenameFailures(applied, !applied.records.isEmpty());
         return;
     }
     if (applied.records.isEmpty())
@@ -160,8 +161,8 @@ void AppState::undoLastRename()
     const qint64 restored = back.records.size();
     setLastRename({});
     refreshAll();
-    if (!back.stranded.isEmpty()) {
-        showStrandedNotice(back.stranded, false);
+    if (!back.stranded.isEmpty() || !back.refused.isEmpty()) {
+        showRenameFailures(back, false);
         return;
     }
     AppNotice notice;
@@ -174,10 +175,14 @@ void AppState::undoLastRename()
     showNotice(notice, kRenameSeconds);
 }
 
-void AppState::showStrandedNotice(const QList<QUrl>& stranded, bool undoable)
+void AppState::showRenameFailures(const AppliedRenames& applied, bool undoable)
 {
     QStringList lines;
-    for (const QUrl& url : stranded) {
+    for (const auto& [item, name] : applied.refused) {
+        lines.append(localized(QStringLiteral("“%1” keeps its name: the new name can't be used (%2)."))
+                         .arg(displayName(item), nameFaultReason(nameFault(name))));
+    }
+    for (const QUrl& url : applied.stranded) {
         lines.append(localized(QStringLiteral("An item could be neither renamed nor moved back and is now hidden "
                                               "as “%1” in “%2”."))
                          .arg(displayName(url), displayText(nativePath(parentPath(url)))));

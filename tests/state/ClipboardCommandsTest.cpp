@@ -168,7 +168,11 @@ TEST_F(ClipboardCommandsTest, APictureOrTextBecomesANewSelectedFileAndBlankTextB
          "Image " + stamp + " 2.png"},
         {"text", [&] { putText("\n  Shopping list\nmilk\n"); }, "Shopping list.txt"},
         {"white space", [&] { putText(" \n\t "); }, {}},
+        // The disk would read the note's name only up to the NUL: the file
+        // "hello" beside it.
+        {"text holding a NUL", [&] { putText(QStringLiteral("hello") + QChar(u'\0')); }, {}},
     };
+    temp.file("dst/hello", "mine");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         beeps = 0;
@@ -188,8 +192,52 @@ TEST_F(ClipboardCommandsTest, APictureOrTextBecomesANewSelectedFileAndBlankTextB
         EXPECT_EQ(activeTab().selection(), QSet<QUrl>{url("dst/" + c.made)});
         EXPECT_EQ(sortedNames(temp / "dst").size(), before.size() + 1);
     }
+    EXPECT_EQ(QFile(temp / "dst/hello").size(), 4);
     QImage read(temp / "dst/Image " + stamp + ".png");
     EXPECT_EQ(read.size(), picture.size()) << "the file holds no PNG of the picture";
+}
+
+TEST_F(ClipboardCommandsTest, AWebLinkIsNoFileToPaste)
+{
+    const QUrl link(QStringLiteral("https://example.com/shots/page.html"));
+    const QString note = "https---example.com-shots-page.html.txt";
+    struct Case {
+        const char* what;
+        QList<QUrl> urls;
+        QString text;
+        QString made;  // the one new entry of the folder
+    };
+    const Case cases[] = {
+        // As a browser copies a link: its URL and its text.
+        {"a link with its text", {link}, link.toString(), note},
+        // Qt reads the URL list as the text.
+        {"a link alone", {link}, {}, note},
+        {"a link before a copied file", {link, url("src/a.txt")}, {}, "a.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(temp / "dst").removeRecursively();
+        temp.folder("dst");
+        show(activeTab(), "dst");
+        beeps = 0;
+        auto* data = new QMimeData;
+        data->setUrls(c.urls);
+        if (!c.text.isEmpty())
+            data->setText(c.text);
+        QGuiApplication::clipboard()->setMimeData(data);
+
+        state().paste(false);
+        settle([&] { return QFile::exists(temp / "dst/" + c.made); });
+
+        EXPECT_EQ(beeps, 0);
+        EXPECT_EQ(sortedNames(temp / "dst"), QStringList{c.made});
+        if (c.made == note) {
+            EXPECT_EQ(activeTab().selection(), QSet<QUrl>{url("dst/" + note)});
+            QFile file(temp / "dst/" + note);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), link.toString().toUtf8());
+        }
+    }
 }
 
 TEST_F(ClipboardCommandsTest, NewTabUsesACopiedLocationOnceAndNoneWhenThePaneIsFull)

@@ -164,6 +164,8 @@ TEST_F(RenamingTest, ACommitWithAProblemBeepsAndSaysSoAndChangesNothingElse)
         {" \n", "Rename | The name can't be empty."},
         {"..", "Rename | The name can't be empty."},
         {" b.txt ", "Rename | “b.txt” is already taken in this folder."},
+        {QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b.txt"),
+         "Rename | The name can't be used: it holds a NUL character."},
     };
     temp.file("Work/a.txt", "a");
     temp.file("Work/b.txt", "b");
@@ -324,6 +326,65 @@ TEST_F(RenamingTest, AnItemLeftUnderItsHiddenNameIsNamedInAFailedNotice)
     EXPECT_EQ(left.last(), "x a.txt");
     ASSERT_TRUE(renaming().notice()->action) << "what was renamed can still be undone";
     EXPECT_EQ(renaming().lastRename(), (QList<RenameRecord>{{url("One/a.txt"), url("One/x a.txt")}}));
+}
+
+TEST_F(RenamingTest, ABatchOfAFolderAndAFileInItRenamesBothAndItsUndoGivesBothBack)
+{
+    temp.file("Trip/a.jpg", "a");
+
+    renaming().applyBatchRename(items({"Trip/a.jpg", "Trip"}), prefixed("x-"));
+
+    EXPECT_EQ(noticeText(), "Renamed 2 items | in 2 folders");
+    EXPECT_FALSE(renaming().notice()->failed);
+    EXPECT_EQ(names("x-Trip"), QStringList{"x-a.jpg"});
+    EXPECT_FALSE(QFile::exists(temp / "Trip"));
+
+    renaming().undoLastRename();
+
+    EXPECT_EQ(noticeText(), "Rename undone | 2 items got the old name back");
+    EXPECT_EQ(names("Trip"), QStringList{"a.jpg"});
+    EXPECT_FALSE(QFile::exists(temp / "x-Trip"));
+    EXPECT_EQ(beeps, 0);
+}
+
+TEST_F(RenamingTest, ABatchNameThatCannotBeUsedLeavesTheItemAndIsNamedInAFailedNotice)
+{
+    const QString nul(QChar(u'\0'));
+    RenameRule nulFirst;
+    nulFirst.findText = "^";
+    nulFirst.replaceText = "\\u0000";
+    nulFirst.useRegex = true;
+    RenameRule tooLong;
+    tooLong.suffix = QString(252, u'x');
+    struct Case {
+        const char* what;
+        RenameRule rule;
+        QString reason;
+    };
+    const QList<Case> cases{
+        // The disk would read the new name only up to the NUL: the folder
+        // itself, then "x".
+        {"a NUL the regular expression puts first", nulFirst, "it holds a NUL character"},
+        {"a NUL in the prefix", prefixed("x" + nul), "it holds a NUL character"},
+        {"a name longer than the disk keeps", tooLong, "it is longer than the 255 bytes a disk keeps of a name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(temp / "One").removeRecursively();
+        temp.file("One/a.txt", "a");
+        temp.file("One/b.txt", "b");
+        renaming().setLastRename({{url("x"), url("y")}});
+
+        renaming().applyBatchRename(items({"One/a.txt", "One/b.txt"}), c.rule);
+
+        EXPECT_EQ(names("One"), (QStringList{"a.txt", "b.txt"}));
+        EXPECT_EQ(noticeText(), "Rename | “a.txt” keeps its name: the new name can't be used (" + c.reason
+                                    + ").\n“b.txt” keeps its name: the new name can't be used (" + c.reason + ").");
+        EXPECT_TRUE(renaming().notice()->failed);
+        EXPECT_FALSE(renaming().notice()->action);
+        EXPECT_TRUE(renaming().lastRename().isEmpty());
+    }
+    EXPECT_TRUE(recorded().isEmpty());
 }
 
 TEST_F(RenamingTest, OnASavedServerOneItemRenamesInlineThroughTheServerAndSeveralBeep)

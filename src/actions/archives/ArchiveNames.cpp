@@ -2,6 +2,7 @@
 
 #include "core/files/ArchiveExtensions.h"
 #include "core/files/FolderPaths.h"
+#include "core/files/FreeNames.h"
 #include "platform/files/FileResources.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
@@ -33,9 +34,6 @@ QString stem(const QString& fileName)
 
 QUrl uniqueURL(const QUrl& url)
 {
-    if (!entryExists(url))
-        return url;
-    const QString folder = parentPath(url);
     const QString name = lastPathComponent(url);
     QString base = name;
     QString suffix;
@@ -53,11 +51,7 @@ QUrl uniqueURL(const QUrl& url)
             base.chop(suffix.size());
         }
     }
-    for (int number = 2;; ++number) {
-        const QUrl candidate = fileURL(childPath(folder, base + u' ' + QString::number(number) + suffix));
-        if (!entryExists(candidate))
-            return candidate;
-    }
+    return FileOps::firstFreeURL(url, 2, [&](qint64 number) { return base + u' ' + QString::number(number) + suffix; });
 }
 
 QString baseName(const QString& fileName)

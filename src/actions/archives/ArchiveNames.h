@@ -17,7 +17,8 @@ namespace tarnwick::Archive {
 // " 2", " 3", ... before its extension. ".tar.gz", ".tar.bz2" and ".tar.xz"
 // stay whole, in the name's own letter case ("A 2.TAR.BZ2"); every other
 // name keeps only its last extension apart ("a.tar 2.zst"). Free only at the
-// moment it was looked at: the writer must still create exclusively.
+// moment it was looked at: the writer must still create exclusively. Throws
+// FileOps::NoFreeName after maximumNameTries numbers.
 QUrl uniqueURL(const QUrl& url);
 
 // The file name without its archive suffix: ".tar.gz", ".tar.bz2",

@@ -1,6 +1,7 @@
 #include "agent/resize/ResizeCopies.h"
 
 #include "core/files/FolderPaths.h"
+#include "core/files/FreeNames.h"
 #include "media/compressor/Compressor.h"
 #include "media/images/ImageConvert.h"
 #include "platform/PosixError.h"
@@ -65,11 +66,10 @@ QUrl resizeImage(const QUrl& source, const ResizeSpec& spec)
         throw ImageConvert::ConvertError::unreadable(displayName(source));
 
     const ResizeOutput output = resizeOutputFormat(source);
-    QUrl destination = resizedURL(source, spec);
-    const QString folder = parentPath(source);
-    const QString stem = withoutExtension(lastPathComponent(destination));
-    for (int number = 2; entryExists(destination); ++number)
-        destination = fileURL(childPath(folder, stem + u' ' + QString::number(number) + u'.' + output.extension));
+    const QUrl wanted = resizedURL(source, spec);
+    const QString stem = withoutExtension(lastPathComponent(wanted));
+    const QUrl destination = FileOps::firstFreeURL(
+        wanted, 2, [&](qint64 number) { return stem + u' ' + QString::number(number) + u'.' + output.extension; });
 
     const QByteArray data =
         ImageConvert::encode(*scaled, output.format, loaded.dpi, displayName(destination), kCopyQuality);

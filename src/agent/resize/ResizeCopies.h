@@ -34,7 +34,8 @@ QUrl resizedURL(const QUrl& source, const ResizeSpec& spec);
 // dangling links too. Written into a private file in the folder and linked
 // to its name only if the name is still free, so nothing is ever replaced
 // and nothing is left behind when a step fails: a name taken meanwhile,
-// or a failed write, throws the converter's `writeFailed`. Blocking.
+// or a failed write, throws the converter's `writeFailed`; no free name in
+// maximumNameTries numbers throws FileOps::NoFreeName. Blocking.
 QUrl resizeImage(const QUrl& source, const ResizeSpec& spec);
 
 } // namespace tarnwick::Agent

@@ -2,6 +2,7 @@
 
 #include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
+#include "platform/files/NewName.h"
 #include "platform/text/Localization.h"
 
 #include <cerrno>
@@ -9,20 +10,13 @@
 namespace tarnwick::Agent {
 namespace {
 
-// A name that is not one entry of the parent: joined unchecked, it would
-// make a folder elsewhere or none at all.
-bool isEntryName(const QString& name)
+// A name that fails the one check of new names: joined unchecked, it would
+// make a folder elsewhere, or none at all, or fail after others were made.
+[[noreturn]] void refuseName(const QString& name, NameFault fault)
 {
-    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/')
-        && !name.contains(QChar(u'\0'));
-}
-
-[[noreturn]] void refuseName(const QString& name)
-{
-    throw FolderCreationError(
-        EINVAL, localized(QStringLiteral("The folder “%1” can’t be made: a folder name can’t be empty, “.” "
-                                         "or “..”, and can’t hold “/”."))
-                    .arg(displayText(nativePath(name))));
+    throw FolderCreationError(EINVAL,
+                              localized(QStringLiteral("The folder “%1” can’t be made: the name can’t be used (%2)."))
+                                  .arg(displayText(nativePath(name)), nameFaultReason(fault)));
 }
 
 [[noreturn]] void refuseFolder(const QByteArray& path, int code)
@@ -36,8 +30,8 @@ bool isEntryName(const QString& name)
 CreatedFolders createFolders(const QStringList& names, const QUrl& parent)
 {
     for (const QString& name : names) {
-        if (!isEntryName(name))
-            refuseName(name);
+        if (const NameFault fault = nameFault(name); fault != NameFault::none)
+            refuseName(name, fault);
     }
     CreatedFolders result;
     const QByteArray parentPath = nativePath(parent);

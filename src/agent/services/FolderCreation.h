@@ -29,7 +29,8 @@ struct CreatedFolders {
 // folders above it first when it is not a folder. A name that anything in
 // the parent already holds (a file, a folder, a link, a dangling one too) is
 // listed as existing and left alone. Every name is checked before anything
-// is made: an empty name, ".", "..", or one holding "/" or NUL throws
+// is made: a name that fails the one check of new names (nameFault: empty,
+// ".", "..", holding "/" or NUL, longer than 255 bytes) throws
 // FolderCreationError and nothing is created. A folder that cannot be made
 // throws FolderCreationError at once; folders made before it stay.
 CreatedFolders createFolders(const QStringList& names, const QUrl& parent);

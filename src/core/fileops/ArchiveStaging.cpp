@@ -5,6 +5,9 @@
 #include "core/files/ResolvedPath.h"
 #include "platform/files/FileResources.h"
 #include "platform/files/NativePath.h"
+#include "platform/files/NewName.h"
+#include "platform/PosixError.h"
+#include "platform/text/Localization.h"
 
 #include <QDir>
 #include <QUuid>
@@ -76,8 +79,19 @@ Staging stage(const QList<QUrl>& items, bool link)
     if (parents.size() == 1 && keys.size() == items.size())
         return {fileURL(*parents.cbegin()), names, std::nullopt};
 
+    const QStringList staged = uniqueNames(items);
+    // A numbered name may outgrow what the disk keeps of a name: refused
+    // before anything is made or copied.
+    for (qsizetype index = 0; index < items.size(); ++index) {
+        if (const NameFault fault = nameFault(staged[index]); fault != NameFault::none)
+            throw PosixError(fault == NameFault::tooLong ? ENAMETOOLONG : EINVAL,
+                             localized(QStringLiteral("“%1” can't be packed as “%2”: the name can't be used (%3). "
+                                                      "Rename it and try again; the original is untouched."))
+                                 .arg(displayName(items[index]), displayText(nativePath(staged[index])),
+                                      nameFaultReason(fault)));
+    }
     const QString folder = makeStagingFolder();
-    const Staging staging{fileURL(folder), uniqueNames(items), fileURL(folder)};
+    const Staging staging{fileURL(folder), staged, fileURL(folder)};
     try {
         for (qsizetype index = 0; index < items.size(); ++index)
             place(items[index], QDir(folder).filePath(staging.names[index]), link);

@@ -42,7 +42,9 @@ struct Staging {
 // and places every item in it under its unique name (uniqueNames): a
 // symbolic link to the item with `link`, a full copy without. Throws the
 // file-system failure (an Error) when the folder cannot be made or an item
-// cannot be placed, after deleting the folder.
+// cannot be placed, after deleting the folder. A unique name that fails the
+// one check of new names (nameFault: a numbered name longer than the disk
+// keeps) throws a PosixError naming the item before anything is made.
 Staging stage(const QList<QUrl>& items, bool link);
 
 // One name per item, in order, no two clashing: the first item keeps its

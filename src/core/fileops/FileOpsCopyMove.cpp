@@ -54,6 +54,17 @@ struct Action {
     static Action merge(const QUrl& target, Mode mode) { return {Kind::merge, target, {}, mode}; }
 };
 
+// A copy of an item into its own folder under the copy rule's free name;
+// when none is left, the question whether to go on without it.
+Action copyBeside(const QUrl& target)
+{
+    try {
+        return Action::copy(duplicateURL(target));
+    } catch (const NoFreeName& none) {
+        return Action::prompt(none.message());
+    }
+}
+
 // One run of copyOrMove, item by item. Futures and tasks are awaited as
 // named locals: g++ 12 frees a temporary inside a co_await expression while
 // the coroutine still waits on it.
@@ -125,8 +136,10 @@ QCoro::Task<Action> Batch::decide(QUrl source, QUrl target)
     if (isSameLocation(fileURL(parentPath(source)), destination_)) {
         if (move_)
             co_return Action::skip();
-        duplicated_ = true;
-        co_return Action::copy(duplicateURL(target));
+        // Worked out apart: a coroutine may not suspend in a handler.
+        const Action action = copyBeside(target);
+        duplicated_ = duplicated_ || action.kind == Action::Kind::copy;
+        co_return action;
     }
     if (!entryExists(target))
         co_return Action::copy(target);
@@ -156,7 +169,12 @@ Action Batch::answer(ConflictChoice choice, const QUrl& source, const QUrl& targ
     case ConflictChoice::stop: return Action::stop();
     case ConflictChoice::replace: return Action::replace(target);
     case ConflictChoice::keepBoth: {
-        const QUrl numbered = numberedURL(target, !isPlainFolder(source));
+        QUrl numbered;
+        try {
+            numbered = numberedURL(target, !isPlainFolder(source));
+        } catch (const NoFreeName& none) {
+            return Action::prompt(none.message());
+        }
         renames_.append({lastPathComponent(source), lastPathComponent(numbered)});
         return Action::copy(numbered);
     }

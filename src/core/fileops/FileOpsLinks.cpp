@@ -45,10 +45,13 @@ void makeAliases(const QList<QUrl>& urls, const QUrl& folder)
         if (!entryStatus(nativePath(original)))
             continue;
         const QString name = lastPathComponent(url) + QStringLiteral(" alias");
-        const QUrl alias = duplicateURL(fileURL(QDir(folderPath).filePath(name)));
-        // symlink() never replaces: a name taken meanwhile leaves no alias.
-        ::symlink(nativePath(original).constData(),
-                  nativePath(alias).constData());
+        try {
+            const QUrl alias = duplicateURL(fileURL(QDir(folderPath).filePath(name)));
+            // symlink() never replaces: a name taken meanwhile leaves no alias.
+            ::symlink(nativePath(original).constData(), nativePath(alias).constData());
+        } catch (const NoFreeName&) {
+            // Like a name taken meanwhile: no alias.
+        }
     }
 }
 

@@ -7,20 +7,13 @@
 #include "platform/files/FileResources.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
+#include "platform/files/NewName.h"
 #include "platform/sound/SystemBeep.h"
 
 #include <QMetaObject>
 
 namespace tarnwick::FileOps {
 namespace {
-
-// A name that stays inside the folder it is given: a "/" or a ".." would
-// place the item elsewhere, and an empty name would name the folder itself.
-bool isPlainName(const QString& name)
-{
-    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/')
-        && !name.contains(QChar::Null);
-}
 
 // Copies like a plain file-manager copy: the whole item, links as links,
 // stopping at the first failure. What a failed copy made is its own and is
@@ -45,6 +38,20 @@ void record(OperationJournal& journal, const JournalEntry& entry)
         &journal, [&journal, entry] { journal.add(entry); }, Qt::QueuedConnection);
 }
 
+// The copy rule's free name for `name` in `folder`; none, with the system
+// beep, for a name that fails the one check of new names or when no free
+// name is left.
+std::optional<QUrl> freeTarget(const QString& name, const QUrl& folder)
+{
+    try {
+        if (isUsableName(name))
+            return duplicateURL(childURL(folder, name));
+    } catch (const NoFreeName&) {
+    }
+    systemBeep();
+    return std::nullopt;
+}
+
 } // namespace
 
 void duplicate(const QList<QUrl>& urls, OperationJournal& journal)
@@ -52,7 +59,12 @@ void duplicate(const QList<QUrl>& urls, OperationJournal& journal)
     QList<JournalEntry::Item> done;
     for (const QUrl& url : urls) {
         const QString source = standardizedPath(url);
-        const QString target = standardizedPath(duplicateURL(url));
+        QString target;
+        try {
+            target = standardizedPath(duplicateURL(url));
+        } catch (const NoFreeName&) {
+            continue;
+        }
         // The rule keeps the name of an item that is gone: there is nothing
         // to copy then.
         if (target != source && plainCopy(source, target))
@@ -64,19 +76,17 @@ void duplicate(const QList<QUrl>& urls, OperationJournal& journal)
 
 std::optional<QUrl> newFolder(const QString& name, const QUrl& folder, OperationJournal& journal)
 {
-    if (!isPlainName(name)) {
-        systemBeep();
+    const std::optional<QUrl> target = freeTarget(name, folder);
+    if (!target)
         return std::nullopt;
-    }
-    const QUrl target = duplicateURL(childURL(folder, name));
-    const QString path = standardizedPath(target);
+    const QString path = standardizedPath(*target);
     // mkdir fails on anything that took the name since it was found free.
     if (makeFolder(nativePath(path)) != 0) {
         systemBeep();
         return std::nullopt;
     }
     record(journal, {.kind = JournalEntry::Kind::newFolder, .items = {{.to = path}}});
-    return target;
+    return *target;
 }
 
 std::optional<QUrl> newTextFile(const QString& name, const QUrl& folder)
@@ -86,14 +96,12 @@ std::optional<QUrl> newTextFile(const QString& name, const QUrl& folder)
         fileName = QStringLiteral("untitled");
     if (pathExtension(fileName).isEmpty())
         fileName += QStringLiteral(".txt");
-    if (!isPlainName(fileName)) {
-        systemBeep();
+    const std::optional<QUrl> target = freeTarget(fileName, folder);
+    if (!target)
         return std::nullopt;
-    }
-    const QUrl target = duplicateURL(childURL(folder, fileName));
     // Exclusive creation: never writes through a link or over a file that
     // appeared after the name was found free.
-    if (createFile(nativePath(standardizedPath(target))) != 0) {
+    if (createFile(nativePath(standardizedPath(*target))) != 0) {
         systemBeep();
         return std::nullopt;
     }

@@ -6,14 +6,15 @@
 #include "platform/files/FileSystem.h"
 #include "platform/files/FileSystemFaults.h"
 #include "platform/files/NativePath.h"
+#include "platform/files/TreeRemoval.h"
 #include "platform/text/Localization.h"
 
 #include <QCoro/QCoroFuture>
 #include <QDir>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QtConcurrent>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -26,63 +27,62 @@ namespace {
 
 constexpr qint64 kChunk = 65536;
 
-
 QUrl urlOf(const QByteArray& path)
 {
     return fileURL(path);
 }
 
-// The names in the folder; none when it cannot be read.
-std::vector<QByteArray> entryNames(const QByteArray& folder)
+QString removalFailure(int error)
 {
-    std::vector<QByteArray> names;
-    DIR* dir = ::opendir(folder.constData());
-    if (!dir)
-        return names;
-    while (const dirent* entry = ::readdir(dir)) {
-        const QByteArrayView name(entry->d_name);
-        if (name != "." && name != "..")
-            names.emplace_back(name.toByteArray());
-    }
-    ::closedir(dir);
-    return names;
+    return localized(QStringLiteral("It couldn't be removed (%1).")).arg(errorReason(error));
 }
 
-QString failureText(const std::optional<QString>& unwritten, int removal)
+QString hardLinks()
 {
-    if (unwritten && removal)
-        return localized(QStringLiteral("It couldn't be overwritten (%1) or removed (%2)."))
-            .arg(*unwritten, errorReason(removal));
-    if (unwritten)
-        return localized(QStringLiteral("It was removed without being overwritten (%1), so its "
-                                        "contents may still be on the disk."))
-            .arg(*unwritten);
-    return localized(QStringLiteral("It couldn't be removed (%1).")).arg(errorReason(removal));
+    return localized(QStringLiteral("it has other hard links, which keep its contents"));
 }
 
-void shredEntry(const QByteArray& path, int passes, FailureList& failures)
+QString removedUnwritten(const QString& reason)
 {
-    struct stat record;
-    if (::lstat(path.constData(), &record) != 0) {
-        const int error = errno;
-        if (error != ENOENT)
-            failures.append({urlOf(path), failureText(std::nullopt, error)});
-        return;
-    }
-    std::optional<QString> unwritten;
-    if (S_ISDIR(record.st_mode)) {
-        for (const QByteArray& name : entryNames(path))
-            shredEntry(path + '/' + name, passes, failures);
-    } else if (S_ISREG(record.st_mode) && record.st_size > 0) {
-        unwritten = record.st_nlink > 1
-            ? localized(QStringLiteral("it has other hard links, which keep its contents"))
-            : overwrite(path, record, passes);
-    }
-    // An emptied folder goes like rmdir; whatever shredding could not see
-    // inside it goes with it.
-    const int removal = removeTree(path);
-    if (unwritten || removal)
-        failures.append({urlOf(path), failureText(unwritten, removal)});
+    return localized(QStringLiteral("It was removed without being overwritten (%1), so its contents may still be "
+                                    "on the disk."))
+        .arg(reason);
+}
+
+QString keptUnwritten(const QString& reason)
+{
+    return localized(QStringLiteral("It couldn't be overwritten in full (%1), so it was left in place.")).arg(reason);
+}
+
+QString neitherOverwrittenNorRemoved(const QString& reason, int error)
+{
+    return localized(QStringLiteral("It couldn't be overwritten (%1) or removed (%2)."))
+        .arg(reason, errorReason(error));
+}
+
+// The user's own read-only file, opened for writing with owner write lent
+// to it, as the copier lends it to the user's read-only folders; none
+// (refused) when the open was refused for another reason or the file is not
+// the user's. The file is reached through a handle (O_PATH) that is checked
+// to be the entry `record` describes, so the rights of nothing else change;
+// the caller gives the rights back.
+FileDescriptor openLendingOwnerWrite(int folder, const char* name, const struct stat& record, int refused)
+{
+    if (refused != EACCES || record.st_uid != ::geteuid() || (record.st_mode & S_IWUSR))
+        return {};
+    const FileDescriptor handle(::openat(folder, name, O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat found;
+    if (!handle.isOpen() || ::fstat(handle.get(), &found) != 0 || !S_ISREG(found.st_mode)
+        || found.st_dev != record.st_dev || found.st_ino != record.st_ino)
+        return {};
+    // The handle's own entry in /proc reaches the file itself, never a name.
+    const QByteArray itself = "/proc/self/fd/" + QByteArray::number(handle.get());
+    if (::chmod(itself.constData(), (found.st_mode & 07777) | S_IWUSR) != 0)
+        return {};
+    FileDescriptor file(::open(itself.constData(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!file.isOpen())
+        ::chmod(itself.constData(), found.st_mode & 07777);
+    return file;
 }
 
 // One write of at most `length` bytes of fresh random data; the bytes
@@ -124,17 +124,58 @@ QCoro::Task<FailureList> shred(QList<QUrl> urls, int passes, OperationProgress& 
 FailureList shredItem(const QUrl& url, int passes)
 {
     FailureList failures;
-    shredEntry(nativePath(QDir::cleanPath(localPath(url))), passes, failures);
+    // The entry removed unwritten because other hard links keep its
+    // contents: should its removal fail too, one sentence says both.
+    QByteArray hardLinked;
+    TreeRemoval removal;
+    removal.beforeDeleting = [&](const EntryToRemove& entry) {
+        if (!S_ISREG(entry.status.st_mode) || entry.status.st_size == 0)
+            return true;
+        if (entry.status.st_nlink > 1) {
+            hardLinked = entry.path;
+            failures.append({urlOf(entry.path), removedUnwritten(hardLinks())});
+            return true;
+        }
+        if (const std::optional<QString> unwritten = overwrite(entry.folder, entry.name, entry.path, entry.status, passes)) {
+            failures.append({urlOf(entry.path), keptUnwritten(*unwritten)});
+            return false;
+        }
+        return true;
+    };
+    removal.failed = [&](const QByteArray& path, int error) {
+        // An item that is already gone is no failure.
+        if (error == ENOENT)
+            return true;
+        if (path == hardLinked)
+            failures.last().message = neitherOverwrittenNorRemoved(hardLinks(), error);
+        else
+            failures.append({urlOf(path), removalFailure(error)});
+        return true;
+    };
+    removeTree(nativePath(QDir::cleanPath(localPath(url))), removal);
     return failures;
 }
 
-std::optional<QString> overwrite(const QByteArray& path, const struct stat& record, int passes)
+std::optional<QString> overwrite(int folder, const char* name, const QByteArray& path, const struct stat& record,
+                                 int passes)
 {
     // Non-blocking, so that a pipe swapped in for the file cannot hold the
     // open; it changes nothing for a regular file.
-    const FileDescriptor file(::open(path.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
-    if (file.get() < 0)
-        return errorReason(errno);
+    FileDescriptor file(::openat(folder, name, O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    std::optional<mode_t> lent;
+    if (!file.isOpen()) {
+        const int refused = errno;
+        file = openLendingOwnerWrite(folder, name, record, refused);
+        if (!file.isOpen())
+            return errorReason(refused);
+        lent = mode_t(record.st_mode & 07777);
+    }
+    // The rights lent for the overwrite go back whatever happens, so a file
+    // left in place is as its owner made it.
+    const auto giveBack = qScopeGuard([&] {
+        if (lent)
+            ::fchmod(file.get(), *lent);
+    });
     struct stat opened;
     if (::fstat(file.get(), &opened) != 0)
         return errorReason(errno);

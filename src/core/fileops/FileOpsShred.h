@@ -34,21 +34,29 @@ namespace tarnwick::FileOps {
 // caller shows them and refreshes the listings.
 QCoro::Task<FailureList> shred(QList<QUrl> urls, int passes, OperationProgress& progress);
 
-// Shreds one item; blocking, for a worker thread. A folder's entries are
-// shredded first, then the folder is removed. A regular file with contents
-// is overwritten (overwrite) unless it has further hard links, whose names
-// still hold the same contents; every entry is then removed whatever its
-// kind, so a symbolic link goes without touching its target. Answers one
-// failure per entry that was removed without being overwritten in full, or
-// that could not be removed; an item that is already gone is no failure.
+// Shreds one item; blocking, for a worker thread. The item is walked and
+// removed by descriptor like every deletion (removeTree of TreeRemoval.h),
+// so an entry swapped for a link while it runs leads nowhere else: a
+// folder's entries are shredded first, then the folder is removed. A regular
+// file with contents is overwritten (overwrite) and then removed; one that
+// cannot be overwritten in full stays where it is, so its owner may put it
+// right and shred it again, and so do the folders above it. A file with
+// further hard links, whose names still hold the same contents, is removed
+// unwritten; every other entry is removed whatever its kind, so a symbolic
+// link goes without touching its target. Answers one failure per entry that
+// was left unwritten, removed unwritten, or could not be removed; an item
+// that is already gone is no failure.
 FailureList shredItem(const QUrl& url, int passes);
 
-// Overwrites the regular file at `path` (native) `passes` times, at least
-// once, from start to end with fresh random bytes from the system's secure
-// generator, flushing it to the device after each pass. Nothing is written
-// unless the file opened is still the one `record` (its lstat) describes: a
-// link put in its place is not followed. None when every pass reached the
-// device; otherwise the reason it stopped, for the user.
-std::optional<QString> overwrite(const QByteArray& path, const struct stat& record, int passes);
+// Overwrites the regular file `name` in the open folder `folder` `passes`
+// times, at least once, from start to end with fresh random bytes from the
+// system's secure generator, flushing it to the device after each pass.
+// Nothing is written unless the file opened is still the one `record` (its
+// fstatat) describes: a link put in its place is not followed. The user's
+// own read-only file is given owner write for the overwrite and its rights
+// back afterwards. `path` names the file for the faults. None when every
+// pass reached the device; otherwise the reason it stopped, for the user.
+std::optional<QString> overwrite(int folder, const char* name, const QByteArray& path, const struct stat& record,
+                                 int passes);
 
 } // namespace tarnwick::FileOps

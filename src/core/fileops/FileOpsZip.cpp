@@ -187,7 +187,12 @@ QCoro::Task<std::optional<QUrl>> compress(QList<QUrl> items, QUrl destination,
         co_return std::nullopt;
     const QString folder = standardizedPath(destination);
     const QString archiveName = archiveBaseName(items) + QStringLiteral(".zip");
-    const QUrl archive = duplicateURL(fileURL(QDir(folder).filePath(archiveName)));
+    QUrl archive;
+    try {
+        archive = duplicateURL(fileURL(QDir(folder).filePath(archiveName)));
+    } catch (const NoFreeName& none) {
+        throw CompressError(none.message());
+    }
 
     // Futures are named locals: g++ 12 frees a temporary one inside the
     // co_await expression while the coroutine still waits on it.

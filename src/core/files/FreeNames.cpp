@@ -1,11 +1,13 @@
 #include "core/files/FreeNames.h"
 
+#include "core/files/FolderPaths.h"
 #include "core/files/ResolvedPath.h"
 #include "core/files/SplitName.h"
-#include "platform/files/EntryIdentity.h"
 #include "platform/files/FileResources.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
+#include "platform/files/NewName.h"
+#include "platform/text/Localization.h"
 
 namespace tarnwick::FileOps {
 namespace {
@@ -17,18 +19,6 @@ bool existsAsEntry(const QString& path)
     return entryStatus(nativePath(path)).has_value();
 }
 
-// The folder part keeps its final "/", so a name appends to it as it is.
-struct PathParts {
-    QString folder;
-    QString name;
-};
-
-PathParts split(const QString& path)
-{
-    const qsizetype slash = path.lastIndexOf(u'/');
-    return {path.left(slash + 1), path.sliced(slash + 1)};
-}
-
 QString withExtension(const QString& stem, const QString& extension)
 {
     return extension.isEmpty() ? stem : stem + u'.' + extension;
@@ -36,37 +26,47 @@ QString withExtension(const QString& stem, const QString& extension)
 
 } // namespace
 
-QUrl duplicateURL(const QUrl& url)
+NoFreeName::NoFreeName(const QUrl& wanted)
+    : Error(localized(QStringLiteral("No free name was found for “%1” in “%2”: the first %3 numbered names "
+                                     "are all taken."))
+                .arg(displayName(wanted), displayName(fileURL(parentPath(wanted))))
+                .arg(maximumNameTries))
+{
+}
+
+QUrl firstFreeURL(const QUrl& url, qint64 first, const std::function<QString(qint64 number)>& candidate)
 {
     const QString path = standardizedPath(url);
     if (!existsAsEntry(path))
         return url;
-    const auto [folder, name] = split(path);
+    const QString folder = parentPath(fileURL(path));
+    for (qint64 number = first; number < first + maximumNameTries; ++number) {
+        const QString free = childPath(folder, candidate(number));
+        if (!existsAsEntry(free))
+            return fileURL(free);
+    }
+    throw NoFreeName(url);
+}
+
+QUrl duplicateURL(const QUrl& url)
+{
+    const QString name = lastPathComponent(url);
     const QString extension = pathExtension(name);
     const QString base = extension.isEmpty() ? name : name.chopped(extension.size() + 1);
-
-    QString candidate = folder + withExtension(base + QStringLiteral(" copy"), extension);
-    for (qint64 number = 2; existsAsEntry(candidate); ++number)
-        candidate = folder
-            + withExtension(base + QStringLiteral(" copy ") + QString::number(number), extension);
-    return fileURL(candidate);
+    return firstFreeURL(url, 1, [&](qint64 number) {
+        const QString copy = number == 1 ? QStringLiteral(" copy") : QStringLiteral(" copy ") + QString::number(number);
+        return withExtension(base + copy, extension);
+    });
 }
 
 QUrl numberedURL(const QUrl& url, bool splitExtension)
 {
-    const QString path = standardizedPath(url);
-    if (!existsAsEntry(path))
-        return url;
-    const auto [folder, name] = split(path);
+    const QString name = lastPathComponent(url);
     const auto [stem, extension] =
         splitExtension ? splitName(name) : std::pair<QString, std::optional<QString>>{name, {}};
-
-    for (qint64 number = 2;; ++number) {
-        const QString candidate = folder
-            + withExtension(stem + u' ' + QString::number(number), extension.value_or(QString()));
-        if (!existsAsEntry(candidate))
-            return fileURL(candidate);
-    }
+    return firstFreeURL(url, 2, [&](qint64 number) {
+        return withExtension(stem + u' ' + QString::number(number), extension.value_or(QString()));
+    });
 }
 
 } // namespace tarnwick::FileOps

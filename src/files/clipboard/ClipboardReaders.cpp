@@ -29,10 +29,17 @@ qint64 changeCount()
     return count;
 }
 
-QList<QUrl> pasteboardFileURLs()
+QList<QUrl> pasteboardURLs()
 {
     const QMimeData* data = clipboardData();
     return data && data->hasUrls() ? data->urls() : QList<QUrl>();
+}
+
+QList<QUrl> pasteboardFileURLs()
+{
+    QList<QUrl> files = pasteboardURLs();
+    files.removeIf([](const QUrl& url) { return !url.isLocalFile(); });
+    return files;
 }
 
 std::optional<QString> pasteboardString()

@@ -17,8 +17,12 @@ namespace tarnwick::Clipboard {
 // the first call; only equality of two counts means anything.
 qint64 changeCount();
 
-// Every URL of the clipboard's URI list in its order, file URLs and others;
-// empty when there is none.
+// Every URL of the clipboard's URI list in its order, file URLs and others
+// (a web link copied in a browser); empty when there is none.
+QList<QUrl> pasteboardURLs();
+
+// The local file URLs among them, in their order: the files a paste takes.
+// Empty when there is none, also when the list holds only other URLs.
 QList<QUrl> pasteboardFileURLs();
 
 // The plain text of the clipboard; none when there is none or it is empty.

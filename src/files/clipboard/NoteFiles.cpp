@@ -1,8 +1,10 @@
 #include "files/clipboard/NoteFiles.h"
 
+#include "core/files/FolderPaths.h"
 #include "core/files/FreeNames.h"
 #include "core/files/ResolvedPath.h"
 #include "platform/files/NativePath.h"
+#include "platform/files/NewName.h"
 #include "platform/files/WholeFile.h"
 #include "platform/text/TextLines.h"
 
@@ -51,13 +53,20 @@ QUrl uniqueDestination(const QUrl& url)
 
 std::optional<QUrl> writeNewFile(const QUrl& wanted, const QByteArray& content)
 {
-    for (int attempt = 0; attempt < attempts; ++attempt) {
-        const QUrl target = uniqueDestination(wanted);
-        const int error = createWholeFile(nativePath(target), content);
-        if (error == 0)
-            return target;
-        if (error != EEXIST)
-            return std::nullopt;
+    // The name comes from what was pasted: one the disk would read
+    // differently (cut at a NUL) must not reach it.
+    if (!isUsableName(lastPathComponent(wanted)))
+        return std::nullopt;
+    try {
+        for (int attempt = 0; attempt < attempts; ++attempt) {
+            const QUrl target = uniqueDestination(wanted);
+            const int error = createWholeFile(nativePath(target), content);
+            if (error == 0)
+                return target;
+            if (error != EEXIST)
+                return std::nullopt;
+        }
+    } catch (const FileOps::NoFreeName&) {
     }
     return std::nullopt;
 }

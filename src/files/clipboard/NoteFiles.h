@@ -25,12 +25,15 @@ QString noteFileName(const QString& text, const QDateTime& moment = QDateTime::c
 
 // `url` when no entry is there, else the first free of "Report 2.pdf",
 // "Report 3.pdf" ... ("Makefile 2" without an extension). Links are not
-// followed: a dangling link takes its name.
+// followed: a dangling link takes its name. Throws FileOps::NoFreeName
+// after maximumNameTries numbers.
 QUrl uniqueDestination(const QUrl& url);
 
 // Makes a new file holding `content` at `wanted` or, when that is taken,
 // at the next free name of uniqueDestination; the content is complete
-// before the file has a name. Its URL, or none when it could not be made.
+// before the file has a name. Its URL, or none when it could not be made,
+// no free name was found, or the name fails the one check of new names
+// (nameFault: a NUL, say, would make the disk read another name).
 std::optional<QUrl> writeNewFile(const QUrl& wanted, const QByteArray& content);
 
 // Writes `text`, trimmed of white space and line breaks at both ends, in

@@ -105,7 +105,7 @@ QList<QUrl> fileURLsFromPathText(const QString& text, const QUrl& home, const Lu
 
 std::optional<PasteboardLocation> pasteboardLocation()
 {
-    const QList<QUrl> clipboardURLs = pasteboardFileURLs();
+    const QList<QUrl> clipboardURLs = pasteboardURLs();
     if (std::any_of(clipboardURLs.cbegin(), clipboardURLs.cend(), [](const QUrl& url) { return url.isLocalFile(); }))
         return std::nullopt;
     QStringList lucidLinks;

@@ -7,6 +7,7 @@
 #include "platform/files/EntryIdentity.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
+#include "platform/files/NewName.h"
 #include "platform/text/Localization.h"
 
 #include <cerrno>
@@ -57,13 +58,21 @@ Problem Problem::slash()
     return Problem(Kind::slash, {}, localized("A name can't contain “/” or “:”."));
 }
 
+Problem Problem::unusable(const QString& reason)
+{
+    return Problem(Kind::unusable, reason, localized("The name can't be used: %1.").arg(reason));
+}
+
 Result rename(const QUrl& item, const QString& proposedName)
 {
     const QString name = proposedName.trimmed();
-    if (name.isEmpty() || name == u"." || name == u"..")
+    const NameFault fault = nameFault(name);
+    if (fault == NameFault::empty || fault == NameFault::dots)
         return Problem::empty();
     if (name.contains(u'/') || name.contains(u':'))
         return Problem::slash();
+    if (fault != NameFault::none)
+        return Problem::unusable(nameFaultReason(fault));
     if (name.normalized(QString::NormalizationForm_C)
         == lastPathComponent(item).normalized(QString::NormalizationForm_C))
         return item;

@@ -12,7 +12,9 @@
 // keep their own record of what was renamed.
 //
 // Contract:
-// - The proposed name is trimmed of white space and line breaks first.
+// - The proposed name is trimmed of white space and line breaks first, then
+//   passes the one check of new names (nameFault) and the colon this
+//   command refuses besides.
 // - Nothing that is already in the folder is ever replaced: the rename
 //   itself refuses an occupied name (renameat2 with RENAME_NOREPLACE), so an
 //   item that appears after the name was looked at is safe too. Only the
@@ -29,7 +31,7 @@ namespace tarnwick::SingleRename {
 // Why one rename did not happen; what() is the message the caller shows.
 class Problem : public Error {
 public:
-    enum class Kind { taken, failed, empty, slash };
+    enum class Kind { taken, failed, empty, slash, unusable };
 
     // Another item of the folder has the (trimmed) name.
     static Problem taken(const QString& name);
@@ -39,9 +41,13 @@ public:
     static Problem empty();
     // The name holds "/" or ":".
     static Problem slash();
+    // The disk would read the name otherwise or could not hold it (a NUL
+    // character, more than 255 bytes); `reason` says which.
+    static Problem unusable(const QString& reason);
 
     Kind kind() const { return kind_; }
-    // The name of `taken`, the system's text of `failed`; empty otherwise.
+    // The name of `taken`, the system's text of `failed`, the reason of
+    // `unusable`; empty otherwise.
     const QString& detail() const { return detail_; }
 
     friend bool operator==(const Problem& a, const Problem& b)

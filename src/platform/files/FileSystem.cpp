@@ -2,6 +2,7 @@
 
 #include "platform/files/FileSystemFaults.h"
 #include "platform/files/NativePath.h"
+#include "platform/files/TreeRemoval.h"
 
 
 #include <dirent.h>
@@ -14,7 +15,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
 
 namespace tarnwick {
 
@@ -80,54 +80,6 @@ bool walkFolder(int fd, QByteArray& path, qsizetype rootLength, const Visit& vis
     }
     ::closedir(dir);
     return goOn;
-}
-
-std::vector<QByteArray> namesIn(DIR* dir)
-{
-    std::vector<QByteArray> names;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (!isDots(entry->d_name))
-            names.emplace_back(entry->d_name);
-    }
-    return names;
-}
-
-// Deletes `name` in `parent` and everything below it; `path` is its full
-// path, for the faults.
-int removeEntry(int parent, const char* name, QByteArray& path)
-{
-    struct stat status;
-    if (::fstatat(parent, name, &status, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno;
-    const bool isFolder = S_ISDIR(status.st_mode);
-    if (isFolder) {
-        const int fd = openFolder(parent, name);
-        if (fd < 0)
-            return errno;
-        DIR* dir = ::fdopendir(fd);
-        if (!dir) {
-            const int error = errno;
-            ::close(fd);
-            return error;
-        }
-        // Names are read in full first: deleting while reading a folder may
-        // skip entries.
-        const std::vector<QByteArray> names = namesIn(dir);
-        for (const QByteArray& child : names) {
-            const qsizetype mark = path.size();
-            path += '/' + child;
-            const int error = removeEntry(::dirfd(dir), child.constData(), path);
-            path.truncate(mark);
-            if (error != 0) {
-                ::closedir(dir);
-                return error;
-            }
-        }
-        ::closedir(dir);
-    }
-    if (const int injected = FileSystemFaults::errorFor(FileSystemFaults::Call::remove, path))
-        return injected;
-    return ::unlinkat(parent, name, isFolder ? AT_REMOVEDIR : 0) == 0 ? 0 : errno;
 }
 
 EntryStatus::Type typeOf(mode_t mode)
@@ -216,8 +168,7 @@ int renameWithoutReplacing(const QByteArray& from, const QByteArray& to)
 
 int removeTree(const QByteArray& path)
 {
-    QByteArray walked = path;
-    return removeEntry(AT_FDCWD, path.constData(), walked);
+    return removeTree(path, TreeRemoval{});
 }
 
 int makeFolder(const QByteArray& path, mode_t permissions)

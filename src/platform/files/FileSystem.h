@@ -71,8 +71,9 @@ int renameItem(const QByteArray& from, const QByteArray& to, bool exclusive);
 int renameWithoutReplacing(const QByteArray& from, const QByteArray& to);
 
 // Deletes the entry at `path` and, for a folder, everything below it,
-// children first. Stops at the first entry that cannot be deleted and
-// answers its error number; what was deleted before stays deleted.
+// children first, by descriptor (TreeRemoval.h). Stops at the first entry
+// that cannot be deleted and answers its error number; what was deleted
+// before stays deleted.
 int removeTree(const QByteArray& path);
 
 // Makes the folder `path` (with `permissions` as the umask leaves them);

@@ -30,10 +30,19 @@ enum class NameFault {
 // The longest name the file systems we write to store, in bytes.
 inline constexpr qsizetype maximumNameBytes = 255;
 
+// How many numbered names ("photo 2.jpg", "photo 3.jpg" ...) a search for a
+// free one tries before it gives up with an error: past them something
+// keeps taking names, and looking on would hang the caller.
+inline constexpr qint64 maximumNameTries = 10'000;
+
 NameFault nameFault(QByteArrayView storedName);
 // The fault of a name kept as path text (see NativePath.h).
 NameFault nameFault(const QString& name);
 
 inline bool isUsableName(const QString& name) { return nameFault(name) == NameFault::none; }
+
+// Why a name with this fault can't be used, as a clause a command's own
+// sentence ends with ("it holds a NUL character"); empty for none.
+QString nameFaultReason(NameFault fault);
 
 } // namespace tarnwick

@@ -2,6 +2,7 @@
 
 #include "platform/files/FileSystemFaults.h"
 #include "platform/files/NativePath.h"
+#include "platform/files/NewName.h"
 #include "platform/text/Localization.h"
 
 #include <QDateTime>
@@ -66,8 +67,12 @@ std::optional<QString> JsonFile::setAside() const
     const QString base =
         path_ + asideMarker_ + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
     QString aside = base;
-    for (int n = 2; QFileInfo::exists(aside); ++n)
+    for (qint64 n = 2; QFileInfo::exists(aside); ++n) {
+        // Past this many something keeps taking the names: the file stays.
+        if (n > maximumNameTries)
+            return std::nullopt;
         aside = base + u'~' + QString::number(n);
+    }
     if (!QFile::rename(path_, aside))
         return std::nullopt;
     return aside;

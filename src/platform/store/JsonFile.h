@@ -48,8 +48,10 @@ public:
     void save(const QJsonDocument& document,
               QJsonDocument::JsonFormat format = QJsonDocument::Indented) const;
 
-    // Moves the file to its dated aside name; the new path, or nothing when
-    // it could not be moved. For a file that parses but holds no usable data.
+    // Moves the file to its dated aside name ("~2", "~3" ... after it while
+    // taken, at most maximumNameTries of them); the new path, or nothing
+    // when it could not be moved. For a file that parses but holds no usable
+    // data.
     std::optional<QString> setAside() const;
 
 private:

@@ -91,8 +91,8 @@ std::optional<QUrl> ShelfStore::copyInto(const QUrl& item, const QUrl& folder)
     // A web link among copied URLs is no file to copy.
     if (!item.isLocalFile())
         return std::nullopt;
-    const QUrl destination = FileOps::duplicateURL(inFolder(folder, standardizedPath(item).section(u'/', -1)));
     try {
+        const QUrl destination = FileOps::duplicateURL(inFolder(folder, standardizedPath(item).section(u'/', -1)));
         FileCopier::copy(item, destination, true, {}, {});
         return destination;
     } catch (const Error&) {
@@ -146,8 +146,8 @@ void ShelfStore::unload(int pocket, const QUrl& destination, bool move, const st
     const QList<FileItem> unloaded = items.value_or(slots_[pocket]);
     QList<JournalEntry::Item> pairs;
     for (const FileItem& item : unloaded) {
-        const QUrl target = FileOps::duplicateURL(inFolder(destination, item.name));
         try {
+            const QUrl target = FileOps::duplicateURL(inFolder(destination, item.name));
             if (move)
                 FileCopier::move(item.url, target, {}, {});
             else

@@ -58,7 +58,8 @@ TEST_F(FolderCreationTest, ANameTakenByAnyEntryIsListedAsExistingAndLeftAlone)
 
 TEST_F(FolderCreationTest, ANameThatIsNoEntryOfTheParentIsRefusedBeforeAnythingIsMade)
 {
-    const QString names[] = {"../x", "a/b", "", ".", "..", QStringLiteral("a") + QChar(u'\0') + u'b'};
+    // The last is longer than the 255 bytes a disk keeps of a name.
+    const QString names[] = {"../x", "a/b", "", ".", "..", QStringLiteral("a") + QChar(u'\0') + u'b', QString(256, u'n')};
     for (const QString& name : names) {
         const auto error = failure({"First", name}, "Missing/Parent");
         ASSERT_TRUE(error) << name.toStdString();
@@ -81,13 +82,19 @@ TEST_F(FolderCreationTest, AParentTakenByAFileIsAFailureNamingIt)
 
 TEST_F(FolderCreationTest, AFolderThatCannotBeMadeStopsTheCallAndEarlierOnesStay)
 {
-    temp.folder("Shoot");
-    const QString tooLong(300, u'x');
-    const auto error = failure({"Raw", tooLong, "Later"}, "Shoot");
+    // A parent so deep that a usable name of 250 bytes makes a path longer
+    // than the system takes, while a short one still fits.
+    QString shoot;
+    for (int level = 0; level < 19; ++level)
+        shoot += (shoot.isEmpty() ? "" : "/") + QString(200, QChar(u'a' + level));
+    shoot += "/Shoot";
+    temp.folder(shoot);
+    const QString longName(250, u'x');
+    const auto error = failure({"Raw", longName, "Later"}, shoot);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->code(), ENAMETOOLONG);
-    EXPECT_TRUE(error->message().contains(tooLong)) << error->message().toStdString();
-    EXPECT_EQ(tree(temp.path()), QStringList({"Shoot/", "Shoot/Raw/"}));
+    EXPECT_TRUE(error->message().contains(longName)) << error->message().toStdString();
+    EXPECT_EQ(tree(temp / shoot), QStringList({"Raw/"}));
 }
 
 TEST_F(FolderCreationTest, AParentAnOrdinaryUserMayNotWriteInIsRefused)

@@ -2,6 +2,8 @@
 
 #include "core/fileops/TmpDirOverride.h"
 #include "platform/Error.h"
+#include "platform/PosixError.h"
+#include "platform/files/FileSystemFaults.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <vector>
 
 using namespace tarnwick;
@@ -160,6 +163,41 @@ TEST_F(ArchiveStagingTest, AFailureRemovesWhatWasStagedAndIsThrown)
         EXPECT_THROW(Archive::stage(urls({"one/a.txt", "one/A.txt"}), link), Error);
     EXPECT_EQ(QDir(temp / "one").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"a.txt"});
     EXPECT_TRUE(tmp.entries().isEmpty());
+}
+
+TEST_F(ArchiveStagingTest, AStagedNameTheDiskCannotKeepIsRefusedBeforeAnythingIsMade)
+{
+    // Two items of a 254-byte name: the second would be staged as that name
+    // and " 2", longer than the 255 bytes a disk keeps of a name.
+    const QString name(254, u'n');
+    makeFile("one/" + name);
+    makeFile("two/" + name);
+    // Sees every entry the copy engine makes.
+    class CreationWatch : public FileSystemFaults {
+    public:
+        int error(Call call, const QString& path) override
+        {
+            if (call == Call::create)
+                made.append(path);
+            return 0;
+        }
+        QStringList made;
+    } watch;
+
+    for (const bool link : {false, true}) {
+        SCOPED_TRACE(link ? "linked" : "copied");
+        try {
+            Archive::stage(urls({"one/" + name, "two/" + name}), link);
+            ADD_FAILURE() << "staged";
+        } catch (const PosixError& refused) {
+            EXPECT_EQ(refused.code(), ENAMETOOLONG);
+            EXPECT_EQ(refused.message(), "“" + name + "” can't be packed as “" + name + " 2”: the name can't be used "
+                                         "(it is longer than the 255 bytes a disk keeps of a name). Rename it and "
+                                         "try again; the original is untouched.");
+        }
+        EXPECT_TRUE(tmp.entries().isEmpty()) << tmp.entries().join(", ").toStdString();
+    }
+    EXPECT_TRUE(watch.made.isEmpty()) << watch.made.join(", ").toStdString();
 }
 
 TEST_F(ArchiveStagingTest, UniqueNamesNumberLaterItemsBeforeTheLastExtension)

@@ -4,6 +4,7 @@
 #include "core/jobs/OperationProgress.h"
 #include "platform/PosixError.h"
 #include "platform/files/FileSystemFaults.h"
+#include "support/RealRefusals.h"
 #include "support/TempFolder.h"
 
 #include <QCoroTask>
@@ -208,22 +209,23 @@ TEST_F(ShredTest, ReportsWhatCouldNotBeOverwrittenOrRemoved)
     FileOps::FailureList failures = FileOps::shredItem(url(temp / "Box"), 2);
     failures += FileOps::shredItem(url(both), 2);
 
+    // What could not be overwritten stays, and so does the folder holding
+    // it; only what it holds is named.
     const FileOps::FailureList expected{
-        {url(unwritable), "It was removed without being overwritten (" + errorReason(EIO)
-                              + "), so its contents may still be on the disk."},
+        {url(unwritable), "It couldn't be overwritten in full (" + errorReason(EIO) + "), so it was left in place."},
         {url(stuck), "It couldn't be removed (" + errorReason(EPERM) + ")."},
-        {url(temp / "Box"), "It couldn't be removed (" + errorReason(EPERM) + ")."},
-        {url(both), "It couldn't be overwritten (" + errorReason(ENOSPC) + ") or removed (" + errorReason(EBUSY) + ")."},
+        {url(both), "It couldn't be overwritten in full (" + errorReason(ENOSPC) + "), so it was left in place."},
     };
     // Entries of a folder come in the order the folder lists them.
     EXPECT_EQ(failures.size(), expected.size());
     for (const FileOps::ItemFailure& each : expected)
         EXPECT_TRUE(failures.contains(each)) << each.url.toLocalFile().toStdString();
-    EXPECT_FALSE(exists(unwritable));
+    EXPECT_EQ(contents(unwritable), "u");
     EXPECT_FALSE(exists(fine));
     EXPECT_NE(contents(stuck), stuckText) << "overwritten although it stays";
     EXPECT_EQ(contents(stuck).size(), stuckText.size());
     EXPECT_EQ(contents(both), "b");
+    EXPECT_FALSE(watch.removed().contains(both)) << "removed although it was not overwritten";
     EXPECT_EQ(FileOps::shredItem(url(temp / "never there"), 1), FileOps::FailureList{});
 }
 
@@ -236,19 +238,103 @@ TEST_F(ShredTest, OverwriteWritesOnlyTheFileItWasGiven)
     ASSERT_EQ(::symlink(QFile::encodeName(file), QFile::encodeName(temp / "link")), 0);
     struct stat fileRecord;
     ASSERT_EQ(::lstat(QFile::encodeName(file).constData(), &fileRecord), 0);
+    const int folder = ::open(QFile::encodeName(temp.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    const auto overwrite = [&](const char* name, const struct stat& record) {
+        return FileOps::overwrite(folder, name, QFile::encodeName(temp / name), record, 1);
+    };
 
     // Another file took the name after it was looked at.
-    EXPECT_EQ(FileOps::overwrite(QFile::encodeName(file), otherRecord, 1),
-              "it was replaced while it was being shredded");
+    EXPECT_EQ(overwrite("file.txt", otherRecord), "it was replaced while it was being shredded");
     EXPECT_EQ(contents(file), "original");
     // A link took the name: it is not followed.
-    EXPECT_EQ(FileOps::overwrite(QFile::encodeName(temp / "link"), fileRecord, 1), errorReason(ELOOP));
+    EXPECT_EQ(overwrite("link", fileRecord), errorReason(ELOOP));
     EXPECT_EQ(contents(file), "original");
 
-    EXPECT_EQ(FileOps::overwrite(QFile::encodeName(file), fileRecord, 1), std::nullopt);
+    EXPECT_EQ(overwrite("file.txt", fileRecord), std::nullopt);
+    ::close(folder);
     const QByteArray left = contents(file);
     EXPECT_EQ(left.size(), 8);
     EXPECT_NE(left, "original");
+}
+
+TEST_F(ShredTest, ASubfolderSwappedForALinkWhileItIsShreddedLeadsNowhereElse)
+{
+    const QByteArray inside(64, 'i');
+    const QByteArray outside(64, 'o');
+    const QStringList names{"a.txt", "b.txt", "c.txt"};
+    for (const QString& name : names) {
+        temp.file("Box/Sub/" + name, inside);
+        temp.file("Outside/" + name, outside);
+    }
+    // At the first write inside it, the subfolder moves away and a link to
+    // another folder, holding files of the same names, takes its place.
+    watch.onFirstWrite = [&] {
+        ASSERT_EQ(::rename(QFile::encodeName(temp / "Box/Sub").constData(),
+                           QFile::encodeName(temp / "Box/Moved").constData()),
+                  0);
+        ASSERT_EQ(::symlink(QFile::encodeName(temp / "Outside").constData(),
+                            QFile::encodeName(temp / "Box/Sub").constData()),
+                  0);
+    };
+
+    const FileOps::FailureList failures = FileOps::shredItem(url(temp / "Box"), 1);
+
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(contents(temp / "Outside/" + name), outside);
+        // The subfolder's own files were shredded where it went.
+        EXPECT_FALSE(exists(temp / "Box/Moved/" + name));
+    }
+    EXPECT_EQ(failures, (FileOps::FailureList{{url(temp / "Box/Sub"),
+                                               "It couldn't be removed (" + errorReason(ENOTDIR) + ")."}}));
+    EXPECT_TRUE(exists(temp / "Box/Sub")) << "the link was taken for the folder";
+}
+
+TEST_F(ShredTest, TheUsersOwnReadOnlyFileIsOverwrittenAndOneThatStaysUnwrittenIsNamed)
+{
+    ::chmod(QFile::encodeName(temp.path()).constData(), 0755);
+    const QByteArray secret(4096, 's');
+    const QString mine = temp.file("Box/mine.txt", secret);
+    const QString stuck = temp.file("Box/stuck.txt", secret);
+    const QString theirs = temp.file("Box/theirs.txt", secret);
+    for (const QString& path : {temp / "Box", mine, stuck})
+        giveToNobody(path);
+    for (const QString& path : {mine, stuck, theirs})
+        ::chmod(QFile::encodeName(path).constData(), 0444);
+    // The user's own, but the disk fails the write.
+    watch.refuse(Call::write, stuck, EIO);
+    const Keeper kept(mine);
+
+    const std::optional<QByteArray> said = runAsNobody([&] {
+        QByteArray lines;
+        for (const FileOps::ItemFailure& failure : FileOps::shredItem(url(temp / "Box"), 1))
+            lines += failure.url.toLocalFile().toUtf8() + ": " + failure.message.toUtf8() + '\n';
+        return lines;
+    });
+    if (!said)
+        GTEST_SKIP() << "cannot become an ordinary user here";
+
+    QStringList lines = QString::fromUtf8(*said).split(u'\n', Qt::SkipEmptyParts);
+    lines.sort();
+    EXPECT_EQ(lines, (QStringList{
+                         stuck + ": It couldn't be overwritten in full (" + errorReason(EIO) + "), so it was left in place.",
+                         theirs + ": It couldn't be overwritten in full (" + errorReason(EACCES)
+                             + "), so it was left in place.",
+                     }));
+    EXPECT_FALSE(exists(mine));
+    const QByteArray left = kept.contents();
+    EXPECT_EQ(left.size(), secret.size());
+    // Random bytes hold about 16 of any one value in 4096.
+    EXPECT_LT(left.count('s'), 200) << "removed without being overwritten";
+    for (const QString& path : {stuck, theirs}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_EQ(contents(path), secret);
+        struct stat status;
+        ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, 0444u) << "its rights were not given back";
+    }
+    EXPECT_TRUE(exists(temp / "Box"));
 }
 
 TEST_F(ShredTest, ShowsEachItemInTheProgressAndEnds)

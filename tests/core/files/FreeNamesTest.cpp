@@ -1,5 +1,7 @@
 #include "core/files/FreeNames.h"
 
+#include "platform/files/NativePath.h"
+
 #include "support/TempFolder.h"
 
 #include <QDir>
@@ -7,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 using namespace tarnwick;
@@ -117,6 +120,33 @@ TEST_F(FreeNamesTest, AFreeNameComesBackAsGivenAndATakenFolderSpelledWithASlashI
     const QUrl folder = QUrl::fromLocalFile(temp / "Photos/");
     EXPECT_EQ(FileOps::duplicateURL(folder), QUrl::fromLocalFile(temp / "Photos copy"));
     EXPECT_EQ(FileOps::numberedURL(folder, false), QUrl::fromLocalFile(temp / "Photos 2"));
+}
+
+TEST_F(FreeNamesTest, ASearchThatFindsEveryNameTakenGivesUpWithAnError)
+{
+    // The disk reads a name only up to its first NUL, so every numbered
+    // form of "hello" and a NUL names the file "hello": each one is taken.
+    const QString hello = temp.file("hello", "mine");
+    const QUrl wanted = fileURL(hello + QChar(u'\0') + QStringLiteral(".txt"));
+    const struct {
+        const char* rule;
+        std::function<QUrl()> search;
+    } cases[] = {
+        {"copy rule", [&] { return FileOps::duplicateURL(wanted); }},
+        {"numbered rule", [&] { return FileOps::numberedURL(wanted, true); }},
+        {"numbered rule, whole name", [&] { return FileOps::numberedURL(wanted, false); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        try {
+            const QUrl found = c.search();
+            ADD_FAILURE() << "found " << found.toString().toStdString();
+        } catch (const FileOps::NoFreeName& none) {
+            EXPECT_TRUE(none.message().endsWith(u"”: the first 10000 numbered names are all taken."))
+                << none.message().toStdString();
+        }
+    }
+    EXPECT_EQ(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"hello"});
 }
 
 } // namespace

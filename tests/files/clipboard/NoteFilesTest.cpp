@@ -117,4 +117,32 @@ TEST_F(NewFilesTest, ANewFileTakesTheNextNameWhenTheWantedOneIsTaken)
     EXPECT_EQ(contentOf(temp / "Image 2.png"), QByteArray("second"));
 }
 
+TEST_F(NewFilesTest, ANameTheDiskWouldReadOtherwiseMakesNoFile)
+{
+    // The disk reads a name only up to a NUL: "hello" and a NUL would be
+    // the file "hello", taken or not.
+    const QString nul(QChar(u'\0'));
+    const struct {
+        const char* what;
+        QStringList before;
+        QString text;
+    } cases[] = {
+        {"beside the file named up to the NUL", {"hello"}, "hello" + nul},
+        {"where that name is free", {}, "hello" + nul + "world"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = temp.folder(c.what);
+        for (const QString& name : c.before)
+            temp.file(QString(c.what) + u'/' + name, "mine");
+
+        EXPECT_EQ(Clipboard::writeNote(c.text, fileURL(folder), moment), std::nullopt);
+        EXPECT_EQ(Clipboard::writeNewFile(fileURL(folder + u'/' + c.text + ".png"), "png"), std::nullopt);
+
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), c.before);
+        for (const QString& name : c.before)
+            EXPECT_EQ(contentOf(folder + u'/' + name), QByteArray("mine"));
+    }
+}
+
 } // namespace

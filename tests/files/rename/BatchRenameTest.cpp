@@ -1,6 +1,8 @@
 #include "files/rename/BatchRename.h"
 
+#include "core/fileops/FileOpsTrash.h"
 #include "core/journal/OperationJournal.h"
+#include "core/undo/JournalUndo.h"
 #include "files/rename/RenameFaults.h"
 #include "platform/files/NativePath.h"
 #include "support/ByteFiles.h"
@@ -8,6 +10,7 @@
 #include "support/TempFolder.h"
 
 #include <QCoreApplication>
+#include <QCoroTask>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -122,6 +125,7 @@ TEST_F(BatchRenameTest, UnusableNamesAndVanishedItemsAreSkippedAndTheRestComplet
     const AppliedRenames applied = applyRenames(
         {{url("a"), ""}, {url("b"), "x/y"}, {url("c"), ".."}, {url("e"), "gone"}, {url("d"), "D2"}});
     EXPECT_EQ(applied.records, records({{"d", "D2"}}));
+    EXPECT_EQ(applied.refused, (QList<RenameRequest>{{url("a"), ""}, {url("b"), "x/y"}, {url("c"), ".."}}));
     EXPECT_EQ(contents(), (QStringList{"D2=d", "a=a", "b=b", "c=c"}));
 }
 
@@ -230,6 +234,78 @@ TEST_F(BatchRenameTest, AnItemThatCannotTakeItsNewNameGoesBackAndOneThatCannotEv
     EXPECT_EQ(stranded.section(u'/', -1).size(), 15);
     EXPECT_TRUE(QRegularExpression("^\\.mc-rn-[0-9A-F]{8}$").match(stranded.section(u'/', -1)).hasMatch());
     EXPECT_EQ(contents(), (QStringList{stranded.section(u'/', -1) + "=c.txt", "D1.txt=d.txt", "a.txt=a.txt", "b.txt=b.txt"}));
+}
+
+TEST_F(BatchRenameTest, AnItemInsideAFolderOfTheSameBatchIsReachedThroughTheFoldersNewName)
+{
+    // As a search listing shows them: a folder and a file inside it, in
+    // either order.
+    RenameRule prefixed;
+    prefixed.prefix = "x-";
+    const QList<QStringList> orders{{"Trip", "Trip/a.jpg"}, {"Trip/a.jpg", "Trip"}};
+    for (const QStringList& order : orders) {
+        SCOPED_TRACE(order.join(", ").toStdString());
+        QDir(temp.path()).removeRecursively();
+        QDir().mkpath(temp.path());
+        files({"Trip/a.jpg", "Trip/b.jpg"});
+        QList<FileItem> items;
+        QList<std::pair<QString, QString>> renamed;
+        for (const QString& path : order) {
+            items.append(FileItem(url(path)));
+            renamed.append({path, path == "Trip" ? "x-Trip" : "x-Trip/x-a.jpg"});
+        }
+        const qsizetype entries = recorded().size();
+
+        const AppliedRenames applied = performBatchRename(items, prefixed, journal);
+
+        EXPECT_EQ(applied.records, records(renamed));
+        EXPECT_TRUE(applied.stranded.isEmpty());
+        EXPECT_FALSE(QFile::exists(temp / "Trip"));
+        EXPECT_EQ(contents("x-Trip"), (QStringList{"b.jpg=Trip/b.jpg", "x-a.jpg=Trip/a.jpg"}));
+        // The journal's undo moves back in the order listed: the file
+        // within the folder's new place first, then the folder.
+        ASSERT_EQ(recorded().size(), entries + 1);
+        EXPECT_EQ(recorded().first().items,
+                  (QList<Item>{{.from = temp / "x-Trip/a.jpg", .to = temp / "x-Trip/x-a.jpg"},
+                               {.from = temp / "Trip", .to = temp / "x-Trip"}}));
+
+        const AppliedRenames back = undoBatchRename(applied.records);
+
+        EXPECT_EQ(back.records.size(), 2);
+        EXPECT_TRUE(back.stranded.isEmpty());
+        EXPECT_FALSE(QFile::exists(temp / "x-Trip"));
+        EXPECT_EQ(contents("Trip"), (QStringList{"a.jpg=Trip/a.jpg", "b.jpg=Trip/b.jpg"}));
+
+        // Renamed once more, the journal's own undo gives both back too.
+        performBatchRename(items, prefixed, journal);
+        ASSERT_TRUE(QFile::exists(temp / "x-Trip/x-a.jpg"));
+        EXPECT_EQ(QCoro::waitFor(JournalUndo::undo(journal, recorded().first(), FileOps::trashWithOwnerWrite)),
+                  std::nullopt);
+        EXPECT_FALSE(QFile::exists(temp / "x-Trip"));
+        EXPECT_EQ(contents("Trip"), (QStringList{"a.jpg=Trip/a.jpg", "b.jpg=Trip/b.jpg"}));
+    }
+}
+
+TEST_F(BatchRenameTest, AnItemLeftUnderItsTemporaryNameIsNamedWhereItIs)
+{
+    files({"Trip/a.jpg"});
+    // Staged, the file can move neither to its new name nor back, while its
+    // folder takes its new name.
+    RenameFaults faults([](const QString& path) {
+        if (!isTemporaryName(path))
+            return 0;
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) && file.readAll() == "Trip/a.jpg" ? EIO : 0;
+    });
+
+    const AppliedRenames applied = applyRenames({{url("Trip/a.jpg"), "b.jpg"}, {url("Trip"), "Album"}});
+
+    EXPECT_EQ(applied.records, records({{"Trip", "Album"}}));
+    ASSERT_EQ(applied.stranded.size(), 1);
+    const QString stranded = localPath(applied.stranded.first());
+    EXPECT_EQ(stranded.section(u'/', 0, -2), temp / "Album");
+    EXPECT_TRUE(isTemporaryName(stranded));
+    EXPECT_EQ(contents("Album"), QStringList{stranded.section(u'/', -1) + "=Trip/a.jpg"});
 }
 
 TEST_F(BatchRenameTest, AFolderTheUserMayNotChangeRenamesNothing)

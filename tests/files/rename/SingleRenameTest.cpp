@@ -29,6 +29,8 @@ protected:
     QStringList names() const { return QDir(temp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System, QDir::Name); }
 };
 
+const QString kTooLong = QStringLiteral("it is longer than the 255 bytes a disk keeps of a name");
+
 std::optional<Problem> problemOf(const SingleRename::Result& result)
 {
     if (const Problem* problem = std::get_if<Problem>(&result))
@@ -62,10 +64,18 @@ TEST_F(SingleRenameTest, ProposedNamesAreTrimmedAndRefusedByTheirProblem)
         {"a/b", Problem::slash(), {}, "A name can't contain “/” or “:”."},
         {"a:b", Problem::slash(), {}, "A name can't contain “/” or “:”."},
         {"a:b/c", Problem::slash(), {}, "A name can't contain “/” or “:”."},
+        // The disk would read the name up to the NUL, "a".
+        {QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b.txt"), Problem::unusable("it holds a NUL character"),
+         {}, "The name can't be used: it holds a NUL character."},
+        // Names are measured in the bytes the disk keeps: "é" takes two.
+        {QString(255, u'x'), std::nullopt, QString(255, u'x'), {}},
+        {QString(256, u'x'), Problem::unusable(kTooLong), {}, "The name can't be used: " + kTooLong + "."},
+        {QString(128, QChar(0xe9)), Problem::unusable(kTooLong), {}, "The name can't be used: " + kTooLong + "."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.proposed.toStdString());
-        QFile::remove(temp / "report.pdf");
+        for (const QString& name : names())
+            QFile::remove(temp / name);
         temp.file("draft.pdf", "text");
         const SingleRename::Result result = SingleRename::rename(url("draft.pdf"), c.proposed);
         if (c.problem) {

@@ -71,6 +71,7 @@ QCoro::Task<bool> mergeFolder(QUrl source, QUrl target, FolderMerge::Mode mode, 
             break;
         QUrl to = step.to;
         bool replace = step.replaces && mode != Mode::askEach;
+        std::optional<QString> refusal;
         if (step.replaces && mode == Mode::askEach) {
             QCoro::Task<Decision> deciding = decide(step, batch);
             switch (co_await deciding) {
@@ -80,7 +81,13 @@ QCoro::Task<bool> mergeFolder(QUrl source, QUrl target, FolderMerge::Mode mode, 
                 progress.add(co_await measuring);
                 continue;
             }
-            case Decision::keepBoth: to = numberedURL(to, !FolderMerge::isRealFolder(step.from)); break;
+            case Decision::keepBoth:
+                try {
+                    to = numberedURL(to, !FolderMerge::isRealFolder(step.from));
+                } catch (const NoFreeName& none) {
+                    refusal = none.message();
+                }
+                break;
             case Decision::replace: replace = true; break;
             }
         }
@@ -88,7 +95,6 @@ QCoro::Task<bool> mergeFolder(QUrl source, QUrl target, FolderMerge::Mode mode, 
         const QString name = lastPathComponent(step.from);
         progress.showItem(name);
         std::optional<Displaced> displaced;
-        std::optional<QString> refusal;
         if (replace) {
             try {
                 displaced = moveOutOfTheWay(to);
