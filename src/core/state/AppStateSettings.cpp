@@ -145,13 +145,12 @@ void AppState::restoreSettings()
     const Defaults& d = defaults_;
     const auto key = [](const char* name) { return QString::fromLatin1(name); };
     const auto number = [&](const char* name, double low, double high, double current) {
-        return d.contains(key(name)) ? std::clamp(d.number(key(name)), low, high) : current;
+        const std::optional<double> stored = d.storedNumber(key(name));
+        return stored ? std::clamp(*stored, low, high) : current;
     };
 
-    if (d.contains(key("paneCount"))) {
-        const qint64 count = d.integer(key("paneCount"));
-        setPaneCount(count < 3 ? 2 : count > 4 ? 4 : int(count));
-    }
+    if (const std::optional<qint64> count = d.storedInteger(key("paneCount")))
+        setPaneCount(*count < 3 ? 2 : *count > 4 ? 4 : int(*count));
     setDualPane(d.boolean(key("dualPane")).value_or(true));
     setShowHidden(d.flag(key("showHidden")));
     setShowPackageContents(d.flag(key("showPackageContents")));
@@ -200,8 +199,8 @@ void AppState::restoreSettings()
     setRowShading(RowShading::fromSetting(d.text(key("rowShading"))));
     setListFontSize(number("listFontSize", 10, 18, listFontSize_));
     setListRowSpacing(number("listRowSpacing", -8, 16, listRowSpacing_));
-    if (d.contains(key("rowShadingStrength")))
-        setRowShadingStrength(std::clamp(std::max(d.number(key("rowShadingStrength")), 0.0), 0.1, 1.0));
+    if (const std::optional<double> strength = d.storedNumber(key("rowShadingStrength")))
+        setRowShadingStrength(std::clamp(std::max(*strength, 0.0), 0.1, 1.0));
     if (const double width = d.number(key("previewPaneWidth")); width > 0)
         setPreviewPaneWidth(width);
 

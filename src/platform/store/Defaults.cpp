@@ -8,6 +8,8 @@
 #include <QLoggingCategory>
 #include <QMetaObject>
 
+#include <cmath>
+
 namespace tarnwick {
 namespace {
 
@@ -194,20 +196,47 @@ bool Defaults::flag(const QString& key) const
 
 qint64 Defaults::integer(const QString& key) const
 {
-    const QVariant stored = value(key);
-    if (stored.typeId() == QMetaType::QString)
-        return stored.toString().trimmed().toLongLong();
-    if (stored.typeId() == QMetaType::Double)
-        return static_cast<qint64>(stored.toDouble()); // truncates, as integer readers do
-    return isNumber(stored) ? stored.toLongLong() : 0;
+    return storedInteger(key).value_or(0);
 }
 
 double Defaults::number(const QString& key) const
 {
+    return storedNumber(key).value_or(0);
+}
+
+std::optional<qint64> Defaults::storedInteger(const QString& key) const
+{
     const QVariant stored = value(key);
+    if (!stored.isValid())
+        return std::nullopt;
+    if (stored.typeId() == QMetaType::QString) {
+        const QString text = stored.toString().trimmed();
+        bool whole = false;
+        const qint64 integer = text.toLongLong(&whole);
+        if (whole)
+            return integer;
+        bool isNumber = false;
+        const double number = text.toDouble(&isNumber);
+        return isNumber ? truncatedInteger(number) : std::optional<qint64>(0);
+    }
+    if (stored.typeId() == QMetaType::Double)
+        return truncatedInteger(stored.toDouble()); // truncates, as integer readers do
+    return isNumber(stored) ? stored.toLongLong() : 0;
+}
+
+std::optional<double> Defaults::storedNumber(const QString& key) const
+{
+    const QVariant stored = value(key);
+    if (!stored.isValid())
+        return std::nullopt;
+    double number = 0;
     if (stored.typeId() == QMetaType::QString)
-        return stored.toString().trimmed().toDouble();
-    return isNumber(stored) ? stored.toDouble() : 0;
+        number = stored.toString().trimmed().toDouble();
+    else if (isNumber(stored))
+        number = stored.toDouble();
+    if (!std::isfinite(number))
+        return std::nullopt;
+    return number;
 }
 
 std::optional<bool> Defaults::boolean(const QString& key) const
@@ -310,6 +339,17 @@ void Defaults::flush()
         // Kept dirty: the next change or the flush at quit tries again.
         qCWarning(lcDefaults) << "settings could not be saved to" << filePath_ << error.message();
     }
+}
+
+std::optional<qint64> truncatedInteger(double number)
+{
+    const double whole = std::trunc(number);
+    // 2^63 is exact as a double; every double below it and at or above -2^63
+    // converts exactly. NaN fails both comparisons.
+    constexpr double limit = 9223372036854775808.0;
+    if (!(whole >= -limit && whole < limit))
+        return std::nullopt;
+    return static_cast<qint64>(whole);
 }
 
 } // namespace tarnwick

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 using namespace tarnwick;
 using namespace tarnwick::test;
 using namespace Qt::StringLiterals;
@@ -103,6 +106,41 @@ TEST_F(DefaultsTest, TypedReadersConvertOnlyWhereTheTypesAllow)
     EXPECT_FALSE(store.dictionary("list"));
     EXPECT_FALSE(store.data("digits"));
     EXPECT_EQ(store.integer("list"), 0);
+}
+
+TEST_F(DefaultsTest, NumbersThatAreNotFiniteOrBeyondAnIntegerCountAsAbsent)
+{
+    temp.file("defaults.json", R"({"nan": "nan", "inf": " inf", "minusInf": "-inf", "huge": 1e300,
+                                    "hugeText": "1e300", "negative": -1e300, "fraction": 2.75, "text": "x",
+                                    "spelt": "2.5", "top": 9223372036854775807, "bottom": -9.223372036854775808e18})");
+    Defaults store(path());
+    for (const char* key : {"nan", "inf", "minusInf"}) {
+        SCOPED_TRACE(key);
+        EXPECT_TRUE(store.contains(key));
+        EXPECT_EQ(store.storedNumber(key), std::nullopt);
+        EXPECT_EQ(store.number(key), 0);
+        EXPECT_EQ(store.storedInteger(key), std::nullopt);
+        EXPECT_EQ(store.integer(key), 0);
+    }
+    for (const char* key : {"huge", "hugeText", "negative"}) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(store.storedInteger(key), std::nullopt);
+        EXPECT_EQ(store.integer(key), 0);
+        EXPECT_EQ(std::abs(*store.storedNumber(key)), 1e300);
+    }
+    EXPECT_EQ(store.storedInteger("fraction"), 2);
+    EXPECT_EQ(store.storedInteger("spelt"), 2);
+    EXPECT_EQ(store.storedInteger("text"), 0) << "a text that is no number reads as zero, as before";
+    EXPECT_EQ(store.storedNumber("text"), 0);
+    EXPECT_EQ(store.storedInteger("top"), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(store.storedInteger("bottom"), std::numeric_limits<qint64>::min());
+    EXPECT_EQ(store.storedInteger("absent"), std::nullopt);
+    EXPECT_EQ(store.storedNumber("absent"), std::nullopt);
+
+    EXPECT_EQ(truncatedInteger(9223372036854775808.0), std::nullopt);
+    EXPECT_EQ(truncatedInteger(-9223372036854775808.0), std::numeric_limits<qint64>::min());
+    EXPECT_EQ(truncatedInteger(-0.5), 0);
+    EXPECT_EQ(truncatedInteger(std::numeric_limits<double>::quiet_NaN()), std::nullopt);
 }
 
 TEST_F(DefaultsTest, ChangesAreSignalledOncePerRealChange)
