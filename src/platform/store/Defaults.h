@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QJsonObject>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 
@@ -17,7 +19,11 @@ namespace tarnwick {
 // their type - flag, integer, number, text, list, dictionary or data - so a
 // reader can tell an absent value from false and a text from a number. The
 // store is one JSON document written whole and atomically, shortly after a
-// change and once more when the store is destroyed or flushed.
+// change and once more when the store is destroyed or flushed. The file is
+// read once; a write holds an flock on "<file>.lock", reads the file again
+// and changes only the keys this store set or removed since its last write,
+// so stores of other programs (or other stores) on the same file lose
+// nothing. What they write is not read back into this store.
 //
 // Readers follow the usual defaults rules: flag, integer and number give
 // false or zero when the key is absent or of another type; the optional
@@ -76,11 +82,14 @@ Q_SIGNALS:
 private:
     void load();
     void scheduleSave();
+    // The file's settings; an empty object when there is none or it was set
+    // aside as damaged, none when an unreadable file must stay as it is.
+    std::optional<QJsonObject> readFile() const;
 
     mutable std::mutex mutex_;
     QString filePath_;
     QHash<QString, QVariant> values_;
-    bool dirty_ = false;
+    QSet<QString> changed_; // keys set or removed since the last write
     bool writable_ = true; // false while an unreadable file must be kept as it is
     bool saveScheduled_ = false;
 };

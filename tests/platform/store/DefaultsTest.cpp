@@ -13,6 +13,8 @@
 
 #include <cmath>
 #include <limits>
+#include <thread>
+#include <vector>
 
 using namespace tarnwick;
 using namespace tarnwick::test;
@@ -159,6 +161,55 @@ TEST_F(DefaultsTest, ChangesAreSignalledOncePerRealChange)
     store.set("a", QVariant()); // invalid removes
 
     EXPECT_EQ(changes, (QStringList{"a", "a", "b", "b", "a"}));
+}
+
+TEST_F(DefaultsTest, TwoStoresOnOneFileEachKeepTheOthersKeys)
+{
+    temp.file("defaults.json", R"({"language": "cs", "shared": 1, "dropped": true})");
+    Defaults first(path());
+    Defaults second(path());
+    first.set("toolSettings", "first's");
+    first.remove("dropped");
+    second.set("columnWidths", QVariantMap{{"name", 240}});
+    second.set("shared", 2);
+    first.flush();
+    second.flush();
+    // The first writes again after the second: only its own change goes in.
+    first.set("toolSettings", "first's, later");
+    first.flush();
+
+    const QJsonObject written = QJsonDocument::fromJson(fileContents(path())).object();
+    EXPECT_EQ(written.value("language").toString(), "cs") << "a key neither store touched";
+    EXPECT_EQ(written.value("toolSettings").toString(), "first's, later");
+    EXPECT_EQ(written.value("columnWidths").toObject().value("name").toInt(), 240);
+    EXPECT_EQ(written.value("shared").toInt(), 2);
+    EXPECT_FALSE(written.contains("dropped")) << "the second store never wrote back what the first removed";
+    EXPECT_EQ(written.size(), 4);
+}
+
+TEST_F(DefaultsTest, StoresSavingAtOnceFromSeveralThreadsLoseNoKey)
+{
+    // Each thread's store writes its own keys over and over while the others
+    // do the same; every write reads the file again under the lock.
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 40;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([this, t] {
+            Defaults store(path());
+            for (int round = 0; round < kRounds; ++round) {
+                store.set(QString("t%1-%2").arg(t).arg(round), round);
+                store.flush();
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+
+    Defaults reopened(path());
+    for (int t = 0; t < kThreads; ++t)
+        for (int round = 0; round < kRounds; ++round)
+            ASSERT_EQ(reopened.integer(QString("t%1-%2").arg(t).arg(round)), round) << t << " " << round;
 }
 
 TEST_F(DefaultsTest, ABurstOfChangesIsWrittenOnceAfterwards)
