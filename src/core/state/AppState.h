@@ -58,6 +58,7 @@
 namespace tarnwick {
 
 class MountWatcher;
+class SavedFolders;
 
 // The one application state: the four panes and the active side, the
 // app-wide listing options and list look, the sidebar, header, launcher and
@@ -94,7 +95,11 @@ public:
     // Four panes, each with one tab: the home folder, and the download
     // folder for the right pane; the left pane active with its focus on.
     // The settings of `defaults` are then restored; the restored appearance
-    // goes through `applyAppearance` (none: nothing is applied).
+    // goes through `applyAppearance` (none: nothing is applied). The saved
+    // folders of panes and tabs are looked at on the disk pool, all at
+    // once; one that does not answer within DiskQuestions::kDeadline is not
+    // reachable now: its pane or tab shows its fallback, and the folder-gone
+    // notice says so.
     explicit AppState(std::shared_ptr<Clock> clock = Clock::system(),
                       Defaults& defaults = Defaults::standard(), AppearanceApplier applyAppearance = {},
                       QObject* parent = nullptr);
@@ -833,6 +838,13 @@ public:
     // unmount first moves the tabs on that volume home with a notice, and
     // the application becoming active refreshes the cloud and server disks
     // and the free space. The state reads them once at creation.
+    // The cloud disks and the free space are read on the disk pool
+    // (DiskQuestions), since a sync folder or a disk may sit on a mount that
+    // stopped answering: a refresh returns at once, and the fields change
+    // when the answers come. A place or volume that has not answered within
+    // DiskQuestions::kDeadline shows no disk or free space until it does.
+    // One reading of each runs at a time; a refresh asked meanwhile reads
+    // again once it is over.
     struct ServerRow {
         ServerDisk disk;
         QUrl anchor; // the saved-server file the record was read from
@@ -858,7 +870,8 @@ public:
 
     // The volumes of this process's mount table; touches no state.
     static VolumeScan scanVolumes();
-    // Cloud and server disks, then the volume scan, then the free space.
+    // Cloud and server disks, then the volume scan, then the free space
+    // (the cloud disks and the free space come later, as said above).
     void refreshVolumes();
     void refreshCloudAndServerDisks();
     void refreshVolumeFreeSpace();
@@ -966,13 +979,17 @@ private:
     // an archive); behind a saved server the server actions take the
     // selection and nothing is answered.
     QList<QUrl> selectionToRemove();
-    // The folder saved for the side when something is still there.
-    std::optional<QUrl> savedFolder(PaneSide side) const;
+    // The folders the settings name: each side's saved folder, its saved
+    // tabs' folders, and the home folder the tabs fall back to.
+    QStringList savedFolderPaths() const;
     // Reads the settings back in their fixed order, with defaults, clamps
-    // and the migrations of older settings; the panes exist already.
-    void restoreSettings();
+    // and the migrations of older settings; the panes exist already. The
+    // saved folders are looked at through `saved`. Each folder that did not
+    // answer (those of `silent`, the panes' start folders, and those of the
+    // saved tabs) gets the folder-gone notice with the folder shown instead.
+    void restoreSettings(SavedFolders& saved, QList<std::pair<QString, QUrl>> silent);
     void restoreSidebar();
-    void restoreTabs();
+    void restoreTabs(SavedFolders& saved, QList<std::pair<QString, QUrl>>& silent);
 
     // The side cycle of otherSide and focusPreviousSide.
     QList<PaneSide> sideCycle() const;
@@ -1095,6 +1112,17 @@ private:
 
     // Disks
     void watchDisks();
+    void readCloudDisks();
+    // A reading of the disks on the disk pool, and whether another was asked
+    // for while it ran.
+    struct DiskRound {
+        bool running = false;
+        bool again = false;
+    };
+    // The reading is over: the next one starts when one was asked for.
+    void finishRound(DiskRound& round, void (AppState::*next)());
+    DiskRound cloudRound_;
+    DiskRound freeSpaceRound_;
     MountWatcher* mountWatcher_ = nullptr;
     QList<QUrl> volumes_;
     QSet<QString> localVolumePaths_;

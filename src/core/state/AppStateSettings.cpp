@@ -1,9 +1,12 @@
 #include "core/state/AppState.h"
 
+#include "core/files/FolderPaths.h"
 #include "core/panes/PaneSnapshot.h"
+#include "core/state/SavedFolders.h"
 #include "core/state/StoredWords.h"
-#include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
+
+#include <QDir>
 
 #include <algorithm>
 
@@ -132,15 +135,7 @@ QList<QUrl> urlsOfPaths(const std::optional<QStringList>& paths)
 
 } // namespace
 
-std::optional<QUrl> AppState::savedFolder(PaneSide side) const
-{
-    const std::optional<QString> path = defaults_.text(side.pathKey());
-    if (!path || !targetStatus(nativePath(*path)))
-        return std::nullopt;
-    return fileURL(*path);
-}
-
-void AppState::restoreSettings()
+void AppState::restoreSettings(SavedFolders& saved, QList<std::pair<QString, QUrl>> silent)
 {
     const Defaults& d = defaults_;
     const auto key = [](const char* name) { return QString::fromLatin1(name); };
@@ -206,7 +201,9 @@ void AppState::restoreSettings()
 
     for (const PaneSide side : PaneSide::allCases)
         restorePaneView(pane(side), side);
-    restoreTabs();
+    restoreTabs(saved, silent);
+    for (const auto& [path, shown] : std::as_const(silent))
+        showFolderGoneNotice(lastPathComponent(fileURL(path)), shown);
 }
 
 void AppState::restoreSidebar()
@@ -253,11 +250,13 @@ void AppState::restorePaneView(PaneModel& pane, PaneSide side)
         pane.setRowIconSize(size);
 }
 
-void AppState::restoreTabs()
+void AppState::restoreTabs(SavedFolders& saved, QList<std::pair<QString, QUrl>>& silent)
 {
+    const QUrl home = fileURL(QDir::homePath());
     for (const PaneSide side : {PaneSide::third, PaneSide::fourth, PaneSide::left, PaneSide::right})
         if (const std::optional<PaneSnapshot> snapshot = PaneSnapshot::load(defaults_, side))
-            pane(side).restore(snapshot->tabs, snapshot->activeIndex);
+            for (const QString& path : pane(side).restore(snapshot->tabs, snapshot->activeIndex, saved.looker()))
+                silent.append({path, home});
 
     // A pane is not left in the preview mode across a start: the preview
     // showed what was selected then.
