@@ -30,17 +30,13 @@ using namespace tarnwick;
 
 namespace {
 
-// Folders given at a start open as new tabs of the active pane; the tabs are
-// saved settings, so they are saved at once.
+// Folders given at a start open as new tabs of the active pane.
 void openFolders(AppState& state, const QByteArrayList& folders)
 {
-    if (folders.isEmpty())
-        return;
     QList<QUrl> urls;
     for (const QByteArray& folder : folders)
         urls.append(fileURL(folder));
-    state.openInNewTabs(urls);
-    state.save();
+    state.openHandedFolders(urls);
 }
 
 } // namespace

@@ -532,6 +532,13 @@ public:
     // (Opening::canEnter), in order; the rest is skipped without a sign, and
     // the pane refuses tabs past its limit.
     void openInNewTabs(const QList<QUrl>& urls);
+    // Folders handed to the program from outside (at its start, or by a
+    // later start): each that can be entered opens in a new tab of the
+    // active pane, in the order given, and the settings are saved. Whether
+    // it can be entered is asked on the disk pool (DiskQuestions), so a
+    // folder on a mount that does not answer holds nothing and opens once
+    // it answers. Returns at once.
+    void openHandedFolders(const QList<QUrl>& urls);
     // The first URL that can be entered goes to the other side's active tab
     // (with history), turning dual-pane mode on first; the active side stays.
     // None: nothing happens.

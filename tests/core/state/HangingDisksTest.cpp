@@ -156,3 +156,30 @@ TEST_F(HangingDisksTest, ARestoreOntoAHangingFolderReturnsAndItsTabsShowTheirFal
     EXPECT_EQ(later.right().activeTab()->url(), fileUrl(projects));
     EXPECT_EQ(shownText(later), "none");
 }
+
+TEST_F(HangingDisksTest, FoldersHandedToTheProgramOpenInTheirOrderWithoutWaitingOnAHangingOne)
+{
+    const QString kept = temp.folder("kept");
+    const QString later = temp.folder("later");
+    const QString file = temp.file("plain.txt", "x");
+    HangingFolder& dropbox = hangAt("Dropbox");
+    if (!dropbox.isMounted())
+        GTEST_SKIP() << dropbox.problem().toStdString();
+    const QString projects = home.folder() / "Dropbox/Projects";
+
+    AppState state(clock);
+    const QUrl start = state.left().activeTab()->url();
+    state.openHandedFolders({fileUrl(kept), fileUrl(projects), fileUrl(file), fileUrl(later)});
+    const auto folders = [&] {
+        QList<QUrl> urls;
+        for (const TabModel* tab : state.left().tabs())
+            urls.append(tab->url());
+        return urls;
+    };
+    // The first opens at once; the one after the hanging folder waits its turn.
+    EXPECT_TRUE(spinUntil([&] { return folders() == QList<QUrl>{start, fileUrl(kept)}; }));
+    ASSERT_FALSE(dropbox.hasAnswered()) << "the state waited for the hanging folder";
+
+    dropbox.answer();
+    EXPECT_TRUE(spinUntil([&] { return folders() == QList<QUrl>{start, fileUrl(kept), fileUrl(projects), fileUrl(later)}; }));
+}
