@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QThreadPool>
 #include <QTimer>
@@ -65,11 +67,11 @@ QHash<Key, Answer> askAndWait(const QList<Key>& keys, std::function<Answer(const
 }
 
 // Asks `question` about every key at once and returns. `answered` runs on
-// `context`'s thread: once with every answer when all came by the deadline
+// the main thread: once with every answer when all came by the deadline
 // (`complete` true); otherwise at the deadline with those that came by then
 // (`complete` false, the others missing) and again once all came. Nothing
-// runs after `context` is gone. No keys: one complete answer, from the
-// event loop.
+// runs after `context`, an object of the main thread, is gone. No keys: one
+// complete answer, from the event loop. Main thread.
 template <class Key, class Answer>
 void ask(const QList<Key>& keys, std::function<Answer(const Key&)> question, QObject* context,
          std::function<void(const QHash<Key, Answer>&, bool complete)> answered)
@@ -85,9 +87,14 @@ void ask(const QList<Key>& keys, std::function<Answer(const Key&)> question, QOb
         QTimer::singleShot(0, context, [answered] { answered({}, true); });
         return;
     }
+    // The answers come back through the application object, which outlives
+    // every context: a continuation on the context itself may not outlive it.
+    const QPointer<QObject> alive(context);
     for (const Key& key : asked) {
         QtConcurrent::run(&pool(), [question, key] { return question(key); })
-            .then(context, [round, key, answered](Answer answer) {
+            .then(QCoreApplication::instance(), [alive, round, key, answered](Answer answer) {
+                if (!alive)
+                    return;
                 round->answers.insert(key, std::move(answer));
                 if (--round->waiting == 0)
                     answered(round->answers, true);
