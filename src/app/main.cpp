@@ -1,12 +1,15 @@
 #include "actions/archives/ArchiveBrowser.h"
 #include "actions/archives/ArchiveTemporaryFolders.h"
+#include "app/LaunchFolders.h"
 #include "app/MainWindow.h"
+#include "app/SingleInstance.h"
 #include "core/journal/OperationJournal.h"
 #include "core/listing/ListingJob.h"
 #include "core/theme/AppearanceMode.h"
 #include "core/theme/DisplayBoostWatcher.h"
 #include "core/theme/ThemeStore.h"
 #include "core/theme/Typography.h"
+#include "platform/files/NativePath.h"
 #include "platform/sound/SystemBeep.h"
 #include "platform/store/AppFonts.h"
 #include "platform/store/Defaults.h"
@@ -25,12 +28,32 @@
 
 using namespace tarnwick;
 
+namespace {
+
+// Folders given at a start open as new tabs of the active pane.
+void openFolders(AppState& state, const QByteArrayList& folders)
+{
+    QList<QUrl> urls;
+    for (const QByteArray& folder : folders)
+        urls.append(fileURL(folder));
+    state.openHandedFolders(urls);
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarnwick"));
     QApplication::setApplicationVersion(QStringLiteral(TARNWICK_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("tarnwick"));
+
+    // One program per session: a later start hands its folders to the one
+    // running and ends before it touches a setting.
+    const QByteArrayList folders = launchFolders(argc, argv);
+    SingleInstance instance;
+    if (instance.start(folders) == SingleInstance::Start::handedOver)
+        return 0;
 
     // Before anything opens a file in the product folders.
     LegacyAppFolders::migrate({XdgFolders::dataHome(), XdgFolders::cacheHome()});
@@ -80,6 +103,14 @@ int main(int argc, char* argv[])
     });
     MainWindow window(state);
     window.show();
+    openFolders(state, folders);
+    QObject::connect(&instance, &SingleInstance::openRequested, &window, [&state, &window](const QByteArrayList& more) {
+        openFolders(state, more);
+        window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        window.show();
+        window.raise();
+        window.activateWindow();
+    });
 
     // The mode once more when launching has settled (so windows opened in
     // the first round are painted too), and again with every new current

@@ -10,6 +10,7 @@
 #include "platform/text/Localization.h"
 #include "remote/shelf/ShelfStore.h"
 #include "state/InsertingURLs.h"
+#include "state/SavedFolders.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -51,17 +52,43 @@ AppState::AppState(std::shared_ptr<Clock> clock, Defaults& defaults, AppearanceA
       progress_(new OperationProgress(std::chrono::milliseconds(700), this)),
       shelf_(new ShelfStore(std::nullopt, OperationJournal::shared(), clock_, this))
 {
+    // Every folder the settings name is asked about at once, off the main
+    // thread: a folder on a mount that stopped answering holds the start
+    // for the deadline at most, and is not reachable now.
+    SavedFolders saved(savedFolderPaths());
+    QList<std::pair<QString, QUrl>> silent; // the folders, and what shows instead
     for (const PaneSide side : PaneSide::allCases) {
         const QUrl fallback = side == PaneSide::right ? downloadFolder() : homeFolder();
-        panes_[side] = new PaneModel(savedFolder(side).value_or(fallback), this);
+        QUrl start = fallback;
+        if (const std::optional<QString> path = defaults_.text(side.pathKey())) {
+            const PaneModel::FolderReach reach = saved.look(*path);
+            if (reach == PaneModel::FolderReach::present)
+                start = fileURL(*path);
+            else if (reach == PaneModel::FolderReach::silent)
+                silent.append({*path, fallback});
+        }
+        panes_[side] = new PaneModel(start, this);
         watch(panes_[side]);
     }
     left().focus().setIsOn(true);
-    restoreSettings();
+    restoreSettings(saved, std::move(silent));
     refreshVolumes();
     watchDisks();
     applyViewOptionsToTabs();
     isRestoring_ = false;
+}
+
+QStringList AppState::savedFolderPaths() const
+{
+    QStringList paths{QDir::homePath()};
+    for (const PaneSide side : PaneSide::allCases) {
+        if (const std::optional<QString> path = defaults_.text(side.pathKey()))
+            paths.append(*path);
+        if (const std::optional<PaneSnapshot> snapshot = PaneSnapshot::load(defaults_, side))
+            for (const TabSnapshot& tab : snapshot->tabs)
+                paths.append(tab.path);
+    }
+    return paths;
 }
 
 AppState::~AppState() = default;

@@ -58,6 +58,7 @@ class CancelFlag;
 class MountWatcher;
 class OperationProgress;
 class PaneModel;
+class SavedFolders;
 class ShelfStore;
 struct AppliedRenames;
 struct DropKeys;
@@ -98,7 +99,11 @@ public:
     // Four panes, each with one tab: the home folder, and the download
     // folder for the right pane; the left pane active with its focus on.
     // The settings of `defaults` are then restored; the restored appearance
-    // goes through `applyAppearance` (none: nothing is applied).
+    // goes through `applyAppearance` (none: nothing is applied). The saved
+    // folders of panes and tabs are looked at on the disk pool, all at
+    // once; one that does not answer within DiskQuestions::kDeadline is not
+    // reachable now: its pane or tab shows its fallback, and the folder-gone
+    // notice says so.
     explicit AppState(std::shared_ptr<Clock> clock = Clock::system(),
                       Defaults& defaults = Defaults::standard(), AppearanceApplier applyAppearance = {},
                       QObject* parent = nullptr);
@@ -531,6 +536,13 @@ public:
     // (Opening::canEnter), in order; the rest is skipped without a sign, and
     // the pane refuses tabs past its limit.
     void openInNewTabs(const QList<QUrl>& urls);
+    // Folders handed to the program from outside (at its start, or by a
+    // later start): each that can be entered opens in a new tab of the
+    // active pane, in the order given, and the settings are saved. Whether
+    // it can be entered is asked on the disk pool (DiskQuestions), so a
+    // folder on a mount that does not answer holds nothing and opens once
+    // it answers. Returns at once.
+    void openHandedFolders(const QList<QUrl>& urls);
     // The first URL that can be entered goes to the other side's active tab
     // (with history), turning dual-pane mode on first; the active side stays.
     // None: nothing happens.
@@ -842,6 +854,13 @@ public:
     // unmount first moves the tabs on that volume home with a notice, and
     // the application becoming active refreshes the cloud and server disks
     // and the free space. The state reads them once at creation.
+    // The cloud disks and the free space are read on the disk pool
+    // (DiskQuestions), since a sync folder or a disk may sit on a mount that
+    // stopped answering: a refresh returns at once, and the fields change
+    // when the answers come. A place or volume that has not answered within
+    // DiskQuestions::kDeadline shows no disk or free space until it does.
+    // One reading of each runs at a time; a refresh asked meanwhile reads
+    // again once it is over.
     struct ServerRow {
         ServerDisk disk;
         QUrl anchor; // the saved-server file the record was read from
@@ -867,7 +886,8 @@ public:
 
     // The volumes of this process's mount table; touches no state.
     static VolumeScan scanVolumes();
-    // Cloud and server disks, then the volume scan, then the free space.
+    // Cloud and server disks, then the volume scan, then the free space
+    // (the cloud disks and the free space come later, as said above).
     void refreshVolumes();
     void refreshCloudAndServerDisks();
     void refreshVolumeFreeSpace();
@@ -975,13 +995,17 @@ private:
     // an archive); behind a saved server the server actions take the
     // selection and nothing is answered.
     QList<QUrl> selectionToRemove();
-    // The folder saved for the side when something is still there.
-    std::optional<QUrl> savedFolder(PaneSide side) const;
+    // The folders the settings name: each side's saved folder, its saved
+    // tabs' folders, and the home folder the tabs fall back to.
+    QStringList savedFolderPaths() const;
     // Reads the settings back in their fixed order, with defaults, clamps
-    // and the migrations of older settings; the panes exist already.
-    void restoreSettings();
+    // and the migrations of older settings; the panes exist already. The
+    // saved folders are looked at through `saved`. Each folder that did not
+    // answer (those of `silent`, the panes' start folders, and those of the
+    // saved tabs) gets the folder-gone notice with the folder shown instead.
+    void restoreSettings(SavedFolders& saved, QList<std::pair<QString, QUrl>> silent);
     void restoreSidebar();
-    void restoreTabs();
+    void restoreTabs(SavedFolders& saved, QList<std::pair<QString, QUrl>>& silent);
 
     // The side cycle of otherSide and focusPreviousSide.
     QList<PaneSide> sideCycle() const;
@@ -1105,6 +1129,17 @@ private:
 
     // Disks
     void watchDisks();
+    void readCloudDisks();
+    // A reading of the disks on the disk pool, and whether another was asked
+    // for while it ran.
+    struct DiskRound {
+        bool running = false;
+        bool again = false;
+    };
+    // The reading is over: the next one starts when one was asked for.
+    void finishRound(DiskRound& round, void (AppState::*next)());
+    DiskRound cloudRound_;
+    DiskRound freeSpaceRound_;
     MountWatcher* mountWatcher_ = nullptr;
     QList<QUrl> volumes_;
     QSet<QString> localVolumePaths_;

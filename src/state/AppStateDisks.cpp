@@ -3,6 +3,7 @@
 #include "core/files/ResolvedPath.h"
 #include "core/listing/CloudFolders.h"
 #include "core/panes/ObservedField.h"
+#include "platform/files/DiskQuestions.h"
 #include "platform/files/NativePath.h"
 #include "platform/mounts/MountWatcher.h"
 #include "platform/mounts/Volumes.h"
@@ -12,6 +13,8 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QPointer>
+
+#include <utility>
 
 namespace tarnwick {
 namespace {
@@ -56,26 +59,80 @@ void AppState::refreshVolumes()
 
 void AppState::refreshCloudAndServerDisks()
 {
-    storeObserved(this, cloudDisks_, CloudDisks::scan(fileURL(QDir::homePath()), fileURL(gvfsMountsFolder())),
-                  &AppState::cloudDisksChanged);
+    readCloudDisks();
     QList<ServerRow> rows;
     for (auto& [disk, file] : ServerDisk::savedServers())
         rows.append({std::move(disk), file});
     storeObserved(this, serverDisks_, std::move(rows), &AppState::serverDisksChanged);
 }
 
+void AppState::readCloudDisks()
+{
+    // One round at a time: a sync folder on a dead mount holds one thread,
+    // however often the program is activated meanwhile.
+    if (std::exchange(cloudRound_.running, true)) {
+        cloudRound_.again = true;
+        return;
+    }
+    const QUrl home = fileURL(QDir::homePath());
+    const QUrl mounts = fileURL(gvfsMountsFolder());
+    const QStringList places = CloudDisks::places(home, mounts);
+    DiskQuestions::ask<QString, QList<CloudDisks::Disk>>(
+        places, [home, mounts](const QString& place) { return CloudDisks::disksAt(place, home, mounts); }, this,
+        [this, places](const QHash<QString, QList<CloudDisks::Disk>>& answers, bool complete) {
+            // A place that has not answered yet shows no disk until it does.
+            QList<CloudDisks::Disk> disks;
+            for (const QString& place : places)
+                disks.append(answers.value(place));
+            storeObserved(this, cloudDisks_, std::move(disks), &AppState::cloudDisksChanged);
+            if (complete)
+                finishRound(cloudRound_, &AppState::readCloudDisks);
+        });
+}
+
 void AppState::refreshVolumeFreeSpace()
 {
-    QHash<QString, qint64> space;
-    for (const QUrl& volume : std::as_const(volumes_)) {
-        const QString path = standardizedPath(volume);
-        if (!localVolumePaths_.contains(path)
-            || !Volumes::isDiskDevice(ShareService::mountSource(volume).toUtf8()))
-            continue;
-        if (const auto bytes = Volumes::availableCapacity(nativePath(path)))
-            space.insert(path, *bytes);
+    // What is known stays until the answers come, for the volumes still shown.
+    QHash<QString, qint64> known = volumeFreeSpace_;
+    known.removeIf([this](QHash<QString, qint64>::iterator entry) { return !localVolumePaths_.contains(entry.key()); });
+    storeObserved(this, volumeFreeSpace_, std::move(known), &AppState::volumeFreeSpaceChanged);
+    if (std::exchange(freeSpaceRound_.running, true)) {
+        freeSpaceRound_.again = true;
+        return;
     }
-    storeObserved(this, volumeFreeSpace_, std::move(space), &AppState::volumeFreeSpaceChanged);
+    QStringList local;
+    for (const QUrl& volume : std::as_const(volumes_)) {
+        if (const QString path = standardizedPath(volume); localVolumePaths_.contains(path))
+            local.append(path);
+    }
+    DiskQuestions::ask<QString, std::optional<qint64>>(
+        local,
+        [](const QString& path) -> std::optional<qint64> {
+            if (!Volumes::isDiskDevice(ShareService::mountSource(fileURL(path)).toUtf8()))
+                return std::nullopt;
+            return Volumes::availableCapacity(nativePath(path));
+        },
+        this,
+        [this](const QHash<QString, std::optional<qint64>>& answers, bool complete) {
+            // Only volumes still shown keep an entry: one unmounted while it
+            // was read has none. A volume not answering has none until it does.
+            QHash<QString, qint64> space;
+            for (const QUrl& volume : std::as_const(volumes_)) {
+                const std::optional<qint64> bytes = answers.value(standardizedPath(volume));
+                if (bytes && localVolumePaths_.contains(standardizedPath(volume)))
+                    space.insert(standardizedPath(volume), *bytes);
+            }
+            storeObserved(this, volumeFreeSpace_, std::move(space), &AppState::volumeFreeSpaceChanged);
+            if (complete)
+                finishRound(freeSpaceRound_, &AppState::refreshVolumeFreeSpace);
+        });
+}
+
+void AppState::finishRound(DiskRound& round, void (AppState::*next)())
+{
+    round.running = false;
+    if (std::exchange(round.again, false))
+        (this->*next)();
 }
 
 void AppState::refreshOnActivation()

@@ -8,11 +8,13 @@
 #include "core/files/ArchiveSplit.h"
 #include "core/panes/PaneModel.h"
 #include "platform/desktop/Workspace.h"
+#include "platform/files/DiskQuestions.h"
 #include "platform/files/NativePath.h"
 #include "platform/sound/SystemBeep.h"
 #include "platform/text/Localization.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace tarnwick {
 namespace {
@@ -30,6 +32,23 @@ void AppState::openInNewTabs(const QList<QUrl>& urls)
         if (Opening::canEnter(url, showPackageContents_))
             pane(activeSide_).openTab(url);
     }
+}
+
+void AppState::openHandedFolders(const QList<QUrl>& urls)
+{
+    // Each opens as soon as its answer is in and those before it are
+    // settled, so the tabs keep the order given.
+    auto opened = std::make_shared<qsizetype>(0);
+    DiskQuestions::ask<QUrl, bool>(
+        urls, [packages = showPackageContents_](const QUrl& url) { return Opening::canEnter(url, packages); }, this,
+        [this, urls, opened](const QHash<QUrl, bool>& answers, bool) {
+            const qsizetype before = *opened;
+            for (; *opened < urls.size() && answers.contains(urls[*opened]); ++*opened)
+                if (answers[urls[*opened]])
+                    pane(activeSide_).openTab(urls[*opened]);
+            if (*opened > before)
+                save();
+        });
 }
 
 void AppState::openInOtherPane(const QList<QUrl>& urls)

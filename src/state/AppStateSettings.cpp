@@ -1,11 +1,14 @@
 #include "state/AppState.h"
 
+#include "core/files/FolderPaths.h"
 #include "core/panes/PaneModel.h"
 #include "core/panes/PaneSnapshot.h"
 #include "core/panes/ViewMode.h"
-#include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
+#include "state/SavedFolders.h"
 #include "state/StoredWords.h"
+
+#include <QDir>
 
 #include <algorithm>
 
@@ -134,26 +137,17 @@ QList<QUrl> urlsOfPaths(const std::optional<QStringList>& paths)
 
 } // namespace
 
-std::optional<QUrl> AppState::savedFolder(PaneSide side) const
-{
-    const std::optional<QString> path = defaults_.text(side.pathKey());
-    if (!path || !targetStatus(nativePath(*path)))
-        return std::nullopt;
-    return fileURL(*path);
-}
-
-void AppState::restoreSettings()
+void AppState::restoreSettings(SavedFolders& saved, QList<std::pair<QString, QUrl>> silent)
 {
     const Defaults& d = defaults_;
     const auto key = [](const char* name) { return QString::fromLatin1(name); };
     const auto number = [&](const char* name, double low, double high, double current) {
-        return d.contains(key(name)) ? std::clamp(d.number(key(name)), low, high) : current;
+        const std::optional<double> stored = d.storedNumber(key(name));
+        return stored ? std::clamp(*stored, low, high) : current;
     };
 
-    if (d.contains(key("paneCount"))) {
-        const qint64 count = d.integer(key("paneCount"));
-        setPaneCount(count < 3 ? 2 : count > 4 ? 4 : int(count));
-    }
+    if (const std::optional<qint64> count = d.storedInteger(key("paneCount")))
+        setPaneCount(*count < 3 ? 2 : *count > 4 ? 4 : int(*count));
     setDualPane(d.boolean(key("dualPane")).value_or(true));
     setShowHidden(d.flag(key("showHidden")));
     setShowPackageContents(d.flag(key("showPackageContents")));
@@ -202,14 +196,16 @@ void AppState::restoreSettings()
     setRowShading(RowShading::fromSetting(d.text(key("rowShading"))));
     setListFontSize(number("listFontSize", 10, 18, listFontSize_));
     setListRowSpacing(number("listRowSpacing", -8, 16, listRowSpacing_));
-    if (d.contains(key("rowShadingStrength")))
-        setRowShadingStrength(std::clamp(std::max(d.number(key("rowShadingStrength")), 0.0), 0.1, 1.0));
+    if (const std::optional<double> strength = d.storedNumber(key("rowShadingStrength")))
+        setRowShadingStrength(std::clamp(std::max(*strength, 0.0), 0.1, 1.0));
     if (const double width = d.number(key("previewPaneWidth")); width > 0)
         setPreviewPaneWidth(width);
 
     for (const PaneSide side : PaneSide::allCases)
         restorePaneView(pane(side), side);
-    restoreTabs();
+    restoreTabs(saved, silent);
+    for (const auto& [path, shown] : std::as_const(silent))
+        showFolderGoneNotice(lastPathComponent(fileURL(path)), shown);
 }
 
 void AppState::restoreSidebar()
@@ -256,11 +252,13 @@ void AppState::restorePaneView(PaneModel& pane, PaneSide side)
         pane.setRowIconSize(size);
 }
 
-void AppState::restoreTabs()
+void AppState::restoreTabs(SavedFolders& saved, QList<std::pair<QString, QUrl>>& silent)
 {
+    const QUrl home = fileURL(QDir::homePath());
     for (const PaneSide side : {PaneSide::third, PaneSide::fourth, PaneSide::left, PaneSide::right})
         if (const std::optional<PaneSnapshot> snapshot = PaneSnapshot::load(defaults_, side))
-            pane(side).restore(snapshot->tabs, snapshot->activeIndex);
+            for (const QString& path : pane(side).restore(snapshot->tabs, snapshot->activeIndex, saved.looker()))
+                silent.append({path, home});
 
     // A pane is not left in the preview mode across a start: the preview
     // showed what was selected then.

@@ -152,18 +152,27 @@ TEST_F(AppStateDisksTest, SavedServersAndCloudFoldersBecomeDisksAndUnchangedRefr
     state.refreshVolumes();
     EXPECT_EQ(changes->total(), 0);
 
-    // A new server and a new sync folder appear on becoming active.
+    // A new server and a new sync folder appear on becoming active; the
+    // cloud disks are read off the main thread and come a little later.
     const QString zeta = saveServer("zeta.vlserver", R"({"scheme": "ftp", "host": "zeta", "path": ""})");
     const QString dropbox = home.folder().folder("Dropbox");
     state.refreshOnActivation();
     EXPECT_EQ(changes->servers, 1);
+    ASSERT_TRUE(spinUntil([&] { return !state.cloudDisks().isEmpty(); }));
     EXPECT_EQ(changes->cloud, 1);
     EXPECT_EQ(changes->volumes, 0);
     ASSERT_EQ(state.serverDisks().size(), 2);
     EXPECT_EQ(state.serverDisks()[1].anchor, fileUrl(zeta));
     EXPECT_EQ(state.cloudDisks(), (QList<CloudDisks::Disk>{{fileUrl(dropbox), "Dropbox", std::nullopt}}));
+
+    // An unchanged reading, then one that finds a second folder: only the
+    // second tells.
     state.refreshOnActivation();
-    EXPECT_EQ(changes->total(), 2);
+    const QString oneDrive = home.folder().folder("OneDrive");
+    state.refreshOnActivation();
+    ASSERT_TRUE(spinUntil([&] { return state.cloudDisks().size() == 2; }));
+    EXPECT_EQ(changes->cloud, 2);
+    EXPECT_EQ(changes->servers, 1);
 }
 
 TEST_F(AppStateDisksTest, TheRootVolumeIsLocalNeverEjectableAndHasItsFreeSpace)

@@ -83,7 +83,8 @@ protected:
 
     QUrl office(const QString& path) const { return url("Servers/Office.vlserver/" + path); }
 
-    // Every file under the folder with its bytes, the settings file aside.
+    // Every file under the folder with its bytes, the settings file and its
+    // lock aside.
     QMap<QString, QByteArray> snapshot() const
     {
         QMap<QString, QByteArray> files;
@@ -91,7 +92,7 @@ protected:
                           QDirIterator::Subdirectories);
         while (walk.hasNext()) {
             const QString path = walk.next();
-            if (!path.endsWith("/defaults.json"))
+            if (!path.endsWith("/defaults.json") && !path.endsWith("/defaults.json.lock"))
                 files.insert(path, fileBytes(path));
         }
         return files;

@@ -102,7 +102,8 @@ TEST_F(MountedDisksTest, AMountedImageIsALocalEjectableDiskWithFreeSpaceAndATmpf
     EXPECT_TRUE(state.localVolumePaths().contains(image));
     EXPECT_TRUE(state.ejectableVolumes().contains(image));
     EXPECT_FALSE(state.ejectableVolumes().contains(data));
-    ASSERT_TRUE(state.volumeFreeSpace().contains(image));
+    // The free space is read off the main thread and comes a little later.
+    ASSERT_TRUE(spinUntil([&] { return state.volumeFreeSpace().contains(image); }));
     EXPECT_GT(state.volumeFreeSpace()[image], 0);
     EXPECT_LE(state.volumeFreeSpace()[image], 16 << 20);
     EXPECT_FALSE(state.volumeFreeSpace().contains(data)); // no disk device behind it

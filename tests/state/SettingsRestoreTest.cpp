@@ -3,13 +3,17 @@
 #include "core/panes/ViewMode.h"
 #include "core/theme/Appearance.h"
 #include "state/AppState.h"
+#include "support/FileContents.h"
 #include "support/ManualClock.h"
 #include "support/TempHome.h"
 
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 using namespace tarnwick;
@@ -103,6 +107,41 @@ TEST_F(SettingsRestoreTest, NumbersAreClampedToTheirRanges)
     };
     for (const Case& c : cases)
         EXPECT_EQ((restoredFrom(c.json).*c.read)(), c.expected) << c.json;
+}
+
+TEST_F(SettingsRestoreTest, NumbersThatAreNotFiniteOrBeyondAnIntegerGiveTheDefaults)
+{
+    // A text is read as the number it spells, and "nan" and "inf" spell
+    // numbers that no clamp holds; 1e300 is no integer a count can take.
+    const char* const stored[] = {R"("nan")", R"("inf")", R"("-inf")", R"(" NaN ")", "1e300", "-1e300", R"("1e300")"};
+    for (const char* value : stored) {
+        const QByteArray json = QByteArray("{") + "\"commandPanelHeight\": " + value + ", \"listFontSize\": " + value
+            + ", \"listRowSpacing\": " + value + ", \"rowShadingStrength\": " + value
+            + ", \"previewPaneWidth\": " + value + ", \"paneCount\": " + value + ", \"shareHistoryLimit\": " + value
+            + ", \"leftGridIconSize\": " + value + ", \"leftRowIconSize\": " + value + "}";
+        SCOPED_TRACE(json.toStdString());
+        AppState& state = restoredFrom(json);
+        const bool finite = QByteArray(value).contains("1e300");
+        // A finite number is clamped, as any other; what is not finite is absent.
+        EXPECT_EQ(state.commandPanelHeight(), finite ? (value[0] == '-' ? 90 : 600) : 160);
+        EXPECT_EQ(state.listFontSize(), finite ? (value[0] == '-' ? 10 : 18) : 12);
+        EXPECT_EQ(state.listRowSpacing(), finite ? (value[0] == '-' ? -8 : 16) : 4);
+        EXPECT_EQ(state.rowShadingStrength(), finite ? (value[0] == '-' ? 0.1 : 1) : 0.5);
+        EXPECT_EQ(state.previewPaneWidth(), finite && value[0] != '-' ? 1e300 : 420);
+        EXPECT_TRUE(std::isfinite(state.left().gridIconSize()));
+        EXPECT_TRUE(std::isfinite(state.left().rowIconSize()));
+        // Counts: none of these is an integer, so each gives its default.
+        EXPECT_EQ(state.paneCount(), 2);
+        EXPECT_EQ(state.shareHistoryLimit(), 3);
+
+        // What comes back is saved as the numbers it holds, never as null.
+        state.save();
+        store().flush();
+        const QJsonObject saved = QJsonDocument::fromJson(fileBytes(store().filePath())).object();
+        for (const char* key : {"commandPanelHeight", "listFontSize", "listRowSpacing", "rowShadingStrength",
+                                "previewPaneWidth", "leftGridIconSize", "leftRowIconSize"})
+            EXPECT_TRUE(saved.value(QLatin1StringView(key)).isDouble()) << key;
+    }
 }
 
 TEST_F(SettingsRestoreTest, QuickButtonsLoseEmptiesAndRepeatsAndKeepFive)

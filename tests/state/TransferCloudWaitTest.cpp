@@ -58,7 +58,7 @@ protected:
         home.folder().folder("Dropbox/inside");
         temp.folder("dst");
         state().refreshCloudAndServerDisks();
-        ASSERT_EQ(state().cloudDisks().size(), 1);
+        ASSERT_TRUE(spinUntil([&] { return state().cloudDisks().size() == 1; }));
         state().setCloudPlaceholders(provider);
     }
 

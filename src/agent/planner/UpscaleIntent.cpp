@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -25,12 +26,15 @@ struct ModeWords {
 int storedFactor(const Defaults& defaults)
 {
     const QVariant stored = defaults.value(u"upscale.factor"_s);
+    std::optional<qint64> factor;
     if (stored.typeId() == QMetaType::LongLong)
-        return int(stored.toLongLong());
+        factor = stored.toLongLong();
     // A whole number that went through a JSON number is still one.
     if (stored.typeId() == QMetaType::Double && std::trunc(stored.toDouble()) == stored.toDouble())
-        return int(stored.toDouble());
-    return 4;
+        factor = truncatedInteger(stored.toDouble());
+    if (!factor || *factor < std::numeric_limits<int>::min() || *factor > std::numeric_limits<int>::max())
+        return 4;
+    return int(*factor);
 }
 
 Mode storedMode(const Defaults& defaults)

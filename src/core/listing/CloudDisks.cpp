@@ -43,21 +43,40 @@ std::optional<QString> gvfsAccount(const QString& mountName)
 QList<Disk> scan(const QUrl& home, const QUrl& gvfsMounts)
 {
     QList<Disk> disks;
+    for (const QString& place : places(home, gvfsMounts))
+        disks.append(disksAt(place, home, gvfsMounts));
+    return disks;
+}
+
+QStringList places(const QUrl& home, const QUrl& gvfsMounts)
+{
+    QStringList places{standardizedPath(gvfsMounts)};
+    const QString homePath = standardizedPath(home);
+    for (const QString& name : cloudFolderNames())
+        places.append(homePath + u'/' + name);
+    return places;
+}
+
+QList<Disk> disksAt(const QString& place, const QUrl& home, const QUrl& gvfsMounts)
+{
+    QList<Disk> disks;
     const QString mounts = standardizedPath(gvfsMounts);
-    for (const QString& name : sortedNames(mounts)) {
-        const QString path = mounts + u'/' + name;
-        if (const auto provider = gvfsCloudProvider(name); provider && isFolder(path))
-            disks.append({fileURL(path), *provider, gvfsAccount(name)});
+    if (place == mounts) {
+        for (const QString& name : sortedNames(mounts)) {
+            const QString path = mounts + u'/' + name;
+            if (const auto provider = gvfsCloudProvider(name); provider && isFolder(path))
+                disks.append({fileURL(path), *provider, gvfsAccount(name)});
+        }
+        return disks;
     }
     const QString homePath = standardizedPath(home);
-    const QStringList present = sortedNames(homePath);
-    for (const QString& name : cloudFolderNames()) {
-        const QString path = homePath + u'/' + name;
-        if (!present.contains(name) || !isFolder(path))
-            continue;
-        auto [title, account] = providerTitle(name);
-        disks.append({fileURL(path), title, account});
-    }
+    const QString name = place.mid(homePath.size() + 1);
+    // Exactly the name, also on a volume that folds letter case.
+    if (!place.startsWith(homePath + u'/') || !cloudFolderNames().contains(name)
+        || !directoryContents(homePath).names.contains(name) || !isFolder(place))
+        return disks;
+    auto [title, account] = providerTitle(name);
+    disks.append({fileURL(place), title, account});
     return disks;
 }
 

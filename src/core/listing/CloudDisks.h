@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <optional>
@@ -26,8 +27,16 @@ struct Disk {
 // ascending mount name, titled by its provider with the "user=" of its name
 // as the account; then the sync clients' folders that are folders (links
 // followed) in `home`, by ascending name, titled by providerTitle. Missing
-// folders give no disks.
+// folders give no disks. Blocking: it reads each place's disk.
 QList<Disk> scan(const QUrl& home, const QUrl& gvfsMounts);
+
+// The places the scan reads, in its order: the GVfs mounts folder, then
+// each sync client's folder in `home` (by path). Each may lie on a mount of
+// its own that stops answering, so a caller that must not wait asks each
+// place on its own (disksAt) and puts the answers in this order.
+QStringList places(const QUrl& home, const QUrl& gvfsMounts);
+// The disks the scan finds at one of its places. Blocking.
+QList<Disk> disksAt(const QString& place, const QUrl& home, const QUrl& gvfsMounts);
 
 // The title and account a provider folder's name stands for: the name
 // splits at its first "-" into the provider and the account ("OneDrive",

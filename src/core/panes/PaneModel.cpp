@@ -255,25 +255,39 @@ PaneSnapshot PaneModel::snapshot() const
     return snapshot;
 }
 
-void PaneModel::restore(const QList<TabSnapshot>& tabs, qint64 activeIndex)
+PaneModel::FolderReach PaneModel::lookNow(const QString& path)
 {
+    return targetStatus(nativePath(path)) ? FolderReach::present : FolderReach::gone;
+}
+
+QStringList PaneModel::restore(const QList<TabSnapshot>& tabs, qint64 activeIndex, const FolderLook& look)
+{
+    const QString home = QDir::homePath();
     QList<qint64> keptPositions;
     QList<TabModel*> made;
+    QStringList silent;
     for (qsizetype position = 0; position < tabs.size(); ++position) {
-        if (targetStatus(nativePath(tabs[position].path))) {
-            keptPositions.append(position);
-            made.append(makeTab(tabs[position]));
+        const FolderReach reach = look(tabs[position].path);
+        if (reach == FolderReach::gone)
+            continue;
+        TabSnapshot shown = tabs[position];
+        if (reach == FolderReach::silent) {
+            silent.append(shown.path);
+            shown.path = home;
         }
+        keptPositions.append(position);
+        made.append(makeTab(shown));
     }
     if (!made.isEmpty()) {
         setTabs(made);
         setActiveIndex(survivingIndex(keptPositions, activeIndex));
-        return;
+        return silent;
     }
-    if (targetStatus(nativePath(activeTab()->url())))
-        return;
-    setTabs({makeTab(fileURL(QDir::homePath()), nullptr, viewMode_.mediaFilter())});
+    if (look(localPath(activeTab()->url())) == FolderReach::present)
+        return silent;
+    setTabs({makeTab(fileURL(home), nullptr, viewMode_.mediaFilter())});
     setActiveIndex(0);
+    return silent;
 }
 
 TabModel* PaneModel::makeTab(const QUrl& url, const TabModel* optionsFrom,

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QObject>
 #include <QUrl>
 #include <QUuid>
@@ -106,10 +107,18 @@ public:
 
     // The pane's folder tabs in their saved form; tool tabs are left out.
     PaneSnapshot snapshot() const;
+    // What a look at a saved folder found: something there, nothing there,
+    // or no answer in time (a mount that stopped answering). The restore's
+    // caller decides how long it waits; by default the disk is asked here.
+    enum class FolderReach { present, gone, silent };
+    using FolderLook = std::function<FolderReach(const QString& path)>;
+    static FolderReach lookNow(const QString& path);
     // Rebuilds the tabs from a snapshot, leaving out folders that no longer
-    // exist; keeps the tabs when none is left and the active folder exists,
-    // else falls back to one tab on the home folder.
-    void restore(const QList<TabSnapshot>& tabs, qint64 activeIndex);
+    // exist; a tab whose folder did not answer stays, on the home folder,
+    // and its folder is in the answer. With no tab left it keeps the tabs
+    // when the active folder exists, else falls back to one tab on the home
+    // folder.
+    QStringList restore(const QList<TabSnapshot>& tabs, qint64 activeIndex, const FolderLook& look = lookNow);
 
 Q_SIGNALS:
     void tabsChanged();

@@ -3,10 +3,21 @@
 #include "platform/store/AppFolders.h"
 #include "platform/store/JsonFile.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QMetaObject>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace tarnwick {
 namespace {
@@ -118,6 +129,34 @@ QVariant fromJson(const QJsonValue& json)
     }
 }
 
+// An exclusive flock on a file of its own, held for the object's life. The
+// settings file itself cannot carry the lock: every save replaces it by a
+// rename. Without the lock (a folder that refuses the file) the save goes on
+// unguarded, as it always could.
+class FileLock {
+public:
+    explicit FileLock(const QString& path)
+        : descriptor_(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600))
+    {
+        if (descriptor_ < 0) {
+            qCWarning(lcDefaults) << "the settings lock" << path << "cannot be opened:" << std::strerror(errno);
+            return;
+        }
+        while (::flock(descriptor_, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~FileLock()
+    {
+        if (descriptor_ >= 0)
+            ::close(descriptor_); // releases the lock
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+private:
+    int descriptor_;
+};
+
 bool isNumber(const QVariant& value)
 {
     return value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Double
@@ -148,22 +187,33 @@ void Defaults::open(const QString& filePath)
     load();
 }
 
+std::optional<QJsonObject> Defaults::readFile() const
+{
+    const JsonFile file(filePath_, QStringLiteral(".broken-"));
+    const JsonFile::Loaded loaded = file.load();
+    if (loaded.leftInPlace)
+        return std::nullopt;
+    // Valid JSON that holds no settings is kept aside like a damaged file.
+    if (!loaded.document.isNull() && !loaded.document.isObject()) {
+        if (!file.setAside()) {
+            qCWarning(lcDefaults) << "the settings file" << filePath_
+                                  << "holds no settings and cannot be set aside; it is left in place";
+            return std::nullopt;
+        }
+        return QJsonObject();
+    }
+    return loaded.document.object();
+}
+
 void Defaults::load()
 {
     values_.clear();
-    const JsonFile file(filePath_, QStringLiteral(".broken-"));
-    const JsonFile::Loaded loaded = file.load();
-    writable_ = !loaded.leftInPlace;
-    // Valid JSON that holds no settings is kept aside like a damaged file.
-    if (!loaded.document.isNull() && !loaded.document.isObject()) {
-        writable_ = file.setAside().has_value();
-        if (!writable_)
-            qCWarning(lcDefaults) << "the settings file" << filePath_
-                                  << "holds no settings and cannot be set aside; it is left in place";
+    changed_.clear();
+    const std::optional<QJsonObject> object = readFile();
+    writable_ = object.has_value();
+    if (!object)
         return;
-    }
-    const QJsonObject object = loaded.document.object();
-    for (auto it = object.begin(); it != object.end(); ++it) {
+    for (auto it = object->begin(); it != object->end(); ++it) {
         QVariant value = fromJson(it.value());
         if (value.isValid())
             values_.insert(it.key(), value);
@@ -194,20 +244,47 @@ bool Defaults::flag(const QString& key) const
 
 qint64 Defaults::integer(const QString& key) const
 {
-    const QVariant stored = value(key);
-    if (stored.typeId() == QMetaType::QString)
-        return stored.toString().trimmed().toLongLong();
-    if (stored.typeId() == QMetaType::Double)
-        return static_cast<qint64>(stored.toDouble()); // truncates, as integer readers do
-    return isNumber(stored) ? stored.toLongLong() : 0;
+    return storedInteger(key).value_or(0);
 }
 
 double Defaults::number(const QString& key) const
 {
+    return storedNumber(key).value_or(0);
+}
+
+std::optional<qint64> Defaults::storedInteger(const QString& key) const
+{
     const QVariant stored = value(key);
+    if (!stored.isValid())
+        return std::nullopt;
+    if (stored.typeId() == QMetaType::QString) {
+        const QString text = stored.toString().trimmed();
+        bool whole = false;
+        const qint64 integer = text.toLongLong(&whole);
+        if (whole)
+            return integer;
+        bool isNumber = false;
+        const double number = text.toDouble(&isNumber);
+        return isNumber ? truncatedInteger(number) : std::optional<qint64>(0);
+    }
+    if (stored.typeId() == QMetaType::Double)
+        return truncatedInteger(stored.toDouble()); // truncates, as integer readers do
+    return isNumber(stored) ? stored.toLongLong() : 0;
+}
+
+std::optional<double> Defaults::storedNumber(const QString& key) const
+{
+    const QVariant stored = value(key);
+    if (!stored.isValid())
+        return std::nullopt;
+    double number = 0;
     if (stored.typeId() == QMetaType::QString)
-        return stored.toString().trimmed().toDouble();
-    return isNumber(stored) ? stored.toDouble() : 0;
+        number = stored.toString().trimmed().toDouble();
+    else if (isNumber(stored))
+        number = stored.toDouble();
+    if (!std::isfinite(number))
+        return std::nullopt;
+    return number;
 }
 
 std::optional<bool> Defaults::boolean(const QString& key) const
@@ -264,7 +341,7 @@ void Defaults::set(const QString& key, const QVariant& value)
             && existing.value().typeId() == stored.typeId())
             return;
         values_.insert(key, stored);
-        dirty_ = true;
+        changed_.insert(key);
     }
     scheduleSave();
     Q_EMIT changed(key);
@@ -276,7 +353,7 @@ void Defaults::remove(const QString& key)
         std::lock_guard lock(mutex_);
         if (values_.remove(key) == 0)
             return;
-        dirty_ = true;
+        changed_.insert(key);
     }
     scheduleSave();
     Q_EMIT changed(key);
@@ -298,18 +375,44 @@ void Defaults::flush()
 {
     std::lock_guard lock(mutex_);
     saveScheduled_ = false;
-    if (!dirty_ || !writable_)
+    if (changed_.isEmpty() || !writable_)
         return;
-    QJsonObject object;
-    for (auto it = values_.cbegin(); it != values_.cend(); ++it)
-        object.insert(it.key(), toJson(it.value()));
+    // Another store on the file (a second program, a helper, a test) may have
+    // written it since it was read. Under the lock beside it, the file is
+    // read again and only the keys this store changed are written over it,
+    // so neither loses what the other saved.
+    QDir().mkpath(QFileInfo(filePath_).absolutePath());
+    const FileLock fileLock(filePath_ + QStringLiteral(".lock"));
+    std::optional<QJsonObject> object = readFile();
+    if (!object) {
+        // Kept: the file may be readable at the next try.
+        qCWarning(lcDefaults) << "settings are not saved while" << filePath_ << "cannot be read";
+        return;
+    }
+    for (const QString& key : std::as_const(changed_)) {
+        if (const auto value = values_.constFind(key); value != values_.cend())
+            object->insert(key, toJson(*value));
+        else
+            object->remove(key);
+    }
     try {
-        JsonFile(filePath_, QStringLiteral(".broken-")).save(QJsonDocument(object));
-        dirty_ = false;
+        JsonFile(filePath_, QStringLiteral(".broken-")).save(QJsonDocument(*object));
+        changed_.clear();
     } catch (const JsonFile::WriteError& error) {
-        // Kept dirty: the next change or the flush at quit tries again.
+        // Kept as changed: the next change or the flush at quit tries again.
         qCWarning(lcDefaults) << "settings could not be saved to" << filePath_ << error.message();
     }
+}
+
+std::optional<qint64> truncatedInteger(double number)
+{
+    const double whole = std::trunc(number);
+    // 2^63 is exact as a double; every double below it and at or above -2^63
+    // converts exactly. NaN fails both comparisons.
+    constexpr double limit = 9223372036854775808.0;
+    if (!(whole >= -limit && whole < limit))
+        return std::nullopt;
+    return static_cast<qint64>(whole);
 }
 
 } // namespace tarnwick

@@ -105,9 +105,8 @@ void SharedItem::saveHistory(const QList<SharedItem>& history, Defaults& default
 
 int SharedItem::historyLimit(const Defaults& defaults)
 {
-    if (!defaults.contains(kLimitKey))
-        return 3;
-    return int(std::clamp<qint64>(defaults.integer(kLimitKey), 1, 10));
+    const std::optional<qint64> stored = defaults.storedInteger(kLimitKey);
+    return stored ? int(std::clamp<qint64>(*stored, 1, 10)) : 3;
 }
 
 } // namespace tarnwick

@@ -43,7 +43,7 @@ struct SharedItem {
     // Stores the history under "shareHistory".
     static void saveHistory(const QList<SharedItem>& history, Defaults& defaults);
     // The most entries the history keeps: "shareHistoryLimit" clamped to
-    // 1…10, 3 when it is not stored.
+    // 1…10, 3 when it is not stored or not a finite number in range.
     static int historyLimit(const Defaults& defaults);
 
     friend bool operator==(const SharedItem&, const SharedItem&) = default;

@@ -15,8 +15,8 @@ std::optional<qint64> storedMinutes(const QVariant& stored)
         return stored.toLongLong();
     if (stored.typeId() == QMetaType::Double) {
         const double value = stored.toDouble();
-        if (std::isfinite(value) && value == std::trunc(value) && std::abs(value) < 9.2e18)
-            return qint64(value);
+        if (value == std::trunc(value))
+            return truncatedInteger(value);
     }
     return std::nullopt;
 }

@@ -77,6 +77,10 @@ TEST_F(UpscaleIntentTest, SettingsThatAreAbsentOrOfAnotherTypeGiveFourAndPhoto)
         {2.5, u"sharp"_s, 4, Mode::photo},
         {2.0, u"graphics"_s, 2, Mode::graphics},
         {qint64(2), u"accurate"_s, 2, Mode::accurate},
+        // Whole numbers no factor can be: no conversion wraps them round.
+        {1e300, u"photo"_s, 4, Mode::photo},
+        {-1e300, u"photo"_s, 4, Mode::photo},
+        {qint64(1) << 40, u"photo"_s, 4, Mode::photo},
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.factor.toString().toStdString() + " " + row.mode.toString().toStdString());

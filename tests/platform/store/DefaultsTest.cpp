@@ -11,6 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <thread>
+#include <vector>
+
 using namespace tarnwick;
 using namespace tarnwick::test;
 using namespace Qt::StringLiterals;
@@ -105,6 +110,41 @@ TEST_F(DefaultsTest, TypedReadersConvertOnlyWhereTheTypesAllow)
     EXPECT_EQ(store.integer("list"), 0);
 }
 
+TEST_F(DefaultsTest, NumbersThatAreNotFiniteOrBeyondAnIntegerCountAsAbsent)
+{
+    temp.file("defaults.json", R"({"nan": "nan", "inf": " inf", "minusInf": "-inf", "huge": 1e300,
+                                    "hugeText": "1e300", "negative": -1e300, "fraction": 2.75, "text": "x",
+                                    "spelt": "2.5", "top": 9223372036854775807, "bottom": -9.223372036854775808e18})");
+    Defaults store(path());
+    for (const char* key : {"nan", "inf", "minusInf"}) {
+        SCOPED_TRACE(key);
+        EXPECT_TRUE(store.contains(key));
+        EXPECT_EQ(store.storedNumber(key), std::nullopt);
+        EXPECT_EQ(store.number(key), 0);
+        EXPECT_EQ(store.storedInteger(key), std::nullopt);
+        EXPECT_EQ(store.integer(key), 0);
+    }
+    for (const char* key : {"huge", "hugeText", "negative"}) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(store.storedInteger(key), std::nullopt);
+        EXPECT_EQ(store.integer(key), 0);
+        EXPECT_EQ(std::abs(*store.storedNumber(key)), 1e300);
+    }
+    EXPECT_EQ(store.storedInteger("fraction"), 2);
+    EXPECT_EQ(store.storedInteger("spelt"), 2);
+    EXPECT_EQ(store.storedInteger("text"), 0) << "a text that is no number reads as zero, as before";
+    EXPECT_EQ(store.storedNumber("text"), 0);
+    EXPECT_EQ(store.storedInteger("top"), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(store.storedInteger("bottom"), std::numeric_limits<qint64>::min());
+    EXPECT_EQ(store.storedInteger("absent"), std::nullopt);
+    EXPECT_EQ(store.storedNumber("absent"), std::nullopt);
+
+    EXPECT_EQ(truncatedInteger(9223372036854775808.0), std::nullopt);
+    EXPECT_EQ(truncatedInteger(-9223372036854775808.0), std::numeric_limits<qint64>::min());
+    EXPECT_EQ(truncatedInteger(-0.5), 0);
+    EXPECT_EQ(truncatedInteger(std::numeric_limits<double>::quiet_NaN()), std::nullopt);
+}
+
 TEST_F(DefaultsTest, ChangesAreSignalledOncePerRealChange)
 {
     Defaults store(path());
@@ -121,6 +161,55 @@ TEST_F(DefaultsTest, ChangesAreSignalledOncePerRealChange)
     store.set("a", QVariant()); // invalid removes
 
     EXPECT_EQ(changes, (QStringList{"a", "a", "b", "b", "a"}));
+}
+
+TEST_F(DefaultsTest, TwoStoresOnOneFileEachKeepTheOthersKeys)
+{
+    temp.file("defaults.json", R"({"language": "cs", "shared": 1, "dropped": true})");
+    Defaults first(path());
+    Defaults second(path());
+    first.set("toolSettings", "first's");
+    first.remove("dropped");
+    second.set("columnWidths", QVariantMap{{"name", 240}});
+    second.set("shared", 2);
+    first.flush();
+    second.flush();
+    // The first writes again after the second: only its own change goes in.
+    first.set("toolSettings", "first's, later");
+    first.flush();
+
+    const QJsonObject written = QJsonDocument::fromJson(fileContents(path())).object();
+    EXPECT_EQ(written.value("language").toString(), "cs") << "a key neither store touched";
+    EXPECT_EQ(written.value("toolSettings").toString(), "first's, later");
+    EXPECT_EQ(written.value("columnWidths").toObject().value("name").toInt(), 240);
+    EXPECT_EQ(written.value("shared").toInt(), 2);
+    EXPECT_FALSE(written.contains("dropped")) << "the second store never wrote back what the first removed";
+    EXPECT_EQ(written.size(), 4);
+}
+
+TEST_F(DefaultsTest, StoresSavingAtOnceFromSeveralThreadsLoseNoKey)
+{
+    // Each thread's store writes its own keys over and over while the others
+    // do the same; every write reads the file again under the lock.
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 40;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([this, t] {
+            Defaults store(path());
+            for (int round = 0; round < kRounds; ++round) {
+                store.set(QString("t%1-%2").arg(t).arg(round), round);
+                store.flush();
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+
+    Defaults reopened(path());
+    for (int t = 0; t < kThreads; ++t)
+        for (int round = 0; round < kRounds; ++round)
+            ASSERT_EQ(reopened.integer(QString("t%1-%2").arg(t).arg(round)), round) << t << " " << round;
 }
 
 TEST_F(DefaultsTest, ABurstOfChangesIsWrittenOnceAfterwards)
