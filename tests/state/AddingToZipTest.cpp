@@ -255,8 +255,9 @@ TEST_F(AddingToZipTest, WhenZipFailsOnOneFileTheArchiveStaysAsItWasAndNothingMov
     EXPECT_EQ(bytes("Photos.zip"), before) << "the archive was changed although zip failed";
     EXPECT_EQ(bytes("in/box/a.txt"), "a");
     EXPECT_TRUE(trashed().isEmpty());
+    // The settings saved here bring their lock file beside them.
     EXPECT_EQ(QDir(temp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
-              (QStringList{"Photos.zip", "defaults.json", "in"}))
+              (QStringList{"Photos.zip", "defaults.json", "defaults.json.lock", "in"}))
         << "the working copy was left behind";
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].title, "Couldn’t add to Photos.zip");
