@@ -25,7 +25,9 @@
 // - Every question runs on the disk pool. One blocked in a dead mount holds
 //   a thread of that pool until the file system answers: never the caller,
 //   the main thread, or the global pool and listing threads. The pool is
-//   never destroyed, so such a thread cannot hold up the program's exit.
+//   never destroyed, so such a thread cannot hold up the program's exit:
+//   when the application object goes, the pool waits at most one deadline
+//   for the questions running then.
 // - A key asked twice in one round is asked once.
 // - A question that has not answered by the deadline counts as "not
 //   reachable now"; what happens to its late answer each call says.
