@@ -70,6 +70,7 @@ FileListController::FileListController(Defaults& defaults, QObject* parent)
 
 FileListController::~FileListController()
 {
+    tearDown();
     ListingJob::release(items_.takeItems());
     if (state_)
         ListingJob::release(state_->items.takeItems());
@@ -298,6 +299,11 @@ std::vector<qsizetype> FileListController::changedRows(const FileListState& old,
                 urls.insert(item.url);
         }
     }
+    if (urls.isEmpty())
+        return {};
+    // Refreshes in place come in series (a selection moving row by row): the
+    // index that finds their rows at once is made for the first.
+    buildRowIndex();
     return rowIndexes(urls);
 }
 

@@ -57,8 +57,8 @@ public:
     // Gives every column the width of the column with the same identifier
     // in `table`, where they differ.
     void adoptColumnWidths(const FileListTableView& table);
-    // Deletes the table, which leaves its parent; the controller is deleted
-    // after.
+    // Deletes the table, which leaves its parent; so does deleting the
+    // controller.
     void tearDown();
 
     FileListTableView* table() const { return table_; }
@@ -80,8 +80,12 @@ public:
     // The width of a column, without the room beside it.
     int columnWidth(int section) const;
 
-    // The rows whose item URL is in `urls`, ascending.
+    // The rows whose item URL is in `urls`, ascending. A few URLs are
+    // looked for row by row until the rows' index of URLs is made, which the
+    // first refresh in place of a listing makes; a big folder's rows are
+    // looked at on the global thread pool, the caller waiting.
     std::vector<qsizetype> rowIndexes(const QSet<QUrl>& urls) const;
+    static constexpr qsizetype kScanLimit = 4;
 
     // The data source.
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -102,6 +106,7 @@ private:
     // `old` to `now` touched.
     std::vector<qsizetype> changedRows(const FileListState& old, const FileListState& now) const;
     std::vector<qsizetype> tableSelectedRows() const;
+    void buildRowIndex() const;
     // The table's reports.
     void selectionFromTable();
     void sortFromHeader(int section, Qt::SortOrder order);

@@ -11,12 +11,39 @@
 #include <QFont>
 #include <QIcon>
 
+#include <QtConcurrent/QtConcurrentMap>
+
 #include <algorithm>
+#include <numeric>
 
 namespace tarnwick {
 namespace {
 
 const QString kDash = QStringLiteral("—");
+
+// Each item's URL lies elsewhere in memory: a look at every row of a big
+// folder waits on memory more than it computes, so the rows are shared out
+// among the pool's threads in runs of this many.
+constexpr qsizetype kChunk = 8192;
+
+qsizetype chunkCount(qsizetype rows) { return (rows + kChunk - 1) / kChunk; }
+
+// Calls `work(chunk, first, end)` for each run of rows, on the global pool
+// when there is more than one, and returns when all are done.
+template <typename Work>
+void inChunks(qsizetype rows, Work work)
+{
+    const qsizetype chunks = chunkCount(rows);
+    if (chunks <= 1) {
+        work(0, 0, rows);
+        return;
+    }
+    std::vector<qsizetype> numbers(static_cast<size_t>(chunks));
+    std::iota(numbers.begin(), numbers.end(), qsizetype(0));
+    QtConcurrent::blockingMap(numbers, [&](qsizetype chunk) {
+        work(chunk, chunk * kChunk, std::min(rows, (chunk + 1) * kChunk));
+    });
+}
 
 // The media columns whose numbers line up on the right.
 bool trailing(const FileListColumn& column)
@@ -39,13 +66,22 @@ std::vector<qsizetype> FileListController::rowIndexes(const QSet<QUrl>& urls) co
     std::vector<qsizetype> rows;
     if (urls.isEmpty())
         return rows;
-    if (!rowIndexBuilt_) {
-        rowIndex_.reserve(size_t(items_.size()));
-        for (qsizetype row = 0; row < items_.size(); ++row)
-            rowIndex_.emplace_back(qHash(items_[row].url), row);
-        std::ranges::sort(rowIndex_);
-        rowIndexBuilt_ = true;
+    if (!rowIndexBuilt_ && urls.size() <= kScanLimit) {
+        // A few URLs are compared with every item, which costs less than
+        // hashing every item's URL for the index.
+        const std::vector<QUrl> wanted(urls.cbegin(), urls.cend());
+        std::vector<std::vector<qsizetype>> found(size_t(chunkCount(items_.size())));
+        inChunks(items_.size(), [&](qsizetype chunk, qsizetype first, qsizetype end) {
+            for (qsizetype row = first; row < end; ++row) {
+                if (std::ranges::find(wanted, items_[row].url) != wanted.end())
+                    found[size_t(chunk)].push_back(row);
+            }
+        });
+        for (const std::vector<qsizetype>& part : found)
+            rows.insert(rows.end(), part.begin(), part.end());
+        return rows;
     }
+    buildRowIndex();
     for (const QUrl& url : urls) {
         const size_t hash = qHash(url);
         auto at = std::ranges::lower_bound(rowIndex_, std::pair<size_t, qsizetype>(hash, 0));
@@ -56,6 +92,19 @@ std::vector<qsizetype> FileListController::rowIndexes(const QSet<QUrl>& urls) co
     }
     std::ranges::sort(rows);
     return rows;
+}
+
+void FileListController::buildRowIndex() const
+{
+    if (rowIndexBuilt_)
+        return;
+    rowIndex_.resize(size_t(items_.size()));
+    inChunks(items_.size(), [&](qsizetype, qsizetype first, qsizetype end) {
+        for (qsizetype row = first; row < end; ++row)
+            rowIndex_[size_t(row)] = {qHash(items_[row].url), row};
+    });
+    std::ranges::sort(rowIndex_);
+    rowIndexBuilt_ = true;
 }
 
 int FileListController::rowCount(const QModelIndex& parent) const

@@ -18,10 +18,7 @@ FileListPages::FileListPages(QWidget* parent) : QWidget(parent) {}
 
 FileListPages::~FileListPages()
 {
-    for (FileListController* page : std::as_const(pages_)) {
-        page->tearDown();
-        delete page;
-    }
+    qDeleteAll(pages_);
 }
 
 void FileListPages::update(AppState& app, TabModel& tab, PaneSide side, FileListLayout layout,
@@ -45,10 +42,7 @@ void FileListPages::update(AppState& app, TabModel& tab, PaneSide side, FileList
     if (current_ != page)
         swap(*page);
     while (recent_.size() > kMostPages) {
-        if (FileListController* evicted = pages_.take(recent_.takeFirst())) {
-            evicted->tearDown();
-            delete evicted;
-        }
+        delete pages_.take(recent_.takeFirst());
     }
 }
 

@@ -303,3 +303,33 @@ TEST_F(FileListControllerTest, ATabSelectionOffScreenIsScrolledIntoViewOnlyWhenT
 
 } // namespace
 } // namespace tarnwick
+
+namespace tarnwick {
+namespace {
+
+// A big folder's rows are looked at in runs on the thread pool: every row of
+// every run is found, by comparing a few URLs or through the index of all.
+TEST_F(FileListControllerTest, SelectedRowsAreFoundAcrossABigFoldersRuns)
+{
+    QList<FileItem> listed;
+    for (int at = 0; at < 20'000; ++at)
+        listed.append(test::namedItem(temp / "Big", QStringLiteral("file%1.txt").arg(at, 5, 10, QChar('0'))));
+    TabModel& tab = *state().left().activeTab();
+    FileListState big = stateOf(tab);
+    big.items = DisplayRows(listed);
+    const auto rowsFor = [&](const QList<int>& rows) {
+        big.selection.clear();
+        for (const int row : rows)
+            big.selection.insert(listed[row].url);
+        controller.update(state(), tab, PaneSide::left, FileListLayout::files, big);
+        return tableRows();
+    };
+    const QList<int> few{3, 8191, 8192, 19'999};
+    EXPECT_EQ(rowsFor(few), (std::set<int>{3, 8191, 8192, 19'999})) << "row by row, before any index";
+    const QList<int> many{0, 1, 8191, 8192, 16'383, 16'384, 19'999};
+    EXPECT_EQ(rowsFor(many), (std::set<int>(many.begin(), many.end()))) << "through the index";
+    EXPECT_EQ(rowsFor({12'345}), std::set<int>{12'345});
+}
+
+} // namespace
+} // namespace tarnwick
