@@ -227,6 +227,20 @@ void FileListController::reloadAll()
 
 void FileListController::applyLook()
 {
+    // The platform's scroll bars take the theme's colours from the palette.
+    QPalette palette = table_->palette();
+    const QColor pane = Theme::pane().resolve();
+    const QColor stroke = Theme::stroke().resolve();
+    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::AlternateBase})
+        palette.setColor(role, pane);
+    palette.setColor(QPalette::Button, Theme::elevated().resolve());
+    for (const QPalette::ColorRole role : {QPalette::Light, QPalette::Midlight, QPalette::Mid, QPalette::Dark})
+        palette.setColor(role, stroke);
+    palette.setColor(QPalette::Shadow, Theme::islandShadow().resolve());
+    for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        palette.setColor(role, Theme::text().resolve());
+    table_->setPalette(palette);
+
     // Until the list draws its own header, a small sheet gives the platform's
     // header the theme's colours; the rows are drawn by the delegate.
     const QColor ink = Theme::ink(&ThemePalette::columnHeader, Theme::textDim().resolve());
