@@ -16,7 +16,6 @@
 #include <utility>
 #include <vector>
 
-class QItemSelection;
 
 namespace tarnwick {
 

@@ -11,7 +11,7 @@ namespace tarnwick {
 
 size_t qHash(const FileListPages::Key& key, size_t seed)
 {
-    return qHashMulti(seed, key.tab, key.layout.rawValue());
+    return qHashMulti(seed, key.tab, key.layout);
 }
 
 FileListPages::FileListPages(QWidget* parent) : QWidget(parent) {}
