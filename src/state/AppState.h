@@ -483,6 +483,11 @@ public:
     using SequencePlayerHandler = std::function<void(const QUrl&, AppState&)>;
     const QuickLookHandler& quickLookHandler() const { return quickLookHandler_; }
     void setQuickLookHandler(QuickLookHandler handler) { quickLookHandler_ = std::move(handler); }
+    // Told by a visible file list after each change of its selection, with
+    // the selected rows' URLs in display order, the parent row left out, so
+    // that an open quick-look panel follows them; none until installed.
+    const QuickLookHandler& quickLookFollowHandler() const { return quickLookFollowHandler_; }
+    void setQuickLookFollowHandler(QuickLookHandler handler) { quickLookFollowHandler_ = std::move(handler); }
     const SequencePlayerHandler& sequencePlayerHandler() const { return sequencePlayerHandler_; }
     void setSequencePlayerHandler(SequencePlayerHandler handler) { sequencePlayerHandler_ = std::move(handler); }
     ServerActions& serverActions() const { return *serverActions_; }
@@ -1120,6 +1125,7 @@ private:
     QList<QMetaObject::Connection> menuWatch_;
     std::optional<AppNotice> notice_;
     QuickLookHandler quickLookHandler_;
+    QuickLookHandler quickLookFollowHandler_;
     SequencePlayerHandler sequencePlayerHandler_;
     std::unique_ptr<ServerActions> serverActions_ = ServerActions::unavailable();
     OperationJournal* journal_ = &OperationJournal::shared();

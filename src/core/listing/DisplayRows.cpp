@@ -6,33 +6,46 @@
 
 namespace tarnwick {
 
+namespace {
+
+const std::vector<qsizetype> kNoPositions;
+
+} // namespace
+
 DisplayRows::DisplayRows(QList<FileItem> items)
     : items_(std::move(items))
-    , positions_(size_t(items_.size()))
 {
-    std::iota(positions_.begin(), positions_.end(), qsizetype(0));
+    std::vector<qsizetype> positions(size_t(items_.size()));
+    std::iota(positions.begin(), positions.end(), qsizetype(0));
+    positions_ = std::make_shared<const std::vector<qsizetype>>(std::move(positions));
 }
 
 DisplayRows::DisplayRows(std::optional<FileItem> leading, QList<FileItem> items,
                          std::vector<qsizetype> positions)
     : leading_(std::move(leading))
     , items_(std::move(items))
-    , positions_(std::move(positions))
+    , positions_(std::make_shared<const std::vector<qsizetype>>(std::move(positions)))
 {
+}
+
+const std::vector<qsizetype>& DisplayRows::positions() const
+{
+    return positions_ ? *positions_ : kNoPositions;
 }
 
 bool DisplayRows::operator==(const DisplayRows& other) const
 {
     if (size() != other.size())
         return false;
-    if (items_.isSharedWith(other.items_) && positions_ == other.positions_ && leading_ == other.leading_)
+    if (items_.isSharedWith(other.items_) && leading_ == other.leading_
+        && (positions_ == other.positions_ || positions() == other.positions()))
         return true;
     return std::equal(begin(), end(), other.begin());
 }
 
 QList<FileItem> DisplayRows::takeItems()
 {
-    positions_.clear();
+    positions_.reset();
     leading_.reset();
     return std::exchange(items_, {});
 }

@@ -7,6 +7,7 @@
 #include <compare>
 #include <cstddef>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -15,8 +16,9 @@ namespace tarnwick {
 // The rows a file list shows: an optional leading row (the parent-folder
 // row), then items of a listing, held as positions into the listing's own
 // list, which the rows share. Building a big folder's rows, and showing them
-// all again when a filter is cleared, copies no item. A plain value; any
-// thread.
+// all again when a filter is cleared, copies no item; copies of the rows
+// share their positions too, so a view may keep the rows it shows without
+// copying either. A plain value; any thread.
 class DisplayRows {
 public:
     class const_iterator {
@@ -63,7 +65,7 @@ public:
     // `leading`, then the items at `positions` of `items`, in that order.
     DisplayRows(std::optional<FileItem> leading, QList<FileItem> items, std::vector<qsizetype> positions);
 
-    qsizetype size() const { return qsizetype(positions_.size()) + (leading_ ? 1 : 0); }
+    qsizetype size() const { return qsizetype(positions().size()) + (leading_ ? 1 : 0); }
     bool isEmpty() const { return size() == 0; }
     const FileItem& operator[](qsizetype row) const
     {
@@ -72,7 +74,7 @@ public:
                 return *leading_;
             --row;
         }
-        return items_.constData()[positions_[size_t(row)]];
+        return items_.constData()[(*positions_)[size_t(row)]];
     }
     const FileItem& first() const { return (*this)[0]; }
 
@@ -95,8 +97,9 @@ public:
         std::vector<char> passes(size_t(items_.size()));
         for (qsizetype at = 0; at < items_.size(); ++at)
             passes[size_t(at)] = test(items_.constData()[at]) ? 1 : 0;
-        for (size_t row = 0; row < positions_.size(); ++row) {
-            if (passes[size_t(positions_[row])])
+        const std::vector<qsizetype>& shownAt = positions();
+        for (size_t row = 0; row < shownAt.size(); ++row) {
+            if (passes[size_t(shownAt[row])])
                 found.push_back(qsizetype(row) + offset);
         }
         return found;
@@ -109,7 +112,7 @@ public:
     bool anyItemRowWhere(Test test) const
     {
         std::vector<char> shown(size_t(items_.size()), 0);
-        for (const qsizetype at : positions_)
+        for (const qsizetype at : positions())
             shown[size_t(at)] = 1;
         for (qsizetype at = 0; at < items_.size(); ++at) {
             if (shown[size_t(at)] && test(items_.constData()[at]))
@@ -118,7 +121,8 @@ public:
         return false;
     }
 
-    // Row by row; rows over one shared list in one order are equal at once.
+    // Row by row; rows over one shared list in one order are equal at once,
+    // copies of the same rows without comparing their positions.
     bool operator==(const DisplayRows& other) const;
 
     // Hands over the list the rows point into and is left empty, so that
@@ -126,9 +130,11 @@ public:
     QList<FileItem> takeItems();
 
 private:
+    const std::vector<qsizetype>& positions() const;
+
     std::optional<FileItem> leading_;
     QList<FileItem> items_;
-    std::vector<qsizetype> positions_;
+    std::shared_ptr<const std::vector<qsizetype>> positions_; // none: no item rows
 };
 
 } // namespace tarnwick

@@ -140,6 +140,15 @@ const AdaptiveColor& nsHover()
     return resolved().glass ? glassHoverRow : rowHover();
 }
 
+const AdaptiveColor& inactiveSelection()
+{
+    static const AdaptiveColor glassSelection{whiteAt(0.14), blackAt(0.10)};
+    if (resolved().glass)
+        return glassSelection;
+    const ThemeSpec theme = resolved();
+    return adaptive(textOverPane(theme.dark, theme, 0.16), textOverPane(theme.light, theme, 0.12));
+}
+
 #define TARNWICK_APPEARANCE_COLOUR(member, dark, light)                                                               \
     const AdaptiveColor& member()                                                                                      \
     {                                                                                                                  \

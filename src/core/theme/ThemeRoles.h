@@ -56,10 +56,16 @@ const AdaptiveColor& sidebarHighlightText();
 const AdaptiveColor& toolbarFill();
 const AdaptiveColor& toolbarInk();
 const AdaptiveColor& hoverFill();
+// The accent, in the dark appearance mixed 35% toward white when its
+// luminance is below 0.2; also the lit edge of the active pane.
 const AdaptiveColor& accentInk();
 // The row hover of AppKit-drawn lists: translucent on glass themes, else
 // rowHover.
 const AdaptiveColor& nsHover();
+// The fill of selected rows in a pane that is not the active one: white at
+// 14% (dark) or black at 10% (light) on glass themes, else each palette's
+// text mixed over its pane colour by 16% (dark) or 12% (light).
+const AdaptiveColor& inactiveSelection();
 
 // Colours that depend only on the appearance.
 const AdaptiveColor& glassCard();

@@ -34,6 +34,11 @@ QIcon named(const QString& icon)
 
 } // namespace
 
+QString iconThemeName(const QString& named)
+{
+    return named.isEmpty() || named == u"hicolor" ? QStringLiteral("Adwaita") : named;
+}
+
 void useIconTheme()
 {
     static bool done = false;
@@ -46,8 +51,9 @@ void useIconTheme()
     paths.append(QIcon::themeSearchPaths());
     paths.removeDuplicates();
     QIcon::setThemeSearchPaths(paths);
-    if (QIcon::themeName().isEmpty()) {
-        QIcon::setThemeName(QStringLiteral("Adwaita"));
+    const QString theme = iconThemeName(QIcon::themeName());
+    if (theme != QIcon::themeName()) {
+        QIcon::setThemeName(theme);
         QIcon::setFallbackThemeName(QStringLiteral("hicolor"));
     }
 }

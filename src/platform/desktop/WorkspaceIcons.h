@@ -7,10 +7,11 @@
 //
 // Contract:
 // - `useIconTheme` makes sure an icon theme answers: Qt without a desktop
-//   (the offscreen platform) has no theme and searches only ":/icons", so
-//   the theme search paths become the "icons" folders of the XDG data
-//   folders and, when no theme is named, the theme is Adwaita with hicolor
-//   behind it. Idempotent; main thread.
+//   has no theme (offscreen) or only hicolor (X11), the fallback every
+//   theme inherits, which holds no folder or document icons, and searches
+//   only ":/icons", so the theme search paths become the "icons" folders of
+//   the XDG data folders and, in those two cases, the theme is Adwaita with
+//   hicolor behind it. Idempotent; main thread.
 // - `forFile` takes path text: a folder gets "folder" (a package
 //   "package-x-generic"), a ".desktop" application the icon its `Icon=`
 //   entry names, anything else the icon of its MIME type by name, then the
@@ -20,6 +21,8 @@
 namespace tarnwick::WorkspaceIcons {
 
 void useIconTheme();
+// The theme `useIconTheme` settles on when Qt names `named`.
+QString iconThemeName(const QString& named);
 
 QIcon forFile(const QString& path, bool isFolder, bool isPackage);
 // The icon of the folder content type.

@@ -1,7 +1,7 @@
 #include "platform/files/DirectoryContents.h"
 
+#include "platform/files/FileSystemFaults.h"
 #include "platform/files/NativePath.h"
-
 
 #include <cerrno>
 #include <cstring>
@@ -13,7 +13,12 @@ namespace tarnwick {
 DirectoryNames directoryNames(const QString& folderPath)
 {
     DirectoryNames names;
-    DIR* folder = opendir(nativePath(folderPath).constData());
+    const QByteArray path = nativePath(folderPath);
+    if (const int injected = FileSystemFaults::errorFor(FileSystemFaults::Call::list, path)) {
+        names.error = injected;
+        return names;
+    }
+    DIR* folder = opendir(path.constData());
     if (!folder) {
         names.error = errno;
         return names;

@@ -17,7 +17,8 @@
 // - A path that names a symbolic link to a folder lists that folder.
 // - Failure is the error number of opening or reading the folder (EACCES,
 //   ENOENT, ENOTDIR, ...); nothing throws and nothing keeps state, so it may
-//   run on any thread.
+//   run on any thread. A fault object in force (FileSystemFaults, call
+//   `list`) may refuse the opening instead.
 namespace tarnwick {
 
 struct DirectoryContents {

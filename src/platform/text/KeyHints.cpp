@@ -17,6 +17,9 @@ QKeySequence keySequence(Shortcut shortcut)
     case Shortcut::newFolder: return QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_N);
     case Shortcut::moveToTrash: return QKeySequence(Qt::CTRL | Qt::Key_Backspace);
     case Shortcut::filterFolder: return QKeySequence(Qt::CTRL | Qt::Key_F);
+    case Shortcut::editFile: return QKeySequence(Qt::Key_F4);
+    case Shortcut::copyToOtherPane: return QKeySequence(Qt::Key_F5);
+    case Shortcut::moveToOtherPane: return QKeySequence(Qt::Key_F6);
     }
     Q_UNREACHABLE();
 }

@@ -22,6 +22,10 @@ enum class Shortcut {
     newFolder,
     moveToTrash,
     filterFolder,
+    // The function keys the File menu binds without a modifier.
+    editFile,        // F4
+    copyToOtherPane, // F5
+    moveToOtherPane, // F6
 };
 
 QKeySequence keySequence(Shortcut shortcut);

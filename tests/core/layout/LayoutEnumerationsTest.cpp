@@ -93,7 +93,11 @@ TEST(LayoutEnumerationsTest, HelpTextsQuoteTheKeysTheTableBinds)
     EXPECT_EQ(HeaderElement(HeaderElement::newFolderTrash).help(),
               "Ctrl+Shift+N and Ctrl+Backspace work without the buttons");
     EXPECT_EQ(HeaderElement(HeaderElement::sidebarButton).help(), "Shows and hides the sidebar; Meta+Ctrl+S works without it");
-    for (const Shortcut shortcut : {Shortcut::viewImages, Shortcut::filterFolder, Shortcut::moveToTrash})
+    EXPECT_EQ(keyHint(Shortcut::editFile), "F4");
+    EXPECT_EQ(keyHint(Shortcut::copyToOtherPane), "F5");
+    EXPECT_EQ(keyHint(Shortcut::moveToOtherPane), "F6");
+    for (const Shortcut shortcut : {Shortcut::viewImages, Shortcut::filterFolder, Shortcut::moveToTrash,
+                                    Shortcut::copyToOtherPane})
         EXPECT_TRUE(QKeySequence::fromString(keyHint(shortcut), QKeySequence::NativeText) == keySequence(shortcut));
 }
 

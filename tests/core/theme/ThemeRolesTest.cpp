@@ -156,6 +156,27 @@ TEST_F(ThemeRolesTest, SidebarRolesFallBackWithoutInkAndGlassOverridesTheCard)
     EXPECT_NEAR(Theme::nsHover().light.alphaF(), 0.05, 0.002);
 }
 
+TEST_F(ThemeRolesTest, InactiveSelectionMixesTextOverThePaneOrIsTranslucentOnGlass)
+{
+    ThemeSpec theme = plainTheme();
+    theme.dark.text = 0xFFFFFF;
+    theme.dark.pane = 0x000000;
+    theme.dark.sidebarFill = 0x111111; // with a sidebar fill, the palette's pane is the pane
+    theme.light.text = 0x000000;
+    theme.light.pane = 0xFFFFFF;
+    theme.light.sidebarFill = 0xEEEEEE;
+    use(theme);
+    EXPECT_EQ(rgbOf(Theme::inactiveSelection().dark), Theme::mix(0xFFFFFF, 0x000000, 0.16));
+    EXPECT_EQ(rgbOf(Theme::inactiveSelection().light), Theme::mix(0x000000, 0xFFFFFF, 0.12));
+
+    theme.glass = true;
+    use(theme);
+    EXPECT_EQ(rgbOf(Theme::inactiveSelection().dark), 0xFFFFFFu);
+    EXPECT_NEAR(Theme::inactiveSelection().dark.alphaF(), 0.14, 0.002);
+    EXPECT_EQ(rgbOf(Theme::inactiveSelection().light), 0x000000u);
+    EXPECT_NEAR(Theme::inactiveSelection().light.alphaF(), 0.10, 0.002);
+}
+
 TEST_F(ThemeRolesTest, AdaptiveColoursAreSharedAndResolvedAgainstTheAppearance)
 {
     const AdaptiveColor& first = Theme::adaptive(0x112233, 0xDDEEFF);

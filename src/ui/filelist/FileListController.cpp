@@ -1,0 +1,461 @@
+// The half of FileListController that applies states to the table: the
+// columns, reload or refresh, selection, sort indicator and scroll position.
+
+#include "ui/filelist/FileListController.h"
+
+#include "core/columns/ColumnWidths.h"
+#include "core/columns/ListColumnValues.h"
+#include "core/files/FolderPaths.h"
+#include "core/listing/ListingJob.h"
+#include "core/panes/TabModel.h"
+#include "core/theme/ThemeRoles.h"
+#include "core/theme/Typography.h"
+#include "state/AppState.h"
+#include "ui/filelist/FileListDelegate.h"
+#include "ui/filelist/FileListTableView.h"
+
+#include <QHeaderView>
+#include <QItemSelection>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarnwick {
+namespace {
+
+// Every layout's word: the tables whose remembered widths are refitted once.
+QStringList layoutWords()
+{
+    QStringList words;
+    for (const FileListLayout layout : FileListLayout::allCases)
+        words.append(FileListLayout(layout).rawValue());
+    return words;
+}
+
+// A column's width held within its limits.
+int clampedWidth(double width, const FileListColumn& column)
+{
+    return int(std::lround(std::clamp(width, column.min, std::min(column.max, double(QWIDGETSIZE_MAX / 2)))));
+}
+
+// The members of each set that the other lacks.
+QSet<QUrl> symmetricDifference(const QSet<QUrl>& first, const QSet<QUrl>& second)
+{
+    QSet<QUrl> differing;
+    for (const QUrl& url : first) {
+        if (!second.contains(url))
+            differing.insert(url);
+    }
+    for (const QUrl& url : second) {
+        if (!first.contains(url))
+            differing.insert(url);
+    }
+    return differing;
+}
+
+template <typename Value>
+void insertPresent(QSet<QUrl>& urls, const std::optional<Value>& value)
+{
+    if (value)
+        urls.insert(value->url);
+}
+
+} // namespace
+
+FileListController::FileListController(Defaults& defaults, QObject* parent)
+    : QAbstractTableModel(parent), defaults_(defaults)
+{
+}
+
+FileListController::~FileListController()
+{
+    tearDown();
+    ListingJob::release(items_.takeItems());
+    if (state_)
+        ListingJob::release(state_->items.takeItems());
+}
+
+int FileListController::rowHeight(const ListScale& scale)
+{
+    const double line = std::round(std::max(scale.icon, 1.3 * scale.font));
+    return int(line + 8 + std::max(scale.spacing, -8.0));
+}
+
+FileListTableView& FileListController::makeTable()
+{
+    // Once per process, so the first table of this release fits its columns
+    // afresh; the widths kept before are backed up, not lost.
+    static bool refitted = false;
+    if (!refitted) {
+        refitted = true;
+        refitColumnWidthsOnce(layoutWords(), defaults_);
+    }
+
+    table_ = new FileListTableView(*this);
+    table_->setModel(this);
+    table_->setItemDelegate(new FileListDelegate(*this, table_));
+    table_->setShowGrid(false);
+    table_->setAlternatingRowColors(false);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setWordWrap(false);
+    table_->setCornerButtonEnabled(false);
+    table_->setTabKeyNavigation(false);
+    table_->setFrameShape(QFrame::NoFrame);
+    table_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    table_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    table_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The pane's card paints behind the rows.
+    table_->viewport()->setAutoFillBackground(false);
+    table_->setAutoFillBackground(false);
+    table_->setAttribute(Qt::WA_MacShowFocusRect, false);
+
+    QHeaderView* rows = table_->verticalHeader();
+    rows->hide();
+    rows->setMinimumSectionSize(1);
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+
+    QHeaderView* header = table_->horizontalHeader();
+    header->setSectionsMovable(true);
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(true);
+    header->setHighlightSections(false);
+    header->setMinimumSectionSize(1);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setStretchLastSection(false);
+
+    connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &FileListController::selectionFromTable);
+    connect(header, &QHeaderView::sortIndicatorChanged, this, &FileListController::sortFromHeader);
+    connect(header, &QHeaderView::sectionResized, this,
+            [this](int section, int, int size) { clampColumn(section, size); });
+    return *table_;
+}
+
+void FileListController::update(AppState& app, TabModel& tab, PaneSide side, FileListLayout layout,
+                                const FileListState& state)
+{
+    app_ = &app;
+    side_ = side;
+    std::optional<FileListState> old = std::exchange(state_, state);
+    const bool sameTab = old && old->tabID == state.tabID;
+    if (old && !sameTab)
+        scrollPositions_.insert(old->tabID, table_->verticalScrollBar()->value());
+    tab_ = &tab;
+
+    if (!layout_ || *layout_ != layout || !old || old->fields != state.fields) {
+        layout_ = layout;
+        installColumns(layout, state.fields);
+    }
+
+    const int height = rowHeight(state.scale);
+    if (table_->verticalHeader()->defaultSectionSize() != height)
+        table_->verticalHeader()->setDefaultSectionSize(height);
+
+    const bool reload = !sameTab || old->scale != state.scale || old->iconSize != state.iconSize
+                        || old->theme != state.theme || old->dark != state.dark || old->items != state.items
+                        || old->fieldValues != state.fieldValues;
+    if (reload) {
+        ListingJob::release(std::exchange(items_, state.items).takeItems());
+        rowIndex_.clear();
+        rowIndexBuilt_ = false;
+        reloadAll();
+    } else {
+        refreshCells(changedRows(*old, state));
+    }
+
+    syncSortIndicator(state.sortOrder);
+
+    if (sameTab) {
+        applySelection(state.selection, state.selectionEpoch != old->selectionEpoch);
+        if (old->folder != state.folder && state.selection.isEmpty())
+            restoreScroll(std::nullopt);
+    } else {
+        applySelection(state.selection, true);
+        restoreScroll(scrollPositions_.contains(state.tabID) ? std::optional(scrollPositions_.value(state.tabID))
+                                                             : std::nullopt);
+    }
+
+    // What the old state alone held is freed off the main thread.
+    if (old) {
+        ListingJob::release(old->items.takeItems());
+        ListingJob::release(std::move(old->selection));
+    }
+}
+
+void FileListController::installColumns(FileListLayout layout, const QList<FieldDefinition>& fields)
+{
+    const ColumnPrefs prefs = loadColumnPrefs(side_.rawValue(), layout.rawValue(), defaults_);
+    const QList<FileListColumn> wanted = FileListColumn::visibleColumns(layout, fields, prefs);
+    if (wanted == columns_)
+        return;
+
+    // A column stays, with its width, while its identifier and title do.
+    QHash<QString, int> keptWidths;
+    QHeaderView* header = table_->horizontalHeader();
+    for (int section = 0; section < columns_.size(); ++section) {
+        const FileListColumn& was = columns_[section];
+        const bool kept = std::ranges::any_of(
+            wanted, [&](const FileListColumn& column) { return column.id == was.id && column.title == was.title; });
+        if (kept)
+            keptWidths.insert(was.id, columnWidth(section));
+    }
+
+    beginResetModel();
+    columns_ = wanted;
+    endResetModel();
+
+    for (int section = 0; section < columns_.size(); ++section) {
+        header->moveSection(header->visualIndex(section), section);
+        const FileListColumn& column = columns_[section];
+        header->resizeSection(section,
+                              clampedWidth(keptWidths.value(column.id, int(column.ideal)), column) + kIntercellSpacing);
+    }
+}
+
+void FileListController::reloadAll()
+{
+    beginResetModel();
+    endResetModel();
+    applyLook();
+    table_->settle();
+}
+
+void FileListController::applyLook()
+{
+    // The platform's scroll bars take the theme's colours from the palette.
+    QPalette palette = table_->palette();
+    const QColor pane = Theme::pane().resolve();
+    const QColor stroke = Theme::stroke().resolve();
+    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::AlternateBase})
+        palette.setColor(role, pane);
+    palette.setColor(QPalette::Button, Theme::elevated().resolve());
+    for (const QPalette::ColorRole role : {QPalette::Light, QPalette::Midlight, QPalette::Mid, QPalette::Dark})
+        palette.setColor(role, stroke);
+    palette.setColor(QPalette::Shadow, Theme::islandShadow().resolve());
+    for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        palette.setColor(role, Theme::text().resolve());
+    table_->setPalette(palette);
+
+    // Until the list draws its own header, a small sheet gives the platform's
+    // header the theme's colours; the rows are drawn by the delegate.
+    const QColor ink = Theme::ink(&ThemePalette::columnHeader, Theme::textDim().resolve());
+    const QColor line = Theme::stroke().resolve();
+    QHeaderView* header = table_->horizontalHeader();
+    header->setFont(Typography::font(11));
+    header->setStyleSheet(QStringLiteral("QHeaderView { background: transparent; border: none;"
+                                         " border-bottom: 1px solid %2; }"
+                                         "QHeaderView::section { background: transparent; color: %1; border: none;"
+                                         " padding: 3px 6px; }")
+                              .arg(ink.name(QColor::HexArgb), line.name(QColor::HexArgb)));
+}
+
+void FileListController::refreshCells(const std::vector<qsizetype>& rows)
+{
+    if (rows.empty() || columns_.isEmpty())
+        return;
+    // Only rows on screen are drawn again; the others are asked afresh when
+    // they scroll in.
+    const int first = table_->rowAt(0);
+    const int last = table_->rowAt(table_->viewport()->height() - 1);
+    if (first < 0)
+        return;
+    const qsizetype end = last < 0 ? items_.size() : last + 1;
+    for (const qsizetype row : rows) {
+        if (row >= first && row < end)
+            Q_EMIT dataChanged(index(int(row), 0), index(int(row), int(columns_.size()) - 1));
+    }
+}
+
+std::vector<qsizetype> FileListController::changedRows(const FileListState& old, const FileListState& now) const
+{
+    QSet<QUrl> urls;
+    if (old.selection != now.selection)
+        urls = symmetricDifference(old.selection, now.selection);
+    if (old.focused != now.focused)
+        urls.unite(now.selection);
+    if (old.renaming != now.renaming) {
+        if (old.renaming)
+            urls.insert(*old.renaming);
+        if (now.renaming)
+            urls.insert(*now.renaming);
+    }
+    if (old.editingComment != now.editingComment) {
+        if (old.editingComment)
+            urls.insert(*old.editingComment);
+        if (now.editingComment)
+            urls.insert(*now.editingComment);
+    }
+    if (old.editingField != now.editingField) {
+        insertPresent(urls, old.editingField);
+        insertPresent(urls, now.editingField);
+    }
+    if (old.folderSizes != now.folderSizes) {
+        for (auto size = old.folderSizes.cbegin(); size != old.folderSizes.cend(); ++size) {
+            const auto other = now.folderSizes.constFind(size.key());
+            if (other == now.folderSizes.cend() || *other != *size)
+                urls.insert(size.key());
+        }
+        for (auto size = now.folderSizes.cbegin(); size != now.folderSizes.cend(); ++size) {
+            if (!old.folderSizes.contains(size.key()))
+                urls.insert(size.key());
+        }
+    }
+    if (old.cut != now.cut) {
+        // Marks are kept standardised; an item counts by its standardised URL.
+        const QSet<QUrl> flipped = symmetricDifference(old.cut, now.cut);
+        for (const FileItem& item : items_) {
+            if (flipped.contains(item.url.isLocalFile() ? standardizedFileURL(item.url) : item.url))
+                urls.insert(item.url);
+        }
+    }
+    if (urls.isEmpty())
+        return {};
+    // Refreshes in place come in series (a selection moving row by row): the
+    // index that finds their rows at once is made for the first.
+    buildRowIndex();
+    return rowIndexes(urls);
+}
+
+std::vector<qsizetype> FileListController::tableSelectedRows() const
+{
+    std::vector<qsizetype> rows;
+    for (const QItemSelectionRange& range : table_->selectionModel()->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.push_back(row);
+    }
+    std::ranges::sort(rows);
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+void FileListController::applySelection(const QSet<QUrl>& urls, bool reveal)
+{
+    const std::vector<qsizetype> rows = rowIndexes(urls);
+    if (rows != tableSelectedRows()) {
+        QItemSelection selection;
+        for (size_t at = 0; at < rows.size();) {
+            size_t end = at + 1;
+            while (end < rows.size() && rows[end] == rows[end - 1] + 1)
+                ++end;
+            selection.select(index(int(rows[at]), 0), index(int(rows[end - 1]), 0));
+            at = end;
+        }
+        syncingSelection_ = true;
+        table_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        syncingSelection_ = false;
+    }
+    if (!reveal || rows.empty())
+        return;
+    const int first = table_->rowAt(0);
+    const int last = table_->rowAt(table_->viewport()->height() - 1);
+    const qsizetype end = last < 0 ? items_.size() : last + 1;
+    const bool shown = first >= 0 && std::ranges::any_of(rows, [&](qsizetype row) { return row >= first && row < end; });
+    if (!shown)
+        table_->scrollTo(index(int(rows.front()), 0));
+}
+
+void FileListController::syncSortIndicator(const QList<SortDescriptor>& order)
+{
+    if (order.isEmpty())
+        return;
+    const std::optional<QString> key = columnID(order.first());
+    if (!key)
+        return;
+    const std::pair<QString, bool> wanted{*key, order.first().ascending};
+    QHeaderView* header = table_->horizontalHeader();
+    const auto section = std::ranges::find_if(columns_, [&](const FileListColumn& column) {
+        return column.sortKey == *key;
+    });
+    const int shownSection = section == columns_.end() ? -1 : int(section - columns_.begin());
+    if (shownSort_ == wanted && header->sortIndicatorSection() == shownSection)
+        return;
+    shownSort_ = wanted;
+    syncingSort_ = true;
+    header->setSortIndicator(shownSection, wanted.second ? Qt::AscendingOrder : Qt::DescendingOrder);
+    syncingSort_ = false;
+}
+
+void FileListController::restoreScroll(std::optional<int> offset)
+{
+    table_->verticalScrollBar()->setValue(offset.value_or(0));
+}
+
+void FileListController::adoptColumnWidths(const FileListTableView& other)
+{
+    const auto* source = qobject_cast<const FileListController*>(other.model());
+    if (!source)
+        return;
+    QHeaderView* header = table_->horizontalHeader();
+    for (int section = 0; section < columns_.size(); ++section) {
+        const qsizetype at = std::ranges::find_if(source->columns(), [&](const FileListColumn& column) {
+                                 return column.id == columns_[section].id;
+                             }) - source->columns().begin();
+        if (at == source->columns().size())
+            continue;
+        const int size = other.horizontalHeader()->sectionSize(int(at));
+        if (size != header->sectionSize(section))
+            header->resizeSection(section, size);
+    }
+}
+
+void FileListController::tearDown()
+{
+    if (!table_)
+        return;
+    table_->selectionModel()->disconnect(this);
+    table_->horizontalHeader()->disconnect(this);
+    delete std::exchange(table_, nullptr);
+}
+
+void FileListController::selectionFromTable()
+{
+    if (syncingSelection_ || !tab_)
+        return;
+    QSet<QUrl> urls;
+    for (const qsizetype row : tableSelectedRows()) {
+        if (row < items_.size())
+            urls.insert(items_[row].url);
+    }
+    tab_->setSelectionFromTable(std::move(urls));
+}
+
+void FileListController::sortFromHeader(int section, Qt::SortOrder order)
+{
+    if (syncingSort_)
+        return;
+    const std::optional<SortDescriptor> descriptor =
+        tab_ && section >= 0 && section < columns_.size() && columns_[section].sortKey
+            ? sortComparator(*columns_[section].sortKey, order == Qt::AscendingOrder)
+            : std::nullopt;
+    if (!descriptor) {
+        // A column that does not sort leaves the order, and the indicator
+        // goes back to the column that does.
+        shownSort_.reset();
+        if (state_)
+            syncSortIndicator(state_->sortOrder);
+        return;
+    }
+    shownSort_ = {*columns_[section].sortKey, descriptor->ascending};
+    tab_->setSortOrder({*descriptor});
+}
+
+int FileListController::columnWidth(int section) const
+{
+    return table_->horizontalHeader()->sectionSize(section) - kIntercellSpacing;
+}
+
+void FileListController::clampColumn(int section, int size)
+{
+    if (section < 0 || section >= columns_.size())
+        return;
+    const int clamped = clampedWidth(size - kIntercellSpacing, columns_[section]) + kIntercellSpacing;
+    if (clamped != size)
+        table_->horizontalHeader()->resizeSection(section, clamped);
+}
+
+} // namespace tarnwick

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "core/panes/PaneSide.h"
+#include "core/panes/TabModel.h"
+#include "state/AppState.h"
+#include "ui/filelist/FileListColumn.h"
+#include "ui/filelist/FileListLayout.h"
+#include "ui/filelist/FileListState.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QPointer>
+#include <QUuid>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+
+namespace tarnwick {
+
+class Defaults;
+class FileListTableView;
+
+// One page of the table file list: the table of one tab in one layout, and
+// the model behind it. The controller is the table's data source: its rows
+// are the rows of the last state it reloaded (positions into the tab's
+// listing, shared, never copied), its columns those of the layout under
+// the pane side's column preferences.
+//
+// Contract:
+// - `update` applies each new state: a new tab, another listing, a changed
+//   look (scale, icon size, theme, dark) or changed field values reset the
+//   model; anything else refreshes in place, telling `dataChanged` for the
+//   rows it concerns (each row on its own) and only for those on screen.
+// - The table's selection and its header's sort column are reported to the
+//   tab (`setSelectionFromTable`, `setSortOrder`); the tab's selection and
+//   sort order come back through the next state and are put on the table
+//   under guards, so neither direction echoes the other. The model never
+//   sorts: the rows arrive sorted, the header only shows the indicator.
+// - Each tab's scroll position is kept when the page shows another tab and
+//   restored when it comes back.
+// - Main thread only. The tab and the application state are held weakly.
+class FileListController : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    // Column preferences and remembered widths are read from `defaults`.
+    explicit FileListController(Defaults& defaults, QObject* parent = nullptr);
+    ~FileListController() override;
+
+    // Builds the page's table once, right after the controller is made; the
+    // page's owner shows it.
+    FileListTableView& makeTable();
+    // Applies a new state; `side` names the column preferences.
+    void update(AppState& app, TabModel& tab, PaneSide side, FileListLayout layout, const FileListState& state);
+    // Gives every column the width of the column with the same identifier
+    // in `table`, where they differ.
+    void adoptColumnWidths(const FileListTableView& table);
+    // Deletes the table, which leaves its parent; so does deleting the
+    // controller.
+    void tearDown();
+
+    FileListTableView* table() const { return table_; }
+    // The layout of the installed columns; none before the first update.
+    const std::optional<FileListLayout>& layout() const { return layout_; }
+    const std::optional<FileListState>& state() const { return state_; }
+    // The rows the table shows: replaced only together with a reset.
+    const DisplayRows& items() const { return items_; }
+    const QList<FileListColumn>& columns() const { return columns_; }
+
+    // The row height of a scale: max(icon, 1.3 × font) to the nearest
+    // point, plus 8, plus the spacing (never below −8).
+    static int rowHeight(const ListScale& scale);
+
+    // The room between two columns' contents. A header section is its
+    // column's width plus this much; the cell draws inside the column's width
+    // and half the room on each side of it.
+    static constexpr int kIntercellSpacing = 17;
+    // The width of a column, without the room beside it.
+    int columnWidth(int section) const;
+
+    // The rows whose item URL is in `urls`, ascending. A few URLs are
+    // looked for row by row until the rows' index of URLs is made, which the
+    // first refresh in place of a listing makes; a big folder's rows are
+    // looked at on the global thread pool, the caller waiting.
+    std::vector<qsizetype> rowIndexes(const QSet<QUrl>& urls) const;
+    static constexpr qsizetype kScanLimit = 4;
+
+    // The data source.
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    void installColumns(FileListLayout layout, const QList<FieldDefinition>& fields);
+    void reloadAll();
+    // The header in the theme's colours and fonts.
+    void applyLook();
+    void refreshCells(const std::vector<qsizetype>& rows);
+    void applySelection(const QSet<QUrl>& urls, bool reveal);
+    void syncSortIndicator(const QList<SortDescriptor>& order);
+    void restoreScroll(std::optional<int> offset);
+    // The rows of the refresh in place: those whose look the change from
+    // `old` to `now` touched.
+    std::vector<qsizetype> changedRows(const FileListState& old, const FileListState& now) const;
+    std::vector<qsizetype> tableSelectedRows() const;
+    void buildRowIndex() const;
+    // The table's reports.
+    void selectionFromTable();
+    void sortFromHeader(int section, Qt::SortOrder order);
+    // Keeps a column the user resizes within its limits.
+    void clampColumn(int section, int size);
+    QString displayText(const FileItem& item, const FileListColumn& column) const;
+
+    Defaults& defaults_;
+    FileListTableView* table_ = nullptr;
+    QPointer<AppState> app_;
+    QPointer<TabModel> tab_;
+    PaneSide side_ = PaneSide::left;
+    std::optional<FileListLayout> layout_;
+    QList<FileListColumn> columns_;
+    std::optional<FileListState> state_;
+    DisplayRows items_;
+    // URL hashes of items_ with their rows, sorted; made on the first look-up
+    // after a reload.
+    mutable std::vector<std::pair<size_t, qsizetype>> rowIndex_;
+    mutable bool rowIndexBuilt_ = false;
+    QHash<QUuid, int> scrollPositions_;
+    bool syncingSelection_ = false;
+    bool syncingSort_ = false;
+    // The sort key and direction the header shows.
+    std::optional<std::pair<QString, bool>> shownSort_;
+};
+
+} // namespace tarnwick

@@ -1,0 +1,199 @@
+// The half of FileListController that serves the table: rows and columns,
+// each cell's text, and rows looked up by URL.
+
+#include "ui/filelist/FileListController.h"
+
+#include "core/artwork/IconCache.h"
+#include "core/columns/ListColumnValues.h"
+#include "core/files/FileFormatting.h"
+#include "core/theme/Typography.h"
+
+#include <QFont>
+#include <QIcon>
+
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <algorithm>
+#include <numeric>
+
+namespace tarnwick {
+namespace {
+
+const QString kDash = QStringLiteral("—");
+
+// Each item's URL lies elsewhere in memory: a look at every row of a big
+// folder waits on memory more than it computes, so the rows are shared out
+// among the pool's threads in runs of this many.
+constexpr qsizetype kChunk = 8192;
+
+qsizetype chunkCount(qsizetype rows) { return (rows + kChunk - 1) / kChunk; }
+
+// Calls `work(chunk, first, end)` for each run of rows, on the global pool
+// when there is more than one, and returns when all are done.
+template <typename Work>
+void inChunks(qsizetype rows, Work work)
+{
+    const qsizetype chunks = chunkCount(rows);
+    if (chunks <= 1) {
+        work(0, 0, rows);
+        return;
+    }
+    std::vector<qsizetype> numbers(static_cast<size_t>(chunks));
+    std::iota(numbers.begin(), numbers.end(), qsizetype(0));
+    QtConcurrent::blockingMap(numbers, [&](qsizetype chunk) {
+        work(chunk, chunk * kChunk, std::min(rows, (chunk + 1) * kChunk));
+    });
+}
+
+// The media columns whose numbers line up on the right.
+bool trailing(const FileListColumn& column)
+{
+    if (column.kind == FileListColumn::Kind::size)
+        return true;
+    if (const auto* image = std::get_if<ImageField>(&column.payload))
+        return *image == ImageField::dpi;
+    if (const auto* video = std::get_if<VideoField>(&column.payload))
+        return *video == VideoField::duration || *video == VideoField::fps;
+    if (const auto* doc = std::get_if<DocField>(&column.payload))
+        return *doc == DocField::pages;
+    return false;
+}
+
+} // namespace
+
+std::vector<qsizetype> FileListController::rowIndexes(const QSet<QUrl>& urls) const
+{
+    std::vector<qsizetype> rows;
+    if (urls.isEmpty())
+        return rows;
+    if (!rowIndexBuilt_ && urls.size() <= kScanLimit) {
+        // A few URLs are compared with every item, which costs less than
+        // hashing every item's URL for the index.
+        const std::vector<QUrl> wanted(urls.cbegin(), urls.cend());
+        std::vector<std::vector<qsizetype>> found(size_t(chunkCount(items_.size())));
+        inChunks(items_.size(), [&](qsizetype chunk, qsizetype first, qsizetype end) {
+            for (qsizetype row = first; row < end; ++row) {
+                if (std::ranges::find(wanted, items_[row].url) != wanted.end())
+                    found[size_t(chunk)].push_back(row);
+            }
+        });
+        for (const std::vector<qsizetype>& part : found)
+            rows.insert(rows.end(), part.begin(), part.end());
+        return rows;
+    }
+    buildRowIndex();
+    for (const QUrl& url : urls) {
+        const size_t hash = qHash(url);
+        auto at = std::ranges::lower_bound(rowIndex_, std::pair<size_t, qsizetype>(hash, 0));
+        for (; at != rowIndex_.end() && at->first == hash; ++at) {
+            if (items_[at->second].url == url)
+                rows.push_back(at->second);
+        }
+    }
+    std::ranges::sort(rows);
+    return rows;
+}
+
+void FileListController::buildRowIndex() const
+{
+    if (rowIndexBuilt_)
+        return;
+    rowIndex_.resize(size_t(items_.size()));
+    inChunks(items_.size(), [&](qsizetype, qsizetype first, qsizetype end) {
+        for (qsizetype row = first; row < end; ++row)
+            rowIndex_[size_t(row)] = {qHash(items_[row].url), row};
+    });
+    std::ranges::sort(rowIndex_);
+    rowIndexBuilt_ = true;
+}
+
+int FileListController::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(items_.size());
+}
+
+int FileListController::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(columns_.size());
+}
+
+QVariant FileListController::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= columns_.size())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole: return columns_[section].title;
+    case Qt::TextAlignmentRole: return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    default: return {};
+    }
+}
+
+QVariant FileListController::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || !state_ || index.row() >= items_.size() || index.column() >= columns_.size())
+        return {};
+    const FileItem& item = items_[index.row()];
+    const FileListColumn& column = columns_[index.column()];
+    switch (role) {
+    case Qt::DisplayRole: return displayText(item, column);
+    case Qt::DecorationRole: {
+        if (column.kind != FileListColumn::Kind::name)
+            return {};
+        const bool active = state_->focused && state_->selection.contains(item.url);
+        return IconCache::shared().icon(item, active, state_->iconSize > 20 ? state_->iconSize : 16);
+    }
+    case Qt::FontRole: {
+        const bool content = column.kind == FileListColumn::Kind::name || column.kind == FileListColumn::Kind::field;
+        return content ? Typography::contentFont(state_->scale.font) : Typography::font(state_->scale.font);
+    }
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(Qt::Alignment((trailing(column) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
+    case Qt::ToolTipRole:
+        if (column.kind == FileListColumn::Kind::tag && !item.tags.isEmpty())
+            return item.tagText();
+        if (column.kind == FileListColumn::Kind::comment && !item.comment.isEmpty())
+            return item.comment;
+        return {};
+    default: return {};
+    }
+}
+
+QString FileListController::displayText(const FileItem& item, const FileListColumn& column) const
+{
+    using Kind = FileListColumn::Kind;
+    switch (column.kind) {
+    case Kind::name: return item.name;
+    case Kind::tag: return item.tagText();
+    case Kind::size: {
+        if (!item.isDirectory || item.isSymlink)
+            return formatBytes(item.size);
+        const auto size = state_->folderSizes.constFind(item.url);
+        return size == state_->folderSizes.cend() ? QStringLiteral("––") : formatBytes(*size);
+    }
+    case Kind::modified:
+        return item.dateModified == distantPast() ? kDash : fileDateFormatter.string(item.dateModified);
+    case Kind::comment: return item.comment;
+    case Kind::field: {
+        const auto* definition = std::get_if<FieldDefinition>(&column.payload);
+        if (!definition || item.isParentLink)
+            return {};
+        return state_->fieldValues.value(item.url).value(definition->id);
+    }
+    case Kind::extra: {
+        if (item.isParentLink)
+            return {};
+        const QString& id = std::get<QString>(column.payload);
+        if (const std::optional<QString> quick = columnText(id, item))
+            return *quick;
+        return cachedColumnText(id, item).value_or(kDash);
+    }
+    case Kind::image:
+    case Kind::video:
+    case Kind::doc:
+        // The media values arrive with the list's cells.
+        return kDash;
+    }
+    return {};
+}
+
+} // namespace tarnwick

@@ -1,0 +1,93 @@
+#include "ui/filelist/FileListPages.h"
+
+#include "state/AppState.h"
+#include "ui/filelist/FileListController.h"
+#include "ui/filelist/FileListTableView.h"
+#include "ui/notifications/AppNotifier.h"
+
+#include <QApplication>
+
+namespace tarnwick {
+
+size_t qHash(const FileListPages::Key& key, size_t seed)
+{
+    return qHashMulti(seed, key.tab, key.layout);
+}
+
+FileListPages::FileListPages(QWidget* parent) : QWidget(parent) {}
+
+FileListPages::~FileListPages()
+{
+    qDeleteAll(pages_);
+}
+
+void FileListPages::update(AppState& app, TabModel& tab, PaneSide side, FileListLayout layout,
+                           const FileListState& state)
+{
+    const Key key{state.tabID, layout};
+    FileListController* page = pages_.value(key);
+    if (!page) {
+        page = new FileListController(app.d(), this);
+        FileListTableView& table = page->makeTable();
+        // A page's table lives in the host, hidden until it is swapped in.
+        table.setParent(this);
+        table.setGeometry(rect());
+        table.hide();
+        pages_.insert(key, page);
+    }
+    recent_.removeAll(key);
+    recent_.append(key);
+    setListVisible(state.visible);
+    page->update(app, tab, side, layout, state);
+    if (current_ != page)
+        swap(*page);
+    while (recent_.size() > kMostPages) {
+        delete pages_.take(recent_.takeFirst());
+    }
+}
+
+void FileListPages::swap(FileListController& next)
+{
+    FileListController* previous = current_;
+    const bool hadFocus = previous && hasFocus(*previous);
+    if (previous && previous->layout() == next.layout())
+        next.adoptColumnWidths(*previous->table());
+    FileListTableView* table = next.table();
+    table->show();
+    if (hadFocus)
+        table->setFocus();
+    current_ = &next;
+    if (!previous)
+        return;
+    previous->table()->hide();
+    Q_EMIT AppNotifier::shared().fileListPagesDidSwap(window() == this ? nullptr : window());
+}
+
+bool FileListPages::hasFocus(const FileListController& page) const
+{
+    const FileListTableView* table = page.table();
+    const QWidget* focused = table->window()->focusWidget();
+    return table->window() != table && (focused == table || focused == table->viewport());
+}
+
+void FileListPages::setListVisible(bool visible)
+{
+    if (visible == !isHidden())
+        return;
+    if (visible) {
+        show();
+        return;
+    }
+    if (QWidget* focused = window()->focusWidget(); focused && isAncestorOf(focused))
+        focused->clearFocus();
+    hide();
+}
+
+void FileListPages::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    for (FileListController* page : std::as_const(pages_))
+        page->table()->setGeometry(rect());
+}
+
+} // namespace tarnwick

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QObject>
+
+class QWidget;
+
+namespace tarnwick {
+
+// The app-wide announcements views make to other views they do not know,
+// one signal per announcement. Lives on the main thread.
+class AppNotifier : public QObject {
+    Q_OBJECT
+public:
+    static AppNotifier& shared();
+
+Q_SIGNALS:
+    // A file list showed another of its cached pages, so whoever draws
+    // behind the list or remembers its columns finds its table anew. The
+    // window of the list, none when it is in no window.
+    void fileListPagesDidSwap(QWidget* window);
+};
+
+} // namespace tarnwick

@@ -1,0 +1,108 @@
+#include "ui/panes/PaneFrame.h"
+
+#include "core/theme/Appearance.h"
+#include "core/theme/GlassColor.h"
+#include "core/theme/ThemeRoles.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace tarnwick {
+namespace {
+
+QColor at(QColor colour, double opacity)
+{
+    colour.setAlphaF(float(colour.alphaF() * opacity));
+    return colour;
+}
+
+void fade(QPainter& painter, const QRectF& area, QPointF from, QPointF to, const QColor& colour)
+{
+    QLinearGradient gradient(from, to);
+    gradient.setColorAt(0, colour);
+    gradient.setColorAt(1, at(colour, 0));
+    painter.fillRect(area, gradient);
+}
+
+} // namespace
+
+PaneFrame::Edge PaneFrame::edge(bool active, bool glass, bool darkAndSolid)
+{
+    using Kind = Edge::Kind;
+    if (!active)
+        return {};
+    if (glass) {
+        const QColor light = Theme::accentInk().resolve();
+        return darkAndSolid ? Edge{Kind::light, 1.8, light, 0.06} : Edge{Kind::border, 1, light, 0.4};
+    }
+    if (darkAndSolid)
+        return {Kind::light, 1.8, Theme::accent(), 0.1};
+    return {Kind::border, 1, Theme::accent(), 0.45};
+}
+
+double PaneFrame::cornerRadius()
+{
+    return Theme::isInstrument() ? 14 : Theme::isTeenage() ? 8 : 10;
+}
+
+PaneFrame::PaneFrame(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+}
+
+void PaneFrame::setActive(bool active)
+{
+    if (active == active_)
+        return;
+    active_ = active;
+    update();
+}
+
+void PaneFrame::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF card = rect();
+    const ThemeSpec theme = Theme::resolved();
+    const QColor pane = Theme::pane().resolve();
+
+    if (!theme.glass) {
+        fade(painter, QRectF(0, 0, kFadeWidth, card.height()), {0, 0}, {kFadeWidth, 0}, pane);
+        fade(painter, QRectF(card.width() - kFadeWidth, 0, kFadeWidth, card.height()), {card.width(), 0},
+             {card.width() - kFadeWidth, 0}, pane);
+    }
+    const QColor bottom = theme.glass ? Theme::glassColor(GlassSurface::pane).resolve() : pane;
+    fade(painter, QRectF(0, card.height() - kFadeWidth, card.width(), kFadeWidth), {0, card.height()},
+         {0, card.height() - kFadeWidth}, bottom);
+
+    // What the card's content draws beyond its rounded corners is covered
+    // in the window's own colour.
+    const double radius = cornerRadius();
+    QPainterPath rounded;
+    rounded.addRoundedRect(card, radius, radius);
+    QPainterPath outside;
+    outside.addRect(card);
+    painter.fillPath(outside.subtracted(rounded), Theme::base().resolve());
+
+    const Edge mark = edge(active_, theme.glass, Theme::isDark() && !theme.flat);
+    if (mark.kind == Edge::Kind::none)
+        return;
+    const double inset = mark.width / 2;
+    const QRectF line = card.adjusted(inset, inset, -inset, -inset);
+    if (mark.kind == Edge::Kind::border) {
+        painter.setPen(QPen(at(mark.color, mark.strength), mark.width));
+    } else {
+        // The light falls from above: six times its strength along the top,
+        // its strength along the bottom.
+        QLinearGradient light(0, 0, 0, card.height());
+        light.setColorAt(0, at(mark.color, std::min(1.0, 6 * mark.strength)));
+        light.setColorAt(1, at(mark.color, mark.strength));
+        painter.setPen(QPen(QBrush(light), mark.width));
+    }
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(line, radius - inset, radius - inset);
+}
+
+} // namespace tarnwick

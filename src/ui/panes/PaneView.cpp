@@ -1,0 +1,217 @@
+#include "ui/panes/PaneView.h"
+
+#include "core/panes/PaneModel.h"
+#include "core/panes/TabModel.h"
+#include "core/panes/ToolTab.h"
+#include "core/theme/GlassColor.h"
+#include "core/theme/ThemeNotifier.h"
+#include "core/theme/ThemeRoles.h"
+#include "core/theme/ThemeStore.h"
+#include "state/AppState.h"
+#include "ui/filelist/FileListView.h"
+#include "ui/panes/PaneClickDetector.h"
+#include "ui/panes/PaneEmptyState.h"
+#include "ui/panes/PaneFrame.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace tarnwick {
+namespace {
+
+// The card's fill: the pane colour, or the pane's glass on glass themes.
+class PaneCard : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor fill = Theme::resolved().glass ? Theme::glassColor(GlassSurface::pane).resolve()
+                                                    : Theme::pane().resolve();
+        const double radius = PaneFrame::cornerRadius();
+        QPainterPath card;
+        card.addRoundedRect(QRectF(rect()), radius, radius);
+        painter.fillPath(card, fill);
+    }
+};
+
+} // namespace
+
+PaneView::PaneView(AppState& app, PaneSide side, QWidget* parent)
+    : QWidget(parent)
+    , app_(app)
+    , side_(side)
+    , card_(new PaneCard(this))
+    , fileList_(new FileListView(app, side, card_))
+    , emptyState_(new PaneEmptyState(card_))
+    , frame_(new PaneFrame(card_))
+{
+    clicks_ = new PaneClickDetector(*this, [this] { clickActivation(); });
+    // A click that reaches the card's content is the pane's own tap.
+    qApp->installEventFilter(this);
+
+    PaneModel& model = pane();
+    const auto refreshing = [this] { refresh(); };
+    connect(&model, &PaneModel::tabsChanged, this, refreshing);
+    connect(&model, &PaneModel::activeIndexChanged, this, [this] {
+        closePageAndTool();
+        refresh();
+    });
+    connect(&model, &PaneModel::viewModeChanged, this, refreshing);
+    connect(&model, &PaneModel::toolChanged, this, refreshing);
+    connect(&model, &PaneModel::pageChanged, this, refreshing);
+    connect(&model, &PaneModel::rowIconSizeChanged, this, refreshing);
+    connect(&app_, &AppState::activeSideChanged, this, refreshing);
+    connect(&app_, &AppState::showSidebarChanged, this, [this] { placeCard(); });
+    const auto restyle = [this] {
+        emptyState_->restyle();
+        card_->update();
+        frame_->update();
+    };
+    connect(&ThemeStore::shared(), &ThemeStore::currentChanged, this, restyle);
+    connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, restyle);
+    refresh();
+}
+
+PaneView::~PaneView()
+{
+    qApp->removeEventFilter(this);
+    for (const QMetaObject::Connection& connection : std::as_const(tabWatch_))
+        disconnect(connection);
+}
+
+PaneModel& PaneView::pane() const { return app_.pane(side_); }
+
+std::optional<FileListLayout> PaneView::layoutFor(ViewMode mode)
+{
+    switch (mode) {
+    case ViewMode::list: return FileListLayout::files;
+    case ViewMode::images: return FileListLayout::images;
+    case ViewMode::video: return FileListLayout::video;
+    case ViewMode::slides: return FileListLayout::slides;
+    case ViewMode::icons:
+    case ViewMode::preview: return std::nullopt;
+    }
+    Q_UNREACHABLE();
+}
+
+void PaneView::setEdges(const std::optional<QMargins>& edges)
+{
+    if (edges == edges_)
+        return;
+    edges_ = edges;
+    placeCard();
+}
+
+QMargins PaneView::edges() const
+{
+    return edges_.value_or(QMargins(app_.showSidebar() ? 2 : 6, 0, 6, 6));
+}
+
+void PaneView::setPaneHidden(bool hidden)
+{
+    if (hidden == hidden_)
+        return;
+    hidden_ = hidden;
+    refresh();
+}
+
+void PaneView::refresh()
+{
+    PaneModel& model = pane();
+    TabModel* tab = model.activeTab();
+    if (tab != activeTab_) {
+        activeTab_ = tab;
+        watchActiveTab();
+    }
+    if (!tab)
+        return;
+    const std::shared_ptr<ToolTab>& tool = tab->toolTab();
+    TabModel* listed = tool && tool->hostTab() ? tool->hostTab() : tab;
+    const std::optional<FileListLayout> modeLayout = layoutFor(model.viewMode());
+    if (modeLayout)
+        lastListLayout_ = *modeLayout;
+    const bool visible = modeLayout && !tool && !hidden_ && !model.tool();
+    fileList_->setList(listed, lastListLayout_, model.rowIconSize(), visible);
+    emptyState_->setContent(PaneEmptyState::contentFor(model, *tab));
+    frame_->setActive(app_.activeSide() == side_);
+}
+
+void PaneView::watchActiveTab()
+{
+    for (const QMetaObject::Connection& connection : std::as_const(tabWatch_))
+        disconnect(connection);
+    tabWatch_.clear();
+    if (!activeTab_)
+        return;
+    TabModel* tab = activeTab_;
+    const auto refreshing = [this] { refresh(); };
+    tabWatch_ = {
+        connect(tab, &TabModel::urlChanged, this, [this] { closePageAndTool(); }),
+        connect(tab, &TabModel::toolTabChanged, this, refreshing),
+        connect(&tab->listing(), &TabListing::errorTextChanged, this, refreshing),
+        connect(&tab->listing(), &TabListing::isLoadingChanged, this, refreshing),
+        connect(&tab->listing(), &TabListing::displayItemsChanged, this, refreshing),
+        connect(&tab->displayOptions(), &TabDisplayOptions::filterChanged, this, refreshing),
+        connect(&tab->displayOptions(), &TabDisplayOptions::mediaFilterChanged, this, refreshing),
+    };
+}
+
+void PaneView::closePageAndTool()
+{
+    pane().setPage(std::nullopt);
+    pane().setTool(std::nullopt);
+}
+
+void PaneView::clickActivation()
+{
+    if (hidden_ || app_.sheet())
+        return;
+    app_.setActiveSide(side_);
+}
+
+bool PaneView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::MouseButtonRelease || hidden_)
+        return false;
+    const auto* release = static_cast<QMouseEvent*>(event);
+    auto* receiver = qobject_cast<QWidget*>(watched);
+    if (release->button() != Qt::LeftButton || !receiver || !card_->isVisible()
+        || (receiver != card_ && !card_->isAncestorOf(receiver)))
+        return false;
+    if (card_->rect().contains(card_->mapFromGlobal(release->globalPosition().toPoint())))
+        app_.setActiveSide(side_);
+    return false;
+}
+
+void PaneView::placeCard()
+{
+    card_->setGeometry(rect().marginsRemoved(edges()));
+    const QRect inside = card_->rect();
+    fileList_->setGeometry(inside);
+    emptyState_->setGeometry(inside);
+    frame_->setGeometry(inside);
+    frame_->raise();
+}
+
+void PaneView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeCard();
+}
+
+void PaneView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        card_->update();
+        frame_->update();
+    }
+}
+
+} // namespace tarnwick

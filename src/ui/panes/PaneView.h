@@ -1,0 +1,93 @@
+#pragma once
+
+#include "core/panes/PaneSide.h"
+#include "core/panes/TabModel.h"
+#include "core/panes/ViewMode.h"
+#include "ui/filelist/FileListLayout.h"
+
+#include <QList>
+#include <QMargins>
+#include <QMetaObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+namespace tarnwick {
+
+class AppState;
+class FileListView;
+class PaneClickDetector;
+class PaneEmptyState;
+class PaneFrame;
+class PaneModel;
+
+// One file pane as the window shows it: a rounded card holding the active
+// tab's table file list, with the empty or no-access state over it, inside
+// the pane's padding.
+//
+// Contract:
+// - The card's layers follow the models: the list shows the active tab (a
+//   tool tab's host tab while a tool tab is in front) in the layout of the
+//   view mode, the last list layout in the icons and preview modes; it is
+//   visible only in the list modes, with no tool in front and the pane not
+//   hidden. It stays built in every mode.
+// - A left or right press anywhere in the padded pane makes it the active
+//   side, unless a sheet is shown; a click that reaches the card's content
+//   makes it active even then. A hidden pane takes neither.
+// - When the active tab's folder or the active tab changes, the pane's page
+//   and tool are closed.
+// - Main thread only.
+class PaneView : public QWidget {
+    Q_OBJECT
+public:
+    PaneView(AppState& app, PaneSide side, QWidget* parent = nullptr);
+    ~PaneView() override;
+
+    PaneSide side() const { return side_; }
+    PaneModel& pane() const;
+
+    // The padding around the card; none: top 0, leading 2 with the sidebar
+    // shown (else 6), bottom 6, trailing 6.
+    void setEdges(const std::optional<QMargins>& edges);
+    QMargins edges() const;
+    // A hidden pane stays built, off screen, and takes no clicks.
+    void setPaneHidden(bool hidden);
+    bool paneHidden() const { return hidden_; }
+
+    // The list layout of a view mode; none for icons and preview.
+    static std::optional<FileListLayout> layoutFor(ViewMode mode);
+
+    QWidget& card() const { return *card_; }
+    FileListView& fileList() const { return *fileList_; }
+    PaneEmptyState& emptyState() const { return *emptyState_; }
+    PaneFrame& frame() const { return *frame_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void watchActiveTab();
+    // Brings every layer in line with the models.
+    void refresh();
+    void placeCard();
+    void closePageAndTool();
+    void clickActivation();
+
+    AppState& app_;
+    const PaneSide side_;
+    std::optional<QMargins> edges_;
+    bool hidden_ = false;
+    FileListLayout lastListLayout_ = FileListLayout::files;
+    QWidget* card_;
+    FileListView* fileList_;
+    PaneEmptyState* emptyState_;
+    PaneFrame* frame_;
+    PaneClickDetector* clicks_;
+    QPointer<TabModel> activeTab_;
+    QList<QMetaObject::Connection> tabWatch_;
+};
+
+} // namespace tarnwick

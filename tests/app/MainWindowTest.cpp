@@ -1,0 +1,40 @@
+#include "app/MainWindow.h"
+#include "core/theme/ThemeRoles.h"
+#include "core/theme/Typography.h"
+#include "ui/PaneFixture.h"
+#include "ui/filelist/FileListController.h"
+#include "ui/filelist/FileListPages.h"
+#include "ui/filelist/FileListView.h"
+#include "ui/panes/PaneSplit.h"
+#include "ui/panes/PaneView.h"
+
+namespace tarnwick {
+namespace {
+
+using MainWindowTest = test::PaneWidgetTest;
+
+TEST_F(MainWindowTest, TheWindowOpensOnTwoPanesAtItsSizeAndNeverShrinksBelowItsMinimum)
+{
+    temp.file("Left/a.txt", "x");
+    temp.file("Right/b.txt", "x");
+    MainWindow main(state());
+    main.show();
+    list(PaneSide::left, "Left");
+    list(PaneSide::right, "Right");
+    EXPECT_EQ(main.size(), QSize(1280, 780));
+    EXPECT_EQ(main.centralWidget(), &main.panes());
+    EXPECT_EQ(main.panes().paneView(PaneSide::left)->fileList().pages().current()->items().size(), 2);
+    EXPECT_EQ(main.panes().paneView(PaneSide::right)->fileList().pages().current()->items().size(), 2);
+
+    main.resize(300, 200);
+    settle();
+    EXPECT_GE(main.width(), 900);
+    EXPECT_GE(main.height(), 520);
+
+    EXPECT_EQ(main.font(), Typography::font(13));
+    EXPECT_EQ(main.palette().color(QPalette::Highlight), Theme::accent());
+    EXPECT_EQ(main.windowTitle(), "Tarnwick");
+}
+
+} // namespace
+} // namespace tarnwick
