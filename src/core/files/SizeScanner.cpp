@@ -1,76 +1,24 @@
 #include "core/files/SizeScanner.h"
 
 #include "platform/files/FileResources.h"
+#include "platform/files/FolderWalk.h"
 #include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
 
 #include <QLocale>
 
-#include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace tarnwick::SizeScanner {
 namespace {
 
 using namespace std::chrono_literals;
-
-// An open folder, closed when it goes out of scope.
-class OpenFolder {
-public:
-    // `at` is a folder descriptor or AT_FDCWD; `name` relative to it or absolute.
-    OpenFolder(int at, const char* name)
-    {
-        const int descriptor = ::openat(at, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (descriptor >= 0) {
-            dir_ = ::fdopendir(descriptor);
-            if (!dir_)
-                ::close(descriptor);
-        }
-    }
-    ~OpenFolder()
-    {
-        if (dir_)
-            ::closedir(dir_);
-    }
-    OpenFolder(const OpenFolder&) = delete;
-    OpenFolder& operator=(const OpenFolder&) = delete;
-
-    int descriptor() const { return dir_ ? ::dirfd(dir_) : -1; }
-
-    // The next entry's name other than "." and ".."; null at the end or on
-    // failure, which ends the listing as if it were complete.
-    const char* next()
-    {
-        if (!dir_)
-            return nullptr;
-        while (const dirent* entry = ::readdir(dir_)) {
-            const char* name = entry->d_name;
-            if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
-                continue;
-            return name;
-        }
-        return nullptr;
-    }
-
-private:
-    DIR* dir_ = nullptr;
-};
-
-QByteArray joined(const QByteArray& folder, const char* name)
-{
-    QByteArray path = folder;
-    if (!path.endsWith('/'))
-        path += '/';
-    path += name;
-    return path;
-}
 
 // `name`, when the caller has the entry's own bytes at hand, spares taking
 // the URL apart again: per file that is most of a scan's own work.
@@ -100,100 +48,101 @@ public:
 
     std::shared_ptr<SizeNode> run()
     {
-        OpenFolder folder(AT_FDCWD, rootPath_.constData());
-        while (const char* name = folder.next()) {
-            if (isCancelled_())
-                break;
-            if (auto node = measure(folder.descriptor(), name, joined(rootPath_, name), true)) {
-                finished_.append(node);
-                finishedSize_ += node->size;
-                finishedFiles_ += node->files;
-                current_.reset();
-                currentSize_ = 0;
-                currentFiles_ = 0;
-                publish();
-            }
-        }
+        walkFolders(
+            rootPath_, [this](const WalkEntry& entry) { return visit(entry); },
+            [this](const QByteArray&, int depth, int) { leave(depth); });
         activity_(std::nullopt, skipped_);
         return SizeNode::folder(root_, finishedSize_, finishedFiles_, finished_);
     }
 
 private:
-    std::shared_ptr<SizeNode> measure(int at, const char* name, const QByteArray& path, bool topLevel)
+    // A folder or package being measured.
+    struct Frame {
+        int depth;
+        QUrl url;
+        bool isPackage;
+        QList<std::shared_ptr<SizeNode>> children{};
+        qint64 size = 0;
+        qint64 files = 0;
+    };
+
+    TreeStep visit(const WalkEntry& entry)
     {
-        struct stat status {};
-        if (::fstatat(at, name, &status, AT_SYMLINK_NOFOLLOW) != 0)
-            return nullptr;
-        if (S_ISLNK(status.st_mode))
-            return nullptr;
-        const QUrl url = fileURL(path);
-        if (S_ISDIR(status.st_mode)) {
-            const bool isPackage = isPackageName(pathText(QByteArrayView(name)));
-            // Another volume mounted inside the tree is not ours to measure.
-            // Linux keeps no cloud-only folders, so the device decides alone.
-            if (rootDevice_ && status.st_dev != *rootDevice_) {
-                ++skipped_;
-                return leaf(url, !isPackage, 0, 0);
-            }
-            if (isPackage)
-                return measurePackage(at, name, url);
-            if (topLevel)
+        if (isCancelled_())
+            return TreeStep::stop;
+        const EntryStatus* status = entry.status();
+        if (!status || status->type == EntryStatus::Type::link)
+            return TreeStep::skipFolder;
+        const bool isFolder = status->type == EntryStatus::Type::folder;
+        if (!frames_.empty() && frames_.back().isPackage) {
+            // A package is one leaf: the files anywhere inside add to it.
+            if (!isFolder)
+                countPackageFile(status->allocatedSize);
+            return TreeStep::goOn;
+        }
+        const QUrl url = fileURL(entry.path());
+        if (!isFolder) {
+            countFile(status->allocatedSize);
+            add(entry.depth(), leaf(url, false, status->allocatedSize, 1, displayText(entry.name())));
+            return TreeStep::goOn;
+        }
+        const bool isPackage = isPackageName(pathText(entry.name()));
+        // Another volume mounted inside the tree is not ours to measure.
+        // Linux keeps no cloud-only folders, so the device decides alone.
+        if (rootDevice_ && status->device != *rootDevice_) {
+            ++skipped_;
+            add(entry.depth(), leaf(url, !isPackage, 0, 0));
+            return TreeStep::skipFolder;
+        }
+        frames_.push_back({entry.depth(), url, isPackage});
+        if (!isPackage) {
+            if (entry.depth() == 1)
                 current_ = url;
-            return measureFolder(at, name, path, url);
+            folder_ = url;
+            publish();
         }
-        const qint64 size = qint64(status.st_blocks) * 512;
-        countFile(size);
-        return leaf(url, false, size, 1, displayText(QByteArrayView(name)));
+        return TreeStep::goOn;
     }
 
-    std::shared_ptr<SizeNode> measureFolder(int at, const char* name, const QByteArray& path,
-                                            const QUrl& url)
+    // A folder the walk entered is done (or could not be read, or the scan
+    // stopped): it takes its place with what it holds.
+    void leave(int depth)
     {
-        folder_ = url;
+        if (frames_.empty() || frames_.back().depth != depth)
+            return; // a folder inside a package
+        Frame frame = std::move(frames_.back());
+        frames_.pop_back();
+        add(depth, frame.isPackage ? leaf(frame.url, false, frame.size, frame.files)
+                                   : SizeNode::folder(frame.url, frame.size, frame.files,
+                                                      std::move(frame.children)));
+    }
+
+    // Adds a measured entry to its folder, or for one of the root's own to
+    // the finished entries.
+    void add(int depth, std::shared_ptr<SizeNode> node)
+    {
+        if (depth > 1) {
+            Frame& folder = frames_.back();
+            folder.size += node->size;
+            folder.files += node->files;
+            folder.children.append(std::move(node));
+            return;
+        }
+        finishedSize_ += node->size;
+        finishedFiles_ += node->files;
+        finished_.append(std::move(node));
+        current_.reset();
+        currentSize_ = 0;
+        currentFiles_ = 0;
         publish();
-        OpenFolder folder(at, name);
-        QList<std::shared_ptr<SizeNode>> children;
-        qint64 size = 0;
-        qint64 files = 0;
-        while (const char* entry = folder.next()) {
-            if (isCancelled_())
-                break;
-            if (auto node = measure(folder.descriptor(), entry, joined(path, entry), false)) {
-                size += node->size;
-                files += node->files;
-                children.append(std::move(node));
-            }
-        }
-        return SizeNode::folder(url, size, files, std::move(children));
     }
 
-    std::shared_ptr<SizeNode> measurePackage(int at, const char* name, const QUrl& url)
+    void countPackageFile(qint64 size)
     {
-        qint64 size = 0;
-        qint64 files = 0;
-        const std::function<bool(int, const char*)> enumerate = [&](int parent, const char* folderName) {
-            OpenFolder folder(parent, folderName);
-            while (const char* entry = folder.next()) {
-                if (isCancelled_())
-                    return false;
-                struct stat status {};
-                if (::fstatat(folder.descriptor(), entry, &status, AT_SYMLINK_NOFOLLOW) != 0
-                    || S_ISLNK(status.st_mode))
-                    continue;
-                if (S_ISDIR(status.st_mode)) {
-                    if (!enumerate(folder.descriptor(), entry))
-                        return false;
-                    continue;
-                }
-                const qint64 fileSize = qint64(status.st_blocks) * 512;
-                size += fileSize;
-                ++files;
-                countFile(fileSize);
-            }
-            return true;
-        };
-        enumerate(at, name);
-        return leaf(url, false, size, files);
+        Frame& package = frames_.back();
+        package.size += size;
+        ++package.files;
+        countFile(size);
     }
 
     void countFile(qint64 size)
@@ -235,6 +184,7 @@ private:
     qint64 currentFiles_ = 0;
     std::optional<Clock::Duration> lastEmit_; // none: the distant past
     qint64 ticks_ = 0;
+    std::vector<Frame> frames_;
 };
 
 } // namespace

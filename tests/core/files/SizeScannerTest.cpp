@@ -1,6 +1,8 @@
 #include "core/files/SizeCategory.h"
 #include "core/files/SizeScanner.h"
 
+#include "support/ChildRun.h"
+#include "support/FolderTree.h"
 #include "support/ManualClock.h"
 #include "support/TempFolder.h"
 
@@ -310,6 +312,28 @@ TEST(SizeCategoryTest, ComesFromTheLowerCasedExtension)
              Case{"/x/Makefile", false, SizeCategory::other},
          })
         EXPECT_EQ(sizeCategory(QUrl::fromLocalFile(c.path), c.isFolder), c.category) << c.path;
+}
+
+} // namespace
+
+namespace {
+
+// A tree deeper than the descriptors the process may hold is measured whole:
+// no level the walk could not open for itself counts as empty.
+TEST_F(SizeScannerTest, ATreeDeeperThanTheOpenFileLimitIsMeasuredWhole)
+{
+    const DeepTree made = deepTree(temp.folder("Deep"), 300, 100);
+    ASSERT_EQ(made.files, 300);
+    const std::optional<QByteArray> measured = runInChild(
+        [&] {
+            const auto root = SizeScanner::scan(
+                QUrl::fromLocalFile(temp / "Deep"), [](const auto&) {}, [](const auto&, qint64) {},
+                [] { return false; });
+            return QByteArray::number(root->files) + ' ' + QByteArray::number(root->size);
+        },
+        {.time = 60s, .openFiles = 128});
+    ASSERT_TRUE(measured) << "the scan crashed or did not end";
+    EXPECT_EQ(*measured, QByteArray::number(made.files) + ' ' + QByteArray::number(made.allocated));
 }
 
 } // namespace
