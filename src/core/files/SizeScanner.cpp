@@ -6,13 +6,21 @@
 #include "platform/text/Localization.h"
 
 #include <QLocale>
+#include <QRunnable>
+#include <QThread>
+#include <QThreadPool>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 namespace tarnwick::SizeScanner {
@@ -34,25 +42,38 @@ std::shared_ptr<SizeNode> leaf(const QUrl& url, bool isFolder, qint64 size, qint
     return node;
 }
 
-class State {
+// What measuring one of the root's folders tells as it goes: the scan
+// itself when the scanning thread measures, the entry's own counters when a
+// helper thread does.
+class Progress {
 public:
-    State(const QUrl& root, const Update& update, const Activity& activity,
-          const IsCancelled& isCancelled, const std::shared_ptr<Clock>& clock)
-        : root_(root), rootPath_(nativePath(root)), update_(update), activity_(activity),
-          isCancelled_(isCancelled), clock_(clock)
+    virtual ~Progress() = default;
+    // Asked before every entry.
+    virtual bool stopped() = 0;
+    // One file of `size` bytes.
+    virtual void counted(qint64 size) = 0;
+    virtual void reading(const QUrl& folder) = 0;
+    // A folder or package on another volume.
+    virtual void skipped() = 0;
+};
+
+// Measures one folder or package of the root and everything below it.
+class Subtree {
+public:
+    Subtree(std::optional<dev_t> rootDevice, int mostOpen, Progress& progress)
+        : rootDevice_(rootDevice), mostOpen_(mostOpen), progress_(progress)
     {
-        struct stat status {};
-        if (::lstat(rootPath_.constData(), &status) == 0)
-            rootDevice_ = status.st_dev;
     }
 
-    std::shared_ptr<SizeNode> run()
+    std::shared_ptr<SizeNode> measure(const QByteArray& path, const QUrl& url, bool isPackage)
     {
+        frames_.push_back({0, url, isPackage});
+        if (!isPackage)
+            progress_.reading(url);
         walkFolders(
-            rootPath_, [this](const WalkEntry& entry) { return visit(entry); },
-            [this](const QByteArray&, int depth, int) { leave(depth); });
-        activity_(std::nullopt, skipped_);
-        return SizeNode::folder(root_, finishedSize_, finishedFiles_, finished_);
+            path, [this](const WalkEntry& entry) { return visit(entry); },
+            [this](const QByteArray&, int depth, int) { leave(depth); }, mostOpen_);
+        return node(std::move(frames_.front()));
     }
 
 private:
@@ -66,41 +87,47 @@ private:
         qint64 files = 0;
     };
 
+    static std::shared_ptr<SizeNode> node(Frame frame)
+    {
+        return frame.isPackage
+            ? leaf(frame.url, false, frame.size, frame.files)
+            : SizeNode::folder(frame.url, frame.size, frame.files, std::move(frame.children));
+    }
+
     TreeStep visit(const WalkEntry& entry)
     {
-        if (isCancelled_())
+        if (progress_.stopped())
             return TreeStep::stop;
         const EntryStatus* status = entry.status();
         if (!status || status->type == EntryStatus::Type::link)
             return TreeStep::skipFolder;
         const bool isFolder = status->type == EntryStatus::Type::folder;
-        if (!frames_.empty() && frames_.back().isPackage) {
+        if (frames_.back().isPackage) {
             // A package is one leaf: the files anywhere inside add to it.
-            if (!isFolder)
-                countPackageFile(status->allocatedSize);
+            if (!isFolder) {
+                frames_.back().size += status->allocatedSize;
+                ++frames_.back().files;
+                progress_.counted(status->allocatedSize);
+            }
             return TreeStep::goOn;
         }
         const QUrl url = fileURL(entry.path());
         if (!isFolder) {
-            countFile(status->allocatedSize);
-            add(entry.depth(), leaf(url, false, status->allocatedSize, 1, displayText(entry.name())));
+            progress_.counted(status->allocatedSize);
+            add(leaf(url, false, status->allocatedSize, 1, displayText(entry.name())));
             return TreeStep::goOn;
         }
         const bool isPackage = isPackageName(pathText(entry.name()));
         // Another volume mounted inside the tree is not ours to measure.
         // Linux keeps no cloud-only folders, so the device decides alone.
         if (rootDevice_ && status->device != *rootDevice_) {
-            ++skipped_;
-            add(entry.depth(), leaf(url, !isPackage, 0, 0));
+            progress_.skipped();
+            add(leaf(url, !isPackage, 0, 0));
             return TreeStep::skipFolder;
         }
         frames_.push_back({entry.depth(), url, isPackage});
-        if (!isPackage) {
-            if (entry.depth() == 1)
-                current_ = url;
-            folder_ = url;
-            publish();
-        }
+        if (!isPackage)
+            progress_.reading(url);
         return TreeStep::goOn;
     }
 
@@ -108,49 +135,276 @@ private:
     // stopped): it takes its place with what it holds.
     void leave(int depth)
     {
-        if (frames_.empty() || frames_.back().depth != depth)
+        if (frames_.back().depth != depth)
             return; // a folder inside a package
         Frame frame = std::move(frames_.back());
         frames_.pop_back();
-        add(depth, frame.isPackage ? leaf(frame.url, false, frame.size, frame.files)
-                                   : SizeNode::folder(frame.url, frame.size, frame.files,
-                                                      std::move(frame.children)));
+        add(node(std::move(frame)));
     }
 
-    // Adds a measured entry to its folder, or for one of the root's own to
-    // the finished entries.
-    void add(int depth, std::shared_ptr<SizeNode> node)
+    void add(std::shared_ptr<SizeNode> child)
     {
-        if (depth > 1) {
-            Frame& folder = frames_.back();
-            folder.size += node->size;
-            folder.files += node->files;
-            folder.children.append(std::move(node));
-            return;
+        Frame& folder = frames_.back();
+        folder.size += child->size;
+        folder.files += child->files;
+        folder.children.append(std::move(child));
+    }
+
+    const std::optional<dev_t> rootDevice_;
+    const int mostOpen_;
+    Progress& progress_;
+    std::vector<Frame> frames_;
+};
+
+// The threads that measure the root's folders beside the scanning thread.
+QThreadPool& measuringPool()
+{
+    static QThreadPool pool;
+    return pool;
+}
+
+constexpr int kMostHelpers = 7;
+// A scan that has counted this many files goes on with helpers; a smaller
+// one is not worth them.
+constexpr qint64 kFilesBeforeHelpers = 2000;
+
+// The folders each walk of a scan may hold open: all of them together a
+// quarter of the descriptors the process may have at most.
+int foldersPerWalk(int walks)
+{
+    rlimit limit {};
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    const quint64 descriptors = limit.rlim_cur == RLIM_INFINITY ? 4096 : quint64(limit.rlim_cur);
+    return int(std::clamp<quint64>(descriptors / 4 / quint64(walks), 2, kMostOpenFolders));
+}
+
+class State : private Progress {
+public:
+    State(const QUrl& root, const Update& update, const Activity& activity,
+          const IsCancelled& isCancelled, const std::shared_ptr<Clock>& clock)
+        : root_(root), rootPath_(nativePath(root)), update_(update), activity_(activity),
+          isCancelled_(isCancelled), clock_(clock)
+    {
+        struct stat status {};
+        if (::lstat(rootPath_.constData(), &status) == 0)
+            rootDevice_ = status.st_dev;
+    }
+
+    std::shared_ptr<SizeNode> run()
+    {
+        list();
+        measure();
+        activity_(std::nullopt, skippedCount());
+        return SizeNode::folder(root_, finishedSize_, finishedFiles_, finished_);
+    }
+
+private:
+    enum Stage { waiting, taken, done };
+
+    // One of the root's own entries, in listing order.
+    struct Entry {
+        QByteArray path;
+        QUrl url;
+        bool isPackage = false;
+        std::shared_ptr<SizeNode> node; // once measured; at once for a file
+        std::atomic<int> stage = waiting;
+        // While a helper measures it:
+        std::atomic<qint64> size = 0;
+        std::atomic<qint64> files = 0;
+        std::mutex lock;
+        std::optional<QUrl> folder; // under `lock`
+    };
+
+    // Tells an entry's own counters what a helper measures.
+    class HelperProgress : public Progress {
+    public:
+        HelperProgress(State& state, Entry& entry) : state_(state), entry_(entry) {}
+        bool stopped() override { return state_.stop_.load(std::memory_order_relaxed); }
+        void counted(qint64 size) override
+        {
+            entry_.size.fetch_add(size, std::memory_order_relaxed);
+            entry_.files.fetch_add(1, std::memory_order_relaxed);
         }
+        void reading(const QUrl& folder) override
+        {
+            std::lock_guard guard(entry_.lock);
+            entry_.folder = folder;
+        }
+        void skipped() override { state_.helpersSkipped_.fetch_add(1, std::memory_order_relaxed); }
+
+    private:
+        State& state_;
+        Entry& entry_;
+    };
+
+    class Helper : public QRunnable {
+    public:
+        explicit Helper(State& state) : state_(state) { setAutoDelete(false); }
+        void run() override { state_.help(); }
+
+    private:
+        State& state_;
+    };
+
+    // The root's entries: files measured at once, folders and packages left
+    // for the measuring.
+    void list()
+    {
+        walkFolders(rootPath_, [this](const WalkEntry& entry) {
+            if (stopped())
+                return TreeStep::stop;
+            const EntryStatus* status = entry.status();
+            if (!status || status->type == EntryStatus::Type::link)
+                return TreeStep::skipFolder;
+            auto listed = std::make_unique<Entry>();
+            listed->url = fileURL(entry.path());
+            if (status->type != EntryStatus::Type::folder) {
+                listed->node = leaf(listed->url, false, status->allocatedSize, 1, displayText(entry.name()));
+                listed->stage = done;
+            } else {
+                listed->isPackage = isPackageName(pathText(entry.name()));
+                if (rootDevice_ && status->device != *rootDevice_) {
+                    ++skipped_;
+                    listed->node = leaf(listed->url, !listed->isPackage, 0, 0);
+                    listed->stage = done;
+                } else {
+                    listed->path = entry.path();
+                }
+            }
+            entries_.push_back(std::move(listed));
+            return TreeStep::skipFolder;
+        });
+    }
+
+    // Measures the root's folders in listing order. Once the scan has
+    // counted a few thousand files, helpers measure the folders after the
+    // one in hand side by side, each taking the next nobody has taken; this
+    // thread measures its next folder itself when no helper has taken it,
+    // else waits for it.
+    void measure()
+    {
+        mostOpen_ = foldersPerWalk(std::max(std::min(kMostHelpers, QThread::idealThreadCount() - 1), 0) + 1);
+        for (size_t index = 0; index < entries_.size() && !stop_; ++index) {
+            Entry& entry = *entries_[index];
+            current_ = entry.isPackage ? std::nullopt : std::optional<QUrl>(entry.url);
+            int expected = waiting;
+            if (entry.stage.compare_exchange_strong(expected, taken)) {
+                inHand_ = index;
+                entry.node = Subtree(rootDevice_, mostOpen_, *this).measure(entry.path, entry.url, entry.isPackage);
+                entry.stage = done;
+            } else {
+                waitFor(entry);
+            }
+            add(entry.node);
+        }
+        stop_ = true;
+        for (const std::unique_ptr<Helper>& helper : helpers_) {
+            if (measuringPool().tryTake(helper.get()))
+                helpersRunning_.fetch_sub(1);
+        }
+        std::unique_lock guard(lock_);
+        measured_.wait(guard, [this] { return helpersRunning_ == 0; });
+    }
+
+    void startHelpers()
+    {
+        const qsizetype after = std::count_if(entries_.begin() + qsizetype(inHand_) + 1, entries_.end(),
+                                              [](const auto& entry) { return entry->stage == waiting; });
+        const int count = int(std::min<qsizetype>({kMostHelpers, QThread::idealThreadCount() - 1, after}));
+        next_ = inHand_ + 1;
+        for (int index = 0; index < count; ++index) {
+            helpers_.push_back(std::make_unique<Helper>(*this));
+            helpersRunning_.fetch_add(1);
+            measuringPool().start(helpers_.back().get());
+        }
+    }
+
+    void help()
+    {
+        while (!stop_) {
+            const size_t index = next_.fetch_add(1);
+            if (index >= entries_.size())
+                break;
+            Entry& entry = *entries_[index];
+            int expected = waiting;
+            if (!entry.stage.compare_exchange_strong(expected, taken))
+                continue;
+            HelperProgress progress(*this, entry);
+            entry.node = Subtree(rootDevice_, mostOpen_, progress).measure(entry.path, entry.url, entry.isPackage);
+            {
+                std::lock_guard guard(lock_);
+                entry.stage = done;
+            }
+            measured_.notify_all();
+        }
+        {
+            std::lock_guard guard(lock_);
+            helpersRunning_.fetch_sub(1);
+        }
+        measured_.notify_all();
+    }
+
+    // Waits for a helper to finish `entry`, asking whether to stop and
+    // publishing what it counts meanwhile.
+    void waitFor(Entry& entry)
+    {
+        std::unique_lock guard(lock_);
+        while (entry.stage != done) {
+            measured_.wait_for(guard, 50ms);
+            guard.unlock();
+            stopped();
+            currentSize_ = entry.size;
+            currentFiles_ = entry.files;
+            {
+                std::lock_guard reading(entry.lock);
+                if (entry.folder)
+                    folder_ = entry.folder;
+            }
+            publish();
+            guard.lock();
+        }
+    }
+
+    // Progress of what this thread measures itself.
+    bool stopped() override
+    {
+        if (!stop_ && isCancelled_())
+            stop_ = true;
+        return stop_;
+    }
+
+    void counted(qint64 size) override
+    {
+        currentSize_ += size;
+        ++currentFiles_;
+        if (ticks_ == kFilesBeforeHelpers)
+            startHelpers();
+        if ((ticks_++ & 15) == 15)
+            publish();
+    }
+
+    void reading(const QUrl& folder) override
+    {
+        folder_ = folder;
+        publish();
+    }
+
+    void skipped() override { ++skipped_; }
+
+    qint64 skippedCount() const { return skipped_ + helpersSkipped_.load(std::memory_order_relaxed); }
+
+    // A measured entry of the root joins the finished ones.
+    void add(const std::shared_ptr<SizeNode>& node)
+    {
+        if (!node)
+            return;
         finishedSize_ += node->size;
         finishedFiles_ += node->files;
-        finished_.append(std::move(node));
+        finished_.append(node);
         current_.reset();
         currentSize_ = 0;
         currentFiles_ = 0;
         publish();
-    }
-
-    void countPackageFile(qint64 size)
-    {
-        Frame& package = frames_.back();
-        package.size += size;
-        ++package.files;
-        countFile(size);
-    }
-
-    void countFile(qint64 size)
-    {
-        currentSize_ += size;
-        ++currentFiles_;
-        if ((ticks_++ & 15) == 15)
-            publish();
     }
 
     void publish()
@@ -159,7 +413,7 @@ private:
         if (lastEmit_ && now - *lastEmit_ < 250ms)
             return;
         lastEmit_ = now;
-        activity_(folder_, skipped_);
+        activity_(folder_, skippedCount());
         QList<std::shared_ptr<SizeNode>> children = finished_;
         if (current_)
             children.append(leaf(*current_, true, currentSize_, currentFiles_));
@@ -184,7 +438,18 @@ private:
     qint64 currentFiles_ = 0;
     std::optional<Clock::Duration> lastEmit_; // none: the distant past
     qint64 ticks_ = 0;
-    std::vector<Frame> frames_;
+
+    // Shared with the helpers.
+    std::vector<std::unique_ptr<Entry>> entries_;
+    std::vector<std::unique_ptr<Helper>> helpers_;
+    size_t inHand_ = 0; // the entry this thread measures
+    int mostOpen_ = kMostOpenFolders;
+    std::atomic<size_t> next_ = 0;
+    std::atomic<bool> stop_ = false;
+    std::atomic<qint64> helpersSkipped_ = 0;
+    std::atomic<int> helpersRunning_ = 0;
+    std::mutex lock_;
+    std::condition_variable measured_;
 };
 
 } // namespace
