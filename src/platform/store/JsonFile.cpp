@@ -61,16 +61,21 @@ JsonFile::Contents JsonFile::read() const
     // Opened without waiting and looked at before a byte is read: a named
     // pipe in the document's place would hold the caller for ever (the theme
     // store reads on the main thread at start), and a device never ends.
+    const Contents notRegular{Contents::State::read, {}, QStringLiteral("not a regular file")};
     const FileDescriptor fd(::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (!fd.isOpen())
-        return errno == ENOENT || errno == ENOTDIR ? Contents{} : unreadable(errno);
+    if (!fd.isOpen()) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return {};
+        // A socket, or links that lead round in a circle.
+        return errno == ENXIO || errno == ELOOP ? notRegular : unreadable(errno);
+    }
     if (const int refused = FileSystemFaults::errorFor(FileSystemFaults::Call::read, path))
         return unreadable(refused);
     struct stat status;
     if (::fstat(fd.get(), &status) != 0)
         return unreadable(errno);
     if (!S_ISREG(status.st_mode))
-        return {Contents::State::read, {}, QStringLiteral("not a regular file")};
+        return notRegular;
     if (status.st_size > kMostBytes)
         return {Contents::State::read, {}, QStringLiteral("larger than %1 bytes").arg(kMostBytes)};
     QByteArray data;

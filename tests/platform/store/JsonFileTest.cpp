@@ -11,9 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <functional>
 
 using namespace tarnwick;
@@ -95,8 +98,9 @@ QString entryKind(const QString& path)
 
 } // namespace
 
-// A named pipe, a link to a device and a file beyond the size limit are not
-// read: each is set aside at once like a damaged file, as it was.
+// A named pipe, a link to a device, a socket and a file beyond the size
+// limit are not read: each is set aside at once like a damaged file, as it
+// was.
 TEST_F(JsonFileTest, WhatIsNotARegularFileWithinTheLimitIsSetAsideUnread)
 {
     const struct {
@@ -106,6 +110,17 @@ TEST_F(JsonFileTest, WhatIsNotARegularFileWithinTheLimitIsSetAsideUnread)
     } cases[] = {
         {"a pipe", [](const QByteArray& path) { return ::mkfifo(path.constData(), 0600) == 0; }, "pipe"},
         {"a link to /dev/zero", [](const QByteArray& path) { return ::symlink("/dev/zero", path.constData()) == 0; }, "link"},
+        {"a socket",
+         [](const QByteArray& path) {
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             std::strncpy(address.sun_path, path.constData(), sizeof address.sun_path - 1);
+             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+             ::close(fd);
+             return bound;
+         },
+         "other"},
         {"a file beyond the limit",
          [](const QByteArray& path) {
              const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
