@@ -195,9 +195,11 @@ int spawnLimited(pid_t& pid, const char* path, char** argv, char** environment,
                  const std::array<int, 3>& standard, const char* directory,
                  const ResourceLimits& limits)
 {
-    const auto limit = [](quint64 value) { return rlimit{rlim_t(value), rlim_t(value)}; };
-    const rlimit addressSpace = limit(limits.addressSpace.value_or(0));
-    const rlimit processorTime = limit(limits.processorSeconds.value_or(0));
+    const rlim_t bytes = rlim_t(limits.addressSpace.value_or(0));
+    const rlimit addressSpace{bytes, bytes};
+    // SIGXCPU at the limit, SIGKILL a second later for a child that ignores it.
+    const rlim_t seconds = rlim_t(limits.processorSeconds.value_or(0));
+    const rlimit processorTime{seconds, seconds + 1};
     sigset_t all;
     sigset_t previous;
     sigfillset(&all);
