@@ -7,13 +7,15 @@
 #include <functional>
 #include <string>
 
-// The tree the whole-tree benchmarks walk: 100 folders of 10 subfolders of
-// 100 one-byte files below `base`. `made` is told each file's path and its
-// number in its folder (0 to 99), for what a benchmark adds to some of them.
+// The tree the whole-tree benchmarks walk: 100 folders (or `folders`) of 10
+// subfolders of 100 one-byte files below `base`. `made` is told each file's
+// path and its number in its folder (0 to 99), for what a benchmark adds to
+// some of them.
 inline void makeHundredThousandFiles(const std::string& base,
-                                     const std::function<void(const std::string&, int)>& made = {})
+                                     const std::function<void(const std::string&, int)>& made = {},
+                                     int folders = 100)
 {
-    for (int top = 0; top < 100; ++top) {
+    for (int top = 0; top < folders; ++top) {
         const std::string folder = base + "/f" + std::to_string(top);
         ::mkdir(folder.c_str(), 0755);
         for (int sub = 0; sub < 10; ++sub) {

@@ -7,6 +7,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace tarnwick::test {
 
 // Every entry below `root`, sorted: "path=content" for a file, "path/" for a
@@ -31,6 +35,42 @@ inline QStringList tree(const QString& root)
     }
     entries.sort();
     return entries;
+}
+
+// What deepTree made.
+struct DeepTree {
+    qint64 files = 0;
+    qint64 allocated = 0; // the disk blocks of its files, in bytes
+};
+
+// A chain of `levels` folders "level" below the folder `root`, each holding
+// one file "file" of `bytes` bytes. Made by descriptor, so no path length
+// limits it, holding two folders open at most.
+inline DeepTree deepTree(const QString& root, int levels, qsizetype bytes)
+{
+    DeepTree made;
+    const QByteArray content(bytes, 'd');
+    int folder = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (int level = 0; level < levels && folder >= 0; ++level) {
+        ::mkdirat(folder, "level", 0755);
+        const int inner = ::openat(folder, "level", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(folder);
+        folder = inner;
+        const int file = ::openat(folder, "file", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (file < 0 || ::write(file, content.constData(), size_t(content.size())) != content.size()
+            || ::fsync(file) != 0) {
+            ::close(file);
+            break;
+        }
+        struct stat status {};
+        ::fstat(file, &status);
+        ::close(file);
+        ++made.files;
+        made.allocated += qint64(status.st_blocks) * 512;
+    }
+    if (folder >= 0)
+        ::close(folder);
+    return made;
 }
 
 } // namespace tarnwick::test

@@ -1,76 +1,32 @@
 #include "core/files/SizeScanner.h"
 
 #include "platform/files/FileResources.h"
+#include "platform/files/FolderWalk.h"
 #include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
 
 #include <QLocale>
+#include <QRunnable>
+#include <QThread>
+#include <QThreadPool>
 
-#include <dirent.h>
-#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <limits>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 namespace tarnwick::SizeScanner {
 namespace {
 
 using namespace std::chrono_literals;
-
-// An open folder, closed when it goes out of scope.
-class OpenFolder {
-public:
-    // `at` is a folder descriptor or AT_FDCWD; `name` relative to it or absolute.
-    OpenFolder(int at, const char* name)
-    {
-        const int descriptor = ::openat(at, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (descriptor >= 0) {
-            dir_ = ::fdopendir(descriptor);
-            if (!dir_)
-                ::close(descriptor);
-        }
-    }
-    ~OpenFolder()
-    {
-        if (dir_)
-            ::closedir(dir_);
-    }
-    OpenFolder(const OpenFolder&) = delete;
-    OpenFolder& operator=(const OpenFolder&) = delete;
-
-    int descriptor() const { return dir_ ? ::dirfd(dir_) : -1; }
-
-    // The next entry's name other than "." and ".."; null at the end or on
-    // failure, which ends the listing as if it were complete.
-    const char* next()
-    {
-        if (!dir_)
-            return nullptr;
-        while (const dirent* entry = ::readdir(dir_)) {
-            const char* name = entry->d_name;
-            if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
-                continue;
-            return name;
-        }
-        return nullptr;
-    }
-
-private:
-    DIR* dir_ = nullptr;
-};
-
-QByteArray joined(const QByteArray& folder, const char* name)
-{
-    QByteArray path = folder;
-    if (!path.endsWith('/'))
-        path += '/';
-    path += name;
-    return path;
-}
 
 // `name`, when the caller has the entry's own bytes at hand, spares taking
 // the URL apart again: per file that is most of a scan's own work.
@@ -86,7 +42,143 @@ std::shared_ptr<SizeNode> leaf(const QUrl& url, bool isFolder, qint64 size, qint
     return node;
 }
 
-class State {
+// What measuring one of the root's folders tells as it goes: the scan
+// itself when the scanning thread measures, the entry's own counters when a
+// helper thread does.
+class Progress {
+public:
+    virtual ~Progress() = default;
+    // Asked before every entry.
+    virtual bool stopped() = 0;
+    // One file of `size` bytes.
+    virtual void counted(qint64 size) = 0;
+    virtual void reading(const QUrl& folder) = 0;
+    // A folder or package on another volume.
+    virtual void skipped() = 0;
+};
+
+// Measures one folder or package of the root and everything below it.
+class Subtree {
+public:
+    Subtree(std::optional<dev_t> rootDevice, int mostOpen, Progress& progress)
+        : rootDevice_(rootDevice), mostOpen_(mostOpen), progress_(progress)
+    {
+    }
+
+    std::shared_ptr<SizeNode> measure(const QByteArray& path, const QUrl& url, bool isPackage)
+    {
+        frames_.push_back({0, url, isPackage});
+        if (!isPackage)
+            progress_.reading(url);
+        walkFolders(
+            path, [this](const WalkEntry& entry) { return visit(entry); },
+            [this](const QByteArray&, int depth, int) { leave(depth); }, mostOpen_);
+        return node(std::move(frames_.front()));
+    }
+
+private:
+    // A folder or package being measured.
+    struct Frame {
+        int depth;
+        QUrl url;
+        bool isPackage;
+        QList<std::shared_ptr<SizeNode>> children{};
+        qint64 size = 0;
+        qint64 files = 0;
+    };
+
+    static std::shared_ptr<SizeNode> node(Frame frame)
+    {
+        return frame.isPackage
+            ? leaf(frame.url, false, frame.size, frame.files)
+            : SizeNode::folder(frame.url, frame.size, frame.files, std::move(frame.children));
+    }
+
+    TreeStep visit(const WalkEntry& entry)
+    {
+        if (progress_.stopped())
+            return TreeStep::stop;
+        const EntryStatus* status = entry.status();
+        if (!status || status->type == EntryStatus::Type::link)
+            return TreeStep::skipFolder;
+        const bool isFolder = status->type == EntryStatus::Type::folder;
+        if (frames_.back().isPackage) {
+            // A package is one leaf: the files anywhere inside add to it.
+            if (!isFolder) {
+                frames_.back().size += status->allocatedSize;
+                ++frames_.back().files;
+                progress_.counted(status->allocatedSize);
+            }
+            return TreeStep::goOn;
+        }
+        const QUrl url = fileURL(entry.path());
+        if (!isFolder) {
+            progress_.counted(status->allocatedSize);
+            add(leaf(url, false, status->allocatedSize, 1, displayText(entry.name())));
+            return TreeStep::goOn;
+        }
+        const bool isPackage = isPackageName(pathText(entry.name()));
+        // Another volume mounted inside the tree is not ours to measure.
+        // Linux keeps no cloud-only folders, so the device decides alone.
+        if (rootDevice_ && status->device != *rootDevice_) {
+            progress_.skipped();
+            add(leaf(url, !isPackage, 0, 0));
+            return TreeStep::skipFolder;
+        }
+        frames_.push_back({entry.depth(), url, isPackage});
+        if (!isPackage)
+            progress_.reading(url);
+        return TreeStep::goOn;
+    }
+
+    // A folder the walk entered is done (or could not be read, or the scan
+    // stopped): it takes its place with what it holds.
+    void leave(int depth)
+    {
+        if (frames_.back().depth != depth)
+            return; // a folder inside a package
+        Frame frame = std::move(frames_.back());
+        frames_.pop_back();
+        add(node(std::move(frame)));
+    }
+
+    void add(std::shared_ptr<SizeNode> child)
+    {
+        Frame& folder = frames_.back();
+        folder.size += child->size;
+        folder.files += child->files;
+        folder.children.append(std::move(child));
+    }
+
+    const std::optional<dev_t> rootDevice_;
+    const int mostOpen_;
+    Progress& progress_;
+    std::vector<Frame> frames_;
+};
+
+// The threads that measure the root's folders beside the scanning thread.
+QThreadPool& measuringPool()
+{
+    static QThreadPool pool;
+    return pool;
+}
+
+constexpr int kMostHelpers = 7;
+// A scan that has counted this many files goes on with helpers; a smaller
+// one is not worth them.
+constexpr qint64 kFilesBeforeHelpers = 2000;
+
+// The folders each walk of a scan may hold open: all of them together a
+// quarter of the descriptors the process may have at most.
+int foldersPerWalk(int walks)
+{
+    rlimit limit {};
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    const quint64 descriptors = limit.rlim_cur == RLIM_INFINITY ? 4096 : quint64(limit.rlim_cur);
+    return int(std::clamp<quint64>(descriptors / 4 / quint64(walks), 2, kMostOpenFolders));
+}
+
+class State : private Progress {
 public:
     State(const QUrl& root, const Update& update, const Activity& activity,
           const IsCancelled& isCancelled, const std::shared_ptr<Clock>& clock)
@@ -100,108 +192,219 @@ public:
 
     std::shared_ptr<SizeNode> run()
     {
-        OpenFolder folder(AT_FDCWD, rootPath_.constData());
-        while (const char* name = folder.next()) {
-            if (isCancelled_())
-                break;
-            if (auto node = measure(folder.descriptor(), name, joined(rootPath_, name), true)) {
-                finished_.append(node);
-                finishedSize_ += node->size;
-                finishedFiles_ += node->files;
-                current_.reset();
-                currentSize_ = 0;
-                currentFiles_ = 0;
-                publish();
-            }
-        }
-        activity_(std::nullopt, skipped_);
+        list();
+        measure();
+        activity_(std::nullopt, skippedCount());
         return SizeNode::folder(root_, finishedSize_, finishedFiles_, finished_);
     }
 
 private:
-    std::shared_ptr<SizeNode> measure(int at, const char* name, const QByteArray& path, bool topLevel)
-    {
-        struct stat status {};
-        if (::fstatat(at, name, &status, AT_SYMLINK_NOFOLLOW) != 0)
-            return nullptr;
-        if (S_ISLNK(status.st_mode))
-            return nullptr;
-        const QUrl url = fileURL(path);
-        if (S_ISDIR(status.st_mode)) {
-            const bool isPackage = isPackageName(pathText(QByteArrayView(name)));
-            // Another volume mounted inside the tree is not ours to measure.
-            // Linux keeps no cloud-only folders, so the device decides alone.
-            if (rootDevice_ && status.st_dev != *rootDevice_) {
-                ++skipped_;
-                return leaf(url, !isPackage, 0, 0);
-            }
-            if (isPackage)
-                return measurePackage(at, name, url);
-            if (topLevel)
-                current_ = url;
-            return measureFolder(at, name, path, url);
-        }
-        const qint64 size = qint64(status.st_blocks) * 512;
-        countFile(size);
-        return leaf(url, false, size, 1, displayText(QByteArrayView(name)));
-    }
+    enum Stage { waiting, taken, done };
 
-    std::shared_ptr<SizeNode> measureFolder(int at, const char* name, const QByteArray& path,
-                                            const QUrl& url)
-    {
-        folder_ = url;
-        publish();
-        OpenFolder folder(at, name);
-        QList<std::shared_ptr<SizeNode>> children;
-        qint64 size = 0;
-        qint64 files = 0;
-        while (const char* entry = folder.next()) {
-            if (isCancelled_())
-                break;
-            if (auto node = measure(folder.descriptor(), entry, joined(path, entry), false)) {
-                size += node->size;
-                files += node->files;
-                children.append(std::move(node));
-            }
-        }
-        return SizeNode::folder(url, size, files, std::move(children));
-    }
+    // One of the root's own entries, in listing order.
+    struct Entry {
+        QByteArray path;
+        QUrl url;
+        bool isPackage = false;
+        std::shared_ptr<SizeNode> node; // once measured; at once for a file
+        std::atomic<int> stage = waiting;
+        // While a helper measures it:
+        std::atomic<qint64> size = 0;
+        std::atomic<qint64> files = 0;
+        std::mutex lock;
+        std::optional<QUrl> folder; // under `lock`
+    };
 
-    std::shared_ptr<SizeNode> measurePackage(int at, const char* name, const QUrl& url)
+    // Tells an entry's own counters what a helper measures.
+    class HelperProgress : public Progress {
+    public:
+        HelperProgress(State& state, Entry& entry) : state_(state), entry_(entry) {}
+        bool stopped() override { return state_.stop_.load(std::memory_order_relaxed); }
+        void counted(qint64 size) override
+        {
+            entry_.size.fetch_add(size, std::memory_order_relaxed);
+            entry_.files.fetch_add(1, std::memory_order_relaxed);
+        }
+        void reading(const QUrl& folder) override
+        {
+            std::lock_guard guard(entry_.lock);
+            entry_.folder = folder;
+        }
+        void skipped() override { state_.helpersSkipped_.fetch_add(1, std::memory_order_relaxed); }
+
+    private:
+        State& state_;
+        Entry& entry_;
+    };
+
+    class Helper : public QRunnable {
+    public:
+        explicit Helper(State& state) : state_(state) { setAutoDelete(false); }
+        void run() override { state_.help(); }
+
+    private:
+        State& state_;
+    };
+
+    // The root's entries: files measured at once, folders and packages left
+    // for the measuring.
+    void list()
     {
-        qint64 size = 0;
-        qint64 files = 0;
-        const std::function<bool(int, const char*)> enumerate = [&](int parent, const char* folderName) {
-            OpenFolder folder(parent, folderName);
-            while (const char* entry = folder.next()) {
-                if (isCancelled_())
-                    return false;
-                struct stat status {};
-                if (::fstatat(folder.descriptor(), entry, &status, AT_SYMLINK_NOFOLLOW) != 0
-                    || S_ISLNK(status.st_mode))
-                    continue;
-                if (S_ISDIR(status.st_mode)) {
-                    if (!enumerate(folder.descriptor(), entry))
-                        return false;
-                    continue;
+        walkFolders(rootPath_, [this](const WalkEntry& entry) {
+            if (stopped())
+                return TreeStep::stop;
+            const EntryStatus* status = entry.status();
+            if (!status || status->type == EntryStatus::Type::link)
+                return TreeStep::skipFolder;
+            auto listed = std::make_unique<Entry>();
+            listed->url = fileURL(entry.path());
+            if (status->type != EntryStatus::Type::folder) {
+                listed->node = leaf(listed->url, false, status->allocatedSize, 1, displayText(entry.name()));
+                listed->stage = done;
+            } else {
+                listed->isPackage = isPackageName(pathText(entry.name()));
+                if (rootDevice_ && status->device != *rootDevice_) {
+                    ++skipped_;
+                    listed->node = leaf(listed->url, !listed->isPackage, 0, 0);
+                    listed->stage = done;
+                } else {
+                    listed->path = entry.path();
                 }
-                const qint64 fileSize = qint64(status.st_blocks) * 512;
-                size += fileSize;
-                ++files;
-                countFile(fileSize);
             }
-            return true;
-        };
-        enumerate(at, name);
-        return leaf(url, false, size, files);
+            entries_.push_back(std::move(listed));
+            return TreeStep::skipFolder;
+        });
     }
 
-    void countFile(qint64 size)
+    // Measures the root's folders in listing order. Once the scan has
+    // counted a few thousand files, helpers measure the folders after the
+    // one in hand side by side, each taking the next nobody has taken; this
+    // thread measures its next folder itself when no helper has taken it,
+    // else waits for it.
+    void measure()
+    {
+        mostOpen_ = foldersPerWalk(std::max(std::min(kMostHelpers, QThread::idealThreadCount() - 1), 0) + 1);
+        for (size_t index = 0; index < entries_.size() && !stop_; ++index) {
+            Entry& entry = *entries_[index];
+            current_ = entry.isPackage ? std::nullopt : std::optional<QUrl>(entry.url);
+            int expected = waiting;
+            if (entry.stage.compare_exchange_strong(expected, taken)) {
+                inHand_ = index;
+                entry.node = Subtree(rootDevice_, mostOpen_, *this).measure(entry.path, entry.url, entry.isPackage);
+                entry.stage = done;
+            } else {
+                waitFor(entry);
+            }
+            add(entry.node);
+        }
+        stop_ = true;
+        for (const std::unique_ptr<Helper>& helper : helpers_) {
+            if (measuringPool().tryTake(helper.get()))
+                helpersRunning_.fetch_sub(1);
+        }
+        std::unique_lock guard(lock_);
+        measured_.wait(guard, [this] { return helpersRunning_ == 0; });
+    }
+
+    void startHelpers()
+    {
+        const qsizetype after = std::count_if(entries_.begin() + qsizetype(inHand_) + 1, entries_.end(),
+                                              [](const auto& entry) { return entry->stage == waiting; });
+        const int count = int(std::min<qsizetype>({kMostHelpers, QThread::idealThreadCount() - 1, after}));
+        next_ = inHand_ + 1;
+        for (int index = 0; index < count; ++index) {
+            helpers_.push_back(std::make_unique<Helper>(*this));
+            helpersRunning_.fetch_add(1);
+            measuringPool().start(helpers_.back().get());
+        }
+    }
+
+    void help()
+    {
+        while (!stop_) {
+            const size_t index = next_.fetch_add(1);
+            if (index >= entries_.size())
+                break;
+            Entry& entry = *entries_[index];
+            int expected = waiting;
+            if (!entry.stage.compare_exchange_strong(expected, taken))
+                continue;
+            HelperProgress progress(*this, entry);
+            entry.node = Subtree(rootDevice_, mostOpen_, progress).measure(entry.path, entry.url, entry.isPackage);
+            {
+                std::lock_guard guard(lock_);
+                entry.stage = done;
+            }
+            measured_.notify_all();
+        }
+        {
+            std::lock_guard guard(lock_);
+            helpersRunning_.fetch_sub(1);
+        }
+        measured_.notify_all();
+    }
+
+    // Waits for a helper to finish `entry`, asking whether to stop and
+    // publishing what it counts meanwhile.
+    void waitFor(Entry& entry)
+    {
+        std::unique_lock guard(lock_);
+        while (entry.stage != done) {
+            measured_.wait_for(guard, 50ms);
+            guard.unlock();
+            stopped();
+            currentSize_ = entry.size;
+            currentFiles_ = entry.files;
+            {
+                std::lock_guard reading(entry.lock);
+                if (entry.folder)
+                    folder_ = entry.folder;
+            }
+            publish();
+            guard.lock();
+        }
+    }
+
+    // Progress of what this thread measures itself.
+    bool stopped() override
+    {
+        if (!stop_ && isCancelled_())
+            stop_ = true;
+        return stop_;
+    }
+
+    void counted(qint64 size) override
     {
         currentSize_ += size;
         ++currentFiles_;
+        if (ticks_ == kFilesBeforeHelpers)
+            startHelpers();
         if ((ticks_++ & 15) == 15)
             publish();
+    }
+
+    void reading(const QUrl& folder) override
+    {
+        folder_ = folder;
+        publish();
+    }
+
+    void skipped() override { ++skipped_; }
+
+    qint64 skippedCount() const { return skipped_ + helpersSkipped_.load(std::memory_order_relaxed); }
+
+    // A measured entry of the root joins the finished ones.
+    void add(const std::shared_ptr<SizeNode>& node)
+    {
+        if (!node)
+            return;
+        finishedSize_ += node->size;
+        finishedFiles_ += node->files;
+        finished_.append(node);
+        current_.reset();
+        currentSize_ = 0;
+        currentFiles_ = 0;
+        publish();
     }
 
     void publish()
@@ -210,7 +413,7 @@ private:
         if (lastEmit_ && now - *lastEmit_ < 250ms)
             return;
         lastEmit_ = now;
-        activity_(folder_, skipped_);
+        activity_(folder_, skippedCount());
         QList<std::shared_ptr<SizeNode>> children = finished_;
         if (current_)
             children.append(leaf(*current_, true, currentSize_, currentFiles_));
@@ -235,6 +438,18 @@ private:
     qint64 currentFiles_ = 0;
     std::optional<Clock::Duration> lastEmit_; // none: the distant past
     qint64 ticks_ = 0;
+
+    // Shared with the helpers.
+    std::vector<std::unique_ptr<Entry>> entries_;
+    std::vector<std::unique_ptr<Helper>> helpers_;
+    size_t inHand_ = 0; // the entry this thread measures
+    int mostOpen_ = kMostOpenFolders;
+    std::atomic<size_t> next_ = 0;
+    std::atomic<bool> stop_ = false;
+    std::atomic<qint64> helpersSkipped_ = 0;
+    std::atomic<int> helpersRunning_ = 0;
+    std::mutex lock_;
+    std::condition_variable measured_;
 };
 
 } // namespace

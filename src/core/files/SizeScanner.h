@@ -15,9 +15,12 @@
 // Measures how much disk space a folder tree takes, for the size map.
 //
 // Contract:
-// - `scan` walks the tree below `root` on the caller's thread and returns
-//   the finished tree; it never fails (an unreadable root gives an empty
-//   root node). Sizes are allocated blocks (st_blocks × 512); a symbolic
+// - `scan` walks the tree below `root` and returns the finished tree; it
+//   never fails (an unreadable root gives an empty root node). It works on
+//   the caller's thread and, once it has counted 2,000 files, measures the
+//   root's later folders on helper threads too; whatever the threads, the
+//   tree is the same, however deep, and the callbacks run on the caller's
+//   thread alone. Sizes are allocated blocks (st_blocks × 512); a symbolic
 //   link adds nothing, a hard-linked file counts at every path; hidden
 //   entries count like any other.
 // - A package is one leaf (`isFolder` false) holding the sum of the files
@@ -28,8 +31,10 @@
 //   0.25 s on `clock`, and `activity` the folder being read and `skipped`;
 //   after the walk `activity` hears no folder. The final tree is only the
 //   return value. Callbacks run on the scanning thread and are not kept.
-// - `isCancelled` is asked before every entry; a stopped scan returns what
-//   it measured, the folders left early keeping their partial sums.
+// - `isCancelled` is asked before every entry the caller's thread measures,
+//   and every 50 ms while it waits for a helper; a stopped scan returns
+//   what it measured up to the root's folder in hand, the folders left
+//   early keeping their partial sums.
 // - Partial trees share their finished nodes with the scan: read only.
 namespace tarnwick::SizeScanner {
 

@@ -1,22 +1,19 @@
 #include "core/listing/FolderSize.h"
 
-#include "platform/files/FileSystem.h"
+#include "platform/files/FolderWalk.h"
 #include "platform/files/NativePath.h"
-
 
 namespace tarnwick {
 
 qint64 folderSize(const QUrl& folder)
 {
-    const QByteArray root = nativePath(folder);
     qint64 total = 0;
-    walkTree(root, [&](const TreeEntry& entry) {
-        if (!entry.isFolder) {
-            const auto status = entryStatus(entry.path);
-            if (status && status->type == EntryStatus::Type::file)
+    walkFolders(nativePath(folder), [&](const WalkEntry& entry) {
+        if (entry.isRegularFile()) {
+            if (const EntryStatus* status = entry.status(); status && status->type == EntryStatus::Type::file)
                 total += status->allocatedSize;
         }
-        return true;
+        return TreeStep::goOn;
     });
     return total;
 }

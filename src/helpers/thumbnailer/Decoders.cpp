@@ -1,13 +1,13 @@
 #include "helpers/thumbnailer/Decoders.h"
 
+#include "platform/files/NativeFile.h"
+
 #include <libheif/heif.h>
 #include <libffmpegthumbnailer/videothumbnailerc.h>
 #include <poppler-qt6.h>
 
 #include <QFile>
-
-#include <fcntl.h>
-#include <unistd.h>
+#include <QImageReader>
 
 #include <algorithm>
 #include <memory>
@@ -33,18 +33,24 @@ using Owned = std::unique_ptr<T, Releaser<T, release>>;
 void releaseHandle(heif_image_handle* handle) { heif_image_handle_release(handle); }
 void releaseImage(heif_image* image) { heif_image_release(image); }
 
+// Libraries that open files by name are given the open file's own name in
+// /proc, which leads to the regular file checked here and nothing else.
+QByteArray nameOfOpen(const QFile& file)
+{
+    return "/proc/self/fd/" + QByteArray::number(file.handle());
+}
+
+// The largest image Qt may allocate here, in megabytes: the helper's own
+// memory limit is the real bound.
+constexpr int kImageAllocationLimit = 1024;
+
 } // namespace
 
 QImage pdfPage(const QByteArray& path, int edge)
 {
-    const int descriptor = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0)
-        return {};
     QFile file;
-    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(descriptor);
+    if (openRegularFile(file, path) != ContentOpen::opened)
         return {};
-    }
     const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(&file);
     if (!document || document->isLocked() || document->numPages() < 1)
         return {};
@@ -63,10 +69,13 @@ QImage pdfPage(const QByteArray& path, int edge)
 
 QImage heifImage(const QByteArray& path, int edge)
 {
+    QFile file;
+    if (openRegularFile(file, path) != ContentOpen::opened)
+        return {};
     const Owned<heif_context, heif_context_free> context(heif_context_alloc());
     if (!context)
         return {};
-    if (heif_context_read_from_file(context.get(), path.constData(), nullptr).code
+    if (heif_context_read_from_file(context.get(), nameOfOpen(file).constData(), nullptr).code
         != heif_error_Ok)
         return {};
     heif_image_handle* primaryHandle = nullptr;
@@ -99,6 +108,9 @@ QImage heifImage(const QByteArray& path, int edge)
 
 QImage videoFrame(const QByteArray& path, int edge)
 {
+    QFile file;
+    if (openRegularFile(file, path) != ContentOpen::opened)
+        return {};
     const Owned<video_thumbnailer, video_thumbnailer_destroy> thumbnailer(video_thumbnailer_create());
     const Owned<image_data, video_thumbnailer_destroy_image_data> data(video_thumbnailer_create_image_data());
     if (!thumbnailer || !data)
@@ -107,13 +119,27 @@ QImage videoFrame(const QByteArray& path, int edge)
     thumbnailer->seek_percentage = 10;
     thumbnailer->thumbnail_image_type = Png;
     thumbnailer->maintain_aspect_ratio = 1;
-    if (video_thumbnailer_generate_thumbnail_to_buffer(thumbnailer.get(), path.constData(),
+    if (video_thumbnailer_generate_thumbnail_to_buffer(thumbnailer.get(), nameOfOpen(file).constData(),
                                                        data.get())
         != 0)
         return {};
     QImage image;
     image.loadFromData(data->image_data_ptr, data->image_data_size, "PNG");
     return fitted(image, edge);
+}
+
+QImage picture(const QByteArray& path, int edge)
+{
+    QFile file;
+    if (openRegularFile(file, path) != ContentOpen::opened)
+        return {};
+    QImageReader reader(&file);
+    reader.setAllocationLimit(kImageAllocationLimit);
+    reader.setAutoTransform(true);
+    const QSize declared = reader.size();
+    if (declared.isValid() && (declared.width() > edge || declared.height() > edge))
+        reader.setScaledSize(declared.scaled(edge, edge, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+    return fitted(reader.read(), edge);
 }
 
 } // namespace tarnwick::thumbnailer

@@ -1,8 +1,9 @@
-// The thumbnail helper: decodes one PDF, HEIF or video file and writes its
-// thumbnail as PNG to standard output. It runs outside the application so
-// that a hostile file crashes or hangs the helper, not the window.
+// The thumbnail helper: decodes one PDF, HEIF, video or picture file and
+// writes its thumbnail as PNG to standard output. It runs outside the
+// application, under the memory and time limits the application gives it,
+// so that a hostile file crashes or hangs the helper, not the window.
 //
-//   tarnwick-thumbnailer pdf|heif|video EDGE -- PATH
+//   tarnwick-thumbnailer pdf|heif|video|image EDGE -- PATH
 //
 // Exit status 0 with the PNG; 1 when the file gives no picture; 2 for wrong
 // arguments.
@@ -12,8 +13,8 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
+#include <QLoggingCategory>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -21,16 +22,14 @@
 
 namespace {
 
-// A file made to exhaust memory ends the helper instead of the machine.
-// AddressSanitizer reserves terabytes of address space at start, so a
-// sanitizer build runs without the limit.
-void limitMemory()
+// Qt's JPEG reader only warns when the data breaks off or is damaged, and
+// paints the rest of the picture grey: that is no thumbnail, so the helper
+// ends at once, which also spares it decoding the rest.
+void endOnDamagedPicture(QtMsgType type, const QMessageLogContext& context, const QString&)
 {
-#if !defined(__SANITIZE_ADDRESS__)
-    constexpr rlim_t kMostAddressSpace = rlim_t(2) << 30;
-    const rlimit limit{kMostAddressSpace, kMostAddressSpace};
-    ::setrlimit(RLIMIT_AS, &limit);
-#endif
+    if (type != QtDebugMsg && type != QtInfoMsg && context.category
+        && std::strcmp(context.category, "qt.gui.imageio.jpeg") == 0)
+        ::_exit(1);
 }
 
 } // namespace
@@ -39,7 +38,11 @@ int main(int argc, char** argv)
 {
     if (argc != 5 || std::strcmp(argv[3], "--") != 0)
         return 2;
-    limitMemory();
+    // The reader's warnings are heard whatever the user's logging rules say.
+    qunsetenv("QT_LOGGING_RULES");
+    qunsetenv("QT_LOGGING_CONF");
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio.jpeg.warning=true"));
+    qInstallMessageHandler(endOnDamagedPicture);
     const QByteArray kind = argv[1];
     bool isNumber = false;
     const int edge = QByteArray(argv[2]).toInt(&isNumber);
@@ -55,6 +58,8 @@ int main(int argc, char** argv)
         image = heifImage(path, edge);
     else if (kind == "video")
         image = videoFrame(path, edge);
+    else if (kind == "image")
+        image = picture(path, edge);
     else
         return 2;
     if (image.isNull())

@@ -1,6 +1,7 @@
 #include "platform/files/FileSystem.h"
 
 #include "platform/files/FileSystemFaults.h"
+#include "platform/files/FolderWalk.h"
 #include "platform/files/NativePath.h"
 #include "platform/files/TreeRemoval.h"
 
@@ -9,6 +10,7 @@
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -25,63 +27,6 @@ constexpr long kExfatMagic = 0x2011BAB0;
 
 using Visit = std::function<TreeStep(const TreeEntry&)>;
 
-bool isDots(const char* name)
-{
-    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-}
-
-// The entry's type (DT_*), asking the file system only where the folder
-// listing does not tell it.
-unsigned char entryType(int folder, const dirent& entry)
-{
-    if (entry.d_type != DT_UNKNOWN)
-        return entry.d_type;
-    struct stat status;
-    if (::fstatat(folder, entry.d_name, &status, AT_SYMLINK_NOFOLLOW) != 0)
-        return DT_UNKNOWN;
-    return IFTODT(status.st_mode);
-}
-
-int openFolder(int parent, const char* name)
-{
-    return ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-}
-
-// Walks the open folder `fd` (taken over and closed) at `path`; false when
-// the visitor asked to stop.
-bool walkFolder(int fd, QByteArray& path, qsizetype rootLength, const Visit& visit)
-{
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-        ::close(fd);
-        return true;
-    }
-    bool goOn = true;
-    while (goOn) {
-        const dirent* entry = ::readdir(dir);
-        if (!entry)
-            break;
-        if (isDots(entry->d_name))
-            continue;
-        const unsigned char type = entryType(::dirfd(dir), *entry);
-        const bool isFolder = type == DT_DIR;
-        const qsizetype mark = path.size();
-        path += '/';
-        path += entry->d_name;
-        const TreeStep step =
-            visit(TreeEntry{path, QByteArrayView(path).sliced(rootLength + 1), isFolder, type == DT_REG});
-        goOn = step != TreeStep::stop;
-        if (step == TreeStep::goOn && isFolder) {
-            const int child = openFolder(::dirfd(dir), entry->d_name);
-            if (child >= 0)
-                goOn = walkFolder(child, path, rootLength, visit);
-        }
-        path.truncate(mark);
-    }
-    ::closedir(dir);
-    return goOn;
-}
-
 EntryStatus::Type typeOf(mode_t mode)
 {
     if (S_ISREG(mode))
@@ -93,12 +38,12 @@ EntryStatus::Type typeOf(mode_t mode)
     return EntryStatus::Type::other;
 }
 
-std::optional<EntryStatus> statusOf(const QByteArray& path, int flags)
+std::optional<EntryStatus> statusOf(int folder, const char* name, const QByteArray& path, int flags)
 {
     struct statx found;
     constexpr unsigned wanted =
         STATX_TYPE | STATX_MODE | STATX_UID | STATX_SIZE | STATX_BLOCKS | STATX_MTIME;
-    if (::statx(AT_FDCWD, path.constData(), flags | AT_STATX_SYNC_AS_STAT, wanted, &found) != 0)
+    if (::statx(folder, name, flags | AT_STATX_SYNC_AS_STAT, wanted, &found) != 0)
         return std::nullopt;
     EntryStatus status;
     status.type = typeOf(found.stx_mode);
@@ -110,6 +55,7 @@ std::optional<EntryStatus> statusOf(const QByteArray& path, int flags)
         && (found.stx_attributes & STATX_ATTR_IMMUTABLE);
     if (found.stx_mask & STATX_MTIME)
         status.modified = qint64(found.stx_mtime.tv_sec) * 1'000'000'000 + found.stx_mtime.tv_nsec;
+    status.device = makedev(found.stx_dev_major, found.stx_dev_minor);
     if (FileSystemFaults* faults = FileSystemFaults::installed())
         faults->adjust(pathText(path), status);
     return status;
@@ -124,12 +70,17 @@ bool entryExists(const QUrl& url)
 
 std::optional<EntryStatus> entryStatus(const QByteArray& path)
 {
-    return statusOf(path, AT_SYMLINK_NOFOLLOW);
+    return statusOf(AT_FDCWD, path.constData(), path, AT_SYMLINK_NOFOLLOW);
 }
 
 std::optional<EntryStatus> targetStatus(const QByteArray& path)
 {
-    return statusOf(path, 0);
+    return statusOf(AT_FDCWD, path.constData(), path, 0);
+}
+
+std::optional<EntryStatus> entryStatusAt(int folder, const char* name, const QByteArray& path)
+{
+    return statusOf(folder, name, path, AT_SYMLINK_NOFOLLOW);
 }
 
 bool isRegularFile(const QByteArray& path)
@@ -224,12 +175,10 @@ bool isFatVolume(const QByteArray& path)
 
 bool walkTree(const QByteArray& root, const Visit& visit)
 {
-    const int fd = openFolder(AT_FDCWD, root.constData());
-    if (fd < 0)
-        return false;
-    QByteArray path = root;
-    walkFolder(fd, path, root.size(), visit);
-    return true;
+    return walkFolders(root, [&](const WalkEntry& entry) {
+        return visit(TreeEntry{entry.path(), QByteArrayView(entry.path()).sliced(root.size() + 1),
+                               entry.isFolder(), entry.isRegularFile()});
+    }) == 0;
 }
 
 bool walkTree(const QByteArray& root, const std::function<bool(const TreeEntry&)>& visit)

@@ -36,6 +36,7 @@ struct EntryStatus {
     // The last change of its content in nanoseconds since 1970 (UTC), as
     // exact as the volume keeps it; none where the volume keeps no such time.
     std::optional<qint64> modified;
+    dev_t device = 0;          // the volume it is on
 
     bool isFolder() const { return type == Type::folder; }
 };
@@ -47,6 +48,10 @@ std::optional<EntryStatus> entryStatus(const QByteArray& path);
 // What a path leads to, following every link on the way, the final one
 // included; none when it leads nowhere (missing, unreachable, dangling).
 std::optional<EntryStatus> targetStatus(const QByteArray& path);
+
+// The entry `name` of the open folder `folder`, whose whole path is `path`
+// (for the faults); as entryStatus answers for `path`, however long it is.
+std::optional<EntryStatus> entryStatusAt(int folder, const char* name, const QByteArray& path);
 
 // Whether the path leads to a regular file, following links.
 bool isRegularFile(const QByteArray& path);
@@ -111,9 +116,10 @@ enum class TreeStep { goOn, skipFolder, stop };
 
 // Visits every entry below the folder `root`, depth first, each folder
 // before it is opened and entered (so the visitor may make it readable, or
-// leave it out with `skipFolder`). Links are not followed; folders that
-// cannot be read are passed over. False when `root` itself cannot be read as
-// a folder.
+// leave it out with `skipFolder`), with a bounded number of folders open
+// (walkFolders, FolderWalk.h). Links are not followed; folders that cannot
+// be read are passed over. False when `root` itself cannot be read as a
+// folder.
 bool walkTree(const QByteArray& root, const std::function<TreeStep(const TreeEntry&)>& visit);
 // The same walk for visitors that only answer whether to go on.
 bool walkTree(const QByteArray& root, const std::function<bool(const TreeEntry&)>& visit);

@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tarnwick {
@@ -17,6 +18,34 @@ bool openForReading(QFile& file, const QByteArray& path)
     ::close(fd);
     errno = EIO;
     return false;
+}
+
+ContentOpen openRegularFile(QFile& file, const QByteArray& path)
+{
+    // Looked at first, so that not even the open of a device happens.
+    struct stat status;
+    if (::lstat(path.constData(), &status) != 0)
+        return ContentOpen::failed;
+    if (!S_ISREG(status.st_mode))
+        return ContentOpen::notRegular;
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ELOOP ? ContentOpen::notRegular : ContentOpen::failed;
+    if (::fstat(fd, &status) != 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return ContentOpen::failed;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return ContentOpen::notRegular;
+    }
+    if (file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return ContentOpen::opened;
+    ::close(fd);
+    errno = EIO;
+    return ContentOpen::failed;
 }
 
 } // namespace tarnwick

@@ -12,10 +12,12 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <thread>
@@ -184,6 +186,64 @@ qint32 statusOf(int waitStatus)
     if (WIFSIGNALED(waitStatus))
         return WTERMSIG(waitStatus);
     return WEXITSTATUS(waitStatus);
+}
+
+// posix_spawn cannot give a child resource limits, so a limited child is
+// started with vfork, as posix_spawn itself starts one, and takes them on
+// between the fork and the exec. Until the exec it shares our memory: it
+// only makes system calls, with every signal blocked until their handlers
+// are back at their defaults. The answer is 0 or the error number of the
+// failed launch, as posix_spawn answers.
+int spawnLimited(pid_t& pid, const char* path, char** argv, char** environment,
+                 const std::array<int, 3>& standard, const char* directory,
+                 const ResourceLimits& limits)
+{
+    const rlim_t bytes = rlim_t(limits.addressSpace.value_or(0));
+    const rlimit addressSpace{bytes, bytes};
+    // SIGXCPU at the limit, SIGKILL a second later for a child that ignores it.
+    const rlim_t seconds = rlim_t(limits.processorSeconds.value_or(0));
+    const rlimit processorTime{seconds, seconds + 1};
+    sigset_t all;
+    sigset_t previous;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &previous);
+    volatile int failure = 0;
+    pid = ::vfork();
+    if (pid == 0) {
+        struct sigaction action {};
+        for (int signal = 1; signal < NSIG; ++signal) {
+            if (::sigaction(signal, nullptr, &action) != 0 || action.sa_handler == SIG_DFL
+                || (action.sa_handler == SIG_IGN && signal != SIGPIPE))
+                continue;
+            action = {};
+            action.sa_handler = SIG_DFL;
+            ::sigaction(signal, &action, nullptr);
+        }
+        bool ready = true;
+        for (int target = 0; target < 3 && ready; ++target) {
+            const int source = standard[size_t(target)];
+            ready = (source == target ? ::fcntl(source, F_SETFD, 0) : ::dup2(source, target)) >= 0;
+        }
+        // A session of its own, as every child gets: no controlling terminal
+        // to ask a passphrase on.
+        ready = ready && ::setsid() >= 0 && (!directory || ::chdir(directory) == 0)
+            && (!limits.addressSpace || ::setrlimit(RLIMIT_AS, &addressSpace) == 0)
+            && (!limits.processorSeconds || ::setrlimit(RLIMIT_CPU, &processorTime) == 0);
+        if (ready) {
+            ::closefrom(STDERR_FILENO + 1);
+            sigset_t none;
+            sigemptyset(&none);
+            ::sigprocmask(SIG_SETMASK, &none, nullptr);
+            ::execve(path, argv, environment);
+        }
+        failure = errno;
+        ::_exit(127);
+    }
+    const int launch = pid < 0 ? errno : failure;
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    if (pid > 0 && launch != 0)
+        reap(pid, true);
+    return launch;
 }
 
 // Serves a launched child until it has exited: feeds its input, drains both
@@ -428,9 +488,13 @@ Result run(const QString& program, const QStringList& arguments, const Options& 
     }
 
     pid_t pid = 0;
-    const int failed = ::posix_spawn(&pid, path.constData(), &setup.actions, &setup.attributes,
-                                     argv.data(),
-                                     options.environment ? environment.data() : environ);
+    char** const childEnvironment = options.environment ? environment.data() : environ;
+    const int failed = options.limits
+        ? spawnLimited(pid, path.constData(), argv.data(), childEnvironment,
+                       {childInput, childOutput, error.write.get()},
+                       options.directory ? directory.constData() : nullptr, *options.limits)
+        : ::posix_spawn(&pid, path.constData(), &setup.actions, &setup.attributes, argv.data(),
+                        childEnvironment);
     if (failed != 0)
         throwLaunchError(failed, program, options.directory);
 

@@ -81,6 +81,17 @@ private:
     int descriptor_;
 };
 
+// Limits a child takes on before it runs its program (setrlimit between
+// the fork and the exec), so a program that runs away ends instead of
+// taking the machine.
+struct ResourceLimits {
+    // Address space in bytes (RLIMIT_AS): allocations beyond it fail.
+    std::optional<quint64> addressSpace{};
+    // Processor time in seconds (RLIMIT_CPU): the child gets SIGXCPU when it
+    // has used them, and SIGKILL a second later.
+    std::optional<quint64> processorSeconds{};
+};
+
 // The optional parts of a run.
 struct Options {
     // The child's working folder; the caller's when absent.
@@ -100,6 +111,8 @@ struct Options {
     // SIGKILL three seconds later if it is still running), and the run still
     // waits for it and returns normally.
     std::function<bool()> shouldStop{};
+    // The child's resource limits; without them it has the caller's.
+    std::optional<ResourceLimits> limits{};
 };
 
 // The child could not be started; `code()` is the error number.

@@ -1,8 +1,12 @@
 #include "platform/store/JsonFile.h"
 
+#include "platform/PosixError.h"
+#include "platform/files/FileDescriptor.h"
+#include "platform/files/FileSystem.h"
 #include "platform/files/FileSystemFaults.h"
 #include "platform/files/NativePath.h"
 #include "platform/files/NewName.h"
+#include "platform/files/WholeFile.h"
 #include "platform/text/Localization.h"
 
 #include <QDateTime>
@@ -12,12 +16,40 @@
 #include <QLoggingCategory>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tarnwick {
 namespace {
 Q_LOGGING_CATEGORY(lcJsonFile, "tarnwick.jsonfile")
+
+JsonFile::Contents unreadable(int error)
+{
+    return {JsonFile::Contents::State::unreadable, {}, QString::fromLocal8Bit(std::strerror(error))};
 }
+
+// Up to `limit` bytes and one more, so that a longer file shows.
+int readUpTo(int fd, qint64 limit, QByteArray& data)
+{
+    char buffer[64 * 1024];
+    while (data.size() <= limit) {
+        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return errno;
+        if (count == 0)
+            break;
+        data.append(buffer, std::min<qint64>(count, limit + 1 - data.size()));
+    }
+    return 0;
+}
+
+} // namespace
 
 JsonFile::JsonFile(QString path, QString asideMarker)
     : path_(std::move(path)), asideMarker_(std::move(asideMarker))
@@ -26,16 +58,33 @@ JsonFile::JsonFile(QString path, QString asideMarker)
 
 JsonFile::Contents JsonFile::read() const
 {
-    QFile file(path_);
-    if (!file.exists())
-        return {};
-    if (const int refused = FileSystemFaults::errorFor(FileSystemFaults::Call::read, nativePath(path_)))
-        return {Contents::State::unreadable, {}, QString::fromLocal8Bit(std::strerror(refused))};
-    if (!file.open(QIODevice::ReadOnly))
-        return {Contents::State::unreadable, {}, file.errorString()};
-    QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return {Contents::State::unreadable, {}, file.errorString()};
+    const QByteArray path = nativePath(path_);
+    // Opened without waiting and looked at before a byte is read: a named
+    // pipe in the document's place would hold the caller for ever (the theme
+    // store reads on the main thread at start), and a device never ends.
+    const Contents notRegular{Contents::State::read, {}, QStringLiteral("not a regular file")};
+    const FileDescriptor fd(::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.isOpen()) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return {};
+        // A socket, or links that lead round in a circle.
+        return errno == ENXIO || errno == ELOOP ? notRegular : unreadable(errno);
+    }
+    if (const int refused = FileSystemFaults::errorFor(FileSystemFaults::Call::read, path))
+        return unreadable(refused);
+    struct stat status;
+    if (::fstat(fd.get(), &status) != 0)
+        return unreadable(errno);
+    if (!S_ISREG(status.st_mode))
+        return notRegular;
+    if (status.st_size > kMostBytes)
+        return {Contents::State::read, {}, QStringLiteral("larger than %1 bytes").arg(kMostBytes)};
+    QByteArray data;
+    data.reserve(qsizetype(status.st_size));
+    if (const int error = readUpTo(fd.get(), kMostBytes, data))
+        return unreadable(error);
+    if (data.size() > kMostBytes)
+        return {Contents::State::read, {}, QStringLiteral("larger than %1 bytes").arg(kMostBytes)};
     return {Contents::State::read, std::move(data), {}};
 }
 
@@ -45,7 +94,7 @@ JsonFile::Loaded JsonFile::load() const
     if (contents.state == Contents::State::missing)
         return {};
     QString problem = contents.problem;
-    if (contents.state == Contents::State::read) {
+    if (contents.state == Contents::State::read && problem.isEmpty()) {
         QJsonParseError parseError;
         const QJsonDocument document = QJsonDocument::fromJson(contents.data, &parseError);
         if (parseError.error == QJsonParseError::NoError)
@@ -81,6 +130,18 @@ std::optional<QString> JsonFile::setAside() const
 void JsonFile::save(const QJsonDocument& document, QJsonDocument::JsonFormat format) const
 {
     QDir().mkpath(QFileInfo(path_).absolutePath());
+    // QSaveFile writes through a link to the file it leads to, as a document
+    // kept elsewhere wants; a link to anything else (a device, a pipe) is
+    // replaced itself, so that no write ever reaches what it leads to.
+    const QByteArray path = nativePath(path_);
+    const std::optional<EntryStatus> entry = entryStatus(path);
+    const std::optional<EntryStatus> target = targetStatus(path);
+    if (entry && entry->type == EntryStatus::Type::link && target && target->type != EntryStatus::Type::file) {
+        if (const int error = replaceWholeFile(path, document.toJson(format)))
+            throw WriteError(localized("“%1” could not be saved: %2")
+                                 .arg(QFileInfo(path_).fileName(), errorReason(error)));
+        return;
+    }
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly) || file.write(document.toJson(format)) < 0 || !file.commit())
         throw WriteError(localized("“%1” could not be saved: %2")

@@ -30,12 +30,18 @@ public:
 
     // The file's bytes, read whole. A file that exists but cannot be read
     // (a refusal, an I/O error) is `unreadable`: it must not be replaced.
+    // Only a regular file (a link to one too) of at most kMostBytes is
+    // read, and the open never waits: anything else (a named pipe, a device,
+    // a larger file) is `read` with no data and `problem` saying why, so it
+    // parses as nothing and is set aside like any damaged file.
     struct Contents {
         enum class State { missing, read, unreadable };
         State state = State::missing;
         QByteArray data;
         QString problem; // why an unreadable file could not be read
     };
+
+    static constexpr qint64 kMostBytes = qint64(64) << 20;
 
     // `asideMarker` names the kept copy of a damaged file: path + marker +
     // the local time, for example "journal.json.bad-2026-12-17-184502".
@@ -45,6 +51,8 @@ public:
 
     Contents read() const;
     Loaded load() const;
+    // Writes atomically; through a link to a regular file, the file it leads
+    // to, else the entry at the path itself.
     void save(const QJsonDocument& document,
               QJsonDocument::JsonFormat format = QJsonDocument::Indented) const;
 

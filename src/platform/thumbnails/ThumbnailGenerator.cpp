@@ -1,7 +1,9 @@
 #include "platform/thumbnails/ThumbnailGenerator.h"
 
+#include "platform/files/NativeFile.h"
 #include "platform/files/NativePath.h"
 #include "platform/process/ProcessRunner.h"
+#include "platform/thumbnails/DecodingBudget.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -10,10 +12,10 @@
 #include <QImageReader>
 #include <QMimeDatabase>
 
-#include <fcntl.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <optional>
 
 namespace tarnwick {
 namespace {
@@ -23,6 +25,14 @@ using namespace std::chrono_literals;
 constexpr auto kHelperTimeLimit = 10s;
 // The largest image Qt may allocate for one decode, in megabytes.
 constexpr int kImageAllocationLimit = 256;
+constexpr qint64 kMostBytesInProcess = qint64(kImageAllocationLimit) << 20;
+// More pixels than this are decoded by the helper, whatever their file.
+constexpr qint64 kMostPixelsInProcess = qint64(8192) * 8192;
+// Deflate, the densest coding of the usual formats, packs at most about a
+// thousand bytes into one, and a byte holds at most eight one-bit pixels: a
+// picture that declares more pixels per byte of its file than this leaves
+// most of them unwritten, and its reader would invent them.
+constexpr qint64 kMostPixelsPerByte = 8192;
 
 enum class Decoder { image, pdf, heif, video, none };
 
@@ -56,19 +66,64 @@ ThumbnailGenerator::Result picture(QImage image)
     return {ThumbnailGenerator::Outcome::thumbnail, std::move(image)};
 }
 
-ThumbnailGenerator::Result decodeImage(QFile& file, int edge)
+// The in-process decodes of every thread share one budget.
+DecodingBudget& decodingBudget()
 {
-    QImageReader reader(&file);
-    reader.setAllocationLimit(kImageAllocationLimit);
-    reader.setAutoTransform(true);
-    QSize size = reader.size();
-    if (size.isValid() && (size.width() > edge || size.height() > edge)) {
-        size.scale(edge, edge, Qt::KeepAspectRatio);
-        reader.setScaledSize(size.expandedTo(QSize(1, 1)));
-    } else if (!size.isValid()) {
-        reader.setScaledSize(QSize(edge, edge));
+    static DecodingBudget budget(ThumbnailGenerator::kDecodingBudget);
+    return budget;
+}
+
+// Whether QImage scales a picture of `format` smoothly as it is, without a
+// converted copy first.
+bool scalesAsItIs(QImage::Format format)
+{
+    switch (format) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+    case QImage::Format_RGBX8888:
+    case QImage::Format_RGBA8888_Premultiplied:
+    case QImage::Format_RGBX64:
+    case QImage::Format_RGBA64_Premultiplied:
+        return true;
+    default:
+        return false;
     }
-    return picture(reader.read());
+}
+
+// The bytes decoding `reader`'s picture at `scaled` holds at its peak, or
+// none when the picture is one for the helper.
+std::optional<qint64> decodingCost(QImageReader& reader, QSize declared, QSize scaled,
+                                   qint64 fileSize)
+{
+    const qint64 result = qint64(scaled.width()) * scaled.height() * 4;
+    const QByteArray format = reader.format();
+    // Drawings are rendered at the size asked for, whatever they declare.
+    if (format == "svg" || format == "svgz")
+        return result;
+    if (!declared.isValid())
+        return std::nullopt;
+    const qint64 pixels = qint64(declared.width()) * declared.height();
+    if (pixels > kMostPixelsInProcess || pixels > std::max<qint64>(fileSize, 1) * kMostPixelsPerByte)
+        return std::nullopt;
+    qint64 decoded = pixels;
+    if (format == "jpeg") {
+        // libjpeg decodes at one to eight eighths of the full size, the
+        // smallest that is at least as large as the size asked for.
+        const double factor = std::min(double(declared.width()) / scaled.width(),
+                                       double(declared.height()) / scaled.height());
+        const int eighths = std::clamp(int(std::ceil(8 / factor)), 1, 8);
+        const auto side = [&](int length) { return (qint64(length) * eighths + 7) / 8; };
+        decoded = side(declared.width()) * side(declared.height());
+    }
+    const QImage::Format imageFormat = reader.imageFormat();
+    const int bits = QImage::toPixelFormat(imageFormat).bitsPerPixel();
+    const qint64 bytesPerPixel = bits > 0 ? (bits + 7) / 8 : 4;
+    // The decoded picture, and the copy smooth scaling converts it to.
+    const qint64 cost = decoded * bytesPerPixel
+        + (scalesAsItIs(imageFormat) ? 0 : decoded * std::max<qint64>(bytesPerPixel, 4));
+    if (cost > kMostBytesInProcess)
+        return std::nullopt;
+    return cost + result;
 }
 
 QString helperProgram()
@@ -85,6 +140,14 @@ ThumbnailGenerator::Result runHelper(const QString& kind, const QString& path, i
     const QDeadlineTimer deadline(kHelperTimeLimit);
     ProcessRunner::Options options;
     options.shouldStop = [deadline] { return deadline.hasExpired(); };
+    ProcessRunner::ResourceLimits limits;
+    limits.processorSeconds = std::chrono::seconds(kHelperTimeLimit).count();
+#if !defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer reserves terabytes of address space at start, so in a
+    // sanitizer build, whose helper has it too, the helper runs without.
+    limits.addressSpace = quint64(2) << 30;
+#endif
+    options.limits = limits;
     try {
         const ProcessRunner::Result result =
             ProcessRunner::run(helperProgram(), {kind, QString::number(edge), QStringLiteral("--"), path}, options);
@@ -98,6 +161,26 @@ ThumbnailGenerator::Result runHelper(const QString& kind, const QString& path, i
     }
 }
 
+ThumbnailGenerator::Result decodeImage(QFile& file, const QString& path, int edge)
+{
+    QImageReader reader(&file);
+    reader.setAllocationLimit(kImageAllocationLimit);
+    reader.setAutoTransform(true);
+    const QSize declared = reader.size();
+    QSize scaled = declared;
+    if (declared.isValid() && (declared.width() > edge || declared.height() > edge))
+        scaled = declared.scaled(edge, edge, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    else if (!declared.isValid())
+        scaled = QSize(edge, edge);
+    const std::optional<qint64> cost = decodingCost(reader, declared, scaled, file.size());
+    if (!cost)
+        return runHelper(QStringLiteral("image"), path, edge);
+    const DecodingBudget::Reservation room = decodingBudget().reserve(*cost);
+    if (scaled != declared)
+        reader.setScaledSize(scaled);
+    return picture(reader.read());
+}
+
 } // namespace
 
 ThumbnailGenerator::~ThumbnailGenerator() = default;
@@ -105,17 +188,18 @@ ThumbnailGenerator::~ThumbnailGenerator() = default;
 ThumbnailGenerator::Result ThumbnailGenerator::generate(const QString& path, int edge) const
 {
     // Opened by its bytes, as QFile would not find a name that is not UTF-8.
-    const int descriptor = ::open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0)
-        return {};
     QFile file;
-    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(descriptor);
+    switch (openRegularFile(file, nativePath(path))) {
+    case ContentOpen::opened:
+        break;
+    case ContentOpen::notRegular:
+        return {Outcome::iconOnly, {}};
+    case ContentOpen::failed:
         return {};
     }
     switch (decoderFor(path, file)) {
     case Decoder::image:
-        return decodeImage(file, edge);
+        return decodeImage(file, path, edge);
     case Decoder::pdf:
         return runHelper(QStringLiteral("pdf"), path, edge);
     case Decoder::heif:

@@ -1,6 +1,10 @@
 #include "core/files/SizeCategory.h"
 #include "core/files/SizeScanner.h"
+#include "platform/files/FolderWalk.h"
+#include "platform/files/NativePath.h"
 
+#include "support/ChildRun.h"
+#include "support/FolderTree.h"
 #include "support/ManualClock.h"
 #include "support/TempFolder.h"
 
@@ -310,6 +314,76 @@ TEST(SizeCategoryTest, ComesFromTheLowerCasedExtension)
              Case{"/x/Makefile", false, SizeCategory::other},
          })
         EXPECT_EQ(sizeCategory(QUrl::fromLocalFile(c.path), c.isFolder), c.category) << c.path;
+}
+
+} // namespace
+
+namespace {
+
+// A tree large enough for helper threads gives the same tree, in listing
+// order, as one thread would; stopped, it keeps what was measured up to the
+// folder in hand, whole, and nothing after it.
+TEST_F(SizeScannerTest, ATreeMeasuredSideBySideIsTheTreeOfOneThread)
+{
+    qint64 blocksOfAll = 0;
+    for (int folder = 0; folder < 12; ++folder) {
+        for (int file = 0; file < 300; ++file) {
+            const QString path = temp.file(QStringLiteral("Root/F%1/%2/%3.txt").arg(folder).arg(file % 3).arg(file),
+                                           QByteArray(folder * 100 + 1, 'f'));
+            blocksOfAll += blocks(path);
+        }
+    }
+    temp.file("Root/Tool.app/Contents/tool", "t");
+    const auto root = scan(temp / "Root");
+    EXPECT_EQ(root->files, 12 * 300 + 1);
+    EXPECT_EQ(root->size, blocksOfAll + blocks(temp / "Root/Tool.app/Contents/tool"));
+    ASSERT_EQ(root->children.size(), 13);
+    for (const auto& folder : root->children) {
+        if (folder->name == "Tool.app")
+            continue;
+        EXPECT_EQ(folder->files, 300) << folder->name.toStdString();
+        EXPECT_EQ(folder->children.size(), 3) << folder->name.toStdString();
+    }
+    expectConsistent(root);
+
+    // The order the root lists its folders in, as the scan met them.
+    QStringList listed;
+    walkFolders(QFile::encodeName(temp / "Root"), [&](const WalkEntry& entry) {
+        listed << displayText(entry.name());
+        return TreeStep::skipFolder;
+    });
+    for (const int stopAt : {1000, 2100}) {
+        int asked = 0;
+        const auto stopped = scan(temp / "Root", [&] { return ++asked > stopAt; });
+        expectConsistent(stopped);
+        EXPECT_LT(stopped->files, 12 * 300 + 1);
+        QStringList kept;
+        for (const auto& child : stopped->children)
+            kept << child->name;
+        kept.sort();
+        // A prefix of the listing: nothing measured after the folder in hand.
+        QStringList prefix = listed.mid(0, kept.size());
+        prefix.sort();
+        EXPECT_EQ(kept, prefix) << stopAt;
+    }
+}
+
+// A tree deeper than the descriptors the process may hold is measured whole:
+// no level the walk could not open for itself counts as empty.
+TEST_F(SizeScannerTest, ATreeDeeperThanTheOpenFileLimitIsMeasuredWhole)
+{
+    const DeepTree made = deepTree(temp.folder("Deep"), 300, 100);
+    ASSERT_EQ(made.files, 300);
+    const std::optional<QByteArray> measured = runInChild(
+        [&] {
+            const auto root = SizeScanner::scan(
+                QUrl::fromLocalFile(temp / "Deep"), [](const auto&) {}, [](const auto&, qint64) {},
+                [] { return false; });
+            return QByteArray::number(root->files) + ' ' + QByteArray::number(root->size);
+        },
+        {.time = 60s, .openFiles = 128});
+    ASSERT_TRUE(measured) << "the scan crashed or did not end";
+    EXPECT_EQ(*measured, QByteArray::number(made.files) + ' ' + QByteArray::number(made.allocated));
 }
 
 } // namespace

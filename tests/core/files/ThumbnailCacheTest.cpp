@@ -1,8 +1,10 @@
 #include "core/files/ThumbnailCache.h"
 
+#include "support/EventLoop.h"
 #include "support/TempFolder.h"
 
 #include <QCoro/QCoroTask>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -11,10 +13,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <vector>
 
 using namespace tarnwick;
 using namespace tarnwick::test;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -235,6 +243,47 @@ TEST_F(ThumbnailFilesTest, DamagedFilesGiveNothingAndAreAskedAgain)
         EXPECT_FALSE(cache.iconOnly().contains(ThumbnailCache::key(item, 64))) << path.toStdString();
         EXPECT_EQ(thumbnail(cache, item, 64), std::nullopt) << path.toStdString();
     }
+    EXPECT_TRUE(cache.cache().isEmpty());
+}
+
+// A named pipe that calls itself a photo, a document or a video has no
+// picture: each request comes back by itself, and no decoding thread is
+// left waiting for a writer, so the program can still end. (A reader left
+// waiting is let go afterwards, so that a failure ends instead of hanging.)
+TEST_F(ThumbnailFilesTest, NamedPipesGetNoThumbnailAndKeepNoThreadWaiting)
+{
+    QStringList pipes;
+    for (const QString name : {"photo.jpg", "paper.pdf", "clip.mp4", "scan"}) {
+        pipes << temp / name;
+        ASSERT_EQ(::mkfifo(QFile::encodeName(pipes.back()).constData(), 0600), 0);
+    }
+    std::vector<std::optional<std::optional<QImage>>> answers(size_t(pipes.size()));
+    std::vector<QCoro::Task<>> requests;
+    for (qsizetype index = 0; index < pipes.size(); ++index) {
+        requests.push_back(cache.thumbnail(FileItem(QUrl::fromLocalFile(pipes[index])), 128)
+                               .then([&answers, index](std::optional<QImage> image) {
+                                   answers[size_t(index)] = std::move(image);
+                               }));
+    }
+    const auto allAnswered = [&] {
+        return std::all_of(answers.begin(), answers.end(), [](const auto& answer) { return answer.has_value(); });
+    };
+    QElapsedTimer clock;
+    clock.start();
+    while (!allAnswered() && clock.elapsed() < 20'000)
+        runEventLoop(20ms);
+    const bool answeredInTime = allAnswered();
+    while (!allAnswered() && clock.elapsed() < 60'000) {
+        for (const QString& pipe : pipes) {
+            const int writer = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                ::close(writer);
+        }
+        runEventLoop(100ms);
+    }
+    EXPECT_TRUE(answeredInTime) << "a decoding thread waited on a pipe";
+    for (qsizetype index = 0; index < pipes.size(); ++index)
+        EXPECT_TRUE(answers[size_t(index)] && !*answers[size_t(index)]) << pipes[index].toStdString();
     EXPECT_TRUE(cache.cache().isEmpty());
 }
 

@@ -1,6 +1,8 @@
 #include "core/fileops/FileCopier.h"
 #include "core/listing/FolderSize.h"
 
+#include "support/ChildRun.h"
+#include "support/FolderTree.h"
 #include "support/TempFolder.h"
 
 #include <QFile>
@@ -11,6 +13,7 @@
 
 using namespace tarnwick;
 using namespace tarnwick::test;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -54,6 +57,22 @@ TEST_F(FolderSizeTest, ItemSizeOfAnythingButAFolderIsItsLength)
     EXPECT_EQ(FileCopier::itemSize(url("a.txt")), 5);
     EXPECT_EQ(FileCopier::itemSize(url("to a")), 5);  // the link's own text, "a.txt"
     EXPECT_EQ(FileCopier::itemSize(url("missing")), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A tree deeper than the descriptors the process may hold is measured whole:
+// no level the walk could not open for itself counts as empty.
+TEST_F(FolderSizeTest, ATreeDeeperThanTheOpenFileLimitIsMeasuredWhole)
+{
+    const DeepTree made = deepTree(temp.folder("Deep"), 300, 100);
+    ASSERT_EQ(made.files, 300);
+    const std::optional<QByteArray> measured =
+        runInChild([&] { return QByteArray::number(folderSize(url("Deep"))); }, {.time = 60s, .openFiles = 128});
+    ASSERT_TRUE(measured) << "the measuring crashed or did not end";
+    EXPECT_EQ(*measured, QByteArray::number(made.allocated));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/files/FileSystemFaults.h"
 #include "platform/store/AppFolders.h"
 #include "platform/store/Defaults.h"
+#include "support/ChildRun.h"
 #include "support/TempHome.h"
 
 #include <QDateTime>
@@ -16,10 +17,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <functional>
 
 using namespace tarnwick;
 using namespace tarnwick::test;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -380,6 +386,60 @@ TEST_F(ThemeStoreTest, ABrokenFileIsNotReplacedWhileItsCopyCannotBeMade)
     ASSERT_EQ(brokenCopies().size(), 1);
     EXPECT_EQ(fileBytes(AppFolders::dataFile(brokenCopies().front())), "[{\"id\": ");
     EXPECT_EQ(storedThemes().size(), 2);
+}
+
+// A named pipe or a link to a device in place of the file is never read:
+// the store starts at once from the built-in themes, and the next change
+// keeps a copy of what was there before it writes a file in its place,
+// never through the link into what it leads to.
+TEST_F(ThemeStoreTest, APipeOrALinkToADeviceInPlaceOfTheFileStartsTheStoreFromItsDefaults)
+{
+    const auto kind = [](const QString& path) {
+        struct stat status;
+        if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+            return QString("nothing");
+        return QString(S_ISREG(status.st_mode) ? "file" : S_ISFIFO(status.st_mode) ? "pipe" : S_ISLNK(status.st_mode) ? "link" : "other");
+    };
+    const QString pipeElsewhere = AppFolders::dataFile("elsewhere.pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipeElsewhere).constData(), 0600), 0);
+    const struct {
+        const char* name;
+        std::function<int(const QByteArray&)> make;
+        const char* kept; // what the copy aside is; none when nothing is changed
+    } cases[] = {
+        {"a pipe", [](const QByteArray& path) { return ::mkfifo(path.constData(), 0600); }, "pipe"},
+        {"a link to /dev/zero", [](const QByteArray& path) { return ::symlink("/dev/zero", path.constData()); }, nullptr},
+        {"a link to a pipe",
+         [&](const QByteArray& path) { return ::symlink(QFile::encodeName(pipeElsewhere).constData(), path.constData()); },
+         "link"},
+    };
+    Defaults::standard().set("currentThemeID", QString("bauhaus"));
+    for (const auto& [name, make, kept] : cases) {
+        QFile::remove(themesFile());
+        for (const QString& copy : brokenCopies())
+            QFile::remove(AppFolders::dataFile(copy));
+        ASSERT_EQ(make(QFile::encodeName(themesFile())), 0) << name;
+        const std::optional<QByteArray> seen = runInChild(
+            [&] {
+                ThemeStore store(Defaults::standard());
+                QByteArray summary = store.current().id.toUtf8() + ' '
+                    + QByteArray::number(store.custom().size() + store.overrides().size());
+                // Only what cannot reach a real device is changed.
+                if (kept)
+                    store.save(custom("new"));
+                return summary;
+            },
+            {.time = 20s, .moreAddressSpace = quint64(1) << 30});
+        ASSERT_TRUE(seen) << name << ": the store hung or failed";
+        EXPECT_EQ(*seen, "bauhaus 0") << name;
+        if (!kept)
+            continue;
+        EXPECT_EQ(kind(themesFile()), "file") << name;
+        EXPECT_EQ(ids(ThemeStore(Defaults::standard()).custom()), QStringList{"new"}) << name;
+        ASSERT_EQ(brokenCopies().size(), 1) << name;
+        EXPECT_EQ(kind(AppFolders::dataFile(brokenCopies().front())), kept) << name;
+        EXPECT_EQ(kind(pipeElsewhere), "pipe") << name;
+    }
 }
 
 TEST_F(ThemeStoreTest, TheAppearanceModeReadsOnlyExactWords)

@@ -201,32 +201,54 @@ TEST_F(ProcessRunnerTest, ProcessLeftBehindHoldingThePipesDoesNotKeepTheRunWaiti
     EXPECT_EQ(result.status, 0);
 }
 
+// Limits or none, a child is started the same way.
+const std::optional<ResourceLimits> kLimitsOrNone[] = {
+    std::nullopt, ResourceLimits{.addressSpace = quint64(1) << 30, .processorSeconds = 7}};
+
 TEST_F(ProcessRunnerTest, ChildStartsWithCleanSignalsAndOnlyItsStandardDescriptors)
 {
     const int stray = ::open("/dev/null", O_RDONLY);  // inheritable on purpose
     ASSERT_GE(stray, 0);
     const auto previous = ::signal(SIGPIPE, SIG_IGN);
-    Result signals;
-    Result descriptors;
-    onOwnThread([&] {
-        sigset_t terminate;
-        sigemptyset(&terminate);
-        sigaddset(&terminate, SIGTERM);
-        pthread_sigmask(SIG_BLOCK, &terminate, nullptr);
-        signals = run("/usr/bin/grep", {"-E", "^Sig(Blk|Ign)", "/proc/self/status"});
-        descriptors = shell(QStringLiteral("[ -e /proc/$$/fd/$1 ] && echo leaked; exit 0"),
-                            {QString::number(stray)});
-    });
+    for (const std::optional<ResourceLimits>& limits : kLimitsOrNone) {
+        Result signals;
+        Result descriptors;
+        onOwnThread([&] {
+            sigset_t terminate;
+            sigemptyset(&terminate);
+            sigaddset(&terminate, SIGTERM);
+            pthread_sigmask(SIG_BLOCK, &terminate, nullptr);
+            signals = run("/usr/bin/grep", {"-E", "^Sig(Blk|Ign)", "/proc/self/status"}, {.limits = limits});
+            descriptors = shell(QStringLiteral("[ -e /proc/$$/fd/$1 ] && echo leaked; exit 0"),
+                                {QString::number(stray)}, {.limits = limits});
+        });
+
+        const QStringList lines = signals.outputText().split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 2) << signals.outputText().toStdString();
+        EXPECT_EQ(lines[0], "SigBlk:\t0000000000000000") << limits.has_value();
+        ASSERT_TRUE(lines[1].startsWith("SigIgn:\t"));
+        const qulonglong ignored = lines[1].mid(8).toULongLong(nullptr, 16);
+        EXPECT_EQ(ignored & (1ULL << (SIGPIPE - 1)), 0U) << limits.has_value();
+        EXPECT_EQ(descriptors.outputText(), "") << limits.has_value();
+    }
     ::signal(SIGPIPE, previous);
     ::close(stray);
+}
 
-    const QStringList lines = signals.outputText().split('\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 2) << signals.outputText().toStdString();
-    EXPECT_EQ(lines[0], "SigBlk:\t0000000000000000");
-    ASSERT_TRUE(lines[1].startsWith("SigIgn:\t"));
-    const qulonglong ignored = lines[1].mid(8).toULongLong(nullptr, 16);
-    EXPECT_EQ(ignored & (1ULL << (SIGPIPE - 1)), 0U);
-    EXPECT_EQ(descriptors.outputText(), "");
+// The limits are the child's before its program runs, and the child is
+// otherwise started as any other: folder, input, output.
+TEST_F(ProcessRunnerTest, ALimitedChildRunsUnderItsLimitsFromItsFirstInstruction)
+{
+    const QString folder = QDir(temp.folder("work")).canonicalPath();
+    const Result limited = shell(QStringLiteral("ulimit -v; ulimit -t; pwd -P; read line; echo \"got $line\""), {},
+                                 {.directory = folder, .input = QByteArray("hello\n"), .limits = kLimitsOrNone[1]});
+    EXPECT_EQ(limited.status, 0);
+    EXPECT_EQ(limited.outputText(), "1048576\n7\n" + folder + "\ngot hello\n");
+
+    // A child that spins past its processor time is ended by the kernel.
+    const Result spinning = shell(QStringLiteral("while :; do :; done"), {},
+                                  {.limits = ResourceLimits{.processorSeconds = 1}});
+    EXPECT_EQ(spinning.status, SIGXCPU);
 }
 
 // Started from a terminal, this program has one; a child must not, or a
@@ -243,17 +265,22 @@ TEST_F(ProcessRunnerTest, AChildRunsInASessionOfItsOwnWithoutTheTerminal)
     const FileDescriptor terminal(::open("/dev/tty", O_RDWR | O_CLOEXEC));
     ASSERT_TRUE(terminal.isOpen()) << "script gave this program no terminal";
 
-    Result reached;
-    Result session;
-    onOwnThread([&] {
-        reached = shell(QStringLiteral(": </dev/tty"));
-        // Field 6 of /proc/<pid>/stat is the session; the shell's name has no blank.
-        session = shell(QStringLiteral("read -r pid name state parent group session rest </proc/$$/stat; "
-                                       "[ \"$session\" = $$ ] || echo \"in session $session\"; "
-                                       "read -r line; echo \"read: $line\""));
-    });
-    EXPECT_NE(reached.status, 0) << "the child opened this program's terminal";
-    EXPECT_EQ(session.outputText(), "read: \n") << "its standard input is not the null device";
+    // A child with limits is started another way; it leaves the terminal too.
+    for (const std::optional<ResourceLimits>& limits : kLimitsOrNone) {
+        Result reached;
+        Result session;
+        onOwnThread([&] {
+            reached = shell(QStringLiteral(": </dev/tty"), {}, {.limits = limits});
+            // Field 6 of /proc/<pid>/stat is the session; the shell's name has no blank.
+            session = shell(QStringLiteral("read -r pid name state parent group session rest </proc/$$/stat; "
+                                           "[ \"$session\" = $$ ] || echo \"in session $session\"; "
+                                           "read -r line; echo \"read: $line\""),
+                            {}, {.limits = limits});
+        });
+        EXPECT_NE(reached.status, 0) << "the child opened this program's terminal; limits: " << limits.has_value();
+        EXPECT_EQ(session.outputText(), "read: \n")
+            << "its standard input is not the null device, or it shares a session; limits: " << limits.has_value();
+    }
 }
 
 TEST_F(ProcessRunnerTest, RunsOnSeveralThreadsKeepTheirOwnChildren)
@@ -300,15 +327,17 @@ TEST_F(ProcessRunnerTest, LaunchFailuresThrowAndLeaveNothingOpen)
         {kShell, latin1Folder + "/gone", ENOENT, "/\uFFFDt\uFFFD/gone", true},
     };
     const int before = openDescriptorCount();
-    for (const auto& [program, directory, code, mentioned, folderMissing] : cases) {
-        try {
-            run(program, {"-c", "exit 0"}, {.directory = directory, .input = QByteArray("x")});
-            ADD_FAILURE() << "started " << program.toStdString();
-        } catch (const LaunchError& error) {
-            EXPECT_EQ(error.code(), code) << program.toStdString();
-            EXPECT_TRUE(error.message().contains(mentioned)) << error.message().toStdString();
-            EXPECT_EQ(error.message().contains(QStringLiteral("doesn’t exist")), folderMissing)
-                << error.message().toStdString();
+    for (const std::optional<ResourceLimits>& limits : kLimitsOrNone) {
+        for (const auto& [program, directory, code, mentioned, folderMissing] : cases) {
+            try {
+                run(program, {"-c", "exit 0"}, {.directory = directory, .input = QByteArray("x"), .limits = limits});
+                ADD_FAILURE() << "started " << program.toStdString();
+            } catch (const LaunchError& error) {
+                EXPECT_EQ(error.code(), code) << program.toStdString();
+                EXPECT_TRUE(error.message().contains(mentioned)) << error.message().toStdString();
+                EXPECT_EQ(error.message().contains(QStringLiteral("doesn’t exist")), folderMissing)
+                    << error.message().toStdString();
+            }
         }
     }
     EXPECT_EQ(openDescriptorCount(), before);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+// A step run in a child process of its own, for what must not reach the test
+// program: a call that may hang, a limit on the process's descriptors or
+// memory, the high-water mark of its resident memory.
+namespace tarnwick::test {
+
+struct ChildLimits {
+    // The child is killed when it has not ended by then.
+    std::chrono::seconds time{60};
+    // Address space the child may take beyond what it holds when it starts,
+    // so a step that reads for ever fails instead of filling the machine.
+    // Not applied under AddressSanitizer, which reserves terabytes at start.
+    std::optional<quint64> moreAddressSpace{};
+    // The soft limit of the descriptors the child may hold open.
+    std::optional<quint64> openFiles{};
+};
+
+// Runs `step` in a child process and answers what it returned; none when
+// the child did not end by itself in time, or crashed. The child is a fork of
+// this process: it sees everything as it was but none of the threads, so
+// `step` works on the calling thread, on threads it starts itself or on Qt's
+// global pool (emptied before the fork); other pools of this process are of
+// no use in it.
+std::optional<QByteArray> runInChild(const std::function<QByteArray()>& step, const ChildLimits& limits = {});
+
+// The figure in kibibytes of a line of /proc/self/status ("VmRSS", "VmHWM"),
+// in bytes.
+qint64 processStatusBytes(const char* field);
+
+} // namespace tarnwick::test
