@@ -3,6 +3,8 @@
 #include "platform/files/FileDescriptor.h"
 #include "platform/files/FileSystemFaults.h"
 
+#include <QScopeGuard>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -578,9 +580,12 @@ public:
     }
 
 private:
-    // Files in hand per worker: enough that none waits for the next file
-    // while the calling thread tells the steps of the last ones.
+    // Files in hand per worker: enough that the workers find files of
+    // several folders (see FilePool) and none waits for the next file while
+    // the calling thread tells the steps of the last ones.
     static constexpr int kFilesPerWorker = 160;
+    // Folders held open for files in hand, beyond those the walk is in: two
+    // descriptors each.
     static constexpr int kOpenFolders = 16;
 
     // What waits to be told, in the order of the walk: a small file's steps,
@@ -628,11 +633,6 @@ private:
     {
         if (!tellAll())
             return Outcome::stopped;
-        return failedHere(step, error);
-    }
-
-    Outcome failedHere(CopyStep step, int error)
-    {
         return tell(CopyStatus{CopyStage::error, step, source_, destination_, error, 0})
                 == CopyAnswer::quit
             ? Outcome::stopped
@@ -699,7 +699,10 @@ private:
         pending_.push_back({job, nullptr});
         pool_->hand(std::move(job));
         while (!pending_.empty()) {
-            const bool full = qsizetype(pending_.size()) > inHand_ || openFolders_ > kOpenFolders;
+            // Folders the walk is in stay open anyway; those the workers
+            // hold open are counted.
+            const bool full =
+                qsizetype(pending_.size()) > inHand_ || openFolders_ - walkDepth_ > kOpenFolders;
             const std::shared_ptr<FileJob>& first = pending_.front().file;
             if (!full && first && !pool_->isFinished(*first))
                 break;
@@ -836,6 +839,8 @@ private:
             return failed(CopyStep::folder, errno);
         in.release();
         folder->reading.reset(dir);
+        ++walkDepth_;
+        const auto leaving = qScopeGuard([this] { --walkDepth_; });
         for (;;) {
             errno = 0;
             const dirent* entry = ::readdir(dir);
@@ -907,6 +912,7 @@ private:
     QByteArray source_;
     QByteArray destination_;
     std::atomic<int> openFolders_ = 0;
+    int walkDepth_ = 0;
     std::unique_ptr<FilePool> pool_;
     std::deque<Pending> pending_;
     qint64 handed_ = 0;

@@ -136,4 +136,27 @@ TEST_F(SmallFileWorkersTest, AFileThatFailsStopsTheOthersAndIsNamed)
     EXPECT_FALSE(exists("Copy"));
 }
 
+// Folders inside folders, 40 deep and a few files in each, keep more
+// folders open than the workers may hold: each still gets its files first
+// and its own permissions and times after them.
+class SmallFoldersTest : public FileCopierTest {};
+
+TEST_F(SmallFoldersTest, ADeepTreeOfSmallFoldersIsCopiedWhole)
+{
+    QString folder = "Deep";
+    for (int depth = 0; depth < 40; ++depth) {
+        SmallFiles::write(temp / folder, 3, depth * 3);
+        folder += QString("/level %1").arg(depth);
+    }
+    temp.folder(folder);
+    for (; folder.contains(u'/'); folder = folder.section(u'/', 0, -2))
+        SmallFiles::seal(temp / folder, 0750, 1'500'000'000);
+    SmallFiles::seal(temp / "Deep", 0750, 1'500'000'000);
+
+    FileCopier::copy(url("Deep"), url("One"), true, {}, {}, {.count = 1});
+    FileCopier::copy(url("Deep"), url("Many"), true, {}, {}, {.count = 8});
+    EXPECT_EQ(SmallFiles::differences(temp / "One", temp / "Many"), "");
+    EXPECT_EQ(SmallFiles::differences(temp / "Deep", temp / "Many"), "");
+}
+
 } // namespace
