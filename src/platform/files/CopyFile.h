@@ -34,7 +34,9 @@
 //   done. A worker cannot wait for an answer, so it carries on as
 //   "proceed" would; when the status function answers "quit" to a step it
 //   hears later, the copy stops there, the workers begin no more files, and
-//   copyItem returns only once every file begun is finished.
+//   copyItem returns only once every file begun is finished. A file that
+//   fails holds back every file after it in the walk until the status
+//   function has heard of the failure.
 // - Paths are native byte strings (nativePath, NativePath.h). Nothing is
 //   kept between calls.
 namespace tarnwick {
