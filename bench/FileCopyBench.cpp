@@ -1,9 +1,16 @@
 // Verified copies by FileCopier beside `cp -a` of the same data, run as a
-// child process in the same run: one 1 GiB file, and a tree of 10,000 small
-// files. The data lives in a private folder under $TARNWICK_BENCH_DIR (the
-// system's temporary folder when unset) and is removed at the end; every
-// copy is deleted and flushed to disk outside the timing, so each one starts
-// from the same state.
+// child process in the same run and in turn with it, pair after pair, so
+// that both meet the same load: a tree of 10,000 files of 4 KiB, 100 files
+// of 10 MiB, and one 1 GiB file. Each data set is made only when its
+// benchmark runs, in a private folder under $TARNWICK_BENCH_DIR (the
+// system's temporary folder when unset; a tmpfs such as /dev/shm measures
+// the copy without a disk), and removed at the end. Every copy is deleted
+// and flushed to disk outside the timing, so each one starts from the same
+// state; with TARNWICK_BENCH_COLD=1 the page cache is dropped too (root
+// only), so each copy reads its source from the disk.
+//
+// The time shown is FileCopier's; the counters give cp's time and the
+// ratio of the two sums (below 1: FileCopier is faster).
 #include "core/fileops/FileCopier.h"
 
 #include <QByteArray>
@@ -19,6 +26,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <stdexcept>
 
 extern char** environ;
@@ -27,9 +36,7 @@ namespace {
 
 using namespace tarnwick;
 
-constexpr qint64 kBigFileSize = qint64(1) << 30;
-constexpr int kSmallFiles = 10'000;
-constexpr int kFilesPerFolder = 100;
+constexpr int kPairs = 5;
 
 void flushToDisk(const QString& folder)
 {
@@ -40,55 +47,71 @@ void flushToDisk(const QString& folder)
     }
 }
 
+bool coldCache()
+{
+    return qEnvironmentVariable("TARNWICK_BENCH_COLD") == QLatin1String("1");
+}
+
+// Drops the clean pages of the page cache, so that the next copy reads its
+// source from the disk.
+void dropCaches()
+{
+    QFile control(QStringLiteral("/proc/sys/vm/drop_caches"));
+    if (!control.open(QIODevice::WriteOnly) || control.write("3\n") != 2)
+        throw std::runtime_error("cannot drop the page cache (TARNWICK_BENCH_COLD needs root)");
+}
+
 QString parentFolder()
 {
     const QString chosen = qEnvironmentVariable("TARNWICK_BENCH_DIR");
     return chosen.isEmpty() ? QDir::tempPath() : chosen;
 }
 
+// One data set: `count` files of `size` bytes, `perFolder` to a folder (0:
+// the files lie in the set's folder itself; a single file is the source
+// itself).
 class CopyData {
 public:
-    static const CopyData& shared()
-    {
-        static const CopyData data;
-        return data;
-    }
-
-    QString bigFile() const { return root_.path() + "/big.bin"; }
-    QString smallTree() const { return root_.path() + "/Small"; }
-    QString destination() const { return root_.path() + "/copy"; }
-    QString folder() const { return root_.path(); }
-
-private:
-    CopyData() : root_(parentFolder() + "/file-copy-bench-XXXXXX")
+    CopyData(int count, qint64 size, int perFolder)
+        : root_(parentFolder() + "/file-copy-bench-XXXXXX")
     {
         if (!root_.isValid())
             throw std::runtime_error("cannot create the benchmark folder");
         QRandomGenerator random(20240501);
-
-        QFile big(bigFile());
-        if (!big.open(QIODevice::WriteOnly))
-            throw std::runtime_error("cannot write the big file");
-        QByteArray chunk(1 << 20, '\0');
-        for (qint64 written = 0; written < kBigFileSize; written += chunk.size()) {
-            random.fillRange(reinterpret_cast<quint32*>(chunk.data()), chunk.size() / 4);
-            big.write(chunk);
-        }
-        big.close();
-
-        for (int i = 0; i < kSmallFiles; ++i) {
-            const QString folder = QString("%1/folder %2").arg(smallTree()).arg(i / kFilesPerFolder);
-            if (i % kFilesPerFolder == 0)
-                QDir().mkpath(folder);
-            QFile file(QString("%1/file %2.txt").arg(folder).arg(i));
+        QByteArray chunk(int(std::min<qint64>(size, 1 << 20)), '\0');
+        const auto write = [&](const QString& path) {
+            QFile file(path);
             if (!file.open(QIODevice::WriteOnly))
-                throw std::runtime_error("cannot write a small file");
-            file.write(chunk.first(int(random.bounded(1, 8192))));
+                throw std::runtime_error("cannot write a source file");
+            for (qint64 written = 0; written < size; written += chunk.size()) {
+                random.fillRange(reinterpret_cast<quint32*>(chunk.data()), chunk.size() / 4);
+                file.write(chunk.first(int(std::min<qint64>(chunk.size(), size - written))));
+            }
+        };
+        if (count == 1) {
+            source_ = root_.path() + "/source.bin";
+            write(source_);
+        } else {
+            source_ = root_.path() + "/Source";
+            for (int i = 0; i < count; ++i) {
+                const QString folder = perFolder == 0
+                    ? source_
+                    : QString("%1/folder %2").arg(source_).arg(i / perFolder);
+                if (perFolder == 0 ? i == 0 : i % perFolder == 0)
+                    QDir().mkpath(folder);
+                write(QString("%1/file %2.bin").arg(folder).arg(i));
+            }
         }
-        flushToDisk(folder());
+        flushToDisk(root_.path());
     }
 
+    const QString& source() const { return source_; }
+    QString destination() const { return root_.path() + "/copy"; }
+    QString folder() const { return root_.path(); }
+
+private:
     QTemporaryDir root_;
+    QString source_;
 };
 
 void copyWithCp(const QString& source, const QString& destination)
@@ -107,55 +130,106 @@ void copyWithCp(const QString& source, const QString& destination)
         throw std::runtime_error("cp -a failed");
 }
 
-void copyWithFileCopier(const QString& source, const QString& destination)
+void copyWithFileCopier(const QString& source, const QString& destination, const CopyWorkers& workers)
 {
     qint64 reported = 0;
     FileCopier::copy(QUrl::fromLocalFile(source), QUrl::fromLocalFile(destination), true,
-                     [&](qint64 bytes) { reported = bytes; }, [] { return false; });
+                     [&](qint64 bytes) { reported = bytes; }, [] { return false; }, workers);
     benchmark::DoNotOptimize(reported);
 }
 
+// Seconds one copy takes, from a state where the destination is free and
+// (for a cold cache) nothing is cached; the copy is removed afterwards.
 template <typename Copy>
-void measure(benchmark::State& state, const QString& source, Copy copy)
+double timed(const CopyData& data, Copy copy)
 {
-    const CopyData& data = CopyData::shared();
+    if (coldCache())
+        dropCaches();
+    const auto start = std::chrono::steady_clock::now();
+    copy(data.source(), data.destination());
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    FileCopier::removeItem(QUrl::fromLocalFile(data.destination()));
+    flushToDisk(data.folder());
+    return took.count();
+}
+
+void measurePairs(benchmark::State& state, int count, qint64 size, int perFolder,
+                  const CopyWorkers& workers = {})
+{
+    const auto copyWithFileCopier = [&workers](const QString& source, const QString& destination) {
+        ::copyWithFileCopier(source, destination, workers);
+    };
+    const CopyData data(count, size, perFolder);
+    double ours = 0;
+    double theirs = 0;
+    bool cpFirst = true;
     for (auto _ : state) {
-        copy(source, data.destination());
-        state.PauseTiming();
-        FileCopier::removeItem(QUrl::fromLocalFile(data.destination()));
-        flushToDisk(data.folder());
-        state.ResumeTiming();
+        // Who goes first changes every pair, so that neither always meets
+        // the caches and the disk as the other left them.
+        if (cpFirst)
+            theirs += timed(data, copyWithCp);
+        const double mine = timed(data, copyWithFileCopier);
+        if (!cpFirst)
+            theirs += timed(data, copyWithCp);
+        cpFirst = !cpFirst;
+        ours += mine;
+        state.SetIterationTime(mine);
     }
+    const double pairs = double(state.iterations());
+    state.counters["cp_ms"] = theirs / pairs * 1000;
+    state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
+    state.SetBytesProcessed(state.iterations() * count * size);
+    state.SetItemsProcessed(state.iterations() * count);
 }
 
-void BM_BigFile_FileCopier(benchmark::State& state)
+void BM_SmallFiles(benchmark::State& state)
 {
-    measure(state, CopyData::shared().bigFile(), copyWithFileCopier);
-    state.SetBytesProcessed(state.iterations() * kBigFileSize);
+    measurePairs(state, 10'000, 4096, 100);
 }
 
-void BM_BigFile_cp(benchmark::State& state)
+void BM_MediumFiles(benchmark::State& state)
 {
-    measure(state, CopyData::shared().bigFile(), copyWithCp);
-    state.SetBytesProcessed(state.iterations() * kBigFileSize);
+    measurePairs(state, 100, qint64(10) << 20, 0);
 }
 
-void BM_SmallFiles_FileCopier(benchmark::State& state)
+void BM_BigFile(benchmark::State& state)
 {
-    measure(state, CopyData::shared().smallTree(), copyWithFileCopier);
-    state.SetItemsProcessed(state.iterations() * kSmallFiles);
+    measurePairs(state, 1, qint64(1) << 30, 0);
 }
 
-void BM_SmallFiles_cp(benchmark::State& state)
+// The same tree with each number of workers, for choosing it.
+void BM_SmallFilesByWorkers(benchmark::State& state)
 {
-    measure(state, CopyData::shared().smallTree(), copyWithCp);
-    state.SetItemsProcessed(state.iterations() * kSmallFiles);
+    measurePairs(state, 10'000, 4096, 100, {.count = int(state.range(0))});
 }
 
-BENCHMARK(BM_BigFile_FileCopier)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_BigFile_cp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_SmallFiles_FileCopier)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_SmallFiles_cp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+// 256 MiB in files of one size, with and without workers, for choosing the
+// size below which files go to the workers.
+void BM_FilesOfSize(benchmark::State& state)
+{
+    const qint64 size = state.range(0) << 10;
+    measurePairs(state, int((qint64(256) << 20) / size), size, 100,
+                 {.count = int(state.range(1)), .smallFile = size + 1});
+}
+
+BENCHMARK(BM_SmallFiles)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kPairs);
+BENCHMARK(BM_MediumFiles)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kPairs);
+BENCHMARK(BM_BigFile)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kPairs);
+BENCHMARK(BM_SmallFilesByWorkers)
+    ->ArgName("workers")
+    ->DenseRange(1, 4)
+    ->Arg(6)
+    ->Arg(8)
+    ->Arg(12)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(kPairs);
+BENCHMARK(BM_FilesOfSize)
+    ->ArgNames({"KiB", "workers"})
+    ->ArgsProduct({{64, 256, 1024, 4096}, {1, 6}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(kPairs);
 
 } // namespace
 

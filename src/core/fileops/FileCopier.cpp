@@ -9,7 +9,9 @@
 #include "platform/text/Localization.h"
 
 #include <QStringList>
+#include <QThreadPool>
 #include <QUuid>
+#include <QtConcurrent>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,6 +21,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <deque>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -216,8 +219,86 @@ void removeUnfinishedCopy(const QByteArray& destination, const QString& name)
     throw posixError(error, box.taken && !box.takenAtTop ? nameOf(box.takenPath) : name, false);
 }
 
+// Compares the entries of a copy with their sources: the walk hands them
+// over in pieces, which `workers` threads compare side by side while the
+// walk goes on; the mismatch reported is the first in the walk's order.
+class EntryChecks {
+public:
+    EntryChecks(const QByteArray& source, const QByteArray& destination, int workers)
+        : source_(source), destination_(destination), workers_(std::max(1, workers))
+    {
+        pool_.setMaxThreadCount(workers_);
+    }
+    EntryChecks(const EntryChecks&) = delete;
+    EntryChecks& operator=(const EntryChecks&) = delete;
+    ~EntryChecks() { pool_.waitForDone(); }
+
+    // Adds the entry at `relative` below both tops; false once a mismatch is
+    // found, which ends the walk.
+    bool add(QByteArrayView relative)
+    {
+        piece_.emplace_back(relative.toByteArray());
+        if (qsizetype(piece_.size()) == kPiece)
+            handOver();
+        return !mismatch_;
+    }
+
+    std::optional<SizeMismatch> firstMismatch()
+    {
+        handOver();
+        while (!mismatch_ && !checking_.empty())
+            takeFirst();
+        return mismatch_;
+    }
+
+private:
+    // Entries compared as one piece of work.
+    static constexpr qsizetype kPiece = 64;
+
+    using Piece = std::vector<QByteArray>;
+
+    static std::optional<SizeMismatch> compare(const QByteArray& source, const QByteArray& destination,
+                                               const Piece& piece)
+    {
+        for (const QByteArray& relative : piece) {
+            if (auto mismatch = compareEntry(source + '/' + relative, destination + '/' + relative))
+                return mismatch;
+        }
+        return std::nullopt;
+    }
+
+    void handOver()
+    {
+        if (piece_.empty() || mismatch_)
+            return;
+        if (workers_ == 1) {
+            mismatch_ = compare(source_, destination_, piece_);
+        } else {
+            checking_.push_back(QtConcurrent::run(&pool_, compare, source_, destination_, std::move(piece_)));
+            // Enough pieces in hand that no worker waits for the walk.
+            if (qsizetype(checking_.size()) > 4 * workers_)
+                takeFirst();
+        }
+        piece_.clear();
+    }
+
+    void takeFirst()
+    {
+        mismatch_ = checking_.front().result();
+        checking_.pop_front();
+    }
+
+    const QByteArray& source_;
+    const QByteArray& destination_;
+    const int workers_;
+    QThreadPool pool_;
+    Piece piece_;
+    std::deque<QFuture<std::optional<SizeMismatch>>> checking_;
+    std::optional<SizeMismatch> mismatch_;
+};
+
 void copyOnce(const QByteArray& source, const QByteArray& destination, bool clone,
-              const Progress& progress, const CancelProbe& isCancelled)
+              const Progress& progress, const CancelProbe& isCancelled, const CopyWorkers& workers)
 {
     const QString name = nameOf(source);
     if (entryStatus(destination))
@@ -228,14 +309,14 @@ void copyOnce(const QByteArray& source, const QByteArray& destination, bool clon
     box.skipTwins = isFatVolume(source);
     box.onProgress = progress;
     box.isCancelled = isCancelled;
-    const CopyResult result = copyItem(source, destination, clone, [&box](const CopyStatus& report) {
-        return status(box, report);
-    });
+    const CopyResult result = copyItem(
+        source, destination, clone, [&box](const CopyStatus& report) { return status(box, report); },
+        workers);
     if (result.error != 0)
         throwCopyFailure(box, result, destination, name);
 
     for (int check = 1;; ++check) {
-        const auto mismatch = verify(source, destination);
+        const auto mismatch = verify(source, destination, workers);
         if (!mismatch)
             return;
         if (check == kVerifications) {
@@ -247,15 +328,16 @@ void copyOnce(const QByteArray& source, const QByteArray& destination, bool clon
 }
 
 void copyNative(const QByteArray& source, const QByteArray& destination, bool clone,
-                const Progress& progress, const CancelProbe& isCancelled)
+                const Progress& progress, const CancelProbe& isCancelled,
+                const CopyWorkers& workers = {})
 {
     try {
-        copyOnce(source, destination, clone, progress, isCancelled);
+        copyOnce(source, destination, clone, progress, isCancelled, workers);
     } catch (const Incomplete& refused) {
         // Some volumes refuse to share blocks where a plain copy is allowed.
         if (!clone || refused.code() != EACCES)
             throw;
-        copyOnce(source, destination, false, progress, isCancelled);
+        copyOnce(source, destination, false, progress, isCancelled, workers);
     }
 }
 
@@ -468,9 +550,9 @@ UnfinishedCopyStays::UnfinishedCopyStays(const QString& name, const QString& pat
 }
 
 void copy(const QUrl& source, const QUrl& destination, bool clone, const Progress& progress,
-          const CancelProbe& isCancelled)
+          const CancelProbe& isCancelled, const CopyWorkers& workers)
 {
-    copyNative(itemPath(source), itemPath(destination), clone, progress, isCancelled);
+    copyNative(itemPath(source), itemPath(destination), clone, progress, isCancelled, workers);
 }
 
 void move(const QUrl& source, const QUrl& destination, const Progress& progress,
@@ -610,27 +692,27 @@ std::optional<SizeMismatch> compareEntry(const QByteArray& source, const QByteAr
     const auto copied = entryStatus(destination);
     const std::optional<qint64> copiedSize =
         copied ? std::optional<qint64>(copied->size) : std::nullopt;
-    const QString name = nameOf(source);
     switch (original->type) {
     case EntryStatus::Type::file:
         if (copied && copied->type == EntryStatus::Type::file && copied->size == original->size)
             return std::nullopt;
-        return SizeMismatch(name, original->size, copiedSize, std::nullopt);
+        return SizeMismatch(nameOf(source), original->size, copiedSize, std::nullopt);
     case EntryStatus::Type::folder:
         if (copied && copied->type == EntryStatus::Type::folder)
             return std::nullopt;
-        return SizeMismatch(name, 0, copiedSize, localized(QStringLiteral("folder")));
+        return SizeMismatch(nameOf(source), 0, copiedSize, localized(QStringLiteral("folder")));
     case EntryStatus::Type::link:
         if (copied && copied->type == EntryStatus::Type::link)
             return std::nullopt;
-        return SizeMismatch(name, 0, copiedSize, localized(QStringLiteral("link")));
+        return SizeMismatch(nameOf(source), 0, copiedSize, localized(QStringLiteral("link")));
     case EntryStatus::Type::other:
         break;
     }
     return std::nullopt;
 }
 
-std::optional<SizeMismatch> verify(const QByteArray& source, const QByteArray& destination)
+std::optional<SizeMismatch> verify(const QByteArray& source, const QByteArray& destination,
+                                   const CopyWorkers& workers)
 {
     if (auto mismatch = compareEntry(source, destination))
         return mismatch;
@@ -638,18 +720,12 @@ std::optional<SizeMismatch> verify(const QByteArray& source, const QByteArray& d
     if (!top || !top->isFolder())
         return std::nullopt;
     const bool skipTwins = isFatVolume(source);
-    std::optional<SizeMismatch> mismatch;
-    QByteArray copied = destination;
+    EntryChecks checks(source, destination, workers.count);
     walkTree(source, [&](const TreeEntry& entry) {
-        if (skipTwins && lastComponent(entry.relative).startsWith(kTwinPrefix))
-            return true;
-        copied.truncate(destination.size());
-        copied += '/';
-        copied += entry.relative;
-        mismatch = compareEntry(entry.path, copied);
-        return !mismatch;
+        return (skipTwins && lastComponent(entry.relative).startsWith(kTwinPrefix))
+            || checks.add(entry.relative);
     });
-    return mismatch;
+    return checks.firstMismatch();
 }
 
 } // namespace tarnwick::FileCopier

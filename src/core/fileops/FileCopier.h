@@ -2,6 +2,7 @@
 
 #include "platform/Error.h"
 #include "platform/PosixError.h"
+#include "platform/files/CopyFile.h"
 
 #include <QByteArray>
 #include <QLatin1StringView>
@@ -144,9 +145,11 @@ private:
 // once more without sharing, as some volumes refuse only that. On failure
 // nothing unfinished is left at the destination (UnfinishedCopyStays says
 // when that could not be kept), and a destination that was already in use
-// is never touched.
+// is never touched. The small files of a folder are copied, and checked, by
+// `workers` side by side (CopyFile.h); progress and the cancel probe stay
+// on the calling thread.
 void copy(const QUrl& source, const QUrl& destination, bool clone, const Progress& progress,
-          const CancelProbe& isCancelled);
+          const CancelProbe& isCancelled, const CopyWorkers& workers = {});
 
 // Moves the item by renaming it, which never replaces anything; reports its
 // size once when done. Across volumes: copies and checks it as copy() does,
@@ -190,7 +193,10 @@ PosixError posixError(int code, const QString& name, bool moving);
 
 // Checks a copy against its source: the first entry (depth first, source
 // side only) whose kind or size differs, or none. Links are not followed.
-std::optional<SizeMismatch> verify(const QByteArray& source, const QByteArray& destination);
+// The entries of a folder are looked at by `workers.count` threads side by
+// side.
+std::optional<SizeMismatch> verify(const QByteArray& source, const QByteArray& destination,
+                                   const CopyWorkers& workers = {});
 // Compares one entry of each side (native paths).
 std::optional<SizeMismatch> compareEntry(const QByteArray& source, const QByteArray& destination);
 

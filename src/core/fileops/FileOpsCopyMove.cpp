@@ -6,6 +6,7 @@
 #include "core/fileops/FileOpsConflicts.h"
 #include "core/fileops/ItemCopyTask.h"
 #include "core/fileops/PlacementChecks.h"
+#include "core/fileops/SmallCopies.h"
 #include "core/fileops/merge/FolderMerge.h"
 #include "core/fileops/merge/FolderMergeRun.h"
 #include "core/files/FolderPaths.h"
@@ -65,14 +66,35 @@ Action copyBeside(const QUrl& target)
     }
 }
 
-// One run of copyOrMove, item by item. Futures and tasks are awaited as
-// named locals: g++ 12 frees a temporary inside a co_await expression while
-// the coroutine still waits on it.
+// The size of each item, and whether it is a small file or link.
+struct Measured {
+    QList<qint64> sizes;
+    QList<bool> small;
+};
+
+Measured measure(const QList<QUrl>& items)
+{
+    Measured measured{itemSizes(items), {}};
+    for (const QUrl& item : items) {
+        const std::optional<EntryStatus> status = entryStatus(nativePath(item));
+        measured.small.append(status && !status->isFolder() && status->size < SmallCopies::kSmallItem);
+    }
+    return measured;
+}
+
+// One run of copyOrMove, item by item. A plain copy of a small item goes to
+// the small copies and the batch goes on with the next item meanwhile; it
+// takes them back in order, and waits for all of them before anything else
+// (a question, a prompt, a replacement, a merge, a copy of its own) and
+// before it decides on a target a copy in hand goes to. Futures and tasks
+// are awaited as named locals: g++ 12 frees a temporary inside a co_await
+// expression while the coroutine still waits on it.
 class Batch {
 public:
     Batch(QList<QUrl> items, QUrl destination, bool move, NameConflicts conflicts, OperationContext context)
         : items_(std::move(items)), destination_(std::move(destination)), move_(move), context_(context),
-          progress_(context.progress), answers_(RememberedAnswers::starting(conflicts))
+          progress_(context.progress), answers_(RememberedAnswers::starting(conflicts)),
+          smallCopies_(progress_.cancelFlag())
     {
     }
 
@@ -84,6 +106,15 @@ private:
     // Carries the action out; false when the batch is to stop.
     QCoro::Task<bool> carry(Action action, qsizetype index);
     QCoro::Task<bool> copy(QUrl source, QUrl target, std::optional<Displaced> displaced, qsizetype index);
+    // Takes back every small copy in hand, in order; false when the batch is
+    // to stop.
+    QCoro::Task<bool> finishSmallCopies();
+    // Counts and records one small copy, asking whether to go on when it
+    // failed; false when the batch is to stop.
+    QCoro::Task<bool> takeBack(SmallCopies::Ended ended);
+    // After a stop: the small copies not begun never begin, and those that
+    // arrived are recorded.
+    QCoro::Task<void> endSmallCopies();
 
     QList<QUrl> items_;
     QUrl destination_;
@@ -96,13 +127,17 @@ private:
     BatchRecord record_;
     Renames renames_;
     QList<qint64> sizes_;
+    QList<bool> small_;
+    SmallCopies smallCopies_;
 };
 
 QCoro::Task<Renames> Batch::run()
 {
     progress_.start(move_ ? localized(QStringLiteral("Moving…")) : localized(QStringLiteral("Copying…")));
-    QFuture<QList<qint64>> measuring = QtConcurrent::run([items = items_] { return itemSizes(items); });
-    sizes_ = co_await measuring;
+    QFuture<Measured> measuring = QtConcurrent::run([items = items_] { return measure(items); });
+    Measured measured = co_await measuring;
+    sizes_ = std::move(measured.sizes);
+    small_ = std::move(measured.small);
     batchProgress_.start(std::accumulate(sizes_.cbegin(), sizes_.cend(), qint64(0)));
 
     bool stopped = false;
@@ -114,13 +149,42 @@ QCoro::Task<Renames> Batch::run()
         batchProgress_.setCounter(progressCounterText(index + 1, items_.size()));
         batchProgress_.showItem(name);
         QCoro::Task<Action> deciding = decide(source, childURL(destination_, name));
-        QCoro::Task<bool> carrying = carry(co_await deciding, index);
+        const Action action = co_await deciding;
+        if (action.kind == Action::Kind::stop) {
+            stopped = true;
+            break;
+        }
+        if (action.kind == Action::Kind::copy && !move_ && small_[index]) {
+            if (smallCopies_.isFull()) {
+                QCoro::Task<SmallCopies::Ended> ending = smallCopies_.next();
+                QCoro::Task<bool> takingBack = takeBack(co_await ending);
+                if (!co_await takingBack) {
+                    stopped = true;
+                    break;
+                }
+            }
+            smallCopies_.start(index, source, action.target);
+            continue;
+        }
+        QCoro::Task<bool> finishing = finishSmallCopies();
+        if (!co_await finishing) {
+            stopped = true;
+            break;
+        }
+        QCoro::Task<bool> carrying = carry(action, index);
         if (!co_await carrying) {
             stopped = true;
             break;
         }
     }
     if (!stopped) {
+        QCoro::Task<bool> finishing = finishSmallCopies();
+        stopped = !co_await finishing;
+    }
+    if (stopped) {
+        QCoro::Task<void> ending = endSmallCopies();
+        co_await ending;
+    } else {
         progress_.setDetail(QString());
         progress_.setFraction(1.0);
     }
@@ -137,9 +201,22 @@ QCoro::Task<Action> Batch::decide(QUrl source, QUrl target)
         if (move_)
             co_return Action::skip();
         // Worked out apart: a coroutine may not suspend in a handler.
-        const Action action = copyBeside(target);
+        Action action = copyBeside(target);
+        if (action.kind == Action::Kind::copy && smallCopies_.headsFor(action.target)) {
+            QCoro::Task<bool> finishing = finishSmallCopies();
+            if (!co_await finishing)
+                co_return Action::stop();
+            action = copyBeside(target);
+        }
         duplicated_ = duplicated_ || action.kind == Action::Kind::copy;
         co_return action;
+    }
+    // A copy in hand may be about to take the name; and the question that
+    // follows comes after every prompt of the items before.
+    if (smallCopies_.headsFor(target) || (!smallCopies_.isEmpty() && entryExists(target))) {
+        QCoro::Task<bool> finishing = finishSmallCopies();
+        if (!co_await finishing)
+            co_return Action::stop();
     }
     if (!entryExists(target))
         co_return Action::copy(target);
@@ -251,6 +328,48 @@ QCoro::Task<bool> Batch::copy(QUrl source, QUrl target, std::optional<Displaced>
                                                  + (settlement.note ? u' ' + *settlement.note : QString()));
     const bool goOn = co_await asking;
     co_return goOn;
+}
+
+QCoro::Task<bool> Batch::finishSmallCopies()
+{
+    while (!smallCopies_.isEmpty()) {
+        QCoro::Task<SmallCopies::Ended> ending = smallCopies_.next();
+        QCoro::Task<bool> takingBack = takeBack(co_await ending);
+        if (!co_await takingBack)
+            co_return false;
+    }
+    co_return true;
+}
+
+QCoro::Task<bool> Batch::takeBack(SmallCopies::Ended ended)
+{
+    if (!ended.begun)
+        co_return true;
+    batchProgress_.add(sizes_[ended.item]);
+    record_.add(ended.settlement, ended.source, ended.target);
+    if (!ended.outcome.message)
+        co_return true;
+    // The other copies stop at their next file, as a stop would stop them,
+    // until the user has answered.
+    smallCopies_.hold();
+    QCoro::Task<bool> asking = askToContinue(
+        context_.prompter, lastPathComponent(ended.source) + QStringLiteral(": ") + *ended.outcome.message
+            + (ended.settlement.note ? u' ' + *ended.settlement.note : QString()));
+    const bool goOn = co_await asking;
+    if (goOn)
+        smallCopies_.resume();
+    co_return goOn;
+}
+
+QCoro::Task<void> Batch::endSmallCopies()
+{
+    smallCopies_.hold();
+    while (!smallCopies_.isEmpty()) {
+        QCoro::Task<SmallCopies::Ended> ending = smallCopies_.next();
+        const SmallCopies::Ended ended = co_await ending;
+        if (ended.begun)
+            record_.add(ended.settlement, ended.source, ended.target);
+    }
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "platform/files/FileDescriptor.h"
 #include "platform/files/FileSystemFaults.h"
 
+#include <QScopeGuard>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -13,13 +15,21 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <cstring>
-#include <optional>
+#include <deque>
+#include <limits>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -81,133 +91,141 @@ ssize_t readAttribute(int fd, const char* name, std::vector<char>& value)
 
 enum class Outcome { done, passedOver, stopped };
 
-// One run of copyItem: the status function, the paths of the entry being
-// copied, and what has been learnt about the volumes on the way.
-class TreeCopy {
+// Where the steps of copying one file are told: straight to the status
+// function on the calling thread, or into the list of a file a worker
+// copies, told to the status function later, in the order of the walk.
+class StepReports {
 public:
-    TreeCopy(const CopyStatusFunction& status, bool clone) : status_(status), clone_(clone) {}
+    virtual CopyAnswer tell(const CopyStatus& status) = 0;
 
-    CopyResult run(const QByteArray& source, const QByteArray& destination)
+protected:
+    ~StepReports() = default;
+};
+
+// A worker's list of one file's steps. It cannot wait for the status
+// function's answer, so it goes on as "proceed" would: the file's copy ends
+// at a failed step and goes on after a failed attribute. When the status
+// function later answers "quit", the whole copy stops there.
+class RecordedSteps final : public StepReports {
+public:
+    struct Step {
+        CopyStage stage;
+        CopyStep step;
+        int error;
+        qint64 bytes;
+    };
+
+    CopyAnswer tell(const CopyStatus& status) override
     {
-        source_ = source;
-        destination_ = destination;
-        const Outcome outcome =
-            copyEntry(AT_FDCWD, source.constData(), AT_FDCWD, destination.constData());
-        CopyResult result;
-        result.createdTop = createdTop_;
-        if (outcome == Outcome::stopped)
-            result.error = stopError_;
-        else if (outcome == Outcome::passedOver)
-            result.error = lastError_;
-        return result;
+        steps.push_back({status.stage, status.step, status.error, status.bytes});
+        return CopyAnswer::proceed;
     }
 
-private:
-    CopyAnswer report(CopyStage stage, CopyStep step, qint64 bytes = 0)
+    std::vector<Step> steps;
+};
+
+// The entry being copied: its folder and name on each side, and its paths
+// for the reports and the faults.
+struct EntryPlace {
+    int sourceFolder;
+    const char* sourceName;
+    int destinationFolder;
+    const char* destinationName;
+    const QByteArray& source;
+    const QByteArray& destination;
+};
+
+// Copies one regular file: what one thread has learnt about the volumes on
+// the way (whether they clone, whether copy_file_range works, how large a
+// chunk takes a tenth of a second) and its buffer.
+class FileTransfer {
+public:
+    explicit FileTransfer(bool clone) : clone_(clone) {}
+
+    bool clones() const { return clone_; }
+
+    // Copies the file at `place`, whose status is `status`, to a new file;
+    // `created` is set once that exists.
+    Outcome copyFile(const EntryPlace& place, const struct stat& status, StepReports& reports,
+                     bool& created)
     {
-        const CopyAnswer answer = status_(CopyStatus{stage, step, source_, destination_, 0, bytes});
-        if (answer == CopyAnswer::quit)
-            stopError_ = ECANCELED;
-        return answer;
-    }
-
-    // Announces an entry; the outcome when the status function declines it.
-    std::optional<Outcome> start(CopyStep step)
-    {
-        switch (report(CopyStage::start, step)) {
-        case CopyAnswer::quit:
-            return Outcome::stopped;
-        case CopyAnswer::skip:
-            return Outcome::passedOver;
-        case CopyAnswer::proceed:
-            break;
-        }
-        return std::nullopt;
-    }
-
-    Outcome failed(CopyStep step, int error)
-    {
-        lastError_ = error;
-        if (status_(CopyStatus{CopyStage::error, step, source_, destination_, error, 0})
-            == CopyAnswer::quit) {
-            stopError_ = error;
-            return Outcome::stopped;
-        }
-        return Outcome::passedOver;
-    }
-
-    // The first entry made is the top one.
-    void noteCreated() { createdTop_ = true; }
-
-    Outcome copyEntry(int sourceFolder, const char* sourceName, int destinationFolder,
-                      const char* destinationName)
-    {
-        struct stat status;
-        if (::fstatat(sourceFolder, sourceName, &status, AT_SYMLINK_NOFOLLOW) != 0)
-            return failed(CopyStep::file, errno);
-        if (S_ISDIR(status.st_mode))
-            return copyFolder(sourceFolder, sourceName, destinationFolder, destinationName, status);
-
-        if (const std::optional<Outcome> declined = start(CopyStep::file))
-            return *declined;
-        const Outcome outcome = S_ISREG(status.st_mode)
-            ? copyFile(sourceFolder, sourceName, destinationFolder, destinationName, status)
-            : S_ISLNK(status.st_mode)
-            ? copyLink(sourceFolder, sourceName, destinationFolder, destinationName, status)
-            : copySpecial(destinationFolder, destinationName, status);
-        if (outcome != Outcome::done)
-            return outcome;
-        return report(CopyStage::finish, CopyStep::file) == CopyAnswer::quit ? Outcome::stopped
-                                                                            : Outcome::done;
-    }
-
-    Outcome copyFile(int sourceFolder, const char* sourceName, int destinationFolder,
-                     const char* destinationName, const struct stat& status)
-    {
-        const int refused = FileSystemFaults::errorFor(Call::read, source_);
+        const Teller teller{reports, place};
+        const int refused = FileSystemFaults::errorFor(Call::read, place.source);
         FileDescriptor in(refused ? -1
-                              : ::openat(sourceFolder, sourceName, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+                              : ::openat(place.sourceFolder, place.sourceName,
+                                         O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
         if (!in.isOpen())
-            return failed(CopyStep::file, refused ? refused : errno);
+            return teller.failed(CopyStep::file, refused ? refused : errno);
 
-        const int taken = FileSystemFaults::errorFor(Call::create, destination_);
+        const int taken = FileSystemFaults::errorFor(Call::create, place.destination);
         // Private until the data is in; the real permissions come last.
         FileDescriptor out(taken ? -1
-                             : ::openat(destinationFolder, destinationName,
+                             : ::openat(place.destinationFolder, place.destinationName,
                                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (!out.isOpen())
-            return failed(CopyStep::file, taken ? taken : errno);
-        noteCreated();
+            return teller.failed(CopyStep::file, taken ? taken : errno);
+        created = true;
 
-        if (const Outcome data = copyData(in.get(), out.get(), status); data != Outcome::done)
+        if (const Outcome data = copyData(in.get(), out.get(), status, teller); data != Outcome::done)
             return data;
-        if (const Outcome attributes = copyAttributes(in.get(), out.get());
+        if (const Outcome attributes = copyAttributes(in.get(), out.get(), teller);
             attributes == Outcome::stopped)
             return attributes;
         if (::fchown(out.get(), status.st_uid, status.st_gid) != 0 && !ownerRefused(errno))
-            return failed(CopyStep::file, errno);
+            return teller.failed(CopyStep::file, errno);
         if (::fchmod(out.get(), status.st_mode & 07777) != 0)
-            return failed(CopyStep::file, errno);
+            return teller.failed(CopyStep::file, errno);
         const std::array<timespec, 2> times{status.st_atim, status.st_mtim};
         if (::futimens(out.get(), times.data()) != 0)
-            return failed(CopyStep::file, errno);
+            return teller.failed(CopyStep::file, errno);
         if (const int error = out.close())
-            return failed(CopyStep::data, error);
+            return teller.failed(CopyStep::data, error);
         return Outcome::done;
     }
 
-    Outcome copyData(int in, int out, const struct stat& status)
+    // The user-namespace attributes of `in` onto `out`. Attributes of other
+    // namespaces belong to the system or its security modules.
+    static Outcome copyAttributes(int in, int out, StepReports& reports, const EntryPlace& place)
+    {
+        return copyAttributes(in, out, Teller{reports, place});
+    }
+
+private:
+    // Tells the steps of one entry.
+    struct Teller {
+        StepReports& reports;
+        const EntryPlace& place;
+
+        Outcome report(CopyStage stage, CopyStep step, qint64 bytes) const
+        {
+            return reports.tell(CopyStatus{stage, step, place.source, place.destination, 0, bytes})
+                    == CopyAnswer::quit
+                ? Outcome::stopped
+                : Outcome::done;
+        }
+
+        Outcome failed(CopyStep step, int error) const
+        {
+            return reports.tell(CopyStatus{CopyStage::error, step, place.source, place.destination,
+                                           error, 0})
+                    == CopyAnswer::quit
+                ? Outcome::stopped
+                : Outcome::passedOver;
+        }
+    };
+
+    Outcome copyData(int in, int out, const struct stat& status, const Teller& teller)
     {
         qint64 copied = 0;
         const bool faulted = FileSystemFaults::installed() != nullptr;
         if (clone_ && cloneWorks_ && status.st_size > 0) {
-            if (const int injected = FileSystemFaults::errorFor(Call::write, destination_))
-                return failed(CopyStep::data, injected);
+            if (const int injected = FileSystemFaults::errorFor(Call::write, teller.place.destination))
+                return teller.failed(CopyStep::data, injected);
             if (::ioctl(out, FICLONE, in) == 0) {
                 copied = status.st_size;
-                if (report(CopyStage::progress, CopyStep::data, copied) == CopyAnswer::quit)
+                if (teller.report(CopyStage::progress, CopyStep::data, copied) == Outcome::stopped)
                     return Outcome::stopped;
-                return finishData(copied);
+                return teller.report(CopyStage::finish, CopyStep::data, copied);
             }
             if (transferUnsupported(errno))
                 cloneWorks_ = false;
@@ -215,10 +233,11 @@ private:
         for (;;) {
             size_t wanted = chunk_;
             if (faulted) {
-                if (const int injected = FileSystemFaults::errorFor(Call::write, destination_))
-                    return failed(CopyStep::data, injected);
-                wanted = size_t(std::clamp<qint64>(FileSystemFaults::transferLimitFor(destination_),
-                                                   1, qint64(wanted)));
+                if (const int injected =
+                        FileSystemFaults::errorFor(Call::write, teller.place.destination))
+                    return teller.failed(CopyStep::data, injected);
+                wanted = size_t(std::clamp<qint64>(
+                    FileSystemFaults::transferLimitFor(teller.place.destination), 1, qint64(wanted)));
             }
             ssize_t moved;
             // Files that claim no size (such as those of /proc) may still
@@ -238,22 +257,15 @@ private:
             if (moved < 0) {
                 if (errno == EINTR)
                     continue;
-                return failed(CopyStep::data, errno);
+                return teller.failed(CopyStep::data, errno);
             }
             if (moved == 0)
                 break;
             copied += moved;
-            if (report(CopyStage::progress, CopyStep::data, copied) == CopyAnswer::quit)
+            if (teller.report(CopyStage::progress, CopyStep::data, copied) == Outcome::stopped)
                 return Outcome::stopped;
         }
-        return finishData(copied);
-    }
-
-    Outcome finishData(qint64 copied)
-    {
-        return report(CopyStage::finish, CopyStep::data, copied) == CopyAnswer::quit
-            ? Outcome::stopped
-            : Outcome::done;
+        return teller.report(CopyStage::finish, CopyStep::data, copied);
     }
 
     void fitChunk(std::chrono::steady_clock::duration took)
@@ -284,9 +296,7 @@ private:
         return count;
     }
 
-    // The user-namespace attributes of `in` onto `out`. Attributes of other
-    // namespaces belong to the system or its security modules.
-    Outcome copyAttributes(int in, int out)
+    static Outcome copyAttributes(int in, int out, const Teller& teller)
     {
         std::vector<char> names(1024);
         ssize_t listed;
@@ -297,7 +307,7 @@ private:
             names.resize(size_t(needed) + 1);
         }
         if (listed < 0)
-            return errno == ENOTSUP ? Outcome::done : failed(CopyStep::xattr, errno);
+            return errno == ENOTSUP ? Outcome::done : teller.failed(CopyStep::xattr, errno);
         std::vector<char> value;
         for (const char* name = names.data(); name < names.data() + listed;
              name += std::strlen(name) + 1) {
@@ -306,14 +316,450 @@ private:
             if (value.empty())
                 value.resize(4096);
             const ssize_t size = readAttribute(in, name, value);
-            const Outcome outcome = size < 0 ? failed(CopyStep::xattr, errno)
+            const Outcome outcome = size < 0 ? teller.failed(CopyStep::xattr, errno)
                 : ::fsetxattr(out, name, value.data(), size_t(size), 0) != 0
-                ? failed(CopyStep::xattr, errno)
+                ? teller.failed(CopyStep::xattr, errno)
                 : Outcome::done;
             if (outcome == Outcome::stopped)
                 return outcome;
         }
         return Outcome::done;
+    }
+
+    const bool clone_;
+    bool cloneWorks_ = true;
+    bool rangeWorks_ = true;
+    size_t chunk_ = kFirstChunk;
+    std::unique_ptr<char[]> buffer_;
+};
+
+// A folder being copied, open on both sides, with its status and paths. The
+// small files a worker copies out of it hold it open until they are done.
+struct OpenFolder {
+    explicit OpenFolder(std::atomic<int>& open) : open_(open) { ++open_; }
+    ~OpenFolder() { --open_; }
+    OpenFolder(const OpenFolder&) = delete;
+    OpenFolder& operator=(const OpenFolder&) = delete;
+
+    std::unique_ptr<DIR, int (*)(DIR*)> reading{nullptr, ::closedir};
+    FileDescriptor out;
+    struct stat status;
+    QByteArray source;
+    QByteArray destination;
+    // Workers copying a file of it now (under the pool's lock).
+    mutable int busy = 0;
+
+    int sourceFd() const { return ::dirfd(reading.get()); }
+
+private:
+    std::atomic<int>& open_;
+};
+
+// A small file handed to a worker, and what copying it told.
+struct FileJob {
+    qint64 order = 0; // its place in the walk
+    std::shared_ptr<const OpenFolder> folder;
+    QByteArray name;
+    QByteArray source;
+    QByteArray destination;
+    struct stat status;
+    // The worker's, until `finished` is set under the pool's lock.
+    RecordedSteps told;
+    Outcome outcome = Outcome::done;
+    bool skipped = false;
+    bool finished = false;
+
+    // A step of the file itself failed, which usually stops the copy.
+    bool failed() const
+    {
+        return std::any_of(told.steps.begin(), told.steps.end(), [](const RecordedSteps::Step& step) {
+            return step.stage == CopyStage::error && step.step != CopyStep::xattr;
+        });
+    }
+};
+
+// The workers of one copy: up to `most` threads, started as the files come,
+// each with its own FileTransfer and descriptors. A file waits in the queue
+// until a worker takes it. When a file fails, the workers begin no file
+// after it in the walk until the status function has heard of the failure
+// (cleared); once halted, they pass over every file not yet begun. Either
+// way they stop at their next file boundary.
+//
+// Files made in one folder at the same time wait for each other in the
+// kernel, so a worker takes the first file of a folder no other worker is
+// writing in, and the first file of all only when there is none.
+class FilePool {
+public:
+    FilePool(int most, bool clone) : most_(most), clone_(clone) {}
+    FilePool(const FilePool&) = delete;
+    FilePool& operator=(const FilePool&) = delete;
+
+    ~FilePool()
+    {
+        {
+            const std::lock_guard guard(lock_);
+            halted_ = true;
+            closing_ = true;
+        }
+        queued_.notify_all();
+        for (std::thread& thread : threads_)
+            thread.join();
+    }
+
+    void hand(std::shared_ptr<FileJob> job)
+    {
+        {
+            const std::lock_guard guard(lock_);
+            if (runs_.empty() || runs_.back().front()->folder != job->folder)
+                runs_.emplace_back();
+            runs_.back().push_back(std::move(job));
+            ++waiting_;
+            if (waiting_ > idle_ && qsizetype(threads_.size()) < most_) {
+                try {
+                    threads_.emplace_back([this] { work(); });
+                } catch (const std::system_error&) {
+                    // Out of threads: those there are, or the caller while
+                    // it waits, copy the files.
+                }
+            }
+        }
+        queued_.notify_one();
+    }
+
+    bool isFinished(const FileJob& job)
+    {
+        const std::lock_guard guard(lock_);
+        return job.finished;
+    }
+
+    // Waits until the file is done; copies files itself, with `transfer`,
+    // when no worker could be started.
+    void waitFor(const FileJob& job, FileTransfer& transfer)
+    {
+        std::unique_lock guard(lock_);
+        while (!job.finished) {
+            if (threads_.empty() && takeable() != runs_.end())
+                copyNext(guard, transfer);
+            else
+                finished_.wait(guard);
+        }
+    }
+
+    void halt()
+    {
+        {
+            const std::lock_guard guard(lock_);
+            halted_ = true;
+        }
+        queued_.notify_all();
+    }
+
+    // The status function heard of the failure of the file at `order` and
+    // the copy goes on.
+    void cleared(qint64 order)
+    {
+        {
+            const std::lock_guard guard(lock_);
+            failing_.erase(order);
+        }
+        queued_.notify_all();
+    }
+
+private:
+    // Files of one folder next to each other in the queue.
+    using Run = std::deque<std::shared_ptr<FileJob>>;
+
+    // The first file of each run that may begin now; none when none may.
+    std::deque<Run>::iterator takeable()
+    {
+        if (halted_)
+            return runs_.begin();
+        const qint64 limit = failing_.empty() ? std::numeric_limits<qint64>::max() : *failing_.begin();
+        const auto allowed = [limit](const Run& files) { return files.front()->order < limit; };
+        const auto spare = std::find_if(runs_.begin(), runs_.end(), [&](const Run& files) {
+            return allowed(files) && files.front()->folder->busy == 0;
+        });
+        return spare != runs_.end() ? spare : std::find_if(runs_.begin(), runs_.end(), allowed);
+    }
+
+    std::shared_ptr<FileJob> take()
+    {
+        const auto run = takeable();
+        std::shared_ptr<FileJob> job = std::move(run->front());
+        run->pop_front();
+        if (run->empty())
+            runs_.erase(run);
+        --waiting_;
+        return job;
+    }
+
+    void work()
+    {
+        FileTransfer transfer(clone_);
+        std::unique_lock guard(lock_);
+        for (;;) {
+            ++idle_;
+            queued_.wait(guard, [this] { return runs_.empty() ? closing_ : takeable() != runs_.end(); });
+            --idle_;
+            if (runs_.empty())
+                return;
+            copyNext(guard, transfer);
+        }
+    }
+
+    // Copies the next file that may begin, without the lock while it does.
+    void copyNext(std::unique_lock<std::mutex>& guard, FileTransfer& transfer)
+    {
+        {
+            const std::shared_ptr<FileJob> job = take();
+            ++job->folder->busy;
+            const bool skip = halted_;
+            guard.unlock();
+            if (!skip) {
+                const EntryPlace place{job->folder->sourceFd(), job->name.constData(),
+                                       job->folder->out.get(), job->name.constData(),
+                                       job->source, job->destination};
+                bool created = false;
+                job->outcome = transfer.copyFile(place, job->status, job->told, created);
+            }
+            guard.lock();
+            --job->folder->busy;
+            if (!skip && job->failed())
+                failing_.insert(job->order);
+            job->skipped = skip;
+            job->finished = true;
+        }
+        finished_.notify_all();
+    }
+
+    const qsizetype most_;
+    const bool clone_;
+    std::mutex lock_;
+    std::condition_variable queued_;
+    std::condition_variable finished_;
+    std::deque<Run> runs_;
+    std::set<qint64> failing_;
+    qsizetype waiting_ = 0;
+    qsizetype idle_ = 0;
+    bool halted_ = false;
+    bool closing_ = false;
+    std::vector<std::thread> threads_;
+};
+
+// One run of copyItem: the status function, the paths of the entry being
+// copied, what the calling thread has learnt about the volumes on the way,
+// and the small files the workers have in hand. The calling thread walks
+// the tree, creates the folders, copies everything but small files itself
+// and tells the status function every step, in the order of the walk: a
+// small file's steps once its worker is done, a folder's last steps once
+// every file before them is.
+class TreeCopy final : private StepReports {
+public:
+    TreeCopy(const CopyStatusFunction& status, bool clone, const CopyWorkers& workers)
+        : status_(status), transfer_(clone), workers_(workers),
+          inHand_(std::max(1, workers.count) * kFilesPerWorker)
+    {
+    }
+
+    CopyResult run(const QByteArray& source, const QByteArray& destination)
+    {
+        source_ = source;
+        destination_ = destination;
+        Outcome outcome = copyEntry(AT_FDCWD, source.constData(), AT_FDCWD,
+                                    destination.constData(), nullptr);
+        if (outcome != Outcome::stopped && !tellAll())
+            outcome = Outcome::stopped;
+        letGo();
+        CopyResult result;
+        result.createdTop = createdTop_;
+        if (outcome == Outcome::stopped)
+            result.error = stopError_;
+        else if (outcome == Outcome::passedOver)
+            result.error = lastError_;
+        return result;
+    }
+
+private:
+    // Files in hand per worker: enough that the workers find files of
+    // several folders (see FilePool) and none waits for the next file while
+    // the calling thread tells the steps of the last ones.
+    static constexpr int kFilesPerWorker = 160;
+    // Folders held open for files in hand, beyond those the walk is in: two
+    // descriptors each.
+    static constexpr int kOpenFolders = 16;
+
+    // What waits to be told, in the order of the walk: a small file's steps,
+    // or the last steps of a folder (`folderEnd`).
+    struct Pending {
+        std::shared_ptr<FileJob> file;
+        std::shared_ptr<OpenFolder> folderEnd;
+    };
+
+    CopyAnswer tell(const CopyStatus& status) override
+    {
+        if (status.stage == CopyStage::error)
+            lastError_ = status.error;
+        const CopyAnswer answer = status_(status);
+        if (answer == CopyAnswer::quit) {
+            stopError_ = status.stage == CopyStage::error ? status.error : ECANCELED;
+            stopped_ = true;
+        }
+        return answer;
+    }
+
+    CopyAnswer report(CopyStage stage, CopyStep step, qint64 bytes = 0)
+    {
+        return tell(CopyStatus{stage, step, source_, destination_, 0, bytes});
+    }
+
+    // Announces an entry; the outcome when the status function declines it.
+    std::optional<Outcome> start(CopyStep step)
+    {
+        switch (report(CopyStage::start, step)) {
+        case CopyAnswer::quit:
+            return Outcome::stopped;
+        case CopyAnswer::skip:
+            return Outcome::passedOver;
+        case CopyAnswer::proceed:
+            break;
+        }
+        return std::nullopt;
+    }
+
+    // A step of the entry in hand failed. The steps of the files before it
+    // are told first, so that the status function hears of failures in the
+    // order of the walk.
+    Outcome failed(CopyStep step, int error)
+    {
+        if (!tellAll())
+            return Outcome::stopped;
+        return tell(CopyStatus{CopyStage::error, step, source_, destination_, error, 0})
+                == CopyAnswer::quit
+            ? Outcome::stopped
+            : Outcome::passedOver;
+    }
+
+    EntryPlace place(int sourceFolder, const char* sourceName, int destinationFolder,
+                     const char* destinationName) const
+    {
+        return {sourceFolder, sourceName, destinationFolder, destinationName, source_, destination_};
+    }
+
+    Outcome copyEntry(int sourceFolder, const char* sourceName, int destinationFolder,
+                      const char* destinationName, const std::shared_ptr<OpenFolder>& parent)
+    {
+        struct stat status;
+        if (::fstatat(sourceFolder, sourceName, &status, AT_SYMLINK_NOFOLLOW) != 0)
+            return failed(CopyStep::file, errno);
+        if (S_ISDIR(status.st_mode))
+            return copyFolder(sourceFolder, sourceName, destinationFolder, destinationName, status);
+
+        if (const std::optional<Outcome> declined = start(CopyStep::file))
+            return *declined;
+        if (S_ISREG(status.st_mode) && parent && workers_.count > 1
+            && status.st_size < workers_.smallFile)
+            return hand(parent, sourceName, status);
+        Outcome outcome;
+        if (S_ISREG(status.st_mode)) {
+            // A large file's progress must not mix with that of the files
+            // before it.
+            if (!tellAll())
+                return Outcome::stopped;
+            bool created = false;
+            outcome = transfer_.copyFile(
+                place(sourceFolder, sourceName, destinationFolder, destinationName), status, *this,
+                created);
+            createdTop_ = createdTop_ || created;
+        } else if (S_ISLNK(status.st_mode)) {
+            outcome = copyLink(sourceFolder, sourceName, destinationFolder, destinationName, status);
+        } else {
+            outcome = copySpecial(destinationFolder, destinationName, status);
+        }
+        if (outcome != Outcome::done)
+            return outcome;
+        return report(CopyStage::finish, CopyStep::file) == CopyAnswer::quit ? Outcome::stopped
+                                                                            : Outcome::done;
+    }
+
+    // Gives the small file `name` of `parent` to the workers, telling the
+    // steps of the files before it that are done, and waiting for the first
+    // of them when too many are in hand.
+    Outcome hand(const std::shared_ptr<OpenFolder>& parent, const char* name,
+                 const struct stat& status)
+    {
+        if (!pool_)
+            pool_ = std::make_unique<FilePool>(workers_.count, transfer_.clones());
+        auto job = std::make_shared<FileJob>();
+        job->order = handed_++;
+        job->folder = parent;
+        job->name = name;
+        job->source = source_;
+        job->destination = destination_;
+        job->status = status;
+        pending_.push_back({job, nullptr});
+        pool_->hand(std::move(job));
+        while (!pending_.empty()) {
+            // Folders the walk is in stay open anyway; those the workers
+            // hold open are counted.
+            const bool full =
+                qsizetype(pending_.size()) > inHand_ || openFolders_ - walkDepth_ > kOpenFolders;
+            const std::shared_ptr<FileJob>& first = pending_.front().file;
+            if (!full && first && !pool_->isFinished(*first))
+                break;
+            if (!tellFirst())
+                return Outcome::stopped;
+        }
+        return Outcome::done;
+    }
+
+    // Tells what waits, in order; false when the status function stopped
+    // the copy.
+    bool tellAll()
+    {
+        while (!pending_.empty()) {
+            if (!tellFirst())
+                return false;
+        }
+        return !stopped_;
+    }
+
+    // Tells the first thing that waits, once it is done.
+    bool tellFirst()
+    {
+        const Pending first = std::move(pending_.front());
+        pending_.pop_front();
+        if (first.folderEnd)
+            return finishFolder(*first.folderEnd) != Outcome::stopped;
+        FileJob& job = *first.file;
+        pool_->waitFor(job, transfer_);
+        for (const RecordedSteps::Step& step : job.told.steps) {
+            if (tell(CopyStatus{step.stage, step.step, job.source, job.destination, step.error,
+                                step.bytes})
+                == CopyAnswer::quit)
+                return false;
+        }
+        if (job.failed())
+            pool_->cleared(job.order);
+        if (job.outcome != Outcome::done)
+            return true;
+        return tell(CopyStatus{CopyStage::finish, CopyStep::file, job.source, job.destination, 0, 0})
+            != CopyAnswer::quit;
+    }
+
+    // Ends the workers' part: once stopped, they begin no more files, and
+    // every file begun is waited for, so nothing is written after the copy
+    // returns.
+    void letGo()
+    {
+        if (!pool_)
+            return;
+        pool_->halt();
+        for (const Pending& waiting : pending_) {
+            if (waiting.file)
+                pool_->waitFor(*waiting.file, transfer_);
+        }
+        pending_.clear();
+        pool_.reset();
     }
 
     Outcome copyLink(int sourceFolder, const char* sourceName, int destinationFolder,
@@ -330,7 +776,7 @@ private:
         const int taken = FileSystemFaults::errorFor(Call::create, destination_);
         if (taken || ::symlinkat(target.data(), destinationFolder, destinationName) != 0)
             return failed(CopyStep::file, taken ? taken : errno);
-        noteCreated();
+        createdTop_ = true;
         return finishEntry(destinationFolder, destinationName, status, false);
     }
 
@@ -343,7 +789,7 @@ private:
                          status.st_rdev)
                 != 0)
             return failed(CopyStep::file, taken ? taken : errno);
-        noteCreated();
+        createdTop_ = true;
         return finishEntry(destinationFolder, destinationName, status, true);
     }
 
@@ -378,17 +824,23 @@ private:
         // Writable for now so it can be filled; its own permissions come last.
         if (taken || ::mkdirat(destinationFolder, destinationName, 0700) != 0)
             return failed(CopyStep::folder, taken ? taken : errno);
-        noteCreated();
-        FileDescriptor out(::openat(destinationFolder, destinationName,
-                                O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!out.isOpen())
+        createdTop_ = true;
+        auto folder = std::make_shared<OpenFolder>(openFolders_);
+        folder->out = FileDescriptor(::openat(destinationFolder, destinationName,
+                                              O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!folder->out.isOpen())
             return failed(CopyStep::folder, errno);
+        folder->status = status;
+        folder->source = source_;
+        folder->destination = destination_;
 
         DIR* dir = ::fdopendir(in.get());
         if (!dir)
             return failed(CopyStep::folder, errno);
         in.release();
-        const std::unique_ptr<DIR, int (*)(DIR*)> reading(dir, ::closedir);
+        folder->reading.reset(dir);
+        ++walkDepth_;
+        const auto leaving = qScopeGuard([this] { --walkDepth_; });
         for (;;) {
             errno = 0;
             const dirent* entry = ::readdir(dir);
@@ -408,41 +860,64 @@ private:
             source_ += entry->d_name;
             destination_ += '/';
             destination_ += entry->d_name;
-            const Outcome outcome = copyEntry(::dirfd(dir), entry->d_name, out.get(), entry->d_name);
+            const Outcome outcome =
+                copyEntry(::dirfd(dir), entry->d_name, folder->out.get(), entry->d_name, folder);
             source_.truncate(sourceMark);
             destination_.truncate(destinationMark);
-            if (outcome == Outcome::stopped)
-                return outcome;
+            if (outcome == Outcome::stopped || stopped_)
+                return Outcome::stopped;
         }
+        // Its permissions and times come after its last file, which may
+        // still be with a worker.
+        if (!pending_.empty()) {
+            pending_.push_back({nullptr, std::move(folder)});
+            return Outcome::done;
+        }
+        return finishFolder(*folder);
+    }
 
-        if (copyAttributes(::dirfd(dir), out.get()) == Outcome::stopped)
+    // Gives a folder whose entries are all copied its attributes, owner,
+    // permissions and times.
+    Outcome finishFolder(const OpenFolder& folder)
+    {
+        const EntryPlace at{folder.sourceFd(), "", folder.out.get(), "", folder.source,
+                            folder.destination};
+        if (FileTransfer::copyAttributes(folder.sourceFd(), folder.out.get(), *this, at)
+            == Outcome::stopped)
             return Outcome::stopped;
-        if (::fchown(out.get(), status.st_uid, status.st_gid) != 0 && !ownerRefused(errno)) {
-            if (failed(CopyStep::folderCleanup, errno) == Outcome::stopped)
-                return Outcome::stopped;
-        }
-        if (::fchmod(out.get(), status.st_mode & 07777) != 0) {
-            if (failed(CopyStep::folderCleanup, errno) == Outcome::stopped)
-                return Outcome::stopped;
-        }
-        const std::array<timespec, 2> times{status.st_atim, status.st_mtim};
-        if (::futimens(out.get(), times.data()) != 0) {
-            if (failed(CopyStep::folderCleanup, errno) == Outcome::stopped)
-                return Outcome::stopped;
-        }
-        return report(CopyStage::finish, CopyStep::folder) == CopyAnswer::quit ? Outcome::stopped
-                                                                              : Outcome::done;
+        const auto cleanupFailed = [&](int error) {
+            return tell(CopyStatus{CopyStage::error, CopyStep::folderCleanup, folder.source,
+                                   folder.destination, error, 0})
+                == CopyAnswer::quit;
+        };
+        if (::fchown(folder.out.get(), folder.status.st_uid, folder.status.st_gid) != 0
+            && !ownerRefused(errno) && cleanupFailed(errno))
+            return Outcome::stopped;
+        if (::fchmod(folder.out.get(), folder.status.st_mode & 07777) != 0 && cleanupFailed(errno))
+            return Outcome::stopped;
+        const std::array<timespec, 2> times{folder.status.st_atim, folder.status.st_mtim};
+        if (::futimens(folder.out.get(), times.data()) != 0 && cleanupFailed(errno))
+            return Outcome::stopped;
+        return tell(CopyStatus{CopyStage::finish, CopyStep::folder, folder.source,
+                               folder.destination, 0, 0})
+                == CopyAnswer::quit
+            ? Outcome::stopped
+            : Outcome::done;
     }
 
     const CopyStatusFunction& status_;
-    const bool clone_;
-    bool cloneWorks_ = true;
-    bool rangeWorks_ = true;
-    size_t chunk_ = kFirstChunk;
+    FileTransfer transfer_;
+    const CopyWorkers workers_;
+    const qsizetype inHand_;
     QByteArray source_;
     QByteArray destination_;
-    std::unique_ptr<char[]> buffer_;
+    std::atomic<int> openFolders_ = 0;
+    int walkDepth_ = 0;
+    std::unique_ptr<FilePool> pool_;
+    std::deque<Pending> pending_;
+    qint64 handed_ = 0;
     bool createdTop_ = false;
+    bool stopped_ = false;
     int stopError_ = 0;
     int lastError_ = 0;
 };
@@ -450,9 +925,9 @@ private:
 } // namespace
 
 CopyResult copyItem(const QByteArray& source, const QByteArray& destination, bool clone,
-                    const CopyStatusFunction& status)
+                    const CopyStatusFunction& status, const CopyWorkers& workers)
 {
-    return TreeCopy(status, clone).run(source, destination);
+    return TreeCopy(status, clone, workers).run(source, destination);
 }
 
 } // namespace tarnwick

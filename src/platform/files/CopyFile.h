@@ -23,8 +23,22 @@
 // - File data moves by cloning the blocks (when asked and the volume can),
 //   else by copy_file_range, else by read and write, in chunks; the status
 //   function hears after every chunk, so it may stop the copy between two.
-// - Paths are native byte strings (nativePath, NativePath.h). Everything runs on the
-//   calling thread and nothing is kept between calls.
+// - The calling thread walks the tree, creates every folder before its
+//   entries and copies links, special files and large files itself, one at
+//   a time. The small files of a folder go to a few worker threads (see
+//   CopyWorkers), each with its own descriptors, which copy them side by
+//   side under their final names.
+// - The status function is called on the calling thread only, one entry
+//   after the other in the order of the walk: a small file's steps once its
+//   worker is done with it, a folder's last steps once every entry in it is
+//   done. A worker cannot wait for an answer, so it carries on as
+//   "proceed" would; when the status function answers "quit" to a step it
+//   hears later, the copy stops there, the workers begin no more files, and
+//   copyItem returns only once every file begun is finished. A file that
+//   fails holds back every file after it in the walk until the status
+//   function has heard of the failure.
+// - Paths are native byte strings (nativePath, NativePath.h). Nothing is
+//   kept between calls.
 namespace tarnwick {
 
 enum class CopyStage {
@@ -67,7 +81,16 @@ struct CopyResult {
                               // path (then it is this copy's own, finished or not)
 };
 
+// How the small files of a folder are shared out.
+struct CopyWorkers {
+    // Threads that copy small files side by side; 1 copies everything on
+    // the calling thread.
+    int count = 6;
+    // Files below this size are small.
+    qint64 smallFile = qint64(1) << 20;
+};
+
 CopyResult copyItem(const QByteArray& source, const QByteArray& destination, bool clone,
-                    const CopyStatusFunction& status);
+                    const CopyStatusFunction& status, const CopyWorkers& workers = {});
 
 } // namespace tarnwick

@@ -9,15 +9,19 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <limits>
 #include <map>
+#include <mutex>
 #include <utility>
 
 namespace tarnwick::test {
 
-// The faults one test needs, by call and path. Paths are absolute.
+// The faults one test needs, by call and path. Paths are absolute. The copy
+// engine's workers ask from several threads at once, so every answer is
+// given under one lock.
 class ScriptedFaults : public FileSystemFaults {
 public:
     static constexpr int kAlways = std::numeric_limits<int>::max();
@@ -27,6 +31,7 @@ public:
     // (0 lets the call act that many times).
     void fail(Call call, const QString& path, int error, int times = kAlways)
     {
+        const std::lock_guard guard(lock_);
         failures_[{call, path}].push_back({error, times});
     }
     // Runs just before a scripted failure is answered: what someone else did
@@ -36,26 +41,36 @@ public:
     // The entry looks locked, and deleting it is refused as a lock refuses it.
     void lock(const QString& path)
     {
-        locked_.insert({path, true});
+        {
+            const std::lock_guard guard(lock_);
+            locked_.insert({path, true});
+        }
         fail(Call::remove, path, EPERM);
     }
     // The volume claims this size for the entry for the next `looks` looks.
     void claimSize(const QString& path, qint64 size, int looks = kAlways)
     {
+        const std::lock_guard guard(lock_);
         claims_[path] = {size, looks};
     }
-    void claimOwner(const QString& path, uid_t owner) { owners_[path] = owner; }
+    void claimOwner(const QString& path, uid_t owner)
+    {
+        const std::lock_guard guard(lock_);
+        owners_[path] = owner;
+    }
     void limitTransfers(qint64 bytes) { limit_ = bytes; }
 
     // How many times entryStatus looked at the path.
     int looksAt(const QString& path) const
     {
+        const std::lock_guard guard(lock_);
         const auto found = looks_.find(path);
         return found == looks_.end() ? 0 : found->second;
     }
 
     int error(Call call, const QString& path) override
     {
+        std::unique_lock guard(lock_);
         const auto found = failures_.find({call, path});
         if (found == failures_.end())
             return 0;
@@ -66,6 +81,7 @@ public:
             return 0;
         --queue.front().second;
         const int error = queue.front().first;
+        guard.unlock();
         if (onFailure)
             onFailure(call, path);
         return error;
@@ -75,6 +91,7 @@ public:
 
     void adjust(const QString& path, EntryStatus& status) override
     {
+        const std::lock_guard guard(lock_);
         ++looks_[path];
         if (locked_.count(path))
             status.immutable = true;
@@ -87,12 +104,13 @@ public:
     }
 
 private:
+    mutable std::mutex lock_;
     std::map<std::pair<Call, QString>, std::deque<std::pair<int, int>>> failures_;
     std::map<QString, bool> locked_;
     std::map<QString, std::pair<qint64, int>> claims_;
     std::map<QString, uid_t> owners_;
     std::map<QString, int> looks_;
-    qint64 limit_ = kNoTransferLimit;
+    std::atomic<qint64> limit_ = kNoTransferLimit;
 };
 
 // Faults decided by the test's hooks: an error number for each call (0: no
