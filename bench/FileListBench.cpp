@@ -15,6 +15,8 @@
 #include "ui/filelist/FileListController.h"
 #include "ui/filelist/FileListTableView.h"
 
+#include "TimesReporter.h"
+
 #include <QApplication>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -178,21 +180,11 @@ BENCHMARK(paintTable)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(paintEmptyTable)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Prints the usual table, then the ratios the list is held to.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public TimesReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
 
     void printRatios() const
     {
-        const auto time = [&](const char* name) {
-            const auto found = times_.find(std::string(name) + "/real_time");
-            return found == times_.end() ? 0.0 : found->second;
-        };
         // Reported in the units of their rows: ms, ms, µs, ms, ms.
         const double list = time("displayList");
         const double reload = time("fullReload");
@@ -208,9 +200,6 @@ public:
             std::printf("painting after a page scroll: %.2f ms (goal 8 ms at most), %.2fx an empty table\n", paint,
                         paint / emptyPaint);
     }
-
-private:
-    std::map<std::string, double> times_;
 };
 
 } // namespace

@@ -15,6 +15,9 @@
 #include "platform/files/DirectoryContents.h"
 #include "platform/files/NativePath.h"
 
+#include "ProcessStatus.h"
+#include "TimesReporter.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -356,18 +359,6 @@ void typeSelectKeystroke(benchmark::State& state)
     state.counters["longest_keystroke_ms"] = longest;
 }
 
-// A kilobyte figure of /proc/self/status ("VmRSS", "VmHWM") in bytes.
-qint64 statusBytes(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(line.indexOf(':') + 1).trimmed().split(' ').first().toLongLong() * 1024;
-    }
-    return 0;
-}
-
 // The peak memory a listing takes per item (the resident set's high-water
 // mark, reset before the listing, over what was resident before it), and
 // how much of what the items keep is their names' sort keys.
@@ -427,23 +418,13 @@ BENCHMARK(typeSelectKeystroke)->Arg(10'000)->Arg(100'000)->Iterations(3)->Unit(b
 
 // Prints the usual table, then how many times the baseline each listing
 // took, and the display list's times beside the listing's.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public TimesReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
 
     void printRatios() const
     {
         for (const char* size : {"10000", "100000"}) {
             const std::string count(size);
-            const auto time = [&](const std::string& name) {
-                const auto found = times_.find(name + "/real_time");
-                return found == times_.end() ? 0.0 : found->second;
-            };
             const double baseline = time("readdirAndLstat/" + count);
             if (baseline == 0)
                 continue;
@@ -461,9 +442,6 @@ public:
             }
         }
     }
-
-private:
-    std::map<std::string, double> times_;
 };
 
 } // namespace

@@ -3,6 +3,14 @@
 // runs dozens of patterns over the command; a transcript twenty times
 // longer should cost at most thirty times as much (linear is twenty), so no
 // pattern backtracks out of control on a long dictation.
+//
+// And the same answer for a command holding one long unbroken word (a
+// pasted hash, a run of keys a dictation made up) of 160, 1,600 and 16,000
+// characters: a word ten times longer should cost at most ten times as
+// much, so no pattern tries each start inside the word and reads on to its
+// end. Compare each size with the one before: within 10x. A search that
+// gives up at the regular expressions' time limit also makes a long word
+// look cheap, and answers wrongly: LongDictationTest checks that none does.
 #include "agent/planner/PlanParsing.h"
 
 #include <benchmark/benchmark.h>
@@ -47,6 +55,19 @@ void readAnswer(benchmark::State& state, qsizetype length)
         benchmark::DoNotOptimize(Agent::parsePlan(kAnswer, command));
 }
 
+// A command around one word of `length` letters and digits with no blank,
+// dot or hyphen in it.
+QString commandWithWord(qsizetype length)
+{
+    const QString letters = QStringLiteral("ab9cdефж7ghзийk");
+    QString word;
+    while (word.size() < length)
+        word += letters;
+    word.truncate(length);
+    return QStringLiteral("сделай папку selects и перенеси туда фотографии ") + word
+        + QStringLiteral(" за эту неделю");
+}
+
 void BM_ParsePlanWithShortCommand(benchmark::State& state)
 {
     readAnswer(state, 100);
@@ -57,9 +78,17 @@ void BM_ParsePlanWithDictatedCommand(benchmark::State& state)
     readAnswer(state, 2000);
 }
 
+void BM_ParsePlanWithLongWord(benchmark::State& state)
+{
+    const QString command = commandWithWord(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Agent::parsePlan(kAnswer, command));
+}
+
 } // namespace
 
 BENCHMARK(BM_ParsePlanWithShortCommand)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_ParsePlanWithDictatedCommand)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_ParsePlanWithLongWord)->Arg(160)->Arg(1600)->Arg(16000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

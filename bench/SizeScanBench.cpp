@@ -3,6 +3,7 @@
 #include "core/files/SizeScanner.h"
 
 #include "HundredThousandFiles.h"
+#include "ProcessStatus.h"
 
 #include <QFile>
 #include <QProcess>
@@ -28,18 +29,6 @@ const QString& tree()
         return dir.path();
     }();
     return root;
-}
-
-// A kilobyte figure of /proc/self/status ("VmRSS", "VmHWM") in bytes.
-qint64 statusBytes(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(line.indexOf(':') + 1).trimmed().split(' ').first().toLongLong() * 1024;
-    }
-    return 0;
 }
 
 std::shared_ptr<SizeNode> scanTree()

@@ -11,6 +11,20 @@
 // memory, the high-water mark of its resident memory.
 namespace tarnwick::test {
 
+// How a forked child ended: its exit status (-1 when it did not end by
+// itself, killed or crashed) and what its step wrote back.
+struct ForkedEnd {
+    int status = -1;
+    QByteArray answer;
+};
+
+// Forks; the child runs `prepare`, and when that answers 0, `step`, writes
+// what the step returned back to this process and exits 0; otherwise it
+// exits with `prepare`'s answer. Waits for the child. Qt's global pool lets
+// its threads go first: the child would inherit the records of threads it
+// does not have, and Qt hands work to that pool's waiting threads.
+ForkedEnd runForked(const std::function<int()>& prepare, const std::function<QByteArray()>& step);
+
 struct ChildLimits {
     // The child is killed when it has not ended by then.
     std::chrono::seconds time{60};
@@ -29,9 +43,5 @@ struct ChildLimits {
 // global pool (emptied before the fork); other pools of this process are of
 // no use in it.
 std::optional<QByteArray> runInChild(const std::function<QByteArray()>& step, const ChildLimits& limits = {});
-
-// The figure in kibibytes of a line of /proc/self/status ("VmRSS", "VmHWM"),
-// in bytes.
-qint64 processStatusBytes(const char* field);
 
 } // namespace tarnwick::test

@@ -8,6 +8,20 @@
 
 namespace tarnwick::test {
 
+// The figure in kibibytes of a line of /proc/self/status ("VmRSS", "VmHWM",
+// "VmSize"), in bytes; 0 when there is none.
+inline qint64 processStatusBytes(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field) && line.indexOf(':') == qsizetype(qstrlen(field)))
+            return line.mid(line.indexOf(':') + 1).trimmed().split(' ').first().toLongLong() * 1024;
+    }
+    return 0;
+}
+
 // The most resident memory this process has held since the watch began, as
 // the kernel counts it (VmHWM), so a test can show that a large input never
 // sat in memory whole. Starting a watch resets the kernel's mark.
@@ -34,17 +48,7 @@ public:
     bool works() const { return resetWorked_; }
 
 private:
-    static qint64 peakBytes()
-    {
-        QFile status(QStringLiteral("/proc/self/status"));
-        if (!status.open(QIODevice::ReadOnly))
-            return 0;
-        for (const QByteArray& line : status.readAll().split('\n')) {
-            if (line.startsWith("VmHWM:"))
-                return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
-        }
-        return 0;
-    }
+    static qint64 peakBytes() { return processStatusBytes("VmHWM"); }
 
     bool resetWorked_ = false;
     qint64 start_ = 0;

@@ -1,5 +1,7 @@
 #include "support/RealRefusals.h"
 
+#include "support/ChildRun.h"
+
 #include <QFile>
 
 #include <grp.h>
@@ -14,52 +16,23 @@ namespace {
 
 constexpr int kCannotDropPrivileges = 2;
 
-void writeAll(int fd, const QByteArray& data)
-{
-    for (qsizetype written = 0; written < data.size();) {
-        const ssize_t result = ::write(fd, data.constData() + written, size_t(data.size() - written));
-        if (result <= 0)
-            return;
-        written += result;
-    }
-}
-
-QByteArray readAll(int fd)
-{
-    QByteArray data;
-    char buffer[4096];
-    for (ssize_t result; (result = ::read(fd, buffer, sizeof buffer)) > 0;)
-        data.append(buffer, result);
-    return data;
-}
-
 } // namespace
 
 std::optional<QByteArray> runAsNobody(const std::function<QByteArray()>& step)
 {
-    int channel[2];
-    if (::pipe(channel) != 0)
-        throw std::runtime_error("cannot make a pipe");
-    const pid_t child = ::fork();
-    if (child < 0)
-        throw std::runtime_error("cannot fork");
-    if (child == 0) {
-        ::close(channel[0]);
-        if (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0
-            || ::setresuid(kNobody, kNobody, kNobody) != 0)
-            ::_exit(kCannotDropPrivileges);
-        writeAll(channel[1], step());
-        ::_exit(0);
-    }
-    ::close(channel[1]);
-    const QByteArray answer = readAll(channel[0]);
-    ::close(channel[0]);
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+    const ForkedEnd end = runForked(
+        [] {
+            if (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0
+                || ::setresuid(kNobody, kNobody, kNobody) != 0)
+                return kCannotDropPrivileges;
+            return 0;
+        },
+        step);
+    if (end.status < 0)
         throw std::runtime_error("the unprivileged child did not end normally");
-    if (WEXITSTATUS(status) == kCannotDropPrivileges)
+    if (end.status == kCannotDropPrivileges)
         return std::nullopt;
-    return answer;
+    return end.answer;
 }
 
 void giveToNobody(const QString& path)

@@ -2,6 +2,7 @@
 
 #include "platform/process/ProcessRunner.h"
 #include "support/ChildRun.h"
+#include "support/PeakMemory.h"
 #include "support/TempFolder.h"
 
 #include <QBuffer>

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+// The console table as usual, keeping each run's real time so a benchmark
+// can print its ratios to the baseline after the table.
+class TimesReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // The real time of the named benchmark ("fullReload", "fileItems/10000")
+    // in its own unit; 0 when it did not run.
+    double time(const std::string& name) const
+    {
+        const auto found = times_.find(name + "/real_time");
+        return found == times_.end() ? 0.0 : found->second;
+    }
+
+private:
+    std::map<std::string, double> times_;
+};
