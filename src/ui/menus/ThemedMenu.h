@@ -57,8 +57,8 @@ public:
     // a button the button's right edge and the right edge of its window.
     struct Anchor {
         QPointF topLeft;
-        std::optional<double> anchorRight;
-        std::optional<double> windowRight;
+        std::optional<double> anchorRight = std::nullopt;
+        std::optional<double> windowRight = std::nullopt;
     };
 
     static constexpr Clock::Duration kOpenDelay = std::chrono::milliseconds(150);
