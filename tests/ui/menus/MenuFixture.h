@@ -18,7 +18,7 @@
 namespace tarnwick::test {
 
 // A controller on a clock the test moves, and a window to present menus
-// from, shown offscreen (one 800 × 600 screen). Pointer and keys go
+// from, shown offscreen (one screen, 800 points tall). Pointer and keys go
 // through the platform's event path to the real level windows.
 class MenuTest : public CurrentThemeTest {
 protected:
