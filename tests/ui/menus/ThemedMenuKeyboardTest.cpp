@@ -186,6 +186,11 @@ TEST_F(ThemedMenuKeyboardTest, ACtrlChordClosesTheMenuAndStillDoesItsWork)
     EXPECT_EQ(copies, 1);
     settle();
     EXPECT_TRUE(ran.isEmpty());
+
+    // A chord no shortcut takes arrives as a key press, and goes on too.
+    openMixed();
+    EXPECT_FALSE(menu.handleKey(QKeyEvent(QEvent::KeyPress, Qt::Key_J, Qt::ControlModifier)));
+    EXPECT_FALSE(menu.isOpen());
 }
 
 TEST_F(ThemedMenuKeyboardTest, AShortcutOfAPlainKeyDoesNotFireUnderTheMenu)
