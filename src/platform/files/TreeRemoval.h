@@ -26,7 +26,8 @@
 //   where it went, but another folder or a link in its place is never
 //   entered or emptied. A folder that cannot be got back so is left with
 //   what remains in it, and the folders above it stay; it is told of
-//   through `failed` (ESTALE when another folder took its place).
+//   through `failed` (ESTALE when another folder took its place, ENOTDIR
+//   when a link did).
 // - Each deletion consults the FileSystemFaults installed by a test
 //   (Call::remove, with the entry's path).
 // - Nothing keeps state; any thread.

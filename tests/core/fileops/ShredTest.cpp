@@ -24,6 +24,7 @@
 #include <map>
 #include <mutex>
 #include <semaphore>
+#include <string>
 #include <utility>
 
 using namespace tarnwick;
@@ -190,7 +191,7 @@ TEST_F(ShredTest, ATreeDeeperThanTheOpenFileLimitIsShreddedWhole)
         },
         {.time = 60s, .openFiles = 128});
     ASSERT_TRUE(said) << "the shredding crashed or did not end";
-    EXPECT_EQ(*said, "written " + QByteArray::number(levels));
+    EXPECT_EQ(said->toStdString(), "written " + std::to_string(levels));
     EXPECT_FALSE(exists(temp / "Deep"));
 }
 

@@ -88,7 +88,7 @@ TEST_F(TreeRemovalTest, ATreeDeeperThanTheOpenFileLimitIsDeletedWhole)
         runInChild([&] { return QByteArray::number(removeTree(QFile::encodeName(temp / "Deep"))); },
                    {.time = 60s, .openFiles = 128});
     ASSERT_TRUE(removed) << "the removal crashed or did not end";
-    EXPECT_EQ(*removed, "0");
+    EXPECT_EQ(removed->toStdString(), "0");
     EXPECT_FALSE(exists(temp / "Deep"));
 }
 
