@@ -268,6 +268,14 @@ TEST_F(TeenageGlyphsTest, TheStyleDrawsItsTableThroughTheGlyphImageWithoutTheTri
     EXPECT_EQ(GlyphImage::drawing("exclamationmark.triangle"), nullptr);
     EXPECT_EQ(GlyphImage::drawing("exclamationmark.triangle.fill"), nullptr);
     EXPECT_NE(GlyphImage::drawing("folder"), nullptr);
+    // The desktop's warning triangle stands in, in the ink.
+    QImage warning(40, 40, QImage::Format_ARGB32_Premultiplied);
+    warning.fill(Qt::transparent);
+    {
+        QPainter painter(&warning);
+        GlyphImage::paint(painter, QRectF(0, 0, 40, 40), "exclamationmark.triangle", QColor(kInk), false);
+    }
+    EXPECT_GT(test::countOf(warning, kInk), 100);
 
     // A sheet put in place while the program runs changes nothing.
     const QString path = TeenageArtwork::filePath();
