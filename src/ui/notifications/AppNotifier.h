@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+class QTableView;
 class QWidget;
 
 namespace tarnwick {
@@ -18,6 +19,9 @@ Q_SIGNALS:
     // behind the list or remembers its columns finds its table anew. The
     // window of the list, none when it is in no window.
     void fileListPagesDidSwap(QWidget* window);
+    // A list rebuilt the columns of its table, so whoever remembers the
+    // table's column widths gives them back.
+    void tableColumnsChanged(QTableView* table);
 };
 
 } // namespace tarnwick
