@@ -1,8 +1,9 @@
 #include "agent/preview/PlanPreview.h"
 #include "agent/preview/TargetDescriptions.h"
-#include "platform/files/FileSystemFaults.h"
 #include "platform/files/NativePath.h"
 #include "support/FolderTree.h"
+#include "support/LockingFaults.h"
+#include "support/PreviewSteps.h"
 #include "support/RunTask.h"
 #include "support/TempFolder.h"
 
@@ -25,20 +26,7 @@ namespace {
 
 const QString kLinksSkipped = u" (tags and comments would land on the original, which can be outside this folder)"_s;
 
-// A lock the test's file systems cannot hold, shown where the disk is read.
-class LockingFaults : public FileSystemFaults {
-public:
-    explicit LockingFaults(QString locked) : locked_(std::move(locked)) {}
-
-    void adjust(const QString& path, EntryStatus& status) override
-    {
-        if (path == locked_)
-            status.immutable = true;
-    }
-
-private:
-    QString locked_;
-};
+using test::LockingFaults;
 
 // Plans previewed over real folders: a home with the open folder "Job" in
 // it. Every preview must leave every file as it found it.
@@ -72,14 +60,7 @@ protected:
     Context context;
 };
 
-Step stepOf(Tool tool, Source source, void (*fill)(Step&) = nullptr)
-{
-    Step step(tool);
-    step.source = source;
-    if (fill)
-        fill(step);
-    return step;
-}
+using test::stepOf;
 
 TEST_F(PlanPreviewTest, NoStepsNoPreviewsAndAFirstPreviousStepTakesTheLastResult)
 {

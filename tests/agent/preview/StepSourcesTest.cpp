@@ -1,6 +1,7 @@
 #include "agent/preview/StepSources.h"
 #include "core/files/FolderPaths.h"
 #include "platform/files/NativePath.h"
+#include "support/PreviewSteps.h"
 #include "support/RunTask.h"
 #include "support/TempFolder.h"
 
@@ -68,14 +69,7 @@ QStringList names(const QList<QUrl>& urls)
     return named;
 }
 
-Step stepOf(Tool tool, Source source, void (*fill)(Step&) = nullptr)
-{
-    Step step(tool);
-    step.source = source;
-    if (fill)
-        fill(step);
-    return step;
-}
+using test::stepOf;
 
 TEST_F(StepSourcesTest, TheSelectionIsWhatStillExistsAsThePlanLeavesIt)
 {
