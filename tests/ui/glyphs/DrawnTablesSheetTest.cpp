@@ -1,13 +1,11 @@
 #include "GlyphFixture.h"
+#include "GlyphSheets.h"
 #include "IllustrationSheet.h"
 #include "ProgramSymbols.h"
-#include "core/theme/Typography.h"
 #include "ui/glyphs/DrawnStyles.h"
 #include "ui/glyphs/GlyphImage.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 namespace tarnwick {
 namespace {
@@ -18,10 +16,8 @@ class DrawnTablesSheetTest : public GlyphTest {
 protected:
     void SetUp() override { Glyphs::registerDrawnStyles(); }
 
-    // Every symbol of the program and of the style's table at 40 and 16
-    // points on the theme's window colour, and at 24 points on a selected
-    // row, dark and light; kept for a person to look at (artwork-review
-    // beside the test program). Every glyph must show on every sheet.
+    // Every symbol of the program and of the style's table, on a selected
+    // row too, kept for a person to look at.
     void drawSheets(const QString& theme, const QString& name)
     {
         useBuiltIn(theme);
@@ -29,46 +25,7 @@ protected:
         symbols += GlyphImage::styleTable(Theme::resolved().style)->keys();
         symbols.sort();
         symbols.removeDuplicates();
-        constexpr int columns = 8;
-        constexpr int cellWidth = 180;
-        constexpr int cellHeight = 92;
-        const int rows = int((symbols.size() + columns - 1) / columns);
-        for (const bool dark : {false, true}) {
-            Theme::setDark(dark);
-            const QColor background = Theme::base().resolve(dark);
-            const QColor selection = Theme::accent();
-            QImage sheet(columns * cellWidth * 2, rows * cellHeight * 2, QImage::Format_ARGB32_Premultiplied);
-            sheet.setDevicePixelRatio(2);
-            sheet.fill(background);
-            QPainter painter(&sheet);
-            painter.setFont(Typography::font(9));
-            for (int i = 0; i < symbols.size(); ++i) {
-                const QPointF cell((i % columns) * cellWidth, (i / columns) * cellHeight);
-                const QRectF large(cell + QPointF(30, 8), QSizeF(40, 40));
-                const QRectF small(cell + QPointF(82, 20), QSizeF(16, 16));
-                const QRectF row(cell + QPointF(110, 12), QSizeF(56, 32));
-                painter.fillRect(row, selection);
-                GlyphImage::paint(painter, large, symbols[i], std::nullopt, false);
-                GlyphImage::paint(painter, small, symbols[i], std::nullopt, false);
-                GlyphImage::paint(painter, row.adjusted(16, 4, -16, -4), symbols[i], QColor(Qt::white), true);
-                painter.setPen(Theme::textDim().resolve(dark));
-                painter.drawText(QRectF(cell + QPointF(2, 54), QSizeF(cellWidth - 4, 34)),
-                                 Qt::AlignHCenter | Qt::AlignTop | Qt::TextWrapAnywhere, symbols[i]);
-
-                for (const QRectF& frame : {large, small}) {
-                    const QRect pixels((frame.topLeft() * 2).toPoint(), (frame.size() * 2).toSize());
-                    int marked = 0;
-                    for (int y = pixels.top(); y <= pixels.bottom(); ++y)
-                        for (int x = pixels.left(); x <= pixels.right(); ++x)
-                            marked += sheet.pixel(x, y) != background.rgba();
-                    EXPECT_GT(marked, frame.width() * 2) << name.toStdString() << " dark " << dark << ": "
-                                                         << symbols[i].toStdString() << " at " << frame.width();
-                }
-            }
-            painter.end();
-            test::keepForReview(sheet, QStringLiteral("glyphs-%1-%2").arg(name, dark ? QStringLiteral("dark")
-                                                                                   : QStringLiteral("light")));
-        }
+        test::drawGlyphSheets(symbols, name, true);
     }
 };
 
@@ -80,12 +37,7 @@ TEST_F(DrawnTablesSheetTest, EverySymbolShowsInInstrumentAndTeenageDarkAndLight)
 
 TEST_F(DrawnTablesSheetTest, EverySymbolShowsInTeenageWithTheIllustrationSheet)
 {
-    const QString path = TeenageArtwork::filePath();
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(test::illustrationSheet());
-    file.close();
+    const QString path = test::installIllustrationSheet();
     drawSheets(QStringLiteral("teenage"), QStringLiteral("teenage-artwork"));
     EXPECT_EQ(GlyphImage::styleTable(ThemeStyle::teenage)->size(), 69);
     QFile::remove(path);

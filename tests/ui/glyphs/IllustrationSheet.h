@@ -3,6 +3,9 @@
 #include "core/artwork/TeenageArtwork.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRectF>
 #include <QString>
 
@@ -43,6 +46,18 @@ inline QByteArray illustrationSheet()
                            "<defs><style>.cls-1{fill:#ff0000;}.cls-2{fill:#FFF;}</style></defs>\n")
             + groups + QStringLiteral("</svg>\n"))
         .toUtf8();
+}
+
+// Puts the made-up sheet where the program reads the user's sheet at start,
+// and answers its path.
+inline QString installIllustrationSheet()
+{
+    const QString path = TeenageArtwork::filePath();
+    EXPECT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(illustrationSheet());
+    return path;
 }
 
 inline std::unique_ptr<TeenageArtwork> loadedSheet()

@@ -7,9 +7,7 @@
 #include "ui/glyphs/GlyphImage.h"
 #include "ui/glyphs/TeenageGlyphs.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 namespace tarnwick {
 namespace {
@@ -278,12 +276,7 @@ TEST_F(TeenageGlyphsTest, TheStyleDrawsItsTableThroughTheGlyphImageWithoutTheTri
     EXPECT_GT(test::countOf(warning, kInk), 100);
 
     // A sheet put in place while the program runs changes nothing.
-    const QString path = TeenageArtwork::filePath();
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(test::illustrationSheet());
-    file.close();
+    const QString path = test::installIllustrationSheet();
     EXPECT_EQ(TeenageArtwork::shared(), nullptr);
     EXPECT_EQ(TeenageGlyphs::table().size(), 64);
     EXPECT_EQ(GlyphImage::drawing("exclamationmark.triangle"), nullptr);
@@ -292,12 +285,7 @@ TEST_F(TeenageGlyphsTest, TheStyleDrawsItsTableThroughTheGlyphImageWithoutTheTri
 
 TEST_F(TeenageGlyphsTest, ASheetPresentAtStartGivesTheStyleItsArtwork)
 {
-    const QString path = TeenageArtwork::filePath();
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(test::illustrationSheet());
-    file.close();
+    const QString path = test::installIllustrationSheet();
 
     Glyphs::registerDrawnStyles();
     const Glyphs::Table* table = GlyphImage::styleTable(ThemeStyle::teenage);
