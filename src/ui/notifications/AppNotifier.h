@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/panes/PaneSide.h"
+
 #include <QObject>
 
 class QWidget;
@@ -18,6 +20,9 @@ Q_SIGNALS:
     // behind the list or remembers its columns finds its table anew. The
     // window of the list, none when it is in no window.
     void fileListPagesDidSwap(QWidget* window);
+    // The keyboard is handed to the pane of that side, which shows no table
+    // list: the icon grid of that side takes the focus.
+    void fileGridViewFocusRequest(PaneSide side);
 };
 
 } // namespace tarnwick
