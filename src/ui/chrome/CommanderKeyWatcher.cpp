@@ -152,14 +152,12 @@ bool CommanderKeyWatcher::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress || !monitoring_)
         return false;
-    auto* receiver = qobject_cast<QWidget*>(watched);
+    // Only a key pressed in this window, at its first receiver: the focus
+    // widget, else the window. A key the focus widget leaves goes on to its
+    // parents, through this filter again.
     QWidget* window = this->window();
-    if (!receiver || receiver->window() != window)
-        return false;
-    // A key the focus widget leaves goes on to its parents, through this
-    // filter again: only its first receiver counts.
     QWidget* focus = window->focusWidget();
-    if (receiver != (focus ? focus : window))
+    if (watched != (focus ? focus : window))
         return false;
     return handle(*static_cast<QKeyEvent*>(event), *window);
 }
