@@ -162,7 +162,7 @@ bool OverlayHost::eventFilter(QObject* watched, QEvent* event)
 
 bool OverlayHost::takesEscape(QObject* watched, QEvent* event) const
 {
-    if (event->type() != QEvent::KeyPress || blocking_ || leaving_)
+    if (event->type() != QEvent::KeyPress || blocking_)
         return false;
     if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
         return false;
