@@ -49,7 +49,12 @@ TEST_F(MainWindowBarTest, CopyAndDeleteCapsCopyAndTrashRealFiles)
     QTest::mouseClick(cap("F5"), Qt::LeftButton);
     ASSERT_TRUE(arrived("Right/apple.txt"));
     EXPECT_TRUE(entryExists(url("Left/apple.txt")));
-    test::spinUntil([&] { return !state().progress().isRunning(); });
+    // The finished copy makes the other pane active with the copy selected;
+    // Delete then works on the original, chosen again.
+    ASSERT_TRUE(test::spinUntil([&] { return state().activeSide() == PaneSide::right; }));
+    settle();
+    state().setActiveSide(PaneSide::left);
+    list(PaneSide::left, "Left", {"apple.txt"});
 
     QTest::mouseClick(cap("F8"), Qt::LeftButton);
     EXPECT_TRUE(test::spinUntil([&] { return !entryExists(url("Left/apple.txt")); }));
@@ -63,7 +68,9 @@ TEST_F(MainWindowBarTest, TheWindowBindsTheMenusFunctionKeys)
     table(PaneSide::left)->setFocus();
     press(Qt::Key_F5);
     ASSERT_TRUE(arrived("Right/banana.txt"));
-    test::spinUntil([&] { return !state().progress().isRunning(); });
+    // The copy comes selected in the other pane, which becomes active.
+    ASSERT_TRUE(test::spinUntil([&] { return state().activeSide() == PaneSide::right; }));
+    settle();
 
     list(PaneSide::right, "Right", {"cherry.txt"});
     state().setActiveSide(PaneSide::right);
