@@ -87,4 +87,14 @@ std::optional<QString> menuSymbol(const QString& title)
     return std::nullopt;
 }
 
+QStringList menuSymbolNames()
+{
+    QStringList names = exactSymbols().values();
+    for (const auto& [prefix, symbol] : kPrefixSymbols)
+        names.append(QString::fromLatin1(symbol));
+    names.sort();
+    names.removeDuplicates();
+    return names;
+}
+
 } // namespace tarnwick

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -15,5 +16,9 @@ inline constexpr const char* kRevealInFileManagerTitle = "Reveal in File Manager
 // ("Copy to ", "Extract" ...); none for any other title. Titles compare
 // exactly. Main thread or any: the table is built once and never changes.
 std::optional<QString> menuSymbol(const QString& title);
+
+// Every glyph key the table can give, sorted, each once: the names the
+// symbol catalogue must know.
+QStringList menuSymbolNames();
 
 } // namespace tarnwick

@@ -51,7 +51,8 @@ public:
     // Builds the page's table once, right after the controller is made; the
     // page's owner shows it.
     FileListTableView& makeTable();
-    // Applies a new state; `side` names the column preferences.
+    // Applies a new state; `side` names the column preferences. Rebuilt
+    // columns start shown, and AppNotifier::tableColumnsChanged tells of them.
     void update(AppState& app, TabModel& tab, PaneSide side, FileListLayout layout, const FileListState& state);
     // Gives every column the width of the column with the same identifier
     // in `table`, where they differ.
@@ -97,7 +98,8 @@ public:
 private:
     void installColumns(FileListLayout layout, const QList<FieldDefinition>& fields);
     void reloadAll();
-    // The header in the theme's colours and fonts.
+    // The table's palette in the theme's colours (the header is drawn by its
+    // TableHeaderView, styled by the list's column memory).
     void applyLook();
     void refreshCells(const std::vector<qsizetype>& rows);
     void applySelection(const QSet<QUrl>& urls, bool reveal);

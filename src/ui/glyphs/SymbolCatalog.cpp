@@ -2,51 +2,205 @@
 
 #include "platform/desktop/WorkspaceIcons.h"
 
-#include <QPainter>
+#include <QHash>
+#include <QLoggingCategory>
+#include <QPaintDevice>
+#include <QSet>
 
-#include <array>
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tarnwick::SymbolCatalog {
 namespace {
 
-struct Entry {
-    const char* symbol;
-    const char* themeName;
-};
+Q_LOGGING_CATEGORY(lcGlyphs, "tarnwick.glyphs")
 
-constexpr std::array<Entry, 8> kSymbols{{
-    {"lock.fill", "changes-prevent-symbolic"},
-    {"magnifyingglass", "edit-find-symbolic"},
+// Pairs of a design name and the icon that stands for it. The desktop's
+// icon theme has fewer pictures than the design has names, so several
+// names share one icon; where the theme has no picture of the thing itself
+// (digits, a thermometer, a fan) the nearest plain shape stands in.
+constexpr std::pair<const char*, const char*> kSymbols[] = {
+    // The drawn glyph tables: what the classic and mono styles show instead.
+    {"chevron.left", "go-previous-symbolic"},
+    {"chevron.right", "go-next-symbolic"},
+    {"chevron.up", "go-up-symbolic"},
+    {"chevron.down", "go-down-symbolic"},
+    {"arrow.right", "mail-forward-symbolic"},
+    {"arrow.right.to.line", "go-last-symbolic"},
+    {"arrow.down.circle", "folder-download-symbolic"},
+    {"arrow.counterclockwise", "object-rotate-left-symbolic"},
+    {"tag", "user-bookmarks-symbolic"},
+    {"folder", "folder-symbolic"},
+    {"folder.badge.plus", "folder-new-symbolic"},
+    {"trash", "user-trash-symbolic"},
     {"list.bullet", "view-list-bullet-symbolic"},
     {"square.grid.2x2", "view-grid-symbolic"},
     {"photo", "image-x-generic-symbolic"},
     {"film", "video-x-generic-symbolic"},
     {"rectangle.stack", "view-paged-symbolic"},
+    {"sidebar.left", "sidebar-show-symbolic"},
     {"sidebar.right", "sidebar-show-right-symbolic"},
-}};
+    {"rectangle.split.2x1", "view-dual-symbolic"},
+    {"rectangle.righthalf.inset.filled", "sidebar-show-right-symbolic"},
+    {"line.3.horizontal", "open-menu-symbolic"},
+    {"line.3.horizontal.decrease", "view-sort-descending-symbolic"},
+    {"magnifyingglass", "edit-find-symbolic"},
+    {"xmark.circle.fill", "edit-clear-symbolic"},
+    {"xmark", "window-close-symbolic"},
+    {"plus", "list-add-symbolic"},
+    {"plus.circle", "list-add-symbolic"},
+    {"plus.circle.fill", "list-add-symbolic"},
+    {"eject.fill", "media-eject-symbolic"},
+    {"record.circle", "media-record-symbolic"},
+    {"stop.circle.fill", "media-playback-stop-symbolic"},
+    {"moon", "weather-clear-night-symbolic"},
+    {"sun.max", "weather-clear-symbolic"},
+    {"circle.lefthalf.filled", "night-light-symbolic"},
+    {"menubar.dock.rectangle", "video-display-symbolic"},
+    {"doc.text", "x-office-document-symbolic"},
+    {"app.badge", "view-app-grid-symbolic"},
+    {"house", "user-home-symbolic"},
+    {"internaldrive", "drive-harddisk-symbolic"},
+    {"externaldrive", "drive-removable-media-symbolic"},
+    {"clock", "preferences-system-time-symbolic"},
+    {"building.columns", "accessories-dictionary-symbolic"},
+    {"person.crop.square", "avatar-default-symbolic"},
+    {"shield.lefthalf.filled", "security-high-symbolic"},
+    // The theme has no digits: the active pane's number shows as a square.
+    {"1.square.fill", "media-playback-stop-symbolic"},
+    {"2.square.fill", "media-playback-stop-symbolic"},
+    {"3.square.fill", "media-playback-stop-symbolic"},
+    {"4.square.fill", "media-playback-stop-symbolic"},
+    {"square.grid.3x3.fill", "view-app-grid-symbolic"},
+    {"square.fill", "media-playback-stop-symbolic"},
+    {"star", "starred-symbolic"},
+    {"star.fill", "starred-symbolic"},
+    {"info.circle", "help-about-symbolic"},
+    {"globe", "web-browser-symbolic"},
+    {"textformat", "font-x-generic-symbolic"},
+    {"doc.zipper", "package-x-generic-symbolic"},
+    {"cpu", "drive-harddisk-solidstate-symbolic"},
+    {"memorychip", "media-flash-symbolic"},
+    {"network", "network-transmit-receive-symbolic"},
+    {"fanblades", "weather-windy-symbolic"},
+    {"thermometer.medium", "power-profile-balanced-symbolic"},
+    {"battery.100", "battery-level-100-symbolic"},
+    {"chart.bar", "network-cellular-signal-excellent-symbolic"},
+    {"bell", "preferences-system-notifications-symbolic"},
+    {"bell.fill", "preferences-system-notifications-symbolic"},
+    {"video.fill", "camera-video-symbolic"},
+    {"gearshape", "emblem-system-symbolic"},
+
+    // Menu entries, by the symbol their title names.
+    {"arrow.up.forward.square", "document-open-symbolic"},
+    {"arrow.up.forward.app", "view-app-grid-symbolic"},
+    {"ellipsis.circle", "view-more-horizontal-symbolic"},
+    {"plus.square.on.square", "tab-new-symbolic"},
+    {"eye", "view-reveal-symbolic"},
+    {"eye.slash", "view-conceal-symbolic"},
+    {"play.rectangle", "media-playback-start-symbolic"},
+    {"pencil.tip.crop.circle", "input-tablet-symbolic"},
+    {"film.stack", "applications-multimedia-symbolic"},
+    {"archivebox", "package-x-generic-symbolic"},
+    {"shippingbox", "package-x-generic-symbolic"},
+    {"scissors", "edit-cut-symbolic"},
+    {"doc.on.doc", "edit-copy-symbolic"},
+    {"doc.on.clipboard", "edit-paste-symbolic"},
+    {"arrow.down.doc", "document-save-symbolic"},
+    {"point.topleft.down.to.point.bottomright.curvepath", "mark-location-symbolic"},
+    {"link", "insert-link-symbolic"},
+    {"arrow.right.doc.on.clipboard", "document-send-symbolic"},
+    {"arrow.right.square", "mail-forward-symbolic"},
+    {"pencil", "document-edit-symbolic"},
+    {"character.cursor.ibeam", "insert-text-symbolic"},
+    {"text.bubble", "user-available-symbolic"},
+    {"folder.badge.questionmark", "folder-saved-search-symbolic"},
+    {"terminal", "utilities-terminal-symbolic"},
+    {"arrow.turn.up.right", "go-jump-symbolic"},
+    {"trash.slash", "edit-delete-symbolic"},
+    {"scissors.badge.ellipsis", "edit-clear-all-symbolic"},
+    {"doc.badge.plus", "document-new-symbolic"},
+    {"checkmark.circle", "selection-mode-symbolic"},
+    {"checklist", "checkbox-checked-symbolic"},
+    {"sum", "accessories-calculator-symbolic"},
+    {"arrow.clockwise", "view-refresh-symbolic"},
+    {"pin", "view-pin-symbolic"},
+    {"pin.slash", "view-pin-symbolic"},
+    {"arrow.up.bin", "send-to-symbolic"},
+
+    // Tools, on their tabs and in the tool deck.
+    {"arrow.triangle.2.circlepath", "emblem-synchronizing-symbolic"},
+    {"arrow.down.right.and.arrow.up.left", "view-restore-symbolic"},
+    {"arrow.up.left.and.arrow.down.right", "view-fullscreen-symbolic"},
+    {"checkmark.seal", "emblem-default-symbolic"},
+    {"paintpalette", "applications-graphics-symbolic"},
+    {"number", "application-certificate-symbolic"},
+    {"chevron.left.forwardslash.chevron.right", "accessories-character-map-symbolic"},
+    {"square.on.square.intersection.dashed", "view-mirror-symbolic"},
+    {"slider.horizontal.3", "preferences-system-symbolic"},
+    {"square.grid.3x3.square", "view-app-grid-symbolic"},
+    {"sparkle.magnifyingglass", "system-search-symbolic"},
+    {"server.rack", "network-server-symbolic"},
+    {"equal.square", "view-dual-symbolic"},
+    {"tablecells", "x-office-spreadsheet-symbolic"},
+    {"paperplane", "mail-send-symbolic"},
+    {"sparkles.rectangle.stack", "applets-screenshooter-symbolic"},
+    {"waveform", "audio-input-microphone-symbolic"},
+    {"arrow.left.arrow.right", "object-flip-horizontal-symbolic"},
+
+    // Sidebar places and the panes' own symbols.
+    {"cloud", "weather-overcast-symbolic"},
+    {"lock.fill", "changes-prevent-symbolic"},
+};
+
+const QHash<QString, QString>& table()
+{
+    static const QHash<QString, QString> symbols = [] {
+        QHash<QString, QString> built;
+        built.reserve(std::size(kSymbols));
+        for (const auto& [symbol, icon] : kSymbols)
+            built.insert(QString::fromLatin1(symbol), QString::fromLatin1(icon));
+        return built;
+    }();
+    return symbols;
+}
+
+// Says once per name that it cannot be drawn; views ask on every paint.
+void reportMissing(const QString& symbol, const char* why)
+{
+    static QSet<QString> reported;
+    if (reported.contains(symbol))
+        return;
+    reported.insert(symbol);
+    qCWarning(lcGlyphs) << "the symbol" << symbol << why;
+}
 
 } // namespace
 
 std::optional<QString> themeName(const QString& symbol)
 {
-    for (const Entry& entry : kSymbols) {
-        if (symbol == QLatin1StringView(entry.symbol))
-            return QString(QLatin1StringView(entry.themeName));
-    }
-    return std::nullopt;
+    const auto found = table().constFind(symbol);
+    if (found == table().constEnd())
+        return std::nullopt;
+    return *found;
 }
 
 QIcon icon(const QString& symbol)
 {
     const std::optional<QString> name = themeName(symbol);
-    if (!name)
+    if (!name) {
+        reportMissing(symbol, "is not in the symbol catalogue");
         return {};
+    }
     WorkspaceIcons::useIconTheme();
-    return QIcon::fromTheme(*name);
+    QIcon found = QIcon::fromTheme(*name);
+    if (found.isNull())
+        reportMissing(symbol, "has no icon in the desktop's icon theme");
+    return found;
 }
 
-QPixmap tinted(const QString& symbol, int side, const QColor& ink, double pixelRatio)
+QPixmap tinted(const QString& symbol, double side, const QColor& ink, double pixelRatio)
 {
     const QIcon drawn = icon(symbol);
     if (drawn.isNull())
@@ -63,6 +217,17 @@ QPixmap tinted(const QString& symbol, int side, const QColor& ink, double pixelR
     painter.end();
     pixmap.setDevicePixelRatio(pixelRatio);
     return pixmap;
+}
+
+void paint(QPainter& painter, const QRectF& rect, const QString& symbol, const QColor& ink)
+{
+    const double deviceRatio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const double scale = std::sqrt(std::abs(painter.worldTransform().determinant()));
+    const double ratio = std::max(deviceRatio * scale, 0.01);
+    const QPixmap pixmap = tinted(symbol, rect.width(), ink, ratio);
+    if (pixmap.isNull())
+        return;
+    painter.drawPixmap(rect, pixmap, QRectF(pixmap.rect()));
 }
 
 } // namespace tarnwick::SymbolCatalog

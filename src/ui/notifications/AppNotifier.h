@@ -4,6 +4,7 @@
 
 #include <QObject>
 
+class QTableView;
 class QWidget;
 
 namespace tarnwick {
@@ -23,6 +24,9 @@ Q_SIGNALS:
     // The keyboard is handed to the pane of that side, which shows no table
     // list: the icon grid of that side takes the focus.
     void fileGridViewFocusRequest(PaneSide side);
+    // A list rebuilt the columns of its table, so whoever remembers the
+    // table's column widths gives them back.
+    void tableColumnsChanged(QTableView* table);
 };
 
 } // namespace tarnwick

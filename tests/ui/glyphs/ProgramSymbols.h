@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/panes/MenuSymbol.h"
+#include "core/panes/ToolTab.h"
+#include "ui/glyphs/BauhausGlyphs.h"
+#include "ui/glyphs/MeetingGlyphs.h"
+
+#include <QStringList>
+
+namespace tarnwick::test {
+
+// Every symbol name the program's tables hold: the menus', the tools', the
+// drawn glyph tables, and the sidebar's and panes' (whose views name them
+// where they are built), sorted, each once.
+inline QStringList programSymbols()
+{
+    QStringList names = menuSymbolNames();
+    for (const ToolTab::Kind::Value kind : ToolTab::Kind::allCases)
+        names.append(ToolTab::Kind(kind).symbol());
+    names += Glyphs::bauhaus().keys();
+    names += MeetingGlyphs::table().keys();
+    // The sidebar: favourite folders, system places, volumes, cloud and
+    // server disks, the section fold and the drop row.
+    names += QStringList{"menubar.dock.rectangle", "doc.text", "arrow.down.circle", "app.badge", "house",
+                         "internaldrive", "folder", "building.columns", "person.crop.square", "clock", "trash",
+                         "externaldrive", "cloud", "server.rack", "chevron.down", "plus.circle", "plus.circle.fill",
+                         "eject.fill"};
+    // The panes' empty states and view switches, and the settings gear.
+    names += QStringList{"lock.fill", "magnifyingglass", "list.bullet", "square.grid.2x2", "photo", "film",
+                         "rectangle.stack", "sidebar.right", "gearshape"};
+    names.sort();
+    names.removeDuplicates();
+    return names;
+}
+
+} // namespace tarnwick::test
