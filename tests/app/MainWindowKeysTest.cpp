@@ -2,6 +2,7 @@
 #include "platform/files/FileSystem.h"
 #include "support/EventLoop.h"
 #include "ui/chrome/CommanderKeyWatcher.h"
+#include "ui/chrome/FunctionKeyBar.h"
 #include "ui/chrome/KeyRecorder.h"
 #include "ui/notifications/AppNotifier.h"
 
@@ -31,6 +32,9 @@ TEST_F(MainWindowKeysTest, ALetterTypedWithTheWindowFocusedSelectsByNameInTheAct
     EXPECT_EQ(tab(PaneSide::right).selectedURLs(), QSet<QUrl>{url("Right/date.txt")});
     EXPECT_TRUE(tab(PaneSide::left).selectedURLs().isEmpty());
     EXPECT_EQ(state().activeSide(), PaneSide::right);
+    // The bar follows the selection the list made.
+    for (QAbstractButton* cap : main->functionBar().caps())
+        EXPECT_TRUE(cap->isEnabled()) << cap->text().toStdString();
 }
 
 TEST_F(MainWindowKeysTest, ALineEditKeepsEveryKeyTabAndTheFunctionKeysIncluded)
