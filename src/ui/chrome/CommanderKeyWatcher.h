@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QKeyEvent>
-#include <QPointer>
 #include <QWidget>
 
 namespace tarnwick {

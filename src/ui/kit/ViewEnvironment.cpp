@@ -1,5 +1,7 @@
 #include "ui/kit/ViewEnvironment.h"
 
+#include <QHash>
+
 namespace tarnwick {
 namespace {
 

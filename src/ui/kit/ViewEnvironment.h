@@ -1,10 +1,8 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHash>
 #include <QMetaObject>
 #include <QObject>
-#include <QPointer>
 #include <QWidget>
 
 #include <any>
