@@ -62,6 +62,8 @@ public:
     void tearDown();
 
     FileListTableView* table() const { return table_; }
+    // The pane side of the last state applied.
+    PaneSide side() const { return side_; }
     // The layout of the installed columns; none before the first update.
     const std::optional<FileListLayout>& layout() const { return layout_; }
     const std::optional<FileListState>& state() const { return state_; }
