@@ -5,20 +5,50 @@
 #include "core/theme/ThemeStore.h"
 #include "core/theme/Typography.h"
 #include "platform/text/Localization.h"
+#include "ui/chrome/CommanderKeyWatcher.h"
+#include "ui/chrome/FunctionKeyBar.h"
+#include "ui/chrome/OverlayHost.h"
+#include "ui/commands/CommandTable.h"
+#include "ui/kit/EnvironmentKeys.h"
+#include "ui/kit/ThemeDivider.h"
+#include "ui/kit/ViewEnvironment.h"
 #include "ui/panes/PaneSplit.h"
+
+#include <QVBoxLayout>
 
 namespace tarnwick {
 
 MainWindow::MainWindow(AppState& state, QWidget* parent)
-    : QMainWindow(parent), state_(state), panes_(new PaneSplit(state, this))
+    : QMainWindow(parent)
+    , state_(state)
+    , commands_(new CommandTable(state, this))
+    , content_(new QWidget(this))
+    , panes_(new PaneSplit(state, content_))
+    , divider_(new ThemeDivider(Qt::Horizontal, content_))
+    , functionBar_(new FunctionKeyBar(state, *commands_, content_))
+    , keyWatcher_(new CommanderKeyWatcher(state, *commands_, content_))
 {
     setWindowTitle(localized(QStringLiteral("Tarnwick")));
-    setCentralWidget(panes_);
+    auto* column = new QVBoxLayout(content_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(panes_, 1);
+    column->addWidget(divider_);
+    column->addWidget(functionBar_);
+    setCentralWidget(content_);
     panes_->setMinimumSize(kMinimumContent);
+    ViewEnvironment::set<OnGlassKey>(*content_, true);
+    // The function keys the window binds; F3, F7 and F8 go through the key
+    // watcher, which leaves them to text fields.
+    addActions(commands_->actions());
     resize(kDefaultSize);
     applyTheme();
+    showFunctionBar();
+    showSheet();
     connect(&ThemeStore::shared(), &ThemeStore::currentChanged, this, [this] { applyTheme(); });
     connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, [this] { applyTheme(); });
+    connect(&state_, &AppState::showFunctionBarChanged, this, [this] { showFunctionBar(); });
+    connect(&state_, &AppState::sheetChanged, this, [this] { showSheet(); });
     state_.setPrompter(&prompter_);
 }
 
@@ -28,6 +58,8 @@ MainWindow::~MainWindow()
     state_.setPrompter(nullptr);
 }
 
+OverlayHost* MainWindow::overlay() const { return overlay_ && !overlay_->isLeaving() ? overlay_.data() : nullptr; }
+
 void MainWindow::applyTheme()
 {
     setFont(Typography::font(13));
@@ -35,6 +67,25 @@ void MainWindow::applyTheme()
     tinted.setColor(QPalette::Highlight, Theme::accent());
     tinted.setColor(QPalette::HighlightedText, rgbColor(Theme::onAccentRGB()));
     setPalette(tinted);
+}
+
+void MainWindow::showFunctionBar()
+{
+    divider_->setVisible(state_.showFunctionBar());
+    functionBar_->setVisible(state_.showFunctionBar());
+}
+
+void MainWindow::showSheet()
+{
+    if (!state_.sheet()) {
+        if (overlay_ && !overlay_->isLeaving())
+            overlay_->leave();
+        return;
+    }
+    if (overlay())
+        return;
+    overlay_ = new OverlayHost(false, [this] { state_.setSheet(std::nullopt); }, content_);
+    overlay_->enter();
 }
 
 } // namespace tarnwick

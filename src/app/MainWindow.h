@@ -4,14 +4,32 @@
 #include "ui/alerts/WidgetPrompter.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 namespace tarnwick {
 
+class CommandTable;
+class CommanderKeyWatcher;
+class FunctionKeyBar;
+class OverlayHost;
 class PaneSplit;
+class ThemeDivider;
 
-// The application's one main window: for now the panes side by side; the
-// sidebar, header and strips are built around them by the application
-// shell.
+// The application's one main window: for now the panes side by side with
+// the function-key bar under them (while the state shows it), the key
+// watcher that keeps the keyboard on the panes, and the state's current
+// sheet in an overlay over them all; the sidebar, header and strips are
+// built around them by the application shell.
+//
+// Contract:
+// - Every command is one action of the window's command table; the window
+//   binds their keys.
+// - While the state holds a sheet, one OverlayHost covers the content; it
+//   closes the sheet (the state's sheet becomes none) on Escape, and it
+//   fades out when the sheet is cleared. Sheets have no views of their own
+//   yet, so the card is empty. A new sheet kind keeps the same host.
+// - Everything inside the content is drawn on glass (OnGlassKey), the
+//   overlay's card excepted.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -27,6 +45,12 @@ public:
 
     AppState& state() const { return state_; }
     PaneSplit& panes() const { return *panes_; }
+    CommandTable& commands() const { return *commands_; }
+    FunctionKeyBar& functionBar() const { return *functionBar_; }
+    CommanderKeyWatcher& keyWatcher() const { return *keyWatcher_; }
+    // The overlay of the current sheet; none while no sheet is shown (one
+    // that is fading out is no longer the overlay).
+    OverlayHost* overlay() const;
 
     // Answers the questions of the file operations started from this window,
     // with dialogs window-modal over it: the prompter every operation's
@@ -36,10 +60,18 @@ public:
 private:
     // The window's font and tint from the current theme.
     void applyTheme();
+    void showFunctionBar();
+    void showSheet();
 
     AppState& state_;
     WidgetPrompter prompter_{this};
+    CommandTable* commands_;
+    QWidget* content_;
     PaneSplit* panes_;
+    ThemeDivider* divider_;
+    FunctionKeyBar* functionBar_;
+    CommanderKeyWatcher* keyWatcher_;
+    QPointer<OverlayHost> overlay_;
 };
 
 } // namespace tarnwick

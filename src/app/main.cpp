@@ -20,6 +20,7 @@
 #include "remote/transfers/TransferLog.h"
 #include "state/AppLanguage.h"
 #include "state/AppState.h"
+#include "ui/glyphs/DrawnStyles.h"
 #include "ui/theme/ApplyAppearance.h"
 
 #include <QApplication>
@@ -80,6 +81,8 @@ int main(int argc, char* argv[])
     // are not installed here: the main window's prompter answers them.
     beepSound = QApplication::beep;
 
+    // Before any window draws an icon in a drawn style.
+    Glyphs::registerDrawnStyles();
     // Before any window: the boost follows whichever window becomes main.
     DisplayBoostWatcher::shared().install();
     // Tabs walk into archives as into folders.

@@ -118,6 +118,9 @@ public:
     PaneModel& fourth() const { return *panes_[PaneSide::fourth]; }
     PaneModel& pane(PaneSide side) const { return *panes_[side]; }
 
+    // The clock the state's timers and dates go by.
+    const Clock& clock() const { return *clock_; }
+
     // Writing another side moves the focus flags with it; writing the side
     // already active touches nothing, not even wrong flags.
     PaneSide activeSide() const { return activeSide_; }

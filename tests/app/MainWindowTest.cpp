@@ -22,7 +22,7 @@ TEST_F(MainWindowTest, TheWindowOpensOnTwoPanesAtItsSizeAndNeverShrinksBelowItsM
     list(PaneSide::left, "Left");
     list(PaneSide::right, "Right");
     EXPECT_EQ(main.size(), QSize(1280, 780));
-    EXPECT_EQ(main.centralWidget(), &main.panes());
+    EXPECT_TRUE(main.centralWidget()->isAncestorOf(&main.panes()));
     EXPECT_EQ(main.panes().paneView(PaneSide::left)->fileList().pages().current()->items().size(), 2);
     EXPECT_EQ(main.panes().paneView(PaneSide::right)->fileList().pages().current()->items().size(), 2);
 

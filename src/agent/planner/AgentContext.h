@@ -1,11 +1,13 @@
 #pragma once
 
+#include "agent/planner/AgentTools.h"
 #include "core/listing/CloudDisks.h"
 #include "remote/sharing/ShareDestination.h"
 #include "search/visual/VisionLanguages.h"
 
 #include <QDateTime>
 #include <QList>
+#include <QString>
 #include <QUrl>
 
 #include <functional>
@@ -29,7 +31,9 @@ struct Context {
     QList<QUrl> selection;                // in the tab's display order
     QList<QUrl> lastResult;               // empty until a command has run
     std::optional<QUrl> lastDestination;  // where an earlier command put files
+    std::optional<QString> lastCommand;   // the text of the previous command
     QDateTime now;                        // date tests of a preview measure from it
+    Tools tools;                          // the default record until a command is submitted
     // Whether a file is a cloud-only placeholder; false for a missing file.
     // Linux keeps none, so the system's test answers false throughout.
     std::function<bool(const QUrl&)> dataless;
@@ -42,10 +46,20 @@ struct Context {
     // The languages the vision model answers in; "en" for both until the
     // submitted command sets them (replyLanguages).
     VisionLM::Languages languages{QStringLiteral("en"), QStringLiteral("en")};
+    // The clipboard's text, trimmed, when it is a link to a video site the
+    // downloader knows (clipboardVideoLink); a download step without a
+    // link of its own takes it.
+    std::optional<QString> clipboardLink;
 
-    // A context with `home` and the system's placeholder test, every other
-    // field empty.
+    // A context with `home`, the cloud-storage folder the desktop's sync
+    // clients keep their folders in (home itself), the system's
+    // placeholder test and the default tool services, every other field
+    // empty.
     explicit Context(QUrl homeFolder);
 };
+
+// The text trimmed of white space and line breaks, when it is a link to one
+// of the video sites (VideoDownload::Site); none for any other text.
+std::optional<QString> clipboardVideoLink(const QString& text);
 
 } // namespace tarnwick::Agent

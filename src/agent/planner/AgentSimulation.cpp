@@ -1,10 +1,9 @@
 #include "agent/planner/AgentSimulation.h"
 
+#include "agent/preview/PathOrder.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
 #include "platform/files/PathKey.h"
-
-#include <algorithm>
 
 namespace tarnwick::Agent {
 namespace {
@@ -102,8 +101,7 @@ QList<QUrl> Simulation::createdItems(const QUrl& folder, bool deep) const
             continue;
         items.append(entry.value());
     }
-    std::sort(items.begin(), items.end(),
-              [](const QUrl& a, const QUrl& b) { return localPath(a) < localPath(b); });
+    sortByPath(items);
     return items;
 }
 

@@ -45,7 +45,7 @@ struct Simulation {
     void noteGone(const QUrl& url);
 
     // The planned items directly in `folder` (or anywhere below it with
-    // `deep`), sorted by path, upper case before lower case.
+    // `deep`), in path order (sortByPath).
     QList<QUrl> createdItems(const QUrl& folder, bool deep) const;
 
     // The items of `listing` that exist here and are not folders, in its

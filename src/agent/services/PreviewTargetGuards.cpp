@@ -33,21 +33,20 @@ bool isMetadataTool(Tool tool)
     }
 }
 
-// The path with the home folder at its start written "~".
-QString abbreviated(const QString& path, const QUrl& home)
-{
-    const QString homePath = itemPath(home);
-    if (homePath.size() > 1 && (path == homePath || path.startsWith(homePath + u'/')))
-        return u'~' + path.mid(homePath.size());
-    return path;
-}
-
 bool isRecent(const QDateTime& date, const QDateTime& now)
 {
     return date.secsTo(now) < 86'400;
 }
 
 } // namespace
+
+QString homeAbbreviated(const QString& path, const QUrl& home)
+{
+    const QString homePath = itemPath(home);
+    if (homePath.size() > 1 && (path == homePath || path.startsWith(homePath + u'/')))
+        return u'~' + path.mid(homePath.size());
+    return path;
+}
 
 bool isSymbolicLink(const QUrl& url)
 {
@@ -90,7 +89,7 @@ std::optional<QString> folderLinkRefusal(const Step& step, const std::optional<Q
     const QString resolved = pathText(canonicalPath(nativePath(itemPath(*folder))));
     return localized(u"“%1” is a link to a folder elsewhere (%2). Open that folder in a pane and "
                      "ask again — I don't act through links."_s)
-        .arg(itemName(*folder), abbreviated(resolved, home));
+        .arg(itemName(*folder), homeAbbreviated(resolved, home));
 }
 
 bool isBroad(const Match& match)

@@ -23,6 +23,10 @@ namespace tarnwick::Agent {
 // Whether the entry itself, not followed, is a symbolic link.
 bool isSymbolicLink(const QUrl& url);
 
+// The path with the home folder at its start written "~" ("~/Work"); any
+// other path as it is. Pure.
+QString homeAbbreviated(const QString& path, const QUrl& home);
+
 struct KeptTargets {
     QList<QUrl> kept;
     qsizetype dropped = 0;

@@ -72,7 +72,7 @@ public:
             progress_.reading(url);
         walkFolders(
             path, [this](const WalkEntry& entry) { return visit(entry); },
-            [this](const QByteArray&, int depth, int) { leave(depth); }, mostOpen_);
+            [this](const WalkEntry& folder, int) { leave(folder.depth()); }, mostOpen_);
         return node(std::move(frames_.front()));
     }
 

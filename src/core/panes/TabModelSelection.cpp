@@ -10,6 +10,9 @@ namespace tarnwick {
 void TabModel::setSelection(QSet<QUrl> selection)
 {
     QSet<QUrl> previous = selection_.selection();
+    // Whoever hears the change reads the new selection's items and rows.
+    selection_.cachedSelectedItems.reset();
+    selection_.cachedSelectedRows.reset();
     selection_.setSelection(std::move(selection));
     selectionDidChange(previous);
     // Every row of a big folder selected is a set the main thread should not

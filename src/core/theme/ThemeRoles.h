@@ -71,6 +71,8 @@ const AdaptiveColor& inactiveSelection();
 const AdaptiveColor& glassCard();
 const AdaptiveColor& glassElevated();
 const AdaptiveColor& glassHover();
+// The fill of a key cap on glass: white at 6% (dark) or 45% (light).
+const AdaptiveColor& glassKeyFill();
 const AdaptiveColor& islandShadow();
 const AdaptiveColor& sheenTop();
 const AdaptiveColor& sheenBottom();

@@ -183,6 +183,14 @@ QFont narrowFont(double size, QFont::Weight weight)
     });
 }
 
+QFont headerFont(const std::optional<QString>& postScriptName, bool bold, double size)
+{
+    if (postScriptName)
+        if (const std::optional<QFont> face = FontCatalog::face(*postScriptName, size))
+            return decorated(*face, *postScriptName, std::nullopt);
+    return systemFont(size, bold ? QFont::Bold : QFont::Medium);
+}
+
 void start()
 {
     State& s = state();

@@ -36,6 +36,12 @@ QFont font(double size, QFont::Weight weight = QFont::Normal);
 QFont contentFont(double size, QFont::Weight weight = QFont::Normal);
 // File and media tables.
 QFont narrowFont(double size, QFont::Weight weight = QFont::Normal);
+// Column headers: the face of this PostScript name at the size, taking the
+// glyphs it lacks from its fallback face ("Technotype34_EP-series_FX-MIC-Bold"
+// from "AvenirNextCondensed-DemiBold", "Futura-Bold" from "AvenirNext-Bold");
+// without a name, or when the face is not installed, the bold (`bold`) or
+// the medium system font at the size. Not cached: a theme switch asks once.
+QFont headerFont(const std::optional<QString>& postScriptName, bool bold, double size);
 
 void start();
 void reload();

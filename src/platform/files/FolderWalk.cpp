@@ -39,6 +39,16 @@ const EntryStatus* WalkEntry::status() const
     return status_ ? &*status_ : nullptr;
 }
 
+int WalkEntry::lookNow(struct stat& found) const
+{
+    if (::fstatat(folder_, name_.data(), &found, AT_SYMLINK_NOFOLLOW) != 0) {
+        type_ = DT_UNKNOWN;
+        return errno;
+    }
+    type_ = IFTODT(found.st_mode);
+    return 0;
+}
+
 unsigned char WalkEntry::type() const
 {
     if (type_ == DT_UNKNOWN) {
@@ -176,7 +186,7 @@ private:
         const int error = child.fd.isOpen() ? read(child) : errno;
         if (error) {
             if (leave_)
-                leave_(path_, depth, error);
+                leave_(WalkEntry(levels_.back().fd.get(), QByteArrayView(name), path_, depth, DT_DIR), error);
             path_.truncate(levels_.back().pathLength);
             return;
         }
@@ -186,19 +196,22 @@ private:
             shedOne();
     }
 
-    // Leaves the deepest level and gets the one below it back.
+    // Leaves the deepest level and gets the one below it back first, so the
+    // folder is left with the descriptor of the folder holding it.
     void leaveTop()
     {
         Level done = std::move(levels_.back());
         levels_.pop_back();
         if (levels_.empty())
             return;
-        if (leave_)
-            leave_(path_, int(levels_.size()), done.error);
-        if (!levels_.back().fd.isOpen() && !stopping_)
+        Level& holder = levels_.back();
+        const char* name = holder.names.constData() + holder.entries[holder.next - 1].first;
+        if (!holder.fd.isOpen() && !stopping_)
             reopen(levels_.size() - 1, done.fd.get());
-        path_.truncate(levels_.back().pathLength);
         firstHeld_ = std::min(firstHeld_, levels_.size() - 1);
+        if (leave_)
+            leave_(WalkEntry(holder.fd.get(), QByteArrayView(name), path_, int(levels_.size()), DT_DIR), done.error);
+        path_.truncate(holder.pathLength);
     }
 
     // Opens the level `index` again: through the ".." of the folder the walk

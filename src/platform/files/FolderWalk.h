@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <optional>
 
@@ -23,17 +25,26 @@
 //   (device and inode) as before. A folder that cannot be opened for want
 //   of descriptors is tried again once the walk has closed all it can.
 // - Every folder the visitor lets the walk enter is left through `leave`
-//   exactly once: with 0 once its entries are done or the walk stopped, or
-//   with the error number that kept it from being read (refused, gone), or
-//   that kept the walk from coming back to it (moved or gone meanwhile):
-//   then what was left of it was not visited.
+//   exactly once, after all below it, as an entry of the folder holding it
+//   (whose descriptor it carries, so the caller may delete it there): with
+//   0 once its entries are done or the walk stopped, or with the error
+//   number that kept it from being read (refused, gone), or that kept the
+//   walk from coming back to it (moved or gone meanwhile): then what was
+//   left of it was not visited.
 // - Runs on the caller's thread; the visitor may start walks of its own.
 namespace tarnwick {
 
-// One entry met by walkFolders; valid during the visit only.
+// One entry met by walkFolders; valid during the visit or leave only.
 class WalkEntry {
 public:
+    // A zero byte follows it, so name().data() serves as a C string.
     QByteArrayView name() const { return name_; }
+    // The folder that holds the entry, to act on it by name there (openat
+    // with O_NOFOLLOW, unlinkat) while the visit or leave lasts. For a
+    // folder left, -1 when the walk could not come back to the folder
+    // holding it (which is left next, with the error) or, having stopped,
+    // did not try.
+    int folder() const { return folder_; }
     // The root, "/" and the names on the way to the entry.
     const QByteArray& path() const { return path_; }
     // 1 for the root's own entries.
@@ -45,6 +56,10 @@ public:
     // for its path, asked on first use; none when it cannot be read (gone,
     // refused).
     const EntryStatus* status() const;
+    // Looks at the entry now (fstatat, a link not followed), for a visitor
+    // about to act on it: 0, or the error number. The walk then goes by what
+    // this found, entering the entry only when it is a folder now.
+    int lookNow(struct stat& found) const;
 
 private:
     friend class FolderWalker;
@@ -67,8 +82,8 @@ private:
 inline constexpr int kMostOpenFolders = 32;
 
 using WalkVisit = std::function<TreeStep(const WalkEntry&)>;
-// The folder's path and depth, and 0 or the error that kept it unread.
-using WalkLeave = std::function<void(const QByteArray& folder, int depth, int error)>;
+// The folder left, and 0 or the error that kept it unread.
+using WalkLeave = std::function<void(const WalkEntry& folder, int error)>;
 
 // Walks the tree below the folder `root` (a final link not followed). The
 // error number that kept the root itself from being read, else 0.

@@ -6,19 +6,28 @@
 
 #include <functional>
 
-// Deleting a tree by descriptor, the one walk behind every deletion of a
-// folder with its contents (removeTree) and behind shredding. Each folder is
-// opened from the one above it (openat with O_NOFOLLOW | O_DIRECTORY), each
-// entry is looked at (fstatat) and deleted (unlinkat) through the descriptor
-// of its folder, never by a path: an entry swapped for a symbolic link while
-// the walk runs is deleted as the link it now is, and a folder swapped for
-// one is neither entered nor followed (its unlinkat fails).
+// Deleting a tree by descriptor, behind every deletion of a folder with its
+// contents (removeTree) and behind shredding; it walks with walkFolders
+// (FolderWalk.h). Each folder is opened from the one above it (openat with
+// O_NOFOLLOW | O_DIRECTORY), each entry is looked at (fstatat) and deleted
+// (unlinkat) through the descriptor of its folder, never by a path: an entry
+// swapped for a symbolic link while the walk runs is deleted as the link it
+// now is, and a folder swapped for one is neither entered nor followed (its
+// unlinkat fails).
 //
 // Contract:
 // - Paths are native byte strings (NativePath.h); only the top entry is
 //   reached by its path, which may lead through links above it.
 // - Children go before their folder; a folder's names are read in full
-//   before any of them is deleted. One descriptor is open per level.
+//   before any of them is deleted. A bounded number of folders is held
+//   open however deep the tree: one let go is opened again on the way back
+//   (through the folder below it, else by name) only when it is still the
+//   same folder (device and inode), so one moved meanwhile may be emptied
+//   where it went, but another folder or a link in its place is never
+//   entered or emptied. A folder that cannot be got back so is left with
+//   what remains in it, and the folders above it stay; it is told of
+//   through `failed` (ESTALE when another folder took its place, ENOTDIR
+//   when a link did).
 // - Each deletion consults the FileSystemFaults installed by a test
 //   (Call::remove, with the entry's path).
 // - Nothing keeps state; any thread.

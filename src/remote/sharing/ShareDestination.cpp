@@ -1,6 +1,10 @@
 #include "remote/sharing/ShareDestination.h"
 
+#include "platform/text/Localization.h"
+
 #include <QSet>
+
+using namespace Qt::StringLiterals;
 
 namespace tarnwick {
 
@@ -39,6 +43,22 @@ QList<ShareDestination> ShareDestination::switched(const QList<ShareDestination>
     if (set.isEmpty())
         return shown;
     return inDeclarationOrder(set);
+}
+
+QString ShareDestination::title() const
+{
+    switch (value_) {
+    case googleDrive: return localized(u"Google Drive · Transfers"_s);
+    case reduvada: return u"Úschovna (uschovna.cz)"_s;
+    case oneDrive: return u"OneDrive / SharePoint"_s;
+    case dropbox: return u"Dropbox"_s;
+    case s3: return u"S3-compatible"_s;
+    case webdav: return u"WebDAV"_s;
+    case box: return u"Box"_s;
+    case pcloud: return u"pCloud"_s;
+    case mega: return u"MEGA"_s;
+    }
+    return {};
 }
 
 } // namespace tarnwick

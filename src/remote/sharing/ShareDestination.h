@@ -4,6 +4,7 @@
 
 #include <QHashFunctions>
 #include <QList>
+#include <QString>
 #include <QStringList>
 
 #include <array>
@@ -31,6 +32,10 @@ public:
     // order; unchanged when switching off would leave none.
     static QList<ShareDestination> switched(const QList<ShareDestination>& shown, ShareDestination destination,
                                             bool on);
+
+    // The long name that tells the user which storage receives the files
+    // ("Google Drive · Transfers", "OneDrive / SharePoint").
+    QString title() const;
 
 private:
     Value value_;

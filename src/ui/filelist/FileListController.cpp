@@ -9,10 +9,11 @@
 #include "core/listing/ListingJob.h"
 #include "core/panes/TabModel.h"
 #include "core/theme/ThemeRoles.h"
-#include "core/theme/Typography.h"
 #include "state/AppState.h"
 #include "ui/filelist/FileListDelegate.h"
 #include "ui/filelist/FileListTableView.h"
+#include "ui/filelist/TableHeaderView.h"
+#include "ui/notifications/AppNotifier.h"
 
 #include <QHeaderView>
 #include <QItemSelection>
@@ -93,6 +94,7 @@ FileListTableView& FileListController::makeTable()
     }
 
     table_ = new FileListTableView(*this);
+    table_->setHorizontalHeader(new TableHeaderView(kIntercellSpacing, table_));
     table_->setModel(this);
     table_->setItemDelegate(new FileListDelegate(*this, table_));
     table_->setShowGrid(false);
@@ -201,7 +203,8 @@ void FileListController::installColumns(FileListLayout layout, const QList<Field
         const FileListColumn& was = columns_[section];
         const bool kept = std::ranges::any_of(
             wanted, [&](const FileListColumn& column) { return column.id == was.id && column.title == was.title; });
-        if (kept)
+        // A hidden column has no width to keep; it starts at its ideal one.
+        if (kept && !header->isSectionHidden(section))
             keptWidths.insert(was.id, columnWidth(section));
     }
 
@@ -211,10 +214,14 @@ void FileListController::installColumns(FileListLayout layout, const QList<Field
 
     for (int section = 0; section < columns_.size(); ++section) {
         header->moveSection(header->visualIndex(section), section);
+        // Rebuilt columns start shown; the table's fit hides again what does
+        // not fit.
+        header->showSection(section);
         const FileListColumn& column = columns_[section];
         header->resizeSection(section,
                               clampedWidth(keptWidths.value(column.id, int(column.ideal)), column) + kIntercellSpacing);
     }
+    Q_EMIT AppNotifier::shared().tableColumnsChanged(table_);
 }
 
 void FileListController::reloadAll()
@@ -240,18 +247,6 @@ void FileListController::applyLook()
     for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
         palette.setColor(role, Theme::text().resolve());
     table_->setPalette(palette);
-
-    // Until the list draws its own header, a small sheet gives the platform's
-    // header the theme's colours; the rows are drawn by the delegate.
-    const QColor ink = Theme::ink(&ThemePalette::columnHeader, Theme::textDim().resolve());
-    const QColor line = Theme::stroke().resolve();
-    QHeaderView* header = table_->horizontalHeader();
-    header->setFont(Typography::font(11));
-    header->setStyleSheet(QStringLiteral("QHeaderView { background: transparent; border: none;"
-                                         " border-bottom: 1px solid %2; }"
-                                         "QHeaderView::section { background: transparent; color: %1; border: none;"
-                                         " padding: 3px 6px; }")
-                              .arg(ink.name(QColor::HexArgb), line.name(QColor::HexArgb)));
 }
 
 void FileListController::refreshCells(const std::vector<qsizetype>& rows)
@@ -395,7 +390,8 @@ void FileListController::adoptColumnWidths(const FileListTableView& other)
         const qsizetype at = std::ranges::find_if(source->columns(), [&](const FileListColumn& column) {
                                  return column.id == columns_[section].id;
                              }) - source->columns().begin();
-        if (at == source->columns().size())
+        // A hidden column has no width to give.
+        if (at == source->columns().size() || other.horizontalHeader()->isSectionHidden(int(at)))
             continue;
         const int size = other.horizontalHeader()->sectionSize(int(at));
         if (size != header->sectionSize(section))
@@ -451,7 +447,10 @@ int FileListController::columnWidth(int section) const
 
 void FileListController::clampColumn(int section, int size)
 {
-    if (section < 0 || section >= columns_.size())
+    // A column being hidden passes through 0; it keeps the width it had for
+    // when it shows again.
+    if (section < 0 || section >= columns_.size() || size == 0
+        || table_->horizontalHeader()->isSectionHidden(section))
         return;
     const int clamped = clampedWidth(size - kIntercellSpacing, columns_[section]) + kIntercellSpacing;
     if (clamped != size)

@@ -51,7 +51,8 @@ public:
     // Builds the page's table once, right after the controller is made; the
     // page's owner shows it.
     FileListTableView& makeTable();
-    // Applies a new state; `side` names the column preferences.
+    // Applies a new state; `side` names the column preferences. Rebuilt
+    // columns start shown, and AppNotifier::tableColumnsChanged tells of them.
     void update(AppState& app, TabModel& tab, PaneSide side, FileListLayout layout, const FileListState& state);
     // Gives every column the width of the column with the same identifier
     // in `table`, where they differ.
@@ -61,6 +62,8 @@ public:
     void tearDown();
 
     FileListTableView* table() const { return table_; }
+    // The pane side of the last state applied.
+    PaneSide side() const { return side_; }
     // The layout of the installed columns; none before the first update.
     const std::optional<FileListLayout>& layout() const { return layout_; }
     const std::optional<FileListState>& state() const { return state_; }
@@ -95,7 +98,8 @@ public:
 private:
     void installColumns(FileListLayout layout, const QList<FieldDefinition>& fields);
     void reloadAll();
-    // The header in the theme's colours and fonts.
+    // The table's palette in the theme's colours (the header is drawn by its
+    // TableHeaderView, styled by the list's column memory).
     void applyLook();
     void refreshCells(const std::vector<qsizetype>& rows);
     void applySelection(const QSet<QUrl>& urls, bool reveal);

@@ -7,6 +7,7 @@
 #include "core/columns/ListColumnValues.h"
 #include "core/files/FileFormatting.h"
 #include "core/theme/Typography.h"
+#include "ui/filelist/TableColumns.h"
 
 #include <QFont>
 #include <QIcon>
@@ -124,6 +125,8 @@ QVariant FileListController::headerData(int section, Qt::Orientation orientation
     switch (role) {
     case Qt::DisplayRole: return columns_[section].title;
     case Qt::TextAlignmentRole: return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    case TableColumns::minimumWidthRole: return columns_[section].min;
+    case TableColumns::maximumWidthRole: return columns_[section].max;
     default: return {};
     }
 }

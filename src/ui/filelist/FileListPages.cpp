@@ -3,6 +3,7 @@
 #include "state/AppState.h"
 #include "ui/filelist/FileListController.h"
 #include "ui/filelist/FileListTableView.h"
+#include "ui/filelist/TableColumnMemory.h"
 #include "ui/notifications/AppNotifier.h"
 
 #include <QApplication>
@@ -18,12 +19,17 @@ FileListPages::FileListPages(QWidget* parent) : QWidget(parent) {}
 
 FileListPages::~FileListPages()
 {
+    delete memory_;
     qDeleteAll(pages_);
 }
 
 void FileListPages::update(AppState& app, TabModel& tab, PaneSide side, FileListLayout layout,
                            const FileListState& state)
 {
+    if (!memory_) {
+        memory_ = new TableColumnMemory(
+            *this, [this]() -> QTableView* { return current_ ? current_->table() : nullptr; }, app.d(), this);
+    }
     const Key key{state.tabID, layout};
     FileListController* page = pages_.value(key);
     if (!page) {
@@ -57,6 +63,7 @@ void FileListPages::swap(FileListController& next)
     if (hadFocus)
         table->setFocus();
     current_ = &next;
+    memory_->setTableName(next.layout()->rawValue());
     if (!previous)
         return;
     previous->table()->hide();

@@ -15,6 +15,7 @@ namespace tarnwick {
 
 class AppState;
 class TabModel;
+class TableColumnMemory;
 
 // The host of a pane's file list and its cache of pages: one controller
 // with its table per (tab, layout), the last eight shown kept alive as
@@ -28,6 +29,9 @@ class TabModel;
 // - A page that takes the place of another of the same layout takes over
 //   its column widths; when the page it replaces had the keyboard focus,
 //   the new page's table gets it; AppNotifier tells of every swap.
+// - One TableColumnMemory serves the page on screen, named after its
+//   layout: it restores and stores the column widths, fits the columns to
+//   the list's width and styles the header.
 // - `setListVisible(false)` hides the host, first clearing the focus from
 //   a widget inside it, so an invisible list takes no keys; pages are
 //   still made and updated while it is hidden.
@@ -55,6 +59,8 @@ public:
     // The cached pages' keys, least recently used first.
     const QList<Key>& recent() const { return recent_; }
     FileListController* page(const Key& key) const { return pages_.value(key); }
+    // None before the first update.
+    TableColumnMemory* columnMemory() const { return memory_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -66,6 +72,7 @@ private:
     QHash<Key, FileListController*> pages_;
     QList<Key> recent_;
     QPointer<FileListController> current_;
+    TableColumnMemory* memory_ = nullptr;
 };
 
 size_t qHash(const FileListPages::Key& key, size_t seed = 0);

@@ -56,7 +56,6 @@ QRectF centredSquare(const QRectF& rect, double side)
 GlyphImage::GlyphImage(const QString& symbol, double size, const std::optional<QColor>& ink, QWidget* parent)
     : QWidget(parent), symbol_(symbol), size_(size), ink_(ink)
 {
-    setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, &GlyphImage::changed);
 }

@@ -87,6 +87,9 @@ constexpr std::pair<const char*, const char*> kSymbols[] = {
     {"thermometer.medium", "power-profile-balanced-symbolic"},
     {"battery.100", "battery-level-100-symbolic"},
     {"chart.bar", "network-cellular-signal-excellent-symbolic"},
+    // Drawn only from the hardware style's illustration sheet.
+    {"exclamationmark.triangle", "dialog-warning-symbolic"},
+    {"exclamationmark.triangle.fill", "dialog-warning-symbolic"},
     {"bell", "preferences-system-notifications-symbolic"},
     {"bell.fill", "preferences-system-notifications-symbolic"},
     {"video.fill", "camera-video-symbolic"},

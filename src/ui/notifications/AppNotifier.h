@@ -1,7 +1,10 @@
 #pragma once
 
+#include "core/panes/PaneSide.h"
+
 #include <QObject>
 
+class QTableView;
 class QWidget;
 
 namespace tarnwick {
@@ -18,6 +21,12 @@ Q_SIGNALS:
     // behind the list or remembers its columns finds its table anew. The
     // window of the list, none when it is in no window.
     void fileListPagesDidSwap(QWidget* window);
+    // The keyboard is handed to the pane of that side, which shows no table
+    // list: the icon grid of that side takes the focus.
+    void fileGridViewFocusRequest(PaneSide side);
+    // A list rebuilt the columns of its table, so whoever remembers the
+    // table's column widths gives them back.
+    void tableColumnsChanged(QTableView* table);
 };
 
 } // namespace tarnwick

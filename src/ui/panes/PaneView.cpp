@@ -8,6 +8,7 @@
 #include "core/theme/ThemeRoles.h"
 #include "core/theme/ThemeStore.h"
 #include "state/AppState.h"
+#include "ui/chrome/PaneMarker.h"
 #include "ui/filelist/FileListView.h"
 #include "ui/panes/PaneClickDetector.h"
 #include "ui/panes/PaneEmptyState.h"
@@ -50,7 +51,9 @@ PaneView::PaneView(AppState& app, PaneSide side, QWidget* parent)
     , fileList_(new FileListView(app, side, card_))
     , emptyState_(new PaneEmptyState(card_))
     , frame_(new PaneFrame(card_))
+    , marker_(new PaneMarker(side, this))
 {
+    marker_->lower();
     clicks_ = new PaneClickDetector(*this, [this] { clickActivation(); });
     // A click that reaches the card's content is the pane's own tap.
     qApp->installEventFilter(this);
@@ -118,6 +121,7 @@ void PaneView::setPaneHidden(bool hidden)
     if (hidden == hidden_)
         return;
     hidden_ = hidden;
+    marker_->setMarkerHidden(hidden);
     refresh();
 }
 
@@ -191,6 +195,8 @@ bool PaneView::eventFilter(QObject* watched, QEvent* event)
 
 void PaneView::placeCard()
 {
+    marker_->setGeometry(rect());
+    marker_->lower();
     card_->setGeometry(rect().marginsRemoved(edges()));
     const QRect inside = card_->rect();
     fileList_->setGeometry(inside);

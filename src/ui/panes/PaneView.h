@@ -20,6 +20,7 @@ class FileListView;
 class PaneClickDetector;
 class PaneEmptyState;
 class PaneFrame;
+class PaneMarker;
 class PaneModel;
 
 // One file pane as the window shows it: a rounded card holding the active
@@ -37,6 +38,8 @@ class PaneModel;
 //   makes it active even then. A hidden pane takes neither.
 // - When the active tab's folder or the active tab changes, the pane's page
 //   and tool are closed.
+// - A PaneMarker of the side lies behind everything, over the whole pane;
+//   it is hidden with the pane.
 // - Main thread only.
 class PaneView : public QWidget {
     Q_OBJECT
@@ -62,6 +65,7 @@ public:
     FileListView& fileList() const { return *fileList_; }
     PaneEmptyState& emptyState() const { return *emptyState_; }
     PaneFrame& frame() const { return *frame_; }
+    PaneMarker& marker() const { return *marker_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -86,6 +90,7 @@ private:
     PaneEmptyState* emptyState_;
     PaneFrame* frame_;
     PaneClickDetector* clicks_;
+    PaneMarker* marker_;
     QPointer<TabModel> activeTab_;
     QList<QMetaObject::Connection> tabWatch_;
 };

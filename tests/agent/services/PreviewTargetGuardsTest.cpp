@@ -3,8 +3,8 @@
 #include "agent/services/AgentFolderItems.h"
 #include "agent/services/PreviewTargetGuards.h"
 #include "platform/files/FileSystem.h"
-#include "platform/files/FileSystemFaults.h"
 #include "platform/files/NativePath.h"
+#include "support/LockingFaults.h"
 #include "support/RealRefusals.h"
 #include "support/TempFolder.h"
 
@@ -24,21 +24,7 @@ using namespace Qt::StringLiterals;
 namespace tarnwick::Agent {
 namespace {
 
-// A lock the test's file systems cannot hold (chattr fails on tmpfs and
-// overlay, and root ignores it anyway), shown where the copy engine reads it.
-class LockingFaults : public FileSystemFaults {
-public:
-    explicit LockingFaults(QString locked) : locked_(std::move(locked)) {}
-
-    void adjust(const QString& path, EntryStatus& status) override
-    {
-        if (path == locked_)
-            status.immutable = true;
-    }
-
-private:
-    QString locked_;
-};
+using test::LockingFaults;
 
 class PreviewTargetGuardsTest : public test::TempFolderTest {
 protected:

@@ -4,6 +4,8 @@
 #include "core/jobs/OperationProgress.h"
 #include "platform/PosixError.h"
 #include "platform/files/FileSystemFaults.h"
+#include "support/ChildRun.h"
+#include "support/FolderTree.h"
 #include "support/RealRefusals.h"
 #include "support/TempFolder.h"
 
@@ -22,10 +24,12 @@
 #include <map>
 #include <mutex>
 #include <semaphore>
+#include <string>
 #include <utility>
 
 using namespace tarnwick;
 using namespace tarnwick::test;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -163,6 +167,32 @@ TEST_F(ShredTest, OverwritesEveryFileOfAFolderTheGivenTimesAndRemovesItBottomUp)
         }
         EXPECT_EQ(removed.value(removed.size() - 1), temp / "Secret");
     }
+}
+
+// Deeper than the process may hold folders open, every file is overwritten
+// and the whole tree goes.
+TEST_F(ShredTest, ATreeDeeperThanTheOpenFileLimitIsShreddedWhole)
+{
+    const int levels = 300;
+    ASSERT_EQ(deepTree(temp.folder("Deep"), levels, 10).files, levels);
+    const std::optional<QByteArray> said = runInChild(
+        [&] {
+            QByteArray lines;
+            for (const FileOps::ItemFailure& failure : FileOps::shredItem(url(temp / "Deep"), 1))
+                lines += failure.url.toLocalFile().toUtf8() + ": " + failure.message.toUtf8() + '\n';
+            // The files overwritten once, as one pass asks.
+            QString folder = temp / "Deep";
+            int written = 0;
+            for (int level = 0; level < levels; ++level) {
+                folder += "/level";
+                written += watch.writes(folder + "/file") == 1 ? 1 : 0;
+            }
+            return lines + "written " + QByteArray::number(written);
+        },
+        {.time = 60s, .openFiles = 128});
+    ASSERT_TRUE(said) << "the shredding crashed or did not end";
+    EXPECT_EQ(said->toStdString(), "written " + std::to_string(levels));
+    EXPECT_FALSE(exists(temp / "Deep"));
 }
 
 TEST_F(ShredTest, LinksGoWithoutTouchingWhatElseHoldsTheContents)

@@ -222,3 +222,23 @@ TEST_F(TabSelectionTest, TheHoveredDropFolderIsAnEntryAboveZero)
     }
     EXPECT_EQ(notified, 3); // the first write was the empty map it had
 }
+
+TEST_F(TabSelectionTest, WhoeverHearsASelectionChangeReadsTheNewSelectedItems)
+{
+    auto tab = tabListing({"a.txt", "b.txt", "c.txt"});
+    QList<QStringList> heard;
+    QObject::connect(&tab->selectionState(), &TabSelection::selectionChanged, [&] {
+        QStringList names;
+        for (const FileItem& item : tab->selectedItems())
+            names.append(item.name);
+        heard.append(names);
+    });
+    // Each read before the change leaves the old answer where a cache could
+    // keep it.
+    EXPECT_TRUE(tab->selectedItems().isEmpty());
+    tab->setSelection({at("a.txt")});
+    EXPECT_EQ(tab->selectedItems().size(), 1);
+    tab->setSelectionFromTable({at("b.txt"), at("c.txt")});
+    tab->setSelection({});
+    EXPECT_EQ(heard, QList<QStringList>({{"a.txt"}, {"b.txt", "c.txt"}, {}}));
+}

@@ -49,10 +49,10 @@ Walked walk(const QString& root, int mostOpen, const std::function<void(const Wa
                 during(entry);
             return TreeStep::goOn;
         },
-        [&](const QByteArray& folder, int depth, int error) {
+        [&](const WalkEntry& folder, int error) {
             walked.left << QStringLiteral("%1 %2 %3")
-                               .arg(QString::fromUtf8(folder).mid(root.size() + 1))
-                               .arg(depth)
+                               .arg(QString::fromUtf8(folder.path()).mid(root.size() + 1))
+                               .arg(folder.depth())
                                .arg(error);
         },
         mostOpen);

@@ -1,5 +1,7 @@
 #include "remote/sharing/ShareDestination.h"
 
+#include "platform/text/PseudoBundle.h"
+
 #include <gtest/gtest.h>
 
 using namespace tarnwick;
@@ -32,4 +34,19 @@ TEST(ShareDestinationTest, SwitchingKeepsDeclarationOrderAndNeverLeavesNone)
               (QList<ShareDestination>{D::oneDrive, D::webdav, D::box}));
     EXPECT_EQ(ShareDestination::switched({D::mega}, D::mega, false), QList<ShareDestination>{D::mega});
     EXPECT_EQ(ShareDestination::switched({D::mega, D::s3}, D::mega, false), QList<ShareDestination>{D::s3});
+}
+
+TEST(ShareDestinationTest, TitlesNameTheStorageAndOnlyDrivesIsLocalised)
+{
+    PseudoBundle bundle;
+    bundle.install();
+    const std::pair<ShareDestination, QString> cases[] = {
+        {D::googleDrive, "⟦Google Drive · Transfers⟧"}, {D::reduvada, "Úschovna (uschovna.cz)"},
+        {D::oneDrive, "OneDrive / SharePoint"},        {D::dropbox, "Dropbox"},
+        {D::s3, "S3-compatible"},                      {D::webdav, "WebDAV"},
+        {D::box, "Box"},                               {D::pcloud, "pCloud"},
+        {D::mega, "MEGA"},
+    };
+    for (const auto& [destination, title] : cases)
+        EXPECT_EQ(destination.title(), title) << destination.rawValue().toStdString();
 }

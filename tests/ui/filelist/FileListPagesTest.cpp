@@ -102,17 +102,19 @@ TEST_F(FileListPagesTest, ReturningToACachedPageReusesItAndTellsOfTheSwap)
 
 TEST_F(FileListPagesTest, WidthsAreAdoptedOnlyWithinALayout)
 {
+    // The name column is the one the fit gives the pane's width to; the
+    // others keep what they are given.
     const QList<TabModel*> open = tabs(2);
     FileListController& first = show(*open[0], FileListLayout::files);
-    first.table()->horizontalHeader()->resizeSection(0, 300 + FileListController::kIntercellSpacing);
     first.table()->horizontalHeader()->resizeSection(2, 90 + FileListController::kIntercellSpacing);
+    first.table()->horizontalHeader()->resizeSection(3, 150 + FileListController::kIntercellSpacing);
 
     FileListController& sameLayout = show(*open[1], FileListLayout::files);
-    EXPECT_EQ(sameLayout.columnWidth(0), 300);
     EXPECT_EQ(sameLayout.columnWidth(2), 90);
+    EXPECT_EQ(sameLayout.columnWidth(3), 150);
 
     FileListController& images = show(*open[1], FileListLayout::images);
-    EXPECT_EQ(images.columnWidth(0), 220) << "the images layout keeps its own name width";
+    EXPECT_EQ(images.columnWidth(2), 70) << "the images layout keeps its own size width";
 }
 
 TEST_F(FileListPagesTest, TheKeyboardFocusMovesWithTheSwapOnlyWhenThePageHadIt)

@@ -220,7 +220,7 @@ TEST_F(GlyphImageTest, SwitchingClassicToBauhausRedrawsEveryVisibleGlyph)
     EXPECT_NE(glyphs[0]->grab().toImage(), classicFolder);
 }
 
-// A drawn style of another issue, registered as its own code will be.
+// A drawn style whose table lives elsewhere, registered as that code will.
 const Glyphs::Table& fakeInstrument()
 {
     static const Glyphs::Table table{

@@ -25,10 +25,16 @@ TEST(SymbolCatalogTest, ATintedSymbolIsDrawnInTheInkOnly)
 {
     const QImage image = SymbolCatalog::tinted("lock.fill", 32, QColor(0x12, 0x80, 0xF0), 2.0).toImage();
     ASSERT_EQ(image.size(), QSize(64, 64));
+    // The ink takes the icon's shape: every pixel as opaque as the icon's.
+    const QImage shape = SymbolCatalog::icon("lock.fill").pixmap(QSize(64, 64)).toImage();
+    ASSERT_EQ(shape.size(), image.size());
     int inked = 0;
+    int clear = 0;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const QColor pixel = image.pixelColor(x, y);
+            ASSERT_EQ(pixel.alpha(), qAlpha(shape.pixel(x, y))) << x << ", " << y;
+            clear += pixel.alpha() == 0;
             if (pixel.alpha() == 255) {
                 ++inked;
                 EXPECT_EQ(pixel.rgb() & 0xFFFFFF, 0x1280F0u);
@@ -36,6 +42,7 @@ TEST(SymbolCatalogTest, ATintedSymbolIsDrawnInTheInkOnly)
         }
     }
     EXPECT_GT(inked, 100);
+    EXPECT_GT(clear, 100) << "around the lock";
 }
 
 TEST(SymbolCatalogTest, EverySymbolOfTheProgramsTablesHasASolidIconInTheInstalledTheme)

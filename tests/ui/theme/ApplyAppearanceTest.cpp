@@ -2,14 +2,10 @@
 #include "core/theme/ThemeSpec.h"
 #include "core/theme/ThemeStore.h"
 #include "platform/desktop/DesktopColorScheme.h"
+#include "support/PortalSettings.h"
 #include "ui/theme/ApplyAppearance.h"
 
 #include <QApplication>
-#include <QDBusConnection>
-#include <QDBusContext>
-#include <QDBusError>
-#include <QDBusVariant>
-#include <QProcess>
 #include <QEventLoop>
 #include <QTimer>
 #include <QWidget>
@@ -24,56 +20,12 @@ namespace {
 const QString kGroup = QStringLiteral("org.freedesktop.appearance");
 const QString kKey = QStringLiteral("color-scheme");
 
-// A stand-in for the portal's Settings interface. Read answers the way the
-// portal does, its value wrapped in two variants; ReadOne answers the bare
-// value, or fails as an unknown method like Debian 12's portal, which has
-// only Read. Records the calls it answers.
-class PortalSettings : public QObject, protected QDBusContext {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
-public:
-    uint scheme = 0;
-    bool hasReadOne = true;
-    QStringList calls;
-
-    void change(uint value)
-    {
-        scheme = value;
-        Q_EMIT SettingChanged(kGroup, kKey, QDBusVariant(value));
-    }
-
-public Q_SLOTS:
-    QDBusVariant Read(const QString& group, const QString& key)
-    {
-        calls << QStringLiteral("Read");
-        return QDBusVariant(QVariant::fromValue(QDBusVariant(value(group, key))));
-    }
-    QDBusVariant ReadOne(const QString& group, const QString& key)
-    {
-        calls << QStringLiteral("ReadOne");
-        if (!hasReadOne)
-            sendErrorReply(QDBusError::UnknownMethod, QStringLiteral("No such method"));
-        return QDBusVariant(value(group, key));
-    }
-
-Q_SIGNALS:
-    void SettingChanged(const QString& group, const QString& key, const QDBusVariant& value);
-
-private:
-    QVariant value(const QString& group, const QString& key) const
-    {
-        return group == kGroup && key == kKey ? QVariant(scheme) : QVariant(QStringLiteral("unknown"));
-    }
-};
-
 class ApplyAppearanceTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        daemon.start(QStringLiteral("dbus-daemon"), {"--session", "--nofork", "--print-address"});
-        if (!daemon.waitForStarted() || !daemon.waitForReadyRead(10000))
+        if (!bus.start())
             GTEST_SKIP() << "dbus-daemon could not be started; install the dbus package";
-        address = QString::fromUtf8(daemon.readLine()).trimmed();
 
         ThemeSpec theme = ThemeSpec::graphite();
         theme.id = QStringLiteral("window-test");
@@ -103,29 +55,16 @@ protected:
         tool.reset();
         frameless.reset();
         schemeObject.reset();
-        for (const QString& name : {QStringLiteral("portal"), QStringLiteral("client")})
-            QDBusConnection::disconnectFromBus(name);
         ThemeStore::shared().select(saved);
         Theme::setDark(savedDark);
-        if (daemon.state() != QProcess::NotRunning) {
-            daemon.kill();
-            daemon.waitForFinished();
-        }
     }
 
-    void publish(PortalSettings& portal)
-    {
-        QDBusConnection bus = QDBusConnection::connectToBus(address, QStringLiteral("portal"));
-        ASSERT_TRUE(bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
-        ASSERT_TRUE(bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portal,
-                                       QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
-    }
+    void publish(test::PortalSettings& portal) { ASSERT_TRUE(portal.publish(bus)); }
 
     DesktopColorScheme* scheme()
     {
         if (!schemeObject)
-            schemeObject = std::make_unique<DesktopColorScheme>(
-                QDBusConnection::connectToBus(address, QStringLiteral("client")));
+            schemeObject = std::make_unique<DesktopColorScheme>(bus.connect(QStringLiteral("client")));
         return schemeObject.get();
     }
 
@@ -153,8 +92,7 @@ protected:
 
     QRgb background(const QWidget& w) const { return w.palette().color(QPalette::Window).rgb() & 0xFFFFFF; }
 
-    QProcess daemon;
-    QString address;
+    test::PrivateSessionBus bus;
     std::unique_ptr<DesktopColorScheme> schemeObject;
     std::unique_ptr<QWidget> window, tool, frameless;
     ThemeSpec saved = ThemeStore::shared().current();
@@ -189,8 +127,8 @@ TEST_F(ApplyAppearanceTest, FixedModesRepaintTitledWindowsAndDecideTheSeparator)
 
 TEST_F(ApplyAppearanceTest, SystemFollowsThePortalAndItsChangeSignal)
 {
-    PortalSettings portal;
-    portal.scheme = 1;
+    test::PortalSettings portal;
+    portal.set(kGroup, kKey, 1u);
     publish(portal);
     Theme::applyAppearance(AppearanceMode::light, *scheme());
     applySystem();
@@ -198,22 +136,22 @@ TEST_F(ApplyAppearanceTest, SystemFollowsThePortalAndItsChangeSignal)
     EXPECT_TRUE(Theme::isDark());
     EXPECT_EQ(background(*window), 0x111111u);
 
-    ASSERT_TRUE(answerAfter([&] { portal.change(0); }));
+    ASSERT_TRUE(answerAfter([&] { portal.change(kGroup, kKey, 0u); }));
     EXPECT_FALSE(Theme::isDark());
     EXPECT_EQ(background(*window), 0xEEEEEEu);
     EXPECT_TRUE(Theme::showsTitleBarSeparator(*window));
 
     // A fixed mode stops following the desktop.
     Theme::applyAppearance(AppearanceMode::dark, *scheme());
-    ASSERT_TRUE(answerAfter([&] { portal.change(0); }));
+    ASSERT_TRUE(answerAfter([&] { portal.change(kGroup, kKey, 0u); }));
     EXPECT_TRUE(Theme::isDark());
     EXPECT_EQ(background(*window), 0x111111u);
 }
 
 TEST_F(ApplyAppearanceTest, SystemReadsAnOldPortalThroughRead)
 {
-    PortalSettings portal;
-    portal.scheme = 1;
+    test::PortalSettings portal;
+    portal.set(kGroup, kKey, 1u);
     portal.hasReadOne = false;
     publish(portal);
     Theme::applyAppearance(AppearanceMode::light, *scheme());
@@ -233,5 +171,3 @@ TEST_F(ApplyAppearanceTest, SystemWithoutAPortalIsLight)
 
 } // namespace
 } // namespace tarnwick
-
-#include "ApplyAppearanceTest.moc"

@@ -1,0 +1,91 @@
+#include "agent/preview/PlanPreview.h"
+
+#include "agent/planner/PlatformProfiles.h"
+#include "agent/preview/Destinations.h"
+#include "agent/preview/PathOrder.h"
+#include "agent/preview/StepSources.h"
+#include "agent/preview/TargetDescriptions.h"
+#include "agent/preview/ToolPreviews.h"
+#include "agent/services/CloudOnly.h"
+#include "agent/services/Counted.h"
+#include "agent/services/PreviewTargetGuards.h"
+#include "platform/text/Localization.h"
+
+#include <QCoro/QCoroFuture>
+#include <QtConcurrent/QtConcurrentRun>
+
+using namespace Qt::StringLiterals;
+
+namespace tarnwick::Agent {
+namespace {
+
+// The most items the cloud-only scan of one step looks at.
+constexpr int kCloudOnlyScanLimit = 2000;
+
+// The checks every step ends with, whatever its tool did; `outputs` is what
+// the tool handed on, and what is left of it is handed on. Reads the disk.
+QList<QUrl> closeStep(const Step& step, Preview& preview, QList<QUrl> outputs, PreviewRun& run,
+                      const Context& context)
+{
+    if (!preview.problem) {
+        const std::optional<QUrl> folder = destination(context, step, run.simulation);
+        if (std::optional<QString> refusal = folderLinkRefusal(step, folder, context.home)) {
+            preview.problem = std::move(refusal);
+            preview.targets.clear();
+            outputs.clear();
+        }
+    }
+    const KeptTargets kept = droppingSymlinks(preview.targets, step.tool);
+    if (kept.dropped > 0) {
+        preview.targets = kept.kept;
+        outputs = nonLinks(outputs);
+        preview.skipped.append(counted(kept.dropped, u"link"_s)
+                               + localized(u" (tags and comments would land on the original, which can be "
+                                           "outside this folder)"_s));
+    }
+    preview.outputs = outputs;
+    preview.cloudOnly = CloudOnly::scan(preview, context, kCloudOnlyScanLimit, run.countedCloudOnly, run.origins);
+    preview.confirm = targetDescription(preview, context);
+    return outputs;
+}
+
+} // namespace
+
+void correctProfile(Step& step, const QStringList& profiles)
+{
+    if (step.tool != Tool::preflight || !step.against.isEmpty() || step.match.description.isEmpty())
+        return;
+    if (const std::optional<QString> profile = profileName(step.match.description, profiles)) {
+        step.against = *profile;
+        step.match.description.clear();
+    }
+}
+
+QCoro::Task<QList<Preview>> previewPlan(QList<Step> steps, Context context, PictureMatcher matcher,
+                                        ProgressReporter progress)
+{
+    PreviewRun run;
+    run.simulation.here = context.current;
+    run.previousOutputs = context.lastResult;
+    for (const Step& planned : steps) {
+        Step step = planned;
+        correctProfile(step, context.tools.profiles);
+        Preview preview(step);
+        auto sources = resolveSources(step, steps, context, run, preview);
+        co_await sources;
+
+        ToolStage stage{step, preview, run, context, matcher, progress};
+        auto tool = previewTool(stage);
+        const HandedOn handed = co_await tool;
+
+        auto closing = QtConcurrent::run([&] { return closeStep(step, preview, handed.outputs, run, context); });
+        QList<QUrl> outputs = co_await closing;
+        run.previews.append(std::move(preview));
+        run.previousOutputs = std::move(outputs);
+        run.earlierWork = run.earlierWork || step.tool.needsSource();
+        run.afterCheck = handed.afterCheck;
+    }
+    co_return run.previews;
+}
+
+} // namespace tarnwick::Agent

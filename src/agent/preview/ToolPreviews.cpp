@@ -1,0 +1,43 @@
+#include "agent/preview/ToolPreviews.h"
+
+namespace tarnwick::Agent {
+namespace {
+
+// What a tool that acts in place hands on: its targets, known now.
+HandedOn handOnTargets(const ToolStage& stage)
+{
+    return {stage.preview.targets, false};
+}
+
+} // namespace
+
+QCoro::Task<HandedOn> previewTool(ToolStage& stage)
+{
+    // The branches, by the preview that owns them. A tool's preview is a
+    // function of its own file, `QCoro::Task<HandedOn> previewX(ToolStage&)`,
+    // that its case returns; until it is written, the case falls through to
+    // handing on the step's targets.
+    switch (stage.step.tool) {
+    case Tool::createFolders:                                   // new folders
+    case Tool::select: case Tool::show: case Tool::ask:         // what is selected or asked
+    case Tool::open: case Tool::openTool:                       // what opens
+    case Tool::compare:                                         // what differs
+    case Tool::move: case Tool::copy:                           // where files go
+    case Tool::trash:                                           // what goes to the Trash
+    case Tool::extract:                                         // what unpacks where
+    case Tool::archive: case Tool::diskImage: case Tool::checksum: // what is packed or summed
+    case Tool::rename: case Tool::share: case Tool::copyLink:   // renames, shares, links
+    case Tool::upscale: case Tool::resize: case Tool::convert:  // media
+    case Tool::compress: case Tool::storyboard: case Tool::splitVideo:
+    case Tool::bestParts: case Tool::downloadVideo:
+    case Tool::preflight: case Tool::brandCheck:                // checks
+    case Tool::organize:                                        // groups
+    case Tool::tag: case Tool::untag: case Tool::autoTag:       // tags and descriptions
+    case Tool::describe: case Tool::related: case Tool::comment:
+    case Tool::setField: case Tool::activateFont: case Tool::deactivateFont:
+        co_return handOnTargets(stage);
+    }
+    co_return handOnTargets(stage);
+}
+
+} // namespace tarnwick::Agent

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/RawValues.h"
+
+#include <QString>
+
+#include <array>
+#include <optional>
+
+// The vocabulary of video downloads: the sites the downloader knows and
+// the host of a web link. Pure text work; any thread.
+namespace tarnwick::VideoDownload {
+
+class Site : public RawValueMembers<Site> {
+public:
+    enum Value { youtube, facebook, instagram, tiktok, x, vimeo, dailymotion };
+
+    static constexpr std::array<Value, 7> allCases{youtube, facebook, instagram, tiktok, x, vimeo, dailymotion};
+
+    constexpr Site(Value value) : value_(value) {}
+    constexpr operator Value() const { return value_; }
+
+    // The site's name as shown: "YouTube", "Facebook" and "TikTok" as they
+    // are, the others through the localisation helper.
+    QString title() const;
+
+    // The site of a link: the first site, in case order, one of whose
+    // domains the link's host equals or ends with after a ".". None for a
+    // link without a host and for any other host.
+    static std::optional<Site> detect(const QString& link);
+
+private:
+    Value value_;
+};
+
+// The lower-cased host of a link trimmed of white space, when it parses as
+// an http or https address with a host; none otherwise (a bare domain, a
+// link of another scheme).
+std::optional<QString> host(const QString& link);
+
+} // namespace tarnwick::VideoDownload
+
+namespace tarnwick {
+
+template <>
+struct RawValueTable<VideoDownload::Site> {
+    using Site = VideoDownload::Site;
+    static constexpr std::array<RawValue<Site>, 7> entries{{
+        {Site::youtube, "youtube"},
+        {Site::facebook, "facebook"},
+        {Site::instagram, "instagram"},
+        {Site::tiktok, "tiktok"},
+        {Site::x, "x"},
+        {Site::vimeo, "vimeo"},
+        {Site::dailymotion, "dailymotion"},
+    }};
+};
+
+} // namespace tarnwick

@@ -1,0 +1,220 @@
+#include "ui/chrome/CommanderKeyWatcher.h"
+
+#include "core/panes/PaneModel.h"
+#include "core/panes/TabModel.h"
+#include "state/AppState.h"
+#include "ui/chrome/FunctionKeyBar.h"
+#include "ui/commands/CommandTable.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+namespace tarnwick {
+namespace {
+
+// X11's LockMask, which xkb's Lock modifier (and so Wayland's) shares; a
+// platform that hands over no native modifiers never sets it.
+constexpr quint32 kCapsLockBit = 0x2;
+constexpr Qt::KeyboardModifiers kCommandModifiers =
+    Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::GroupSwitchModifier;
+
+bool capsLock(const QKeyEvent& key) { return (key.nativeModifiers() & kCapsLockBit) != 0; }
+
+// No modifier but Shift and the keypad (which stands for the Function key).
+bool onlyShiftAndFunction(const QKeyEvent& key)
+{
+    return !(key.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) && !capsLock(key);
+}
+
+bool onlyFunction(const QKeyEvent& key) { return !(key.modifiers() & ~Qt::KeypadModifier) && !capsLock(key); }
+
+bool noCommandModifier(const QKeyEvent& key) { return !(key.modifiers() & kCommandModifiers); }
+
+bool noCommandModifierNorShift(const QKeyEvent& key)
+{
+    return noCommandModifier(key) && !(key.modifiers() & Qt::ShiftModifier);
+}
+
+// A single letter or digit.
+bool isLetterOrDigit(const QString& text)
+{
+    const QList<uint> characters = text.toUcs4();
+    return characters.size() == 1 && QChar::isLetterOrNumber(char32_t(characters.first()));
+}
+
+bool isTextObject(const QWidget* widget)
+{
+    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QTextEdit*>(widget)
+           || qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget);
+}
+
+bool isEditableText(const QWidget* widget)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(widget))
+        return !line->isReadOnly();
+    if (const auto* text = qobject_cast<const QTextEdit*>(widget))
+        return !text->isReadOnly();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget))
+        return !plain->isReadOnly();
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(widget))
+        return !spin->isReadOnly();
+    return false;
+}
+
+// The command a function key runs from anywhere outside a text field.
+std::optional<CommandTable::Command> functionKeyCommand(int key)
+{
+    switch (key) {
+    case Qt::Key_F3: return CommandTable::Command::quickLook;
+    case Qt::Key_F7: return CommandTable::Command::newFolder;
+    case Qt::Key_F8: return CommandTable::Command::moveToTrash;
+    default: return std::nullopt;
+    }
+}
+
+} // namespace
+
+CommanderKeyWatcher::CommanderKeyWatcher(AppState& app, CommandTable& commands, QWidget* parent)
+    : QWidget(parent), app_(app), commands_(commands)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    resize(0, 0);
+    updateMonitor();
+}
+
+CommanderKeyWatcher::~CommanderKeyWatcher()
+{
+    if (monitoring_)
+        qApp->removeEventFilter(this);
+}
+
+bool CommanderKeyWatcher::event(QEvent* event)
+{
+    if (event->type() == QEvent::ParentChange)
+        updateMonitor();
+    return QWidget::event(event);
+}
+
+void CommanderKeyWatcher::updateMonitor()
+{
+    const bool wanted = parentWidget() != nullptr;
+    if (wanted == monitoring_)
+        return;
+    monitoring_ = wanted;
+    if (wanted)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+}
+
+bool CommanderKeyWatcher::isPaneKey(const QKeyEvent& key)
+{
+    if (!noCommandModifier(key))
+        return false;
+    switch (key.key()) {
+    case Qt::Key_Down:
+    case Qt::Key_Up:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Left:
+    case Qt::Key_Right: return true;
+    case Qt::Key_Space: return noCommandModifierNorShift(key);
+    default: return noCommandModifierNorShift(key) && isLetterOrDigit(key.text());
+    }
+}
+
+bool CommanderKeyWatcher::needsPaneFocus(const QWidget& window)
+{
+    if (!FunctionKeyBar::hasVisiblePane(window))
+        return false;
+    const QWidget* focus = window.focusWidget();
+    if (!focus || focus == &window)
+        return true;
+    for (const QWidget* widget = focus; widget; widget = widget->parentWidget()) {
+        if (widget->property("tarnwickPreview").toBool())
+            return true;
+    }
+    return false;
+}
+
+bool CommanderKeyWatcher::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || !monitoring_)
+        return false;
+    // Only a key pressed in this window, at its first receiver: the focus
+    // widget, else the window. A key the focus widget leaves goes on to its
+    // parents, through this filter again.
+    QWidget* window = this->window();
+    QWidget* focus = window->focusWidget();
+    if (watched != (focus ? focus : window))
+        return false;
+    return handle(*static_cast<QKeyEvent*>(event), *window);
+}
+
+bool CommanderKeyWatcher::handle(QKeyEvent& key, QWidget& window)
+{
+    QWidget* focus = window.focusWidget();
+    if (skipNextRedirect) {
+        skipNextRedirect = false;
+    } else if (!isEditableText(focus) && !app_.sheet() && isPaneKey(key) && needsPaneFocus(window)) {
+        if (FunctionKeyBar::focusActivePane(app_, &window)) {
+            // The list that just took the focus gets the key instead.
+            const std::unique_ptr<QEvent> copy(key.clone());
+            QCoreApplication::sendEvent(window.focusWidget(), copy.get());
+            return true;
+        }
+        skipNextRedirect = true;
+        putBack(key, window);
+        return true;
+    }
+
+    if (isTextObject(focus))
+        return false;
+
+    const bool tab = key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab;
+    if (tab && !app_.sheet() && onlyShiftAndFunction(key)) {
+        if (key.key() == Qt::Key_Backtab || key.modifiers().testFlag(Qt::ShiftModifier))
+            app_.focusPreviousSide();
+        else
+            app_.setActiveSide(app_.otherSide());
+        FunctionKeyBar::focusActivePane(app_, &window);
+        return true;
+    }
+
+    if (!onlyFunction(key))
+        return false;
+    const std::optional<CommandTable::Command> command = functionKeyCommand(key.key());
+    if (!command)
+        return false;
+    const auto cap = std::ranges::find(FunctionKeyBar::keys(), *command, &FunctionKeyBar::Key::command);
+    if (!cap->enabled(app_))
+        return false;
+    commands_.action(*command).trigger();
+    return true;
+}
+
+void CommanderKeyWatcher::putBack(const QKeyEvent& key, QWidget& window)
+{
+    // Time for the grid to take the focus before the key arrives.
+    const std::shared_ptr<QKeyEvent> copy(key.clone());
+    QTimer::singleShot(kPutBackMilliseconds, qApp, [copy, target = QPointer<QWidget>(&window)] {
+        if (!target)
+            return;
+        QWidget* focus = target->focusWidget();
+        QCoreApplication::postEvent(focus ? focus : target.data(), copy->clone());
+    });
+}
+
+} // namespace tarnwick

@@ -1,0 +1,22 @@
+#include "ui/kit/Motion.h"
+
+namespace tarnwick {
+
+Motion& Motion::shared()
+{
+    static Motion* motion = new Motion(QDBusConnection::sessionBus());
+    return *motion;
+}
+
+Motion::Motion(QDBusConnection bus, QObject* parent)
+    : QObject(parent)
+    , setting_(std::move(bus), QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("enable-animations"))
+{
+    connect(&setting_, &PortalSetting::answered, this, [this](const QVariant& value) {
+        reduced_ = value.userType() == QMetaType::Bool && !value.toBool();
+        Q_EMIT changed(reduced_);
+    });
+    setting_.refresh();
+}
+
+} // namespace tarnwick

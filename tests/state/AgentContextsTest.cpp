@@ -1,0 +1,111 @@
+#include "core/panes/PaneModel.h"
+#include "state/AgentContexts.h"
+#include "state/FolderStateFixture.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace tarnwick::test {
+namespace {
+
+// The context of a command, taken from an application state over real
+// folders, with the offscreen platform's real clipboard.
+class AgentContextsTest : public FolderStateTest {
+protected:
+    void SetUp() override { QGuiApplication::clipboard()->clear(); }
+    void TearDown() override { QGuiApplication::clipboard()->clear(); }
+
+    TabModel& tabOf(PaneSide side) { return *state().pane(side).activeTab(); }
+};
+
+TEST_F(AgentContextsTest, TheActivePaneIssuesAndTheOtherOneCountsOnlyInDualPaneMode)
+{
+    for (const char* name : {"c.txt", "a.txt", "b.txt"})
+        temp.file(u"Work/"_s + QString::fromLatin1(name));
+    state().setActiveSide(PaneSide::right);
+    show(tabOf(PaneSide::right), u"Work"_s, {u"c.txt"_s, u"a.txt"_s});
+    show(tabOf(PaneSide::left), u"Other"_s);
+    const Agent::CommandMemory memory{{url(u"Out/x.png"_s)}, url(u"Out"_s), u"copy the pictures"_s};
+
+    Agent::Context context = Agent::makeContext(state(), memory);
+    EXPECT_EQ(context.current, url(u"Work"_s));
+    EXPECT_EQ(context.other, url(u"Other"_s));
+    // In the order the tab shows them.
+    EXPECT_EQ(context.selection, (QList<QUrl>{url(u"Work/a.txt"_s), url(u"Work/c.txt"_s)}));
+    EXPECT_EQ(context.lastResult, memory.lastResult);
+    EXPECT_EQ(context.lastDestination, memory.lastDestination);
+    EXPECT_EQ(context.lastCommand, memory.lastCommand);
+    EXPECT_EQ(context.now, clock->date());
+    EXPECT_EQ(context.shelfDestination, state().shareDestination());
+    EXPECT_EQ(context.languages, (VisionLM::Languages{u"en"_s, u"en"_s}));
+    EXPECT_FLOAT_EQ(context.tools.contentThreshold, 0.7f);
+    EXPECT_FALSE(context.clipboardLink);
+
+    // Submitted, the command completes it.
+    Agent::completeForCommand(context, state(), u"Переименуй по-чешски"_s);
+    EXPECT_EQ(context.languages, (VisionLM::Languages{u"cs"_s, u"ru"_s}));
+    EXPECT_FLOAT_EQ(context.tools.contentThreshold, 0.78f);
+    EXPECT_EQ(context.tools.shareHistory, state().shareHistory());
+
+    state().setDualPane(false);
+    EXPECT_FALSE(Agent::makeContext(state(), {}).other);
+    const Agent::Context fresh = Agent::makeContext(state(), {});
+    EXPECT_TRUE(fresh.lastResult.isEmpty());
+    EXPECT_FALSE(fresh.lastDestination);
+    EXPECT_FALSE(fresh.lastCommand);
+}
+
+TEST_F(AgentContextsTest, ATabOfSearchResultsHasNoFolder)
+{
+    temp.file(u"Work/a.txt"_s);
+    show(tabOf(PaneSide::left), u"Work"_s);
+    show(tabOf(PaneSide::right), u"Other"_s);
+    state().setActiveSide(PaneSide::left);
+    tabOf(PaneSide::left).showList(u"Found"_s, {url(u"Work/a.txt"_s)});
+    deliverListings();
+    const Agent::Context context = Agent::makeContext(state(), {});
+    EXPECT_FALSE(context.current);
+    EXPECT_EQ(context.other, url(u"Other"_s));
+}
+
+TEST_F(AgentContextsTest, OnlyAVideoLinkOnTheClipboardIsKeptAndTrimmed)
+{
+    show(tabOf(PaneSide::left), u"Work"_s);
+    const struct {
+        QString clipboard;
+        std::optional<QString> link;
+    } cases[] = {
+        {u"  https://vimeo.com/76979871 \n"_s, u"https://vimeo.com/76979871"_s},
+        {u"https://example.org/76979871"_s, std::nullopt},
+        {u"some plain words"_s, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        QGuiApplication::clipboard()->setText(c.clipboard);
+        EXPECT_EQ(Agent::makeContext(state(), {}).clipboardLink, c.link) << c.clipboard.toStdString();
+    }
+    QGuiApplication::clipboard()->clear();
+    EXPECT_FALSE(Agent::makeContext(state(), {}).clipboardLink);
+}
+
+TEST_F(AgentContextsTest, PlacesAreFavouritesThenVolumesThenCloudDisksWithRepeatsKept)
+{
+    const QString dropbox = home.folder().folder(u"Dropbox"_s);
+    state().setFavorites({url(u"Work"_s), fileURL(u"/"_s)});
+    state().refreshOnActivation();
+    ASSERT_TRUE(spinUntil([&] { return !state().cloudDisks().isEmpty(); }));
+    ASSERT_TRUE(state().volumes().contains(fileURL(u"/"_s)));
+
+    const Agent::Context context = Agent::makeContext(state(), {});
+    const QList<QUrl> places = QList<QUrl>{url(u"Work"_s), fileURL(u"/"_s)} + state().volumes()
+                               + QList<QUrl>{fileURL(dropbox)};
+    EXPECT_EQ(context.places, places);
+    EXPECT_EQ(context.places.count(fileURL(u"/"_s)), 2);
+    EXPECT_EQ(context.cloudDisks, state().cloudDisks());
+}
+
+} // namespace
+} // namespace tarnwick::test
