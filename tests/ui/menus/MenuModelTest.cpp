@@ -15,43 +15,6 @@
 namespace tarnwick {
 namespace {
 
-// A model written as one character per entry: a letter is an action of
-// that title, "-" a separator, "." a placeholder, "#" the tags row.
-void build(MenuModel& model, const QString& layout)
-{
-    for (const QChar c : layout) {
-        if (c == u'-')
-            model.separator();
-        else if (c == u'.')
-            model.deferred<int>([] { return 0; }, [](MenuModel&, int) {});
-        else if (c == u'#')
-            model.tags({}, [](std::optional<FinderTag>) {});
-        else
-            model.item(QString(c), true, [] {});
-    }
-}
-
-QString written(const MenuModel::EntryList& entries)
-{
-    QString text;
-    for (const std::shared_ptr<MenuEntry>& entry : entries) {
-        switch (entry->kind()) {
-        case MenuEntry::Kind::separator:
-            text += u'-';
-            break;
-        case MenuEntry::Kind::pending:
-            text += u'.';
-            break;
-        case MenuEntry::Kind::tags:
-            text += u'#';
-            break;
-        default:
-            text += entry->title;
-        }
-    }
-    return text;
-}
-
 // Replaces the placeholders of a model only when the test lets each load
 // finish; every load is let go at the end, so no pool thread stays blocked.
 class HeldLoads {
@@ -89,6 +52,44 @@ private:
     std::shared_ptr<std::atomic<int>> finished_ = std::make_shared<std::atomic<int>>(0);
 };
 
+// A model written as one character per entry: a letter is an action of
+// that title, "-" a separator, "." a placeholder whose load `loads` holds,
+// "#" the tags row.
+void build(MenuModel& model, const QString& layout, HeldLoads& loads)
+{
+    for (const QChar c : layout) {
+        if (c == u'-')
+            model.separator();
+        else if (c == u'.')
+            model.deferred<QStringList>(loads.load({}), [](MenuModel&, const QStringList&) {});
+        else if (c == u'#')
+            model.tags({}, [](std::optional<FinderTag>) {});
+        else
+            model.item(QString(c), true, [] {});
+    }
+}
+
+QString written(const MenuModel::EntryList& entries)
+{
+    QString text;
+    for (const std::shared_ptr<MenuEntry>& entry : entries) {
+        switch (entry->kind()) {
+        case MenuEntry::Kind::separator:
+            text += u'-';
+            break;
+        case MenuEntry::Kind::pending:
+            text += u'.';
+            break;
+        case MenuEntry::Kind::tags:
+            text += u'#';
+            break;
+        default:
+            text += entry->title;
+        }
+    }
+    return text;
+}
+
 void fill(MenuModel& child, const QStringList& names)
 {
     for (const QString& name : names)
@@ -111,9 +112,10 @@ TEST(MenuModelTest, ShowsNoPlaceholdersAndNoSeparatorAtTheEndsOrTwiceInARow)
         {"-A--.-B-", "A-B"}, {"--", ""},      {".-.", ""},     {"A.B", "AB"},
         {"A-.-B", "A-B"},    {"-#-A", "#-A"}, {"A--", "A"},    {"", ""},
     };
+    HeldLoads loads;
     for (const VisibleCase& c : cases) {
         MenuModel model;
-        build(model, QString::fromLatin1(c.entries));
+        build(model, QString::fromLatin1(c.entries), loads);
         EXPECT_EQ(written(model.visibleEntries()), QString::fromLatin1(c.shown)) << c.entries;
         EXPECT_EQ(model.entries().size(), qsizetype(qstrlen(c.entries))) << "entries keep everything";
     }
@@ -146,7 +148,8 @@ TEST(MenuModelTest, OnlyEnabledActionsAndSubmenusAreSelectable)
     model.submenu(QStringLiteral("More"), [](MenuModel&) {});
     model.tags({}, [](std::optional<FinderTag>) {});
     model.separator();
-    model.deferred<int>([] { return 0; }, [](MenuModel&, int) {});
+    HeldLoads loads;
+    model.deferred<QStringList>(loads.load({}), [](MenuModel&, const QStringList&) {});
     QList<bool> selectable;
     for (const auto& entry : model.entries())
         selectable.append(entry->isSelectable());
