@@ -74,9 +74,4 @@ QString helpText()
     return localized(QStringLiteral("Click a colour to tag the selection, or the cross to clear all tags"));
 }
 
-QString accessibleName()
-{
-    return localized(QStringLiteral("Tag colours"));
-}
-
 } // namespace tarnwick::TagMenuRow

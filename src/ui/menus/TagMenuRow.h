@@ -24,8 +24,7 @@ QColor fill(int target);
 // circle); `hover` is the target under the pointer.
 void paint(QPainter& painter, const QPointF& origin, const QSet<QString>& active, const std::optional<int>& hover);
 
-// The row's help text and accessible name, localised.
+// The row's help text, localised.
 QString helpText();
-QString accessibleName();
 
 } // namespace tarnwick::TagMenuRow
