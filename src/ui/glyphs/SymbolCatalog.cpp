@@ -152,6 +152,9 @@ constexpr std::pair<const char*, const char*> kSymbols[] = {
     {"waveform", "audio-input-microphone-symbolic"},
     {"arrow.left.arrow.right", "object-flip-horizontal-symbolic"},
 
+    // The check and the submenu arrow of menu rows.
+    {"checkmark", "object-select-symbolic"},
+
     // Sidebar places and the panes' own symbols.
     {"cloud", "weather-overcast-symbolic"},
     {"lock.fill", "changes-prevent-symbolic"},

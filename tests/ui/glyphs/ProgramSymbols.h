@@ -28,6 +28,8 @@ inline QStringList programSymbols()
     // The panes' empty states and view switches, and the settings gear.
     names += QStringList{"lock.fill", "magnifyingglass", "list.bullet", "square.grid.2x2", "photo", "film",
                          "rectangle.stack", "sidebar.right", "gearshape"};
+    // Menu rows: the check of the current choice and the submenu arrow.
+    names += QStringList{"checkmark", "chevron.right"};
     names.sort();
     names.removeDuplicates();
     return names;
