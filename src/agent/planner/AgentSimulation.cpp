@@ -15,6 +15,13 @@ QString withoutTrailingSlash(QString path)
     return path;
 }
 
+// The entry the disk is asked about: a folder flag names no other entry
+// (the key drops it too), and a "/" after a file's name would hide it.
+QByteArray entryPath(const QUrl& url)
+{
+    return nativePath(withoutTrailingSlash(localPath(url)));
+}
+
 } // namespace
 
 QUrl withDirectoryFlag(const QUrl& url, bool isDirectory)
@@ -58,14 +65,14 @@ bool Simulation::exists(const QUrl& url) const
         return true;
     if (isGone(itemKey))
         return false;
-    return entryStatus(nativePath(url)).has_value();
+    return entryStatus(entryPath(url)).has_value();
 }
 
 bool Simulation::isFolder(const QUrl& url) const
 {
     if (!exists(url))
         return false;
-    if (const std::optional<EntryStatus> target = targetStatus(nativePath(url)))
+    if (const std::optional<EntryStatus> target = targetStatus(entryPath(url)))
         return target->isFolder();
     const auto planned = created.constFind(key(url));
     return planned != created.cend() && hasDirectoryFlag(*planned);
