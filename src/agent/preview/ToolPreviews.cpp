@@ -1,5 +1,8 @@
 #include "agent/preview/ToolPreviews.h"
 
+#include "agent/preview/ArchivePreview.h"
+#include "agent/preview/ChecksumPreview.h"
+#include "agent/preview/DiskImagePreview.h"
 #include "agent/preview/ExtractPreview.h"
 
 namespace tarnwick::Agent {
@@ -26,7 +29,6 @@ QCoro::Task<HandedOn> previewTool(ToolStage& stage)
     case Tool::compare:                                         // what differs
     case Tool::move: case Tool::copy:                           // where files go
     case Tool::trash:                                           // what goes to the Trash
-    case Tool::archive: case Tool::diskImage: case Tool::checksum: // what is packed or summed
     case Tool::rename: case Tool::share: case Tool::copyLink:   // renames, shares, links
     case Tool::upscale: case Tool::resize: case Tool::convert:  // media
     case Tool::compress: case Tool::storyboard: case Tool::splitVideo:
@@ -40,6 +42,18 @@ QCoro::Task<HandedOn> previewTool(ToolStage& stage)
     case Tool::extract: {                                       // what unpacks where
         auto extract = previewExtract(stage);
         co_return co_await extract;
+    }
+    case Tool::archive: {                                       // what is packed or summed
+        auto archive = previewArchive(stage);
+        co_return co_await archive;
+    }
+    case Tool::diskImage: {
+        auto image = previewDiskImage(stage);
+        co_return co_await image;
+    }
+    case Tool::checksum: {
+        auto checksum = previewChecksum(stage);
+        co_return co_await checksum;
     }
     }
     co_return handOnTargets(stage);
