@@ -3,6 +3,7 @@
 #include "platform/files/NativePath.h"
 #include "support/FolderTree.h"
 #include "support/MediaFixtures.h"
+#include "support/PipeRead.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +142,30 @@ TEST_F(InputPartitionsTest, ACheckTakesPicturesVideosAndSounds)
     const Partition split = partitionURLs({wav, mov, png, txt, stuff, album},
                                           [&](const QUrl& file) { return context.isCheckableFile(file); });
     EXPECT_EQ(split, (Partition{{wav, mov, png, album}, {txt, stuff}}));
+}
+
+// The ".ts" test reads a file's first bytes; a named pipe so named is
+// refused at once instead of waited on.
+TEST_F(InputPartitionsTest, ANamedPipeNamedAsAStreamIsSkippedWithoutWaiting)
+{
+    const QString pipe = temp / u"pipe.ts"_s;
+    ASSERT_TRUE(test::makePipe(pipe));
+    const QUrl piped = fileURL(pipe);
+    const QList<QUrl> inputs{piped};
+    const Partition none{{}, {piped}};
+    EXPECT_EQ(test::answeredWithoutWaiting(pipe, [&] {
+                  return partitionURLs(inputs, [&](const QUrl& file) { return isVideoInput(file, simulation, context); });
+              }),
+              none);
+    EXPECT_EQ(test::answeredWithoutWaiting(pipe, [&] {
+                  return partitionURLs(inputs, [&](const QUrl& file) { return isCompressible(file, simulation, context); });
+              }),
+              none);
+    EXPECT_EQ(test::answeredWithoutWaiting(pipe, [&] {
+                  return partitionURLs(inputs, [&](const QUrl& file) { return isConvertible(file, u"mp4"_s, simulation, context); });
+              }),
+              none);
+    EXPECT_EQ(test::answeredWithoutWaiting(pipe, [&] { return context.isCheckableFile(piped); }), false);
 }
 
 class UpscaleOutputTest : public InputPartitionsTest {

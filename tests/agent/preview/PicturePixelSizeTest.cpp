@@ -1,6 +1,7 @@
 #include "agent/preview/PicturePixelSize.h"
 #include "platform/files/NativePath.h"
 #include "support/MediaFixtures.h"
+#include "support/PipeRead.h"
 #include "support/TempFolder.h"
 
 #include <QtEndian>
@@ -60,6 +61,15 @@ TEST_F(PicturePixelSizeTest, AnAnimatedGifGivesItsFirstFramesSize)
     const QString gif = temp / u"anim.gif"_s;
     ASSERT_TRUE(test::makeWithFfmpeg(gif, {"-f", "lavfi", "-i", "testsrc=size=48x32:rate=5:duration=1"}));
     EXPECT_EQ(imagePixelSize(fileURL(gif)), QSize(48, 32));
+}
+
+// A named pipe named as a picture is never waited on, nor is a folder read.
+TEST_F(PicturePixelSizeTest, ANamedPipeOrAFolderGivesNoSizeAtOnce)
+{
+    const QString pipe = temp / u"pipe.png"_s;
+    ASSERT_TRUE(test::makePipe(pipe));
+    EXPECT_EQ(test::answeredWithoutWaiting(pipe, [&] { return imagePixelSize(fileURL(pipe)); }), std::nullopt);
+    EXPECT_EQ(imagePixelSize(fileURL(temp.folder(u"shots.png"_s))), std::nullopt);
 }
 
 } // namespace
