@@ -70,11 +70,17 @@ bool Simulation::exists(const QUrl& url) const
 
 bool Simulation::isFolder(const QUrl& url) const
 {
-    if (!exists(url))
-        return false;
+    // One stat answers for an item no step planned or removed; the key (and
+    // the volume's case rule behind it) is needed only when some step did.
+    auto planned = created.cend();
+    if (!created.isEmpty() || !gone.isEmpty()) {
+        const QString itemKey = key(url);
+        planned = created.constFind(itemKey);
+        if (planned == created.cend() && isGone(itemKey))
+            return false;
+    }
     if (const std::optional<EntryStatus> target = targetStatus(entryPath(url)))
         return target->isFolder();
-    const auto planned = created.constFind(key(url));
     return planned != created.cend() && hasDirectoryFlag(*planned);
 }
 
