@@ -19,7 +19,10 @@ QString withoutTrailingSlash(QString path)
 // (the key drops it too), and a "/" after a file's name would hide it.
 QByteArray entryPath(const QUrl& url)
 {
-    return nativePath(withoutTrailingSlash(localPath(url)));
+    QByteArray path = nativePath(url);
+    while (path.size() > 1 && path.endsWith('/'))
+        path.chop(1);
+    return path;
 }
 
 } // namespace

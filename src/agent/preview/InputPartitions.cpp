@@ -1,7 +1,6 @@
 #include "agent/preview/InputPartitions.h"
 
 #include "agent/formats/ConvertTarget.h"
-#include "agent/services/AgentFolderItems.h"
 #include "core/files/ArchiveExtensions.h"
 #include "core/recordings/MediaVideoCheck.h"
 #include "media/compressor/CompressGroup.h"
@@ -48,7 +47,7 @@ Partition partitionConvertInputs(const Simulation& simulation, const QList<QUrl>
 Partition partitionArchives(const Simulation& simulation, const QList<QUrl>& urls)
 {
     return partitionByName(simulation, urls,
-                           [](const QUrl& url) { return ArchiveEngines::isArchiveName(itemName(url)); });
+                           [](const QUrl& url) { return ArchiveEngines::isArchiveName(url.fileName()); });
 }
 
 Partition partitionPicturesAndDocuments(const Simulation& simulation, const QList<QUrl>& urls)
@@ -63,21 +62,22 @@ Partition partitionPictures(const Simulation& simulation, const QList<QUrl>& url
     return partitionByName(simulation, urls, [](const QUrl& url) { return VisionLM::canDescribe(url); });
 }
 
-// The engines' tests may read a file's first bytes, so the folder test
-// comes first: a folder is never handed to them.
+// The engines judge by name and read only a regular file's first bytes (a
+// ".ts" for its sync bytes), so they are asked first: a file they refuse by
+// name costs no folder test, and a folder costs no read.
 bool isConvertible(const QUrl& file, const QString& target, const Simulation& simulation, const Context& context)
 {
-    return !simulation.isFolder(file) && convertTarget(file, target, context.dataless).has_value();
+    return convertTarget(file, target, context.dataless).has_value() && !simulation.isFolder(file);
 }
 
 bool isCompressible(const QUrl& file, const Simulation& simulation, const Context& context)
 {
-    return !simulation.isFolder(file) && Compressor::group(file, context.dataless).has_value();
+    return Compressor::group(file, context.dataless).has_value() && !simulation.isFolder(file);
 }
 
 bool isVideoInput(const QUrl& file, const Simulation& simulation, const Context& context)
 {
-    return !simulation.isFolder(file) && MediaConvert::isVideo(file, context.dataless);
+    return MediaConvert::isVideo(file, context.dataless) && !simulation.isFolder(file);
 }
 
 } // namespace tarnwick::Agent

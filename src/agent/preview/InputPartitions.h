@@ -17,11 +17,13 @@
 // Contract: every input lands in exactly one list and both keep the input
 // order. The folder test is the simulated state's (a folder an earlier step
 // plans is one, an item it removed is none, an item neither on disk nor
-// planned is none), so it reads the disk (lstat, stat): run the partitions
-// off the main thread. Where a name settles the answer it is asked first,
-// so a file the rule refuses by name costs no disk read. The engines' own
-// tests get the context's placeholder test (`dataless`), so a cloud-only
-// file is judged by its name and never read. Nothing fails.
+// planned is none), so it reads the disk (stat): run the partitions off
+// the main thread. The name, or the engine's test, is asked before the
+// folder test, so a file refused by name costs no disk question; the
+// engines read only a regular file's first bytes (a ".ts" for its sync
+// bytes), never a folder or a named pipe. They get the context's
+// placeholder test (`dataless`), so a cloud-only file is judged by its name
+// and never read. Nothing fails.
 namespace tarnwick::Agent {
 
 struct Partition {

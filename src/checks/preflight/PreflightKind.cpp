@@ -1,6 +1,5 @@
 #include "checks/preflight/PreflightKind.h"
 
-#include "core/files/FolderPaths.h"
 #include "core/recordings/MediaVideoCheck.h"
 #include "media/images/ImageFormat.h"
 #include "platform/files/FileResources.h"
@@ -25,7 +24,7 @@ std::optional<Kind> kind(const QUrl& file, const PlaceholderTest& isPlaceholder)
         return Kind::image;
     if (MediaConvert::isVideo(file, isPlaceholder))
         return Kind::video;
-    if (audioExtensions().contains(pathExtension(lastPathComponent(file)).toLower()))
+    if (audioExtensions().contains(pathExtension(file.fileName()).toLower()))
         return Kind::audio;
     return std::nullopt;
 }

@@ -1,6 +1,5 @@
 #include "media/compressor/CompressGroup.h"
 
-#include "core/files/FolderPaths.h"
 #include "core/recordings/MediaVideoCheck.h"
 #include "media/images/ImageFormat.h"
 #include "platform/files/FileResources.h"
@@ -20,7 +19,7 @@ std::optional<CompressSheet::Group> group(const QUrl& file, const PlaceholderTes
     static const QSet<ImageFormat> reducedPictures{ImageFormat::jpeg, ImageFormat::png, ImageFormat::tiff,
                                                    ImageFormat::webp, ImageFormat::bmp};
 
-    const QString extension = pathExtension(lastPathComponent(file)).toLower();
+    const QString extension = pathExtension(file.fileName()).toLower();
     if (extension == u"pdf")
         return CompressSheet::Group::pdf;
     if (office.contains(extension))

@@ -1,6 +1,5 @@
 #include "media/documents/DocumentIndex.h"
 
-#include "core/files/FolderPaths.h"
 #include "platform/files/FileResources.h"
 
 #include <QSet>
@@ -21,7 +20,7 @@ bool DocumentIndex::canIndex(const QUrl& file)
         u"html"_s, u"htm"_s,
         u"pptx"_s, u"xlsx"_s, u"odp"_s,      u"ods"_s,
     };
-    return extensions.contains(pathExtension(lastPathComponent(file)).toLower());
+    return extensions.contains(pathExtension(file.fileName()).toLower());
 }
 
 } // namespace tarnwick

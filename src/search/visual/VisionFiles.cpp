@@ -1,7 +1,6 @@
 #include "search/visual/VisionFiles.h"
 
 #include "core/files/FileKind.h"
-#include "core/files/FolderPaths.h"
 #include "platform/files/FileResources.h"
 #include "search/visual/VisualAnalysis.h"
 
@@ -9,7 +8,7 @@ namespace tarnwick::VisionLM {
 
 bool canDescribe(const QUrl& file)
 {
-    const QString extension = pathExtension(lastPathComponent(file)).toLower();
+    const QString extension = pathExtension(file.fileName()).toLower();
     switch (FileKind::fromExtension(extension)) {
     case FileKind::image: case FileKind::exr: case FileKind::video: case FileKind::psd: case FileKind::pdf:
         return true;
