@@ -1,11 +1,11 @@
 #include "agent/formats/ConvertTarget.h"
 
 #include "agent/formats/FormatTargets.h"
+#include "checks/preflight/PreflightKind.h"
 #include "core/recordings/MediaVideoCheck.h"
 #include "platform/files/FileResources.h"
 
 #include <QHash>
-#include <QSet>
 
 namespace tarnwick::Agent {
 namespace {
@@ -43,15 +43,6 @@ std::optional<ConvertTarget> videoTarget(const QString& target)
     return VideoFormat(*found);
 }
 
-bool isAudioExtension(const QString& ext)
-{
-    static const QSet<QString> audio{
-        "wav", "aif", "aiff", "aifc", "mp3", "m4a", "aac", "flac", "caf", "ogg", "oga", "opus",
-        "wma", "alac", "m4b", "ac3", "eac3", "ec3", "amr", "au", "snd", "mp2", "w64",
-    };
-    return audio.contains(ext);
-}
-
 template <typename Format>
 std::optional<ConvertTarget> byRawValue(const QString& target)
 {
@@ -76,7 +67,7 @@ std::optional<ConvertTarget> convertTarget(const QUrl& file, const QString& targ
         return byRawValue<ModelConvert::Format>(target);
     if (MediaConvert::isVideo(file, isPlaceholder))
         return videoTarget(target);
-    if (isAudioExtension(ext))
+    if (Preflight::audioExtensions().contains(ext))
         return byRawValue<MediaConvert::AudioFormat>(target == u"m4a" ? QStringLiteral("aac") : target);
     if (DocumentConvert::kind(file, isPlaceholder)) {
         const std::optional<DocumentConvert::Format> format =

@@ -1,5 +1,6 @@
 #include "agent/planner/AgentContext.h"
 
+#include "checks/preflight/PreflightKind.h"
 #include "media/download/VideoDownload.h"
 #include "remote/cloud/CloudPlaceholders.h"
 
@@ -12,6 +13,11 @@ Context::Context(QUrl homeFolder) : home(std::move(homeFolder)), tools(home), dr
     dataless = [placeholders = CloudSync::CloudPlaceholders::system()](const QUrl& file) {
         return placeholders->isDataless(file);
     };
+}
+
+bool Context::isCheckableFile(const QUrl& file) const
+{
+    return Preflight::kind(file, dataless).has_value();
 }
 
 std::optional<QString> clipboardVideoLink(const QString& text)

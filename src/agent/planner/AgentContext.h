@@ -56,6 +56,12 @@ struct Context {
     // placeholder test and the default tool services, every other field
     // empty.
     explicit Context(QUrl homeFolder);
+
+    // Whether the preflight checker reads the file: it has a preflight kind
+    // (a picture, a video or a sound), with `dataless` as the placeholder
+    // test, so a cloud-only ".ts" counts as a video unread and a local one
+    // must show the transport-stream sync bytes. No folder test.
+    bool isCheckableFile(const QUrl& file) const;
 };
 
 // The text trimmed of white space and line breaks, when it is a link to one

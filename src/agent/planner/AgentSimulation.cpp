@@ -15,6 +15,16 @@ QString withoutTrailingSlash(QString path)
     return path;
 }
 
+// The entry the disk is asked about: a folder flag names no other entry
+// (the key drops it too), and a "/" after a file's name would hide it.
+QByteArray entryPath(const QUrl& url)
+{
+    QByteArray path = nativePath(url);
+    while (path.size() > 1 && path.endsWith('/'))
+        path.chop(1);
+    return path;
+}
+
 } // namespace
 
 QUrl withDirectoryFlag(const QUrl& url, bool isDirectory)
@@ -58,16 +68,22 @@ bool Simulation::exists(const QUrl& url) const
         return true;
     if (isGone(itemKey))
         return false;
-    return entryStatus(nativePath(url)).has_value();
+    return entryStatus(entryPath(url)).has_value();
 }
 
 bool Simulation::isFolder(const QUrl& url) const
 {
-    if (!exists(url))
-        return false;
-    if (const std::optional<EntryStatus> target = targetStatus(nativePath(url)))
+    // One stat answers for an item no step planned or removed; the key (and
+    // the volume's case rule behind it) is needed only when some step did.
+    auto planned = created.cend();
+    if (!created.isEmpty() || !gone.isEmpty()) {
+        const QString itemKey = key(url);
+        planned = created.constFind(itemKey);
+        if (planned == created.cend() && isGone(itemKey))
+            return false;
+    }
+    if (const std::optional<EntryStatus> target = targetStatus(entryPath(url)))
         return target->isFolder();
-    const auto planned = created.constFind(key(url));
     return planned != created.cend() && hasDirectoryFlag(*planned);
 }
 

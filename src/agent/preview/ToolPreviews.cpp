@@ -1,5 +1,10 @@
 #include "agent/preview/ToolPreviews.h"
 
+#include "agent/preview/ArchivePreview.h"
+#include "agent/preview/ChecksumPreview.h"
+#include "agent/preview/DiskImagePreview.h"
+#include "agent/preview/ExtractPreview.h"
+
 namespace tarnwick::Agent {
 namespace {
 
@@ -24,8 +29,6 @@ QCoro::Task<HandedOn> previewTool(ToolStage& stage)
     case Tool::compare:                                         // what differs
     case Tool::move: case Tool::copy:                           // where files go
     case Tool::trash:                                           // what goes to the Trash
-    case Tool::extract:                                         // what unpacks where
-    case Tool::archive: case Tool::diskImage: case Tool::checksum: // what is packed or summed
     case Tool::rename: case Tool::share: case Tool::copyLink:   // renames, shares, links
     case Tool::upscale: case Tool::resize: case Tool::convert:  // media
     case Tool::compress: case Tool::storyboard: case Tool::splitVideo:
@@ -36,6 +39,22 @@ QCoro::Task<HandedOn> previewTool(ToolStage& stage)
     case Tool::describe: case Tool::related: case Tool::comment:
     case Tool::setField: case Tool::activateFont: case Tool::deactivateFont:
         co_return handOnTargets(stage);
+    case Tool::extract: {                                       // what unpacks where
+        auto extract = previewExtract(stage);
+        co_return co_await extract;
+    }
+    case Tool::archive: {                                       // what is packed or summed
+        auto archive = previewArchive(stage);
+        co_return co_await archive;
+    }
+    case Tool::diskImage: {
+        auto image = previewDiskImage(stage);
+        co_return co_await image;
+    }
+    case Tool::checksum: {
+        auto checksum = previewChecksum(stage);
+        co_return co_await checksum;
+    }
     }
     co_return handOnTargets(stage);
 }

@@ -1,6 +1,7 @@
 #include "core/files/FolderPaths.h"
 
 #include "core/files/ResolvedPath.h"
+#include "platform/files/FileResources.h"
 #include "platform/files/NativePath.h"
 
 namespace tarnwick {
@@ -14,6 +15,13 @@ QString lastPathComponent(const QUrl& url)
 {
     const QString path = standardizedPath(url);
     return path == u"/" ? path : path.sliced(path.lastIndexOf(u'/') + 1);
+}
+
+QString nameWithoutExtension(const QUrl& url)
+{
+    const QString name = lastPathComponent(url);
+    const QString extension = pathExtension(name);
+    return extension.isEmpty() ? name : name.chopped(extension.size() + 1);
 }
 
 QString displayName(const QUrl& url)

@@ -14,6 +14,10 @@ QUrl standardizedFileURL(const QUrl& url);
 // The last component of the standardized path; "/" for the root. Path
 // text: it names the entry even when its name is not UTF-8.
 QString lastPathComponent(const QUrl& url);
+// The last path component less its last extension and that dot, as
+// pathExtension finds it: "cut.mov" gives "cut", "Spring.2024" "Spring",
+// "Photos.tar.gz" "Photos.tar"; "Photos" and ".profile" stay whole.
+QString nameWithoutExtension(const QUrl& url);
 // The last path component as text to show, where bytes of the name that are
 // not UTF-8 appear as U+FFFD.
 QString displayName(const QUrl& url);

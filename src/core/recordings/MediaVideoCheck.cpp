@@ -1,6 +1,5 @@
 #include "core/recordings/MediaVideoCheck.h"
 
-#include "core/files/FolderPaths.h"
 #include "platform/files/FileResources.h"
 #include "platform/files/NativeFile.h"
 #include "platform/files/NativePath.h"
@@ -26,10 +25,10 @@ constexpr std::array<QLatin1StringView, 20> kVideoExtensions{
 constexpr qint64 kPacketSize = 188;
 constexpr char kSyncByte = 0x47;
 
-bool isTransportStream(const QString& path)
+bool isTransportStream(const QUrl& url)
 {
     QFile file;
-    if (!openForReading(file, nativePath(path)))
+    if (!openForReading(file, nativePath(url)))
         return false;
     const QByteArray start = file.read(kPacketSize + 1);
     return start.size() == kPacketSize + 1 && start.front() == kSyncByte
@@ -40,11 +39,11 @@ bool isTransportStream(const QString& path)
 
 bool isVideo(const QUrl& url, const PlaceholderTest& isPlaceholder)
 {
-    const QString extension = pathExtension(lastPathComponent(url)).toLower();
+    const QString extension = pathExtension(url.fileName()).toLower();
     if (std::find(kVideoExtensions.cbegin(), kVideoExtensions.cend(), extension) == kVideoExtensions.cend())
         return false;
     return extension != u"ts" || tarnwick::isPlaceholder(isPlaceholder, url)
-        || isTransportStream(localPath(url));
+        || isTransportStream(url);
 }
 
 } // namespace tarnwick::MediaConvert

@@ -3,6 +3,7 @@
 #include "platform/RawValues.h"
 
 #include <QHashFunctions>
+#include <QString>
 
 #include <array>
 
@@ -20,6 +21,9 @@ public:
 
     constexpr Algorithm(Value value) : value_(value) {}
     constexpr operator Value() const { return value_; }
+
+    // The name shown to the user: "MD5", "SHA-1", "SHA-256" …
+    QString title() const;
 
 private:
     Value value_;

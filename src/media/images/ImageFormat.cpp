@@ -2,6 +2,8 @@
 
 #include "platform/files/FileResources.h"
 
+#include <QHash>
+
 namespace tarnwick {
 
 QStringList ImageFormat::extensions() const
@@ -17,14 +19,22 @@ QStringList ImageFormat::extensions() const
 
 std::optional<ImageFormat> ImageFormat::fromURL(const QUrl& url)
 {
-    const QString ext = pathExtension(url.fileName()).toLower();
-    if (ext.isEmpty())
+    // Every extension belongs to one format; the first format that lists it
+    // wins should two ever share one.
+    static const QHash<QString, Value> formats = [] {
+        QHash<QString, Value> byExtension;
+        for (const Value format : allCases) {
+            for (const QString& extension : ImageFormat(format).extensions()) {
+                if (!byExtension.contains(extension))
+                    byExtension.insert(extension, format);
+            }
+        }
+        return byExtension;
+    }();
+    const auto found = formats.constFind(pathExtension(url.fileName()).toLower());
+    if (found == formats.cend())
         return std::nullopt;
-    for (const Value format : allCases) {
-        if (ImageFormat(format).extensions().contains(ext))
-            return ImageFormat(format);
-    }
-    return std::nullopt;
+    return ImageFormat(*found);
 }
 
 } // namespace tarnwick

@@ -10,9 +10,18 @@ namespace tarnwick {
 
 bool openForReading(QFile& file, const QByteArray& path)
 {
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting and judged by the descriptor before a byte is
+    // read: a named pipe would wait for a writer for ever.
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
+    struct stat status;
+    const int error = ::fstat(fd, &status) != 0 ? errno : !S_ISREG(status.st_mode) ? EINVAL : 0;
+    if (error != 0) {
+        ::close(fd);
+        errno = error;
+        return false;
+    }
     if (file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
         return true;
     ::close(fd);

@@ -9,8 +9,10 @@
 namespace tarnwick {
 
 // Opens `file` (not open yet) for reading the file at native `path`,
-// following a final link; the descriptor closes with `file`. False with
-// errno set when it cannot be opened.
+// following a final link; the descriptor closes with `file`. Only a regular
+// file is opened: a folder, a named pipe, a device or a socket is refused
+// (EINVAL) without waiting and without a byte read. False with errno set
+// when it cannot be opened.
 bool openForReading(QFile& file, const QByteArray& path);
 
 // How opening a file for its content went.

@@ -22,6 +22,12 @@ const QSet<QString>& videoExtensions()
     return extensions;
 }
 
+const QSet<QString>& documentExtensions()
+{
+    static const QSet<QString> extensions{"pdf", "svg"};
+    return extensions;
+}
+
 namespace {
 
 constexpr int kEdge = 96;

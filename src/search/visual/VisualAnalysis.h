@@ -11,9 +11,11 @@
 // tools handle. Pure functions; any thread.
 namespace tarnwick::VisualAnalysis {
 
-// The lower-cased extensions of pictures and of videos.
+// The lower-cased extensions of pictures, of videos and of the documents
+// the visual tools read as pictures.
 const QSet<QString>& pictureExtensions();
 const QSet<QString>& videoExtensions();
+const QSet<QString>& documentExtensions();
 
 // At most `limit` dominant colours of `picture`, the largest first (a name
 // that gathered several entries keeps the place of its first one). The

@@ -1,5 +1,6 @@
 #include "agent/planner/AgentContext.h"
 #include "platform/files/NativePath.h"
+#include "support/MediaFixtures.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,29 @@ TEST_F(AgentContextTest, ANewContextHasTheSystemsPlaceholderTestAndNothingElse)
     context.dataless = [cloudOnly](const QUrl& file) { return file == cloudOnly; };
     const Context copy = context;
     EXPECT_TRUE(copy.dataless(cloudOnly));
+}
+
+// The preflight checker reads pictures, videos and sounds; a ".ts" must be
+// a transport stream, except one only in the cloud, which is never read.
+TEST_F(AgentContextTest, CheckableFilesTakeTheContextsPlaceholderTestForTsFiles)
+{
+    Context context(fileURL(temp.path()));
+    const QString stream = temp / u"take.ts"_s;
+    ASSERT_TRUE(test::makeWithFfmpeg(stream, {"-f", "lavfi", "-i", "testsrc=size=64x48:rate=5:duration=1",
+                                              "-c:v", "mpeg2video", "-f", "mpegts"}));
+    const QUrl text = fileURL(temp.file(u"app.ts"_s, "export const a = 1;\n"));
+    const QUrl cloud = fileURL(temp / u"cloud.ts"_s);
+
+    EXPECT_TRUE(context.isCheckableFile(fileURL(stream)));
+    EXPECT_FALSE(context.isCheckableFile(text));
+    EXPECT_FALSE(context.isCheckableFile(cloud));
+    EXPECT_TRUE(context.isCheckableFile(fileURL(temp / u"voice.WAV"_s)));
+    EXPECT_TRUE(context.isCheckableFile(fileURL(temp / u"cover.png"_s)));
+    EXPECT_FALSE(context.isCheckableFile(fileURL(temp / u"notes.txt"_s)));
+
+    context.dataless = [cloud](const QUrl& file) { return file == cloud; };
+    EXPECT_TRUE(context.isCheckableFile(cloud));
+    EXPECT_FALSE(context.isCheckableFile(text));
 }
 
 } // namespace

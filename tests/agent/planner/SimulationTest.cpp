@@ -40,6 +40,18 @@ TEST_F(SimulationTest, AFreshStateAnswersFromTheDisk)
     EXPECT_TRUE(simulation.createdItems(at(u"Shots"_s), true).isEmpty());
 }
 
+// A destination is named as a folder; when a file or a link holds that
+// name, the state must still see it there.
+TEST_F(SimulationTest, AFolderFlagStillFindsTheFileOrLinkOnDisk)
+{
+    temp.file(u"notes.txt"_s);
+    ASSERT_EQ(::symlink("nowhere", QFile::encodeName(temp / u"Dangling"_s).constData()), 0);
+    EXPECT_TRUE(simulation.isFile(folderAt(u"notes.txt"_s)));
+    EXPECT_TRUE(simulation.exists(folderAt(u"Dangling"_s)));
+    EXPECT_FALSE(simulation.isFolder(folderAt(u"Dangling"_s)));
+    EXPECT_FALSE(simulation.exists(folderAt(u"missing"_s)));
+}
+
 TEST_F(SimulationTest, NameBytesThatAreNotUtf8StillLeadToTheirFile)
 {
     test::ByteFiles files(temp.folder(u"bytes"_s));

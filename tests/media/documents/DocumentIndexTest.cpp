@@ -1,0 +1,25 @@
+#include "media/documents/DocumentIndex.h"
+#include "platform/files/NativePath.h"
+
+#include <gtest/gtest.h>
+
+namespace tarnwick {
+namespace {
+
+TEST(DocumentIndexTest, IndexedFilesAreToldByExtensionAlone)
+{
+    const struct {
+        const char* name;
+        bool indexed;
+    } table[] = {
+        {"a.PDF", true},  {"a.ai", true},    {"a.markdown", true}, {"a.vtt", true},   {"a.rtfd", true},
+        {"a.HTM", true},  {"a.ods", true},   {"a.pptx", true},     {"a.jpg", false},  {"a.ppt", false},
+        {"a.xls", false}, {"a.pages", false}, {"txt", false},      {"a.srt", true},   {"a.svg", false},
+    };
+    for (const auto& row : table)
+        EXPECT_EQ(DocumentIndex::canIndex(fileURL(QStringLiteral("/missing/") + QString::fromUtf8(row.name))), row.indexed)
+            << row.name;
+}
+
+} // namespace
+} // namespace tarnwick
