@@ -58,14 +58,16 @@ bool Simulation::exists(const QUrl& url) const
         return true;
     if (isGone(itemKey))
         return false;
-    return entryStatus(nativePath(url)).has_value();
+    // Asked without the folder mark: "name/" of a file is no entry, yet the
+    // name is taken.
+    return entryStatus(nativePath(withoutTrailingSlash(localPath(url)))).has_value();
 }
 
 bool Simulation::isFolder(const QUrl& url) const
 {
     if (!exists(url))
         return false;
-    if (const std::optional<EntryStatus> target = targetStatus(nativePath(url)))
+    if (const std::optional<EntryStatus> target = targetStatus(nativePath(withoutTrailingSlash(localPath(url)))))
         return target->isFolder();
     const auto planned = created.constFind(key(url));
     return planned != created.cend() && hasDirectoryFlag(*planned);

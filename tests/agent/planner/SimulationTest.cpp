@@ -40,6 +40,17 @@ TEST_F(SimulationTest, AFreshStateAnswersFromTheDisk)
     EXPECT_TRUE(simulation.createdItems(at(u"Shots"_s), true).isEmpty());
 }
 
+TEST_F(SimulationTest, AFolderMarkedUrlOfAFileOrADanglingLinkStillFindsTheEntry)
+{
+    // A name a new folder would take is taken by a file of that name too.
+    temp.file(u"Final"_s);
+    ASSERT_EQ(::symlink("nowhere", QFile::encodeName(temp / u"Dangling"_s).constData()), 0);
+    EXPECT_TRUE(simulation.exists(folderAt(u"Final"_s)));
+    EXPECT_TRUE(simulation.isFile(folderAt(u"Final"_s)));
+    EXPECT_TRUE(simulation.exists(folderAt(u"Dangling"_s)));
+    EXPECT_FALSE(simulation.isFolder(folderAt(u"Dangling"_s)));
+}
+
 TEST_F(SimulationTest, NameBytesThatAreNotUtf8StillLeadToTheirFile)
 {
     test::ByteFiles files(temp.folder(u"bytes"_s));

@@ -1,0 +1,108 @@
+#include "agent/preview/MoveCopyPreview.h"
+
+#include "agent/preview/Destinations.h"
+#include "agent/preview/ObjectPhrase.h"
+#include "agent/services/Counted.h"
+#include "agent/services/PreviewTargetGuards.h"
+#include "core/files/FolderPaths.h"
+#include "platform/files/NativePath.h"
+#include "platform/text/Localization.h"
+
+#include <QCoro/QCoroFuture>
+#include <QtConcurrent/QtConcurrentRun>
+
+using namespace Qt::StringLiterals;
+
+namespace tarnwick::Agent {
+namespace {
+
+// Whether the target stays where it is: the destination is inside it, is
+// it, or already holds it. One key for all three tests.
+bool stays(const QUrl& target, const QString& destinationKey)
+{
+    const QString key = Simulation::key(target);
+    const QString below = key.endsWith(u'/') ? key : key + u'/';
+    return destinationKey.startsWith(below) || key == destinationKey
+        || Simulation::key(fileURL(parentPath(target))) == destinationKey;
+}
+
+HandedOn moveOrCopy(ToolStage& stage)
+{
+    const bool isMove = stage.step.tool == Tool::move;
+    Preview& preview = stage.preview;
+    Simulation& simulation = stage.run.simulation;
+    const HandedOn unchanged{stage.run.previousOutputs, stage.run.afterCheck};
+
+    const std::optional<QUrl> folder = destination(stage.context, stage.step, simulation);
+    if (!folder) {
+        if (!preview.problem)
+            preview.problem = noDestinationMessage(stage.step);
+        return unchanged;
+    }
+    preview.destination = folder;
+    if (simulation.isFile(*folder)) {
+        preview.problem = localized(u"“%1” is a file, not a folder."_s).arg(displayName(*folder));
+        return unchanged;
+    }
+    preview.createsDestination = !simulation.isFolder(*folder);
+    if (isMove && !preview.afterCheck) {
+        LockedSplit split = partitionLocked(preview.targets);
+        preview.targets = std::move(split.unlocked);
+        preview.locked = std::move(split.locked);
+    }
+
+    const QString destinationKey = Simulation::key(*folder);
+    QList<QUrl> going;
+    for (const QUrl& target : std::as_const(preview.targets)) {
+        if (stays(target, destinationKey))
+            preview.skipped.append(displayName(target));
+        else
+            going.append(target);
+    }
+    preview.targets = going;
+    if (preview.createsDestination)
+        simulation.noteCreated(withDirectoryFlag(*folder, true));
+
+    QSet<QString> reserved;
+    QList<QUrl> arrivals;
+    arrivals.reserve(going.size());
+    for (const QUrl& item : std::as_const(going)) {
+        const bool isFolder = simulation.isFolder(item);
+        QUrl place = withDirectoryFlag(childURL(*folder, lastPathComponent(item)), isFolder);
+        if (simulation.exists(place) || reserved.contains(Simulation::key(place))) {
+            ++preview.numbered;
+            place = simulation.freeName(place, isFolder, reserved);
+        }
+        const QString placeKey = Simulation::key(place);
+        reserved.insert(placeKey);
+        arrivals.append(place);
+        if (isMove) {
+            const QUrl origin = stage.run.origins.value(Simulation::key(item), item);
+            stage.run.origins.insert(placeKey, origin);
+            simulation.noteGone(item);
+        }
+        simulation.noteCreated(place);
+    }
+
+    const QString summary = isMove ? localized(u"Move %1 to %2"_s) : localized(u"Copy %1 to %2"_s);
+    preview.summary = summary.arg(objectPhrase(stage, going.size()), placeName(stage.context, *folder));
+    if (going.isEmpty() && !preview.locked.isEmpty() && !preview.afterCheck)
+        preview.summary = localized(u"Nothing is moved — the locked items stay in place"_s);
+    if (preview.numbered > 0) {
+        const QString warning =
+            isMove ? localized(u"%1 already taken there — the moved copies get a number; nothing is replaced."_s)
+                   : localized(u"%1 already taken there — the new copies get a number; nothing is replaced."_s);
+        preview.warning = warning.arg(counted(preview.numbered, u"name"_s));
+    }
+    return {arrivals, false};
+}
+
+} // namespace
+
+QCoro::Task<HandedOn> previewMoveOrCopy(ToolStage& stage)
+{
+    auto previewing = QtConcurrent::run([&stage] { return moveOrCopy(stage); });
+    co_return co_await previewing;
+}
+
+} // namespace tarnwick::Agent
