@@ -53,7 +53,11 @@ bool Simulation::isGone(const QString& key) const
 
 bool Simulation::exists(const QUrl& url) const
 {
-    const QString itemKey = key(url);
+    return exists(url, key(url));
+}
+
+bool Simulation::exists(const QUrl& url, const QString& itemKey) const
+{
     if (created.contains(itemKey))
         return true;
     if (isGone(itemKey))
@@ -65,17 +69,23 @@ bool Simulation::exists(const QUrl& url) const
 
 bool Simulation::isFolder(const QUrl& url) const
 {
-    if (!exists(url))
+    const QString itemKey = key(url);
+    if (!exists(url, itemKey))
         return false;
     if (const std::optional<EntryStatus> target = targetStatus(nativePath(withoutTrailingSlash(localPath(url)))))
         return target->isFolder();
-    const auto planned = created.constFind(key(url));
+    const auto planned = created.constFind(itemKey);
     return planned != created.cend() && hasDirectoryFlag(*planned);
 }
 
 void Simulation::noteCreated(const QUrl& url)
 {
-    created.insert(key(url), url);
+    noteCreated(url, key(url));
+}
+
+void Simulation::noteCreated(const QUrl& url, const QString& itemKey)
+{
+    created.insert(itemKey, url);
 }
 
 void Simulation::addCreated(const QList<QUrl>& urls)
@@ -86,7 +96,11 @@ void Simulation::addCreated(const QList<QUrl>& urls)
 
 void Simulation::noteGone(const QUrl& url)
 {
-    const QString itemKey = key(url);
+    noteGone(key(url));
+}
+
+void Simulation::noteGone(const QString& itemKey)
+{
     gone.insert(itemKey);
     created.remove(itemKey);
 }
@@ -133,7 +147,8 @@ QUrl Simulation::freeName(const QUrl& url, bool isDirectory, const QSet<QString>
     for (int number = 2;; ++number) {
         const QUrl candidate =
             withDirectoryFlag(fileURL(parent + base + u' ' + QString::number(number) + extension), isDirectory);
-        if (!exists(candidate) && !avoiding.contains(key(candidate)))
+        const QString candidateKey = key(candidate);
+        if (!avoiding.contains(candidateKey) && !exists(candidate, candidateKey))
             return candidate;
     }
 }

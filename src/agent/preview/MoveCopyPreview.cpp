@@ -66,22 +66,24 @@ HandedOn moveOrCopy(ToolStage& stage)
     QSet<QString> reserved;
     QList<QUrl> arrivals;
     arrivals.reserve(going.size());
+    // Each key asks the volume, so each is made once.
     for (const QUrl& item : std::as_const(going)) {
         const bool isFolder = simulation.isFolder(item);
         QUrl place = withDirectoryFlag(childURL(*folder, lastPathComponent(item)), isFolder);
-        if (simulation.exists(place) || reserved.contains(Simulation::key(place))) {
+        QString placeKey = Simulation::key(place);
+        if (reserved.contains(placeKey) || simulation.exists(place, placeKey)) {
             ++preview.numbered;
             place = simulation.freeName(place, isFolder, reserved);
+            placeKey = Simulation::key(place);
         }
-        const QString placeKey = Simulation::key(place);
         reserved.insert(placeKey);
         arrivals.append(place);
         if (isMove) {
-            const QUrl origin = stage.run.origins.value(Simulation::key(item), item);
-            stage.run.origins.insert(placeKey, origin);
-            simulation.noteGone(item);
+            const QString itemKey = Simulation::key(item);
+            stage.run.origins.insert(placeKey, stage.run.origins.value(itemKey, item));
+            simulation.noteGone(itemKey);
         }
-        simulation.noteCreated(place);
+        simulation.noteCreated(place, placeKey);
     }
 
     const QString summary = isMove ? localized(u"Move %1 to %2"_s) : localized(u"Copy %1 to %2"_s);
