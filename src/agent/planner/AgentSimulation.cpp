@@ -69,12 +69,23 @@ bool Simulation::exists(const QUrl& url, const QString& itemKey) const
 
 bool Simulation::isFolder(const QUrl& url) const
 {
-    const QString itemKey = key(url);
-    if (!exists(url, itemKey))
-        return false;
-    if (const std::optional<EntryStatus> target = targetStatus(nativePath(withoutTrailingSlash(localPath(url)))))
-        return target->isFolder();
+    return isFolder(url, key(url));
+}
+
+bool Simulation::isFolder(const QUrl& url, const QString& itemKey) const
+{
     const auto planned = created.constFind(itemKey);
+    if (planned == created.cend() && isGone(itemKey))
+        return false;
+    // The entry's own status decides, unless it is a link: then what it
+    // leads to, and for a dangling one what the plan made there.
+    const QByteArray path = nativePath(withoutTrailingSlash(localPath(url)));
+    if (const std::optional<EntryStatus> entry = entryStatus(path)) {
+        if (entry->type != EntryStatus::Type::link)
+            return entry->isFolder();
+        if (const std::optional<EntryStatus> target = targetStatus(path))
+            return target->isFolder();
+    }
     return planned != created.cend() && hasDirectoryFlag(*planned);
 }
 
@@ -131,7 +142,8 @@ QList<QUrl> Simulation::listFiles(const QList<QUrl>& listing) const
     return files;
 }
 
-QUrl Simulation::freeName(const QUrl& url, bool isDirectory, const QSet<QString>& avoiding) const
+QUrl Simulation::freeName(const QUrl& url, bool isDirectory, const QSet<QString>& avoiding,
+                          QString* foundKey) const
 {
     const QString path = withoutTrailingSlash(localPath(url));
     const qsizetype slash = path.lastIndexOf(u'/');
@@ -148,8 +160,11 @@ QUrl Simulation::freeName(const QUrl& url, bool isDirectory, const QSet<QString>
         const QUrl candidate =
             withDirectoryFlag(fileURL(parent + base + u' ' + QString::number(number) + extension), isDirectory);
         const QString candidateKey = key(candidate);
-        if (!avoiding.contains(candidateKey) && !exists(candidate, candidateKey))
+        if (!avoiding.contains(candidateKey) && !exists(candidate, candidateKey)) {
+            if (foundKey)
+                *foundKey = candidateKey;
             return candidate;
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/text/Localization.h"
 
 #include <QCoro/QCoroFuture>
+#include <QDir>
 #include <QtConcurrent/QtConcurrentRun>
 
 using namespace Qt::StringLiterals;
@@ -16,13 +17,23 @@ using namespace Qt::StringLiterals;
 namespace tarnwick::Agent {
 namespace {
 
-// Whether the target stays where it is: the destination is inside it, is
-// it, or already holds it. One key for all three tests.
-bool stays(const QUrl& target, const QString& destinationKey)
+QString below(const QString& path)
 {
+    return path.endsWith(u'/') ? path : path + u'/';
+}
+
+// Whether the destination is inside the target, is it, or already holds it,
+// told by keys (one for all three tests). A key is the path or the path in
+// lower case, so paths that differ even in lower case never need the keys,
+// each of which asks the volume.
+bool stays(const QUrl& target, const QString& destinationPath, const QString& destinationKey)
+{
+    const QString path = QDir::cleanPath(localPath(target)).toLower();
+    const QString parent = parentPath(target).toLower();
+    if (!destinationPath.startsWith(below(path)) && destinationPath != path && destinationPath != parent)
+        return false;
     const QString key = Simulation::key(target);
-    const QString below = key.endsWith(u'/') ? key : key + u'/';
-    return destinationKey.startsWith(below) || key == destinationKey
+    return destinationKey.startsWith(below(key)) || key == destinationKey
         || Simulation::key(fileURL(parentPath(target))) == destinationKey;
 }
 
@@ -52,9 +63,10 @@ HandedOn moveOrCopy(ToolStage& stage)
     }
 
     const QString destinationKey = Simulation::key(*folder);
+    const QString destinationPath = QDir::cleanPath(localPath(*folder)).toLower();
     QList<QUrl> going;
     for (const QUrl& target : std::as_const(preview.targets)) {
-        if (stays(target, destinationKey))
+        if (stays(target, destinationPath, destinationKey))
             preview.skipped.append(displayName(target));
         else
             going.append(target);
@@ -68,18 +80,17 @@ HandedOn moveOrCopy(ToolStage& stage)
     arrivals.reserve(going.size());
     // Each key asks the volume, so each is made once.
     for (const QUrl& item : std::as_const(going)) {
-        const bool isFolder = simulation.isFolder(item);
+        const QString itemKey = Simulation::key(item);
+        const bool isFolder = simulation.isFolder(item, itemKey);
         QUrl place = withDirectoryFlag(childURL(*folder, lastPathComponent(item)), isFolder);
         QString placeKey = Simulation::key(place);
         if (reserved.contains(placeKey) || simulation.exists(place, placeKey)) {
             ++preview.numbered;
-            place = simulation.freeName(place, isFolder, reserved);
-            placeKey = Simulation::key(place);
+            place = simulation.freeName(place, isFolder, reserved, &placeKey);
         }
         reserved.insert(placeKey);
         arrivals.append(place);
         if (isMove) {
-            const QString itemKey = Simulation::key(item);
             stage.run.origins.insert(placeKey, stage.run.origins.value(itemKey, item));
             simulation.noteGone(itemKey);
         }
