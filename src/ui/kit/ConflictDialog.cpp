@@ -141,6 +141,9 @@ QString ConflictDialog::twoLineTitle(const QString& title, const QFont& font, in
     if (metrics.horizontalAdvance(title) <= width)
         return title;
     QTextLayout layout(title, font);
+    QTextOption wrapping;
+    wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(wrapping);
     layout.beginLayout();
     QTextLine first = layout.createLine();
     first.setLineWidth(width);
