@@ -168,13 +168,15 @@ TEST_F(ThemedPopoverTest, ClicksOnItsViewOrInsideKeepItAndElsewhereCloseItAndSti
 {
     openShown();
     QSignalSpy dismissed(popover, &ThemedPopover::dismissed);
-    QWidget* const panel = popover->panel();
+    const QPointer<QWidget> panel = popover->panel();
 
     click(window.windowHandle(), anchor->geometry().center());
+    ASSERT_EQ(popover->panel(), panel);
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(anchorClicks, 1) << "the view's own click reaches it";
 
     click(panel->windowHandle(), QPoint(80, 60));
+    ASSERT_EQ(popover->panel(), panel);
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(dismissed.size(), 0);
 
