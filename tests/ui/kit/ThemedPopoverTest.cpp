@@ -171,11 +171,13 @@ TEST_F(ThemedPopoverTest, ClicksOnItsViewOrInsideKeepItAndElsewhereCloseItAndSti
     const QPointer<QWidget> panel = popover->panel();
 
     click(window.windowHandle(), anchor->geometry().center());
+    ASSERT_NE(panel, nullptr);
     ASSERT_EQ(popover->panel(), panel);
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(anchorClicks, 1) << "the view's own click reaches it";
 
     click(panel->windowHandle(), QPoint(80, 60));
+    ASSERT_NE(panel, nullptr);
     ASSERT_EQ(popover->panel(), panel);
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(dismissed.size(), 0);
