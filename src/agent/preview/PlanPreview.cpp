@@ -2,20 +2,16 @@
 
 #include "agent/planner/PlatformProfiles.h"
 #include "agent/preview/Destinations.h"
+#include "agent/preview/LinkDrop.h"
 #include "agent/preview/NewFolderAnnotation.h"
-#include "agent/preview/PathOrder.h"
 #include "agent/preview/StepSources.h"
 #include "agent/preview/TargetDescriptions.h"
 #include "agent/preview/ToolPreviews.h"
 #include "agent/services/CloudOnly.h"
-#include "agent/services/Counted.h"
 #include "agent/services/PreviewTargetGuards.h"
-#include "platform/text/Localization.h"
 
 #include <QCoro/QCoroFuture>
 #include <QtConcurrent/QtConcurrentRun>
-
-using namespace Qt::StringLiterals;
 
 namespace tarnwick::Agent {
 namespace {
@@ -36,14 +32,7 @@ QList<QUrl> closeStep(const Step& step, Preview& preview, QList<QUrl> outputs, P
             outputs.clear();
         }
     }
-    const KeptTargets kept = droppingSymlinks(preview.targets, step.tool);
-    if (kept.dropped > 0) {
-        preview.targets = kept.kept;
-        outputs = nonLinks(outputs);
-        preview.skipped.append(counted(kept.dropped, u"link"_s)
-                               + localized(u" (tags and comments would land on the original, which can be "
-                                           "outside this folder)"_s));
-    }
+    outputs = droppingLinks(preview, std::move(outputs));
     preview.outputs = outputs;
     preview.cloudOnly = CloudOnly::scan(preview, context, kCloudOnlyScanLimit, run.countedCloudOnly, run.origins);
     preview.confirm = targetDescription(preview, context);

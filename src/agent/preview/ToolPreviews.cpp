@@ -2,15 +2,20 @@
 
 #include "agent/preview/ArchivePreview.h"
 #include "agent/preview/AskPreview.h"
+#include "agent/preview/AutoTagPreview.h"
 #include "agent/preview/ChecksumPreview.h"
+#include "agent/preview/CommentPreview.h"
 #include "agent/preview/ComparePreview.h"
 #include "agent/preview/CreateFoldersPreview.h"
+#include "agent/preview/DescribePreview.h"
 #include "agent/preview/DiskImagePreview.h"
 #include "agent/preview/ExtractPreview.h"
 #include "agent/preview/MoveCopyPreview.h"
 #include "agent/preview/OpenPreview.h"
 #include "agent/preview/OpenToolPreview.h"
 #include "agent/preview/SelectionPreview.h"
+#include "agent/preview/SetFieldPreview.h"
+#include "agent/preview/TagPreview.h"
 #include "agent/preview/TrashPreview.h"
 
 namespace tarnwick::Agent {
@@ -45,10 +50,29 @@ QCoro::Task<HandedOn> previewTool(ToolStage& stage)
     case Tool::bestParts: case Tool::downloadVideo:
     case Tool::preflight: case Tool::brandCheck:                // checks
     case Tool::organize:                                        // groups
-    case Tool::tag: case Tool::untag: case Tool::autoTag:       // tags and descriptions
-    case Tool::describe: case Tool::related: case Tool::comment:
-    case Tool::setField: case Tool::activateFont: case Tool::deactivateFont:
+    case Tool::related:                                         // tags and descriptions
+    case Tool::activateFont: case Tool::deactivateFont:
         co_return handOnTargets(stage);
+    case Tool::tag: case Tool::untag: {
+        auto tag = previewTag(stage);
+        co_return co_await tag;
+    }
+    case Tool::autoTag: {
+        auto autoTag = previewAutoTag(stage);
+        co_return co_await autoTag;
+    }
+    case Tool::describe: {
+        auto describe = previewDescribe(stage);
+        co_return co_await describe;
+    }
+    case Tool::comment: {
+        auto comment = previewComment(stage);
+        co_return co_await comment;
+    }
+    case Tool::setField: {
+        auto setField = previewSetField(stage);
+        co_return co_await setField;
+    }
     case Tool::extract: {                                       // what unpacks where
         auto extract = previewExtract(stage);
         co_return co_await extract;
