@@ -1,0 +1,60 @@
+#include "ui/kit/DelayedFocus.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+#include <QCoro/QCoroTimer>
+
+namespace tarnwick {
+namespace {
+
+// Whether some text field or text view holds the application's focus now.
+bool textHasFocus()
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return qobject_cast<const QLineEdit*>(focus) || qobject_cast<const QTextEdit*>(focus)
+           || qobject_cast<const QPlainTextEdit*>(focus);
+}
+
+} // namespace
+
+QCoro::Task<> delayedFocus(QPointer<QObject> owner, FocusRequest focus)
+{
+    for (const std::chrono::milliseconds delay : kDelayedFocusDelays) {
+        if (delay.count() > 0)
+            co_await QCoro::sleepFor(delay);
+        if (!owner)
+            co_return;
+        if (delay.count() > 0 && textHasFocus())
+            co_return;
+        focus();
+    }
+}
+
+QCoro::Task<> delayedFocusSelectingAll(QPointer<QObject> owner, FocusRequest focus)
+{
+    co_await delayedFocus(owner, focus);
+    for (const std::chrono::milliseconds delay : kDelayedFocusDelays) {
+        if (delay.count() > 0)
+            co_await QCoro::sleepFor(delay);
+        if (!owner)
+            co_return;
+        if (auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+            line->selectAll();
+            co_return;
+        }
+        focus();
+    }
+}
+
+FocusRequest focusing(QWidget& field)
+{
+    return [field = QPointer<QWidget>(&field)] {
+        if (field)
+            field->setFocus(Qt::OtherFocusReason);
+    };
+}
+
+} // namespace tarnwick
