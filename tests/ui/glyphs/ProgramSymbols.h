@@ -28,6 +28,10 @@ inline QStringList programSymbols()
     // The panes' empty states and view switches, and the settings gear.
     names += QStringList{"lock.fill", "magnifyingglass", "list.bullet", "square.grid.2x2", "photo", "film",
                          "rectangle.stack", "sidebar.right", "gearshape"};
+    // The notice strip and the status bar.
+    names += QStringList{"checkmark.circle.fill", "exclamationmark.triangle.fill", "arrow.left.square.fill",
+                         "arrow.right.square.fill", "1.square.fill", "2.square.fill", "3.square.fill",
+                         "4.square.fill", "eye.slash", "tray.full"};
     names.sort();
     names.removeDuplicates();
     return names;
