@@ -1,25 +1,13 @@
 #include "ui/kit/DelayedFocus.h"
 
+#include "ui/kit/TextControls.h"
+
 #include <QApplication>
 #include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 
 #include <QCoro/QCoroTimer>
 
 namespace tarnwick {
-namespace {
-
-// Whether some text field or text view holds the application's focus now.
-bool textHasFocus()
-{
-    const QWidget* focus = QApplication::focusWidget();
-    return qobject_cast<const QLineEdit*>(focus) || qobject_cast<const QTextEdit*>(focus)
-           || qobject_cast<const QPlainTextEdit*>(focus);
-}
-
-} // namespace
-
 QCoro::Task<> delayedFocus(QPointer<QObject> owner, FocusRequest focus)
 {
     for (const std::chrono::milliseconds delay : kDelayedFocusDelays) {
@@ -27,7 +15,7 @@ QCoro::Task<> delayedFocus(QPointer<QObject> owner, FocusRequest focus)
             co_await QCoro::sleepFor(delay);
         if (!owner)
             co_return;
-        if (delay.count() > 0 && textHasFocus())
+        if (delay.count() > 0 && isTextObject(QApplication::focusWidget()))
             co_return;
         focus();
     }
