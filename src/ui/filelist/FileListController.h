@@ -23,6 +23,7 @@
 namespace tarnwick {
 
 class Defaults;
+class FileListEditor;
 class FileListTableView;
 
 // One page of the table file list: the table of one tab in one layout, and
@@ -127,6 +128,16 @@ public:
     // Whether the row is the parent-folder row.
     bool isParentRow(int row) const;
 
+    // The one inline editor on screen, while the tab edits a row's name,
+    // comment or field value (its renaming, editingComment or editingField):
+    // laid over that cell, kept across states for the same edit (with its
+    // text, selection and focus), replaced for another and gone when the
+    // tab edits nothing. It writes the tab's draft as it changes; Return,
+    // Escape or losing the focus end the edit once, committed through the
+    // state (rename) or the tab (comment, field) or cleared, and then the
+    // table takes the focus back.
+    FileListEditor* activeEditor() const;
+
     // The data source.
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -153,6 +164,12 @@ private:
     void sortFromHeader(int section, Qt::SortOrder order);
     // Type-to-select of one character; the found row becomes the selection.
     void typeSelect(const QString& character);
+    // The inline editor of the state's edit, made, kept, placed or gone.
+    void syncEditor();
+    void placeEditor();
+    FileListEditor* makeEditor(const QString& key, const FileItem& item);
+    void finishEdit(const QString& key, bool commit);
+    void refocusTableSoon();
     // Keeps a column the user resizes within its limits.
     void clampColumn(int section, int size);
     QString displayText(const FileItem& item, const FileListColumn& column) const;
@@ -184,6 +201,10 @@ private:
     std::optional<std::vector<qsizetype>> keySelection_;
     QTimer renameTimer_;
     QUrl renameURL_;
+    // The inline editor and the key of what it edits ("rename:" and the
+    // path, "comment:" and the path, "field:" the path, ":" and the id).
+    QString editorKey_;
+    QPointer<FileListEditor> editor_;
 };
 
 } // namespace tarnwick
