@@ -14,11 +14,13 @@
 #include "ui/kit/EnvironmentKeys.h"
 #include "ui/kit/ThemeDivider.h"
 #include "ui/kit/ViewEnvironment.h"
+#include "ui/menubar/AppCommands.h"
 #include "ui/panes/PaneSplit.h"
 #include "ui/sheets/SheetRouter.h"
 #include "ui/strips/NoticeStrip.h"
 #include "ui/strips/StatusBar.h"
 
+#include <QMenuBar>
 #include <QVBoxLayout>
 
 namespace tarnwick {
@@ -50,6 +52,7 @@ MainWindow::MainWindow(AppState& state, QWidget* parent)
     // The function keys the window binds; F3, F7 and F8 go through the key
     // watcher, which leaves them to text fields.
     addActions(commands_->actions());
+    menus_ = new AppCommands(state_, *commands_, *menuBar(), *this);
     resize(kDefaultSize);
     applyTheme();
     showFunctionBar();

@@ -8,6 +8,7 @@
 
 namespace tarnwick {
 
+class AppCommands;
 class CommandTable;
 class CommanderKeyWatcher;
 class FunctionKeyBar;
@@ -25,7 +26,7 @@ class ThemeDivider;
 //
 // Contract:
 // - Every command is one action of the window's command table; the window
-//   binds their keys.
+//   binds their keys, and its menu bar (AppCommands) shows them.
 // - While the state holds a sheet, one OverlayHost covers the content; it
 //   closes the sheet (the state's sheet becomes none) on Escape, and it
 //   fades out when the sheet is cleared, after which the active pane's list
@@ -52,6 +53,7 @@ public:
     AppState& state() const { return state_; }
     PaneSplit& panes() const { return *panes_; }
     CommandTable& commands() const { return *commands_; }
+    AppCommands& menus() const { return *menus_; }
     FunctionKeyBar& functionBar() const { return *functionBar_; }
     CommanderKeyWatcher& keyWatcher() const { return *keyWatcher_; }
     NoticeStrip& noticeStrip() const { return *notice_; }
@@ -75,6 +77,7 @@ private:
     AppState& state_;
     WidgetPrompter prompter_{this};
     CommandTable* commands_;
+    AppCommands* menus_ = nullptr;
     QWidget* content_;
     PaneSplit* panes_;
     NoticeStrip* notice_;
