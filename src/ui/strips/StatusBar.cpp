@@ -35,9 +35,11 @@ StripText::FontMaker contentFont(QFont::Weight weight = QFont::Normal)
     return [weight] { return StripText::tracked(Typography::contentFont(kTextSize, weight)); };
 }
 
-QColor statusInk(const QPalette& palette)
+// The text colour the window's content draws in stands for the inherited
+// one (the platform palette does not follow the theme).
+QColor statusInk(const QPalette&)
 {
-    return themedInkIfSet(&ThemePalette::statusText).value_or(palette.color(QPalette::WindowText));
+    return themedInkIfSet(&ThemePalette::statusText).value_or(Theme::text().resolve());
 }
 
 QColor secondaryStatusInk(const QPalette&) { return themedInk(&ThemePalette::statusText, Theme::textDim().resolve()); }
