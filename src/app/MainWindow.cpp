@@ -1,5 +1,7 @@
 #include "app/MainWindow.h"
 
+#include "core/files/FreeSpace.h"
+#include "core/jobs/OperationProgress.h"
 #include "core/theme/ThemeNotifier.h"
 #include "core/theme/ThemeRoles.h"
 #include "core/theme/ThemeStore.h"
@@ -12,8 +14,13 @@
 #include "ui/kit/EnvironmentKeys.h"
 #include "ui/kit/ThemeDivider.h"
 #include "ui/kit/ViewEnvironment.h"
+#include "ui/menubar/AppCommands.h"
 #include "ui/panes/PaneSplit.h"
+#include "ui/sheets/SheetRouter.h"
+#include "ui/strips/NoticeStrip.h"
+#include "ui/strips/StatusBar.h"
 
+#include <QMenuBar>
 #include <QVBoxLayout>
 
 namespace tarnwick {
@@ -24,6 +31,8 @@ MainWindow::MainWindow(AppState& state, QWidget* parent)
     , commands_(new CommandTable(state, this))
     , content_(new QWidget(this))
     , panes_(new PaneSplit(state, content_))
+    , notice_(new NoticeStrip([this] { state_.setNotice(std::nullopt); }, content_))
+    , statusBar_(new StatusBar(state, FreeSpace::shared(), content_))
     , divider_(new ThemeDivider(Qt::Horizontal, content_))
     , functionBar_(new FunctionKeyBar(state, *commands_, content_))
     , keyWatcher_(new CommanderKeyWatcher(state, *commands_, content_))
@@ -33,6 +42,8 @@ MainWindow::MainWindow(AppState& state, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(panes_, 1);
+    column->addWidget(notice_);
+    column->addWidget(statusBar_);
     column->addWidget(divider_);
     column->addWidget(functionBar_);
     setCentralWidget(content_);
@@ -41,14 +52,19 @@ MainWindow::MainWindow(AppState& state, QWidget* parent)
     // The function keys the window binds; F3, F7 and F8 go through the key
     // watcher, which leaves them to text fields.
     addActions(commands_->actions());
+    menus_ = new AppCommands(state_, *commands_, *menuBar(), *this);
     resize(kDefaultSize);
     applyTheme();
     showFunctionBar();
+    showNotice();
     showSheet();
     connect(&ThemeStore::shared(), &ThemeStore::currentChanged, this, [this] { applyTheme(); });
     connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, [this] { applyTheme(); });
     connect(&state_, &AppState::showFunctionBarChanged, this, [this] { showFunctionBar(); });
     connect(&state_, &AppState::sheetChanged, this, [this] { showSheet(); });
+    connect(&state_, &AppState::noticeChanged, this, [this] { showNotice(); });
+    connect(&state_.progress(), &OperationProgress::isRunningChanged, this, [this] { showNotice(); });
+    connect(&state_.progress(), &OperationProgress::visibleChanged, this, [this] { showNotice(); });
     state_.setPrompter(&prompter_);
 }
 
@@ -75,17 +91,36 @@ void MainWindow::showFunctionBar()
     functionBar_->setVisible(state_.showFunctionBar());
 }
 
+void MainWindow::showNotice()
+{
+    // The progress strip, while it shows, stands in for the notice.
+    const OperationProgress& progress = state_.progress();
+    const bool shown = state_.notice() && !(progress.isRunning() && progress.visible());
+    if (shown && !(notice_->notice() == *state_.notice()))
+        notice_->setNotice(*state_.notice());
+    notice_->setVisible(shown);
+}
+
 void MainWindow::showSheet()
 {
     if (!state_.sheet()) {
-        if (overlay_ && !overlay_->isLeaving())
+        if (overlay_ && !overlay_->isLeaving()) {
             overlay_->leave();
+            // Once the sheet is gone the keyboard is the active list's again.
+            QMetaObject::invokeMethod(
+                this, [this] { FunctionKeyBar::focusActivePane(state_, this); }, Qt::QueuedConnection);
+        }
         return;
     }
-    if (overlay())
-        return;
-    overlay_ = new OverlayHost(false, [this] { state_.setSheet(std::nullopt); }, content_);
-    overlay_->enter();
+    if (!overlay()) {
+        overlay_ = new OverlayHost(false, [this] { state_.setSheet(std::nullopt); }, content_);
+        overlay_->enter();
+    }
+    // Another kind replaces the view in the same overlay.
+    if (shownSheet_ != state_.sheet() || !overlay_->content()) {
+        shownSheet_ = state_.sheet();
+        overlay_->setContent(SheetRouter::sheetContent(*state_.sheet(), state_));
+    }
 }
 
 } // namespace tarnwick

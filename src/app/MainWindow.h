@@ -8,26 +8,33 @@
 
 namespace tarnwick {
 
+class AppCommands;
 class CommandTable;
 class CommanderKeyWatcher;
 class FunctionKeyBar;
+class NoticeStrip;
+class StatusBar;
 class OverlayHost;
 class PaneSplit;
 class ThemeDivider;
 
-// The application's one main window: for now the panes side by side with
-// the function-key bar under them (while the state shows it), the key
-// watcher that keeps the keyboard on the panes, and the state's current
-// sheet in an overlay over them all; the sidebar, header and strips are
-// built around them by the application shell.
+// The application's one main window: for now the panes side by side, the
+// notice strip and the status bar under them, the function-key bar (while
+// the state shows it), the key watcher that keeps the keyboard on the
+// panes, and the state's current sheet in an overlay over them all; the
+// sidebar and header are built around them by the application shell.
 //
 // Contract:
 // - Every command is one action of the window's command table; the window
-//   binds their keys.
+//   binds their keys, and its menu bar (AppCommands) shows them.
 // - While the state holds a sheet, one OverlayHost covers the content; it
 //   closes the sheet (the state's sheet becomes none) on Escape, and it
-//   fades out when the sheet is cleared. Sheets have no views of their own
-//   yet, so the card is empty. A new sheet kind keeps the same host.
+//   fades out when the sheet is cleared, after which the active pane's list
+//   takes the keyboard again. The card holds the sheet router's view of the
+//   kind (empty for a kind without one); a new kind replaces the view in
+//   the same host.
+// - The notice strip shows the state's notice, except while the progress
+//   runs and shows (the status bar's progress strip stands in for it).
 // - Everything inside the content is drawn on glass (OnGlassKey), the
 //   overlay's card excepted.
 class MainWindow : public QMainWindow {
@@ -46,8 +53,11 @@ public:
     AppState& state() const { return state_; }
     PaneSplit& panes() const { return *panes_; }
     CommandTable& commands() const { return *commands_; }
+    AppCommands& menus() const { return *menus_; }
     FunctionKeyBar& functionBar() const { return *functionBar_; }
     CommanderKeyWatcher& keyWatcher() const { return *keyWatcher_; }
+    NoticeStrip& noticeStrip() const { return *notice_; }
+    StatusBar& statusStrip() const { return *statusBar_; }
     // The overlay of the current sheet; none while no sheet is shown (one
     // that is fading out is no longer the overlay).
     OverlayHost* overlay() const;
@@ -62,16 +72,22 @@ private:
     void applyTheme();
     void showFunctionBar();
     void showSheet();
+    void showNotice();
 
     AppState& state_;
     WidgetPrompter prompter_{this};
     CommandTable* commands_;
+    AppCommands* menus_ = nullptr;
     QWidget* content_;
     PaneSplit* panes_;
+    NoticeStrip* notice_;
+    StatusBar* statusBar_;
     ThemeDivider* divider_;
     FunctionKeyBar* functionBar_;
     CommanderKeyWatcher* keyWatcher_;
     QPointer<OverlayHost> overlay_;
+    // The kind whose view the overlay holds.
+    std::optional<SheetKind> shownSheet_;
 };
 
 } // namespace tarnwick

@@ -641,6 +641,10 @@ public:
     // tab's plain folder, selected once listed; a tab without a plain
     // folder, or a failure, beeps.
     void newTextFile();
+    // A new folder in a folder behind a saved server: the name trimmed of
+    // blanks; an empty one or one holding "/" beeps and sends nothing, any
+    // other goes to the server actions, which report their own failures.
+    void newServerFolder(const QUrl& folder, const QString& name);
     // Opens the selected files (folders left out, packages kept) with the
     // desktop's plain-text application (DefaultApplication of text/plain),
     // else with each file's own; nothing to open beeps.

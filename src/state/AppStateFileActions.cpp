@@ -67,6 +67,16 @@ QCoro::Task<> AppState::shredSelection()
                kRemovalNoticeSeconds);
 }
 
+void AppState::newServerFolder(const QUrl& folder, const QString& name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty() || trimmed.contains(u'/')) {
+        systemBeep();
+        return;
+    }
+    serverActions().makeFolder(*this, folder, trimmed);
+}
+
 void AppState::newTextFile()
 {
     TabModel& tab = *pane(activeSide_).activeTab();

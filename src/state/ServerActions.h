@@ -42,6 +42,8 @@ public:
     virtual void move(AppState& state, const QList<QUrl>& items, const QUrl& folder) = 0;
     virtual void remove(AppState& state, const QList<QUrl>& items) = 0;
     virtual void rename(AppState& state, const QUrl& item, const QString& name) = 0;
+    // Makes the folder `name` (trimmed, checked) in the server folder.
+    virtual void makeFolder(AppState& state, const QUrl& folder, const QString& name) = 0;
     virtual void disconnect(AppState& state, const QUrl& serverFile) = 0;
 
     static std::unique_ptr<ServerActions> unavailable();

@@ -33,6 +33,7 @@ public:
     void move(AppState& state, const QList<QUrl>&, const QUrl&) override { refuse(state); }
     void remove(AppState& state, const QList<QUrl>&) override { refuse(state); }
     void rename(AppState& state, const QUrl&, const QString&) override { refuse(state); }
+    void makeFolder(AppState& state, const QUrl&, const QString&) override { refuse(state); }
     void disconnect(AppState& state, const QUrl&) override { refuse(state); }
 
 private:

@@ -3,6 +3,7 @@
 #include "ui/chrome/FunctionKeyBar.h"
 #include "ui/commands/CommandTable.h"
 #include "ui/kit/ThemeDivider.h"
+#include "ui/strips/StatusBar.h"
 
 #include <QFile>
 
@@ -38,7 +39,10 @@ TEST_F(MainWindowBarTest, TheBarSitsUnderThePanesWhileTheSettingIsOn)
     state().setShowFunctionBar(false);
     EXPECT_FALSE(bar.isVisible());
     settle();
-    EXPECT_EQ(main->panes().geometry().bottom(), main->centralWidget()->height() - 1);
+    // The status bar is the last line then, right under the panes.
+    const QRect status = main->statusStrip().geometry();
+    EXPECT_EQ(status.bottom(), main->centralWidget()->height() - 1);
+    EXPECT_EQ(main->panes().geometry().bottom(), status.top() - 1);
     state().setShowFunctionBar(true);
     EXPECT_TRUE(bar.isVisible());
 }

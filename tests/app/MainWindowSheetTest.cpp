@@ -47,7 +47,10 @@ TEST_F(MainWindowSheetTest, F7OpensTheNewFolderSheetOverTheWholeWindowAndEscapeC
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(leaving);
 
-    // With no sheet, Escape is the focus widget's again.
+    // With no sheet, Escape is the focus widget's again (the active list
+    // took the keyboard back when the sheet closed).
+    EXPECT_EQ(main->focusWidget(), table(PaneSide::left));
+    other->setFocus();
     press(Qt::Key_Escape);
     EXPECT_EQ(other->keys, QList<int>{Qt::Key_Escape});
 }

@@ -62,6 +62,10 @@ public:
         removed.append(items);
     }
     void rename(AppState&, const QUrl& item, const QString&) override { calls.append("rename " + recordedNames({item})); }
+    void makeFolder(AppState&, const QUrl& folder, const QString& name) override
+    {
+        calls.append("make folder " + name + " in " + lastPathComponent(folder));
+    }
     void disconnect(AppState&, const QUrl& serverFile) override
     {
         calls.append("disconnect");

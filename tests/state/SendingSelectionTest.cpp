@@ -44,6 +44,7 @@ public:
     void move(AppState&, const QList<QUrl>&, const QUrl&) override { calls.append("move"); }
     void remove(AppState&, const QList<QUrl>&) override {}
     void rename(AppState&, const QUrl&, const QString&) override {}
+    void makeFolder(AppState&, const QUrl&, const QString&) override {}
     void disconnect(AppState&, const QUrl&) override {}
 
     QStringList calls;

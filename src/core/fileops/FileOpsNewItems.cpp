@@ -8,6 +8,8 @@
 #include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
 #include "platform/files/NewName.h"
+#include "platform/PosixError.h"
+#include "platform/text/Localization.h"
 #include "platform/sound/SystemBeep.h"
 
 #include <QMetaObject>
@@ -74,16 +76,24 @@ void duplicate(const QList<QUrl>& urls, OperationJournal& journal)
         record(journal, {.kind = JournalEntry::Kind::duplicate, .items = done});
 }
 
-std::optional<QUrl> newFolder(const QString& name, const QUrl& folder, OperationJournal& journal)
+std::optional<QUrl> newFolder(const QString& name, const QUrl& folder, OperationJournal& journal, QString* failure)
 {
-    const std::optional<QUrl> target = freeTarget(name, folder);
-    if (!target)
+    const auto fail = [&](const QString& reason) -> std::optional<QUrl> {
+        if (failure)
+            *failure = localized(QStringLiteral("The folder “%1” can’t be made: %2.")).arg(displayText(nativePath(name)), reason);
         return std::nullopt;
+    };
+    const std::optional<QUrl> target = freeTarget(name, folder);
+    if (!target) {
+        const NameFault fault = nameFault(name);
+        return fail(fault != NameFault::none ? nameFaultReason(fault)
+                                             : localized(QStringLiteral("no free name is left for it")));
+    }
     const QString path = standardizedPath(*target);
     // mkdir fails on anything that took the name since it was found free.
-    if (makeFolder(nativePath(path)) != 0) {
+    if (const int error = makeFolder(nativePath(path)); error != 0) {
         systemBeep();
-        return std::nullopt;
+        return fail(errorReason(error));
     }
     record(journal, {.kind = JournalEntry::Kind::newFolder, .items = {{.to = path}}});
     return *target;

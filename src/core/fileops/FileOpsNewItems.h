@@ -28,9 +28,11 @@ void duplicate(const QList<QUrl>& urls, OperationJournal& journal = OperationJou
 // records it as a new-folder entry and returns it. A failure, a name that
 // fails the one check of new names (nameFault: empty, ".", "..", holding
 // "/" or a NUL, longer than 255 bytes) or no free name left sounds the
-// system beep and returns nothing.
+// system beep and returns nothing; `failure`, when given, then receives the
+// sentence that says why ("The folder “a/b” can’t be made: it holds “/”.").
 std::optional<QUrl> newFolder(const QString& name, const QUrl& folder,
-                              OperationJournal& journal = OperationJournal::shared());
+                              OperationJournal& journal = OperationJournal::shared(),
+                              QString* failure = nullptr);
 
 // Makes an empty file in `folder` and returns it, recording nothing. The
 // name is trimmed of blanks and line breaks ("untitled" when nothing is

@@ -22,6 +22,21 @@ enum class Shortcut {
     newFolder,
     moveToTrash,
     filterFolder,
+    // The File menu's.
+    newTab,
+    lockTab,
+    lockTabAllowingChanges,
+    returnToLockedFolder,
+    open,
+    quickLook,
+    openInNewTab,
+    showInEnclosingFolder,
+    openInTerminal,
+    editComment,
+    rename,
+    duplicate,
+    extractHere,
+    deleteImmediately,
     // The function keys the File menu binds without a modifier.
     editFile,        // F4
     copyToOtherPane, // F5

@@ -5,13 +5,10 @@
 #include "state/AppState.h"
 #include "ui/chrome/FunctionKeyBar.h"
 #include "ui/commands/CommandTable.h"
+#include "ui/kit/TextControls.h"
 
-#include <QAbstractSpinBox>
 #include <QApplication>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPointer>
-#include <QTextEdit>
 #include <QTimer>
 
 #include <algorithm>
@@ -49,25 +46,6 @@ bool isLetterOrDigit(const QString& text)
 {
     const QList<uint> characters = text.toUcs4();
     return characters.size() == 1 && QChar::isLetterOrNumber(char32_t(characters.first()));
-}
-
-bool isTextObject(const QWidget* widget)
-{
-    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QTextEdit*>(widget)
-           || qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget);
-}
-
-bool isEditableText(const QWidget* widget)
-{
-    if (const auto* line = qobject_cast<const QLineEdit*>(widget))
-        return !line->isReadOnly();
-    if (const auto* text = qobject_cast<const QTextEdit*>(widget))
-        return !text->isReadOnly();
-    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget))
-        return !plain->isReadOnly();
-    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(widget))
-        return !spin->isReadOnly();
-    return false;
 }
 
 // The command a function key runs from anywhere outside a text field.

@@ -133,6 +133,11 @@ FileListTableView& FileListController::makeTable()
     connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &FileListController::selectionFromTable);
     connect(header, &QHeaderView::sortIndicatorChanged, this, &FileListController::sortFromHeader);
+    // The inline editor follows its cell.
+    connect(header, &QHeaderView::sectionResized, this, [this] { placeEditor(); });
+    connect(header, &QHeaderView::sectionMoved, this, [this] { placeEditor(); });
+    connect(table_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeEditor(); });
+    connect(table_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeEditor(); });
     connect(header, &QHeaderView::sectionResized, this,
             [this](int section, int, int size) { clampColumn(section, size); });
     return *table_;
@@ -181,6 +186,8 @@ void FileListController::update(AppState& app, TabModel& tab, PaneSide side, Fil
         restoreScroll(scrollPositions_.contains(state.tabID) ? std::optional(scrollPositions_.value(state.tabID))
                                                              : std::nullopt);
     }
+
+    syncEditor();
 
     // What the old state alone held is freed off the main thread.
     if (old) {

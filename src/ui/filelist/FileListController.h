@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/panes/PaneSide.h"
+#include "core/panes/TypeSelect.h"
 #include "core/panes/TabModel.h"
 #include "state/AppState.h"
 #include "ui/filelist/FileListColumn.h"
@@ -8,6 +9,8 @@
 #include "ui/filelist/FileListState.h"
 
 #include <QAbstractTableModel>
+#include <QKeyEvent>
+#include <QTimer>
 #include <QHash>
 #include <QPointer>
 #include <QUuid>
@@ -20,6 +23,7 @@
 namespace tarnwick {
 
 class Defaults;
+class FileListEditor;
 class FileListTableView;
 
 // One page of the table file list: the table of one tab in one layout, and
@@ -89,6 +93,51 @@ public:
     std::vector<qsizetype> rowIndexes(const QSet<QUrl>& urls) const;
     static constexpr qsizetype kScanLimit = 4;
 
+    // Keyboard and mouse, as the table hands them over.
+    //
+    // A key the list acts on itself: Return and Enter open or rename the
+    // selection, Space previews it, Backspace and Delete trash it, Escape
+    // clears a filter, Home, End, Page Up and Page Down move a keyboard
+    // cursor (Shift extends from an anchor), "+" and "*" select by pattern
+    // and invert, "-" deselects by pattern only as the first key typed, and
+    // a letter, a digit, ".", "_" or "-" goes to the tab's filter (typing
+    // filters) or to type-to-select. False: the table handles the key.
+    bool handleKeyDown(const QKeyEvent& event);
+    enum class KeyMove { home, end, pageUp, pageDown };
+    void moveKeyCursor(KeyMove move, bool extending);
+    // Every press in the list makes its pane the active one.
+    void activatePane();
+    // Whether a plain single press at (row, column, x in the table) may
+    // start a rename: the window is active and the table has the focus, the
+    // row (not the parent row, not inside an archive, none being renamed)
+    // was already the only selected row, and the press lies on the name's
+    // text, past its icon.
+    bool clickStartsRename(int row, int column, int x) const;
+    // Renames the row's item after the double-click interval and 50 ms,
+    // unless a press or key comes first or the selection, the active side
+    // or the window moved on.
+    void scheduleRename(int row);
+    void cancelRename();
+    bool renamePending() const { return renameTimer_.isActive(); }
+    // A single press in a text field's cell starts editing its value.
+    void handleSingleClick(int row, int column);
+    // A double click: edits a comment in its column, does nothing in a
+    // field's, else opens the selection when the row is part of it, the
+    // row alone when not.
+    void openClicked(int row, int column);
+    // Whether the row is the parent-folder row.
+    bool isParentRow(int row) const;
+
+    // The one inline editor on screen, while the tab edits a row's name,
+    // comment or field value (its renaming, editingComment or editingField):
+    // laid over that cell, kept across states for the same edit (with its
+    // text, selection and focus), replaced for another and gone when the
+    // tab edits nothing. It writes the tab's draft as it changes; Return,
+    // Escape or losing the focus end the edit once, committed through the
+    // state (rename) or the tab (comment, field) or cleared, and then the
+    // table takes the focus back.
+    FileListEditor* activeEditor() const;
+
     // The data source.
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -113,6 +162,14 @@ private:
     // The table's reports.
     void selectionFromTable();
     void sortFromHeader(int section, Qt::SortOrder order);
+    // Type-to-select of one character; the found row becomes the selection.
+    void typeSelect(const QString& character);
+    // The inline editor of the state's edit, made, kept, placed or gone.
+    void syncEditor();
+    void placeEditor();
+    FileListEditor* makeEditor(const QString& key, const FileItem& item);
+    void finishEdit(const QString& key, bool commit);
+    void refocusTableSoon();
     // Keeps a column the user resizes within its limits.
     void clampColumn(int section, int size);
     QString displayText(const FileItem& item, const FileListColumn& column) const;
@@ -135,6 +192,19 @@ private:
     bool syncingSort_ = false;
     // The sort key and direction the header shows.
     std::optional<std::pair<QString, bool>> shownSort_;
+    // Input state: the type-to-select sequence, the keyboard cursor of the
+    // last Home/End/Page move (trusted while the table's selection is still
+    // what that move selected) and the pending click-to-rename.
+    TypeSelect typeSelect_;
+    std::optional<int> keyCursor_;
+    std::optional<int> keyAnchor_;
+    std::optional<std::vector<qsizetype>> keySelection_;
+    QTimer renameTimer_;
+    QUrl renameURL_;
+    // The inline editor and the key of what it edits ("rename:" and the
+    // path, "comment:" and the path, "field:" the path, ":" and the id).
+    QString editorKey_;
+    QPointer<FileListEditor> editor_;
 };
 
 } // namespace tarnwick

@@ -1,5 +1,12 @@
 #include "ui/filelist/FileListTableView.h"
 
+#include "ui/filelist/FileListController.h"
+#include "ui/kit/TextControls.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
 namespace tarnwick {
 
 FileListTableView::FileListTableView(FileListController& controller, QWidget* parent)
@@ -11,6 +18,90 @@ void FileListTableView::settle()
 {
     executeDelayedItemsLayout();
     updateGeometries();
+}
+
+namespace {
+
+constexpr Qt::KeyboardModifiers kPressModifiers =
+    Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+// How far a double click moves before it is a drag rather than an open.
+constexpr int kDragSideways = 5;
+constexpr int kDragUpOrDown = 3;
+
+} // namespace
+
+void FileListTableView::keyPressEvent(QKeyEvent* event)
+{
+    if (controller_.handleKeyDown(*event))
+        return;
+    // A key an inline editor left is not the rows'.
+    if (isTextObject(QApplication::focusWidget()) && QApplication::focusWidget() != this) {
+        event->ignore();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void FileListTableView::keyboardSearch(const QString&)
+{
+    // Type-to-select is the controller's.
+}
+
+void FileListTableView::mousePressEvent(QMouseEvent* event)
+{
+    controller_.cancelRename();
+    pendingOpen_.reset();
+    const QPoint at = event->position().toPoint();
+    const int row = rowAt(at.y());
+    const int column = columnAt(at.x());
+    const bool plain = event->button() == Qt::LeftButton && !(event->modifiers() & kPressModifiers);
+    const bool armed = plain && controller_.clickStartsRename(row, column, at.x() + viewport()->x());
+    controller_.activatePane();
+    QTableView::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton)
+        controller_.handleSingleClick(row, column);
+    if (armed)
+        controller_.scheduleRename(row);
+}
+
+void FileListTableView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    controller_.cancelRename();
+    const QPoint at = event->position().toPoint();
+    const int row = rowAt(at.y());
+    const int column = columnAt(at.x());
+    controller_.activatePane();
+    if (event->button() != Qt::LeftButton) {
+        QTableView::mouseDoubleClickEvent(event);
+        return;
+    }
+    const bool mayDrag = !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::MetaModifier))
+                         && row >= 0 && row < controller_.items().size() && !controller_.isParentRow(row);
+    // The second press selects like the first.
+    QTableView::mousePressEvent(event);
+    if (mayDrag)
+        pendingOpen_ = PendingOpen{at, row, column};
+    else
+        controller_.openClicked(row, column);
+}
+
+void FileListTableView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (pendingOpen_) {
+        const QPoint moved = event->position().toPoint() - pendingOpen_->at;
+        // Past the thresholds the double click becomes a drag: it opens nothing.
+        if (std::abs(moved.x()) >= kDragSideways || std::abs(moved.y()) > kDragUpOrDown)
+            pendingOpen_.reset();
+        return;
+    }
+    QTableView::mouseMoveEvent(event);
+}
+
+void FileListTableView::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTableView::mouseReleaseEvent(event);
+    if (const std::optional<PendingOpen> open = std::exchange(pendingOpen_, std::nullopt))
+        controller_.openClicked(open->row, open->column);
 }
 
 void FileListTableView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,

@@ -2,6 +2,8 @@
 
 #include <QTableView>
 
+#include <optional>
+
 namespace tarnwick {
 
 class FileListController;
@@ -9,7 +11,18 @@ class FileListController;
 // The table of one file list page. It repaints a refreshed row alone, not
 // the whole viewport, and lets its controller settle its layout at once
 // after a reload, so that a scroll position can be restored in the same
-// turn. Main thread.
+// turn.
+//
+// Input goes to the controller first: a key it handles goes no further
+// (others get the table's own handling: arrows, Shift+arrows); while a
+// text field inside the table has the focus, keys it leaves are dropped
+// rather than moving the rows. A press cancels a pending click-to-rename,
+// makes the pane active and, for a plain single press the controller
+// accepts, schedules a rename once the table has handled the press. A
+// double click opens on its release; moved 5 points or more sideways, or
+// more than 3 up or down, before that, it opens nothing (it is a drag).
+// With Shift, Ctrl or Meta, or on the parent row, it opens at once.
+// Main thread.
 class FileListTableView : public QTableView {
     Q_OBJECT
 public:
@@ -21,11 +34,25 @@ public:
     void settle();
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyboardSearch(const QString& search) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                      const QList<int>& roles = QList<int>()) override;
 
 private:
+    // A double click waiting for its release.
+    struct PendingOpen {
+        QPoint at;
+        int row;
+        int column;
+    };
+
     FileListController& controller_;
+    std::optional<PendingOpen> pendingOpen_;
 };
 
 } // namespace tarnwick

@@ -90,6 +90,12 @@ constexpr std::pair<const char*, const char*> kSymbols[] = {
     // Drawn only from the hardware style's illustration sheet.
     {"exclamationmark.triangle", "dialog-warning-symbolic"},
     {"exclamationmark.triangle.fill", "dialog-warning-symbolic"},
+    {"checkmark.circle.fill", "emblem-ok-symbolic"},
+    // The status bar's mark of the active pane of two.
+    {"arrow.left.square.fill", "go-previous-symbolic"},
+    {"arrow.right.square.fill", "go-next-symbolic"},
+    // The status bar's count of files in the shelf's pockets.
+    {"tray.full", "focus-legacy-systray-symbolic"},
     {"bell", "preferences-system-notifications-symbolic"},
     {"bell.fill", "preferences-system-notifications-symbolic"},
     {"video.fill", "camera-video-symbolic"},

@@ -2,6 +2,7 @@
 
 #include "core/fileops/FileCopierFixture.h"
 #include "platform/sound/SystemBeep.h"
+#include "support/RealRefusals.h"
 #include "support/TempFolder.h"
 
 #include <QCoreApplication>
@@ -211,6 +212,45 @@ TEST_F(NewItemsTest, NewFolderThatCannotBeMadeBeepsAndLeavesNoTrace)
     EXPECT_EQ(names(), QStringList{"Work"});
     EXPECT_EQ(names("Work"), QStringList{"Projects"});
     EXPECT_TRUE(recorded().isEmpty());
+}
+
+TEST_F(NewItemsTest, ANewFolderThatCannotBeMadeSaysWhy)
+{
+    temp.folder("Work");
+    const struct {
+        QString name;
+        QString folder;
+        QString sentence;
+    } cases[] = {
+        {"", "Work", "The folder “” can’t be made: it is empty."},
+        {".", "Work", "The folder “.” can’t be made: it is “.” or “..”."},
+        {"..", "Work", "The folder “..” can’t be made: it is “.” or “..”."},
+        {"a/b", "Work", "The folder “a/b” can’t be made: it holds “/”."},
+        {"Projects", "Missing", "The folder “Projects” can’t be made: No such file or directory."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        QString failure;
+        EXPECT_FALSE(FileOps::newFolder(c.name, url(c.folder), journal, &failure));
+        EXPECT_EQ(failure, c.sentence);
+    }
+    QString failure;
+    EXPECT_TRUE(FileOps::newFolder("Fine", url("Work"), journal, &failure));
+    EXPECT_TRUE(failure.isEmpty());
+}
+
+TEST_F(NewItemsTest, ANewFolderRefusedForWantOfPermissionSaysSoAndMakesNothing)
+{
+    temp.folder("Locked");
+    const std::optional<QByteArray> sentence = test::runAsNobody([this] {
+        QString failure;
+        const std::optional<QUrl> made = FileOps::newFolder("Projects", url("Locked"), journal, &failure);
+        return made ? QByteArray("made") : failure.toUtf8();
+    });
+    if (!sentence)
+        GTEST_SKIP() << "privileges cannot be dropped here";
+    EXPECT_EQ(QString::fromUtf8(*sentence), "The folder “Projects” can’t be made: Permission denied.");
+    EXPECT_TRUE(names("Locked").isEmpty());
 }
 
 TEST_F(NewItemsTest, NewTextFileTrimsTheNameAddsTxtAndNeverTakesAUsedName)

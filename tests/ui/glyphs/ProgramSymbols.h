@@ -30,6 +30,10 @@ inline QStringList programSymbols()
                          "rectangle.stack", "sidebar.right", "gearshape"};
     // Menu rows: the check of the current choice and the submenu arrow.
     names += QStringList{"checkmark", "chevron.right"};
+    // The notice strip and the status bar.
+    names += QStringList{"checkmark.circle.fill", "exclamationmark.triangle.fill", "arrow.left.square.fill",
+                         "arrow.right.square.fill", "1.square.fill", "2.square.fill", "3.square.fill",
+                         "4.square.fill", "eye.slash", "tray.full"};
     names.sort();
     names.removeDuplicates();
     return names;

@@ -1,0 +1,32 @@
+#include "ui/sheets/SheetRouter.h"
+
+#include "ui/sheets/NewFolderSheet.h"
+
+#include <functional>
+#include <map>
+
+namespace tarnwick {
+namespace {
+
+using Builder = std::function<QWidget*(AppState&)>;
+
+// The kinds with a view. The others wait for their tools (README.md).
+const std::map<SheetKind::Value, Builder>& builders()
+{
+    static const std::map<SheetKind::Value, Builder> table{
+        {SheetKind::newFolder, [](AppState& app) { return new NewFolderSheet(app); }},
+    };
+    return table;
+}
+
+} // namespace
+
+QWidget* SheetRouter::sheetContent(SheetKind kind, AppState& app)
+{
+    const auto found = builders().find(kind);
+    return found == builders().end() ? nullptr : found->second(app);
+}
+
+bool ToolViews::available(SheetKind kind) { return builders().contains(kind); }
+
+} // namespace tarnwick

@@ -1,0 +1,153 @@
+#include "MainWindowFixture.h"
+#include "core/journal/OperationJournal.h"
+#include "platform/files/FileSystem.h"
+#include "platform/sound/SystemBeep.h"
+#include "support/EventLoop.h"
+#include "ui/filelist/FileListEditor.h"
+
+#include <QApplication>
+
+namespace tarnwick {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Renaming in place in the real window's left list.
+class InlineRenameTest : public test::MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        test::MainWindowTest::SetUp();
+        beepSound = [this] { ++beeps; };
+        state().setJournal(journal);
+    }
+    void TearDown() override
+    {
+        beepSound = nullptr;
+        test::MainWindowTest::TearDown();
+    }
+
+    FileListController& controller()
+    {
+        return *qobject_cast<FileListController*>(table(PaneSide::left)->model());
+    }
+
+    // Selects the item in "Left", presses Return in the list and waits for
+    // the editor to have the focus.
+    FileListEditor& rename(const QString& name)
+    {
+        list(PaneSide::left, "Left", {name});
+        table(PaneSide::left)->setFocus();
+        QTest::keyClick(table(PaneSide::left), Qt::Key_Return);
+        settle();
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return controller().activeEditor() && QApplication::focusWidget() == controller().activeEditor();
+        }));
+        return *controller().activeEditor();
+    }
+
+    bool editorGone()
+    {
+        return QTest::qWaitFor([&] {
+            settle();
+            return !controller().activeEditor();
+        });
+    }
+
+    OperationJournal journal{temp / "journal.json"};
+    int beeps = 0;
+};
+
+TEST_F(InlineRenameTest, TheEditorSelectsTheNameWithoutItsLastExtensionAndReturnCommitsOnce)
+{
+    temp.file("Left/archive.tar.gz", "x");
+    FileListEditor& editor = rename("archive.tar.gz");
+    EXPECT_EQ(editor.selectedText(), "archive.tar");
+    EXPECT_EQ(tab(PaneSide::left).renaming(), url("Left/archive.tar.gz"));
+    QTest::keyClicks(&editor, "bundle");
+    EXPECT_EQ(tab(PaneSide::left).renameDraft(), "bundle.gz");
+    QTest::keyClick(&editor, Qt::Key_Return);
+    QTest::keyClick(&editor, Qt::Key_Return);
+    ASSERT_TRUE(editorGone());
+    EXPECT_TRUE(entryExists(url("Left/bundle.gz")));
+    EXPECT_FALSE(entryExists(url("Left/archive.tar.gz")));
+    ASSERT_TRUE(test::spinUntil([&] { return journal.entries().size() == 1; }));
+    test::runEventLoop(100ms);
+    EXPECT_EQ(journal.entries().size(), 1) << "the loss of focus after Return commits nothing more";
+    EXPECT_EQ(state().lastRename().size(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), table(PaneSide::left));
+    EXPECT_TRUE(test::spinUntil([&] { return tab(PaneSide::left).selectedURLs() == QSet<QUrl>{url("Left/bundle.gz")}; }));
+}
+
+TEST_F(InlineRenameTest, AFolderHasItsWholeNameSelected)
+{
+    temp.folder("Left/Q3.final");
+    list(PaneSide::left, "Left");
+    state().beginRename(QList<QUrl>{url("Left/Q3.final")});
+    settle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller().activeEditor() && controller().activeEditor()->hasFocus(); }));
+    EXPECT_EQ(controller().activeEditor()->selectedText(), "Q3.final");
+}
+
+TEST_F(InlineRenameTest, EscapeCancelsAndClearsTheDraft)
+{
+    FileListEditor& editor = rename("apple.txt");
+    QTest::keyClicks(&editor, "pear");
+    QTest::keyClick(&editor, Qt::Key_Escape);
+    ASSERT_TRUE(editorGone());
+    EXPECT_FALSE(tab(PaneSide::left).renaming());
+    EXPECT_EQ(tab(PaneSide::left).renameDraft(), "");
+    EXPECT_TRUE(entryExists(url("Left/apple.txt")));
+    EXPECT_FALSE(entryExists(url("Left/pear.txt")));
+    EXPECT_TRUE(journal.entries().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), table(PaneSide::left));
+}
+
+TEST_F(InlineRenameTest, LosingTheFocusCommits)
+{
+    FileListEditor& editor = rename("apple.txt");
+    QTest::keyClicks(&editor, "pear");
+    table(PaneSide::right)->setFocus();
+    ASSERT_TRUE(editorGone());
+    EXPECT_TRUE(test::spinUntil([&] { return entryExists(url("Left/pear.txt")); }));
+}
+
+TEST_F(InlineRenameTest, ADoubleClickSelectsOneWordOfTheName)
+{
+    temp.file("Left/report-final_v2.pdf", "x");
+    FileListEditor& editor = rename("report-final_v2.pdf");
+    const auto clickAt = [&](const QString& part) {
+        // Just after the part's first character.
+        editor.setCursorPosition(int(editor.text().indexOf(part)));
+        const QRect caret = editor.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const QPoint point(caret.center().x() + 2, editor.height() / 2);
+        QTest::mouseDClick(&editor, Qt::LeftButton, {}, point);
+        return editor.selectedText();
+    };
+    EXPECT_EQ(clickAt("final"), "final");
+    EXPECT_EQ(clickAt("."), ".");
+}
+
+TEST_F(InlineRenameTest, AnUnchangedNameChangesNothingAndAnEmptyOneBeepsWithANotice)
+{
+    FileListEditor& same = rename("apple.txt");
+    QTest::keyClick(&same, Qt::Key_Return);
+    ASSERT_TRUE(editorGone());
+    EXPECT_FALSE(state().notice());
+    EXPECT_EQ(beeps, 0);
+
+    test::runEventLoop(50ms);
+    FileListEditor& emptied = rename("apple.txt");
+    emptied.selectAll();
+    QTest::keyClick(&emptied, Qt::Key_Backspace);
+    QTest::keyClick(&emptied, Qt::Key_Return);
+    ASSERT_TRUE(editorGone());
+    EXPECT_EQ(beeps, 1);
+    ASSERT_TRUE(state().notice());
+    EXPECT_EQ(state().notice()->title, "Rename");
+    EXPECT_TRUE(state().notice()->failed);
+    EXPECT_TRUE(entryExists(url("Left/apple.txt")));
+}
+
+} // namespace
+} // namespace tarnwick

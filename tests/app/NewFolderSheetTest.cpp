@@ -1,0 +1,203 @@
+#include "MainWindowFixture.h"
+#include "core/journal/OperationJournal.h"
+#include "platform/files/FileSystem.h"
+#include "platform/sound/SystemBeep.h"
+#include "state/RecordingServers.h"
+#include "support/EventLoop.h"
+#include "ui/chrome/OverlayHost.h"
+#include "ui/sheets/NewFolderSheet.h"
+#include "ui/sheets/SheetRouter.h"
+#include "ui/strips/NoticeStrip.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace tarnwick {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The new-folder sheet in the real window, over the left pane's "Left".
+class NewFolderSheetTest : public test::MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        test::MainWindowTest::SetUp();
+        beepSound = [this] { ++beeps; };
+        state().setJournal(journal);
+    }
+    void TearDown() override
+    {
+        beepSound = nullptr;
+        test::MainWindowTest::TearDown();
+    }
+
+    // Opens the sheet and waits until its field has the focus.
+    NewFolderSheet& open()
+    {
+        state().setSheet(SheetKind::newFolder);
+        QCoreApplication::processEvents();
+        EXPECT_NE(main->overlay(), nullptr);
+        auto* sheet = main->overlay() ? qobject_cast<NewFolderSheet*>(main->overlay()->content()) : nullptr;
+        EXPECT_NE(sheet, nullptr);
+        if (sheet) {
+            // The focus routine gives the field the focus, then selects its text.
+            EXPECT_TRUE(QTest::qWaitFor([&] {
+                return QApplication::focusWidget() == &sheet->nameField() && sheet->nameField().hasSelectedText();
+            }));
+        }
+        return *sheet;
+    }
+
+    QStringList names(const QString& folder) { return QDir(temp / folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System); }
+
+    OperationJournal journal{temp / "journal.json"};
+    int beeps = 0;
+};
+
+TEST_F(NewFolderSheetTest, ReturnAtOnceMakesUntitledFolderSelectsItAndCloses)
+{
+    table(PaneSide::left)->setFocus();
+    NewFolderSheet& sheet = open();
+    EXPECT_EQ(sheet.nameField().selectedText(), "untitled folder");
+    EXPECT_EQ(sheet.folderLine().text(), "In " + url("Left").path());
+    QTest::keyClick(&sheet.nameField(), Qt::Key_Return);
+    settle();
+    EXPECT_TRUE(QFileInfo(temp / "Left/untitled folder").isDir());
+    EXPECT_EQ(state().sheet(), std::nullopt);
+    EXPECT_EQ(main->overlay(), nullptr);
+    EXPECT_EQ(tab(PaneSide::left).selectedURLs(), QSet<QUrl>{url("Left/untitled folder")});
+    EXPECT_FALSE(state().notice());
+    ASSERT_EQ(journal.entries().size(), 1);
+    EXPECT_EQ(journal.entries().first().kind, JournalEntry::Kind::newFolder);
+    // Once the sheet is gone the keyboard is the list's again.
+    test::runEventLoop(200ms);
+    EXPECT_EQ(QApplication::focusWidget(), table(PaneSide::left));
+}
+
+TEST_F(NewFolderSheetTest, TypingReplacesTheSuggestedNameAndATakenNameGetsCopy)
+{
+    temp.folder("Left/Work");
+    NewFolderSheet& sheet = open();
+    QTest::keyClicks(&sheet.nameField(), "Work");
+    EXPECT_EQ(sheet.nameField().text(), "Work");
+    sheet.createButton().click();
+    settle();
+    EXPECT_TRUE(QFileInfo(temp / "Left/Work copy").isDir());
+    EXPECT_EQ(tab(PaneSide::left).selectedURLs(), QSet<QUrl>{url("Left/Work copy")});
+}
+
+TEST_F(NewFolderSheetTest, OneReturnMakesAtMostOneFolder)
+{
+    NewFolderSheet& sheet = open();
+    QTest::keyClick(&sheet.nameField(), Qt::Key_Return);
+    QTest::keyClick(&sheet.nameField(), Qt::Key_Return);
+    sheet.createButton().click();
+    settle();
+    EXPECT_EQ(names("Left"), (QStringList{"apple.txt", "banana.txt", "untitled folder"}));
+    EXPECT_EQ(journal.entries().size(), 1);
+}
+
+TEST_F(NewFolderSheetTest, ANameTheEngineRefusesBeepsAndLeavesAFailedNotice)
+{
+    const struct {
+        QString name;
+        QString sentence;
+    } cases[] = {
+        {"", "The folder “” can’t be made: it is empty."},
+        {".", "The folder “.” can’t be made: it is “.” or “..”."},
+        {"..", "The folder “..” can’t be made: it is “.” or “..”."},
+        {"a/b", "The folder “a/b” can’t be made: it holds “/”."},
+    };
+    int expectedBeeps = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        NewFolderSheet& sheet = open();
+        sheet.nameField().setText(c.name);
+        QTest::keyClick(&sheet.nameField(), Qt::Key_Return);
+        settle();
+        EXPECT_EQ(beeps, ++expectedBeeps);
+        EXPECT_EQ(state().sheet(), std::nullopt);
+        ASSERT_TRUE(state().notice());
+        EXPECT_EQ(state().notice()->title, "New Folder");
+        EXPECT_EQ(state().notice()->text, c.sentence);
+        EXPECT_TRUE(state().notice()->failed);
+        EXPECT_FALSE(main->noticeStrip().isHidden());
+        test::runEventLoop(150ms);
+    }
+    EXPECT_EQ(names("Left"), (QStringList{"apple.txt", "banana.txt"}));
+    EXPECT_TRUE(journal.entries().isEmpty());
+}
+
+TEST_F(NewFolderSheetTest, CancelAndCtrlEscapeCloseWithoutMakingAnything)
+{
+    open().cancelButton().click();
+    settle();
+    EXPECT_EQ(state().sheet(), std::nullopt);
+    test::runEventLoop(150ms);
+
+    NewFolderSheet& sheet = open();
+    QTest::keyClick(&sheet.nameField(), Qt::Key_Escape, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(state().sheet(), std::nullopt);
+    EXPECT_EQ(names("Left"), (QStringList{"apple.txt", "banana.txt"}));
+    EXPECT_EQ(beeps, 0);
+}
+
+TEST_F(NewFolderSheetTest, AVirtualListingClosesTheSheetAndMakesNothing)
+{
+    tab(PaneSide::left).showList("Results", {url("Left/apple.txt")});
+    NewFolderSheet& sheet = open();
+    QTest::keyClick(&sheet.nameField(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(state().sheet(), std::nullopt);
+    EXPECT_EQ(names("Left"), (QStringList{"apple.txt", "banana.txt"}));
+    EXPECT_FALSE(state().notice());
+}
+
+TEST_F(NewFolderSheetTest, AfterTheSheetTheActivePanesListHasTheKeyboard)
+{
+    table(PaneSide::left)->setFocus();
+    state().setActiveSide(PaneSide::right);
+    open().cancelButton().click();
+    test::runEventLoop(200ms);
+    EXPECT_EQ(QApplication::focusWidget(), table(PaneSide::right));
+}
+
+TEST_F(NewFolderSheetTest, TheSheetOpensWithUntitledFolderEachTime)
+{
+    NewFolderSheet& first = open();
+    first.nameField().setText("Other");
+    first.cancelButton().click();
+    settle();
+    test::runEventLoop(150ms);
+    EXPECT_EQ(open().nameField().text(), "untitled folder");
+}
+
+TEST_F(NewFolderSheetTest, OnlyKindsWithAViewAreAvailable)
+{
+    for (const SheetKind::Value kind : SheetKind::allCases) {
+        const bool built = kind == SheetKind::newFolder;
+        EXPECT_EQ(ToolViews::available(kind), built) << SheetKind(kind).rawValue().toStdString();
+        std::unique_ptr<QWidget> view(SheetRouter::sheetContent(kind, state()));
+        EXPECT_EQ(view != nullptr, built);
+    }
+}
+
+TEST_F(NewFolderSheetTest, AServerFolderNameIsTrimmedAndOneWithASlashBeepsUnsent)
+{
+    auto servers = std::make_unique<test::RecordingServers>();
+    test::RecordingServers& recorded = *servers;
+    state().setServerActions(std::move(servers));
+    state().newServerFolder(url("Left"), "a/b");
+    state().newServerFolder(url("Left"), "   ");
+    EXPECT_EQ(beeps, 2);
+    state().newServerFolder(url("Left"), "  Shots  ");
+    EXPECT_EQ(recorded.calls, QStringList{"make folder Shots in Left"});
+}
+
+} // namespace
+} // namespace tarnwick
