@@ -4,6 +4,7 @@
 #include "agent/preview/ChecksumPreview.h"
 #include "agent/preview/DiskImagePreview.h"
 #include "agent/preview/ExtractPreview.h"
+#include "agent/preview/OrganizePreview.h"
 
 namespace tarnwick::Agent {
 namespace {
@@ -34,7 +35,6 @@ QCoro::Task<HandedOn> previewTool(ToolStage& stage)
     case Tool::compress: case Tool::storyboard: case Tool::splitVideo:
     case Tool::bestParts: case Tool::downloadVideo:
     case Tool::preflight: case Tool::brandCheck:                // checks
-    case Tool::organize:                                        // groups
     case Tool::tag: case Tool::untag: case Tool::autoTag:       // tags and descriptions
     case Tool::describe: case Tool::related: case Tool::comment:
     case Tool::setField: case Tool::activateFont: case Tool::deactivateFont:
@@ -54,6 +54,10 @@ QCoro::Task<HandedOn> previewTool(ToolStage& stage)
     case Tool::checksum: {
         auto checksum = previewChecksum(stage);
         co_return co_await checksum;
+    }
+    case Tool::organize: {                                      // groups
+        auto organize = previewOrganize(stage);
+        co_return co_await organize;
     }
     }
     co_return handOnTargets(stage);
