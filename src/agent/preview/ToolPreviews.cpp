@@ -13,6 +13,7 @@
 #include "agent/preview/MoveCopyPreview.h"
 #include "agent/preview/OpenPreview.h"
 #include "agent/preview/OpenToolPreview.h"
+#include "agent/preview/OrganizePreview.h"
 #include "agent/preview/SelectionPreview.h"
 #include "agent/preview/SetFieldPreview.h"
 #include "agent/preview/TagPreview.h"
@@ -52,6 +53,9 @@ QCoro::Task<HandedOn> previewTool(ToolStage& stage)
     case Tool::organize:                                        // groups
     case Tool::related:                                         // tags and descriptions
     case Tool::activateFont: case Tool::deactivateFont:
+    case Tool::tag: case Tool::untag: case Tool::autoTag:       // tags and descriptions
+    case Tool::describe: case Tool::related: case Tool::comment:
+    case Tool::setField: case Tool::activateFont: case Tool::deactivateFont:
         co_return handOnTargets(stage);
     case Tool::tag: case Tool::untag: {
         auto tag = previewTag(stage);
@@ -88,6 +92,10 @@ QCoro::Task<HandedOn> previewTool(ToolStage& stage)
     case Tool::checksum: {
         auto checksum = previewChecksum(stage);
         co_return co_await checksum;
+    }
+    case Tool::organize: {                                      // groups
+        auto organize = previewOrganize(stage);
+        co_return co_await organize;
     }
     }
     co_return handOnTargets(stage);

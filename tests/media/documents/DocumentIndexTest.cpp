@@ -21,5 +21,21 @@ TEST(DocumentIndexTest, IndexedFilesAreToldByExtensionAlone)
             << row.name;
 }
 
+TEST(DocumentIndexTest, EachTypeWordHasItsFolderAndEveryOtherWordGoesToOther)
+{
+    const struct {
+        const char* type;
+        const char* folder;
+    } table[] = {
+        {"invoice", "Invoices"}, {"receipt", "Receipts"}, {"contract", "Contracts"},         {"offer", "Offers"},
+        {"brief", "Briefs"},     {"presentation", "Presentations"}, {"report", "Reports"}, {"letter", "Letters"},
+        {"cv", "CVs"},           {"manual", "Manuals"},   {"form", "Forms"},                 {"other", "Other"},
+        {"INVOICE", "Invoices"}, {"Cv", "CVs"},           {"invoices", "Other"},             {"", "Other"},
+        {"recipe", "Other"},
+    };
+    for (const auto& row : table)
+        EXPECT_EQ(DocumentIndex::folderName(QString::fromUtf8(row.type)), QString::fromUtf8(row.folder)) << row.type;
+}
+
 } // namespace
 } // namespace tarnwick
