@@ -1,9 +1,14 @@
 #include "agent/preview/ToolPreviews.h"
 
 #include "agent/preview/ArchivePreview.h"
+#include "agent/preview/CheckPreviews.h"
 #include "agent/preview/ChecksumPreview.h"
+#include "agent/preview/CopyLinkPreview.h"
 #include "agent/preview/DiskImagePreview.h"
+#include "agent/preview/DownloadVideoPreview.h"
 #include "agent/preview/ExtractPreview.h"
+#include "agent/preview/SharePreview.h"
+#include "agent/preview/VideoPreviews.h"
 
 namespace tarnwick::Agent {
 namespace {
@@ -29,11 +34,9 @@ QCoro::Task<HandedOn> previewTool(ToolStage& stage)
     case Tool::compare:                                         // what differs
     case Tool::move: case Tool::copy:                           // where files go
     case Tool::trash:                                           // what goes to the Trash
-    case Tool::rename: case Tool::share: case Tool::copyLink:   // renames, shares, links
+    case Tool::rename:                                          // renames
     case Tool::upscale: case Tool::resize: case Tool::convert:  // media
-    case Tool::compress: case Tool::storyboard: case Tool::splitVideo:
-    case Tool::bestParts: case Tool::downloadVideo:
-    case Tool::preflight: case Tool::brandCheck:                // checks
+    case Tool::compress:
     case Tool::organize:                                        // groups
     case Tool::tag: case Tool::untag: case Tool::autoTag:       // tags and descriptions
     case Tool::describe: case Tool::related: case Tool::comment:
@@ -54,6 +57,38 @@ QCoro::Task<HandedOn> previewTool(ToolStage& stage)
     case Tool::checksum: {
         auto checksum = previewChecksum(stage);
         co_return co_await checksum;
+    }
+    case Tool::share: {                                         // what is sent or linked
+        auto share = previewShare(stage);
+        co_return co_await share;
+    }
+    case Tool::copyLink: {
+        auto links = previewCopyLink(stage);
+        co_return co_await links;
+    }
+    case Tool::storyboard: {                                    // what videos make
+        auto storyboard = previewStoryboard(stage);
+        co_return co_await storyboard;
+    }
+    case Tool::splitVideo: {
+        auto split = previewSplitVideo(stage);
+        co_return co_await split;
+    }
+    case Tool::bestParts: {
+        auto parts = previewBestParts(stage);
+        co_return co_await parts;
+    }
+    case Tool::downloadVideo: {
+        auto download = previewDownloadVideo(stage);
+        co_return co_await download;
+    }
+    case Tool::preflight: {                                     // checks
+        auto preflight = previewPreflight(stage);
+        co_return co_await preflight;
+    }
+    case Tool::brandCheck: {
+        auto check = previewBrandCheck(stage);
+        co_return co_await check;
     }
     }
     co_return handOnTargets(stage);
