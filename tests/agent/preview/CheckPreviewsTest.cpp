@@ -83,8 +83,8 @@ TEST_F(CheckPreviewsTest, APreflightNameIsAProfileByItsWordsOrPlatformElseOneBra
         QList<QUrl> targets;
         QStringList skipped;
     } cases[] = {
-        {u"tv"_s, Tool::preflight, u"TV Broadcast"_s, {clip}, {u"Shots"_s, u"brief.pdf"_s}},
-        {u"instagram"_s, Tool::preflight, u"Meta Reels 9:16"_s, {clip}, {u"Shots"_s, u"brief.pdf"_s}},
+        {u"tv"_s, Tool::preflight, u"TV Broadcast"_s, {clip}, {u"earlier.jpg"_s, u"Shots"_s, u"brief.pdf"_s}},
+        {u"instagram"_s, Tool::preflight, u"Meta Reels 9:16"_s, {clip}, {u"earlier.jpg"_s, u"Shots"_s, u"brief.pdf"_s}},
         {u"northwind"_s, Tool::brandCheck, u"Northwind"_s, {clip, shots, brief}, {u"earlier.jpg"_s}},
     };
     for (const auto& c : cases) {

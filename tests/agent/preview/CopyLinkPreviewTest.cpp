@@ -229,8 +229,9 @@ TEST_F(CopyLinkPlanTest, ALooseMissingFolderLinksTheSelectedFilesAndNotesBoth)
                                               {{b}, b.toLocalFile(), LinkSource::path, {}, {}}}));
     EXPECT_EQ(preview.warning,
               u"No folder called “Finals” here or in the sidebar — the link is for the selected items instead. "
-              "These are paths on this Mac — colleagues can open them only on the same shared disk. To send them "
-              "outside instead, say “send via Úschovna”."_s);
+              "These are paths on this computer — colleagues can open them only on the same shared disk. To send them "
+              "outside instead, say “send via Úschovna”."_s)
+        << preview.warning.value_or(QString()).toStdString();
     EXPECT_EQ(preview.summary, u"Copy links for 2 items (selected) — 2 paths · nothing is uploaded"_s);
 }
 
