@@ -3,12 +3,15 @@
 #include "agent/preview/ArchivePreview.h"
 #include "agent/preview/AskPreview.h"
 #include "agent/preview/AutoTagPreview.h"
+#include "agent/preview/CheckPreviews.h"
 #include "agent/preview/ChecksumPreview.h"
 #include "agent/preview/CommentPreview.h"
 #include "agent/preview/ComparePreview.h"
+#include "agent/preview/CopyLinkPreview.h"
 #include "agent/preview/CreateFoldersPreview.h"
 #include "agent/preview/DescribePreview.h"
 #include "agent/preview/DiskImagePreview.h"
+#include "agent/preview/DownloadVideoPreview.h"
 #include "agent/preview/ExtractPreview.h"
 #include "agent/preview/MoveCopyPreview.h"
 #include "agent/preview/OpenPreview.h"
@@ -16,8 +19,10 @@
 #include "agent/preview/OrganizePreview.h"
 #include "agent/preview/SelectionPreview.h"
 #include "agent/preview/SetFieldPreview.h"
+#include "agent/preview/SharePreview.h"
 #include "agent/preview/TagPreview.h"
 #include "agent/preview/TrashPreview.h"
+#include "agent/preview/VideoPreviews.h"
 
 namespace tarnwick::Agent {
 namespace {
@@ -46,10 +51,15 @@ QCoro::Task<HandedOn> previewTool(ToolStage& stage)
     case Tool::move: case Tool::copy: { auto task = previewMoveOrCopy(stage); co_return co_await task; } // where files go
     case Tool::trash: { auto task = previewTrash(stage); co_return co_await task; } // what goes to the Trash
     case Tool::rename: case Tool::share: case Tool::copyLink:   // renames, shares, links
+    case Tool::createFolders:                                   // new folders
+    case Tool::select: case Tool::show: case Tool::ask:         // what is selected or asked
+    case Tool::open: case Tool::openTool:                       // what opens
+    case Tool::compare:                                         // what differs
+    case Tool::move: case Tool::copy:                           // where files go
+    case Tool::trash:                                           // what goes to the Trash
+    case Tool::rename:                                          // renames
     case Tool::upscale: case Tool::resize: case Tool::convert:  // media
-    case Tool::compress: case Tool::storyboard: case Tool::splitVideo:
-    case Tool::bestParts: case Tool::downloadVideo:
-    case Tool::preflight: case Tool::brandCheck:                // checks
+    case Tool::compress:
     case Tool::organize:                                        // groups
     case Tool::related:                                         // tags and descriptions
     case Tool::activateFont: case Tool::deactivateFont:
@@ -96,6 +106,31 @@ QCoro::Task<HandedOn> previewTool(ToolStage& stage)
     case Tool::organize: {                                      // groups
         auto organize = previewOrganize(stage);
         co_return co_await organize;
+    case Tool::share: {                                         // what is sent or linked
+        auto share = previewShare(stage);
+        co_return co_await share;
+    }
+    case Tool::copyLink: {
+        auto links = previewCopyLink(stage);
+        co_return co_await links;
+    case Tool::storyboard: {                                    // what videos make
+        auto storyboard = previewStoryboard(stage);
+        co_return co_await storyboard;
+    case Tool::splitVideo: {
+        auto split = previewSplitVideo(stage);
+        co_return co_await split;
+    case Tool::bestParts: {
+        auto parts = previewBestParts(stage);
+        co_return co_await parts;
+    case Tool::downloadVideo: {
+        auto download = previewDownloadVideo(stage);
+        co_return co_await download;
+    case Tool::preflight: {                                     // checks
+        auto preflight = previewPreflight(stage);
+        co_return co_await preflight;
+    case Tool::brandCheck: {
+        auto check = previewBrandCheck(stage);
+        co_return co_await check;
     }
     }
     co_return handOnTargets(stage);

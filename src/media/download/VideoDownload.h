@@ -33,6 +33,21 @@ private:
     Value value_;
 };
 
+// How much of a video a download keeps, by the raw names a plan step's
+// format holds: the best there is, at most 1080 or 720 lines, or the sound.
+class Quality : public RawValueMembers<Quality> {
+public:
+    enum Value { best, p1080, p720, audio };
+
+    static constexpr std::array<Value, 4> allCases{best, p1080, p720, audio};
+
+    constexpr Quality(Value value) : value_(value) {}
+    constexpr operator Value() const { return value_; }
+
+private:
+    Value value_;
+};
+
 // The lower-cased host of a link trimmed of white space, when it parses as
 // an http or https address with a host; none otherwise (a bare domain, a
 // link of another scheme).
@@ -53,6 +68,17 @@ struct RawValueTable<VideoDownload::Site> {
         {Site::x, "x"},
         {Site::vimeo, "vimeo"},
         {Site::dailymotion, "dailymotion"},
+    }};
+};
+
+template <>
+struct RawValueTable<VideoDownload::Quality> {
+    using Quality = VideoDownload::Quality;
+    static constexpr std::array<RawValue<Quality>, 4> entries{{
+        {Quality::best, "best"},
+        {Quality::p1080, "p1080"},
+        {Quality::p720, "p720"},
+        {Quality::audio, "audio"},
     }};
 };
 

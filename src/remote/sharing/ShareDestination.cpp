@@ -61,4 +61,20 @@ QString ShareDestination::title() const
     return {};
 }
 
+QString ShareDestination::shortName() const
+{
+    switch (value_) {
+    case googleDrive: return u"Drive"_s;
+    case reduvada: return u"Úschovna"_s;
+    case oneDrive: return u"OneDrive"_s;
+    case dropbox: return u"Dropbox"_s;
+    case s3: return u"S3"_s;
+    case webdav: return u"WebDAV"_s;
+    case box: return u"Box"_s;
+    case pcloud: return u"pCloud"_s;
+    case mega: return u"MEGA"_s;
+    }
+    return {};
+}
+
 } // namespace tarnwick

@@ -36,6 +36,8 @@ public:
     // The long name that tells the user which storage receives the files
     // ("Google Drive · Transfers", "OneDrive / SharePoint").
     QString title() const;
+    // The short name a question offers the destination by ("Drive", "MEGA").
+    QString shortName() const;
 
 private:
     Value value_;

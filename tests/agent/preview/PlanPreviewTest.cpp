@@ -3,6 +3,7 @@
 #include "platform/files/NativePath.h"
 #include "support/FolderTree.h"
 #include "support/LockingFaults.h"
+#include "support/PresentChecker.h"
 #include "support/PreviewSteps.h"
 #include "support/RunTask.h"
 #include "support/TempFolder.h"
@@ -36,6 +37,11 @@ protected:
     {
         context.current = fileURL(temp.folder(u"home/Job"_s));
         context.now = QDateTime::currentDateTimeUtc();
+        // Present, so a share step's problem is the frame's own.
+        context.tools.sharer = [](QList<QUrl>, std::optional<ShareDestination>) -> QCoro::Task<StepResult<QString>> {
+            ADD_FAILURE() << "the preview shared";
+            co_return StepResult<QString>::failed(QString());
+        };
     }
 
     QUrl file(const QString& relative, const QByteArray& content = {}) const
@@ -183,6 +189,7 @@ TEST_F(PlanPreviewTest, APreflightStepNamingItsProfileInItsDescriptionChecksAgai
 {
     const QUrl clip = file(u"home/Job/clip.mp4"_s);
     context.tools.profiles = {u"TV"_s, u"Meta Reels 9:16"_s, u"TikTok 9:16"_s};
+    context.tools.checker = test::presentChecker();
     const auto described = [](Tool tool, const QString& description) {
         Step step(tool);
         step.match.description = description;

@@ -50,3 +50,12 @@ TEST(ShareDestinationTest, TitlesNameTheStorageAndOnlyDrivesIsLocalised)
     for (const auto& [destination, title] : cases)
         EXPECT_EQ(destination.title(), title) << destination.rawValue().toStdString();
 }
+
+TEST(ShareDestinationTest, ShortNamesFollowTheDeclarationOrder)
+{
+    const QStringList expected = {"Drive", "Úschovna", "OneDrive", "Dropbox", "S3", "WebDAV", "Box", "pCloud", "MEGA"};
+    QStringList names;
+    for (const ShareDestination destination : ShareDestination::allCases)
+        names.append(destination.shortName());
+    EXPECT_EQ(names, expected);
+}
