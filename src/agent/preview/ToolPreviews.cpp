@@ -50,22 +50,11 @@ QCoro::Task<HandedOn> previewTool(ToolStage& stage)
     case Tool::compare: { auto task = previewCompare(stage); co_return co_await task; } // what differs
     case Tool::move: case Tool::copy: { auto task = previewMoveOrCopy(stage); co_return co_await task; } // where files go
     case Tool::trash: { auto task = previewTrash(stage); co_return co_await task; } // what goes to the Trash
-    case Tool::rename: case Tool::share: case Tool::copyLink:   // renames, shares, links
-    case Tool::createFolders:                                   // new folders
-    case Tool::select: case Tool::show: case Tool::ask:         // what is selected or asked
-    case Tool::open: case Tool::openTool:                       // what opens
-    case Tool::compare:                                         // what differs
-    case Tool::move: case Tool::copy:                           // where files go
-    case Tool::trash:                                           // what goes to the Trash
     case Tool::rename:                                          // renames
     case Tool::upscale: case Tool::resize: case Tool::convert:  // media
     case Tool::compress:
-    case Tool::organize:                                        // groups
-    case Tool::related:                                         // tags and descriptions
+    case Tool::related:                                         // related files and fonts
     case Tool::activateFont: case Tool::deactivateFont:
-    case Tool::tag: case Tool::untag: case Tool::autoTag:       // tags and descriptions
-    case Tool::describe: case Tool::related: case Tool::comment:
-    case Tool::setField: case Tool::activateFont: case Tool::deactivateFont:
         co_return handOnTargets(stage);
     case Tool::tag: case Tool::untag: {
         auto tag = previewTag(stage);
