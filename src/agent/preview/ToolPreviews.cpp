@@ -95,6 +95,7 @@ QCoro::Task<HandedOn> previewTool(ToolStage& stage)
     case Tool::organize: {                                      // groups
         auto organize = previewOrganize(stage);
         co_return co_await organize;
+    }
     case Tool::share: {                                         // what is sent or linked
         auto share = previewShare(stage);
         co_return co_await share;
@@ -102,21 +103,27 @@ QCoro::Task<HandedOn> previewTool(ToolStage& stage)
     case Tool::copyLink: {
         auto links = previewCopyLink(stage);
         co_return co_await links;
+    }
     case Tool::storyboard: {                                    // what videos make
         auto storyboard = previewStoryboard(stage);
         co_return co_await storyboard;
+    }
     case Tool::splitVideo: {
         auto split = previewSplitVideo(stage);
         co_return co_await split;
+    }
     case Tool::bestParts: {
         auto parts = previewBestParts(stage);
         co_return co_await parts;
+    }
     case Tool::downloadVideo: {
         auto download = previewDownloadVideo(stage);
         co_return co_await download;
+    }
     case Tool::preflight: {                                     // checks
         auto preflight = previewPreflight(stage);
         co_return co_await preflight;
+    }
     case Tool::brandCheck: {
         auto check = previewBrandCheck(stage);
         co_return co_await check;
