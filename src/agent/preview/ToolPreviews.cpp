@@ -2,8 +2,13 @@
 
 #include "agent/preview/ArchivePreview.h"
 #include "agent/preview/ChecksumPreview.h"
+#include "agent/preview/CompressPreview.h"
+#include "agent/preview/ConvertPreview.h"
 #include "agent/preview/DiskImagePreview.h"
 #include "agent/preview/ExtractPreview.h"
+#include "agent/preview/RenamePreview.h"
+#include "agent/preview/ResizePreview.h"
+#include "agent/preview/UpscalePreview.h"
 
 namespace tarnwick::Agent {
 namespace {
@@ -29,9 +34,8 @@ QCoro::Task<HandedOn> previewTool(ToolStage& stage)
     case Tool::compare:                                         // what differs
     case Tool::move: case Tool::copy:                           // where files go
     case Tool::trash:                                           // what goes to the Trash
-    case Tool::rename: case Tool::share: case Tool::copyLink:   // renames, shares, links
-    case Tool::upscale: case Tool::resize: case Tool::convert:  // media
-    case Tool::compress: case Tool::storyboard: case Tool::splitVideo:
+    case Tool::share: case Tool::copyLink:                      // shares, links
+    case Tool::storyboard: case Tool::splitVideo:               // media
     case Tool::bestParts: case Tool::downloadVideo:
     case Tool::preflight: case Tool::brandCheck:                // checks
     case Tool::organize:                                        // groups
@@ -54,6 +58,26 @@ QCoro::Task<HandedOn> previewTool(ToolStage& stage)
     case Tool::checksum: {
         auto checksum = previewChecksum(stage);
         co_return co_await checksum;
+    }
+    case Tool::rename: {                                        // new names
+        auto rename = previewRename(stage);
+        co_return co_await rename;
+    }
+    case Tool::upscale: {                                       // larger and resized copies
+        auto upscale = previewUpscale(stage);
+        co_return co_await upscale;
+    }
+    case Tool::resize: {
+        auto resize = previewResize(stage);
+        co_return co_await resize;
+    }
+    case Tool::convert: {                                       // converted and lighter copies
+        auto convert = previewConvert(stage);
+        co_return co_await convert;
+    }
+    case Tool::compress: {
+        auto compress = previewCompress(stage);
+        co_return co_await compress;
     }
     }
     co_return handOnTargets(stage);
