@@ -25,9 +25,9 @@ protected:
     std::pair<QStringList, std::optional<QString>> planned(const QList<QUrl>& items, const QString& nameTemplate,
                                                           const Descriptions& descriptions = {})
     {
-        const QStringList before = tree(temp.path());
+        const QStringList before = test::tree(temp.path());
         const PlannedRenames result = plannedRenames(items, nameTemplate, simulation, descriptions);
-        EXPECT_EQ(tree(temp.path()), before);
+        EXPECT_EQ(test::tree(temp.path()), before);
         QStringList names;
         for (qsizetype i = 0; i < result.renames.size(); ++i)
             names.append(result.renames[i].to);
