@@ -7,6 +7,7 @@
 #include "agent/services/AgentFolderItems.h"
 #include "platform/files/NativePath.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -81,7 +82,17 @@ void BM_PlannedRenames(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kItems);
 }
 
-} // namespace
-
 BENCHMARK(BM_ListingOfTheFolder)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlannedRenames)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    Folder::shared(); // before any timing
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

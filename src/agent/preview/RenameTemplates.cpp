@@ -59,6 +59,7 @@ PlannedRenames plannedRenames(const QList<QUrl>& items, const QString& nameTempl
 
     PlannedRenames planned;
     QHash<QString, QSet<QString>> given; // folder key → folded names
+    QHash<QString, QString> folderKeys;  // folder path → its key
     for (qsizetype index = 0; index < items.size(); ++index) {
         const QUrl& item = items[index];
         QString name = pattern;
@@ -73,8 +74,11 @@ PlannedRenames plannedRenames(const QList<QUrl>& items, const QString& nameTempl
         const QString extension = named ? pathExtension(current) : QString();
         const QString stem = extension.isEmpty() ? current : current.chopped(extension.size() + 1);
         name.replace(kName, stem);
-        const auto description = descriptions.constFind(Simulation::key(item));
-        name.replace(kContent, description == descriptions.constEnd() ? stem : QString(*description).replace(u'/', u'-'));
+        if (byContent) {
+            const auto description = descriptions.constFind(Simulation::key(item));
+            name.replace(kContent,
+                         description == descriptions.constEnd() ? stem : QString(*description).replace(u'/', u'-'));
+        }
         name = trimmedBlanks(name);
         // A lone number for a lone item leaves nothing but the extension,
         // which would plan a hidden file.
@@ -87,8 +91,13 @@ PlannedRenames plannedRenames(const QList<QUrl>& items, const QString& nameTempl
         if (name.normalized(QString::NormalizationForm_C) == current.normalized(QString::NormalizationForm_C))
             continue;
 
-        const QUrl folder = fileURL(parentPath(item));
-        QSet<QString>& names = given[Simulation::key(folder)];
+        // A step's items mostly share one folder: its key is asked once.
+        const QString parent = parentPath(item);
+        const QUrl folder = fileURL(parent);
+        auto folderKey = folderKeys.constFind(parent);
+        if (folderKey == folderKeys.constEnd())
+            folderKey = folderKeys.insert(parent, Simulation::key(folder));
+        QSet<QString>& names = given[*folderKey];
         const auto taken = [&](const QString& candidate, bool ownCounts) {
             const QUrl wanted = childURL(folder, candidate);
             return names.contains(folded(candidate))
