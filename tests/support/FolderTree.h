@@ -14,7 +14,8 @@
 namespace tarnwick::test {
 
 // Every entry below `root`, sorted: "path=content" for a file, "path/" for a
-// folder, "path@" for a link (not followed). Empty for a missing folder.
+// folder, "path@" for a link (not followed), "path|" for anything else (a
+// pipe, a device), never opened. Empty for a missing folder.
 inline QStringList tree(const QString& root)
 {
     QStringList entries;
@@ -27,6 +28,8 @@ inline QStringList tree(const QString& root)
             entries.append(relative + u'@');
         else if (info.isDir())
             entries.append(relative + u'/');
+        else if (!info.isFile()) // a pipe would wait for a writer for ever
+            entries.append(relative + u'|');
         else {
             QFile file(info.filePath());
             file.open(QIODevice::ReadOnly);

@@ -25,6 +25,21 @@ QByteArray entryPath(const QUrl& url)
     return path;
 }
 
+// Whether the entry at `path` is a folder: its own status decides, unless
+// it is a link, then what it leads to; none for no entry or a dangling link
+// (then what the plan made there decides).
+std::optional<bool> diskFolder(const QByteArray& path)
+{
+    const std::optional<EntryStatus> entry = entryStatus(path);
+    if (!entry)
+        return std::nullopt;
+    if (entry->type != EntryStatus::Type::link)
+        return entry->isFolder();
+    if (const std::optional<EntryStatus> target = targetStatus(path))
+        return target->isFolder();
+    return std::nullopt;
+}
+
 } // namespace
 
 QUrl withDirectoryFlag(const QUrl& url, bool isDirectory)
@@ -63,7 +78,13 @@ bool Simulation::isGone(const QString& key) const
 
 bool Simulation::exists(const QUrl& url) const
 {
-    const QString itemKey = key(url);
+    if (created.isEmpty() && gone.isEmpty())
+        return entryStatus(entryPath(url)).has_value();
+    return exists(url, key(url));
+}
+
+bool Simulation::exists(const QUrl& url, const QString& itemKey) const
+{
     if (created.contains(itemKey))
         return true;
     if (isGone(itemKey))
@@ -73,23 +94,31 @@ bool Simulation::exists(const QUrl& url) const
 
 bool Simulation::isFolder(const QUrl& url) const
 {
-    // One stat answers for an item no step planned or removed; the key (and
-    // the volume's case rule behind it) is needed only when some step did.
-    auto planned = created.cend();
-    if (!created.isEmpty() || !gone.isEmpty()) {
-        const QString itemKey = key(url);
-        planned = created.constFind(itemKey);
-        if (planned == created.cend() && isGone(itemKey))
-            return false;
-    }
-    if (const std::optional<EntryStatus> target = targetStatus(entryPath(url)))
-        return target->isFolder();
+    // With nothing planned or removed the disk alone answers, without the
+    // key (and the volume's case rule behind it).
+    if (created.isEmpty() && gone.isEmpty())
+        return diskFolder(entryPath(url)).value_or(false);
+    return isFolder(url, key(url));
+}
+
+bool Simulation::isFolder(const QUrl& url, const QString& itemKey) const
+{
+    const auto planned = created.constFind(itemKey);
+    if (planned == created.cend() && isGone(itemKey))
+        return false;
+    if (const std::optional<bool> folder = diskFolder(entryPath(url)))
+        return *folder;
     return planned != created.cend() && hasDirectoryFlag(*planned);
 }
 
 void Simulation::noteCreated(const QUrl& url)
 {
-    created.insert(key(url), url);
+    noteCreated(url, key(url));
+}
+
+void Simulation::noteCreated(const QUrl& url, const QString& itemKey)
+{
+    created.insert(itemKey, url);
 }
 
 void Simulation::addCreated(const QList<QUrl>& urls)
@@ -100,7 +129,11 @@ void Simulation::addCreated(const QList<QUrl>& urls)
 
 void Simulation::noteGone(const QUrl& url)
 {
-    const QString itemKey = key(url);
+    noteGone(key(url));
+}
+
+void Simulation::noteGone(const QString& itemKey)
+{
     gone.insert(itemKey);
     created.remove(itemKey);
 }
@@ -131,7 +164,8 @@ QList<QUrl> Simulation::listFiles(const QList<QUrl>& listing) const
     return files;
 }
 
-QUrl Simulation::freeName(const QUrl& url, bool isDirectory, const QSet<QString>& avoiding) const
+QUrl Simulation::freeName(const QUrl& url, bool isDirectory, const QSet<QString>& avoiding,
+                          QString* foundKey) const
 {
     const QString path = withoutTrailingSlash(localPath(url));
     const qsizetype slash = path.lastIndexOf(u'/');
@@ -147,8 +181,12 @@ QUrl Simulation::freeName(const QUrl& url, bool isDirectory, const QSet<QString>
     for (int number = 2;; ++number) {
         const QUrl candidate =
             withDirectoryFlag(fileURL(parent + base + u' ' + QString::number(number) + extension), isDirectory);
-        if (!exists(candidate) && !avoiding.contains(key(candidate)))
+        const QString candidateKey = key(candidate);
+        if (!avoiding.contains(candidateKey) && !exists(candidate, candidateKey)) {
+            if (foundKey)
+                *foundKey = candidateKey;
             return candidate;
+        }
     }
 }
 

@@ -33,16 +33,22 @@ struct Simulation {
 
     // A created record wins over a removal; otherwise the disk decides.
     bool exists(const QUrl& url) const;
+    // The same for a URL whose key the caller has made already: a key asks
+    // the volume, which a preview of thousands of items does once per item.
+    bool exists(const QUrl& url, const QString& itemKey) const;
     // An existing item that is a folder on disk, or, when not on disk, that
     // was planned as one.
     bool isFolder(const QUrl& url) const;
+    bool isFolder(const QUrl& url, const QString& itemKey) const;
     bool isFile(const QUrl& url) const { return exists(url) && !isFolder(url); }
 
     void noteCreated(const QUrl& url);
+    void noteCreated(const QUrl& url, const QString& itemKey);
     void addCreated(const QList<QUrl>& urls);
     // Takes the item, and what lies below it, away; items recorded below it
     // stay recorded.
     void noteGone(const QUrl& url);
+    void noteGone(const QString& itemKey);
 
     // The planned items directly in `folder` (or anywhere below it with
     // `deep`), in path order (sortByPath).
@@ -57,8 +63,10 @@ struct Simulation {
 
     // The first of "name 2.ext", "name 3.ext" … beside `url` that does not
     // exist here and whose key is not reserved; never `url` itself. A folder
-    // keeps the dots of its name ("Photos.old 2").
-    QUrl freeName(const QUrl& url, bool isDirectory, const QSet<QString>& avoiding = {}) const;
+    // keeps the dots of its name ("Photos.old 2"). `foundKey`, when given,
+    // receives the key of the name found.
+    QUrl freeName(const QUrl& url, bool isDirectory, const QSet<QString>& avoiding = {},
+                  QString* foundKey = nullptr) const;
 };
 
 // `url` marked as a folder (its path ends in "/") or not.

@@ -2,6 +2,7 @@
 
 #include "agent/planner/PlatformProfiles.h"
 #include "agent/preview/Destinations.h"
+#include "agent/preview/NewFolderAnnotation.h"
 #include "agent/preview/PathOrder.h"
 #include "agent/preview/StepSources.h"
 #include "agent/preview/TargetDescriptions.h"
@@ -85,7 +86,8 @@ QCoro::Task<QList<Preview>> previewPlan(QList<Step> steps, Context context, Pict
         run.earlierWork = run.earlierWork || step.tool.needsSource();
         run.afterCheck = handed.afterCheck;
     }
-    co_return run.previews;
+    auto annotating = QtConcurrent::run([&] { return annotateNewFolders(std::move(run.previews)); });
+    co_return co_await annotating;
 }
 
 } // namespace tarnwick::Agent

@@ -1,13 +1,21 @@
 #include "agent/preview/ToolPreviews.h"
 
 #include "agent/preview/ArchivePreview.h"
+#include "agent/preview/AskPreview.h"
 #include "agent/preview/ChecksumPreview.h"
+#include "agent/preview/ComparePreview.h"
 #include "agent/preview/CompressPreview.h"
 #include "agent/preview/ConvertPreview.h"
+#include "agent/preview/CreateFoldersPreview.h"
 #include "agent/preview/DiskImagePreview.h"
 #include "agent/preview/ExtractPreview.h"
+#include "agent/preview/MoveCopyPreview.h"
+#include "agent/preview/OpenPreview.h"
+#include "agent/preview/OpenToolPreview.h"
 #include "agent/preview/RenamePreview.h"
 #include "agent/preview/ResizePreview.h"
+#include "agent/preview/SelectionPreview.h"
+#include "agent/preview/TrashPreview.h"
 #include "agent/preview/UpscalePreview.h"
 
 namespace tarnwick::Agent {
@@ -28,12 +36,14 @@ QCoro::Task<HandedOn> previewTool(ToolStage& stage)
     // that its case returns; until it is written, the case falls through to
     // handing on the step's targets.
     switch (stage.step.tool) {
-    case Tool::createFolders:                                   // new folders
-    case Tool::select: case Tool::show: case Tool::ask:         // what is selected or asked
-    case Tool::open: case Tool::openTool:                       // what opens
-    case Tool::compare:                                         // what differs
-    case Tool::move: case Tool::copy:                           // where files go
-    case Tool::trash:                                           // what goes to the Trash
+    case Tool::createFolders: { auto task = previewCreateFolders(stage); co_return co_await task; } // new folders
+    case Tool::select: case Tool::show: { auto task = previewSelection(stage); co_return co_await task; } // what is selected
+    case Tool::ask: { auto task = previewAsk(stage); co_return co_await task; } // what is asked
+    case Tool::open: { auto task = previewOpen(stage); co_return co_await task; } // what opens
+    case Tool::openTool: { auto task = previewOpenTool(stage); co_return co_await task; }
+    case Tool::compare: { auto task = previewCompare(stage); co_return co_await task; } // what differs
+    case Tool::move: case Tool::copy: { auto task = previewMoveOrCopy(stage); co_return co_await task; } // where files go
+    case Tool::trash: { auto task = previewTrash(stage); co_return co_await task; } // what goes to the Trash
     case Tool::share: case Tool::copyLink:                      // shares, links
     case Tool::storyboard: case Tool::splitVideo:               // media
     case Tool::bestParts: case Tool::downloadVideo:

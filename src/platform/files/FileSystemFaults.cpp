@@ -37,6 +37,11 @@ qint64 FileSystemFaults::transferLimit(const QString&)
 
 void FileSystemFaults::adjust(const QString&, EntryStatus&) {}
 
+std::optional<bool> FileSystemFaults::foldsCase(const QString&)
+{
+    return std::nullopt;
+}
+
 FileSystemFaults* FileSystemFaults::installed()
 {
     return current.load(std::memory_order_acquire);
@@ -52,6 +57,12 @@ qint64 FileSystemFaults::transferLimitFor(const QByteArray& path)
 {
     FileSystemFaults* faults = installed();
     return faults ? faults->transferLimit(pathText(path)) : kNoTransferLimit;
+}
+
+std::optional<bool> FileSystemFaults::foldsCaseFor(const QByteArray& path)
+{
+    FileSystemFaults* faults = installed();
+    return faults ? faults->foldsCase(pathText(path)) : std::nullopt;
 }
 
 } // namespace tarnwick

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <limits>
+#include <optional>
 
 // Failures that tests inject into the file-system calls of FileSystem.h and
 // CopyFile.h. The tests run as root, where refusals, full disks and lying
@@ -44,6 +45,9 @@ public:
     // Changes what entryStatus reports for `path` (a size the volume claims,
     // a lock the file system cannot hold).
     virtual void adjust(const QString& path, EntryStatus& status);
+    // Whether the volume holding `path` folds letter case (a FAT or SMB
+    // volume, which the tests cannot mount); none leaves the volume's answer.
+    virtual std::optional<bool> foldsCase(const QString& path);
 
     // The fault object in force, or none.
     static FileSystemFaults* installed();
@@ -52,6 +56,7 @@ public:
     // (0, kNoTransferLimit) without one.
     static int errorFor(Call call, const QByteArray& path);
     static qint64 transferLimitFor(const QByteArray& path);
+    static std::optional<bool> foldsCaseFor(const QByteArray& path);
 };
 
 } // namespace tarnwick

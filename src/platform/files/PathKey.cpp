@@ -1,5 +1,6 @@
 #include "platform/files/PathKey.h"
 
+#include "platform/files/FileSystemFaults.h"
 #include "platform/files/NativePath.h"
 
 #include <QDir>
@@ -32,8 +33,10 @@ bool foldsCase(long type)
 
 // Whether the volume that holds `path`, or would hold it once made, folds
 // case: a file not yet there is keyed by the folder it would go in.
-bool volumeFoldsCase(QByteArray path)
+bool foldsCaseAt(QByteArray path)
 {
+    if (const std::optional<bool> told = FileSystemFaults::foldsCaseFor(path))
+        return *told;
     struct statfs volume;
     while (::statfs(path.isEmpty() ? "/" : path.constData(), &volume) != 0) {
         if (path.isEmpty() || path == "/")
@@ -51,7 +54,13 @@ QString pathKey(const QUrl& url)
     if (path.isEmpty())
         return {};
     const QString standard = QDir::cleanPath(path);
-    return volumeFoldsCase(nativePath(standard)) ? standard.toLower() : standard;
+    return foldsCaseAt(nativePath(standard)) ? standard.toLower() : standard;
+}
+
+bool volumeFoldsCase(const QUrl& url)
+{
+    const QString path = localPath(url);
+    return !path.isEmpty() && foldsCaseAt(nativePath(QDir::cleanPath(path)));
 }
 
 } // namespace tarnwick

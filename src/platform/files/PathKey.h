@@ -16,4 +16,9 @@ namespace tarnwick {
 // another kind. Asks the volume once; any thread.
 QString pathKey(const QUrl& url);
 
+// Whether the volume holding the local file URL's path (or, for a path not
+// made yet, its nearest existing folder) folds letter case, the test
+// pathKey keys by. False for a URL of another kind.
+bool volumeFoldsCase(const QUrl& url);
+
 } // namespace tarnwick

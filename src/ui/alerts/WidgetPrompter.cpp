@@ -2,10 +2,10 @@
 
 #include "ui/alerts/ApplicationChooser.h"
 #include "ui/alerts/ConfirmationAlert.h"
-#include "ui/alerts/ConflictAlert.h"
 #include "ui/alerts/ContinueAlert.h"
 #include "ui/alerts/DeleteConfirmation.h"
 #include "ui/alerts/FolderChooser.h"
+#include "ui/kit/ConflictDialog.h"
 
 #include <utility>
 
@@ -13,16 +13,9 @@ namespace tarnwick {
 
 WidgetPrompter::WidgetPrompter(QWidget* window) : window_(window) {}
 
-void WidgetPrompter::setConflictDialog(ConflictDialog dialog)
-{
-    conflictDialog_ = std::move(dialog);
-}
-
 QCoro::Task<ConflictAnswer> WidgetPrompter::ask(ConflictQuestion question)
 {
-    if (conflictDialog_)
-        return conflictDialog_(std::move(question), window_);
-    return ConflictAlert::present(std::move(question), window_);
+    return ConflictDialog::ask(std::move(question), window_);
 }
 
 QCoro::Task<bool> WidgetPrompter::ask(FileOps::ContinueQuestion question)

@@ -6,28 +6,18 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <functional>
-
 namespace tarnwick {
 
 // The prompter of the operations a window starts: every question opens
 // window-modal over `window` (none: over the whole application) and its task
 // resumes when the dialog has finished, never through a nested event loop.
-// Name clashes are asked with the themed conflict dialog once it is set, and
-// with the plain alerts (ConflictAlert) until then; failures with
-// ContinueAlert, deletions with DeleteConfirmation, warnings with
-// ConfirmationAlert, folders with FolderChooser and applications with
-// ApplicationChooser. Main thread; it must
-// outlive the questions it asks.
+// Name clashes are asked with ConflictDialog; failures with ContinueAlert,
+// deletions with DeleteConfirmation, warnings with ConfirmationAlert, folders
+// with FolderChooser and applications with ApplicationChooser. Main thread;
+// it must outlive the questions it asks.
 class WidgetPrompter final : public FileOps::Prompter {
 public:
-    // Shows the themed conflict dialog for `question` over `window`.
-    using ConflictDialog = std::function<QCoro::Task<ConflictAnswer>(ConflictQuestion question, QWidget* window)>;
-
     explicit WidgetPrompter(QWidget* window);
-
-    // From now on name clashes are asked with `dialog`.
-    void setConflictDialog(ConflictDialog dialog);
 
     QCoro::Task<ConflictAnswer> ask(ConflictQuestion question) override;
     QCoro::Task<bool> ask(FileOps::ContinueQuestion question) override;
@@ -38,7 +28,6 @@ public:
 
 private:
     QPointer<QWidget> window_;
-    ConflictDialog conflictDialog_;
 };
 
 } // namespace tarnwick

@@ -46,6 +46,7 @@ TEST_F(SimulationTest, AFolderFlagStillFindsTheFileOrLinkOnDisk)
 {
     temp.file(u"notes.txt"_s);
     ASSERT_EQ(::symlink("nowhere", QFile::encodeName(temp / u"Dangling"_s).constData()), 0);
+    EXPECT_TRUE(simulation.exists(folderAt(u"notes.txt"_s)));
     EXPECT_TRUE(simulation.isFile(folderAt(u"notes.txt"_s)));
     EXPECT_TRUE(simulation.exists(folderAt(u"Dangling"_s)));
     EXPECT_FALSE(simulation.isFolder(folderAt(u"Dangling"_s)));

@@ -88,12 +88,16 @@ TEST_F(PlanPreviewTest, AMoveOfThePreviousStepTakesWhatTheSelectHandsOn)
     const QUrl locked = file(u"home/Job/locked.jpg"_s);
     file(u"home/Job/c.png"_s);
     const LockingFaults faults(localPath(locked));
+    context.other = fileURL(temp.folder(u"home/Out"_s));
     const Step select = stepOf(Tool::select, Source::match, [](Step& s) { s.match.names = {u"*.jpg"_s}; });
-    const QList<Preview> previews = previewed({select, stepOf(Tool::move, Source::previous)});
+    const Step move = stepOf(Tool::move, Source::previous, [](Step& s) { s.place = VoiceCommand::Place::otherPane; });
+    const QList<Preview> previews = previewed({select, move});
     ASSERT_EQ(previews.size(), 2);
     EXPECT_EQ(previews[0].outputs, (QList<QUrl>{a, b, locked}));
-    EXPECT_EQ(previews[1].targets, previews[0].outputs);
-    EXPECT_EQ(previews[1].outputs, previews[0].outputs);
+    // All three arrive; the move leaves the locked one where it is.
+    EXPECT_EQ(previews[1].targets, (QList<QUrl>{a, b}));
+    EXPECT_EQ(previews[1].locked, QList<QUrl>{locked});
+    EXPECT_EQ(previews[1].outputs, (QList<QUrl>{url(u"home/Out/a.jpg"_s), url(u"home/Out/b.jpg"_s)}));
     EXPECT_FALSE(previews[1].problem);
 }
 
@@ -168,7 +172,9 @@ TEST_F(PlanPreviewTest, TagStepsDropLinksFromTargetsAndOutputsAndMovesKeepThem)
     EXPECT_EQ(tag.skipped, QStringList{u"1 link"_s + kLinksSkipped});
 
     context.selection = {a, fileLink, b, dangling, folderLink};
-    const Preview move = previewed({stepOf(Tool::move, Source::selection)}).value(0, Preview(Step(Tool::move)));
+    context.other = fileURL(temp.folder(u"home/Out"_s));
+    const Step toOther = stepOf(Tool::move, Source::selection, [](Step& s) { s.place = VoiceCommand::Place::otherPane; });
+    const Preview move = previewed({toOther}).value(0, Preview(toOther));
     EXPECT_EQ(move.targets, context.selection);
     EXPECT_TRUE(move.skipped.isEmpty());
 }
@@ -226,10 +232,10 @@ TEST_F(PlanPreviewTest, CloudOnlyFilesAreCountedOnceAcrossStepsAndEveryStepIsClo
     EXPECT_FALSE(previews[2].cloudOnly);
     // Each step is closed by the loop: its outputs, cloud-only estimate and
     // line are written whatever its tool did.
-    for (const Preview& preview : previews) {
-        EXPECT_EQ(preview.outputs, context.selection);
+    for (const Preview& preview : previews)
         EXPECT_EQ(preview.confirm, targetDescription(preview, context));
-    }
+    EXPECT_EQ(previews[0].outputs.size(), 2); // the copies; the local file is in the open folder already
+    EXPECT_EQ(previews[1].outputs, context.selection);
     EXPECT_EQ(previews[0].confirm, previews[0].cloudOnly->note());
     EXPECT_FALSE(previews[1].confirm);
 }

@@ -6,7 +6,9 @@
 #include "core/jobs/OperationProgress.h"
 #include "core/journal/OperationJournal.h"
 #include "support/AlertDriver.h"
+#include "support/FileContents.h"
 #include "support/TempFolder.h"
+#include "ui/kit/ConflictDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,6 +18,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 
@@ -36,6 +39,17 @@ void press(QMessageBox& box, Qt::Key key)
     QApplication::sendEvent(&box, &event);
 }
 
+// The dialog's button titled `title`; a test failure when there is none.
+QAbstractButton* buttonIn(QWidget& dialog, const QString& title)
+{
+    for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
+        if (button->text() == title)
+            return button;
+    }
+    ADD_FAILURE() << "no button " << title.toStdString();
+    return nullptr;
+}
+
 // Presses and releases the left mouse button over the alert's button
 // titled `title`.
 void clickOn(QMessageBox& box, const QString& title)
@@ -49,6 +63,16 @@ void clickOn(QMessageBox& box, const QString& title)
     QApplication::sendEvent(button, &down);
     QMouseEvent up(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(button, &up);
+}
+
+// Clicks the conflict dialog's button titled `title` through its window,
+// as the pointer would.
+void clickOn(ConflictDialog& dialog, const QString& title)
+{
+    QAbstractButton* const button = buttonIn(dialog, title);
+    if (!button)
+        return;
+    QTest::mouseClick(dialog.windowHandle(), Qt::LeftButton, {}, button->mapTo(&dialog, button->rect().center()));
 }
 
 // A window whose prompter asks over it, and a driver that answers the
@@ -131,12 +155,11 @@ TEST_F(WidgetPrompterTest, EachQuestionOpensWindowModalAndResumesWithTheAnswer)
         EXPECT_EQ(askAndAnswer<bool>(each.ask, each.answer), each.expected);
     }
 
-    const ConflictAnswer clash = askAndAnswer<ConflictAnswer>(
+    const ConflictAnswer clash = askAndAnswer<ConflictAnswer, ConflictDialog>(
         [&] { return prompter.ask(question(QStringLiteral("a.txt"), false)); },
-        [](QMessageBox& box) {
-            EXPECT_EQ(box.text(), QStringLiteral("“a.txt” already exists"));
-            box.checkBox()->setChecked(true);
-            clickOn(box, "Replace");
+        [](ConflictDialog& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), QStringLiteral("File already exists"));
+            clickOn(dialog, "Replace All");
         });
     EXPECT_EQ(clash, (ConflictAnswer{ConflictChoice::replace, true}));
     EXPECT_EQ(alertsShown, 8);
@@ -273,31 +296,27 @@ TEST_F(WidgetPrompterTest, TheApplicationChooserOpensWindowModalOnDesktopEntries
     }
 }
 
-TEST_F(WidgetPrompterTest, ClashesGoToTheAlertsUntilTheThemedDialogIsSet)
+TEST_F(WidgetPrompterTest, ClashesAreAskedWithTheConflictDialogAndAnAllAnswerIsRemembered)
 {
     RememberedAnswers remembered = RememberedAnswers::starting(NameConflicts::ask);
-    const ConflictChoice alerted = askAndAnswer<ConflictChoice>(
+    const ConflictChoice file = askAndAnswer<ConflictChoice, ConflictDialog>(
         [&] { return FileOps::askConflict(prompter, question(QStringLiteral("a.txt"), false), remembered.file); },
-        [](QMessageBox& box) {
-            box.checkBox()->setChecked(true);
-            clickOn(box, "Skip");
+        [](ConflictDialog& dialog) { clickOn(dialog, "Skip All"); });
+    EXPECT_EQ(file, ConflictChoice::skip);
+    EXPECT_EQ(remembered.file, ConflictChoice::skip);
+
+    const ConflictChoice folder = askAndAnswer<ConflictChoice, ConflictDialog>(
+        [&] { return FileOps::askConflict(prompter, question(QStringLiteral("A"), true), remembered.folder); },
+        [](ConflictDialog& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Folder already exists"));
+            auto* box = dialog.findChild<QCheckBox*>();
+            ASSERT_NE(box, nullptr);
+            box->setChecked(true);
+            clickOn(dialog, "Update with Newer");
         });
-    EXPECT_EQ(alerted, ConflictChoice::skip);
-    EXPECT_EQ(remembered.file, ConflictChoice::skip) << "the alerts' apply-to-all box is remembered too";
-
-    std::vector<ConflictQuestion> dialogQuestions;
-    std::vector<QWidget*> dialogWindows;
-    prompter.setConflictDialog([&](ConflictQuestion asked, QWidget* over) -> QCoro::Task<ConflictAnswer> {
-        dialogQuestions.push_back(asked);
-        dialogWindows.push_back(over);
-        co_return ConflictAnswer{ConflictChoice::merge, false};
-    });
-    const ConflictQuestion folder = question(QStringLiteral("A"), true);
-    EXPECT_EQ(QCoro::waitFor(FileOps::askConflict(prompter, folder, remembered.folder)), ConflictChoice::merge);
-
-    EXPECT_EQ(alertsShown, 1);
-    EXPECT_EQ(dialogQuestions, std::vector{folder});
-    EXPECT_EQ(dialogWindows, std::vector<QWidget*>{&window});
+    EXPECT_EQ(folder, ConflictChoice::update);
+    EXPECT_EQ(remembered.folder, ConflictChoice::update) << "the box of the folder form is remembered";
+    EXPECT_EQ(alertsShown, 2);
 }
 
 TEST_F(WidgetPrompterTest, AQuestionWhoseWindowClosesUnderItAnswersStopInsteadOfHanging)
@@ -324,7 +343,7 @@ TEST_F(WidgetPrompterTest, AQuestionWhoseWindowClosesUnderItAnswersStopInsteadOf
         WidgetPrompter asker{closing};
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            if (qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
                 poll.stop();
                 delete closing;
             }
@@ -335,20 +354,20 @@ TEST_F(WidgetPrompterTest, AQuestionWhoseWindowClosesUnderItAnswersStopInsteadOf
     }
 }
 
-TEST_F(WidgetPrompterTest, ACopyBatchWaitsForTheAlertWithoutANestedEventLoop)
+TEST_F(WidgetPrompterTest, ACopyBatchWaitsForTheDialogWithoutANestedEventLoop)
 {
     temp.file("from/a.txt", "new");
     const QString there = temp.file("to/a.txt", "old");
     OperationProgress progress;
     OperationJournal journal{temp / "journal.json"};
 
-    const FileOps::Renames renames = askAndAnswer<FileOps::Renames>(
+    const FileOps::Renames renames = askAndAnswer<FileOps::Renames, ConflictDialog>(
         [&] {
             return FileOps::copyOrMove({QUrl::fromLocalFile(temp / "from/a.txt")}, QUrl::fromLocalFile(temp / "to"),
                                        false, NameConflicts::ask,
                                        {.progress = progress, .journal = journal, .prompter = prompter});
         },
-        [](QMessageBox& box) { clickOn(box, "Keep Both"); });
+        [](ConflictDialog& dialog) { clickOn(dialog, "Keep Both"); });
 
     ASSERT_EQ(renames.size(), 1);
     EXPECT_EQ(renames[0].first, "a.txt");
@@ -357,6 +376,52 @@ TEST_F(WidgetPrompterTest, ACopyBatchWaitsForTheAlertWithoutANestedEventLoop)
     EXPECT_EQ(kept.readAll(), "old");
     EXPECT_EQ(alertsShown, 1);
     EXPECT_FALSE(progress.isRunning());
+}
+
+TEST_F(WidgetPrompterTest, ARealCopyOntoATakenNameEndsAsTheClickedAnswerPromises)
+{
+    // "a.txt" meets its namesake and is answered in the dialog; "b.txt" comes
+    // after it and shows whether the copy went on.
+    const struct {
+        const char* answer;
+        QByteArray there;
+        std::optional<QByteArray> keptBeside;
+        bool wentOn;
+    } cases[] = {
+        {"Replace", "new", std::nullopt, true},
+        {"Keep Both", "old", "new", true},
+        {"Skip", "old", std::nullopt, true},
+        {"Stop", "old", std::nullopt, false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.answer);
+        const QString root = temp.folder(QString::fromUtf8(each.answer));
+        const QString from = temp.folder(QString::fromUtf8(each.answer) + "/from");
+        const QString to = temp.folder(QString::fromUtf8(each.answer) + "/to");
+        temp.file(QString::fromUtf8(each.answer) + "/from/a.txt", "new");
+        temp.file(QString::fromUtf8(each.answer) + "/from/b.txt", "b");
+        temp.file(QString::fromUtf8(each.answer) + "/to/a.txt", "old");
+        OperationProgress progress;
+        OperationJournal journal{root + "/journal.json"};
+
+        askAndAnswer<FileOps::Renames, ConflictDialog>(
+            [&] {
+                return FileOps::copyOrMove({QUrl::fromLocalFile(from + "/a.txt"), QUrl::fromLocalFile(from + "/b.txt")},
+                                           QUrl::fromLocalFile(to), false, NameConflicts::ask,
+                                           {.progress = progress, .journal = journal, .prompter = prompter});
+            },
+            [&](ConflictDialog& dialog) { clickOn(dialog, QString::fromUtf8(each.answer)); });
+
+        EXPECT_EQ(fileBytes(to + "/a.txt"), each.there);
+        EXPECT_EQ(QFile::exists(to + "/a 2.txt"), each.keptBeside.has_value());
+        if (each.keptBeside) {
+            EXPECT_EQ(fileBytes(to + "/a 2.txt"), *each.keptBeside);
+        }
+        EXPECT_EQ(QFile::exists(to + "/b.txt"), each.wentOn);
+        EXPECT_EQ(fileBytes(from + "/a.txt"), "new") << "a copy leaves its source";
+        EXPECT_FALSE(progress.isRunning());
+    }
+    EXPECT_EQ(alertsShown, 4);
 }
 
 } // namespace

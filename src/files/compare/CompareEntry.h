@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <variant>
+
+namespace tarnwick {
+
+// One path of a folder comparison (FolderCompare::compare).
+struct CompareEntry {
+    enum class Status { onlyLeft, onlyRight, differs, identical };
+
+    // Why a byte comparison that was asked for did not happen.
+    struct CloudOnly {
+        friend bool operator==(const CloudOnly&, const CloudOnly&) = default;
+    };
+    struct Unreadable {
+        QString message; // "“name”: " and the system's text
+        friend bool operator==(const Unreadable&, const Unreadable&) = default;
+    };
+    using NotCompared = std::variant<CloudOnly, Unreadable>;
+
+    // As the left inventory spells it; as the right one does for onlyRight.
+    QString relPath;
+    Status status = Status::identical;
+    bool isDirectory = false;              // the left item's; the right one's for onlyRight
+    qint64 leftSize = 0;                   // 0 for onlyRight
+    qint64 rightSize = 0;                  // 0 for onlyLeft
+    std::optional<qint64> leftDate;        // nanoseconds since 1970; none (the distant past) for onlyRight
+    std::optional<qint64> rightDate;       // none for onlyLeft
+    // Where the item goes on the other side when that spells a folder on
+    // its way in another letter case (case-insensitive comparisons), or
+    // (rightRelPath, both sides present) when the right side spells it
+    // otherwise.
+    std::optional<QString> rightRelPath;
+    std::optional<QString> leftRelPath;    // onlyRight entries only
+    std::optional<bool> rightIsDirectory;  // entries present on both sides only
+    // The bytes were compared and differ while the dates match.
+    bool contentDiffers = false;
+    std::optional<NotCompared> notCompared;
+
+    friend bool operator==(const CompareEntry&, const CompareEntry&) = default;
+};
+
+} // namespace tarnwick

@@ -1,0 +1,105 @@
+#include "files/compare/FolderInventory.h"
+
+#include "core/files/FolderPaths.h"
+#include "platform/files/FileResources.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/FolderWalk.h"
+#include "platform/files/HiddenList.h"
+#include "platform/files/NativePath.h"
+
+#include <QSet>
+
+namespace tarnwick::FolderCompare {
+namespace {
+
+QByteArray resolvedRoot(const QUrl& root)
+{
+    return canonicalPath(nativePath(standardizedFileURL(root)));
+}
+
+QByteArray parentOf(const QByteArray& path)
+{
+    return path.left(path.lastIndexOf('/'));
+}
+
+// The names each folder's ".hidden" lists, read once per folder of a walk.
+class HiddenNames {
+public:
+    bool isHidden(const WalkEntry& entry)
+    {
+        if (entry.name().startsWith('.'))
+            return true;
+        const QByteArray folder = parentOf(entry.path());
+        auto names = lists_.find(folder);
+        if (names == lists_.end())
+            names = lists_.insert(folder, HiddenList::names(pathText(folder)));
+        return !names->isEmpty() && names->contains(pathText(entry.name()));
+    }
+
+private:
+    QHash<QByteArray, QSet<QString>> lists_;
+};
+
+FolderStamp stampOf(const QByteArray& folder)
+{
+    FolderStamp stamp;
+    const auto newer = [&](const std::optional<qint64>& date) {
+        if (date && (!stamp.modified || *date > *stamp.modified))
+            stamp.modified = date;
+    };
+    const int error = walkFolders(folder, [&](const WalkEntry& entry) {
+        const EntryStatus* status = entry.status();
+        if (status && status->type == EntryStatus::Type::file) {
+            stamp.bytes += status->size;
+            newer(status->modified);
+        } else if (status && status->type == EntryStatus::Type::link) {
+            newer(status->modified);
+        }
+        return TreeStep::goOn;
+    });
+    if (error != 0)
+        return {};
+    if (!stamp.modified) {
+        if (const std::optional<EntryStatus> own = entryStatus(folder))
+            stamp.modified = own->modified;
+    }
+    return stamp;
+}
+
+} // namespace
+
+Inventory inventory(const QUrl& root, bool includeHidden)
+{
+    Inventory items;
+    const QByteArray resolved = resolvedRoot(root);
+    if (resolved.isEmpty())
+        return items;
+    const qsizetype prefix = resolved.endsWith('/') ? resolved.size() : resolved.size() + 1;
+    HiddenNames hidden;
+    walkFolders(resolved, [&](const WalkEntry& entry) {
+        if (!includeHidden && hidden.isHidden(entry))
+            return TreeStep::skipFolder;
+        const QString relative = pathText(QByteArrayView(entry.path()).sliced(prefix));
+        if (entry.isFolder() && isPackageName(pathText(entry.name()))) {
+            const FolderStamp stamp = stampOf(entry.path());
+            items.insert(relative, {stamp.bytes, stamp.modified, false});
+            return TreeStep::skipFolder;
+        }
+        InventoryItem item;
+        if (const EntryStatus* status = entry.status()) {
+            item.size = status->size;
+            item.modified = status->modified;
+            item.isDirectory = status->isFolder();
+        }
+        items.insert(relative, item);
+        return TreeStep::goOn;
+    });
+    return items;
+}
+
+FolderStamp folderStamp(const QUrl& folder)
+{
+    return stampOf(nativePath(standardizedFileURL(folder)));
+}
+
+} // namespace tarnwick::FolderCompare
