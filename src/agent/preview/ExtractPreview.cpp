@@ -4,6 +4,7 @@
 #include "agent/preview/Destinations.h"
 #include "agent/preview/FileNameLists.h"
 #include "agent/preview/InputPartitions.h"
+#include "agent/preview/StepDestination.h"
 #include "agent/services/AgentFolderItems.h"
 #include "agent/services/Counted.h"
 #include "core/files/FolderPaths.h"
@@ -51,19 +52,9 @@ HandedOn extract(ToolStage& stage)
 
     std::optional<QUrl> into;
     if (!step.inside.isEmpty() || step.place != VoiceCommand::Place::current) {
-        into = destination(stage.context, step, simulation);
-        if (!into) {
-            preview.problem = noDestinationMessage(step);
+        into = stepDestination(stage);
+        if (!into)
             return received;
-        }
-        if (simulation.isFile(*into)) {
-            preview.problem = localized(u"“%1” is a file, not a folder."_s).arg(itemName(*into));
-            return received;
-        }
-        preview.destination = into;
-        preview.createsDestination = !simulation.isFolder(*into);
-        if (preview.createsDestination)
-            simulation.noteCreated(withDirectoryFlag(*into, true));
     }
 
     // Each folder is recorded as made before the next archive is named, so

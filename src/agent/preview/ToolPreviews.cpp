@@ -8,6 +8,8 @@
 #include "agent/preview/CommentPreview.h"
 #include "agent/preview/ComparePreview.h"
 #include "agent/preview/CopyLinkPreview.h"
+#include "agent/preview/CompressPreview.h"
+#include "agent/preview/ConvertPreview.h"
 #include "agent/preview/CreateFoldersPreview.h"
 #include "agent/preview/DescribePreview.h"
 #include "agent/preview/DiskImagePreview.h"
@@ -17,12 +19,15 @@
 #include "agent/preview/OpenPreview.h"
 #include "agent/preview/OpenToolPreview.h"
 #include "agent/preview/OrganizePreview.h"
+#include "agent/preview/RenamePreview.h"
+#include "agent/preview/ResizePreview.h"
 #include "agent/preview/SelectionPreview.h"
 #include "agent/preview/SetFieldPreview.h"
 #include "agent/preview/SharePreview.h"
 #include "agent/preview/TagPreview.h"
 #include "agent/preview/TrashPreview.h"
 #include "agent/preview/VideoPreviews.h"
+#include "agent/preview/UpscalePreview.h"
 
 namespace tarnwick::Agent {
 namespace {
@@ -50,9 +55,6 @@ QCoro::Task<HandedOn> previewTool(ToolStage& stage)
     case Tool::compare: { auto task = previewCompare(stage); co_return co_await task; } // what differs
     case Tool::move: case Tool::copy: { auto task = previewMoveOrCopy(stage); co_return co_await task; } // where files go
     case Tool::trash: { auto task = previewTrash(stage); co_return co_await task; } // what goes to the Trash
-    case Tool::rename:                                          // renames
-    case Tool::upscale: case Tool::resize: case Tool::convert:  // media
-    case Tool::compress:
     case Tool::related:                                         // related files and fonts
     case Tool::activateFont: case Tool::deactivateFont:
         co_return handOnTargets(stage);
@@ -127,6 +129,26 @@ QCoro::Task<HandedOn> previewTool(ToolStage& stage)
     case Tool::brandCheck: {
         auto check = previewBrandCheck(stage);
         co_return co_await check;
+    }
+    case Tool::rename: {                                        // new names
+        auto rename = previewRename(stage);
+        co_return co_await rename;
+    }
+    case Tool::upscale: {                                       // larger and resized copies
+        auto upscale = previewUpscale(stage);
+        co_return co_await upscale;
+    }
+    case Tool::resize: {
+        auto resize = previewResize(stage);
+        co_return co_await resize;
+    }
+    case Tool::convert: {                                       // converted and lighter copies
+        auto convert = previewConvert(stage);
+        co_return co_await convert;
+    }
+    case Tool::compress: {
+        auto compress = previewCompress(stage);
+        co_return co_await compress;
     }
     }
     co_return handOnTargets(stage);

@@ -2,6 +2,8 @@
 
 #include "platform/RawValues.h"
 
+#include <QString>
+
 #include <array>
 
 namespace tarnwick::Upscaler {
@@ -20,6 +22,14 @@ public:
 
     constexpr Mode(Value value) : value_(value) {}
     constexpr operator Value() const { return value_; }
+
+    // "Photo", "Graphics", "Fast", "Accurate", localised.
+    QString title() const;
+    // The network the mode runs (the fast mode's at the medium noise level).
+    QString networkName() const;
+    // Whether the mode's network is installed (modelPath finds it in the
+    // program's models folders). Reads the disk.
+    bool isAvailable() const;
 
 private:
     Value value_;

@@ -227,7 +227,7 @@ TEST_F(PlanPreviewTest, CloudOnlyFilesAreCountedOnceAcrossStepsAndEveryStepIsClo
 
     const QList<Preview> previews = previewed({
         stepOf(Tool::copy, Source::selection),
-        stepOf(Tool::convert, Source::selection),
+        stepOf(Tool::compress, Source::selection),
         stepOf(Tool::move, Source::previous),
     });
     ASSERT_EQ(previews.size(), 3);

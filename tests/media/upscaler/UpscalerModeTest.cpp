@@ -1,0 +1,50 @@
+#include "media/upscaler/UpscalerFailure.h"
+#include "media/upscaler/UpscalerMode.h"
+#include "media/upscaler/UpscalerModels.h"
+#include "support/ScopedEnvironment.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace tarnwick::Upscaler {
+namespace {
+
+class UpscalerModeTest : public test::TempFolderTest {};
+
+TEST_F(UpscalerModeTest, EachModeHasItsTitle)
+{
+    EXPECT_EQ(Mode(Mode::photo).title(), u"Photo"_s);
+    EXPECT_EQ(Mode(Mode::graphics).title(), u"Graphics"_s);
+    EXPECT_EQ(Mode(Mode::fast).title(), u"Fast"_s);
+    EXPECT_EQ(Mode(Mode::accurate).title(), u"Accurate"_s);
+    EXPECT_EQ(Failure::noModel().message(), u"The upscaling model isn't in this copy of Tarnwick."_s);
+}
+
+// A mode is available exactly when its own network lies in the models
+// folder; the folder the variable names comes before the program's.
+TEST_F(UpscalerModeTest, AModeIsAvailableWhenItsNetworkIsInTheModelsFolder)
+{
+    test::ScopedEnvironment environment;
+    const QString models = temp.folder(u"models"_s);
+    environment.set("VELLORAN_MODELS", models.toUtf8());
+    temp.folder(u"models/RealESRGANx4.mlmodelc"_s);
+    temp.file(u"models/RealESRGANGeneral.mlmodelc"_s);
+    temp.file(u"models/RealESRGANx4Anime"_s);
+    EXPECT_TRUE(Mode(Mode::photo).isAvailable());
+    EXPECT_TRUE(Mode(Mode::fast).isAvailable());
+    EXPECT_FALSE(Mode(Mode::graphics).isAvailable());
+    EXPECT_FALSE(Mode(Mode::accurate).isAvailable());
+
+    const QString resources = temp.folder(u"share"_s);
+    temp.folder(u"share/Models/RealESRGANx4Anime.mlmodelc"_s);
+    EXPECT_EQ(modelPath(u"RealESRGANx4Anime"_s, resources), resources + u"/Models/RealESRGANx4Anime.mlmodelc"_s);
+    EXPECT_EQ(modelPath(u"RealESRGANx4"_s, resources), models + u"/RealESRGANx4.mlmodelc"_s);
+    environment.unset("VELLORAN_MODELS");
+    EXPECT_EQ(modelPath(u"RealESRGANx4"_s, resources), std::nullopt);
+    EXPECT_FALSE(Mode(Mode::photo).isAvailable());
+}
+
+} // namespace
+} // namespace tarnwick::Upscaler
