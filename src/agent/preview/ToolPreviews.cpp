@@ -4,6 +4,8 @@
 #include "agent/preview/ChecksumPreview.h"
 #include "agent/preview/DiskImagePreview.h"
 #include "agent/preview/ExtractPreview.h"
+#include "agent/preview/FontPreview.h"
+#include "agent/preview/RelatedPreview.h"
 
 namespace tarnwick::Agent {
 namespace {
@@ -36,9 +38,17 @@ QCoro::Task<HandedOn> previewTool(ToolStage& stage)
     case Tool::preflight: case Tool::brandCheck:                // checks
     case Tool::organize:                                        // groups
     case Tool::tag: case Tool::untag: case Tool::autoTag:       // tags and descriptions
-    case Tool::describe: case Tool::related: case Tool::comment:
-    case Tool::setField: case Tool::activateFont: case Tool::deactivateFont:
+    case Tool::describe: case Tool::comment:
+    case Tool::setField:
         co_return handOnTargets(stage);
+    case Tool::related: {                                       // what belongs together
+        auto related = previewRelated(stage);
+        co_return co_await related;
+    }
+    case Tool::activateFont: case Tool::deactivateFont: {       // which fonts
+        auto fonts = previewFonts(stage);
+        co_return co_await fonts;
+    }
     case Tool::extract: {                                       // what unpacks where
         auto extract = previewExtract(stage);
         co_return co_await extract;
