@@ -15,10 +15,12 @@
 #include "agent/preview/DiskImagePreview.h"
 #include "agent/preview/DownloadVideoPreview.h"
 #include "agent/preview/ExtractPreview.h"
+#include "agent/preview/FontPreview.h"
 #include "agent/preview/MoveCopyPreview.h"
 #include "agent/preview/OpenPreview.h"
 #include "agent/preview/OpenToolPreview.h"
 #include "agent/preview/OrganizePreview.h"
+#include "agent/preview/RelatedPreview.h"
 #include "agent/preview/RenamePreview.h"
 #include "agent/preview/ResizePreview.h"
 #include "agent/preview/SelectionPreview.h"
@@ -26,8 +28,8 @@
 #include "agent/preview/SharePreview.h"
 #include "agent/preview/TagPreview.h"
 #include "agent/preview/TrashPreview.h"
-#include "agent/preview/VideoPreviews.h"
 #include "agent/preview/UpscalePreview.h"
+#include "agent/preview/VideoPreviews.h"
 
 namespace tarnwick::Agent {
 namespace {
@@ -55,9 +57,6 @@ QCoro::Task<HandedOn> previewTool(ToolStage& stage)
     case Tool::compare: { auto task = previewCompare(stage); co_return co_await task; } // what differs
     case Tool::move: case Tool::copy: { auto task = previewMoveOrCopy(stage); co_return co_await task; } // where files go
     case Tool::trash: { auto task = previewTrash(stage); co_return co_await task; } // what goes to the Trash
-    case Tool::related:                                         // related files and fonts
-    case Tool::activateFont: case Tool::deactivateFont:
-        co_return handOnTargets(stage);
     case Tool::tag: case Tool::untag: {
         auto tag = previewTag(stage);
         co_return co_await tag;
@@ -77,6 +76,14 @@ QCoro::Task<HandedOn> previewTool(ToolStage& stage)
     case Tool::setField: {
         auto setField = previewSetField(stage);
         co_return co_await setField;
+    }
+    case Tool::related: {                                       // what belongs together
+        auto related = previewRelated(stage);
+        co_return co_await related;
+    }
+    case Tool::activateFont: case Tool::deactivateFont: {       // which fonts
+        auto fonts = previewFonts(stage);
+        co_return co_await fonts;
     }
     case Tool::extract: {                                       // what unpacks where
         auto extract = previewExtract(stage);

@@ -118,14 +118,45 @@ std::optional<RecentVideo> recentVideo(const Context& context, const Simulation&
     return RecentVideo{recent.first().url, localized(u"the only recent video in Downloads"_s)};
 }
 
+namespace {
+
+// A font file a font tool takes from a folder: a font extension, and a face
+// the font engine reads, or only in the cloud (read on its name alone).
+bool isFontWithFace(const QUrl& item, const QString& name, const std::function<bool(const QUrl&)>& dataless)
+{
+    if (!FontLibrary::fontExtensions().contains(pathExtension(name).toLower()))
+        return false;
+    return (dataless && dataless(item)) || !FontLibrary::faces(item).isEmpty();
+}
+
+} // namespace
+
 QList<QUrl> fontFiles(const QUrl& folder, const std::function<bool(const QUrl&)>& dataless)
 {
     QList<QUrl> fonts;
     for (const QUrl& item : folderItems(folder, true)) {
-        if (!FontLibrary::fontExtensions().contains(pathExtension(itemName(item)).toLower()))
-            continue;
-        if ((dataless && dataless(item)) || !FontLibrary::faces(item).isEmpty())
+        if (isFontWithFace(item, itemName(item), dataless))
             fonts.append(item);
+    }
+    return fonts;
+}
+
+QList<QUrl> filesInside(const QUrl& folder, const std::function<bool(const QUrl&)>& dataless)
+{
+    QList<QUrl> fonts;
+    // Folders still to read, the next one last; each listing is closed
+    // before the next opens, so one descriptor is open at a time.
+    QList<QUrl> waiting{folder};
+    while (!waiting.isEmpty()) {
+        const QList<ListedItem> items = listedItems(waiting.takeLast(), false);
+        for (auto item = items.crbegin(); item != items.crend(); ++item) {
+            if (item->status.isFolder())
+                waiting.append(item->url);
+        }
+        for (const ListedItem& item : items) {
+            if (!item.status.isFolder() && isFontWithFace(item.url, item.name, dataless))
+                fonts.append(item.url);
+        }
     }
     return fonts;
 }

@@ -77,4 +77,12 @@ std::optional<RecentVideo> recentVideo(const Context& context, const Simulation&
 // faces cannot be read without a download.
 QList<QUrl> fontFiles(const QUrl& folder, const std::function<bool(const QUrl&)>& dataless);
 
+// The font files a font step takes from a folder it is given, by the same
+// test: every folder below it at any depth, packages entered like folders,
+// no cap; hidden items left out and hidden folders not entered, a link to
+// a folder never followed. Each folder's fonts come before those of its
+// subfolders; a folder that cannot be read adds nothing. Paths stay as
+// found.
+QList<QUrl> filesInside(const QUrl& folder, const std::function<bool(const QUrl&)>& dataless);
+
 } // namespace tarnwick::Agent
