@@ -44,10 +44,9 @@ HandedOn handOnTargets(const ToolStage& stage)
 
 QCoro::Task<HandedOn> previewTool(ToolStage& stage)
 {
-    // The branches, by the preview that owns them. A tool's preview is a
-    // function of its own file, `QCoro::Task<HandedOn> previewX(ToolStage&)`,
-    // that its case returns; until it is written, the case falls through to
-    // handing on the step's targets.
+    // One branch per tool: a function of its own file,
+    // `QCoro::Task<HandedOn> previewX(ToolStage&)`. A value outside the
+    // enumeration hands on the step's targets.
     switch (stage.step.tool) {
     case Tool::createFolders: { auto task = previewCreateFolders(stage); co_return co_await task; } // new folders
     case Tool::select: case Tool::show: { auto task = previewSelection(stage); co_return co_await task; } // what is selected
@@ -57,106 +56,31 @@ QCoro::Task<HandedOn> previewTool(ToolStage& stage)
     case Tool::compare: { auto task = previewCompare(stage); co_return co_await task; } // what differs
     case Tool::move: case Tool::copy: { auto task = previewMoveOrCopy(stage); co_return co_await task; } // where files go
     case Tool::trash: { auto task = previewTrash(stage); co_return co_await task; } // what goes to the Trash
-    case Tool::tag: case Tool::untag: {
-        auto tag = previewTag(stage);
-        co_return co_await tag;
-    }
-    case Tool::autoTag: {
-        auto autoTag = previewAutoTag(stage);
-        co_return co_await autoTag;
-    }
-    case Tool::describe: {
-        auto describe = previewDescribe(stage);
-        co_return co_await describe;
-    }
-    case Tool::comment: {
-        auto comment = previewComment(stage);
-        co_return co_await comment;
-    }
-    case Tool::setField: {
-        auto setField = previewSetField(stage);
-        co_return co_await setField;
-    }
-    case Tool::related: {                                       // what belongs together
-        auto related = previewRelated(stage);
-        co_return co_await related;
-    }
-    case Tool::activateFont: case Tool::deactivateFont: {       // which fonts
-        auto fonts = previewFonts(stage);
-        co_return co_await fonts;
-    }
-    case Tool::extract: {                                       // what unpacks where
-        auto extract = previewExtract(stage);
-        co_return co_await extract;
-    }
-    case Tool::archive: {                                       // what is packed or summed
-        auto archive = previewArchive(stage);
-        co_return co_await archive;
-    }
-    case Tool::diskImage: {
-        auto image = previewDiskImage(stage);
-        co_return co_await image;
-    }
-    case Tool::checksum: {
-        auto checksum = previewChecksum(stage);
-        co_return co_await checksum;
-    }
-    case Tool::organize: {                                      // groups
-        auto organize = previewOrganize(stage);
-        co_return co_await organize;
-    }
-    case Tool::share: {                                         // what is sent or linked
-        auto share = previewShare(stage);
-        co_return co_await share;
-    }
-    case Tool::copyLink: {
-        auto links = previewCopyLink(stage);
-        co_return co_await links;
-    }
-    case Tool::storyboard: {                                    // what videos make
-        auto storyboard = previewStoryboard(stage);
-        co_return co_await storyboard;
-    }
-    case Tool::splitVideo: {
-        auto split = previewSplitVideo(stage);
-        co_return co_await split;
-    }
-    case Tool::bestParts: {
-        auto parts = previewBestParts(stage);
-        co_return co_await parts;
-    }
-    case Tool::downloadVideo: {
-        auto download = previewDownloadVideo(stage);
-        co_return co_await download;
-    }
-    case Tool::preflight: {                                     // checks
-        auto preflight = previewPreflight(stage);
-        co_return co_await preflight;
-    }
-    case Tool::brandCheck: {
-        auto check = previewBrandCheck(stage);
-        co_return co_await check;
-    }
-    case Tool::rename: {                                        // new names
-        auto rename = previewRename(stage);
-        co_return co_await rename;
-    }
-    case Tool::upscale: {                                       // larger and resized copies
-        auto upscale = previewUpscale(stage);
-        co_return co_await upscale;
-    }
-    case Tool::resize: {
-        auto resize = previewResize(stage);
-        co_return co_await resize;
-    }
-    case Tool::convert: {                                       // converted and lighter copies
-        auto convert = previewConvert(stage);
-        co_return co_await convert;
-    }
-    case Tool::compress: {
-        auto compress = previewCompress(stage);
-        co_return co_await compress;
-    }
+    case Tool::tag: case Tool::untag: { auto task = previewTag(stage); co_return co_await task; }
+    case Tool::autoTag: { auto task = previewAutoTag(stage); co_return co_await task; }
+    case Tool::describe: { auto task = previewDescribe(stage); co_return co_await task; }
+    case Tool::comment: { auto task = previewComment(stage); co_return co_await task; }
+    case Tool::setField: { auto task = previewSetField(stage); co_return co_await task; }
+    case Tool::related: { auto task = previewRelated(stage); co_return co_await task; } // what belongs together
+    case Tool::activateFont: case Tool::deactivateFont: { auto task = previewFonts(stage); co_return co_await task; } // which fonts
+    case Tool::extract: { auto task = previewExtract(stage); co_return co_await task; } // what unpacks where
+    case Tool::archive: { auto task = previewArchive(stage); co_return co_await task; } // what is packed or summed
+    case Tool::diskImage: { auto task = previewDiskImage(stage); co_return co_await task; }
+    case Tool::checksum: { auto task = previewChecksum(stage); co_return co_await task; }
+    case Tool::organize: { auto task = previewOrganize(stage); co_return co_await task; } // groups
+    case Tool::share: { auto task = previewShare(stage); co_return co_await task; } // what is sent or linked
+    case Tool::copyLink: { auto task = previewCopyLink(stage); co_return co_await task; }
+    case Tool::storyboard: { auto task = previewStoryboard(stage); co_return co_await task; } // what videos make
+    case Tool::splitVideo: { auto task = previewSplitVideo(stage); co_return co_await task; }
+    case Tool::bestParts: { auto task = previewBestParts(stage); co_return co_await task; }
+    case Tool::downloadVideo: { auto task = previewDownloadVideo(stage); co_return co_await task; }
+    case Tool::preflight: { auto task = previewPreflight(stage); co_return co_await task; } // checks
+    case Tool::brandCheck: { auto task = previewBrandCheck(stage); co_return co_await task; }
+    case Tool::rename: { auto task = previewRename(stage); co_return co_await task; } // new names
+    case Tool::upscale: { auto task = previewUpscale(stage); co_return co_await task; } // larger and resized copies
+    case Tool::resize: { auto task = previewResize(stage); co_return co_await task; }
+    case Tool::convert: { auto task = previewConvert(stage); co_return co_await task; } // converted and lighter copies
+    case Tool::compress: { auto task = previewCompress(stage); co_return co_await task; }
     }
     co_return handOnTargets(stage);
 }
