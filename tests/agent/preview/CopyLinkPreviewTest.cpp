@@ -217,6 +217,25 @@ TEST_F(CopyLinkPlanTest, AFolderFoundTwiceAsksWhichAndLinksNothing)
     EXPECT_EQ(preview.summary, u"Copy the link to the folder “Archive”"_s + kNothingUploaded);
 }
 
+// The folder is found, then the step's own exclusions take it away again:
+// the step asks which file and still names the folder.
+TEST_F(CopyLinkPlanTest, ANamedFolderTheStepExcludesLeavesItAskingWhichFile)
+{
+    const QUrl brand = folder(u"home/Job/Brand"_s);
+    Step step = folderStep(u"Brand"_s, false);
+    const Preview found = previewedAlone(step);
+    EXPECT_EQ(found.targets, QList<QUrl>{withDirectoryFlag(brand, true)});
+    EXPECT_EQ(found.links.size(), 1);
+    EXPECT_FALSE(found.problem);
+
+    step.match.excludeNames = {u"brand"_s};
+    const Preview excluded = previewedAlone(step);
+    EXPECT_TRUE(excluded.targets.isEmpty());
+    EXPECT_TRUE(excluded.links.isEmpty());
+    EXPECT_EQ(excluded.problem, u"Which file? Nothing here matches — select the file, or say its name."_s);
+    EXPECT_EQ(excluded.summary, u"Copy the link to the folder “Brand”"_s + kNothingUploaded);
+}
+
 TEST_F(CopyLinkPlanTest, ALooseMissingFolderLinksTheSelectedFilesAndNotesBoth)
 {
     const QUrl a = file(u"home/Job/a.jpg"_s, "a");

@@ -23,6 +23,7 @@ protected:
         tools = {temp / u"bin"_s};
         run.previousOutputs = {earlier};
         run.afterCheck = true;
+        run.checkFailures = true;
     }
 
     static Step downloadStep(const QString& link, VoiceCommand::Place place = VoiceCommand::Place::current,
@@ -93,6 +94,7 @@ TEST_F(DownloadVideoPreviewTest, AStepStoppedAtItsLinkOrFolderHandsOnWhatItRecei
         EXPECT_FALSE(preview.destination) << c.what;
         EXPECT_EQ(handed.outputs, QList<QUrl>{earlier}) << c.what;
         EXPECT_TRUE(handed.afterCheck) << c.what;
+        EXPECT_TRUE(run.checkFailures) << c.what;
     }
 }
 
@@ -139,6 +141,7 @@ TEST_F(DownloadVideoPreviewTest, WithoutYtDlpTheStepSaysHowToInstallItAndStillGo
     EXPECT_EQ(preview.summary, u"Download the video from Vimeo into “Job”"_s);
     EXPECT_TRUE(handed.outputs.isEmpty());
     EXPECT_TRUE(handed.afterCheck);
+    EXPECT_FALSE(run.checkFailures);
 }
 
 } // namespace

@@ -119,7 +119,7 @@ TEST_F(UpscalePreviewTest, AMissingNetworkIsTheProblemButTheOutputsStay)
 TEST_F(UpscalePreviewTest, ANamedDestinationIsMadeOrRefused)
 {
     const QUrl photo = picture(u"home/Job/a.png"_s, 4, 4);
-    file(u"home/Job/notes.txt"_s);
+    const QUrl notes = file(u"home/Job/notes.txt"_s);
     const auto [made, handedMade] = upscaled({photo}, std::nullopt, [](Step& s) { s.inside = u"Big"_s; });
     EXPECT_EQ(made.destination, folderURL(u"home/Job/Big"_s));
     EXPECT_TRUE(made.createsDestination);
@@ -137,7 +137,9 @@ TEST_F(UpscalePreviewTest, ANamedDestinationIsMadeOrRefused)
         {[](Step& s) { s.place = VoiceCommand::Place::otherPane; }, u"The other pane has no folder to put files in."_s},
     };
     for (const auto& refusal : refusals) {
-        const auto [preview, handed] = upscaled({photo}, std::nullopt, refusal.fill);
+        // What the step leaves out is listed before its destination is known.
+        const auto [preview, handed] = upscaled({notes, photo}, std::nullopt, refusal.fill);
+        EXPECT_EQ(preview.skipped, QStringList{u"notes.txt"_s});
         EXPECT_EQ(preview.problem, refusal.problem);
         EXPECT_TRUE(preview.summary.isEmpty());
         EXPECT_EQ(handed.outputs, carried);

@@ -90,6 +90,8 @@ TEST_F(VideoPreviewsTest, OneVideoIsNamedInQuotesAndARealStreamCounts)
 {
     const QUrl interview = video(u"home/Job/Interview.mov"_s);
     const QUrl broadcast = transportStream(u"home/Job/broadcast.ts"_s);
+    // What a split hands on is its clips, not the failures of a check before it.
+    run.checkFailures = true;
     auto [preview, handed] = previewed(previewSplitVideo, videoStep(Tool::splitVideo), {interview});
     EXPECT_EQ(preview.targets, QList<QUrl>{interview});
     EXPECT_EQ(preview.summary,
@@ -97,6 +99,7 @@ TEST_F(VideoPreviewsTest, OneVideoIsNamedInQuotesAndARealStreamCounts)
     EXPECT_FALSE(preview.warning);
     EXPECT_TRUE(handed.outputs.isEmpty());
     EXPECT_TRUE(handed.afterCheck);
+    EXPECT_FALSE(run.checkFailures);
 
     std::tie(preview, handed) = tupled(previewed(previewSplitVideo, videoStep(Tool::splitVideo), {broadcast}));
     EXPECT_EQ(preview.targets, QList<QUrl>{broadcast});
@@ -107,7 +110,10 @@ TEST_F(VideoPreviewsTest, AStoryboardNamesItsFramesCaptionsAndHandsOnItsFolders)
     const QUrl a = video(u"home/Job/a.mov"_s);
     const QUrl b = video(u"home/Job/cut.final.mp4"_s);
     withSeer();
+    // A storyboard leaves the mark of a check before it as it was.
+    run.checkFailures = true;
     auto [preview, handed] = previewed(previewStoryboard, videoStep(Tool::storyboard, 8, true), {a, b});
+    EXPECT_TRUE(run.checkFailures);
     EXPECT_EQ(preview.summary, u"Storyboard: 8 frames from 2 videos, with captions — pictures and one sheet in a "
                                "new folder next to it"_s);
     EXPECT_FALSE(preview.problem);
@@ -164,12 +170,14 @@ TEST_F(VideoPreviewsTest, BestPartsSayHowManyAndHowLongAndNeedTheClipService)
         {-1, -5, "The best parts of “Talk.mp4” — chosen by what is said, clips in a new folder “… clips”"},
     };
     for (const auto& c : cases) {
+        run.checkFailures = true;
         const auto [preview, handed] = previewed(previewBestParts, videoStep(Tool::bestParts, c.count, false, c.seconds), {talk});
         EXPECT_EQ(preview.summary, QString::fromUtf8(c.summary));
         EXPECT_EQ(preview.warning, kMinutes);
         EXPECT_FALSE(preview.problem);
         EXPECT_TRUE(handed.outputs.isEmpty());
         EXPECT_TRUE(handed.afterCheck);
+        EXPECT_FALSE(run.checkFailures);
     }
     context.tools.clipper = nullptr;
     const auto [preview, handed] = previewed(previewBestParts, videoStep(Tool::bestParts), {talk});
