@@ -77,7 +77,11 @@ QCoro::Task<HandedOn> previewStoryboard(ToolStage& stage)
         preview.problem = localized(u"Looking at pictures needs Qwen3-VL in Ollama — Settings ▸ AI Agent."_s);
     if (preview.targets.size() >= 4)
         preview.warning = localized(u"Each video takes a little while — shots are found first."_s);
-    co_return HandedOn{storyboardOutputs(preview.targets), false};
+    // The folders the run will make are recorded, as a conversion records its
+    // copies, so a following step on the previous step's files finds them.
+    const QList<QUrl> folders = storyboardOutputs(preview.targets);
+    stage.run.simulation.addCreated(folders);
+    co_return HandedOn{folders, false};
 }
 
 QCoro::Task<HandedOn> previewSplitVideo(ToolStage& stage)

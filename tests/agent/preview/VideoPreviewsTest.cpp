@@ -121,8 +121,9 @@ TEST_F(VideoPreviewsTest, AStoryboardNamesItsFramesCaptionsAndHandsOnItsFolders)
     EXPECT_EQ(handed.outputs, (QList<QUrl>{folderURL(u"home/Job/a — storyboard"_s),
                                            folderURL(u"home/Job/cut.final — storyboard"_s)}));
     EXPECT_FALSE(handed.afterCheck);
-    // Nothing is planned on the disk for them.
-    EXPECT_TRUE(run.simulation.created.isEmpty());
+    // They are planned as folders, so later steps can take them.
+    EXPECT_TRUE(run.simulation.isFolder(folderURL(u"home/Job/a — storyboard"_s)));
+    EXPECT_TRUE(run.simulation.isFolder(folderURL(u"home/Job/cut.final — storyboard"_s)));
 
     context.tools.seer = nullptr;
     std::tie(preview, handed) = tupled(previewed(previewStoryboard, videoStep(Tool::storyboard, 0, true), {a}));
@@ -192,11 +193,14 @@ TEST_F(VideoPreviewsTest, AStoryboardInAPlanHandsOnItsFoldersAsItsOutputs)
     context.selection = {a};
     const QStringList before = test::tree(temp.path());
     const QList<Preview> previews = test::runTask(
-        previewPlan({test::stepOf(Tool::storyboard, Source::selection), test::stepOf(Tool::checksum, Source::previous)},
+        previewPlan({test::stepOf(Tool::storyboard, Source::selection), test::stepOf(Tool::select, Source::previous)},
                     context));
     EXPECT_EQ(test::tree(temp.path()), before);
     ASSERT_EQ(previews.size(), 2);
     EXPECT_EQ(previews[0].outputs, QList<QUrl>{folderURL(u"home/Job/a — storyboard"_s)});
+    // The next step works on the folders the storyboard will make.
+    EXPECT_EQ(previews[1].targets, QList<QUrl>{folderURL(u"home/Job/a — storyboard"_s)});
+    EXPECT_EQ(previews[1].problem, std::nullopt);
     EXPECT_FALSE(previews[1].afterCheck);
 }
 
