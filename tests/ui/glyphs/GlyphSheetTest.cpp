@@ -9,11 +9,11 @@ using test::GlyphTest;
 
 class GlyphSheetTest : public GlyphTest {};
 
-// The program's symbols in the bauhaus and the classic theme, kept for a
-// person to look at.
-TEST_F(GlyphSheetTest, EverySymbolShowsInBauhausAndClassicDarkAndLight)
+// The program's symbols in the bauhaus theme and the themes of the classic
+// and mono styles, kept for a person to look at.
+TEST_F(GlyphSheetTest, EverySymbolShowsInBauhausClassicAndMonoDarkAndLight)
 {
-    for (const char* theme : {"bauhaus", "graphite"}) {
+    for (const char* theme : {"bauhaus", "graphite", "digicoral", "mono-flat"}) {
         useBuiltIn(QLatin1String(theme));
         test::drawGlyphSheets(test::programSymbols(), QLatin1String(theme), false);
     }

@@ -2,6 +2,7 @@
 #include "core/artwork/ArtworkImages.h"
 #include "core/theme/ThemeRoles.h"
 #include "core/theme/ThemeStore.h"
+#include "ui/glyphs/DrawnStyles.h"
 #include "ui/kit/RoundedWindow.h"
 
 #include <QPainter>
@@ -50,11 +51,14 @@ protected:
 
 // Opens a context menu with symbols, a checked choice, a disabled row, the
 // tags row and an open submenu with its second row highlighted, and keeps
-// the picture of the cascade in the graphite and bauhaus themes, dark and
-// light, for a person to look at (artwork-review beside the test program).
+// the picture of the cascade in the graphite, bauhaus, instrument and
+// teenage themes, dark and light, for a person to look at (artwork-review
+// beside the test program).
 TEST_F(MenuCascadeLookTest, ACascadeIsDrawnInTheThemesColoursDarkAndLight)
 {
-    for (const char* theme : {"graphite", "bauhaus"}) {
+    // The rows' symbols in the drawn styles, as the program has them.
+    Glyphs::registerDrawnStyles();
+    for (const char* theme : {"graphite", "bauhaus", "instrument", "teenage"}) {
         useBuiltIn(QLatin1String(theme));
         for (const bool dark : {true, false}) {
             Theme::setDark(dark);
@@ -85,7 +89,9 @@ TEST_F(MenuCascadeLookTest, ACascadeIsDrawnInTheThemesColoursDarkAndLight)
             ASSERT_EQ(highlighted(1), QStringLiteral("Image Viewer"));
 
             const QImage level = panel(1).grab().toImage();
-            const QPointF row = frame(1, QStringLiteral("Image Viewer")).topLeft() + QPointF(2, 2);
+            // Near the top edge, clear of the rounded corners (the instrument
+            // style's are the widest) and of the row's symbol and title.
+            const QPointF row = frame(1, QStringLiteral("Image Viewer")).topLeft() + QPointF(12, 2);
             EXPECT_EQ(QColor(level.pixel((row * level.devicePixelRatio()).toPoint())).rgb(), Theme::accent().rgb())
                 << theme << (dark ? " dark" : " light") << ": the highlighted row";
             const QPoint padding = (QPointF(panel(1).width() / 2.0, 2.5) * level.devicePixelRatio()).toPoint();
