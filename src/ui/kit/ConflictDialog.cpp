@@ -6,8 +6,10 @@
 #include "core/theme/ThemeRoles.h"
 #include "core/theme/ThemeStore.h"
 #include "core/theme/Typography.h"
+#include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
 #include "ui/alerts/WindowModal.h"
+#include "ui/kit/PlainToolTip.h"
 #include "ui/kit/SheetButton.h"
 
 #include <QCheckBox>
@@ -121,15 +123,15 @@ QWidget* ConflictDialog::header()
     const QFont titleFont = themed(14, QFont::DemiBold);
     QLabel* titleLine = label(twoLineTitle(title, titleFont, kContentWidth), titleFont, Theme::text().resolve(), box);
     titleLine->setObjectName(QStringLiteral("title"));
-    titleLine->setToolTip(title);
+    titleLine->setToolTip(plainToolTip(title));
     rows->addWidget(titleLine);
 
     const QFont folderFont = themed(11);
-    const QString folder = parentPath(question_.dst);
+    const QString folder = displayText(nativePath(parentPath(question_.dst)));
     QLabel* folderLine = label(QFontMetrics(folderFont).elidedText(folder, Qt::ElideMiddle, kContentWidth), folderFont,
                                Theme::textDim().resolve(), box);
     folderLine->setObjectName(QStringLiteral("folder"));
-    folderLine->setToolTip(folder);
+    folderLine->setToolTip(plainToolTip(folder));
     folderLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
     rows->addWidget(folderLine);
     return box;
@@ -188,7 +190,7 @@ QWidget* ConflictDialog::choiceGrid()
     const Choice stop{"Stop", ConflictChoice::stop, false, Weight::normal, Qt::Key_Escape, stopHelp};
     std::vector<std::vector<std::optional<Choice>>> rows;
     if (question_.isFolder) {
-        const QString name = lastPathComponent(question_.dst);
+        const QString name = displayName(question_.dst);
         rows = {
             {Choice{"Add Missing Files", ConflictChoice::merge, std::nullopt, Weight::primary, Qt::Key_Return,
                     localized(QStringLiteral("Copies only what isn’t in the folder yet. Nothing there is replaced."))},
@@ -266,7 +268,7 @@ SheetButton* ConflictDialog::choiceButton(const Choice& choice)
 {
     auto* button = new SheetButton(localized(QString::fromUtf8(choice.title)), choice.weight);
     button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    button->setToolTip(choice.description);
+    button->setToolTip(plainToolTip(choice.description));
     button->installEventFilter(this);
     descriptions_.insert(button, choice.description);
     if (choice.key == Qt::Key_Return)

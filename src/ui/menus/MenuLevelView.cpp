@@ -3,6 +3,7 @@
 #include "core/theme/ThemeNotifier.h"
 #include "core/theme/ThemeRoles.h"
 #include "platform/text/Localization.h"
+#include "ui/kit/PlainToolTip.h"
 #include "ui/menus/MenuMouseLayer.h"
 #include "ui/menus/MenuRows.h"
 #include "ui/menus/TagMenuRow.h"
@@ -13,7 +14,6 @@
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTextDocument>
 #include <QTimer>
 #include <QToolTip>
 
@@ -197,8 +197,7 @@ bool MenuLevelView::event(QEvent* event)
         return true;
     }
     // QToolTip guesses rich text; the row's help is plain, shown as typed.
-    QToolTip::showText(help->globalPos(), Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal), this,
-                       frame.toAlignedRect());
+    QToolTip::showText(help->globalPos(), plainToolTip(text), this, frame.toAlignedRect());
     return true;
 }
 

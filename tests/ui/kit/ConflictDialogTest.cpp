@@ -4,6 +4,7 @@
 #include "core/files/FileItem.h"
 #include "platform/files/NativePath.h"
 #include "support/RunTask.h"
+#include "support/ShownToolTip.h"
 #include "support/TempFolder.h"
 #include "ui/kit/SheetButton.h"
 
@@ -335,7 +336,7 @@ TEST_F(ConflictDialogTest, AServerDestinationIsWordedForTheServerAndNeverRead)
     EXPECT_EQ(comparison.destination, (ConflictComparison::Row{"On the server", "300 B", "—", ""}));
 
     answered(upload, [](ConflictDialog& dialog) {
-        EXPECT_EQ(buttonIn(dialog, "Replace")->toolTip(),
+        EXPECT_EQ(test::shownToolTip(buttonIn(dialog, "Replace")->toolTip()),
                   "Replaces this file on the server — the old one is deleted there.");
         EXPECT_EQ(dialog.hint(),
                   "Return keeps both: the copy gets a free name. The server has no Trash: replaced files are gone.");
@@ -344,10 +345,44 @@ TEST_F(ConflictDialogTest, AServerDestinationIsWordedForTheServerAndNeverRead)
     ConflictQuestion folder = question(true);
     folder.onServer = true;
     answered(folder, [](ConflictDialog& dialog) {
-        EXPECT_EQ(buttonIn(dialog, "Replace Whole Folder")->toolTip(),
+        EXPECT_EQ(test::shownToolTip(buttonIn(dialog, "Replace Whole Folder")->toolTip()),
                   "The folder on the server is deleted and this one is uploaded in its place.");
         EXPECT_EQ(dialog.hint(), "Return adds the missing files — nothing on the server is replaced. The server has "
                                  "no Trash: replaced files are gone.");
+        dialog.reject();
+    });
+}
+
+TEST_F(ConflictDialogTest, NamesShowAsTypedInTheTextAndInTheToolTips)
+{
+    // Markup in the names of the folder and the item, and in each a byte
+    // that is not UTF-8.
+    const QByteArray folder = nativePath(temp / "<b>to</b>") + "\xe9";
+    const QByteArray name = "<img src=\"probe.png\"> & \xe9";
+    ConflictQuestion asked = question(true);
+    asked.dst = fileURL(folder + '/' + name);
+    const QString shownFolder = displayText(folder);
+    const QString title = QStringLiteral("A folder named “") + displayText(name) + QStringLiteral("” already exists");
+    answered(asked, [&](ConflictDialog& dialog) {
+        EXPECT_EQ(text(dialog, "title").replace(u'\n', u' '), title) << "over one or two lines";
+        EXPECT_EQ(text(dialog, "folder"), shownFolder);
+        const struct {
+            const char* what;
+            QWidget* widget;
+            QString typed;
+        } tips[] = {
+            {"title", dialog.findChild<QLabel*>("title"), title},
+            {"folder", dialog.findChild<QLabel*>("folder"), shownFolder},
+            {"Keep Both", buttonIn(dialog, "Keep Both"),
+             QStringLiteral("Copies the folder under a free name, e.g. “") + displayText(name) + QStringLiteral(" 2”.")},
+        };
+        for (const auto& tip : tips) {
+            SCOPED_TRACE(tip.what);
+            ASSERT_NE(tip.widget, nullptr);
+            bool hasPicture = true;
+            EXPECT_EQ(test::shownToolTip(tip.widget->toolTip(), &hasPicture), tip.typed);
+            EXPECT_FALSE(hasPicture);
+        }
         dialog.reject();
     });
 }

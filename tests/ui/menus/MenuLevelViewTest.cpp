@@ -2,6 +2,7 @@
 #include "core/theme/ThemeRoles.h"
 #include "platform/text/Localization.h"
 #include "platform/text/PseudoBundle.h"
+#include "support/ShownToolTip.h"
 #include "ui/menus/MenuRows.h"
 
 #include <QHelpEvent>
@@ -11,7 +12,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSemaphore>
-#include <QTextDocument>
 #include <QToolTip>
 
 #include <gtest/gtest.h>
@@ -293,18 +293,6 @@ protected:
         QCoreApplication::removeTranslator(&pseudo);
     }
 
-    // The text the tool tip shows, read the way its label reads it.
-    static QString shownToolTip(bool* hasPicture)
-    {
-        QTextDocument document;
-        if (Qt::mightBeRichText(QToolTip::text()))
-            document.setHtml(QToolTip::text());
-        else
-            document.setPlainText(QToolTip::text());
-        *hasPicture = document.toHtml().contains(QLatin1String("<img"));
-        return document.toPlainText();
-    }
-
     void hover(int level, const QString& title)
     {
         const QPoint point = frame(level, title).center().toPoint();
@@ -327,11 +315,11 @@ TEST_F(MenuToolTipTest, AToolTipIsShownAsTypedAndLoadsNoPicture)
     hover(0, pseudoMarked(QStringLiteral("Named")));
     ASSERT_TRUE(QToolTip::isVisible());
     bool hasPicture = true;
-    EXPECT_EQ(shownToolTip(&hasPicture), pseudoMarked(typed));
+    EXPECT_EQ(test::shownToolTip(QToolTip::text(), &hasPicture), pseudoMarked(typed));
     EXPECT_FALSE(hasPicture);
 
     hover(0, QStringLiteral("Tags"));
-    EXPECT_EQ(shownToolTip(&hasPicture),
+    EXPECT_EQ(test::shownToolTip(QToolTip::text(), &hasPicture),
               pseudoMarked(QStringLiteral("Click a colour to tag the selection, or the cross to clear all tags")));
 
     hover(0, pseudoMarked(QStringLiteral("Bare")));
