@@ -7,6 +7,7 @@
 #include "core/theme/Typography.h"
 #include "platform/text/Localization.h"
 #include "ui/glyphs/GlyphImage.h"
+#include "ui/kit/PlainToolTip.h"
 #include "ui/strips/StripButton.h"
 #include "ui/strips/StripText.h"
 
@@ -61,7 +62,8 @@ void NoticeStrip::setNotice(const AppNotice& notice)
     notice_ = notice;
     title_->setText(localized(notice.title));
     line_->setText(noticeLine(notice.text));
-    setToolTip(localized(notice.text));
+    // Notices name files, and a name may look like markup.
+    setToolTip(plainToolTip(localized(notice.text)));
     // The old button may be the one being clicked: it goes once that ends.
     if (StripButton* old = std::exchange(actionButton_, nullptr)) {
         old->hide();

@@ -2,6 +2,7 @@
 #include "core/theme/ThemeFixture.h"
 #include "core/theme/ThemeRoles.h"
 #include "support/EventLoop.h"
+#include "support/ShownToolTip.h"
 #include "ui/glyphs/GlyphImage.h"
 #include "ui/strips/FitFirst.h"
 #include "ui/strips/NoticeStrip.h"
@@ -54,6 +55,19 @@ TEST_F(StripControlsTest, ANoticeTextShowsItsLinesJoinedByADotEmptyOnesDropped)
     };
     for (const auto& c : cases)
         EXPECT_EQ(NoticeStrip::noticeLine(c.text), c.shown) << c.text.toStdString();
+}
+
+TEST_F(StripControlsTest, ANoticeNamingAFileThatLooksLikeMarkupShowsItAsTyped)
+{
+    use(plainTheme());
+    NoticeStrip strip([] {});
+    AppNotice notice;
+    notice.title = "Couldn’t rename";
+    notice.text = "<img src=\"probe.png\"> <b>draft</b>.txt is open elsewhere";
+    strip.setNotice(notice);
+    bool hasPicture = true;
+    EXPECT_EQ(test::shownToolTip(strip.toolTip(), &hasPicture), notice.text);
+    EXPECT_FALSE(hasPicture);
 }
 
 TEST_F(StripControlsTest, ANoticeWithoutActionHasOnlyOkAndItsButtonsRunThenDismiss)
