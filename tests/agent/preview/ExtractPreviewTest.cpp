@@ -1,6 +1,7 @@
 #include "agent/preview/ExtractPreview.h"
 #include "agent/preview/PlanPreview.h"
 #include "support/PreviewSteps.h"
+#include "PreviewFixture.h"
 #include "ToolStageFixture.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +49,8 @@ TEST_F(ExtractPreviewTest, TakenNamesAreNumberedPastTheDiskAndEachOther)
 }
 
 // Keys are those of the volume: this one tells letter case apart, so "A"
-// is free beside "a"; the same name twice is numbered.
+// is free beside "a"; the same name twice is numbered. On a volume that
+// folds case "A" is taken by "a".
 TEST_F(ExtractPreviewTest, ArchivesOfOneStepReserveTheirFoldersByKey)
 {
     const QUrl lower = file(u"home/Job/a.zip"_s);
@@ -60,6 +62,14 @@ TEST_F(ExtractPreviewTest, ArchivesOfOneStepReserveTheirFoldersByKey)
     EXPECT_EQ(preview.numbered, 1);
     EXPECT_EQ(preview.warning,
               u"1 folder name already taken — the new folders get a number; nothing is replaced."_s);
+
+    run = {};
+    run.simulation.here = context.current;
+    test::VolumeFaults volumes;
+    volumes.folding = temp / u"home/Job"_s;
+    const auto [folded, handedFolded] = extracted(extractStep(), {lower, upper});
+    EXPECT_EQ(handedFolded.outputs, (QList<QUrl>{folderURL(u"home/Job/a"_s), folderURL(u"home/Job/A 2"_s)}));
+    EXPECT_EQ(folded.numbered, 1);
 }
 
 // What earlier steps did counts: a folder they trash frees its name, one

@@ -1,4 +1,5 @@
 #include "agent/preview/AskPreview.h"
+#include "agent/preview/RunnablePlan.h"
 #include "agent/preview/SelectionPreview.h"
 
 #include "PreviewFixture.h"
@@ -62,6 +63,10 @@ TEST_F(SelectionPreviewTest, AnAskStepOnlySaysTheCommandNeedsClarifying)
     EXPECT_FALSE(previews[0].destination);
     // The open folder is the same for the step after it.
     EXPECT_EQ(previews[1].targets, QList<QUrl>{a});
+    // Its problem keeps a plan of it alone from running, and one where
+    // another step acts.
+    EXPECT_FALSE(canRunPlan({previews[0]}));
+    EXPECT_FALSE(canRunPlan(previews));
 
     // It replaces a problem the step had.
     const Step ask = stepOf(Tool::ask, Source::none);

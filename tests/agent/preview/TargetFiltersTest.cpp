@@ -1,4 +1,6 @@
 #include "agent/preview/TargetFilters.h"
+
+#include "PreviewFixture.h"
 #include "platform/files/NativePath.h"
 #include "support/TempFolder.h"
 
@@ -36,6 +38,17 @@ TEST_F(TargetFiltersTest, TheSelectionIsLeftOutByTheFileItNames)
     EXPECT_EQ(kept({photo, lower, other}, match, {samePhoto}), (QList<QUrl>{lower, other}));
     match.excludeSelection = false;
     EXPECT_EQ(kept({photo, lower, other}, match, {samePhoto}), (QList<QUrl>{photo, lower, other}));
+
+    // On a volume that folds case the selection spelled in other letters
+    // names the same file.
+    const QUrl shot = file(u"fat/shot.jpg"_s);
+    const QUrl frame = file(u"fat/frame.jpg"_s);
+    const QUrl selected = fileURL(temp / u"fat/SHOT.JPG"_s);
+    match.excludeSelection = true;
+    EXPECT_EQ(kept({shot, frame}, match, {selected}), (QList<QUrl>{shot, frame}));
+    test::VolumeFaults volumes;
+    volumes.folding = temp / u"fat"_s;
+    EXPECT_EQ(kept({shot, frame}, match, {selected}), QList<QUrl>{frame});
 }
 
 TEST_F(TargetFiltersTest, NamesArePatternsOrNamesWithOrWithoutTheirExtension)
