@@ -15,16 +15,6 @@ QString withoutTrailingSlash(QString path)
     return path;
 }
 
-// The entry the disk is asked about: a folder flag names no other entry
-// (the key drops it too), and a "/" after a file's name would hide it.
-QByteArray entryPath(const QUrl& url)
-{
-    QByteArray path = nativePath(url);
-    while (path.size() > 1 && path.endsWith('/'))
-        path.chop(1);
-    return path;
-}
-
 // Whether the entry at `path` is a folder: its own status decides, unless
 // it is a link, then what it leads to; none for no entry or a dangling link
 // (then what the plan made there decides).
@@ -41,6 +31,16 @@ std::optional<bool> diskFolder(const QByteArray& path)
 }
 
 } // namespace
+
+QByteArray entryPath(const QUrl& url)
+{
+    // The key drops the folder flag too, and a "/" after a file's name
+    // would hide the file.
+    QByteArray path = nativePath(url);
+    while (path.size() > 1 && path.endsWith('/'))
+        path.chop(1);
+    return path;
+}
 
 QUrl withDirectoryFlag(const QUrl& url, bool isDirectory)
 {

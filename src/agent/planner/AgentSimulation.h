@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -68,6 +69,11 @@ struct Simulation {
     QUrl freeName(const QUrl& url, bool isDirectory, const QSet<QString>& avoiding = {},
                   QString* foundKey = nullptr) const;
 };
+
+// The path of the entry the disk is asked about: the URL's bytes without a
+// trailing "/", which names no other entry (the folder flag) and would make
+// lstat follow a link to a folder.
+QByteArray entryPath(const QUrl& url);
 
 // `url` marked as a folder (its path ends in "/") or not.
 QUrl withDirectoryFlag(const QUrl& url, bool isDirectory);

@@ -53,16 +53,20 @@ GroupFiling::Placed GroupFiling::place(const QUrl& destination, const QStringLis
             // A package document stays a folder where it goes; its name is
             // numbered like a file's, before its extension.
             const bool isFolder = isPackageDocument(file) && simulation.isFolder(file);
+            // Each key asks the volume for its case rule: made once per
+            // item, not once per question.
             QUrl location = withDirectoryFlag(childURL(folder, itemName(file)), isFolder);
-            if (simulation.exists(location)) {
+            QString locationKey = Simulation::key(location);
+            if (simulation.exists(location, locationKey)) {
                 ++placed.numbered;
-                location = withDirectoryFlag(simulation.freeName(location, false), isFolder);
+                location = withDirectoryFlag(simulation.freeName(location, false, {}, &locationKey), isFolder);
             }
-            simulation.noteGone(file);
-            simulation.noteCreated(location);
+            const QString fileKey = Simulation::key(file);
+            simulation.noteGone(fileKey);
+            simulation.noteCreated(location, locationKey);
             group.files.append(file);
             placed.locations.append(location);
-            origins.insert(Simulation::key(location), origins.value(Simulation::key(file), file));
+            origins.insert(locationKey, origins.value(fileKey, file));
         }
         if (!group.files.isEmpty())
             placed.groups.append(std::move(group));

@@ -16,7 +16,10 @@ namespace {
 
 std::optional<EntryStatus> statusOf(const QUrl& url)
 {
-    return entryStatus(nativePath(itemPath(url)));
+    // Straight from the URL's bytes: a preview asks this of thousands of
+    // targets, and a round trip through the path text would cost as much
+    // as the lstat.
+    return entryStatus(entryPath(url));
 }
 
 bool isMetadataTool(Tool tool)

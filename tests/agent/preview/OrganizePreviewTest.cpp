@@ -212,6 +212,24 @@ TEST_F(OrganizePreviewTest, BucketNamesNeverLeaveTheDestination)
     EXPECT_EQ(preview.warning, u"1 file of other sizes stay where they are. No files for “...” — that folder isn't made."_s);
 }
 
+// Names the user or a model gives may differ only in letter case: they
+// make one group, spelled as its first file named it, and both buckets
+// count as filled.
+TEST_F(OrganizePreviewTest, GroupNamesDifferingInCaseMakeOneGroup)
+{
+    const QUrl small = sized(u"home/Job/small.bin"_s, 10);
+    const QUrl large = sized(u"home/Job/large.bin"_s, 5000);
+    Step step = organizeStep(Grouping::fileSize);
+    step.options.buckets = {{u"raw"_s, 101, std::nullopt}, {u"Raw"_s, std::nullopt, 100}};
+    const auto [preview, handed] = organized(step, {small, large});
+    EXPECT_EQ(preview.groups, (QList<Group>{{folderURL(u"home/Job/Raw"_s), {small, large}, false}}));
+    EXPECT_EQ(handed.outputs, (QList<QUrl>{url(u"home/Job/Raw/small.bin"_s), url(u"home/Job/Raw/large.bin"_s)}));
+    EXPECT_TRUE(preview.summary.startsWith(u"Sort 2 files into 1 folder by file size (selected): "_s))
+        << preview.summary.toStdString();
+    EXPECT_FALSE(preview.warning);
+    EXPECT_TRUE(preview.skipped.isEmpty());
+}
+
 TEST_F(OrganizePreviewTest, FileSizeWithoutBucketsUsesTheFixedRanges)
 {
     const QUrl small = sized(u"home/Job/small.bin"_s, 10);
