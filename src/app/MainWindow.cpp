@@ -83,6 +83,21 @@ void MainWindow::applyTheme()
     tinted.setColor(QPalette::Highlight, Theme::accent());
     tinted.setColor(QPalette::HighlightedText, rgbColor(Theme::onAccentRGB()));
     setPalette(tinted);
+    // The bar lies on the window's background, which the appearance paints
+    // in the theme's base; the platform's text colour may not read on it.
+    QPalette titles = menuBar()->palette();
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText})
+        titles.setColor(role, Theme::text().resolve());
+    menuBar()->setPalette(titles);
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    // A new appearance comes as a new palette; setting the same colours
+    // again changes nothing, so this ends.
+    if (event->type() == QEvent::PaletteChange)
+        applyTheme();
 }
 
 void MainWindow::showFunctionBar()

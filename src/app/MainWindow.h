@@ -37,6 +37,9 @@ class ThemeDivider;
 //   runs and shows (the status bar's progress strip stands in for it).
 // - Everything inside the content is drawn on glass (OnGlassKey), the
 //   overlay's card excepted.
+// - The selection tint and the menu bar's titles follow the theme and the
+//   appearance: the titles are in the theme's text colour over the
+//   window's background, which the appearance paints.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -67,8 +70,11 @@ public:
     // context from here carries, and the state's while the window lives.
     FileOps::Prompter& prompter() { return prompter_; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
-    // The window's font and tint from the current theme.
+    // The window's font, tint and menu titles from the current theme.
     void applyTheme();
     void showFunctionBar();
     void showSheet();

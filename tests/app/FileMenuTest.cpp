@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 #include "core/journal/OperationJournal.h"
+#include "core/theme/ThemeRoles.h"
 #include "platform/files/FileSystem.h"
 #include "platform/sound/SystemBeep.h"
 #include "support/AlertDriver.h"
@@ -79,6 +80,24 @@ TEST_F(FileMenuTest, TheFileMenuHoldsTheTableActionsInItsTwoGroups)
     EXPECT_EQ(action(Command::moveToTrash).shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Backspace));
     EXPECT_EQ(action(Command::returnToLockedFolder).shortcut(), QKeySequence(Qt::CTRL | Qt::Key_W));
     EXPECT_TRUE(action(Command::closeTab).shortcut().isEmpty()) << "Ctrl+W is Return to Locked Folder's";
+}
+
+TEST_F(FileMenuTest, TheMenuTitlesReadOnTheBarInBothAppearancesAndFollowAChange)
+{
+    QMenuBar* bar = main->menuBar();
+    const auto contrast = [&] {
+        const QImage shot = bar->grab().toImage();
+        const QRect title = bar->actionGeometry(bar->actions().first());
+        // The bar's own ground, beside the title.
+        const QColor ground = shot.pixelColor(bar->width() - 2, bar->height() / 2);
+        return inkContrast(shot, title, ground);
+    };
+    appear(AppearanceMode::dark);
+    EXPECT_GT(contrast(), 120) << "dark";
+    appear(AppearanceMode::light);
+    EXPECT_GT(contrast(), 120) << "light";
+    appear(AppearanceMode::dark);
+    EXPECT_GT(contrast(), 120) << "dark again";
 }
 
 TEST_F(FileMenuTest, CtrlShiftNThenReturnMakesUntitledFolderSelected)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/MainWindow.h"
+#include "core/theme/Appearance.h"
+#include "platform/desktop/DesktopColorScheme.h"
 #include "ui/PaneFixture.h"
 #include "ui/filelist/FileListController.h"
 #include "ui/filelist/FileListPages.h"
@@ -8,12 +10,18 @@
 #include "ui/filelist/FileListView.h"
 #include "ui/panes/PaneSplit.h"
 #include "ui/panes/PaneView.h"
+#include "ui/theme/ApplyAppearance.h"
 
+#include <QApplication>
+#include <QImage>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 
 namespace tarnwick::test {
 
@@ -36,7 +44,14 @@ protected:
         list(PaneSide::right, "Right");
     }
 
-    void TearDown() override { main.reset(); }
+    void TearDown() override
+    {
+        main.reset();
+        if (savedPalette_) {
+            QApplication::setPalette(*savedPalette_);
+            Theme::setDark(savedDark_);
+        }
+    }
 
     TabModel& tab(PaneSide side) { return *state().pane(side).activeTab(); }
     PaneView& paneView(PaneSide side) { return *main->panes().paneView(side); }
@@ -50,7 +65,39 @@ protected:
         QTest::keyClick(focus ? focus : main.get(), key, modifiers);
     }
 
+    // Paints the program in a fixed appearance, as the appearance setting
+    // does; the palette and appearance of before come back at tear-down.
+    void appear(AppearanceMode mode)
+    {
+        if (!savedPalette_) {
+            savedPalette_ = QApplication::palette();
+            savedDark_ = Theme::isDark();
+        }
+        if (!desktop_)
+            desktop_.emplace(QDBusConnection(QStringLiteral("no-bus")));
+        Theme::applyAppearance(mode, *desktop_);
+        settle();
+    }
+
+    // How far in lightness the pixel of `area` farthest from `ground` lies
+    // from it: text that reads on its ground stands well apart.
+    static int inkContrast(const QImage& picture, const QRect& area, const QColor& ground)
+    {
+        int farthest = 0;
+        const QRect inside = area.intersected(picture.rect());
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                farthest = std::max(farthest, std::abs(picture.pixelColor(x, y).lightness() - ground.lightness()));
+        }
+        return farthest;
+    }
+
     std::unique_ptr<MainWindow> main;
+
+private:
+    std::optional<QPalette> savedPalette_;
+    bool savedDark_ = false;
+    std::optional<DesktopColorScheme> desktop_;
 };
 
 } // namespace tarnwick::test

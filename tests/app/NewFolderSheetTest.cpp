@@ -4,10 +4,13 @@
 #include "platform/sound/SystemBeep.h"
 #include "state/RecordingServers.h"
 #include "support/EventLoop.h"
+#include "core/theme/ThemeRoles.h"
 #include "ui/chrome/OverlayHost.h"
+#include "ui/kit/SheetButton.h"
 #include "ui/sheets/NewFolderSheet.h"
 #include "ui/sheets/SheetRouter.h"
 #include "ui/strips/NoticeStrip.h"
+#include "ui/strips/StripText.h"
 
 #include <QApplication>
 #include <QDir>
@@ -145,6 +148,28 @@ TEST_F(NewFolderSheetTest, CancelAndCtrlEscapeCloseWithoutMakingAnything)
     EXPECT_EQ(state().sheet(), std::nullopt);
     EXPECT_EQ(names("Left"), (QStringList{"apple.txt", "banana.txt"}));
     EXPECT_EQ(beeps, 0);
+}
+
+TEST_F(NewFolderSheetTest, ItsWordsReadOnTheCardInBothAppearances)
+{
+    for (const AppearanceMode mode : {AppearanceMode::light, AppearanceMode::dark}) {
+        SCOPED_TRACE(AppearanceMode(mode).rawValue().toStdString());
+        appear(mode);
+        NewFolderSheet& sheet = open();
+        test::runEventLoop(std::chrono::milliseconds(OverlayHost::kFadeMilliseconds + 80));
+        QWidget& card = main->overlay()->card();
+        const QImage shot = card.grab().toImage();
+        const QColor ground = Theme::base().resolve();
+        const auto area = [&](const QWidget& part) { return QRect(part.mapTo(&card, QPoint()), part.size()); };
+        EXPECT_GT(inkContrast(shot, area(sheet.titleLine()), ground), 120) << "the title";
+        EXPECT_GT(inkContrast(shot, area(sheet.folderLine()), ground), 60) << "the folder line";
+        sheet.cancelButton().click();
+        settle();
+        test::runEventLoop(150ms);
+    }
+    NewFolderSheet& sheet = open();
+    EXPECT_EQ(qobject_cast<SheetButton*>(&sheet.createButton())->weight(), SheetButtonStyle::Weight::primary);
+    EXPECT_EQ(qobject_cast<SheetButton*>(&sheet.cancelButton())->weight(), SheetButtonStyle::Weight::normal);
 }
 
 TEST_F(NewFolderSheetTest, AVirtualListingClosesTheSheetAndMakesNothing)

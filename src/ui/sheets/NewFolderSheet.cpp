@@ -11,14 +11,13 @@
 #include "state/AppState.h"
 #include "ui/kit/DelayedFocus.h"
 #include "ui/kit/EnvironmentKeys.h"
+#include "ui/kit/SheetButton.h"
 #include "ui/kit/ViewEnvironment.h"
 #include "ui/strips/StripText.h"
 
 #include <QHBoxLayout>
 #include <QKeySequence>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -27,22 +26,21 @@ namespace tarnwick {
 NewFolderSheet::NewFolderSheet(AppState& app, QWidget* parent)
     : QWidget(parent)
     , app_(app)
-    , title_(new QLabel(localized(QStringLiteral("New Folder")), this))
-    , folder_(new QLabel(this))
+    , title_(new StripText([] { return StripText::tracked(Typography::font(13, QFont::DemiBold)); },
+                           [](const QPalette&) { return Theme::text().resolve(); }, this))
+    , folder_(new StripText([] { return StripText::tracked(Typography::font(10)); },
+                            [](const QPalette&) { return Theme::textDim().resolve(); }, this))
     , name_(new QLineEdit(QStringLiteral("untitled folder"), this))
-    , cancel_(new QPushButton(localized(QStringLiteral("Cancel")), this))
-    , create_(new QPushButton(localized(QStringLiteral("Create")), this))
+    , cancel_(new SheetButton(localized(QStringLiteral("Cancel")), SheetButtonStyle::Weight::normal, this))
+    , create_(new SheetButton(localized(QStringLiteral("Create")), SheetButtonStyle::Weight::primary, this))
 {
     setFixedWidth(kWidth);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(12);
-    title_->setFont(StripText::tracked(Typography::font(13, QFont::DemiBold)));
-    folder_->setFont(StripText::tracked(Typography::font(10)));
-    QPalette secondary = folder_->palette();
-    secondary.setColor(QPalette::WindowText, Theme::textDim().resolve());
-    folder_->setPalette(secondary);
-    folder_->setTextFormat(Qt::PlainText);
+    title_->setText(localized(QStringLiteral("New Folder")));
+    // A long path gives up its middle, never the sheet's width.
+    folder_->setSqueeze(StripText::Squeeze::middle);
     name_->setPlaceholderText(localized(QStringLiteral("Name")));
     column->addWidget(title_);
     column->addWidget(folder_);
@@ -52,14 +50,11 @@ NewFolderSheet::NewFolderSheet(AppState& app, QWidget* parent)
     buttons->addWidget(cancel_);
     buttons->addWidget(create_);
     column->addLayout(buttons);
-    cancel_->setAutoDefault(false);
-    create_->setAutoDefault(false);
-    create_->setDefault(true);
     refreshFolderLine();
 
     connect(name_, &QLineEdit::returnPressed, this, &NewFolderSheet::create);
-    connect(create_, &QPushButton::clicked, this, &NewFolderSheet::create);
-    connect(cancel_, &QPushButton::clicked, this, &NewFolderSheet::dismiss);
+    connect(create_, &QAbstractButton::clicked, this, &NewFolderSheet::create);
+    connect(cancel_, &QAbstractButton::clicked, this, &NewFolderSheet::dismiss);
     auto* cancelKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Escape), this);
     cancelKey->setContext(Qt::WidgetWithChildrenShortcut);
     connect(cancelKey, &QShortcut::activated, this, &NewFolderSheet::dismiss);

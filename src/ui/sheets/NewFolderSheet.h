@@ -2,13 +2,13 @@
 
 #include <QWidget>
 
-class QLabel;
+class QAbstractButton;
 class QLineEdit;
-class QPushButton;
 
 namespace tarnwick {
 
 class AppState;
+class StripText;
 
 // Asks for the name of a new folder and makes it in the folder the active
 // pane's active tab shows: on disk (journaled, then selected) for a plain
@@ -25,6 +25,10 @@ class AppState;
 //   sheet (SheetDismissKey). A folder that cannot be made (a name the
 //   engine refuses: empty, ".", "..", holding "/"; no permission) beeps and
 //   leaves a failed "New Folder" notice with the engine's sentence.
+// - The title and the folder line are drawn in the theme's text and dim
+//   text colours of the moment, so they read on the card in either
+//   appearance; the buttons are sheet buttons (Cancel normal, Create
+//   primary).
 // - The tab is looked up at each use, never kept. Main thread.
 class NewFolderSheet : public QWidget {
     Q_OBJECT
@@ -37,9 +41,10 @@ public:
     void create();
 
     QLineEdit& nameField() const { return *name_; }
-    QPushButton& createButton() const { return *create_; }
-    QPushButton& cancelButton() const { return *cancel_; }
-    const QLabel& folderLine() const { return *folder_; }
+    QAbstractButton& createButton() const { return *create_; }
+    QAbstractButton& cancelButton() const { return *cancel_; }
+    const StripText& titleLine() const { return *title_; }
+    const StripText& folderLine() const { return *folder_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -49,11 +54,11 @@ private:
     void refreshFolderLine();
 
     AppState& app_;
-    QLabel* title_;
-    QLabel* folder_;
+    StripText* title_;
+    StripText* folder_;
     QLineEdit* name_;
-    QPushButton* cancel_;
-    QPushButton* create_;
+    QAbstractButton* cancel_;
+    QAbstractButton* create_;
     bool created_ = false;
     bool focusStarted_ = false;
 };

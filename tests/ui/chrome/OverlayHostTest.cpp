@@ -5,6 +5,7 @@
 #include "ui/kit/EnvironmentKeys.h"
 #include "ui/kit/Motion.h"
 #include "ui/kit/ViewEnvironment.h"
+#include "ui/menus/ThemedMenu.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -98,6 +99,24 @@ TEST_F(OverlayHostTest, EscapeForAnotherWindowOrAnOpenMenuIsLeftAlone)
     QTest::keyClick(content, Qt::Key_Escape);
     EXPECT_EQ(dismissed, 0) << "the menu's Escape closes the menu";
     menu.close();
+
+    QTest::keyClick(content, Qt::Key_Escape);
+    EXPECT_EQ(dismissed, 1);
+}
+
+TEST_F(OverlayHostTest, EscapeWhileAThemedMenuIsOpenClosesTheMenuAndNotTheSheet)
+{
+    host();
+    ThemedMenu menu;
+    auto model = std::make_shared<MenuModel>();
+    model->item(QStringLiteral("Item"), true, [] {});
+    menu.present(model, &window, QPoint(100, 100));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(menu.isOpen());
+    QTest::keyClick(content, Qt::Key_Escape);
+    EXPECT_FALSE(menu.isOpen());
+    EXPECT_EQ(dismissed, 0) << "the menu's Escape closes the menu";
+    EXPECT_TRUE(content->keys.isEmpty());
 
     QTest::keyClick(content, Qt::Key_Escape);
     EXPECT_EQ(dismissed, 1);
