@@ -641,6 +641,13 @@ public:
     // tab's plain folder, selected once listed; a tab without a plain
     // folder, or a failure, beeps.
     void newTextFile();
+    // Copies each of `urls` next to itself ("Report copy.pdf", a folder with
+    // all it holds) on a pool thread, as a folder or a large file takes its
+    // time, then refreshes every tab; the copies are one undo entry.
+    QCoro::Task<> duplicate(QList<QUrl> urls);
+    // Flips the hidden flag of each of `urls` on a pool thread (a network
+    // volume may keep the flag waiting), then refreshes every tab.
+    QCoro::Task<> toggleHidden(QList<QUrl> urls);
     // A new folder in a folder behind a saved server: the name trimmed of
     // blanks; an empty one or one holding "/" beeps and sends nothing, any
     // other goes to the server actions, which report their own failures.

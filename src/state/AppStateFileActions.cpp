@@ -1,8 +1,10 @@
-// Shredding, a new text file, editing, ejecting and the view mode.
+// Shredding, a new text file, duplicates, the hidden flag, editing, ejecting
+// and the view mode.
 
 #include "state/AppState.h"
 
 #include "actions/archives/ArchiveEngines.h"
+#include "core/fileops/FileOpsHidden.h"
 #include "core/fileops/FileOpsNewItems.h"
 #include "core/fileops/FileOpsShred.h"
 #include "core/files/FolderPaths.h"
@@ -90,6 +92,25 @@ void AppState::newTextFile()
         return;
     tab.refresh();
     tab.selectWhenLoaded(lastPathComponent(*made));
+}
+
+QCoro::Task<> AppState::duplicate(QList<QUrl> urls)
+{
+    const QPointer<AppState> self(this);
+    // The journal entry is queued to the main thread by the copy itself.
+    QFuture<void> copying = QtConcurrent::run([urls, &journal = journal()] { FileOps::duplicate(urls, journal); });
+    co_await copying;
+    if (self)
+        refreshAll();
+}
+
+QCoro::Task<> AppState::toggleHidden(QList<QUrl> urls)
+{
+    const QPointer<AppState> self(this);
+    QFuture<void> flipping = QtConcurrent::run([urls] { FileOps::toggleHidden(urls); });
+    co_await flipping;
+    if (self)
+        refreshAll();
 }
 
 QCoro::Task<> AppState::editSelection()

@@ -3,6 +3,7 @@
 #include "core/jobs/OperationProgress.h"
 #include "core/panes/PaneModel.h"
 #include "platform/files/FileSystem.h"
+#include "platform/files/FileResources.h"
 #include "platform/files/FileSystemFaults.h"
 #include "platform/files/WholeFile.h"
 #include "platform/mounts/MountTable.h"
@@ -12,6 +13,7 @@
 #include "state/FolderStateFixture.h"
 #include "state/PrivateMounts.h"
 #include "state/RecordingServers.h"
+#include "support/FileContents.h"
 #include "support/RunTask.h"
 #include "support/ScopedEnvironment.h"
 #include "support/ScriptedPrompter.h"
@@ -20,7 +22,12 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QThreadPool>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +54,48 @@ public:
     {
         return call == Call::remove && path.section(u'/', -1).startsWith(QStringLiteral("stuck")) ? EPERM : 0;
     }
+};
+
+// Notes whether the first question about one path (a read of it to copy it,
+// or a look at its status) came from a thread other than the main one, and
+// holds that thread until the main thread has turned its event loop, which
+// it can only do while the work runs elsewhere.
+class MainThreadWitness final : public FileSystemFaults {
+public:
+    MainThreadWitness(std::optional<Call> call, QString path) : call_(call), path_(std::move(path)) {}
+
+    int error(Call call, const QString& path) override
+    {
+        if (call == call_)
+            witness(path);
+        return 0;
+    }
+    void adjust(const QString& path, EntryStatus&) override
+    {
+        if (!call_)
+            witness(path);
+    }
+
+    std::atomic<bool> asked = false;
+    std::atomic<bool> offMainThread = false;
+    std::atomic<bool> turned = false;
+
+private:
+    void witness(const QString& path)
+    {
+        if (path != path_ || asked.exchange(true))
+            return;
+        offMainThread = QThread::currentThread() != QCoreApplication::instance()->thread();
+        if (!offMainThread)
+            return;
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [this] { turned = true; }, Qt::QueuedConnection);
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!turned && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
+    std::optional<Call> call_; // none: the status look
+    QString path_;
 };
 
 // Shred, New Text File, Edit File, Eject and the view mode, on real files,
@@ -236,6 +285,46 @@ TEST_F(FileActionsTest, NewTextFileTakesAFreeNameAndIsSelectedOnceListed)
         EXPECT_TRUE(isRegularFile(nativePath(temp / each.folder + "/" + each.made)));
         EXPECT_EQ(selectedNames(), QStringList{each.made});
     }
+}
+
+TEST_F(FileActionsTest, DuplicateCopiesOffTheMainThreadAndIsOneUndoEntry)
+{
+    temp.file("Work/Report.pdf", "report");
+    temp.file("Work/Shots/a.jpg", "a");
+    show(tab(), "Work");
+    const qsizetype entriesBefore = state().journal().entries().size();
+    auto* witness = new MainThreadWitness(FileSystemFaults::Call::read, temp / "Work/Report.pdf");
+    faults.reset(witness);
+
+    runTask(state().duplicate({url("Work/Report.pdf"), url("Work/Shots")}));
+    deliverListings();
+
+    EXPECT_TRUE(witness->asked);
+    EXPECT_TRUE(witness->offMainThread);
+    EXPECT_TRUE(witness->turned);
+    EXPECT_EQ(fileBytes(temp / "Work/Report copy.pdf"), "report");
+    EXPECT_EQ(fileBytes(temp / "Work/Shots copy/a.jpg"), "a");
+    ASSERT_EQ(state().journal().entries().size(), entriesBefore + 1);
+    EXPECT_EQ(state().journal().entries().last().items.size(), 2);
+}
+
+TEST_F(FileActionsTest, ToggleHiddenFlipsTheFlagOffTheMainThread)
+{
+    temp.file("Work/notes.txt", "n");
+    show(tab(), "Work");
+    const QString notes = temp / "Work/notes.txt";
+    auto* witness = new MainThreadWitness(std::nullopt, notes);
+    faults.reset(witness);
+
+    runTask(state().toggleHidden({url("Work/notes.txt")}));
+    EXPECT_TRUE(witness->asked);
+    EXPECT_TRUE(witness->offMainThread);
+    EXPECT_TRUE(witness->turned);
+    faults.reset();
+    EXPECT_TRUE(FileResources().read(notes)->isHidden.value_or(false));
+
+    runTask(state().toggleHidden({url("Work/notes.txt")}));
+    EXPECT_FALSE(FileResources().read(notes)->isHidden.value_or(false));
 }
 
 // The desktop's plain-text application is a desktop entry of the test's

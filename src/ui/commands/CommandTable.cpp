@@ -1,8 +1,6 @@
 #include "ui/commands/CommandTable.h"
 
-#include "core/fileops/FileOpsHidden.h"
 #include "core/fileops/FileOpsLinks.h"
-#include "core/fileops/FileOpsNewItems.h"
 #include "core/panes/MenuSymbol.h"
 #include "core/panes/PaneModel.h"
 #include "platform/desktop/FileManagerReveal.h"
@@ -147,10 +145,7 @@ void CommandTable::run(Command command)
     case Command::editComment: app_.setSheet(SheetKind::comment); return;
     case Command::rename: app_.beginRename(); return;
     case Command::undoRename: app_.undoLastRename(); return;
-    case Command::duplicate:
-        FileOps::duplicate(selected, app_.journal());
-        app_.refreshAll();
-        return;
+    case Command::duplicate: app_.duplicate(selected); return;
     case Command::compressToZip: app_.compressToZIP(); return;
     case Command::sendViaUschovna: app_.setSheet(SheetKind::reduvada); return;
     case Command::extractHere: app_.extractHere(); return;
@@ -160,10 +155,7 @@ void CommandTable::run(Command command)
         if (const QList<QUrl> archives = app_.selectedArchives(); !archives.isEmpty())
             tab.navigate(archives.first(), true);
         return;
-    case Command::toggleHidden:
-        FileOps::toggleHidden(selected);
-        app_.refreshAll();
-        return;
+    case Command::toggleHidden: app_.toggleHidden(selected); return;
     case Command::deleteImmediately: app_.deleteSelectionImmediately(); return;
     case Command::shred: app_.shredSelection(); return;
     }
