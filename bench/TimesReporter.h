@@ -7,13 +7,16 @@
 #include <vector>
 
 // The console table as usual, keeping each run's real time so a benchmark
-// can print its ratios to the baseline after the table.
+// can print its ratios to the baseline after the table. With repetitions
+// the median of them counts, also when only the aggregates are reported.
 class TimesReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const Run& run : runs)
-            times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
+                times_[run.run_name.str()] = run.GetAdjustedRealTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 
