@@ -226,6 +226,11 @@ TEST_F(NewItemsTest, ANewFolderThatCannotBeMadeSaysWhy)
         {".", "Work", "The folder “.” can’t be made: it is “.” or “..”."},
         {"..", "Work", "The folder “..” can’t be made: it is “.” or “..”."},
         {"a/b", "Work", "The folder “a/b” can’t be made: it holds “/”."},
+        // The disk would read the name only up to the NUL and make "a".
+        {QStringLiteral("a") + QChar(u'\0') + u'b', "Work",
+         QStringLiteral("The folder “a") + QChar(u'\0') + "b” can’t be made: it holds a NUL character."},
+        {QString(256, u'n'), "Work",
+         "The folder “" + QString(256, u'n') + "” can’t be made: it is longer than the 255 bytes a disk keeps of a name."},
         {"Projects", "Missing", "The folder “Projects” can’t be made: No such file or directory."},
     };
     for (const auto& c : cases) {
@@ -234,6 +239,7 @@ TEST_F(NewItemsTest, ANewFolderThatCannotBeMadeSaysWhy)
         EXPECT_FALSE(FileOps::newFolder(c.name, url(c.folder), journal, &failure));
         EXPECT_EQ(failure, c.sentence);
     }
+    EXPECT_TRUE(names("Work").isEmpty()) << names("Work").join(", ").toStdString();
     QString failure;
     EXPECT_TRUE(FileOps::newFolder("Fine", url("Work"), journal, &failure));
     EXPECT_TRUE(failure.isEmpty());
@@ -284,7 +290,14 @@ TEST_F(NewItemsTest, NewTextFileThatCannotBeMadeBeepsAndWritesNothing)
     const struct {
         QString name;
         QString folder;
-    } cases[] = {{"plan", "Missing"}, {"a/b", "Work"}, {"../escape.txt", "Work"}};
+    } cases[] = {
+        {"plan", "Missing"},
+        {"a/b", "Work"},
+        {"../escape.txt", "Work"},
+        // The disk would read the name only up to the NUL and make "plan".
+        {QStringLiteral("plan") + QChar(u'\0') + QStringLiteral("x"), "Work"},
+        {QString(300, u'n'), "Work"},
+    };
     int expectedBeeps = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.toStdString() + " in " + c.folder.toStdString());
