@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 
 #include <algorithm>
 
@@ -69,10 +70,13 @@ bool isTransportStream(const QUrl& url)
     return head.size() == kPacket + 1 && uchar(head[0]) == 0x47 && uchar(head[kPacket]) == 0x47;
 }
 
-bool isEnterableFolder(const QUrl& url)
+// A folder by the row's listing (links by what they lead to, packages not),
+// else by the disk, that is no archive by its name.
+bool isEnterableFolder(const QUrl& url, const FileItem* row)
 {
-    return Opening::isFolderURL(url) && !ArchiveEngines::knownExtensions().contains(lowerExtension(url))
-           && !ArchiveEngines::compoundExtension(url);
+    if (ArchiveEngines::knownExtensions().contains(lowerExtension(url)) || ArchiveEngines::compoundExtension(url))
+        return false;
+    return row ? row->isDirectory && !row->isPackage : Opening::isFolderURL(url);
 }
 
 } // namespace
@@ -127,7 +131,12 @@ Facts gather(const QList<QUrl>& urls, const DisplayRows& rows, const Environment
         for (const QString& tag : finderTags(localPath(url)))
             facts.tags.insert(tag);
     }
-    facts.enterableFolder = std::ranges::any_of(urls, isEnterableFolder);
+    // The listing already told which rows are folders.
+    QHash<QUrl, const FileItem*> listed;
+    listed.reserve(rows.size());
+    for (const FileItem& item : rows)
+        listed.insert(item.url, &item);
+    facts.enterableFolder = std::ranges::any_of(urls, [&](const QUrl& url) { return isEnterableFolder(url, listed.value(url)); });
     facts.sequence = std::ranges::any_of(urls.first(std::min(urls.size(), kSequenceTests)),
                                          [&](const QUrl& url) { return isSequenceFrame(url, rows); });
     for (auto url = urls.crbegin(); url != urls.crend() && !facts.video; ++url) {
