@@ -11,6 +11,7 @@
 #include "ui/fileviews/FileContextMenu.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -83,6 +84,11 @@ void BM_FileMenuOfEveryFile(benchmark::State& state)
     Defaults defaults(settings.filePath(QStringLiteral("defaults.json")));
     AppState app(Clock::system(), defaults);
     TabModel tab(folder.url());
+    // The menu is built for listed rows, as in a pane.
+    while (tab.isLoading())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (tab.displayItems().size() < kFiles)
+        state.SkipWithError("the folder was not listed");
     const FileContextMenu::Environment environment = FileContextMenu::Environment::system();
     for (auto _ : state) {
         const FileContextMenu::Facts facts = FileContextMenu::gather(folder.files(), tab.displayItems(), environment);
