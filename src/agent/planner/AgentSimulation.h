@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/files/FileSystem.h"
+#include "platform/files/PathKey.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -41,6 +44,10 @@ struct Simulation {
     // was planned as one.
     bool isFolder(const QUrl& url) const;
     bool isFolder(const QUrl& url, const QString& itemKey) const;
+    // The same two answers for an item the caller has keyed and looked at
+    // (lookAt) already, so that a preview reads each entry once.
+    bool exists(const QString& itemKey, const EntryLook& look) const;
+    bool isFolder(const QString& itemKey, const EntryLook& look) const;
     bool isFile(const QUrl& url) const { return exists(url) && !isFolder(url); }
 
     void noteCreated(const QUrl& url);
@@ -68,6 +75,10 @@ struct Simulation {
     // receives the key of the name found.
     QUrl freeName(const QUrl& url, bool isDirectory, const QSet<QString>& avoiding = {},
                   QString* foundKey = nullptr) const;
+    // The same for the entry `name` of the folder `keys` keys, each name
+    // tried looked at once and keyed without asking its volume again.
+    QUrl freeName(const FolderKeys& keys, const QString& name, bool isDirectory, const QSet<QString>& avoiding,
+                  QString* foundKey) const;
 };
 
 // The path of the entry the disk is asked about: the URL's bytes without a
