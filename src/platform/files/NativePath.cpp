@@ -1,6 +1,7 @@
 #include "platform/files/NativePath.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace tarnwick {
 namespace {
@@ -58,12 +59,30 @@ bool isValidUtf8(QByteArrayView bytes)
     return true;
 }
 
+// The path of a local file URL as the URL keeps it (decoded where that is
+// lossless), when it is also its path text: nothing in it stays
+// percent-encoded (a byte that is not UTF-8, a "%" of the name), it holds
+// no surrogate that text made of bytes could not hold, and no host stands
+// before it. Most paths are such, and then need neither encoding nor
+// decoding.
+std::optional<QString> plainPath(const QUrl& url)
+{
+    QString path = url.path(QUrl::PrettyDecoded);
+    const bool plain = std::none_of(path.cbegin(), path.cend(),
+                                    [](QChar unit) { return unit == u'%' || unit.isSurrogate(); });
+    if (!plain || !url.host().isEmpty())
+        return std::nullopt;
+    return path;
+}
+
 } // namespace
 
 QByteArray nativePath(const QUrl& url)
 {
     if (!url.isLocalFile())
         return {};
+    if (const std::optional<QString> plain = plainPath(url))
+        return plain->toUtf8();
     QByteArray path = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
     // A URL with a host stands for a network share, as in QUrl::toLocalFile.
     if (const QString host = url.host(); !host.isEmpty())
@@ -112,6 +131,10 @@ QString pathText(QByteArrayView path)
 
 QString localPath(const QUrl& url)
 {
+    if (url.isLocalFile()) {
+        if (std::optional<QString> plain = plainPath(url))
+            return *std::move(plain);
+    }
     return pathText(nativePath(url));
 }
 
