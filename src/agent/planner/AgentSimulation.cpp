@@ -104,14 +104,12 @@ bool Simulation::isGone(const QString& key) const
 {
     if (gone.isEmpty())
         return false;
-    QString text = key;
-    while (!text.isEmpty()) {
-        if (gone.contains(text))
+    // The key and the folders above it, each asked as a leading stretch of
+    // the key's own text: a preview asks this of every item it names, and a
+    // copy of each would cost more than the lookups.
+    for (qsizetype length = key.size(); length > 0; length = key.lastIndexOf(u'/', length - 1)) {
+        if (gone.contains(QString::fromRawData(key.constData(), length)))
             return true;
-        const qsizetype slash = text.lastIndexOf(u'/');
-        if (slash < 0)
-            return false;
-        text.truncate(slash);
     }
     return false;
 }
