@@ -13,6 +13,7 @@
 #include "platform/text/Localization.h"
 #include "remote/cloud/CloudSync.h"
 
+#include <QDir>
 #include <QList>
 
 #include <utility>
@@ -34,9 +35,22 @@ bool isScanned(Tool tool)
     return tool == Tool::move || tool == Tool::organize || tool.readsContents();
 }
 
+// Where the file lies on disk now. A key is the path or the path in lower
+// case, so a file whose path is in the map in neither needs no key, which
+// asks the volume.
+QUrl originOf(const QUrl& file, const QHash<QString, QUrl>& origins)
+{
+    if (origins.isEmpty())
+        return file;
+    const QString path = QDir::cleanPath(localPath(file));
+    if (!origins.contains(path) && !origins.contains(path.toLower()))
+        return file;
+    return origins.value(pathKey(file), file);
+}
+
 QList<Pair> pairsOf(const Agent::Preview& preview, const QHash<QString, QUrl>& origins)
 {
-    const auto origin = [&](const QUrl& file) { return origins.value(pathKey(file), file); };
+    const auto origin = [&](const QUrl& file) { return originOf(file, origins); };
     QList<Pair> pairs;
     if (preview.step.tool == Tool::organize) {
         for (const Agent::Group& group : preview.groups) {
