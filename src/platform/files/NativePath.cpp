@@ -48,8 +48,15 @@ qsizetype validSequence(QByteArrayView bytes)
 
 bool isEscape(char16_t unit) { return unit >= kEscapeBase + 0x80 && unit <= kEscapeBase + 0xFF; }
 
+bool isAscii(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char byte) { return uchar(byte) < 0x80; });
+}
+
 bool isValidUtf8(QByteArrayView bytes)
 {
+    if (isAscii(bytes))
+        return true;
     for (qsizetype at = 0; at < bytes.size();) {
         const qsizetype length = validSequence(bytes.sliced(at));
         if (length == 0)
@@ -92,6 +99,9 @@ QByteArray nativePath(const QUrl& url)
 
 QByteArray nativePath(const QString& pathText)
 {
+    // Text without surrogates holds no escaped byte: it is its UTF-8.
+    if (std::none_of(pathText.cbegin(), pathText.cend(), [](QChar unit) { return unit.isSurrogate(); }))
+        return pathText.toUtf8();
     QByteArray bytes;
     bytes.reserve(pathText.size());
     qsizetype start = 0;
@@ -113,6 +123,8 @@ QByteArray nativePath(const QString& pathText)
 
 QString pathText(QByteArrayView path)
 {
+    if (isAscii(path))
+        return QString::fromLatin1(path);
     QString text;
     text.reserve(path.size());
     qsizetype start = 0;
@@ -164,7 +176,12 @@ QUrl fileURL(const QByteArray& path, const QString& pathText)
     // listing would count references on the template's one cache line.
     QUrl url;
     url.setScheme(QStringLiteral("file"));
-    url.setPath(pathText, QUrl::DecodedMode);
+    // Decoded text has its "%" (and brackets) escaped first; text without
+    // them is taken as it stands, without that pass.
+    const bool plain = std::none_of(pathText.cbegin(), pathText.cend(), [](QChar unit) {
+        return unit == u'%' || unit == u'[' || unit == u']';
+    });
+    url.setPath(pathText, plain ? QUrl::TolerantMode : QUrl::DecodedMode);
     return url;
 }
 
