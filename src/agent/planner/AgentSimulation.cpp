@@ -126,9 +126,9 @@ bool Simulation::exists(const QUrl& url, const QString& itemKey) const
     return existsAsPlanned(*this, itemKey, [&] { return entryStatus(entryPath(url)).has_value(); });
 }
 
-bool Simulation::exists(const QString& itemKey, const EntryLook& look) const
+bool Simulation::exists(const QString& itemKey, bool onDisk) const
 {
-    return existsAsPlanned(*this, itemKey, [&] { return look.entry.has_value(); });
+    return existsAsPlanned(*this, itemKey, [&] { return onDisk; });
 }
 
 bool Simulation::isFolder(const QUrl& url) const
@@ -221,20 +221,17 @@ QUrl Simulation::freeName(const QUrl& url, bool isDirectory, const QSet<QString>
     }
 }
 
-QUrl Simulation::freeName(const FolderKeys& keys, const QString& name, bool isDirectory,
+QUrl Simulation::freeName(const FolderPlaces& places, const QString& name, bool isDirectory,
                           const QSet<QString>& avoiding, QString* foundKey) const
 {
     const NumberedNames numbered(name, isDirectory);
     for (int number = 2;; ++number) {
-        const QString candidate = numbered(number);
-        const QString path = keys.entryPath(candidate);
-        const QByteArray native = nativePath(path);
-        const EntryLook look = lookAt(native);
-        const QString candidateKey = keys.key(candidate, look.target);
-        if (!avoiding.contains(candidateKey) && !exists(candidateKey, look)) {
+        const FolderPlaces::Place candidate = places.place(numbered(number));
+        if (!avoiding.contains(candidate.key) && !exists(candidate.key, candidate.taken)) {
             if (foundKey)
-                *foundKey = candidateKey;
-            return isDirectory ? fileURL(native + '/', path + u'/') : fileURL(native, path);
+                *foundKey = candidate.key;
+            return isDirectory ? fileURL(candidate.native + '/', candidate.path + u'/')
+                               : fileURL(candidate.native, candidate.path);
         }
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/files/FileSystem.h"
-#include "platform/files/PathKey.h"
+#include "platform/files/FolderPlaces.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -45,8 +45,9 @@ struct Simulation {
     bool isFolder(const QUrl& url) const;
     bool isFolder(const QUrl& url, const QString& itemKey) const;
     // The same two answers for an item the caller has keyed and looked at
-    // (lookAt) already, so that a preview reads each entry once.
-    bool exists(const QString& itemKey, const EntryLook& look) const;
+    // already (whether an entry is on disk; lookAt), so that a preview reads
+    // each entry once.
+    bool exists(const QString& itemKey, bool onDisk) const;
     bool isFolder(const QString& itemKey, const EntryLook& look) const;
     bool isFile(const QUrl& url) const { return exists(url) && !isFolder(url); }
 
@@ -75,10 +76,10 @@ struct Simulation {
     // receives the key of the name found.
     QUrl freeName(const QUrl& url, bool isDirectory, const QSet<QString>& avoiding = {},
                   QString* foundKey = nullptr) const;
-    // The same for the entry `name` of the folder `keys` keys, each name
-    // tried looked at once and keyed without asking its volume again.
-    QUrl freeName(const FolderKeys& keys, const QString& name, bool isDirectory, const QSet<QString>& avoiding,
-                  QString* foundKey) const;
+    // The same for the entry `name` of the folder of `places`, which tells
+    // whether each name tried is taken on disk and its key.
+    QUrl freeName(const FolderPlaces& places, const QString& name, bool isDirectory,
+                  const QSet<QString>& avoiding, QString* foundKey) const;
 };
 
 // The path of the entry the disk is asked about: the URL's bytes without a

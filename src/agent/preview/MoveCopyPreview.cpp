@@ -7,6 +7,7 @@
 #include "core/files/FolderPaths.h"
 #include "core/files/ResolvedPath.h"
 #include "platform/files/FileSystem.h"
+#include "platform/files/FolderPlaces.h"
 #include "platform/files/NativePath.h"
 #include "platform/files/PathKey.h"
 #include "platform/text/Localization.h"
@@ -136,7 +137,7 @@ HandedOn moveOrCopy(ToolStage& stage)
     if (preview.createsDestination)
         simulation.noteCreated(withDirectoryFlag(*folder, true));
 
-    const FolderKeys arriving(standardizedPath(*folder));
+    const FolderPlaces arriving(standardizedPath(*folder));
     QSet<QString> reserved;
     reserved.reserve(going.size());
     QList<QUrl> arrivals;
@@ -144,16 +145,14 @@ HandedOn moveOrCopy(ToolStage& stage)
     for (const Target& item : std::as_const(going)) {
         const bool isFolder = simulation.isFolder(item.key, item.look);
         const QString name = item.path.sliced(item.path.lastIndexOf(u'/') + 1);
-        const QString placePath = arriving.entryPath(name);
-        const QByteArray native = nativePath(placePath);
-        const EntryLook there = lookAt(native);
-        QString placeKey = arriving.key(name, there.target);
+        const FolderPlaces::Place there = arriving.place(name);
+        QString placeKey = there.key;
         QUrl place;
-        if (reserved.contains(placeKey) || simulation.exists(placeKey, there)) {
+        if (reserved.contains(placeKey) || simulation.exists(placeKey, there.taken)) {
             ++preview.numbered;
             place = simulation.freeName(arriving, name, isFolder, reserved, &placeKey);
         } else {
-            place = isFolder ? fileURL(native + '/', placePath + u'/') : fileURL(native, placePath);
+            place = isFolder ? fileURL(there.native + '/', there.path + u'/') : fileURL(there.native, there.path);
         }
         reserved.insert(placeKey);
         arrivals.append(place);

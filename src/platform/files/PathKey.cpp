@@ -89,17 +89,26 @@ QString FolderKeys::entryPath(const QString& name) const
 
 QString FolderKeys::key(const QString& name, const std::optional<EntryStatus>& target) const
 {
+    // What leads nowhere is keyed as the folder would hold it, like pathKey
+    // falling back to the folder; what lies on the folder's device shares
+    // its volume.
+    if (!target || (device_ && target->device == *device_))
+        return key(name);
+    const QString path = entryPath(name);
+    const QByteArray native = nativePath(path);
+    if (const std::optional<bool> told = FileSystemFaults::foldsCaseFor(native))
+        return keyed(path, *told);
+    return keyed(path, volumeFolds(native));
+}
+
+QString FolderKeys::key(const QString& name) const
+{
     const QString path = entryPath(name);
     if (FileSystemFaults::installed()) {
         if (const std::optional<bool> told = FileSystemFaults::foldsCaseFor(nativePath(path)))
             return keyed(path, *told);
     }
-    // What leads nowhere is keyed as the folder would hold it, like pathKey
-    // falling back to the folder; what lies on the folder's device shares
-    // its volume.
-    if (!target || (device_ && target->device == *device_))
-        return keyed(path, folds_);
-    return keyed(path, volumeFolds(nativePath(path)));
+    return keyed(path, folds_);
 }
 
 } // namespace tarnwick

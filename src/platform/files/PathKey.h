@@ -46,6 +46,9 @@ public:
     // `target`: what the entry leads to with links followed (targetStatus),
     // none when it leads nowhere (nothing there, or a dangling link).
     QString key(const QString& name, const std::optional<EntryStatus>& target) const;
+    // The same for an entry the caller knows to lie on the folder's own
+    // volume, or not to be there.
+    QString key(const QString& name) const;
 
 private:
     QString folder_;

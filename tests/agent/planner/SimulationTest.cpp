@@ -27,7 +27,7 @@ protected:
         QString key;
         const QUrl found = simulation.freeName(url, isDirectory, reserved, &key);
         const QString path = QDir::cleanPath(localPath(url));
-        const FolderKeys folder(path.first(path.lastIndexOf(u'/')));
+        const FolderPlaces folder(path.first(path.lastIndexOf(u'/')));
         QString keyInFolder;
         EXPECT_EQ(simulation.freeName(folder, path.sliced(path.lastIndexOf(u'/') + 1), isDirectory, reserved,
                                       &keyInFolder),
