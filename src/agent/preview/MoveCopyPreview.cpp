@@ -23,19 +23,15 @@ using namespace Qt::StringLiterals;
 namespace tarnwick::Agent {
 namespace {
 
-QString below(const QString& path)
-{
-    return path.endsWith(u'/') ? path : path + u'/';
-}
-
 // A target as the preview looks at it, once: its lock, whether it is a
 // folder and its key all come from this one look.
 struct Target {
     QUrl url;
-    QString path;          // its path text, cleaned as a key cleans it
-    bool spelledClean;     // the URL's path needed no cleaning
-    EntryLook look;        // of the entry its URL names
-    QString key;           // made once the locked targets are set apart
+    QString path;       // its path text, cleaned as a key cleans it
+    bool spelledClean;  // the URL's path needed no cleaning
+    EntryLook look;     // of the entry its URL names
+    QString key;        // made once the locked targets are set apart
+    QString folderKey;  // of the folder it is in
 };
 
 QList<Target> lookedAt(const QList<QUrl>& urls)
@@ -50,13 +46,13 @@ QList<Target> lookedAt(const QList<QUrl>& urls)
         const QString path = pathText(native);
         QString clean = QDir::cleanPath(path);
         const bool spelledClean = clean == path;
-        targets.append({url, std::move(clean), spelledClean, lookAt(native), {}});
+        targets.append({url, std::move(clean), spelledClean, lookAt(native), {}, {}});
     }
     return targets;
 }
 
-// The targets' keys, the volume asked once per folder they lie in (in a
-// row: a match lists a folder's files together).
+// The targets' keys and those of their folders, the volume asked once per
+// folder they lie in (in a row: a match lists a folder's files together).
 void keyTargets(QList<Target>& targets)
 {
     std::optional<FolderKeys> folder;
@@ -66,27 +62,25 @@ void keyTargets(QList<Target>& targets)
         // pathKey makes it: its look was of the path as spelled.
         if (slash <= 0 || !target.spelledClean) {
             target.key = Simulation::key(target.url);
+            target.folderKey = Simulation::key(fileURL(parentOfPath(target.path)));
             continue;
         }
         const QString parent = target.path.first(slash);
         if (!folder || folder->folder() != parent)
             folder.emplace(parent);
-        target.key = folder->key(target.path.sliced(slash + 1), target.look.target);
+        target.key = folder->key(target.path, target.look.target);
+        target.folderKey = folder->folderKey();
     }
 }
 
 // Whether the destination is inside the target, is it, or already holds it,
-// told by keys (one for all three tests). A key is the path or the path in
-// lower case, so paths that differ even in lower case never need the keys;
-// the parent's key asks the volume.
-bool stays(const Target& target, const QString& destinationPath, const QString& destinationKey)
+// told by keys (one for all three tests).
+bool stays(const Target& target, const QString& destinationKey)
 {
-    const QString path = target.path.toLower();
-    const QString parent = parentOfPath(target.path);
-    if (!destinationPath.startsWith(below(path)) && destinationPath != path && destinationPath != parent.toLower())
-        return false;
-    return destinationKey.startsWith(below(target.key)) || target.key == destinationKey
-        || Simulation::key(fileURL(parent)) == destinationKey;
+    const QString& key = target.key;
+    return (destinationKey.size() > key.size() && destinationKey.startsWith(key)
+            && (key.endsWith(u'/') || destinationKey.at(key.size()) == u'/'))
+        || key == destinationKey || target.folderKey == destinationKey;
 }
 
 HandedOn moveOrCopy(ToolStage& stage)
@@ -121,11 +115,10 @@ HandedOn moveOrCopy(ToolStage& stage)
     keyTargets(targets);
 
     const QString destinationKey = Simulation::key(*folder);
-    const QString destinationPath = QDir::cleanPath(localPath(*folder)).toLower();
     QList<Target> going;
     going.reserve(targets.size());
     for (Target& target : targets) {
-        if (stays(target, destinationPath, destinationKey))
+        if (stays(target, destinationKey))
             preview.skipped.append(displayName(target.url));
         else
             going.append(std::move(target));

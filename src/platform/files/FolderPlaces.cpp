@@ -95,13 +95,13 @@ FolderPlaces::Place FolderPlaces::place(const QString& name) const
         const auto named = names_.constFind(bytes);
         if (named == names_.cend() || !*named) {
             place.taken = named != names_.cend();
-            place.key = keys_.key(name);
+            place.key = keys_.key(place.path);
             return place;
         }
     }
     const EntryLook look = lookAt(place.native);
     place.taken = look.entry.has_value();
-    place.key = keys_.key(name, look.target);
+    place.key = keys_.key(place.path, look.target);
     return place;
 }
 

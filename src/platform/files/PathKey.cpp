@@ -52,6 +52,15 @@ bool foldsCaseAt(const QByteArray& path)
     return volumeFolds(path);
 }
 
+// What a test's volume seam tells of the path text, asked only when one is
+// in force: the text is converted for it.
+std::optional<bool> told(const QString& path)
+{
+    if (!FileSystemFaults::installed())
+        return std::nullopt;
+    return FileSystemFaults::foldsCaseFor(nativePath(path));
+}
+
 QString keyed(const QString& standard, bool folds)
 {
     return folds ? standard.toLower() : standard;
@@ -82,33 +91,32 @@ FolderKeys::FolderKeys(const QString& folder) : folder_(QDir::cleanPath(folder))
         device_ = status->device;
 }
 
+QString FolderKeys::folderKey() const
+{
+    return keyed(folder_, told(folder_).value_or(folds_));
+}
+
 QString FolderKeys::entryPath(const QString& name) const
 {
     return folder_.endsWith(u'/') ? folder_ + name : folder_ + u'/' + name;
 }
 
-QString FolderKeys::key(const QString& name, const std::optional<EntryStatus>& target) const
+QString FolderKeys::key(const QString& path, const std::optional<EntryStatus>& target) const
 {
     // What leads nowhere is keyed as the folder would hold it, like pathKey
     // falling back to the folder; what lies on the folder's device shares
     // its volume.
     if (!target || (device_ && target->device == *device_))
-        return key(name);
-    const QString path = entryPath(name);
+        return key(path);
     const QByteArray native = nativePath(path);
-    if (const std::optional<bool> told = FileSystemFaults::foldsCaseFor(native))
-        return keyed(path, *told);
+    if (const std::optional<bool> folds = FileSystemFaults::foldsCaseFor(native))
+        return keyed(path, *folds);
     return keyed(path, volumeFolds(native));
 }
 
-QString FolderKeys::key(const QString& name) const
+QString FolderKeys::key(const QString& path) const
 {
-    const QString path = entryPath(name);
-    if (FileSystemFaults::installed()) {
-        if (const std::optional<bool> told = FileSystemFaults::foldsCaseFor(nativePath(path)))
-            return keyed(path, *told);
-    }
-    return keyed(path, folds_);
+    return keyed(path, told(path).value_or(folds_));
 }
 
 } // namespace tarnwick

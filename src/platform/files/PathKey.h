@@ -39,16 +39,19 @@ public:
 
     // The folder's cleaned path text.
     const QString& folder() const { return folder_; }
+    // pathKey of the folder itself.
+    QString folderKey() const;
     // The path text of the folder's entry `name`: one component, no "/",
     // not "." or "..".
     QString entryPath(const QString& name) const;
-    // pathKey of the entry `name`, which the caller found leading to
-    // `target`: what the entry leads to with links followed (targetStatus),
-    // none when it leads nowhere (nothing there, or a dangling link).
-    QString key(const QString& name, const std::optional<EntryStatus>& target) const;
+    // pathKey of the entry at `path` (an entryPath of the folder), which
+    // the caller found leading to `target`: what the entry leads to with
+    // links followed (targetStatus), none when it leads nowhere (nothing
+    // there, or a dangling link).
+    QString key(const QString& path, const std::optional<EntryStatus>& target) const;
     // The same for an entry the caller knows to lie on the folder's own
     // volume, or not to be there.
-    QString key(const QString& name) const;
+    QString key(const QString& path) const;
 
 private:
     QString folder_;

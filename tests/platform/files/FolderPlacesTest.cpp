@@ -62,7 +62,7 @@ TEST(FolderPlacesTest, APlaceIsTakenByAnyEntryAndKeyedAsItsPath)
             EXPECT_EQ(place.path, path) << what << ": " << name.toStdString();
             EXPECT_EQ(place.native, nativePath(path)) << what << ": " << name.toStdString();
             EXPECT_EQ(place.taken, look.entry.has_value()) << what << ": " << name.toStdString();
-            EXPECT_EQ(place.key, keys.key(name, look.target)) << what << ": " << name.toStdString();
+            EXPECT_EQ(place.key, keys.key(keys.entryPath(name), look.target)) << what << ": " << name.toStdString();
             EXPECT_EQ(place.key, pathKey(fileURL(path))) << what << ": " << name.toStdString();
         }
     };

@@ -79,22 +79,23 @@ TEST(PathKeyTest, AFoldersKeysAreThoseOfEachPath)
         const FolderKeys keys(folder);
         for (const QString& name : names) {
             const QString path = folder + u'/' + name;
-            EXPECT_EQ(keys.key(name, targetStatus(nativePath(path))), pathKey(fileURL(path)))
+            EXPECT_EQ(keys.key(keys.entryPath(name), targetStatus(nativePath(path))), pathKey(fileURL(path)))
                 << what << ": " << name.toStdString();
         }
+        EXPECT_EQ(keys.folderKey(), pathKey(fileURL(folder))) << what;
     };
     expectSameKeys(temp / "Shots", "as the disk has it");
     expectSameKeys(temp / "Shots/Not/There", "a folder not made yet");
     {
         FoldingBelow folding(temp / "Shots");
         expectSameKeys(temp / "Shots", "a folding folder");
-        EXPECT_EQ(FolderKeys(temp / "Shots").key(QStringLiteral("A.jpg"), std::nullopt), (temp / "Shots/A.jpg").toLower());
+        EXPECT_EQ(FolderKeys(temp / "Shots").key(temp / "Shots/A.jpg"), (temp / "Shots/A.jpg").toLower());
     }
     {
         FoldingBelow folding(temp / "Shots/Sub");
         expectSameKeys(temp / "Shots", "one folding entry");
     }
-    EXPECT_EQ(FolderKeys(temp / "Shots/./Sub/..").key(QStringLiteral("A.jpg"), std::nullopt), temp / "Shots/A.jpg");
+    EXPECT_EQ(FolderKeys(temp / "Shots/./Sub/..").entryPath(QStringLiteral("A.jpg")), temp / "Shots/A.jpg");
 }
 
 } // namespace
