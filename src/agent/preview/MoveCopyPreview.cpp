@@ -135,6 +135,12 @@ HandedOn moveOrCopy(ToolStage& stage)
     reserved.reserve(going.size());
     QList<QUrl> arrivals;
     arrivals.reserve(going.size());
+    // Each item adds a place, and a move an origin and a removal.
+    simulation.created.reserve(simulation.created.size() + going.size());
+    if (isMove) {
+        stage.run.origins.reserve(stage.run.origins.size() + going.size());
+        simulation.gone.reserve(simulation.gone.size() + going.size());
+    }
     for (const Target& item : std::as_const(going)) {
         const bool isFolder = simulation.isFolder(item.key, item.look);
         const QString name = item.path.sliced(item.path.lastIndexOf(u'/') + 1);
