@@ -39,10 +39,7 @@ QList<Target> lookedAt(const QList<QUrl>& urls)
     QList<Target> targets;
     targets.reserve(urls.size());
     for (const QUrl& url : urls) {
-        // The entry itself, not what a folder flag's "/" would lead into.
-        QByteArray native = nativePath(url);
-        while (native.size() > 1 && native.endsWith('/'))
-            native.chop(1);
+        const QByteArray native = entryPath(url);
         const QString path = pathText(native);
         QString clean = QDir::cleanPath(path);
         const bool spelledClean = clean == path;
