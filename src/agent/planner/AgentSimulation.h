@@ -22,7 +22,8 @@ namespace tarnwick::Agent {
 // Contract: a plain value, copied freely; only the three recording
 // operations change it. It never writes to the disk; it reads entries with
 // lstat (existence: a dangling link exists) and stat (the folder test: a
-// link to a folder is a folder). Items are keyed by `pathKey`, so two names
+// link to a folder is a folder), or takes what the caller read of them the
+// same way (lookAt, FolderPlaces). Items are keyed by `pathKey`, so two names
 // that differ only in letter case stay apart on a volume that tells case
 // apart. A URL whose path ends in "/" is a folder. Nothing fails.
 struct Simulation {
