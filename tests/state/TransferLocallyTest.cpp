@@ -170,7 +170,7 @@ TEST_F(TransferLocallyTest, MovedZipEntriesLeaveTheArchiveOnlyWhenTheirCopiesArr
     prompter.conflictAnswers.push_back({ConflictChoice::skip, false});
 
     transferAndWait({url("A.zip/a.txt"), url("A.zip/b.txt")}, true,
-                    [&] { return archiveMembers(temp / "A.zip").size() == 2; });
+                    [&] { return readableArchiveMembers(temp / "A.zip").value_or(QStringList()).size() == 2; });
 
     EXPECT_EQ(archiveMembers(temp / "A.zip"), (QStringList{"b.txt", "keep.txt"}));
     EXPECT_EQ(fileBytes(temp / "dst/a.txt"), "entry a");
@@ -202,8 +202,12 @@ TEST_F(TransferLocallyTest, AFolderOneOfWhoseFilesWasOpenedArrivesWholeBeforeItL
 
     temp.folder("dst/moved");
     state().transfer({url("Docs.zip/docs")}, url("dst/moved"), true);
-    EXPECT_TRUE(spinUntil([&] { return archiveMembers(temp / "Docs.zip") != packed && !state().progress().isRunning(); },
-                          30s))
+    EXPECT_TRUE(spinUntil(
+        [&] {
+            return readableArchiveMembers(temp / "Docs.zip").value_or(packed) != packed
+                && !state().progress().isRunning();
+        },
+        30s))
         << "the folder did not leave the archive";
     deliverListings();
     EXPECT_EQ(tree(temp / "dst/moved/docs"), whole) << "the move";
@@ -226,7 +230,7 @@ TEST_F(TransferLocallyTest, AMoveOfPlainFilesAndEntriesMovesTheFilesAndTakesTheE
     temp.folder("src/folder/inner");
 
     transferAndWait({url("src/plain.txt"), url("A.zip/a.txt"), url("src/folder")}, true,
-                    [&] { return archiveMembers(temp / "A.zip").size() == 2; });
+                    [&] { return readableArchiveMembers(temp / "A.zip").value_or(QStringList()).size() == 2; });
 
     EXPECT_EQ(entries(temp / "dst"), (QStringList{"a.txt", "folder", "plain.txt"}));
     EXPECT_FALSE(QFile::exists(temp / "src/plain.txt")) << "the plain file was copied, not moved";
