@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -8,8 +9,9 @@
 
 // The path bar's arithmetic: when its filter field shows, how much width
 // its path gets, and the widths of its crumbs. Texts are measured as the
-// bar draws them, in the 13-point regular content font, rounded up to a
-// whole point. Main thread (fonts).
+// bar draws them: the 13-point content font with the theme's letter
+// tracking, the current crumb in the emphasis weight, rounded up to a whole
+// point. Main thread (fonts).
 namespace tarnwick::PathBarMetrics {
 
 inline constexpr double kHeight = 28;
@@ -22,7 +24,7 @@ inline constexpr double kChevron = 14;
 inline constexpr double kCrumbPadding = 5;
 inline constexpr double kEmptyCrumb = 30;
 
-double textWidth(const QString& text);
+double textWidth(const QString& text, QFont::Weight weight = QFont::Normal);
 
 // The filter field shows when the setting is on and the bar is wide
 // enough, or it was revealed, or a filter is typed.
@@ -33,14 +35,15 @@ double pathBudget(double barWidth, bool filterShown);
 
 // A crumb's width: 30 for an empty title, else its text with the padding
 // and the chevron.
-double crumbWidth(const QString& title);
-// Every crumb's width, the root's budgeted apart (0).
-QList<double> crumbWidths(const QStringList& titles);
+double crumbWidth(const QString& title, bool isCurrent);
+// Every crumb's width, the root's budgeted apart (0); `current` is the
+// tab's own folder's crumb.
+QList<double> crumbWidths(const QStringList& titles, qsizetype current);
 // The width of the fold and trail controls.
 double foldWidth();
 // The crumb row's own width: the root crumb, the subfolder control and 4
 // to spare, and every crumb below the root.
-double naturalWidth(const QStringList& titles);
+double naturalWidth(const QStringList& titles, qsizetype current);
 
 // The first and last crumb the row shows in a crumb area `areaWidth` wide
 // (the subfolder control left out), the current crumb always among them.

@@ -151,7 +151,7 @@ double PathBarView::pathWidth() const
     const double budget = PathBarMetrics::pathBudget(width(), showsFilter());
     if (tab_ && tab_->virtualTitle())
         return budget;
-    return std::min(budget, PathBarMetrics::naturalWidth(facts_.titles));
+    return std::min(budget, PathBarMetrics::naturalWidth(facts_.titles, facts_.current));
 }
 
 void PathBarView::setRevealed(bool revealed)

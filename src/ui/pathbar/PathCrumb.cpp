@@ -98,7 +98,7 @@ QSize PathCrumb::sizeHint() const
 {
     if (face_.title.isEmpty())
         return {int(PathBarMetrics::kRootCrumb), int(PathBarMetrics::kHeight)};
-    return {int(PathBarMetrics::crumbWidth(face_.title)), int(PathBarMetrics::kHeight)};
+    return {int(PathBarMetrics::crumbWidth(face_.title, face_.isCurrent)), int(PathBarMetrics::kHeight)};
 }
 
 void PathCrumb::setHovered(bool hovered)

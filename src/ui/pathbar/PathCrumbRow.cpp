@@ -232,7 +232,7 @@ void PathCrumbRow::relayout()
         if (!shown)
             continue;
         each.setFace(face(index));
-        const double width = PathBarMetrics::crumbWidth(facts_.titles[index]);
+        const double width = PathBarMetrics::crumbWidth(facts_.titles[index], index == current);
         each.setGeometry(int(std::lround(x)), 0, int(std::ceil(width)), height);
         x += width;
     }

@@ -143,7 +143,7 @@ TEST_F(PathBarTest, AtTheRootOnlyTheRootCrumbShows)
     EXPECT_FALSE(row.rootCrumb().face().showsChevron);
     EXPECT_FALSE(row.foldControl().isVisible());
     EXPECT_FALSE(row.trailControl().isVisible());
-    EXPECT_EQ(PathBarMetrics::naturalWidth(bar.facts().titles), 56);
+    EXPECT_EQ(PathBarMetrics::naturalWidth(bar.facts().titles, bar.facts().current), 56);
     EXPECT_EQ(bar.pathWidth(), 56);
     EXPECT_EQ(row.width(), 56);
     EXPECT_EQ(row.rootCrumb().path(), "/");
