@@ -17,6 +17,11 @@ constexpr double kRed = 0.2126;
 constexpr double kGreen = 0.7152;
 constexpr double kBlue = 0.0722;
 
+// The blur works on a picture one step smaller for every kPixelsPerStep
+// pixels of its standard deviation, at most kLargestStep times.
+constexpr double kPixelsPerStep = 4;
+constexpr double kLargestStep = 4;
+
 int channel(double value) { return std::clamp(int(std::lround(value)), 0, 255); }
 
 // The blurred capture with its edges normalised and its colours saturated,
@@ -27,7 +32,6 @@ int channel(double value) { return std::clamp(int(std::lround(value)), 0, 255); 
 QImage normalised(const QImage& blurred, double saturation)
 {
     QImage result(blurred.size(), QImage::Format_ARGB32_Premultiplied);
-    result.setDevicePixelRatio(blurred.devicePixelRatio());
     const bool saturates = saturation != 1.0;
     for (int y = 0; y < blurred.height(); ++y) {
         const auto* from = reinterpret_cast<const QRgb*>(blurred.constScanLine(y));
@@ -120,12 +124,10 @@ void BackdropBlur::scheduleMask()
     });
 }
 
-QImage BackdropBlur::capture() const
+QImage BackdropBlur::capture(double scale) const
 {
-    const double ratio = devicePixelRatioF();
-    QImage image(QSize(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio))),
+    QImage image(QSize(int(std::ceil(width() * scale)), int(std::ceil(height() * scale))),
                  QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
     const QWidget* top = window();
     image.fill(top->palette().color(top->backgroundRole()));
 
@@ -138,6 +140,7 @@ QImage BackdropBlur::capture() const
             break;
     }
     QPainter painter(&image);
+    painter.scale(scale, scale);
     const QPoint origin = mapToGlobal(QPoint(0, 0));
     const auto draw = [&](QWidget& widget, QWidget::RenderFlags flags) {
         const QRect area = QRect(widget.mapFromGlobal(origin), size()) & widget.rect();
@@ -165,9 +168,16 @@ void BackdropBlur::refilter()
     filterPending_ = false;
     if (!capturing_ || !isVisible() || width() <= 0 || height() <= 0)
         return;
-    const QImage captured = capture();
-    const double sigma = std::isfinite(radius_) ? radius_ * captured.devicePixelRatio() : 0;
-    filtered_ = normalised(SeparableBlur::blurred(captured, sigma), std::isfinite(saturation_) ? saturation_ : 1);
+    const double ratio = devicePixelRatioF();
+    const double sigma = std::isfinite(radius_) ? std::max(0.0, radius_ * ratio) : 0;
+    // A wide blur keeps no detail a few of its own pixels across, so it
+    // works on a picture up to four times smaller and is scaled back up.
+    const double step = std::clamp(std::floor(sigma / kPixelsPerStep), 1.0, kLargestStep);
+    const QImage soft = normalised(SeparableBlur::blurred(capture(ratio / step), sigma / step),
+                                   std::isfinite(saturation_) ? saturation_ : 1);
+    const QSize pixels(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
+    filtered_ = soft.size() == pixels ? soft : soft.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    filtered_.setDevicePixelRatio(ratio);
     ++filterRuns_;
     picture_ = masked(filtered_);
     QWidget::update();
@@ -188,15 +198,18 @@ QImage BackdropBlur::masked(const QImage& filtered) const
     // Always made from the filtered picture, so an edge swapped or taken
     // off leaves nothing of the one before.
     QImage picture = filtered;
-    const double ratio = picture.devicePixelRatio();
-    const QRectF area(0, 0, picture.width() / ratio, picture.height() / ratio);
+    picture.setDevicePixelRatio(1);
+    const QRectF area(0, 0, picture.width(), picture.height());
     const bool fromLeft = (*fade_ == HorizontalEdge::leading) != isRightToLeft();
     QLinearGradient mask(fromLeft ? area.left() : area.right(), 0, fromLeft ? area.right() : area.left(), 0);
     mask.setColorAt(0, Qt::black);
     mask.setColorAt(1, Qt::transparent);
-    QPainter painter(&picture);
-    painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    painter.fillRect(area, mask);
+    {
+        QPainter painter(&picture);
+        painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        painter.fillRect(area, mask);
+    }
+    picture.setDevicePixelRatio(filtered.devicePixelRatio());
     return picture;
 }
 

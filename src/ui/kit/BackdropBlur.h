@@ -15,7 +15,8 @@ enum class HorizontalEdge { leading, trailing };
 // draws beneath the widget (its ancestors' own painting and the siblings
 // stacked under it, never the widget itself nor anything above it) is
 // rendered into an image, blurred by a Gaussian of standard deviation
-// `radius` points (the one separable blur of the views), colour-saturated
+// `radius` points (the one separable blur of the views; a wide one works on
+// a picture up to four times smaller, scaled back up), colour-saturated
 // by `saturation` (1 leaves the colours) and, with a fade, made fully
 // visible at that edge and linearly clear at the other.
 //
@@ -72,7 +73,8 @@ private:
     void scheduleFilter();
     void scheduleMask();
     void applyMask();
-    QImage capture() const;
+    // What lies beneath, drawn at `scale` pixels per point.
+    QImage capture(double scale) const;
     QImage masked(const QImage& filtered) const;
 
     double radius_;
