@@ -69,6 +69,9 @@ PaneFilterField::PaneFilterField(AppState& app, QWidget* parent)
     setFixedHeight(kHeight);
     setCursor(Qt::IBeamCursor);
     editor_->setFrame(false);
+    // Taken by a click or a search request, never by the window handing
+    // out its focus nor by Tab: the keyboard stays with the lists.
+    editor_->setFocusPolicy(Qt::ClickFocus);
     editor_->setAccessibleName(localized(QStringLiteral("Filter this folder")));
     editor_->installEventFilter(this);
     connect(editor_, &QLineEdit::textEdited, this, [this](const QString& text) {

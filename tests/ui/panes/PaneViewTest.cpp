@@ -9,9 +9,12 @@
 #include "ui/panes/PaneEmptyState.h"
 #include "ui/panes/PaneHeader.h"
 #include "ui/panes/PaneView.h"
+#include "ui/pathbar/PaneFilterField.h"
 #include "ui/pathbar/PathBarView.h"
 #include "ui/tabstrip/TabStrip.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 
 #include <cerrno>
@@ -172,6 +175,12 @@ TEST_F(PaneViewTest, TheHeaderShowsTheTabsAndWhereTheActiveTabIsAboveTheList)
     EXPECT_EQ(header.height(), 89);
     EXPECT_EQ(view.fileList().geometry().top(), 89);
     EXPECT_EQ(view.fileList().geometry().bottom(), view.card().rect().bottom());
+
+    // A window taking the focus gives none to the filter field.
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    settle();
+    EXPECT_NE(QApplication::focusWidget(), &header.pathBar().filterField().editor());
 
     // Another tab in front: the bar follows it.
     temp.folder("There");
