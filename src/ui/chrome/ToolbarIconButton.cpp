@@ -48,12 +48,6 @@ ToolbarIconButton::ToolbarIconButton(const QString& symbol, const QString& help,
     connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, repaint);
 }
 
-void ToolbarIconButton::setSymbol(const QString& symbol)
-{
-    symbol_ = symbol;
-    update();
-}
-
 void ToolbarIconButton::setHelp(const QString& help)
 {
     help_ = help;

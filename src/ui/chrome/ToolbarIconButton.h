@@ -34,13 +34,9 @@ public:
     ToolbarIconButton(const QString& symbol, const QString& help, std::function<void()> action,
                       QWidget* parent = nullptr);
 
-    const QString& symbol() const { return symbol_; }
-    void setSymbol(const QString& symbol);
-    const QString& help() const { return help_; }
     void setHelp(const QString& help);
     bool isOn() const { return on_; }
     void setOn(bool on);
-    bool isDimmed() const { return dimmed_; }
     void setDimmed(bool dimmed);
     // The motion of on changes; none switches at once.
     void setStateMotion(std::optional<std::chrono::milliseconds> motion) { stateMotion_ = motion; }

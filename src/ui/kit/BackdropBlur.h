@@ -35,10 +35,6 @@ class BackdropBlur : public QWidget {
 public:
     BackdropBlur(double radius, double saturation, QWidget* parent = nullptr);
 
-    double radius() const { return radius_; }
-    double saturation() const { return saturation_; }
-    const std::optional<HorizontalEdge>& fade() const { return fade_; }
-
     using QWidget::update;
     // Stores radius, fade and saturation in this order; each that differs
     // asks for its own work (a new filter pass, a new mask).
@@ -60,7 +56,6 @@ public:
 protected:
     // While off (subclasses drawing something else), nothing is captured.
     void setCapturing(bool capturing);
-    bool isCapturing() const { return capturing_; }
     // Draws the picture over the whole widget.
     void paintPicture(QPainter& painter) const;
 

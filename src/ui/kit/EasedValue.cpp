@@ -55,13 +55,6 @@ void EasedValue::moveTo(double target, std::chrono::milliseconds duration, const
     animation_.start();
 }
 
-void EasedValue::jumpTo(double value)
-{
-    animation_.stop();
-    target_ = value;
-    store(value);
-}
-
 void EasedValue::store(double value)
 {
     if (value == value_)

@@ -34,12 +34,9 @@ public:
     explicit EasedValue(double value = 0, QObject* parent = nullptr);
 
     double value() const { return value_; }
-    double target() const { return target_; }
     bool isMoving() const { return animation_.state() == QAbstractAnimation::Running; }
 
     void moveTo(double target, std::chrono::milliseconds duration, const QEasingCurve& curve, bool animated);
-    // Sets the value at once, stopping any move.
-    void jumpTo(double value);
 
 Q_SIGNALS:
     void changed();

@@ -1,4 +1,5 @@
 #include "core/theme/ThemeFixture.h"
+#include "core/theme/ThemeRoles.h"
 #include "ui/chrome/ToolbarIconButton.h"
 
 #include <QCoreApplication>
@@ -68,6 +69,27 @@ TEST_F(ToolbarIconButtonTest, ADimmedButtonStillRunsAndHighlights)
     QTest::mouseMove(window.windowHandle(), QPoint(190, 90));
     settle();
     EXPECT_FALSE(button->isHovered());
+}
+
+TEST_F(ToolbarIconButtonTest, OnIsAnAccentTileExceptInTheHardwareStyleWhichShowsADot)
+{
+    ThemeSpec theme = plainTheme();
+    use(theme);
+    const auto pixel = [&](int x, int y) {
+        const QImage image = button->grab().toImage();
+        const double ratio = image.devicePixelRatio();
+        return image.pixelColor(int(x * ratio), int(y * ratio));
+    };
+    button->setOn(true);
+    EXPECT_EQ(pixel(3, 14).rgb(), Theme::accent().rgb());
+
+    theme.style = ThemeStyle::teenage;
+    use(theme);
+    EXPECT_NE(pixel(3, 14).rgb(), Theme::accent().rgb());
+    // The 4-point dot stands 1 point above the bottom, in the middle.
+    EXPECT_EQ(pixel(16, 25).rgb(), Theme::accent().rgb());
+    button->setOn(false);
+    EXPECT_NE(pixel(16, 25).rgb(), Theme::accent().rgb());
 }
 
 TEST_F(ToolbarIconButtonTest, AnEmptyHelpStaysEmpty)
