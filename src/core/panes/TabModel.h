@@ -86,6 +86,8 @@ public:
     QUrl url() const { return url_; }
     const std::optional<QUrl>& crumbTrail() const { return history_.crumbTrail(); }
     const std::optional<QString>& virtualTitle() const { return virtualTitle_; }
+    // The path bar's way back clears it before it reloads the folder.
+    void setVirtualTitle(std::optional<QString> title);
     // The folder commands that make, paste or pack files in the shown folder
     // work in: the tab's URL, unless the tab shows a virtual listing or a
     // place inside an archive or behind a saved server.
@@ -372,7 +374,6 @@ private:
     void setUrl(const QUrl& url);
     void selectionDidChange(const QSet<QUrl>& previous);
     void stepInHistory(bool back);
-    void setVirtualTitle(std::optional<QString> title);
     void clearSelectionAndPending();
 
     // Each takes what it keeps of the listing and its rows.

@@ -73,6 +73,9 @@ const AdaptiveColor& glassElevated();
 const AdaptiveColor& glassHover();
 // The fill of a key cap on glass: white at 6% (dark) or 45% (light).
 const AdaptiveColor& glassKeyFill();
+// The fill of a pane part's header strip and of the tab strip's active
+// pill on glass: white at 6% (dark) or 45% (light).
+const AdaptiveColor& glassBarFill();
 const AdaptiveColor& islandShadow();
 const AdaptiveColor& sheenTop();
 const AdaptiveColor& sheenBottom();

@@ -164,6 +164,9 @@ constexpr std::pair<const char*, const char*> kSymbols[] = {
     // Sidebar places and the panes' own symbols.
     {"cloud", "weather-overcast-symbolic"},
     {"lock.fill", "changes-prevent-symbolic"},
+    {"lock.open.fill", "changes-allow-symbolic"},
+    {"folder.fill", "folder-symbolic"},
+    {"slash.circle", "action-unavailable-symbolic"},
 };
 
 const QHash<QString, QString>& table()

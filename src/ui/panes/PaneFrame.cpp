@@ -3,6 +3,7 @@
 #include "core/theme/Appearance.h"
 #include "core/theme/GlassColor.h"
 #include "core/theme/ThemeRoles.h"
+#include "ui/kit/ColorSteps.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -11,17 +12,11 @@
 namespace tarnwick {
 namespace {
 
-QColor at(QColor colour, double opacity)
-{
-    colour.setAlphaF(float(colour.alphaF() * opacity));
-    return colour;
-}
-
 void fade(QPainter& painter, const QRectF& area, QPointF from, QPointF to, const QColor& colour)
 {
     QLinearGradient gradient(from, to);
     gradient.setColorAt(0, colour);
-    gradient.setColorAt(1, at(colour, 0));
+    gradient.setColorAt(1, withOpacity(colour, 0));
     painter.fillRect(area, gradient);
 }
 
@@ -92,13 +87,13 @@ void PaneFrame::paintEvent(QPaintEvent*)
     const double inset = mark.width / 2;
     const QRectF line = card.adjusted(inset, inset, -inset, -inset);
     if (mark.kind == Edge::Kind::border) {
-        painter.setPen(QPen(at(mark.color, mark.strength), mark.width));
+        painter.setPen(QPen(withOpacity(mark.color, mark.strength), mark.width));
     } else {
         // The light falls from above: six times its strength along the top,
         // its strength along the bottom.
         QLinearGradient light(0, 0, 0, card.height());
-        light.setColorAt(0, at(mark.color, std::min(1.0, 6 * mark.strength)));
-        light.setColorAt(1, at(mark.color, mark.strength));
+        light.setColorAt(0, withOpacity(mark.color, std::min(1.0, 6 * mark.strength)));
+        light.setColorAt(1, withOpacity(mark.color, mark.strength));
         painter.setPen(QPen(QBrush(light), mark.width));
     }
     painter.setBrush(Qt::NoBrush);

@@ -15,6 +15,7 @@
 #include "ui/panes/PaneClickDetector.h"
 #include "ui/panes/PaneEmptyState.h"
 #include "ui/panes/PaneFrame.h"
+#include "ui/panes/PaneHeader.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -50,6 +51,7 @@ PaneView::PaneView(AppState& app, PaneSide side, QWidget* parent)
     , app_(app)
     , side_(side)
     , card_(new PaneCard(this))
+    , header_(new PaneHeader(app, side, card_))
     , fileList_(new FileListView(app, side, card_))
     , emptyState_(new PaneEmptyState(card_))
     , frame_(new PaneFrame(card_))
@@ -79,6 +81,7 @@ PaneView::PaneView(AppState& app, PaneSide side, QWidget* parent)
         emptyState_->restyle();
         card_->update();
         frame_->update();
+        refresh();
     };
     connect(&ThemeStore::shared(), &ThemeStore::currentChanged, this, restyle);
     connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, restyle);
@@ -146,8 +149,25 @@ void PaneView::refresh()
         lastListLayout_ = *modeLayout;
     const bool visible = modeLayout && !tool && !hidden_ && !model.tool();
     fileList_->setList(listed, lastListLayout_, model.rowIconSize(), visible);
+    refreshHeader(*tab);
     emptyState_->setContent(PaneEmptyState::contentFor(model, *tab));
     frame_->setActive(app_.activeSide() == side_);
+}
+
+void PaneView::refreshHeader(TabModel& tab)
+{
+    const PaneModel& model = pane();
+    const bool toolTab = tab.toolTab() != nullptr;
+    const bool icons = model.viewMode() == ViewMode::icons;
+    const bool glass = Theme::resolved().glass;
+    QColor tint = Theme::pane().resolve();
+    tint.setAlphaF(float(tint.alphaF() * (glass ? 0.2 : 0.45)));
+    const bool clear = !icons && !model.tool() && !model.page() && !toolTab;
+    header_->setSurface(scrollEdgeGlass(clear, icons || toolTab, tint));
+    const bool hadPathBar = header_->showsPathBar();
+    header_->setPathTab(toolTab ? nullptr : &tab);
+    if (hadPathBar != header_->showsPathBar())
+        placeCard();
 }
 
 void PaneView::watchActiveTab()
@@ -203,9 +223,13 @@ void PaneView::placeCard()
     marker_->lower();
     card_->setGeometry(rect().marginsRemoved(edges()));
     const QRect inside = card_->rect();
-    fileList_->setGeometry(inside);
-    emptyState_->setGeometry(inside);
+    const int top = std::min(inside.height(), PaneHeader::heightFor(header_->showsPathBar()));
+    header_->setGeometry(inside.x(), inside.y(), inside.width(), top);
+    const QRect content = inside.adjusted(0, top, 0, 0);
+    fileList_->setGeometry(content);
+    emptyState_->setGeometry(content);
     frame_->setGeometry(inside);
+    header_->raise();
     frame_->raise();
 }
 

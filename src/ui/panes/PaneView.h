@@ -20,12 +20,14 @@ class FileListView;
 class PaneClickDetector;
 class PaneEmptyState;
 class PaneFrame;
+class PaneHeader;
 class PaneMarker;
 class PaneModel;
 
-// One file pane as the window shows it: a rounded card holding the active
-// tab's table file list, with the empty or no-access state over it, inside
-// the pane's padding.
+// One file pane as the window shows it: a rounded card holding, under its
+// header (the tab strip, the active tab's path bar and the surface behind
+// them), the active tab's table file list with the empty or no-access
+// state over it, inside the pane's padding.
 //
 // Contract:
 // - The card's layers follow the models: the list shows the active tab (a
@@ -38,6 +40,11 @@ class PaneModel;
 //   makes it active even then. A hidden pane takes neither.
 // - When the active tab's folder or the active tab changes, the pane's page
 //   and tool are closed.
+// - The header shows no path bar while a tool tab is in front. Behind it
+//   lies frosted glass (scrollEdgeGlass) unless the pane lists files in a
+//   list mode with no page, pane tool or tool tab: solid in the icons mode
+//   and under a tool tab, tinted with the pane colour at 20 % on glass
+//   themes and 45 % on the others. The content starts below the header.
 // - A PaneMarker of the side lies behind everything, over the whole pane;
 //   it is hidden with the pane.
 // - Main thread only.
@@ -62,6 +69,7 @@ public:
     static std::optional<FileListLayout> layoutFor(ViewMode mode);
 
     QWidget& card() const { return *card_; }
+    PaneHeader& header() const { return *header_; }
     FileListView& fileList() const { return *fileList_; }
     PaneEmptyState& emptyState() const { return *emptyState_; }
     PaneFrame& frame() const { return *frame_; }
@@ -79,6 +87,7 @@ private:
     void placeCard();
     void closePageAndTool();
     void clickActivation();
+    void refreshHeader(TabModel& tab);
 
     AppState& app_;
     const PaneSide side_;
@@ -86,6 +95,7 @@ private:
     bool hidden_ = false;
     FileListLayout lastListLayout_ = FileListLayout::files;
     QWidget* card_;
+    PaneHeader* header_;
     FileListView* fileList_;
     PaneEmptyState* emptyState_;
     PaneFrame* frame_;

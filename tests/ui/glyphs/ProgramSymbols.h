@@ -28,6 +28,10 @@ inline QStringList programSymbols()
     // The panes' empty states and view switches, and the settings gear.
     names += QStringList{"lock.fill", "magnifyingglass", "list.bullet", "square.grid.2x2", "photo", "film",
                          "rectangle.stack", "sidebar.right", "gearshape"};
+    // The pane header: tab chips and their menu, crumbs, the filter field.
+    names += QStringList{"plus",          "xmark",        "folder.fill",       "lock.open.fill", "slash.circle",
+                         "internaldrive", "server.rack",  "doc.zipper",        "chevron.right",  "chevron.down",
+                         "magnifyingglass", "xmark.circle.fill"};
     // Menu rows: the check of the current choice and the submenu arrow.
     names += QStringList{"checkmark", "chevron.right"};
     // The notice strip and the status bar.

@@ -1,13 +1,20 @@
 #include "core/fileops/FileCopierFixture.h"
 #include "core/panes/ToolTab.h"
+#include "core/theme/ThemeRoles.h"
 #include "ui/PaneFixture.h"
 #include "ui/filelist/FileListController.h"
 #include "ui/filelist/FileListPages.h"
 #include "ui/filelist/FileListTableView.h"
 #include "ui/filelist/FileListView.h"
 #include "ui/panes/PaneEmptyState.h"
+#include "ui/panes/PaneHeader.h"
 #include "ui/panes/PaneView.h"
+#include "ui/pathbar/PaneFilterField.h"
+#include "ui/pathbar/PathBarView.h"
+#include "ui/tabstrip/TabStrip.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 
 #include <cerrno>
@@ -153,6 +160,71 @@ TEST_F(PaneViewTest, AnotherFolderOrTabClosesThePageAndTheTool)
     settle();
     EXPECT_EQ(pane.tool(), std::nullopt);
     EXPECT_NE(pane.activeTab(), &tab);
+}
+
+TEST_F(PaneViewTest, TheHeaderShowsTheTabsAndWhereTheActiveTabIsAboveTheList)
+{
+    PaneView& view = makeView(PaneSide::left);
+    TabModel& tab = list(PaneSide::left, "Here");
+    PaneHeader& header = view.header();
+    EXPECT_EQ(header.tabStrip().side(), PaneSide::left);
+    EXPECT_EQ(header.tabStrip().geometry(), QRect(10, 10, view.card().width() - 20, 30));
+    ASSERT_TRUE(header.showsPathBar());
+    EXPECT_EQ(header.pathBar().tab(), &tab);
+    EXPECT_EQ(header.pathBar().geometry(), QRect(12, 53, view.card().width() - 24, 28));
+    EXPECT_EQ(header.height(), 89);
+    EXPECT_EQ(view.fileList().geometry().top(), 89);
+    EXPECT_EQ(view.fileList().geometry().bottom(), view.card().rect().bottom());
+
+    // A window taking the focus gives none to the filter field.
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    settle();
+    EXPECT_NE(QApplication::focusWidget(), &header.pathBar().filterField().editor());
+
+    // Another tab in front: the bar follows it.
+    temp.folder("There");
+    state().left().openTab(url("There"));
+    settle();
+    EXPECT_EQ(header.pathBar().tab(), state().left().activeTab());
+}
+
+TEST_F(PaneViewTest, TheHeaderIsFrostedExceptOverAListOfFiles)
+{
+    PaneView& view = makeView(PaneSide::left);
+    temp.file("Host/a.txt", "x");
+    TabModel& tab = list(PaneSide::left, "Host");
+    PaneModel& pane = state().left();
+    FrostedGlass& surface = view.header().surface();
+    EXPECT_TRUE(surface.isHidden()) << "a list has no backdrop";
+
+    pane.setViewMode(ViewMode::icons);
+    settle();
+    ASSERT_FALSE(surface.isHidden());
+    EXPECT_TRUE(surface.look().solid);
+    EXPECT_NEAR(surface.look().tint.alphaF(), 0.45 * Theme::pane().resolve().alphaF(), 0.01);
+
+    pane.setViewMode(ViewMode::list);
+    pane.setPage(PanePage{url("Host/a.txt"), "a"});
+    settle();
+    ASSERT_FALSE(surface.isHidden());
+    EXPECT_FALSE(surface.look().solid);
+    pane.setPage(std::nullopt);
+    settle();
+    EXPECT_TRUE(surface.isHidden());
+
+    // A tool tab in front: no path bar, a solid surface, the list right below the strip.
+    tab.setToolTab(std::make_shared<ToolTab>(ToolTab::Kind::compress));
+    settle();
+    EXPECT_FALSE(view.header().showsPathBar());
+    EXPECT_EQ(view.header().height(), 45);
+    EXPECT_EQ(view.fileList().geometry().top(), 45);
+    ASSERT_FALSE(surface.isHidden());
+    EXPECT_TRUE(surface.look().solid);
+    tab.setToolTab(nullptr);
+    settle();
+    EXPECT_TRUE(view.header().showsPathBar());
+    EXPECT_EQ(view.fileList().geometry().top(), 89);
 }
 
 } // namespace

@@ -1,0 +1,131 @@
+#include "ui/kit/LitRim.h"
+
+#include "core/theme/Appearance.h"
+#include "core/theme/ThemeRoles.h"
+#include "ui/kit/ColorSteps.h"
+
+#include <QImage>
+#include <QLinearGradient>
+#include <QPaintDevice>
+#include <QPainterPath>
+#include <QPen>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarnwick {
+namespace {
+
+constexpr double kStroke = 0.5;
+
+QColor black(double opacity) { return QColor::fromRgbF(0, 0, 0, float(opacity)); }
+
+// The outline of the rounded rectangle moved inwards by half the stroke, so
+// that the stroke lies inside the edge.
+QPainterPath innerBorder(const QRectF& rect, double radius)
+{
+    const double inset = kStroke / 2;
+    const double corner = std::max(0.0, radius - inset);
+    QPainterPath path;
+    path.addRoundedRect(rect.adjusted(inset, inset, -inset, -inset), corner, corner);
+    return path;
+}
+
+QPen strokePen(const QBrush& brush)
+{
+    QPen pen(brush, kStroke, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    pen.setMiterLimit(10);
+    return pen;
+}
+
+// The scale the painter draws at on its device: its device's pixel ratio
+// times its transform's.
+double paintingScale(const QPainter& painter)
+{
+    const double device = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const double transform = std::sqrt(std::abs(painter.worldTransform().determinant()));
+    return std::max(device * transform, 0.01);
+}
+
+// One light: the inner border stroked with the vertical `light` and then
+// faded along the width by the horizontal `mask`, drawn over `rect`. The
+// two gradients multiply, which QPainter does only through a layer.
+void drawLight(QPainter& painter, const QRectF& rect, double radius, const QLinearGradient& light,
+               const QLinearGradient& mask)
+{
+    const double scale = paintingScale(painter);
+    const QSize pixels(int(std::ceil(rect.width() * scale)), int(std::ceil(rect.height() * scale)));
+    if (pixels.isEmpty())
+        return;
+    QImage layer(pixels, QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    {
+        QPainter layerPainter(&layer);
+        layerPainter.setRenderHint(QPainter::Antialiasing);
+        layerPainter.scale(scale, scale);
+        const QRectF local(QPointF(0, 0), rect.size());
+        layerPainter.strokePath(innerBorder(local, radius), strokePen(light));
+        layerPainter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        layerPainter.fillRect(local, mask);
+    }
+    layer.setDevicePixelRatio(scale);
+    painter.drawImage(rect.topLeft(), layer);
+}
+
+} // namespace
+
+bool litDark() { return litDark(Theme::isDark()); }
+
+bool litDark(bool dark) { return dark && !Theme::resolved().flat; }
+
+LitRimStops litRimStops(QSizeF size)
+{
+    const double width = std::max(size.width(), 1.0);
+    const double height = std::max(size.height(), 1.0);
+    return {
+        .topFade = std::min(0.6 * height, 60.0) / height,
+        .bottomStart = 1 - std::min(0.55 * height, 48.0) / height,
+        .sideA = std::min(0.4 * width, 160.0) / width,
+        .sideB = 1 - std::min(0.6 * width, 260.0) / width,
+    };
+}
+
+void litRim(QPainter& painter, const QRectF& rect, double radius, const QColor& color, double intensity,
+            double hairline)
+{
+    if (rect.isEmpty())
+        return;
+    const LitRimStops stops = litRimStops(rect.size());
+    const double k = intensity;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (hairline > 0)
+        painter.strokePath(innerBorder(rect, radius), strokePen(withOpacity(color, k * hairline)));
+
+    const double height = rect.height();
+    const double width = rect.width();
+    QLinearGradient top(0, 0, 0, height);
+    top.setColorAt(0, withOpacity(color, 0.36 * k));
+    top.setColorAt(0.4 * stops.topFade, withOpacity(color, 0.24 * k));
+    top.setColorAt(0.8 * stops.topFade, withOpacity(color, 0.06 * k));
+    top.setColorAt(stops.topFade, withOpacity(color, 0));
+    QLinearGradient topMask(0, 0, width, 0);
+    topMask.setColorAt(0, black(1));
+    topMask.setColorAt(stops.sideA, black(0.28));
+    topMask.setColorAt(1 - stops.sideA, black(0.28));
+    topMask.setColorAt(1, black(0.9));
+    drawLight(painter, rect, radius, top, topMask);
+
+    QLinearGradient bottom(0, 0, 0, height);
+    bottom.setColorAt(stops.bottomStart, withOpacity(color, 0));
+    bottom.setColorAt(stops.bottomStart + (1 - stops.bottomStart) * 0.5, withOpacity(color, 0.07 * k));
+    bottom.setColorAt(1, withOpacity(color, 0.24 * k));
+    QLinearGradient bottomMask(0, 0, width, 0);
+    bottomMask.setColorAt(stops.sideB, black(0));
+    bottomMask.setColorAt(stops.sideB + (1 - stops.sideB) * 0.6, black(0.35));
+    bottomMask.setColorAt(1, black(1));
+    drawLight(painter, rect, radius, bottom, bottomMask);
+    painter.restore();
+}
+
+} // namespace tarnwick

@@ -1,0 +1,88 @@
+#include "core/theme/ThemeFixture.h"
+#include "ui/kit/LitRim.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace tarnwick {
+namespace {
+
+class LitRimTest : public test::CurrentThemeTest {
+protected:
+    // The rim of a `width` × `height` rectangle drawn at twice the pixel
+    // density, so that its half-point strokes fill whole pixels.
+    static QImage rim(int width, int height, double hairline)
+    {
+        QImage image(width * 2, height * 2, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(2);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        litRim(painter, QRectF(0, 0, width, height), 6, Qt::white, 1, hairline);
+        return image;
+    }
+
+    // The opacity at a point, in points.
+    static double alphaAt(const QImage& image, double x, double y)
+    {
+        return qAlpha(image.pixel(int(x * 2), int(y * 2))) / 255.0;
+    }
+};
+
+TEST_F(LitRimTest, TheRampsTurnWhereTheSizeSays)
+{
+    struct Case {
+        QSizeF size;
+        double topFade, bottomStart, sideA, sideB;
+    };
+    for (const Case& each : {
+             Case{{300, 200}, 0.3, 0.76, 0.4, 0.4},
+             Case{{1000, 30}, 0.6, 0.45, 0.16, 0.74},
+             Case{{500, 1}, 0.6, 0.45, 0.32, 0.48},
+             Case{{100, 0.5}, 0.6, 0.45, 0.4, 0.4},
+             Case{{0, 0}, 0.6, 0.45, 0.4, 0.4},
+         }) {
+        const LitRimStops stops = litRimStops(each.size);
+        EXPECT_NEAR(stops.topFade, each.topFade, 1e-9) << each.size.width() << "×" << each.size.height();
+        EXPECT_NEAR(stops.bottomStart, each.bottomStart, 1e-9) << each.size.width() << "×" << each.size.height();
+        EXPECT_NEAR(stops.sideA, each.sideA, 1e-9) << each.size.width() << "×" << each.size.height();
+        EXPECT_NEAR(stops.sideB, each.sideB, 1e-9) << each.size.width() << "×" << each.size.height();
+    }
+}
+
+TEST_F(LitRimTest, TheTopLightLeadsTheBottomOneTrailsAndTheHairlineIsOnlyThereWhenAsked)
+{
+    const QImage lit = rim(300, 200, 0);
+    // The top edge: strongest at the leading corner's end of the straight part.
+    EXPECT_GT(alphaAt(lit, 20, 0), alphaAt(lit, 150, 0));
+    EXPECT_GT(alphaAt(lit, 150, 0), 0);
+    // The bottom edge shows only towards the trailing end.
+    EXPECT_EQ(alphaAt(lit, 50, 199.9), 0);
+    EXPECT_GT(alphaAt(lit, 280, 199.9), 0);
+    // Halfway down the sides neither light reaches, nor does any hairline.
+    EXPECT_EQ(alphaAt(lit, 0, 100), 0);
+    EXPECT_EQ(alphaAt(lit, 299.9, 100), 0);
+    // Inside the shape nothing is drawn.
+    EXPECT_EQ(alphaAt(lit, 150, 100), 0);
+
+    const QImage outlined = rim(300, 200, 0.08);
+    EXPECT_NEAR(alphaAt(outlined, 0, 100), 0.08, 0.01);
+    EXPECT_NEAR(alphaAt(outlined, 299.9, 100), 0.08, 0.01);
+}
+
+TEST_F(LitRimTest, OnlyTheDarkAppearanceOfAThemeThatIsNotFlatIsLit)
+{
+    ThemeSpec theme = plainTheme();
+    theme.flat = false;
+    use(theme);
+    EXPECT_TRUE(litDark(true));
+    EXPECT_FALSE(litDark(false));
+    theme.flat = true;
+    use(theme);
+    EXPECT_FALSE(litDark(true));
+    EXPECT_FALSE(litDark(false));
+}
+
+} // namespace
+} // namespace tarnwick
