@@ -164,6 +164,9 @@ constexpr std::pair<const char*, const char*> kSymbols[] = {
     // Sidebar places and the panes' own symbols.
     {"cloud", "weather-overcast-symbolic"},
     {"lock.fill", "changes-prevent-symbolic"},
+
+    // The alias badge beside a linked name in the file list.
+    {"arrowshape.turn.up.left", "mail-reply-sender-symbolic"},
 };
 
 const QHash<QString, QString>& table()
