@@ -20,11 +20,8 @@
 namespace tarnwick::MediaInfoReaders {
 namespace {
 
-// The largest picture Qt may allocate for the small decode, in megabytes.
+// The largest picture Qt may allocate for the decode, in megabytes.
 constexpr int kAllocationLimit = 256;
-// The decode that reads the resolution and profile asks for at most this
-// many pixels a side; JPEG decodes at a fraction of its size for it.
-constexpr int kProbeEdge = 64;
 constexpr double kInchesPerMetre = 0.0254;
 
 QString colorModel(QImage::Format format)
@@ -145,8 +142,11 @@ std::optional<ImageInfo> readImageInfo(const QString& path)
     QImage::Format format = reader.imageFormat();
     ImageInfo info;
     if (!size.isValid() || ThumbnailGenerator::decodesInProcess(size, file.size())) {
-        if (size.isValid() && (size.width() > kProbeEdge || size.height() > kProbeEdge))
-            reader.setScaledSize(size.scaled(kProbeEdge, kProbeEdge, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+        // One pixel is asked for: JPEG decodes no more, the others decode
+        // whole and keep the one. A scaled decode would scale the resolution
+        // with it in some readers and not in others.
+        if (size.isValid())
+            reader.setClipRect(QRect(0, 0, 1, 1));
         const QImage probe = reader.read();
         if (!probe.isNull()) {
             if (!size.isValid())

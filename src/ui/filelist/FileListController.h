@@ -148,7 +148,8 @@ public:
 
     // Column fitting. A column the table gains, other than the name and the
     // tags, without a width stored for the layout, waits for a fit until a
-    // listing with rows other than the parent row arrives; then it takes its
+    // listing with rows other than the parent row arrives (a media column
+    // also until the facts of the rows on screen are in); then it takes its
     // fitting width, and the columns are fitted to the list's width.
     void fitPendingColumns();
     const QSet<QString>& pendingFits() const { return needsFit_; }
@@ -245,6 +246,11 @@ private:
     std::pair<qsizetype, qsizetype> visibleRows() const;
     double listWidth() const;
     double nameFittingWidth(const FileListColumn& column, int section, double measured) const;
+    // Whether a waiting column is fitted now: at once but for a media
+    // column, which waits while facts of rows on screen are being read and
+    // keeps its width when no row has facts.
+    enum class FitReadiness { ready, waiting, keep };
+    FitReadiness fitReadiness(const FileListColumn& column) const;
     QString displayText(const FileItem& item, const FileListColumn& column) const;
 
     Defaults& defaults_;

@@ -408,6 +408,8 @@ void FileListController::mediaInfoArrived(const QString& key, const QUrl& url)
     const std::vector<qsizetype> rows = rowIndexes({url});
     if (!rows.empty())
         refreshCells({rows.front()});
+    // A new media column waits for the facts of the rows on screen.
+    fitPendingColumns();
 }
 
 void FileListController::requestThumbnail(const FileItem& item, double size) const

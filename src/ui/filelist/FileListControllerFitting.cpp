@@ -19,6 +19,8 @@ namespace {
 
 using Kind = FileListColumn::Kind;
 
+const QString kLoading = QStringLiteral("…");
+
 // Extra columns whose values come in the background are measured on at most
 // this many rows when none is on screen.
 constexpr qsizetype kExtraRows = 400;
@@ -38,13 +40,33 @@ void FileListController::fitPendingColumns()
         return;
     QHeaderView* header = table_->horizontalHeader();
     for (int section = 0; section < columns_.size(); ++section) {
-        if (!needsFit_.contains(columns_[section].id))
+        const FileListColumn& column = columns_[section];
+        if (!needsFit_.contains(column.id))
             continue;
-        const double width = fittingWidth(columns_[section], section);
-        header->resizeSection(section, int(std::round(width)) + kIntercellSpacing);
+        const FitReadiness readiness = fitReadiness(column);
+        if (readiness == FitReadiness::waiting)
+            continue;
+        needsFit_.remove(column.id);
+        if (readiness == FitReadiness::ready)
+            header->resizeSection(section, int(std::round(fittingWidth(column, section))) + kIntercellSpacing);
     }
-    needsFit_.clear();
     TableColumnMemory::fitColumns(*table_, table_->viewport()->width());
+}
+
+FileListController::FitReadiness FileListController::fitReadiness(const FileListColumn& column) const
+{
+    if (column.kind != Kind::image && column.kind != Kind::video && column.kind != Kind::doc)
+        return FitReadiness::ready;
+    // Fitted to the placeholders and dashes of a new media column, every
+    // fact would be cut when it comes: the column waits while the rows on
+    // screen are read, and keeps its width when none of them has facts.
+    const auto [first, end] = visibleRows();
+    for (qsizetype row = first; row < end; ++row) {
+        if (!items_[row].isParentLink && mediaValue(items_[row], column, false).text == kLoading)
+            return FitReadiness::waiting;
+    }
+    const bool known = std::ranges::any_of(items_, [&](const FileItem& item) { return hasMediaInfo(item, column); });
+    return known ? FitReadiness::ready : FitReadiness::keep;
 }
 
 double FileListController::fittingWidth(int section) const
@@ -112,7 +134,12 @@ double FileListController::fittingWidth(const FileListColumn& column, int sectio
                 rows.push_back(row);
         }
         return common(widest(
-            rows, [&](const FileItem& item) { return std::optional(mediaValue(item, column, false).text); },
+            rows,
+            [&](const FileItem& item) -> std::optional<QString> {
+                // A fact still being read has no width yet.
+                const QString text = mediaValue(item, column, false).text;
+                return text == kLoading ? std::nullopt : std::optional(text);
+            },
             plainMetrics, 4));
     }
     case Kind::extra: {

@@ -95,10 +95,17 @@ TEST_F(MediaInfoReadersTest, APictureTellsItsSizeResolutionProfileAndPixelFormat
     deep.fill(QColor(0, 0, 255, 128));
     const std::optional<ImageInfo> wide = readImageInfo(picture("deep.png", deep, 72));
     ASSERT_TRUE(wide);
-    EXPECT_EQ(wide->pixelWidth, 5000) << "the size as stored, not the small decode's";
-    EXPECT_EQ(wide->dpi, 72);
+    EXPECT_EQ(wide->pixelWidth, 5000) << "the size as stored, not the decoded pixel's";
+    EXPECT_EQ(wide->dpi, 72) << "the resolution as stored, however large the picture";
     EXPECT_EQ(wide->colorText(), "RGB · 16 bit · alpha");
     EXPECT_FALSE(wide->profile);
+
+    QImage large(3000, 2000, QImage::Format_RGB32);
+    large.fill(Qt::green);
+    const std::optional<ImageInfo> poster = readImageInfo(picture("poster.png", large, 300, "Studio RGB"));
+    ASSERT_TRUE(poster);
+    EXPECT_EQ(poster->dpi, 300) << "not scaled with a smaller decode";
+    EXPECT_EQ(poster->profile, "Studio RGB");
 
     QImage grey(64, 48, QImage::Format_Grayscale8);
     grey.fill(128);

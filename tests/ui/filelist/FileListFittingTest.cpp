@@ -2,12 +2,14 @@
 #include "core/files/FieldSchema.h"
 #include "core/files/FieldValues.h"
 #include "core/theme/Typography.h"
+#include "media/info/MediaInfoCache.h"
 #include "ui/PaneFixture.h"
 #include "ui/filelist/FileListController.h"
 #include "ui/filelist/FileListTableView.h"
 
 #include <QFontMetricsF>
 #include <QHeaderView>
+#include <QTest>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
@@ -34,12 +36,11 @@ protected:
         settle();
     }
 
-    void apply(TabModel& tab)
+    void apply(TabModel& tab, FileListLayout layout = FileListLayout::files)
     {
         QThreadPool::globalInstance()->waitForDone();
         settle();
-        controller.update(state(), tab, PaneSide::left, FileListLayout::files,
-                          FileListState::of(tab, state(), FileListLayout::files, 16, true, true));
+        controller.update(state(), tab, PaneSide::left, layout, FileListState::of(tab, state(), layout, 16, true, true));
         settle();
     }
 
@@ -171,6 +172,40 @@ TEST_F(FileListFittingTest, AColumnWithAStoredWidthIsNotFitted)
     EXPECT_TRUE(controller.pendingFits().isEmpty());
     EXPECT_EQ(controller.columnWidth(columnOf("size")), 70) << "left to the column memory to restore";
     EXPECT_EQ(controller.columnWidth(columnOf("modified")), std::lround(fit("modified")));
+}
+
+TEST_F(FileListFittingTest, ANewMediaColumnWaitsForTheFactsOnScreenBeforeItFitsThem)
+{
+    temp.folder("Photos/Older");
+    QImage picture(4000, 3000, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(temp / "Photos/wide.png"));
+    TabModel& tab = list(PaneSide::left, "Photos");
+    apply(tab, FileListLayout::images);
+    ASSERT_EQ(controller.rowCount(), 3) << "the parent row, the folder and the picture";
+    const FileItem wide = controller.items()[2];
+    ASSERT_EQ(wide.name, "wide.png");
+    const int dimensions = columnOf("dimensions");
+    if (!MediaInfoCache::shared().cachedImage(wide)) {
+        EXPECT_TRUE(controller.pendingFits().contains("dimensions")) << "waiting for the facts on screen";
+        EXPECT_EQ(controller.columnWidth(dimensions), 90) << "its ideal width meanwhile, not the placeholder's";
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return controller.pendingFits().isEmpty(); }, 20'000));
+    const QFontMetricsF metrics(Typography::font(FileListState::listFont(state().listFontSize())));
+    EXPECT_EQ(controller.columnWidth(dimensions), std::ceil(metrics.horizontalAdvance("4000 × 3000")) + 8)
+        << "the facts' width, not the folder's dash";
+    EXPECT_EQ(table->horizontalHeader()->length(), table->viewport()->width());
+}
+
+TEST_F(FileListFittingTest, AMediaColumnOverFilesWithoutFactsKeepsItsWidth)
+{
+    temp.folder("Photos/Older");
+    temp.file("Photos/notes.txt", "x");
+    TabModel& tab = list(PaneSide::left, "Photos");
+    apply(tab, FileListLayout::images);
+    EXPECT_TRUE(controller.pendingFits().isEmpty());
+    EXPECT_EQ(controller.columnWidth(columnOf("dimensions")), 90) << "fitted to dashes it would be 24 wide";
+    EXPECT_EQ(controller.fittingWidth(columnOf("dimensions")), 24) << "a size-to-fit still measures the dashes";
 }
 
 } // namespace
