@@ -4,6 +4,7 @@
 #include "core/theme/Typography.h"
 #include "ui/glyphs/SymbolCatalog.h"
 #include "ui/kit/IconShadow.h"
+#include "ui/kit/RowStyle.h"
 
 #include <QFontMetricsF>
 #include <QPainterPath>
@@ -46,7 +47,7 @@ void drawText(QPainter& painter, const QRectF& label, const QString& text, const
 
 double FileListCell::lineHeight(const ListScale& scale)
 {
-    return std::round(std::max(scale.icon, scale.font * 1.3)) + std::max(scale.spacing, 0.0);
+    return ListCellSize::of(scale).height;
 }
 
 double FileListCell::lineTop(double cellHeight, const ListScale& scale)

@@ -60,8 +60,8 @@ struct FileListCell {
     QString toolTip;
     QString accessibleName;
 
-    // The line everything lines up on: round(max(icon, 1.3 × font)) plus a
-    // positive spacing, centred in the cell.
+    // The line everything lines up on, a list cell's height
+    // (ListCellSize), centred in the cell.
     static double lineHeight(const ListScale& scale);
     static double lineTop(double cellHeight, const ListScale& scale);
 

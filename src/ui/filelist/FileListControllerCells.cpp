@@ -96,7 +96,8 @@ FileListCell FileListController::cell(const QModelIndex& index, const RowContext
         return cell;
     const FileItem& item = items_[index.row()];
     const FileListColumn& column = columns_[index.column()];
-    cell.scale = state_->scale;
+    // The line box follows the scale the list hands its rows.
+    cell.scale = row.scale;
     cell.radius = FileListCell::themeRadius();
     const QColor detail = row.textInk(true);
 
