@@ -5,8 +5,6 @@
 #include "ui/filelist/FileListController.h"
 
 #include "core/artwork/IconCache.h"
-#include "core/columns/ListColumnValues.h"
-#include "core/files/FileFormatting.h"
 #include "core/files/FinderTags.h"
 #include "core/files/FolderPaths.h"
 #include "core/files/ThumbnailCache.h"
@@ -15,7 +13,6 @@
 #include "core/theme/Typography.h"
 #include "media/info/MediaInfoCache.h"
 #include "platform/text/Localization.h"
-#include "ui/filelist/FileListTableView.h"
 #include "ui/kit/RowEnvironment.h"
 #include "ui/kit/RowStyle.h"
 

@@ -4,7 +4,6 @@
 #include "ui/filelist/FileListController.h"
 
 #include "core/columns/ListColumns.h"
-#include "core/columns/ListColumnValues.h"
 #include "ui/filelist/FileListTableView.h"
 #include "ui/filelist/TableColumnMemory.h"
 
