@@ -1,5 +1,6 @@
 #include "helpers/thumbnailer/Decoders.h"
 
+#include "media/video/VideoFrames.h"
 #include "platform/files/NativeFile.h"
 
 #include <libheif/heif.h>
@@ -140,6 +141,45 @@ QImage picture(const QByteArray& path, int edge)
     if (declared.isValid() && (declared.width() > edge || declared.height() > edge))
         reader.setScaledSize(declared.scaled(edge, edge, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
     return fitted(reader.read(), edge);
+}
+
+std::optional<QJsonObject> videoFacts(const QByteArray& path)
+{
+    QFile file;
+    if (openRegularFile(file, path) != ContentOpen::opened)
+        return std::nullopt;
+    const std::optional<VideoFrames::Facts> facts = VideoFrames::facts(nameOfOpen(file));
+    if (!facts)
+        return std::nullopt;
+    QJsonObject object{{"width", facts->size.width()},
+                       {"height", facts->size.height()},
+                       {"fps", facts->fps},
+                       {"duration", facts->duration}};
+    if (facts->codec)
+        object.insert("codec", QString::fromLatin1(*facts->codec));
+    return object;
+}
+
+std::optional<QJsonObject> pdfFacts(const QByteArray& path)
+{
+    QFile file;
+    if (openRegularFile(file, path) != ContentOpen::opened)
+        return std::nullopt;
+    const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(&file);
+    if (!document || document->isLocked())
+        return std::nullopt;
+    QJsonObject object{{"pages", document->numPages()}};
+    if (document->numPages() < 1)
+        return object;
+    if (const std::unique_ptr<Poppler::Page> page = document->page(0)) {
+        // Poppler turns the size with the page's rotation.
+        const QSizeF points = page->pageSizeF();
+        if (points.width() > 0 && points.height() > 0) {
+            object.insert("width", points.width());
+            object.insert("height", points.height());
+        }
+    }
+    return object;
 }
 
 } // namespace tarnwick::thumbnailer

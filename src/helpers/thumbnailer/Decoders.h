@@ -2,13 +2,17 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QJsonObject>
+
+#include <optional>
 
 // The decoders of the thumbnail helper, for the files whose libraries are
 // kept out of the application and the pictures too large or too dense to
-// decode in it. Each answers a picture whose longer side is at most `edge`
-// pixels, or a null image when the file gives none. Paths are native bytes,
-// so names that are not UTF-8 are read too; only a regular file is read (a
-// link, a named pipe or a device gives none).
+// decode in it. Each picture decoder answers a picture whose longer side is
+// at most `edge` pixels, or a null image when the file gives none; each
+// facts reader a JSON object, or none. Paths are native bytes, so names that
+// are not UTF-8 are read too; only a regular file is read (a link, a named
+// pipe or a device gives none).
 namespace tarnwick::thumbnailer {
 
 // The first page of a PDF.
@@ -19,5 +23,12 @@ QImage heifImage(const QByteArray& path, int edge);
 QImage videoFrame(const QByteArray& path, int edge);
 // A picture Qt reads.
 QImage picture(const QByteArray& path, int edge);
+
+// The first video track: {"width", "height"} as shown, "fps", "duration"
+// in seconds and "codec" when known; none without a video track.
+std::optional<QJsonObject> videoFacts(const QByteArray& path);
+// A PDF that opens: {"pages"} and, when the first page has a size,
+// {"width", "height"} in points as the page is shown (its rotation applied).
+std::optional<QJsonObject> pdfFacts(const QByteArray& path);
 
 } // namespace tarnwick::thumbnailer

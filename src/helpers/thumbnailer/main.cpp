@@ -1,18 +1,21 @@
 // The thumbnail helper: decodes one PDF, HEIF, video or picture file and
-// writes its thumbnail as PNG to standard output. It runs outside the
+// writes its thumbnail as PNG to standard output, or reads the facts of a
+// video or a PDF and writes them as one JSON object. It runs outside the
 // application, under the memory and time limits the application gives it,
 // so that a hostile file crashes or hangs the helper, not the window.
 //
 //   tarnwick-thumbnailer pdf|heif|video|image EDGE -- PATH
+//   tarnwick-thumbnailer facts video|pdf -- PATH
 //
-// Exit status 0 with the PNG; 1 when the file gives no picture; 2 for wrong
-// arguments.
+// Exit status 0 with the PNG or the JSON; 1 when the file gives none; 2 for
+// wrong arguments.
 
 #include "helpers/thumbnailer/Decoders.h"
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
+#include <QJsonDocument>
 #include <QLoggingCategory>
 
 #include <unistd.h>
@@ -21,6 +24,33 @@
 #include <cstring>
 
 namespace {
+
+int writeAll(const QByteArray& bytes)
+{
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t count = ::write(STDOUT_FILENO, bytes.constData() + written, size_t(bytes.size() - written));
+        if (count <= 0)
+            return 1;
+        written += count;
+    }
+    return 0;
+}
+
+int writeFacts(const QByteArray& kind, const QByteArray& path)
+{
+    using namespace tarnwick::thumbnailer;
+    std::optional<QJsonObject> facts;
+    if (kind == "video")
+        facts = videoFacts(path);
+    else if (kind == "pdf")
+        facts = pdfFacts(path);
+    else
+        return 2;
+    if (!facts)
+        return 1;
+    return writeAll(QJsonDocument(*facts).toJson(QJsonDocument::Compact));
+}
 
 // Qt's JPEG reader only warns when the data breaks off or is damaged, and
 // paints the rest of the picture grey: that is no thumbnail, so the helper
@@ -44,6 +74,8 @@ int main(int argc, char** argv)
     QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio.jpeg.warning=true"));
     qInstallMessageHandler(endOnDamagedPicture);
     const QByteArray kind = argv[1];
+    if (kind == "facts")
+        return writeFacts(argv[2], argv[4]);
     bool isNumber = false;
     const int edge = QByteArray(argv[2]).toInt(&isNumber);
     if (!isNumber || edge < 1 || edge > 4096)
@@ -70,12 +102,5 @@ int main(int argc, char** argv)
     buffer.open(QIODevice::WriteOnly);
     if (!image.save(&buffer, "PNG"))
         return 1;
-    qsizetype written = 0;
-    while (written < png.size()) {
-        const ssize_t count = ::write(STDOUT_FILENO, png.constData() + written, size_t(png.size() - written));
-        if (count <= 0)
-            return 1;
-        written += count;
-    }
-    return 0;
+    return writeAll(png);
 }

@@ -63,6 +63,12 @@ std::optional<QImage> decode(const QByteArray& data)
 
 std::optional<QSize> uprightSize(const QByteArray& path)
 {
+    const std::optional<Facts> found = facts(path);
+    return found ? std::optional(found->size) : std::nullopt;
+}
+
+std::optional<Facts> facts(const QByteArray& path)
+{
     const Context context(heif_context_alloc());
     if (heif_context_read_from_file(context.get(), path.constData(), nullptr).code != heif_error_Ok)
         return std::nullopt;
@@ -70,9 +76,21 @@ std::optional<QSize> uprightSize(const QByteArray& path)
     if (heif_context_get_primary_image_handle(context.get(), &rawHandle).code != heif_error_Ok)
         return std::nullopt;
     const Handle handle(rawHandle);
+    Facts found;
     // libheif gives the size with the file's rotation already applied.
-    const QSize size(heif_image_handle_get_width(handle.get()), heif_image_handle_get_height(handle.get()));
-    return size.isEmpty() ? std::nullopt : std::optional(size);
+    found.size = QSize(heif_image_handle_get_width(handle.get()), heif_image_handle_get_height(handle.get()));
+    if (found.size.isEmpty())
+        return std::nullopt;
+    if (const int bits = heif_image_handle_get_luma_bits_per_pixel(handle.get()); bits > 0)
+        found.bitDepth = bits;
+    found.hasAlpha = heif_image_handle_has_alpha_channel(handle.get()) != 0;
+    const heif_color_profile_type profile = heif_image_handle_get_color_profile_type(handle.get());
+    if (profile == heif_color_profile_type_prof || profile == heif_color_profile_type_rICC) {
+        QByteArray icc(qsizetype(heif_image_handle_get_raw_color_profile_size(handle.get())), Qt::Uninitialized);
+        if (!icc.isEmpty() && heif_image_handle_get_raw_color_profile(handle.get(), icc.data()).code == heif_error_Ok)
+            found.iccProfile = std::move(icc);
+    }
+    return found;
 }
 
 std::optional<QByteArray> encode(const QImage& picture, Codec codec, int quality)

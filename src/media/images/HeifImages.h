@@ -22,6 +22,20 @@ std::optional<QImage> decode(const QByteArray& data);
 // read it.
 std::optional<QSize> uprightSize(const QByteArray& path);
 
+// What the file lists show of a HEIF file's primary picture, read from its
+// boxes without decoding: the upright size, the bits per sample (none when
+// the file does not say), whether it has alpha and its embedded ICC profile
+// (empty without one).
+struct Facts {
+    QSize size;
+    std::optional<int> bitDepth;
+    bool hasAlpha = false;
+    QByteArray iccProfile;
+};
+// None when libheif cannot read the file at native `path`, or its picture
+// has no size.
+std::optional<Facts> facts(const QByteArray& path);
+
 // The picture as a HEIF file of the codec at `quality` (0…100); none when
 // this machine's libheif has no encoder for the codec or the encoder fails.
 std::optional<QByteArray> encode(const QImage& picture, Codec codec, int quality);

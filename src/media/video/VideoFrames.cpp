@@ -123,18 +123,70 @@ QImage fitted(const AVFrame& frame, int edge)
     return image;
 }
 
+std::optional<QSize> shownSize(const VideoInput& input)
+{
+    const AVCodecParameters* parameters = input.stream->codecpar;
+    if (parameters->width <= 0 || parameters->height <= 0)
+        return std::nullopt;
+    const QSize stored(parameters->width, parameters->height);
+    return quarterTurned(input.clockwiseDegrees()) ? stored.transposed() : stored;
+}
+
+double rateValue(AVRational rate)
+{
+    return rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0;
+}
+
+// The four bytes of a codec tag as letters, first byte first, trimmed of
+// spaces and tabs; none unless they are all printable ASCII.
+std::optional<QByteArray> tagText(uint32_t tag)
+{
+    QByteArray text;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const char letter = char((tag >> shift) & 0xFF);
+        if (letter < 0x20 || letter > 0x7E)
+            return std::nullopt;
+        text.append(letter);
+    }
+    while (!text.isEmpty() && (text.back() == ' ' || text.back() == '\t'))
+        text.chop(1);
+    while (!text.isEmpty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove(0, 1);
+    if (text.isEmpty())
+        return std::nullopt;
+    return text;
+}
+
 } // namespace
 
 std::optional<QSize> displaySize(const QByteArray& path)
 {
     const std::optional<VideoInput> input = openVideo(path);
+    return input ? shownSize(*input) : std::nullopt;
+}
+
+std::optional<Facts> facts(const QByteArray& path)
+{
+    const std::optional<VideoInput> input = openVideo(path);
     if (!input)
         return std::nullopt;
-    const AVCodecParameters* parameters = input->stream->codecpar;
-    if (parameters->width <= 0 || parameters->height <= 0)
-        return std::nullopt;
-    const QSize stored(parameters->width, parameters->height);
-    return quarterTurned(input->clockwiseDegrees()) ? stored.transposed() : stored;
+    Facts found;
+    found.size = shownSize(*input).value_or(QSize());
+    const AVStream& stream = *input->stream;
+    found.fps = rateValue(stream.avg_frame_rate);
+    if (found.fps <= 0)
+        found.fps = rateValue(stream.r_frame_rate);
+    const AVFormatContext& format = *input->format;
+    if (format.duration != AV_NOPTS_VALUE && format.duration > 0)
+        found.duration = double(format.duration) / AV_TIME_BASE;
+    else if (stream.duration != AV_NOPTS_VALUE && stream.duration > 0)
+        found.duration = double(stream.duration) * av_q2d(stream.time_base);
+    const AVCodecParameters& parameters = *stream.codecpar;
+    // Matroska and WebM keep no tag: the codec's name stands in for it.
+    found.codec = tagText(parameters.codec_tag);
+    if (!found.codec && parameters.codec_id != AV_CODEC_ID_NONE)
+        found.codec = QByteArray(avcodec_get_name(parameters.codec_id));
+    return found;
 }
 
 QImage middleFrame(const QByteArray& path, int edge)

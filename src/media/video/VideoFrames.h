@@ -6,9 +6,10 @@
 
 #include <optional>
 
-// The few facts of a video the picture tools need, read with libavformat,
-// libavcodec and libswscale: the size of its first video track as it is
-// shown (its display matrix applied) and one small frame. Paths are native
+// The few facts of a video the picture tools and the file lists need, read
+// with libavformat, libavcodec and libswscale: the size of its first video
+// track as it is shown (its display matrix applied), its frame rate,
+// duration and codec, and one small frame. Paths are native
 // bytes (NativePath.h). Blocking; any thread; each call opens the file on
 // its own.
 namespace tarnwick::VideoFrames {
@@ -17,6 +18,20 @@ namespace tarnwick::VideoFrames {
 // stored as 1920 × 1080 with a quarter turn is 1080 × 1920); none when the
 // file has no video track or cannot be read.
 std::optional<QSize> displaySize(const QByteArray& path);
+
+// What the file lists show of a video.
+struct Facts {
+    QSize size;          // as shown, like displaySize; empty when unknown
+    double fps = 0;      // the track's average frame rate; 0 when unknown
+    double duration = 0; // seconds; 0 when unknown
+    // The track's four-character code as the container stores it ("avc1"),
+    // else the codec's short name ("h264"); none when neither is known.
+    std::optional<QByteArray> codec;
+};
+
+// The facts of the first video track; none when the file has no video
+// track or cannot be read.
+std::optional<Facts> facts(const QByteArray& path);
 
 // The frame at half the duration (the first frame when the duration is not
 // above zero or unknown), turned upright and fitted inside `edge` × `edge`

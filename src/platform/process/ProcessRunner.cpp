@@ -377,6 +377,12 @@ private:
             into.append(chunk);
             if (isError && options_.onStderr)
                 options_.onStderr(chunk.toByteArray());
+            if (!isError && options_.outputLimit && into.size() >= *options_.outputLimit) {
+                // Closing our end ends a child that goes on writing (SIGPIPE).
+                into.truncate(*options_.outputLimit);
+                fd.close();
+                return false;
+            }
             return true;
         }
         const int reason = count == 0 ? 0 : errno;

@@ -103,6 +103,10 @@ struct Options {
     // is the null device. A child that stops reading early is not disturbed.
     std::optional<QByteArray> input{};
     Output output = Output::collect();
+    // Collected standard output keeps at most this many bytes: once they
+    // have come, the pipe is closed, so a child that goes on writing ends
+    // (SIGPIPE) instead of filling this process's memory.
+    std::optional<qsizetype> outputLimit{};
     // Handed each chunk of standard error as it arrives, in order, on the
     // running thread (progress parsing). The chunks add up to `Result::stderr`.
     std::function<void(const QByteArray& chunk)> onStderr{};

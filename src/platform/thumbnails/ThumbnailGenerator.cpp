@@ -2,27 +2,20 @@
 
 #include "platform/files/NativeFile.h"
 #include "platform/files/NativePath.h"
-#include "platform/process/ProcessRunner.h"
 #include "platform/thumbnails/DecodingBudget.h"
+#include "platform/thumbnails/DecodingHelper.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
 #include <QMimeDatabase>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <optional>
 
 namespace tarnwick {
 namespace {
 
-using namespace std::chrono_literals;
-
-constexpr auto kHelperTimeLimit = 10s;
 // The largest image Qt may allocate for one decode, in megabytes.
 constexpr int kImageAllocationLimit = 256;
 constexpr qint64 kMostBytesInProcess = qint64(kImageAllocationLimit) << 20;
@@ -100,12 +93,9 @@ std::optional<qint64> decodingCost(QImageReader& reader, QSize declared, QSize s
     // Drawings are rendered at the size asked for, whatever they declare.
     if (format == "svg" || format == "svgz")
         return result;
-    if (!declared.isValid())
+    if (!declared.isValid() || !ThumbnailGenerator::decodesInProcess(declared, fileSize))
         return std::nullopt;
-    const qint64 pixels = qint64(declared.width()) * declared.height();
-    if (pixels > kMostPixelsInProcess || pixels > std::max<qint64>(fileSize, 1) * kMostPixelsPerByte)
-        return std::nullopt;
-    qint64 decoded = pixels;
+    qint64 decoded = qint64(declared.width()) * declared.height();
     if (format == "jpeg") {
         // libjpeg decodes at one to eight eighths of the full size, the
         // smallest that is at least as large as the size asked for.
@@ -126,39 +116,15 @@ std::optional<qint64> decodingCost(QImageReader& reader, QSize declared, QSize s
     return cost + result;
 }
 
-QString helperProgram()
-{
-    const QString name = QStringLiteral("tarnwick-thumbnailer");
-    const QString beside = QCoreApplication::applicationDirPath() + u'/' + name;
-    if (QFileInfo(beside).isExecutable())
-        return beside;
-    return QStringLiteral(TARNWICK_HELPER_FOLDER) + u'/' + name;
-}
-
 ThumbnailGenerator::Result runHelper(const QString& kind, const QString& path, int edge)
 {
-    const QDeadlineTimer deadline(kHelperTimeLimit);
-    ProcessRunner::Options options;
-    options.shouldStop = [deadline] { return deadline.hasExpired(); };
-    ProcessRunner::ResourceLimits limits;
-    limits.processorSeconds = std::chrono::seconds(kHelperTimeLimit).count();
-#if !defined(__SANITIZE_ADDRESS__)
-    // AddressSanitizer reserves terabytes of address space at start, so in a
-    // sanitizer build, whose helper has it too, the helper runs without.
-    limits.addressSpace = quint64(2) << 30;
-#endif
-    options.limits = limits;
-    try {
-        const ProcessRunner::Result result =
-            ProcessRunner::run(helperProgram(), {kind, QString::number(edge), QStringLiteral("--"), path}, options);
-        if (result.status != 0 || deadline.hasExpired())
-            return {};
-        QImage image;
-        image.loadFromData(result.stdout, "PNG");
-        return picture(std::move(image));
-    } catch (const ProcessRunner::LaunchError&) {
+    const std::optional<QByteArray> png =
+        DecodingHelper::run({kind, QString::number(edge), QStringLiteral("--"), path});
+    if (!png)
         return {};
-    }
+    QImage image;
+    image.loadFromData(*png, "PNG");
+    return picture(std::move(image));
 }
 
 ThumbnailGenerator::Result decodeImage(QFile& file, const QString& path, int edge)
@@ -210,6 +176,12 @@ ThumbnailGenerator::Result ThumbnailGenerator::generate(const QString& path, int
         break;
     }
     return {Outcome::iconOnly, {}};
+}
+
+bool ThumbnailGenerator::decodesInProcess(QSize declared, qint64 fileSize)
+{
+    const qint64 pixels = qint64(declared.width()) * declared.height();
+    return pixels <= kMostPixelsInProcess && pixels <= std::max<qint64>(fileSize, 1) * kMostPixelsPerByte;
 }
 
 std::shared_ptr<const ThumbnailGenerator> ThumbnailGenerator::system()

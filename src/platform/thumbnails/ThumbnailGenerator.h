@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <QtGlobal>
 
@@ -45,6 +46,11 @@ public:
 
     // `path` is path text (NativePath.h).
     virtual Result generate(const QString& path, int edge) const;
+
+    // Whether a picture that declares `declared` pixels in a file of
+    // `fileSize` bytes may be decoded in the application: at most 8192 ×
+    // 8192 pixels, and no more than its file could hold.
+    static bool decodesInProcess(QSize declared, qint64 fileSize);
 
     // The generator the process uses.
     static std::shared_ptr<const ThumbnailGenerator> system();

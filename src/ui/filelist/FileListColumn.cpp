@@ -99,6 +99,10 @@ QList<FileListColumn> columns(const std::array<Fixed, count>& table)
 FileListColumn extraColumn(const ListColumnOption& option)
 {
     const ColumnWidthRange widths = extraColumnWidths(option.id);
+    // The comments' column is the one their cells and their inline editor
+    // serve; every other option shows its value as text.
+    if (option.id == u"comment")
+        return {option.id, option.title, 24, widths.preferred, widths.maximum, option.sortKey, K::comment, {}};
     return {option.id, option.title, 24, widths.preferred, widths.maximum, option.sortKey, K::extra, option.id};
 }
 

@@ -53,7 +53,8 @@ struct FileListColumn {
     static QList<FileListColumn> catalogue(FileListLayout layout, const QList<FieldDefinition>& fields);
     // The columns to show, left to right, for a side's preferences of the
     // layout: the catalogue's not hidden ("name" always, and first), then
-    // the extra columns added, in the user's order.
+    // the extra columns added, in the user's order. The extra "comment"
+    // column is of the comment kind, every other one of the extra kind.
     static QList<FileListColumn> visibleColumns(FileListLayout layout, const QList<FieldDefinition>& fields,
                                                 const ColumnPrefs& prefs);
     // The titles of the image, video and document columns of the three media

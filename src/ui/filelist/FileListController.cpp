@@ -12,6 +12,7 @@
 #include "state/AppState.h"
 #include "ui/filelist/FileListDelegate.h"
 #include "ui/filelist/FileListTableView.h"
+#include "ui/filelist/TableColumns.h"
 #include "ui/filelist/TableHeaderView.h"
 #include "ui/notifications/AppNotifier.h"
 
@@ -114,6 +115,8 @@ FileListTableView& FileListController::makeTable()
     table_->viewport()->setAutoFillBackground(false);
     table_->setAutoFillBackground(false);
     table_->setAttribute(Qt::WA_MacShowFocusRect, false);
+    // The pointer's cell is followed for the "+" of empty cells.
+    table_->setMouseTracking(true);
 
     QHeaderView* rows = table_->verticalHeader();
     rows->hide();
@@ -170,7 +173,10 @@ void FileListController::update(AppState& app, TabModel& tab, PaneSide side, Fil
         ListingJob::release(std::exchange(items_, state.items).takeItems());
         rowIndex_.clear();
         rowIndexBuilt_ = false;
+        hovered_ = {-1, -1};
+        makeCellFonts();
         reloadAll();
+        fitPendingColumns();
     } else {
         refreshCells(changedRows(*old, state));
     }
@@ -216,7 +222,7 @@ void FileListController::installColumns(FileListLayout layout, const QList<Field
     }
 
     beginResetModel();
-    columns_ = wanted;
+    const QList<FileListColumn> before = std::exchange(columns_, wanted);
     endResetModel();
 
     for (int section = 0; section < columns_.size(); ++section) {
@@ -227,6 +233,19 @@ void FileListController::installColumns(FileListLayout layout, const QList<Field
         const FileListColumn& column = columns_[section];
         header->resizeSection(section,
                               clampedWidth(keptWidths.value(column.id, int(column.ideal)), column) + kIntercellSpacing);
+    }
+    // A column new to the table is fitted to its content, unless the user
+    // gave it a width for this layout.
+    const QHash<QString, double> stored = storedColumnWidths(layout.rawValue(), defaults_);
+    needsFit_.removeIf([&](const QString& id) {
+        return std::ranges::none_of(columns_, [&](const FileListColumn& column) { return column.id == id; });
+    });
+    for (int section = 0; section < columns_.size(); ++section) {
+        const FileListColumn& column = columns_[section];
+        const bool created = std::ranges::none_of(before, [&](const FileListColumn& was) { return was.id == column.id; });
+        if (created && column.kind != FileListColumn::Kind::name && column.kind != FileListColumn::Kind::tag
+            && !stored.contains(TableColumns::key(*table_, section)))
+            needsFit_.insert(column.id);
     }
     Q_EMIT AppNotifier::shared().tableColumnsChanged(table_);
 }
@@ -256,21 +275,35 @@ void FileListController::applyLook()
     table_->setPalette(palette);
 }
 
-void FileListController::refreshCells(const std::vector<qsizetype>& rows)
+void FileListController::refreshCells(const std::vector<qsizetype>& rows,
+                                      const std::function<bool(const FileListColumn&)>& where)
 {
-    if (rows.empty() || columns_.isEmpty())
+    if (rows.empty() || columns_.isEmpty() || !table_)
         return;
     // Only rows on screen are drawn again; the others are asked afresh when
     // they scroll in.
-    const int first = table_->rowAt(0);
-    const int last = table_->rowAt(table_->viewport()->height() - 1);
-    if (first < 0)
-        return;
-    const qsizetype end = last < 0 ? items_.size() : last + 1;
+    const auto [first, end] = visibleRows();
     for (const qsizetype row : rows) {
-        if (row >= first && row < end)
+        if (row < first || row >= end)
+            continue;
+        if (!where) {
             Q_EMIT dataChanged(index(int(row), 0), index(int(row), int(columns_.size()) - 1));
+            continue;
+        }
+        for (int section = 0; section < columns_.size(); ++section) {
+            if (where(columns_[section]))
+                Q_EMIT dataChanged(index(int(row), section), index(int(row), section));
+        }
     }
+}
+
+std::pair<qsizetype, qsizetype> FileListController::visibleRows() const
+{
+    const int first = table_->rowAt(0);
+    if (first < 0)
+        return {0, 0};
+    const int last = table_->rowAt(table_->viewport()->height() - 1);
+    return {first, last < 0 ? items_.size() : last + 1};
 }
 
 std::vector<qsizetype> FileListController::changedRows(const FileListState& old, const FileListState& now) const

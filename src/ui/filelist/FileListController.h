@@ -4,17 +4,20 @@
 #include "core/panes/TypeSelect.h"
 #include "core/panes/TabModel.h"
 #include "state/AppState.h"
+#include "ui/filelist/FileListCell.h"
 #include "ui/filelist/FileListColumn.h"
 #include "ui/filelist/FileListLayout.h"
 #include "ui/filelist/FileListState.h"
 
 #include <QAbstractTableModel>
 #include <QKeyEvent>
+#include <QSet>
 #include <QTimer>
 #include <QHash>
 #include <QPointer>
 #include <QUuid>
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -25,6 +28,7 @@ namespace tarnwick {
 class Defaults;
 class FileListEditor;
 class FileListTableView;
+struct RowContext;
 
 // One page of the table file list: the table of one tab in one layout, and
 // the model behind it. The controller is the table's data source: its rows
@@ -128,6 +132,38 @@ public:
     // Whether the row is the parent-folder row.
     bool isParentRow(int row) const;
 
+    // What the cell of a row and column shows, for the row as its delegate
+    // sees it (selected, in a pane with or without the focus). Working it
+    // out starts what the cell waits for, once per file version: the media
+    // facts of a media column (shown as "…" until they come, "—" when the
+    // file gives none) and the thumbnail of an icon above 20 points; when
+    // one arrives, its row is drawn again.
+    FileListCell cell(const QModelIndex& index, const RowContext& row) const;
+
+    // The cell under the pointer; (−1, −1) for none. A change draws the
+    // comment and field cells of the rows it leaves and enters again, whose
+    // empty cells show "+" while the pointer is over them.
+    void setHovered(int row, int column);
+    std::pair<int, int> hovered() const { return hovered_; }
+
+    // Column fitting. A column the table gains, other than the name and the
+    // tags, without a width stored for the layout, waits for a fit until a
+    // listing with rows other than the parent row arrives (a media column
+    // also until the facts of the rows on screen are in); then it takes its
+    // fitting width, and the columns are fitted to the list's width.
+    void fitPendingColumns();
+    const QSet<QString>& pendingFits() const { return needsFit_; }
+    // The width the content of a column's rows asks for, measured in the
+    // list's fonts: the rows of a text column, the rows on screen or with
+    // known facts of a media column, the name within what the list leaves
+    // it; 26 for tags. Nothing is loaded for it.
+    double fittingWidth(const FileListColumn& column, int section) const;
+    // The same for the column at a section; its current width for a section
+    // without a column.
+    double fittingWidth(int section) const;
+    // Whether the media facts a column of the item's kind shows are known.
+    bool hasMediaInfo(const FileItem& item, const FileListColumn& column) const;
+
     // The one inline editor on screen, while the tab edits a row's name,
     // comment or field value (its renaming, editingComment or editingField):
     // laid over that cell, kept across states for the same edit (with its
@@ -150,7 +186,10 @@ private:
     // The table's palette in the theme's colours (the header is drawn by its
     // TableHeaderView, styled by the list's column memory).
     void applyLook();
-    void refreshCells(const std::vector<qsizetype>& rows);
+    // Tells the table of the cells of `rows` (those of the columns `where`
+    // accepts; all without it) that are on screen.
+    void refreshCells(const std::vector<qsizetype>& rows,
+                      const std::function<bool(const FileListColumn&)>& where = {});
     void applySelection(const QSet<QUrl>& urls, bool reveal);
     void syncSortIndicator(const QList<SortDescriptor>& order);
     void restoreScroll(std::optional<int> offset);
@@ -172,6 +211,46 @@ private:
     void refocusTableSoon();
     // Keeps a column the user resizes within its limits.
     void clampColumn(int section, int size);
+    // The cells' faces for the state's scale and theme, made at each reload.
+    struct CellFonts {
+        QFont name;    // the content font, tracked
+        QFont detail;  // sizes and media values, tracked
+        QFont plain;   // comments, extra values and dates
+        QFont content; // custom-field values
+        QFont hint;    // the "+" of an empty cell
+    };
+    void makeCellFonts();
+    // A media column's text and tool tip; `load` starts the read of facts
+    // not known yet.
+    struct MediaValue {
+        QString text;
+        QString toolTip;
+    };
+    MediaValue mediaValue(const FileItem& item, const FileListColumn& column, bool load) const;
+    MediaValue imageValue(const FileItem& item, ImageField field, bool load) const;
+    MediaValue videoValue(const FileItem& item, VideoField field, bool load) const;
+    MediaValue docValue(const FileItem& item, DocField field, bool load) const;
+    // The placeholder of facts not known: "—" once read, else "…", and the
+    // read is started.
+    MediaValue unknownMedia(const FileItem& item, FileListColumn::Kind kind, bool load) const;
+    void loadMediaInfo(const FileItem& item, FileListColumn::Kind kind) const;
+    void requestThumbnail(const FileItem& item, double size) const;
+    void mediaInfoArrived(const QString& key, const QUrl& url);
+    void thumbnailArrived(const QUrl& url);
+    void nameCell(FileListCell& cell, const FileItem& item, const RowContext& row) const;
+    void commentCell(FileListCell& cell, const FileItem& item, int section, const RowContext& row) const;
+    void fieldCell(FileListCell& cell, const FileItem& item, const FileListColumn& column, int section,
+                   const RowContext& row) const;
+    void showAddHint(FileListCell& cell, bool shown) const;
+    // The rows on screen, as a half-open range; empty when none is.
+    std::pair<qsizetype, qsizetype> visibleRows() const;
+    double listWidth() const;
+    double nameFittingWidth(const FileListColumn& column, int section, double measured) const;
+    // Whether a waiting column is fitted now: at once but for a media
+    // column, which waits while facts of rows on screen are being read and
+    // keeps its width when no row has facts.
+    enum class FitReadiness { ready, waiting, keep };
+    FitReadiness fitReadiness(const FileListColumn& column) const;
     QString displayText(const FileItem& item, const FileListColumn& column) const;
 
     Defaults& defaults_;
@@ -205,6 +284,15 @@ private:
     // path, "comment:" and the path, "field:" the path, ":" and the id).
     QString editorKey_;
     QPointer<FileListEditor> editor_;
+    // Cells: their faces, the hovered cell, the media-info keys read and
+    // being read, and the thumbnails asked for (path, bucket and date).
+    CellFonts fonts_;
+    std::pair<int, int> hovered_{-1, -1};
+    mutable QSet<QString> metaResolved_;
+    mutable QSet<QString> metaLoading_;
+    mutable QSet<QString> thumbnailsAsked_;
+    // Columns waiting for a fit, by identifier.
+    QSet<QString> needsFit_;
 };
 
 } // namespace tarnwick

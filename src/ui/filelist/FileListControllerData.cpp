@@ -3,14 +3,15 @@
 
 #include "ui/filelist/FileListController.h"
 
-#include "core/artwork/IconCache.h"
 #include "core/columns/ListColumnValues.h"
 #include "core/files/FileFormatting.h"
-#include "core/theme/Typography.h"
+#include "ui/filelist/FileListTableView.h"
 #include "ui/filelist/TableColumns.h"
+#include "ui/kit/PlainToolTip.h"
+#include "ui/kit/RowEnvironment.h"
 
-#include <QFont>
 #include <QIcon>
+#include <QPixmap>
 
 #include <QtConcurrent/QtConcurrentMap>
 
@@ -44,20 +45,6 @@ void inChunks(qsizetype rows, Work work)
     QtConcurrent::blockingMap(numbers, [&](qsizetype chunk) {
         work(chunk, chunk * kChunk, std::min(rows, (chunk + 1) * kChunk));
     });
-}
-
-// The media columns whose numbers line up on the right.
-bool trailing(const FileListColumn& column)
-{
-    if (column.kind == FileListColumn::Kind::size)
-        return true;
-    if (const auto* image = std::get_if<ImageField>(&column.payload))
-        return *image == ImageField::dpi;
-    if (const auto* video = std::get_if<VideoField>(&column.payload))
-        return *video == VideoField::duration || *video == VideoField::fps;
-    if (const auto* doc = std::get_if<DocField>(&column.payload))
-        return *doc == DocField::pages;
-    return false;
 }
 
 } // namespace
@@ -133,30 +120,38 @@ QVariant FileListController::headerData(int section, Qt::Orientation orientation
 
 QVariant FileListController::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || !state_ || index.row() >= items_.size() || index.column() >= columns_.size())
+    if (!index.isValid() || !state_ || !table_ || index.row() >= items_.size() || index.column() >= columns_.size())
         return {};
-    const FileItem& item = items_[index.row()];
-    const FileListColumn& column = columns_[index.column()];
     switch (role) {
-    case Qt::DisplayRole: return displayText(item, column);
-    case Qt::DecorationRole: {
-        if (column.kind != FileListColumn::Kind::name)
-            return {};
-        const bool active = state_->focused && state_->selection.contains(item.url);
-        return IconCache::shared().icon(item, active, state_->iconSize > 20 ? state_->iconSize : 16);
-    }
-    case Qt::FontRole: {
-        const bool content = column.kind == FileListColumn::Kind::name || column.kind == FileListColumn::Kind::field;
-        return content ? Typography::contentFont(state_->scale.font) : Typography::font(state_->scale.font);
-    }
+    case Qt::DisplayRole:
+    case Qt::DecorationRole:
+    case Qt::FontRole:
     case Qt::TextAlignmentRole:
-        return QVariant::fromValue(Qt::Alignment((trailing(column) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
     case Qt::ToolTipRole:
-        if (column.kind == FileListColumn::Kind::tag && !item.tags.isEmpty())
+    case Qt::AccessibleTextRole:
+        break;
+    default: return {};
+    }
+    const FileItem& item = items_[index.row()];
+    const FileListCell shown = cell(index, RowContext::of(*table_, state_->selection.contains(item.url)));
+    switch (role) {
+    case Qt::DisplayRole:
+        if (shown.mode == FileListCell::Mode::tags)
             return item.tagText();
-        if (column.kind == FileListColumn::Kind::comment && !item.comment.isEmpty())
-            return item.comment;
-        return {};
+        if (shown.mode == FileListCell::Mode::pill)
+            return shown.pill ? shown.pill->text : QString();
+        return shown.text;
+    case Qt::DecorationRole:
+        if (shown.mode != FileListCell::Mode::name)
+            return {};
+        return shown.thumbnail.isNull() ? shown.icon : QIcon(QPixmap::fromImage(shown.thumbnail));
+    case Qt::FontRole: return shown.font;
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(Qt::Alignment((shown.trailing ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
+    case Qt::ToolTipRole:
+        return shown.toolTip.isEmpty() ? QVariant() : QVariant(plainToolTip(shown.toolTip));
+    case Qt::AccessibleTextRole:
+        return shown.accessibleName.isEmpty() ? QVariant() : QVariant(shown.accessibleName);
     default: return {};
     }
 }
@@ -192,9 +187,7 @@ QString FileListController::displayText(const FileItem& item, const FileListColu
     }
     case Kind::image:
     case Kind::video:
-    case Kind::doc:
-        // The media values arrive with the list's cells.
-        return kDash;
+    case Kind::doc: return mediaValue(item, column, false).text;
     }
     return {};
 }

@@ -4,6 +4,7 @@
 #include "core/files/FolderPaths.h"
 #include "core/panes/TabFields.h"
 #include "core/panes/TabModel.h"
+#include "core/theme/Typography.h"
 #include "platform/files/FileResources.h"
 #include "platform/text/Localization.h"
 #include "state/AppState.h"
@@ -84,7 +85,9 @@ FileListEditor* FileListController::makeEditor(const QString& key, const FileIte
         text = tab ? tab->fields().fieldDraft() : QString();
     }
     auto* editor = new FileListEditor(text, placeholder, table_->viewport());
-    editor->setFont(table_->font());
+    // Names and field values edit in the content font, comments in the list's.
+    const double size = state_ ? state_->scale.font : 12;
+    editor->setFont(key.startsWith(u"comment:") ? Typography::font(size) : Typography::contentFont(size));
     editor->selectOnAppear = appearing;
     editor->onChange = [tab, key](const QString& now) {
         if (!tab)
@@ -185,12 +188,14 @@ void FileListController::placeEditor()
         editor_->hide();
         return;
     }
-    QRect cell = table_->visualRect(index(int(rows.front()), column));
-    int left = FileListDelegate::kCellPadding;
-    if (kind == FileListColumn::Kind::name)
-        left += int(state_ ? state_->iconSize : 16) + FileListDelegate::kIconGap - 4;
-    cell.adjust(left, 1, -FileListDelegate::kCellPadding, -1);
-    editor_->setGeometry(cell);
+    // The editor takes the cell's line, past the icon in a name cell.
+    const QRect cell = FileListDelegate::cellRect(table_->visualRect(index(int(rows.front()), column)));
+    const bool name = kind == FileListColumn::Kind::name;
+    const QRectF frame = FileListCell::editorFrame(name, state_ ? state_->iconSize : 16, cell.size(),
+                                                   state_ ? state_->scale : ListScale());
+    const QRect placed = frame.translated(cell.topLeft()).toAlignedRect();
+    if (editor_->geometry() != placed)
+        editor_->setGeometry(placed);
     editor_->show();
 }
 

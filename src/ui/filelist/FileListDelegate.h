@@ -6,11 +6,11 @@ namespace tarnwick {
 
 class FileListController;
 
-// Draws one cell of a file list from its item, in the theme's colours: the
-// selection band of the row (the accent in the active pane, the inactive
-// selection fill elsewhere), the name column's icon, and the cell's text in
-// the ink of its column, elided to fit. Nothing but the model's text is
-// shown yet. Main thread.
+// Draws one cell of a file list: the selection band of its row (the accent
+// in the active pane, the inactive selection fill elsewhere), then what the
+// controller says the cell shows (FileListCell), for the row as the list's
+// environment hands it down (RowContext: the row's selection, the pane's
+// focus, the list's scale). No widget per cell. Main thread.
 class FileListDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -19,11 +19,9 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
-    // From a column's edge to its content: half the room between columns,
-    // less the two points a label reaches into it.
-    static constexpr int kCellPadding = 6;
-    // Between the name's icon and its text.
-    static constexpr int kIconGap = 6;
+    // A cell lies inside its header section, half the room between columns
+    // in from its left edge and as wide as its column.
+    static QRect cellRect(const QRect& section);
 
 private:
     const FileListController& controller_;

@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <cmath>
+
 namespace tarnwick {
 
 FileListTableView::FileListTableView(FileListController& controller, QWidget* parent)
@@ -87,6 +89,8 @@ void FileListTableView::mouseDoubleClickEvent(QMouseEvent* event)
 
 void FileListTableView::mouseMoveEvent(QMouseEvent* event)
 {
+    const QPoint at = event->position().toPoint();
+    controller_.setHovered(rowAt(at.y()), columnAt(at.x()));
     if (pendingOpen_) {
         const QPoint moved = event->position().toPoint() - pendingOpen_->at;
         // Past the thresholds the double click becomes a drag: it opens nothing.
@@ -102,6 +106,19 @@ void FileListTableView::mouseReleaseEvent(QMouseEvent* event)
     QTableView::mouseReleaseEvent(event);
     if (const std::optional<PendingOpen> open = std::exchange(pendingOpen_, std::nullopt))
         controller_.openClicked(open->row, open->column);
+}
+
+bool FileListTableView::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::Leave)
+        controller_.setHovered(-1, -1);
+    return QTableView::viewportEvent(event);
+}
+
+int FileListTableView::sizeHintForColumn(int column) const
+{
+    // A divider's double click sizes the column to what its rows show.
+    return int(std::ceil(controller_.fittingWidth(column))) + FileListController::kIntercellSpacing;
 }
 
 void FileListTableView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,

@@ -21,7 +21,9 @@ class FileListController;
 // accepts, schedules a rename once the table has handled the press. A
 // double click opens on its release; moved 5 points or more sideways, or
 // more than 3 up or down, before that, it opens nothing (it is a drag).
-// With Shift, Ctrl or Meta, or on the parent row, it opens at once.
+// With Shift, Ctrl or Meta, or on the parent row, it opens at once. The
+// cell under the pointer goes to the controller as it moves (none once it
+// leaves), and a column's size-to-fit asks the controller's fitting width.
 // Main thread.
 class FileListTableView : public QTableView {
     Q_OBJECT
@@ -40,6 +42,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    int sizeHintForColumn(int column) const override;
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                      const QList<int>& roles = QList<int>()) override;
 

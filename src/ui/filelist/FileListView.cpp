@@ -8,6 +8,8 @@
 #include "state/AppState.h"
 #include "ui/filelist/FileListPages.h"
 #include "ui/filelist/FileListState.h"
+#include "ui/kit/RowEnvironment.h"
+#include "ui/kit/ViewEnvironment.h"
 
 #include <QEvent>
 
@@ -16,6 +18,8 @@ namespace tarnwick {
 FileListView::FileListView(AppState& app, PaneSide side, QWidget* parent)
     : QWidget(parent), app_(app), side_(side), pages_(new FileListPages(this))
 {
+    // The rows' cells read the pane's focus and the list's scale from here.
+    ViewEnvironment::set<PaneFocusKey>(*this, &app_.pane(side_).focus());
     const auto later = [this] { scheduleRender(); };
     connect(&app_, &AppState::listFontSizeChanged, this, later);
     connect(&app_, &AppState::listRowSpacingChanged, this, later);
@@ -84,7 +88,11 @@ void FileListView::render()
     if (!tab_)
         return;
     const bool focused = app_.pane(side_).focus().isOn();
-    pages_->update(app_, *tab_, side_, layout_, FileListState::of(*tab_, app_, layout_, iconSize_, focused, visible_));
+    const FileListState state = FileListState::of(*tab_, app_, layout_, iconSize_, focused, visible_);
+    // An equal scale is not set again, so nothing that follows it redraws.
+    if (ViewEnvironment::value<ListScaleKey>(*this) != state.scale)
+        ViewEnvironment::set<ListScaleKey>(*this, state.scale);
+    pages_->update(app_, *tab_, side_, layout_, state);
 }
 
 void FileListView::selectionDidChange()

@@ -30,6 +30,8 @@ class FileListPages;
 //   list makes its side the active one and tells the application state's
 //   quick-look follow handler the selected rows' URLs, the parent row left
 //   out.
+// - It hands its rows' cells the pane's focus flag and the list's scale
+//   (PaneFocusKey, ListScaleKey) through ViewEnvironment.
 // - Main thread only; the tab is held weakly.
 class FileListView : public QWidget {
     Q_OBJECT

@@ -167,6 +167,9 @@ constexpr std::pair<const char*, const char*> kSymbols[] = {
     {"lock.open.fill", "changes-allow-symbolic"},
     {"folder.fill", "folder-symbolic"},
     {"slash.circle", "action-unavailable-symbolic"},
+
+    // The alias badge beside a linked name in the file list.
+    {"arrowshape.turn.up.left", "mail-reply-sender-symbolic"},
 };
 
 const QHash<QString, QString>& table()

@@ -147,6 +147,21 @@ TEST_F(ProcessRunnerTest, MegabytesWrittenToErrorFirstThenOutputComplete)
     EXPECT_EQ(result.stderr.size(), 6000000);
 }
 
+TEST_F(ProcessRunnerTest, OutputBeyondItsLimitIsCutAndAChildThatWritesOnEnds)
+{
+    // yes(1) never stops by itself: only the closed pipe ends it.
+    Result result;
+    onOwnThread([&] { result = run("/usr/bin/yes", {"abc"}, {.outputLimit = 100'000}); });
+    EXPECT_EQ(result.status, SIGPIPE);
+    EXPECT_EQ(result.stdout.size(), 100'000);
+    EXPECT_TRUE(result.stdout.startsWith("abc\nabc\n"));
+
+    // Output within the limit is whole, and the child ends by itself.
+    onOwnThread([&] { result = shell(QStringLiteral("printf 12345"), {}, {.outputLimit = 5}); });
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.stdout, QByteArray("12345"));
+}
+
 TEST_F(ProcessRunnerTest, ChildThatStopsReadingItsInputEndsTheRunNormally)
 {
     // Default SIGPIPE handling: a broken pipe the runner ran into would end

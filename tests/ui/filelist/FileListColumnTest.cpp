@@ -66,7 +66,7 @@ TEST(FileListColumnTest, ColumnsCarryTheirWidthsSortKeysAndCellWords)
     EXPECT_EQ(comment.ideal, 160);
     EXPECT_EQ(comment.max, 400);
     EXPECT_EQ(comment.sortKey, "comment");
-    EXPECT_EQ(comment.kind, FileListColumn::Kind::extra);
+    EXPECT_EQ(comment.kind, FileListColumn::Kind::comment) << "its cells show and edit comments";
 
     const QList<FileListColumn> files = FileListColumn::catalogue(
         FileListLayout::files, {field("client", FieldDefinition::Kind::text, 90),

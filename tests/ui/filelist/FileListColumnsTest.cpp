@@ -67,21 +67,22 @@ TEST_F(FileListColumnsTest, AWidthDraggedInTheListComesBackAfterARestart)
     open(700);
     ASSERT_EQ(view->pages().columnMemory()->table(), &table());
     QWidget* handle = header().viewport();
+    const int fitted = width(2);
     const int edge = header().sectionViewportPosition(2) + header().sectionSize(2);
     QTest::mouseMove(handle, {edge - 1, 10});
     QTest::mousePress(handle, Qt::LeftButton, {}, {edge - 1, 10});
     QTest::mouseMove(handle, {edge + 29, 10});
     QTest::mouseRelease(handle, Qt::LeftButton, {}, {edge + 29, 10});
-    EXPECT_EQ(width(2), 100);
+    EXPECT_EQ(width(2), fitted + 30);
 
     defaults.flush();
     Defaults next(defaults.filePath());
-    EXPECT_EQ(storedColumnWidths("list", next), (QHash<QString, double>{{"Size", 100}}));
+    EXPECT_EQ(storedColumnWidths("list", next), (QHash<QString, double>{{"Size", fitted + 30}}));
 
-    // A list made afresh gives the size its width again.
+    // A list made afresh gives the size its width again, not a fit.
     view.reset();
     open(700);
-    EXPECT_EQ(width(2), 100);
+    EXPECT_EQ(width(2), fitted + 30);
     EXPECT_EQ(header().length(), table().viewport()->width()) << "and the name fills the rest";
 }
 
@@ -90,6 +91,7 @@ TEST_F(FileListColumnsTest, ANarrowPaneHidesTheModificationDateAndTheColumnsEndA
     open(700);
     EXPECT_TRUE(hiddenTitles().isEmpty());
     EXPECT_EQ(header().length(), table().viewport()->width());
+    const int dates = width(3);
 
     resize(470);
     EXPECT_EQ(hiddenTitles(), (QStringList{"Modified"}));
@@ -99,7 +101,7 @@ TEST_F(FileListColumnsTest, ANarrowPaneHidesTheModificationDateAndTheColumnsEndA
     EXPECT_EQ(width(0), 100) << "the name at its narrowest";
     resize(700);
     EXPECT_TRUE(hiddenTitles().isEmpty());
-    EXPECT_EQ(width(3), 140);
+    EXPECT_EQ(width(3), dates) << "the date comes back in its width";
     EXPECT_EQ(header().length(), table().viewport()->width());
     EXPECT_EQ(storedColumnWidths("list", defaults), (QHash<QString, double>{})) << "nothing the fit did is stored";
 }

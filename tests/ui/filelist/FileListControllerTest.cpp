@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cmath>
 #include <set>
 
 namespace tarnwick {
@@ -121,8 +122,12 @@ TEST_F(FileListControllerTest, TheFirstStateInstallsTheColumnsAndListsTheRows)
         ids.append(column.id);
     EXPECT_EQ(ids, (QStringList{"name", "tag", "size", "modified"}));
     EXPECT_EQ(names(), (QStringList{"..", "Sub", "a.txt", "b.txt", "c.txt", "d.txt", "e.txt"}));
-    EXPECT_EQ(controller.columnWidth(0), 260) << "the name column's ideal width";
-    EXPECT_EQ(table->horizontalHeader()->sectionSize(0), 260 + FileListController::kIntercellSpacing);
+    // The new columns are fitted to the rows, and the name takes the rest.
+    EXPECT_EQ(controller.columnWidth(2), std::lround(controller.fittingWidth(2))) << "the sizes' width";
+    EXPECT_EQ(controller.columnWidth(3), std::lround(controller.fittingWidth(3))) << "the dates' width";
+    EXPECT_EQ(controller.columnWidth(1), 26) << "the tags keep their ideal width";
+    EXPECT_EQ(table->horizontalHeader()->length(), table->viewport()->width());
+    EXPECT_TRUE(controller.pendingFits().isEmpty());
     EXPECT_EQ(table->verticalHeader()->defaultSectionSize(), FileListController::rowHeight(stateOf(tab).scale));
     EXPECT_EQ(controller.data(controller.index(rowOf("a.txt"), 2)).toString(), "5 B");
     EXPECT_EQ(controller.data(controller.index(rowOf("Sub"), 2)).toString(), "––") << "a folder not measured";

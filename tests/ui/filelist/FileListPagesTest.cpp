@@ -9,6 +9,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cmath>
+
 namespace tarnwick {
 namespace {
 
@@ -114,7 +116,8 @@ TEST_F(FileListPagesTest, WidthsAreAdoptedOnlyWithinALayout)
     EXPECT_EQ(sameLayout.columnWidth(3), 150);
 
     FileListController& images = show(*open[1], FileListLayout::images);
-    EXPECT_EQ(images.columnWidth(2), 70) << "the images layout keeps its own size width";
+    EXPECT_EQ(images.columnWidth(2), std::lround(images.fittingWidth(2)))
+        << "the images layout keeps its own size width, fitted to its rows";
 }
 
 TEST_F(FileListPagesTest, TheKeyboardFocusMovesWithTheSwapOnlyWhenThePageHadIt)

@@ -38,6 +38,8 @@ inline QStringList programSymbols()
     names += QStringList{"checkmark.circle.fill", "exclamationmark.triangle.fill", "arrow.left.square.fill",
                          "arrow.right.square.fill", "1.square.fill", "2.square.fill", "3.square.fill",
                          "4.square.fill", "eye.slash", "tray.full"};
+    // The file list's alias badge.
+    names += QStringList{"arrowshape.turn.up.left"};
     names.sort();
     names.removeDuplicates();
     return names;

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "media/info/DocInfo.h"
+#include "media/info/ImageInfo.h"
+#include "media/info/VideoInfo.h"
+
+#include <QString>
+
+#include <optional>
+
+// The readers behind the media info cache: each reads the facts of one
+// file at `path` (path text, NativePath.h) from the file itself. Only a
+// regular file is read (a link, a named pipe or a device gives nothing).
+// Blocking; any thread but the main one, several at once.
+namespace tarnwick::MediaInfoReaders {
+
+// Pictures through Qt's readers (HEIC and AVIF through libheif): the size
+// from the file's head; the resolution and the colour profile from a
+// decode of one pixel, when the picture is small enough to decode here;
+// colour model, bits per sample and alpha from its pixel format. None
+// without a size.
+std::optional<ImageInfo> readImageInfo(const QString& path);
+
+// Videos through the decoding helper, under its limits; none without a
+// video track or when the helper gives none.
+std::optional<VideoInfo> readVideoInfo(const QString& path);
+
+// PDFs through the decoding helper, office documents through the unzip
+// program; every fact that cannot be read stays absent.
+DocInfo readDocInfo(const QString& path);
+
+} // namespace tarnwick::MediaInfoReaders

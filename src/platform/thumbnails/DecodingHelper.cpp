@@ -1,0 +1,46 @@
+#include "platform/thumbnails/DecodingHelper.h"
+
+#include "platform/process/ProcessRunner.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFileInfo>
+
+namespace tarnwick::DecodingHelper {
+namespace {
+
+QString helperProgram()
+{
+    const QString name = QStringLiteral("tarnwick-thumbnailer");
+    const QString beside = QCoreApplication::applicationDirPath() + u'/' + name;
+    if (QFileInfo(beside).isExecutable())
+        return beside;
+    return QStringLiteral(TARNWICK_HELPER_FOLDER) + u'/' + name;
+}
+
+} // namespace
+
+std::optional<QByteArray> run(const QStringList& arguments)
+{
+    const QDeadlineTimer deadline(kTimeLimit);
+    ProcessRunner::Options options;
+    options.shouldStop = [deadline] { return deadline.hasExpired(); };
+    ProcessRunner::ResourceLimits limits;
+    limits.processorSeconds = kTimeLimit.count();
+#if !defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer reserves terabytes of address space at start, so in a
+    // sanitizer build, whose helper has it too, the helper runs without.
+    limits.addressSpace = quint64(2) << 30;
+#endif
+    options.limits = limits;
+    try {
+        ProcessRunner::Result result = ProcessRunner::run(helperProgram(), arguments, options);
+        if (result.status != 0 || deadline.hasExpired())
+            return std::nullopt;
+        return std::move(result.stdout);
+    } catch (const ProcessRunner::LaunchError&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace tarnwick::DecodingHelper

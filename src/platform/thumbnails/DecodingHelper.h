@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QStringList>
+
+#include <chrono>
+#include <optional>
+
+// The decoding helper program (tarnwick-thumbnailer), which opens the files
+// whose libraries are kept out of the application: thumbnails of PDF, HEIF,
+// video and suspect pictures, and the facts of videos and PDFs. It runs
+// under a time limit and a memory limit, so a file that crashes or hangs it
+// costs a failed answer, never the application. Blocking; any thread
+// (never the main one), several at once.
+namespace tarnwick::DecodingHelper {
+
+inline constexpr std::chrono::seconds kTimeLimit{10};
+
+// What the helper wrote to standard output, when it ended with status 0
+// within the time limit; none when it failed, was ended or cannot start.
+std::optional<QByteArray> run(const QStringList& arguments);
+
+} // namespace tarnwick::DecodingHelper
