@@ -37,6 +37,8 @@ protected:
         temp.file("Right/cherry.txt", "cherry");
         temp.file("Right/date.txt", "date");
         main = std::make_unique<MainWindow>(state());
+        // As the launch does once the window shows.
+        state().setPrompter(&main->prompter());
         main->show();
         main->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));

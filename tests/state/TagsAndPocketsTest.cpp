@@ -2,6 +2,7 @@
 #include "platform/sound/SystemBeep.h"
 #include "remote/shelf/ShelfStore.h"
 #include "state/FolderStateFixture.h"
+#include "support/RunTask.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,13 +69,13 @@ TEST_F(TagsAndPocketsTest, ToggleAddsATagAllLackOrSomeLackAndTakesItFromAllThatH
     show(active(), "Work", {"a.txt", "b.txt", "c.txt"});
 
     parkBehindTheShelfsBack();
-    state().toggleTag("Red");
+    runTask(state().toggleTag("Red"));
     EXPECT_TRUE(refreshedEverything());
     EXPECT_EQ(storedTags(temp / "Work/a.txt"), "Red");
     EXPECT_EQ(storedTags(temp / "Work/b.txt"), "Blue,Red") << "a file that has the tag is not written";
     EXPECT_EQ(storedTags(temp / "Work/c.txt"), "Red");
 
-    state().toggleTag("Red");
+    runTask(state().toggleTag("Red"));
     EXPECT_EQ(storedTags(temp / "Work/a.txt"), std::nullopt);
     EXPECT_EQ(storedTags(temp / "Work/b.txt"), "Blue");
     EXPECT_EQ(storedTags(temp / "Work/c.txt"), std::nullopt);
@@ -82,7 +83,7 @@ TEST_F(TagsAndPocketsTest, ToggleAddsATagAllLackOrSomeLackAndTakesItFromAllThatH
     // Letter case counts: "red" is another tag.
     setTags("Work/a.txt", "Red");
     show(active(), "Work", {"a.txt"});
-    state().toggleTag("red");
+    runTask(state().toggleTag("red"));
     EXPECT_EQ(storedTags(temp / "Work/a.txt"), "Red,red");
     EXPECT_EQ(beeps, 0);
 }
@@ -92,19 +93,19 @@ TEST_F(TagsAndPocketsTest, ClearingRemovesEveryTagAndRefreshesAndOnlyAnEmptyTogg
     setTags("Work/a.txt", "Red,Project");
     show(active(), "Work", {"a.txt", "c.txt"});
     parkBehindTheShelfsBack();
-    state().clearTags();
+    runTask(state().clearTags());
     EXPECT_EQ(storedTags(temp / "Work/a.txt"), std::nullopt);
     EXPECT_EQ(storedTags(temp / "Work/c.txt"), std::nullopt);
     EXPECT_TRUE(refreshedEverything()) << "clearing did not refresh";
 
     active().setSelection({});
     parkBehindTheShelfsBack();
-    state().clearTags();
+    runTask(state().clearTags());
     EXPECT_EQ(beeps, 0);
     EXPECT_TRUE(refreshedEverything()) << "an empty selection still refreshes";
 
     parkBehindTheShelfsBack();
-    state().toggleTag("Red");
+    runTask(state().toggleTag("Red"));
     EXPECT_EQ(beeps, 1);
     EXPECT_FALSE(refreshedEverything()) << "a refused toggle refreshed";
 }
@@ -120,17 +121,17 @@ TEST_F(TagsAndPocketsTest, UnloadingAPocketCopiesUnderFreeNamesAndBeepsWhereTher
 
     show(active(), "Work");
     active().showList("Found", {url("Work/a.txt")});
-    state().unloadPocket(0, true);
+    runTask(state().unloadPocket(0, true));
     EXPECT_EQ(beeps, 1);
     EXPECT_TRUE(parked.exists()) << "the pocket was touched";
 
     show(active(), "Drop");
-    state().unloadPocket(0, false);
-    state().unloadPocket(0, false);
+    runTask(state().unloadPocket(0, false));
+    runTask(state().unloadPocket(0, false));
     EXPECT_EQ(QDir(temp / "Drop").entryList(QDir::Files, QDir::Name),
               (QStringList{"parked copy.txt", "parked.txt"}));
     EXPECT_TRUE(parked.exists());
-    state().unloadPocket(0, true);
+    runTask(state().unloadPocket(0, true));
     EXPECT_FALSE(parked.exists());
     EXPECT_TRUE(QFile::exists(temp / "Drop/parked copy 2.txt"));
     EXPECT_EQ(beeps, 1);
