@@ -336,8 +336,15 @@ void CommandTable::run(Command command)
     // The active tab of the moment, never one kept from before.
     PaneModel& pane = app_.pane(app_.activeSide());
     TabModel& tab = *pane.activeTab();
-    const QSet<QUrl> chosen = tab.selectedURLs();
-    const QList<QUrl> selected(chosen.cbegin(), chosen.cend());
+    // The selection in display order (Copy Path lists the paths so), then
+    // what the list does not show.
+    QSet<QUrl> chosen = tab.selectedURLs();
+    QList<QUrl> selected;
+    for (const FileItem& item : tab.selectedItems()) {
+        if (chosen.remove(item.url))
+            selected.append(item.url);
+    }
+    selected.append(QList<QUrl>(chosen.cbegin(), chosen.cend()));
     // A toggle's check is the state's, also when choosing it changed nothing.
     const auto showToggle = qScopeGuard([this, command] {
         if (isToggle(command))
