@@ -55,6 +55,7 @@ namespace tarnwick {
 // Held by pointer or reference only, so a view that includes the state does
 // not compile the whole engine.
 class CancelFlag;
+class MenuModel;
 class MountWatcher;
 class OperationProgress;
 class PaneModel;
@@ -420,6 +421,16 @@ public:
     // Removes the entries with the id, or every entry without one, and
     // saves the history.
     void removeShareHistory(const std::optional<QUuid>& id);
+    // Shares the files through the destination (none: the current one).
+    // Nothing given beeps; so does a destination given while a share runs.
+    // Google Drive with one file that already has its Drive link (it lies
+    // in a "GoogleDrive-" folder of the home folder with an item id) puts
+    // that link on the clipboard at once and records it in the history,
+    // marked as copied. Every other route (an upload, a package, another
+    // destination) needs the share runs, which are not here yet: a failed
+    // notice says so and nothing is sent.
+    void shareSelection(const QList<QUrl>& urls, std::optional<ShareDestination> via);
+    static constexpr double kShareNoticeSeconds = 6;
     // Marks the history entry whose link was just copied, for 2.5 seconds
     // on the state's clock unless another copy took the mark meanwhile.
     void markShareCopied(const QUuid& id);
@@ -501,6 +512,12 @@ public:
     void setQuickLookFollowHandler(QuickLookHandler handler) { quickLookFollowHandler_ = std::move(handler); }
     const SequencePlayerHandler& sequencePlayerHandler() const { return sequencePlayerHandler_; }
     void setSequencePlayerHandler(SequencePlayerHandler handler) { sequencePlayerHandler_ = std::move(handler); }
+    // The font manager's entries of the file menu: given the menu and the
+    // selected URLs, it appends its entries when they hold fonts. None until
+    // the font manager installs it; the menu then has no font entries.
+    using FontMenuEntries = std::function<void(MenuModel&, const QList<QUrl>&)>;
+    const FontMenuEntries& fontMenuEntries() const { return fontMenuEntries_; }
+    void setFontMenuEntries(FontMenuEntries entries) { fontMenuEntries_ = std::move(entries); }
     ServerActions& serverActions() const { return *serverActions_; }
     void setServerActions(std::unique_ptr<ServerActions> actions) { serverActions_ = std::move(actions); }
 
@@ -1153,6 +1170,7 @@ private:
     QuickLookHandler quickLookHandler_;
     QuickLookHandler quickLookFollowHandler_;
     SequencePlayerHandler sequencePlayerHandler_;
+    FontMenuEntries fontMenuEntries_;
     std::unique_ptr<ServerActions> serverActions_ = ServerActions::unavailable();
     OperationJournal* journal_ = &OperationJournal::shared();
     FileOps::Prompter* prompter_ = nullptr;

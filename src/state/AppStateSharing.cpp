@@ -1,5 +1,15 @@
 #include "state/AppState.h"
 
+#include "agent/services/DriveLinks.h"
+#include "core/files/FolderPaths.h"
+#include "core/files/ResolvedPath.h"
+#include "platform/files/NativePath.h"
+#include "platform/sound/SystemBeep.h"
+#include "platform/text/Localization.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
 #include <QPointer>
 
 #include <algorithm>
@@ -84,6 +94,41 @@ void AppState::removeShareHistory(const std::optional<QUuid>& id)
         history.clear();
     setShareHistory(history);
     SharedItem::saveHistory(shareHistory_, defaults_);
+}
+
+void AppState::shareSelection(const QList<QUrl>& urls, std::optional<ShareDestination> via)
+{
+    if (urls.isEmpty() || (isSharing_ && via)) {
+        systemBeep();
+        return;
+    }
+    const ShareDestination destination = via.value_or(shareDestination_);
+    // The desktop's sync clients keep their folders in the home folder.
+    const std::optional<QString> link = destination == ShareDestination::googleDrive
+                                            ? Agent::driveLink(urls, fileURL(QDir::homePath()))
+                                            : std::nullopt;
+    if (!link) {
+        showNotice({QUuid::createUuid(), localized(QStringLiteral("Share")),
+                    localized(QStringLiteral("Sending files to %1 isn’t available yet; nothing was sent."))
+                        .arg(destination.title()),
+                    std::nullopt, true},
+                   kShareNoticeSeconds);
+        return;
+    }
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(*link);
+    SharedItem item{QUuid::createUuid(), lastPathComponent(urls.first()), *link, clock_->date(),
+                    QStringLiteral("Drive"), QStringList{standardizedPath(urls.first())}};
+    QList<SharedItem> history{item};
+    for (const SharedItem& earlier : std::as_const(shareHistory_)) {
+        if (earlier.link != item.link && history.size() < shareHistoryLimit_)
+            history.append(earlier);
+    }
+    setShareHistory(history);
+    SharedItem::saveHistory(shareHistory_, defaults_);
+    setShareError(std::nullopt);
+    markShareCopied(item.id);
 }
 
 void AppState::markShareCopied(const QUuid& id)

@@ -15,20 +15,60 @@ QString withoutTrailingSlash(QString path)
     return path;
 }
 
-// Whether the entry at `path` is a folder: its own status decides, unless
+// Whether the entry looked at is a folder: its own status decides, unless
 // it is a link, then what it leads to; none for no entry or a dangling link
 // (then what the plan made there decides).
-std::optional<bool> diskFolder(const QByteArray& path)
+std::optional<bool> diskFolder(const EntryLook& look)
 {
-    const std::optional<EntryStatus> entry = entryStatus(path);
-    if (!entry)
+    if (!look.entry || !look.target)
         return std::nullopt;
-    if (entry->type != EntryStatus::Type::link)
-        return entry->isFolder();
-    if (const std::optional<EntryStatus> target = targetStatus(path))
-        return target->isFolder();
-    return std::nullopt;
+    return look.target->isFolder();
 }
+
+// A created record wins over a removal; otherwise `onDisk` (asked only
+// then) decides.
+template <typename OnDisk>
+bool existsAsPlanned(const Simulation& simulation, const QString& itemKey, OnDisk onDisk)
+{
+    if (simulation.created.contains(itemKey))
+        return true;
+    if (simulation.isGone(itemKey))
+        return false;
+    return onDisk();
+}
+
+// An item taken away is no folder; one on disk is what the disk says
+// (`onDisk`, asked only then); one not there is what the plan made.
+template <typename OnDisk>
+bool isFolderAsPlanned(const Simulation& simulation, const QString& itemKey, OnDisk onDisk)
+{
+    const auto planned = simulation.created.constFind(itemKey);
+    if (planned == simulation.created.cend() && simulation.isGone(itemKey))
+        return false;
+    if (const std::optional<bool> folder = onDisk())
+        return *folder;
+    return planned != simulation.created.cend() && hasDirectoryFlag(*planned);
+}
+
+// The names freeName tries in turn: "name 2.ext", "name 3.ext" …; a folder
+// keeps the dots of its name ("Photos.old 2").
+class NumberedNames {
+public:
+    NumberedNames(const QString& name, bool isDirectory) : base_(name)
+    {
+        const qsizetype dot = name.lastIndexOf(u'.');
+        if (!isDirectory && dot > 0 && dot + 1 < name.size()) {
+            base_ = name.left(dot);
+            extension_ = name.mid(dot);
+        }
+    }
+
+    QString operator()(int number) const { return base_ + u' ' + QString::number(number) + extension_; }
+
+private:
+    QString base_;
+    QString extension_;
+};
 
 } // namespace
 
@@ -64,14 +104,12 @@ bool Simulation::isGone(const QString& key) const
 {
     if (gone.isEmpty())
         return false;
-    QString text = key;
-    while (!text.isEmpty()) {
-        if (gone.contains(text))
+    // The key and the folders above it, each asked as a leading stretch of
+    // the key's own text: a preview asks this of every item it names, and a
+    // copy of each would cost more than the lookups.
+    for (qsizetype length = key.size(); length > 0; length = key.lastIndexOf(u'/', length - 1)) {
+        if (gone.contains(QString::fromRawData(key.constData(), length)))
             return true;
-        const qsizetype slash = text.lastIndexOf(u'/');
-        if (slash < 0)
-            return false;
-        text.truncate(slash);
     }
     return false;
 }
@@ -85,11 +123,12 @@ bool Simulation::exists(const QUrl& url) const
 
 bool Simulation::exists(const QUrl& url, const QString& itemKey) const
 {
-    if (created.contains(itemKey))
-        return true;
-    if (isGone(itemKey))
-        return false;
-    return entryStatus(entryPath(url)).has_value();
+    return existsAsPlanned(*this, itemKey, [&] { return entryStatus(entryPath(url)).has_value(); });
+}
+
+bool Simulation::exists(const QString& itemKey, bool onDisk) const
+{
+    return existsAsPlanned(*this, itemKey, [&] { return onDisk; });
 }
 
 bool Simulation::isFolder(const QUrl& url) const
@@ -97,18 +136,18 @@ bool Simulation::isFolder(const QUrl& url) const
     // With nothing planned or removed the disk alone answers, without the
     // key (and the volume's case rule behind it).
     if (created.isEmpty() && gone.isEmpty())
-        return diskFolder(entryPath(url)).value_or(false);
+        return diskFolder(lookAt(entryPath(url))).value_or(false);
     return isFolder(url, key(url));
 }
 
 bool Simulation::isFolder(const QUrl& url, const QString& itemKey) const
 {
-    const auto planned = created.constFind(itemKey);
-    if (planned == created.cend() && isGone(itemKey))
-        return false;
-    if (const std::optional<bool> folder = diskFolder(entryPath(url)))
-        return *folder;
-    return planned != created.cend() && hasDirectoryFlag(*planned);
+    return isFolderAsPlanned(*this, itemKey, [&] { return diskFolder(lookAt(entryPath(url))); });
+}
+
+bool Simulation::isFolder(const QString& itemKey, const EntryLook& look) const
+{
+    return isFolderAsPlanned(*this, itemKey, [&] { return diskFolder(look); });
 }
 
 void Simulation::noteCreated(const QUrl& url)
@@ -170,22 +209,29 @@ QUrl Simulation::freeName(const QUrl& url, bool isDirectory, const QSet<QString>
     const QString path = withoutTrailingSlash(localPath(url));
     const qsizetype slash = path.lastIndexOf(u'/');
     const QString parent = path.left(slash + 1);
-    const QString name = path.mid(slash + 1);
-    QString base = name;
-    QString extension;
-    const qsizetype dot = name.lastIndexOf(u'.');
-    if (!isDirectory && dot > 0 && dot + 1 < name.size()) {
-        base = name.left(dot);
-        extension = name.mid(dot);
-    }
+    const NumberedNames numbered(path.mid(slash + 1), isDirectory);
     for (int number = 2;; ++number) {
-        const QUrl candidate =
-            withDirectoryFlag(fileURL(parent + base + u' ' + QString::number(number) + extension), isDirectory);
+        const QUrl candidate = withDirectoryFlag(fileURL(parent + numbered(number)), isDirectory);
         const QString candidateKey = key(candidate);
         if (!avoiding.contains(candidateKey) && !exists(candidate, candidateKey)) {
             if (foundKey)
                 *foundKey = candidateKey;
             return candidate;
+        }
+    }
+}
+
+QUrl Simulation::freeName(const FolderPlaces& places, const QString& name, bool isDirectory,
+                          const QSet<QString>& avoiding, QString* foundKey) const
+{
+    const NumberedNames numbered(name, isDirectory);
+    for (int number = 2;; ++number) {
+        const FolderPlaces::Place candidate = places.place(numbered(number));
+        if (!avoiding.contains(candidate.key) && !exists(candidate.key, candidate.taken)) {
+            if (foundKey)
+                *foundKey = candidate.key;
+            return isDirectory ? fileURL(candidate.native + '/', candidate.path + u'/')
+                               : fileURL(candidate.native, candidate.path);
         }
     }
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/files/FileSystem.h"
+#include "platform/files/FolderPlaces.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -19,7 +22,8 @@ namespace tarnwick::Agent {
 // Contract: a plain value, copied freely; only the three recording
 // operations change it. It never writes to the disk; it reads entries with
 // lstat (existence: a dangling link exists) and stat (the folder test: a
-// link to a folder is a folder). Items are keyed by `pathKey`, so two names
+// link to a folder is a folder), or takes what the caller read of them the
+// same way (lookAt, FolderPlaces). Items are keyed by `pathKey`, so two names
 // that differ only in letter case stay apart on a volume that tells case
 // apart. A URL whose path ends in "/" is a folder. Nothing fails.
 struct Simulation {
@@ -41,6 +45,11 @@ struct Simulation {
     // was planned as one.
     bool isFolder(const QUrl& url) const;
     bool isFolder(const QUrl& url, const QString& itemKey) const;
+    // The same two answers for an item the caller has keyed and looked at
+    // already (whether an entry is on disk; lookAt), so that a preview reads
+    // each entry once.
+    bool exists(const QString& itemKey, bool onDisk) const;
+    bool isFolder(const QString& itemKey, const EntryLook& look) const;
     bool isFile(const QUrl& url) const { return exists(url) && !isFolder(url); }
 
     void noteCreated(const QUrl& url);
@@ -68,6 +77,10 @@ struct Simulation {
     // receives the key of the name found.
     QUrl freeName(const QUrl& url, bool isDirectory, const QSet<QString>& avoiding = {},
                   QString* foundKey = nullptr) const;
+    // The same for the entry `name` of the folder of `places`, which tells
+    // whether each name tried is taken on disk and its key.
+    QUrl freeName(const FolderPlaces& places, const QString& name, bool isDirectory,
+                  const QSet<QString>& avoiding, QString* foundKey) const;
 };
 
 // The path of the entry the disk is asked about: the URL's bytes without a

@@ -92,7 +92,10 @@ bool isNameSaid(const QString& name, const QSet<QString>& extensions, const QStr
 
 Match cleaningNames(Match match, const QString& command)
 {
-    static const IcuRegex fileNameWithExtension(uR"([\p{L}\p{N}_\-]{2,}\.[A-Za-z0-9]{2,5}\b)"_s);
+    // A name is read from where its run of characters starts: tried from
+    // every character of a long word, each read the word to its end and the
+    // search ran out of its time limit.
+    static const IcuRegex fileNameWithExtension(uR"((?<![\p{L}\p{N}_\-])[\p{L}\p{N}_\-]{2,}\.[A-Za-z0-9]{2,5}\b)"_s);
     static const IcuRegex presentationWords(uR"(презентац|presentation|prezentac|слайд|slides?\b)"_s);
 
     const QSet<QString> extensions = FileLexicon::extensions(command);

@@ -101,9 +101,14 @@ ShareChoice shareDestinations(const QString& command)
 {
     static const IcuRegex inABox(
         uR"((?<![\p{L}\p{N}])(?:(?:in|into)\s+(?:a|an|the)|an?)\s+box\b(?!\s+(?:folder|directory)\b))"_s);
-    static const IcuRegex fileNames(uR"(\S+\.[\p{L}\p{N}]{2,5}\b)"_s);
+    // A file name and a folder phrase are read from where their run of
+    // characters starts (or where the match before ended, so each finds what
+    // it found before), and a drive's name holds at most what a name can:
+    // tried from every character of a long word, each read the word to its
+    // end, and the search ran out of its time limit with nothing set aside.
+    static const IcuRegex fileNames(uR"((?:(?<!\S)|\G)\S+\.[\p{L}\p{N}]{2,5}\b)"_s);
     static const IcuRegex folderPhrases(
-        uR"((?:папк\w*|каталог\w*|folder|složk\w*)\s+(?:(?:google|гугл|one|ван)\s*(?:drive|драйв\w*|диск\w*)|\S+)|(?:\S+\s+){1,2}(?:folder|directory)\b|(?<![\p{L}\p{N}])(?!(?:google|one|my|the|a|an|our|your|to|on|in|into|onto|via|through|from|and|or|but|also|plus|than|with|without|use|using|no|not|never|ani|ne|nebo|na|do|přes|pres|z|ze|v|ve|po|k|pro|и|или|не|ни|нет|в|во|на|по|из|с|со|через|для|for|at|that|this|these|those|other|another)\b)[\p{L}\p{N}_\-]+\s+drive\b)"_s);
+        uR"((?:папк\w*|каталог\w*|folder|složk\w*)\s+(?:(?:google|гугл|one|ван)\s*(?:drive|драйв\w*|диск\w*)|\S+)|(?:(?<!\S)|\G)(?:\S+\s+){1,2}(?:folder|directory)\b|(?<![\p{L}\p{N}])(?!(?:google|one|my|the|a|an|our|your|to|on|in|into|onto|via|through|from|and|or|but|also|plus|than|with|without|use|using|no|not|never|ani|ne|nebo|na|do|přes|pres|z|ze|v|ve|po|k|pro|и|или|не|ни|нет|в|во|на|по|из|с|со|через|для|for|at|that|this|these|those|other|another)\b)[\p{L}\p{N}_\-]{1,255}\s+drive\b)"_s);
     static const IcuRegex asSource(
         uR"((?<![\p{L}\p{N}])(?:с|со|из|from|z|ze)\s+(?:(?!(?:через|в|во|на|по|via|through|to|on|into|přes|do|na|v)\s|помощью\s)\S+\s+)?)"_s
         + destinationPatternText());

@@ -5,36 +5,79 @@
 #include "agent/services/Counted.h"
 #include "agent/services/PreviewTargetGuards.h"
 #include "core/files/FolderPaths.h"
+#include "core/files/ResolvedPath.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/FolderPlaces.h"
 #include "platform/files/NativePath.h"
+#include "platform/files/PathKey.h"
 #include "platform/text/Localization.h"
 
 #include <QCoro/QCoroFuture>
 #include <QDir>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace tarnwick::Agent {
 namespace {
 
-QString below(const QString& path)
+// A target as the preview looks at it, once: its lock, whether it is a
+// folder and its key all come from this one look.
+struct Target {
+    QUrl url;
+    QString path;       // its path text, cleaned as a key cleans it
+    bool spelledClean;  // the URL's path needed no cleaning
+    EntryLook look;     // of the entry its URL names
+    QString key;        // made once the locked targets are set apart
+    QString folderKey;  // of the folder it is in
+};
+
+QList<Target> lookedAt(const QList<QUrl>& urls)
 {
-    return path.endsWith(u'/') ? path : path + u'/';
+    QList<Target> targets;
+    targets.reserve(urls.size());
+    for (const QUrl& url : urls) {
+        const QByteArray native = entryPath(url);
+        const QString path = pathText(native);
+        QString clean = QDir::cleanPath(path);
+        const bool spelledClean = clean == path;
+        targets.append({url, std::move(clean), spelledClean, lookAt(native), {}, {}});
+    }
+    return targets;
+}
+
+// The targets' keys and those of their folders, the volume asked once per
+// folder they lie in (in a row: a match lists a folder's files together).
+void keyTargets(QList<Target>& targets)
+{
+    std::optional<FolderKeys> folder;
+    for (Target& target : targets) {
+        const qsizetype slash = target.path.lastIndexOf(u'/');
+        // A key of a path spelled with "." or "..", or of the root, as
+        // pathKey makes it: its look was of the path as spelled.
+        if (slash <= 0 || !target.spelledClean) {
+            target.key = Simulation::key(target.url);
+            target.folderKey = Simulation::key(fileURL(parentOfPath(target.path)));
+            continue;
+        }
+        const QString parent = target.path.first(slash);
+        if (!folder || folder->folder() != parent)
+            folder.emplace(parent);
+        target.key = folder->key(target.path, target.look.target);
+        target.folderKey = folder->folderKey();
+    }
 }
 
 // Whether the destination is inside the target, is it, or already holds it,
-// told by keys (one for all three tests). A key is the path or the path in
-// lower case, so paths that differ even in lower case never need the keys,
-// each of which asks the volume.
-bool stays(const QUrl& target, const QString& destinationPath, const QString& destinationKey)
+// told by keys (one for all three tests).
+bool stays(const Target& target, const QString& destinationKey)
 {
-    const QString path = QDir::cleanPath(localPath(target)).toLower();
-    const QString parent = parentPath(target).toLower();
-    if (!destinationPath.startsWith(below(path)) && destinationPath != path && destinationPath != parent)
-        return false;
-    const QString key = Simulation::key(target);
-    return destinationKey.startsWith(below(key)) || key == destinationKey
-        || Simulation::key(fileURL(parentPath(target))) == destinationKey;
+    const QString& key = target.key;
+    return (destinationKey.size() > key.size() && destinationKey.startsWith(key)
+            && (key.endsWith(u'/') || destinationKey.at(key.size()) == u'/'))
+        || key == destinationKey || target.folderKey == destinationKey;
 }
 
 HandedOn moveOrCopy(ToolStage& stage)
@@ -56,43 +99,62 @@ HandedOn moveOrCopy(ToolStage& stage)
         return unchanged;
     }
     preview.createsDestination = !simulation.isFolder(*folder);
+
+    QList<Target> targets = lookedAt(preview.targets);
     if (isMove && !preview.afterCheck) {
-        LockedSplit split = partitionLocked(preview.targets);
-        preview.targets = std::move(split.unlocked);
-        preview.locked = std::move(split.locked);
+        preview.locked.clear();
+        for (const Target& target : std::as_const(targets)) {
+            if (isLocked(target.look.entry))
+                preview.locked.append(target.url);
+        }
+        targets.removeIf([](const Target& target) { return isLocked(target.look.entry); });
     }
+    keyTargets(targets);
 
     const QString destinationKey = Simulation::key(*folder);
-    const QString destinationPath = QDir::cleanPath(localPath(*folder)).toLower();
-    QList<QUrl> going;
-    for (const QUrl& target : std::as_const(preview.targets)) {
-        if (stays(target, destinationPath, destinationKey))
-            preview.skipped.append(displayName(target));
+    QList<Target> going;
+    going.reserve(targets.size());
+    for (Target& target : targets) {
+        if (stays(target, destinationKey))
+            preview.skipped.append(displayName(target.url));
         else
-            going.append(target);
+            going.append(std::move(target));
     }
-    preview.targets = going;
+    preview.targets.clear();
+    preview.targets.reserve(going.size());
+    for (const Target& target : std::as_const(going))
+        preview.targets.append(target.url);
     if (preview.createsDestination)
         simulation.noteCreated(withDirectoryFlag(*folder, true));
 
+    const FolderPlaces arriving(standardizedPath(*folder));
     QSet<QString> reserved;
+    reserved.reserve(going.size());
     QList<QUrl> arrivals;
     arrivals.reserve(going.size());
-    // Each key asks the volume, so each is made once.
-    for (const QUrl& item : std::as_const(going)) {
-        const QString itemKey = Simulation::key(item);
-        const bool isFolder = simulation.isFolder(item, itemKey);
-        QUrl place = withDirectoryFlag(childURL(*folder, lastPathComponent(item)), isFolder);
-        QString placeKey = Simulation::key(place);
-        if (reserved.contains(placeKey) || simulation.exists(place, placeKey)) {
+    // Each item adds a place, and a move an origin and a removal.
+    simulation.created.reserve(simulation.created.size() + going.size());
+    if (isMove) {
+        stage.run.origins.reserve(stage.run.origins.size() + going.size());
+        simulation.gone.reserve(simulation.gone.size() + going.size());
+    }
+    for (const Target& item : std::as_const(going)) {
+        const bool isFolder = simulation.isFolder(item.key, item.look);
+        const QString name = item.path.sliced(item.path.lastIndexOf(u'/') + 1);
+        const FolderPlaces::Place there = arriving.place(name);
+        QString placeKey = there.key;
+        QUrl place;
+        if (reserved.contains(placeKey) || simulation.exists(placeKey, there.taken)) {
             ++preview.numbered;
-            place = simulation.freeName(place, isFolder, reserved, &placeKey);
+            place = simulation.freeName(arriving, name, isFolder, reserved, &placeKey);
+        } else {
+            place = isFolder ? fileURL(there.native + '/', there.path + u'/') : fileURL(there.native, there.path);
         }
         reserved.insert(placeKey);
         arrivals.append(place);
         if (isMove) {
-            stage.run.origins.insert(placeKey, stage.run.origins.value(itemKey, item));
-            simulation.noteGone(itemKey);
+            stage.run.origins.insert(placeKey, stage.run.origins.value(item.key, item.url));
+            simulation.noteGone(item.key);
         }
         simulation.noteCreated(place, placeKey);
     }

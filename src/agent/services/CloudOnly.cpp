@@ -13,8 +13,10 @@
 #include "platform/text/Localization.h"
 #include "remote/cloud/CloudSync.h"
 
+#include <QDir>
 #include <QList>
 
+#include <algorithm>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -24,9 +26,13 @@ namespace {
 
 using Agent::Tool;
 
+// A file the step reads or moves, and where it goes. Where it lies on disk
+// now is worked out when first asked: the scan stops at its limit, most
+// often long before the last of thousands of files.
 struct Pair {
-    QUrl source;
+    QUrl file; // as the step names it
     std::optional<QUrl> destination;
+    std::optional<QUrl> source;
 };
 
 bool isScanned(Tool tool)
@@ -34,26 +40,45 @@ bool isScanned(Tool tool)
     return tool == Tool::move || tool == Tool::organize || tool.readsContents();
 }
 
-QList<Pair> pairsOf(const Agent::Preview& preview, const QHash<QString, QUrl>& origins)
+// Where the file lies on disk now. A key is the path or the path in lower
+// case, so a file whose path is in the map in neither needs no key, which
+// asks the volume.
+QUrl originOf(const QUrl& file, const QHash<QString, QUrl>& origins)
 {
-    const auto origin = [&](const QUrl& file) { return origins.value(pathKey(file), file); };
+    if (origins.isEmpty())
+        return file;
+    const QString path = QDir::cleanPath(localPath(file));
+    if (!origins.contains(path) && !origins.contains(path.toLower()))
+        return file;
+    return origins.value(pathKey(file), file);
+}
+
+const QUrl& sourceOf(Pair& pair, const QHash<QString, QUrl>& origins)
+{
+    if (!pair.source)
+        pair.source = originOf(pair.file, origins);
+    return *pair.source;
+}
+
+QList<Pair> pairsOf(const Agent::Preview& preview)
+{
     QList<Pair> pairs;
     if (preview.step.tool == Tool::organize) {
         for (const Agent::Group& group : preview.groups) {
             for (const QUrl& file : group.files)
-                pairs.append({origin(file), group.folder});
+                pairs.append({file, group.folder, std::nullopt});
         }
         return pairs;
     }
     for (const QUrl& target : preview.targets)
-        pairs.append({origin(target), preview.destination});
+        pairs.append({target, preview.destination, std::nullopt});
     return pairs;
 }
 
 // A move inside one cloud disk only renames there: nothing is downloaded.
-bool staysOnItsDisk(const Pair& pair, const QList<CloudDisks::Disk>& disks)
+bool staysOnItsDisk(Pair& pair, const QList<CloudDisks::Disk>& disks, const QHash<QString, QUrl>& origins)
 {
-    const std::optional<CloudDisks::Disk> from = CloudDisks::disk(pair.source, disks);
+    const std::optional<CloudDisks::Disk> from = CloudDisks::disk(sourceOf(pair, origins), disks);
     return from && pair.destination && CloudDisks::disk(*pair.destination, disks) == from;
 }
 
@@ -69,17 +94,15 @@ QUrl linkResolved(const QUrl& source)
     return target.isEmpty() ? source : fileURL(target);
 }
 
-std::optional<CloudDisks::Disk> diskOf(const QList<CloudSync::Item>& found, const QList<Pair>& pairs,
-                                       const QList<CloudDisks::Disk>& disks)
+std::optional<CloudDisks::Disk> diskOf(const QList<CloudSync::Item>& found, QList<Pair>& pairs,
+                                       const QList<CloudDisks::Disk>& disks, const QHash<QString, QUrl>& origins)
 {
+    if (disks.isEmpty())
+        return std::nullopt;
     if (!found.isEmpty())
         return CloudDisks::disk(found.first().url, disks);
-    if (pairs.isEmpty())
-        return std::nullopt;
-    if (auto disk = CloudDisks::disk(pairs.first().source, disks))
-        return disk;
-    for (const Pair& pair : pairs) {
-        if (auto disk = CloudDisks::disk(pair.source, disks))
+    for (Pair& pair : pairs) {
+        if (auto disk = CloudDisks::disk(sourceOf(pair, origins), disks))
             return disk;
     }
     return std::nullopt;
@@ -93,23 +116,28 @@ std::optional<CloudOnly> CloudOnly::scan(const Agent::Preview& preview, const Ag
     const Tool tool = preview.step.tool;
     if (!isScanned(tool) || preview.problem || preview.doesNothing())
         return std::nullopt;
-    QList<Pair> pairs = pairsOf(preview, origins);
+    QList<Pair> pairs = pairsOf(preview);
     const bool moves = tool == Tool::move || tool == Tool::organize;
-    if (moves)
-        pairs.removeIf([&](const Pair& pair) { return staysOnItsDisk(pair, context.cloudDisks); });
+    if (moves && !context.cloudDisks.isEmpty())
+        pairs.erase(std::remove_if(pairs.begin(), pairs.end(),
+                                   [&](Pair& pair) { return staysOnItsDisk(pair, context.cloudDisks, origins); }),
+                    pairs.end());
     if (tool == Tool::share) {
         const std::optional<ShareDestination> destination =
             preview.step.options.share ? preview.step.options.share : context.shelfDestination;
         // A file already in Drive is shared by its link, not uploaded.
         if (destination == ShareDestination::googleDrive && pairs.size() == 1
-            && !Agent::driveItemID(pairs.first().source, context.driveStorage).isEmpty())
+            && !Agent::driveItemID(sourceOf(pairs.first(), origins), context.driveStorage).isEmpty())
             return std::nullopt;
     }
-    QList<QUrl> urls;
-    for (const Pair& pair : pairs)
-        urls.append(moves ? pair.source : linkResolved(pair.source));
-
-    const QList<CloudSync::Item> files = CloudSync::collectFiles(urls, limit, true);
+    // File by file up to the limit, each read only when the scan gets to it.
+    QList<CloudSync::Item> files;
+    for (Pair& pair : pairs) {
+        if (files.size() >= limit)
+            break;
+        const QUrl& source = sourceOf(pair, origins);
+        files.append(CloudSync::collectFiles({moves ? source : linkResolved(source)}, limit - files.size(), true));
+    }
     QList<CloudSync::Item> found;
     for (const CloudSync::Item& file : files) {
         if (context.dataless(file.url) && !reported.contains(pathKey(file.url)))
@@ -118,7 +146,7 @@ std::optional<CloudOnly> CloudOnly::scan(const Agent::Preview& preview, const Ag
     for (const CloudSync::Item& file : found)
         reported.insert(pathKey(file.url));
 
-    const std::optional<CloudDisks::Disk> disk = diskOf(found, pairs, context.cloudDisks);
+    const std::optional<CloudDisks::Disk> disk = diskOf(found, pairs, context.cloudDisks, origins);
     const bool capped = files.size() >= limit;
     if (!found.isEmpty()) {
         CloudOnly result;

@@ -11,12 +11,6 @@ namespace {
 
 const QString kItemIDAttribute = QStringLiteral("com.google.drivefs.item-id#S");
 
-bool inDriveFolder(const QString& path, const QUrl& cloudStorage)
-{
-    const QString storage = localPath(cloudStorage);
-    return !storage.isEmpty() && path.startsWith(QDir::cleanPath(storage) + QStringLiteral("/GoogleDrive-"));
-}
-
 // The identifier the Drive client stored, without the NULs it may pad it
 // with; empty when missing or not UTF-8.
 QString storedItemID(const QString& path)
@@ -31,11 +25,25 @@ QString storedItemID(const QString& path)
     return id.sliced(start, end - start);
 }
 
+bool inDriveFolder(const QString& path, const QUrl& cloudStorage)
+{
+    const QString storage = localPath(cloudStorage);
+    return !storage.isEmpty() && path.startsWith(QDir::cleanPath(storage) + QStringLiteral("/GoogleDrive-"));
+}
+
 } // namespace
+
+bool inDriveFolder(const QUrl& file, const QUrl& cloudStorage)
+{
+    return inDriveFolder(QDir::cleanPath(localPath(file)), cloudStorage);
+}
 
 QString driveWebLink(const QString& itemID)
 {
-    return QStringLiteral("https://drive.google.com/open?id=") + itemID + QStringLiteral("&usp=drive_fs");
+    // The identifier comes from an attribute anyone may write: encoded, an
+    // "&" or "#" in it cannot add parameters or cut the link short.
+    return QStringLiteral("https://drive.google.com/open?id=") + QString::fromLatin1(QUrl::toPercentEncoding(itemID))
+           + QStringLiteral("&usp=drive_fs");
 }
 
 QString driveItemID(const QUrl& file, const QUrl& cloudStorage)

@@ -15,8 +15,13 @@
 // Any thread.
 namespace tarnwick::Agent {
 
-// The Drive web link of an item identifier.
+// The Drive web link of an item identifier, the identifier percent-encoded
+// (only letters, digits and "-._~" stay as they are).
 QString driveWebLink(const QString& itemID);
+
+// Whether `file` lies in a "GoogleDrive-" folder directly inside
+// `cloudStorage` (the exact path, letter case included).
+bool inDriveFolder(const QUrl& file, const QUrl& cloudStorage);
 
 // The Drive item identifier of `file` when it lies in a "GoogleDrive-"
 // folder directly inside `cloudStorage` (the exact path, letter case

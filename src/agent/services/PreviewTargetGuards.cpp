@@ -74,11 +74,14 @@ KeptTargets droppingSymlinks(const QList<QUrl>& targets, Tool tool)
 LockedSplit partitionLocked(const QList<QUrl>& targets)
 {
     LockedSplit split;
-    for (const QUrl& target : targets) {
-        const std::optional<EntryStatus> status = statusOf(target);
-        (status && status->immutable ? split.locked : split.unlocked).append(target);
-    }
+    for (const QUrl& target : targets)
+        (isLocked(statusOf(target)) ? split.locked : split.unlocked).append(target);
     return split;
+}
+
+bool isLocked(const std::optional<EntryStatus>& entry)
+{
+    return entry && entry->immutable;
 }
 
 std::optional<QString> folderLinkRefusal(const Step& step, const std::optional<QUrl>& folder,

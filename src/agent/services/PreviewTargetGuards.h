@@ -5,6 +5,7 @@
 #include "agent/planner/AgentSimulation.h"
 #include "agent/planner/AgentStep.h"
 #include "agent/planner/AgentTool.h"
+#include "platform/files/FileSystem.h"
 
 #include <QList>
 #include <QString>
@@ -45,6 +46,9 @@ struct LockedSplit {
 // The targets split by the immutable flag of the entry itself, each part in
 // input order.
 LockedSplit partitionLocked(const QList<QUrl>& targets);
+// The test partitionLocked makes of each target, for a caller that has read
+// the entry's own status (none: nothing there, which is not locked).
+bool isLocked(const std::optional<EntryStatus>& entry);
 
 // The sentence that stops a step naming a folder (`inside`) whose resolved
 // folder is a symbolic link to a folder: it would act somewhere the user

@@ -31,7 +31,11 @@ QString displayName(const QUrl& url)
 
 QString parentPath(const QUrl& url)
 {
-    const QString path = standardizedPath(url);
+    return parentOfPath(standardizedPath(url));
+}
+
+QString parentOfPath(const QString& path)
+{
     const qsizetype slash = path.lastIndexOf(u'/');
     return slash <= 0 ? QStringLiteral("/") : path.first(slash);
 }

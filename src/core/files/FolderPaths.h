@@ -25,6 +25,8 @@ QString displayName(const QUrl& url);
 // The standardized path less its last component; "/" for the root and for
 // a folder right below it.
 QString parentPath(const QUrl& url);
+// The same for a path that is standardized already.
+QString parentOfPath(const QString& path);
 
 // The path without the "/" at its end, however many; "/" stays.
 QString withoutTrailingSlashes(QString path);

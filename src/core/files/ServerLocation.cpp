@@ -30,6 +30,29 @@ std::optional<Location> serverLocation(const QUrl& url)
     return std::nullopt;
 }
 
+std::optional<QString> address(const QUrl& url)
+{
+    const std::optional<Location> location = serverLocation(url);
+    if (!location)
+        return std::nullopt;
+    const std::optional<ServerDisk> disk = ServerDisk::load(location->server);
+    if (!disk || disk->host.isEmpty())
+        return std::nullopt;
+    QUrl remote;
+    remote.setScheme(disk->scheme);
+    remote.setHost(disk->host);
+    if (disk->port)
+        remote.setPort(*disk->port);
+    if (disk->user)
+        remote.setUserName(*disk->user);
+    QStringList parts = disk->path.split(u'/', Qt::SkipEmptyParts);
+    parts.append(location->path.split(u'/', Qt::SkipEmptyParts));
+    remote.setPath(u'/' + parts.join(u'/'));
+    if (!remote.isValid())
+        return std::nullopt;
+    return remote.toString(QUrl::FullyEncoded);
+}
+
 bool isServerRoot(const QUrl& url)
 {
     const auto location = serverLocation(url);

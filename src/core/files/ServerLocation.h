@@ -47,6 +47,13 @@ std::optional<RemoteEntry> cachedEntry(const QUrl& url);
 // always, any other path as its cached entry says (false when none is).
 bool isDirectoryEntry(const QUrl& url);
 
+// The remote address of a URL behind a saved server, as another program
+// takes it: "sftp://user@host:2222/base/remote/path" (the record's scheme,
+// user, host and port, its base folder and the path behind the server
+// file, percent-encoded where a URL needs it). None when the URL is behind
+// no saved server or its record cannot be read.
+std::optional<QString> address(const QUrl& url);
+
 // What a saved server is called in tab titles and path crumbs: the host of
 // the record in `serverFile`, or, when it cannot be read, the file's name
 // without its extension.

@@ -111,6 +111,8 @@ std::pair<QString, std::optional<QString>> providerTitle(const QString& folderNa
 
 std::optional<Disk> disk(const QUrl& containing, const QList<Disk>& disks)
 {
+    if (disks.isEmpty())
+        return std::nullopt;
     const QString file = standardizedPath(containing);
     for (const Disk& disk : disks) {
         const QString folder = standardizedPath(disk.url);

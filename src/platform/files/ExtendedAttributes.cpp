@@ -74,15 +74,23 @@ qint64 readXattr(QByteArray& buffer, const QString& path, const QString& name, q
 
 std::optional<QByteArray> readXattrValue(const QString& path, const QString& name)
 {
-    const ssize_t size = ::getxattr(nativePath(path).constData(),
-                                    linuxName(name).constData(), nullptr, 0);
-    if (size < 1)
-        return std::nullopt;
-    QByteArray value(size, '\0');
-    const qint64 count = readXattr(value, path, name, size);
+    // Most values (tags, comments, identifiers) are short: one call reads
+    // them, and only a longer one asks for its size first.
+    constexpr ssize_t kFirstRead = 512;
+    const QByteArray file = nativePath(path);
+    const QByteArray attribute = linuxName(name);
+    QByteArray value(kFirstRead, '\0');
+    ssize_t count = ::getxattr(file.constData(), attribute.constData(), value.data(), size_t(kFirstRead));
+    while (count < 0 && errno == ERANGE) {
+        const ssize_t size = ::getxattr(file.constData(), attribute.constData(), nullptr, 0);
+        if (size < 1)
+            return std::nullopt;
+        value = QByteArray(size, '\0');
+        // The value may have grown or shrunk between the two calls.
+        count = ::getxattr(file.constData(), attribute.constData(), value.data(), size_t(size));
+    }
     if (count < 1)
         return std::nullopt;
-    // The value may have shrunk between the two calls.
     value.truncate(count);
     return value;
 }

@@ -78,6 +78,14 @@ std::optional<EntryStatus> targetStatus(const QByteArray& path)
     return statusOf(AT_FDCWD, path.constData(), path, 0);
 }
 
+EntryLook lookAt(const QByteArray& path)
+{
+    EntryLook look{entryStatus(path), std::nullopt};
+    if (look.entry)
+        look.target = look.entry->type == EntryStatus::Type::link ? targetStatus(path) : look.entry;
+    return look;
+}
+
 std::optional<EntryStatus> entryStatusAt(int folder, const char* name, const QByteArray& path)
 {
     return statusOf(folder, name, path, AT_SYMLINK_NOFOLLOW);

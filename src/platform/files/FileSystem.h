@@ -49,6 +49,16 @@ std::optional<EntryStatus> entryStatus(const QByteArray& path);
 // included; none when it leads nowhere (missing, unreachable, dangling).
 std::optional<EntryStatus> targetStatus(const QByteArray& path);
 
+// One look at an entry, as a preview of thousands of items needs it: the
+// entry itself and what it leads to.
+struct EntryLook {
+    std::optional<EntryStatus> entry;  // as entryStatus reads it: a dangling link is there
+    std::optional<EntryStatus> target; // as targetStatus reads it: the entry itself unless it is a link
+};
+
+// Reads the entry at `path`, and what it leads to only when it is a link.
+EntryLook lookAt(const QByteArray& path);
+
 // The entry `name` of the open folder `folder`, whose whole path is `path`
 // (for the faults); as entryStatus answers for `path`, however long it is.
 std::optional<EntryStatus> entryStatusAt(int folder, const char* name, const QByteArray& path);

@@ -1,6 +1,7 @@
 #include "platform/files/NativePath.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace tarnwick {
 namespace {
@@ -47,8 +48,15 @@ qsizetype validSequence(QByteArrayView bytes)
 
 bool isEscape(char16_t unit) { return unit >= kEscapeBase + 0x80 && unit <= kEscapeBase + 0xFF; }
 
+bool isAscii(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char byte) { return uchar(byte) < 0x80; });
+}
+
 bool isValidUtf8(QByteArrayView bytes)
 {
+    if (isAscii(bytes))
+        return true;
     for (qsizetype at = 0; at < bytes.size();) {
         const qsizetype length = validSequence(bytes.sliced(at));
         if (length == 0)
@@ -58,12 +66,30 @@ bool isValidUtf8(QByteArrayView bytes)
     return true;
 }
 
+// The path of a local file URL as the URL keeps it (decoded where that is
+// lossless), when it is also its path text: nothing in it stays
+// percent-encoded (a byte that is not UTF-8, a "%" of the name), it holds
+// no surrogate that text made of bytes could not hold, and no host stands
+// before it. Most paths are such, and then need neither encoding nor
+// decoding.
+std::optional<QString> plainPath(const QUrl& url)
+{
+    QString path = url.path(QUrl::PrettyDecoded);
+    const bool plain = std::none_of(path.cbegin(), path.cend(),
+                                    [](QChar unit) { return unit == u'%' || unit.isSurrogate(); });
+    if (!plain || !url.host().isEmpty())
+        return std::nullopt;
+    return path;
+}
+
 } // namespace
 
 QByteArray nativePath(const QUrl& url)
 {
     if (!url.isLocalFile())
         return {};
+    if (const std::optional<QString> plain = plainPath(url))
+        return plain->toUtf8();
     QByteArray path = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
     // A URL with a host stands for a network share, as in QUrl::toLocalFile.
     if (const QString host = url.host(); !host.isEmpty())
@@ -73,6 +99,9 @@ QByteArray nativePath(const QUrl& url)
 
 QByteArray nativePath(const QString& pathText)
 {
+    // Text without surrogates holds no escaped byte: it is its UTF-8.
+    if (std::none_of(pathText.cbegin(), pathText.cend(), [](QChar unit) { return unit.isSurrogate(); }))
+        return pathText.toUtf8();
     QByteArray bytes;
     bytes.reserve(pathText.size());
     qsizetype start = 0;
@@ -94,6 +123,8 @@ QByteArray nativePath(const QString& pathText)
 
 QString pathText(QByteArrayView path)
 {
+    if (isAscii(path))
+        return QString::fromLatin1(path);
     QString text;
     text.reserve(path.size());
     qsizetype start = 0;
@@ -112,6 +143,10 @@ QString pathText(QByteArrayView path)
 
 QString localPath(const QUrl& url)
 {
+    if (url.isLocalFile()) {
+        if (std::optional<QString> plain = plainPath(url))
+            return *std::move(plain);
+    }
     return pathText(nativePath(url));
 }
 
@@ -141,7 +176,12 @@ QUrl fileURL(const QByteArray& path, const QString& pathText)
     // listing would count references on the template's one cache line.
     QUrl url;
     url.setScheme(QStringLiteral("file"));
-    url.setPath(pathText, QUrl::DecodedMode);
+    // Decoded text has its "%" (and brackets) escaped first; text without
+    // them is taken as it stands, without that pass.
+    const bool plain = std::none_of(pathText.cbegin(), pathText.cend(), [](QChar unit) {
+        return unit == u'%' || unit == u'[' || unit == u']';
+    });
+    url.setPath(pathText, plain ? QUrl::TolerantMode : QUrl::DecodedMode);
     return url;
 }
 

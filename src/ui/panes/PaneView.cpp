@@ -10,6 +10,8 @@
 #include "state/AppState.h"
 #include "ui/chrome/PaneMarker.h"
 #include "ui/filelist/FileListView.h"
+#include "ui/fileviews/FileContextMenuHost.h"
+#include "ui/menus/ThemedMenu.h"
 #include "ui/panes/PaneClickDetector.h"
 #include "ui/panes/PaneEmptyState.h"
 #include "ui/panes/PaneFrame.h"
@@ -55,6 +57,8 @@ PaneView::PaneView(AppState& app, PaneSide side, QWidget* parent)
 {
     marker_->lower();
     clicks_ = new PaneClickDetector(*this, [this] { clickActivation(); });
+    // The file menus of the list's rows, whichever tab it shows.
+    new FileContextMenuHost(app, side, *fileList_, [this] { return fileList_->tab(); }, ThemedMenu::shared());
     // A click that reaches the card's content is the pane's own tap.
     qApp->installEventFilter(this);
 

@@ -3,6 +3,7 @@
 #include "actions/archives/ArchiveError.h"
 #include "actions/archives/ArchiveTools.h"
 #include "platform/files/NativePath.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
@@ -44,7 +45,15 @@ QByteArray content(const QUrl& archive, const QString& member)
     return "(missing)";
 }
 
-using ArchiveCreationTest = TempFolderTest;
+class ArchiveCreationTest : public TempFolderTest {
+protected:
+    // The work folders go in a temporary folder of this test's own, so what
+    // other tests leave in the system's at the same time is not taken for
+    // this one's.
+    void SetUp() override { environment.set("TMPDIR", nativePath(temp.folder("tmp"))); }
+
+    ScopedEnvironment environment;
+};
 
 TEST_F(ArchiveCreationTest, EveryFormatPacksOneFolderAndSeveralItems)
 {

@@ -5,6 +5,7 @@
 #include "platform/files/NativePath.h"
 #include "platform/process/ProcessRunner.h"
 #include "support/FileContents.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
@@ -20,6 +21,10 @@ class ZipEditingTest : public TempFolderTest {
 protected:
     void SetUp() override
     {
+        // The work folders go in a temporary folder of this test's own, so
+        // what other tests leave in the system's at the same time is not
+        // taken for this one's.
+        environment.set("TMPDIR", nativePath(temp.folder("tmp")));
         temp.file("src/docs/a.txt", "old a");
         temp.file("src/docs/sub/b.txt", "b");
         temp.file("src/__MACOSX/docs/._a.txt", "mac");
@@ -32,6 +37,8 @@ protected:
                   0);
     }
     QUrl url(const QString& relative) const { return fileURL(temp / relative); }
+
+    ScopedEnvironment environment;
 };
 
 TEST_F(ZipEditingTest, NamesAndConflictsOfADrop)

@@ -1,4 +1,6 @@
 #include "agent/lexicon/FileLexicon.h"
+#include "agent/planner/MatchNameCleaning.h"
+#include "agent/planner/ShareDestinationWords.h"
 #include "agent/planner/ToolIntents.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +63,55 @@ TEST(LongDictationTest, ALongUnbrokenWordLeavesAddressesSizesAndFileNamesRead)
     const QString digits = unbrokenWord(QStringLiteral("1234567"), 16000);
     EXPECT_EQ(FileLexicon::extensions(digits + QStringLiteral(" the file is 5 mb")), QSet<QString>());
     EXPECT_EQ(FileLexicon::extensions(QStringLiteral("the file is 5 mb")), QSet<QString>());
+}
+
+QStringList destinationNames(const QList<ShareDestination>& destinations)
+{
+    QStringList names;
+    for (const ShareDestination destination : destinations)
+        names.append(destination.rawValue());
+    return names;
+}
+
+// The same after a long word: a file name, a folder phrase and a named
+// drive are set aside before the services a command names are read, and a
+// search that ran out of its time limit set nothing aside.
+TEST(LongDictationTest, ALongUnbrokenWordLeavesFileNamesAndFoldersApartFromServices)
+{
+    const struct {
+        const char* command;
+        QStringList chosen;
+    } table[] = {
+        {"send dropbox.pdf via google drive", {"googleDrive"}},
+        {"share the dropbox exports folder via google drive", {"googleDrive"}},
+        {"copy it to the studio drive", {}},
+        {"share it on google drive", {"googleDrive"}},
+    };
+    for (const QString& unit : {QStringLiteral("ab9cdефж7ghзийk"), QStringLiteral("ab-")}) {
+        const QString word = unbrokenWord(unit, 16000);
+        for (const auto& row : table) {
+            const QString command = QString::fromUtf8(row.command);
+            EXPECT_EQ(destinationNames(shareDestinations(command).chosen), row.chosen) << row.command;
+            EXPECT_EQ(destinationNames(shareDestinations(word + u' ' + command).chosen), row.chosen)
+                << unit.toStdString() << " before " << row.command;
+        }
+    }
+}
+
+// A description the model added is dropped when the command names a file by
+// its name, however long a word comes before that name.
+TEST(LongDictationTest, ALongUnbrokenWordLeavesANamedFileRead)
+{
+    Match match;
+    match.kinds = {Kind::image};
+    match.description = QStringLiteral("машины");
+    for (const QString& unit : {QStringLiteral("ab9cdефж7ghзийk"), QStringLiteral("ab-"), QStringLiteral("ab_")}) {
+        const QString word = unbrokenWord(unit, 16000);
+        EXPECT_EQ(cleaningNames(match, word + QStringLiteral(" найди машины.jpg")).description, QString())
+            << unit.toStdString();
+        EXPECT_EQ(cleaningNames(match, word + QStringLiteral(" найди машины")).description, QStringLiteral("машины"))
+            << unit.toStdString();
+    }
 }
 
 // A refusing clause is blanked (one blank for each) from where its clause

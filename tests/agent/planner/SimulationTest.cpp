@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
 #include <unistd.h>
@@ -18,6 +19,23 @@ class SimulationTest : public test::TempFolderTest {
 protected:
     QUrl at(const QString& relative) const { return fileURL(temp / relative); }
     QUrl folderAt(const QString& relative) const { return withDirectoryFlag(at(relative), true); }
+
+    // The free name for `url`, found from the URL and by its name in its
+    // folder keyed once, which must agree, with the key of what they found.
+    QUrl freeName(const QUrl& url, bool isDirectory, const QSet<QString>& reserved = {}) const
+    {
+        QString key;
+        const QUrl found = simulation.freeName(url, isDirectory, reserved, &key);
+        const QString path = QDir::cleanPath(localPath(url));
+        const FolderPlaces folder(path.first(path.lastIndexOf(u'/')));
+        QString keyInFolder;
+        EXPECT_EQ(simulation.freeName(folder, path.sliced(path.lastIndexOf(u'/') + 1), isDirectory, reserved,
+                                      &keyInFolder),
+                  found);
+        EXPECT_EQ(keyInFolder, key);
+        EXPECT_EQ(key, Simulation::key(found));
+        return found;
+    }
 
     Simulation simulation;
 };
@@ -117,7 +135,7 @@ TEST_F(SimulationTest, NamesThatDifferOnlyInCaseStayApartOnACaseSensitiveFolder)
 
     // A numbered name is free when only its other case is taken.
     temp.file(u"report 2.pdf"_s);
-    EXPECT_EQ(simulation.freeName(at(u"Report.pdf"_s), false), at(u"Report 2.pdf"_s));
+    EXPECT_EQ(freeName(at(u"Report.pdf"_s), false), at(u"Report 2.pdf"_s));
 }
 
 TEST_F(SimulationTest, AFreeNameIsNumberedPastTheDiskThePlanAndTheReservedNames)
@@ -125,16 +143,16 @@ TEST_F(SimulationTest, AFreeNameIsNumberedPastTheDiskThePlanAndTheReservedNames)
     temp.file(u"Report.pdf"_s);
     temp.file(u"Report 2.pdf"_s);
     const QSet<QString> reserved{Simulation::key(at(u"Report 3.pdf"_s))};
-    EXPECT_EQ(simulation.freeName(at(u"Report.pdf"_s), false, reserved), at(u"Report 4.pdf"_s));
+    EXPECT_EQ(freeName(at(u"Report.pdf"_s), false, reserved), at(u"Report 4.pdf"_s));
 
     simulation.noteCreated(at(u"README 2"_s));
-    EXPECT_EQ(simulation.freeName(at(u"README"_s), false), at(u"README 3"_s));
-    EXPECT_EQ(simulation.freeName(folderAt(u"Photos.old"_s), true), folderAt(u"Photos.old 2"_s));
-    EXPECT_EQ(simulation.freeName(at(u"archive.tar.gz"_s), false), at(u"archive.tar 2.gz"_s));
+    EXPECT_EQ(freeName(at(u"README"_s), false), at(u"README 3"_s));
+    EXPECT_EQ(freeName(folderAt(u"Photos.old"_s), true), folderAt(u"Photos.old 2"_s));
+    EXPECT_EQ(freeName(at(u"archive.tar.gz"_s), false), at(u"archive.tar 2.gz"_s));
     // A removed item frees its name; the name asked for is never returned.
     simulation.noteGone(at(u"Report 2.pdf"_s));
-    EXPECT_EQ(simulation.freeName(at(u"Free.pdf"_s), false), at(u"Free 2.pdf"_s));
-    EXPECT_EQ(simulation.freeName(at(u"Report.pdf"_s), false), at(u"Report 2.pdf"_s));
+    EXPECT_EQ(freeName(at(u"Free.pdf"_s), false), at(u"Free 2.pdf"_s));
+    EXPECT_EQ(freeName(at(u"Report.pdf"_s), false), at(u"Report 2.pdf"_s));
 }
 
 TEST_F(SimulationTest, PlannedItemsInAFolderAreItsChildrenOrEverythingBelowSortedByPath)

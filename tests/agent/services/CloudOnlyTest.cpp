@@ -3,6 +3,7 @@
 #include "agent/planner/AgentContext.h"
 #include "agent/preview/AgentPreview.h"
 #include "core/listing/CloudDisks.h"
+#include "platform/files/FileSystemFaults.h"
 #include "platform/files/NativePath.h"
 #include "platform/files/PathKey.h"
 #include "support/TempFolder.h"
@@ -200,6 +201,33 @@ TEST_F(CloudOnlyTest, ASimulatedFileIsReadWhereItLiesNow)
     const QUrl planned = url("Local/Renamed.mov");
     origins.insert(pathKey(planned), cut);
     EXPECT_EQ(scan(preview(Tool::convert, {planned})), (CloudOnly{1, 5000, u"Google Drive"_s, u"Cut.mov"_s, false, 1}));
+}
+
+// A volume that folds case keys "Renamed.MOV" as the file planned as
+// "Renamed.mov"; one that tells case apart keys them as two files.
+TEST_F(CloudOnlyTest, ASimulatedFileSpelledInOtherLettersIsReadWhereItLiesOnAFoldingVolume)
+{
+    class FoldingLocal : public FileSystemFaults {
+    public:
+        explicit FoldingLocal(QString folder) : folder_(std::move(folder)) {}
+        std::optional<bool> foldsCase(const QString& path) override
+        {
+            return path.startsWith(folder_ + u'/') ? std::optional(true) : std::nullopt;
+        }
+
+    private:
+        QString folder_;
+    };
+    const QUrl cut = file(u"Google Drive/Cut.mov"_s, 5000);
+    for (const bool folds : {true, false}) {
+        std::optional<FoldingLocal> folding;
+        if (folds)
+            folding.emplace(temp / u"Local"_s);
+        origins = {{pathKey(url("Local/Renamed.mov")), cut}};
+        reported.clear();
+        const std::optional<CloudOnly> found = scan(preview(Tool::convert, {url("Local/Renamed.MOV")}));
+        EXPECT_EQ(found.has_value(), folds);
+    }
 }
 
 TEST_F(CloudOnlyTest, OnlyMovesAndToolsThatReadContentsAreScanned)

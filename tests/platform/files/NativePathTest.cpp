@@ -70,6 +70,27 @@ TEST(NativePathTest, AUrlFromBytesAndTextIsTheUrlOfTheBytes)
         EXPECT_EQ(fileURL(path, pathText(path)), fileURL(path)) << path.toStdString();
 }
 
+TEST(NativePathTest, AUrlSpelledElsewhereGivesTheBytesItsEscapesStandFor)
+{
+    const struct {
+        QUrl url;
+        QByteArray path;
+    } cases[] = {
+        {QUrl(QStringLiteral("file:///tmp/caf%C3%A9%20x.txt")), "/tmp/caf\xc3\xa9 x.txt"},
+        {QUrl(QStringLiteral("file:///tmp/caf%E9.txt")), "/tmp/caf\xe9.txt"},
+        {QUrl(QStringLiteral("file:///tmp/100%25%20a%2Fb")), "/tmp/100% a/b"},
+        {QUrl(QStringLiteral("file:///tmp/%23%3F%5Bx%5D")), "/tmp/#?[x]"},
+        {QUrl(QStringLiteral("file://server/share/a b.txt")), "//server/share/a b.txt"},
+        {QUrl::fromLocalFile(QStringLiteral("/tmp/日本語/ファイル #1.txt")),
+         QStringLiteral("/tmp/日本語/ファイル #1.txt").toUtf8()},
+        {QUrl(QStringLiteral("file:")), ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(nativePath(c.url), c.path) << c.url.toString().toStdString();
+        EXPECT_EQ(localPath(c.url), pathText(c.path)) << c.url.toString().toStdString();
+    }
+}
+
 TEST(NativePathTest, DisplayTextShowsReplacementCharacters)
 {
     EXPECT_EQ(displayText("caf\xe9.txt"), QStringLiteral("caf\uFFFD.txt"));

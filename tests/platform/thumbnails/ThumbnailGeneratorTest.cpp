@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -74,10 +75,10 @@ protected:
     {
         // Qt's picture readers and the content types are loaded here, so
         // the child only decodes.
-        const QString warmUp = QDir::tempPath() + QStringLiteral("/warm-up.png");
+        const QTemporaryDir warmUpFolder;
+        const QString warmUp = warmUpFolder.filePath(QStringLiteral("warm-up.png"));
         QImage(4, 4, QImage::Format_RGB32).save(warmUp);
         ThumbnailGenerator::system()->generate(warmUp, edge);
-        QFile::remove(warmUp);
 
         const std::optional<QByteArray> answer = runInChild(
             [&] {
