@@ -165,6 +165,23 @@ TEST_F(GoAndEditMenuTest, CopyPathOfTwoItemsIsTwoLinesWithoutALineFeedAfterTheLa
         << "nothing selected changed the clipboard";
 }
 
+TEST_F(GoAndEditMenuTest, ShareCopyLinkSharesTheSelectionAndBeepsWithoutOne)
+{
+    list(PaneSide::left, "Left");
+    table(PaneSide::left)->setFocus();
+    key(Qt::SHIFT | Qt::CTRL | Qt::Key_L);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_FALSE(state().notice());
+
+    // A file outside a synced Drive folder needs an upload, which says
+    // that it is not here yet.
+    list(PaneSide::left, "Left", {"apple.txt"});
+    key(Qt::SHIFT | Qt::CTRL | Qt::Key_L);
+    EXPECT_EQ(beeps, 1);
+    ASSERT_TRUE(state().notice());
+    EXPECT_TRUE(state().notice()->failed);
+}
+
 TEST_F(GoAndEditMenuTest, InALineEditTheEditingKeysWorkOnTheTextWhileCtrlAltCCopiesPaths)
 {
     list(PaneSide::left, "Left", {"apple.txt"});

@@ -31,7 +31,7 @@ TEST_F(MenuBarTest, TheBarReadsTarnwickFileEditViewTagsPocketsGoAndEachMenuItsIt
     EXPECT_EQ(titles(menus().applicationMenu()),
               (QStringList{"About Tarnwick", "-", "Settings…", "Check for Updates…", "-", "Quit Tarnwick"}));
     EXPECT_EQ(titles(menus().editMenu()),
-              (QStringList{"Undo Last Command", "-", "Cut", "Copy", "Paste", "Move Items Here", "Copy Path", "-",
+              (QStringList{"Undo Last Command", "-", "Cut", "Copy", "Paste", "Move Items Here", "Copy Path", "Share — Copy Link", "-",
                            "Select All", "Invert Selection", "Custom Fields…", "Filter This Folder",
                            "Advanced Selection…"}));
     EXPECT_EQ(titles(menus().viewMenu()),

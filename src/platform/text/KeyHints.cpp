@@ -41,6 +41,7 @@ QKeySequence keySequence(Shortcut shortcut)
     case Shortcut::paste: return QKeySequence(Qt::CTRL | Qt::Key_V);
     case Shortcut::moveItemsHere: return QKeySequence(Qt::ALT | Qt::CTRL | Qt::Key_V);
     case Shortcut::copyPath: return QKeySequence(Qt::ALT | Qt::CTRL | Qt::Key_C);
+    case Shortcut::shareCopyLink: return QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_L);
     case Shortcut::selectAll: return QKeySequence(Qt::CTRL | Qt::Key_A);
     case Shortcut::invertSelection: return QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_A);
     case Shortcut::advancedSelection: return QKeySequence(Qt::ALT | Qt::CTRL | Qt::Key_F);

@@ -51,6 +51,7 @@ enum class Shortcut {
     paste,
     moveItemsHere,
     copyPath,
+    shareCopyLink,
     selectAll,
     invertSelection,
     advancedSelection,

@@ -123,6 +123,7 @@ QString title(Command command)
     case Command::paste: return localized(QStringLiteral("Paste"));
     case Command::moveItemsHere: return localized(QStringLiteral("Move Items Here"));
     case Command::copyPath: return localized(QStringLiteral("Copy Path"));
+    case Command::shareCopyLink: return localized(QStringLiteral("Share — Copy Link"));
     case Command::selectAll: return localized(QStringLiteral("Select All"));
     case Command::invertSelection: return localized(QStringLiteral("Invert Selection"));
     case Command::customFields: return localized(QStringLiteral("Custom Fields…"));
@@ -204,6 +205,7 @@ std::optional<Shortcut> key(Command command)
     case Command::paste: return Shortcut::paste;
     case Command::moveItemsHere: return Shortcut::moveItemsHere;
     case Command::copyPath: return Shortcut::copyPath;
+    case Command::shareCopyLink: return Shortcut::shareCopyLink;
     case Command::selectAll: return Shortcut::selectAll;
     case Command::invertSelection: return Shortcut::invertSelection;
     case Command::filterFolder: return Shortcut::filterFolder;
@@ -451,6 +453,7 @@ void CommandTable::run(Command command)
         return;
     case Command::moveItemsHere: app_.paste(true); return;
     case Command::copyPath: FileOps::copyPaths(selected); return;
+    case Command::shareCopyLink: app_.shareSelection(selected, std::nullopt); return;
     case Command::selectAll:
         AppCommands::sendOrPerform(AppCommands::EditSelector::selectAll, [this] { app_.selectAll(); });
         return;

@@ -81,6 +81,7 @@ public:
         paste,
         moveItemsHere,
         copyPath,
+        shareCopyLink,
         selectAll,
         invertSelection,
         customFields,

@@ -137,7 +137,7 @@ void AppCommands::buildEditMenu()
 {
     addAll(*edit_, commands_,
            {Command::undoLastCommand, separator, Command::cut, Command::copy, Command::paste,
-            Command::moveItemsHere, Command::copyPath, separator, Command::selectAll, Command::invertSelection,
+            Command::moveItemsHere, Command::copyPath, Command::shareCopyLink, separator, Command::selectAll, Command::invertSelection,
             Command::customFields, Command::filterFolder, Command::advancedSelection});
 }
 
