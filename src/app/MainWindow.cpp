@@ -7,6 +7,8 @@
 #include "core/theme/ThemeStore.h"
 #include "core/theme/Typography.h"
 #include "platform/text/Localization.h"
+#include "platform/time/Clock.h"
+#include "state/QuitCoordinator.h"
 #include "ui/chrome/CommanderKeyWatcher.h"
 #include "ui/chrome/FunctionKeyBar.h"
 #include "ui/chrome/OverlayHost.h"
@@ -20,15 +22,19 @@
 #include "ui/strips/NoticeStrip.h"
 #include "ui/strips/StatusBar.h"
 
+#include <QCloseEvent>
+#include <QApplication>
+#include <QMenu>
 #include <QMenuBar>
 #include <QVBoxLayout>
 
 namespace tarnwick {
 
-MainWindow::MainWindow(AppState& state, QWidget* parent)
+MainWindow::MainWindow(AppState& state, std::function<void()> terminate, QWidget* parent)
     : QMainWindow(parent)
     , state_(state)
-    , commands_(new CommandTable(state, this))
+    , quit_(new QuitCoordinator(state, Clock::system(), std::move(terminate), this))
+    , commands_(new CommandTable(state, *quit_, this))
     , content_(new QWidget(this))
     , panes_(new PaneSplit(state, content_))
     , notice_(new NoticeStrip([this] { state_.setNotice(std::nullopt); }, content_))
@@ -65,13 +71,13 @@ MainWindow::MainWindow(AppState& state, QWidget* parent)
     connect(&state_, &AppState::noticeChanged, this, [this] { showNotice(); });
     connect(&state_.progress(), &OperationProgress::isRunningChanged, this, [this] { showNotice(); });
     connect(&state_.progress(), &OperationProgress::visibleChanged, this, [this] { showNotice(); });
-    state_.setPrompter(&prompter_);
 }
 
 MainWindow::~MainWindow()
 {
     // The state outlives the window and must not ask through its dialogs.
-    state_.setPrompter(nullptr);
+    if (&state_.prompter() == &prompter_)
+        state_.setPrompter(nullptr);
 }
 
 OverlayHost* MainWindow::overlay() const { return overlay_ && !overlay_->isLeaving() ? overlay_.data() : nullptr; }
@@ -89,6 +95,21 @@ void MainWindow::applyTheme()
     for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText})
         titles.setColor(role, Theme::text().resolve());
     menuBar()->setPalette(titles);
+    // The bar's menus are windows of their own, which take nothing from the
+    // window: each gets the theme's raised ground, its ink and its accent.
+    QPalette menus = QApplication::palette();
+    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
+        menus.setColor(role, Theme::elevated().resolve());
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        menus.setColor(role, Theme::text().resolve());
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        menus.setColor(QPalette::Disabled, role, Theme::textDim().resolve());
+    // The style etches dimmed titles with the light role: none on the ground.
+    menus.setColor(QPalette::Disabled, QPalette::Light, Theme::elevated().resolve());
+    menus.setColor(QPalette::Highlight, Theme::accent());
+    menus.setColor(QPalette::HighlightedText, rgbColor(Theme::onAccentRGB()));
+    for (QMenu* menu : menuBar()->findChildren<QMenu*>())
+        menu->setPalette(menus);
 }
 
 void MainWindow::changeEvent(QEvent* event)
@@ -98,6 +119,14 @@ void MainWindow::changeEvent(QEvent* event)
     // again changes nothing, so this ends.
     if (event->type() == QEvent::PaletteChange)
         applyTheme();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    // The coordinator ends the program itself, now or once a recording is
+    // saved; until then the window stays.
+    event->ignore();
+    quit_->requestQuit();
 }
 
 void MainWindow::showFunctionBar()

@@ -3,8 +3,11 @@
 #include "state/AppState.h"
 #include "ui/alerts/WidgetPrompter.h"
 
+#include <QCoreApplication>
 #include <QMainWindow>
 #include <QPointer>
+
+#include <functional>
 
 namespace tarnwick {
 
@@ -16,6 +19,7 @@ class NoticeStrip;
 class StatusBar;
 class OverlayHost;
 class PaneSplit;
+class QuitCoordinator;
 class ThemeDivider;
 
 // The application's one main window: for now the panes side by side, the
@@ -40,6 +44,9 @@ class ThemeDivider;
 // - The selection tint and the menu bar's titles follow the theme and the
 //   appearance: the titles are in the theme's text colour over the
 //   window's background, which the appearance paints.
+// - Closing the window is a quit request to its quit coordinator, which
+//   ends the program (also while other windows are open) or, while a
+//   recording is saved, keeps the window until it ends it.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -48,9 +55,10 @@ public:
     static constexpr QSize kDefaultSize{1280, 780};
     static constexpr QSize kMinimumContent{900, 520};
 
-    // The window shows and drives `state`, which outlives it; the state's
-    // own commands ask their questions over this window while it lives.
-    explicit MainWindow(AppState& state, QWidget* parent = nullptr);
+    // The window shows and drives `state`, which outlives it. Its quit
+    // coordinator ends the program through `terminate`.
+    explicit MainWindow(AppState& state, std::function<void()> terminate = &QCoreApplication::quit,
+                        QWidget* parent = nullptr);
     ~MainWindow() override;
 
     AppState& state() const { return state_; }
@@ -64,14 +72,16 @@ public:
     // The overlay of the current sheet; none while no sheet is shown (one
     // that is fading out is no longer the overlay).
     OverlayHost* overlay() const;
+    QuitCoordinator& quitCoordinator() const { return *quit_; }
 
     // Answers the questions of the file operations started from this window,
-    // with dialogs window-modal over it: the prompter every operation's
-    // context from here carries, and the state's while the window lives.
+    // with dialogs window-modal over it: the prompter the launch hands to
+    // the state; the window takes it back from the state when it goes.
     FileOps::Prompter& prompter() { return prompter_; }
 
 protected:
     void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // The window's font, tint and menu titles from the current theme.
@@ -82,6 +92,7 @@ private:
 
     AppState& state_;
     WidgetPrompter prompter_{this};
+    QuitCoordinator* quit_;
     CommandTable* commands_;
     AppCommands* menus_ = nullptr;
     QWidget* content_;

@@ -1,6 +1,6 @@
 #include "actions/archives/ArchiveBrowser.h"
-#include "actions/archives/ArchiveTemporaryFolders.h"
 #include "app/LaunchFolders.h"
+#include "app/LaunchSequence.h"
 #include "app/MainWindow.h"
 #include "app/SingleInstance.h"
 #include "core/journal/OperationJournal.h"
@@ -17,7 +17,7 @@
 #include "platform/store/XdgFolders.h"
 #include "platform/text/PseudoBundle.h"
 #include "platform/time/Clock.h"
-#include "remote/transfers/TransferLog.h"
+#include "state/QuitCoordinator.h"
 #include "state/AppLanguage.h"
 #include "state/AppState.h"
 #include "ui/glyphs/DrawnStyles.h"
@@ -59,7 +59,6 @@ int main(int argc, char* argv[])
     // Before anything opens a file in the product folders.
     LegacyAppFolders::migrate({XdgFolders::dataHome(), XdgFolders::cacheHome()});
     AppFonts::registerAll();
-    setTransferLogFile(transferLogFileInLogs());
 
     // Read once: the language of the whole session is fixed before any window
     // exists. A chosen language becomes the default locale, so Qt's own texts
@@ -74,8 +73,6 @@ int main(int argc, char* argv[])
     installTranslations(Defaults::standard().flag(QStringLiteral("VLPseudoLanguage")), translations);
     QObject::connect(&application, &QCoreApplication::aboutToQuit,
                      [] { Defaults::standard().flush(); });
-    QObject::connect(&application, &QCoreApplication::aboutToQuit,
-                     [] { Archive::removeTemporaryFolders(); });
 
     // The engine cannot reach the windowing system's sound. Its questions
     // are not installed here: the main window's prompter answers them.
@@ -89,23 +86,22 @@ int main(int argc, char* argv[])
     FolderSource::install(std::make_shared<const ArchiveBrowser::FolderSourceWithArchives>());
 
     // Fonts from the theme before anything is laid out, and again once
-    // launching has settled; every theme change reloads them.
+    // launching has finished; every theme change reloads them.
     Typography::start();
-    QTimer::singleShot(0, &application, [] { Typography::start(); });
 
     // The one application state, made before the window that shows it; it
     // applies the restored appearance mode itself.
     AppState state(Clock::system(), Defaults::standard(),
                    [](AppearanceMode mode) { Theme::applyAppearance(mode); });
     state.watchJournal(OperationJournal::shared());
-    // The last save, written out at once: the store's own flush at quit may
-    // already have run.
-    QObject::connect(&application, &QCoreApplication::aboutToQuit, &state, [&state] {
-        state.save();
-        Defaults::standard().flush();
-    });
     MainWindow window(state);
+    // The last save, written out at once, and the temporary folders emptied.
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, &window,
+                     [&window] { window.quitCoordinator().willTerminate(); });
     window.show();
+    // Once the window shows, from the event loop: the launch's own work.
+    LaunchSequence launch(window, [](AppearanceMode mode) { Theme::applyAppearance(mode); });
+    QTimer::singleShot(0, &launch, &LaunchSequence::run);
     openFolders(state, folders);
     QObject::connect(&instance, &SingleInstance::openRequested, &window, [&state, &window](const QByteArrayList& more) {
         openFolders(state, more);
@@ -115,12 +111,10 @@ int main(int argc, char* argv[])
         window.activateWindow();
     });
 
-    // The mode once more when launching has settled (so windows opened in
-    // the first round are painted too), and again with every new current
-    // theme, whose base the windows take.
-    const auto reapplyAppearance = [&state] { Theme::applyAppearance(state.appearanceMode()); };
-    QTimer::singleShot(0, &application, reapplyAppearance);
-    QObject::connect(&ThemeStore::shared(), &ThemeStore::currentChanged, &application, reapplyAppearance);
+    // The mode again with every new current theme, whose base the windows
+    // take.
+    QObject::connect(&ThemeStore::shared(), &ThemeStore::currentChanged, &application,
+                     [&state] { Theme::applyAppearance(state.appearanceMode()); });
     const int status = QApplication::exec();
     ListingJob::finishAll();
     return status;

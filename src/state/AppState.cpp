@@ -1,5 +1,6 @@
 #include "state/AppState.h"
 
+#include "capture/recorder/ScreenRecorder.h"
 #include "core/files/FileItem.h"
 #include "core/jobs/OperationProgress.h"
 #include "core/panes/ObservedField.h"
@@ -50,7 +51,8 @@ AppState::AppState(std::shared_ptr<Clock> clock, Defaults& defaults, AppearanceA
                    QObject* parent)
     : QObject(parent), clock_(std::move(clock)), defaults_(defaults), applyAppearance_(std::move(applyAppearance)),
       progress_(new OperationProgress(std::chrono::milliseconds(700), this)),
-      shelf_(new ShelfStore(std::nullopt, OperationJournal::shared(), clock_, this))
+      shelf_(new ShelfStore(std::nullopt, OperationJournal::shared(), clock_, this)),
+      recorder_(new ScreenRecorder(this))
 {
     // Every folder the settings name is asked about at once, off the main
     // thread: a folder on a mount that stopped answering holds the start
@@ -581,16 +583,29 @@ void AppState::showTag(const QString& tag, std::chrono::milliseconds deadline)
 {
     TabModel* tab = pane(activeSide_).activeTab();
     tab->setIsLoading(true);
-    // Runs by itself; the pointer is how it learns the tab is gone.
-    listTag(QPointer<TabModel>(tab), tag, deadline);
+    // Runs by itself; the pointers are how it learns the tab or the state
+    // is gone.
+    listTag(QPointer<AppState>(this), QPointer<TabModel>(tab), tag, deadline);
 }
 
-QCoro::Task<> AppState::listTag(QPointer<TabModel> tab, QString tag, std::chrono::milliseconds deadline)
+QCoro::Task<> AppState::listTag(QPointer<AppState> state, QPointer<TabModel> tab, QString tag,
+                                std::chrono::milliseconds deadline)
 {
-    QCoro::Task<QList<QUrl>> searching = searchTag(tag, {homeFolder()}, deadline);
-    const QList<QUrl> urls = co_await searching;
-    if (tab)
-        tab->showList(localized(QStringLiteral("Tag: %1")).arg(tag), urls);
+    QCoro::Task<TagSearchResult> searching = searchTag(tag, {homeFolder()}, deadline);
+    const TagSearchResult found = co_await searching;
+    if (!tab)
+        co_return;
+    const QString title = localized(QStringLiteral("Tag: %1")).arg(tag);
+    tab->showList(title, found.urls);
+    // A list cut short at the deadline must not pass for all there is.
+    if (state && !found.complete) {
+        AppNotice notice;
+        notice.title = title;
+        notice.text = localized(QStringLiteral("The search took too long and was stopped, so this list may be "
+                                               "incomplete."));
+        notice.failed = true;
+        state->showNotice(notice, kProblemSeconds);
+    }
 }
 
 void AppState::applyViewOptionsToTabs()

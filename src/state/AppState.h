@@ -60,6 +60,7 @@ class MountWatcher;
 class OperationProgress;
 class PaneModel;
 class SavedFolders;
+class ScreenRecorder;
 class ShelfStore;
 struct AppliedRenames;
 struct DropKeys;
@@ -282,6 +283,8 @@ public:
     // The shelf's pockets, made at start on the default shelf folder and
     // reloaded by refreshAll.
     ShelfStore& shelf() const { return *shelf_; }
+    // The one screen recorder, made at start and kept for the state's life.
+    ScreenRecorder& recorder() const { return *recorder_; }
 
     const QList<ShareDestination>& shareShown() const { return shareShown_; }
     void setShareShown(const QList<ShareDestination>& value);
@@ -466,17 +469,22 @@ public:
     // that tab even when another became active, and to none once it is gone.
     void showTag(const QString& tag, std::chrono::milliseconds deadline = kTagSearchDeadline);
 
-    // The colour tags of the active tab's selection. A toggle adds the tag
-    // (exact name) to every selected file as soon as one lacks it, else
-    // takes it from all; clearing removes every tag. Both refresh
-    // everything; a toggle without a selection only beeps. Failed writes
-    // are not told: the refresh shows what changed.
-    void toggleTag(const QString& tag);
-    void clearTags();
-    // Copies or moves the pocket's items (ShelfStore::unload) into the
-    // active tab's plain folder and refreshes everything; a tab without
-    // one (a virtual listing, inside an archive, behind a server) beeps.
-    void unloadPocket(int pocket, bool move);
+    // The colour tags of the active tab's selection, written on a pool
+    // thread. A toggle adds the tag (exact name) to every selected file as
+    // soon as one lacks it, else takes it from all; clearing removes every
+    // tag. Both refresh everything once written; a toggle without a
+    // selection only beeps. Failed writes are not told: the refresh shows
+    // what changed.
+    QCoro::Task<> toggleTag(QString tag);
+    QCoro::Task<> clearTags();
+    // Copies or moves the pocket's items into the active tab's plain folder
+    // on a pool thread (ShelfStore::transferItems), records and reloads the
+    // shelf (recordUnload) and refreshes everything; items that did not go
+    // are counted in a failed notice. A tab without a plain folder (a
+    // virtual listing, inside an archive, behind a server) beeps.
+    QCoro::Task<> unloadPocket(int pocket, bool move);
+    // The failed notice of items a pocket put or unload skipped; none for 0.
+    void showPocketSkipped(int skipped);
 
     // Copies showHidden, collapseSequences and foldersFirst into every tab
     // and gives each tab the media filter of its pane's view mode. Equal
@@ -551,8 +559,9 @@ public:
     // written with the clipboard's change count right after the write (so
     // extracted copies of archive entries are only ever copied).
     void copyToPasteboard(const QList<QUrl>& urls, bool markCut);
-    // Copies the files into the shelf's pocket (from 0), archive entries
-    // extracted first.
+    // Copies the files into the shelf's pocket (from 0) on a pool thread,
+    // archive entries extracted first, then reloads the shelf; files that
+    // could not be copied are counted in a failed notice.
     void putInPocket(const QList<QUrl>& urls, int pocket);
 
     // Sending the selection elsewhere.
@@ -1058,7 +1067,9 @@ private:
     static QCoro::Task<> zipRun(QPointer<AppState> state, QList<QUrl> urls, QUrl folder);
     static QCoro::Task<> addToArchiveRun(QPointer<AppState> state, QList<QUrl> files, QUrl archive, QString path,
                                          bool move, QList<QUrl> requested);
-    static QCoro::Task<> listTag(QPointer<TabModel> tab, QString tag, std::chrono::milliseconds deadline);
+    static QCoro::Task<> listTag(QPointer<AppState> state, QPointer<TabModel> tab, QString tag,
+                                 std::chrono::milliseconds deadline);
+    static QCoro::Task<> copyIntoPocket(QPointer<AppState> state, QList<QUrl> urls, int pocket);
     // Connects to everything currentMenuSelection reads, once: the first
     // change drops the connections and schedules the recomputation.
     void armMenuWatch();
@@ -1133,6 +1144,7 @@ private:
     bool shareEstimated_ = false;
     std::optional<qint64> shareTotal_;
     ShelfStore* shelf_ = nullptr;
+    ScreenRecorder* recorder_ = nullptr;
     QList<ShareDestination> shareShown_ = {ShareDestination::googleDrive, ShareDestination::reduvada};
     QHash<QString, QString> shareRemotes_;
     QHash<QString, QString> shareFolders_;

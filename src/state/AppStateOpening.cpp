@@ -180,7 +180,21 @@ void AppState::copyToPasteboard(const QList<QUrl>& urls, bool markCut)
 
 void AppState::putInPocket(const QList<QUrl>& urls, int pocket)
 {
-    extractingEntries(urls, [this, pocket](const QList<QUrl>& local) { shelf().add(local, pocket); });
+    extractingEntries(urls, [this, pocket](const QList<QUrl>& local) {
+        // Runs by itself; the pointer is how it learns the state is gone.
+        copyIntoPocket(QPointer<AppState>(this), local, pocket);
+    });
+}
+
+QCoro::Task<> AppState::copyIntoPocket(QPointer<AppState> state, QList<QUrl> urls, int pocket)
+{
+    QFuture<int> copying =
+        QtConcurrent::run([urls, folder = state->shelf().pocketFolder(pocket)] { return ShelfStore::copyItems(urls, folder); });
+    const int copied = co_await copying;
+    if (!state)
+        co_return;
+    state->shelf().reload();
+    state->showPocketSkipped(int(urls.size()) - copied);
 }
 
 } // namespace tarnwick

@@ -1,5 +1,6 @@
-// The colour tags of the selection and unloading a pocket of the shelf,
-// small commands that answer a refusal with the alert sound.
+// The colour tags of the selection and the shelf's pockets: small commands
+// that answer a refusal with the alert sound and do their file work on a
+// pool thread, as a network volume may keep an attribute or a copy waiting.
 
 #include "state/AppState.h"
 
@@ -7,7 +8,12 @@
 #include "core/panes/PaneModel.h"
 #include "platform/files/NativePath.h"
 #include "platform/sound/SystemBeep.h"
+#include "platform/text/Localization.h"
 #include "remote/shelf/ShelfStore.h"
+
+#include <QCoro/QCoroFuture>
+#include <QPointer>
+#include <QtConcurrent>
 
 #include <algorithm>
 
@@ -22,38 +28,72 @@ QStringList selectedPaths(const TabModel& tab)
     return paths;
 }
 
+// How long the notice of items a pocket skipped stays.
+constexpr double kSkippedSeconds = 6;
+
 } // namespace
 
-void AppState::toggleTag(const QString& tag)
+QCoro::Task<> AppState::toggleTag(QString tag)
 {
     const QStringList paths = selectedPaths(*pane(activeSide_).activeTab());
     if (paths.isEmpty()) {
         systemBeep();
-        return;
+        co_return;
     }
-    if (std::ranges::any_of(paths, [&](const QString& path) { return !finderTags(path).contains(tag); }))
-        addFinderTag(tag, paths);
-    else
-        removeFinderTag(tag, paths);
-    refreshAll();
+    const QPointer<AppState> self(this);
+    QFuture<void> tagging = QtConcurrent::run([tag, paths] {
+        if (std::ranges::any_of(paths, [&](const QString& path) { return !finderTags(path).contains(tag); }))
+            addFinderTag(tag, paths);
+        else
+            removeFinderTag(tag, paths);
+    });
+    co_await tagging;
+    if (self)
+        refreshAll();
 }
 
-void AppState::clearTags()
+QCoro::Task<> AppState::clearTags()
 {
-    for (const QString& path : selectedPaths(*pane(activeSide_).activeTab()))
-        setFinderTags({}, path);
-    refreshAll();
+    const QStringList paths = selectedPaths(*pane(activeSide_).activeTab());
+    const QPointer<AppState> self(this);
+    QFuture<void> clearing = QtConcurrent::run([paths] {
+        for (const QString& path : paths)
+            setFinderTags({}, path);
+    });
+    co_await clearing;
+    if (self)
+        refreshAll();
 }
 
-void AppState::unloadPocket(int pocket, bool move)
+void AppState::showPocketSkipped(int skipped)
+{
+    if (skipped <= 0)
+        return;
+    AppNotice notice;
+    notice.title = localized(QStringLiteral("Pocket"));
+    notice.text = skipped == 1 ? localized(QStringLiteral("1 item couldn’t be copied."))
+                               : localizedNumbers(QStringLiteral("%lld items couldn’t be copied."), {skipped});
+    notice.failed = true;
+    showNotice(notice, kSkippedSeconds);
+}
+
+QCoro::Task<> AppState::unloadPocket(int pocket, bool move)
 {
     const std::optional<QUrl> folder = pane(activeSide_).activeTab()->plainFolderURL();
     if (!folder) {
         systemBeep();
-        return;
+        co_return;
     }
-    shelf().unload(pocket, *folder, move);
+    const QPointer<AppState> self(this);
+    const QList<FileItem> items = shelf().slots()[size_t(pocket)];
+    QFuture<ShelfStore::Unloaded> unloading =
+        QtConcurrent::run([items, destination = *folder, move] { return ShelfStore::transferItems(items, destination, move); });
+    const ShelfStore::Unloaded unloaded = co_await unloading;
+    if (!self)
+        co_return;
+    shelf().recordUnload(unloaded, move);
     refreshAll();
+    showPocketSkipped(unloaded.skipped);
 }
 
 } // namespace tarnwick

@@ -61,9 +61,6 @@ protected:
 
 TEST_F(FileMenuTest, TheFileMenuHoldsTheTableActionsInItsTwoGroups)
 {
-    QMenuBar* bar = main->menuBar();
-    ASSERT_EQ(bar->actions().size(), 1);
-    EXPECT_EQ(bar->actions().first()->text(), "File");
     QStringList titles;
     for (QAction* item : main->menus().fileMenu().actions())
         titles.append(item->isSeparator() ? "-" : item->text());
@@ -87,7 +84,7 @@ TEST_F(FileMenuTest, TheMenuTitlesReadOnTheBarInBothAppearancesAndFollowAChange)
     QMenuBar* bar = main->menuBar();
     const auto contrast = [&] {
         const QImage shot = bar->grab().toImage();
-        const QRect title = bar->actionGeometry(bar->actions().first());
+        const QRect title = bar->actionGeometry(main->menus().fileMenu().menuAction());
         // The bar's own ground, beside the title.
         const QColor ground = shot.pixelColor(bar->width() - 2, bar->height() / 2);
         return inkContrast(shot, title, ground);

@@ -27,7 +27,8 @@ namespace tarnwick::test {
 
 // The real main window, shown and active, over an application state whose
 // left pane lists "Left" (apple.txt, banana.txt) and right pane "Right"
-// (cherry.txt, date.txt).
+// (cherry.txt, date.txt). Its quit coordinator counts the ends of the
+// program instead of quitting.
 class MainWindowTest : public PaneWidgetTest {
 protected:
     void SetUp() override
@@ -36,7 +37,9 @@ protected:
         temp.file("Left/banana.txt", "banana");
         temp.file("Right/cherry.txt", "cherry");
         temp.file("Right/date.txt", "date");
-        main = std::make_unique<MainWindow>(state());
+        main = std::make_unique<MainWindow>(state(), [this] { ++ends; });
+        // As the launch does once the window shows.
+        state().setPrompter(&main->prompter());
         main->show();
         main->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
@@ -93,6 +96,8 @@ protected:
     }
 
     std::unique_ptr<MainWindow> main;
+    // How often the window's quit coordinator ended the program.
+    int ends = 0;
 
 private:
     std::optional<QPalette> savedPalette_;

@@ -3,13 +3,16 @@
 #include "core/panes/PaneModel.h"
 #include "state/AppState.h"
 #include "state/InsertingURLs.h"
+#include "state/PrivateMounts.h"
 #include "support/BindMount.h"
 #include "support/ByteFiles.h"
+#include "support/HangingFolder.h"
 #include "support/ManualClock.h"
 #include "support/RealRefusals.h"
 #include "support/TempHome.h"
 
 #include <QProcess>
+#include <QTest>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
@@ -238,6 +241,39 @@ TEST_F(TaggedHomeTest, AtTheDeadlineTheTabShowsWhatWasFoundSoFarAndStopsLoading)
     const QList<QUrl> all = expected();
     for (const FileItem& item : tab->items())
         EXPECT_TRUE(all.contains(item.url)) << item.url.toString().toStdString();
+}
+
+TEST_F(TaggedHomeTest, ASearchCutOffAtTheDeadlineShowsWhatItFoundAndSaysTheListMayBeIncomplete)
+{
+    if (!inPrivateMounts())
+        GTEST_SKIP() << "no private mount namespace here, so nothing is mounted";
+    // The walk waits in this mount until the deadline has passed.
+    HangingFolder hanging(home.folder().folder(QStringLiteral("a-network")));
+    if (!hanging.isMounted())
+        GTEST_SKIP() << hanging.problem().toStdString();
+    TabModel* tab = state.left().activeTab();
+    state.showTag(QStringLiteral("Red"), 200ms);
+    QTest::qWait(400);
+    EXPECT_FALSE(tab->virtualTitle()) << "the walk did not wait in the mount";
+    hanging.answer();
+
+    ASSERT_TRUE(spinUntil([&] { return tab->virtualTitle().has_value(); }));
+    EXPECT_EQ(tab->virtualTitle(), QStringLiteral("Tag: Red"));
+    for (const FileItem& item : tab->items())
+        EXPECT_TRUE(expected().contains(item.url)) << item.url.toString().toStdString();
+    ASSERT_TRUE(state.notice());
+    EXPECT_TRUE(state.notice()->failed);
+    EXPECT_EQ(state.notice()->title, QStringLiteral("Tag: Red"));
+    EXPECT_TRUE(state.notice()->text.contains(QStringLiteral("may be incomplete"))) << state.notice()->text.toStdString();
+}
+
+TEST_F(TaggedHomeTest, ASearchThatEndsInTimeShowsNoNotice)
+{
+    TabModel* tab = state.left().activeTab();
+    state.showTag(QStringLiteral("Red"));
+    ASSERT_TRUE(spinUntil([&] { return tab->virtualTitle().has_value(); }));
+    EXPECT_EQ(tab->items().size(), expected().size());
+    EXPECT_FALSE(state.notice());
 }
 
 TEST_F(LauncherAndTagsTest, ATagNoFileCarriesShowsAnEmptyListing)

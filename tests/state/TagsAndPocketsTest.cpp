@@ -1,7 +1,9 @@
 #include "core/panes/PaneModel.h"
+#include "platform/files/FileSystemFaults.h"
 #include "platform/sound/SystemBeep.h"
 #include "remote/shelf/ShelfStore.h"
 #include "state/FolderStateFixture.h"
+#include "support/RunTask.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +14,20 @@
 
 namespace tarnwick::test {
 namespace {
+
+// Refuses to create any entry whose name ends so, as a full or read-only
+// folder would.
+class RefusedCopies : public FileSystemFaults {
+public:
+    explicit RefusedCopies(QString ending) : ending_(std::move(ending)) {}
+    int error(Call call, const QString& path) override
+    {
+        return call == Call::create && path.endsWith(ending_) ? EACCES : 0;
+    }
+
+private:
+    QString ending_;
+};
 
 // The tags as the desktop's other programs read them; none when the
 // attribute is absent.
@@ -68,13 +84,13 @@ TEST_F(TagsAndPocketsTest, ToggleAddsATagAllLackOrSomeLackAndTakesItFromAllThatH
     show(active(), "Work", {"a.txt", "b.txt", "c.txt"});
 
     parkBehindTheShelfsBack();
-    state().toggleTag("Red");
+    runTask(state().toggleTag("Red"));
     EXPECT_TRUE(refreshedEverything());
     EXPECT_EQ(storedTags(temp / "Work/a.txt"), "Red");
     EXPECT_EQ(storedTags(temp / "Work/b.txt"), "Blue,Red") << "a file that has the tag is not written";
     EXPECT_EQ(storedTags(temp / "Work/c.txt"), "Red");
 
-    state().toggleTag("Red");
+    runTask(state().toggleTag("Red"));
     EXPECT_EQ(storedTags(temp / "Work/a.txt"), std::nullopt);
     EXPECT_EQ(storedTags(temp / "Work/b.txt"), "Blue");
     EXPECT_EQ(storedTags(temp / "Work/c.txt"), std::nullopt);
@@ -82,7 +98,7 @@ TEST_F(TagsAndPocketsTest, ToggleAddsATagAllLackOrSomeLackAndTakesItFromAllThatH
     // Letter case counts: "red" is another tag.
     setTags("Work/a.txt", "Red");
     show(active(), "Work", {"a.txt"});
-    state().toggleTag("red");
+    runTask(state().toggleTag("red"));
     EXPECT_EQ(storedTags(temp / "Work/a.txt"), "Red,red");
     EXPECT_EQ(beeps, 0);
 }
@@ -92,19 +108,19 @@ TEST_F(TagsAndPocketsTest, ClearingRemovesEveryTagAndRefreshesAndOnlyAnEmptyTogg
     setTags("Work/a.txt", "Red,Project");
     show(active(), "Work", {"a.txt", "c.txt"});
     parkBehindTheShelfsBack();
-    state().clearTags();
+    runTask(state().clearTags());
     EXPECT_EQ(storedTags(temp / "Work/a.txt"), std::nullopt);
     EXPECT_EQ(storedTags(temp / "Work/c.txt"), std::nullopt);
     EXPECT_TRUE(refreshedEverything()) << "clearing did not refresh";
 
     active().setSelection({});
     parkBehindTheShelfsBack();
-    state().clearTags();
+    runTask(state().clearTags());
     EXPECT_EQ(beeps, 0);
     EXPECT_TRUE(refreshedEverything()) << "an empty selection still refreshes";
 
     parkBehindTheShelfsBack();
-    state().toggleTag("Red");
+    runTask(state().toggleTag("Red"));
     EXPECT_EQ(beeps, 1);
     EXPECT_FALSE(refreshedEverything()) << "a refused toggle refreshed";
 }
@@ -120,20 +136,61 @@ TEST_F(TagsAndPocketsTest, UnloadingAPocketCopiesUnderFreeNamesAndBeepsWhereTher
 
     show(active(), "Work");
     active().showList("Found", {url("Work/a.txt")});
-    state().unloadPocket(0, true);
+    runTask(state().unloadPocket(0, true));
     EXPECT_EQ(beeps, 1);
     EXPECT_TRUE(parked.exists()) << "the pocket was touched";
 
     show(active(), "Drop");
-    state().unloadPocket(0, false);
-    state().unloadPocket(0, false);
+    runTask(state().unloadPocket(0, false));
+    runTask(state().unloadPocket(0, false));
     EXPECT_EQ(QDir(temp / "Drop").entryList(QDir::Files, QDir::Name),
               (QStringList{"parked copy.txt", "parked.txt"}));
     EXPECT_TRUE(parked.exists());
-    state().unloadPocket(0, true);
+    runTask(state().unloadPocket(0, true));
     EXPECT_FALSE(parked.exists());
     EXPECT_TRUE(QFile::exists(temp / "Drop/parked copy 2.txt"));
     EXPECT_EQ(beeps, 1);
+}
+
+TEST_F(TagsAndPocketsTest, APutThatSkipsItemsSaysHowManyInAFailedNotice)
+{
+    show(active(), "Work");
+    const QString pocket = localPath(state().shelf().pocketFolder(0));
+    state().putInPocket({url("Work/a.txt"), url("Work/gone.txt"), url("Work/b.txt")}, 0);
+    ASSERT_TRUE(spinUntil([&] { return state().notice().has_value(); }));
+    EXPECT_TRUE(state().notice()->failed);
+    EXPECT_EQ(state().notice()->text, "1 item couldn’t be copied.");
+    EXPECT_EQ(QDir(pocket).entryList(QDir::Files, QDir::Name), (QStringList{"a.txt", "b.txt"}));
+    EXPECT_EQ(state().shelf().slots()[0].size(), 2) << "the shelf was not reloaded";
+
+    state().setNotice(std::nullopt);
+    state().putInPocket({url("Work/c.txt")}, 0);
+    ASSERT_TRUE(spinUntil([&] { return state().shelf().slots()[0].size() == 3; }));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(state().notice()) << "a put that copied everything told of skipped items";
+}
+
+TEST_F(TagsAndPocketsTest, AnUnloadThatSkipsItemsSaysHowManyAndRecordsWhatWent)
+{
+    const QString pocket = localPath(state().shelf().pocketFolder(0));
+    for (const char* name : {"one.txt", "two.txt", "three.txt"}) {
+        QFile parked(pocket + "/" + name);
+        ASSERT_TRUE(parked.open(QIODevice::WriteOnly));
+    }
+    state().shelf().reload();
+    temp.folder("Drop");
+    show(active(), "Drop");
+    const qsizetype entries = OperationJournal::shared().entries().size();
+    {
+        RefusedCopies refused("/two.txt");
+        runTask(state().unloadPocket(0, false));
+    }
+    EXPECT_EQ(QDir(temp / "Drop").entryList(QDir::Files, QDir::Name), (QStringList{"one.txt", "three.txt"}));
+    ASSERT_TRUE(state().notice());
+    EXPECT_TRUE(state().notice()->failed);
+    EXPECT_EQ(state().notice()->text, "1 item couldn’t be copied.");
+    ASSERT_TRUE(spinUntil([&] { return OperationJournal::shared().entries().size() == entries + 1; }));
+    EXPECT_EQ(OperationJournal::shared().entries().first().items.size(), 2) << "only what went is recorded";
 }
 
 } // namespace

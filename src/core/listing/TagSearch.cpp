@@ -45,7 +45,7 @@ QList<QUrl> findTaggedFiles(const QString& tag, const QList<QUrl>& scopes, const
     return urls;
 }
 
-QCoro::Task<QList<QUrl>> searchTag(QString tag, QList<QUrl> scopes, std::chrono::milliseconds deadline)
+QCoro::Task<TagSearchResult> searchTag(QString tag, QList<QUrl> scopes, std::chrono::milliseconds deadline)
 {
     const auto stop = std::make_shared<CancelFlag>();
     QTimer timeLimit;
@@ -56,7 +56,7 @@ QCoro::Task<QList<QUrl>> searchTag(QString tag, QList<QUrl> scopes, std::chrono:
     QFuture<QList<QUrl>> searching =
         QtConcurrent::run([tag, scopes, stop] { return findTaggedFiles(tag, scopes, *stop); });
     QList<QUrl> urls = co_await searching;
-    co_return urls;
+    co_return TagSearchResult{std::move(urls), !stop->isCancelled()};
 }
 
 } // namespace tarnwick

@@ -20,10 +20,17 @@ inline constexpr std::chrono::milliseconds kTagSearchDeadline{6000};
 // early, with what it found so far, once `stop` is set. Blocking; any thread.
 QList<QUrl> findTaggedFiles(const QString& tag, const QList<QUrl>& scopes, const CancelFlag& stop);
 
+// What a search with a deadline found, and whether it ran to its end.
+struct TagSearchResult {
+    QList<QUrl> urls;
+    // False when the deadline came first: the files may not all be there.
+    bool complete = true;
+};
+
 // findTaggedFiles on a worker thread, stopped at the deadline; the files
 // found by then come back on the main thread. Never fails: a search that
 // finds nothing in time answers an empty list. Main thread.
-QCoro::Task<QList<QUrl>> searchTag(QString tag, QList<QUrl> scopes,
-                                   std::chrono::milliseconds deadline = kTagSearchDeadline);
+QCoro::Task<TagSearchResult> searchTag(QString tag, QList<QUrl> scopes,
+                                       std::chrono::milliseconds deadline = kTagSearchDeadline);
 
 } // namespace tarnwick

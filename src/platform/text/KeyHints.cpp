@@ -34,8 +34,62 @@ QKeySequence keySequence(Shortcut shortcut)
     case Shortcut::editFile: return QKeySequence(Qt::Key_F4);
     case Shortcut::copyToOtherPane: return QKeySequence(Qt::Key_F5);
     case Shortcut::moveToOtherPane: return QKeySequence(Qt::Key_F6);
+    case Shortcut::settings: return QKeySequence(Qt::CTRL | Qt::Key_Comma);
+    case Shortcut::quit: return QKeySequence(Qt::CTRL | Qt::Key_Q);
+    case Shortcut::cut: return QKeySequence(Qt::CTRL | Qt::Key_X);
+    case Shortcut::copy: return QKeySequence(Qt::CTRL | Qt::Key_C);
+    case Shortcut::paste: return QKeySequence(Qt::CTRL | Qt::Key_V);
+    case Shortcut::moveItemsHere: return QKeySequence(Qt::ALT | Qt::CTRL | Qt::Key_V);
+    case Shortcut::copyPath: return QKeySequence(Qt::ALT | Qt::CTRL | Qt::Key_C);
+    case Shortcut::shareCopyLink: return QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_L);
+    case Shortcut::selectAll: return QKeySequence(Qt::CTRL | Qt::Key_A);
+    case Shortcut::invertSelection: return QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_A);
+    case Shortcut::advancedSelection: return QKeySequence(Qt::ALT | Qt::CTRL | Qt::Key_F);
+    case Shortcut::tagRed: return QKeySequence(Qt::META | Qt::Key_1);
+    case Shortcut::tagBlue: return QKeySequence(Qt::META | Qt::Key_2);
+    case Shortcut::tagOrange: return QKeySequence(Qt::META | Qt::Key_3);
+    case Shortcut::tagGray: return QKeySequence(Qt::META | Qt::Key_4);
+    case Shortcut::clearTags: return QKeySequence(Qt::META | Qt::Key_0);
+    case Shortcut::putInPocket1: return QKeySequence(Qt::ALT | Qt::Key_1);
+    case Shortcut::putInPocket2: return QKeySequence(Qt::ALT | Qt::Key_2);
+    case Shortcut::putInPocket3: return QKeySequence(Qt::ALT | Qt::Key_3);
+    case Shortcut::unloadPocket1: return QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_1);
+    case Shortcut::unloadPocket2: return QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_2);
+    case Shortcut::unloadPocket3: return QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_3);
+    case Shortcut::home: return QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_H);
+    case Shortcut::connectToServer: return QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_K);
+    case Shortcut::nextPane: return QKeySequence(Qt::ALT | Qt::CTRL | Qt::Key_Right);
+    case Shortcut::nextTab: return QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_Right);
+    case Shortcut::previousTab: return QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_Left);
+    case Shortcut::dualPane: return QKeySequence(Qt::CTRL | Qt::Key_2);
+    case Shortcut::inspector: return QKeySequence(Qt::CTRL | Qt::Key_I);
+    case Shortcut::themes: return QKeySequence(Qt::META | Qt::CTRL | Qt::Key_T);
+    case Shortcut::fontManager: return QKeySequence(Qt::META | Qt::CTRL | Qt::Key_F);
+    case Shortcut::strongerShading: return QKeySequence(Qt::ALT | Qt::CTRL | Qt::Key_BracketRight);
+    case Shortcut::subtlerShading: return QKeySequence(Qt::ALT | Qt::CTRL | Qt::Key_BracketLeft);
+    case Shortcut::commandLine: return QKeySequence(Qt::ALT | Qt::SHIFT | Qt::CTRL | Qt::Key_T);
+    case Shortcut::shortcutBar: return QKeySequence(Qt::META | Qt::CTRL | Qt::Key_L);
+    case Shortcut::systemMonitor: return QKeySequence(Qt::META | Qt::CTRL | Qt::Key_M);
+    case Shortcut::showHidden: return QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_Period);
+    case Shortcut::largerPreviews: return QKeySequence(Qt::CTRL | Qt::Key_Plus);
+    case Shortcut::smallerPreviews: return QKeySequence(Qt::CTRL | Qt::Key_Minus);
+    case Shortcut::calculateFolderSizes: return QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_S);
+    case Shortcut::refresh: return QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_R);
     }
     Q_UNREACHABLE();
+}
+
+QList<QKeySequence> keySequences(Shortcut shortcut)
+{
+    switch (shortcut) {
+    // Shift+. types ">" on many keyboards, which then arrives as that key.
+    case Shortcut::showHidden: return {keySequence(shortcut), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_Greater)};
+    // "+" lies on the "=" key of many keyboards, so Ctrl+Shift+= is Ctrl++
+    // there: both are Larger, and no other command may take Ctrl+Shift+=
+    // (Qt would find two and run neither).
+    case Shortcut::largerPreviews: return {keySequence(shortcut), QKeySequence(Qt::CTRL | Qt::Key_Equal)};
+    default: return {keySequence(shortcut)};
+    }
 }
 
 QString keyHint(Shortcut shortcut) { return keySequence(shortcut).toString(QKeySequence::NativeText); }

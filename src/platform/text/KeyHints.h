@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QKeySequence>
+#include <QList>
 #include <QString>
 
 namespace tarnwick {
@@ -41,9 +42,59 @@ enum class Shortcut {
     editFile,        // F4
     copyToOtherPane, // F5
     moveToOtherPane, // F6
+    // The application menu's.
+    settings,
+    quit,
+    // The Edit menu's.
+    cut,
+    copy,
+    paste,
+    moveItemsHere,
+    copyPath,
+    shareCopyLink,
+    selectAll,
+    invertSelection,
+    advancedSelection,
+    // The Tags menu's.
+    tagRed,
+    tagBlue,
+    tagOrange,
+    tagGray,
+    clearTags,
+    // The Pockets menu's.
+    putInPocket1,
+    putInPocket2,
+    putInPocket3,
+    unloadPocket1,
+    unloadPocket2,
+    unloadPocket3,
+    // The Go menu's (back, forward and the enclosing folder are above).
+    home,
+    connectToServer,
+    nextPane,
+    nextTab,
+    previousTab,
+    // The View menu's (the sidebar and the view modes are above).
+    dualPane,
+    inspector,
+    themes,
+    fontManager,
+    strongerShading,
+    subtlerShading,
+    commandLine,
+    shortcutBar,
+    systemMonitor,
+    showHidden,
+    largerPreviews,
+    smallerPreviews,
+    calculateFolderSizes,
+    refresh,
 };
 
 QKeySequence keySequence(Shortcut shortcut);
+// Every combination the command answers to, keySequence first: a second
+// one where keyboards deliver the same keys otherwise (Shift+. as ">").
+QList<QKeySequence> keySequences(Shortcut shortcut);
 // The combination as the user reads it ("Meta+Ctrl+1").
 QString keyHint(Shortcut shortcut);
 

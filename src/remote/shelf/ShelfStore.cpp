@@ -11,6 +11,7 @@
 #include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
 #include "platform/store/AppFolders.h"
+#include "platform/store/Defaults.h"
 #include "platform/text/Localization.h"
 #include "remote/shelf/TextSnippet.h"
 
@@ -100,14 +101,26 @@ std::optional<QUrl> ShelfStore::copyInto(const QUrl& item, const QUrl& folder)
     }
 }
 
+int ShelfStore::visiblePockets(const Defaults& settings)
+{
+    const qint64 stored =
+        settings.storedInteger(QString::fromLatin1(kVisiblePocketsKey)).value_or(kVisiblePocketsDefault);
+    return int(std::clamp(stored, qint64(1), qint64(pocketCount)));
+}
+
 int ShelfStore::add(const QList<QUrl>& urls, int pocket)
 {
-    const QUrl folder = pocketFolder(pocket);
+    const int copied = copyItems(urls, pocketFolder(pocket));
+    reload();
+    return copied;
+}
+
+int ShelfStore::copyItems(const QList<QUrl>& urls, const QUrl& folder)
+{
     int copied = 0;
     for (const QUrl& url : urls)
         if (copyInto(url, folder))
             ++copied;
-    reload();
     return copied;
 }
 
@@ -141,24 +154,37 @@ void ShelfStore::saveNote(const QString& text, int pocket)
         reload();
 }
 
-void ShelfStore::unload(int pocket, const QUrl& destination, bool move, const std::optional<QList<FileItem>>& items)
+int ShelfStore::unload(int pocket, const QUrl& destination, bool move, const std::optional<QList<FileItem>>& items)
 {
-    const QList<FileItem> unloaded = items.value_or(slots_[pocket]);
-    QList<JournalEntry::Item> pairs;
-    for (const FileItem& item : unloaded) {
+    const Unloaded unloaded = transferItems(items.value_or(slots_[pocket]), destination, move);
+    recordUnload(unloaded, move);
+    return unloaded.skipped;
+}
+
+ShelfStore::Unloaded ShelfStore::transferItems(const QList<FileItem>& items, const QUrl& destination, bool move)
+{
+    Unloaded unloaded;
+    for (const FileItem& item : items) {
         try {
             const QUrl target = FileOps::duplicateURL(inFolder(destination, item.name));
             if (move)
                 FileCopier::move(item.url, target, {}, {});
             else
                 FileCopier::copy(item.url, target, true, {}, {});
-            pairs.append({.from = standardizedPath(item.url), .to = standardizedPath(target)});
+            unloaded.moved.append({.from = standardizedPath(item.url), .to = standardizedPath(target)});
         } catch (const Error&) {
-            // Skipped; the reload and the destination show what went.
+            // Counted; the reload and the destination show what went.
+            ++unloaded.skipped;
         }
     }
-    if (!pairs.isEmpty()) {
-        const JournalEntry entry{.kind = move ? JournalEntry::Kind::move : JournalEntry::Kind::copy, .items = pairs};
+    return unloaded;
+}
+
+void ShelfStore::recordUnload(const Unloaded& unloaded, bool move)
+{
+    if (!unloaded.moved.isEmpty()) {
+        const JournalEntry entry{.kind = move ? JournalEntry::Kind::move : JournalEntry::Kind::copy,
+                                 .items = unloaded.moved};
         OperationJournal* journal = &journal_;
         QMetaObject::invokeMethod(journal, [journal, entry] { journal->add(entry); }, Qt::QueuedConnection);
     }

@@ -16,6 +16,8 @@
 
 namespace tarnwick {
 
+class Defaults;
+
 // The shelf's three pockets, where the user parks files, pasted pictures and
 // notes: the folders slot-1, slot-2 and slot-3 of the shelf folder, so what
 // is parked stays between launches and opens in a pane like any folder.
@@ -31,6 +33,12 @@ public:
     // Files up to this size with a text extension get a preview line.
     static constexpr qint64 snippetSizeLimit = 1'999'999;
     static constexpr qsizetype snippetLength = 80;
+    // The setting of how many pockets the user shows, and its default.
+    static constexpr const char* kVisiblePocketsKey = "visiblePockets";
+    static constexpr int kVisiblePocketsDefault = 3;
+    // The pockets shown: the stored count (a missing one is the default)
+    // within 1 and pocketCount.
+    static int visiblePockets(const Defaults& settings);
 
     // The shelf is `root`, else "Shelf" in the application-data folder; the
     // pocket folders are made there (an existing one or a failure is left
@@ -54,6 +62,9 @@ public:
     // Copies the items at `urls` into the pocket (they stay where they are),
     // each under its name or the copy rule's free one; the number copied.
     int add(const QList<QUrl>& urls, int pocket);
+    // The copying of add into the pocket folder `folder`, without the
+    // reload: blocking, for a worker thread. The number copied.
+    static int copyItems(const QList<QUrl>& urls, const QUrl& folder);
     // Puts the clipboard's files, else its picture (as "Image " + stamp +
     // ".png"), else its text as a note into the pocket; what happened, in a
     // short sentence for the caller to show.
@@ -65,9 +76,18 @@ public:
     // given, into `destination` under their names or the copy rule's free
     // ones; what went is recorded as one copy or move entry, added to the
     // journal from the event loop right after. Nothing is recorded when
-    // nothing went.
-    void unload(int pocket, const QUrl& destination, bool move,
-                const std::optional<QList<FileItem>>& items = std::nullopt);
+    // nothing went. The number of items that did not go.
+    int unload(int pocket, const QUrl& destination, bool move,
+               const std::optional<QList<FileItem>>& items = std::nullopt);
+    // The two halves of unload, for a caller that copies off the main
+    // thread: what went where and how many did not (blocking, any thread),
+    // then the record and the reload (main thread).
+    struct Unloaded {
+        QList<JournalEntry::Item> moved;
+        int skipped = 0;
+    };
+    static Unloaded transferItems(const QList<FileItem>& items, const QUrl& destination, bool move);
+    void recordUnload(const Unloaded& unloaded, bool move);
     // Moves every item of the pocket to the Trash, unrecorded.
     void empty(int pocket);
     // Deletes one item at once, not into the Trash.

@@ -14,10 +14,10 @@ namespace tarnwick {
 class AppState;
 class CommandTable;
 
-// The window's menu bar, so far its File menu: the command table's actions
-// in the File menu's two groups (tabs, locks and the new folder; opening to
-// shredding), their titles and enabled states following the state's menu
-// selection.
+// The window's menu bar: Tarnwick (About, Settings…, Check for Updates…,
+// Quit), File, Edit, View, Tags, Pockets and Go, made of the command
+// table's actions, their titles and enabled states following the state's
+// menu selection and the state itself.
 //
 // Contract:
 // - Each menu selection the state publishes (and each change of the last
@@ -27,8 +27,21 @@ class CommandTable;
 //   a virtual listing with a selection, Undo Rename with a rename to undo,
 //   the archive items by how many archives are selected, Send via Úschovna…
 //   with items outside an archive, and only while their sheet's view is
-//   built (ToolViews::available), as Edit Comment… too. A disabled item's
-//   key does nothing. The actions are the table's; nothing is rebuilt.
+//   built (ToolViews::available), as Edit Comment…, Custom Fields…,
+//   Advanced Selection…, New Note… and Connect to Server… too. A disabled
+//   item's key does nothing. The actions are the table's; nothing is
+//   rebuilt.
+// - Dual Pane is disabled while the left or the right pane shows the
+//   preview; Stronger while the shading is none or its strength is 1.0 or
+//   more, Subtler while it is none or 0.1 or less. Settings…, Themes…,
+//   Check for Updates… and Meetings Button stay disabled until their
+//   windows and services exist.
+// - Undo Last Command is enabled while the last command's undo file
+//   exists, asked on the disk pool at each menu selection and whenever the
+//   Edit menu opens; the answer arrives from the event loop.
+// - The Pockets menu lists the pockets shown (ShelfStore::visiblePockets),
+//   following the setting: the items of the others are hidden and their
+//   keys do nothing.
 // - The standard editing commands go to the focused text control when
 //   textControlTakes says so (through the control's own slot), else to the
 //   fallback on the files (sendOrPerform).
@@ -42,7 +55,13 @@ public:
     AppCommands(AppState& app, CommandTable& commands, QMenuBar& bar, QWidget& window);
     ~AppCommands() override;
 
+    QMenu& applicationMenu() const { return *application_; }
     QMenu& fileMenu() const { return *file_; }
+    QMenu& editMenu() const { return *edit_; }
+    QMenu& viewMenu() const { return *view_; }
+    QMenu& tagsMenu() const { return *tags_; }
+    QMenu& pocketsMenu() const { return *pockets_; }
+    QMenu& goMenu() const { return *go_; }
 
     // The standard editing commands a text control may take.
     enum class EditSelector { cut, copy, paste, selectAll };
@@ -55,17 +74,35 @@ public:
     // runs the fallback.
     static void sendOrPerform(EditSelector selector, const std::function<void()>& fallback);
 
-    // Sets titles and enables from the state now.
+    // Sets titles and enables from the state now (Undo Last Command's a
+    // little later).
     void refresh();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildApplicationMenu();
+    void buildFileMenu();
+    void buildEditMenu();
+    void buildViewMenu();
+    void buildTagsMenu();
+    void buildPocketsMenu();
+    void buildGoMenu();
+    // Asks whether the undo file exists and enables Undo Last Command by
+    // the answer.
+    void askForUndoFile();
+
     AppState& app_;
     CommandTable& commands_;
     QPointer<QWidget> window_;
+    QMenu* application_;
     QMenu* file_;
+    QMenu* edit_;
+    QMenu* view_;
+    QMenu* tags_;
+    QMenu* pockets_;
+    QMenu* go_;
 };
 
 } // namespace tarnwick

@@ -144,7 +144,7 @@ StatusBar::StatusBar(AppState& app, FreeSpace& freeSpace, QWidget* parent)
     connect(&app_.shelf(), &ShelfStore::slotsChanged, this, later);
     connect(&freeSpace_, &FreeSpace::valuesChanged, this, later);
     connect(&app_.d(), &Defaults::changed, this, [later](const QString& key) {
-        if (key == QLatin1String("visiblePockets"))
+        if (key == QLatin1String(ShelfStore::kVisiblePocketsKey))
             later();
     });
     connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, later);
@@ -168,10 +168,9 @@ QString StatusBar::markSymbol(int paneCount, int sidePosition)
 
 int StatusBar::pocketCount() const
 {
-    const qint64 shown =
-        std::clamp(app_.d().storedInteger(QStringLiteral("visiblePockets")).value_or(kPocketsDefault), qint64(1), qint64(3));
+    const int shown = ShelfStore::visiblePockets(app_.d());
     int count = 0;
-    for (qint64 pocket = 0; pocket < shown; ++pocket)
+    for (int pocket = 0; pocket < shown; ++pocket)
         count += int(app_.shelf().slots()[size_t(pocket)].size());
     return count;
 }

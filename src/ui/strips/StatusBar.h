@@ -28,8 +28,8 @@ class TabModel;
 // - The counts ("5 items", a media filter's notice, "2 selected · 1.2 MB")
 //   and the pockets give way to the progress strip while the state's
 //   progress is running and visible.
-// - Pockets count the files of the first n pockets, n the setting
-//   "visiblePockets" (default 3) clamped to 1…3; none counted, no label.
+// - Pockets count the files of the pockets shown
+//   (ShelfStore::visiblePockets); none counted, no label.
 // - "Free:" and the free bytes show once the free-space cache has a value
 //   for the active tab's folder (it starts a reading when it has none).
 // - Rebuilt from the state whenever anything it shows changes; keeps no
@@ -37,8 +37,6 @@ class TabModel;
 class StatusBar : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kPocketsDefault = 3;
-
     StatusBar(AppState& app, FreeSpace& freeSpace, QWidget* parent = nullptr);
     ~StatusBar() override;
 

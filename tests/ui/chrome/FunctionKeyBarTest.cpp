@@ -2,6 +2,7 @@
 #include "core/theme/GlassColor.h"
 #include "core/theme/ThemeRoles.h"
 #include "core/theme/ThemeStore.h"
+#include "state/QuitCoordinator.h"
 #include "ui/PaneFixture.h"
 #include "ui/chrome/FunctionKeyBar.h"
 #include "ui/commands/CommandTable.h"
@@ -15,7 +16,8 @@ class FunctionKeyBarTest : public test::PaneWidgetTest {
 protected:
     FunctionKeyBar& makeBar()
     {
-        commands = std::make_unique<CommandTable>(state());
+        quit = std::make_unique<QuitCoordinator>(state(), clock, [] {});
+        commands = std::make_unique<CommandTable>(state(), *quit);
         bar = new FunctionKeyBar(state(), *commands, &window);
         bar->setGeometry(0, 0, 900, bar->height());
         showWindow(900, 100);
@@ -33,6 +35,7 @@ protected:
         return names.join(u' ');
     }
 
+    std::unique_ptr<QuitCoordinator> quit;
     std::unique_ptr<CommandTable> commands;
     FunctionKeyBar* bar = nullptr;
 };

@@ -1,0 +1,53 @@
+#include "app/LaunchSequence.h"
+
+#include "agent/backends/OllamaClient.h"
+#include "app/MainWindow.h"
+#include "core/theme/AppearanceMode.h"
+#include "core/theme/Typography.h"
+#include "remote/transfers/TransferLog.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+
+namespace tarnwick {
+namespace {
+
+// The client lives in the task's frame for as long as its request runs.
+QCoro::Task<> lookAtInstalledModels(QUrl base)
+{
+    const OllamaClient client(std::move(base));
+    co_await client.installedModels();
+}
+
+} // namespace
+
+LaunchSequence::LaunchSequence(MainWindow& window, AppState::AppearanceApplier applyAppearance, QObject* parent)
+    : QObject(parent), window_(window), applyAppearance_(std::move(applyAppearance))
+{
+}
+
+void LaunchSequence::run()
+{
+    if (ran_)
+        return;
+    ran_ = true;
+    AppState& state = window_.state();
+    Typography::start();
+    setTransferLogFile(transferLogFileInLogs());
+    applyStoredAppearance();
+    state.setPrompter(&window_.prompter());
+    window_.raise();
+    window_.activateWindow();
+    lookAtInstalledModels(OllamaClient::base(state.d()));
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this] {
+        QMetaObject::invokeMethod(this, [this] { applyStoredAppearance(); }, Qt::QueuedConnection);
+    });
+}
+
+void LaunchSequence::applyStoredAppearance()
+{
+    if (applyAppearance_)
+        applyAppearance_(AppearanceMode::load(window_.state().d()));
+}
+
+} // namespace tarnwick

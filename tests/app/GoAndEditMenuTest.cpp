@@ -1,0 +1,269 @@
+#include "MenuBarFixture.h"
+#include "agent/run/AgentUndo.h"
+#include "files/clipboard/ClipboardReaders.h"
+#include "support/EventLoop.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QSignalSpy>
+
+namespace tarnwick {
+namespace {
+
+using Command = CommandTable::Command;
+
+class GoAndEditMenuTest : public test::MenuBarTest {
+protected:
+    bool shows(TabModel& shown, const QUrl& folder)
+    {
+        return test::spinUntil([&] {
+            settle();
+            return shown.url() == folder && !shown.isLoading();
+        });
+    }
+};
+
+TEST_F(GoAndEditMenuTest, BackForwardEnclosingHomeAndRootMoveTheActiveTab)
+{
+    temp.folder("Left/Sub");
+    TabModel& left = tab(PaneSide::left);
+    left.navigate(url("Left/Sub"), true);
+    ASSERT_TRUE(shows(left, url("Left/Sub")));
+    table(PaneSide::left)->setFocus();
+    const QUrl home = fileURL(QDir::homePath());
+    const struct {
+        const char* what;
+        std::optional<QKeyCombination> chord;
+        Command command;
+        QUrl folder;
+    } steps[] = {
+        {"back", Qt::CTRL | Qt::Key_BracketLeft, Command::back, url("Left")},
+        {"forward", Qt::CTRL | Qt::Key_BracketRight, Command::forward, url("Left/Sub")},
+        {"forward with nothing ahead", Qt::CTRL | Qt::Key_BracketRight, Command::forward, url("Left/Sub")},
+        {"enclosing folder", Qt::CTRL | Qt::Key_Up, Command::enclosingFolder, url("Left")},
+        {"home", Qt::SHIFT | Qt::CTRL | Qt::Key_H, Command::home, home},
+        {"computer root", std::nullopt, Command::computerRoot, fileURL(QStringLiteral("/"))},
+        {"enclosing folder of the root", Qt::CTRL | Qt::Key_Up, Command::enclosingFolder, fileURL(QStringLiteral("/"))},
+        {"back to home", Qt::CTRL | Qt::Key_BracketLeft, Command::back, home},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.chord)
+            key(*step.chord);
+        else
+            action(step.command).trigger();
+        EXPECT_TRUE(shows(left, step.folder)) << left.url().toString().toStdString();
+    }
+}
+
+TEST_F(GoAndEditMenuTest, TheEnclosingFolderSelectsTheFolderItCameFrom)
+{
+    temp.folder("Left/Sub");
+    TabModel& left = tab(PaneSide::left);
+    left.navigate(url("Left/Sub"), true);
+    ASSERT_TRUE(shows(left, url("Left/Sub")));
+    action(Command::enclosingFolder).trigger();
+    ASSERT_TRUE(shows(left, url("Left")));
+    EXPECT_TRUE(test::spinUntil([&] { return left.selectedURLs() == QSet<QUrl>{url("Left/Sub")}; }));
+}
+
+TEST_F(GoAndEditMenuTest, ThePaneCountItemsTurnDualPaneOnAndSaveAndKeepTheActiveSideInRange)
+{
+    const struct {
+        Command command;
+        int count;
+        PaneSide::Value activeBefore, activeAfter;
+    } cases[] = {
+        {Command::threePanes, 3, PaneSide::left, PaneSide::left},
+        {Command::fourPanes, 4, PaneSide::right, PaneSide::right},
+        {Command::twoPanes, 2, PaneSide::fourth, PaneSide::left},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        state().setDualPane(false);
+        state().setPaneCount(4);
+        state().setActiveSide(c.activeBefore);
+        action(c.command).trigger();
+        EXPECT_EQ(state().paneCount(), c.count);
+        EXPECT_TRUE(state().dualPane());
+        EXPECT_EQ(state().activeSide(), c.activeAfter);
+        defaults.flush();
+        const Defaults stored(temp / "defaults.json");
+        EXPECT_EQ(stored.integer("paneCount"), c.count);
+        EXPECT_TRUE(stored.flag("dualPane"));
+    }
+}
+
+TEST_F(GoAndEditMenuTest, NextPaneRunsThroughTheSidesInUse)
+{
+    const struct {
+        bool dual;
+        int count;
+        QList<PaneSide::Value> order;
+    } cases[] = {
+        {false, 4, {PaneSide::right, PaneSide::left, PaneSide::right}},
+        {true, 3, {PaneSide::right, PaneSide::third, PaneSide::left}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dual ? "dual" : "single");
+        state().setPaneCount(c.count);
+        state().setDualPane(c.dual);
+        state().setActiveSide(PaneSide::left);
+        for (const PaneSide::Value expected : c.order) {
+            key(Qt::ALT | Qt::CTRL | Qt::Key_Right);
+            EXPECT_EQ(state().activeSide(), expected);
+        }
+    }
+}
+
+TEST_F(GoAndEditMenuTest, NextAndPreviousTabWrapAroundAndOneTabStays)
+{
+    PaneModel& pane = state().left();
+    table(PaneSide::left)->setFocus();
+    key(Qt::SHIFT | Qt::CTRL | Qt::Key_Right);
+    EXPECT_EQ(pane.activeIndex(), 0) << "one tab moved";
+    pane.openTab(url("Right"));
+    pane.openTab(url("Left"));
+    ASSERT_EQ(pane.tabs().size(), 3);
+    ASSERT_EQ(pane.activeIndex(), 2);
+    const struct {
+        QKeyCombination chord;
+        int index;
+    } steps[] = {{Qt::SHIFT | Qt::CTRL | Qt::Key_Right, 0},
+                 {Qt::SHIFT | Qt::CTRL | Qt::Key_Left, 2},
+                 {Qt::SHIFT | Qt::CTRL | Qt::Key_Left, 1}};
+    for (const auto& step : steps) {
+        key(step.chord);
+        EXPECT_EQ(pane.activeIndex(), step.index);
+    }
+}
+
+TEST_F(GoAndEditMenuTest, MatchOtherPaneHasNoKeyAndSendsTheOtherTabToThisFolder)
+{
+    EXPECT_TRUE(action(Command::matchOtherPane).shortcuts().isEmpty())
+        << "Ctrl+Shift+= is Ctrl++ on many keyboards";
+    action(Command::matchOtherPane).trigger();
+    EXPECT_TRUE(shows(tab(PaneSide::right), url("Left")));
+    action(Command::swapPanes).trigger();
+    EXPECT_TRUE(shows(tab(PaneSide::left), url("Left")));
+}
+
+TEST_F(GoAndEditMenuTest, CopyPathOfTwoItemsIsTwoLinesWithoutALineFeedAfterTheLast)
+{
+    list(PaneSide::left, "Left", {"banana.txt", "apple.txt"});
+    table(PaneSide::left)->setFocus();
+    key(Qt::ALT | Qt::CTRL | Qt::Key_C);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), temp / "Left/apple.txt" + "\n" + temp / "Left/banana.txt");
+
+    list(PaneSide::left, "Left");
+    key(Qt::ALT | Qt::CTRL | Qt::Key_C);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), temp / "Left/apple.txt" + "\n" + temp / "Left/banana.txt")
+        << "nothing selected changed the clipboard";
+}
+
+TEST_F(GoAndEditMenuTest, ShareCopyLinkSharesTheSelectionAndBeepsWithoutOne)
+{
+    list(PaneSide::left, "Left");
+    table(PaneSide::left)->setFocus();
+    key(Qt::SHIFT | Qt::CTRL | Qt::Key_L);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_FALSE(state().notice());
+
+    // A file outside a synced Drive folder needs an upload, which says
+    // that it is not here yet.
+    list(PaneSide::left, "Left", {"apple.txt"});
+    key(Qt::SHIFT | Qt::CTRL | Qt::Key_L);
+    EXPECT_EQ(beeps, 1);
+    ASSERT_TRUE(state().notice());
+    EXPECT_TRUE(state().notice()->failed);
+}
+
+TEST_F(GoAndEditMenuTest, InALineEditTheEditingKeysWorkOnTheTextWhileCtrlAltCCopiesPaths)
+{
+    list(PaneSide::left, "Left", {"apple.txt"});
+    auto* field = new QLineEdit(main->centralWidget());
+    field->show();
+    field->setText("draft words");
+    field->setFocus();
+    field->selectAll();
+    key(Qt::CTRL | Qt::Key_C);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "draft words");
+    EXPECT_TRUE(Clipboard::pasteboardFileURLs().isEmpty()) << "Ctrl+C in the field copied files";
+
+    field->setCursorPosition(0);
+    key(Qt::CTRL | Qt::Key_A);
+    EXPECT_EQ(field->selectedText(), "draft words");
+    EXPECT_EQ(tab(PaneSide::left).selectedURLs(), QSet<QUrl>{url("Left/apple.txt")}) << "Ctrl+A selected files";
+
+    key(Qt::ALT | Qt::CTRL | Qt::Key_C);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), temp / "Left/apple.txt");
+    field->end(false);
+    key(Qt::CTRL | Qt::Key_V);
+    EXPECT_EQ(field->text(), "draft words" + temp / "Left/apple.txt") << "Ctrl+V in the field pasted no text";
+}
+
+TEST_F(GoAndEditMenuTest, CopyThenPasteInTheOtherPaneCopiesTheFile)
+{
+    list(PaneSide::left, "Left", {"apple.txt"});
+    table(PaneSide::left)->setFocus();
+    key(Qt::CTRL | Qt::Key_C);
+    state().setActiveSide(PaneSide::right);
+    table(PaneSide::right)->setFocus();
+    key(Qt::CTRL | Qt::Key_V);
+    EXPECT_TRUE(test::spinUntil([&] { return QFile::exists(temp / "Right/apple.txt"); }));
+    EXPECT_TRUE(QFile::exists(temp / "Left/apple.txt"));
+}
+
+TEST_F(GoAndEditMenuTest, SelectAllAndInvertSelectionWorkOnTheListedFiles)
+{
+    list(PaneSide::left, "Left");
+    table(PaneSide::left)->setFocus();
+    key(Qt::CTRL | Qt::Key_A);
+    EXPECT_EQ(tab(PaneSide::left).selectedURLs(), (QSet<QUrl>{url("Left/apple.txt"), url("Left/banana.txt")}));
+    tab(PaneSide::left).setSelection({url("Left/apple.txt")});
+    key(Qt::SHIFT | Qt::CTRL | Qt::Key_A);
+    EXPECT_EQ(tab(PaneSide::left).selectedURLs(), QSet<QUrl>{url("Left/banana.txt")});
+}
+
+TEST_F(GoAndEditMenuTest, FilterThisFolderAsksForTheFieldEveryTime)
+{
+    QSignalSpy asked(&state(), &AppState::searchFocusRequestChanged);
+    const int before = state().searchFocusRequest();
+    table(PaneSide::left)->setFocus();
+    key(Qt::CTRL | Qt::Key_F);
+    auto* field = new QLineEdit(main->centralWidget());
+    field->show();
+    field->setFocus();
+    key(Qt::CTRL | Qt::Key_F);
+    key(Qt::CTRL | Qt::Key_F);
+    EXPECT_EQ(state().searchFocusRequest(), before + 3);
+    EXPECT_EQ(asked.size(), 3) << "a request while the field had the focus was lost";
+}
+
+TEST_F(GoAndEditMenuTest, UndoLastCommandFollowsTheUndoFile)
+{
+    QAction& undo = action(Command::undoLastCommand);
+    menus().refresh();
+    test::runEventLoop(std::chrono::milliseconds(50));
+    EXPECT_FALSE(undo.isEnabled());
+
+    const QString file = localPath(AgentUndo::fileURL());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::WriteOnly));
+    saved.write("{}");
+    saved.close();
+    Q_EMIT menus().editMenu().aboutToShow();
+    EXPECT_TRUE(test::spinUntil([&] { return undo.isEnabled(); }));
+
+    ASSERT_TRUE(QFile::remove(file));
+    menus().refresh();
+    EXPECT_TRUE(test::spinUntil([&] { return !undo.isEnabled(); }));
+}
+
+} // namespace
+} // namespace tarnwick
