@@ -2,6 +2,7 @@
 #include "agent/run/AgentUndo.h"
 #include "files/clipboard/ClipboardReaders.h"
 #include "support/EventLoop.h"
+#include "ui/pathbar/PaneFilterField.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -229,19 +230,41 @@ TEST_F(GoAndEditMenuTest, SelectAllAndInvertSelectionWorkOnTheListedFiles)
     EXPECT_EQ(tab(PaneSide::left).selectedURLs(), QSet<QUrl>{url("Left/banana.txt")});
 }
 
-TEST_F(GoAndEditMenuTest, FilterThisFolderAsksForTheFieldEveryTime)
+TEST_F(GoAndEditMenuTest, FilterThisFolderFocusesTheActivePanesFilterFieldEveryTime)
 {
-    QSignalSpy asked(&state(), &AppState::searchFocusRequestChanged);
-    const int before = state().searchFocusRequest();
-    table(PaneSide::left)->setFocus();
-    key(Qt::CTRL | Qt::Key_F);
-    auto* field = new QLineEdit(main->centralWidget());
-    field->show();
-    field->setFocus();
-    key(Qt::CTRL | Qt::Key_F);
-    key(Qt::CTRL | Qt::Key_F);
-    EXPECT_EQ(state().searchFocusRequest(), before + 3);
-    EXPECT_EQ(asked.size(), 3) << "a request while the field had the focus was lost";
+    temp.file("Right/notes.txt", "n");
+    state().setActiveSide(PaneSide::right);
+    settle();
+    PaneFilterField* field = nullptr;
+    for (PaneFilterField* each : main->findChildren<PaneFilterField*>()) {
+        if (each->tab() == &tab(PaneSide::right))
+            field = each;
+    }
+    ASSERT_NE(field, nullptr);
+    const struct {
+        const char* from;
+        bool fromList;
+    } steps[] = {{"the list", true}, {"the field itself, holding text", false}, {"the list again", true}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.from);
+        if (step.fromList)
+            table(PaneSide::right)->setFocus();
+        else
+            QTest::keyClicks(&field->editor(), "abc");
+        settle();
+        key(Qt::CTRL | Qt::Key_F);
+        // The text is selected once the focus has settled.
+        EXPECT_TRUE(test::spinUntil([&] {
+            settle();
+            return field->isFocused() && field->editor().selectedText() == field->editor().text();
+        })) << "focused: " << field->isFocused() << ", selected: " << field->editor().selectedText().toStdString();
+    }
+    EXPECT_EQ(field->editor().text(), "abc");
+    for (PaneFilterField* each : main->findChildren<PaneFilterField*>()) {
+        if (each != field) {
+            EXPECT_FALSE(each->isFocused()) << "a field of another pane took the focus";
+        }
+    }
 }
 
 TEST_F(GoAndEditMenuTest, UndoLastCommandFollowsTheUndoFile)
