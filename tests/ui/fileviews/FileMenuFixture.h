@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace tarnwick::test {
@@ -146,7 +147,16 @@ protected:
         waited.start();
         while (menu.levels().size() < 2 && waited.elapsed() < 2000)
             QTest::qWait(5);
-        QTest::qWait(50);
+        // Deferred rows stand as hidden placeholders until their load ends.
+        const auto loading = [this] {
+            if (menu.levels().size() < 2)
+                return false;
+            const auto& entries = menu.levels().at(1).model->entries();
+            return std::any_of(entries.cbegin(), entries.cend(),
+                               [](const auto& entry) { return entry->kind() == MenuEntry::Kind::pending; });
+        };
+        while (loading() && waited.elapsed() < 10000)
+            QTest::qWait(5);
         settle();
     }
 
