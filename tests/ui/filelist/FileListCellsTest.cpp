@@ -348,10 +348,12 @@ TEST_F(FileListCellsTest, PictureFactsShowAnEllipsisThenTheFactOnceAndADashForAn
         text("print.png", "dpi");
     table->show();
     const FileItem printed = controller.items()[rowOf("print.png")];
+    // The cache holds the facts first; the rows show them once the load's
+    // end has reached the list.
     waitUntil([&] {
-        return MediaInfoCache::shared().cachedImage(printed).has_value() && text("broken.png", "color") != "…";
+        return MediaInfoCache::shared().cachedImage(printed).has_value() && text("print.png", "dimensions") != "…"
+            && text("broken.png", "color") != "…";
     });
-    QTest::qWait(50);
     settle();
     EXPECT_EQ(text("print.png", "dimensions"), "40 × 30");
     EXPECT_EQ(text("print.png", "dpi"), "300");
@@ -379,8 +381,7 @@ TEST_F(FileListCellsTest, VideoAndDocumentFactsComeFromTheirFiles)
     EXPECT_EQ(text("clip.mp4", "duration"), "…");
     table->show();
     const FileItem clip = controller.items()[rowOf("clip.mp4")];
-    waitUntil([&] { return MediaInfoCache::shared().cachedVideo(clip).has_value(); });
-    QTest::qWait(50);
+    waitUntil([&] { return MediaInfoCache::shared().cachedVideo(clip).has_value() && text("clip.mp4", "duration") != "…"; });
     settle();
     EXPECT_EQ(text("clip.mp4", "duration"), "0:01.0");
     EXPECT_EQ(text("clip.mp4", "dimensions"), "64 × 36");
@@ -404,8 +405,7 @@ TEST_F(FileListCellsTest, VideoAndDocumentFactsComeFromTheirFiles)
     EXPECT_EQ(text("brief.pdf", "pages"), "…");
     table->show();
     const FileItem brief = controller.items()[rowOf("brief.pdf")];
-    waitUntil([&] { return MediaInfoCache::shared().cachedDoc(brief).has_value(); });
-    QTest::qWait(50);
+    waitUntil([&] { return MediaInfoCache::shared().cachedDoc(brief).has_value() && text("brief.pdf", "pages") != "…"; });
     settle();
     EXPECT_EQ(text("brief.pdf", "pages"), "2");
     EXPECT_EQ(cell("brief.pdf", "pages").toolTip, "2 pages");
