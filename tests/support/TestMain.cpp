@@ -1,3 +1,4 @@
+#include "support/CrashReport.h"
 #include "support/TempHome.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     tarnwick::test::TempHome processHome;
+    tarnwick::test::reportCrashes();
 
     testing::InitGoogleTest(&argc, argv);
     QApplication application(argc, argv);
