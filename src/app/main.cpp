@@ -4,7 +4,6 @@
 #include "app/MainWindow.h"
 #include "app/SingleInstance.h"
 #include "core/journal/OperationJournal.h"
-#include "core/listing/ListingJob.h"
 #include "core/theme/AppearanceMode.h"
 #include "core/theme/DisplayBoostWatcher.h"
 #include "core/theme/ThemeStore.h"
@@ -115,7 +114,5 @@ int main(int argc, char* argv[])
     // take.
     QObject::connect(&ThemeStore::shared(), &ThemeStore::currentChanged, &application,
                      [&state] { Theme::applyAppearance(state.appearanceMode()); });
-    const int status = QApplication::exec();
-    ListingJob::finishAll();
-    return status;
+    return QApplication::exec();
 }

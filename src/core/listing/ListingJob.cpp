@@ -1,5 +1,7 @@
 #include "core/listing/ListingJob.h"
 
+#include "platform/threads/ExitDrainedPool.h"
+
 #include <QCoreApplication>
 #include <QThread>
 #include <QThreadPool>
@@ -45,20 +47,12 @@ void release(QSet<QUrl> urls)
     threadPool().start([urls = std::move(urls)] {}, -1);
 }
 
-void finishAll()
-{
-    threadPool().clear();
-    threadPool().waitForDone();
-}
-
 QThreadPool& threadPool()
 {
-    static QThreadPool* const pool = [] {
-        auto* listings = new QThreadPool;
-        listings->setMaxThreadCount(std::max(4, QThread::idealThreadCount()));
-        return listings;
-    }();
-    return *pool;
+    // At the program's end the running listings are waited for, however
+    // long they take.
+    static QThreadPool& pool = exitDrainedPool(std::max(4, QThread::idealThreadCount()), std::chrono::milliseconds(-1));
+    return pool;
 }
 
 } // namespace tarnwick::ListingJob

@@ -37,14 +37,10 @@ void release(QList<FileItem> items);
 // The same for a large set of URLs (a selection of every row).
 void release(QSet<QUrl> urls);
 
-// Drops the listings that have not started and waits for the running ones.
-// The program calls it as its event loop ends: a listing that outlives main
-// would post its answer to an application that is gone and read caches that
-// are being torn down.
-void finishAll();
-
 // The threads listings run on. Their own pool, so that a listing that waits
-// (a slow disk, later a server) never holds back other work.
+// (a slow disk, later a server) never holds back other work; a listing that
+// outlived the application would post its answer to an object that is gone,
+// so the pool waits for the running ones as the application object goes.
 QThreadPool& threadPool();
 
 } // namespace tarnwick::ListingJob

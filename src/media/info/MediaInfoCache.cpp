@@ -1,6 +1,8 @@
 #include "media/info/MediaInfoCache.h"
 
 #include "media/info/MediaInfoReaders.h"
+#include "platform/files/DiskQuestions.h"
+#include "platform/threads/ExitDrainedPool.h"
 
 #include <QThreadPool>
 #include <QtConcurrent>
@@ -12,14 +14,12 @@ namespace {
 
 // Reads wait on disks and on the decoding helper, so they keep off the pool
 // the listings share; four at a time bound the memory picture decodes take.
+// At the program's end those running get one deadline to finish, like
+// questions to a disk.
 QThreadPool& readingPool()
 {
-    static QThreadPool* const pool = [] {
-        auto* made = new QThreadPool;
-        made->setMaxThreadCount(4);
-        return made;
-    }();
-    return *pool;
+    static QThreadPool& pool = exitDrainedPool(4, DiskQuestions::kDeadline);
+    return pool;
 }
 
 template <typename Value>
