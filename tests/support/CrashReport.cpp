@@ -8,6 +8,8 @@
 #include <cstring>
 
 namespace tarnwick::test {
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 namespace {
 
 void printStack(int number)
@@ -28,7 +30,6 @@ void printStack(int number)
 
 void reportCrashes()
 {
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
     // The first backtrace loads its unwinder; a crashing process must not.
     std::array<void*, 1> warmUp{};
     backtrace(warmUp.data(), 1);
@@ -43,7 +44,9 @@ void reportCrashes()
     action.sa_flags = SA_ONSTACK | SA_RESETHAND;
     for (const int number : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
         sigaction(number, &action, nullptr);
-#endif
 }
+#else
+void reportCrashes() {}
+#endif
 
 } // namespace tarnwick::test
