@@ -104,6 +104,11 @@ void ShadingView::attachToTable()
         return;
     table_ = table;
     rowHeight_ = table->verticalHeader()->defaultSectionSize();
+    // The selection is painted here: the table's own highlight is clear.
+    QPalette palette = table->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, QPalette::Highlight, Qt::transparent);
+    table->setPalette(palette);
     QWidget* viewport = table->viewport();
     viewport->installEventFilter(this);
     // The row under the pointer is followed without a button held.

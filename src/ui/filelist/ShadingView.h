@@ -41,8 +41,8 @@ struct RowShadingBackground {
 // chosen shading at its strength (zebra bands on odd rows, a gradient, or
 // black bands by size or by date), the hover row, the selection as one
 // rounded block per run of adjacent rows with hairlines between its rows,
-// and the dashed outline of the drop row. The table's own selection look
-// is the list delegate's business and draws none.
+// and the dashed outline of the drop row. The table's own selection
+// highlight is made clear when the view attaches to it.
 //
 // Contract:
 // - The table is the source's (the list's page on screen), followed while
