@@ -204,6 +204,16 @@ void toggleColumn(const QString& id, const QStringList& base, ColumnPrefs& prefs
         list->append(id);
 }
 
+void hideColumn(const QString& id, const QStringList& base, ColumnPrefs& prefs)
+{
+    if (id == kName)
+        return;
+    if (!base.contains(id))
+        prefs.added.removeAll(id);
+    else if (!prefs.hidden.contains(id))
+        prefs.hidden.append(id);
+}
+
 void reorderColumns(const QStringList& shown, ColumnPrefs& prefs)
 {
     QStringList order = shown;

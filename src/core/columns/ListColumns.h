@@ -80,6 +80,9 @@ void saveColumnPrefs(const ColumnPrefs& prefs, const QString& key, Defaults& def
 QStringList visibleColumns(const QStringList& base, const ColumnPrefs& prefs);
 // Shows or hides one column; "name" and unknown identifiers change nothing.
 void toggleColumn(const QString& id, const QStringList& base, ColumnPrefs& prefs);
+// Hides one column: a built-in one joins hidden (once), any other leaves
+// added wherever it stands; "name" changes nothing.
+void hideColumn(const QString& id, const QStringList& base, ColumnPrefs& prefs);
 // Stores the order after a drag, keeping columns of the old order not shown now.
 void reorderColumns(const QStringList& shown, ColumnPrefs& prefs);
 // The menu: built-in and extra columns sorted by title, case ignored.

@@ -14,6 +14,7 @@
 #include "ui/filelist/FileListTableView.h"
 #include "ui/filelist/TableColumns.h"
 #include "ui/filelist/TableHeaderView.h"
+#include "ui/menus/ContextClickCatcher.h"
 #include "ui/notifications/AppNotifier.h"
 
 #include <QHeaderView>
@@ -139,6 +140,15 @@ FileListTableView& FileListController::makeTable()
     // The inline editor follows its cell.
     connect(header, &QHeaderView::sectionResized, this, [this] { placeEditor(); });
     connect(header, &QHeaderView::sectionMoved, this, [this] { placeEditor(); });
+    connect(header, &QHeaderView::sectionMoved, this,
+            [this](int, int oldVisual, int newVisual) { columnMoved(oldVisual, newVisual); });
+    themedContextMenuAt(*header, [this](MenuModel& menu, QPoint at) { headerMenu(menu, at); });
+    // Every list of the key rebuilds, the one that made the change too; a
+    // change without a key concerns every list.
+    connect(&ListColumnPrefs::shared(), &ListColumnPrefs::changed, this, [this](const QString& key) {
+        if (key.isEmpty() || key == columnPrefsKey())
+            rebuildColumns();
+    });
     connect(table_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeEditor(); });
     connect(table_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeEditor(); });
     connect(header, &QHeaderView::sectionResized, this,
@@ -225,6 +235,7 @@ void FileListController::installColumns(FileListLayout layout, const QList<Field
     const QList<FileListColumn> before = std::exchange(columns_, wanted);
     endResetModel();
 
+    movingSections_ = true;
     for (int section = 0; section < columns_.size(); ++section) {
         header->moveSection(header->visualIndex(section), section);
         // Rebuilt columns start shown; the table's fit hides again what does
@@ -234,6 +245,7 @@ void FileListController::installColumns(FileListLayout layout, const QList<Field
         header->resizeSection(section,
                               clampedWidth(keptWidths.value(column.id, int(column.ideal)), column) + kIntercellSpacing);
     }
+    movingSections_ = false;
     // A column new to the table is fitted to its content, unless the user
     // gave it a width for this layout.
     const QHash<QString, double> stored = storedColumnWidths(layout.rawValue(), defaults_);

@@ -14,6 +14,7 @@
 #include <QSet>
 #include <QTimer>
 #include <QHash>
+#include <QPoint>
 #include <QPointer>
 #include <QUuid>
 
@@ -27,6 +28,7 @@ namespace tarnwick {
 
 class Defaults;
 class FileListEditor;
+class MenuModel;
 class FileListTableView;
 struct RowContext;
 
@@ -174,6 +176,29 @@ public:
     // table takes the focus back.
     FileListEditor* activeEditor() const;
 
+    // The header's column menu, for a right click or a Meta click at a
+    // point of the header: every column the layout offers and every extra
+    // column, by title with case ignored ("Color Tag" for the tag column),
+    // ticked when shown and enabled but for the name; then Hide “Title” of
+    // the clicked column (enabled for a built-in or added column other
+    // than the name) and Unhide All (enabled while any is hidden). Nothing
+    // without a layout or a window.
+    void headerMenu(MenuModel& menu, QPoint at);
+    // A column's title in that menu; none for an id the table lacks.
+    std::optional<QString> columnTitle(const QString& id) const;
+    // Edits of the side's preferences for the layout: each reads them,
+    // changes them, saves them and posts ListColumnPrefs::changed with the
+    // key, on which every list of that key (this one too) rebuilds its
+    // columns; hiding the column the list sorts by sorts it by name.
+    void toggleColumn(const QString& id);
+    void hideColumn(const QString& id);
+    void unhideAllColumns();
+    // The table's columns in their order on screen become the order kept.
+    void saveColumnOrder();
+    // The key of the column preferences ("left.list"); empty before the
+    // first update.
+    QString columnPrefsKey() const;
+
     // The data source.
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -182,6 +207,16 @@ public:
 
 private:
     void installColumns(FileListLayout layout, const QList<FieldDefinition>& fields);
+    void rebuildColumns();
+    // A header drag: kept when the name stays first, else moved back.
+    void columnMoved(int oldVisual, int newVisual);
+    void editColumnPrefs(const std::function<void(ColumnPrefs&, const QStringList&)>& edit);
+    QStringList catalogueIDs() const;
+    // The value of an extra column that asks the disk, read once per
+    // column and file on a low-priority pool; its cells are drawn again
+    // when it comes.
+    void loadExtraValue(const QString& column, const FileItem& item) const;
+    void extraValueArrived(const QString& key, const QString& column, const QUrl& url);
     void reloadAll();
     // The table's palette in the theme's colours (the header is drawn by its
     // TableHeaderView, styled by the list's column memory).
@@ -269,6 +304,8 @@ private:
     QHash<QUuid, int> scrollPositions_;
     bool syncingSelection_ = false;
     bool syncingSort_ = false;
+    // The controller lays the header's sections out itself.
+    bool movingSections_ = false;
     // The sort key and direction the header shows.
     std::optional<std::pair<QString, bool>> shownSort_;
     // Input state: the type-to-select sequence, the keyboard cursor of the

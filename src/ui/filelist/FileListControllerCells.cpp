@@ -5,6 +5,7 @@
 #include "ui/filelist/FileListController.h"
 
 #include "core/artwork/IconCache.h"
+#include "core/columns/ListColumnValues.h"
 #include "core/files/FinderTags.h"
 #include "core/files/FolderPaths.h"
 #include "core/files/ThumbnailCache.h"
@@ -117,9 +118,13 @@ FileListCell FileListController::cell(const QModelIndex& index, const RowContext
         if (!item.tags.isEmpty())
             cell.toolTip = item.tagText();
         break;
+    case Kind::extra:
+        if (const QString& id = std::get<QString>(column.payload);
+            !item.isParentLink && !columnText(id, item) && !cachedColumnText(id, item))
+            loadExtraValue(id, item);
+        [[fallthrough]];
     case Kind::size:
     case Kind::modified:
-    case Kind::extra:
         text(displayText(item, column), column.kind == Kind::size ? fonts_.detail : fonts_.plain, detail);
         break;
     case Kind::comment:

@@ -1,6 +1,5 @@
 #include "ui/filelist/FileListDelegate.h"
 
-#include "core/theme/ThemeRoles.h"
 #include "ui/filelist/FileListController.h"
 #include "ui/kit/RowEnvironment.h"
 
@@ -24,9 +23,9 @@ void FileListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 {
     if (!controller_.state() || index.column() >= controller_.columns().size() || !option.widget)
         return;
+    // The selection's blocks are painted behind the rows by the list's
+    // ShadingView; the row's selection only picks the inks.
     const RowContext row = RowContext::of(*option.widget, option.state.testFlag(QStyle::State_Selected));
-    if (row.selected)
-        painter->fillRect(option.rect, row.active() ? Theme::accent() : Theme::inactiveSelection().resolve());
     controller_.cell(index, row).paint(*painter, cellRect(option.rect));
 }
 

@@ -6,9 +6,9 @@ namespace tarnwick {
 
 class FileListController;
 
-// Draws one cell of a file list: the selection band of its row (the accent
-// in the active pane, the inactive selection fill elsewhere), then what the
-// controller says the cell shows (FileListCell), for the row as the list's
+// Draws one cell of a file list: what the controller says the cell shows
+// (FileListCell; the selection's blocks behind it are the list's
+// ShadingView's), for the row as the list's
 // environment hands it down (RowContext: the row's selection, the pane's
 // focus, the list's scale). No widget per cell. Main thread.
 class FileListDelegate : public QStyledItemDelegate {

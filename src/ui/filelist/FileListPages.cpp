@@ -3,6 +3,7 @@
 #include "state/AppState.h"
 #include "ui/filelist/FileListController.h"
 #include "ui/filelist/FileListTableView.h"
+#include "ui/filelist/ShadingView.h"
 #include "ui/filelist/TableColumnMemory.h"
 #include "ui/notifications/AppNotifier.h"
 
@@ -19,6 +20,7 @@ FileListPages::FileListPages(QWidget* parent) : QWidget(parent) {}
 
 FileListPages::~FileListPages()
 {
+    delete shading_;
     delete memory_;
     qDeleteAll(pages_);
 }
@@ -30,6 +32,8 @@ void FileListPages::update(AppState& app, TabModel& tab, PaneSide side, FileList
         memory_ = new TableColumnMemory(
             *this, [this]() -> QTableView* { return current_ ? current_->table() : nullptr; }, app.d(), this);
     }
+    if (!shading_)
+        shading_ = new ShadingView(*this, [this]() -> QTableView* { return current_ ? current_->table() : nullptr; }, this);
     const Key key{state.tabID, layout};
     FileListController* page = pages_.value(key);
     if (!page) {
@@ -47,6 +51,7 @@ void FileListPages::update(AppState& app, TabModel& tab, PaneSide side, FileList
     page->update(app, tab, side, layout, state);
     if (current_ != page)
         swap(*page);
+    updateShading(app, tab, layout, state);
     while (recent_.size() > kMostPages) {
         delete pages_.take(recent_.takeFirst());
     }
@@ -68,6 +73,23 @@ void FileListPages::swap(FileListController& next)
         return;
     previous->table()->hide();
     Q_EMIT AppNotifier::shared().fileListPagesDidSwap(window() == this ? nullptr : window());
+}
+
+void FileListPages::updateShading(const AppState& app, const TabModel& tab, FileListLayout layout,
+                                  const FileListState& state)
+{
+    const RowShading mode = app.rowShading();
+    RowShadingBackground background;
+    background.sizes = tab.shadingValues(mode).value_or(QList<qint64>());
+    background.selectedRows = tab.selectedRows();
+    if (const std::optional<QUrl> folder = tab.hoveredDropFolder()) {
+        const std::vector<qsizetype> rows = current_->rowIndexes({*folder});
+        if (!rows.empty())
+            background.dropRow = rows.front();
+    }
+    background.focused = state.focused;
+    background.contentKey = qHashMulti(0, state.tabID, state.folder, state.items.size(), layout, state.visible);
+    shading_->update(mode, app.rowShadingStrength(), background);
 }
 
 bool FileListPages::hasFocus(const FileListController& page) const

@@ -15,6 +15,7 @@ namespace tarnwick {
 
 class AppState;
 class TabModel;
+class ShadingView;
 class TableColumnMemory;
 
 // The host of a pane's file list and its cache of pages: one controller
@@ -32,6 +33,10 @@ class TableColumnMemory;
 // - One TableColumnMemory serves the page on screen, named after its
 //   layout: it restores and stores the column widths, fits the columns to
 //   the list's width and styles the header.
+// - One ShadingView paints behind the page on screen: the tab's shading
+//   values for the state's mode, its selected rows, the row of its drop
+//   folder and the pane's focus, keyed by the tab, folder, row count,
+//   layout and visibility.
 // - `setListVisible(false)` hides the host, first clearing the focus from
 //   a widget inside it, so an invisible list takes no keys; pages are
 //   still made and updated while it is hidden.
@@ -61,18 +66,21 @@ public:
     FileListController* page(const Key& key) const { return pages_.value(key); }
     // None before the first update.
     TableColumnMemory* columnMemory() const { return memory_; }
+    ShadingView* shading() const { return shading_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void swap(FileListController& next);
+    void updateShading(const AppState& app, const TabModel& tab, FileListLayout layout, const FileListState& state);
     bool hasFocus(const FileListController& page) const;
 
     QHash<Key, FileListController*> pages_;
     QList<Key> recent_;
     QPointer<FileListController> current_;
     TableColumnMemory* memory_ = nullptr;
+    ShadingView* shading_ = nullptr;
 };
 
 size_t qHash(const FileListPages::Key& key, size_t seed = 0);

@@ -23,6 +23,8 @@ FileListView::FileListView(AppState& app, PaneSide side, QWidget* parent)
     const auto later = [this] { scheduleRender(); };
     connect(&app_, &AppState::listFontSizeChanged, this, later);
     connect(&app_, &AppState::listRowSpacingChanged, this, later);
+    connect(&app_, &AppState::rowShadingChanged, this, later);
+    connect(&app_, &AppState::rowShadingStrengthChanged, this, later);
     connect(&app_.pane(side_).focus(), &PaneFocus::isOnChanged, this, later);
     connect(&ThemeStore::shared(), &ThemeStore::currentChanged, this, later);
     connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, later);
@@ -63,6 +65,7 @@ void FileListView::watchTab()
         connect(tab, &TabModel::renamingChanged, this, later),
         connect(&tab->listing(), &TabListing::displayItemsChanged, this, later),
         connect(&tab->listing(), &TabListing::folderSizesChanged, this, later),
+        connect(&tab->listing(), &TabListing::dropHoverChanged, this, later),
         connect(&tab->selectionState(), &TabSelection::selectionChanged, this, later),
         connect(&tab->selectionState(), &TabSelection::selectionChanged, this, &FileListView::selectionDidChange),
         connect(&tab->selectionState(), &TabSelection::selectionEpochChanged, this, later),

@@ -34,27 +34,27 @@ bool ContextClickCatcher::eventFilter(QObject* watched, QEvent* event)
         const auto* context = static_cast<QContextMenuEvent*>(event);
         if (context->reason() != QContextMenuEvent::Mouse)
             return false;
-        openMenu(view_->mapTo(view_->window(), context->pos()));
+        openMenu(context->pos());
         return true;
     }
     if (event->type() == QEvent::MouseButtonPress) {
         const auto* press = static_cast<QMouseEvent*>(event);
         if (press->button() != Qt::LeftButton || !(press->modifiers() & Qt::MetaModifier))
             return false;
-        openMenu(view_->mapTo(view_->window(), press->position().toPoint()));
+        openMenu(press->position().toPoint());
         return true;
     }
     return false;
 }
 
-void ContextClickCatcher::openMenu(QPoint windowPoint)
+void ContextClickCatcher::openMenu(QPoint viewPoint)
 {
     if (!view_ || !make_)
         return;
-    std::shared_ptr<MenuModel> model = make_();
+    std::shared_ptr<MenuModel> model = make_(viewPoint);
     if (!model || model->entries().isEmpty())
         return;
-    menu_.present(std::move(model), view_->window(), windowPoint);
+    menu_.present(std::move(model), view_->window(), view_->mapTo(view_->window(), viewPoint));
 }
 
 ContextClickCatcher* themedContextMenu(QWidget& view, std::function<void(MenuModel&)> build)
@@ -66,12 +66,24 @@ ContextClickCatcher* themedContextMenu(QWidget& view, std::function<void(MenuMod
 {
     return new ContextClickCatcher(
         view,
-        [build = std::move(build)] {
+        [build = std::move(build)](QPoint) {
             auto model = std::make_shared<MenuModel>();
             build(*model);
             return model;
         },
         menu);
+}
+
+ContextClickCatcher* themedContextMenuAt(QWidget& view, std::function<void(MenuModel&, QPoint)> build)
+{
+    return new ContextClickCatcher(
+        view,
+        [build = std::move(build)](QPoint at) {
+            auto model = std::make_shared<MenuModel>();
+            build(*model, at);
+            return model;
+        },
+        ThemedMenu::shared());
 }
 
 } // namespace tarnwick

@@ -33,8 +33,9 @@ class ThemedMenu;
 class ContextClickCatcher : public QObject {
     Q_OBJECT
 public:
-    // Makes the menu for one click; none for no menu.
-    using Make = std::function<std::shared_ptr<MenuModel>()>;
+    // Makes the menu for one click at a point of the view (of its viewport,
+    // for a scroll area); none for no menu.
+    using Make = std::function<std::shared_ptr<MenuModel>(QPoint)>;
 
     ContextClickCatcher(QWidget& view, Make make, ThemedMenu& menu);
 
@@ -42,7 +43,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void openMenu(QPoint windowPoint);
+    void openMenu(QPoint viewPoint);
 
     QPointer<QWidget> view_;
     Make make_;
@@ -53,5 +54,8 @@ private:
 // its defaults is filled by `build` and shown by `menu`.
 ContextClickCatcher* themedContextMenu(QWidget& view, std::function<void(MenuModel&)> build);
 ContextClickCatcher* themedContextMenu(QWidget& view, std::function<void(MenuModel&)> build, ThemedMenu& menu);
+// The same, for a menu that depends on where the view was clicked (a point
+// of the view, or of its viewport for a scroll area).
+ContextClickCatcher* themedContextMenuAt(QWidget& view, std::function<void(MenuModel&, QPoint)> build);
 
 } // namespace tarnwick

@@ -112,6 +112,19 @@ TEST_F(ListColumnsTest, TogglingChangesOnlyItsOwnList)
     EXPECT_EQ(prefs.added, (QStringList{"path", "kind", "owner"}));
 }
 
+TEST_F(ListColumnsTest, HidingABuiltInColumnHidesItOnceAndHidingAnExtraOneRemovesIt)
+{
+    ColumnPrefs prefs{{"kind", "path", "kind"}, {}, {}};
+    hideColumn("name", kListBase, prefs);
+    EXPECT_EQ(prefs.hidden, QStringList());
+    hideColumn("size", kListBase, prefs);
+    hideColumn("size", kListBase, prefs);
+    EXPECT_EQ(prefs.hidden, QStringList{"size"});
+    hideColumn("kind", kListBase, prefs);
+    EXPECT_EQ(prefs.added, QStringList{"path"}) << "every occurrence leaves";
+    EXPECT_EQ(prefs.hidden, QStringList{"size"}) << "an extra column is never hidden";
+}
+
 TEST_F(ListColumnsTest, ReorderingKeepsColumnsOfTheOldOrderThatAreNotShown)
 {
     ColumnPrefs prefs{{}, {}, {"name", "path", "size"}};

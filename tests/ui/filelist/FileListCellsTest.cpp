@@ -14,6 +14,7 @@
 #include "ui/filelist/FileListController.h"
 #include "ui/filelist/FileListDelegate.h"
 #include "ui/filelist/FileListTableView.h"
+#include "ui/filelist/ShadingView.h"
 #include "ui/kit/RowEnvironment.h"
 #include "ui/kit/ViewEnvironment.h"
 
@@ -47,6 +48,7 @@ protected:
         showWindow(900, 500);
         table->setGeometry(0, 0, 900, 500);
         table->show();
+        shading = std::make_unique<ShadingView>(window, [this] { return table; });
     }
 
     ~FileListCellsTest() override
@@ -60,6 +62,11 @@ protected:
     {
         controller.update(state(), tab, PaneSide::left, layout,
                           FileListState::of(tab, state(), layout, iconSize, focused, true));
+        // The selection's band is painted behind the rows, as a list does.
+        RowShadingBackground background;
+        background.selectedRows = tab.selectedRows();
+        background.focused = focused;
+        shading->update(RowShading::none, 0.5, background);
         settle();
     }
 
@@ -153,6 +160,7 @@ protected:
 
     FileListController controller{defaults};
     FileListTableView* table = nullptr;
+    std::unique_ptr<ShadingView> shading;
     const bool savedDark = Theme::isDark();
     const ThemeSpec savedTheme = ThemeStore::shared().current();
 };
@@ -441,6 +449,7 @@ TEST_F(FileListCellsTest, ASelectedRowOfTheOtherPaneKeepsItsInksAndOnlyTheActive
 
     PaneFocus off(false);
     ViewEnvironment::set<PaneFocusKey>(window, &off);
+    apply(tab, FileListLayout::files, 16, false);
     const FileListCell name = cell("chosen.txt", "name", true);
     EXPECT_EQ(name.ink, Theme::text().resolve()) << "the name keeps the normal ink";
     EXPECT_EQ(cell("chosen.txt", "size", true).ink, rgbColor(Theme::secondaryTextLightRGB())) << "and sizes the dim";
@@ -450,12 +459,12 @@ TEST_F(FileListCellsTest, ASelectedRowOfTheOtherPaneKeepsItsInksAndOnlyTheActive
                                 .frames(frame("chosen.txt", "name").size())
                                 .icon.translated(frame("chosen.txt", "name").topLeft())
                                 .toAlignedRect();
-    EXPECT_TRUE(near(inactive.pixelColor(iconFrame.left() - 1, iconFrame.center().y()),
-                     Theme::inactiveSelection().resolve(), 4))
+    EXPECT_TRUE(near(inactive.pixelColor(frame("chosen.txt", "tag").center()), Theme::inactiveSelection().resolve(), 4))
         << "the other pane's selection band";
 
     PaneFocus on(true);
     ViewEnvironment::set<PaneFocusKey>(window, &on);
+    apply(tab);
     EXPECT_EQ(cell("chosen.txt", "name", true).ink, rgbColor(Theme::onAccentRGB()));
     EXPECT_EQ(cell("chosen.txt", "name", true).glow, 1) << "full strength under so dark an accent";
     // The glow around the icon only ever lightens the dark band.
@@ -476,7 +485,7 @@ TEST_F(FileListCellsTest, ASelectedRowOfTheOtherPaneKeepsItsInksAndOnlyTheActive
     apply(tab);
     EXPECT_EQ(cell("chosen.txt", "name", true).glow, 0);
     const QImage flat = painted();
-    EXPECT_TRUE(near(flat.pixelColor(around.topLeft()), band, 4)) << "no glow on a flat theme";
+    EXPECT_TRUE(near(flat.pixelColor(around.topRight()), band, 4)) << "no glow on a flat theme";
     EXPECT_GT(lightness(glowing), lightness(flat) + 300) << "the white glow";
     EXPECT_GT(glowing.pixelColor(iconFrame.left() + 1, iconFrame.top() - 1).lightness(),
               flat.pixelColor(iconFrame.left() + 1, iconFrame.top() - 1).lightness());

@@ -85,6 +85,10 @@ TEST_F(FileContextMenuHostTest, TheColumnHeaderKeepsItsOwnClicks)
     contextClick(header.mapTo(&window, header.rect().center()));
     EXPECT_FALSE(menu.isOpen());
     EXPECT_EQ(left.selection(), urls("Left", {"b.txt"}));
+    // The header opens its own column menu instead.
+    EXPECT_TRUE(ThemedMenu::shared().isOpen());
+    ThemedMenu::shared().dismiss();
+    settle();
 }
 
 TEST_F(FileContextMenuHostTest, MetaClickActsAsARightClickAndAPlainClickPasses)
