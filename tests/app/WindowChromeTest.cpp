@@ -10,6 +10,7 @@
 #include "ui/kit/RoundedWindow.h"
 
 #include <QMenuBar>
+#include <QScreen>
 #include <QSignalSpy>
 
 namespace tarnwick {
@@ -144,6 +145,23 @@ TEST_F(WindowChromeTest, ADoubleClickOnTheRowZoomsAndRestoresAndOtherClicksDrag)
     const QPoint third = main->pos();
     EXPECT_EQ(drag(onHeader(), QPoint(-15, 9)), third + QPoint(-15, 9));
     EXPECT_FALSE(main->isMaximized());
+}
+
+TEST_F(WindowChromeTest, WithoutAWindowManagerTheWindowZoomsByItself)
+{
+    main->move(120, 90);
+    settle();
+    const QRect normal = main->geometry();
+    WindowDragArea::zoomByItself(*main);
+    settle();
+    EXPECT_TRUE(main->isMaximized());
+    EXPECT_EQ(main->geometry(), main->screen()->availableGeometry());
+    EXPECT_EQ(chrome().corners()->radius(), 0);
+    WindowDragArea::zoomByItself(*main);
+    settle();
+    EXPECT_FALSE(main->isMaximized());
+    EXPECT_EQ(main->geometry(), normal);
+    EXPECT_GT(chrome().corners()->radius(), 0);
 }
 
 TEST_F(WindowChromeTest, TheLightsZoomMinimiseAndClose)

@@ -1,18 +1,50 @@
 #include "ui/chrome/WindowDragArea.h"
 
+#include "ui/kit/WindowManager.h"
+
 #include <QMouseEvent>
+#include <QScreen>
 #include <QWindow>
 
 namespace tarnwick {
 
 WindowDragArea::WindowDragArea(QWidget* parent) : QWidget(parent) {}
 
+namespace {
+
+constexpr char kNormalGeometry[] = "tarnwickNormalGeometry";
+
+} // namespace
+
 void WindowDragArea::zoom(QWidget& window)
 {
+    if (!windowManagerRuns()) {
+        zoomByItself(window);
+        return;
+    }
     if (window.isMaximized())
         window.showNormal();
     else
         window.showMaximized();
+}
+
+void WindowDragArea::zoomByItself(QWidget& window)
+{
+    // The window's own record, since without a window manager the platform
+    // may not keep the maximised state it was given.
+    const QRect normal = window.property(kNormalGeometry).toRect();
+    if (normal.isValid()) {
+        window.setProperty(kNormalGeometry, QVariant());
+        window.setWindowState(window.windowState() & ~Qt::WindowMaximized);
+        window.setGeometry(normal);
+        return;
+    }
+    QScreen* screen = window.screen();
+    if (!screen)
+        return;
+    window.setProperty(kNormalGeometry, window.geometry());
+    window.setWindowState(window.windowState() | Qt::WindowMaximized);
+    window.setGeometry(screen->availableGeometry());
 }
 
 void WindowDragArea::mousePressEvent(QMouseEvent* event)

@@ -18,8 +18,12 @@ class WindowDragArea : public QWidget {
 public:
     explicit WindowDragArea(QWidget* parent = nullptr);
 
-    // Maximises `window`, or brings a maximised one back to its normal size.
+    // Maximises `window`, or brings a maximised one back to its normal size;
+    // without a window manager to ask, through zoomByItself.
     static void zoom(QWidget& window);
+    // The same done by the window itself: it takes its screen's available
+    // area and, restored, the place and size it had before.
+    static void zoomByItself(QWidget& window);
 
     // Whether the window is following the pointer without a window manager.
     bool isFollowing() const { return grab_.has_value(); }
