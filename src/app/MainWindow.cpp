@@ -12,6 +12,7 @@
 #include "ui/chrome/CommanderKeyWatcher.h"
 #include "ui/chrome/FunctionKeyBar.h"
 #include "ui/chrome/OverlayHost.h"
+#include "ui/chrome/WindowChrome.h"
 #include "ui/commands/CommandTable.h"
 #include "ui/kit/EnvironmentKeys.h"
 #include "ui/kit/ThemeDivider.h"
@@ -52,7 +53,8 @@ MainWindow::MainWindow(AppState& state, std::function<void()> terminate, QWidget
     column->addWidget(statusBar_);
     column->addWidget(divider_);
     column->addWidget(functionBar_);
-    setCentralWidget(content_);
+    chrome_ = new WindowChrome(*content_, this);
+    setCentralWidget(chrome_);
     panes_->setMinimumSize(kMinimumContent);
     ViewEnvironment::set<OnGlassKey>(*content_, true);
     // The function keys the window binds; F3, F7 and F8 go through the key

@@ -21,12 +21,16 @@ class OverlayHost;
 class PaneSplit;
 class QuitCoordinator;
 class ThemeDivider;
+class WindowChrome;
 
 // The application's one main window: for now the panes side by side, the
 // notice strip and the status bar under them, the function-key bar (while
 // the state shows it), the key watcher that keeps the keyboard on the
 // panes, and the state's current sheet in an overlay over them all; the
-// sidebar and header are built around them by the application shell.
+// sidebar and header are built around them by the application shell. The
+// window is frameless: under its menu bar its own title row (WindowChrome)
+// carries the window lights and drags and zooms it, and its corners follow
+// the theme.
 //
 // Contract:
 // - Every command is one action of the window's command table; the window
@@ -65,6 +69,7 @@ public:
     PaneSplit& panes() const { return *panes_; }
     CommandTable& commands() const { return *commands_; }
     AppCommands& menus() const { return *menus_; }
+    WindowChrome& chrome() const { return *chrome_; }
     FunctionKeyBar& functionBar() const { return *functionBar_; }
     CommanderKeyWatcher& keyWatcher() const { return *keyWatcher_; }
     NoticeStrip& noticeStrip() const { return *notice_; }
@@ -96,6 +101,7 @@ private:
     CommandTable* commands_;
     AppCommands* menus_ = nullptr;
     QWidget* content_;
+    WindowChrome* chrome_ = nullptr;
     PaneSplit* panes_;
     NoticeStrip* notice_;
     StatusBar* statusBar_;

@@ -31,9 +31,11 @@ protected:
 TEST_F(MainWindowBarTest, TheBarSitsUnderThePanesWhileTheSettingIsOn)
 {
     FunctionKeyBar& bar = main->functionBar();
+    // The content under the window's title row.
+    const QWidget& content = *main->panes().parentWidget();
     EXPECT_TRUE(bar.isVisible());
-    EXPECT_EQ(bar.geometry().bottom(), main->centralWidget()->height() - 1);
-    EXPECT_EQ(bar.width(), main->centralWidget()->width());
+    EXPECT_EQ(bar.geometry().bottom(), content.height() - 1);
+    EXPECT_EQ(bar.width(), content.width());
     EXPECT_LE(main->panes().geometry().bottom(), bar.y() - 1);
 
     state().setShowFunctionBar(false);
@@ -41,7 +43,7 @@ TEST_F(MainWindowBarTest, TheBarSitsUnderThePanesWhileTheSettingIsOn)
     settle();
     // The status bar is the last line then, right under the panes.
     const QRect status = main->statusStrip().geometry();
-    EXPECT_EQ(status.bottom(), main->centralWidget()->height() - 1);
+    EXPECT_EQ(status.bottom(), content.height() - 1);
     EXPECT_EQ(main->panes().geometry().bottom(), status.top() - 1);
     state().setShowFunctionBar(true);
     EXPECT_TRUE(bar.isVisible());

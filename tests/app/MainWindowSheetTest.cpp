@@ -31,7 +31,8 @@ TEST_F(MainWindowSheetTest, F7OpensTheNewFolderSheetOverTheWholeWindowAndEscapeC
     ASSERT_TRUE(overlay);
     fade();
     EXPECT_TRUE(overlay->isVisible());
-    EXPECT_EQ(overlay->geometry(), main->centralWidget()->rect());
+    // Everything under the window's title row.
+    EXPECT_EQ(overlay->geometry(), main->panes().parentWidget()->rect());
     EXPECT_FALSE(overlay->isBlocking());
 
     // Another kind keeps the host.

@@ -5,6 +5,7 @@
 #include "core/theme/ThemeRoles.h"
 #include "core/theme/ThemeStore.h"
 #include "platform/text/Localization.h"
+#include "ui/chrome/ToolbarIsland.h"
 #include "ui/glyphs/GlyphImage.h"
 #include "ui/kit/ColorSteps.h"
 #include "ui/kit/LitRim.h"
@@ -18,15 +19,6 @@ namespace {
 
 constexpr double kGlyph = 16;
 constexpr std::chrono::milliseconds kHoverMotion{120};
-
-double rowRadius()
-{
-    if (Theme::isInstrument())
-        return 10;
-    if (Theme::isTeenage())
-        return 4;
-    return 6;
-}
 
 } // namespace
 
@@ -107,7 +99,7 @@ void ToolbarIconButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF frame(rect());
-    const double radius = rowRadius();
+    const double radius = ToolbarIsland::rowRadius();
     const bool teenage = Theme::isTeenage();
     const double on = onLook_.value();
 

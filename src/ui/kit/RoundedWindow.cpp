@@ -40,8 +40,9 @@ bool x11CompositorRuns()
 
 } // namespace
 
-RoundedWindow::RoundedWindow(QWidget& window, double radius)
-    : QObject(&window), window_(window), radius_(radius), translucent_(compositorRuns())
+RoundedWindow::RoundedWindow(QWidget& window, double radius, Shaping shaping)
+    : QObject(&window), window_(window), radius_(radius),
+      translucent_(shaping == Shaping::byCompositor && compositorRuns())
 {
     if (translucent_) {
         window_.setAttribute(Qt::WA_TranslucentBackground);
@@ -84,7 +85,7 @@ bool RoundedWindow::eventFilter(QObject* watched, QEvent* event)
 
 void RoundedWindow::updateMask()
 {
-    if (window_.size().isEmpty()) {
+    if (window_.size().isEmpty() || radius_ <= 0) {
         window_.clearMask();
         return;
     }

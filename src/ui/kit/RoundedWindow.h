@@ -13,12 +13,16 @@ namespace tarnwick {
 // has an owner) the window is translucent and its content paints the
 // rounded shape; elsewhere (a bare X server paints translucent pixels
 // black, and the offscreen platform) the window is masked to the rounded
-// path, kept as the window resizes. Made before the window is first shown;
-// it lives as the window's child. Main thread.
+// path, kept as the window resizes. A window whose children paint up to its
+// edges cannot show a shape it paints itself, and asks to be masked always.
+// A radius of 0 or less leaves the window square. Made before the window is
+// first shown; it lives as the window's child. Main thread.
 class RoundedWindow : public QObject {
     Q_OBJECT
 public:
-    RoundedWindow(QWidget& window, double radius);
+    enum class Shaping { byCompositor, masked };
+
+    RoundedWindow(QWidget& window, double radius, Shaping shaping = Shaping::byCompositor);
 
     double radius() const { return radius_; }
     void setRadius(double radius);

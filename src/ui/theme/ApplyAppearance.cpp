@@ -14,11 +14,14 @@ namespace {
 // The desktop's changes repaint only while `system` is the applied mode.
 QMetaObject::Connection following;
 
+constexpr char kTakesAppearance[] = "tarnwickTakesAppearance";
+
 bool takesThemeBackground(const QWidget& window)
 {
     const Qt::WindowType type = window.windowType();
     return type != Qt::Tool && type != Qt::Popup && type != Qt::ToolTip
-           && !window.windowFlags().testFlag(Qt::FramelessWindowHint);
+           && (!window.windowFlags().testFlag(Qt::FramelessWindowHint)
+               || window.property(kTakesAppearance).toBool());
 }
 
 void paint(bool dark)
@@ -57,6 +60,8 @@ void applyAppearance(AppearanceMode mode, DesktopColorScheme& desktop)
         return;
     }
 }
+
+void takeAppearance(QWidget& window) { window.setProperty(kTakesAppearance, true); }
 
 bool showsTitleBarSeparator(const QWidget&)
 {

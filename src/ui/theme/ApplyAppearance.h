@@ -14,11 +14,16 @@ namespace Theme {
 // app-wide appearance flag outright, `system` follows the desktop's colour
 // scheme and keeps following it until another mode is applied. The
 // application palette and every top-level window except tool, popup and
-// frameless windows then get the theme's base as their background. Windows
-// opened later take the application palette. Run it again when the current
-// theme changes. Does nothing without an application object. Main thread.
+// frameless windows (frameless windows that take the appearance excepted)
+// then get the theme's base as their background. Windows opened later take
+// the application palette. Run it again when the current theme changes.
+// Does nothing without an application object. Main thread.
 void applyAppearance(AppearanceMode mode);
 void applyAppearance(AppearanceMode mode, DesktopColorScheme& desktop);
+
+// Marks a frameless top-level window, whose own title row stands in for
+// the system's, as one the appearance paints like a titled window.
+void takeAppearance(QWidget& window);
 
 // Whether a titled window should show a separator under its title bar: never
 // on a dark appearance, and on a light one only when the theme has glass off.

@@ -1,6 +1,8 @@
 #include "core/theme/ThemeFixture.h"
 #include "core/theme/ThemeRoles.h"
+#include "support/EventLoop.h"
 #include "ui/chrome/ToolbarIconButton.h"
+#include "ui/kit/Motion.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -90,6 +92,55 @@ TEST_F(ToolbarIconButtonTest, OnIsAnAccentTileExceptInTheHardwareStyleWhichShows
     EXPECT_EQ(pixel(16, 25).rgb(), Theme::accent().rgb());
     button->setOn(false);
     EXPECT_NE(pixel(16, 25).rgb(), Theme::accent().rgb());
+}
+
+TEST_F(ToolbarIconButtonTest, ADisabledGlyphIsTheDimTextAt35PercentInALayerAt30)
+{
+    ThemeSpec theme = plainTheme();
+    theme.dark.toolbarInk.reset();
+    theme.light.toolbarInk.reset();
+    use(theme);
+    button->setEnabled(false);
+    QImage image(button->size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    button->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    int strongest = 0;
+    QColor ink;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.alpha() > strongest) {
+                strongest = pixel.alpha();
+                ink = pixel;
+            }
+        }
+    }
+    const QColor dim = Theme::textDim().resolve();
+    EXPECT_NEAR(strongest, dim.alpha() * 0.35 * 0.3, 3);
+    EXPECT_LE(std::abs(ink.red() - dim.red()) + std::abs(ink.green() - dim.green()) + std::abs(ink.blue() - dim.blue()),
+              24);
+}
+
+TEST_F(ToolbarIconButtonTest, OnSwitchesAtOnceWithoutStateMotionAndEasesWithIt)
+{
+    const auto tile = [&] {
+        const QImage image = button->grab().toImage();
+        const double ratio = image.devicePixelRatio();
+        return image.pixelColor(int(3 * ratio), int(14 * ratio)).rgb();
+    };
+    button->setOn(true);
+    EXPECT_EQ(tile(), Theme::accent().rgb()) << "no state motion switches at once";
+    button->setOn(false);
+    EXPECT_NE(tile(), Theme::accent().rgb());
+
+    button->setStateMotion(std::chrono::milliseconds(200));
+    button->setOn(true);
+    if (Motion::reduced())
+        EXPECT_EQ(tile(), Theme::accent().rgb()) << "reduced motion switches at once";
+    else
+        EXPECT_NE(tile(), Theme::accent().rgb()) << "the tile fades in";
+    test::runEventLoop(std::chrono::milliseconds(300));
+    EXPECT_EQ(tile(), Theme::accent().rgb());
 }
 
 TEST_F(ToolbarIconButtonTest, AnEmptyHelpStaysEmpty)

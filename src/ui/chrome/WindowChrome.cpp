@@ -1,0 +1,169 @@
+#include "ui/chrome/WindowChrome.h"
+
+#include "core/theme/ThemeNotifier.h"
+#include "core/theme/ThemeStore.h"
+#include "ui/chrome/WindowCorners.h"
+#include "ui/chrome/WindowDragArea.h"
+#include "ui/chrome/WindowEdgeBand.h"
+#include "ui/chrome/WindowLights.h"
+#include "ui/theme/ApplyAppearance.h"
+
+#include <QEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace tarnwick {
+namespace {
+
+// A place another part of the window fills later: no paint, no clicks.
+QWidget* emptyPlace(QWidget* parent)
+{
+    auto* place = new QWidget(parent);
+    place->setAttribute(Qt::WA_TransparentForMouseEvents);
+    place->setFocusPolicy(Qt::NoFocus);
+    return place;
+}
+
+} // namespace
+
+WindowChrome::WindowChrome(QWidget& content, QWidget* parent) : QWidget(parent), column_(new QVBoxLayout(this))
+{
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
+    column_->addWidget(&content, 1);
+    configure();
+}
+
+int WindowChrome::headerWidth(int windowWidth) { return std::max(windowWidth - kLightsStrip, kLeastHeaderWidth); }
+
+void WindowChrome::configure()
+{
+    QWidget* window = this->window();
+    if (window == this)
+        return;
+    if (!window->windowFlags().testFlag(Qt::FramelessWindowHint)) {
+        // Changing the flags hides a shown window.
+        const bool shown = window->isVisible();
+        window->setWindowFlag(Qt::FramelessWindowHint);
+        if (shown)
+            window->show();
+    }
+    Theme::takeAppearance(*window);
+    if (!titleRow_)
+        buildTitleRow(*window);
+    if (!lidBlur_) {
+        lidBlur_ = emptyPlace(this);
+        lidBlur_->hide();
+    }
+    if (!corners_) {
+        corners_ = new WindowCorners(*window);
+        connect(&ThemeStore::shared(), &ThemeStore::currentChanged, corners_, &WindowCorners::refresh);
+        connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, corners_, &WindowCorners::refresh);
+    }
+    watch(*window);
+    relayout();
+}
+
+void WindowChrome::buildTitleRow(QWidget& window)
+{
+    titleRow_ = new WindowDragArea(this);
+    titleRow_->setFixedHeight(kTitleHeight);
+    backdrop_ = emptyPlace(titleRow_);
+    QPointer<QWidget> target(&window);
+    lights_ = new WindowLights(
+        [target] {
+            if (target)
+                target->close();
+        },
+        [target] {
+            if (target)
+                target->showMinimized();
+        },
+        [target] {
+            if (target)
+                WindowDragArea::zoom(*target);
+        },
+        titleRow_);
+    lights_->move((kLightsStrip - lights_->width()) / 2, (kTitleHeight - lights_->height()) / 2);
+    // Until the header fills it, its place is the row's own: it drags.
+    header_ = new QWidget(titleRow_);
+    header_->setGeometry(kLightsStrip, 0, headerWidth(window.width()), kTitleHeight);
+    column_->insertWidget(0, titleRow_);
+}
+
+void WindowChrome::watch(QWidget& window)
+{
+    if (window_ != &window) {
+        if (window_)
+            window_->removeEventFilter(this);
+        window_ = &window;
+        window.installEventFilter(this);
+        delete edges_;
+        edges_ = new WindowEdgeBand(window);
+    }
+    edges_->attach();
+    QWindow* handle = window.windowHandle();
+    if (!handle || handle == handle_)
+        return;
+    if (handle_) {
+        handle_->removeEventFilter(this);
+        disconnect(handle_, nullptr, this, nullptr);
+    }
+    handle_ = handle;
+    handle->installEventFilter(this);
+    connect(handle, &QWindow::activeChanged, this, &WindowChrome::relayout);
+}
+
+void WindowChrome::relayout()
+{
+    if (!window_ || !header_)
+        return;
+    const int width = window_->width();
+    const int wanted = headerWidth(width);
+    if (header_->width() != wanted)
+        header_->resize(wanted, kTitleHeight);
+    if (backdrop_->size() != QSize(width, kTitleHeight))
+        backdrop_->setGeometry(0, 0, width, kTitleHeight);
+    if (lidBlur_->geometry() != rect())
+        lidBlur_->setGeometry(rect());
+    corners_->refresh();
+    lights_->update();
+    Q_EMIT relaidOut();
+}
+
+bool WindowChrome::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::ParentChange:
+        configure();
+        QTimer::singleShot(0, this, &WindowChrome::configure);
+        break;
+    case QEvent::Resize:
+        if (lidBlur_)
+            lidBlur_->setGeometry(rect());
+        break;
+    default: break;
+    }
+    return handled;
+}
+
+bool WindowChrome::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == window_) {
+        if (type == QEvent::Resize || type == QEvent::WindowStateChange)
+            relayout();
+        else if (type == QEvent::Show)
+            QTimer::singleShot(0, this, &WindowChrome::configure);
+    } else if (watched == handle_ && type == QEvent::Expose) {
+        relayout();
+    }
+    return false;
+}
+
+} // namespace tarnwick

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class QVBoxLayout;
+class QWindow;
+
+namespace tarnwick {
+
+class WindowCorners;
+class WindowDragArea;
+class WindowEdgeBand;
+class WindowLights;
+
+// The frame of the main window, its central widget: the window loses the
+// system's title bar and its content reaches the top edge (under the menu
+// bar), where a 66-point title row of its own stands instead. The row
+// holds the window lights in an 88-point strip at its leading end, centred
+// 33 points down, and the header's place right of them, max(W − 88, 200)
+// points wide for a window W wide. The whole row drags the window and a
+// double click zooms it (WindowDragArea); a band along the window's edges
+// resizes it (WindowEdgeBand). The window takes the theme's corners
+// (WindowCorners), square while maximised, refreshed on every theme change.
+// It keeps two empty places for the window's look: the title backdrop
+// behind the row and the lid-blur overlay above everything, hidden.
+//
+// Contract:
+// - `configure` brings the window into this shape and is idempotent: the
+//   row, the places, the corners and the watchers are made once; the
+//   frameless flag, the appearance mark and the layout are put right on
+//   every pass, writing only what differs. It runs when the frame is made,
+//   whenever it is shown or moves to another window, and once more from the
+//   event loop after each of those.
+// - `relayout` re-applies the header's width and the corners; it runs on
+//   the window's resizes, state changes, activation and exposure, and says
+//   so with `relaidOut`.
+// Main thread.
+class WindowChrome : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kTitleHeight = 66;
+    static constexpr int kLightsStrip = 88;
+    static constexpr int kLeastHeaderWidth = 200;
+
+    // The frame shows `content` under its title row and takes it as a child.
+    explicit WindowChrome(QWidget& content, QWidget* parent = nullptr);
+
+    // The header's width in a window `windowWidth` wide.
+    static int headerWidth(int windowWidth);
+
+    void configure();
+    void relayout();
+
+    // The row and its parts; none until the frame is in a window.
+    WindowDragArea* titleRow() const { return titleRow_; }
+    WindowLights* lights() const { return lights_; }
+    QWidget* header() const { return header_; }
+    QWidget* titleBackdrop() const { return backdrop_; }
+    QWidget* lidBlur() const { return lidBlur_; }
+    WindowCorners* corners() const { return corners_; }
+
+Q_SIGNALS:
+    void relaidOut();
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildTitleRow(QWidget& window);
+    void watch(QWidget& window);
+
+    QVBoxLayout* column_;
+    QPointer<QWidget> window_;
+    QPointer<QWindow> handle_;
+    WindowDragArea* titleRow_ = nullptr;
+    WindowLights* lights_ = nullptr;
+    QWidget* header_ = nullptr;
+    QWidget* backdrop_ = nullptr;
+    QWidget* lidBlur_ = nullptr;
+    WindowCorners* corners_ = nullptr;
+    WindowEdgeBand* edges_ = nullptr;
+};
+
+} // namespace tarnwick

@@ -1,0 +1,251 @@
+#include "MainWindowFixture.h"
+
+#include "core/theme/ThemeRoles.h"
+#include "core/theme/ThemeStore.h"
+#include "ui/chrome/WindowChrome.h"
+#include "ui/chrome/WindowCorners.h"
+#include "ui/chrome/WindowDragArea.h"
+#include "ui/chrome/WindowEdgeBand.h"
+#include "ui/chrome/WindowLights.h"
+#include "ui/kit/RoundedWindow.h"
+
+#include <QMenuBar>
+#include <QScreen>
+#include <QSignalSpy>
+
+namespace tarnwick {
+namespace {
+
+// The program's main window with its own title row: the real window on the
+// offscreen platform, clicked through its platform window.
+class WindowChromeTest : public test::MainWindowTest {
+protected:
+    void TearDown() override
+    {
+        ThemeStore::shared().select(savedTheme_);
+        test::MainWindowTest::TearDown();
+    }
+
+    WindowChrome& chrome() { return main->chrome(); }
+
+    // A point of the header's place, in window coordinates.
+    QPoint onHeader(int x = 400) { return chrome().titleRow()->mapTo(main.get(), QPoint(x, 30)); }
+
+    void click(QPoint at)
+    {
+        QTest::mouseClick(main->windowHandle(), Qt::LeftButton, {}, at);
+        settle();
+    }
+
+    void doubleClick(QPoint at)
+    {
+        QTest::mouseDClick(main->windowHandle(), Qt::LeftButton, {}, at);
+        settle();
+    }
+
+    // Presses at `from`, moves the pointer by `by` and lets go; where the
+    // window went.
+    QPoint drag(QPoint from, QPoint by)
+    {
+        QTest::mousePress(main->windowHandle(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(main->windowHandle(), from + by);
+        settle();
+        const QPoint reached = main->pos();
+        QTest::mouseRelease(main->windowHandle(), Qt::LeftButton, {}, from + by);
+        settle();
+        return reached;
+    }
+
+    static void style(ThemeStyle style)
+    {
+        ThemeSpec theme = ThemeSpec::graphite();
+        theme.id = QStringLiteral("test-theme");
+        theme.style = style;
+        ThemeStore::shared().select(theme);
+        settle();
+    }
+
+    // Whether the window shows its pixel at `at` (it is not cut away).
+    bool shows(QPoint at) const { return main->mask().isEmpty() || main->mask().contains(at); }
+
+private:
+    ThemeSpec savedTheme_ = ThemeStore::shared().current();
+};
+
+TEST_F(WindowChromeTest, TheWindowIsFramelessWithItsTitleRowUnderTheMenuBar)
+{
+    EXPECT_TRUE(main->windowFlags().testFlag(Qt::FramelessWindowHint));
+    ASSERT_EQ(main->width(), 1280);
+    const QRect row(chrome().titleRow()->mapTo(main.get(), QPoint(0, 0)), chrome().titleRow()->size());
+    EXPECT_EQ(row.top(), main->menuBar()->geometry().bottom() + 1);
+    EXPECT_EQ(row.height(), 66);
+    EXPECT_EQ(row.width(), 1280);
+    EXPECT_EQ(chrome().header()->geometry(), QRect(88, 0, 1192, 66));
+    // The lights sit in the 88-point strip, on the row's middle line.
+    const QRectF lights = chrome().lights()->geometry();
+    EXPECT_EQ(lights.center().y(), 33);
+    EXPECT_EQ(lights.center().x(), 44);
+    // The panes start right under the row.
+    EXPECT_EQ(main->panes().mapTo(main.get(), QPoint(0, 0)).y(), row.bottom() + 1);
+
+    main->resize(1500, 800);
+    settle();
+    EXPECT_EQ(chrome().header()->width(), 1412);
+    EXPECT_EQ(chrome().titleBackdrop()->geometry(), QRect(0, 0, 1500, 66));
+}
+
+TEST_F(WindowChromeTest, ConfiguringAgainAddsNoSecondRowPlaceCornersOrWatcher)
+{
+    QSignalSpy relaidOut(&chrome(), &WindowChrome::relaidOut);
+    main->resize(1400, 800);
+    settle();
+    const qsizetype perResize = relaidOut.size();
+    ASSERT_GT(perResize, 0);
+
+    chrome().configure();
+    chrome().configure();
+    settle();
+    EXPECT_EQ(main->findChildren<WindowDragArea*>().size(), 1);
+    EXPECT_EQ(main->findChildren<WindowLights*>().size(), 1);
+    EXPECT_EQ(main->findChildren<WindowCorners*>().size(), 1);
+    EXPECT_EQ(main->findChildren<RoundedWindow*>().size(), 1);
+    EXPECT_EQ(main->findChildren<WindowEdgeBand*>().size(), 1);
+    EXPECT_EQ(chrome().titleRow()->children().size(), 3) << "backdrop, lights and header, once each";
+
+    relaidOut.clear();
+    main->resize(1300, 800);
+    settle();
+    EXPECT_EQ(relaidOut.size(), perResize) << "a second set of watchers would lay out twice";
+}
+
+TEST_F(WindowChromeTest, ADoubleClickOnTheRowZoomsAndRestoresAndOtherClicksDrag)
+{
+    const QRect normal = main->geometry();
+    doubleClick(onHeader());
+    EXPECT_TRUE(main->isMaximized());
+    doubleClick(onHeader());
+    EXPECT_FALSE(main->isMaximized());
+    EXPECT_EQ(main->geometry(), normal);
+
+    // No window manager moves it here: the window follows the pointer.
+    const QPoint before = main->pos();
+    EXPECT_EQ(drag(onHeader(), QPoint(37, 21)), before + QPoint(37, 21));
+    EXPECT_FALSE(main->isMaximized());
+
+    // The lights' strip drags as well; a click that does not move stays.
+    const QPoint moved = main->pos();
+    click(chrome().titleRow()->mapTo(main.get(), QPoint(80, 60)));
+    EXPECT_EQ(main->pos(), moved);
+
+    // The third click of a triple click drags again.
+    doubleClick(onHeader());
+    ASSERT_TRUE(main->isMaximized());
+    doubleClick(onHeader());
+    ASSERT_FALSE(main->isMaximized());
+    const QPoint third = main->pos();
+    EXPECT_EQ(drag(onHeader(), QPoint(-15, 9)), third + QPoint(-15, 9));
+    EXPECT_FALSE(main->isMaximized());
+}
+
+TEST_F(WindowChromeTest, WithoutAWindowManagerTheWindowZoomsByItself)
+{
+    main->move(120, 90);
+    settle();
+    const QRect normal = main->geometry();
+    WindowDragArea::zoomByItself(*main);
+    settle();
+    EXPECT_TRUE(main->isMaximized());
+    EXPECT_EQ(main->geometry(), main->screen()->availableGeometry());
+    EXPECT_EQ(chrome().corners()->radius(), 0);
+    WindowDragArea::zoomByItself(*main);
+    settle();
+    EXPECT_FALSE(main->isMaximized());
+    EXPECT_EQ(main->geometry(), normal);
+    EXPECT_GT(chrome().corners()->radius(), 0);
+}
+
+TEST_F(WindowChromeTest, TheLightsZoomMinimiseAndClose)
+{
+    const auto centreOf = [&](WindowLights::Light light) {
+        QAbstractButton* button = chrome().lights()->button(light);
+        return button->mapTo(main.get(), button->rect().center());
+    };
+    click(centreOf(WindowLights::zoom));
+    EXPECT_TRUE(main->isMaximized());
+    click(centreOf(WindowLights::zoom));
+    EXPECT_FALSE(main->isMaximized());
+
+    click(centreOf(WindowLights::close));
+    EXPECT_EQ(ends, 1) << "closing the main window is a request to quit";
+
+    click(centreOf(WindowLights::minimize));
+    EXPECT_TRUE(main->windowState() & Qt::WindowMinimized);
+}
+
+TEST_F(WindowChromeTest, TheCornersFollowTheThemeStyleAndAreSquareWhenMaximised)
+{
+    style(ThemeStyle::classic);
+    EXPECT_EQ(chrome().corners()->radius(), 16);
+    EXPECT_FALSE(shows(QPoint(1, 1)));
+    EXPECT_TRUE(shows(QPoint(16, 1)));
+    style(ThemeStyle::instrument);
+    EXPECT_EQ(chrome().corners()->radius(), 20);
+    style(ThemeStyle::teenage);
+    EXPECT_EQ(chrome().corners()->radius(), 14);
+    EXPECT_FALSE(shows(QPoint(main->width() - 2, main->height() - 2)));
+
+    main->showMaximized();
+    settle();
+    EXPECT_EQ(chrome().corners()->radius(), 0);
+    EXPECT_TRUE(shows(QPoint(0, 0)));
+    EXPECT_TRUE(shows(QPoint(main->width() - 1, main->height() - 1)));
+    main->showNormal();
+    settle();
+    EXPECT_EQ(chrome().corners()->radius(), 14);
+    EXPECT_FALSE(shows(QPoint(1, 1)));
+}
+
+TEST_F(WindowChromeTest, TheEdgeBandShowsTheResizeShapesExceptWhenMaximised)
+{
+    const struct {
+        QPoint at;
+        Qt::CursorShape shape;
+    } cases[] = {
+        {{2, 400}, Qt::SizeHorCursor},
+        {{1277, 400}, Qt::SizeHorCursor},
+        {{600, 777}, Qt::SizeVerCursor},
+        {{1278, 778}, Qt::SizeFDiagCursor},
+        {{2, 778}, Qt::SizeBDiagCursor},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.shape);
+        QTest::mouseMove(main->windowHandle(), each.at);
+        settle();
+        EXPECT_EQ(main->cursor().shape(), each.shape);
+        QTest::mouseMove(main->windowHandle(), QPoint(640, 400));
+        settle();
+        EXPECT_EQ(main->cursor().shape(), Qt::ArrowCursor);
+    }
+    main->showMaximized();
+    settle();
+    QTest::mouseMove(main->windowHandle(), QPoint(2, 400));
+    settle();
+    EXPECT_EQ(main->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(WindowChromeTest, ADarkToLightSwitchRepaintsTheFramelessWindow)
+{
+    appear(AppearanceMode::dark);
+    const QPoint row = onHeader();
+    const QColor dark = main->grab().toImage().pixelColor(row);
+    EXPECT_EQ(dark.rgb(), Theme::base().resolve(true).rgb());
+    appear(AppearanceMode::light);
+    const QColor light = main->grab().toImage().pixelColor(row);
+    EXPECT_EQ(light.rgb(), Theme::base().resolve(false).rgb());
+    EXPECT_NE(light.rgb(), dark.rgb());
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(main->windowFlags().testFlag(Qt::FramelessWindowHint));
+}
+
+} // namespace
+} // namespace tarnwick
