@@ -4,8 +4,10 @@
 #include "core/files/ThumbnailCache.h"
 
 #include <QCoro/QCoroTask>
-#include <QLocale>
 #include <QPointer>
+
+#include <array>
+#include <charconv>
 
 namespace tarnwick {
 namespace {
@@ -36,8 +38,12 @@ ThumbView::ThumbView(ThumbnailCache& cache, QObject* parent)
 QString ThumbView::loadKey(const FileItem& item, double size)
 {
     const ThumbnailCache::Key key = ThumbnailCache::key(item, size);
+    // The shortest text that reads back to the same time, never in
+    // exponent form.
+    std::array<char, 64> time{};
+    const auto written = std::to_chars(time.data(), time.data() + time.size(), key.mtime, std::chars_format::fixed);
     return key.path + u'|' + QString::number(key.bucket) + u'|'
-           + QString::number(key.mtime, 'g', QLocale::FloatingPointShortest);
+           + QString::fromLatin1(time.data(), written.ptr - time.data());
 }
 
 void ThumbView::show(const FileItem& item, double size, bool fill)
