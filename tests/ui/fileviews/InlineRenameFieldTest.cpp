@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QTableWidget>
 #include <QPointer>
 #include <QTest>
 #include <QVBoxLayout>
@@ -25,8 +25,11 @@ protected:
     InlineRenameFieldTest()
     {
         auto* layout = new QVBoxLayout(&window);
-        other = new QListWidget(&window);
-        other->addItems({"first row", "second row"});
+        // A table with its header: the pane's list, as the focus hand-back
+        // finds it.
+        other = new QTableWidget(2, 1, &window);
+        other->setItem(0, 0, new QTableWidgetItem("first row"));
+        other->setItem(1, 0, new QTableWidgetItem("second row"));
         layout->addWidget(other);
         showWindow(400, 300);
         window.activateWindow();
@@ -56,7 +59,7 @@ protected:
         settle();
     }
 
-    QListWidget* other = nullptr;
+    QTableWidget* other = nullptr;
     TabModel* tab = nullptr;
     QPointer<InlineRenameField> field;
 };
@@ -110,9 +113,10 @@ TEST_F(InlineRenameFieldTest, AnUnchangedReturnEndsTheEditAndRenamesNothing)
     EXPECT_TRUE(there("logo.svg"));
     EXPECT_TRUE(state().lastRename().isEmpty());
     EXPECT_FALSE(field);
+    EXPECT_EQ(window.focusWidget(), other);
 }
 
-TEST_F(InlineRenameFieldTest, EscapeAfterTypingClearsTheStateAndKeepsTheFile)
+TEST_F(InlineRenameFieldTest, EscapeAfterTypingClearsTheStateKeepsTheFileAndGivesTheListTheFocus)
 {
     temp.file("Work/poster.psd", "x");
     InlineRenameField& shown = rename("poster.psd");
@@ -125,6 +129,7 @@ TEST_F(InlineRenameFieldTest, EscapeAfterTypingClearsTheStateAndKeepsTheFile)
     EXPECT_TRUE(there("poster.psd"));
     EXPECT_FALSE(there("flyer.psd"));
     EXPECT_FALSE(field);
+    EXPECT_EQ(window.focusWidget(), other) << "the focus is back on the list";
 }
 
 TEST_F(InlineRenameFieldTest, ReturnAndThenTheFieldsRemovalCommitOnce)
@@ -152,7 +157,7 @@ TEST_F(InlineRenameFieldTest, ClickingAnotherRowCommitsTheTypedName)
     temp.file("Work/draft.indd", "x");
     InlineRenameField& shown = rename("draft.indd");
     QTest::keyClicks(&shown, "final");
-    QTest::mouseClick(other->viewport(), Qt::LeftButton, {}, other->visualItemRect(other->item(1)).center());
+    QTest::mouseClick(other->viewport(), Qt::LeftButton, {}, other->visualItemRect(other->item(1, 0)).center());
     deliverDeletes();
     EXPECT_TRUE(there("final.indd"));
     EXPECT_FALSE(tab->renaming());
