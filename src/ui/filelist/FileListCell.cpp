@@ -103,6 +103,31 @@ QRectF FileListCell::editorFrame(bool name, double iconSide, QSizeF size, const 
     return {x - kLabelInset, top, std::max(size.width() - x + kLabelInset, 40.0), line};
 }
 
+QRectF FileListCell::tagStrip(const QRectF& box)
+{
+    const double bar = std::min(std::max(box.height(), 0.0), std::max(box.width(), 0.0));
+    return {box.left(), box.top() + (box.height() - bar) / 2, box.width(), bar};
+}
+
+void FileListCell::paintTagStrip(QPainter& painter, const QRectF& box, const QList<QColor>& colors, double radius)
+{
+    const qsizetype count = colors.size();
+    if (count == 0)
+        return;
+    const QRectF strip = tagStrip(box);
+    const double corner = std::min(strip.height() / 2, radius);
+    painter.save();
+    QPainterPath clip;
+    clip.addRoundedRect(strip, corner, corner);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setClipPath(clip, Qt::IntersectClip);
+    const double segment = (strip.width() - 2.0 * double(count - 1)) / double(count);
+    for (qsizetype at = 0; at < count; ++at)
+        painter.fillRect(QRectF(strip.left() + double(at) * (segment + 2), strip.top(), segment, strip.height()),
+                         colors[at]);
+    painter.restore();
+}
+
 void FileListCell::paint(QPainter& painter, const QRectF& rect) const
 {
     painter.save();
@@ -112,22 +137,9 @@ void FileListCell::paint(QPainter& painter, const QRectF& rect) const
     const double top = lineTop(size.height(), scale);
 
     switch (mode) {
-    case Mode::tags: {
-        const qsizetype count = tagColors.size();
-        if (count == 0)
-            break;
-        const double bar = std::min(std::max(line, 0.0), std::max(size.width(), 0.0));
-        const double y = top + (line - bar) / 2;
-        const double corner = std::min(bar / 2, radius);
-        QPainterPath clip;
-        clip.addRoundedRect(QRectF(0, y, size.width(), bar), corner, corner);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setClipPath(clip);
-        const double segment = (size.width() - 2.0 * double(count - 1)) / double(count);
-        for (qsizetype at = 0; at < count; ++at)
-            painter.fillRect(QRectF(double(at) * (segment + 2), y, segment, bar), tagColors[at]);
+    case Mode::tags:
+        paintTagStrip(painter, QRectF(0, top, size.width(), line), tagColors, radius);
         break;
-    }
     case Mode::pill: {
         if (!pill)
             break;

@@ -75,6 +75,12 @@ struct FileListCell {
     // The frame of an inline editor over a name cell or a text cell.
     static QRectF editorFrame(bool name, double iconSide, QSizeF size, const ListScale& scale);
 
+    // The stripes of tag colours in `box`: a strip as wide as the box and
+    // as tall as the smaller of its sides, centred, rounded by `radius` at
+    // its outer corners, one equal stripe per colour with 2-point gaps.
+    static QRectF tagStrip(const QRectF& box);
+    static void paintTagStrip(QPainter& painter, const QRectF& box, const QList<QColor>& colors, double radius);
+
     // Draws the cell into `rect`, its frame in the painter's coordinates.
     void paint(QPainter& painter, const QRectF& rect) const;
 

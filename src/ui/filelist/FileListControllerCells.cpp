@@ -4,7 +4,6 @@
 
 #include "ui/filelist/FileListController.h"
 
-#include "core/artwork/IconCache.h"
 #include "core/columns/ListColumnValues.h"
 #include "core/files/FinderTags.h"
 #include "core/files/FolderPaths.h"
@@ -14,8 +13,8 @@
 #include "core/theme/Typography.h"
 #include "media/info/MediaInfoCache.h"
 #include "platform/text/Localization.h"
+#include "ui/fileviews/NameCell.h"
 #include "ui/kit/RowEnvironment.h"
-#include "ui/kit/RowStyle.h"
 
 #include <QPointer>
 
@@ -147,28 +146,14 @@ FileListCell FileListController::cell(const QModelIndex& index, const RowContext
 
 void FileListController::nameCell(FileListCell& cell, const FileItem& item, const RowContext& row) const
 {
-    const bool active = row.active();
     const double iconSize = state_->iconSize;
-    cell.mode = FileListCell::Mode::name;
-    cell.text = item.name;
-    cell.font = fonts_.name;
-    cell.ink = row.nameInk();
-    cell.elide = Qt::ElideMiddle;
-    cell.alpha = (isCut(*state_, item) ? 0.7 : 1) * (item.isHidden ? 0.55 : 1);
-    cell.editing = state_->renaming == item.url;
-    cell.iconSide = iconSize;
-    if (iconSize > 20) {
-        if (const std::optional<QImage> thumbnail = ThumbnailCache::shared().cachedImage(item, iconSize))
-            cell.thumbnail = *thumbnail;
-    }
-    if (cell.thumbnail.isNull())
-        cell.icon = IconCache::shared().icon(item, active, iconSize > 20 ? iconSize : 16);
-    cell.glow = SelectionHalo::strength(active);
-    cell.glowColor = SelectionHalo::color();
-    cell.badge = item.isSymlink;
-    cell.badgeInk = row.textInk(true);
-    cell.accessibleName = item.name;
-    if (iconSize > 20 && cell.thumbnail.isNull())
+    QImage thumbnail;
+    if (iconSize > 20)
+        thumbnail = ThumbnailCache::shared().cachedImage(item, iconSize).value_or(QImage());
+    cell = NameCell::describe(item, iconSize, row, fonts_.name, thumbnail, state_->renaming == item.url);
+    if (isCut(*state_, item))
+        cell.alpha *= 0.7;
+    if (iconSize > 20 && thumbnail.isNull())
         requestThumbnail(item, iconSize);
 }
 

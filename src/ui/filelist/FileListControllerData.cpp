@@ -7,6 +7,7 @@
 #include "core/files/FileFormatting.h"
 #include "ui/filelist/FileListTableView.h"
 #include "ui/filelist/TableColumns.h"
+#include "ui/fileviews/SizeCell.h"
 #include "ui/kit/PlainToolTip.h"
 #include "ui/kit/RowEnvironment.h"
 
@@ -162,12 +163,7 @@ QString FileListController::displayText(const FileItem& item, const FileListColu
     switch (column.kind) {
     case Kind::name: return item.name;
     case Kind::tag: return item.tagText();
-    case Kind::size: {
-        if (!item.isDirectory || item.isSymlink)
-            return formatBytes(item.size);
-        const auto size = state_->folderSizes.constFind(item.url);
-        return size == state_->folderSizes.cend() ? QStringLiteral("––") : formatBytes(*size);
-    }
+    case Kind::size: return SizeCell::text(item, state_->folderSizes);
     case Kind::modified:
         return item.dateModified == distantPast() ? kDash : fileDateFormatter.string(item.dateModified);
     case Kind::comment: return item.comment;

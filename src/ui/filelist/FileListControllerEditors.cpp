@@ -5,13 +5,13 @@
 #include "core/panes/TabFields.h"
 #include "core/panes/TabModel.h"
 #include "core/theme/Typography.h"
-#include "platform/files/FileResources.h"
 #include "platform/text/Localization.h"
 #include "state/AppState.h"
 #include "ui/filelist/FileListController.h"
 #include "ui/filelist/FileListDelegate.h"
 #include "ui/filelist/FileListEditor.h"
 #include "ui/filelist/FileListTableView.h"
+#include "ui/fileviews/InlineRenameField.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -73,11 +73,7 @@ FileListEditor* FileListController::makeEditor(const QString& key, const FileIte
     if (key.startsWith(u"rename:")) {
         text = tab ? tab->renameDraft() : item.name;
         // The name without its extension, so typing keeps the type.
-        const QString extension = pathExtension(item.name);
-        const qsizetype length = item.isDirectory || item.isPackage || extension.isEmpty()
-                                     ? item.name.size()
-                                     : item.name.size() - extension.size() - 1;
-        appearing = FileListEditor::Appearing{.range = {0, std::min(length, text.size())}, .toEnd = false};
+        appearing = FileListEditor::Appearing{.range = InlineRenameField::firstSelection(item, text), .toEnd = false};
     } else if (key.startsWith(u"comment:")) {
         text = tab ? tab->fields().commentDraft() : QString();
         placeholder = localized(QStringLiteral("Comment"));
