@@ -137,4 +137,23 @@ QSet<QString> commonFinderTags(const QStringList& paths)
     return common;
 }
 
+QSet<QString> anyFinderTags(const QList<QByteArray>& nativePaths)
+{
+    const QByteArray attribute = systemAttributeName(kUserTagsAttribute);
+    // Files of one selection mostly share a few values ("Red", "Blue").
+    QSet<QByteArray> seen;
+    QSet<QString> tags;
+    for (const QByteArray& path : nativePaths) {
+        const std::optional<QByteArray> value = readNativeXattrValue(path, attribute);
+        if (!value || seen.contains(*value))
+            continue;
+        seen.insert(*value);
+        if (const auto stored = xattrText(*value)) {
+            for (const QString& tag : finderTagsInValue(*stored))
+                tags.insert(tag);
+        }
+    }
+    return tags;
+}
+
 } // namespace tarnwick

@@ -2,7 +2,9 @@
 
 #include "platform/RawValues.h"
 
+#include <QByteArray>
 #include <QColor>
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -80,5 +82,10 @@ void removeFinderTag(const QString& tag, const QStringList& paths);
 
 // The tags every one of the files carries; empty for no files.
 QSet<QString> commonFinderTags(const QStringList& paths);
+
+// The tags any of the files (native path bytes) carries, each file read as
+// finderTags reads it. Made for many files at once: a stored value met
+// before is not taken apart again.
+QSet<QString> anyFinderTags(const QList<QByteArray>& nativePaths);
 
 } // namespace tarnwick

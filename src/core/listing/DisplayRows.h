@@ -121,6 +121,21 @@ public:
         return false;
     }
 
+    // Every row's item, the leading row's first, then the others in the
+    // listing's order as anyItemRowWhere tests them: for work that looks at
+    // every row and needs no row order, reading the items one after the
+    // other in memory.
+    template <typename Visit>
+    void forEachItem(Visit visit) const
+    {
+        if (leading_)
+            visit(*leading_);
+        anyItemRowWhere([&](const FileItem& item) {
+            visit(item);
+            return false;
+        });
+    }
+
     // Row by row; rows over one shared list in one order are equal at once,
     // copies of the same rows without comparing their positions.
     bool operator==(const DisplayRows& other) const;

@@ -74,25 +74,32 @@ qint64 readXattr(QByteArray& buffer, const QString& path, const QString& name, q
 
 std::optional<QByteArray> readXattrValue(const QString& path, const QString& name)
 {
+    return readNativeXattrValue(nativePath(path), linuxName(name));
+}
+
+std::optional<QByteArray> readNativeXattrValue(const QByteArray& path, const QByteArray& systemName)
+{
     // Most values (tags, comments, identifiers) are short: one call reads
-    // them, and only a longer one asks for its size first.
-    constexpr ssize_t kFirstRead = 512;
-    const QByteArray file = nativePath(path);
-    const QByteArray attribute = linuxName(name);
-    QByteArray value(kFirstRead, '\0');
-    ssize_t count = ::getxattr(file.constData(), attribute.constData(), value.data(), size_t(kFirstRead));
-    while (count < 0 && errno == ERANGE) {
-        const ssize_t size = ::getxattr(file.constData(), attribute.constData(), nullptr, 0);
+    // them, and only a longer one asks for its size first. The kernel sets
+    // aside as many bytes as it is offered, so the first offer stays small.
+    std::array<char, 512> small;
+    const ssize_t count = ::getxattr(path.constData(), systemName.constData(), small.data(), small.size());
+    if (count >= 0)
+        return count > 0 ? std::optional(QByteArray(small.data(), count)) : std::nullopt;
+    QByteArray value;
+    while (errno == ERANGE) {
+        const ssize_t size = ::getxattr(path.constData(), systemName.constData(), nullptr, 0);
         if (size < 1)
             return std::nullopt;
-        value = QByteArray(size, '\0');
+        value.resize(size);
         // The value may have grown or shrunk between the two calls.
-        count = ::getxattr(file.constData(), attribute.constData(), value.data(), size_t(size));
+        const ssize_t read = ::getxattr(path.constData(), systemName.constData(), value.data(), size_t(size));
+        if (read >= 0) {
+            value.truncate(read);
+            return read > 0 ? std::optional(std::move(value)) : std::nullopt;
+        }
     }
-    if (count < 1)
-        return std::nullopt;
-    value.truncate(count);
-    return value;
+    return std::nullopt;
 }
 
 std::optional<QString> readXattrText(const QString& path, const QString& name)

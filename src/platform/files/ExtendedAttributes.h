@@ -37,6 +37,11 @@ qint64 readXattr(QByteArray& buffer, const QString& path, const QString& name, q
 // gives less than one byte.
 std::optional<QByteArray> readXattrValue(const QString& path, const QString& name);
 
+// The same by the system's own names: native path bytes and the name
+// systemAttributeName gives, for callers that read one attribute of many
+// files and convert neither name for every file.
+std::optional<QByteArray> readNativeXattrValue(const QByteArray& path, const QByteArray& systemName);
+
 // The whole value decoded as UTF-8 text, kept exactly as stored; no value
 // when there is none or the bytes are not valid UTF-8.
 std::optional<QString> readXattrText(const QString& path, const QString& name);

@@ -18,6 +18,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <vector>
 
 namespace tarnwick::FileContextMenu {
 namespace {
@@ -52,11 +53,20 @@ const QSet<QString>& singleFrameExtensions()
     return extensions;
 }
 
-QString lowerExtension(const QUrl& url)
+// An item's name, taken apart once for all the tests that look at it.
+struct ItemName {
+    QString name;      // the last path component
+    QString lower;     // the same, lower-cased
+    QString extension; // lower-cased, after the name's last dot; empty when it has none
+};
+
+ItemName itemName(const QUrl& url)
 {
-    const QString name = lastPathComponent(url);
+    QString name = lastPathComponent(url);
     const qsizetype dot = name.lastIndexOf(u'.');
-    return dot >= 0 ? name.sliced(dot + 1).toLower() : QString();
+    QString extension = dot >= 0 ? name.sliced(dot + 1).toLower() : QString();
+    QString lower = name.toLower();
+    return {std::move(name), std::move(lower), std::move(extension)};
 }
 
 // A transport stream repeats its sync byte every 188 bytes.
@@ -70,13 +80,69 @@ bool isTransportStream(const QUrl& url)
     return head.size() == kPacket + 1 && uchar(head[0]) == 0x47 && uchar(head[kPacket]) == 0x47;
 }
 
-// A folder by the row's listing (links by what they lead to, packages not),
-// else by the disk, that is no archive by its name.
-bool isEnterableFolder(const QUrl& url, const FileItem* row)
+// The row that lists each item, none for an item no row lists. The items
+// are looked up from the rows, read in the listing's order, so that every
+// row's URL is read once and one after the other; an item that stands twice
+// among them has the row of its first place.
+std::vector<const FileItem*> listedRows(const QList<QUrl>& urls, const DisplayRows& rows)
 {
-    if (ArchiveEngines::knownExtensions().contains(lowerExtension(url)) || ArchiveEngines::compoundExtension(url))
+    QHash<QUrl, qsizetype> firstPlace;
+    firstPlace.reserve(urls.size());
+    for (qsizetype at = urls.size() - 1; at >= 0; --at)
+        firstPlace.insert(urls[at], at);
+    std::vector<const FileItem*> listed(size_t(urls.size()), nullptr);
+    rows.forEachItem([&](const FileItem& item) {
+        if (const auto found = firstPlace.constFind(item.url); found != firstPlace.cend())
+            listed[size_t(*found)] = &item;
+    });
+    for (qsizetype at = 0; at < urls.size(); ++at) {
+        if (!listed[size_t(at)])
+            listed[size_t(at)] = listed[size_t(firstPlace.value(urls[at]))];
+    }
+    return listed;
+}
+
+// No archive by its name: the row's listing (links by what they lead to,
+// packages not), else the disk, tells whether it is a folder. A row that
+// lists a file answers before the name is looked at, as most items are
+// files.
+bool isEnterableFolder(const QUrl& url, const ItemName& name, const FileItem* row)
+{
+    if (row && !(row->isDirectory && !row->isPackage))
         return false;
-    return row ? row->isDirectory && !row->isPackage : Opening::isFolderURL(url);
+    if (ArchiveEngines::knownExtensions().contains(name.extension) || ArchiveEngines::compoundExtension(name.lower))
+        return false;
+    return row || Opening::isFolderURL(url);
+}
+
+bool isArchive(const ItemName& name)
+{
+    return ArchiveEngines::isArchiveName(name.lower);
+}
+
+bool isVideo(const QUrl& url, const ItemName& name)
+{
+    if (!videoExtensions().contains(name.extension))
+        return false;
+    // Linux keeps no dataless placeholders, so a ".ts" is always read.
+    return name.extension != QStringLiteral("ts") || isTransportStream(url);
+}
+
+bool isSequence(const QUrl& url, const ItemName& name, const DisplayRows& rows)
+{
+    if (!sequenceExtensions().contains(name.extension))
+        return false;
+    if (singleFrameExtensions().contains(name.extension))
+        return true;
+    const std::optional<ImageSequence::FrameName> frame = ImageSequence::parseFrameName(name.name);
+    if (!frame)
+        return false;
+    return std::ranges::any_of(rows, [&](const FileItem& item) {
+        if (item.isParentLink || item.url == url)
+            return false;
+        const std::optional<ImageSequence::FrameName> other = ImageSequence::parseFrameName(item.name);
+        return other && other->prefix == frame->prefix && other->ext.toLower() == frame->ext.toLower();
+    });
 }
 
 } // namespace
@@ -88,34 +154,17 @@ Environment Environment::system()
 
 bool isArchiveFile(const QUrl& url)
 {
-    return ArchiveEngines::isArchiveName(lastPathComponent(url).toLower());
+    return isArchive(itemName(url));
 }
 
 bool isVideoFile(const QUrl& url)
 {
-    const QString extension = lowerExtension(url);
-    if (!videoExtensions().contains(extension))
-        return false;
-    // Linux keeps no dataless placeholders, so a ".ts" is always read.
-    return extension != QStringLiteral("ts") || isTransportStream(url);
+    return isVideo(url, itemName(url));
 }
 
 bool isSequenceFrame(const QUrl& url, const DisplayRows& rows)
 {
-    const QString extension = lowerExtension(url);
-    if (!sequenceExtensions().contains(extension))
-        return false;
-    if (singleFrameExtensions().contains(extension))
-        return true;
-    const std::optional<ImageSequence::FrameName> frame = ImageSequence::parseFrameName(lastPathComponent(url));
-    if (!frame)
-        return false;
-    return std::ranges::any_of(rows, [&](const FileItem& item) {
-        if (item.isParentLink || item.url == url)
-            return false;
-        const std::optional<ImageSequence::FrameName> other = ImageSequence::parseFrameName(item.name);
-        return other && other->prefix == frame->prefix && other->ext.toLower() == frame->ext.toLower();
-    });
+    return isSequence(url, itemName(url), rows);
 }
 
 bool allOnLucidFilespace(const QList<QUrl>& urls, const QList<MountEntry>& mounts)
@@ -127,30 +176,33 @@ Facts gather(const QList<QUrl>& urls, const DisplayRows& rows, const Environment
 {
     constexpr qsizetype kSequenceTests = 20;
     Facts facts;
+    QList<QByteArray> paths;
+    QList<ItemName> names;
+    paths.reserve(urls.size());
+    names.reserve(urls.size());
     for (const QUrl& url : urls) {
-        for (const QString& tag : finderTags(localPath(url)))
-            facts.tags.insert(tag);
+        paths.append(nativePath(url));
+        names.append(itemName(url));
     }
+    facts.tags = anyFinderTags(paths);
     // The listing already told which rows are folders.
-    QHash<QUrl, const FileItem*> listed;
-    listed.reserve(rows.size());
-    for (const FileItem& item : rows)
-        listed.insert(item.url, &item);
-    facts.enterableFolder = std::ranges::any_of(urls, [&](const QUrl& url) { return isEnterableFolder(url, listed.value(url)); });
-    facts.sequence = std::ranges::any_of(urls.first(std::min(urls.size(), kSequenceTests)),
-                                         [&](const QUrl& url) { return isSequenceFrame(url, rows); });
-    for (auto url = urls.crbegin(); url != urls.crend() && !facts.video; ++url) {
-        if (isVideoFile(*url))
-            facts.video = *url;
+    const std::vector<const FileItem*> listed = listedRows(urls, rows);
+    for (qsizetype at = 0; at < urls.size() && !facts.enterableFolder; ++at)
+        facts.enterableFolder = isEnterableFolder(urls[at], names[at], listed[size_t(at)]);
+    for (qsizetype at = 0; at < std::min(urls.size(), kSequenceTests) && !facts.sequence; ++at)
+        facts.sequence = isSequence(urls[at], names[at], rows);
+    for (qsizetype at = urls.size() - 1; at >= 0 && !facts.video; --at) {
+        if (isVideo(urls[at], names[at]))
+            facts.video = urls[at];
     }
-    for (const QUrl& url : urls) {
-        if (!isArchiveFile(url))
+    for (qsizetype at = 0; at < urls.size(); ++at) {
+        if (!isArchive(names[at]))
             continue;
         ++facts.archives;
         if (!facts.archiveFile) {
-            const std::optional<EntryStatus> status = targetStatus(nativePath(url));
+            const std::optional<EntryStatus> status = targetStatus(nativePath(urls[at]));
             if (status && !status->isFolder())
-                facts.archiveFile = url;
+                facts.archiveFile = urls[at];
         }
     }
     if (urls.isEmpty())

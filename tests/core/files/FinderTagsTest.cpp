@@ -1,5 +1,6 @@
 #include "core/files/FinderTags.h"
 
+#include "platform/files/NativePath.h"
 #include "support/UserXattrTest.h"
 
 using namespace tarnwick;
@@ -114,6 +115,40 @@ TEST_F(FinderTagsTest, CommonTagsAreThoseEveryFileCarries)
     EXPECT_EQ(commonFinderTags({ab}), (QSet<QString>{"A", "B"}));
     EXPECT_EQ(commonFinderTags({ab, bc, untagged}), QSet<QString>());
     EXPECT_EQ(commonFinderTags({}), QSet<QString>());
+}
+
+TEST_F(FinderTagsTest, AnyTagsAreThoseOfAllTheFilesTogether)
+{
+    QByteArray many;
+    QSet<QString> manyTags;
+    for (int tag = 0; tag < 200; ++tag) {
+        many += "Tag " + QByteArray::number(tag) + ',';
+        manyTags.insert(QStringLiteral("Tag %1").arg(tag));
+    }
+    const struct {
+        QList<QByteArray> stored; // one file each; empty: a file without tags
+        QSet<QString> tags;
+    } cases[] = {
+        {{"Red,Project", "Blue\n4", "Red"}, {"Red", "Project", "Blue"}},
+        // The same value again, and a shorter one after a longer one.
+        {{"Red,Client A", "Blue", "Red,Client A", "Blue", "Red"}, {"Red", "Client A", "Blue"}},
+        {{"Red,\xff", "Red"}, {"Red"}},  // a value that is not UTF-8 gives nothing
+        {{"Red,\xff", "Blue"}, {"Blue"}},
+        {{"", " , ", "Work"}, {"Work"}},
+        {{many, "Red"}, manyTags + QSet<QString>{"Red"}},
+        {{"", ""}, {}},
+    };
+    int made = 0;
+    for (const auto& [stored, tags] : cases) {
+        QList<QByteArray> files;
+        for (const QByteArray& value : stored) {
+            const QString name = QStringLiteral("f%1").arg(made++);
+            files.append(nativePath(value.isEmpty() ? temp.file(name) : tagged(name, value)));
+        }
+        files.insert(1, nativePath(temp / QStringLiteral("missing")));
+        EXPECT_EQ(anyFinderTags(files), tags) << stored.first().left(40).toStdString();
+    }
+    EXPECT_EQ(anyFinderTags({}), QSet<QString>());
 }
 
 TEST(FinderTagColors, NamesMapToLabelNumbersAndColors)

@@ -62,6 +62,21 @@ TEST(DisplayRowsTest, SearchesFindOnlyRowsAndAnswerInRowOrder)
     EXPECT_FALSE(rows.anyItemRowWhere([](const FileItem& item) { return item.isParentLink; }));
 }
 
+// Every row once, the leading one first and the others in the listing's
+// order; an item filtered out of the rows is never visited.
+TEST(DisplayRowsTest, EveryRowIsVisitedOnceInTheListingsOrder)
+{
+    const auto visited = [](const DisplayRows& rows) {
+        QStringList names;
+        rows.forEachItem([&](const FileItem& item) { names.append(item.name); });
+        return names;
+    };
+    EXPECT_EQ(visited(DisplayRows(parentRow(), listing(), {3, 1})), (QStringList{"..", "beta", "delta"}));
+    EXPECT_EQ(visited(DisplayRows(std::nullopt, listing(), {2, 0, 3})), (QStringList{"alpha", "gamma", "delta"}));
+    EXPECT_EQ(visited(DisplayRows(parentRow(), listing(), {})), QStringList{".."});
+    EXPECT_EQ(visited(DisplayRows()), QStringList());
+}
+
 TEST(DisplayRowsTest, RowsAreEqualRowByRowWhateverListTheyShare)
 {
     const QList<FileItem> items = listing();
