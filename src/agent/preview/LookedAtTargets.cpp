@@ -1,0 +1,48 @@
+#include "agent/preview/LookedAtTargets.h"
+
+#include "agent/planner/AgentSimulation.h"
+#include "core/files/FolderPaths.h"
+#include "platform/files/NativePath.h"
+#include "platform/files/PathKey.h"
+
+#include <QDir>
+
+#include <optional>
+
+namespace tarnwick::Agent {
+
+QList<LookedAtTarget> lookedAt(const QList<QUrl>& urls)
+{
+    QList<LookedAtTarget> targets;
+    targets.reserve(urls.size());
+    for (const QUrl& url : urls) {
+        const QByteArray native = entryPath(url);
+        const QString path = pathText(native);
+        QString clean = QDir::cleanPath(path);
+        const bool spelledClean = clean == path;
+        targets.append({url, std::move(clean), spelledClean, lookAt(native), {}, {}});
+    }
+    return targets;
+}
+
+void keyTargets(QList<LookedAtTarget>& targets)
+{
+    std::optional<FolderKeys> folder;
+    for (LookedAtTarget& target : targets) {
+        const qsizetype slash = target.path.lastIndexOf(u'/');
+        // A key of a path spelled with "." or "..", or of the root, as
+        // pathKey makes it: its look was of the path as spelled.
+        if (slash <= 0 || !target.spelledClean) {
+            target.key = Simulation::key(target.url);
+            target.folderKey = Simulation::key(fileURL(parentOfPath(target.path)));
+            continue;
+        }
+        const QString parent = target.path.first(slash);
+        if (!folder || folder->folder() != parent)
+            folder.emplace(parent);
+        target.key = folder->key(target.path, target.look.target);
+        target.folderKey = folder->folderKey();
+    }
+}
+
+} // namespace tarnwick::Agent

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/files/FileSystem.h"
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+// A preview's targets looked at once each, for previews of thousands of
+// items: whether each is there, locked or a folder, and its key, all come
+// from one look, and the volume's case rule is asked once per folder.
+// Blocking reads of the disk; any thread.
+namespace tarnwick::Agent {
+
+// A target as the preview looks at it.
+struct LookedAtTarget {
+    QUrl url;
+    QString path;       // its path text, cleaned as a key cleans it
+    bool spelledClean;  // the URL's path needed no cleaning
+    EntryLook look;     // of the entry its URL names (entryPath)
+    QString key;        // its Simulation::key, made by keyTargets
+    QString folderKey;  // that of the folder it is in, made by keyTargets
+};
+
+// Each URL as a target, in order, looked at; without keys.
+QList<LookedAtTarget> lookedAt(const QList<QUrl>& urls);
+
+// The targets' keys and those of their folders, the volume asked once per
+// folder they lie in (in a row: a listing gives a folder's items together),
+// and an entry's own volume only when its look shows another device.
+void keyTargets(QList<LookedAtTarget>& targets);
+
+} // namespace tarnwick::Agent
