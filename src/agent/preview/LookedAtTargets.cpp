@@ -1,6 +1,7 @@
 #include "agent/preview/LookedAtTargets.h"
 
 #include "agent/planner/AgentSimulation.h"
+#include "agent/services/AgentFolderItems.h"
 #include "core/files/FolderPaths.h"
 #include "platform/files/NativePath.h"
 #include "platform/files/PathKey.h"
@@ -23,6 +24,12 @@ QList<LookedAtTarget> lookedAt(const QList<QUrl>& urls)
         targets.append({url, std::move(clean), spelledClean, lookAt(native), {}, {}});
     }
     return targets;
+}
+
+QString targetName(const LookedAtTarget& target)
+{
+    // A clean path is the URL's own, without its folder flag.
+    return target.spelledClean ? target.path.sliced(target.path.lastIndexOf(u'/') + 1) : itemName(target.url);
 }
 
 void keyTargets(QList<LookedAtTarget>& targets)

@@ -25,6 +25,9 @@ struct LookedAtTarget {
 // Each URL as a target, in order, looked at; without keys.
 QList<LookedAtTarget> lookedAt(const QList<QUrl>& urls);
 
+// The target's last path component, as itemName spells it of its URL.
+QString targetName(const LookedAtTarget& target);
+
 // The targets' keys and those of their folders, the volume asked once per
 // folder they lie in (in a row: a listing gives a folder's items together),
 // and an entry's own volume only when its look shows another device.
