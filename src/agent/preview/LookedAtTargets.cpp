@@ -3,10 +3,13 @@
 #include "agent/planner/AgentSimulation.h"
 #include "agent/services/AgentFolderItems.h"
 #include "core/files/FolderPaths.h"
+#include "platform/files/FileDescriptor.h"
 #include "platform/files/NativePath.h"
 #include "platform/files/PathKey.h"
 
 #include <QDir>
+
+#include <fcntl.h>
 
 #include <optional>
 
@@ -16,12 +19,23 @@ QList<LookedAtTarget> lookedAt(const QList<QUrl>& urls)
 {
     QList<LookedAtTarget> targets;
     targets.reserve(urls.size());
+    // Each entry is found by its name in its folder, held open while the
+    // targets stay in it, not by walking every folder of its path again.
+    QByteArray folderPath;
+    FileDescriptor folder;
     for (const QUrl& url : urls) {
         const QByteArray native = entryPath(url);
         const QString path = pathText(native);
         QString clean = QDir::cleanPath(path);
         const bool spelledClean = clean == path;
-        targets.append({url, std::move(clean), spelledClean, lookAt(native), {}, {}});
+        const qsizetype slash = native.lastIndexOf('/');
+        if (slash > 0 && QByteArrayView(native).first(slash) != folderPath) {
+            folderPath = native.first(slash);
+            folder = FileDescriptor(::open(folderPath.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        }
+        EntryLook look = slash > 0 && folder.isOpen() ? lookAt(folder.get(), native.constData() + slash + 1, native)
+                                                      : lookAt(native);
+        targets.append({url, std::move(clean), spelledClean, std::move(look), {}, {}});
     }
     return targets;
 }

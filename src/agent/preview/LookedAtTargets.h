@@ -22,7 +22,8 @@ struct LookedAtTarget {
     QString folderKey;  // that of the folder it is in, made by keyTargets
 };
 
-// Each URL as a target, in order, looked at; without keys.
+// Each URL as a target, in order, looked at; without keys. The targets of
+// one folder that come in a row are found by name in it, opened once.
 QList<LookedAtTarget> lookedAt(const QList<QUrl>& urls);
 
 // The target's last path component, as itemName spells it of its URL.
