@@ -100,8 +100,17 @@ GroupFiling::Placed GroupFiling::place(const QUrl& destination, const QStringLis
         const QString folderPath = standardizedPath(folder);
         const QString loweredFolder = folderPath.toLower();
         const FolderPlaces arriving(folderPath);
+        // A folder's files come in a row: each folder is compared once. A
+        // path is absolute, so the parent of "/name" is "/", as parentOfPath.
+        QStringView lastParent;
+        bool inPlace = false;
         for (const LookedAtTarget& file : files) {
-            if (parentOfPath(file.path).toLower() == loweredFolder)
+            const QStringView parent = QStringView(file.path).first(qMax(file.path.lastIndexOf(u'/'), 1));
+            if (parent != lastParent) {
+                lastParent = parent;
+                inPlace = parent.toString().toLower() == loweredFolder;
+            }
+            if (inPlace)
                 continue;
             const QString fileName = targetName(file);
             // A package document stays a folder where it goes.
