@@ -173,13 +173,16 @@ QCoro::Task<HandedOn> previewOrganize(ToolStage& stage)
             }
             filing.add(files[i], name);
         }
-    } else {
-        auto named = QtConcurrent::run([&] { fileByFacts(filing, files, step, grouping, context); });
-        co_await named;
     }
 
-    auto placing = QtConcurrent::run(
-        [&] { return filing.place(*into, destinationListing(*into), run.simulation, run.origins); });
+    // Files named by facts of their own are named on the way to their
+    // places, in one wait.
+    const bool byFacts = grouping != Grouping::content && grouping != Grouping::documentType;
+    auto placing = QtConcurrent::run([&] {
+        if (byFacts)
+            fileByFacts(filing, files, step, grouping, context);
+        return filing.place(*into, destinationListing(*into), run.simulation, run.origins);
+    });
     const GroupFiling::Placed placed = co_await placing;
     word(preview, filing, placed, step, grouping);
     co_return HandedOn{placed.locations, run.afterCheck};
