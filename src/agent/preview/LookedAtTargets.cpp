@@ -46,6 +46,11 @@ QString targetName(const LookedAtTarget& target)
     return target.spelledClean ? target.path.sliced(target.path.lastIndexOf(u'/') + 1) : itemName(target.url);
 }
 
+QString cleanedName(const LookedAtTarget& target)
+{
+    return target.path == u"/" ? target.path : target.path.sliced(target.path.lastIndexOf(u'/') + 1);
+}
+
 void keyTargets(QList<LookedAtTarget>& targets)
 {
     std::optional<FolderKeys> folder;

@@ -28,6 +28,10 @@ QList<LookedAtTarget> lookedAt(const QList<QUrl>& urls);
 
 // The target's last path component, as itemName spells it of its URL.
 QString targetName(const LookedAtTarget& target);
+// The last component of its cleaned path, as lastPathComponent gives it of
+// its URL ("/" for the root). The two differ only for a path ending in "."
+// or "..", or the root.
+QString cleanedName(const LookedAtTarget& target);
 
 // The targets' keys and those of their folders, the volume asked once per
 // folder they lie in (in a row: a listing gives a folder's items together),

@@ -65,7 +65,7 @@ void fileByFacts(GroupFiling& filing, const QList<LookedAtTarget>& files, const 
     const bool byBucket = grouping == Grouping::fileSize && !buckets.isEmpty();
     for (const LookedAtTarget& file : files) {
         filing.add(file, byBucket ? SizeBucket::matching(file.url, buckets)
-                                  : groupName(file.url, grouping, placeholders));
+                                  : groupName(file.url, cleanedName(file), grouping, placeholders));
     }
 }
 

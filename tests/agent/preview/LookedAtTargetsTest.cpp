@@ -1,6 +1,8 @@
 #include "agent/preview/LookedAtTargets.h"
 
 #include "agent/planner/AgentSimulation.h"
+#include "agent/services/AgentFolderItems.h"
+#include "core/files/FolderPaths.h"
 #include "support/ByteFiles.h"
 #include "support/TempFolder.h"
 
@@ -21,7 +23,8 @@ std::string described(const std::optional<EntryStatus>& status)
 
 // The looks are taken in each target's folder, held open while the targets
 // stay in it: a target of another folder, even of the same name, is looked
-// at in its own, whether the folders take turns or come in a row.
+// at in its own, whether the folders take turns or come in a row. Its names
+// are those its URL gives, also when it is spelled with dots.
 TEST(LookedAtTargetsTest, EachTargetIsLookedAtAsItsOwnPathTells)
 {
     test::TempFolder temp;
@@ -52,6 +55,8 @@ TEST(LookedAtTargetsTest, EachTargetIsLookedAtAsItsOwnPathTells)
         EXPECT_EQ(targets[i].url, urls[i]);
         EXPECT_EQ(described(targets[i].look.entry), described(look.entry)) << urls[i].toString().toStdString();
         EXPECT_EQ(described(targets[i].look.target), described(look.target)) << urls[i].toString().toStdString();
+        EXPECT_EQ(targetName(targets[i]), itemName(urls[i])) << urls[i].toString().toStdString();
+        EXPECT_EQ(cleanedName(targets[i]), lastPathComponent(urls[i])) << urls[i].toString().toStdString();
     }
 }
 
