@@ -22,6 +22,13 @@ struct LookedAtTarget {
     QString folderKey;  // that of the folder it is in, made by keyTargets
 };
 
+} // namespace tarnwick::Agent
+
+// Its members move as bytes: a list of thousands grows without copying each.
+Q_DECLARE_TYPEINFO(tarnwick::Agent::LookedAtTarget, Q_RELOCATABLE_TYPE);
+
+namespace tarnwick::Agent {
+
 // Each URL as a target, in order, looked at; without keys. The targets of
 // one folder that come in a row are found by name in it, opened once.
 QList<LookedAtTarget> lookedAt(const QList<QUrl>& urls);
