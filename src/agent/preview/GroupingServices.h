@@ -16,7 +16,8 @@
 // items it sorts, which pictures grouping by content looks at, how clusters
 // of similar pictures become file lists, whether a group name is given
 // already, and the wording of size buckets. Pure but for the folder test of
-// organizableItems, which is the simulated state's and reads the disk.
+// organizableItems and organizableTargets, which is the simulated state's
+// and reads the disk.
 // Nothing fails; empty inputs give empty results. Any thread.
 namespace tarnwick::Agent {
 

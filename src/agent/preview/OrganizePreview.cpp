@@ -128,7 +128,8 @@ QCoro::Task<HandedOn> previewOrganize(ToolStage& stage)
 
     auto resolve = QtConcurrent::run([&] {
         std::optional<QUrl> into = destination(context, step, run.simulation);
-        QList<LookedAtTarget> files = into ? organizableTargets(run.simulation, preview.targets) : QList<LookedAtTarget>{};
+        QList<LookedAtTarget> files =
+            into ? organizableTargets(run.simulation, preview.targets) : QList<LookedAtTarget>{};
         return std::pair{std::move(into), std::move(files)};
     });
     const auto resolved = co_await resolve;
