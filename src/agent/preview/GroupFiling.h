@@ -2,6 +2,7 @@
 
 #include "agent/planner/AgentSimulation.h"
 #include "agent/preview/AgentPreview.h"
+#include "agent/preview/LookedAtTargets.h"
 
 #include <QHash>
 #include <QList>
@@ -22,12 +23,13 @@ namespace tarnwick::Agent {
 // their first files came. Every name passes through safeFolderName first,
 // since names come from the user's words and from models: "../x" names a
 // folder inside the destination, and a name that gives no folder name
-// leaves its file unnamed. Filing is pure; `place` reads the simulated
-// state (the disk) and records in it, so it runs off the main thread.
+// leaves its file unnamed. Files come looked at and keyed (keyTargets).
+// Filing is pure; `place` reads the simulated state (the disk) and records
+// in it, so it runs off the main thread.
 class GroupFiling {
 public:
     // Files `file` under its group's name, or among the unnamed without one.
-    void add(const QUrl& file, const std::optional<QString>& name);
+    void add(const LookedAtTarget& file, const std::optional<QString>& name);
 
     // The last path components of the unnamed files, in the order filed.
     const QStringList& unnamed() const { return unnamed_; }
@@ -49,13 +51,17 @@ public:
     // numbered (Simulation::freeName), never replaced. Records in
     // `simulation` each folder it makes and each move (the file gone, its
     // location created), and in `origins` (keys Simulation::key) where each
-    // location's file lies on disk before the plan runs.
+    // location's file lies on disk before the plan runs. Each group's
+    // folder is listed once (FolderPlaces) to tell which names are taken.
     Placed place(const QUrl& destination, const QStringList& listing, Simulation& simulation,
                  QHash<QString, QUrl>& origins) const;
 
 private:
-    QStringList order_;                  // group names, as first spelled
-    QHash<QString, QList<QUrl>> files_;  // lower-cased name → its files
+    QStringList order_;                            // group names, as first spelled
+    QHash<QString, QList<LookedAtTarget>> files_;  // lower-cased name → its files
+    // Each name given so far → its group's lower-cased name, none when it
+    // gives no folder name: thousands of files share a few names.
+    QHash<QString, std::optional<QString>> given_;
     QStringList unnamed_;
 };
 

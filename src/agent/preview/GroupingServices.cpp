@@ -24,12 +24,19 @@ QString curlyQuoted(const QString& name)
 QList<QUrl> organizableItems(const Simulation& simulation, const QList<QUrl>& items)
 {
     QList<QUrl> kept;
-    for (const QUrl& item : items) {
-        // The name is asked first: a package document is kept without a stat.
-        if (isPackageDocument(item) || !simulation.isFolder(item))
-            kept.append(item);
-    }
+    for (const LookedAtTarget& item : organizableTargets(simulation, items))
+        kept.append(item.url);
     return kept;
+}
+
+QList<LookedAtTarget> organizableTargets(const Simulation& simulation, const QList<QUrl>& items)
+{
+    QList<LookedAtTarget> targets = lookedAt(items);
+    keyTargets(targets);
+    targets.removeIf([&](const LookedAtTarget& item) {
+        return !isPackageDocumentName(targetName(item)) && simulation.isFolder(item.key, item.look);
+    });
+    return targets;
 }
 
 QList<QUrl> describablePictures(const QList<QUrl>& files)

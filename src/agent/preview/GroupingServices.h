@@ -3,6 +3,7 @@
 #include "agent/planner/AgentSimulation.h"
 #include "agent/planner/AgentSizeBucket.h"
 #include "agent/preview/AgentPreview.h"
+#include "agent/preview/LookedAtTargets.h"
 
 #include <QHash>
 #include <QList>
@@ -15,7 +16,8 @@
 // items it sorts, which pictures grouping by content looks at, how clusters
 // of similar pictures become file lists, whether a group name is given
 // already, and the wording of size buckets. Pure but for the folder test of
-// organizableItems, which is the simulated state's and reads the disk.
+// organizableItems and organizableTargets, which is the simulated state's
+// and reads the disk.
 // Nothing fails; empty inputs give empty results. Any thread.
 namespace tarnwick::Agent {
 
@@ -24,6 +26,8 @@ namespace tarnwick::Agent {
 // every folder that is a package document (isPackageDocument). Reads the
 // disk (stat): off the main thread.
 QList<QUrl> organizableItems(const Simulation& simulation, const QList<QUrl>& items);
+// The same items looked at and keyed (keyTargets), each looked at once.
+QList<LookedAtTarget> organizableTargets(const Simulation& simulation, const QList<QUrl>& items);
 
 // The files, in order, the vision model describes (VisionLM::canDescribe)
 // that are no PDF: what grouping by content looks at.

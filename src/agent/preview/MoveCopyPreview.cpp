@@ -1,19 +1,17 @@
 #include "agent/preview/MoveCopyPreview.h"
 
 #include "agent/preview/Destinations.h"
+#include "agent/preview/LookedAtTargets.h"
 #include "agent/preview/ObjectPhrase.h"
 #include "agent/services/Counted.h"
 #include "agent/services/PreviewTargetGuards.h"
 #include "core/files/FolderPaths.h"
 #include "core/files/ResolvedPath.h"
-#include "platform/files/FileSystem.h"
 #include "platform/files/FolderPlaces.h"
 #include "platform/files/NativePath.h"
-#include "platform/files/PathKey.h"
 #include "platform/text/Localization.h"
 
 #include <QCoro/QCoroFuture>
-#include <QDir>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <optional>
@@ -23,56 +21,9 @@ using namespace Qt::StringLiterals;
 namespace tarnwick::Agent {
 namespace {
 
-// A target as the preview looks at it, once: its lock, whether it is a
-// folder and its key all come from this one look.
-struct Target {
-    QUrl url;
-    QString path;       // its path text, cleaned as a key cleans it
-    bool spelledClean;  // the URL's path needed no cleaning
-    EntryLook look;     // of the entry its URL names
-    QString key;        // made once the locked targets are set apart
-    QString folderKey;  // of the folder it is in
-};
-
-QList<Target> lookedAt(const QList<QUrl>& urls)
-{
-    QList<Target> targets;
-    targets.reserve(urls.size());
-    for (const QUrl& url : urls) {
-        const QByteArray native = entryPath(url);
-        const QString path = pathText(native);
-        QString clean = QDir::cleanPath(path);
-        const bool spelledClean = clean == path;
-        targets.append({url, std::move(clean), spelledClean, lookAt(native), {}, {}});
-    }
-    return targets;
-}
-
-// The targets' keys and those of their folders, the volume asked once per
-// folder they lie in (in a row: a match lists a folder's files together).
-void keyTargets(QList<Target>& targets)
-{
-    std::optional<FolderKeys> folder;
-    for (Target& target : targets) {
-        const qsizetype slash = target.path.lastIndexOf(u'/');
-        // A key of a path spelled with "." or "..", or of the root, as
-        // pathKey makes it: its look was of the path as spelled.
-        if (slash <= 0 || !target.spelledClean) {
-            target.key = Simulation::key(target.url);
-            target.folderKey = Simulation::key(fileURL(parentOfPath(target.path)));
-            continue;
-        }
-        const QString parent = target.path.first(slash);
-        if (!folder || folder->folder() != parent)
-            folder.emplace(parent);
-        target.key = folder->key(target.path, target.look.target);
-        target.folderKey = folder->folderKey();
-    }
-}
-
 // Whether the destination is inside the target, is it, or already holds it,
 // told by keys (one for all three tests).
-bool stays(const Target& target, const QString& destinationKey)
+bool stays(const LookedAtTarget& target, const QString& destinationKey)
 {
     const QString& key = target.key;
     return (destinationKey.size() > key.size() && destinationKey.startsWith(key)
@@ -100,21 +51,21 @@ HandedOn moveOrCopy(ToolStage& stage)
     }
     preview.createsDestination = !simulation.isFolder(*folder);
 
-    QList<Target> targets = lookedAt(preview.targets);
+    QList<LookedAtTarget> targets = lookedAt(preview.targets);
     if (isMove && !preview.afterCheck) {
         preview.locked.clear();
-        for (const Target& target : std::as_const(targets)) {
+        for (const LookedAtTarget& target : std::as_const(targets)) {
             if (isLocked(target.look.entry))
                 preview.locked.append(target.url);
         }
-        targets.removeIf([](const Target& target) { return isLocked(target.look.entry); });
+        targets.removeIf([](const LookedAtTarget& target) { return isLocked(target.look.entry); });
     }
     keyTargets(targets);
 
     const QString destinationKey = Simulation::key(*folder);
-    QList<Target> going;
+    QList<LookedAtTarget> going;
     going.reserve(targets.size());
-    for (Target& target : targets) {
+    for (LookedAtTarget& target : targets) {
         if (stays(target, destinationKey))
             preview.skipped.append(displayName(target.url));
         else
@@ -122,7 +73,7 @@ HandedOn moveOrCopy(ToolStage& stage)
     }
     preview.targets.clear();
     preview.targets.reserve(going.size());
-    for (const Target& target : std::as_const(going))
+    for (const LookedAtTarget& target : std::as_const(going))
         preview.targets.append(target.url);
     if (preview.createsDestination)
         simulation.noteCreated(withDirectoryFlag(*folder, true));
@@ -138,7 +89,7 @@ HandedOn moveOrCopy(ToolStage& stage)
         stage.run.origins.reserve(stage.run.origins.size() + going.size());
         simulation.gone.reserve(simulation.gone.size() + going.size());
     }
-    for (const Target& item : std::as_const(going)) {
+    for (const LookedAtTarget& item : std::as_const(going)) {
         const bool isFolder = simulation.isFolder(item.key, item.look);
         const QString name = item.path.sliced(item.path.lastIndexOf(u'/') + 1);
         const FolderPlaces::Place there = arriving.place(name);

@@ -4,6 +4,7 @@
 #include "agent/preview/Destinations.h"
 #include "agent/preview/GroupFiling.h"
 #include "agent/preview/GroupingServices.h"
+#include "agent/preview/LookedAtTargets.h"
 #include "agent/services/AgentFolderItems.h"
 #include "agent/services/Counted.h"
 #include "agent/services/GroupKeys.h"
@@ -56,14 +57,16 @@ void addSentence(std::optional<QString>& warning, const QString& sentence)
 }
 
 // Names every file by a fact of its own, one after another: blocking.
-void fileByFacts(GroupFiling& filing, const QList<QUrl>& files, const Step& step, Grouping grouping,
+void fileByFacts(GroupFiling& filing, const QList<LookedAtTarget>& files, const Step& step, Grouping grouping,
                  const Context& context)
 {
     const ContextPlaceholders placeholders(context);
     const QList<SizeBucket>& buckets = step.options.buckets;
     const bool byBucket = grouping == Grouping::fileSize && !buckets.isEmpty();
-    for (const QUrl& file : files)
-        filing.add(file, byBucket ? SizeBucket::matching(file, buckets) : groupName(file, grouping, placeholders));
+    for (const LookedAtTarget& file : files) {
+        filing.add(file, byBucket ? SizeBucket::matching(file.url, buckets)
+                                  : groupName(file.url, cleanedName(file), grouping, placeholders));
+    }
 }
 
 // The preview's texts from the placed groups.
@@ -125,12 +128,13 @@ QCoro::Task<HandedOn> previewOrganize(ToolStage& stage)
 
     auto resolve = QtConcurrent::run([&] {
         std::optional<QUrl> into = destination(context, step, run.simulation);
-        QList<QUrl> files = into ? organizableItems(run.simulation, preview.targets) : QList<QUrl>{};
+        QList<LookedAtTarget> files =
+            into ? organizableTargets(run.simulation, preview.targets) : QList<LookedAtTarget>{};
         return std::pair{std::move(into), std::move(files)};
     });
     const auto resolved = co_await resolve;
     const std::optional<QUrl>& into = resolved.first;
-    const QList<QUrl>& files = resolved.second;
+    const QList<LookedAtTarget>& files = resolved.second;
     if (!into) {
         if (!preview.problem)
             preview.problem = noDestinationMessage(step);
@@ -146,15 +150,19 @@ QCoro::Task<HandedOn> previewOrganize(ToolStage& stage)
                 localized(u"Sorting by content needs the SigLIP 2 model — Settings ▸ Tools ▸ Semantic search."_s);
             co_return received;
         }
-        auto grouped = contentGroups(files, context, stage.progress);
+        QList<QUrl> urls;
+        urls.reserve(files.size());
+        for (const LookedAtTarget& file : files)
+            urls.append(file.url);
+        auto grouped = contentGroups(urls, context, stage.progress);
         const QHash<QUrl, QString> names = co_await grouped;
-        for (const QUrl& file : files) {
-            const auto found = names.find(file);
+        for (const LookedAtTarget& file : files) {
+            const auto found = names.find(file.url);
             filing.add(file, found == names.end() ? std::nullopt : std::optional(*found));
         }
     } else if (grouping == Grouping::documentType) {
         for (qsizetype i = 0; i < files.size(); ++i) {
-            const QUrl& file = files[i];
+            const QUrl& file = files[i].url;
             if (stage.progress)
                 stage.progress(localized(u"Reading %1 of %2: %3"_s).arg(i + 1).arg(files.size()).arg(itemName(file)));
             std::optional<QString> name;
@@ -164,15 +172,18 @@ QCoro::Task<HandedOn> previewOrganize(ToolStage& stage)
                 if (answer)
                     name = DocumentIndex::folderName(answer->name);
             }
-            filing.add(file, name);
+            filing.add(files[i], name);
         }
-    } else {
-        auto named = QtConcurrent::run([&] { fileByFacts(filing, files, step, grouping, context); });
-        co_await named;
     }
 
-    auto placing = QtConcurrent::run(
-        [&] { return filing.place(*into, destinationListing(*into), run.simulation, run.origins); });
+    // Files named by facts of their own are named on the way to their
+    // places, in one wait.
+    const bool byFacts = grouping != Grouping::content && grouping != Grouping::documentType;
+    auto placing = QtConcurrent::run([&] {
+        if (byFacts)
+            fileByFacts(filing, files, step, grouping, context);
+        return filing.place(*into, destinationListing(*into), run.simulation, run.origins);
+    });
     const GroupFiling::Placed placed = co_await placing;
     word(preview, filing, placed, step, grouping);
     co_return HandedOn{placed.locations, run.afterCheck};

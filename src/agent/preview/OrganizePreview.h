@@ -13,7 +13,7 @@ namespace tarnwick::Agent {
 // The preview of an organize step: into which subfolder of the step's
 // destination each file goes, grouped by the step's `by` (by extension
 // without one). The items sorted are the files and package documents
-// (organizableItems). Each file is named in turn: by its size bucket when
+// (organizableTargets). Each file is named in turn: by its size bucket when
 // the step has buckets, by the document type the context's summarizer
 // reads (after the progress line "Reading i of n: name"; none for a file
 // the document index cannot read or without a summarizer), by the content

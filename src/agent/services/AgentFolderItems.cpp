@@ -250,11 +250,16 @@ QString itemName(const QUrl& url)
 
 bool isPackageDocument(const QUrl& url)
 {
+    return isPackageDocumentName(itemName(url));
+}
+
+bool isPackageDocumentName(QStringView name)
+{
     static const QSet<QString> extensions{
         u"app"_s, u"bundle"_s, u"fcpbundle"_s, u"photoslibrary"_s, u"rtfd"_s,
         u"pages"_s, u"key"_s, u"numbers"_s, u"logicx"_s,
     };
-    const QString extension = pathExtension(itemName(url)).toLower();
+    const QString extension = pathExtension(name).toLower();
     return !extension.isEmpty() && extensions.contains(extension);
 }
 

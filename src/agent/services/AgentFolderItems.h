@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QStringView>
 #include <QUrl>
 
 // How the agent looks into folders, the same way for the match evaluation,
@@ -24,6 +25,8 @@ QString itemName(const QUrl& url);
 // takes for one document: app, bundle, fcpbundle, photoslibrary, rtfd,
 // pages, key, numbers, logicx. Reads nothing from the disk.
 bool isPackageDocument(const QUrl& url);
+// The same test of an item's name, its last path component.
+bool isPackageDocumentName(QStringView name);
 
 // Not recursive: the folder's direct items, folders and files, hidden ones
 // (as the file model tells them) left out, sorted by the localized standard

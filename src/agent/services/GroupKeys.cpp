@@ -136,12 +136,18 @@ std::optional<QSizeF> pixelSize(const QUrl& file, const CloudSync::CloudPlacehol
 std::optional<QString> groupName(const QUrl& file, Grouping grouping,
                                  const CloudSync::CloudPlaceholders& placeholders)
 {
+    return groupName(file, lastPathComponent(file), grouping, placeholders);
+}
+
+std::optional<QString> groupName(const QUrl& file, const QString& name, Grouping grouping,
+                                 const CloudSync::CloudPlaceholders& placeholders)
+{
     switch (grouping) {
     case Grouping::extension: {
-        const QString extension = pathExtension(lastPathComponent(file));
+        const QString extension = pathExtension(name);
         return extension.isEmpty() ? localized(QStringLiteral("No extension")) : extension.toUpper();
     }
-    case Grouping::kind: return kindGroupTitle(FileKind::fromExtension(pathExtension(lastPathComponent(file))));
+    case Grouping::kind: return kindGroupTitle(FileKind::fromExtension(pathExtension(name)));
     case Grouping::year: return formatted(groupingDate(file, placeholders), QStringLiteral("yyyy"));
     case Grouping::month: return formatted(groupingDate(file, placeholders), QStringLiteral("yyyy-MM"));
     case Grouping::date: return formatted(groupingDate(file, placeholders), QStringLiteral("yyyy-MM-dd"));

@@ -32,6 +32,10 @@ QString kindGroupTitle(FileKind kind);
 // which are decided elsewhere. Blocking.
 std::optional<QString> groupName(const QUrl& file, Grouping grouping,
                                  const CloudSync::CloudPlaceholders& placeholders);
+// The same for a caller that holds the file's name (its lastPathComponent)
+// already: thousands of files are named without taking each URL apart again.
+std::optional<QString> groupName(const QUrl& file, const QString& name, Grouping grouping,
+                                 const CloudSync::CloudPlaceholders& placeholders);
 
 // When a picture was taken (its EXIF original date, in local time), else
 // the file's creation date, else its modification date, else now. Blocking.

@@ -80,9 +80,14 @@ std::optional<EntryStatus> targetStatus(const QByteArray& path)
 
 EntryLook lookAt(const QByteArray& path)
 {
-    EntryLook look{entryStatus(path), std::nullopt};
+    return lookAt(AT_FDCWD, path.constData(), path);
+}
+
+EntryLook lookAt(int folder, const char* name, const QByteArray& path)
+{
+    EntryLook look{statusOf(folder, name, path, AT_SYMLINK_NOFOLLOW), std::nullopt};
     if (look.entry)
-        look.target = look.entry->type == EntryStatus::Type::link ? targetStatus(path) : look.entry;
+        look.target = look.entry->type == EntryStatus::Type::link ? statusOf(folder, name, path, 0) : look.entry;
     return look;
 }
 

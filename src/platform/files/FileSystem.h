@@ -58,6 +58,10 @@ struct EntryLook {
 
 // Reads the entry at `path`, and what it leads to only when it is a link.
 EntryLook lookAt(const QByteArray& path);
+// The same look at the entry `name` of the open folder `folder`, whose
+// whole path is `path` (for the faults): one name to find, not the path's
+// every folder, for a caller looking at thousands of entries of a folder.
+EntryLook lookAt(int folder, const char* name, const QByteArray& path);
 
 // The entry `name` of the open folder `folder`, whose whole path is `path`
 // (for the faults); as entryStatus answers for `path`, however long it is.

@@ -56,8 +56,12 @@ FolderPlaces::FolderPlaces(const QString& folder) : keys_(folder), native_(nativ
     if (FileSystemFaults::installed())
         return;
     DIR* entries = ::opendir(path.constData());
-    if (!entries)
+    if (!entries) {
+        // A folder that is not there holds nothing: a preview's folders to
+        // be made would otherwise have every name looked at.
+        listed_ = errno == ENOENT || errno == ENOTDIR;
         return;
+    }
     bool read = findsNamesByBytes(::dirfd(entries));
     while (read) {
         errno = 0;

@@ -19,6 +19,8 @@
 //   does not fold case), and no test's fault object is in force. A link,
 //   an entry something is mounted on and an entry of unknown type are still
 //   looked at, for the volume they lead to.
+// - A folder that is not there (nor a folder at all) holds no names, on any
+//   volume, unless a test's fault object is in force.
 // - Elsewhere (a volume or folder that folds case, a network or FUSE volume,
 //   a folder that cannot be read) every name is looked at.
 // - Blocking reads of the disk; any thread.

@@ -69,6 +69,7 @@ TEST(FolderPlacesTest, APlaceIsTakenByAnyEntryAndKeyedAsItsPath)
     expectLooks(temp / "Into", "as the disk has it");
     expectLooks(temp / "Into/Sub/..", "spelled with dots");
     expectLooks(temp / "Nowhere", "a folder not made yet");
+    expectLooks(temp / "Into/a.jpg", "a file, not a folder");
     {
         FoldingBelow folding(temp / "Into");
         expectLooks(temp / "Into", "a folding volume");
