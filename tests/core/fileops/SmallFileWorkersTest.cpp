@@ -130,8 +130,11 @@ TEST_F(SmallFileWorkersTest, AFileThatFailsStopsTheOthersAndIsNamed)
             << error.message().toStdString();
     }
     EXPECT_FALSE(exists("Copy"));
-    // The files begun before the failure was heard of, and no more.
-    EXPECT_LT(filesMade.load(), 200);
+    // The files begun before the failure was heard of, and no more: the
+    // hundred told before it and at most what the copy holds in hand untold
+    // (160 files a worker, and the one that tips it over), however long the
+    // calling thread took to hear of it.
+    EXPECT_LE(filesMade.load(), 100 + CopyWorkers{}.count * 160 + 1);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_FALSE(exists("Copy"));
 }
