@@ -50,7 +50,7 @@ QPainterPath rounded(const QRectF& rect, double radius)
     return path;
 }
 
-QImage draw(int pixelWidth, int pixelHeight, double width, double height, const QRectF& frame, const QColor& light)
+QImage draw(int pixelWidth, int pixelHeight, const QRectF& frame, const QColor& light)
 {
     // The blur is given in the picture's pixels, like a shadow's. It is
     // made on a picture with room round it, so that a halo reaching past
@@ -80,14 +80,8 @@ QImage draw(int pixelWidth, int pixelHeight, double width, double height, const 
     const double corner = PaneFrame::cornerRadius();
     painter.setCompositionMode(QPainter::CompositionMode_Clear);
     painter.fillPath(rounded(frame, corner), Qt::black);
-    // Gone from the lower corners down to a little below the bottom edge.
-    const double top = frame.bottom() - corner;
-    QLinearGradient fade(0, top, 0, frame.bottom() + kFadeBelow);
-    fade.setColorAt(0, QColor(0, 0, 0, 0));
-    fade.setColorAt(1, QColor(0, 0, 0, 255));
-    painter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
-    painter.fillRect(QRectF(0, top, width, height - top), fade);
     painter.end();
+    GlassFocusLight::fadeBelowPane(picture, frame, corner);
     return picture;
 }
 
@@ -110,7 +104,7 @@ QImage GlassFocusLight::image(bool dark, double width, double height, const QRec
     Slot& held = slot();
     if (held.key == key && !held.picture.isNull())
         return held.picture;
-    QImage picture = draw(pixelWidth, pixelHeight, width, height, frame, light);
+    QImage picture = draw(pixelWidth, pixelHeight, frame, light);
     if (picture.isNull())
         return {};
     held = {key, picture};
@@ -123,6 +117,18 @@ QImage GlassFocusLight::titlebarStrip(bool dark, double width, double height, do
     if (!lit)
         return {};
     return GlassBackdrop::topRows(image(dark, width, height, *lit), height, stripHeight);
+}
+
+void GlassFocusLight::fadeBelowPane(QImage& picture, const QRectF& frame, double corner)
+{
+    QPainter painter(&picture);
+    painter.scale(0.5, 0.5);
+    const double top = frame.bottom() - corner;
+    QLinearGradient fade(0, top, 0, frame.bottom() + kFadeBelow);
+    fade.setColorAt(0, QColor(0, 0, 0, 0));
+    fade.setColorAt(1, QColor(0, 0, 0, 255));
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+    painter.fillRect(QRectF(0, top, 2.0 * picture.width(), 2.0 * picture.height() - top), fade);
 }
 
 int GlassFocusLight::renders() { return renderCount(); }

@@ -31,6 +31,9 @@ public:
     // The picture's top rows for a strip `stripHeight` points high, for the
     // lit pane frame (LitPaneFrame); none without one.
     static QImage titlebarStrip(bool dark, double width, double height, double stripHeight);
+    // Fades a picture at half size out from `corner` points above the
+    // frame's bottom edge to 6 points below it, and clears all beneath.
+    static void fadeBelowPane(QImage& picture, const QRectF& frame, double corner);
     // The colour of the light under the resolved theme.
     static QColor lightColor(bool dark);
 

@@ -76,7 +76,7 @@ std::optional<double> LidBlurOverlay::angle()
 {
     QWidget* window = this->window();
     QWindow* handle = window ? window->windowHandle() : nullptr;
-    const bool visible = handle && handle->isExposed();
+    const bool visible = window->isVisible() && handle && handle->isExposed();
     const bool builtIn = handle && setup_.builtIn && setup_.builtIn(handle->screen());
     const bool enabled = setup_.enabled && setup_.enabled();
     if (!enabled || !visible || !builtIn || !setup_.sensor)

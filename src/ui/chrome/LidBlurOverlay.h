@@ -44,13 +44,13 @@ public:
 
     struct Setup {
         // The setting, read on every tick.
-        std::function<bool()> enabled;
+        std::function<bool()> enabled = {};
         LidSensor* sensor = nullptr;
-        std::shared_ptr<Clock> clock;
+        std::shared_ptr<Clock> clock = {};
         // Whether a screen is the computer's own panel.
-        std::function<bool(const QScreen*)> builtIn;
+        std::function<bool(const QScreen*)> builtIn = {};
         // The window's corner radius now; none for the default of 26.
-        std::function<double()> cornerRadius;
+        std::function<double()> cornerRadius = {};
     };
 
     // The overlay over `host` (the window's frame, which it covers whole),

@@ -4,8 +4,9 @@
 
 #include <optional>
 
-// The frame of the lit (active) pane in the main window's coordinates
-// (points, origin top left, as `mapTo(window())` gives them), for the parts
+// The frame of the lit (active) pane in the coordinates of the main
+// window's content, its frame under the menu bar (points, origin top left,
+// as `mapTo` that frame gives them), for the parts
 // drawn apart from the window body that follow the light, such as the
 // title strip. None at start. Storing a value that differs from the stored
 // one (another rectangle, or present against absent) announces it through

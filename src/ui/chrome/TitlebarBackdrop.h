@@ -34,9 +34,10 @@ public:
 
     explicit TitlebarBackdrop(QWidget* parent = nullptr);
 
-    // The window whose size the pictures are made for; without one, the
-    // backdrop's own window.
-    void attach(QWidget* window);
+    // The window content whose size the pictures are made for (the main
+    // window's frame, whose coordinates LitPaneFrame uses); without one,
+    // the backdrop's own window.
+    void attach(QWidget* content);
 
     // Whether a change of the lit pane from `before` to `after` fades.
     static bool animates(const std::optional<QRectF>& before, const std::optional<QRectF>& after);

@@ -101,7 +101,9 @@ void WindowChrome::buildTitleRow(QWidget& window)
     titleRow_ = new WindowDragArea(this);
     titleRow_->setFixedHeight(kTitleHeight);
     backdrop_ = new TitlebarBackdrop(titleRow_);
-    backdrop_->attach(&window);
+    // The pictures are made for the window's content: this frame, under
+    // the menu bar.
+    backdrop_->attach(this);
     QPointer<QWidget> target(&window);
     lights_ = new WindowLights(
         [target] {
