@@ -54,6 +54,7 @@ MainWindow::MainWindow(AppState& state, std::function<void()> terminate, QWidget
     column->addWidget(divider_);
     column->addWidget(functionBar_);
     chrome_ = new WindowChrome(*content_, this);
+    chrome_->setLidBlurSetting([this] { return state_.lidBlur(); });
     setCentralWidget(chrome_);
     panes_->setMinimumSize(kMinimumContent);
     ViewEnvironment::set<OnGlassKey>(*content_, true);

@@ -2,6 +2,7 @@
 
 #include "core/theme/ThemeRoles.h"
 #include "core/theme/ThemeStore.h"
+#include "ui/chrome/TitlebarBackdrop.h"
 #include "ui/chrome/WindowChrome.h"
 #include "ui/chrome/WindowCorners.h"
 #include "ui/chrome/WindowDragArea.h"

@@ -51,8 +51,10 @@ std::optional<DisplayBoostWatcher::Screen> DisplayBoostWatcher::applicationScree
         screen = QGuiApplication::primaryScreen();
     if (!screen)
         return std::nullopt;
-    return Screen{isBuiltInPanel(screen->name()), 1.0, false};
+    return Screen{isBuiltIn(screen), 1.0, false};
 }
+
+bool DisplayBoostWatcher::isBuiltIn(const QScreen* screen) { return screen && isBuiltInPanel(screen->name()); }
 
 void DisplayBoostWatcher::install()
 {

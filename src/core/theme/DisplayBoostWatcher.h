@@ -5,6 +5,8 @@
 #include <functional>
 #include <optional>
 
+class QScreen;
+
 namespace tarnwick {
 
 class Defaults;
@@ -50,6 +52,8 @@ public:
     // every screen counts as plain sRGB; a panel named "eDP", "LVDS" or
     // "DSI" is built in.
     static std::optional<Screen> applicationScreen();
+    // Whether a screen is the computer's own panel; none is not.
+    static bool isBuiltIn(const QScreen* screen);
 
 private:
     Defaults& defaults_;

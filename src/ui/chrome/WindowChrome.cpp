@@ -1,7 +1,12 @@
 #include "ui/chrome/WindowChrome.h"
 
+#include "core/theme/DisplayBoostWatcher.h"
 #include "core/theme/ThemeNotifier.h"
 #include "core/theme/ThemeStore.h"
+#include "platform/system/LidSensor.h"
+#include "platform/time/Clock.h"
+#include "ui/chrome/LidBlurOverlay.h"
+#include "ui/chrome/TitlebarBackdrop.h"
 #include "ui/chrome/WindowCorners.h"
 #include "ui/chrome/WindowDragArea.h"
 #include "ui/chrome/WindowEdgeBand.h"
@@ -64,14 +69,41 @@ void WindowChrome::configure()
         connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, corners_, &WindowCorners::refresh);
     }
     watch(*window);
+    installLidBlur();
     relayout();
+}
+
+void WindowChrome::setLidBlurSetting(std::function<bool()> enabled)
+{
+    lidBlurSetting_ = std::move(enabled);
+    installLidBlur();
+}
+
+void WindowChrome::installLidBlur()
+{
+    if (lidBlurInstalled_ || !lidBlurSetting_ || !lidBlur_ || !corners_)
+        return;
+    LidBlurOverlay* overlay = LidBlurOverlay::install(
+        *this, {.enabled = lidBlurSetting_,
+                .sensor = &LidSensor::shared(),
+                .clock = Clock::system(),
+                .builtIn = &DisplayBoostWatcher::isBuiltIn,
+                .cornerRadius = [corners = corners_] { return corners->radius(); }});
+    if (!overlay)
+        return;
+    lidBlurInstalled_ = true;
+    delete lidBlur_;
+    lidBlur_ = overlay;
 }
 
 void WindowChrome::buildTitleRow(QWidget& window)
 {
     titleRow_ = new WindowDragArea(this);
     titleRow_->setFixedHeight(kTitleHeight);
-    backdrop_ = emptyPlace(titleRow_);
+    backdrop_ = new TitlebarBackdrop(titleRow_);
+    // The pictures are made for the window's content: this frame, under
+    // the menu bar.
+    backdrop_->attach(this);
     QPointer<QWidget> target(&window);
     lights_ = new WindowLights(
         [target] {

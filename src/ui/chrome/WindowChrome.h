@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class QVBoxLayout;
 class QWindow;
 
@@ -12,6 +14,7 @@ class WindowCorners;
 class WindowDragArea;
 class WindowEdgeBand;
 class WindowLights;
+class TitlebarBackdrop;
 
 // The frame of the main window, its central widget: the window loses the
 // system's title bar and its content reaches the top edge (under the menu
@@ -22,8 +25,12 @@ class WindowLights;
 // double click zooms it (WindowDragArea); a band along the window's edges
 // resizes it (WindowEdgeBand). The window takes the theme's corners
 // (WindowCorners), square while maximised, refreshed on every theme change.
-// It keeps two empty places for the window's look: the title backdrop
-// behind the row and the lid-blur overlay above everything, hidden.
+// Behind the row lies the title backdrop (TitlebarBackdrop), the window
+// body's surface continued under the header. Above everything lies the
+// place of the lid blur, hidden: once the lid-blur setting is given, each
+// configuration tries to install a LidBlurOverlay there (the program's lid
+// sensor, its clock, the display boost's built-in screen test) until one
+// is installed; on Linux none ever is.
 //
 // Contract:
 // - `configure` brings the window into this shape and is idempotent: the
@@ -52,11 +59,15 @@ public:
     void configure();
     void relayout();
 
+    // The lid-blur setting, read on every tick of the overlay.
+    void setLidBlurSetting(std::function<bool()> enabled);
+
     // The row and its parts; none until the frame is in a window.
     WindowDragArea* titleRow() const { return titleRow_; }
     WindowLights* lights() const { return lights_; }
     QWidget* header() const { return header_; }
-    QWidget* titleBackdrop() const { return backdrop_; }
+    TitlebarBackdrop* titleBackdrop() const { return backdrop_; }
+    // The lid blur's place, or the overlay once one is installed.
     QWidget* lidBlur() const { return lidBlur_; }
     WindowCorners* corners() const { return corners_; }
 
@@ -70,6 +81,7 @@ protected:
 private:
     void buildTitleRow(QWidget& window);
     void watch(QWidget& window);
+    void installLidBlur();
 
     QVBoxLayout* column_;
     QPointer<QWidget> window_;
@@ -77,8 +89,10 @@ private:
     WindowDragArea* titleRow_ = nullptr;
     WindowLights* lights_ = nullptr;
     QWidget* header_ = nullptr;
-    QWidget* backdrop_ = nullptr;
+    TitlebarBackdrop* backdrop_ = nullptr;
     QWidget* lidBlur_ = nullptr;
+    std::function<bool()> lidBlurSetting_;
+    bool lidBlurInstalled_ = false;
     WindowCorners* corners_ = nullptr;
     WindowEdgeBand* edges_ = nullptr;
 };

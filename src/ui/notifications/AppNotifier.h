@@ -27,6 +27,9 @@ Q_SIGNALS:
     // A list rebuilt the columns of its table, so whoever remembers the
     // table's column widths gives them back.
     void tableColumnsChanged(QTableView* table);
+    // The lit pane's frame (LitPaneFrame) changed, so whatever draws the
+    // focus light apart from the window body draws it again.
+    void glassFocusLightChanged();
 };
 
 } // namespace tarnwick
