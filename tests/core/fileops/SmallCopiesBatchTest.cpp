@@ -87,8 +87,11 @@ TEST_F(SmallCopiesBatchTest, StopHalfWayLeavesWholeFilesAndJournalsExactlyThose)
     });
     run(frames("src"), "dst", false);
 
+    // At least the items the batch had taken back when it stopped: the 999
+    // before the thousandth, less what the workers still held (two each),
+    // whose copies the stop may cut short.
     const qsizetype arrived = namesIn("dst").size();
-    EXPECT_GE(arrived, 990);
+    EXPECT_GE(arrived, 999 - 2 * FileOps::SmallCopies::kWorkers);
     EXPECT_LT(arrived, kFiles);
     expectWholeCopies();
     expectJournalOfWhatArrived();
