@@ -3,10 +3,10 @@
 #include "core/files/ResolvedPath.h"
 #include "platform/files/NativePath.h"
 #include "platform/mounts/Volumes.h"
+#include "platform/threads/AnswerOnMainThread.h"
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace tarnwick {
 
@@ -31,11 +31,11 @@ std::optional<qint64> FreeSpace::freeSpace(const QUrl& folder)
     if (old && !pending_.contains(key)) {
         pending_.insert(key);
         QPointer<FreeSpace> self(this);
-        QtConcurrent::run([read = read_, folder] { return read(folder); })
-            .then(QCoreApplication::instance(), [self, key](std::optional<qint64> bytes) {
-                if (self)
-                    self->finish(key, bytes);
-            });
+        answerOnMainThread(*QThreadPool::globalInstance(), [read = read_, folder] { return read(folder); },
+                           [self, key](std::optional<qint64> bytes) {
+                               if (self)
+                                   self->finish(key, bytes);
+                           });
     }
     const auto value = values_.constFind(key);
     return value == values_.cend() ? std::nullopt : std::optional<qint64>(*value);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/threads/AnswerOnMainThread.h"
+
 #include <QCoreApplication>
 #include <QHash>
 #include <QList>
@@ -8,7 +10,6 @@
 #include <QSet>
 #include <QThreadPool>
 #include <QTimer>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <chrono>
 #include <condition_variable>
@@ -90,11 +91,12 @@ void ask(const QList<Key>& keys, std::function<Answer(const Key&)> question, QOb
         return;
     }
     // The answers come back through the application object, which outlives
-    // every context: a continuation on the context itself may not outlive it.
+    // every context; each checks that its context is still there.
     const QPointer<QObject> alive(context);
     for (const Key& key : asked) {
-        QtConcurrent::run(&pool(), [question, key] { return question(key); })
-            .then(QCoreApplication::instance(), [alive, round, key, answered](Answer answer) {
+        answerOnMainThread(
+            pool(), [question, key] { return question(key); },
+            [alive, round, key, answered](Answer answer) {
                 if (!alive)
                     return;
                 round->answers.insert(key, std::move(answer));
