@@ -87,10 +87,17 @@ FilterRow::FilterRow(AppState& app, VoiceCommandCenter& centre, Options options,
     row->addWidget(clear_);
     row->addWidget(mic_);
     editor_->setFrame(false);
+    // Reached by a click or a focus request, never by the focus passing
+    // on from a list, which would take the list's keys.
+    editor_->setFocusPolicy(Qt::ClickFocus);
     editor_->setFont(Typography::contentFont(13));
     editor_->setAttribute(Qt::WA_MacShowFocusRect, false);
     editor_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
     editor_->installEventFilter(this);
+    // The field keeps the room: its two buttons are 16-point glyphs with a
+    // little space, not toolbar squares.
+    clear_->setFixedSize(20, ToolbarIconButton::kHeight);
+    mic_->setFixedSize(20, ToolbarIconButton::kHeight);
     clear_->setAccessibleName(localized(QStringLiteral("Clear command")));
     mark_->setAttribute(Qt::WA_TransparentForMouseEvents);
     placeholderText_->setAttribute(Qt::WA_TransparentForMouseEvents);
