@@ -6,6 +6,7 @@
 #include "state/AppState.h"
 #include "ui/chrome/ToolbarCluster.h"
 #include "ui/chrome/ToolbarIconButton.h"
+#include "ui/command/ViewModeSymbol.h"
 #include "ui/kit/Motion.h"
 
 #include <QEvent>
@@ -42,19 +43,6 @@ private:
     double opacity_ = 0.8;
 };
 
-QString symbolOf(ViewMode mode)
-{
-    switch (mode) {
-    case ViewMode::list: return QStringLiteral("list.bullet");
-    case ViewMode::icons: return QStringLiteral("square.grid.2x2");
-    case ViewMode::images: return QStringLiteral("photo");
-    case ViewMode::video: return QStringLiteral("film");
-    case ViewMode::slides: return QStringLiteral("rectangle.stack");
-    case ViewMode::preview: return QStringLiteral("sidebar.right");
-    }
-    Q_UNREACHABLE();
-}
-
 } // namespace
 
 ViewModeCluster::ViewModeCluster(AppState& app, PaneSide side, Options options, std::shared_ptr<Clock> clock,
@@ -75,7 +63,7 @@ ViewModeCluster::ViewModeCluster(AppState& app, PaneSide side, Options options, 
             dividers_.append(divider);
             cluster_->addControl(divider);
         }
-        auto* button = new ToolbarIconButton(symbolOf(mode), mode.help(), [this, mode] {
+        auto* button = new ToolbarIconButton(viewModeSymbol(mode), mode.help(), [this, mode] {
             PaneModel& pane = app_.pane(side_);
             app_.setViewMode(mode, pane, side_);
         });
