@@ -13,6 +13,8 @@
 #include "ui/chrome/FunctionKeyBar.h"
 #include "ui/chrome/OverlayHost.h"
 #include "ui/chrome/WindowChrome.h"
+#include "ui/command/PaneViewBar.h"
+#include "state/command/VoiceCommandCenter.h"
 #include "ui/commands/CommandTable.h"
 #include "ui/kit/EnvironmentKeys.h"
 #include "ui/kit/ThemeDivider.h"
@@ -27,6 +29,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace tarnwick {
@@ -48,6 +51,7 @@ MainWindow::MainWindow(AppState& state, std::function<void()> terminate, QWidget
     auto* column = new QVBoxLayout(content_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    column->addWidget(makePaneBars());
     column->addWidget(panes_, 1);
     column->addWidget(notice_);
     column->addWidget(statusBar_);
@@ -65,10 +69,12 @@ MainWindow::MainWindow(AppState& state, std::function<void()> terminate, QWidget
     resize(kDefaultSize);
     applyTheme();
     showFunctionBar();
+    showPaneBar();
     showNotice();
     showSheet();
     connect(&ThemeStore::shared(), &ThemeStore::currentChanged, this, [this] { applyTheme(); });
     connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, [this] { applyTheme(); });
+    connect(&state_, &AppState::activeSideChanged, this, [this] { showPaneBar(); });
     connect(&state_, &AppState::showFunctionBarChanged, this, [this] { showFunctionBar(); });
     connect(&state_, &AppState::sheetChanged, this, [this] { showSheet(); });
     connect(&state_, &AppState::noticeChanged, this, [this] { showNotice(); });
@@ -168,6 +174,27 @@ void MainWindow::showSheet()
         shownSheet_ = state_.sheet();
         overlay_->setContent(SheetRouter::sheetContent(*state_.sheet(), state_));
     }
+}
+
+// The header holds no view-mode or filter controls yet, so the active
+// pane's own bar stands above the panes.
+QWidget* MainWindow::makePaneBars()
+{
+    auto* place = new QWidget(content_);
+    auto* padding = new QVBoxLayout(place);
+    padding->setContentsMargins(12, 10, 12, 10);
+    paneBars_ = new QStackedWidget(place);
+    padding->addWidget(paneBars_);
+    for (const PaneSide side : {PaneSide::left, PaneSide::right, PaneSide::third, PaneSide::fourth})
+        paneBars_->addWidget(new PaneViewBar(state_, side, VoiceCommandCenter::shared(), Clock::system(), paneBars_));
+    return place;
+}
+
+void MainWindow::showPaneBar()
+{
+    for (int i = 0; i < paneBars_->count(); ++i)
+        if (static_cast<PaneViewBar*>(paneBars_->widget(i))->side() == state_.activeSide())
+            paneBars_->setCurrentIndex(i);
 }
 
 } // namespace tarnwick

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+class QStackedWidget;
+
 namespace tarnwick {
 
 class AppCommands;
@@ -89,6 +91,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    QWidget* makePaneBars();
+    void showPaneBar();
     // The window's font, tint and menu titles from the current theme.
     void applyTheme();
     void showFunctionBar();
@@ -103,6 +107,7 @@ private:
     QWidget* content_;
     WindowChrome* chrome_ = nullptr;
     PaneSplit* panes_;
+    QStackedWidget* paneBars_ = nullptr;
     NoticeStrip* notice_;
     StatusBar* statusBar_;
     ThemeDivider* divider_;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "agent/voice/VoiceSession.h"
+#include "state/command/VoiceSession.h"
 
 #include <QString>
 

@@ -86,8 +86,9 @@ TEST_F(WindowChromeTest, TheWindowIsFramelessWithItsTitleRowUnderTheMenuBar)
     const QRectF lights = chrome().lights()->geometry();
     EXPECT_EQ(lights.center().y(), 33);
     EXPECT_EQ(lights.center().x(), 44);
-    // The panes start right under the row.
-    EXPECT_EQ(main->panes().mapTo(main.get(), QPoint(0, 0)).y(), row.bottom() + 1);
+    // The panes start under the row and the active pane's bar (36 points,
+    // padded 10 above and below).
+    EXPECT_EQ(main->panes().mapTo(main.get(), QPoint(0, 0)).y(), row.bottom() + 1 + 56);
 
     main->resize(1500, 800);
     settle();

@@ -40,6 +40,14 @@ ToolbarIconButton::ToolbarIconButton(const QString& symbol, const QString& help,
     connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, repaint);
 }
 
+void ToolbarIconButton::setSymbol(const QString& symbol)
+{
+    if (symbol == symbol_)
+        return;
+    symbol_ = symbol;
+    update();
+}
+
 void ToolbarIconButton::setHelp(const QString& help)
 {
     help_ = help;

@@ -35,6 +35,7 @@ public:
                       QWidget* parent = nullptr);
 
     void setHelp(const QString& help);
+    void setSymbol(const QString& symbol);
     bool isOn() const { return on_; }
     void setOn(bool on);
     void setDimmed(bool dimmed);

@@ -30,12 +30,25 @@ ToolbarIconMenu::ToolbarIconMenu(const QString& symbol, const QString& help, Bui
 {
     setFixedSize(sizeHint());
     setFocusPolicy(Qt::NoFocus);
-    const QString shown = help.isEmpty() ? help : localized(help);
-    setToolTip(shown);
-    setAccessibleName(shown);
+    setHelp(help);
     const auto repaint = [this] { update(); };
     connect(&ThemeStore::shared(), &ThemeStore::currentChanged, this, repaint);
     connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, repaint);
+}
+
+void ToolbarIconMenu::setSymbol(const QString& symbol)
+{
+    if (symbol == symbol_)
+        return;
+    symbol_ = symbol;
+    update();
+}
+
+void ToolbarIconMenu::setHelp(const QString& help)
+{
+    const QString shown = help.isEmpty() ? help : localized(help);
+    setToolTip(shown);
+    setAccessibleName(shown);
 }
 
 QSize ToolbarIconMenu::sizeHint() const { return {ToolbarIconButton::kWidth, ToolbarIconButton::kHeight}; }

@@ -21,6 +21,8 @@ public:
                     QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
+    void setSymbol(const QString& symbol);
+    void setHelp(const QString& help);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

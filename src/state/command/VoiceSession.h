@@ -1,0 +1,151 @@
+#pragma once
+
+#include "agent/preview/AgentPreview.h"
+#include "core/panes/PaneSide.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+namespace tarnwick {
+
+class AppState;
+class VoiceRecorder;
+
+namespace Agent {
+struct Report; // the run's report, built with the plan run
+} // namespace Agent
+
+// One command conversation of the command bar, on behalf of one pane side:
+// the command text, the phase the conversation is in, the progress and
+// partial-transcript lines, and its own microphone recorder.
+//
+// Contract:
+// - Main thread. Setters store and notify only a different value (a phase
+//   by case and payload, a report by identity).
+// - The application state is held weakly; with it gone `submit` only stops
+//   the recorder and `run` does nothing.
+// - Planning, running and spoken commands are not in this version: `submit`
+//   of a command that is not blank, `run` and `startListening` post a failed
+//   "Assistant" notice and change nothing else.
+// - `cancel` stops the recorder and leaves the phase as it is; the caller
+//   sets the phase it wants.
+class VoiceSession : public QObject {
+    Q_OBJECT
+public:
+    // Where the conversation is.
+    struct Phase {
+        enum class Kind { plan, running, done, message, idle, listening, transcribing, thinking };
+
+        Kind kind = Kind::idle;
+        QList<Agent::Preview> previews;             // plan
+        QString text;                               // running: the progress line; message
+        bool failed = false;                        // message
+        std::shared_ptr<const Agent::Report> report; // done
+
+        static Phase plan(QList<Agent::Preview> previews);
+        static Phase running(QString line);
+        static Phase done(std::shared_ptr<const Agent::Report> report);
+        static Phase message(QString text, bool failed);
+        static Phase of(Kind kind);
+
+        friend bool operator==(const Phase&, const Phase&);
+    };
+
+    // What the command fields and menu commands test.
+    struct Stage {
+        enum class Kind { plan, idle, listening, busy, running, done, message };
+
+        Kind kind = Kind::idle;
+        bool runnable = false; // plan: the previews may run
+        bool asks = false;     // plan: some step asks for confirmation
+
+        bool operator==(const Stage&) const = default;
+    };
+
+    // What the assistant field needs to know of the session to decide the
+    // Return key: where the session is, and whether a shown plan has a step
+    // that asks for confirmation.
+    struct FieldState {
+        enum class Kind {
+            planNotRunnable,      // a plan is shown that holds no step that can run
+            planReady,            // a plan is shown that holds steps that can run
+            idle,
+            listening,
+            transcribingOrThinking,
+            running,
+            done,
+            message,
+        };
+
+        Kind kind = Kind::idle;
+        // Only for a shown plan: some step asks for confirmation.
+        bool problem = false;
+
+        bool operator==(const FieldState&) const = default;
+    };
+
+    static constexpr const char* kHeardNothing = "Didn't catch that — speak again or type the command.";
+
+    // Warms the local vision model up for the commands to come.
+    VoiceSession(AppState& app, PaneSide side, QObject* parent = nullptr);
+    ~VoiceSession() override;
+
+    PaneSide side() const { return side_; }
+    AppState* app() const;
+    VoiceRecorder& recorder() const { return *recorder_; }
+
+    const Phase& phase() const { return phase_; }
+    void setPhase(const Phase& phase);
+    const QString& command() const { return command_; }
+    void setCommand(const QString& command);
+    const QString& status() const { return status_; }
+    void setStatus(const QString& status);
+    const QString& partial() const { return partial_; }
+    void setPartial(const QString& partial);
+    // This listening turn records with the own recorder (local model or
+    // hosted transcription) rather than the dictation.
+    bool usesRecorder() const { return usesWhisper_ || usesOpenAI_; }
+    void setUsesWhisper(bool on);
+    void setUsesOpenAI(bool on);
+
+    Stage stage() const;
+    FieldState fieldState() const;
+    // The text the command field shows.
+    QString displayText() const;
+
+    void cancel();
+    // The dropdown's and the field's reset: cancel, idle, empty texts.
+    void reset(bool clearCommand);
+    void heard(const QString& text);
+    void reportProgress(const QString& line);
+    void submit();
+    void run();
+    void startListening();
+    void finishListening();
+
+Q_SIGNALS:
+    void phaseChanged();
+    void commandChanged();
+    void statusChanged();
+    void partialChanged();
+    void enginesChanged();
+
+private:
+    void notAvailable(const QString& text);
+
+    const PaneSide side_;
+    QPointer<AppState> app_;
+    VoiceRecorder* recorder_;
+    Phase phase_;
+    QString command_;
+    QString status_;
+    QString partial_;
+    bool usesWhisper_ = false;
+    bool usesOpenAI_ = false;
+};
+
+} // namespace tarnwick
