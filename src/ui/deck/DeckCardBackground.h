@@ -25,7 +25,7 @@ class DeckCardBackground : public QWidget {
     Q_OBJECT
 public:
     struct Look {
-        std::function<QColor()> fill;
+        std::function<QColor()> fill = {};
         bool outline = false;
         bool padded = true;
     };

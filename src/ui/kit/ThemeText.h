@@ -33,9 +33,9 @@ public:
         QFont::Weight weight = QFont::Normal;
         Face face = Face::content;
         bool tracking = false;
-        std::optional<double> letterSpacing;
+        std::optional<double> letterSpacing = std::nullopt;
         // Asked at every restyle; the theme's text colour when empty.
-        std::function<QColor()> ink;
+        std::function<QColor()> ink = {};
         bool wraps = false;
         Qt::TextElideMode elide = Qt::ElideNone;
         double leastScale = 1.0;
