@@ -10,11 +10,11 @@ namespace tarnwick {
 // What a tool tab's header shows above a tool's cards; every field may be
 // absent. A plain value.
 struct DeckHead {
-    std::optional<QString> state;
-    std::optional<QColor> stateColor;
-    std::optional<int> count;
-    std::optional<QString> subtitle;
-    std::optional<QString> headline;
+    std::optional<QString> state = std::nullopt;
+    std::optional<QColor> stateColor = std::nullopt;
+    std::optional<int> count = std::nullopt;
+    std::optional<QString> subtitle = std::nullopt;
+    std::optional<QString> headline = std::nullopt;
 
     bool operator==(const DeckHead&) const = default;
 };
