@@ -54,6 +54,7 @@ DeckField::DeckField(const QString& label, Binding text, const QString& prompt, 
                      bool autofocus, std::function<void()> onSubmit, QWidget* parent)
     : QWidget(parent), text_(std::move(text)), large_(large), autofocus_(autofocus)
 {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(large ? 12 : 8);

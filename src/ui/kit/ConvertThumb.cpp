@@ -19,7 +19,9 @@ namespace {
 // view went or shows another file by then.
 QCoro::Task<> readItem(QPointer<ConvertThumb> view, QUrl url, std::function<void(const FileItem&)> apply)
 {
-    const FileItem item = co_await QtConcurrent::run([url] { return FileItem(url); });
+    // Named, so the future outlives the wait on it.
+    QFuture<FileItem> reading = QtConcurrent::run([url] { return FileItem(url); });
+    const FileItem item = co_await reading;
     if (view && view->url() == url)
         apply(item);
 }

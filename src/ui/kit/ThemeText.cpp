@@ -103,7 +103,12 @@ double ThemeText::fittingScale() const
     const double natural = QFontMetricsF(styledFont()).horizontalAdvance(text());
     if (natural <= width() || natural <= 0)
         return 1.0;
-    return std::max(style_.leastScale, std::min(1.0, width() / natural));
+    // Letter spacing does not shrink with the size, so the first guess may
+    // still be too wide: step down until the text fits or may not shrink.
+    double scale = std::max(style_.leastScale, std::min(1.0, width() / natural));
+    while (scale > style_.leastScale && QFontMetricsF(fontAt(scale)).horizontalAdvance(text()) > width())
+        scale = std::max(style_.leastScale, scale - 0.01);
+    return scale;
 }
 
 double ThemeText::shownSize() const { return style_.wraps ? style_.size : style_.size * fittingScale(); }
