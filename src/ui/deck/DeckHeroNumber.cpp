@@ -13,7 +13,8 @@
 
 namespace tarnwick {
 
-DeckHeroNumber::DeckHeroNumber(QString value, std::optional<QString> unit, QColor color, QWidget* parent)
+DeckHeroNumber::DeckHeroNumber(QString value, std::optional<QString> unit, std::function<QColor()> color,
+                               QWidget* parent)
     : QWidget(parent), value_(std::move(value)), unit_(std::move(unit)), color_(std::move(color))
 {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -101,7 +102,7 @@ void DeckHeroNumber::paintEvent(QPaintEvent*)
     const QFont figure = valueFont(size);
     const double baseline = QFontMetricsF(figure).ascent();
     painter.setFont(figure);
-    painter.setPen(color_);
+    painter.setPen(color_());
     painter.drawText(QPointF(0, baseline), value_);
     if (unit_) {
         painter.setFont(unitFont(size));

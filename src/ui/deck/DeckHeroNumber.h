@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 namespace tarnwick {
@@ -17,14 +18,16 @@ namespace tarnwick {
 //
 // Contract:
 // - The row: the value in the content font at s, medium, letter spacing
-//   −0.06 × s, in `color`; when there is a unit, 0.1 × s later on the same
+//   −0.06 × s, in `color` (asked at every paint, so an appearance change
+//   reaches it); when there is a unit, 0.1 × s later on the same
 //   baseline, the unit in the content font at 0.3 × s, light, with the
 //   theme's letter spacing, in the dim text colour. One line, never cut.
 // - Value and unit are drawn as given. Main thread.
 class DeckHeroNumber : public QWidget {
     Q_OBJECT
 public:
-    DeckHeroNumber(QString value, std::optional<QString> unit, QColor color, QWidget* parent = nullptr);
+    DeckHeroNumber(QString value, std::optional<QString> unit, std::function<QColor()> color,
+                   QWidget* parent = nullptr);
 
     void setValue(const QString& value);
     QList<double> ladder() const;
@@ -50,7 +53,7 @@ private:
 
     QString value_;
     std::optional<QString> unit_;
-    QColor color_;
+    std::function<QColor()> color_;
 };
 
 } // namespace tarnwick

@@ -17,6 +17,9 @@ namespace tarnwick {
 ThemeText::ThemeText(Style style, const QString& text, QWidget* parent) : QLabel(text, parent), style_(std::move(style))
 {
     setTextFormat(Qt::PlainText);
+    // Inside a button the label would take the button's text role, which
+    // restyle() does not set, from the role it inherits; it draws its ink.
+    setForegroundRole(QPalette::WindowText);
     connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, [this] { restyle(); });
     connect(&ThemeStore::shared(), &ThemeStore::currentChanged, this, [this] { restyle(); });
     restyle();
@@ -74,8 +77,10 @@ void ThemeText::restyle()
 
 void ThemeText::changeEvent(QEvent* event)
 {
-    // The appearance reaches widgets as a new application palette.
-    if (!restyling_ && event->type() == QEvent::ApplicationPaletteChange)
+    // The appearance reaches widgets as a new palette: the application's,
+    // and through it their window's, handed down to them.
+    if (!restyling_
+        && (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange))
         restyle();
     QLabel::changeEvent(event);
 }

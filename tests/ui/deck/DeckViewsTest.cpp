@@ -72,7 +72,7 @@ protected:
 TEST_F(DeckViewsTest, TheHeroFigureStepsThroughItsLadderWithNothingBetween)
 {
     QWidget narrow;
-    auto& hero = *new DeckHeroNumber(QStringLiteral("1,284"), QStringLiteral("files"), Qt::black);
+    auto& hero = *new DeckHeroNumber(QStringLiteral("1,284"), QStringLiteral("files"), [] { return QColor(Qt::black); });
     hero.setParent(&narrow);
     const double at60 = hero.rowWidth(60);
     const double at46 = hero.rowWidth(46);
@@ -94,8 +94,8 @@ TEST_F(DeckViewsTest, TheHeroFigureStepsThroughItsLadderWithNothingBetween)
 
 TEST_F(DeckViewsTest, TheUnitFollowsTheFigureATenthOfItsSizeLater)
 {
-    DeckHeroNumber bare(QStringLiteral("98"), std::nullopt, Qt::black);
-    DeckHeroNumber unit(QStringLiteral("98"), QStringLiteral("%"), Qt::black);
+    DeckHeroNumber bare(QStringLiteral("98"), std::nullopt, [] { return QColor(Qt::black); });
+    DeckHeroNumber unit(QStringLiteral("98"), QStringLiteral("%"), [] { return QColor(Qt::black); });
     for (const double size : {60.0, 46.0, 36.0}) {
         const double unitWidth = QFontMetricsF(unit.unitFont(size)).horizontalAdvance(QStringLiteral("%"));
         EXPECT_NEAR(unit.rowWidth(size) - bare.rowWidth(size), 0.1 * size + unitWidth, 0.01);
