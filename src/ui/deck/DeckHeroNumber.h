@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace tarnwick {
+
+// A big figure with an optional unit after it that steps down in size to
+// fit its width: the first size of the ladder 60, 46, 36 (46, 36 when the
+// narrow flag is on) whose row fits the offered width, else 36 at its full
+// size, never a size between.
+//
+// Contract:
+// - The row: the value in the content font at s, medium, letter spacing
+//   −0.06 × s, in `color` (asked at every paint, so an appearance change
+//   reaches it); when there is a unit, 0.1 × s later on the same
+//   baseline, the unit in the content font at 0.3 × s, light, with the
+//   theme's letter spacing, in the dim text colour. One line, never cut.
+// - Value and unit are drawn as given. Main thread.
+class DeckHeroNumber : public QWidget {
+    Q_OBJECT
+public:
+    DeckHeroNumber(QString value, std::optional<QString> unit, std::function<QColor()> color,
+                   QWidget* parent = nullptr);
+
+    void setValue(const QString& value);
+    QList<double> ladder() const;
+    // The size shown at `width`.
+    double sizeFor(double width) const;
+    double shownSize() const { return sizeFor(width()); }
+    double rowWidth(double size) const;
+    QFont valueFont(double size) const;
+    QFont unitFont(double size) const;
+    static double gap(double size) { return 0.1 * size; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    double rowHeight(double size) const;
+
+    QString value_;
+    std::optional<QString> unit_;
+    std::function<QColor()> color_;
+};
+
+} // namespace tarnwick

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace tarnwick {
+
+class ThemeText;
+
+// A small switch in the signal orange, bound to the caller's flag.
+class DeckSwitch : public QAbstractButton {
+    Q_OBJECT
+public:
+    struct Binding {
+        std::function<bool()> get;
+        std::function<void(bool)> set;
+    };
+
+    explicit DeckSwitch(Binding isOn, QWidget* parent = nullptr);
+
+    bool isOn() const { return isOn_.get(); }
+    QSize sizeHint() const override { return {28, 16}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Binding isOn_;
+};
+
+// A title, an optional note under it that wraps onto as many lines as it
+// needs, and at the right, at least 10 points away and centred against
+// the texts, a small switch. Texts are localised. Main thread.
+class DeckSwitchRow : public QWidget {
+    Q_OBJECT
+public:
+    DeckSwitchRow(const QString& title, const std::optional<QString>& note, DeckSwitch::Binding isOn,
+                  QWidget* parent = nullptr);
+
+    ThemeText& title() const { return *title_; }
+    ThemeText* note() const { return note_; }
+    DeckSwitch& toggle() const { return *switch_; }
+
+private:
+    ThemeText* title_;
+    ThemeText* note_ = nullptr;
+    DeckSwitch* switch_;
+};
+
+} // namespace tarnwick

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QColor>
+
+// The tools' accent and the ink drawn on it: the main action's fill, the
+// progress bar's tint, the source card's symbol. Fixed, whatever the
+// theme. Made once; any thread.
+namespace tarnwick {
+
+// sRGB #FF4F18.
+const QColor& signalOrange();
+// sRGB 0.07, 0.06, 0.05: labels on signalOrange.
+const QColor& signalInk();
+
+} // namespace tarnwick

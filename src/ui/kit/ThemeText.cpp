@@ -1,0 +1,144 @@
+#include "ui/kit/ThemeText.h"
+
+#include "core/theme/ThemeNotifier.h"
+#include "core/theme/ThemeRoles.h"
+#include "core/theme/ThemeStore.h"
+#include "core/theme/Typography.h"
+
+#include <QEvent>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+namespace tarnwick {
+
+ThemeText::ThemeText(Style style, const QString& text, QWidget* parent) : QLabel(text, parent), style_(std::move(style))
+{
+    setTextFormat(Qt::PlainText);
+    // Inside a button the label would take the button's text role, which
+    // restyle() does not set, from the role it inherits; it draws its ink.
+    setForegroundRole(QPalette::WindowText);
+    connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, [this] { restyle(); });
+    connect(&ThemeStore::shared(), &ThemeStore::currentChanged, this, [this] { restyle(); });
+    restyle();
+}
+
+void ThemeText::setStyle(Style style)
+{
+    style_ = std::move(style);
+    restyle();
+}
+
+QFont ThemeText::styledFont() const { return fontAt(1.0); }
+
+QFont ThemeText::fontAt(double scale) const
+{
+    const double size = style_.size * scale;
+    QFont font;
+    switch (style_.face) {
+    case Face::content:
+        font = Typography::contentFont(size, style_.weight);
+        break;
+    case Face::interface:
+        font = Typography::font(size, style_.weight);
+        break;
+    case Face::monospaced:
+        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        font.setPointSizeF(size);
+        font.setWeight(style_.weight);
+        break;
+    }
+    if (style_.letterSpacing)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, *style_.letterSpacing);
+    else if (style_.tracking)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, ThemeStore::shared().current().tracking);
+    else
+        font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+    return font;
+}
+
+QColor ThemeText::ink() const { return style_.ink ? style_.ink() : Theme::text().resolve(); }
+
+void ThemeText::restyle()
+{
+    restyling_ = true;
+    setFont(styledFont());
+    QPalette colours = palette();
+    colours.setColor(QPalette::WindowText, ink());
+    colours.setColor(QPalette::Text, ink());
+    setPalette(colours);
+    setWordWrap(style_.wraps);
+    restyling_ = false;
+    updateGeometry();
+    update();
+}
+
+void ThemeText::changeEvent(QEvent* event)
+{
+    // The appearance reaches widgets as a new palette: the application's,
+    // and through it their window's, handed down to them.
+    if (!restyling_
+        && (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange))
+        restyle();
+    QLabel::changeEvent(event);
+}
+
+QSize ThemeText::sizeHint() const
+{
+    if (style_.wraps)
+        return QLabel::sizeHint();
+    const QFontMetricsF metrics(styledFont());
+    return QSize(int(std::ceil(metrics.horizontalAdvance(text()))) + 1, int(std::ceil(metrics.height())));
+}
+
+QSize ThemeText::minimumSizeHint() const
+{
+    if (style_.wraps)
+        return QLabel::minimumSizeHint();
+    const QSize natural = sizeHint();
+    if (style_.elide == Qt::ElideNone && style_.leastScale >= 1.0)
+        return natural;
+    return QSize(0, natural.height());
+}
+
+double ThemeText::fittingScale() const
+{
+    const double natural = QFontMetricsF(styledFont()).horizontalAdvance(text());
+    if (natural <= width() || natural <= 0)
+        return 1.0;
+    // Letter spacing does not shrink with the size, so the first guess may
+    // still be too wide: step down until the text fits or may not shrink.
+    double scale = std::max(style_.leastScale, std::min(1.0, width() / natural));
+    while (scale > style_.leastScale && QFontMetricsF(fontAt(scale)).horizontalAdvance(text()) > width())
+        scale = std::max(style_.leastScale, scale - 0.01);
+    return scale;
+}
+
+double ThemeText::shownSize() const { return style_.wraps ? style_.size : style_.size * fittingScale(); }
+
+QString ThemeText::shownText() const
+{
+    if (style_.wraps)
+        return text();
+    const QFont font = fontAt(fittingScale());
+    if (style_.elide == Qt::ElideNone)
+        return text();
+    return QFontMetricsF(font).elidedText(text(), style_.elide, width());
+}
+
+void ThemeText::paintEvent(QPaintEvent* event)
+{
+    if (style_.wraps) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setFont(fontAt(fittingScale()));
+    painter.setPen(ink());
+    painter.drawText(rect(), int(alignment()) | Qt::TextSingleLine, shownText());
+}
+
+} // namespace tarnwick

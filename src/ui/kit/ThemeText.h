@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QFont>
+#include <QLabel>
+
+#include <functional>
+#include <optional>
+
+namespace tarnwick {
+
+// A text of the tool pages and their cards in one of the theme's fonts and
+// colours: a label whose font and ink are asked again whenever the theme
+// or the appearance changes, so nothing keeps an old theme's colour.
+//
+// Contract:
+// - Face `content` is Typography::contentFont, `interface` Typography::font,
+//   `monospaced` the system's fixed font; all at `size` points and `weight`.
+//   Letter spacing: `letterSpacing` when given, else the current theme's
+//   tracking when `tracking`, else none.
+// - A text that `wraps` breaks onto as many lines as it needs and is never
+//   cut in height. One that does not keeps one line: at its natural width
+//   when laid out that wide; narrower, it first shrinks down to
+//   `leastScale` of its size, then is cut as `elide` says (the middle, the
+//   end); with Qt::ElideNone it never gets narrower than its natural width.
+// - The text is shown as given: callers localise.
+// Main thread.
+class ThemeText : public QLabel {
+    Q_OBJECT
+public:
+    enum class Face { content, interface, monospaced };
+    struct Style {
+        double size = 13;
+        QFont::Weight weight = QFont::Normal;
+        Face face = Face::content;
+        bool tracking = false;
+        std::optional<double> letterSpacing = std::nullopt;
+        // Asked at every restyle; the theme's text colour when empty.
+        std::function<QColor()> ink = {};
+        bool wraps = false;
+        Qt::TextElideMode elide = Qt::ElideNone;
+        double leastScale = 1.0;
+    };
+
+    explicit ThemeText(Style style, const QString& text = {}, QWidget* parent = nullptr);
+
+    const Style& style() const { return style_; }
+    void setStyle(Style style);
+    // The font the style asks for at its full size.
+    QFont styledFont() const;
+    // The colour the text is drawn in now.
+    QColor ink() const;
+    // The text as it is drawn at the present width (shrunk or cut).
+    QString shownText() const;
+    // The size the text is drawn at the present width.
+    double shownSize() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void restyle();
+    QFont fontAt(double scale) const;
+    double fittingScale() const;
+
+    Style style_;
+    bool restyling_ = false;
+};
+
+} // namespace tarnwick
