@@ -16,6 +16,7 @@
 #include "ui/panes/PaneEmptyState.h"
 #include "ui/panes/PaneFrame.h"
 #include "ui/panes/PaneHeader.h"
+#include "ui/panes/PaneToolView.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -56,6 +57,7 @@ PaneView::PaneView(AppState& app, PaneSide side, QWidget* parent)
     , emptyState_(new PaneEmptyState(card_))
     , frame_(new PaneFrame(card_))
     , marker_(new PaneMarker(side, this))
+    , toolView_(new PaneToolView(app, app.pane(side), side, [this] { pane().setTool(std::nullopt); }, card_))
 {
     marker_->lower();
     clicks_ = new PaneClickDetector(*this, [this] { clickActivation(); });
@@ -149,6 +151,8 @@ void PaneView::refresh()
         lastListLayout_ = *modeLayout;
     const bool visible = modeLayout && !tool && !hidden_ && !model.tool();
     fileList_->setList(listed, lastListLayout_, model.rowIconSize(), visible);
+    toolView_->setTool(model.tool());
+    toolView_->setVisible(model.tool() && !hidden_);
     refreshHeader(*tab);
     emptyState_->setContent(PaneEmptyState::contentFor(model, *tab));
     frame_->setActive(app_.activeSide() == side_);
@@ -228,6 +232,7 @@ void PaneView::placeCard()
     const QRect content = inside.adjusted(0, top, 0, 0);
     fileList_->setGeometry(content);
     emptyState_->setGeometry(content);
+    toolView_->setGeometry(content);
     frame_->setGeometry(inside);
     header_->raise();
     frame_->raise();
