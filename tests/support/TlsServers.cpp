@@ -52,10 +52,11 @@ int freeLoopbackPort()
     return probe.serverPort();
 }
 
-std::unique_ptr<TlsServer> TlsServer::implicitTLS(const TestCertificate& certificate)
+std::unique_ptr<TlsServer> TlsServer::implicitTLS(const TestCertificate& certificate, int port)
 {
     auto server = std::unique_ptr<TlsServer>(new TlsServer);
-    const int port = freeLoopbackPort();
+    if (port == 0)
+        port = freeLoopbackPort();
     server->port_ = port;
     if (!server->start(QStringLiteral("/usr/bin/openssl"),
                        {"s_server", "-quiet", "-accept", QStringLiteral("127.0.0.1:%1").arg(port), "-cert",
@@ -64,10 +65,12 @@ std::unique_ptr<TlsServer> TlsServer::implicitTLS(const TestCertificate& certifi
     return server;
 }
 
-std::unique_ptr<TlsServer> TlsServer::explicitFTPS(const TestCertificate& certificate, const TempFolder& folder)
+std::unique_ptr<TlsServer> TlsServer::explicitFTPS(const TestCertificate& certificate, const TempFolder& folder,
+                                                   int port)
 {
     auto server = std::unique_ptr<TlsServer>(new TlsServer);
-    const int port = freeLoopbackPort();
+    if (port == 0)
+        port = freeLoopbackPort();
     server->port_ = port;
     const QString script = folder.file(QStringLiteral("ftps.py"), R"(import sys
 from pyftpdlib.authorizers import DummyAuthorizer

@@ -26,8 +26,10 @@ struct TestCertificate {
 // start.
 class TlsServer {
 public:
-    static std::unique_ptr<TlsServer> implicitTLS(const TestCertificate& certificate);
-    static std::unique_ptr<TlsServer> explicitFTPS(const TestCertificate& certificate, const TempFolder& folder);
+    static std::unique_ptr<TlsServer> implicitTLS(const TestCertificate& certificate, int port = 0);
+    // On `port`, else on a free one.
+    static std::unique_ptr<TlsServer> explicitFTPS(const TestCertificate& certificate, const TempFolder& folder,
+                                                   int port = 0);
     ~TlsServer();
 
     int port() const { return port_; }

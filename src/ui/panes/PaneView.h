@@ -24,6 +24,7 @@ class PaneHeader;
 class PaneMarker;
 class PaneModel;
 class PaneToolView;
+class StripButton;
 
 // One file pane as the window shows it: a rounded card holding, under its
 // header (the tab strip, the active tab's path bar and the surface behind
@@ -77,6 +78,9 @@ public:
     PaneFrame& frame() const { return *frame_; }
     PaneMarker& marker() const { return *marker_; }
     PaneToolView& toolView() const { return *toolView_; }
+    // "Trust This Certificate…", shown while the active tab's listing of a
+    // saved server failed over its certificate.
+    StripButton& trustButton() const { return *trustButton_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -91,6 +95,7 @@ private:
     void closePageAndTool();
     void clickActivation();
     void refreshHeader(TabModel& tab);
+    void trustCertificate();
 
     AppState& app_;
     const PaneSide side_;
@@ -105,6 +110,7 @@ private:
     PaneClickDetector* clicks_;
     PaneMarker* marker_;
     PaneToolView* toolView_;
+    StripButton* trustButton_;
     QPointer<TabModel> activeTab_;
     QList<QMetaObject::Connection> tabWatch_;
 };
