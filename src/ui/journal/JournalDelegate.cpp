@@ -8,6 +8,7 @@
 
 #include <QLocale>
 #include <QPainter>
+#include <QRegularExpression>
 
 namespace tarnwick {
 namespace {
@@ -33,6 +34,15 @@ QFont smallFont() { return tracked(Typography::font(10)); }
 QString moreText(qsizetype hidden)
 {
     return localizedNumbers(QStringLiteral("+%lld more"), {hidden});
+}
+
+// The locale's short time without its seconds, which some locales keep.
+QString shortTimeFormat()
+{
+    static const QRegularExpression seconds(QStringLiteral("[:.]ss"));
+    QString format = QLocale().timeFormat(QLocale::ShortFormat);
+    format.remove(seconds);
+    return format;
 }
 
 int textWidth(const QStyleOptionViewItem& option)
@@ -99,7 +109,7 @@ void JournalDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     const QFont time = smallFont();
     painter->setFont(time);
     painter->setPen(dim);
-    const QString clock = QLocale().toString(entry.date.toLocalTime().time(), QLocale::ShortFormat);
+    const QString clock = QLocale().toString(entry.date.toLocalTime().time(), shortTimeFormat());
     painter->drawText(QRect(left, top + 2, kTimeWidth, QFontMetrics(time).height()), Qt::AlignRight | Qt::AlignTop,
                       clock);
 
@@ -110,6 +120,8 @@ void JournalDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
 
     const int textLeft = rect.left() + kTextLeft;
     const int width = textWidth(option);
+    // One-line texts stop short of the buttons over a hovered row.
+    const int lineWidth = model_.hovered() == entry.id ? std::max(40, width - model_.buttonRoom()) : width;
     const bool expanded = model_.isExpanded(entry.id);
     painter->setFont(titleFont());
     painter->setPen(Theme::text().resolve());
@@ -125,7 +137,7 @@ void JournalDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         painter->drawText(titleRect, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, row.title);
     } else {
         painter->drawText(titleRect, Qt::AlignLeft | Qt::AlignTop,
-                          titleMetrics.elidedText(row.title, Qt::ElideRight, titleWidth));
+                          titleMetrics.elidedText(row.title, Qt::ElideRight, titleWidth - (width - lineWidth)));
     }
     if (!badge.isEmpty()) {
         const int used = expanded ? titleWidth : std::min(titleWidth, titleMetrics.horizontalAdvance(row.title));
@@ -143,7 +155,7 @@ void JournalDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     for (qsizetype line = 0; line < shown; ++line) {
         y += kLineSpacing;
         painter->drawText(QRect(textLeft, y, width, small.height()), Qt::AlignLeft | Qt::AlignTop,
-                          small.elidedText(row.lines[line], Qt::ElideMiddle, width));
+                          small.elidedText(row.lines[line], Qt::ElideMiddle, lineWidth));
         y += small.height();
     }
     if (row.lines.size() > shown) {

@@ -42,6 +42,9 @@ public:
 
     const std::optional<QUuid>& hovered() const { return hovered_; }
     void setHovered(const std::optional<QUuid>& id);
+    // The width the hovered row's buttons take from its one-line texts.
+    int buttonRoom() const { return buttonRoom_; }
+    void setButtonRoom(int room) { buttonRoom_ = room; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -52,6 +55,7 @@ private:
     std::vector<Row> rows_;
     QSet<QUuid> expanded_;
     std::optional<QUuid> hovered_;
+    int buttonRoom_ = 0;
 };
 
 } // namespace tarnwick

@@ -307,6 +307,8 @@ void JournalView::placeRowButtons()
         undo_->setEnabled(entry.kind != JournalEntry::Kind::sync && !undoing_.contains(entry.id));
     }
     rowButtons_->adjustSize();
+    // The buttons, the spacer of 8 before them and the row's end padding.
+    model_->setButtonRoom(rowButtons_->width() + 8);
     const QRect row = list_->visualRect(model_->index(at));
     rowButtons_->move(row.right() - 12 - rowButtons_->width(), row.top() + 4);
     rowButtons_->show();
