@@ -43,6 +43,7 @@ protected:
         temp.file("pack/docs/old.txt", "old");
         run("/usr/bin/zip", {"-qr", temp / "Pack.zip", "docs"});
         run("/usr/bin/bsdtar", {"-czf", temp / "Pack.tar.gz", "docs"});
+        state().setDualPane(true);
         for (const PaneSide side : {PaneSide::left, PaneSide::right}) {
             auto* view = new FileListView(state(), side, &window);
             view->setGeometry(side == PaneSide::left ? 0 : 500, 0, 500, 400);
@@ -218,8 +219,21 @@ TEST_F(FileListDragDropTest, AFolderDroppedOnItselfOrItsOwnChildIsRefusedAndNoth
     EXPECT_EQ(snapshot(), before);
 }
 
+TEST_F(FileListDragDropTest, OurOwnRowsDroppedBackIntoTheirOwnFolderLoseNothing)
+{
+    listed(PaneSide::left, "L");
+    const QMap<QString, QByteArray> before = snapshot();
+    const auto data = dragOf(PaneSide::left, {"a.txt", "b.psd"});
+    dropOn(PaneSide::left, emptySpace(PaneSide::left), *data);
+    // Whatever work the drop started has had its time.
+    test::spinUntil([] { return false; }, 1s);
+    waitFor([] { return true; });
+    EXPECT_EQ(snapshot(), before);
+}
+
 TEST_F(FileListDragDropTest, AnotherApplicationsFilesAreShownAndSelectedNotCopied)
 {
+    listed(PaneSide::left, "L");
     TabModel& right = listed(PaneSide::right, "R");
     const QMap<QString, QByteArray> before = snapshot();
     const auto files = outsideDrag({url("Outside/photo.jpg")});
@@ -231,6 +245,8 @@ TEST_F(FileListDragDropTest, AnotherApplicationsFilesAreShownAndSelectedNotCopie
     EXPECT_EQ(right.selection(), QSet<QUrl>{url("Outside/photo.jpg")});
     EXPECT_EQ(state().activeSide(), PaneSide::right);
     EXPECT_EQ(snapshot(), before) << "nothing copied";
+    EXPECT_TRUE(test::spinUntil([&] { return page(PaneSide::right).table()->hasFocus(); }, 3s))
+        << "the pane's list takes the focus once the files are listed";
 
     // A lone folder is entered.
     const auto folder = outsideDrag({url("Outside/Brief")});
