@@ -122,6 +122,8 @@ public:
 
     // The clock the state's timers and dates go by.
     const Clock& clock() const { return *clock_; }
+    // The same clock, for waits that may outlive the caller's frame.
+    std::shared_ptr<Clock> sharedClock() const { return clock_; }
 
     // Writing another side moves the focus flags with it; writing the side
     // already active touches nothing, not even wrong flags.

@@ -4,6 +4,7 @@
 #include "platform/files/NativePath.h"
 #include "platform/files/WholeFile.h"
 #include "platform/store/AppFolders.h"
+#include "platform/store/JsonFile.h"
 
 #include <QHash>
 #include <QJsonDocument>
@@ -103,6 +104,34 @@ QList<std::pair<ServerDisk, QUrl>> ServerDisk::savedServers()
             servers.append({*disk, fileURL(path)});
     }
     return servers;
+}
+
+QByteArray ServerDisk::encode() const
+{
+    // QJsonObject keeps its keys sorted, which is the file's order.
+    QJsonObject object{{QStringLiteral("scheme"), scheme}, {QStringLiteral("host"), host},
+                       {QStringLiteral("path"), path}};
+    if (port)
+        object.insert(QStringLiteral("port"), *port);
+    if (user)
+        object.insert(QStringLiteral("user"), *user);
+    if (trusted) {
+        object.insert(QStringLiteral("trusted"), QJsonObject{{QStringLiteral("key"), trusted->key},
+                                                             {QStringLiteral("fingerprint"), trusted->fingerprint}});
+    }
+    return QJsonDocument(object).toJson(QJsonDocument::Indented);
+}
+
+void ServerDisk::setTrusted(const std::optional<CertificatePin>& pin, const QUrl& file)
+{
+    std::optional<ServerDisk> disk = read(nativePath(file));
+    if (!disk)
+        return;
+    disk->trusted = pin;
+    JsonFile(localPath(file), QStringLiteral(".bad-")).save(QJsonDocument::fromJson(disk->encode()));
+    LoadedServers& servers = loaded();
+    const std::lock_guard guard(servers.lock);
+    servers.disks.remove(localPath(file));
 }
 
 QString ServerDisk::serversFolder()

@@ -54,6 +54,16 @@ struct ServerDisk {
 
     // The Servers folder of the application-data folder (path text).
     static QString serversFolder();
+
+    // The file's JSON: pretty-printed, keys in sorted order, "port", "user"
+    // and "trusted" only when set.
+    QByteArray encode() const;
+
+    // Gives the saved server at `file` the pin (none removes it) and writes
+    // the file again atomically, dropping it from the cache so the next load
+    // reads it anew. A file that cannot be read or decoded is left as it is,
+    // without an error; a failed write throws JsonFile::WriteError. Any thread.
+    static void setTrusted(const std::optional<CertificatePin>& pin, const QUrl& file);
 };
 
 } // namespace tarnwick

@@ -104,6 +104,11 @@ FileListTableView& FileListController::makeTable()
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Files drag out and drop in; the drop row is the shading's to draw.
+    table_->setDragEnabled(true);
+    table_->setAcceptDrops(true);
+    table_->setDragDropMode(QAbstractItemView::DragDrop);
+    table_->setDropIndicatorShown(false);
     table_->setWordWrap(false);
     table_->setCornerButtonEnabled(false);
     table_->setTabKeyNavigation(false);
@@ -179,7 +184,11 @@ void FileListController::update(AppState& app, TabModel& tab, PaneSide side, Fil
     const bool reload = !sameTab || old->scale != state.scale || old->iconSize != state.iconSize
                         || old->theme != state.theme || old->dark != state.dark || old->items != state.items
                         || old->fieldValues != state.fieldValues;
-    if (reload) {
+    if (reload && dragging_) {
+        // The rows stay as the drag saw them until it ends.
+        reloadPending_ = true;
+    } else if (reload) {
+        reloadPending_ = false;
         ListingJob::release(std::exchange(items_, state.items).takeItems());
         rowIndex_.clear();
         rowIndexBuilt_ = false;
@@ -187,7 +196,7 @@ void FileListController::update(AppState& app, TabModel& tab, PaneSide side, Fil
         makeCellFonts();
         reloadAll();
         fitPendingColumns();
-    } else {
+    } else if (!reloadPending_) {
         refreshCells(changedRows(*old, state));
     }
 

@@ -3,6 +3,7 @@
 #include "core/panes/PaneSide.h"
 #include "core/panes/TypeSelect.h"
 #include "core/panes/TabModel.h"
+#include "platform/time/Clock.h"
 #include "state/AppState.h"
 #include "ui/filelist/FileListCell.h"
 #include "ui/filelist/FileListColumn.h"
@@ -10,6 +11,7 @@
 #include "ui/filelist/FileListState.h"
 
 #include <QAbstractTableModel>
+#include <QMimeData>
 #include <QKeyEvent>
 #include <QSet>
 #include <QTimer>
@@ -17,6 +19,9 @@
 #include <QPoint>
 #include <QPointer>
 #include <QUuid>
+
+#include <chrono>
+#include <memory>
 
 #include <functional>
 #include <optional>
@@ -199,7 +204,49 @@ public:
     // first update.
     QString columnPrefsKey() const;
 
+    // Dragging out of the list. A row drags its file: a local file as its
+    // URL, an entry inside an archive as its URL under the archive-entry
+    // type too, each with the marker of our own drags; the parent row and
+    // a file behind a saved server drag nothing. A collapsed sequence row
+    // drags all its frames. None when no row drags anything.
+    QMimeData* dragData(const std::vector<qsizetype>& rows) const;
+    // While a drag out of the table runs (dragWillBegin to dragDidEnd) a
+    // state that would reload the table is kept back (`reloadPending`) and
+    // applied when it ends, with the state's selection. A drag whose end is
+    // never told is ended 20 seconds after its start on the state's clock
+    // once no mouse button is down.
+    void dragWillBegin();
+    void dragDidEnd();
+    bool dragging() const { return dragging_; }
+    bool reloadPending() const { return reloadPending_; }
+    int dragSerial() const { return dragSerial_; }
+    static constexpr std::chrono::seconds kDragEndCheck{20};
+    // A double click that moved on a row: selects the row alone unless it
+    // is selected, and drags the selection.
+    void beginRowDrag(int row);
+
+    // Dropping on the list, at a point of the table's viewport. The folder
+    // row under the point (not a package, not the parent row) is the drop
+    // row, kept as the tab's dropHover; elsewhere the target is the tab's
+    // drop folder. The action follows the tab's folder and the drag's
+    // origin: into a ZIP archive copy, into another archive none; on a
+    // server, a server entry moves (Ctrl copies) and anything else copies;
+    // elsewhere a server entry copies, our own drag moves (Ctrl copies), and
+    // a drag from another application shows its files (link), copies with
+    // Ctrl and moves with Shift.
+    Qt::DropAction validateDrop(QPoint at, const QMimeData& data, Qt::KeyboardModifiers modifiers);
+    // Hands the drop to PaneDrop::drop with the URLs it carries (archive
+    // entries, then server entries, replace the file URLs); false when it
+    // carries none or the tab is gone.
+    bool acceptDrop(QPoint at, const QMimeData& data, Qt::KeyboardModifiers modifiers);
+    // The drag left the table without dropping.
+    void dragLeft();
+
     // The data source.
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    Qt::DropActions supportedDragActions() const override;
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -218,6 +265,12 @@ private:
     void loadExtraValue(const QString& column, const FileItem& item) const;
     void extraValueArrived(const QString& key, const QString& column, const QUrl& url);
     void reloadAll();
+    // The held-back reload of the last state, once a drag has ended.
+    void applyPendingReload();
+    // The drop row under a point: a folder row's index, else none.
+    std::optional<qsizetype> dropRow(QPoint at) const;
+    static QCoro::Task<> endDragLater(QPointer<FileListController> controller, std::shared_ptr<Clock> clock,
+                                      int serial);
     // The table's palette in the theme's colours (the header is drawn by its
     // TableHeaderView, styled by the list's column memory).
     void applyLook();
@@ -330,6 +383,10 @@ private:
     mutable QSet<QString> thumbnailsAsked_;
     // Columns waiting for a fit, by identifier.
     QSet<QString> needsFit_;
+    // A drag out of this table.
+    bool dragging_ = false;
+    bool reloadPending_ = false;
+    int dragSerial_ = 0;
 };
 
 } // namespace tarnwick

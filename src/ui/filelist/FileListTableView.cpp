@@ -4,9 +4,15 @@
 #include "ui/kit/TextControls.h"
 
 #include <QApplication>
+#include <QDrag>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QPixmap>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarnwick {
@@ -94,8 +100,11 @@ void FileListTableView::mouseMoveEvent(QMouseEvent* event)
     if (pendingOpen_) {
         const QPoint moved = event->position().toPoint() - pendingOpen_->at;
         // Past the thresholds the double click becomes a drag: it opens nothing.
-        if (std::abs(moved.x()) >= kDragSideways || std::abs(moved.y()) > kDragUpOrDown)
+        if (std::abs(moved.x()) >= kDragSideways || std::abs(moved.y()) > kDragUpOrDown) {
+            const int row = pendingOpen_->row;
             pendingOpen_.reset();
+            controller_.beginRowDrag(row);
+        }
         return;
     }
     QTableView::mouseMoveEvent(event);
@@ -113,6 +122,76 @@ bool FileListTableView::viewportEvent(QEvent* event)
     if (event->type() == QEvent::Leave)
         controller_.setHovered(-1, -1);
     return QTableView::viewportEvent(event);
+}
+
+void FileListTableView::startDrag(Qt::DropActions)
+{
+    std::vector<qsizetype> rows;
+    for (const QModelIndex& index : selectionModel()->selectedRows())
+        rows.push_back(index.row());
+    std::ranges::sort(rows);
+    dragRows(rows);
+}
+
+void FileListTableView::dragRows(const std::vector<qsizetype>& rows)
+{
+    QMimeData* data = controller_.dragData(rows);
+    if (!data)
+        return;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    const QModelIndex first = model()->index(int(rows.front()), 0);
+    const QRect cell = visualRect(first);
+    if (cell.isValid()) {
+        QPixmap picture(cell.size() * devicePixelRatioF());
+        picture.setDevicePixelRatio(devicePixelRatioF());
+        picture.fill(Qt::transparent);
+        viewport()->render(&picture, QPoint(), QRegion(cell), RenderFlag::DrawChildren);
+        drag->setPixmap(picture);
+        drag->setHotSpot(viewport()->mapFromGlobal(QCursor::pos()) - cell.topLeft());
+    }
+    controller_.dragWillBegin();
+    // The base class would take the rows of a move out of the model; the
+    // listing is what says when files went.
+    drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::MoveAction);
+    controller_.dragDidEnd();
+}
+
+void FileListTableView::dragEnterEvent(QDragEnterEvent* event)
+{
+    dragMoveEvent(event);
+}
+
+void FileListTableView::dragMoveEvent(QDragMoveEvent* event)
+{
+    const Qt::DropAction action =
+        controller_.validateDrop(event->position().toPoint(), *event->mimeData(), event->modifiers());
+    if (action == Qt::IgnoreAction) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(action);
+    event->accept();
+}
+
+void FileListTableView::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    controller_.dragLeft();
+    event->accept();
+}
+
+void FileListTableView::dropEvent(QDropEvent* event)
+{
+    const Qt::DropAction action =
+        controller_.validateDrop(event->position().toPoint(), *event->mimeData(), event->modifiers());
+    if (action != Qt::IgnoreAction
+        && controller_.acceptDrop(event->position().toPoint(), *event->mimeData(), event->modifiers())) {
+        event->setDropAction(action);
+        event->accept();
+        return;
+    }
+    controller_.dragLeft();
+    event->ignore();
 }
 
 int FileListTableView::sizeHintForColumn(int column) const

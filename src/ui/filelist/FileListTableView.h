@@ -3,6 +3,7 @@
 #include <QTableView>
 
 #include <optional>
+#include <vector>
 
 namespace tarnwick {
 
@@ -24,6 +25,8 @@ class FileListController;
 // With Shift, Ctrl or Meta, or on the parent row, it opens at once. The
 // cell under the pointer goes to the controller as it moves (none once it
 // leaves), and a column's size-to-fit asks the controller's fitting width.
+// A double click that moves that far drags the rows instead. Drags over the
+// rows are the controller's to judge (validateDrop, acceptDrop).
 // Main thread.
 class FileListTableView : public QTableView {
     Q_OBJECT
@@ -35,6 +38,12 @@ public:
     // Lays the rows and scroll bars out now instead of at the next turn.
     void settle();
 
+    // Drags the rows' files (FileListController::dragData) with the name
+    // cell of the first as the picture, telling the controller when the
+    // drag begins and ends. Nothing else follows the drag's end: the rows
+    // a move took away leave with the next listing.
+    void dragRows(const std::vector<qsizetype>& rows);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyboardSearch(const QString& search) override;
@@ -44,6 +53,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     int sizeHintForColumn(int column) const override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                      const QList<int>& roles = QList<int>()) override;
 

@@ -85,6 +85,7 @@ public:
     double strength() const { return strength_; }
     const QSet<qint64>& selectedRows() const { return selectedRows_; }
     std::optional<qint64> hoverRow() const { return hoverRow_; }
+    std::optional<qint64> dropRow() const { return dropRow_; }
     void setHoverRow(std::optional<qint64> row);
     bool liveRedrawing() const { return liveTimer_.isActive(); }
 

@@ -140,6 +140,10 @@ constexpr std::pair<const char*, const char*> kSymbols[] = {
     {"pin.slash", "view-pin-symbolic"},
     {"arrow.up.bin", "send-to-symbolic"},
 
+    // The operation journal.
+    {"clock.arrow.circlepath", "document-open-recent-symbolic"},
+    {"arrow.uturn.backward", "edit-undo-symbolic"},
+
     // Tools, on their tabs and in the tool deck.
     {"arrow.triangle.2.circlepath", "emblem-synchronizing-symbolic"},
     {"arrow.down.right.and.arrow.up.left", "view-restore-symbolic"},

@@ -12,10 +12,13 @@
 #include "ui/filelist/FileListView.h"
 #include "ui/fileviews/FileContextMenuHost.h"
 #include "ui/menus/ThemedMenu.h"
+#include "ui/panes/CertificatePrompts.h"
 #include "ui/panes/PaneClickDetector.h"
 #include "ui/panes/PaneEmptyState.h"
 #include "ui/panes/PaneFrame.h"
 #include "ui/panes/PaneHeader.h"
+#include "ui/panes/PaneToolView.h"
+#include "ui/strips/StripButton.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -56,6 +59,8 @@ PaneView::PaneView(AppState& app, PaneSide side, QWidget* parent)
     , emptyState_(new PaneEmptyState(card_))
     , frame_(new PaneFrame(card_))
     , marker_(new PaneMarker(side, this))
+    , toolView_(new PaneToolView(app, app.pane(side), side, [this] { pane().setTool(std::nullopt); }, card_))
+    , trustButton_(new StripButton(QStringLiteral("Trust This Certificate…"), [this] { trustCertificate(); }, card_))
 {
     marker_->lower();
     clicks_ = new PaneClickDetector(*this, [this] { clickActivation(); });
@@ -149,8 +154,11 @@ void PaneView::refresh()
         lastListLayout_ = *modeLayout;
     const bool visible = modeLayout && !tool && !hidden_ && !model.tool();
     fileList_->setList(listed, lastListLayout_, model.rowIconSize(), visible);
+    toolView_->setTool(model.tool());
+    toolView_->setVisible(model.tool() && !hidden_);
     refreshHeader(*tab);
     emptyState_->setContent(PaneEmptyState::contentFor(model, *tab));
+    trustButton_->setVisible(visible && tab->certificateAnchor().has_value());
     frame_->setActive(app_.activeSide() == side_);
 }
 
@@ -183,6 +191,7 @@ void PaneView::watchActiveTab()
         connect(tab, &TabModel::urlChanged, this, [this] { closePageAndTool(); }),
         connect(tab, &TabModel::toolTabChanged, this, refreshing),
         connect(&tab->listing(), &TabListing::errorTextChanged, this, refreshing),
+        connect(&tab->listing(), &TabListing::certificateAnchorChanged, this, refreshing),
         connect(&tab->listing(), &TabListing::isLoadingChanged, this, refreshing),
         connect(&tab->listing(), &TabListing::displayItemsChanged, this, refreshing),
         connect(&tab->displayOptions(), &TabDisplayOptions::filterChanged, this, refreshing),
@@ -194,6 +203,16 @@ void PaneView::closePageAndTool()
 {
     pane().setPage(std::nullopt);
     pane().setTool(std::nullopt);
+}
+
+void PaneView::trustCertificate()
+{
+    TabModel* tab = pane().activeTab();
+    if (!tab || !tab->certificateAnchor())
+        return;
+    const QUrl file = *tab->certificateAnchor();
+    if (const std::optional<ServerDisk> server = ServerDisk::load(file))
+        CertificatePrompts::trust(&app_, *server, file, tab, window());
 }
 
 void PaneView::clickActivation()
@@ -228,6 +247,10 @@ void PaneView::placeCard()
     const QRect content = inside.adjusted(0, top, 0, 0);
     fileList_->setGeometry(content);
     emptyState_->setGeometry(content);
+    toolView_->setGeometry(content);
+    trustButton_->adjustSize();
+    trustButton_->move(content.center().x() - trustButton_->width() / 2, content.center().y() + 48);
+    trustButton_->raise();
     frame_->setGeometry(inside);
     header_->raise();
     frame_->raise();

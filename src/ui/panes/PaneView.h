@@ -23,6 +23,8 @@ class PaneFrame;
 class PaneHeader;
 class PaneMarker;
 class PaneModel;
+class PaneToolView;
+class StripButton;
 
 // One file pane as the window shows it: a rounded card holding, under its
 // header (the tab strip, the active tab's path bar and the surface behind
@@ -34,7 +36,8 @@ class PaneModel;
 //   tool tab's host tab while a tool tab is in front) in the layout of the
 //   view mode, the last list layout in the icons and preview modes; it is
 //   visible only in the list modes, with no tool in front and the pane not
-//   hidden. It stays built in every mode.
+//   hidden. It stays built in every mode. While the pane has a tool, the
+//   tool's view (PaneToolView) stands where the list would.
 // - A left or right press anywhere in the padded pane makes it the active
 //   side, unless a sheet is shown; a click that reaches the card's content
 //   makes it active even then. A hidden pane takes neither.
@@ -74,6 +77,10 @@ public:
     PaneEmptyState& emptyState() const { return *emptyState_; }
     PaneFrame& frame() const { return *frame_; }
     PaneMarker& marker() const { return *marker_; }
+    PaneToolView& toolView() const { return *toolView_; }
+    // "Trust This Certificate…", shown while the active tab's listing of a
+    // saved server failed over its certificate.
+    StripButton& trustButton() const { return *trustButton_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -88,6 +95,7 @@ private:
     void closePageAndTool();
     void clickActivation();
     void refreshHeader(TabModel& tab);
+    void trustCertificate();
 
     AppState& app_;
     const PaneSide side_;
@@ -101,6 +109,8 @@ private:
     PaneFrame* frame_;
     PaneClickDetector* clicks_;
     PaneMarker* marker_;
+    PaneToolView* toolView_;
+    StripButton* trustButton_;
     QPointer<TabModel> activeTab_;
     QList<QMetaObject::Connection> tabWatch_;
 };

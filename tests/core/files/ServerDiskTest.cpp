@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+#include <iterator>
+
 #include <gtest/gtest.h>
 
 using namespace tarnwick;
@@ -150,4 +153,44 @@ TEST_F(ServerDiskTest, AServerIsNamedByItsHostOrElseByItsFileName)
     EXPECT_EQ(ServerBrowser::serverName(fileUrl(readable)), "files.example.org");
     EXPECT_EQ(ServerBrowser::serverName(fileUrl(broken)), "Old Work.backup");
     EXPECT_EQ(ServerBrowser::serverName(fileURL(QByteArray("/nowhere/caf\xe9.vlserver"))), u"caf\ufffd"_qs);
+}
+
+TEST_F(ServerDiskTest, SetTrustedRewritesThePinInSortedOrderAndTheNextLoadSeesIt)
+{
+    const QString file = saveServer("pinned.vlserver",
+                                    R"({"scheme": "ftps", "host": "files.example", "path": "in", "port": 990,
+                                        "user": "ann", "colour": "blue"})");
+    ASSERT_FALSE(ServerDisk::load(fileUrl(file))->trusted);
+
+    ServerDisk::setTrusted(CertificatePin{"k+/=", "AB:CD"}, fileUrl(file));
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray json = written.readAll();
+    // Sorted keys, the pin's fingerprint before its key; unknown keys are gone.
+    const qsizetype order[] = {json.indexOf("\"host\""), json.indexOf("\"path\""), json.indexOf("\"port\""),
+                               json.indexOf("\"scheme\""), json.indexOf("\"trusted\""),
+                               json.indexOf("\"fingerprint\""), json.indexOf("\"key\""), json.indexOf("\"user\"")};
+    for (qsizetype i = 0; i < qsizetype(std::size(order)); ++i)
+        EXPECT_GE(order[i], 0) << i;
+    EXPECT_TRUE(std::is_sorted(std::begin(order), std::end(order))) << json.toStdString();
+    EXPECT_FALSE(json.contains("colour"));
+    EXPECT_EQ(ServerDisk::load(fileUrl(file))->trusted, (CertificatePin{"k+/=", "AB:CD"}));
+
+    ServerDisk::setTrusted(std::nullopt, fileUrl(file));
+    const std::optional<ServerDisk> cleared = ServerDisk::load(fileUrl(file));
+    ASSERT_TRUE(cleared);
+    EXPECT_FALSE(cleared->trusted);
+    EXPECT_EQ(*cleared, (ServerDisk{"ftps", "files.example", 990, "ann", "in", std::nullopt}));
+}
+
+TEST_F(ServerDiskTest, SetTrustedLeavesAFileThatIsNoServerUntouched)
+{
+    const QString broken = saveServer("broken.vlserver", "{not json");
+    ServerDisk::setTrusted(CertificatePin{"k", "F"}, fileUrl(broken));
+    QFile kept(broken);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "{not json");
+    // A missing file stays missing.
+    ServerDisk::setTrusted(CertificatePin{"k", "F"}, fileUrl(temp / "missing.vlserver"));
+    EXPECT_FALSE(QFile::exists(temp / "missing.vlserver"));
 }

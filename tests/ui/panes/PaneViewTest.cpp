@@ -8,9 +8,12 @@
 #include "ui/filelist/FileListView.h"
 #include "ui/panes/PaneEmptyState.h"
 #include "ui/panes/PaneHeader.h"
+#include "ui/journal/JournalView.h"
+#include "ui/panes/PaneToolView.h"
 #include "ui/panes/PaneView.h"
 #include "ui/pathbar/PaneFilterField.h"
 #include "ui/pathbar/PathBarView.h"
+#include "ui/strips/StripButton.h"
 #include "ui/tabstrip/TabStrip.h"
 
 #include <QApplication>
@@ -225,6 +228,24 @@ TEST_F(PaneViewTest, TheHeaderIsFrostedExceptOverAListOfFiles)
     settle();
     EXPECT_TRUE(view.header().showsPathBar());
     EXPECT_EQ(view.fileList().geometry().top(), 89);
+}
+
+TEST_F(PaneViewTest, TheJournalStandsInPlaceOfTheListUntilItsCloseBringsTheListBack)
+{
+    PaneView& view = makeView(PaneSide::left);
+    list(PaneSide::left, "Start", {});
+    PaneModel& pane = state().left();
+    pane.setTool(PaneTool::journal());
+    settle();
+    ASSERT_NE(view.toolView().journal(), nullptr);
+    EXPECT_TRUE(view.toolView().journal()->isVisible());
+    EXPECT_FALSE(view.fileList().pages().isVisible());
+
+    QTest::mouseClick(&view.toolView().journal()->closeButton(), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(pane.tool());
+    EXPECT_FALSE(view.toolView().isVisible());
+    EXPECT_TRUE(view.fileList().pages().isVisible());
 }
 
 } // namespace
