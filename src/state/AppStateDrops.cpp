@@ -23,15 +23,6 @@ bool behindServer(const QUrl& url)
     return ServerBrowser::serverLocation(url).has_value();
 }
 
-AppNotice dropNotice(const QString& title, const QString& text, bool failed)
-{
-    AppNotice made;
-    made.title = title;
-    made.text = text;
-    made.failed = failed;
-    return made;
-}
-
 } // namespace
 
 bool AppState::dropFiles(const QList<QUrl>& urls, const QUrl& folder, const DropKeys& keys)
@@ -45,8 +36,10 @@ bool AppState::dropFiles(const QList<QUrl>& urls, const QUrl& folder, const Drop
     const bool fromServer = std::ranges::any_of(files, behindServer);
     if (const auto inside = ArchiveBrowser::split(folder)) {
         if (fromServer) {
-            showNotice(dropNotice(localized(QStringLiteral("Can’t add to the archive")),
-                                  localized(QStringLiteral("Copy the files from the server first.")), true),
+            showNotice(AppNotice{.title = localized(QStringLiteral("Can’t add to the archive")),
+                                 .text = localized(QStringLiteral("Copy the files from the server first.")),
+                                 .action = std::nullopt,
+                                 .failed = true},
                        kTransferSeconds);
             return false;
         }
@@ -66,8 +59,10 @@ bool AppState::dropIntoArchive(const QList<QUrl>& urls, const QUrl& archive, con
                                const DropKeys& keys)
 {
     if (!archive.fileName().endsWith(u".zip", Qt::CaseInsensitive)) {
-        showNotice(dropNotice(localized(QStringLiteral("Can’t add to %1")).arg(displayName(archive)),
-                              localized(QStringLiteral("Dragging adds files to ZIP archives only.")), false),
+        showNotice(AppNotice{.title = localized(QStringLiteral("Can’t add to %1")).arg(displayName(archive)),
+                             .text = localized(QStringLiteral("Dragging adds files to ZIP archives only.")),
+                             .action = std::nullopt,
+                             .failed = false},
                    kTransferSeconds);
         return false;
     }

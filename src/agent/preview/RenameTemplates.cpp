@@ -6,6 +6,7 @@
 #include "platform/files/FileResources.h"
 #include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
+#include "platform/text/Trimming.h"
 
 #include <QSet>
 
@@ -28,17 +29,6 @@ QString folded(const QString& name)
 QString emptyNameProblem()
 {
     return localized(u"The new name is empty."_s);
-}
-
-QString trimmedBlanks(const QString& name)
-{
-    qsizetype start = 0;
-    qsizetype end = name.size();
-    while (start < end && (name[start] == u' ' || name[start] == u'\t'))
-        ++start;
-    while (end > start && (name[end - 1] == u' ' || name[end - 1] == u'\t'))
-        --end;
-    return name.mid(start, end - start);
 }
 
 } // namespace
@@ -79,7 +69,7 @@ PlannedRenames plannedRenames(const QList<QUrl>& items, const QString& nameTempl
             name.replace(kContent,
                          description == descriptions.constEnd() ? stem : QString(*description).replace(u'/', u'-'));
         }
-        name = trimmedBlanks(name);
+        name = trimmedOfSpacesAndTabs(name);
         // A lone number for a lone item leaves nothing but the extension,
         // which would plan a hidden file.
         if (name.isEmpty()) {

@@ -2,6 +2,7 @@
 
 #include "platform/process/ProcessRunner.h"
 #include "platform/text/Localization.h"
+#include "platform/text/Trimming.h"
 #include "remote/servers/RemoteError.h"
 
 #include <QCryptographicHash>
@@ -15,19 +16,6 @@ QStringList lines(const QString& text)
 {
     static const QRegularExpression breaks(QStringLiteral("[\\n\\x{000B}\\x{000C}\\r\\x{0085}\\x{2028}\\x{2029}]"));
     return text.split(breaks, Qt::SkipEmptyParts);
-}
-
-// Blanks, not line breaks, at both ends.
-QString trimmedBlanks(const QString& text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    const auto blank = [](QChar c) { return c.isSpace() && c != u'\n' && c != u'\r'; };
-    while (start < end && blank(text[start]))
-        ++start;
-    while (end > start && blank(text[end - 1]))
-        --end;
-    return text.mid(start, end - start);
 }
 
 bool standardBase64(const QString& text)
@@ -88,7 +76,7 @@ std::optional<QString> ServerCertificate::field(const QString& prefix, const QSt
     for (const QString& line : lines(text)) {
         const qsizetype equals = line.indexOf(u'=');
         if (equals >= 0 && line.toLower().startsWith(low))
-            return trimmedBlanks(line.mid(equals + 1));
+            return trimmedOfSpacesAndTabs(line.mid(equals + 1));
     }
     return std::nullopt;
 }

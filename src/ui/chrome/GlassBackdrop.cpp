@@ -135,20 +135,11 @@ void GlassBackdrop::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const QImage picture = image(Theme::isDark(), width(), height());
     if (picture.isNull()) {
-        stretched_ = {};
+        stretched_.clear();
         painter.fillRect(rect(), Theme::base().resolve());
         return;
     }
-    // Stretching the picture smoothly costs more than drawing it: it is
-    // done again only for a new picture or a new size.
-    const double ratio = devicePixelRatioF();
-    const QSize pixels = (QSizeF(size()) * ratio).toSize();
-    if (stretchedKey_ != picture.cacheKey() || stretched_.size() != pixels) {
-        stretched_ = QPixmap::fromImage(picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-        stretched_.setDevicePixelRatio(ratio);
-        stretchedKey_ = picture.cacheKey();
-    }
-    painter.drawPixmap(0, 0, stretched_);
+    painter.drawPixmap(0, 0, stretched_.to(picture, size(), devicePixelRatioF()));
 }
 
 void GlassBackdrop::changeEvent(QEvent* event)

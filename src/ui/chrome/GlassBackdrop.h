@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/theme/GlassGlow.h"
+#include "ui/chrome/StretchedPicture.h"
 
 #include <QImage>
 #include <QList>
-#include <QPixmap>
 #include <QRectF>
 #include <QWidget>
 
@@ -59,8 +59,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    QPixmap stretched_;
-    qint64 stretchedKey_ = 0;
+    StretchedPicture stretched_;
     int paints_ = 0;
 };
 

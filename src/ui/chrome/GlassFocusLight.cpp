@@ -154,17 +154,10 @@ void GlassFocusLight::paintEvent(QPaintEvent*)
     ++paints_;
     const QImage picture = frame_ ? image(Theme::isDark(), width(), height(), *frame_) : QImage();
     if (picture.isNull()) {
-        stretched_ = {};
+        stretched_.clear();
         return;
     }
-    const double ratio = devicePixelRatioF();
-    const QSize pixels = (QSizeF(size()) * ratio).toSize();
-    if (stretchedKey_ != picture.cacheKey() || stretched_.size() != pixels) {
-        stretched_ = QPixmap::fromImage(picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-        stretched_.setDevicePixelRatio(ratio);
-        stretchedKey_ = picture.cacheKey();
-    }
-    QPainter(this).drawPixmap(0, 0, stretched_);
+    QPainter(this).drawPixmap(0, 0, stretched_.to(picture, size(), devicePixelRatioF()));
 }
 
 void GlassFocusLight::changeEvent(QEvent* event)

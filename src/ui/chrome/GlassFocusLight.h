@@ -1,7 +1,8 @@
 #pragma once
 
+#include "ui/chrome/StretchedPicture.h"
+
 #include <QImage>
-#include <QPixmap>
 #include <QRectF>
 #include <QWidget>
 
@@ -54,8 +55,7 @@ protected:
 
 private:
     std::optional<QRectF> frame_;
-    QPixmap stretched_;
-    qint64 stretchedKey_ = 0;
+    StretchedPicture stretched_;
     int paints_ = 0;
 };
 

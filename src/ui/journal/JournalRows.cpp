@@ -2,6 +2,7 @@
 
 #include "core/journal/JournalSummary.h"
 #include "platform/text/Localization.h"
+#include "platform/text/Trimming.h"
 
 #include <QLocale>
 
@@ -9,19 +10,6 @@
 
 namespace tarnwick {
 namespace {
-
-// Spaces and tabs, not line breaks, at both ends.
-QString trimmedBlanks(const QString& text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    const auto blank = [](QChar c) { return c.isSpace() && c != u'\n' && c != u'\r'; };
-    while (start < end && blank(text[start]))
-        ++start;
-    while (end > start && blank(text[end - 1]))
-        --end;
-    return text.mid(start, end - start);
-}
 
 bool matches(const JournalEntry& entry, const QString& low)
 {
@@ -52,7 +40,7 @@ QString JournalRows::dayTitle(const QDate& day, const QDate& today)
 QList<JournalRows::DayGroup> JournalRows::groups(const QList<JournalEntry>& entries, const QString& query,
                                                  const QDate& today)
 {
-    const QString low = trimmedBlanks(query).toLower();
+    const QString low = trimmedOfSpacesAndTabs(query).toLower();
     QList<DayGroup> made;
     for (const JournalEntry& entry : entries) {
         if (!low.isEmpty() && !matches(entry, low))

@@ -107,15 +107,6 @@ bool exists(const QString& path)
     return ::lstat(nativePath(path).constData(), &status) == 0;
 }
 
-AppNotice notice(const QString& title, const QString& text, bool failed)
-{
-    AppNotice made;
-    made.title = title;
-    made.text = text;
-    made.failed = failed;
-    return made;
-}
-
 } // namespace
 
 JournalView::JournalView(AppState& app, PaneModel& pane, std::function<void()> close, QWidget* parent)
@@ -374,8 +365,10 @@ void JournalView::showInPane(const JournalEntry& entry)
         tab->navigate(fileURL(folder), true);
         return;
     }
-    app_.showNotice(notice(localized(QStringLiteral("Show")),
-                           localized(QStringLiteral("These files are no longer there.")), true),
+    app_.showNotice(AppNotice{.title = localized(QStringLiteral("Show")),
+                              .text = localized(QStringLiteral("These files are no longer there.")),
+                              .action = std::nullopt,
+                              .failed = true},
                     kNoticeSeconds);
 }
 
@@ -403,11 +396,17 @@ QCoro::Task<> JournalView::runUndo(QPointer<JournalView> view, QPointer<AppState
     if (!app)
         co_return;
     if (problem) {
-        app->showNotice(notice(localized(QStringLiteral("Couldn't undo")), *problem, true), kNoticeSeconds);
+        app->showNotice(AppNotice{.title = localized(QStringLiteral("Couldn't undo")),
+                                  .text = *problem,
+                                  .action = std::nullopt,
+                                  .failed = true}, kNoticeSeconds);
         co_return;
     }
     app->refreshAll();
-    app->showNotice(notice(localized(QStringLiteral("Undone")), title, false), kNoticeSeconds);
+    app->showNotice(AppNotice{.title = localized(QStringLiteral("Undone")),
+                              .text = title,
+                              .action = std::nullopt,
+                              .failed = false}, kNoticeSeconds);
 }
 
 void JournalView::askToClear()

@@ -6,6 +6,7 @@
 #include "core/theme/ThemeRoles.h"
 #include "core/theme/Typography.h"
 #include "platform/text/Localization.h"
+#include "ui/command/ViewModeSymbol.h"
 #include "ui/glyphs/SymbolCatalog.h"
 
 #include <QEvent>
@@ -34,15 +35,7 @@ QString emptySymbol(const PaneModel& pane, const TabModel& tab)
 {
     if (!tab.filter().isEmpty())
         return QStringLiteral("magnifyingglass");
-    switch (pane.viewMode()) {
-    case ViewMode::list: return QStringLiteral("list.bullet");
-    case ViewMode::icons: return QStringLiteral("square.grid.2x2");
-    case ViewMode::images: return QStringLiteral("photo");
-    case ViewMode::video: return QStringLiteral("film");
-    case ViewMode::slides: return QStringLiteral("rectangle.stack");
-    case ViewMode::preview: return QStringLiteral("sidebar.right");
-    }
-    Q_UNREACHABLE();
+    return viewModeSymbol(pane.viewMode());
 }
 
 } // namespace
