@@ -12,6 +12,7 @@
 #include "core/theme/ThemeStore.h"
 #include "core/theme/Typography.h"
 #include "core/undo/JournalUndo.h"
+#include "platform/files/DiskQuestions.h"
 #include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
 #include "state/AppState.h"
@@ -347,9 +348,26 @@ void JournalView::showInPane(const JournalEntry& entry)
         if (item.from)
             candidates.append(*item.from);
     }
+    // Whether the items and their folders are still there is asked off the
+    // main thread: a place on a dead mount must not hold up the window. What
+    // has not answered by the deadline counts as gone.
+    QStringList asked = candidates;
+    for (const QString& path : std::as_const(candidates))
+        asked.append(parentPath(fileURL(path)));
+    const auto shown = std::make_shared<bool>(false);
+    DiskQuestions::ask<QString, bool>(
+        asked, [](const QString& path) { return exists(path); }, this,
+        [this, candidates, shown](const QHash<QString, bool>& there, bool) {
+            if (!std::exchange(*shown, true))
+                showFirstThere(candidates, there);
+        });
+}
+
+void JournalView::showFirstThere(const QStringList& candidates, const QHash<QString, bool>& there)
+{
     TabModel* tab = pane_.activeTab();
     for (const QString& path : std::as_const(candidates)) {
-        if (!exists(path) || !tab)
+        if (!there.value(path) || !tab)
             continue;
         const QUrl item = fileURL(path);
         pane_.setTool(std::nullopt);
@@ -359,7 +377,7 @@ void JournalView::showInPane(const JournalEntry& entry)
     }
     for (const QString& path : std::as_const(candidates)) {
         const QString folder = parentPath(fileURL(path));
-        if (!exists(folder) || !tab)
+        if (!there.value(folder) || !tab)
             continue;
         pane_.setTool(std::nullopt);
         tab->navigate(fileURL(folder), true);

@@ -3,6 +3,7 @@
 #include "core/journal/JournalEntry.h"
 
 #include <QCoro/QCoroTask>
+#include <QHash>
 #include <QPointer>
 #include <QSet>
 #include <QUuid>
@@ -64,6 +65,7 @@ public:
     StripButton& undoButton() const { return *undo_; }
 
     void showInPane(const JournalEntry& entry);
+    void showFirstThere(const QStringList& candidates, const QHash<QString, bool>& there);
     void undo(const JournalEntry& entry);
     // Asks whether to clear the list, and clears it when told to.
     void askToClear();

@@ -196,6 +196,7 @@ TEST_F(JournalViewTest, ShowSelectsTheItemOrOpensItsFolderOrSaysItIsGone)
 
     JournalView* view = &open();
     hoverAndPress(*view, vanished, &JournalView::showButton);
+    ASSERT_TRUE(test::spinUntil([&] { return !notices.isEmpty(); }));
     ASSERT_EQ(notices.size(), 1);
     EXPECT_EQ(notices[0].title, "Show");
     EXPECT_EQ(notices[0].text, "These files are no longer there.");
@@ -203,8 +204,7 @@ TEST_F(JournalViewTest, ShowSelectsTheItemOrOpensItsFolderOrSaysItIsGone)
     EXPECT_TRUE(pane().tool()) << "the journal stays";
 
     hoverAndPress(*view, present, &JournalView::showButton);
-    settle();
-    EXPECT_FALSE(pane().tool());
+    EXPECT_TRUE(test::spinUntil([&] { return !pane().tool(); })) << "the journal gives way to the place";
     TabModel& tab = *pane().activeTab();
     ASSERT_TRUE(test::spinUntil([&] { return !tab.isLoading() && !tab.selection().isEmpty(); }));
     EXPECT_EQ(tab.url(), url("Out"));
@@ -212,8 +212,7 @@ TEST_F(JournalViewTest, ShowSelectsTheItemOrOpensItsFolderOrSaysItIsGone)
 
     view = &open();
     hoverAndPress(*view, folderOnly, &JournalView::showButton);
-    settle();
-    EXPECT_FALSE(pane().tool());
+    EXPECT_TRUE(test::spinUntil([&] { return !pane().tool(); })) << "the journal gives way to the place";
     ASSERT_TRUE(test::spinUntil([&] { return !tab.isLoading(); }));
     EXPECT_EQ(tab.url(), url("Gone"));
     EXPECT_TRUE(tab.selection().isEmpty());
@@ -287,8 +286,7 @@ TEST_F(JournalViewTest, EscapeClosesAndTheJournalOpensAgainAfresh)
     QTest::keyClicks(&view->searchField(), "zzz");
     view->searchField().setFocus();
     QTest::keyClick(&view->searchField(), Qt::Key_Escape);
-    settle();
-    EXPECT_FALSE(pane().tool());
+    EXPECT_TRUE(test::spinUntil([&] { return !pane().tool(); })) << "the journal gives way to the place";
     view = &open();
     EXPECT_TRUE(view->searchField().text().isEmpty());
     EXPECT_TRUE(view->model().expanded().isEmpty());
