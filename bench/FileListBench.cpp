@@ -16,6 +16,7 @@
 #include "ui/filelist/FileListTableView.h"
 
 #include "TimesReporter.h"
+#include "WidgetBenchMain.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -204,22 +205,4 @@ public:
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    // Offscreen, and in a home of its own: the state reads and writes its
-    // settings and folders there.
-    QTemporaryDir home;
-    for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
-        qputenv(variable, QFile::encodeName(home.path()));
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    Fixture::instance = std::make_unique<Fixture>();
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
-    benchmark::Shutdown();
-    Fixture::instance.reset();
-    return 0;
-}
+int main(int argc, char** argv) { return runWidgetBenchmarks<Fixture, RatioReporter>(argc, argv); }

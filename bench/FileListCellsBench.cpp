@@ -13,6 +13,7 @@
 #include "ui/filelist/FileListTableView.h"
 
 #include "TimesReporter.h"
+#include "WidgetBenchMain.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -159,20 +160,4 @@ public:
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    QTemporaryDir home;
-    for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
-        qputenv(variable, QFile::encodeName(home.path()));
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    Fixture::instance = std::make_unique<Fixture>();
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
-    benchmark::Shutdown();
-    Fixture::instance.reset();
-    return 0;
-}
+int main(int argc, char** argv) { return runWidgetBenchmarks<Fixture, RatioReporter>(argc, argv); }
