@@ -1,13 +1,12 @@
 #include "platform/store/Defaults.h"
+#include "support/PollUntil.h"
 #include "support/TempFolder.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -102,16 +101,10 @@ protected:
     // The settings as the program last wrote them.
     Defaults saved() const { return Defaults(home / ".config/Tarnwick/defaults.json"); }
 
+    // Generous: the machine may be loaded.
     static bool waitUntil(const std::function<bool()>& done)
     {
-        // Generous: the machine may be loaded. Nothing waits when all goes well.
-        const QDeadlineTimer deadline(60000);
-        while (!done()) {
-            if (deadline.hasExpired())
-                return false;
-            QThread::msleep(50);
-        }
-        return true;
+        return test::pollUntil(done, std::chrono::milliseconds(60000));
     }
 
     TempFolder home;

@@ -1,13 +1,12 @@
 #include "core/panes/PaneSnapshot.h"
 #include "platform/store/Defaults.h"
+#include "support/PollUntil.h"
 #include "support/TempFolder.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDeadlineTimer>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -80,17 +79,11 @@ protected:
         return paths;
     }
 
+    // Generous: the machine may be loaded and the program built with the
+    // sanitizers.
     static bool waitUntil(const std::function<bool()>& done)
     {
-        // Generous: the machine may be loaded and the program built with the
-        // sanitizers. Nothing waits when all goes well.
-        const QDeadlineTimer deadline(90000);
-        while (!done()) {
-            if (deadline.hasExpired())
-                return false;
-            QThread::msleep(50);
-        }
-        return true;
+        return test::pollUntil(done, std::chrono::milliseconds(90000));
     }
 
     TempFolder home;
