@@ -1,7 +1,10 @@
 #include "agent/run/StepBranches.h"
 
+#include "agent/run/ArchiveSteps.h"
 #include "agent/run/NavigationSteps.h"
+#include "agent/run/RenameTrashSteps.h"
 #include "agent/run/ToolWindowSteps.h"
+#include "agent/run/TransferSteps.h"
 
 namespace tarnwick::Agent {
 namespace {
@@ -14,6 +17,9 @@ StepBranches makeStandard()
     // One line per family of steps, each family's rows in its own file.
     addNavigationBranches(table);
     addToolWindowBranches(table);
+    addTransferBranches(table);
+    addRenameTrashBranches(table);
+    addArchiveBranches(table);
     return table;
 }
 
