@@ -2,6 +2,7 @@
 
 #include "actions/archives/ArchiveCreation.h"
 #include "actions/archives/Extraction.h"
+#include "agent/planner/AgentSimulation.h"
 #include "agent/run/AgentRun.h"
 #include "agent/run/DestinationFolder.h"
 #include "agent/run/RunChecks.h"
@@ -45,6 +46,10 @@ std::optional<QString> extractTask(const QUrl& archive, const QUrl& folder)
 
 namespace {
 
+// Anything, a dangling link too, at the URL's entry: a folder flag ("/")
+// neither follows a final link nor hides a file.
+bool isThere(const QUrl& url) { return entryStatus(entryPath(url)).has_value(); }
+
 struct Packing {
     StepResult<QUrl> made;
     bool there = false; // something is at the archive's path
@@ -65,7 +70,7 @@ QCoro::Task<> runArchive(RunStep& in)
     // while the coroutine still waits on it.
     auto packing = QtConcurrent::run([engine = run.engines().get<ArchiveEngine>(), inputs = in.inputs, format] {
         Packing packed{engine.create(inputs, format, inputs.front())};
-        packed.there = packed.made.value() && entryExists(*packed.made.value());
+        packed.there = packed.made.value() && isThere(*packed.made.value());
         return packed;
     });
     const Packing packed = co_await packing;
@@ -96,12 +101,13 @@ struct UnpackPlace {
 
 UnpackPlace unpackPlace(const Unpack& unpack)
 {
-    if (!entryExists(unpack.archive))
+    if (!isThere(unpack.archive))
         return {};
-    if (!entryExists(unpack.folder))
-        return {unpack.folder, {}};
+    const QUrl folder = withDirectoryFlag(unpack.folder, false);
+    if (!isThere(folder))
+        return {folder, {}};
     try {
-        return {FileOps::numberedURL(unpack.folder, false), {}};
+        return {FileOps::numberedURL(folder, false), {}};
     } catch (const Error& failure) {
         return {{}, failure.message()};
     }

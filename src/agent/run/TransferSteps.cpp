@@ -1,5 +1,6 @@
 #include "agent/run/TransferSteps.h"
 
+#include "agent/planner/AgentSimulation.h"
 #include "agent/run/AgentRun.h"
 #include "agent/run/DestinationFolder.h"
 #include "agent/run/RunChecks.h"
@@ -20,6 +21,10 @@ using namespace Qt::StringLiterals;
 
 namespace tarnwick::Agent {
 namespace {
+
+// Anything, a dangling link too, at the URL's entry: a folder flag ("/")
+// neither follows a final link nor hides a file.
+bool isThere(const QUrl& url) { return entryStatus(entryPath(url)).has_value(); }
 
 // The inputs the step must leave alone: already in the destination, the
 // destination itself, or a folder the destination lies in.
@@ -49,7 +54,7 @@ Arrival transferOne(const TransferEngine& engine, bool move, const QUrl& source,
     Arrival arrival;
     try {
         arrival.target = childURL(destination, lastPathComponent(source));
-        if (entryExists(arrival.target)) {
+        if (isThere(arrival.target)) {
             // A folder keeps its whole name before the number, unless it is
             // a document kept as a folder ("Deck 2.key").
             const bool split = !isExistingFolder(source) || isPackageDocument(source);
@@ -60,7 +65,7 @@ Arrival transferOne(const TransferEngine& engine, bool move, const QUrl& source,
         return arrival;
     }
     arrival.failure = engine.transfer({.move = move, .source = source, .target = arrival.target});
-    arrival.arrived = !arrival.failure && entryExists(arrival.target) && !(move && entryExists(source));
+    arrival.arrived = !arrival.failure && isThere(arrival.target) && !(move && isThere(source));
     return arrival;
 }
 

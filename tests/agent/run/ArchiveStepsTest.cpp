@@ -182,7 +182,8 @@ TEST_F(ArchiveStepsTest, AnythingAtThePlannedFolderGivesTheNextNumberAndAllGoneI
     temp.file(u"src/x.txt"_s, "x");
     make(u"src"_s, u"/usr/bin/bsdtar"_s, {u"-czf"_s, temp / u"x.tar.gz"_s, u"x.txt"_s});
     temp.file(u"x"_s, "a file");
-    EXPECT_EQ(run({extracting({{u"x.tar.gz"_s, u"x"_s}})}).result, urls({u"x 2"_s}));
+    // The preview marks a planned folder with a "/", which must not hide the file.
+    EXPECT_EQ(run({extracting({{u"x.tar.gz"_s, u"x/"_s}})}).result, urls({u"x 2"_s}));
     EXPECT_EQ(run({extracting({{u"x.tar.gz"_s, u"x"_s}})}).result, urls({u"x 3"_s}));
     EXPECT_EQ(test::tree(temp / u"x 3"_s), QStringList{u"x.txt=x"_s});
 
