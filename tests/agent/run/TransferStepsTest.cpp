@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -282,6 +283,15 @@ TEST_F(TransferStepsTest, NamesThatAreNotUtf8KeepTheirBytesAndAreShownReadably)
     // QTemporaryDir cannot remove what its own names cannot spell.
     ::unlink((root + '/' + name).constData());
     ::unlink((root + "/Out/" + name).constData());
+}
+
+TEST_F(TransferStepsTest, APipeAmongTheInputsIsCopiedAsAPipeWithoutWaitingForAWriter)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(temp / u"pipe"_s).constData(), 0644), 0);
+    temp.file(u"a.psd"_s, "a");
+    const Report report = run({transfer(Tool::copy, {u"pipe"_s, u"a.psd"_s}, u"Out"_s)});
+    EXPECT_EQ(report.lines, QStringList{u"Copied 2 items to “Out”"_s}) << report.failures.join(u'\n').toStdString();
+    EXPECT_EQ(test::tree(temp / u"Out"_s), (QStringList{u"a.psd=a"_s, u"pipe|"_s}));
 }
 
 TEST_F(TransferStepsTest, TheRunsStopEndsTheStepAfterTheItemInHand)
