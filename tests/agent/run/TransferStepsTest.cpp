@@ -294,6 +294,18 @@ TEST_F(TransferStepsTest, APipeAmongTheInputsIsCopiedAsAPipeWithoutWaitingForAWr
     EXPECT_EQ(test::tree(temp / u"Out"_s), (QStringList{u"a.psd=a"_s, u"pipe|"_s}));
 }
 
+TEST_F(TransferStepsTest, TheMoveTaskMovesButNeverOntoSomethingThere)
+{
+    temp.file(u"a.psd"_s, "a");
+    temp.file(u"Group/b.psd"_s, "b");
+    EXPECT_EQ(moveTask(url(u"a.psd"_s), url(u"Group/a.psd"_s)), std::nullopt);
+    temp.file(u"c.psd"_s, "c");
+    const std::optional<QString> refused = moveTask(url(u"c.psd"_s), url(u"Group/b.psd"_s));
+    ASSERT_TRUE(refused);
+    EXPECT_FALSE(refused->isEmpty());
+    EXPECT_EQ(test::tree(temp.path()), (QStringList{u"Group/"_s, u"Group/a.psd=a"_s, u"Group/b.psd=b"_s, u"c.psd=c"_s}));
+}
+
 TEST_F(TransferStepsTest, TheRunsStopEndsTheStepAfterTheItemInHand)
 {
     temp.file(u"a.psd"_s, "a");
