@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -243,6 +244,27 @@ TEST_F(TransferStepsTest, AMoveToAnotherVolumeCopiesChecksAndOnlyThenRemovesTheO
                                        Entry::moved(url(u"Shoot"_s), fileURL(away->path() + u"/Out/Shoot"_s))}));
     EXPECT_EQ(test::tree(away->path() + u"/Out/Shoot"_s), before);
     EXPECT_FALSE(QFileInfo::exists(temp / u"Shoot"_s));
+}
+
+TEST_F(TransferStepsTest, AMoveOntoAFullVolumeLeavesNoHalfCopyAndTheOriginalWhole)
+{
+    const QString small = temp.folder(u"Small"_s);
+    if (::mount("tarnwick-test", QFile::encodeName(small).constData(), "tmpfs", 0, "size=1m") != 0)
+        GTEST_SKIP() << "mounting a tmpfs is refused here";
+    const struct Unmount {
+        QByteArray place;
+        ~Unmount() { ::umount2(place.constData(), MNT_DETACH); }
+    } unmount{QFile::encodeName(small)};
+    temp.file(u"Film/take1.mov"_s, QByteArray(600'000, 'a'));
+    temp.file(u"Film/take2.mov"_s, QByteArray(600'000, 'b'));
+    temp.file(u"small.txt"_s, "fits");
+    const QStringList before = test::tree(temp / u"Film"_s);
+    const Report report = run({transfer(Tool::move, {u"Film"_s, u"small.txt"_s}, u"Small"_s)});
+    ASSERT_EQ(report.failures.size(), 1);
+    EXPECT_TRUE(report.failures[0].startsWith(u"Film: "_s)) << report.failures[0].toStdString();
+    EXPECT_EQ(report.journal, (Journal{Entry::moved(url(u"small.txt"_s), url(u"Small/small.txt"_s))}));
+    EXPECT_EQ(test::tree(temp / u"Film"_s), before);
+    EXPECT_EQ(test::tree(small), QStringList{u"small.txt=fits"_s});
 }
 
 TEST_F(TransferStepsTest, ALockedItemThatWouldLeaveItsVolumeStaysWholeAndIsOneFailure)
