@@ -61,11 +61,13 @@ QCoro::Task<> VoiceSession::undo()
         co_return;
     undoing_ = true;
     const QPointer<VoiceSession> session(this);
+    const QPointer<VoiceCommandCenter> centre = qobject_cast<VoiceCommandCenter*>(parent());
     const Agent::Journal journal = phase_.report->journal;
     QCoro::Task<QStringList> undoing = Agent::undoJournal(journal, FontLibrary::shared());
     const QStringList stayed = co_await undoing;
     AgentUndo::removeIfHolds(journal, AgentUndo::fileURL());
-    VoiceCommandCenter::shared().setLastResult({});
+    if (centre)
+        centre->setLastResult({});
     if (!session)
         co_return;
     undoing_ = false;

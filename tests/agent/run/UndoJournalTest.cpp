@@ -130,6 +130,18 @@ TEST_F(UndoJournalTest, ACopyGoesToTheTrashAndOneAlreadyGoneIsNothingToDo)
     EXPECT_EQ(trashed(), QStringList{u"a copy.png"_s});
 }
 
+TEST_F(UndoJournalTest, ACopyThatCannotBeTrashedIsNamedWhileItIsStillThere)
+{
+    class RefusedRename : public FileSystemFaults {
+    public:
+        int error(Call call, const QString&) override { return call == Call::rename ? EACCES : 0; }
+    };
+    temp.file(u"a copy.png"_s, "c");
+    RefusedRename refused;
+    EXPECT_EQ(undo({Entry::copied(url(u"a copy.png"_s))}), QStringList{u"Couldn't remove the copy “a copy.png”."_s});
+    EXPECT_TRUE(QFileInfo(temp / u"a copy.png"_s).isFile());
+}
+
 TEST_F(UndoJournalTest, ARenameGoesBackUnlessTheOldNameIsTakenAgain)
 {
     temp.file(u"new.png"_s, "renamed");
