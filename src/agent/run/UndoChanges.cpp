@@ -4,6 +4,7 @@
 #include "agent/services/AgentFolderItems.h"
 #include "core/fileops/MoveBack.h"
 #include "core/files/FieldSchema.h"
+#include "core/files/FolderPaths.h"
 #include "core/files/FieldValues.h"
 #include "core/files/FinderComment.h"
 #include "core/files/FinderTags.h"
@@ -39,7 +40,18 @@ std::optional<QString> undo(const Entries::Moved& entry)
     if (entryExists(entry.from))
         return quoted(entry.from) + u" — the old place is taken now."_s;
     try {
-        moveBack(entry.to, entry.from);
+        FileCopier::move(entry.to, entry.from, {}, {});
+        return std::nullopt;
+    } catch (const Error& error) {
+        // The old folder gone since: made again (with any missing folder
+        // above it) and the move tried once more. Looked at only after a
+        // failure, so the common undo costs one look and one rename.
+        const QUrl folder = fileURL(parentPath(entry.from));
+        if (entryExists(folder) || makeFolders(nativePath(folder)) != 0)
+            return itemName(entry.to) + u": "_s + error.message();
+    }
+    try {
+        FileCopier::move(entry.to, entry.from, {}, {});
     } catch (const Error& error) {
         return itemName(entry.to) + u": "_s + error.message();
     }
