@@ -3,7 +3,6 @@
 #include "core/files/FileFormatting.h"
 #include "core/files/ResolvedPath.h"
 #include "platform/text/Localization.h"
-#include "state/AppState.h"
 
 namespace tarnwick::PlaceRows {
 namespace {
@@ -28,25 +27,30 @@ QString symbolOf(SystemPlace place)
 
 } // namespace
 
-QList<SidebarRowSpec> volumes(const AppState& app)
+Disks Disks::of(const AppState& app)
+{
+    return {app.volumes(), app.ejectableVolumes(), app.volumeFreeSpace(), app.cloudDisks(), app.serverDisks()};
+}
+
+QList<SidebarRowSpec> volumes(const Disks& disks)
 {
     QList<SidebarRowSpec> rows;
-    for (const QUrl& volume : app.volumes()) {
+    for (const QUrl& volume : disks.volumes) {
         const QString path = standardizedPath(volume);
         SidebarRowSpec row{.url = volume, .icon = QStringLiteral("externaldrive")};
-        row.ejectable = app.ejectableVolumes().contains(path);
-        if (const auto space = app.volumeFreeSpace().constFind(path); !row.ejectable && space != app.volumeFreeSpace().constEnd())
+        row.ejectable = disks.ejectable.contains(path);
+        if (const auto space = disks.freeSpace.constFind(path); !row.ejectable && space != disks.freeSpace.constEnd())
             row.detail = localized(QStringLiteral("%1 free")).arg(formatBytes(*space));
         rows.append(row);
     }
-    const QList<CloudDisks::Disk>& clouds = app.cloudDisks();
+    const QList<CloudDisks::Disk>& clouds = disks.clouds;
     for (const CloudDisks::Disk& disk : clouds) {
         SidebarRowSpec row{.url = disk.url, .icon = QStringLiteral("cloud"), .title = disk.title};
         if (sharing(clouds, disk, [](const CloudDisks::Disk& each) { return each.title; }) > 1)
             row.detail = disk.account;
         rows.append(row);
     }
-    const QList<AppState::ServerRow>& servers = app.serverDisks();
+    const QList<AppState::ServerRow>& servers = disks.servers;
     for (const AppState::ServerRow& server : servers) {
         SidebarRowSpec row{.url = server.anchor, .icon = QStringLiteral("server.rack"), .ejectable = true,
                            .title = server.disk.host};
@@ -57,12 +61,12 @@ QList<SidebarRowSpec> volumes(const AppState& app)
     return rows;
 }
 
-QList<SidebarRowSpec> system(const AppState& app)
+QList<SidebarRowSpec> system(const QSet<SystemPlace>& hidden)
 {
     QList<SidebarRowSpec> rows;
     for (const SystemPlace::Value value : SystemPlace::allCases) {
         const SystemPlace place(value);
-        if (app.systemHidden().contains(place))
+        if (hidden.contains(place))
             continue;
         rows.append({.url = place.url(), .icon = symbolOf(place), .title = place.label()});
     }

@@ -20,7 +20,8 @@ PlacesSection::PlacesSection(AppState& app, Kind kind, QWidget* parent) : Sideba
 
 void PlacesSection::refresh()
 {
-    setRows(kind_ == Kind::volumes ? PlaceRows::volumes(app()) : PlaceRows::system(app()));
+    setRows(kind_ == Kind::volumes ? PlaceRows::volumes(PlaceRows::Disks::of(app()))
+                                    : PlaceRows::system(app().systemHidden()));
 }
 
 } // namespace tarnwick

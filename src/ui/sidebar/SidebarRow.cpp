@@ -208,7 +208,7 @@ QColor SidebarRow::background() const
 
 bool SidebarRow::drawsBorder() const
 {
-    return isCurrent() && !Theme::resolved().flat;
+    return current_.value() > 0 && !Theme::resolved().flat;
 }
 
 std::optional<QColor> SidebarRow::glyphInk() const
@@ -233,7 +233,7 @@ void SidebarRow::paintEvent(QPaintEvent*)
     const double current = current_.value();
     if (current > 0) {
         const QColor highlight = Theme::sidebarHighlight().resolve();
-        if (!Theme::resolved().flat) {
+        if (drawsBorder()) {
             painter.setPen(QPen(withOpacity(highlight, 0.22 * current), 1));
             painter.drawRoundedRect(shape.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
         }

@@ -60,7 +60,7 @@ public:
     QRectF nameBox() const;
     // The fill behind the row as it is painted now; transparent for none.
     QColor background() const;
-    // Whether the current row's outline is drawn (not in flat themes).
+    // Whether the current row's outline is drawn now (not in flat themes).
     bool drawsBorder() const;
     // The ink of a folder row's glyph; none where the glyph keeps its own
     // colours (the bauhaus and teenage styles).
