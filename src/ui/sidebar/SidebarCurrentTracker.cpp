@@ -23,8 +23,10 @@ SidebarCurrentTracker::SidebarCurrentTracker(AppState& app, QObject* parent) : Q
         connect(&pane, &PaneModel::activeIndexChanged, this, &SidebarCurrentTracker::rewatch);
         connect(&pane, &PaneModel::tabsChanged, this, &SidebarCurrentTracker::rewatch);
     }
+    // Rows made before the tracker hold their flags already: the first
+    // folder switches them on like any later move.
     current_ = computed();
-    SidebarRow::currentFlags().update(setOf(current_), setOf(current_));
+    SidebarRow::currentFlags().update({}, setOf(current_));
     rewatch();
 }
 
