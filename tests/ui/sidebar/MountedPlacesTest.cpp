@@ -7,11 +7,13 @@
 #include "support/PrivateMounts.h"
 #include "support/ScopedEnvironment.h"
 #include "ui/sidebar/PlacesSection.h"
+#include "ui/sidebar/SidebarDisplayNames.h"
 #include "ui/sidebar/SidebarEjectButton.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -121,6 +123,15 @@ TEST_F(MountedPlacesTest, AFailedEjectIsTheAlertAndTheVolumeStays)
     ASSERT_TRUE(spinUntil([&] { return state().alertText().has_value(); }, std::chrono::seconds(20)));
     EXPECT_TRUE(state().alertText()->startsWith("Could not eject Image: ")) << state().alertText()->toStdString();
     EXPECT_TRUE(section->row(fileURL(image))) << "the row of a volume still mounted went away";
+}
+
+TEST_F(MountedPlacesTest, TheNamesAreReadAgainAfterTheMountTableChanges)
+{
+    EXPECT_EQ(SidebarRow::displayName(fileURL(data)), "Data");
+    QSignalSpy emptied(&SidebarDisplayNames::shared(), &SidebarDisplayNames::changed);
+    ASSERT_EQ(::umount2(QFile::encodeName(data).constData(), 0), 0);
+    EXPECT_TRUE(spinUntil([&] { return emptied.count() > 0; })) << "an unmount left the names kept";
+    ASSERT_TRUE(spinUntil([&] { return !section->row(fileURL(data)); }));
 }
 
 } // namespace
