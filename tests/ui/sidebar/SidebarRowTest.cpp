@@ -98,8 +98,10 @@ TEST_F(SidebarRowTest, AFavouriteFileShowsItsIconIsNeverCurrentRefusesDropsAndOp
     EXPECT_FALSE(file.isTargeted());
 
     show(tab, "Inbox");
+    state().setShowFontManager(true);
     QTest::mouseClick(&file, Qt::LeftButton);
     settle();
+    EXPECT_FALSE(state().showFontManager()) << "the font manager stayed over the panes";
     EXPECT_EQ(tab.url(), url("Work"));
     EXPECT_EQ(tab.selection(), QSet<QUrl>{url("Work/Cut.mov")});
     EXPECT_EQ(tab.backStack().value(tab.backStack().size() - 1), url("Inbox"));
