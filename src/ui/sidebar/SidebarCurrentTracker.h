@@ -25,8 +25,6 @@ public:
     // The highlight goes with the tracker.
     ~SidebarCurrentTracker() override;
 
-    const std::optional<QUrl>& currentFolder() const { return current_; }
-
 private:
     void rewatch();
     void recompute();

@@ -28,14 +28,14 @@ public:
     static SidebarDisplayNames& shared();
 
     QString name(const QUrl& url);
-    // Drops every answer, as a change of the mount table does.
-    void clear();
 
 Q_SIGNALS:
     void changed();
 
 private:
     SidebarDisplayNames() = default;
+    // Drops every answer, as a change of the mount table does.
+    void clear();
     void lookUpLabel(const QString& path);
 
     QHash<QString, QString> names_;

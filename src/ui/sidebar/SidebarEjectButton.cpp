@@ -25,14 +25,12 @@ SidebarEjectButton::SidebarEjectButton(QWidget* parent) : QAbstractButton(parent
 void SidebarEjectButton::enterEvent(QEnterEvent* event)
 {
     QAbstractButton::enterEvent(event);
-    hovered_ = true;
     hover_.moveTo(1, kHoverMotion, EasedValue::easeInOut(), true);
 }
 
 void SidebarEjectButton::leaveEvent(QEvent* event)
 {
     QAbstractButton::leaveEvent(event);
-    hovered_ = false;
     hover_.moveTo(0, kHoverMotion, EasedValue::easeInOut(), true);
 }
 

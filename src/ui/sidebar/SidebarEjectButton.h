@@ -18,7 +18,6 @@ public:
 
     explicit SidebarEjectButton(QWidget* parent = nullptr);
 
-    bool isHovered() const { return hovered_; }
     QSize sizeHint() const override { return {kWidth, kHeight}; }
 
 protected:
@@ -27,7 +26,6 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    bool hovered_ = false;
     EasedValue hover_;
 };
 

@@ -291,14 +291,12 @@ void SidebarRow::placeEject()
 void SidebarRow::enterEvent(QEnterEvent* event)
 {
     QAbstractButton::enterEvent(event);
-    hovered_ = true;
     hover_.moveTo(1, kHoverMotion, EasedValue::easeInOut(), true);
 }
 
 void SidebarRow::leaveEvent(QEvent* event)
 {
     QAbstractButton::leaveEvent(event);
-    hovered_ = false;
     hover_.moveTo(0, kHoverMotion, EasedValue::easeInOut(), true);
 }
 

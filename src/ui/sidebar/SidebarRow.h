@@ -51,7 +51,6 @@ public:
     void setSpec(const SidebarRowSpec& spec);
 
     bool isCurrent() const { return flag_ && flag_->isOn(); }
-    bool isHovered() const { return hovered_; }
     bool isTargeted() const { return targeted_; }
     // The title, else the display name of the URL.
     QString shownName() const;
@@ -107,7 +106,6 @@ private:
     std::shared_ptr<RowSelectionFlags::Flag> flag_;
     QMetaObject::Connection flagConnection_;
     SidebarEjectButton* eject_ = nullptr;
-    bool hovered_ = false;
     bool targeted_ = false;
     EasedValue hover_;
     EasedValue current_;

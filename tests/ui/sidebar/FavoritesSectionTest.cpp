@@ -130,6 +130,12 @@ TEST_F(FavoritesSectionTest, SeveralFilesOnTheTopStripGoToTheTopInTheirOrder)
 
 TEST_F(FavoritesSectionTest, TheDropRowAppendsAndMovesAFavouriteToTheEnd)
 {
+    const auto dragged = files({url("X")});
+    EXPECT_TRUE(dragEnter(*section().dropRow(), *dragged));
+    EXPECT_TRUE(section().dropRow()->isTargeted());
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(section().dropRow(), &leave);
+    EXPECT_FALSE(section().dropRow()->isTargeted());
     EXPECT_TRUE(drop(*section().dropRow(), *files({url("A"), url("X")})));
     EXPECT_EQ(state().favorites(), urls({"B", "C", "A", "X"}));
 }
