@@ -9,7 +9,10 @@
 #include "core/theme/ThemeStore.h"
 #include "core/theme/Typography.h"
 #include "platform/files/NativePath.h"
+#include "support/PollUntil.h"
+#include "support/ScopedEnvironment.h"
 #include "support/ShownToolTip.h"
+#include "support/WorkspaceRecorder.h"
 #include "ui/kit/ColorSteps.h"
 #include "ui/menus/MenuModel.h"
 #include "ui/sidebar/FavoritesSection.h"
@@ -149,6 +152,34 @@ TEST_F(SidebarRowTest, TheMenusOfFolderAndFileRowsAndTheirFirstEntries)
     choose(folder, "Open in New Tab");
     EXPECT_EQ(state().pane(state().activeSide()).tabs().size(), tabs + 1);
     EXPECT_EQ(state().pane(state().activeSide()).activeTab()->url(), url("Work"));
+}
+
+TEST_F(SidebarRowTest, OpenAndTheTerminalOfAFileRowTakeTheFileAndItsFolderAndOfAFolderRowTheFolder)
+{
+    WorkspaceRecorder recorder;
+    const QString still = temp.file("Work/Still.png", "png");
+    // A stand-in terminal that writes where it was started.
+    const QString terminal = temp.file("bin/term", "#!/bin/sh\npwd >> \"$0.out\"\n");
+    QFile::setPermissions(terminal, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ScopedEnvironment environment;
+    environment.set("TERMINAL", QFile::encodeName(terminal));
+    temp.folder("Other");
+
+    SidebarRow& file = row({.url = url("Work/Still.png")});
+    choose(file, "Open");
+    EXPECT_EQ(recorder.openedWith({still}), QStringList{still});
+    choose(file, "Open in Terminal");
+    SidebarRow& folder = row({.url = url("Other"), .icon = "folder"});
+    choose(folder, "Open in Terminal");
+    const auto started = [&] {
+        QFile output(terminal + ".out");
+        return output.open(QIODevice::ReadOnly) ? QString::fromUtf8(output.readAll()).split(u'\n', Qt::SkipEmptyParts)
+                                               : QStringList();
+    };
+    ASSERT_TRUE(pollUntil([&] { return started().size() == 2; }, std::chrono::seconds(10)));
+    QStringList folders = started();
+    folders.sort();
+    EXPECT_EQ(folders, (QStringList{temp / "Other", temp / "Work"}));
 }
 
 TEST_F(SidebarRowTest, RootReadsFileSystemAndHomeTheAccountNameAndAFolderItsName)
