@@ -140,6 +140,33 @@ TEST_F(CommandUndoTest, TheCardUndoesItsRunAndRemovesTheSavedCommandOnlyWhenItIs
     EXPECT_FALSE(QFileInfo::exists(temp / u"c copy.png"_s));
 }
 
+TEST_F(CommandUndoTest, ASecondPressWhileTheFirstUndoRunsUndoesNothingTwice)
+{
+    temp.file(u"Moved/a.png"_s, "moved");
+    VoiceSession& session = showingRun({Entry::moved(url(u"a.png"_s), url(u"Moved/a.png"_s))});
+    QCoro::Task<> first = session.undo();
+    test::runTask(session.undo());
+    test::runTask(std::move(first));
+    // Once only: a second pass would find the old place taken by the file itself.
+    EXPECT_EQ(session.phase(), Phase::message(u"Undone — everything is back as it was."_s, false));
+    EXPECT_TRUE(QFileInfo(temp / u"a.png"_s).isFile());
+}
+
+TEST_F(CommandUndoTest, ACardClosedWhileItsUndoRunsStillFinishesTheUndo)
+{
+    const Journal shown = copyMade(u"a copy.png"_s);
+    saveLast(u"copy it"_s, shown);
+    QPointer<VoiceSession> session = &showingRun(shown);
+    QCoro::Task<> undoing = session->undo();
+    centre.closeAssistant();
+    deleteDroppedTabs();
+    ASSERT_TRUE(session.isNull());
+    test::runTask(std::move(undoing));
+    EXPECT_FALSE(QFileInfo::exists(temp / u"a copy.png"_s));
+    EXPECT_FALSE(lastSaved());
+    EXPECT_TRUE(centre.memory().lastResult.isEmpty());
+}
+
 TEST_F(CommandUndoTest, TheCardDoesNothingUnlessItShowsAFinishedRun)
 {
     const Journal journal = copyMade(u"a copy.png"_s);
