@@ -14,7 +14,7 @@ namespace tarnwick {
 SettingsRow::SettingsRow(const QString& title, const std::optional<QString>& note, QWidget* control, bool localizes,
                          QWidget* parent)
     : QWidget(parent)
-    , title_(new ThemeText({.size = 12, .tracking = true}, localizes ? localized(title) : title))
+    , title_(new ThemeText({.size = 12, .tracking = true, .wraps = true}, localizes ? localized(title) : title))
     , note_(new ThemeText({.size = 10, .tracking = true, .ink = [] { return Theme::textDim().resolve(); }, .wraps = true}))
     , control_(control)
     , localizes_(localizes)

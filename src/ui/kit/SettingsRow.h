@@ -9,7 +9,8 @@ namespace tarnwick {
 
 class ThemeText;
 
-// One row of a settings card: the title (content font 12) and, under it, an
+// One row of a settings card: the title (content font 12, wrapped when the
+// row is narrow) and, under it, an
 // optional note (content font 10, dim, wrapped at its full height) on the
 // left, the control pushed to the right at least 12 points away and
 // centred against the texts. Padded 12 left and right and 8 above and

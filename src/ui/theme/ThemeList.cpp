@@ -15,11 +15,19 @@ namespace {
 
 ThemeText* header(const QString& title)
 {
-    auto* text = new ThemeText({.size = 10, .weight = QFont::DemiBold, .tracking = true,
-                                .ink = [] { return Theme::textDim().resolve(); }},
-                               title);
-    text->setContentsMargins(12, 10, 12, 4);
-    return text;
+    return new ThemeText({.size = 10, .weight = QFont::DemiBold, .tracking = true,
+                          .ink = [] { return Theme::textDim().resolve(); }},
+                         title);
+}
+
+// A text of the list inset from its edges.
+QWidget* inset(QWidget* text, int top, int bottom)
+{
+    auto* holder = new QWidget;
+    auto* box = new QVBoxLayout(holder);
+    box->setContentsMargins(14, top, 14, bottom);
+    box->addWidget(text);
+    return holder;
 }
 
 QStringList idsOf(const QList<ThemeSpec>& themes)
@@ -43,13 +51,17 @@ ThemeList::ThemeList(ThemeStore& store, std::function<void(const ThemeSpec&)> ch
                             .wraps = true},
                            localized(QStringLiteral("Duplicate a built-in theme to start your own."))))
 {
+    builtInHolder_ = inset(builtInHeader_, 10, 4);
+    customHolder_ = inset(customHeader_, 12, 4);
+    emptyHolder_ = inset(empty_, 2, 2);
+    for (QWidget* holder : {builtInHolder_, customHolder_, emptyHolder_})
+        holder->setParent(column_);
     setFixedWidth(kWidth);
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);
     column_->setAutoFillBackground(false);
-    empty_->setContentsMargins(12, 2, 12, 2);
     auto* column = new QVBoxLayout(column_);
     column->setContentsMargins(0, 4, 0, 8);
     column->setSpacing(0);
@@ -75,12 +87,12 @@ void ThemeList::layOut(const QList<ThemeSpec>& builtIns, const QList<ThemeSpec>&
             rows_.append(row);
         }
     };
-    column->addWidget(builtInHeader_);
+    column->addWidget(builtInHolder_);
     addRows(builtIns);
-    column->addWidget(customHeader_);
+    column->addWidget(customHolder_);
     addRows(custom);
-    column->addWidget(empty_);
-    empty_->setVisible(custom.isEmpty());
+    column->addWidget(emptyHolder_);
+    emptyHolder_->setVisible(custom.isEmpty());
     column->addStretch(1);
 }
 

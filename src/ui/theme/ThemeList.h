@@ -49,6 +49,9 @@ private:
     ThemeText* builtInHeader_;
     ThemeText* customHeader_;
     ThemeText* empty_;
+    QWidget* builtInHolder_;
+    QWidget* customHolder_;
+    QWidget* emptyHolder_;
 };
 
 } // namespace tarnwick

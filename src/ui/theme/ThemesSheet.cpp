@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -32,6 +33,8 @@ public:
         setWidgetResizable(true);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         viewport()->setAutoFillBackground(false);
+        restyleBar();
+        connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, [this] { restyleBar(); });
     }
 
 protected:
@@ -39,6 +42,23 @@ protected:
     {
         QPainter painter(viewport());
         painter.fillRect(viewport()->rect(), Theme::base().resolve());
+    }
+
+private:
+    // The desktop's bar would be a light slab on a dark sheet: a thin
+    // handle in the dim text colour instead.
+    void restyleBar()
+    {
+        const QColor handle = Theme::textDim().resolve();
+        verticalScrollBar()->setStyleSheet(
+            QStringLiteral("QScrollBar:vertical { background: transparent; width: 10px; margin: 2px; }"
+                           "QScrollBar::handle:vertical { background: rgba(%1, %2, %3, 110); border-radius: 3px;"
+                           " min-height: 24px; }"
+                           "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
+                           "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
+                .arg(handle.red())
+                .arg(handle.green())
+                .arg(handle.blue()));
     }
 };
 
