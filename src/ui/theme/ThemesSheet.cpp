@@ -7,6 +7,7 @@
 #include "platform/text/Localization.h"
 #include "platform/time/Clock.h"
 #include "ui/alerts/WarningAlert.h"
+#include "ui/deck/ActiveToolDefaultAction.h"
 #include "ui/kit/EnvironmentKeys.h"
 #include "ui/kit/ThemeDivider.h"
 #include "ui/kit/ViewEnvironment.h"
@@ -84,6 +85,10 @@ ThemesSheet::ThemesSheet(bool inlineForm, Services services, QWidget* parent)
         column->addWidget(makeActionRow());
         connect(&store_, &ThemeStore::currentChanged, this, &ThemesSheet::followCurrentTheme);
     } else {
+        // Return belongs to the sheet, wherever the overlay puts it; the
+        // footer's default action is made inside it from the start, so its
+        // shortcut never has to move while the sheet is being shown.
+        ViewEnvironment::set<DefaultActionScopeKey>(*this, QPointer<QWidget>(this));
         setFixedSize(kWidth, kHeight);
         list_ = new ThemeList(store_, [this](const ThemeSpec& theme) { choose(theme); }, this);
         auto* scroll = new EditorScroll(this);
@@ -115,10 +120,33 @@ ThemesSheet::ThemesSheet(bool inlineForm, Services services, QWidget* parent)
 ThemesSheet::~ThemesSheet()
 {
     QObject::disconnect(&store_, nullptr, this, nullptr);
-    if (inline_)
-        flushPendingSave();
-    else if (!ended_)
-        restoreOriginal();
+    // The window around the editor may be going away too, and the store's
+    // announcement redraws every view: what is left to do runs once the
+    // event loop is back, and only while nothing else changed the theme.
+    if (inline_ && savePending_ && dirty_) {
+        QMetaObject::invokeMethod(
+            &store_, [store = &store_, saved = draft_] { saveQuietly(*store, saved); }, Qt::QueuedConnection);
+    } else if (!inline_ && !ended_) {
+        const ThemeSpec target = storedOriginal();
+        if (store_.current() != target) {
+            QMetaObject::invokeMethod(
+                &store_,
+                [store = &store_, left = store_.current(), target] {
+                    if (store->current() == left)
+                        store->select(target);
+                },
+                Qt::QueuedConnection);
+        }
+    }
+}
+
+void ThemesSheet::saveQuietly(ThemeStore& store, const ThemeSpec& theme)
+{
+    try {
+        store.save(theme);
+    } catch (const ThemeStore::SaveError& error) {
+        qWarning("%s", error.what());
+    }
 }
 
 int ThemesSheet::percent(double fraction) { return int(std::lround(fraction * 100)); }
@@ -280,22 +308,22 @@ void ThemesSheet::duplicateAsMine()
     refresh();
 }
 
-void ThemesSheet::restoreOriginal()
+ThemeSpec ThemesSheet::storedOriginal() const
 {
     // The stored version: a reset or a save since the editor opened changed
     // what that id stands for.
     const QList<ThemeSpec> themes = store_.themes();
     const auto stored = std::find_if(themes.cbegin(), themes.cend(),
                                      [&](const ThemeSpec& theme) { return theme.id == original_.id; });
-    const ThemeSpec target = stored != themes.cend() ? *stored : original_;
-    if (store_.current() != target)
-        store_.select(target);
+    return stored != themes.cend() ? *stored : original_;
 }
 
 void ThemesSheet::close()
 {
     ended_ = true;
-    restoreOriginal();
+    const ThemeSpec target = storedOriginal();
+    if (store_.current() != target)
+        store_.select(target);
     dismiss();
 }
 

@@ -48,9 +48,11 @@ class Prompter;
 // Contract:
 // - `draft` and `original` start as the store's current theme; `dirty`
 //   says the draft has edits not saved yet.
-// - Close (and the sheet going away by Escape) makes the stored version of
-//   `original` current again whenever the live theme differs from it and
-//   nothing was used.
+// - Close makes the stored version of `original` current again whenever the
+//   live theme differs from it and nothing was used; the sheet going away
+//   otherwise (Escape) does the same on the next turn of the event loop,
+//   unless the live theme changed meanwhile. An inline editor that goes
+//   away with a save pending saves on the next turn as well.
 // - Delete Theme asks "Delete “<name>”?" first (Cancel the default) through
 //   the prompter; once deleted, the store's current theme becomes the
 //   draft and `original`.
@@ -150,7 +152,8 @@ private:
     void cancelPendingSave();
     QCoro::Task<> saveLater(int generation);
     void followCurrentTheme();
-    void restoreOriginal();
+    ThemeSpec storedOriginal() const;
+    static void saveQuietly(ThemeStore& store, const ThemeSpec& theme);
     void dismiss();
     // Runs a store operation; a failed write is shown, not thrown.
     void storing(const std::function<void()>& operation);

@@ -20,7 +20,7 @@ using Weight = SheetButtonStyle::Weight;
 
 QWidget* ThemesSheet::makeFooter()
 {
-    auto* footer = new QWidget;
+    auto* footer = new QWidget(this);
     auto* line = new QHBoxLayout(footer);
     line->setContentsMargins(12, 12, 12, 12);
     line->setSpacing(8);

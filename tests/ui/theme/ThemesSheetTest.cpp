@@ -8,6 +8,7 @@
 #include "ui/theme/ThemeListRow.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -59,6 +60,15 @@ TEST_F(InlineThemesSheetTest, HidingAFifthOfASecondAfterAnEditSavesAtOnce)
     QSignalSpy saves(store.get(), &ThemeStore::overridesChanged);
     advance(1s);
     EXPECT_EQ(saves.count(), 0);
+}
+
+TEST_F(InlineThemesSheetTest, AnEditorDestroyedWithASavePendingSavesOnTheNextTurn)
+{
+    auto sheet = make(true);
+    type(*sheet, QStringLiteral(" last"));
+    sheet.reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(readBack()->overrides().value(QStringLiteral("graphite")).name, QStringLiteral("Graphite last"));
 }
 
 TEST_F(InlineThemesSheetTest, AnotherThemeMadeCurrentSavesThePendingEditUnderTheOldIdFirst)
@@ -232,7 +242,18 @@ TEST_F(SheetFormTest, GoingAwayWithoutCloseOrUseRestoresTheOriginalToo)
     QTest::mouseClick(row(*sheet, QStringLiteral("instrument")), Qt::LeftButton);
     EXPECT_EQ(store->current().id, QStringLiteral("instrument"));
     sheet.reset();
+    QCoreApplication::processEvents();
     EXPECT_EQ(store->current(), builtIn("graphite"));
+}
+
+TEST_F(SheetFormTest, GoingAwayLeavesALaterChoiceOfThemeAlone)
+{
+    auto sheet = makeHosted();
+    QTest::mouseClick(row(*sheet, QStringLiteral("instrument")), Qt::LeftButton);
+    sheet.reset();
+    store->select(builtIn("teenage"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(store->current().id, QStringLiteral("teenage"));
 }
 
 TEST_F(SheetFormTest, CloseWithoutChangesOnlyDismisses)
