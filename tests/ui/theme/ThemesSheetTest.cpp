@@ -4,6 +4,7 @@
 #include "ui/kit/EnvironmentKeys.h"
 #include "ui/kit/ThemeText.h"
 #include "ui/kit/ViewEnvironment.h"
+#include "ui/theme/ColourControl.h"
 #include "ui/theme/ThemeList.h"
 #include "ui/theme/ThemeListRow.h"
 
@@ -104,13 +105,17 @@ TEST_F(InlineThemesSheetTest, ResetIsDisabledUntilAnEditAndDiscardsAPendingOne)
 TEST_F(InlineThemesSheetTest, DuplicateWithAPendingEditSavesTheOriginalFirstAndMakesTheCopyCurrent)
 {
     auto sheet = make(true);
-    type(*sheet, QStringLiteral("!"));
+    QLineEdit& accent = sheet->accentControl().hexField();
+    accent.selectAll();
+    accent.insert(QStringLiteral("#336699"));
+    ASSERT_TRUE(sheet->savePending());
     QTest::mouseClick(&sheet->duplicateButton(), Qt::LeftButton);
     const auto back = readBack();
-    EXPECT_EQ(back->overrides().value(QStringLiteral("graphite")).name, QStringLiteral("Graphite!"));
+    EXPECT_EQ(back->overrides().value(QStringLiteral("graphite")).accent, 0x336699u) << "Graphite saved first";
     ASSERT_EQ(back->custom().size(), 1);
     const ThemeSpec copy = back->custom().last();
-    EXPECT_EQ(copy.name, QStringLiteral("Graphite! copy"));
+    EXPECT_EQ(copy.name, QStringLiteral("Graphite copy"));
+    EXPECT_EQ(copy.accent, 0x336699u) << "the copy carries the edit";
     EXPECT_FALSE(copy.isBuiltIn);
     EXPECT_NE(copy.id, QStringLiteral("graphite"));
     EXPECT_EQ(back->current().id, copy.id) << "the copy is the stored current theme";
@@ -122,7 +127,7 @@ TEST_F(InlineThemesSheetTest, DuplicateWithAPendingEditSavesTheOriginalFirstAndM
 
     QTest::mouseClick(&sheet->duplicateButton(), Qt::LeftButton);
     ASSERT_EQ(store->custom().size(), 2);
-    EXPECT_EQ(store->custom().last().name, QStringLiteral("Graphite! copy copy"));
+    EXPECT_EQ(store->custom().last().name, QStringLiteral("Graphite copy copy"));
     EXPECT_EQ(store->current().id, store->custom().last().id);
 }
 
@@ -326,7 +331,10 @@ TEST_F(SheetFormTest, ConfirmedDeleteMakesTheStoresCurrentThemeTheDraftAndTheOri
     auto sheet = makeHosted();
     prompter.confirms = {true};
     QTest::mouseClick(&sheet->deleteButton(), Qt::LeftButton);
+    EXPECT_FALSE(store->custom().isEmpty()) << "nothing is deleted before the answer";
     ASSERT_TRUE(QTest::qWaitFor([&] { return store->custom().isEmpty(); }, 2000));
+    ASSERT_EQ(prompter.confirmations.size(), 1u);
+    EXPECT_EQ(prompter.confirmations[0].confirmTitle, QStringLiteral("Delete"));
     EXPECT_EQ(sheet->draft(), store->current());
     EXPECT_EQ(sheet->original(), store->current());
     EXPECT_FALSE(sheet->isDirty());
