@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/theme/ThemeStore.h"
+#include "platform/store/AppFolders.h"
 #include "platform/store/Defaults.h"
 #include "support/ManualClock.h"
 #include "support/ScriptedPrompter.h"
@@ -34,11 +35,12 @@ public:
     }
 };
 
-// An editor over a real store on the temporary home's themes.json, a
+// An editor over a real store on the temporary home's themes.json (the
+// application-data folder), a
 // scripted prompter and chooser and a clock the test moves.
 class ThemesSheetTest : public TempHomeTest {
 protected:
-    std::unique_ptr<ThemeStore> store = std::make_unique<ThemeStore>(Defaults::standard(), temp.path());
+    std::unique_ptr<ThemeStore> store = std::make_unique<ThemeStore>(Defaults::standard());
     ScriptedPrompter prompter;
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
     std::shared_ptr<ScriptedColorChooser> chooser = std::make_shared<ScriptedColorChooser>();
@@ -48,12 +50,12 @@ protected:
         return std::make_unique<ThemesSheet>(inlineForm, ThemesSheet::Services{*store, prompter, clock, chooser});
     }
 
-    QString themesFile() const { return temp.path() + QStringLiteral("/Tarnwick/themes.json"); }
+    QString themesFile() const { return AppFolders::dataFile("themes.json"); }
     bool written() const { return QFile::exists(themesFile()); }
     // What a later start of the program reads.
     std::unique_ptr<ThemeStore> readBack() const
     {
-        return std::make_unique<ThemeStore>(Defaults::standard(), temp.path());
+        return std::make_unique<ThemeStore>(Defaults::standard());
     }
 
     static const ThemeSpec& builtIn(const char* id) { return *ThemeSpec::builtIn(QString::fromLatin1(id)); }
