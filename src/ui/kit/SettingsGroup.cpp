@@ -8,7 +8,6 @@
 #include "ui/kit/ThemeText.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace tarnwick {

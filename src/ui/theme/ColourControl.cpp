@@ -58,7 +58,6 @@ ColourControl::ColourControl(Binding colour, std::shared_ptr<ColorChooser> choos
     hex_->setFixedWidth(66);
     hex_->setAlignment(Qt::AlignCenter);
     hex_->setFrame(false);
-    hex_->setAttribute(Qt::WA_MacShowFocusRect, false);
     hex_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
     restyle();
     refresh();

@@ -35,14 +35,14 @@ protected:
         painter.setBrush(Theme::elevated().resolve());
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
         const QPointF centre = QRectF(rect()).center();
-        const double d = up_ ? -2.5 : 2.5;
+        // The chevron's tip is 2 points above (up) or below (down) the centre.
+        const double d = up_ ? -2 : 2;
         QPen ink(Theme::text().resolve(), 1.5);
         ink.setCapStyle(Qt::RoundCap);
         ink.setJoinStyle(Qt::RoundJoin);
         painter.setPen(ink);
         painter.setBrush(Qt::NoBrush);
-        painter.drawPolyline(QPolygonF({centre + QPointF(-4, -d / 1.2), centre + QPointF(0, d / 1.2 + (up_ ? 0 : 0)),
-                                        centre + QPointF(4, -d / 1.2)}));
+        painter.drawPolyline(QPolygonF({centre + QPointF(-4, -d), centre + QPointF(0, d), centre + QPointF(4, -d)}));
     }
 
 private:

@@ -44,6 +44,10 @@ ThemeListRow::ThemeListRow(const ThemeSpec& listed, QWidget* parent)
     row->addLayout(texts, 1);
     row->addWidget(check_, 0, Qt::AlignTop);
     check_->setContentsMargins(0, 3, 0, 0);
+    // Keeps the row's height whether or not the mark shows.
+    QSizePolicy keep = check_->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    check_->setSizePolicy(keep);
     show(listed, {.shown = listed});
 }
 
@@ -60,10 +64,6 @@ void ThemeListRow::show(const ThemeSpec& listed, Look look)
     edited_->setVisible(look_.edited);
     dots_->setSpec(shown);
     check_->setVisible(look_.current);
-    // Keeps the row's height whether or not the mark shows.
-    QSizePolicy keep = check_->sizePolicy();
-    keep.setRetainSizeWhenHidden(true);
-    check_->setSizePolicy(keep);
     update();
 }
 
