@@ -433,10 +433,10 @@ void CommandTable::run(Command command)
 
     case Command::about: AboutWindow::show(); return;
     case Command::quit: quit_.requestQuit(); return;
+    case Command::themes: app_.setSheet(SheetKind::themes); return;
     // The settings window, the update check and the meeting centre come
     // with their subsystems; the menu bar keeps these disabled until then.
     case Command::settings:
-    case Command::themes:
     case Command::checkForUpdates:
     case Command::meetingsButton: return;
     case Command::undoLastCommand: VoiceCommandCenter::shared().undoLastCommand(app_); return;
