@@ -1,6 +1,7 @@
 #include "agent/run/StepBranches.h"
 
 #include "agent/run/ArchiveSteps.h"
+#include "agent/run/FontSteps.h"
 #include "agent/run/NavigationSteps.h"
 #include "agent/run/RenameTrashSteps.h"
 #include "agent/run/ToolWindowSteps.h"
@@ -20,6 +21,7 @@ StepBranches makeStandard()
     addTransferBranches(table);
     addRenameTrashBranches(table);
     addArchiveBranches(table);
+    addFontBranches(table);
     return table;
 }
 
