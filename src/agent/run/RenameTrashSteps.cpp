@@ -5,7 +5,6 @@
 #include "agent/run/AgentRun.h"
 #include "agent/run/RenameLookup.h"
 #include "agent/services/Counted.h"
-#include "core/fileops/FileOpsTrash.h"
 #include "core/files/FolderPaths.h"
 #include "files/rename/SingleRename.h"
 #include "platform/files/FileSystem.h"
@@ -68,10 +67,10 @@ struct Trashing {
     bool stillThere = false;        // something is at the old path afterwards
 };
 
-Trashing trashOne(const QUrl& item)
+Trashing trashOne(const TrashEngine& engine, const QUrl& item)
 {
     Trashing trashing;
-    const FileOps::TrashMoves moves = FileOps::trashEach({item});
+    const FileOps::TrashMoves moves = FileOps::trashEach({item}, engine.trash);
     const std::optional<EntryStatus> status = entryStatus(entryPath(item));
     trashing.stillThere = status.has_value();
     if (!moves.failures.isEmpty()) {
@@ -87,11 +86,12 @@ QCoro::Task<> runTrash(RunStep& in)
 {
     AgentRun& run = in.run;
     Report& report = run.report();
+    const TrashEngine engine = run.engines().get<TrashEngine>();
     qsizetype trashed = 0;
     for (const QUrl& item : in.inputs) {
         if (run.shouldStop())
             break;
-        auto trashing = QtConcurrent::run([item] { return trashOne(item); });
+        auto trashing = QtConcurrent::run([engine, item] { return trashOne(engine, item); });
         const Trashing outcome = co_await trashing;
         const QString name = displayName(item);
         if (outcome.failure) {

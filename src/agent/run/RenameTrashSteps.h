@@ -1,6 +1,19 @@
 #pragma once
 
+#include "core/fileops/FileOpsTrash.h"
+
 namespace tarnwick::Agent {
+
+// How a run's trash steps move an item to the Trash (RunEngines): the
+// freedesktop Trash.
+struct TrashEngine {
+    FileOps::TrashAction trash;
+
+    static TrashEngine standard()
+    {
+        return {[](const QUrl& url) { return std::optional(trashItemReturningURL(url)); }};
+    }
+};
 
 class StepBranches;
 

@@ -1,4 +1,5 @@
 #include "agent/run/FileStepFixture.h"
+#include "agent/run/RenameTrashSteps.h"
 #include "platform/files/FileSystemFaults.h"
 #include "platform/store/XdgFolders.h"
 #include "support/RealRefusals.h"
@@ -174,6 +175,25 @@ TEST_F(RenameTrashStepsTest, AnItemLockedAtThePreviewIsTheLoopsLineAndTheStepLea
     EXPECT_EQ(report.failures, QStringList{u"Deck.key: It is locked. Unlock it (sudo chattr -i), then try again."_s});
     EXPECT_EQ(report.lines, QStringList{u"Moved 0 items to the Trash"_s});
     EXPECT_EQ(test::tree(temp.path()), QStringList{u"Deck.key=deck"_s});
+}
+
+TEST_F(RenameTrashStepsTest, ATrashThatAnswersButLeavesTheItemThereIsStillInPlaceAndNotJournaled)
+{
+    temp.file(u"a.psd"_s, "a");
+    temp.file(u"b.psd"_s, "b");
+    RunEngines engines;
+    // a.psd: a place in the Trash is answered, the item stays; b.psd: moved, but no place is known.
+    engines.set(TrashEngine{[this](const QUrl& item) -> std::optional<QUrl> {
+        if (item.fileName() == u"a.psd"_s)
+            return fileURL(trashFiles() + u"/a.psd"_s);
+        QDir().mkpath(trashFiles());
+        QFile::rename(item.toLocalFile(), trashFiles() + u"/b.psd"_s);
+        return std::nullopt;
+    }});
+    const Report report = run({trashing({u"a.psd"_s, u"b.psd"_s})}, engines);
+    EXPECT_EQ(report.failures, (QStringList{u"a.psd: still in place."_s, u"b.psd: still in place."_s}));
+    EXPECT_EQ(report.lines, QStringList{u"Moved 0 items to the Trash"_s});
+    EXPECT_TRUE(report.journal.isEmpty());
 }
 
 TEST_F(RenameTrashStepsTest, AReadOnlyFolderOfAnOrdinaryUserGoesToTheTrashKeepingItsMode)
