@@ -162,6 +162,7 @@ private:
     QPoint pressPoint_;
     QPointF pressContent_;
     qsizetype pressIndex_ = -1;
+    std::optional<quint64> lastPress_;
     std::optional<QRectF> marquee_;
     QSet<QUrl> marqueeBase_;
     QSet<QUrl> marqueeAllowed_;

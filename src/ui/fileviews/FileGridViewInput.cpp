@@ -201,8 +201,18 @@ void FileGridView::mousePressEvent(QMouseEvent* event)
     }
     if (event->button() != Qt::LeftButton)
         return;
+    // The second press of a double click comes before the double click
+    // itself; it changes nothing, the double click opens.
+    const bool second = index && *index == pressIndex_ && lastPress_
+                        && event->timestamp() - *lastPress_ <= quint64(QApplication::doubleClickInterval())
+                        && (event->position().toPoint() - pressPoint_).manhattanLength()
+                               < QApplication::startDragDistance();
+    lastPress_ = event->timestamp();
     pressPoint_ = event->position().toPoint();
-    if (index) {
+    if (second) {
+        lastPress_.reset();
+        press_ = Press::cell;
+    } else if (index) {
         press_ = Press::cell;
         pressIndex_ = *index;
         clickCell(*index, event->modifiers());
