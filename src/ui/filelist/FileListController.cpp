@@ -164,6 +164,8 @@ FileListTableView& FileListController::makeTable()
 void FileListController::update(AppState& app, TabModel& tab, PaneSide side, FileListLayout layout,
                                 const FileListState& state)
 {
+    if (app_ != &app || side_ != side || !filterKeys_)
+        filterKeys_.emplace(app, side);
     app_ = &app;
     side_ = side;
     std::optional<FileListState> old = std::exchange(state_, state);
