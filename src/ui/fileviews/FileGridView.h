@@ -165,7 +165,6 @@ private:
     std::optional<quint64> lastPress_;
     std::optional<QRectF> marquee_;
     QSet<QUrl> marqueeBase_;
-    QSet<QUrl> marqueeAllowed_;
 
     QHash<QUrl, ThumbView*> thumbs_;
     QPointer<InlineRenameField> renameField_;

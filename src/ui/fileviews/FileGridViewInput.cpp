@@ -284,12 +284,6 @@ void FileGridView::marqueeChanged(QPointF start, QPointF current, Qt::KeyboardMo
         activate();
         setFocus(Qt::MouseFocusReason);
         marqueeBase_ = modifiers & (Qt::ShiftModifier | Qt::ControlModifier) ? tab_->selection() : QSet<QUrl>();
-        marqueeAllowed_.clear();
-        marqueeAllowed_.reserve(items.size());
-        for (const FileItem& item : items) {
-            if (!item.isParentLink)
-                marqueeAllowed_.insert(item.url);
-        }
     }
     const QRectF band(std::min(start.x(), current.x()), std::min(start.y(), current.y()),
                       std::abs(current.x() - start.x()), std::abs(current.y() - start.y()));
@@ -297,13 +291,14 @@ void FileGridView::marqueeChanged(QPointF start, QPointF current, Qt::KeyboardMo
         marquee_ = band;
         viewport()->update();
     }
-    // Only the cells laid out have frames, as in a lazily built grid.
+    // Only the cells laid out have frames, as in a lazily built grid; the
+    // band may take every one of them but the parent entry, which is asked
+    // of the cell itself rather than of a set of the whole folder's URLs.
     const GridGeometry grid = gridGeometry();
     QSet<QUrl> selection = marqueeBase_;
     for (qsizetype at = laidOut_.first; at < std::min(laidOut_.second, items.size()); ++at) {
-        const QUrl& url = items[at].url;
-        if (touches(band, grid.cellRect(at)) && marqueeAllowed_.contains(url))
-            selection.insert(url);
+        if (touches(band, grid.cellRect(at)) && !items[at].isParentLink)
+            selection.insert(items[at].url);
     }
     if (selection != tab_->selection())
         tab_->setSelection(std::move(selection));

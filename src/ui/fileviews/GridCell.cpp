@@ -198,14 +198,21 @@ void GridCell::paint(QPainter& painter, const QRectF& cell, const FileItem& item
         SymbolCatalog::paint(painter, symbol, kParentSymbol, state.row.textInk(true));
     } else if (thumb) {
         const auto drawPicture = [&](QPainter& on, const QRectF& square) { thumb->paint(on, square, state.row); };
+        // A grid draws the same pictures frame after frame: their blurred
+        // shapes are kept under what the picture shows.
+        const QImage shown = thumb->picture();
+        const QString shape = thumb->key() + u'|'
+                              + (shown.isNull() ? QStringLiteral("icon") + (active ? u'a' : u'-') + Theme::artworkKey()
+                                                : QString::number(shown.cacheKey()));
         if (showsShadow(iconSize)) {
             painter.save();
             painter.translate(0, 1);
-            IconShadow::paint(painter, parts.picture, drawPicture, Qt::black, 3, 0.22);
+            IconShadow::paintCached(painter, parts.picture, shape, drawPicture, Qt::black, 3, 0.22);
             painter.restore();
         }
         if (const double glow = SelectionHalo::strength(active); glow > 0)
-            IconShadow::paint(painter, parts.picture, drawPicture, SelectionHalo::color(), 1.6 * glow, 0.7 * glow);
+            IconShadow::paintCached(painter, parts.picture, shape, drawPicture, SelectionHalo::color(), 1.6 * glow,
+                                    0.7 * glow);
         drawPicture(painter, parts.picture);
     }
 
