@@ -16,6 +16,7 @@
 #include "ui/fileviews/InlineRenameField.h"
 #include "ui/fileviews/ListSelectionChrome.h"
 #include "ui/fileviews/ThumbView.h"
+#include "ui/kit/ListPalette.h"
 #include "ui/menus/ThemedMenu.h"
 #include "ui/notifications/AppNotifier.h"
 
@@ -75,10 +76,14 @@ FileGridView::FileGridView(AppState& app, PaneSide side, QWidget* parent, std::s
     });
     connect(&app.pane(side).focus(), &PaneFocus::isOnChanged, viewport(), [this] { viewport()->update(); });
     connect(&CutMark::shared(), &CutMark::urlsChanged, viewport(), [this] { viewport()->update(); });
-    const auto restyle = [this] { relayout(); };
+    const auto restyle = [this] {
+        // The platform's scroll bar takes the theme's colours from the palette.
+        setPalette(listPalette(palette()));
+        relayout();
+    };
     connect(&ThemeStore::shared(), &ThemeStore::currentChanged, this, restyle);
     connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, restyle);
-    relayout();
+    restyle();
 }
 
 FileGridView::~FileGridView()
