@@ -127,14 +127,17 @@ void paintViewport(benchmark::State& state)
     }
 }
 
-// One move of a band that started in the top margin, between two ends that
-// touch different cells, so every step draws and writes a new selection.
-void marqueeStep(benchmark::State& state)
+// One move of a band that started in the top margin, between two ends:
+// with `changing`, ends that touch different cells, so every step draws
+// and writes a new selection; without, two ends in one cell, so the band
+// moves but the selection stays and is not written.
+void bandSteps(benchmark::State& state, bool changing)
 {
     FileGridView& grid = *Fixture::instance->grids[state.range(0) == kSmall ? 0 : 1];
     QWidget& viewport = *grid.viewport();
     const QPoint start(4, 4);
-    const QPoint ends[2] = {grid.cellRect(12).center(), grid.cellRect(25).center()};
+    const QPoint inside = grid.cellRect(25).center();
+    const QPoint ends[2] = {changing ? grid.cellRect(12).center() : inside - QPoint(3, 3), inside};
     QMouseEvent press(QEvent::MouseButtonPress, start, viewport.mapToGlobal(start), Qt::LeftButton, Qt::LeftButton,
                       {});
     QApplication::sendEvent(&viewport, &press);
@@ -150,14 +153,18 @@ void marqueeStep(benchmark::State& state)
     QCoreApplication::processEvents();
 }
 
+void marqueeStep(benchmark::State& state) { bandSteps(state, true); }
+void marqueeStepSameCells(benchmark::State& state) { bandSteps(state, false); }
+
 BENCHMARK(paintViewport)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(marqueeStep)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(marqueeStepSameCells)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 class RatioReporter : public TimesReporter {
 public:
     void printRatios() const
     {
-        for (const char* name : {"paintViewport", "marqueeStep"}) {
+        for (const char* name : {"paintViewport", "marqueeStep", "marqueeStepSameCells"}) {
             const double small = time(std::string(name) + "/1000");
             const double large = time(std::string(name) + "/100000");
             if (small > 0 && large > 0)
