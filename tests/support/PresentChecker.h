@@ -1,17 +1,11 @@
 #pragma once
 
 #include "agent/planner/AgentTools.h"
+#include "checks/preflight/PreflightReport.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
-
-// The plan preview only asks whether a checker is there. The report a real
-// check gives is not part of the program yet, so the tests complete the
-// type themselves; when the checks land, their own definition replaces this.
-namespace tarnwick::Preflight {
-struct Report {};
-} // namespace tarnwick::Preflight
 
 namespace tarnwick::test {
 

@@ -22,7 +22,14 @@ std::optional<EntryStatus> statusOf(const QUrl& url)
     return entryStatus(entryPath(url));
 }
 
-bool isMetadataTool(Tool tool)
+bool isRecent(const QDateTime& date, const QDateTime& now)
+{
+    return date.secsTo(now) < 86'400;
+}
+
+} // namespace
+
+bool dropsSymlinks(Tool tool)
 {
     switch (tool) {
     case Tool::tag:
@@ -35,13 +42,6 @@ bool isMetadataTool(Tool tool)
         return false;
     }
 }
-
-bool isRecent(const QDateTime& date, const QDateTime& now)
-{
-    return date.secsTo(now) < 86'400;
-}
-
-} // namespace
 
 QString homeAbbreviated(const QString& path, const QUrl& home)
 {
@@ -59,7 +59,7 @@ bool isSymbolicLink(const QUrl& url)
 
 KeptTargets droppingSymlinks(const QList<QUrl>& targets, Tool tool)
 {
-    if (!isMetadataTool(tool))
+    if (!dropsSymlinks(tool))
         return {targets, 0};
     KeptTargets result;
     for (const QUrl& target : targets) {

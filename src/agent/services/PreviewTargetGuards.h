@@ -33,6 +33,10 @@ struct KeptTargets {
     qsizetype dropped = 0;
 };
 
+// Whether the tool writes metadata and so never takes a symbolic link:
+// tag, untag, comment, set_field, auto_tag.
+bool dropsSymlinks(Tool tool);
+
 // For tag, untag, comment, set_field and auto_tag, the targets without the
 // symbolic links (a link is never given metadata meant for what it points
 // to); any other tool gets them all back.

@@ -1,0 +1,34 @@
+#include "agent/run/StepBranches.h"
+
+#include "agent/run/NavigationSteps.h"
+#include "agent/run/ToolWindowSteps.h"
+
+namespace tarnwick::Agent {
+namespace {
+
+QCoro::Task<> doNothing(RunStep&) { co_return; }
+
+StepBranches makeStandard()
+{
+    StepBranches table;
+    // One line per family of steps, each family's rows in its own file.
+    addNavigationBranches(table);
+    addToolWindowBranches(table);
+    return table;
+}
+
+} // namespace
+
+StepBranches::StepBranches() { branches_.fill(StepBranch(doNothing)); }
+
+const StepBranches& StepBranches::standard()
+{
+    static const StepBranches table = makeStandard();
+    return table;
+}
+
+void StepBranches::set(Tool tool, StepBranch branch) { branches_[std::size_t(Tool::Value(tool))] = std::move(branch); }
+
+const StepBranch& StepBranches::branch(Tool tool) const { return branches_[std::size_t(Tool::Value(tool))]; }
+
+} // namespace tarnwick::Agent
