@@ -154,13 +154,15 @@ GridCell::Layout GridCell::layout(const FileItem& item, double width, double ico
     if (!dotsShape.isEmpty())
         parts.dots = TagDots::frame(item.tags, QPointF(left, parts.firstBaseline - dotsShape.height()));
     parts.nameFrame = QRectF(kPadding, y, inner, height + 4);
-    y += kNameLines * height;
+    // The lines follow each other from the top; a cell with fewer lines
+    // than its row has room for leaves the room below them.
+    y += double(std::max<qsizetype>(lines.size(), 1)) * height;
 
     const double small = lineHeight(smallFont());
-    if (iconSize >= 96) {
-        if (showsComment(item, iconSize))
-            parts.comment = QRectF(kPadding + kNamePadding, y + kSpacing, row, kCommentLines * small);
-        y += kSpacing + kCommentLines * small;
+    if (showsComment(item, iconSize)) {
+        parts.commentTexts = fitted(item.comment, smallFont(), row, kCommentLines, Qt::ElideRight);
+        parts.comment = QRectF(kPadding + kNamePadding, y + kSpacing, row, double(parts.commentTexts.size()) * small);
+        y = parts.comment.bottom();
     }
     if (showsSize(item, iconSize))
         parts.size = QRectF(kPadding, y + kSpacing, inner, small);
@@ -232,12 +234,11 @@ void GridCell::paint(QPainter& painter, const QRectF& cell, const FileItem& item
         const QFont font = smallFont();
         painter.setFont(font);
         painter.setPen(Theme::accent());
-        const QStringList lines = fitted(item.comment, font, parts.comment.width(), kCommentLines, Qt::ElideRight);
         const double height = lineHeight(font);
-        for (qsizetype at = 0; at < lines.size(); ++at)
+        for (qsizetype at = 0; at < parts.commentTexts.size(); ++at)
             painter.drawText(QRectF(parts.comment.left(), parts.comment.top() + double(at) * height,
                                     parts.comment.width(), height),
-                             int(Qt::AlignCenter) | Qt::TextSingleLine, lines[at]);
+                             int(Qt::AlignCenter) | Qt::TextSingleLine, parts.commentTexts[at]);
     }
     if (!parts.size.isEmpty()) {
         painter.setFont(smallFont());

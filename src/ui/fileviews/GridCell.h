@@ -44,6 +44,7 @@ public:
         QList<QString> nameTexts;   // the text of each line
         double firstBaseline = 0;   // of the name
         QRectF comment;             // empty when not shown
+        QList<QString> commentTexts; // its one or two lines
         QRectF size;                // empty when not shown
         QRectF nameFrame;           // where the rename field goes
     };

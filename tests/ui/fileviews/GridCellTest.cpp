@@ -60,6 +60,9 @@ TEST(GridCellTest, TheLinesAndTheShadowComeAtTheirIconSizes)
     EXPECT_GT(tall.comment.top(), tall.nameLines.last().bottom() - 1);
     // Every cell of a size has room for the lines it may show.
     EXPECT_LE(tall.size.bottom(), GridCell::height(128));
+    // Without a comment the size line follows the name.
+    const GridCell::Layout plain = GridCell::layout(item("plain.mov"), 200, 128, 0);
+    EXPECT_DOUBLE_EQ(plain.size.top(), plain.nameLines.last().bottom() + GridCell::kSpacing);
 }
 
 TEST(GridCellTest, ALongNameKeepsItsStartAndExtensionWithinTheLimit)
