@@ -1,6 +1,10 @@
 #include "agent/run/StepBranches.h"
 
+#include "agent/run/CheckSteps.h"
+#include "agent/run/DescribeSteps.h"
 #include "agent/run/NavigationSteps.h"
+#include "agent/run/RelatedSteps.h"
+#include "agent/run/ShareSteps.h"
 #include "agent/run/ToolWindowSteps.h"
 
 namespace tarnwick::Agent {
@@ -14,6 +18,10 @@ StepBranches makeStandard()
     // One line per family of steps, each family's rows in its own file.
     addNavigationBranches(table);
     addToolWindowBranches(table);
+    addDescribeBranches(table);
+    addRelatedBranches(table);
+    addShareBranches(table);
+    addCheckBranches(table);
     return table;
 }
 
