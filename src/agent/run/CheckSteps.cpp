@@ -48,7 +48,8 @@ QCoro::Task<> runCheck(RunStep& in)
                             .arg(passedReports(reports).size())
                             .arg(warningReports(reports).size())
                             .arg(failing.size()));
-    if (tools.explainer && needsExplaining(reports)) {
+    // The explanation is one more background task, which a stop forgoes.
+    if (tools.explainer && needsExplaining(reports) && !run.shouldStop()) {
         run.progress(localized(u"Explaining the results…"_s));
         auto explaining = tools.explainer(reports, run.languages().text);
         report.explanation = co_await explaining;

@@ -11,7 +11,8 @@ class StepBranches;
 // The line counts the reports ("Checked 3 items: 1 pass, 1 with warnings,
 // 1 fail"); when some report warns or fails, the explainer is asked once,
 // "Explaining the results…", and its answer, none too, replaces the
-// explanation. The failing files become the result and are handed on.
+// explanation; a stop before it forgoes it. The failing files become the
+// result and are handed on.
 // Without a checker the step's one failure is "Checks aren't available
 // here." and an empty list is handed on. Changes no file.
 void addCheckBranches(StepBranches& table);

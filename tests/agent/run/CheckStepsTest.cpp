@@ -149,6 +149,22 @@ TEST_F(CheckStepsTest, ALaterStepKeepsAnEarlierExplanationUnlessItAsksAndHearsNo
     EXPECT_FALSE(cleared.explanation);
 }
 
+TEST_F(CheckStepsTest, AStopEndsTheStepWithItsLineAndWithoutAnExplanation)
+{
+    statuses = {{u"bad.png"_s, {Status::fail}}, {u"late.png"_s, {Status::fail}}};
+    const auto checker = tools.checker;
+    tools.checker = [this, checker](QUrl file, Step step) -> QCoro::Task<std::optional<Preflight::Report>> {
+        cancel->cancel();
+        co_return co_await checker(file, step);
+    };
+    const Report report = run({check(Tool::preflight, {u"bad.png"_s, u"late.png"_s})});
+    EXPECT_EQ(checked, QStringList{u"bad.png Web delivery"_s});
+    EXPECT_EQ(report.lines, (QStringList{u"Checked 1 item: 0 pass, 0 with warnings, 1 fail"_s,
+                                         u"Stopped during step 1 of 1."_s}));
+    EXPECT_TRUE(explained.isEmpty());
+    EXPECT_EQ(report.result, QList<QUrl>{url(u"bad.png"_s)});
+}
+
 TEST_F(CheckStepsTest, WithoutACheckerTheStepSaysSoAndHandsOnNothing)
 {
     tools.checker = nullptr;
