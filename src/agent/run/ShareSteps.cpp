@@ -45,7 +45,12 @@ QCoro::Task<> runShare(RunStep& in)
 
 QCoro::Task<QList<LinkLine>> chosenLines(RunStep& in)
 {
-    if (linesStillFit(in.preview.links, in.inputs))
+    // The fit test may ask the volumes, and the choice reads dates and
+    // volumes: both off the main thread.
+    auto fitting = QtConcurrent::run([lines = in.preview.links, files = in.inputs] {
+        return linesStillFit(lines, files);
+    });
+    if (co_await fitting)
         co_return in.preview.links;
     const Tools& tools = in.run.tools();
     QHash<QUrl, QString> lucid;
@@ -55,7 +60,6 @@ QCoro::Task<QList<LinkLine>> chosenLines(RunStep& in)
     }
     LinkServices services = toolLinkServices(tools, std::move(lucid), QDateTime::currentDateTime());
     services.lucidMountPoint = in.run.engines().get<LucidMounts>().mountPoint;
-    // The dates and the volumes are read from the disk.
     auto lining = QtConcurrent::run([files = in.inputs, services] { return linkLines(files, services); });
     const LinkLines chosen = co_await lining;
     co_return chosen.lines;
