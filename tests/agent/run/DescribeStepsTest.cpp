@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 using namespace Qt::StringLiterals;
@@ -21,6 +22,8 @@ struct Models {
     QSet<QString> seen;       // names the seer describes
     QSet<QString> summarized; // names the summarizer sums up
     QStringList asked;
+    int outstanding = 0;
+    int mostOutstanding = 0;
 
     static VisionDescription answer(const QString& service, const QUrl& file)
     {
@@ -32,7 +35,9 @@ struct Models {
         return [this, service, &answers](QUrl file, VisionLM::Languages languages)
                    -> QCoro::Task<std::optional<VisionDescription>> {
             asked.append(service + u' ' + file.fileName() + u' ' + languages.name + u'/' + languages.text);
+            mostOutstanding = std::max(mostOutstanding, ++outstanding);
             co_await QCoro::sleepFor(1ms);
+            --outstanding;
             if (!answers.contains(file.fileName()))
                 co_return std::nullopt;
             co_return answer(service, file);
@@ -175,6 +180,7 @@ TEST_F(DescribeStepsTest, FailuresInTheMiddleLeaveEveryPositionAndTheWholeResult
     EXPECT_EQ(described, urls({u"a.jpg"_s, u"c.jpg"_s, u"e.jpg"_s}));
     EXPECT_EQ(report.result, urls(names));
     EXPECT_EQ(report.lines, QStringList{u"Described 3 items"_s});
+    EXPECT_EQ(models.mostOutstanding, 1);
 }
 
 TEST_F(DescribeStepsTest, ALinkIsDescribedAsItself)
