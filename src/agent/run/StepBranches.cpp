@@ -2,6 +2,7 @@
 
 #include "agent/run/CheckSteps.h"
 #include "agent/run/DescribeSteps.h"
+#include "agent/run/FontSteps.h"
 #include "agent/run/NavigationSteps.h"
 #include "agent/run/RelatedSteps.h"
 #include "agent/run/ShareSteps.h"
@@ -18,6 +19,7 @@ StepBranches makeStandard()
     // One line per family of steps, each family's rows in its own file.
     addNavigationBranches(table);
     addToolWindowBranches(table);
+    addFontBranches(table);
     addDescribeBranches(table);
     addRelatedBranches(table);
     addShareBranches(table);
