@@ -1,7 +1,11 @@
 #include "agent/run/StepBranches.h"
 
+#include "agent/run/CheckSteps.h"
+#include "agent/run/DescribeSteps.h"
 #include "agent/run/FontSteps.h"
 #include "agent/run/NavigationSteps.h"
+#include "agent/run/RelatedSteps.h"
+#include "agent/run/ShareSteps.h"
 #include "agent/run/ToolWindowSteps.h"
 
 namespace tarnwick::Agent {
@@ -16,6 +20,10 @@ StepBranches makeStandard()
     addNavigationBranches(table);
     addToolWindowBranches(table);
     addFontBranches(table);
+    addDescribeBranches(table);
+    addRelatedBranches(table);
+    addShareBranches(table);
+    addCheckBranches(table);
     return table;
 }
 
