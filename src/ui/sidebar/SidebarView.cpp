@@ -76,9 +76,10 @@ SidebarView::SidebarView(AppState& app, SidebarContents contents, QWidget* paren
     top_->installEventFilter(this);
     bottom_->installEventFilter(this);
 
-    list_->setAutoFillBackground(false);
     listStack_->addStretch();
     scroll_->setWidget(list_);
+    // The list lies on the sidebar's own surface; setWidget made it opaque.
+    list_->setAutoFillBackground(false);
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
