@@ -1,7 +1,10 @@
 #include "ui/sidebar/SidebarViewFixture.h"
 
+#include "core/theme/ThemeRoles.h"
+#include "ui/kit/ColorSteps.h"
 #include "ui/menus/MenuModel.h"
 
+#include <QEnterEvent>
 #include <QLabel>
 #include <QTest>
 
@@ -48,6 +51,22 @@ TEST_F(SectionHeaderTest, TheTitleIsUpperCaseAndAClickFoldsAndUnfoldsTheSection)
     settle();
     EXPECT_FALSE(state().sidebarCollapsed().contains(S::favorites));
     EXPECT_TRUE(block(S::favorites).contentBox().isVisible());
+}
+
+TEST_F(SectionHeaderTest, HoverBrightensTheTitle)
+{
+    SectionHeader& favourites = header(S::favorites);
+    const QColor rest = withOpacity(Theme::sidebarTextDim(0.9).resolve(), 0.8);
+    EXPECT_EQ(favourites.titleColor(), rest);
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+    QCoreApplication::sendEvent(&favourites, &enter);
+    QTest::qWait(250);
+    EXPECT_TRUE(favourites.isHovered());
+    EXPECT_EQ(favourites.titleColor(), Theme::sidebarText(1).resolve());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&favourites, &leave);
+    QTest::qWait(250);
+    EXPECT_EQ(favourites.titleColor(), rest);
 }
 
 TEST_F(SectionHeaderTest, AHeaderDroppedOnItselfChangesNothing)

@@ -1,5 +1,6 @@
 #include "ui/sidebar/SidebarViewFixture.h"
 
+#include "core/theme/ThemeRoles.h"
 #include "core/theme/ThemeStore.h"
 #include "ui/kit/FrostedGlass.h"
 #include "ui/sidebar/FavoritesSection.h"
@@ -193,6 +194,25 @@ TEST_F(SidebarViewTest, TheAreasLieOnFrostedGlassOnlyInAGlassTheme)
             EXPECT_EQ(view().topGlass().look().saturation, 1.0);
         }
     }
+    ThemeStore::shared().select(saved);
+}
+
+TEST_F(SidebarViewTest, WithoutGlassTheListAndTheAreasShowTheSidebarFill)
+{
+    const ThemeSpec saved = ThemeStore::shared().current();
+    ThemeSpec theme = ThemeSpec::graphite();
+    theme.id = QStringLiteral("test-theme");
+    theme.glass = false;
+    ThemeStore::shared().select(theme);
+    settle();
+    const QImage picture = view().grab().toImage();
+    const QColor fill = Theme::sidebarFill().resolve();
+    // Below the last list section, where the list has nothing of its own to draw.
+    const QWidget& list = *view().scrollArea().widget();
+    const QPoint empty = list.mapTo(&view(), QPoint(list.width() / 2, list.height() - 5));
+    EXPECT_EQ(picture.pixelColor(empty * picture.devicePixelRatio()).rgb(), fill.rgb());
+    const QPoint top = view().topArea().mapTo(&view(), QPoint(view().topArea().width() - 2, view().topArea().height() - 2));
+    EXPECT_EQ(picture.pixelColor(top * picture.devicePixelRatio()).rgb(), fill.rgb());
     ThemeStore::shared().select(saved);
 }
 
