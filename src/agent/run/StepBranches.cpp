@@ -1,9 +1,13 @@
 #include "agent/run/StepBranches.h"
 
 #include "agent/run/ArchiveSteps.h"
+#include "agent/run/CheckSteps.h"
+#include "agent/run/DescribeSteps.h"
 #include "agent/run/FontSteps.h"
 #include "agent/run/NavigationSteps.h"
+#include "agent/run/RelatedSteps.h"
 #include "agent/run/RenameTrashSteps.h"
+#include "agent/run/ShareSteps.h"
 #include "agent/run/ToolWindowSteps.h"
 #include "agent/run/TransferSteps.h"
 
@@ -22,6 +26,10 @@ StepBranches makeStandard()
     addRenameTrashBranches(table);
     addArchiveBranches(table);
     addFontBranches(table);
+    addDescribeBranches(table);
+    addRelatedBranches(table);
+    addShareBranches(table);
+    addCheckBranches(table);
     return table;
 }
 
