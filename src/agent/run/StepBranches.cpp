@@ -1,6 +1,7 @@
 #include "agent/run/StepBranches.h"
 
 #include "agent/run/FontSteps.h"
+#include "agent/run/MetadataSteps.h"
 #include "agent/run/NavigationSteps.h"
 #include "agent/run/ToolWindowSteps.h"
 
@@ -16,6 +17,7 @@ StepBranches makeStandard()
     addNavigationBranches(table);
     addToolWindowBranches(table);
     addFontBranches(table);
+    addMetadataBranches(table);
     return table;
 }
 
