@@ -35,9 +35,13 @@ QCoro::Task<> tagStep(RunStep& in)
     qsizetype changed = 0;
     for (const QUrl& file : std::as_const(in.inputs)) {
         const QString path = localPath(file);
-        if (holds(finderTags(path), tag))
+        QStringList tags = finderTags(path);
+        if (holds(tags, tag))
             continue;
-        addFinderTag(tag, {path});
+        // The tags just read are written back with the new one, not read
+        // again (what addFinderTag would do): a third of the step's reads.
+        tags.append(tag);
+        setFinderTags(tags, path);
         // The write says nothing of itself: a volume without attributes, or
         // a name the stored form cannot keep, shows only on reading back.
         if (!holds(finderTags(path), tag)) {
