@@ -2,6 +2,7 @@
 
 #include "agent/planner/WordMatching.h"
 #include "agent/run/AgentRun.h"
+#include "agent/run/FieldRunHelpers.h"
 #include "agent/run/RunChecks.h"
 #include "agent/services/AgentFolderItems.h"
 #include "agent/services/Counted.h"
@@ -98,6 +99,8 @@ QCoro::Task<> autoTagStep(RunStep& in)
             continue;
         const QString path = localPath(entry.url);
         const QStringList before = finderTags(path);
+        if (!hasNewTag(entry.tags, QSet<QString>(before.cbegin(), before.cend())))
+            continue;
         QStringList added;
         for (const QString& tag : entry.tags) {
             if (holds(before, tag) || holds(added, tag))

@@ -346,15 +346,20 @@ TEST_F(MetadataStepsTest, AutoTagCountsFilesNotTagsAndPassesOverWhatIsGone)
     EXPECT_EQ(storedTags(temp / u"3.jpg"_s), QByteArray("Sky,sky,Sea,Red"));
     EXPECT_EQ(storedTags(temp / u"none.jpg"_s), QByteArray("Red")) << "the empty proposal is handed on all the same";
     EXPECT_EQ(storedTags(temp / u"1.jpg"_s), QByteArray("Sky,sky,Sea,Red")) << "nothing went through the link";
+    EXPECT_EQ(storedTags(full), QByteArray("Sky,Red"));
 }
 
 TEST_F(MetadataStepsTest, AutoTagResultHoldsEveryPlannedPictureAndAnEmptyPlanWritesZero)
 {
+    const QString a = file(u"a.jpg"_s);
+    ASSERT_TRUE(QFile::link(a, temp / u"link.jpg"_s));
     Preview planned = preview(Tool::autoTag, {});
-    planned.autoTags = {{url(u"deleted.jpg"_s), {u"Sky"_s}}};
+    planned.autoTags = {{url(u"deleted.jpg"_s), {u"Sky"_s}}, {url(u"link.jpg"_s), {u"Sky"_s}}, {fileURL(a), {}}};
     const Report report = run({planned});
-    EXPECT_EQ(report.result, QList<QUrl>{url(u"deleted.jpg"_s)});
+    EXPECT_EQ(report.result, (QList<QUrl>{url(u"deleted.jpg"_s), url(u"link.jpg"_s), fileURL(a)}));
     EXPECT_EQ(report.lines, QStringList{u"Tagged 0 items by what they show"_s});
+    EXPECT_TRUE(report.journal.isEmpty());
+    EXPECT_EQ(storedTags(a), std::nullopt) << "nothing went through the link";
     const Report empty = run({preview(Tool::autoTag, {})});
     EXPECT_EQ(empty.lines, QStringList{u"Tagged 0 items by what they show"_s});
     EXPECT_TRUE(empty.result.isEmpty());
