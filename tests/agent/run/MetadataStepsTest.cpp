@@ -557,6 +557,18 @@ TEST_F(MetadataStepsTest, NoTargetsStillGetTheSummaryLine)
     EXPECT_TRUE(report.journal.isEmpty());
 }
 
+TEST_F(MetadataStepsTest, WithoutADestinationNothingHappensAndNothingIsHandedOn)
+{
+    const QString a = file(u"a.psd"_s);
+    Preview noFolder = fielding(u"Client"_s, u"Approved"_s, {fileURL(a)});
+    noFolder.destination.reset();
+    const Report report = run({tagging(Tool::tag, u"Red"_s, {fileURL(a)}), noFolder,
+                               following(tagging(Tool::tag, u"Blue"_s, {}))});
+    EXPECT_EQ(report.lines, (QStringList{u"Tagged 1 item “Red”"_s, u"Tagged 0 items “Blue”"_s}));
+    EXPECT_TRUE(report.failures.isEmpty());
+    EXPECT_EQ(getfattr(a, "user.com.moorcrest.fields"), std::nullopt);
+}
+
 TEST_F(MetadataStepsTest, AValueOnAVolumeWithoutAttributesDidNotStick)
 {
     writeSidecar(listOf({{"c1", "Client"}}));
