@@ -4,6 +4,7 @@
 #include "agent/run/CheckSteps.h"
 #include "agent/run/DescribeSteps.h"
 #include "agent/run/FontSteps.h"
+#include "agent/run/MetadataSteps.h"
 #include "agent/run/NavigationSteps.h"
 #include "agent/run/RelatedSteps.h"
 #include "agent/run/RenameTrashSteps.h"
@@ -30,6 +31,7 @@ StepBranches makeStandard()
     addRelatedBranches(table);
     addShareBranches(table);
     addCheckBranches(table);
+    addMetadataBranches(table);
     return table;
 }
 
