@@ -31,7 +31,7 @@ TEST_F(AgentContextsTest, TheActivePaneIssuesAndTheOtherOneCountsOnlyInDualPaneM
     show(tabOf(PaneSide::left), u"Other"_s);
     const Agent::CommandMemory memory{{url(u"Out/x.png"_s)}, url(u"Out"_s), u"copy the pictures"_s};
 
-    Agent::Context context = Agent::makeContext(state(), memory);
+    Agent::Context context = Agent::makeContext(state(), state().activeSide(), memory);
     EXPECT_EQ(context.current, url(u"Work"_s));
     EXPECT_EQ(context.other, url(u"Other"_s));
     // In the order the tab shows them.
@@ -52,8 +52,8 @@ TEST_F(AgentContextsTest, TheActivePaneIssuesAndTheOtherOneCountsOnlyInDualPaneM
     EXPECT_EQ(context.tools.shareHistory, state().shareHistory());
 
     state().setDualPane(false);
-    EXPECT_FALSE(Agent::makeContext(state(), {}).other);
-    const Agent::Context fresh = Agent::makeContext(state(), {});
+    EXPECT_FALSE(Agent::makeContext(state(), state().activeSide(), {}).other);
+    const Agent::Context fresh = Agent::makeContext(state(), state().activeSide(), {});
     EXPECT_TRUE(fresh.lastResult.isEmpty());
     EXPECT_FALSE(fresh.lastDestination);
     EXPECT_FALSE(fresh.lastCommand);
@@ -67,7 +67,7 @@ TEST_F(AgentContextsTest, ATabOfSearchResultsHasNoFolder)
     state().setActiveSide(PaneSide::left);
     tabOf(PaneSide::left).showList(u"Found"_s, {url(u"Work/a.txt"_s)});
     deliverListings();
-    const Agent::Context context = Agent::makeContext(state(), {});
+    const Agent::Context context = Agent::makeContext(state(), state().activeSide(), {});
     EXPECT_FALSE(context.current);
     EXPECT_EQ(context.other, url(u"Other"_s));
 }
@@ -85,10 +85,10 @@ TEST_F(AgentContextsTest, OnlyAVideoLinkOnTheClipboardIsKeptAndTrimmed)
     };
     for (const auto& c : cases) {
         QGuiApplication::clipboard()->setText(c.clipboard);
-        EXPECT_EQ(Agent::makeContext(state(), {}).clipboardLink, c.link) << c.clipboard.toStdString();
+        EXPECT_EQ(Agent::makeContext(state(), state().activeSide(), {}).clipboardLink, c.link) << c.clipboard.toStdString();
     }
     QGuiApplication::clipboard()->clear();
-    EXPECT_FALSE(Agent::makeContext(state(), {}).clipboardLink);
+    EXPECT_FALSE(Agent::makeContext(state(), state().activeSide(), {}).clipboardLink);
 }
 
 TEST_F(AgentContextsTest, PlacesAreFavouritesThenVolumesThenCloudDisksWithRepeatsKept)
@@ -99,7 +99,7 @@ TEST_F(AgentContextsTest, PlacesAreFavouritesThenVolumesThenCloudDisksWithRepeat
     ASSERT_TRUE(spinUntil([&] { return !state().cloudDisks().isEmpty(); }));
     ASSERT_TRUE(state().volumes().contains(fileURL(u"/"_s)));
 
-    const Agent::Context context = Agent::makeContext(state(), {});
+    const Agent::Context context = Agent::makeContext(state(), state().activeSide(), {});
     const QList<QUrl> places = QList<QUrl>{url(u"Work"_s), fileURL(u"/"_s)} + state().volumes()
                                + QList<QUrl>{fileURL(dropbox)};
     EXPECT_EQ(context.places, places);
