@@ -60,7 +60,7 @@ FolderSummary folderSummary(const AppState& state, PaneSide side)
     if (!tab)
         return summary;
     summary.title = tabTitle(*tab);
-    for (const FileItem& item : tab->items())
+    for (const FileItem& item : tab->fileItems())
         summary.names.append(item.isDirectory && !item.isPackage ? item.name + u'/' : item.name);
     for (const FileItem& item : tab->selectedItems())
         summary.selected.append(item.name);
