@@ -13,6 +13,8 @@
 #include "state/AppState.h"
 #include "state/command/PaneRunTarget.h"
 
+#include <QCoro/QCoroTimer>
+
 using namespace Qt::StringLiterals;
 
 namespace tarnwick {
@@ -65,12 +67,18 @@ QCoro::Task<> VoiceSession::runPlan(QPointer<VoiceSession> session, std::shared_
 {
     const QPointer<VoiceCommandCenter> centre = qobject_cast<VoiceCommandCenter*>(session->parent());
     auto target = std::make_shared<const PaneRunTarget>(*session->app_, session->side_);
+    Agent::Tools tools = session->tools_;
+    VisionLM::Languages languages = session->languages_;
+    // The steps start on a later turn, once "Working…" is on screen: steps
+    // that do their work in place would otherwise hold the key press that
+    // ran them until the end.
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
     const auto progress = [session, work](const QString& line) {
         if (session && session->isCurrent(*work))
             session->reportProgress(line);
     };
     QCoro::Task<Agent::Report> running =
-        Agent::run(previews, std::move(target), session->tools_, session->languages_, progress, work->flag);
+        Agent::run(previews, std::move(target), std::move(tools), std::move(languages), progress, work->flag);
     auto report = std::make_shared<const Agent::Report>(co_await running);
     record(centre, *report, previews, command);
     if (session && session->isCurrent(*work))
