@@ -107,5 +107,32 @@ TEST_F(AgentContextsTest, PlacesAreFavouritesThenVolumesThenCloudDisksWithRepeat
     EXPECT_EQ(context.cloudDisks, state().cloudDisks());
 }
 
+TEST_F(AgentContextsTest, TheSummaryNamesTheItemsFoldersWithASlashAndTheOtherTabOnlyWithTwoPanes)
+{
+    temp.file(u"Work/logo.svg"_s);
+    temp.folder(u"Work/Shots"_s);
+    temp.folder(u"Work/Edit.fcpbundle"_s);
+    show(tabOf(PaneSide::left), u"Work"_s, {u"logo.svg"_s});
+    show(tabOf(PaneSide::right), u"Other"_s);
+
+    Agent::FolderSummary summary = Agent::folderSummary(state(), PaneSide::left);
+    EXPECT_EQ(summary.title, u"Work"_s);
+    EXPECT_EQ(QSet<QString>(summary.names.begin(), summary.names.end()),
+              (QSet<QString>{u"logo.svg"_s, u"Shots/"_s, u"Edit.fcpbundle"_s}));
+    EXPECT_EQ(summary.selected, QStringList{u"logo.svg"_s});
+    EXPECT_EQ(summary.other, u"Other"_s);
+    // The session's side speaks, also when the other side is active.
+    state().setActiveSide(PaneSide::right);
+    EXPECT_EQ(Agent::folderSummary(state(), PaneSide::left).title, u"Work"_s);
+    EXPECT_EQ(Agent::folderSummary(state(), PaneSide::left).other, u"Other"_s);
+    EXPECT_EQ(Agent::makeContext(state(), PaneSide::left, {}).current, url(u"Work"_s));
+    EXPECT_EQ(Agent::makeContext(state(), PaneSide::left, {}).other, url(u"Other"_s));
+
+    state().setDualPane(false);
+    EXPECT_FALSE(Agent::folderSummary(state(), PaneSide::left).other);
+    tabOf(PaneSide::left).setVirtualTitle(u"Search results"_s);
+    EXPECT_EQ(Agent::tabTitle(tabOf(PaneSide::left)), u"Search results"_s);
+}
+
 } // namespace
 } // namespace tarnwick::test
