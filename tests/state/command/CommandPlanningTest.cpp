@@ -2,6 +2,8 @@
 
 #include "core/panes/PaneModel.h"
 #include "core/panes/TabModel.h"
+#include "support/HangingFolder.h"
+#include "support/PrivateMounts.h"
 
 #include <gtest/gtest.h>
 
@@ -257,6 +259,35 @@ TEST_F(CommandPlanningTest, StoppedDuringTheChatNothingIsShownOrLogged)
     test::runEventLoop(std::chrono::milliseconds(100));
     EXPECT_EQ(asked.phase().kind, Kind::idle);
     EXPECT_TRUE(history().isEmpty());
+}
+
+TEST_F(CommandPlanningTest, StoppedDuringThePreviewNothingIsShownOrLogged)
+{
+    if (!test::inPrivateMounts())
+        GTEST_SKIP() << "no private mount namespace here, so nothing is mounted";
+    temp.file(u"Work/a.pdf"_s, "%PDF-1.4");
+    temp.folder(u"Work/Server"_s);
+    work();
+    // Mounted once the folder is listed: the preview's look at the
+    // destination waits there.
+    test::HangingFolder hanging(temp / u"Work/Server"_s);
+    if (!hanging.isMounted())
+        GTEST_SKIP() << hanging.problem().toStdString();
+    answerPlans({R"({"steps":[{"tool":"move","kinds":["pdf"],"inside":"Server"}]})"});
+    VoiceSession& asked = session();
+    asked.setCommand(u"move the PDFs to Server"_s);
+    asked.submit();
+    ASSERT_TRUE(test::spinUntil([&] { return !server.requests("/api/chat").isEmpty(); }));
+    test::runEventLoop(std::chrono::milliseconds(300));
+    ASSERT_EQ(asked.phase().kind, Kind::thinking) << "the preview did not wait in the mount";
+    asked.reset(false);
+    hanging.answer();
+    test::runEventLoop(std::chrono::milliseconds(500));
+
+    EXPECT_EQ(asked.phase().kind, Kind::idle);
+    EXPECT_TRUE(asked.planned().isEmpty());
+    EXPECT_TRUE(history().isEmpty());
+    EXPECT_TRUE(exists(u"Work/a.pdf"_s));
 }
 
 TEST_F(CommandPlanningTest, ALateAnswerToAnEarlierCommandLeavesTheNewerPlanShown)
