@@ -12,6 +12,8 @@ using namespace Qt::StringLiterals;
 namespace tarnwick {
 namespace {
 
+constexpr const char* kNothing = R"({"steps":[],"reply":"Nothing to do."})";
+
 class CommandPlanningTest : public test::CommandSessionTest {
 protected:
     TabModel& work(const QStringList& selected = {})
@@ -141,6 +143,28 @@ TEST_F(CommandPlanningTest, EachKindOfAnswerBecomesItsPhaseAndHistoryLine)
         EXPECT_EQ(logged[0].lines, entry.lines) << entry.name;
         EXPECT_TRUE(logged[0].failed) << entry.name;
     }
+}
+
+TEST_F(CommandPlanningTest, ThePreviewsProgressLinesBecomeTheSessionsStatus)
+{
+    temp.file(u"Work/brief.pdf"_s, "%PDF-1.4");
+    temp.file(u"Work/notes.txt"_s, "notes");
+    work();
+    answerPlans({R"({"steps":[{"tool":"organize","by":"document_type"}]})"});
+    VoiceSession& asked = session();
+    QStringList shown;
+    QObject::connect(&asked, &VoiceSession::statusChanged, [&] { shown.append(asked.status()); });
+    plan(u"sort the documents by what they are"_s);
+    ASSERT_EQ(asked.phase().kind, Kind::plan) << asked.phase().text.toStdString();
+    test::runEventLoop(std::chrono::milliseconds(50));
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown.last().startsWith(u"Reading 2 of 2: "_s)) << shown.join(u'|').toStdString();
+
+    // A new command starts with an empty status.
+    answerPlans({kNothing});
+    asked.setCommand(u"again"_s);
+    asked.submit();
+    EXPECT_TRUE(asked.status().isEmpty());
 }
 
 TEST_F(CommandPlanningTest, AStepWithAProblemIsMarkedInTheHistoryAndCannotRun)
