@@ -13,6 +13,9 @@
 #include "platform/text/Localization.h"
 
 #include <QPointer>
+#include <QtConcurrent>
+
+#include <QCoro/QCoroFuture>
 
 #include <algorithm>
 
@@ -123,21 +126,40 @@ QCoro::Task<> AppState::deleteSelectionImmediately()
 
 QCoro::Task<QList<QUrl>> AppState::trash(QList<QUrl> urls)
 {
-    const FileOps::TrashOutcome outcome = FileOps::moveToTrash(urls, true, trashItemReturningURL, journal());
-    FileOps::FailureList leftovers;
-    std::ranges::copy_if(outcome.failures, std::back_inserter(leftovers), isLeftover);
+    // The moves, and the look at what stayed, wait on the items' disks: a
+    // network mount that stops answering must not stop the window.
+    struct Moved {
+        FileOps::TrashMoves moves;
+        FileOps::FailureList leftovers;
+    };
+    QFuture<Moved> moving = QtConcurrent::run([urls] {
+        Moved done{.moves = FileOps::trashEach(urls), .leftovers = {}};
+        std::ranges::copy_if(done.moves.failures, std::back_inserter(done.leftovers), isLeftover);
+        return done;
+    });
+    const QPointer<AppState> self(this);
+    Moved done = co_await moving;
+    if (!self)
+        co_return QList<QUrl>{};
+    FileOps::settleTrashed(std::move(done.moves), true, journal());
+    const FileOps::FailureList leftovers = std::move(done.leftovers);
     if (leftovers.isEmpty())
         co_return QList<QUrl>{};
 
-    const QPointer<AppState> self(this);
     QCoro::Task<bool> asking = prompter().ask(leftoverQuestion(leftovers));
     const bool deleteThem = co_await asking;
     if (!self || !deleteThem)
         co_return urlsOf(leftovers);
 
-    FileOps::FailureList failed;
-    for (const FileOps::ItemFailure& leftover : leftovers)
-        failed.append(FileOps::deleteItems({leftover.url}));
+    QFuture<FileOps::FailureList> deleting = QtConcurrent::run([leftovers] {
+        FileOps::FailureList failed;
+        for (const FileOps::ItemFailure& leftover : leftovers)
+            failed.append(FileOps::deleteItems({leftover.url}));
+        return failed;
+    });
+    const FileOps::FailureList failed = co_await deleting;
+    if (!self)
+        co_return urlsOf(failed);
     if (!failed.isEmpty()) {
         showNotice(AppNotice{.title = couldNotDeleteTitle(failed.size()),
                              .text = failureLines(failed).join(QLatin1Char('\n')),

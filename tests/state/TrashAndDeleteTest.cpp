@@ -11,6 +11,7 @@
 #include "support/ScriptedPrompter.h"
 
 #include <QDir>
+#include <QSemaphore>
 #include <QSet>
 #include <QThreadPool>
 
@@ -48,6 +49,23 @@ public:
             ::unlink(nativePath(path).constData());
             return EPERM;
         }
+        return 0;
+    }
+};
+
+// Holds the move of "held.txt" to the Trash until the test lets it go, as a
+// network disk that stops answering holds it; a move made on the test's own
+// thread gives up after a while, so that such a fault shows as a failure
+// rather than a hang.
+class HeldFaults final : public FileSystemFaults {
+public:
+    QSemaphore letGo;
+    std::atomic<bool> gaveUp = false;
+
+    int error(Call call, const QString& path) override
+    {
+        if (call == Call::rename && path.endsWith(QStringLiteral("/held.txt")) && !letGo.tryAcquire(1, 3000))
+            gaveUp = true;
         return 0;
     }
 };
@@ -319,6 +337,36 @@ TEST_F(TrashAndDeleteTest, AFailedDeletionForGoodIsToldWithEveryItem)
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[0].startsWith("stuck1.txt: "));
     EXPECT_TRUE(lines[1].startsWith("stuck2.txt: "));
+}
+
+TEST_F(TrashAndDeleteTest, AMoveThatWaitsOnItsDiskLeavesTheWindowFreeAndSettlesOnceItAnswers)
+{
+    HeldFaults& faults = install<HeldFaults>();
+    selectFiles({"held.txt", "other.txt"});
+
+    bool done = false;
+    // Named, so that the coroutine's captures outlive its first suspension.
+    const auto trashAndNote = [&]() -> QCoro::Task<> {
+        co_await state().trashSelection();
+        done = true;
+    };
+    QCoro::Task<> trashing = trashAndNote();
+    // The window's thread is back at once, with nothing recorded or played yet.
+    EXPECT_FALSE(done);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(done);
+    EXPECT_EQ(sounds, 0);
+    EXPECT_TRUE(recorded().isEmpty());
+
+    faults.letGo.release();
+    EXPECT_TRUE(spinUntil([&] { return done; }));
+    EXPECT_FALSE(faults.gaveUp) << "the move waited on the window's thread";
+    EXPECT_FALSE(present("Work/held.txt"));
+    EXPECT_FALSE(present("Work/other.txt"));
+    EXPECT_TRUE(tab().selectedURLs().isEmpty());
+    EXPECT_EQ(sounds, 1);
+    ASSERT_EQ(recorded().size(), 1);
+    EXPECT_EQ(recorded().first().items.size(), 2);
 }
 
 TEST_F(TrashAndDeleteTest, BehindASavedServerTheServerRemovesTheSelection)

@@ -11,29 +11,39 @@ std::optional<QUrl> trashWithOwnerWrite(const QUrl& url)
     return FileCopier::retryWithOwnerWrite(url, [&] { return std::optional(trashItemReturningURL(url)); });
 }
 
-TrashOutcome moveToTrash(const QList<QUrl>& urls, bool record, const TrashAction& trash,
-                         OperationJournal& journal)
+TrashMoves trashEach(const QList<QUrl>& urls, const TrashAction& trash)
 {
-    TrashOutcome outcome;
-    QList<JournalEntry::Item> moved;
+    TrashMoves moves;
     for (const QUrl& url : urls) {
         try {
             const std::optional<QUrl> place =
                 FileCopier::retryWithOwnerWrite(url, [&] { return trash(url); });
-            moved.append({.from = localPath(url),
-                          .to = place ? std::optional(localPath(*place)) : std::nullopt});
+            moves.moved.append({.from = localPath(url),
+                                .to = place ? std::optional(localPath(*place)) : std::nullopt});
         } catch (const Error& failure) {
-            outcome.failures.append({url, failure.message()});
+            moves.failures.append({url, failure.message()});
         }
     }
-    if (moved.isEmpty())
+    return moves;
+}
+
+TrashOutcome settleTrashed(TrashMoves moves, bool record, OperationJournal& journal)
+{
+    TrashOutcome outcome{.recorded = std::nullopt, .failures = std::move(moves.failures)};
+    if (moves.moved.isEmpty())
         return outcome;
     if (record) {
-        outcome.recorded = JournalEntry{.kind = JournalEntry::Kind::trash, .items = moved};
+        outcome.recorded = JournalEntry{.kind = JournalEntry::Kind::trash, .items = std::move(moves.moved)};
         journal.add(*outcome.recorded);
     }
     playTrashSound();
     return outcome;
+}
+
+TrashOutcome moveToTrash(const QList<QUrl>& urls, bool record, const TrashAction& trash,
+                         OperationJournal& journal)
+{
+    return settleTrashed(trashEach(urls, trash), record, journal);
 }
 
 } // namespace tarnwick::FileOps

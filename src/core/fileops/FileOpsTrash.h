@@ -32,15 +32,29 @@ struct TrashOutcome {
     FailureList failures;
 };
 
-// Moves each item to the Trash with `trash`, in order, on the main thread. A
-// folder of the user's that refuses for lack of owner write permission gets
-// it for a second try and keeps its earlier permissions at its new place.
-// An item that stays is reported with the action's sentence and the rest go
-// on. When `record` is set and anything moved, one trash entry listing the
-// moved items (former path → place in the Trash) is added to `journal` at
-// once, so undo can put them back. The Trash sound plays when anything moved,
-// whether recorded or not. The caller shows the failures and refreshes the
-// listings.
+// What moving items to the Trash did on disk, before anything is recorded.
+struct TrashMoves {
+    // Each moved item: its former path and its place in the Trash.
+    QList<JournalEntry::Item> moved;
+    FailureList failures;
+};
+
+// Moves each item to the Trash with `trash`, in order, on the calling
+// thread (any thread: it only touches the disk). A folder of the user's that
+// refuses for lack of owner write permission gets it for a second try and
+// keeps its earlier permissions at its new place. An item that stays is
+// reported with the action's sentence and the rest go on.
+TrashMoves trashEach(const QList<QUrl>& urls, const TrashAction& trash = trashItemReturningURL);
+
+// Settles moves made by trashEach, on the main thread: when `record` is set
+// and anything moved, one trash entry listing the moved items (former path →
+// place in the Trash) is added to `journal` at once, so undo can put them
+// back. The Trash sound plays when anything moved, whether recorded or not.
+TrashOutcome settleTrashed(TrashMoves moves, bool record, OperationJournal& journal = OperationJournal::shared());
+
+// trashEach and settleTrashed in one go, on the main thread, for callers
+// whose items are already known to be at hand. The caller shows the failures
+// and refreshes the listings.
 TrashOutcome moveToTrash(const QList<QUrl>& urls, bool record,
                          const TrashAction& trash = trashItemReturningURL,
                          OperationJournal& journal = OperationJournal::shared());
