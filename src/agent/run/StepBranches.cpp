@@ -2,6 +2,7 @@
 
 #include "agent/run/NavigationSteps.h"
 #include "agent/run/ToolWindowSteps.h"
+#include "agent/run/VideoSteps.h"
 
 namespace tarnwick::Agent {
 namespace {
@@ -14,6 +15,7 @@ StepBranches makeStandard()
     // One line per family of steps, each family's rows in its own file.
     addNavigationBranches(table);
     addToolWindowBranches(table);
+    addVideoBranches(table);
     return table;
 }
 

@@ -326,15 +326,16 @@ public:
                                            : kTick;
             if (::poll(watched.data(), watched.size(), int(untilCheck.count())) <= 0)
                 continue;
+            qsizetype untilNow = 0;
             for (const pollfd& entry : watched) {
                 if (entry.revents == 0)
                     continue;
                 if (entry.fd == input_.get())
                     writeInput();
                 else if (entry.fd == output_.get())
-                    readInto(output_, result_.stdout, false);
+                    readInto(output_, result_.stdout, false, untilNow);
                 else if (entry.fd == error_.get())
-                    readInto(error_, result_.stderr, true);
+                    readInto(error_, result_.stderr, true, untilNow);
             }
         }
 
@@ -367,13 +368,20 @@ private:
         }
     }
 
-    // One read. False when nothing more is there right now or the stream
-    // has ended (then it is closed).
-    bool readInto(FileDescriptor& fd, QByteArray& into, bool isError)
+    // One read, its bytes added to `taken`. False when nothing more is there
+    // right now or the stream has ended (then it is closed).
+    bool readInto(FileDescriptor& fd, QByteArray& into, bool isError, qsizetype& taken)
     {
         const ssize_t count = ::read(fd.get(), buffer_.data(), buffer_.size());
         if (count > 0) {
+            taken += count;
             const QByteArrayView chunk(buffer_.data(), count);
+            if (!isError && options_.onStdout) {
+                // Streamed output is the caller's to keep: a program that
+                // talks for hours does not fill this process's memory.
+                options_.onStdout(chunk.toByteArray());
+                return true;
+            }
             into.append(chunk);
             if (isError && options_.onStderr)
                 options_.onStderr(chunk.toByteArray());
@@ -398,8 +406,8 @@ private:
         if (!fd.isOpen())
             return;
         const qsizetype capacity = std::max(::fcntl(fd.get(), F_GETPIPE_SZ), int(kChunkSize));
-        const qsizetype start = into.size();
-        while (fd.isOpen() && into.size() - start < capacity && readInto(fd, into, isError)) {
+        qsizetype taken = 0;
+        while (fd.isOpen() && taken < capacity && readInto(fd, into, isError, taken)) {
         }
         fd.close();
     }
