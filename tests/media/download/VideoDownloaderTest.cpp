@@ -1,0 +1,92 @@
+#include "media/download/VideoDownloader.h"
+#include "support/EventLoop.h"
+#include "support/FileContents.h"
+#include "support/PollUntil.h"
+#include "support/TempFolder.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace tarnwick {
+namespace {
+
+// A stand-in for yt-dlp that writes its process id and a part file into
+// its work folder, tells one percentage and waits until it is ended.
+constexpr const char* kWaitingYtDlp = R"(#!/bin/sh
+while [ $# -gt 0 ]; do
+    case "$1" in
+        -o) out="$2"; shift 2 ;;
+        *) shift ;;
+    esac
+done
+dir=$(dirname "$out")
+echo $$ > "$dir/../yt-dlp.pid"
+printf 'half' > "$dir/clip.mp4.part"
+echo "[download]  12.5% of 1.00MiB"
+exec sleep 600
+)";
+
+class VideoDownloaderTest : public test::TempFolderTest {
+protected:
+    void SetUp() override
+    {
+        savedTmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(temp.folder(u"tmp"_s)));
+        const QString path = temp.file(u"bin/yt-dlp"_s, kWaitingYtDlp);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        programs.ytDlp = QUrl::fromLocalFile(path);
+    }
+
+    void TearDown() override { qputenv("TMPDIR", savedTmp); }
+
+    QStringList workFolders() const { return QDir(temp / u"tmp"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot); }
+
+    QByteArray savedTmp;
+    VideoDownloader::Programs programs;
+};
+
+TEST_F(VideoDownloaderTest, RunningItFollowsTheProgressAndDroppingItEndsYtDlpAndItsWorkFolder)
+{
+    auto downloader = std::make_unique<VideoDownloader>();
+    const QUrl folder = QUrl::fromLocalFile(temp.folder(u"Videos"_s));
+    downloader->start(u"https://example.com/v"_s, VideoDownload::Quality::audio, folder, programs);
+    EXPECT_TRUE(downloader->isRunning());
+    EXPECT_EQ(downloader->progress(), (VideoDownload::Progress{0, u"Starting…"_s}));
+    ASSERT_TRUE(test::waitForSignal(downloader.get(), &VideoDownloader::progressChanged));
+    EXPECT_EQ(downloader->progress(), (VideoDownload::Progress{0.125 * 0.95, u"12.5% of 1.00MiB"_s}));
+    ASSERT_EQ(workFolders().size(), 1);
+
+    const pid_t program = test::fileBytes(temp / u"tmp/yt-dlp.pid"_s).trimmed().toInt();
+    ASSERT_GT(program, 0);
+    downloader.reset();
+    EXPECT_TRUE(test::pollUntil([&] { return ::kill(program, 0) != 0; }, 10s));
+    EXPECT_TRUE(test::pollUntil([&] { return workFolders().isEmpty(); }, 10s));
+    EXPECT_TRUE(QDir(temp / u"Videos"_s).isEmpty());
+}
+
+TEST_F(VideoDownloaderTest, ACancelledRunIsIdleAndItsLateOutputIsIgnored)
+{
+    VideoDownloader downloader;
+    downloader.start(u"https://example.com/v"_s, VideoDownload::Quality::best,
+                     QUrl::fromLocalFile(temp.folder(u"Videos"_s)), programs);
+    ASSERT_TRUE(test::waitForSignal(&downloader, &VideoDownloader::progressChanged));
+    const VideoDownload::Progress seen = downloader.progress();
+    downloader.cancel();
+    EXPECT_EQ(downloader.state(), VideoDownloader::State(VideoDownloader::Idle{}));
+    EXPECT_TRUE(test::pollUntil([&] { return workFolders().isEmpty(); }, 10s));
+    test::runEventLoop(100ms);
+    EXPECT_EQ(downloader.state(), VideoDownloader::State(VideoDownloader::Idle{}));
+    EXPECT_EQ(downloader.progress(), seen);
+}
+
+} // namespace
+} // namespace tarnwick
