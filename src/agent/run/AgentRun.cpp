@@ -1,7 +1,8 @@
 #include "agent/run/AgentRun.h"
 
-#include "agent/services/AgentFolderItems.h"
+#include "agent/planner/AgentSimulation.h"
 #include "agent/run/RunChecks.h"
+#include "agent/services/AgentFolderItems.h"
 #include "platform/files/FileSystem.h"
 #include "platform/text/Localization.h"
 
@@ -70,7 +71,7 @@ QCoro::Task<Report> AgentRun::run()
             input = *carried_.previous;
         RunStep stepInHand{*this, preview, step, stepInput(input, step.tool)};
         for (const QUrl& locked : preview.locked)
-            if (entryExists(locked))
+            if (entryStatus(entryPath(locked)))
                 report_.failures.append(lockedFailure(locked));
         co_await branches_.branch(step.tool)(stepInHand);
         if (stoppedInStep_) {

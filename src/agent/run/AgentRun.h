@@ -78,6 +78,7 @@ public:
              VisionLM::Languages languages, RunProgress progress, std::shared_ptr<const CancelFlag> cancel,
              RunEngines engines = {}, const StepBranches& branches = StepBranches::standard());
 
+    // `branches` must outlive the run (the standard table always does).
     // Runs the steps; the run must outlive the task.
     QCoro::Task<Report> run();
 

@@ -8,15 +8,6 @@
 
 namespace tarnwick::Agent {
 
-QList<QUrl> existingItems(const QList<QUrl>& urls)
-{
-    QList<QUrl> kept;
-    for (const QUrl& url : urls)
-        if (entryStatus(entryPath(url)))
-            kept.append(url);
-    return kept;
-}
-
 bool isExistingFolder(const QUrl& url)
 {
     const std::optional<EntryStatus> target = targetStatus(entryPath(url));

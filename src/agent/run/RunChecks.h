@@ -13,14 +13,12 @@
 // the run, any thread otherwise.
 namespace tarnwick::Agent {
 
-// The URLs at which something is, a dangling link too (not followed), in order.
-QList<QUrl> existingItems(const QList<QUrl>& urls);
 // The URLs that are folders, links to folders too, in order.
 QList<QUrl> existingFolders(const QList<QUrl>& urls);
 bool isExistingFolder(const QUrl& url);
 
 // A step's input as the run hands it to the step's branch: the items still
-// there, less the symbolic links when `tool` gives metadata (as
+// there (a dangling link too, not followed), less the symbolic links when `tool` gives metadata (as
 // droppingSymlinks): one status call per item for both.
 QList<QUrl> stepInput(const QList<QUrl>& urls, Tool tool);
 

@@ -211,5 +211,20 @@ TEST_F(AgentRunTest, AStopBetweenTwoMovesKeepsTheFirstJournalled)
     EXPECT_EQ(pane->names(), QStringList{u"refreshAll"_s});
 }
 
+// An engine record as a step family declares it beside its steps.
+struct Sizer {
+    std::function<qint64(const QUrl&)> size;
+    static Sizer standard() { return {[](const QUrl&) { return qint64(-1); }}; }
+};
+
+TEST(RunEnginesTest, AStepGetsTheRecordSetBeforeTheRunElseTheStandardOne)
+{
+    RunEngines engines;
+    EXPECT_EQ(engines.get<Sizer>().size(QUrl()), -1);
+    engines.set(Sizer{[](const QUrl&) { return qint64(42); }});
+    const RunEngines copied = engines;
+    EXPECT_EQ(copied.get<Sizer>().size(QUrl()), 42);
+}
+
 } // namespace
 } // namespace tarnwick::Agent
