@@ -3,11 +3,14 @@
 // output with QProcess alone. The downloader reads and parses every line on
 // its worker and relays each progress to the main thread, so on its own it
 // should cost no more than 1.2 times the plain reading; the whole step adds
-// its 300 ms polls (it notices the end at the next one).
+// its 300 ms polls (it notices the end at the next one). On a shared
+// machine run it with --benchmark_enable_random_interleaving=true, so the
+// load falls on every variant alike.
 #include "TimesReporter.h"
 
 #include "agent/run/AgentRun.h"
 #include "media/download/VideoDownloader.h"
+#include "platform/process/ProcessRunner.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,6 +20,7 @@
 #include <QTemporaryDir>
 
 #include <QCoro/QCoroTask>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <benchmark/benchmark.h>
 
@@ -108,6 +112,26 @@ void qprocessAlone(benchmark::State& state)
     }
 }
 
+// The same reading through ProcessRunner on a worker, the lines only
+// counted: what the downloader's own work adds comes on top of this.
+void processRunnerAlone(benchmark::State& state)
+{
+    const Place& place = Place::shared();
+    for (auto _ : state) {
+        QTemporaryDir work(QDir::tempPath() + u"/work-XXXXXX"_s);
+        auto reading = QtConcurrent::run([&] {
+            qsizetype lines = 0;
+            ProcessRunner::Options options;
+            options.onStdout = [&](const QByteArray& chunk) { lines += chunk.count('\n'); };
+            options.shouldStop = [] { return false; };
+            ProcessRunner::run(place.program(), arguments(work.path()), options);
+            return lines;
+        });
+        if (reading.result() < 10'001)
+            state.SkipWithError("the stand-in printed too little");
+    }
+}
+
 void downloaderAlone(benchmark::State& state)
 {
     const Place& place = Place::shared();
@@ -153,6 +177,7 @@ void downloadStep(benchmark::State& state)
 }
 
 BENCHMARK(qprocessAlone)->Iterations(5)->Repetitions(7)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(processRunnerAlone)->Iterations(5)->Repetitions(7)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(downloaderAlone)->Iterations(5)->Repetitions(7)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(downloadStep)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -168,7 +193,7 @@ int main(int argc, char** argv)
     const double baseline = reporter.time("qprocessAlone/iterations:5/repeats:7");
     if (baseline > 0) {
         std::printf("beside QProcess reading the same 10,000 lines (%.2f ms, median):\n", baseline);
-        for (const char* name : {"downloaderAlone/iterations:5/repeats:7", "downloadStep/iterations:3/repeats:5"}) {
+        for (const char* name : {"processRunnerAlone/iterations:5/repeats:7", "downloaderAlone/iterations:5/repeats:7", "downloadStep/iterations:3/repeats:5"}) {
             const double measured = reporter.time(name);
             std::printf("  %-40s %8.2f ms  %5.2fx\n", name, measured, measured / baseline);
         }

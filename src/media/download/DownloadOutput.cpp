@@ -35,14 +35,19 @@ std::optional<double> percentOf(QStringView detail)
 
 } // namespace
 
-OutputReader::OutputReader(Quality quality, bool hasFfmpeg) : quality_(quality), hasFfmpeg_(hasFfmpeg) {}
+OutputReader::OutputReader(Quality quality, bool hasFfmpeg)
+    : quality_(quality), hasFfmpeg_(hasFfmpeg), video_(localized(u"Video: "_s)), sound_(localized(u"Sound: "_s))
+{
+}
 
 std::optional<Progress> OutputReader::take(QStringView line)
 {
     const QStringView trimmed = line.trimmed();
     if (trimmed.isEmpty())
         return std::nullopt;
-    lastLine_ = trimmed.toString();
+    // Kept for a failure; its storage is reused line after line.
+    lastLine_.resize(0);
+    lastLine_.append(trimmed);
     if (trimmed.startsWith(u"ERROR"))
         lastError_ = lastLine_;
     if (!trimmed.startsWith(kTag))
@@ -59,8 +64,8 @@ std::optional<Progress> OutputReader::take(QStringView line)
     if (quality_ == Quality::audio)
         return Progress{done * 0.95, std::move(detail)};
     if (destinations_ < 2)
-        return Progress{done * 0.85, localized(u"Video: "_s) + detail};
-    return Progress{0.85 + done * 0.10, localized(u"Sound: "_s) + detail};
+        return Progress{done * 0.85, video_ + detail};
+    return Progress{0.85 + done * 0.10, sound_ + detail};
 }
 
 QString OutputReader::failure() const

@@ -43,6 +43,8 @@ private:
     Quality quality_;
     bool hasFfmpeg_;
     int destinations_ = 0;
+    QString video_;  // the prefixes of the two streams' details
+    QString sound_;
     QString lastError_;
     QString lastLine_;
 };

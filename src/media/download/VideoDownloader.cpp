@@ -18,7 +18,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <functional>
+#include <mutex>
 
 using namespace Qt::StringLiterals;
 
@@ -105,13 +107,26 @@ private:
     QString carry_;
 };
 
+// The progress a worker read last and has not yet handed over.
+struct Latest {
+    std::mutex lock;
+    std::optional<Progress> waiting;
+    bool queued = false;
+    std::chrono::steady_clock::time_point handed{};
+};
+
+// A program that prints thousands of lines a second wakes the main thread
+// at most this often; its later readings wait for the next line.
+constexpr auto kProgressInterval = std::chrono::milliseconds(40);
+
 struct Job {
     QString link;
     Quality quality;
     QUrl folder;
     VideoDownloader::Programs programs;
     std::shared_ptr<std::atomic_bool> stop;
-    std::function<void(Progress)> tell;
+    // Hands a reading over; `now` without waiting for the interval.
+    std::function<void(Progress, bool now)> tell;
 };
 
 // Takes away a file delivered for a run nobody waits for any more, when the
@@ -193,7 +208,7 @@ std::optional<Ending> download(const Job& job)
         VideoDownload::OutputReader reader(job.quality, bool(job.programs.ffmpeg));
         const auto take = [&](QStringView line) {
             if (const std::optional<Progress> progress = reader.take(line))
-                job.tell(*progress);
+                job.tell(*progress, false);
         };
         Lines output;
         Lines errors;
@@ -218,7 +233,7 @@ std::optional<Ending> download(const Job& job)
         const std::optional<QFileInfo> file = downloadedFile(workText);
         if (!file)
             return Ending{Failed{localized(u"yt-dlp finished, but no file appeared."_s)}};
-        job.tell({0.96, localized(u"Finishing…"_s)});
+        job.tell({0.96, localized(u"Finishing…"_s)}, true);
         return deliver(job, *file);
     }();
     removeTree(work);
@@ -252,15 +267,35 @@ void VideoDownloader::start(const QString& link, Quality quality, const QUrl& fo
     // thread, which look whether it and its run are still there.
     const QPointer<VideoDownloader> self(this);
     const quint64 run = run_;
-    Job job{link, quality, folder, programs, stop_, [self, run](Progress progress) {
-                QMetaObject::invokeMethod(
-                    qApp,
-                    [self, run, progress = std::move(progress)]() mutable {
-                        if (self && self->run_ == run)
-                            self->setProgress(std::move(progress));
-                    },
-                    Qt::QueuedConnection);
-            }};
+    // Only the latest progress matters: while one call is queued, or within
+    // the interval after the last, later readings replace its value instead
+    // of queueing more.
+    const auto latest = std::make_shared<Latest>();
+    const auto tell = [self, run, latest](Progress progress, bool now) {
+        {
+            const std::lock_guard hold(latest->lock);
+            latest->waiting = std::move(progress);
+            const auto time = std::chrono::steady_clock::now();
+            if (latest->queued || (!now && time - latest->handed < kProgressInterval))
+                return;
+            latest->queued = true;
+            latest->handed = time;
+        }
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, run, latest] {
+                std::optional<Progress> taken;
+                {
+                    const std::lock_guard hold(latest->lock);
+                    taken.swap(latest->waiting);
+                    latest->queued = false;
+                }
+                if (taken && self && self->run_ == run)
+                    self->setProgress(std::move(*taken));
+            },
+            Qt::QueuedConnection);
+    };
+    Job job{link, quality, folder, programs, stop_, tell};
     (void)QtConcurrent::run([job = std::move(job), self, run] {
         std::optional<Ending> ending = download(job);
         if (!ending)

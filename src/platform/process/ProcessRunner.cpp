@@ -284,6 +284,7 @@ public:
         bool stopSent = false;
         bool killSent = false;
         Clock::time_point killAt;
+        auto exitLook = std::chrono::microseconds(500);
         for (;;) {
             const bool asking = options_.shouldStop && !stopSent;
             if (asking && Clock::now() >= nextCheck) {
@@ -316,7 +317,11 @@ public:
                     waitStatus = reap(pid_, true);
                     break;
                 }
-                std::this_thread::sleep_until(stopSent ? std::min(killAt, Clock::now() + kTick) : nextCheck);
+                // A child that closed its outputs is most often ending: look
+                // again soon, then less often, so its end is not a tick late.
+                const auto until = stopSent ? std::min(killAt, Clock::now() + kTick) : nextCheck;
+                std::this_thread::sleep_until(std::min(until, Clock::now() + exitLook));
+                exitLook = std::min(exitLook * 2, std::chrono::duration_cast<std::chrono::microseconds>(kTick));
                 continue;
             }
             const auto untilCheck = asking ? std::chrono::ceil<std::chrono::milliseconds>(
