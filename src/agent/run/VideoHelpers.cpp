@@ -14,13 +14,13 @@ QString noteSuffix(const QString& note) { return u" — "_s + note; }
 std::function<void(QString)> mainThreadProgress(std::function<void(const QString&)> progress)
 {
     return [progress = std::move(progress)](QString text) {
-        if (!progress)
+        // The application object lives on the main thread; a call still
+        // queued when it goes is dropped with it, and none is made after.
+        QCoreApplication* const application = QCoreApplication::instance();
+        if (!progress || !application)
             return;
-        // The application object lives on the main thread for as long as
-        // anything can report; the queued call is dropped with it.
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [progress, text = std::move(text)] { progress(text); },
-            Qt::QueuedConnection);
+            application, [progress, text = std::move(text)] { progress(text); }, Qt::QueuedConnection);
     };
 }
 
