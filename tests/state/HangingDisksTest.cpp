@@ -2,9 +2,9 @@
 #include "core/panes/PaneModel.h"
 #include "core/panes/PaneSnapshot.h"
 #include "state/AppState.h"
-#include "state/PrivateMounts.h"
 #include "support/HangingFolder.h"
 #include "support/ManualClock.h"
+#include "support/PrivateMounts.h"
 #include "support/TempHome.h"
 
 #include <QDir>

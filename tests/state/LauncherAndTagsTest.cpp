@@ -3,11 +3,11 @@
 #include "core/panes/PaneModel.h"
 #include "state/AppState.h"
 #include "state/InsertingURLs.h"
-#include "state/PrivateMounts.h"
 #include "support/BindMount.h"
 #include "support/ByteFiles.h"
 #include "support/HangingFolder.h"
 #include "support/ManualClock.h"
+#include "support/PrivateMounts.h"
 #include "support/RealRefusals.h"
 #include "support/TempHome.h"
 

@@ -1,8 +1,8 @@
 #include "core/panes/ListingFixture.h"
 #include "core/panes/PaneModel.h"
 #include "state/AppState.h"
-#include "state/PrivateMounts.h"
 #include "support/ManualClock.h"
+#include "support/PrivateMounts.h"
 #include "support/TempHome.h"
 
 #include <QDir>
@@ -12,28 +12,11 @@
 
 #include <gtest/gtest.h>
 
-#include <sched.h>
 #include <sys/mount.h>
 
 using namespace tarnwick;
 using namespace tarnwick::test;
 using namespace std::chrono_literals;
-
-namespace {
-
-// Mounts made by these tests must never reach the machine, even when a test
-// crashes: the whole test program runs in a mount namespace of its own,
-// whose mounts propagate nowhere. It is entered before main, because the
-// kernel refuses it to a process that already has threads.
-const bool privateMounts =
-    ::unshare(CLONE_NEWNS) == 0 && ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-
-} // namespace
-
-bool tarnwick::test::inPrivateMounts()
-{
-    return privateMounts;
-}
 
 namespace {
 
@@ -48,7 +31,7 @@ class MountedDisksTest : public TempHomeTest {
 protected:
     void SetUp() override
     {
-        if (!privateMounts)
+        if (!inPrivateMounts())
             GTEST_SKIP() << "no private mount namespace here, so nothing is mounted";
         ASSERT_TRUE(place.isValid());
         QDir().mkpath(data);

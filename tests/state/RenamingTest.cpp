@@ -8,8 +8,8 @@
 #include "platform/process/ProcessRunner.h"
 #include "platform/sound/SystemBeep.h"
 #include "state/FolderStateFixture.h"
-#include "state/PrivateMounts.h"
 #include "support/ByteFiles.h"
+#include "support/PrivateMounts.h"
 
 #include <QDir>
 #include <QFile>

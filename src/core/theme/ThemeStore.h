@@ -67,6 +67,10 @@ public:
 
     // Makes the theme current, stores its id and announces the change.
     void select(const ThemeSpec& theme);
+    // Makes the theme current for the moment, storing nothing: the theme
+    // editor's live preview of a draft. Only currentChanged is emitted, when
+    // the theme differs; the editor announces the change itself.
+    void preview(const ThemeSpec& theme) { setCurrent(theme); }
     // Stores an override (built-in id) or a custom theme, writes, and
     // re-selects it when it is current.
     void save(const ThemeSpec& theme);

@@ -432,10 +432,10 @@ void CommandTable::run(Command command)
 
     case Command::about: AboutWindow::show(); return;
     case Command::quit: quit_.requestQuit(); return;
+    case Command::themes: app_.setSheet(SheetKind::themes); return;
     // The settings window, the update check and the meeting centre come
     // with their subsystems; the menu bar keeps these disabled until then.
     case Command::settings:
-    case Command::themes:
     case Command::checkForUpdates:
     case Command::meetingsButton: return;
     // The undo of a command's run comes with the plan run; until then the

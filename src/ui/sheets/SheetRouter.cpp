@@ -1,6 +1,11 @@
 #include "ui/sheets/SheetRouter.h"
 
+#include "core/theme/ThemeStore.h"
+#include "platform/time/Clock.h"
+#include "state/AppState.h"
 #include "ui/sheets/NewFolderSheet.h"
+#include "ui/theme/ColorChooser.h"
+#include "ui/theme/ThemesSheet.h"
 
 #include <functional>
 #include <map>
@@ -15,6 +20,10 @@ const std::map<SheetKind::Value, Builder>& builders()
 {
     static const std::map<SheetKind::Value, Builder> table{
         {SheetKind::newFolder, [](AppState& app) { return new NewFolderSheet(app); }},
+        {SheetKind::themes,
+         [](AppState& app) {
+             return new ThemesSheet(false, {ThemeStore::shared(), app.prompter(), Clock::system(), ColorChooser::dialog()});
+         }},
     };
     return table;
 }

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+namespace tarnwick {
+
+// A segmented picker: one segment per label, side by side on the raised
+// surface, the chosen one filled with the accent. A click on a segment
+// chooses it; its index goes to the binding. It keeps no copy of the
+// choice. Main thread.
+class SegmentedChoice : public QWidget {
+    Q_OBJECT
+public:
+    struct Binding {
+        std::function<int()> get;
+        std::function<void(int)> set;
+    };
+
+    SegmentedChoice(QStringList labels, Binding chosen, QWidget* parent = nullptr);
+
+    const QStringList& labels() const { return labels_; }
+    // The segment's rectangle in the control.
+    QRectF segment(int index) const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QStringList labels_;
+    Binding chosen_;
+};
+
+} // namespace tarnwick

@@ -1,0 +1,64 @@
+#include "ui/sidebar/SidebarFixture.h"
+
+#include "core/panes/PaneModel.h"
+#include "core/panes/TabModel.h"
+#include "core/theme/ThemeRoles.h"
+#include "support/EventLoop.h"
+#include "support/PortalSettings.h"
+#include "support/ScopedEnvironment.h"
+#include "ui/kit/ColorSteps.h"
+#include "ui/kit/Motion.h"
+#include "ui/sidebar/SidebarCurrentTracker.h"
+
+#include <QEnterEvent>
+
+#include <gtest/gtest.h>
+
+namespace tarnwick::test {
+namespace {
+
+// The program's reduced-motion reader on a private session bus whose
+// portal stand-in says the desktop turned animations off.
+class SidebarReducedMotionTest : public SidebarTest {
+protected:
+    void SetUp() override
+    {
+        if (!bus.start())
+            GTEST_SKIP() << "dbus-daemon could not be started; install the dbus package";
+        portal.set(QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("enable-animations"), false);
+        ASSERT_TRUE(portal.publish(bus));
+        environment.set("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
+        Motion& motion = Motion::shared();
+        if (!motion.isReduced())
+            waitForSignal(&motion, &Motion::changed, std::chrono::seconds(2));
+        if (!Motion::reduced())
+            GTEST_SKIP() << "the shared reader was made on another bus before this test; run it on its own";
+    }
+
+    PrivateSessionBus bus;
+    PortalSettings portal;
+    ScopedEnvironment environment;
+};
+
+TEST_F(SidebarReducedMotionTest, HoverAndTheCurrentStateSwitchAtOnce)
+{
+    temp.folder("Work");
+    temp.folder("Other");
+    auto* row = new SidebarRow(state(), {.url = url("Work"), .icon = "folder"}, &window);
+    row->setGeometry(0, 0, 240, SidebarRow::kHeight);
+    showWindow(240, 60);
+    SidebarCurrentTracker tracker(state());
+
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+    QCoreApplication::sendEvent(row, &enter);
+    const QColor hover = Theme::resolved().glass ? Theme::glassHover().resolve() : Theme::sidebarRowHover(0.14).resolve();
+    EXPECT_EQ(row->background(), hover) << "the hover faded in";
+
+    show(*state().pane(state().activeSide()).activeTab(), "Work");
+    EXPECT_EQ(row->background(), withOpacity(Theme::sidebarHighlight().resolve(), 0.13)) << "the current state faded in";
+    show(*state().pane(state().activeSide()).activeTab(), "Other");
+    EXPECT_EQ(row->background(), hover) << "the current state faded out";
+}
+
+} // namespace
+} // namespace tarnwick::test
