@@ -200,9 +200,16 @@ std::optional<Ending> deliver(const Job& job, const QFileInfo& file)
 std::optional<Ending> download(const Job& job)
 {
     using Failed = VideoDownloader::Failed;
-    const QByteArray work = makeTemporaryFolder(nativePath(QDir::tempPath() + u"/Tarnwick-download-XXXXXX"_s));
-    if (work.isEmpty())
-        return Ending{Failed{errorReason(errno)}};
+    // A temporary folder that is not there has no canonical path: then
+    // nothing is made, least of all at the root.
+    const QString base = QDir::tempPath();
+    const QByteArray work = base.isEmpty() ? QByteArray()
+                                           : makeTemporaryFolder(nativePath(base + u"/Tarnwick-download-XXXXXX"_s));
+    if (work.isEmpty()) {
+        const int error = base.isEmpty() ? ENOENT : errno;
+        return Ending{Failed{localized(u"Couldn't create a folder to download into in “%1”: %2"_s)
+                                 .arg(base.isEmpty() ? qEnvironmentVariable("TMPDIR") : base, errorReason(error))}};
+    }
     const QString workText = QFile::decodeName(work);
     const auto result = [&]() -> std::optional<Ending> {
         VideoDownload::OutputReader reader(job.quality, bool(job.programs.ffmpeg));

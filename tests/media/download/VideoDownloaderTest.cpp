@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,22 @@ TEST_F(VideoDownloaderTest, ACancelledRunIsIdleAndItsLateOutputIsIgnored)
     test::runEventLoop(100ms);
     EXPECT_EQ(downloader.state(), VideoDownloader::State(VideoDownloader::Idle{}));
     EXPECT_EQ(downloader.progress(), seen);
+}
+
+TEST_F(VideoDownloaderTest, WithoutAPlaceForItsWorkFolderTheDownloadFailsAndMakesNothing)
+{
+    const QString missing = temp / u"gone"_s;
+    qputenv("TMPDIR", QFile::encodeName(missing));
+    VideoDownloader downloader;
+    downloader.start(u"https://example.com/v"_s, VideoDownload::Quality::best,
+                     QUrl::fromLocalFile(temp.folder(u"Videos"_s)), programs);
+    ASSERT_TRUE(test::waitForSignal(&downloader, &VideoDownloader::stateChanged));
+    const auto* failed = std::get_if<VideoDownloader::Failed>(&downloader.state());
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->message,
+              u"Couldn't create a folder to download into in “"_s + missing + u"”: No such file or directory"_s);
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    EXPECT_FALSE(QFileInfo::exists(temp / u"tmp/yt-dlp.pid"_s));
 }
 
 } // namespace
