@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <stdio.h>
 
 #include <memory>
 
@@ -36,6 +37,17 @@ echo "[download]  12.5% of 1.00MiB"
 exec sleep 600
 )";
 
+// A stand-in for yt-dlp that saves its file at once.
+constexpr const char* kQuickYtDlp = R"(#!/bin/sh
+while [ $# -gt 0 ]; do
+    case "$1" in
+        -o) out="$2"; shift 2 ;;
+        *) shift ;;
+    esac
+done
+printf 'video' > "$(dirname "$out")/clip.mp4"
+)";
+
 class VideoDownloaderTest : public test::TempFolderTest {
 protected:
     void SetUp() override
@@ -48,6 +60,13 @@ protected:
     }
 
     void TearDown() override { qputenv("TMPDIR", savedTmp); }
+
+    void useQuickYtDlp()
+    {
+        const QString path = temp.file(u"quick/yt-dlp"_s, kQuickYtDlp);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        programs.ytDlp = QUrl::fromLocalFile(path);
+    }
 
     QStringList workFolders() const { return QDir(temp / u"tmp"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot); }
 
@@ -103,6 +122,33 @@ TEST_F(VideoDownloaderTest, WithoutAPlaceForItsWorkFolderTheDownloadFailsAndMake
               u"Couldn't create a folder to download into in “"_s + missing + u"”: No such file or directory"_s);
     EXPECT_FALSE(QFileInfo::exists(missing));
     EXPECT_FALSE(QFileInfo::exists(temp / u"tmp/yt-dlp.pid"_s));
+}
+
+TEST_F(VideoDownloaderTest, AFileDeliveredForADroppedDownloaderGoesUnlessSomethingElseTookItsPlace)
+{
+    useQuickYtDlp();
+    const QString delivered = temp / u"Videos/clip.mp4"_s;
+    for (const bool replaced : {false, true}) {
+        auto downloader = std::make_unique<VideoDownloader>();
+        downloader->start(u"https://example.com/v"_s, VideoDownload::Quality::best,
+                          QUrl::fromLocalFile(temp.folder(u"Videos"_s)), programs);
+        // The main thread turns no events meanwhile, so the ending waits
+        // in its queue while the file is already there.
+        ASSERT_TRUE(test::pollUntil([&] { return QFileInfo::exists(delivered) && workFolders().isEmpty(); }, 10s));
+        downloader.reset();
+        if (replaced) {
+            // Made before the delivered one goes, so it cannot get its inode.
+            const QString own = temp.file(u"own.mp4"_s, "the user's own");
+            ASSERT_EQ(::rename(QFile::encodeName(own).constData(), QFile::encodeName(delivered).constData()), 0);
+        }
+        test::runEventLoop(50ms);
+        if (replaced) {
+            test::runEventLoop(200ms);
+            EXPECT_EQ(test::fileBytes(delivered), "the user's own");
+        } else {
+            EXPECT_TRUE(test::pollUntil([&] { return !QFileInfo::exists(delivered); }, 10s));
+        }
+    }
 }
 
 } // namespace
