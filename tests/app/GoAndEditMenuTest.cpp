@@ -288,5 +288,21 @@ TEST_F(GoAndEditMenuTest, UndoLastCommandFollowsTheUndoFile)
     EXPECT_TRUE(test::spinUntil([&] { return !undo.isEnabled(); }));
 }
 
+TEST_F(GoAndEditMenuTest, UndoLastCommandUndoesTheSavedCommand)
+{
+    const QString copy = temp.file("Left/logo copy.svg", "<svg/>");
+    AgentUndo::save({QDateTime::currentDateTimeUtc(), "copy the logo", {Agent::Entry::copied(fileURL(copy))}},
+                    AgentUndo::fileURL());
+    QAction& undo = action(Command::undoLastCommand);
+    Q_EMIT menus().editMenu().aboutToShow();
+    ASSERT_TRUE(test::spinUntil([&] { return undo.isEnabled(); }));
+    undo.trigger();
+    EXPECT_TRUE(test::spinUntil([&] { return state().notice().has_value(); }));
+    EXPECT_EQ(state().notice()->text, QStringLiteral("“copy the logo” — undone."));
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    EXPECT_FALSE(QFileInfo::exists(localPath(AgentUndo::fileURL())));
+    EXPECT_EQ(beeps, 0);
+}
+
 } // namespace
 } // namespace tarnwick

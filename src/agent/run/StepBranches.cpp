@@ -1,5 +1,6 @@
 #include "agent/run/StepBranches.h"
 
+#include "agent/run/FontSteps.h"
 #include "agent/run/NavigationSteps.h"
 #include "agent/run/ToolWindowSteps.h"
 #include "agent/run/VideoSteps.h"
@@ -15,6 +16,7 @@ StepBranches makeStandard()
     // One line per family of steps, each family's rows in its own file.
     addNavigationBranches(table);
     addToolWindowBranches(table);
+    addFontBranches(table);
     addVideoBranches(table);
     return table;
 }

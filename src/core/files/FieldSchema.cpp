@@ -2,14 +2,19 @@
 
 #include "core/files/FolderPaths.h"
 #include "core/files/ResolvedPath.h"
+#include "platform/PosixError.h"
 #include "platform/files/NativePath.h"
+#include "platform/store/JsonFile.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cerrno>
+
 #include <fcntl.h>
+#include <unistd.h>
 
 namespace tarnwick {
 namespace {
@@ -111,6 +116,50 @@ std::optional<std::pair<FieldSchema, QUrl>> FieldSchema::nearest(const QUrl& fol
             return std::nullopt;
         current = fileURL(parent);
     }
+}
+
+std::optional<FieldSchema> FieldSchema::own(const QUrl& folder)
+{
+    const JsonFile::Contents contents =
+        JsonFile(childPath(standardizedPath(folder), QLatin1StringView(kFileName)), QString()).read();
+    if (contents.state == JsonFile::Contents::State::missing)
+        return FieldSchema();
+    if (contents.state != JsonFile::Contents::State::read || !contents.problem.isEmpty())
+        return std::nullopt;
+    return decode(contents.data);
+}
+
+QByteArray FieldSchema::encoded() const
+{
+    QJsonArray array;
+    for (const FieldDefinition& field : fields) {
+        QJsonArray choices;
+        for (const FieldChoice& choice : field.choices)
+            choices.append(QJsonObject{{QStringLiteral("name"), choice.name}, {QStringLiteral("color"), choice.color}});
+        array.append(QJsonObject{
+            {QStringLiteral("id"), field.id},
+            {QStringLiteral("name"), field.name},
+            {QStringLiteral("kind"),
+             field.kind == FieldDefinition::Kind::choice ? QStringLiteral("choice") : QStringLiteral("text")},
+            {QStringLiteral("choices"), choices},
+            {QStringLiteral("width"), field.width},
+        });
+    }
+    // QJsonObject keeps its keys sorted.
+    return QJsonDocument(QJsonObject{{QStringLiteral("fields"), array}}).toJson(QJsonDocument::Indented);
+}
+
+void FieldSchema::write(const QList<FieldDefinition>& fields, const QUrl& folder)
+{
+    const QString path = childPath(standardizedPath(folder), QLatin1StringView(kFileName));
+    const QString parent = parentPath(folder);
+    const bool inherits = parent != standardizedPath(folder) && nearest(fileURL(parent), 12).has_value();
+    if (fields.isEmpty() && !inherits) {
+        if (::unlink(nativePath(path).constData()) != 0 && errno != ENOENT)
+            throw PosixError(errno, errorReason(errno));
+        return;
+    }
+    JsonFile(path, QString()).saveBytes(FieldSchema{fields}.encoded());
 }
 
 } // namespace tarnwick

@@ -54,6 +54,21 @@ struct FieldSchema {
     // sidecar with no fields stops the search with none; one that does not
     // decode is passed over.
     static std::optional<std::pair<FieldSchema, QUrl>> nearest(const QUrl& folder, int levels);
+
+    // The folder's own list: empty when it has no sidecar; none when one is
+    // there that is not a regular file of bounded size, cannot be read or
+    // does not decode (which must then not be written over).
+    static std::optional<FieldSchema> own(const QUrl& folder);
+
+    // The sidecar's JSON: {"fields": [...]}, pretty-printed, keys sorted.
+    QByteArray encoded() const;
+
+    // Stores the folder's fields, atomically. An empty list removes the
+    // folder's sidecar (a missing one is no fault), unless an ancestor's
+    // list with fields (within 12 folders) would then apply: the empty list
+    // is written to keep it off. Throws the store's WriteError or a
+    // PosixError.
+    static void write(const QList<FieldDefinition>& fields, const QUrl& folder);
 };
 
 } // namespace tarnwick

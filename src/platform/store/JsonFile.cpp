@@ -129,6 +129,11 @@ std::optional<QString> JsonFile::setAside() const
 
 void JsonFile::save(const QJsonDocument& document, QJsonDocument::JsonFormat format) const
 {
+    saveBytes(document.toJson(format));
+}
+
+void JsonFile::saveBytes(const QByteArray& bytes) const
+{
     QDir().mkpath(QFileInfo(path_).absolutePath());
     // QSaveFile writes through a link to the file it leads to, as a document
     // kept elsewhere wants; a link to anything else (a device, a pipe) is
@@ -137,13 +142,13 @@ void JsonFile::save(const QJsonDocument& document, QJsonDocument::JsonFormat for
     const std::optional<EntryStatus> entry = entryStatus(path);
     const std::optional<EntryStatus> target = targetStatus(path);
     if (entry && entry->type == EntryStatus::Type::link && target && target->type != EntryStatus::Type::file) {
-        if (const int error = replaceWholeFile(path, document.toJson(format)))
+        if (const int error = replaceWholeFile(path, bytes))
             throw WriteError(localized("“%1” could not be saved: %2")
                                  .arg(QFileInfo(path_).fileName(), errorReason(error)));
         return;
     }
     QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly) || file.write(document.toJson(format)) < 0 || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) < 0 || !file.commit())
         throw WriteError(localized("“%1” could not be saved: %2")
                              .arg(QFileInfo(path_).fileName(), file.errorString()));
 }

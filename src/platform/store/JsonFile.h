@@ -55,6 +55,9 @@ public:
     // to, else the entry at the path itself.
     void save(const QJsonDocument& document,
               QJsonDocument::JsonFormat format = QJsonDocument::Indented) const;
+    // The same for a document already written out (a writer of its own
+    // escaping); throws WriteError.
+    void saveBytes(const QByteArray& bytes) const;
 
     // Moves the file to its dated aside name ("~2", "~3" ... after it while
     // taken, at most maximumNameTries of them); the new path, or nothing

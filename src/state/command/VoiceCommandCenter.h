@@ -3,6 +3,8 @@
 #include "agent/voice/CommandMemory.h"
 #include "state/AssistantField.h"
 
+#include <QCoro/QCoroTask>
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -60,6 +62,12 @@ public:
     void setFieldFrame(const QRect& frame, FieldKey key);
     void removeFieldFrame(FieldKey key);
     std::optional<QRect> widestFieldFrame() const;
+
+    // The menu's "Undo Last Command" (CommandUndo.cpp): undoes the saved
+    // last command, removes it, forgets the last result, refreshes every
+    // pane and says how it went in a notice; beeps when there is no
+    // command to undo.
+    QCoro::Task<> undoLastCommand(AppState& app);
 
 Q_SIGNALS:
     void sessionChanged();

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <QCoro/QCoroTask>
+
 #include <memory>
 
 namespace tarnwick {
@@ -126,6 +128,11 @@ public:
     void run();
     void startListening();
     void finishListening();
+    // The card's Undo (CommandUndo.cpp): while the session shows a finished
+    // run, undoes that run's journal, removes the saved last command when
+    // it is that run's, forgets the last result, refreshes every pane and
+    // shows how it went as the message. Once per run.
+    QCoro::Task<> undo();
 
 Q_SIGNALS:
     void phaseChanged();
@@ -146,6 +153,7 @@ private:
     QString partial_;
     bool usesWhisper_ = false;
     bool usesOpenAI_ = false;
+    bool undoing_ = false;
 };
 
 } // namespace tarnwick

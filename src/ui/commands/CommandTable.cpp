@@ -14,6 +14,7 @@
 #include "platform/text/Localization.h"
 #include "state/AppState.h"
 #include "state/QuitCoordinator.h"
+#include "state/command/VoiceCommandCenter.h"
 #include "ui/about/AboutWindow.h"
 #include "ui/commands/TagSwatch.h"
 #include "ui/menubar/AppCommands.h"
@@ -438,9 +439,7 @@ void CommandTable::run(Command command)
     case Command::settings:
     case Command::checkForUpdates:
     case Command::meetingsButton: return;
-    // The undo of a command's run comes with the plan run; until then the
-    // journal it would read is one nothing here can read back.
-    case Command::undoLastCommand: systemBeep(); return;
+    case Command::undoLastCommand: VoiceCommandCenter::shared().undoLastCommand(app_); return;
 
     case Command::cut:
         AppCommands::sendOrPerform(AppCommands::EditSelector::cut, [this] { app_.cutSelection(); });

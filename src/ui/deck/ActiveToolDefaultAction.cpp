@@ -21,7 +21,15 @@ void ActiveToolDefaultAction::rescope()
     if (!scope)
         scope = button_.window();
     if (!shortcut_ || shortcut_->parent() != scope) {
-        delete shortcut_;
+        // The button is often rescoped from its Show event, while Qt shows
+        // the old scope's children from a copy of their list: the old
+        // shortcut may stand in that list, so it goes quiet now and goes
+        // away on a later turn.
+        if (shortcut_) {
+            shortcut_->setEnabled(false);
+            shortcut_->disconnect();
+            shortcut_->deleteLater();
+        }
         shortcut_ = new QShortcut(scope);
         shortcut_->setKeys({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
         shortcut_->setContext(Qt::WidgetWithChildrenShortcut);

@@ -1,10 +1,8 @@
 #include "agent/preview/FontPreview.h"
 #include "fonts/library/FontLibrary.h"
+#include "support/FontFixtures.h"
 #include "support/PreviewSteps.h"
 #include "ToolStageFixture.h"
-
-#include <QFile>
-#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -15,37 +13,8 @@ using namespace Qt::StringLiterals;
 namespace tarnwick::Agent {
 namespace {
 
-QByteArray dejavu(const char* name)
-{
-    QFile file(u"/usr/share/fonts/truetype/dejavu/"_s + QString::fromUtf8(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// A font collection of the two fonts: the "ttcf" header, then each font
-// with its table offsets moved by where it now starts.
-QByteArray collection(const QByteArray& first, const QByteArray& second)
-{
-    auto big32 = [](quint32 value) {
-        QByteArray bytes(4, 0);
-        qToBigEndian(value, bytes.data());
-        return bytes;
-    };
-    auto placed = [](QByteArray font, quint32 start) {
-        const quint16 tables = qFromBigEndian<quint16>(font.constData() + 4);
-        for (quint16 table = 0; table < tables; ++table) {
-            char* offset = font.data() + 12 + 16 * table + 8;
-            qToBigEndian<quint32>(qFromBigEndian<quint32>(offset) + start, offset);
-        }
-        while (font.size() % 4)
-            font.append('\0');
-        return font;
-    };
-    const quint32 firstStart = 20;
-    const QByteArray one = placed(first, firstStart);
-    const quint32 secondStart = firstStart + quint32(one.size());
-    return "ttcf" + big32(0x00010000) + big32(2) + big32(firstStart) + big32(secondStart) + one
-        + placed(second, secondStart);
-}
+using test::collection;
+using test::dejavu;
 
 class FontPreviewTest : public test::ToolStageTest {
 protected:

@@ -3,7 +3,12 @@
 #include "platform/files/NativePath.h"
 #include "support/TempFolder.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace tarnwick {
 namespace {
@@ -103,6 +108,51 @@ TEST_F(FieldSchemaTest, TwelveLevelsAreExaminedAndNoMore)
     EXPECT_EQ(FieldSchema::nearest(fileURL(temp / (eleven + "/d")), 12), std::nullopt);
     EXPECT_EQ(FieldSchema::nearest(fileURL(temp / "s/d/d"), 2), std::nullopt);
     EXPECT_TRUE(FieldSchema::nearest(fileURL(temp / "s/d/d"), 3));
+}
+
+TEST_F(FieldSchemaTest, AWrittenListReadsBackWholeInSortedPrettyJson)
+{
+    const QUrl folder = fileURL(temp.folder("Job"));
+    FieldDefinition state;
+    state.id = "4f1a2b3c";
+    state.name = "State";
+    state.kind = Kind::choice;
+    state.choices = {{"Draft", 2}, {"Final", 5}};
+    state.width = 96.5;
+    FieldDefinition client;
+    client.id = "9e8d7c6b";
+    client.name = "Client";
+    FieldSchema::write({state, client}, folder);
+    EXPECT_EQ(FieldSchema::own(folder), (FieldSchema{{state, client}}));
+    QFile written(temp / "Job/.velloran2-fields.json");
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray json = written.readAll();
+    EXPECT_TRUE(json.contains('\n'));
+    EXPECT_LT(json.indexOf("\"choices\""), json.indexOf("\"id\""));
+    EXPECT_LT(json.indexOf("\"kind\""), json.indexOf("\"width\""));
+}
+
+TEST_F(FieldSchemaTest, AnEmptyListRemovesTheSidecarAndAMissingOneIsNoFault)
+{
+    const QUrl folder = fileURL(temp.folder("Job"));
+    FieldDefinition client;
+    client.id = "9e8d7c6b";
+    client.name = "Client";
+    FieldSchema::write({client}, folder);
+    FieldSchema::write({}, folder);
+    EXPECT_FALSE(QFileInfo::exists(temp / "Job/.velloran2-fields.json"));
+    EXPECT_NO_THROW(FieldSchema::write({}, folder));
+    EXPECT_EQ(FieldSchema::own(folder), FieldSchema());
+}
+
+TEST_F(FieldSchemaTest, AFoldersOwnListThatDoesNotReadIsNone)
+{
+    writeSchema("Job", "{\"fields\": 3}");
+    EXPECT_EQ(FieldSchema::own(fileURL(temp / "Job")), std::nullopt);
+    // A named pipe in the sidecar's place is not waited on.
+    temp.folder("Pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(temp / "Pipe/.velloran2-fields.json").constData(), 0644), 0);
+    EXPECT_EQ(FieldSchema::own(fileURL(temp / "Pipe")), std::nullopt);
 }
 
 } // namespace

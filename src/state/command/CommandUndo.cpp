@@ -1,0 +1,81 @@
+// The two ways to undo what a command's run changed: the menu's "Undo Last
+// Command" on the saved last command, and the Undo of a finished run's
+// card on the run it shows.
+#include "state/command/VoiceCommandCenter.h"
+#include "state/command/VoiceSession.h"
+
+#include "agent/run/AgentReport.h"
+#include "agent/run/AgentUndo.h"
+#include "agent/run/UndoJournal.h"
+#include "fonts/library/FontLibrary.h"
+#include "platform/sound/SystemBeep.h"
+#include "platform/text/Localization.h"
+#include "state/AppState.h"
+
+#include <QCoro/QCoroFuture>
+#include <QtConcurrent>
+
+using namespace Qt::StringLiterals;
+
+namespace tarnwick {
+namespace {
+
+constexpr double kUndoNoticeSeconds = 6;
+
+QString exceptFirst(const QStringList& lines, qsizetype shown)
+{
+    return localized(u"Undone, except: %1"_s).arg(lines.mid(0, shown).join(u' '));
+}
+
+} // namespace
+
+QCoro::Task<> VoiceCommandCenter::undoLastCommand(AppState& app)
+{
+    const QPointer<AppState> alive(&app);
+    const QPointer<VoiceCommandCenter> centre(this);
+    const QUrl file = AgentUndo::fileURL();
+    QFuture<std::optional<AgentUndo::Saved>> reading = QtConcurrent::run([file] { return AgentUndo::read(file); });
+    const std::optional<AgentUndo::Saved> saved = co_await reading;
+    if (!saved) {
+        systemBeep();
+        co_return;
+    }
+    QCoro::Task<QStringList> undoing = Agent::undoJournal(saved->journal, FontLibrary::shared());
+    const QStringList stayed = co_await undoing;
+    AgentUndo::removeIfHolds(saved->journal, file);
+    if (centre)
+        centre->setLastResult({});
+    if (!alive)
+        co_return;
+    alive->refreshAll();
+    AppNotice notice;
+    notice.title = localized(u"Undo Last Command"_s);
+    notice.failed = !stayed.isEmpty();
+    notice.text = stayed.isEmpty() ? localized(u"“%1” — undone."_s).arg(saved->command) : exceptFirst(stayed, 2);
+    alive->showNotice(notice, kUndoNoticeSeconds);
+}
+
+QCoro::Task<> VoiceSession::undo()
+{
+    if (phase_.kind != Phase::Kind::done || !phase_.report || !app_ || undoing_)
+        co_return;
+    undoing_ = true;
+    const QPointer<VoiceSession> session(this);
+    const QPointer<VoiceCommandCenter> centre = qobject_cast<VoiceCommandCenter*>(parent());
+    const Agent::Journal journal = phase_.report->journal;
+    QCoro::Task<QStringList> undoing = Agent::undoJournal(journal, FontLibrary::shared());
+    const QStringList stayed = co_await undoing;
+    AgentUndo::removeIfHolds(journal, AgentUndo::fileURL());
+    if (centre)
+        centre->setLastResult({});
+    if (!session)
+        co_return;
+    undoing_ = false;
+    if (AppState* app = app_)
+        app->refreshAll();
+    setPhase(Phase::message(stayed.isEmpty() ? localized(u"Undone — everything is back as it was."_s)
+                                             : exceptFirst(stayed, 3),
+                            !stayed.isEmpty()));
+}
+
+} // namespace tarnwick
