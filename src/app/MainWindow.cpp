@@ -22,10 +22,12 @@
 #include "ui/menubar/AppCommands.h"
 #include "ui/panes/PaneSplit.h"
 #include "ui/sheets/SheetRouter.h"
+#include "ui/sidebar/SidebarView.h"
 #include "ui/strips/NoticeStrip.h"
 #include "ui/strips/StatusBar.h"
 
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -40,6 +42,8 @@ MainWindow::MainWindow(AppState& state, std::function<void()> terminate, QWidget
     , quit_(new QuitCoordinator(state, Clock::system(), std::move(terminate), this))
     , commands_(new CommandTable(state, *quit_, this))
     , content_(new QWidget(this))
+    , sidebarColumn_(new QWidget(content_))
+    , sidebar_(new SidebarView(state, SidebarContents::standard(), sidebarColumn_))
     , panes_(new PaneSplit(state, content_))
     , notice_(new NoticeStrip([this] { state_.setNotice(std::nullopt); }, content_))
     , statusBar_(new StatusBar(state, FreeSpace::shared(), content_))
@@ -48,7 +52,17 @@ MainWindow::MainWindow(AppState& state, std::function<void()> terminate, QWidget
     , keyWatcher_(new CommanderKeyWatcher(state, *commands_, content_))
 {
     setWindowTitle(localized(QStringLiteral("Tarnwick")));
-    auto* column = new QVBoxLayout(content_);
+    auto* row = new QHBoxLayout(content_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto* sidebarCard = new QVBoxLayout(sidebarColumn_);
+    sidebarCard->setContentsMargins(kSidebarInsets);
+    sidebarCard->addWidget(sidebar_);
+    sidebarColumn_->setFixedWidth(kSidebarWidth);
+    row->addWidget(sidebarColumn_);
+    auto* main = new QWidget(content_);
+    row->addWidget(main, 1);
+    auto* column = new QVBoxLayout(main);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(makePaneBars());
@@ -69,6 +83,7 @@ MainWindow::MainWindow(AppState& state, std::function<void()> terminate, QWidget
     resize(kDefaultSize);
     applyTheme();
     showFunctionBar();
+    showSidebar();
     showPaneBar();
     showNotice();
     showSheet();
@@ -76,6 +91,7 @@ MainWindow::MainWindow(AppState& state, std::function<void()> terminate, QWidget
     connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, [this] { applyTheme(); });
     connect(&state_, &AppState::activeSideChanged, this, [this] { showPaneBar(); });
     connect(&state_, &AppState::showFunctionBarChanged, this, [this] { showFunctionBar(); });
+    connect(&state_, &AppState::showSidebarChanged, this, [this] { showSidebar(); });
     connect(&state_, &AppState::sheetChanged, this, [this] { showSheet(); });
     connect(&state_, &AppState::noticeChanged, this, [this] { showNotice(); });
     connect(&state_.progress(), &OperationProgress::isRunningChanged, this, [this] { showNotice(); });
@@ -143,6 +159,8 @@ void MainWindow::showFunctionBar()
     divider_->setVisible(state_.showFunctionBar());
     functionBar_->setVisible(state_.showFunctionBar());
 }
+
+void MainWindow::showSidebar() { sidebarColumn_->setVisible(state_.showSidebar()); }
 
 void MainWindow::showNotice()
 {

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QMainWindow>
+#include <QMargins>
 #include <QPointer>
 
 #include <functional>
@@ -22,14 +23,16 @@ class StatusBar;
 class OverlayHost;
 class PaneSplit;
 class QuitCoordinator;
+class SidebarView;
 class ThemeDivider;
 class WindowChrome;
 
-// The application's one main window: for now the panes side by side, the
-// notice strip and the status bar under them, the function-key bar (while
-// the state shows it), the key watcher that keeps the keyboard on the
-// panes, and the state's current sheet in an overlay over them all; the
-// sidebar and header are built around them by the application shell. The
+// The application's one main window: for now the sidebar in the left
+// column (while the state shows it) and beside it the panes side by side,
+// the notice strip and the status bar under them, the function-key bar
+// (while the state shows it), the key watcher that keeps the keyboard on
+// the panes, and the state's current sheet in an overlay over them all;
+// the header is built around them by the application shell. The
 // window is frameless: under its menu bar its own title row (WindowChrome)
 // carries the window lights and drags and zooms it, and its corners follow
 // the theme.
@@ -60,6 +63,10 @@ public:
     // content may be made.
     static constexpr QSize kDefaultSize{1280, 780};
     static constexpr QSize kMinimumContent{900, 520};
+    // The sidebar column's width, its card's insets from the window's left
+    // edge and from the panes, and below it.
+    static constexpr int kSidebarWidth = 330;
+    static constexpr QMargins kSidebarInsets{6, 0, 2, 6};
 
     // The window shows and drives `state`, which outlives it. Its quit
     // coordinator ends the program through `terminate`.
@@ -69,6 +76,7 @@ public:
 
     AppState& state() const { return state_; }
     PaneSplit& panes() const { return *panes_; }
+    SidebarView& sidebar() const { return *sidebar_; }
     CommandTable& commands() const { return *commands_; }
     AppCommands& menus() const { return *menus_; }
     WindowChrome& chrome() const { return *chrome_; }
@@ -96,6 +104,7 @@ private:
     // The window's font, tint and menu titles from the current theme.
     void applyTheme();
     void showFunctionBar();
+    void showSidebar();
     void showSheet();
     void showNotice();
 
@@ -106,6 +115,8 @@ private:
     AppCommands* menus_ = nullptr;
     QWidget* content_;
     WindowChrome* chrome_ = nullptr;
+    QWidget* sidebarColumn_;
+    SidebarView* sidebar_;
     PaneSplit* panes_;
     QStackedWidget* paneBars_ = nullptr;
     NoticeStrip* notice_;

@@ -4,6 +4,7 @@
 #include "ui/chrome/CommanderKeyWatcher.h"
 #include "ui/chrome/FunctionKeyBar.h"
 #include "ui/chrome/KeyRecorder.h"
+#include "ui/fileviews/FileGridView.h"
 #include "ui/notifications/AppNotifier.h"
 
 #include <QApplication>
@@ -175,15 +176,15 @@ TEST_F(MainWindowKeysTest, AGridPaneGetsTheFocusRequestAndTheKeyOnceFiftyMillise
     EXPECT_EQ(requests.size(), 1);
     EXPECT_FALSE(CommanderKeyWatcher::skipNextRedirect);
 
-    // A pane whose grid does not answer gets its key back too, once, and the
-    // key is not sent round again.
+    // The pane's own icon grid answers the request too; the key reaches it
+    // once and is not sent round again.
     delete grid;
     requests.clear();
     main->setFocus();
     press(Qt::Key_C);
     test::runEventLoop(std::chrono::milliseconds(150));
     EXPECT_EQ(requests, QList<PaneSide>{PaneSide::right});
-    EXPECT_EQ(main->focusWidget(), main.get());
+    EXPECT_EQ(main->focusWidget(), &paneView(PaneSide::right).grid());
     EXPECT_FALSE(CommanderKeyWatcher::skipNextRedirect);
 }
 

@@ -5,6 +5,7 @@
 #include "ui/chrome/OverlayHost.h"
 #include "ui/kit/EnvironmentKeys.h"
 #include "ui/kit/ViewEnvironment.h"
+#include "ui/sidebar/SidebarView.h"
 
 #include <QApplication>
 
@@ -31,8 +32,11 @@ TEST_F(MainWindowSheetTest, F7OpensTheNewFolderSheetOverTheWholeWindowAndEscapeC
     ASSERT_TRUE(overlay);
     fade();
     EXPECT_TRUE(overlay->isVisible());
-    // Everything under the window's title row.
-    EXPECT_EQ(overlay->geometry(), main->panes().parentWidget()->rect());
+    // Everything under the window's title row: the sidebar and the panes.
+    const QWidget& content = *overlay->parentWidget();
+    EXPECT_TRUE(content.isAncestorOf(&main->sidebar()));
+    EXPECT_TRUE(content.isAncestorOf(&main->panes()));
+    EXPECT_EQ(overlay->geometry(), content.rect());
     EXPECT_FALSE(overlay->isBlocking());
 
     // Another kind keeps the host.

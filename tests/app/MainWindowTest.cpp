@@ -7,6 +7,7 @@
 #include "ui/filelist/FileListView.h"
 #include "ui/panes/PaneSplit.h"
 #include "ui/panes/PaneView.h"
+#include "ui/sidebar/SidebarView.h"
 
 namespace tarnwick {
 namespace {
@@ -34,6 +35,31 @@ TEST_F(MainWindowTest, TheWindowOpensOnTwoPanesAtItsSizeAndNeverShrinksBelowItsM
     EXPECT_EQ(main.font(), Typography::font(13));
     EXPECT_EQ(main.palette().color(QPalette::Highlight), Theme::accent());
     EXPECT_EQ(main.windowTitle(), "Tarnwick");
+}
+
+TEST_F(MainWindowTest, TheSidebarStandsInTheLeftColumnWhileTheStateShowsIt)
+{
+    temp.folder("Left");
+    MainWindow main(state());
+    main.show();
+    list(PaneSide::left, "Left");
+    const QWidget& content = *main.panes().parentWidget()->parentWidget();
+    ASSERT_TRUE(content.isAncestorOf(&main.sidebar()));
+    const QRect sidebar(main.sidebar().mapTo(&content, QPoint(0, 0)), main.sidebar().size());
+    EXPECT_EQ(sidebar.left(), MainWindow::kSidebarInsets.left());
+    EXPECT_EQ(sidebar.top(), 0);
+    EXPECT_EQ(sidebar.width(), MainWindow::kSidebarWidth - 8);
+    EXPECT_EQ(sidebar.bottom(), content.height() - 1 - MainWindow::kSidebarInsets.bottom());
+    EXPECT_EQ(main.panes().mapTo(&content, QPoint(0, 0)).x(), MainWindow::kSidebarWidth);
+    EXPECT_FALSE(main.sidebar().sections(SidebarView::Area::list).isEmpty());
+
+    state().setShowSidebar(false);
+    settle();
+    EXPECT_FALSE(main.sidebar().isVisible());
+    EXPECT_EQ(main.panes().mapTo(&content, QPoint(0, 0)).x(), 0);
+    state().setShowSidebar(true);
+    settle();
+    EXPECT_TRUE(main.sidebar().isVisible());
 }
 
 } // namespace

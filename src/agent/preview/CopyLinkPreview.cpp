@@ -1,6 +1,7 @@
 #include "agent/preview/CopyLinkPreview.h"
 
 #include "agent/services/LinkTexts.h"
+#include "agent/services/ToolLinkServices.h"
 #include "platform/text/Localization.h"
 
 #include <QCoro/QCoroFuture>
@@ -22,17 +23,12 @@ QCoro::Task<HandedOn> previewCopyLink(ToolStage& stage, LucidMountPoint lucidMou
     Preview& preview = stage.preview;
     const Tools& tools = stage.context.tools;
 
-    LinkServices services;
+    QHash<QUrl, QString> lucidLinks;
     if (tools.lucidLinks) {
         auto asked = tools.lucidLinks(preview.targets);
-        services.lucidLinks = co_await asked;
+        lucidLinks = co_await asked;
     }
-    services.history = tools.shareHistory;
-    services.now = stage.context.now;
-    if (tools.driveID)
-        services.driveID = tools.driveID;
-    if (tools.modified)
-        services.modified = tools.modified;
+    LinkServices services = toolLinkServices(tools, std::move(lucidLinks), stage.context.now);
     services.lucidMountPoint = std::move(lucidMountPoint);
     auto lining = QtConcurrent::run([&] { return linkLines(preview.targets, services); });
     const LinkLines lines = co_await lining;

@@ -1,7 +1,12 @@
 #include "agent/run/StepBranches.h"
 
+#include "agent/run/CheckSteps.h"
+#include "agent/run/DescribeSteps.h"
 #include "agent/run/FontSteps.h"
+#include "agent/run/MetadataSteps.h"
 #include "agent/run/NavigationSteps.h"
+#include "agent/run/RelatedSteps.h"
+#include "agent/run/ShareSteps.h"
 #include "agent/run/ToolWindowSteps.h"
 #include "agent/run/VideoSteps.h"
 
@@ -17,6 +22,11 @@ StepBranches makeStandard()
     addNavigationBranches(table);
     addToolWindowBranches(table);
     addFontBranches(table);
+    addDescribeBranches(table);
+    addRelatedBranches(table);
+    addShareBranches(table);
+    addCheckBranches(table);
+    addMetadataBranches(table);
     addVideoBranches(table);
     return table;
 }

@@ -5,6 +5,7 @@
 #include "state/AppState.h"
 #include "ui/chrome/FunctionKeyBar.h"
 #include "ui/commands/CommandTable.h"
+#include "ui/kit/CapsLock.h"
 #include "ui/kit/TextControls.h"
 
 #include <QApplication>
@@ -18,21 +19,16 @@
 namespace tarnwick {
 namespace {
 
-// X11's LockMask, which xkb's Lock modifier (and so Wayland's) shares; a
-// platform that hands over no native modifiers never sets it.
-constexpr quint32 kCapsLockBit = 0x2;
 constexpr Qt::KeyboardModifiers kCommandModifiers =
     Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::GroupSwitchModifier;
-
-bool capsLock(const QKeyEvent& key) { return (key.nativeModifiers() & kCapsLockBit) != 0; }
 
 // No modifier but Shift and the keypad (which stands for the Function key).
 bool onlyShiftAndFunction(const QKeyEvent& key)
 {
-    return !(key.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) && !capsLock(key);
+    return !(key.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) && !capsLockOn(key);
 }
 
-bool onlyFunction(const QKeyEvent& key) { return !(key.modifiers() & ~Qt::KeypadModifier) && !capsLock(key); }
+bool onlyFunction(const QKeyEvent& key) { return !(key.modifiers() & ~Qt::KeypadModifier) && !capsLockOn(key); }
 
 bool noCommandModifier(const QKeyEvent& key) { return !(key.modifiers() & kCommandModifiers); }
 

@@ -16,6 +16,7 @@
 #include "ui/filelist/TableHeaderView.h"
 #include "ui/menus/ContextClickCatcher.h"
 #include "ui/notifications/AppNotifier.h"
+#include "ui/kit/ListPalette.h"
 
 #include <QHeaderView>
 #include <QItemSelection>
@@ -164,6 +165,8 @@ FileListTableView& FileListController::makeTable()
 void FileListController::update(AppState& app, TabModel& tab, PaneSide side, FileListLayout layout,
                                 const FileListState& state)
 {
+    if (app_ != &app || side_ != side || !filterKeys_)
+        filterKeys_.emplace(app, side);
     app_ = &app;
     side_ = side;
     std::optional<FileListState> old = std::exchange(state_, state);
@@ -282,18 +285,7 @@ void FileListController::reloadAll()
 void FileListController::applyLook()
 {
     // The platform's scroll bars take the theme's colours from the palette.
-    QPalette palette = table_->palette();
-    const QColor pane = Theme::pane().resolve();
-    const QColor stroke = Theme::stroke().resolve();
-    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::AlternateBase})
-        palette.setColor(role, pane);
-    palette.setColor(QPalette::Button, Theme::elevated().resolve());
-    for (const QPalette::ColorRole role : {QPalette::Light, QPalette::Midlight, QPalette::Mid, QPalette::Dark})
-        palette.setColor(role, stroke);
-    palette.setColor(QPalette::Shadow, Theme::islandShadow().resolve());
-    for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
-        palette.setColor(role, Theme::text().resolve());
-    table_->setPalette(palette);
+    table_->setPalette(listPalette(table_->palette()));
 }
 
 void FileListController::refreshCells(const std::vector<qsizetype>& rows,

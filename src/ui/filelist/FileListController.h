@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/panes/PaneSide.h"
-#include "core/panes/TypeSelect.h"
+#include "ui/fileviews/LiveFilterKeys.h"
 #include "core/panes/TabModel.h"
 #include "platform/time/Clock.h"
 #include "state/AppState.h"
@@ -289,8 +289,6 @@ private:
     // The table's reports.
     void selectionFromTable();
     void sortFromHeader(int section, Qt::SortOrder order);
-    // Type-to-select of one character; the found row becomes the selection.
-    void typeSelect(const QString& character);
     // The inline editor of the state's edit, made, kept, placed or gone.
     void syncEditor();
     void placeEditor();
@@ -361,10 +359,11 @@ private:
     bool movingSections_ = false;
     // The sort key and direction the header shows.
     std::optional<std::pair<QString, bool>> shownSort_;
-    // Input state: the type-to-select sequence, the keyboard cursor of the
+    // Input state: the typed keys (type-to-filter and type-select, made
+    // anew for another state or side), the keyboard cursor of the
     // last Home/End/Page move (trusted while the table's selection is still
     // what that move selected) and the pending click-to-rename.
-    TypeSelect typeSelect_;
+    std::optional<LiveFilterKeys> filterKeys_;
     std::optional<int> keyCursor_;
     std::optional<int> keyAnchor_;
     std::optional<std::vector<qsizetype>> keySelection_;

@@ -34,17 +34,6 @@ void setEntries(QMimeData& data, QLatin1StringView type, const QList<QUrl>& urls
     data.setData(type, lines);
 }
 
-QList<QUrl> entries(const QMimeData& data, QLatin1StringView type)
-{
-    QList<QUrl> urls;
-    for (const QByteArray& line : data.data(type).split('\n')) {
-        const QUrl url(QString::fromUtf8(line.trimmed()), QUrl::StrictMode);
-        if (url.isValid() && !url.isRelative())
-            urls.append(url);
-    }
-    return urls;
-}
-
 } // namespace
 
 Qt::ItemFlags FileListController::flags(const QModelIndex& index) const
@@ -176,23 +165,7 @@ Qt::DropAction FileListController::validateDrop(QPoint at, const QMimeData& data
         tab_->setDropHover({});
     }
 
-    const bool copyHeld = modifiers & Qt::ControlModifier;
-    const bool fromServer = data.hasFormat(DragTypes::serverEntry);
-    const QUrl& folder = tab_->url();
-    if (const auto inside = ArchiveBrowser::split(folder)) {
-        return inside->first.fileName().endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive) ? Qt::CopyAction
-                                                                                               : Qt::IgnoreAction;
-    }
-    if (ServerBrowser::serverLocation(folder))
-        return fromServer && !copyHeld ? Qt::MoveAction : Qt::CopyAction;
-    if (fromServer)
-        return Qt::CopyAction;
-    if (DragTypes::isInternal(data))
-        return copyHeld ? Qt::CopyAction : Qt::MoveAction;
-    // Another application's files are shown, not copied, unless a key asks.
-    if (copyHeld)
-        return Qt::CopyAction;
-    return (modifiers & Qt::ShiftModifier) ? Qt::MoveAction : Qt::LinkAction;
+    return PaneDrop::dropAction(tab_->url(), data, modifiers);
 }
 
 bool FileListController::acceptDrop(QPoint at, const QMimeData& data, Qt::KeyboardModifiers modifiers)
@@ -204,12 +177,7 @@ bool FileListController::acceptDrop(QPoint at, const QMimeData& data, Qt::Keyboa
     const std::optional<qsizetype> row = dropRow(at);
     const std::optional<QUrl> folder = row ? std::optional(items_[*row].url) : tab_->dropFolderURL();
 
-    QList<QUrl> urls;
-    std::ranges::copy_if(data.urls(), std::back_inserter(urls), &QUrl::isLocalFile);
-    if (const QList<QUrl> archived = entries(data, DragTypes::archiveEntry); !archived.isEmpty())
-        urls = archived;
-    if (const QList<QUrl> remote = entries(data, DragTypes::serverEntry); !remote.isEmpty())
-        urls = remote;
+    const QList<QUrl> urls = PaneDrop::droppedURLs(data);
     // Promised files have no counterpart here: such a drop is not taken.
     if (urls.isEmpty())
         return false;

@@ -5,12 +5,10 @@
 #include "core/files/ArchiveSplit.h"
 #include "core/panes/TabFields.h"
 #include "core/panes/TabModel.h"
-#include "platform/sound/SystemBeep.h"
 #include "state/AppState.h"
 #include "ui/filelist/FileListController.h"
 #include "ui/filelist/FileListTableView.h"
 #include "ui/kit/TextControls.h"
-#include "ui/sheets/SheetRouter.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -31,15 +29,6 @@ constexpr Qt::KeyboardModifiers kNonShiftModifiers = Qt::ControlModifier | Qt::A
 // The extra wait after the double-click interval before a slow second click
 // renames.
 constexpr int kRenameDelayMilliseconds = 50;
-
-bool isNameCharacter(const QString& text)
-{
-    const QList<uint> characters = text.toUcs4();
-    if (characters.size() != 1)
-        return false;
-    const char32_t character = characters.first();
-    return QChar::isLetterOrNumber(character) || character == U'.' || character == U'_' || character == U'-';
-}
 
 } // namespace
 
@@ -94,11 +83,6 @@ bool FileListController::handleKeyDown(const QKeyEvent& event)
             return true;
         }
         break;
-    case Qt::Key_Escape:
-        if (tab.filter().isEmpty())
-            return false;
-        tab.setFilter(QString());
-        return true;
     case Qt::Key_Home:
     case Qt::Key_End:
     case Qt::Key_PageUp:
@@ -116,47 +100,8 @@ bool FileListController::handleKeyDown(const QKeyEvent& event)
         break;
     }
 
-    // Characters.
-    if (nonShift || event.text().toUcs4().size() != 1)
-        return false;
-    const QString character = event.text();
-    const bool shift = modifiers & Qt::ShiftModifier;
-    // The group keys open the pattern sheet; without it built they beep.
-    const auto selectGroup = [&](bool adding) {
-        activatePane();
-        if (ToolViews::available(SheetKind::advancedSelect))
-            app.selectByPattern(adding);
-        else
-            systemBeep();
-    };
-    if (character == u'+' || (character == u'=' && shift)) {
-        selectGroup(true);
-        return true;
-    }
-    if (character == u'*') {
-        activatePane();
-        app.invertSelection();
-        return true;
-    }
-    const double now = TypeSelect::uptime();
-    const bool typing = !typeSelect_.typed.isEmpty() && now - typeSelect_.last <= 1.0;
-    if (character == u'-' && tab.filter().isEmpty() && !typing) {
-        selectGroup(false);
-        return true;
-    }
-    if (!isNameCharacter(character))
-        return false;
-    activatePane();
-    if (app.typingFilters())
-        tab.setFilter(tab.filter() + character);
-    else
-        typeSelect(character);
-    return true;
-}
-
-void FileListController::typeSelect(const QString& character)
-{
-    typeSelect_.step(character, *tab_, TypeSelect::uptime());
+    // Escape and the typed characters.
+    return filterKeys_ && filterKeys_->handle(event, tab);
 }
 
 void FileListController::moveKeyCursor(KeyMove move, bool extending)

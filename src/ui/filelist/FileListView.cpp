@@ -8,6 +8,7 @@
 #include "state/AppState.h"
 #include "ui/filelist/FileListPages.h"
 #include "ui/filelist/FileListState.h"
+#include "ui/fileviews/ListSelectionChrome.h"
 #include "ui/kit/RowEnvironment.h"
 #include "ui/kit/ViewEnvironment.h"
 
@@ -103,12 +104,7 @@ void FileListView::selectionDidChange()
     if (!visible_ || !tab_)
         return;
     app_.setActiveSide(side_);
-    if (const AppState::QuickLookHandler& follow = app_.quickLookFollowHandler()) {
-        QList<QUrl> urls;
-        for (const FileItem& item : tab_->selectedItems())
-            urls.append(item.url);
-        follow(urls);
-    }
+    ListSelectionChrome::tellFollower(app_, *tab_);
 }
 
 void FileListView::changeEvent(QEvent* event)

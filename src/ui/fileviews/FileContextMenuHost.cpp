@@ -15,12 +15,6 @@
 namespace tarnwick {
 namespace {
 
-bool isContextPress(const QMouseEvent& press)
-{
-    return press.button() == Qt::RightButton
-           || (press.button() == Qt::LeftButton && (press.modifiers() & Qt::MetaModifier));
-}
-
 bool holds(const QWidget& widget, QPoint global)
 {
     return widget.rect().contains(widget.mapFromGlobal(global));
@@ -51,6 +45,12 @@ FileContextMenuHost::FileContextMenuHost(AppState& app, PaneSide side, QWidget& 
 FileContextMenuHost::~FileContextMenuHost()
 {
     qApp->removeEventFilter(this);
+}
+
+bool FileContextMenuHost::isContextPress(const QMouseEvent& press)
+{
+    return press.button() == Qt::RightButton
+           || (press.button() == Qt::LeftButton && (press.modifiers() & Qt::MetaModifier));
 }
 
 QTableView* FileContextMenuHost::tableView(QPoint global, QWidget& root)
@@ -85,29 +85,35 @@ bool FileContextMenuHost::handleContextClick(QWidget& receiver, QPoint global)
         return false;
     if (!holds(*table->viewport(), global))
         return false;
-    app_.setActiveSide(side_);
-
     const int row = table->indexAt(table->viewport()->mapFromGlobal(global)).row();
-    const DisplayRows& rows = tab->displayItems();
-    if (row < 0 || row >= rows.size()) {
-        tab->setSelection({});
-    } else if (const FileItem& item = rows[row]; !item.isParentLink && !tab->selection().contains(item.url)) {
-        tab->setSelection({item.url});
+    open(*tab, row >= 0 ? std::optional<qsizetype>(row) : std::nullopt, global);
+    return true;
+}
+
+void FileContextMenuHost::open(TabModel& tab, std::optional<qsizetype> row, QPoint global)
+{
+    if (!area_)
+        return;
+    app_.setActiveSide(side_);
+    const DisplayRows& rows = tab.displayItems();
+    if (!row || *row < 0 || *row >= rows.size()) {
+        tab.setSelection({});
+    } else if (const FileItem& item = rows[*row]; !item.isParentLink && !tab.selection().contains(item.url)) {
+        tab.setSelection({item.url});
     }
     QList<QUrl> urls;
-    for (const FileItem& item : tab->selectedItems())
+    for (const FileItem& item : tab.selectedItems())
         urls.append(item.url);
 
     QWidget* window = area_->window();
     const QPoint point = window->mapFromGlobal(global);
     const quint64 ticket = ++clicks_;
     if (urls.isEmpty())
-        menu_.present(FileContextMenu::backgroundMenu(app_, *tab, window), window, point);
-    else if (ServerBrowser::serverLocation(tab->url()))
+        menu_.present(FileContextMenu::backgroundMenu(app_, tab, window), window, point);
+    else if (ServerBrowser::serverLocation(tab.url()))
         menu_.present(FileContextMenu::serverItemMenu(app_, urls), window, point);
     else
-        presentItemMenu(this, tab, urls, window, point, ticket);
-    return true;
+        presentItemMenu(this, &tab, urls, window, point, ticket);
 }
 
 QCoro::Task<> FileContextMenuHost::presentItemMenu(QPointer<FileContextMenuHost> host, QPointer<TabModel> tab,

@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class QMouseEvent;
 class QTableView;
 
 namespace tarnwick {
@@ -46,6 +47,16 @@ public:
     FileContextMenuHost(AppState& app, PaneSide side, QWidget& area, TabSource tab, ThemedMenu& menu,
                         FileContextMenu::Environment environment = FileContextMenu::Environment::system());
     ~FileContextMenuHost() override;
+
+    // Settles the selection for a context click at the screen point
+    // `global` on the item at `row` of the tab's displayItems (none: empty
+    // space) and opens the menu for what is then selected, as a click on a
+    // table row does; for views that find their own items, like the icon
+    // grid.
+    void open(TabModel& tab, std::optional<qsizetype> row, QPoint global);
+
+    // A right press, or a left press with Meta.
+    static bool isContextPress(const QMouseEvent& press);
 
     // The last visible table, in a depth-first walk from `root` that skips
     // hidden widgets with all they hold, whose rectangle holds the screen

@@ -28,6 +28,7 @@ constexpr std::pair<const char*, const char*> kSymbols[] = {
     {"chevron.down", "go-down-symbolic"},
     {"arrow.right", "mail-forward-symbolic"},
     {"arrow.up.right", "send-to-symbolic"},
+    {"arrowshape.turn.up.left.fill", "go-up-symbolic"},
     {"arrow.right.to.line", "go-last-symbolic"},
     {"arrow.down.circle", "folder-download-symbolic"},
     {"arrow.counterclockwise", "object-rotate-left-symbolic"},

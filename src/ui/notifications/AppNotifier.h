@@ -24,6 +24,11 @@ Q_SIGNALS:
     // The keyboard is handed to the pane of that side, which shows no table
     // list: the icon grid of that side takes the focus.
     void fileGridViewFocusRequest(PaneSide side);
+    // A navigation key (Qt::Key: an arrow, Home, End, Page Up or Down)
+    // pressed where the list cannot see it, such as the preview panel: the
+    // icon grid of the active side moves its cursor, extending the
+    // selection with `shift`.
+    void fileGridViewNavigate(int key, bool shift);
     // A list rebuilt the columns of its table, so whoever remembers the
     // table's column widths gives them back.
     void tableColumnsChanged(QTableView* table);

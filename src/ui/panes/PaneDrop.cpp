@@ -1,5 +1,7 @@
 #include "ui/panes/PaneDrop.h"
 
+#include "actions/archives/ArchiveBrowser.h"
+#include "core/fileops/DragTypes.h"
 #include "core/files/ArchiveSplit.h"
 #include "core/files/ServerLocation.h"
 #include "core/panes/PaneModel.h"
@@ -63,6 +65,18 @@ void check(QPointer<AppState> app, PaneSide side, int done)
     });
 }
 
+// Several URLs under one private type, a line each, as text/uri-list has them.
+QList<QUrl> entries(const QMimeData& data, QLatin1StringView type)
+{
+    QList<QUrl> urls;
+    for (const QByteArray& line : data.data(type).split('\n')) {
+        const QUrl url(QString::fromUtf8(line.trimmed()), QUrl::StrictMode);
+        if (url.isValid() && !url.isRelative())
+            urls.append(url);
+    }
+    return urls;
+}
+
 } // namespace
 
 void PaneDrop::focusAfterReveal(AppState& app, PaneSide side)
@@ -92,6 +106,37 @@ bool PaneDrop::drop(AppState& app, const QList<QUrl>& urls, const std::optional<
         return false;
     }
     return app.dropFiles(urls, *into, keys);
+}
+
+Qt::DropAction PaneDrop::dropAction(const QUrl& folder, const QMimeData& data, Qt::KeyboardModifiers modifiers)
+{
+    const bool copyHeld = modifiers & Qt::ControlModifier;
+    const bool fromServer = data.hasFormat(DragTypes::serverEntry);
+    if (const auto inside = ArchiveBrowser::split(folder)) {
+        return inside->first.fileName().endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive) ? Qt::CopyAction
+                                                                                               : Qt::IgnoreAction;
+    }
+    if (ServerBrowser::serverLocation(folder))
+        return fromServer && !copyHeld ? Qt::MoveAction : Qt::CopyAction;
+    if (fromServer)
+        return Qt::CopyAction;
+    if (DragTypes::isInternal(data))
+        return copyHeld ? Qt::CopyAction : Qt::MoveAction;
+    // Another application's files are shown, not copied, unless a key asks.
+    if (copyHeld)
+        return Qt::CopyAction;
+    return (modifiers & Qt::ShiftModifier) ? Qt::MoveAction : Qt::LinkAction;
+}
+
+QList<QUrl> PaneDrop::droppedURLs(const QMimeData& data)
+{
+    QList<QUrl> urls;
+    std::ranges::copy_if(data.urls(), std::back_inserter(urls), &QUrl::isLocalFile);
+    if (const QList<QUrl> archived = entries(data, DragTypes::archiveEntry); !archived.isEmpty())
+        urls = archived;
+    if (const QList<QUrl> remote = entries(data, DragTypes::serverEntry); !remote.isEmpty())
+        urls = remote;
+    return urls;
 }
 
 } // namespace tarnwick

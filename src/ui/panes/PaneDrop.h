@@ -4,6 +4,7 @@
 #include "core/panes/PaneSide.h"
 
 #include <QList>
+#include <QMimeData>
 #include <QUrl>
 
 #include <optional>
@@ -35,6 +36,19 @@ bool drop(AppState& app, const QList<QUrl>& urls, const std::optional<QUrl>& int
 // The focus follow-up of a reveal, on its own: the checks above, then the
 // focus. Fit for a pane whose files were shown by other means too.
 void focusAfterReveal(AppState& app, PaneSide side);
+
+// What a drop onto a pane's folder `folder` (the tab's, or a folder item in
+// it) would do, for the drag's feedback: into a ZIP archive a copy (other
+// archives take nothing); into a server folder a move of entries of a
+// server unless Ctrl, else a copy; entries of a server elsewhere a copy;
+// our own drags a move, or a copy with Ctrl; another application's files
+// a link (they are shown, not copied) unless Ctrl copies or Shift moves.
+Qt::DropAction dropAction(const QUrl& folder, const QMimeData& data, Qt::KeyboardModifiers modifiers);
+
+// The URLs a drop hands on: the entries of a server or an archive it
+// carries under our own types, else its local file URLs; empty for a drop
+// of promised files only.
+QList<QUrl> droppedURLs(const QMimeData& data);
 
 inline constexpr int kFocusChecks = 40;
 inline constexpr int kFocusCheckMilliseconds = 50;

@@ -11,6 +11,7 @@
 #include "ui/chrome/PaneMarker.h"
 #include "ui/filelist/FileListView.h"
 #include "ui/fileviews/FileContextMenuHost.h"
+#include "ui/fileviews/FileGridView.h"
 #include "ui/menus/ThemedMenu.h"
 #include "ui/panes/CertificatePrompts.h"
 #include "ui/panes/PaneClickDetector.h"
@@ -56,6 +57,7 @@ PaneView::PaneView(AppState& app, PaneSide side, QWidget* parent)
     , card_(new PaneCard(this))
     , header_(new PaneHeader(app, side, card_))
     , fileList_(new FileListView(app, side, card_))
+    , grid_(new FileGridView(app, side, card_))
     , emptyState_(new PaneEmptyState(card_))
     , frame_(new PaneFrame(card_))
     , marker_(new PaneMarker(side, this))
@@ -80,6 +82,7 @@ PaneView::PaneView(AppState& app, PaneSide side, QWidget* parent)
     connect(&model, &PaneModel::toolChanged, this, refreshing);
     connect(&model, &PaneModel::pageChanged, this, refreshing);
     connect(&model, &PaneModel::rowIconSizeChanged, this, refreshing);
+    connect(&model, &PaneModel::gridIconSizeChanged, this, refreshing);
     connect(&app_, &AppState::activeSideChanged, this, refreshing);
     connect(&app_, &AppState::showSidebarChanged, this, [this] { placeCard(); });
     const auto restyle = [this] {
@@ -154,6 +157,9 @@ void PaneView::refresh()
         lastListLayout_ = *modeLayout;
     const bool visible = modeLayout && !tool && !hidden_ && !model.tool();
     fileList_->setList(listed, lastListLayout_, model.rowIconSize(), visible);
+    const bool icons = model.viewMode() == ViewMode::icons && !tool && !hidden_ && !model.tool();
+    grid_->setTab(icons ? listed : nullptr, model.gridIconSize());
+    grid_->setVisible(icons);
     toolView_->setTool(model.tool());
     toolView_->setVisible(model.tool() && !hidden_);
     refreshHeader(*tab);
@@ -246,6 +252,7 @@ void PaneView::placeCard()
     header_->setGeometry(inside.x(), inside.y(), inside.width(), top);
     const QRect content = inside.adjusted(0, top, 0, 0);
     fileList_->setGeometry(content);
+    grid_->setGeometry(content);
     emptyState_->setGeometry(content);
     toolView_->setGeometry(content);
     trustButton_->adjustSize();

@@ -16,6 +16,7 @@
 namespace tarnwick {
 
 class AppState;
+class FileGridView;
 class FileListView;
 class PaneClickDetector;
 class PaneEmptyState;
@@ -36,8 +37,10 @@ class StripButton;
 //   tool tab's host tab while a tool tab is in front) in the layout of the
 //   view mode, the last list layout in the icons and preview modes; it is
 //   visible only in the list modes, with no tool in front and the pane not
-//   hidden. It stays built in every mode. While the pane has a tool, the
-//   tool's view (PaneToolView) stands where the list would.
+//   hidden. It stays built in every mode. In the icons mode the icon grid
+//   (FileGridView) of the same tab stands there instead, at the pane's
+//   grid icon size, under the same conditions. While the pane has a tool,
+//   the tool's view (PaneToolView) stands where the list would.
 // - A left or right press anywhere in the padded pane makes it the active
 //   side, unless a sheet is shown; a click that reaches the card's content
 //   makes it active even then. A hidden pane takes neither.
@@ -74,6 +77,7 @@ public:
     QWidget& card() const { return *card_; }
     PaneHeader& header() const { return *header_; }
     FileListView& fileList() const { return *fileList_; }
+    FileGridView& grid() const { return *grid_; }
     PaneEmptyState& emptyState() const { return *emptyState_; }
     PaneFrame& frame() const { return *frame_; }
     PaneMarker& marker() const { return *marker_; }
@@ -105,6 +109,7 @@ private:
     QWidget* card_;
     PaneHeader* header_;
     FileListView* fileList_;
+    FileGridView* grid_;
     PaneEmptyState* emptyState_;
     PaneFrame* frame_;
     PaneClickDetector* clicks_;

@@ -8,7 +8,6 @@
 namespace tarnwick {
 namespace {
 
-constexpr int kSideInset = 6;
 constexpr int kRowInset = 1;
 
 } // namespace
@@ -19,6 +18,11 @@ SidebarRowList::SidebarRowList(AppState& app, QWidget* parent)
     layout_->setContentsMargins(kSideInset, kRowInset, kSideInset, kRowInset);
     layout_->setSpacing(2 * kRowInset);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void SidebarRowList::setSideInset(int inset)
+{
+    layout_->setContentsMargins(inset, kRowInset, inset, kRowInset);
 }
 
 SidebarRow* SidebarRowList::row(const QUrl& url) const

@@ -101,18 +101,22 @@ void TabTrack::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF area(rect());
+    paintTrack(painter, QRectF(rect()), hole());
+    if (highlighted_)
+        paintPill(painter, hole());
+}
+
+void TabTrack::paintTrack(QPainter& painter, const QRectF& area, const QRectF& hole)
+{
     const bool dark = Theme::isDark();
     const double outer = outerRadius();
     const QColor fill = dark ? QColor::fromRgbF(0, 0, 0, 0.22f) : withOpacity(Theme::sidebarText(1).resolve(), 0.055);
-    painter.fillPath(trackWithHole(area, hole(), outer, innerRadius()), fill);
+    painter.fillPath(trackWithHole(area, hole, outer, innerRadius()), fill);
     if (litDark(dark))
         litRim(painter, area, outer, Qt::white, 1, 0);
-    if (highlighted_)
-        paintHighlight(painter, hole());
 }
 
-void TabTrack::paintHighlight(QPainter& painter, const QRectF& pill) const
+void TabTrack::paintPill(QPainter& painter, const QRectF& pill)
 {
     if (pill.width() <= 0 || pill.height() <= 0)
         return;

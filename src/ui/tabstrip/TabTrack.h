@@ -6,6 +6,8 @@
 #include <QRectF>
 #include <QWidget>
 
+class QPainter;
+
 namespace tarnwick {
 
 // The rounded track behind a pane's tab chips, with a rounded hole cut
@@ -39,13 +41,16 @@ public:
     // The track's outline over `rect` with the hole cut out by the even-odd
     // rule; no hole while its width is 0 or less.
     static QPainterPath trackWithHole(const QRectF& rect, const QRectF& hole, double outer, double inner);
+    // The track's fill and rim over `rect` with the hole cut out (none
+    // while its width is 0 or less), and the raised pill over `pill`, as
+    // the strip draws them; the sidebar's page switch draws with them too.
+    static void paintTrack(QPainter& painter, const QRectF& rect, const QRectF& hole);
+    static void paintPill(QPainter& painter, const QRectF& pill);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void paintHighlight(QPainter& painter, const QRectF& pill) const;
-
     QRectF target_;
     bool highlighted_ = false;
     EasedValue x_;

@@ -5,6 +5,7 @@
 #include "ui/filelist/FileListPages.h"
 #include "ui/filelist/FileListTableView.h"
 #include "ui/filelist/FileListView.h"
+#include "ui/fileviews/FileGridView.h"
 #include "ui/notifications/AppNotifier.h"
 #include "ui/panes/PaneView.h"
 
@@ -81,8 +82,9 @@ TEST_F(PaneFocusTest, APaneWithoutAListAsksItsGridAndAnswersFalse)
     ASSERT_FALSE(table(right)->isVisible());
     window.setFocus();
     EXPECT_FALSE(FunctionKeyBar::focusActivePane(state(), &window));
-    EXPECT_EQ(window.focusWidget(), &window);
     EXPECT_EQ(requests.sides, QList<PaneSide>{PaneSide::right});
+    // The pane's icon grid took the request.
+    EXPECT_EQ(window.focusWidget(), &right->grid());
 }
 
 TEST_F(PaneFocusTest, APaneSlidFarLeftCountsNeitherAsMarkerNorAsList)

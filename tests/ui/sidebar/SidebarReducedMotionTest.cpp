@@ -8,9 +8,13 @@
 #include "support/ScopedEnvironment.h"
 #include "ui/kit/ColorSteps.h"
 #include "ui/kit/Motion.h"
+#include "ui/sidebar/SectionHeader.h"
 #include "ui/sidebar/SidebarCurrentTracker.h"
+#include "ui/sidebar/SidebarModeSwitch.h"
+#include "ui/sidebar/SidebarView.h"
 
 #include <QEnterEvent>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +62,28 @@ TEST_F(SidebarReducedMotionTest, HoverAndTheCurrentStateSwitchAtOnce)
     EXPECT_EQ(row->background(), withOpacity(Theme::sidebarHighlight().resolve(), 0.13)) << "the current state faded in";
     show(*state().pane(state().activeSide()).activeTab(), "Other");
     EXPECT_EQ(row->background(), hover) << "the current state faded out";
+}
+
+TEST_F(SidebarReducedMotionTest, AFoldTurnsTheChevronAtOnceAndThePageSwitchJumps)
+{
+    temp.folder("Work");
+    state().setFavorites({url("Work")});
+    auto* view = new SidebarView(state(), SidebarContents::standard(), &window);
+    view->setGeometry(0, 0, 300, 800);
+    showWindow(300, 800);
+    SectionHeader& header = view->block(SidebarSection::favorites)->header();
+    QTest::mouseClick(&header, Qt::LeftButton, {}, QPoint(20, header.height() / 2));
+    EXPECT_TRUE(state().sidebarCollapsed().contains(SidebarSection::favorites));
+    EXPECT_FALSE(view->block(SidebarSection::favorites)->contentBox().isVisible());
+    EXPECT_EQ(header.chevronAngle(), -90) << "the chevron still turns, without motion";
+
+    // The tab-switch setting is on, the desktop's preference wins.
+    SidebarModeSwitch& modes = view->modeSwitch();
+    QTest::mouseClick(&modes, Qt::LeftButton, {}, modes.segmentRect(1).center().toPoint());
+    settle();
+    EXPECT_TRUE(view->showsSubPage());
+    EXPECT_FALSE(modes.isPillMoving());
+    EXPECT_EQ(modes.pillRect(), modes.segmentRect(1));
 }
 
 } // namespace
