@@ -11,6 +11,7 @@
 #include "agent/run/ShareSteps.h"
 #include "agent/run/ToolWindowSteps.h"
 #include "agent/run/TransferSteps.h"
+#include "agent/run/VideoSteps.h"
 
 namespace tarnwick::Agent {
 namespace {
@@ -32,6 +33,7 @@ StepBranches makeStandard()
     addShareBranches(table);
     addCheckBranches(table);
     addMetadataBranches(table);
+    addVideoBranches(table);
     return table;
 }
 
