@@ -118,6 +118,10 @@ TEST_F(CommandFieldRoadTest, ATypedCommandIsPlannedShownRunOnReturnAndUndoneFrom
     EXPECT_EQ(session()->phase().kind, Kind::running);
     ASSERT_TRUE(test::spinUntil([&] { return session()->phase().kind == Kind::done; }));
     EXPECT_TRUE(QFileInfo(temp / "Left/Archive").isDir());
+    EXPECT_TRUE(QFileInfo::exists(temp / "Left/Archive/report.pdf"));
+    EXPECT_TRUE(QFileInfo::exists(temp / "Left/Archive/invoice.pdf"));
+    EXPECT_FALSE(QFileInfo::exists(temp / "Left/report.pdf"));
+    EXPECT_FALSE(QFileInfo::exists(temp / "Left/invoice.pdf"));
     EXPECT_TRUE(test::spinUntil([&] { return listed(u"Archive"_s); })) << "the pane shows what the run made";
     const QList<AgentHistory::Item> logged = history();
     ASSERT_EQ(logged.size(), 2);
