@@ -5,7 +5,10 @@
 #include "core/theme/ThemeStore.h"
 #include "core/theme/Typography.h"
 #include "platform/text/Localization.h"
+#include "ui/kit/ListPalette.h"
 #include "ui/strips/StripText.h"
+
+#include <QApplication>
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -58,6 +61,9 @@ void StripButton::restyle()
     else
         setFont(Typography::font(11));
     setFlat(drawsItself());
+    // The platform draws the classic and bauhaus buttons: with the theme's
+    // colours, so that a dark window gets a dark button.
+    setPalette(listPalette(QApplication::palette(this)));
     setText(label(title_));
     updateGeometry();
     update();

@@ -229,6 +229,20 @@ TEST_F(StripControlsTest, TheButtonCasesItsTranslatedTitleByStyleAndRunsItsActio
     EXPECT_EQ(button.text(), "SHOW ALL") << "a theme change restyles it at once";
 }
 
+TEST_F(StripControlsTest, APlatformDrawnButtonTakesTheThemesColoursInEitherAppearance)
+{
+    for (const bool dark : {true, false}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        Theme::setDark(dark);
+        use(styled(ThemeStyle::classic));
+        StripButton button(QStringLiteral("OK"), [] {});
+        button.resize(button.sizeHint());
+        const QImage face = button.grab().toImage();
+        const QColor middle = face.pixelColor(face.width() / 2, 2);
+        EXPECT_EQ(middle.lightnessF() < 0.5, dark) << middle.name().toStdString();
+    }
+}
+
 TEST_F(StripControlsTest, FitFirstShowsTheFirstVariantThatFits)
 {
     QWidget window;
