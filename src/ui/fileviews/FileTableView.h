@@ -3,6 +3,8 @@
 #include "core/panes/PaneSide.h"
 #include "core/theme/ListScale.h"
 #include "platform/time/Clock.h"
+#include "ui/filelist/FileListEditor.h"
+#include "ui/fileviews/InlineRenameField.h"
 
 #include <QHash>
 #include <QList>
@@ -22,9 +24,7 @@ class AppState;
 class Defaults;
 class FieldChoicePicker;
 class FileContextMenuHost;
-class FileListEditor;
 class FileTableModel;
-class InlineRenameField;
 class MediaTableChrome;
 class NameCell;
 class TabModel;
