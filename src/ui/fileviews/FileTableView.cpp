@@ -531,6 +531,8 @@ void FileTableView::syncFieldEditor()
     fieldEditorKey_ = key;
     auto* editor = new FileListEditor(tab_->fields().fieldDraft(), field->name, table_->viewport());
     editor->setFont(Typography::contentFont(scale_.font));
+    // The caret is in the field at once, after the value.
+    editor->selectOnAppear = FileListEditor::Appearing{.range = {}, .toEnd = true};
     QPointer<TabModel> tab = tab_;
     editor->onChange = [tab](const QString& now) {
         if (tab)
