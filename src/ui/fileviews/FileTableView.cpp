@@ -6,8 +6,10 @@
 #include "platform/store/Defaults.h"
 #include "state/AppState.h"
 #include "ui/filelist/FileListCell.h"
+#include "ui/filelist/FileListController.h"
 #include "ui/filelist/FileListEditor.h"
 #include "ui/filelist/TableColumnMemory.h"
+#include "ui/filelist/ShadingView.h"
 #include "ui/filelist/TableHeaderView.h"
 #include "ui/fileviews/FieldCell.h"
 #include "ui/fileviews/FieldChoicePicker.h"
@@ -45,6 +47,20 @@ namespace {
 
 // The room between a tag stripe and its cell's sides.
 constexpr double kTagInset = 4;
+// Between columns, as in the table file list: half before a cell's content.
+constexpr int kSpacing = FileListController::kIntercellSpacing;
+// The name's icon starts inside the selection block, not on its edge.
+constexpr double kNameStart = ShadingView::kSideInset + 4;
+
+// Where a cell draws in its section: the room between columns taken off.
+QRectF contentRect(const QRect& section, int column)
+{
+    const int leading = kSpacing / 2;
+    QRectF rect = QRectF(section).adjusted(leading, 0, -(kSpacing - leading), 0);
+    if (column == FileTableModel::name)
+        rect.setLeft(std::max(rect.left(), kNameStart));
+    return rect;
+}
 
 QString fieldKey(const QUrl& url, const QString& fieldID)
 {
@@ -211,7 +227,7 @@ public:
             return;
         const FileItem& item = model.items()[index.row()];
         const RowContext row = RowContext::of(*view_.table_, view_.tab_->selection().contains(item.url));
-        const QRectF rect = option.rect;
+        const QRectF rect = contentRect(option.rect, index.column());
         painter->save();
         switch (index.column()) {
         case FileTableModel::name: view_.nameCell(index.row()).paint(*painter, rect, row); break;
@@ -252,7 +268,7 @@ FileTableView::FileTableView(AppState& app, PaneSide side, QWidget* parent, std:
     , model_(new FileTableModel(this))
     , pickerAnchor_(new QWidget(table_->viewport()))
 {
-    auto* header = new TableHeaderView(0, table_);
+    auto* header = new TableHeaderView(kSpacing, table_);
     table_->setHorizontalHeader(header);
     table_->setModel(model_);
     table_->setItemDelegate(new Delegate(*this));
@@ -297,7 +313,8 @@ FileTableView::FileTableView(AppState& app, PaneSide side, QWidget* parent, std:
         qDeleteAll(nameCells_);
         nameCells_.clear();
         for (int column = 0; column < model_->columnCount(); ++column)
-            table_->setColumnWidth(column, model_->headerData(column, Qt::Horizontal, Qt::SizeHintRole).toSize().width());
+            table_->setColumnWidth(
+                column, model_->headerData(column, Qt::Horizontal, Qt::SizeHintRole).toSize().width() + kSpacing);
         selectionFromTab();
         sortOrderFromTab();
         syncFieldEditor();
@@ -613,7 +630,7 @@ void FileTableView::placeEditors()
             for (int column = FileTableModel::firstField; column < model_->columnCount(); ++column) {
                 if (model_->field(column)->id != edit.fieldID)
                     continue;
-                const QRect cell = table_->visualRect(model_->index(*row, column));
+                const QRectF cell = contentRect(table_->visualRect(model_->index(*row, column)), column);
                 const QRectF frame = FileListCell::editorFrame(false, 0, cell.size(), scale_);
                 fieldEditor_->setGeometry(frame.translated(cell.topLeft()).toAlignedRect());
             }
@@ -621,7 +638,8 @@ void FileTableView::placeEditors()
     }
     if (renameField_ && tab_ && tab_->renaming()) {
         if (const std::optional<int> row = rowOf(*tab_->renaming())) {
-            const QRect cell = table_->visualRect(model_->index(*row, FileTableModel::name));
+            const QRectF cell =
+                contentRect(table_->visualRect(model_->index(*row, FileTableModel::name)), FileTableModel::name);
             const QRectF frame = nameCell(*row).fieldFrame(cell.size(), scale_);
             renameField_->setGeometry(frame.translated(cell.topLeft()).toAlignedRect());
         }

@@ -4,6 +4,7 @@
 #include "core/panes/PaneModel.h"
 #include "state/AppState.h"
 #include "ui/filelist/ShadingView.h"
+#include "ui/filelist/TableColumns.h"
 #include "ui/fileviews/MediaTableChrome.h"
 #include "ui/menus/ThemedMenu.h"
 #include "support/PollUntil.h"
@@ -99,7 +100,7 @@ TEST_F(FileTableViewTest, FieldsAddUnsortableColumnsAfterTheFixedOnes)
     for (int at = 0; at < model().columnCount(); ++at)
         titles.append(model().headerData(at, Qt::Horizontal, Qt::DisplayRole).toString());
     EXPECT_EQ(titles, (QStringList{"Name", "#", "Size", "Modified", "Client", "Note", "State"}));
-    EXPECT_EQ(table().columnWidth(column("Client")), 110) << "the field's width";
+    EXPECT_EQ(TableColumns::width(table(), column("Client")), 110) << "the field's width";
 
     const QList<SortDescriptor> before = tab().sortOrder();
     table().horizontalHeader()->sectionClicked(column("Client"));
