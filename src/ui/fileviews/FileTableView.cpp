@@ -2,6 +2,8 @@
 
 #include "core/panes/PaneModel.h"
 #include "core/panes/TabModel.h"
+#include "core/theme/ThemeNotifier.h"
+#include "core/theme/ThemeStore.h"
 #include "core/theme/Typography.h"
 #include "platform/store/Defaults.h"
 #include "state/AppState.h"
@@ -21,6 +23,7 @@
 #include "ui/fileviews/NameCell.h"
 #include "ui/fileviews/SizeCell.h"
 #include "ui/fileviews/TagColorCell.h"
+#include "ui/kit/ListPalette.h"
 #include "ui/kit/RowEnvironment.h"
 #include "ui/kit/ThemedPopover.h"
 #include "ui/kit/ViewEnvironment.h"
@@ -289,9 +292,6 @@ FileTableView::FileTableView(AppState& app, PaneSide side, QWidget* parent, std:
     table_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     table_->verticalHeader()->hide();
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    // The shading behind the table shows through its viewport.
-    table_->viewport()->setAutoFillBackground(false);
-    table_->setStyleSheet(QStringLiteral("QTableView { background: transparent; }"));
     header->setSectionsClickable(true);
     header->setSortIndicatorShown(true);
     header->setStretchLastSection(false);
@@ -324,6 +324,16 @@ FileTableView::FileTableView(AppState& app, PaneSide side, QWidget* parent, std:
     const auto relayouting = [this] { relayout(); };
     connect(&app_, &AppState::listFontSizeChanged, this, relayouting);
     connect(&app_, &AppState::listRowSpacingChanged, this, relayouting);
+    connect(&app.pane(side).focus(), &PaneFocus::isOnChanged, table_->viewport(),
+            [this] { table_->viewport()->update(); });
+    const auto restyle = [this] {
+        // The platform's scroll bars take the theme's colours from the palette.
+        table_->setPalette(listPalette(table_->palette()));
+        relayout();
+    };
+    connect(&ThemeStore::shared(), &ThemeStore::currentChanged, this, restyle);
+    connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, restyle);
+    table_->setPalette(listPalette(table_->palette()));
     connect(table_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeEditors(); });
     connect(header, &QHeaderView::sectionResized, this, [this] { placeEditors(); });
     relayout();
