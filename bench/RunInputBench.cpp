@@ -6,10 +6,10 @@
 
 #include "agent/run/AgentRun.h"
 #include "agent/run/RunChecks.h"
+#include "LinkedPicturesFolder.h"
 #include "platform/files/NativePath.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <QCoro/QCoroTask>
 
@@ -17,76 +17,19 @@
 
 #include <cstdio>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 using namespace tarnwick;
 using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kItems = 20'000;
-constexpr int kLinkEvery = 20; // 1,000 links
-
-// One folder of 20,000 entries: pictures, and every twentieth a link to
-// the picture before it.
-class Folder {
-public:
-    static const Folder& shared()
-    {
-        static const Folder folder;
-        return folder;
-    }
-
-    const QList<QUrl>& items() const { return items_; }
-    const QList<QByteArray>& paths() const { return paths_; }
-
-private:
-    Folder()
-    {
-        const QByteArray folder = nativePath(dir_.path());
-        for (int item = 0; item < kItems; ++item) {
-            const QByteArray path = folder + "/IMG_" + QByteArray::number(item) + ".jpg";
-            if (item % kLinkEvery == kLinkEvery - 1) {
-                if (::symlink(paths_.last().constData(), path.constData()) != 0)
-                    std::abort();
-            } else {
-                const int descriptor = ::open(path.constData(), O_CREAT | O_WRONLY, 0644);
-                if (descriptor < 0)
-                    std::abort();
-                ::close(descriptor);
-            }
-            paths_.append(path);
-            items_.append(fileURL(pathText(path)));
-        }
-    }
-
-    QTemporaryDir dir_;
-    QList<QByteArray> paths_;
-    QList<QUrl> items_;
-};
-
-void lstatOfTheItems(benchmark::State& state)
-{
-    const Folder& folder = Folder::shared();
-    for (auto _ : state) {
-        int links = 0;
-        for (const QByteArray& path : folder.paths()) {
-            struct stat status;
-            if (::lstat(path.constData(), &status) == 0 && S_ISLNK(status.st_mode))
-                ++links;
-        }
-        if (links != kItems / kLinkEvery)
-            state.SkipWithError("the folder is not as made");
-        benchmark::DoNotOptimize(links);
-    }
-    state.SetItemsProcessed(state.iterations() * kItems);
-}
+using bench::LinkedPicturesFolder;
+using bench::lstatOfTheItems;
+constexpr int kItems = LinkedPicturesFolder::kItems;
+constexpr int kLinkEvery = LinkedPicturesFolder::kLinkEvery;
 
 void stepInputOfATagStep(benchmark::State& state)
 {
-    const Folder& folder = Folder::shared();
+    const LinkedPicturesFolder& folder = LinkedPicturesFolder::shared();
     for (auto _ : state) {
         const QList<QUrl> input = Agent::stepInput(folder.items(), Agent::Tool::tag);
         if (input.size() != kItems - kItems / kLinkEvery)
@@ -100,7 +43,7 @@ void stepInputOfATagStep(benchmark::State& state)
 // resolved and re-checked, the (empty) locked check, the finish.
 void runOfATagStep(benchmark::State& state)
 {
-    const Folder& folder = Folder::shared();
+    const LinkedPicturesFolder& folder = LinkedPicturesFolder::shared();
     Agent::Step step(Agent::Tool::tag);
     step.source = Agent::Source::selection;
     step.tag = u"Red"_s;
@@ -123,7 +66,7 @@ BENCHMARK(runOfATagStep)->Repetitions(7)->ReportAggregatesOnly(true)->Unit(bench
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    Folder::shared(); // before any timing
+    LinkedPicturesFolder::shared(); // before any timing
     benchmark::Initialize(&argc, argv);
     TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -8,6 +8,7 @@
 #include "state/AppState.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace tarnwick::Agent {
 namespace {
@@ -18,19 +19,26 @@ std::optional<QUrl> plainFolder(const PaneModel& pane)
     return tab ? tab->plainFolderURL() : std::nullopt;
 }
 
+// The side facing `side`: the state's other side when `side` is the
+// active one, else the active one.
+PaneSide otherSide(const AppState& state, PaneSide side)
+{
+    return side == state.activeSide() ? state.otherSide() : state.activeSide();
+}
+
 } // namespace
 
-Context makeContext(const AppState& state, const CommandMemory& memory)
+Context makeContext(const AppState& state, PaneSide side, const CommandMemory& memory)
 {
     Context context(fileURL(QDir::homePath()));
-    const PaneModel& issuing = state.pane(state.activeSide());
+    const PaneModel& issuing = state.pane(side);
     context.current = plainFolder(issuing);
     if (const TabModel* tab = issuing.activeTab()) {
         for (const FileItem& item : tab->selectedItems())
             context.selection.append(item.url);
     }
     if (state.dualPane())
-        context.other = plainFolder(state.pane(state.otherSide()));
+        context.other = plainFolder(state.pane(otherSide(state, side)));
     context.lastResult = memory.lastResult;
     context.lastDestination = memory.lastDestination;
     context.lastCommand = memory.lastCommand;
@@ -43,6 +51,31 @@ Context makeContext(const AppState& state, const CommandMemory& memory)
     if (const std::optional<QString> text = Clipboard::pasteboardString())
         context.clipboardLink = clipboardVideoLink(*text);
     return context;
+}
+
+FolderSummary folderSummary(const AppState& state, PaneSide side)
+{
+    FolderSummary summary;
+    const TabModel* tab = state.pane(side).activeTab();
+    if (!tab)
+        return summary;
+    summary.title = tabTitle(*tab);
+    for (const FileItem& item : tab->fileItems())
+        summary.names.append(item.isDirectory && !item.isPackage ? item.name + u'/' : item.name);
+    for (const FileItem& item : tab->selectedItems())
+        summary.selected.append(item.name);
+    if (state.dualPane()) {
+        if (const TabModel* facing = state.pane(otherSide(state, side)).activeTab())
+            summary.other = tabTitle(*facing);
+    }
+    return summary;
+}
+
+QString tabTitle(const TabModel& tab)
+{
+    if (const std::optional<QString>& title = tab.virtualTitle())
+        return *title;
+    return QFileInfo(tab.url().path()).fileName();
 }
 
 void completeForCommand(Context& context, const AppState& state, const QString& command)

@@ -31,7 +31,7 @@ TEST_F(AgentContextsTest, TheActivePaneIssuesAndTheOtherOneCountsOnlyInDualPaneM
     show(tabOf(PaneSide::left), u"Other"_s);
     const Agent::CommandMemory memory{{url(u"Out/x.png"_s)}, url(u"Out"_s), u"copy the pictures"_s};
 
-    Agent::Context context = Agent::makeContext(state(), memory);
+    Agent::Context context = Agent::makeContext(state(), state().activeSide(), memory);
     EXPECT_EQ(context.current, url(u"Work"_s));
     EXPECT_EQ(context.other, url(u"Other"_s));
     // In the order the tab shows them.
@@ -52,8 +52,8 @@ TEST_F(AgentContextsTest, TheActivePaneIssuesAndTheOtherOneCountsOnlyInDualPaneM
     EXPECT_EQ(context.tools.shareHistory, state().shareHistory());
 
     state().setDualPane(false);
-    EXPECT_FALSE(Agent::makeContext(state(), {}).other);
-    const Agent::Context fresh = Agent::makeContext(state(), {});
+    EXPECT_FALSE(Agent::makeContext(state(), state().activeSide(), {}).other);
+    const Agent::Context fresh = Agent::makeContext(state(), state().activeSide(), {});
     EXPECT_TRUE(fresh.lastResult.isEmpty());
     EXPECT_FALSE(fresh.lastDestination);
     EXPECT_FALSE(fresh.lastCommand);
@@ -67,7 +67,7 @@ TEST_F(AgentContextsTest, ATabOfSearchResultsHasNoFolder)
     state().setActiveSide(PaneSide::left);
     tabOf(PaneSide::left).showList(u"Found"_s, {url(u"Work/a.txt"_s)});
     deliverListings();
-    const Agent::Context context = Agent::makeContext(state(), {});
+    const Agent::Context context = Agent::makeContext(state(), state().activeSide(), {});
     EXPECT_FALSE(context.current);
     EXPECT_EQ(context.other, url(u"Other"_s));
 }
@@ -85,10 +85,10 @@ TEST_F(AgentContextsTest, OnlyAVideoLinkOnTheClipboardIsKeptAndTrimmed)
     };
     for (const auto& c : cases) {
         QGuiApplication::clipboard()->setText(c.clipboard);
-        EXPECT_EQ(Agent::makeContext(state(), {}).clipboardLink, c.link) << c.clipboard.toStdString();
+        EXPECT_EQ(Agent::makeContext(state(), state().activeSide(), {}).clipboardLink, c.link) << c.clipboard.toStdString();
     }
     QGuiApplication::clipboard()->clear();
-    EXPECT_FALSE(Agent::makeContext(state(), {}).clipboardLink);
+    EXPECT_FALSE(Agent::makeContext(state(), state().activeSide(), {}).clipboardLink);
 }
 
 TEST_F(AgentContextsTest, PlacesAreFavouritesThenVolumesThenCloudDisksWithRepeatsKept)
@@ -99,12 +99,39 @@ TEST_F(AgentContextsTest, PlacesAreFavouritesThenVolumesThenCloudDisksWithRepeat
     ASSERT_TRUE(spinUntil([&] { return !state().cloudDisks().isEmpty(); }));
     ASSERT_TRUE(state().volumes().contains(fileURL(u"/"_s)));
 
-    const Agent::Context context = Agent::makeContext(state(), {});
+    const Agent::Context context = Agent::makeContext(state(), state().activeSide(), {});
     const QList<QUrl> places = QList<QUrl>{url(u"Work"_s), fileURL(u"/"_s)} + state().volumes()
                                + QList<QUrl>{fileURL(dropbox)};
     EXPECT_EQ(context.places, places);
     EXPECT_EQ(context.places.count(fileURL(u"/"_s)), 2);
     EXPECT_EQ(context.cloudDisks, state().cloudDisks());
+}
+
+TEST_F(AgentContextsTest, TheSummaryNamesTheItemsFoldersWithASlashAndTheOtherTabOnlyWithTwoPanes)
+{
+    temp.file(u"Work/logo.svg"_s);
+    temp.folder(u"Work/Shots"_s);
+    temp.folder(u"Work/Edit.fcpbundle"_s);
+    show(tabOf(PaneSide::left), u"Work"_s, {u"logo.svg"_s});
+    show(tabOf(PaneSide::right), u"Other"_s);
+
+    Agent::FolderSummary summary = Agent::folderSummary(state(), PaneSide::left);
+    EXPECT_EQ(summary.title, u"Work"_s);
+    EXPECT_EQ(QSet<QString>(summary.names.begin(), summary.names.end()),
+              (QSet<QString>{u"logo.svg"_s, u"Shots/"_s, u"Edit.fcpbundle"_s}));
+    EXPECT_EQ(summary.selected, QStringList{u"logo.svg"_s});
+    EXPECT_EQ(summary.other, u"Other"_s);
+    // The session's side speaks, also when the other side is active.
+    state().setActiveSide(PaneSide::right);
+    EXPECT_EQ(Agent::folderSummary(state(), PaneSide::left).title, u"Work"_s);
+    EXPECT_EQ(Agent::folderSummary(state(), PaneSide::left).other, u"Other"_s);
+    EXPECT_EQ(Agent::makeContext(state(), PaneSide::left, {}).current, url(u"Work"_s));
+    EXPECT_EQ(Agent::makeContext(state(), PaneSide::left, {}).other, url(u"Other"_s));
+
+    state().setDualPane(false);
+    EXPECT_FALSE(Agent::folderSummary(state(), PaneSide::left).other);
+    tabOf(PaneSide::left).setVirtualTitle(u"Search results"_s);
+    EXPECT_EQ(Agent::tabTitle(tabOf(PaneSide::left)), u"Search results"_s);
 }
 
 } // namespace

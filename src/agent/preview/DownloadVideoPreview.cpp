@@ -2,6 +2,7 @@
 
 #include "agent/preview/Destinations.h"
 #include "core/files/FolderPaths.h"
+#include "media/download/DownloadOutput.h"
 #include "media/download/VideoDownload.h"
 #include "media/download/YtDlp.h"
 #include "platform/text/Localization.h"
@@ -94,7 +95,7 @@ QCoro::Task<HandedOn> previewDownloadVideo(ToolStage& stage, QStringList ytDlpFo
 
     auto looking = QtConcurrent::run([folders = std::move(ytDlpFolders)] { return VideoDownload::ytDlpURL(folders); });
     if (!(co_await looking))
-        preview.problem = localized(u"yt-dlp is not installed. In Terminal: sudo apt install yt-dlp ffmpeg"_s);
+        preview.problem = VideoDownload::notInstalledMessage();
     stage.run.checkFailures = false;
     co_return HandedOn{{}, true};
 }

@@ -38,7 +38,7 @@ PlannedRenames plannedRenames(const QList<QUrl>& items, const QString& nameTempl
 {
     std::optional<QString> cleaned = VoiceCommand::safeFolderName(QString(nameTemplate).replace(u"{N}"_s, kNumber));
     if (!cleaned)
-        return {{}, emptyNameProblem()};
+        return {{}, emptyNameProblem(), items.isEmpty() ? std::nullopt : std::optional(items.front())};
     QString pattern = *cleaned;
     pattern.replace(u"{NAME}"_s, kName).replace(u"{Name}"_s, kName);
     pattern.replace(u"{CONTENT}"_s, kContent).replace(u"{Content}"_s, kContent);
@@ -74,6 +74,7 @@ PlannedRenames plannedRenames(const QList<QUrl>& items, const QString& nameTempl
         // which would plan a hidden file.
         if (name.isEmpty()) {
             planned.problem = emptyNameProblem();
+            planned.stoppedAt = item;
             return planned;
         }
         if (!extension.isEmpty() && pathExtension(name).toLower() != extension.toLower())
@@ -96,6 +97,7 @@ PlannedRenames plannedRenames(const QList<QUrl>& items, const QString& nameTempl
         if (taken(name, false)) {
             if (!byContent) {
                 planned.problem = localized(u"“%1” is already taken in “%2”."_s).arg(name, itemName(folder));
+                planned.stoppedAt = item;
                 return planned;
             }
             // The name ends in the item's extension by now, in some case.

@@ -18,6 +18,7 @@ namespace tarnwick::Agent {
 struct PlannedRenames {
     QList<Rename> renames;            // in item order; none for a name that stays
     std::optional<QString> problem;   // the renames are then those before it
+    std::optional<QUrl> stoppedAt;    // the item the problem is about
 
     friend bool operator==(const PlannedRenames&, const PlannedRenames&) = default;
 };

@@ -91,6 +91,9 @@ public:
     const VisionLM::Languages& languages() const { return languages_; }
     const RunEngines& engines() const { return engines_; }
     void progress(const QString& text) const;
+    // The session's progress function itself, for work that reports after
+    // the run may have ended (it holds the session weakly).
+    const RunProgress& progressCallback() const { return progress_; }
     // Asked before each item's background task: true once the run is to
     // stop, and then the branch ends its step as after its last item.
     bool shouldStop();

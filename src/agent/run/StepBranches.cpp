@@ -1,12 +1,17 @@
 #include "agent/run/StepBranches.h"
 
+#include "agent/run/ArchiveSteps.h"
 #include "agent/run/CheckSteps.h"
 #include "agent/run/DescribeSteps.h"
 #include "agent/run/FontSteps.h"
+#include "agent/run/MetadataSteps.h"
 #include "agent/run/NavigationSteps.h"
 #include "agent/run/RelatedSteps.h"
+#include "agent/run/RenameTrashSteps.h"
 #include "agent/run/ShareSteps.h"
 #include "agent/run/ToolWindowSteps.h"
+#include "agent/run/TransferSteps.h"
+#include "agent/run/VideoSteps.h"
 
 namespace tarnwick::Agent {
 namespace {
@@ -19,11 +24,16 @@ StepBranches makeStandard()
     // One line per family of steps, each family's rows in its own file.
     addNavigationBranches(table);
     addToolWindowBranches(table);
+    addTransferBranches(table);
+    addRenameTrashBranches(table);
+    addArchiveBranches(table);
     addFontBranches(table);
     addDescribeBranches(table);
     addRelatedBranches(table);
     addShareBranches(table);
     addCheckBranches(table);
+    addMetadataBranches(table);
+    addVideoBranches(table);
     return table;
 }
 

@@ -241,6 +241,13 @@ bool isBauhaus() { return resolved().style == ThemeStyle::bauhaus; }
 bool isMono() { return resolved().style == ThemeStyle::mono; }
 bool isBauhausGlass() { return bauhausGlass(resolved()); }
 
+double cornerRadius()
+{
+    if (isInstrument())
+        return 10;
+    return isTeenage() ? 4 : 6;
+}
+
 bool isCalm()
 {
     const ThemeSpec theme = resolved();

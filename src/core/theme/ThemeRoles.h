@@ -129,6 +129,9 @@ bool isBauhaus();
 bool isMono();
 bool isBauhausGlass();
 bool isCalm();
+// The style's corner radius of rows, fields, tags and small plates: 10 for
+// the instrument style, 4 for teenage, otherwise 6.
+double cornerRadius();
 QFont::Weight emphasisWeight();
 // Names the current look of themed artwork inside cache keys: "d" or "l",
 // "#", the style's letter, and "#forest" for bauhaus with glass. Palette

@@ -9,9 +9,9 @@
 // thread but the main one.
 namespace tarnwick::VideoDownload {
 
-// The folders yt-dlp is looked for in, in order: the application's own tool
-// folder ("bin" in the application-data folder), /usr/local/bin, then each
-// folder of PATH in its order. No shell is started.
+// The folders yt-dlp is looked for in: those of every outside program
+// (MediaConvert::toolFolders): the application's own tool folder,
+// /usr/local/bin, then PATH.
 QStringList ytDlpFolders();
 
 // The first "yt-dlp" in `folders` that is an executable file (links

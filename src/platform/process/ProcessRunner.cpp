@@ -284,6 +284,7 @@ public:
         bool stopSent = false;
         bool killSent = false;
         Clock::time_point killAt;
+        auto exitLook = std::chrono::microseconds(500);
         for (;;) {
             const bool asking = options_.shouldStop && !stopSent;
             if (asking && Clock::now() >= nextCheck) {
@@ -316,7 +317,11 @@ public:
                     waitStatus = reap(pid_, true);
                     break;
                 }
-                std::this_thread::sleep_until(stopSent ? std::min(killAt, Clock::now() + kTick) : nextCheck);
+                // A child that closed its outputs is most often ending: look
+                // again soon, then less often, so its end is not a tick late.
+                const auto until = stopSent ? std::min(killAt, Clock::now() + kTick) : nextCheck;
+                std::this_thread::sleep_until(std::min(until, Clock::now() + exitLook));
+                exitLook = std::min(exitLook * 2, std::chrono::duration_cast<std::chrono::microseconds>(kTick));
                 continue;
             }
             const auto untilCheck = asking ? std::chrono::ceil<std::chrono::milliseconds>(
@@ -326,15 +331,16 @@ public:
                                            : kTick;
             if (::poll(watched.data(), watched.size(), int(untilCheck.count())) <= 0)
                 continue;
+            qsizetype untilNow = 0;
             for (const pollfd& entry : watched) {
                 if (entry.revents == 0)
                     continue;
                 if (entry.fd == input_.get())
                     writeInput();
                 else if (entry.fd == output_.get())
-                    readInto(output_, result_.stdout, false);
+                    readInto(output_, result_.stdout, false, untilNow);
                 else if (entry.fd == error_.get())
-                    readInto(error_, result_.stderr, true);
+                    readInto(error_, result_.stderr, true, untilNow);
             }
         }
 
@@ -367,13 +373,20 @@ private:
         }
     }
 
-    // One read. False when nothing more is there right now or the stream
-    // has ended (then it is closed).
-    bool readInto(FileDescriptor& fd, QByteArray& into, bool isError)
+    // One read, its bytes added to `taken`. False when nothing more is there
+    // right now or the stream has ended (then it is closed).
+    bool readInto(FileDescriptor& fd, QByteArray& into, bool isError, qsizetype& taken)
     {
         const ssize_t count = ::read(fd.get(), buffer_.data(), buffer_.size());
         if (count > 0) {
+            taken += count;
             const QByteArrayView chunk(buffer_.data(), count);
+            if (!isError && options_.onStdout) {
+                // Streamed output is the caller's to keep: a program that
+                // talks for hours does not fill this process's memory.
+                options_.onStdout(chunk.toByteArray());
+                return true;
+            }
             into.append(chunk);
             if (isError && options_.onStderr)
                 options_.onStderr(chunk.toByteArray());
@@ -398,8 +411,8 @@ private:
         if (!fd.isOpen())
             return;
         const qsizetype capacity = std::max(::fcntl(fd.get(), F_GETPIPE_SZ), int(kChunkSize));
-        const qsizetype start = into.size();
-        while (fd.isOpen() && into.size() - start < capacity && readInto(fd, into, isError)) {
+        qsizetype taken = 0;
+        while (fd.isOpen() && taken < capacity && readInto(fd, into, isError, taken)) {
         }
         fd.close();
     }

@@ -107,6 +107,10 @@ struct Options {
     // have come, the pipe is closed, so a child that goes on writing ends
     // (SIGPIPE) instead of filling this process's memory.
     std::optional<qsizetype> outputLimit{};
+    // Handed each chunk of standard output as it arrives, in order, on the
+    // running thread, instead of collecting it: `Result::stdout` stays empty
+    // and `outputLimit` does not apply.
+    std::function<void(const QByteArray& chunk)> onStdout{};
     // Handed each chunk of standard error as it arrives, in order, on the
     // running thread (progress parsing). The chunks add up to `Result::stderr`.
     std::function<void(const QByteArray& chunk)> onStderr{};

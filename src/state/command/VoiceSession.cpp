@@ -3,8 +3,13 @@
 #include "agent/backends/VisionWarmUp.h"
 #include "agent/preview/RunnablePlan.h"
 #include "agent/voice/VoiceRecorder.h"
+#include "core/jobs/CancelFlag.h"
+#include "platform/files/NativePath.h"
+#include "platform/network/RequestCancel.h"
 #include "platform/text/Localization.h"
 #include "state/AppState.h"
+
+#include <QDir>
 
 #include <algorithm>
 
@@ -61,11 +66,14 @@ VoiceSession::VoiceSession(AppState& app, PaneSide side, QObject* parent)
     , side_(side)
     , app_(&app)
     , recorder_(new VoiceRecorder(Clock::system(), {}, this))
+    , tools_(fileURL(QDir::homePath()))
 {
     VisionWarmUp::warmUpVisionModel(VisionWarmUp::currentVisionModel(app.d()), app.clock().now(), app.d());
 }
 
-VoiceSession::~VoiceSession() = default;
+// Work still under way ends at its next look at the flag: a planning shows
+// nothing, a run reports what it did so far.
+VoiceSession::~VoiceSession() { cancel(); }
 
 AppState* VoiceSession::app() const { return app_; }
 
@@ -163,11 +171,30 @@ QString VoiceSession::displayText() const
     return command_;
 }
 
-void VoiceSession::cancel()
+void VoiceSession::stopRecorder()
 {
     recorder_->stopEngine();
     if (recorder_->phase() == VoiceRecorder::Phase::listening)
         recorder_->setPhase(VoiceRecorder::Phase::idle);
+}
+
+void VoiceSession::cancel()
+{
+    stopRecorder();
+    if (!work_)
+        return;
+    work_->flag->cancel();
+    work_->request->cancel();
+}
+
+std::shared_ptr<const VoiceSession::Work> VoiceSession::startWork()
+{
+    auto work = std::make_shared<Work>();
+    work->flag = std::make_shared<CancelFlag>();
+    work->request = std::make_shared<RequestCancel>();
+    work->number = ++worksStarted_;
+    work_ = work;
+    return work;
 }
 
 void VoiceSession::reset(bool clearCommand)
@@ -191,21 +218,6 @@ void VoiceSession::heard(const QString& text)
 }
 
 void VoiceSession::reportProgress(const QString& line) { setPhase(Phase::running(line)); }
-
-void VoiceSession::submit()
-{
-    cancel();
-    if (!app_ || command_.trimmed().isEmpty())
-        return;
-    notAvailable(localized(QStringLiteral("Planning commands isn't available in this version yet.")));
-}
-
-void VoiceSession::run()
-{
-    if (!app_)
-        return;
-    notAvailable(localized(QStringLiteral("Planning commands isn't available in this version yet.")));
-}
 
 void VoiceSession::startListening()
 {

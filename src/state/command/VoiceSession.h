@@ -1,7 +1,9 @@
 #pragma once
 
+#include "agent/planner/AgentTools.h"
 #include "agent/preview/AgentPreview.h"
 #include "core/panes/PaneSide.h"
+#include "search/visual/VisionLanguages.h"
 
 #include <QList>
 #include <QObject>
@@ -15,11 +17,19 @@
 namespace tarnwick {
 
 class AppState;
+class CancelFlag;
+class RequestCancel;
 class VoiceRecorder;
 
 namespace Agent {
-struct Report; // the run's report, built with the plan run
+struct Context;
+struct FolderSummary;
+struct Report;
 } // namespace Agent
+
+namespace AgentPipeline {
+struct Result;
+} // namespace AgentPipeline
 
 // One command conversation of the command bar, on behalf of one pane side:
 // the command text, the phase the conversation is in, the progress and
@@ -30,11 +40,17 @@ struct Report; // the run's report, built with the plan run
 //   by case and payload, a report by identity).
 // - The application state is held weakly; with it gone `submit` only stops
 //   the recorder and `run` does nothing.
-// - Planning, running and spoken commands are not in this version: `submit`
-//   of a command that is not blank, `run` and `startListening` post a failed
-//   "Assistant" notice and change nothing else.
-// - `cancel` stops the recorder and leaves the phase as it is; the caller
-//   sets the phase it wants.
+// - At most one piece of work (a planning or a run) is the session's own:
+//   each new one makes the one before stale, and only the newest may set
+//   the phase. Planning (CommandPlanning.cpp) asks the local model server
+//   for its state, then the planner, reads, corrects and previews the plan
+//   and shows it; a run (CommandRun.cpp) runs the shown plan on the pane.
+// - Spoken commands are not in this version: `startListening` posts a
+//   failed "Assistant" notice and changes nothing else.
+// - `cancel` stops the recorder, the network request and the preview or
+//   run of the work under way, and leaves the phase as it is; the caller
+//   sets the phase it wants. A stopped planning shows nothing; a stopped
+//   run still reports what it did.
 class VoiceSession : public QObject {
     Q_OBJECT
 public:
@@ -119,12 +135,27 @@ public:
     // The text the command field shows.
     QString displayText() const;
 
+    // The tool services and languages of the command last submitted.
+    const Agent::Tools& tools() const { return tools_; }
+    const VisionLM::Languages& languages() const { return languages_; }
+    // The command of the plan shown last; a later command that brings no
+    // plan leaves it.
+    const QString& planned() const { return planned_; }
+    // The model that answered the last planning; empty after a failure.
+    const QString& plannedBy() const { return plannedBy_; }
+
     void cancel();
     // The dropdown's and the field's reset: cancel, idle, empty texts.
     void reset(bool clearCommand);
     void heard(const QString& text);
     void reportProgress(const QString& line);
+    // Plans the trimmed command: `thinking`, then `plan` or a message, and
+    // a history line. A blank command only stops the recorder.
     void submit();
+    // Runs the shown plan when it may run: `running` with the progress,
+    // then `done` with the report; the pane's values for the next command,
+    // the undo file and the history line are written even when the session
+    // is gone or newer work has started by then.
     void run();
     void startListening();
     void finishListening();
@@ -142,7 +173,22 @@ Q_SIGNALS:
     void enginesChanged();
 
 private:
+    // One planning or run: how to stop it, and its number in the session.
+    struct Work {
+        std::shared_ptr<CancelFlag> flag;
+        std::shared_ptr<RequestCancel> request;
+        quint64 number = 0;
+    };
+
     void notAvailable(const QString& text);
+    void stopRecorder();
+    std::shared_ptr<const Work> startWork();
+    bool isCurrent(const Work& work) const { return work_ && work_->number == work.number; }
+    static QCoro::Task<> makePlan(QPointer<VoiceSession> session, std::shared_ptr<const Work> work, QString command,
+                                  Agent::Context context, Agent::FolderSummary summary);
+    void showPlan(const AgentPipeline::Result& result, const QString& command, const Work& work);
+    static QCoro::Task<> runPlan(QPointer<VoiceSession> session, std::shared_ptr<const Work> work,
+                                 QList<Agent::Preview> previews, QString command);
 
     const PaneSide side_;
     QPointer<AppState> app_;
@@ -154,6 +200,12 @@ private:
     bool usesWhisper_ = false;
     bool usesOpenAI_ = false;
     bool undoing_ = false;
+    Agent::Tools tools_;
+    VisionLM::Languages languages_{QStringLiteral("en"), QStringLiteral("en")};
+    QString planned_;
+    QString plannedBy_;
+    std::shared_ptr<const Work> work_;
+    quint64 worksStarted_ = 0;
 };
 
 } // namespace tarnwick

@@ -70,7 +70,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const double radius = Theme::isInstrument() ? 10 : Theme::isTeenage() ? 4 : 6;
+        const double radius = Theme::cornerRadius();
         const QColor plate = (Theme::resolved().glass ? Theme::glassKeyFill() : Theme::elevated()).resolve();
         painter.setPen(Qt::NoPen);
         painter.setBrush(plate);

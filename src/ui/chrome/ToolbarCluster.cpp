@@ -83,7 +83,7 @@ void ToolbarCluster::paintEvent(QPaintEvent*)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const double radius = ToolbarIsland::rowRadius();
+    const double radius = Theme::cornerRadius();
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), radius, radius);
     painter.fillPath(shape, Theme::elevated().resolve());

@@ -107,7 +107,7 @@ void ToolbarIconButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF frame(rect());
-    const double radius = ToolbarIsland::rowRadius();
+    const double radius = Theme::cornerRadius();
     const bool teenage = Theme::isTeenage();
     const double on = onLook_.value();
 

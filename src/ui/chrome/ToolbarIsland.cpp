@@ -59,15 +59,6 @@ double islandRadius()
     return 10;
 }
 
-double rowRadius()
-{
-    if (Theme::isInstrument())
-        return 10;
-    if (Theme::isTeenage())
-        return 4;
-    return 6;
-}
-
 QMarginsF reach(bool dark)
 {
     const ThemeSpec theme = Theme::resolved();

@@ -21,9 +21,6 @@ namespace tarnwick::ToolbarIsland {
 // The corner radius of islands: 14 points in the instrument style, 8 in the
 // teenage style, 10 otherwise.
 double islandRadius();
-// The corner radius of a plain row's background and of the icon button's
-// highlight: 10, 4 and 6 points.
-double rowRadius();
 
 // Paints the island of `rect` for the dark or light appearance; shadows
 // reach `reach(dark)` beyond the rectangle.

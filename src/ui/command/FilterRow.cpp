@@ -61,8 +61,6 @@ private:
     bool highlighted_ = false;
 };
 
-double cornerRadius() { return Theme::isInstrument() ? 10 : Theme::isTeenage() ? 4 : 6; }
-
 } // namespace
 
 FilterRow::FilterRow(AppState& app, VoiceCommandCenter& centre, Options options, QWidget* parent)
@@ -375,7 +373,7 @@ void FilterRow::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), cornerRadius(), cornerRadius());
+    shape.addRoundedRect(QRectF(rect()), Theme::cornerRadius(), Theme::cornerRadius());
     painter.fillPath(shape, Theme::elevated().resolve());
 }
 

@@ -65,11 +65,6 @@ QFont FileListCell::pillFont()
     return Typography::contentFont(11, QFont::Medium);
 }
 
-double FileListCell::themeRadius()
-{
-    return Theme::isInstrument() ? 10 : Theme::isTeenage() ? 4 : 6;
-}
-
 FileListCell::Frames FileListCell::frames(QSizeF size) const
 {
     Frames frames;

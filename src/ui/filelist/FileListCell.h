@@ -93,9 +93,6 @@ struct FileListCell {
 
     // The pill's face: the content font at 11 points, medium.
     static QFont pillFont();
-    // The corner radius of the current theme's shapes: 10 instrument, 4
-    // teenage, 6 the others.
-    static double themeRadius();
 
     // The width of a text in a font to the next whole point.
     static double textWidth(const QString& text, const QFont& font);

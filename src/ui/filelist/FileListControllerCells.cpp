@@ -96,7 +96,7 @@ FileListCell FileListController::cell(const QModelIndex& index, const RowContext
     const FileListColumn& column = columns_[index.column()];
     // The line box follows the scale the list hands its rows.
     cell.scale = row.scale;
-    cell.radius = FileListCell::themeRadius();
+    cell.radius = Theme::cornerRadius();
     const QColor detail = row.textInk(true);
 
     const auto text = [&](const QString& value, const QFont& font, const QColor& ink) {

@@ -12,8 +12,6 @@
 namespace tarnwick {
 namespace {
 
-double cornerRadius() { return Theme::isInstrument() ? 10 : Theme::isTeenage() ? 4 : 6; }
-
 } // namespace
 
 FileListEditor::FileListEditor(const QString& text, const QString& placeholder, QWidget* parent)
@@ -137,7 +135,7 @@ void FileListEditor::paintEvent(QPaintEvent* event)
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const double radius = cornerRadius();
+        const double radius = Theme::cornerRadius();
         QPainterPath shape;
         shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
         painter.fillPath(shape, Theme::elevated().resolve());

@@ -100,8 +100,7 @@ public:
     // (ln(v + 1) / ln(largest + 1))², 0 for values of 0 or less and for a
     // strength of 0 or less.
     static QList<double> sizeShades(const QList<qint64>& values, double strength);
-    // The rows' corner radius and the hairlines' inset from either side.
-    static double cornerRadius();
+    // The hairlines' inset from either side.
     static double hairlineInset();
 
 protected:

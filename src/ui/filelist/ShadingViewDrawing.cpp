@@ -49,13 +49,6 @@ QList<double> ShadingView::sizeShades(const QList<qint64>& values, double streng
     return shades;
 }
 
-double ShadingView::cornerRadius()
-{
-    if (Theme::isInstrument())
-        return 10;
-    return Theme::isTeenage() ? 4 : 6;
-}
-
 double ShadingView::hairlineInset()
 {
     if (Theme::isInstrument())
@@ -92,7 +85,7 @@ QRectF ShadingView::rowRect(qint64 row) const
 QPainterPath ShadingView::rowPath(const QRectF& rect, double inset) const
 {
     QPainterPath path;
-    const double radius = cornerRadius();
+    const double radius = Theme::cornerRadius();
     path.addRoundedRect(QRectF(kSideInset, rect.top() + inset, viewWidth() - 2 * kSideInset, rect.height() - 2 * inset),
                         radius, radius);
     return path;
@@ -174,7 +167,7 @@ void ShadingView::drawSelection(QPainter& painter) const
     const QColor hairline = focused_ ? rgbColor(Theme::onAccentRGB(), kBandOpacity)
                                      : withOpacity(Theme::pane().resolve(), 0.6);
     const double inset = hairlineInset();
-    const double radius = cornerRadius();
+    const double radius = Theme::cornerRadius();
     for (const RowRange& run : rowRuns(selectedRows_, range)) {
         const QRectF first = rowRect(run.lower);
         const QRectF last = rowRect(run.upper - 1);

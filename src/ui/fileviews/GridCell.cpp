@@ -96,11 +96,6 @@ QFont GridCell::smallFont()
     return StripText::tracked(Typography::font(10));
 }
 
-double GridCell::cornerRadius()
-{
-    return Theme::isInstrument() ? 10 : Theme::isTeenage() ? 4 : 6;
-}
-
 QString GridCell::shownName(const FileItem& item, int nameLimit)
 {
     return nameLimit >= 1 ? middleTruncated(item.name, nameLimit) : item.name;
@@ -181,7 +176,7 @@ void GridCell::paint(QPainter& painter, const QRectF& cell, const FileItem& item
         painter.setOpacity(painter.opacity() * 0.6);
 
     const QRectF frame(QPointF(0, 0), cell.size());
-    const double radius = cornerRadius();
+    const double radius = Theme::cornerRadius();
     if (state.row.selected) {
         QPainterPath background;
         background.addRoundedRect(frame, radius, radius);

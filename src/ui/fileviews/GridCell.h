@@ -66,7 +66,6 @@ public:
     static bool showsSize(const FileItem& item, double iconSize);
     static QFont nameFont(double iconSize);
     static QFont smallFont();
-    static double cornerRadius();
 
     // The name as the cell shows it before the lines are laid out.
     static QString shownName(const FileItem& item, int nameLimit);

@@ -3,6 +3,7 @@
 #include "core/artwork/IconCache.h"
 #include "core/files/ThumbnailCache.h"
 #include "core/panes/TabModel.h"
+#include "core/theme/ThemeRoles.h"
 #include "core/theme/Typography.h"
 #include "ui/kit/RowStyle.h"
 #include "ui/strips/StripText.h"
@@ -52,7 +53,7 @@ FileListCell NameCell::describe(const FileItem& item, double iconSize, const Row
     FileListCell cell;
     cell.mode = FileListCell::Mode::name;
     cell.scale = row.scale;
-    cell.radius = FileListCell::themeRadius();
+    cell.radius = Theme::cornerRadius();
     cell.text = item.name;
     cell.font = font;
     cell.ink = row.nameInk();

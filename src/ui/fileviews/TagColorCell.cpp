@@ -1,6 +1,7 @@
 #include "ui/fileviews/TagColorCell.h"
 
 #include "core/files/FinderTags.h"
+#include "core/theme/ThemeRoles.h"
 #include "ui/filelist/FileListCell.h"
 #include "ui/kit/PlainToolTip.h"
 
@@ -12,7 +13,7 @@ void paint(QPainter& painter, const QRectF& rect, const FileItem& item)
     colors.reserve(item.tags.size());
     for (const QString& tag : item.tags)
         colors.append(tagColor(tag));
-    FileListCell::paintTagStrip(painter, rect, colors, FileListCell::themeRadius());
+    FileListCell::paintTagStrip(painter, rect, colors, Theme::cornerRadius());
 }
 
 QString toolTip(const FileItem& item)

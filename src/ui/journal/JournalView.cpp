@@ -42,11 +42,6 @@ namespace {
 
 constexpr double kNoticeSeconds = 6;
 
-double cornerRadius()
-{
-    return Theme::isInstrument() ? 10 : Theme::isTeenage() ? 4 : 6;
-}
-
 QFont tracked(QFont font)
 {
     if (const double tracking = Theme::resolved().tracking; tracking != 0)
@@ -78,7 +73,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const double radius = cornerRadius();
+        const double radius = Theme::cornerRadius();
         QPainterPath box;
         box.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
         painter.fillPath(box, Theme::pane().resolve());

@@ -33,15 +33,6 @@ constexpr double kRootSymbol = 15;
 constexpr double kArchiveSymbol = 13;
 constexpr double kSymbolSpacing = 3;
 
-double cornerRadius()
-{
-    if (Theme::isInstrument())
-        return 10;
-    if (Theme::isTeenage())
-        return 4;
-    return 6;
-}
-
 bool holdsFiles(const QMimeData& data)
 {
     if (!data.hasUrls())
@@ -176,7 +167,7 @@ void PathCrumb::paintEvent(QPaintEvent*)
 
     // The background sits behind the padded content, the chevron left out.
     const QRectF content(chevron, kInsetY, width() - chevron, height() - 2 * kInsetY);
-    const double radius = cornerRadius();
+    const double radius = Theme::cornerRadius();
     QPainterPath background;
     background.addRoundedRect(content, radius, radius);
     const QColor tint = mixed(withOpacity(Theme::accentTint(), hover), withOpacity(Theme::accent(), 0.35), target_.value());

@@ -23,15 +23,6 @@ constexpr double kPadding = 8;
 constexpr double kSpacing = 4;
 constexpr double kGlyph = 13;
 
-double cornerRadius()
-{
-    if (Theme::isInstrument())
-        return 10;
-    if (Theme::isTeenage())
-        return 4;
-    return 6;
-}
-
 // The platform's tertiary text: the text colour, faint.
 QColor tertiary()
 {
@@ -66,7 +57,7 @@ void FavoriteDropRow::paintEvent(QPaintEvent*)
     const QColor ink = targeted_ ? accent : tertiary();
 
     // The dashes lie inside the edge.
-    const double radius = cornerRadius();
+    const double radius = Theme::cornerRadius();
     QPen dashes(targeted_ ? accent : withOpacity(Theme::sidebarStroke(0.45).resolve(), 0.70), 1);
     dashes.setDashPattern({3, 3});
     dashes.setCapStyle(Qt::FlatCap);

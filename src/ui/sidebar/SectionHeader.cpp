@@ -44,15 +44,6 @@ double extraTracking()
     return 0.6;
 }
 
-double plateRadius()
-{
-    if (Theme::isInstrument())
-        return 10;
-    if (Theme::isTeenage())
-        return 4;
-    return 6;
-}
-
 } // namespace
 
 SectionHeader::SectionHeader(AppState& app, SidebarSection section, QWidget* accessory, QWidget* parent)
@@ -217,7 +208,7 @@ QPixmap SectionHeader::dragPicture() const
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath plate;
-    plate.addRoundedRect(QRectF(QPointF(0, 0), size), plateRadius(), plateRadius());
+    plate.addRoundedRect(QRectF(QPointF(0, 0), size), Theme::cornerRadius(), Theme::cornerRadius());
     painter.fillPath(plate, Theme::elevated().resolve());
     painter.setFont(font);
     painter.setPen(Theme::sidebarText(1).resolve());

@@ -49,15 +49,6 @@ constexpr double kFileIcon = 16;
 constexpr double kMarkerWidth = 3;
 constexpr double kMarkerHeight = 17;
 
-double cornerRadius()
-{
-    if (Theme::isInstrument())
-        return 10;
-    if (Theme::isTeenage())
-        return 4;
-    return 6;
-}
-
 // A file row's item as far as its icon needs it: the name and extension,
 // known without asking the disk.
 FileItem iconItem(const QUrl& url)
@@ -226,7 +217,7 @@ void SidebarRow::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF shape = rect();
-    const double radius = cornerRadius();
+    const double radius = Theme::cornerRadius();
     QPainterPath path;
     path.addRoundedRect(shape, radius, radius);
     painter.fillPath(path, background());

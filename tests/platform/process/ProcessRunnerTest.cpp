@@ -135,6 +135,25 @@ TEST_F(ProcessRunnerTest, MegabytesOnAllThreeStreamsAtOnceNeverDeadlock)
     EXPECT_EQ(streamingThread, workerThread);
 }
 
+TEST_F(ProcessRunnerTest, StreamedOutputArrivesWholeInOrderAndIsNotCollected)
+{
+    const QByteArray input = someBytes(3 * 1024 * 1024);
+    QByteArray streamedOut;
+    QByteArray streamedError;
+    Result result;
+    onOwnThread([&] {
+        result = run("/usr/bin/tee", {"/dev/stderr"},
+                     {.input = input,
+                      .onStdout = [&](const QByteArray& chunk) { streamedOut += chunk; },
+                      .onStderr = [&](const QByteArray& chunk) { streamedError += chunk; }});
+    });
+    EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(streamedOut == input);
+    EXPECT_TRUE(streamedError == input);
+    EXPECT_TRUE(result.stdout.isEmpty());
+    EXPECT_TRUE(result.stderr == input);
+}
+
 TEST_F(ProcessRunnerTest, MegabytesWrittenToErrorFirstThenOutputComplete)
 {
     Result result;

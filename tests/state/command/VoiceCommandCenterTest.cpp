@@ -98,12 +98,8 @@ TEST_F(VoiceCommandCenterTest, ACommandFromTheFilterIsTrimmedAndSubmitted)
     EXPECT_TRUE(tab.filter().isEmpty());
     ASSERT_NE(centre.session(), nullptr);
     EXPECT_EQ(centre.session()->command(), QStringLiteral("two words"));
-    // Planning is not in this version: a failed notice, the phase untouched.
-    ASSERT_TRUE(state().notice().has_value());
-    EXPECT_EQ(state().notice()->title, QStringLiteral("Assistant"));
-    EXPECT_EQ(state().notice()->text, QStringLiteral("Planning commands isn't available in this version yet."));
-    EXPECT_TRUE(state().notice()->failed);
-    EXPECT_EQ(centre.session()->phase().kind, Kind::idle);
+    EXPECT_EQ(centre.session()->phase().kind, Kind::thinking);
+    EXPECT_FALSE(state().notice().has_value());
 }
 
 TEST_F(VoiceCommandCenterTest, ASessionThatListensThinksOrRunsKeepsItsSide)
@@ -196,21 +192,16 @@ TEST_F(VoiceCommandCenterTest, AnEqualPhaseNotifiesOnce)
     EXPECT_EQ(phases.count(), 2);
 }
 
-TEST_F(VoiceCommandCenterTest, RunAndListeningAreNotAvailableYet)
+TEST_F(VoiceCommandCenterTest, ListeningIsNotAvailableYet)
 {
     VoiceSession& session = open();
     session.setPhase(Phase::plan({}));
-    session.run();
-    ASSERT_TRUE(state().notice().has_value());
-    EXPECT_EQ(state().notice()->text, QStringLiteral("Planning commands isn't available in this version yet."));
     centre.openAssistant(state(), true);
+    ASSERT_TRUE(state().notice().has_value());
+    EXPECT_EQ(state().notice()->title, QStringLiteral("Assistant"));
     EXPECT_EQ(state().notice()->text, QStringLiteral("Spoken commands aren't available in this version yet."));
+    EXPECT_TRUE(state().notice()->failed);
     EXPECT_EQ(session.phase(), Phase::plan({}));
-    // A blank command submits nothing, not even a notice.
-    state().setNotice(std::nullopt);
-    session.setCommand(QStringLiteral("   "));
-    session.submit();
-    EXPECT_FALSE(state().notice().has_value());
 }
 
 TEST_F(VoiceCommandCenterTest, TheWidestFrameWinsAndOfEqualWidthsTheFirstRegistered)

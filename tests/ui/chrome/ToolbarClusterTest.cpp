@@ -110,7 +110,7 @@ TEST_F(ToolbarClusterTest, TheCornersFollowTheStyle)
         theme.style = each.style;
         use(theme);
         EXPECT_EQ(ToolbarIsland::islandRadius(), each.island) << each.style.rawValue().toStdString();
-        EXPECT_EQ(ToolbarIsland::rowRadius(), each.row) << each.style.rawValue().toStdString();
+        EXPECT_EQ(Theme::cornerRadius(), each.row) << each.style.rawValue().toStdString();
     }
 }
 

@@ -1,3 +1,4 @@
+#include "agent/backends/OllamaClient.h"
 #include "state/command/VoiceCommandCenter.h"
 #include "state/command/VoiceSession.h"
 #include "ui/PaneFixture.h"
@@ -6,6 +7,7 @@
 #include "ui/command/JustAskMark.h"
 #include "ui/command/PaneViewBar.h"
 #include "ui/command/ViewModeCluster.h"
+#include "support/LoopbackHttpServer.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +23,10 @@ using Phase = VoiceSession::Phase;
 
 class FilterRowTest : public test::PaneWidgetTest {
 protected:
+    // A submitted command asks a model server of the test's own, which
+    // knows no model.
+    void SetUp() override { defaults.set(QString::fromLatin1(OllamaClient::kBaseKey), server.base().toString()); }
+
     // The pane bars of the left and the right pane, one above the other.
     void makeBars()
     {
@@ -34,6 +40,7 @@ protected:
 
     QLineEdit& field(int bar) const { return bars[bar]->field().editor(); }
 
+    test::LoopbackHttpServer server;
     VoiceCommandCenter centre;
     QList<PaneViewBar*> bars;
 };
@@ -110,8 +117,7 @@ TEST_F(FilterRowTest, CtrlReturnHandsTheTrimmedFilterToTheCentre)
     EXPECT_TRUE(tab.filter().isEmpty());
     ASSERT_NE(centre.session(), nullptr);
     EXPECT_EQ(centre.session()->command(), QStringLiteral("two words"));
-    ASSERT_TRUE(state().notice().has_value());
-    EXPECT_EQ(state().notice()->text, QStringLiteral("Planning commands isn't available in this version yet."));
+    EXPECT_EQ(centre.session()->phase().kind, Kind::thinking);
     EXPECT_EQ(field(0).text(), QStringLiteral("two words"));
 }
 

@@ -1,0 +1,130 @@
+#include "agent/run/TransferSteps.h"
+
+#include "agent/planner/AgentSimulation.h"
+#include "agent/run/AgentRun.h"
+#include "agent/run/DestinationFolder.h"
+#include "agent/run/RunChecks.h"
+#include "agent/run/TransferTask.h"
+#include "agent/services/AgentFolderItems.h"
+#include "agent/services/Counted.h"
+#include "core/files/FolderPaths.h"
+#include "core/files/FreeNames.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/NativePath.h"
+#include "platform/files/PathKey.h"
+#include "platform/text/Localization.h"
+
+#include <QCoro/QCoroFuture>
+#include <QtConcurrent/QtConcurrentRun>
+
+using namespace Qt::StringLiterals;
+
+namespace tarnwick::Agent {
+namespace {
+
+// Anything, a dangling link too, at the URL's entry: a folder flag ("/")
+// neither follows a final link nor hides a file.
+bool isThere(const QUrl& url) { return entryStatus(entryPath(url)).has_value(); }
+
+// The inputs the step must leave alone: already in the destination, the
+// destination itself, or a folder the destination lies in.
+QList<bool> passedOver(const QList<QUrl>& inputs, const QUrl& destination)
+{
+    const QString folder = pathKey(destination);
+    QList<bool> over;
+    over.reserve(inputs.size());
+    for (const QUrl& input : inputs) {
+        const QString key = pathKey(input);
+        over.append(pathKey(fileURL(parentPath(input))) == folder || key == folder
+                    || folder.startsWith(key + u'/'));
+    }
+    return over;
+}
+
+struct Arrival {
+    QUrl target;
+    std::optional<QString> failure; // the copier's sentence
+    bool arrived = false;
+};
+
+// One item, off the main thread: its free name, the transfer, and the look
+// at both ends that says whether it really arrived.
+Arrival transferOne(const TransferEngine& engine, bool move, const QUrl& source, const QUrl& destination)
+{
+    Arrival arrival;
+    try {
+        arrival.target = childURL(destination, lastPathComponent(source));
+        if (isThere(arrival.target)) {
+            // A folder keeps its whole name before the number, unless it is
+            // a document kept as a folder ("Deck 2.key").
+            const bool split = !isExistingFolder(source) || isPackageDocument(source);
+            arrival.target = FileOps::numberedURL(arrival.target, split);
+        }
+    } catch (const Error& failure) {
+        arrival.failure = failure.message();
+        return arrival;
+    }
+    arrival.failure = engine.transfer({.move = move, .source = source, .target = arrival.target});
+    arrival.arrived = !arrival.failure && isThere(arrival.target) && !(move && isThere(source));
+    return arrival;
+}
+
+QCoro::Task<> runTransfer(RunStep& in)
+{
+    AgentRun& run = in.run;
+    Report& report = run.report();
+    const std::optional<QUrl>& destination = in.preview.destination;
+    if (!destination || in.inputs.isEmpty()) {
+        run.carried().previous = QList<QUrl>{};
+        co_return;
+    }
+    if (!co_await madeDestination(run, *destination))
+        co_return;
+
+    const bool move = in.step.tool == Tool::move;
+    const QList<QUrl> inputs = in.inputs;
+    const QUrl folder = *destination;
+    // Named futures: g++ 12 frees a temporary inside a co_await expression
+    // while the coroutine still waits on it.
+    auto looking = QtConcurrent::run([=] { return passedOver(inputs, folder); });
+    const QList<bool> over = co_await looking;
+    const TransferEngine engine = run.engines().get<TransferEngine>();
+    const QString total = QString::number(inputs.size());
+    QList<QUrl> placed;
+    for (qsizetype index = 0; index < inputs.size(); ++index) {
+        if (over[index])
+            continue;
+        if (run.shouldStop())
+            break;
+        const QUrl source = inputs[index];
+        const QString name = displayName(source);
+        run.progress((move ? localized(u"Moving %1 of %2: %3"_s) : localized(u"Copying %1 of %2: %3"_s))
+                         .arg(QString::number(index + 1), total, name));
+        auto transferring = QtConcurrent::run([=] { return transferOne(engine, move, source, folder); });
+        const Arrival arrival = co_await transferring;
+        if (arrival.failure) {
+            report.failures.append(name + u": "_s + *arrival.failure);
+        } else if (!arrival.arrived) {
+            report.failures.append(
+                name + u": "_s + localized(u"didn't arrive in “%1”."_s).arg(displayName(folder)));
+        } else {
+            report.journal.append(move ? Entry::moved(source, arrival.target) : Entry::copied(arrival.target));
+            placed.append(arrival.target);
+        }
+    }
+    report.result = placed;
+    run.carried().previous = placed;
+    run.carried().lastTool = in.step.tool;
+    report.lines.append((move ? localized(u"Moved %1 to “%2”"_s) : localized(u"Copied %1 to “%2”"_s))
+                            .arg(counted(placed.size(), u"item"_s), displayName(folder)));
+}
+
+} // namespace
+
+void addTransferBranches(StepBranches& table)
+{
+    table.set(Tool::move, runTransfer);
+    table.set(Tool::copy, runTransfer);
+}
+
+} // namespace tarnwick::Agent

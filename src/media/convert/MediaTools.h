@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <optional>
+
+// Finding the outside programs the media engines run (ffmpeg, yt-dlp). Reads
+// the disk; any thread but the main one.
+namespace tarnwick::MediaConvert {
+
+// The folders an outside program is looked for in, in order: the
+// application's own tool folder ("bin" in the application-data folder),
+// /usr/local/bin, then each folder of PATH in its order (empty parts
+// skipped). No shell is started.
+QStringList toolFolders();
+
+// The first file called `name` in `folders` that is an executable file
+// (links followed); none when no folder holds one.
+std::optional<QUrl> toolURL(const QString& name, const QStringList& folders = toolFolders());
+
+} // namespace tarnwick::MediaConvert

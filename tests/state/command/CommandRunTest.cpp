@@ -1,0 +1,184 @@
+#include "CommandSessionFixture.h"
+
+#include "agent/run/AgentReport.h"
+#include "core/panes/PaneModel.h"
+#include "core/panes/TabModel.h"
+#include "platform/sound/SystemBeep.h"
+#include "support/RunTask.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace tarnwick {
+namespace {
+
+constexpr const char* kMakeArchive = R"({"steps":[{"tool":"create_folders","folders":["Archive"]}]})";
+constexpr const char* kSelectPdfs = R"({"steps":[{"tool":"select","kinds":["pdf"]}]})";
+
+class CommandRunTest : public test::CommandSessionTest {
+protected:
+    void SetUp() override
+    {
+        CommandSessionTest::SetUp();
+        temp.file(u"Work/a.pdf"_s, "%PDF-1.4 a");
+        temp.file(u"Work/b.pdf"_s, "%PDF-1.4 b");
+        temp.file(u"Work/c.png"_s, "png");
+        show(*state().left().activeTab(), u"Work"_s);
+    }
+
+    // Plans the command with the model's answer and runs what is shown.
+    VoiceSession& planAndRun(const QString& command, const char* answer)
+    {
+        answerPlans({answer});
+        VoiceSession& asked = plan(command);
+        EXPECT_EQ(asked.phase().kind, Kind::plan) << command.toStdString() << asked.phase().text.toStdString();
+        runShown();
+        return asked;
+    }
+};
+
+TEST_F(CommandRunTest, ARunIsReportedSavedForUndoAndLoggedAndTheMenuUndoesIt)
+{
+    VoiceSession& asked = planAndRun(u"make a folder Archive"_s, kMakeArchive);
+
+    ASSERT_EQ(asked.phase().kind, Kind::done);
+    const Agent::Report& report = *asked.phase().report;
+    EXPECT_TRUE(exists(u"Work/Archive"_s));
+    EXPECT_FALSE(report.journal.isEmpty());
+    const std::optional<AgentUndo::Saved> saved = AgentUndo::read(AgentUndo::fileURL());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->command, u"make a folder Archive"_s);
+    EXPECT_EQ(saved->journal, report.journal);
+    const QList<AgentHistory::Item> logged = history();
+    ASSERT_EQ(logged.size(), 2);
+    EXPECT_EQ(logged[0].ran, true);
+    EXPECT_EQ(logged[0].lines, report.lines);
+    EXPECT_FALSE(logged[0].failed);
+    EXPECT_EQ(logged[1].ran, false);
+    EXPECT_EQ(centre.memory().lastCommand, u"make a folder Archive"_s);
+    EXPECT_EQ(centre.memory().lastResult, report.result);
+
+    test::runTask(centre.undoLastCommand(state()));
+    EXPECT_FALSE(exists(u"Work/Archive"_s));
+    EXPECT_FALSE(undoSaved());
+    ASSERT_TRUE(state().notice());
+    EXPECT_EQ(state().notice()->text, u"“make a folder Archive” — undone."_s);
+}
+
+TEST_F(CommandRunTest, RunDoesNothingUnlessARunnablePlanIsShown)
+{
+    temp.file(u"Work/photo.jpg"_s, "jpg");
+    show(*state().left().activeTab(), u"Work"_s, {u"photo.jpg"_s});
+    answerPlans({R"({"steps":[{"tool":"describe","source":"selection"}]})"});
+    VoiceSession& asked = plan(u"describe the photo"_s);
+    ASSERT_EQ(asked.phase().kind, Kind::plan);
+    asked.run();
+    EXPECT_EQ(asked.phase().kind, Kind::plan) << "a step with a problem cannot run";
+
+    planAndRun(u"make a folder Archive"_s, kMakeArchive);
+    ASSERT_EQ(asked.phase().kind, Kind::done);
+    const qsizetype logged = history().size();
+    asked.run();
+    EXPECT_EQ(asked.phase().kind, Kind::done);
+
+    test::runTask(asked.undo());
+    ASSERT_EQ(asked.phase().kind, Kind::message);
+    asked.run();
+    test::runEventLoop(std::chrono::milliseconds(50));
+    EXPECT_EQ(asked.phase().kind, Kind::message);
+    EXPECT_EQ(history().size(), logged);
+    EXPECT_FALSE(exists(u"Work/Archive"_s));
+}
+
+TEST_F(CommandRunTest, TheLastCopyOrMoveLeavesItsDestinationAndOtherRunsLeaveTheOneBefore)
+{
+    planAndRun(u"copy the PDFs to Copies and number them"_s,
+               R"({"steps":[{"tool":"copy","kinds":["pdf"],"inside":"Copies"},)"
+               R"({"tool":"rename","source":"previous","new_name":"doc {n}"}]})");
+    EXPECT_EQ(centre.memory().lastDestination, url(u"Work/Copies/"_s));
+
+    planAndRun(u"select the PDFs"_s, kSelectPdfs);
+    EXPECT_EQ(centre.memory().lastDestination, url(u"Work/Copies/"_s));
+    EXPECT_EQ(centre.memory().lastCommand, u"select the PDFs"_s);
+}
+
+TEST_F(CommandRunTest, ARunThatOnlySelectsKeepsTheEarlierUndoWhichTheMenuStillUndoes)
+{
+    planAndRun(u"make a folder Archive"_s, kMakeArchive);
+    const std::optional<AgentUndo::Saved> before = AgentUndo::read(AgentUndo::fileURL());
+    ASSERT_TRUE(before);
+
+    VoiceSession& asked = planAndRun(u"select the PDFs"_s, kSelectPdfs);
+    ASSERT_EQ(asked.phase().kind, Kind::done);
+    EXPECT_TRUE(asked.phase().report->journal.isEmpty());
+    EXPECT_EQ(AgentUndo::read(AgentUndo::fileURL()), before);
+    EXPECT_EQ(history().first().command, u"select the PDFs"_s);
+    EXPECT_EQ(history().first().ran, true);
+
+    test::runTask(centre.undoLastCommand(state()));
+    EXPECT_FALSE(exists(u"Work/Archive"_s));
+    EXPECT_EQ(state().notice()->text, u"“make a folder Archive” — undone."_s);
+}
+
+TEST_F(CommandRunTest, AFailedStepIsAMarkedLineAndAFailedHistoryItem)
+{
+    answerPlans({R"({"steps":[{"tool":"create_folders","folders":["Archive"],"inside":"Sub"}]})"});
+    VoiceSession& asked = plan(u"make a folder Archive in Sub"_s);
+    ASSERT_EQ(asked.phase().kind, Kind::plan);
+    // A file takes the name of the folder to hold it between the preview
+    // and the run.
+    temp.file(u"Work/Sub"_s, "not a folder");
+    runShown();
+    ASSERT_EQ(asked.phase().kind, Kind::done);
+    const Agent::Report& report = *asked.phase().report;
+    ASSERT_FALSE(report.failures.isEmpty());
+    const AgentHistory::Item ran = history().first();
+    EXPECT_TRUE(ran.failed);
+    EXPECT_EQ(ran.lines.last(), u"✕ "_s + report.failures.last());
+    EXPECT_FALSE(exists(u"Work/Archive"_s));
+    EXPECT_FALSE(undoSaved());
+}
+
+TEST_F(CommandRunTest, ARunStoppedByClosingTheAssistantIsStillRecorded)
+{
+    answerPlans({kMakeArchive});
+    VoiceSession& asked = plan(u"make a folder Archive"_s);
+    ASSERT_EQ(asked.phase().kind, Kind::plan);
+    asked.run();
+    EXPECT_EQ(asked.phase(), Phase::running(u"Working…"_s));
+    centre.closeAssistant();
+    ASSERT_TRUE(test::spinUntil([&] { return history().size() == 2; }));
+
+    const AgentHistory::Item ran = history().first();
+    EXPECT_EQ(ran.ran, true);
+    EXPECT_EQ(ran.lines, QStringList{u"Stopped before step 1 of 1."_s});
+    EXPECT_FALSE(exists(u"Work/Archive"_s));
+    EXPECT_FALSE(undoSaved()) << "nothing changed";
+    EXPECT_EQ(centre.memory().lastCommand, u"make a folder Archive"_s);
+}
+
+TEST_F(CommandRunTest, ARunOvertakenByANewCommandIsRecordedButLeavesTheNewPlanShown)
+{
+    answerPlans({kMakeArchive, kSelectPdfs});
+    VoiceSession& asked = plan(u"make a folder Archive"_s);
+    ASSERT_EQ(asked.phase().kind, Kind::plan);
+    asked.run();
+    plan(u"select the PDFs"_s);
+    ASSERT_TRUE(test::spinUntil([&] { return history().size() == 3; }));
+    test::runEventLoop(std::chrono::milliseconds(50));
+
+    EXPECT_EQ(asked.phase().kind, Kind::plan);
+    EXPECT_EQ(asked.planned(), u"select the PDFs"_s);
+    const QList<AgentHistory::Item> logged = history();
+    const auto ran = std::find_if(logged.begin(), logged.end(), [](const auto& item) { return item.ran == true; });
+    ASSERT_NE(ran, logged.end());
+    EXPECT_EQ(ran->command, u"make a folder Archive"_s);
+    // The new command stopped it before its first step.
+    EXPECT_EQ(ran->lines, QStringList{u"Stopped before step 1 of 1."_s});
+    EXPECT_FALSE(undoSaved());
+    EXPECT_EQ(centre.memory().lastCommand, u"make a folder Archive"_s);
+}
+
+} // namespace
+} // namespace tarnwick
