@@ -60,7 +60,7 @@ FileListCell cell(const FileItem& item, const FieldDefinition& field, const QStr
     FileListCell cell;
     cell.mode = FileListCell::Mode::text;
     cell.scale = row.scale;
-    cell.radius = FileListCell::themeRadius();
+    cell.radius = Theme::cornerRadius();
     if (item.isParentLink) {
         cell.accessibleName = QStringLiteral(" ");
         return cell;

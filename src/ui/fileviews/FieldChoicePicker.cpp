@@ -44,7 +44,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setFont(font());
         if (pill_) {
-            const double radius = FileListCell::themeRadius();
+            const double radius = Theme::cornerRadius();
             QPainterPath shape;
             shape.addRoundedRect(QRectF(rect()), radius, radius);
             painter.fillPath(shape, pill_->fill);
