@@ -83,6 +83,8 @@ public:
     FileTableModel& model() const { return *model_; }
     const MediaTableChrome& chrome() const { return *chrome_; }
     ListScale scale() const { return scale_; }
+    // The cell under the pointer (row, column); -1s when none.
+    std::pair<int, int> hoveredCell() const { return hovered_; }
     // The open editor of a field cell, the choice popover, the rename field.
     FileListEditor* fieldEditor() const { return fieldEditor_; }
     ThemedPopover* choicePopover() const { return picker_; }

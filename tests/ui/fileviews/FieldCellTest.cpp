@@ -124,6 +124,16 @@ TEST(FieldCellValuesTest, TheCellAndItsPlusFollowTheListScale)
     EXPECT_EQ(FieldCell::cell(parent, client, "", true, false, row).text, "") << "no + on the parent row";
 }
 
+TEST_F(FieldCellTest, ThePointerOverAFieldCellIsWhereThePlusShows)
+{
+    QTest::mouseMove(table().viewport(), centre("b-cover.png", "Client"));
+    settle();
+    EXPECT_EQ(view->hoveredCell(), std::pair(row("b-cover.png"), column("Client")));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&table(), &leave);
+    EXPECT_EQ(view->hoveredCell(), std::pair(-1, -1));
+}
+
 TEST_F(FieldCellTest, AClickOpensTheFocusedEditorAndReturnStoresTheValue)
 {
     click("a-brief.txt", "Client");
