@@ -127,14 +127,23 @@ QByteArray systemAttributeName(const QString& name)
 
 bool writeXattr(const QByteArray& bytes, const QString& name, const QString& path)
 {
-    return ::setxattr(nativePath(path).constData(), linuxName(name).constData(),
-                      bytes.constData(), size_t(bytes.size()), 0) == 0;
+    const QByteArray file = nativePath(path);
+    if (const int error = FileSystemFaults::errorFor(FileSystemFaults::Call::writeAttribute, file)) {
+        errno = error;
+        return false;
+    }
+    return ::setxattr(file.constData(), linuxName(name).constData(), bytes.constData(), size_t(bytes.size()), 0)
+           == 0;
 }
 
 bool removeXattr(const QString& name, const QString& path)
 {
-    return ::removexattr(nativePath(path).constData(), linuxName(name).constData()) == 0
-        || errno == ENODATA;
+    const QByteArray file = nativePath(path);
+    if (const int error = FileSystemFaults::errorFor(FileSystemFaults::Call::writeAttribute, file)) {
+        errno = error;
+        return false;
+    }
+    return ::removexattr(file.constData(), linuxName(name).constData()) == 0 || errno == ENODATA;
 }
 
 std::optional<QSet<QString>> extendedAttributeNames(const QString& path)

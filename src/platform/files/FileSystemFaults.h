@@ -30,6 +30,7 @@ public:
         rename,  // renaming an item; path: the item's present path
         remove,  // deleting one entry; path: the entry
         listAttributes, // listing an item's extended-attribute names; path: the item
+        writeAttribute, // setting or removing one of an item's extended attributes; path: the item
         list,    // opening a folder to read its entries' names; path: the folder
     };
 

@@ -13,6 +13,7 @@
 #include "core/theme/Typography.h"
 #include "media/info/MediaInfoCache.h"
 #include "platform/text/Localization.h"
+#include "ui/fileviews/FieldCell.h"
 #include "ui/fileviews/NameCell.h"
 #include "ui/kit/RowEnvironment.h"
 
@@ -203,20 +204,14 @@ void FileListController::fieldCell(FileListCell& cell, const FileItem& item, con
     const QString value = state_->fieldValues.value(item.url).value(definition->id);
     const bool hovered = hovered_.first >= 0 && hovered_.first < items_.size()
                          && items_[hovered_.first].url == item.url && hovered_.second == section;
-    cell.accessibleName =
-        definition->name + QStringLiteral(": ") + (value.isEmpty() ? localized(QStringLiteral("empty")) : value);
+    cell.accessibleName = FieldCell::accessibleName(*definition, value);
     if (definition->kind == FieldDefinition::Kind::choice) {
         if (value.isEmpty()) {
             showAddHint(cell, hovered);
             return;
         }
-        const auto choice = std::ranges::find_if(definition->choices,
-                                                 [&](const FieldChoice& entry) { return entry.name == value; });
-        const qint64 colour = choice == definition->choices.end() ? 0 : choice->color;
-        const qsizetype entry = qsizetype(((colour % 10) + 10) % 10);
-        const ThemeColor fill = Theme::choiceColors[size_t(entry)].hex;
         cell.mode = FileListCell::Mode::pill;
-        cell.pill = FileListCell::Pill{value, rgbColor(fill), rgbColor(Theme::textOnRGB(fill))};
+        cell.pill = FieldCell::pill(*definition, value);
         return;
     }
     const bool editing = state_->editingField

@@ -71,6 +71,8 @@ public:
     using TableSource = std::function<QTableView*()>;
 
     static constexpr int kMostRowsInvalidated = 63;
+    // The room left and right of the rows' bands and selection blocks.
+    static constexpr double kSideInset = 12;
     static constexpr std::chrono::milliseconds kLivePeriod{800};
     static constexpr std::chrono::milliseconds kLiveInterval{16};
     static constexpr std::chrono::milliseconds kRestoreAgain{300};

@@ -17,7 +17,6 @@ namespace tarnwick {
 namespace {
 
 // Bands stop this far short of either side of the list.
-constexpr double kSideInset = 12;
 constexpr double kBandOpacity = 0.16;
 constexpr double kShadeOpacity = 0.55;
 

@@ -12,7 +12,7 @@
 #include "state/AppState.h"
 #include "ui/fileviews/FileContextMenuHost.h"
 #include "ui/fileviews/GridCell.h"
-#include "ui/kit/TextControls.h"
+#include "ui/fileviews/SelectionKeys.h"
 #include "ui/panes/PaneDrop.h"
 
 #include <QApplication>
@@ -109,38 +109,18 @@ void FileGridView::move(GridMove move, bool extend)
 
 bool FileGridView::handleKey(const QKeyEvent& event)
 {
-    if (!tab_ || event.isAutoRepeat())
-        return false;
-    if (isTextObject(QApplication::focusWidget()) || tab_->fields().editingComment())
+    if (!tab_ || event.isAutoRepeat() || SelectionKeys::typingElsewhere(*tab_))
         return false;
     TabModel& tab = *tab_;
     const Qt::KeyboardModifiers modifiers = event.modifiers() & kKeyModifiers;
-    switch (event.key()) {
-    case Qt::Key_Space:
-        if (modifiers)
-            break;
+    // The grid's Space is the pane's, taken or not.
+    if (event.key() == Qt::Key_Space && !modifiers)
         activate();
-        return app_.spaceAction(tab, side_);
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (modifiers || tab.selection().isEmpty())
-            break;
-        activate();
-        app_.openOrRename({tab.selection().cbegin(), tab.selection().cend()});
+    if (SelectionKeys::handle(app_, tab, side_, event))
         return true;
-    case Qt::Key_Backspace:
-    case Qt::Key_Delete:
-        if (modifiers || tab.selection().isEmpty())
-            break;
-        activate();
-        app_.trashSelection();
+    if (const std::optional<GridMove> step = gridMove(event.key()); step && !(modifiers & kCommandModifiers)) {
+        move(*step, modifiers & Qt::ShiftModifier);
         return true;
-    default:
-        if (const std::optional<GridMove> step = gridMove(event.key()); step && !(modifiers & kCommandModifiers)) {
-            move(*step, modifiers & Qt::ShiftModifier);
-            return true;
-        }
-        break;
     }
     return filterKeys_.handle(event, tab);
 }

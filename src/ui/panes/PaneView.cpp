@@ -12,6 +12,7 @@
 #include "ui/filelist/FileListView.h"
 #include "ui/fileviews/FileContextMenuHost.h"
 #include "ui/fileviews/FileGridView.h"
+#include "ui/fileviews/FileTableView.h"
 #include "ui/menus/ThemedMenu.h"
 #include "ui/panes/CertificatePrompts.h"
 #include "ui/panes/PaneClickDetector.h"
@@ -58,6 +59,7 @@ PaneView::PaneView(AppState& app, PaneSide side, QWidget* parent)
     , header_(new PaneHeader(app, side, card_))
     , fileList_(new FileListView(app, side, card_))
     , grid_(new FileGridView(app, side, card_))
+    , table_(new FileTableView(app, side, card_))
     , emptyState_(new PaneEmptyState(card_))
     , frame_(new PaneFrame(card_))
     , marker_(new PaneMarker(side, this))
@@ -156,7 +158,10 @@ void PaneView::refresh()
     if (modeLayout)
         lastListLayout_ = *modeLayout;
     const bool visible = modeLayout && !tool && !hidden_ && !model.tool();
-    fileList_->setList(listed, lastListLayout_, model.rowIconSize(), visible);
+    const bool declarative = visible && model.viewMode() == ViewMode::list && FileTableView::enabled(app_.d());
+    fileList_->setList(listed, lastListLayout_, model.rowIconSize(), visible && !declarative);
+    table_->setTab(declarative ? listed : nullptr, model.rowIconSize());
+    table_->setVisible(declarative);
     const bool icons = model.viewMode() == ViewMode::icons && !tool && !hidden_ && !model.tool();
     grid_->setTab(icons ? listed : nullptr, model.gridIconSize());
     grid_->setVisible(icons);
@@ -253,6 +258,7 @@ void PaneView::placeCard()
     const QRect content = inside.adjusted(0, top, 0, 0);
     fileList_->setGeometry(content);
     grid_->setGeometry(content);
+    table_->setGeometry(content);
     emptyState_->setGeometry(content);
     toolView_->setGeometry(content);
     trustButton_->adjustSize();

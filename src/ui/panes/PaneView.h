@@ -18,6 +18,7 @@ namespace tarnwick {
 class AppState;
 class FileGridView;
 class FileListView;
+class FileTableView;
 class PaneClickDetector;
 class PaneEmptyState;
 class PaneFrame;
@@ -39,7 +40,10 @@ class StripButton;
 //   visible only in the list modes, with no tool in front and the pane not
 //   hidden. It stays built in every mode. In the icons mode the icon grid
 //   (FileGridView) of the same tab stands there instead, at the pane's
-//   grid icon size, under the same conditions. While the pane has a tool,
+//   grid icon size, under the same conditions. In the list mode with the
+//   setting classicFileList on (read at every refresh), the declarative
+//   file table (FileTableView) of that tab stands there instead of the
+//   list, at the pane's row icon size. While the pane has a tool,
 //   the tool's view (PaneToolView) stands where the list would.
 // - A left or right press anywhere in the padded pane makes it the active
 //   side, unless a sheet is shown; a click that reaches the card's content
@@ -78,6 +82,7 @@ public:
     PaneHeader& header() const { return *header_; }
     FileListView& fileList() const { return *fileList_; }
     FileGridView& grid() const { return *grid_; }
+    FileTableView& table() const { return *table_; }
     PaneEmptyState& emptyState() const { return *emptyState_; }
     PaneFrame& frame() const { return *frame_; }
     PaneMarker& marker() const { return *marker_; }
@@ -110,6 +115,7 @@ private:
     PaneHeader* header_;
     FileListView* fileList_;
     FileGridView* grid_;
+    FileTableView* table_;
     PaneEmptyState* emptyState_;
     PaneFrame* frame_;
     PaneClickDetector* clicks_;

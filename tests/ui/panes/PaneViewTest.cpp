@@ -10,6 +10,7 @@
 #include "ui/panes/PaneHeader.h"
 #include "ui/journal/JournalView.h"
 #include "ui/panes/PaneToolView.h"
+#include "ui/fileviews/FileTableView.h"
 #include "ui/panes/PaneView.h"
 #include "ui/pathbar/PaneFilterField.h"
 #include "ui/pathbar/PathBarView.h"
@@ -246,6 +247,48 @@ TEST_F(PaneViewTest, TheJournalStandsInPlaceOfTheListUntilItsCloseBringsTheListB
     EXPECT_FALSE(pane.tool());
     EXPECT_FALSE(view.toolView().isVisible());
     EXPECT_TRUE(view.fileList().pages().isVisible());
+}
+
+} // namespace
+} // namespace tarnwick
+
+namespace tarnwick {
+namespace {
+
+TEST_F(PaneViewTest, TheListModeShowsTheDeclarativeTableFromTheRebuildAfterClassicFileListIsOn)
+{
+    temp.file("Work/a.txt", "a");
+    PaneView& view = makeView(PaneSide::left);
+    TabModel& tab = list(PaneSide::left, "Work");
+    PaneModel& pane = state().left();
+    pane.setViewMode(ViewMode::list);
+    settle();
+    EXPECT_TRUE(view.fileList().listVisible());
+    EXPECT_EQ(view.fileList().layout(), FileListLayout::files);
+    EXPECT_FALSE(view.table().isVisible());
+
+    defaults.set("classicFileList", true);
+    settle();
+    EXPECT_TRUE(view.fileList().listVisible()) << "read at the next rebuild";
+    state().setActiveSide(PaneSide::right);
+    settle();
+    EXPECT_TRUE(view.table().isVisible());
+    EXPECT_EQ(view.table().tab(), &tab);
+    EXPECT_FALSE(view.fileList().listVisible());
+
+    // The media modes keep the table file list.
+    pane.setViewMode(ViewMode::images);
+    settle();
+    EXPECT_FALSE(view.table().isVisible());
+    EXPECT_EQ(view.table().tab(), nullptr);
+    EXPECT_TRUE(view.fileList().listVisible());
+    EXPECT_EQ(view.fileList().layout(), FileListLayout::images);
+
+    defaults.set("classicFileList", false);
+    pane.setViewMode(ViewMode::list);
+    settle();
+    EXPECT_FALSE(view.table().isVisible());
+    EXPECT_TRUE(view.fileList().listVisible());
 }
 
 } // namespace
