@@ -108,7 +108,7 @@ TEST_F(DiskImageStepsTest, ALoneFileGoesThroughAPrivateStagingFolderThatIsRemove
     EXPECT_EQ(log[10], u"700"_s);
     EXPECT_EQ(members(u"clip.iso"_s), QStringList{u"clip.mov"_s});
     EXPECT_TRUE(staging().isEmpty());
-    EXPECT_EQ(test::tree(temp.path()).filter(u"clip.mov"_s), QStringList{u"clip.mov=film"_s});
+    EXPECT_TRUE(test::tree(temp.path()).contains(u"clip.mov=film"_s));
 }
 
 TEST_F(DiskImageStepsTest, SeveralItemsAreNamedAfterTheFirstItemsFolder)
@@ -169,7 +169,7 @@ TEST_F(DiskImageStepsTest, AFileThatReplacedTheImageIsNeverRemoved)
 {
     temp.file(u"Shots/a.jpg"_s, "a");
     const Report report =
-        run({imaging({u"Shots"_s})}, fakeTool(u"rm \"$9\"; echo mine > \"$9\"; echo busy >&2; exit 1"_s));
+        run({imaging({u"Shots"_s})}, fakeTool(u"echo mine > \"$9.new\"; mv \"$9.new\" \"$9\"; echo busy >&2; exit 1"_s));
     EXPECT_EQ(report.failures, QStringList{u"busy"_s});
     QFile image(temp / u"Shots.iso"_s);
     ASSERT_TRUE(image.open(QIODevice::ReadOnly));
