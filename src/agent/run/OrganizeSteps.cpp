@@ -118,6 +118,10 @@ QCoro::Task<> runOrganize(RunStep& in)
                 break;
             const QUrl file = group.files[index];
             const QUrl folder = group.folder;
+            // A file gone is passed over before a word is said of it.
+            auto looking = QtConcurrent::run([file] { return isThere(file); });
+            if (!co_await looking)
+                continue;
             run.progress(localized(u"Sorting %1: %2 of %3"_s).arg(folderName, QString::number(index + 1), total));
             auto placing_ = QtConcurrent::run([=] { return placeOne(engine, file, folder); });
             const Placing placing = co_await placing_;
