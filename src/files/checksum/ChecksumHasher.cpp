@@ -18,7 +18,7 @@ public:
 
 namespace {
 
-// The pieces of a message that block-wise digests take in fixed blocks.
+// The bytes of a message gathered into the fixed blocks a block-wise digest takes.
 template <std::size_t Block>
 class Blocks {
 public:

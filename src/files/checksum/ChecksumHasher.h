@@ -9,7 +9,7 @@
 
 namespace tarnwick::Checksum {
 
-// A running digest of one algorithm: bytes go in piece by piece, the digest
+// A running digest of one algorithm: bytes go in a run at a time, the digest
 // comes out once. MD5 and the SHA family are OpenSSL's; MD2 and MD4, which
 // OpenSSL's default provider no longer offers, are computed here. Not
 // copyable; one thread at a time.
