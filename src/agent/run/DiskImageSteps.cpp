@@ -44,7 +44,11 @@ public:
             throw PosixError(code, localized(u"A staging folder couldn't be made: %1."_s).arg(errorReason(code)));
         }
     }
-    ~Staging() { removeTree(path_); }
+    ~Staging()
+    {
+        if (!path_.isEmpty())
+            removeTree(path_);
+    }
     Staging(const Staging&) = delete;
     Staging& operator=(const Staging&) = delete;
 
