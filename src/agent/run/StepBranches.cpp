@@ -2,10 +2,13 @@
 
 #include "agent/run/ArchiveSteps.h"
 #include "agent/run/CheckSteps.h"
+#include "agent/run/ChecksumSteps.h"
+#include "agent/run/DiskImageSteps.h"
 #include "agent/run/DescribeSteps.h"
 #include "agent/run/FontSteps.h"
 #include "agent/run/MetadataSteps.h"
 #include "agent/run/NavigationSteps.h"
+#include "agent/run/OrganizeSteps.h"
 #include "agent/run/RelatedSteps.h"
 #include "agent/run/RenameTrashSteps.h"
 #include "agent/run/ShareSteps.h"
@@ -34,6 +37,9 @@ StepBranches makeStandard()
     addCheckBranches(table);
     addMetadataBranches(table);
     addVideoBranches(table);
+    addChecksumBranches(table);
+    addDiskImageBranches(table);
+    addOrganizeBranches(table);
     return table;
 }
 

@@ -22,10 +22,6 @@ using namespace Qt::StringLiterals;
 namespace tarnwick::Agent {
 namespace {
 
-// Anything, a dangling link too, at the URL's entry: a folder flag ("/")
-// neither follows a final link nor hides a file.
-bool isThere(const QUrl& url) { return entryStatus(entryPath(url)).has_value(); }
-
 // The inputs the step must leave alone: already in the destination, the
 // destination itself, or a folder the destination lies in.
 QList<bool> passedOver(const QList<QUrl>& inputs, const QUrl& destination)
@@ -39,34 +35,6 @@ QList<bool> passedOver(const QList<QUrl>& inputs, const QUrl& destination)
                     || folder.startsWith(key + u'/'));
     }
     return over;
-}
-
-struct Arrival {
-    QUrl target;
-    std::optional<QString> failure; // the copier's sentence
-    bool arrived = false;
-};
-
-// One item, off the main thread: its free name, the transfer, and the look
-// at both ends that says whether it really arrived.
-Arrival transferOne(const TransferEngine& engine, bool move, const QUrl& source, const QUrl& destination)
-{
-    Arrival arrival;
-    try {
-        arrival.target = childURL(destination, lastPathComponent(source));
-        if (isThere(arrival.target)) {
-            // A folder keeps its whole name before the number, unless it is
-            // a document kept as a folder ("Deck 2.key").
-            const bool split = !isExistingFolder(source) || isPackageDocument(source);
-            arrival.target = FileOps::numberedURL(arrival.target, split);
-        }
-    } catch (const Error& failure) {
-        arrival.failure = failure.message();
-        return arrival;
-    }
-    arrival.failure = engine.transfer({.move = move, .source = source, .target = arrival.target});
-    arrival.arrived = !arrival.failure && isThere(arrival.target) && !(move && isThere(source));
-    return arrival;
 }
 
 QCoro::Task<> runTransfer(RunStep& in)

@@ -34,4 +34,21 @@ struct TransferEngine {
     static TransferEngine standard() { return {transferTask}; }
 };
 
+// How one item of a move, copy or organize step ended.
+struct Arrival {
+    QUrl target;
+    std::optional<QString> failure; // the copier's sentence
+    bool arrived = false;
+};
+
+// One item into `destination`, blocking: under its own name, or the first
+// free numbered one when that is taken (a folder keeps its whole name before
+// the number unless it is a package document: "Photos 2", "Deck 2.key");
+// then the transfer, and the look at both ends that says whether it really
+// arrived: something at the target and, for a move, nothing at the source.
+Arrival transferOne(const TransferEngine& engine, bool move, const QUrl& source, const QUrl& destination);
+
+// Anything, a dangling link too, at the URL's entry (lstat).
+bool isThere(const QUrl& url);
+
 } // namespace tarnwick::Agent

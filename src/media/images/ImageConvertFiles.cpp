@@ -3,6 +3,10 @@
 #include "core/files/FolderPaths.h"
 #include "core/files/FreeNames.h"
 #include "media/images/PictureFiles.h"
+#include "platform/files/NativePath.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tarnwick::ImageConvert {
 
@@ -19,6 +23,13 @@ QList<QUrl> images(const QList<QUrl>& urls)
 QUrl outputURL(const QUrl& url, ImageFormat format, const QUrl& folder)
 {
     return FileOps::duplicateURL(childURL(folder, nameWithoutExtension(url) + u'.' + format.extensions().first()));
+}
+
+bool isWritableFolder(const QUrl& url)
+{
+    const QByteArray path = nativePath(url);
+    struct stat status {};
+    return ::stat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode) && ::access(path.constData(), W_OK) == 0;
 }
 
 } // namespace tarnwick::ImageConvert

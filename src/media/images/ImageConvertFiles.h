@@ -21,4 +21,8 @@ QList<QUrl> images(const QList<QUrl>& urls);
 // FileOps::NoFreeName when every name the rule tries is taken.
 QUrl outputURL(const QUrl& url, ImageFormat format, const QUrl& folder);
 
+// Whether something is at the URL's path (links followed), is a folder, and
+// may be written into by this process. Reads the disk.
+bool isWritableFolder(const QUrl& url);
+
 } // namespace tarnwick::ImageConvert

@@ -1,0 +1,120 @@
+#include "agent/run/UpscaleTask.h"
+
+#include "media/images/ImageConvert.h"
+#include "platform/files/NativePath.h"
+#include "support/TempFolder.h"
+
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+
+#include <opencv2/imgproc.hpp>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace tarnwick::Agent {
+namespace {
+
+// Enlarges as a network would, only plainer: bicubic through OpenCV.
+QImage cubicBackend(const QImage& picture, int factor, Upscaler::Mode, Upscaler::Denoise)
+{
+    const QImage source = picture.convertToFormat(QImage::Format_RGBA8888);
+    const cv::Mat in(source.height(), source.width(), CV_8UC4, const_cast<uchar*>(source.constBits()),
+                     size_t(source.bytesPerLine()));
+    QImage out(source.width() * factor, source.height() * factor, QImage::Format_RGBA8888);
+    cv::Mat target(out.height(), out.width(), CV_8UC4, out.bits(), size_t(out.bytesPerLine()));
+    cv::resize(in, target, target.size(), 0, 0, cv::INTER_CUBIC);
+    return out;
+}
+
+class UpscaleTaskTest : public test::TempFolderTest {
+protected:
+    QString picture(const QString& name, const char* format, QSize size = {8, 6})
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(QColor(200, 90, 30));
+        const QString path = temp / name;
+        if (QByteArrayView(format) == "webp") {
+            QFile file(path);
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(ImageConvert::encode(image, ImageFormat::webp, std::nullopt, name, 0.9));
+        } else {
+            EXPECT_TRUE(image.save(path, format));
+        }
+        return path;
+    }
+    StepResult<QUrl> upscaled(const QString& path, int factor = 4, std::optional<QUrl> folder = {})
+    {
+        return upscaleTask(fileURL(path), factor, Upscaler::Mode::photo, folder, cubicBackend);
+    }
+    QString written(const StepResult<QUrl>& result)
+    {
+        if (!result.value()) {
+            ADD_FAILURE() << result.failure()->toStdString();
+            return {};
+        }
+        return result.value()->fileName();
+    }
+};
+
+TEST_F(UpscaleTaskTest, NamesTheEnlargedPictureAndNeverReplacesOne)
+{
+    const QString photo = picture(u"photo.jpg"_s, "JPG");
+    EXPECT_EQ(written(upscaled(photo)), u"photo@4x.jpg"_s);
+    EXPECT_EQ(written(upscaled(photo)), u"photo@4x copy.jpg"_s);
+    EXPECT_EQ(written(upscaled(photo)), u"photo@4x copy 2.jpg"_s);
+    QImageReader reader(temp / u"photo@4x.jpg"_s);
+    EXPECT_EQ(reader.format(), "jpeg");
+    EXPECT_EQ(reader.size(), QSize(32, 24));
+    EXPECT_EQ(written(upscaled(picture(u"shot.final.jpg"_s, "JPG"))), u"shot.final@4x.jpg"_s);
+}
+
+TEST_F(UpscaleTaskTest, WritesTheFormatTheUpscalerChooses)
+{
+    EXPECT_EQ(written(upscaled(picture(u"logo.png"_s, "PNG"), 2)), u"logo@2x.png"_s);
+    EXPECT_EQ(written(upscaled(picture(u"scan.tiff"_s, "TIFF"), 2)), u"scan@2x.tif"_s);
+    EXPECT_EQ(written(upscaled(picture(u"icon.bmp"_s, "BMP"), 2)), u"icon@2x.png"_s);
+    EXPECT_EQ(written(upscaled(picture(u"small.webp"_s, "webp"), 2)), u"small@2x.webp"_s);
+    // At 16384 pixels WebP can hold no more.
+    EXPECT_EQ(written(upscaled(picture(u"wide.webp"_s, "webp", {4096, 2}), 4)), u"wide@4x.png"_s);
+    EXPECT_EQ(QImageReader(temp / u"wide@4x.png"_s).size(), QSize(16384, 8));
+}
+
+TEST_F(UpscaleTaskTest, AFolderThatCannotTakeThePictureIsSaidAfterTheWork)
+{
+    const QString photo = picture(u"photo.jpg"_s, "JPG");
+    int enlarged = 0;
+    const auto counting = [&](const QImage& image, int factor, Upscaler::Mode mode, Upscaler::Denoise denoise) {
+        ++enlarged;
+        return cubicBackend(image, factor, mode, denoise);
+    };
+    const QString plain = temp.file(u"Exports"_s, "a file");
+    for (const QString& folder : {plain, temp / u"Missing"_s}) {
+        const StepResult<QUrl> result =
+            upscaleTask(fileURL(photo), 4, Upscaler::Mode::photo, fileURL(folder), counting);
+        ASSERT_TRUE(result.failure());
+        EXPECT_EQ(*result.failure(), u"“%1” is read-only — choose another destination."_s.arg(QFileInfo(folder).fileName()));
+    }
+    EXPECT_EQ(enlarged, 2);
+    EXPECT_FALSE(QFile::exists(temp / u"Missing"_s));
+}
+
+TEST_F(UpscaleTaskTest, TheUpscalersSentencesComeBackAsTheFailure)
+{
+    const QString photo = picture(u"photo.jpg"_s, "JPG");
+    const StepResult<QUrl> builtIn = upscaleTask(fileURL(photo), 4, Upscaler::Mode::photo, std::nullopt);
+    EXPECT_EQ(*builtIn.failure(), u"The upscaling model isn't in this copy of Tarnwick."_s);
+    const QString broken = temp.file(u"broken.png"_s, "not a picture");
+    EXPECT_EQ(*upscaled(broken).failure(), u"Couldn't read “broken.png” as a picture."_s);
+    const StepResult<QUrl> empty = upscaleTask(fileURL(photo), 2, Upscaler::Mode::photo, std::nullopt,
+                                               [](const QImage&, int, Upscaler::Mode, Upscaler::Denoise) { return QImage(); });
+    EXPECT_EQ(*empty.failure(), u"Upscaling “photo.jpg” failed."_s);
+    const QString big = picture(u"big.png"_s, "PNG", {1000, 800});
+    EXPECT_EQ(*upscaled(big, 16).failure(),
+              u"“big.png” would become 16000 × 12800 — too large. Try ×2, or a smaller picture."_s);
+}
+
+} // namespace
+} // namespace tarnwick::Agent
