@@ -121,7 +121,13 @@ void ShadingView::attachToTable()
                     fullRedraw();
                 }),
         connect(table->horizontalScrollBar(), &QScrollBar::valueChanged, this, &ShadingView::fullRedraw),
-        connect(table, &QObject::destroyed, this, [this] { detachFromTable(); }),
+        // The table is half gone when it says so: it is not touched again,
+        // and its viewport's filter goes with the viewport.
+        connect(table, &QObject::destroyed, this,
+                [this] {
+                    table_ = nullptr;
+                    detachFromTable();
+                }),
     };
     updateSeparators();
     fullRedraw();

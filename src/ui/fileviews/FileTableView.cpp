@@ -343,6 +343,10 @@ FileTableView::~FileTableView()
 {
     for (const QMetaObject::Connection& connection : std::as_const(tabWatch_))
         disconnect(connection);
+    // The column memory and the chrome watch the table and its children:
+    // they go while the table is whole, not while it deletes its children.
+    delete memory_;
+    delete chrome_;
 }
 
 bool FileTableView::enabled(const Defaults& defaults)
