@@ -165,8 +165,11 @@ TEST_F(MediaTablesTest, PictureCellsShowTheirFactsWithTheSameTipInEveryColumn)
 
 TEST_F(MediaTablesTest, ARewrittenFileIsReadAgainAndKeepsItsOldFactsUntilThen)
 {
-    shown(FileTableKind::images, "Shoot");
-    FileItem item = view->model().items()[row("square-300.png")];
+    // No table: nothing else reads the file when its folder is listed anew.
+    const DisplayRows rows = list(PaneSide::left, "Shoot").displayItems();
+    const auto found = std::ranges::find(rows, QStringLiteral("square-300.png"), &FileItem::name);
+    ASSERT_NE(found, rows.end());
+    FileItem item = *found;
     // A version of the file the table has not read yet.
     item.dateModified = item.dateModified.addSecs(-60);
     MediaMetaCell dimensions(ImageField::dimensions);
