@@ -49,7 +49,8 @@ const std::vector<FileItem>& pictures()
 void BM_ImageTableRowsColdCache(benchmark::State& state)
 {
     const std::vector<FileItem>& items = pictures();
-    qint64 version = 0;
+    // Counts on across repetitions, which call this function anew.
+    static qint64 version = 0;
     for (auto _ : state) {
         // Another modification date for every run: the cache has none of them.
         ++version;
