@@ -1,3 +1,4 @@
+#include "core/fileops/DragTypes.h"
 #include "media/info/MediaInfoCache.h"
 #include "support/MediaFixtures.h"
 #include "support/PollUntil.h"
@@ -10,6 +11,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QImageWriter>
+#include <QMimeData>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -146,6 +148,40 @@ TEST_F(MediaTablesTest, AMediaHeaderClickLeavesTheOrderAndTheTagHeaderSortsByRan
     settle();
     ASSERT_FALSE(tab.sortOrder().isEmpty());
     EXPECT_EQ(tab.sortOrder().first().key, FileItemKey::tagSortRank);
+}
+
+TEST_F(MediaTablesTest, TheParentEntryIsARowAndDropsGoIntoFolderRowsOrTheTabsFolder)
+{
+    temp.file("Elsewhere/a.txt", "a");
+    temp.file("Elsewhere/b.txt", "b");
+    shown(FileTableKind::video, "Shoot");
+    ASSERT_TRUE(view->model().items().first().isParentLink);
+    EXPECT_EQ(view->model().data(view->model().index(0, column("Name")), Qt::DisplayRole).toString(), "..");
+
+    const auto drop = [&](const QString& file, QPoint at) {
+        QMimeData data;
+        data.setUrls({url(file)});
+        DragTypes::markInternal(data);
+        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(view->table().viewport(), &enter);
+        QDragMoveEvent moving(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(view->table().viewport(), &moving);
+        QDropEvent dropped(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(view->table().viewport(), &dropped);
+        return dropped.isAccepted();
+    };
+    const QRect folder = view->table().visualRect(view->model().index(row("Selects"), column("Duration")));
+    EXPECT_TRUE(drop("Elsewhere/a.txt", folder.center()));
+    EXPECT_TRUE(test::pollUntil([&] {
+        settle();
+        return QFile::exists(temp / "Shoot/Selects/a.txt");
+    }, 5s));
+    const QRect file = view->table().visualRect(view->model().index(row("notes.txt"), column("Name")));
+    EXPECT_TRUE(drop("Elsewhere/b.txt", file.center()));
+    EXPECT_TRUE(test::pollUntil([&] {
+        settle();
+        return QFile::exists(temp / "Shoot/b.txt");
+    }, 5s));
 }
 
 TEST_F(MediaTablesTest, PictureCellsShowTheirFactsWithTheSameTipInEveryColumn)
