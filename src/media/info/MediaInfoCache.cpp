@@ -57,6 +57,7 @@ QCoro::Task<std::optional<ImageInfo>> MediaInfoCache::image(FileItem item)
     const QString wanted = key(item);
     if (const auto found = images_.constFind(wanted); found != images_.cend())
         co_return *found;
+    ++reads_;
     QFuture<std::optional<ImageInfo>> reading =
         QtConcurrent::run(&readingPool(), [path = item.path()] { return MediaInfoReaders::readImageInfo(path); });
     const std::optional<ImageInfo> info = co_await reading;
@@ -69,6 +70,7 @@ QCoro::Task<std::optional<VideoInfo>> MediaInfoCache::video(FileItem item)
     const QString wanted = key(item);
     if (const auto found = videos_.constFind(wanted); found != videos_.cend())
         co_return *found;
+    ++reads_;
     QFuture<std::optional<VideoInfo>> reading =
         QtConcurrent::run(&readingPool(), [path = item.path()] { return MediaInfoReaders::readVideoInfo(path); });
     const std::optional<VideoInfo> info = co_await reading;
@@ -81,6 +83,7 @@ QCoro::Task<DocInfo> MediaInfoCache::doc(FileItem item)
     const QString wanted = key(item);
     if (const auto found = docs_.constFind(wanted); found != docs_.cend())
         co_return *found;
+    ++reads_;
     QFuture<DocInfo> reading =
         QtConcurrent::run(&readingPool(), [path = item.path()] { return MediaInfoReaders::readDocInfo(path); });
     const DocInfo info = co_await reading;

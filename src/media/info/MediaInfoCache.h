@@ -41,6 +41,9 @@ public:
     QCoro::Task<std::optional<VideoInfo>> video(FileItem item);
     QCoro::Task<DocInfo> doc(FileItem item);
 
+    // How many files the cache has begun to read, so far.
+    qint64 reads() const { return reads_; }
+
     // The key an item's facts are kept under: its path, "|" and its
     // modification date in seconds since 1970.
     static QString key(const FileItem& item);
@@ -51,6 +54,7 @@ private:
     QHash<QString, std::optional<ImageInfo>> images_;
     QHash<QString, std::optional<VideoInfo>> videos_;
     QHash<QString, DocInfo> docs_;
+    qint64 reads_ = 0;
 };
 
 } // namespace tarnwick

@@ -14,6 +14,7 @@
 #include "media/info/MediaInfoCache.h"
 #include "platform/text/Localization.h"
 #include "ui/fileviews/FieldCell.h"
+#include "ui/fileviews/MediaMetaText.h"
 #include "ui/fileviews/NameCell.h"
 #include "ui/kit/RowEnvironment.h"
 
@@ -29,17 +30,17 @@ using Kind = FileListColumn::Kind;
 const QString kDash = QStringLiteral("—");
 const QString kLoading = QStringLiteral("…");
 
-// The media columns whose numbers line up on the right.
+// The size and the media columns whose numbers line up on the right.
 bool trailing(const FileListColumn& column)
 {
     if (column.kind == Kind::size)
         return true;
     if (const auto* image = std::get_if<ImageField>(&column.payload))
-        return *image == ImageField::dpi;
+        return MediaMetaText::trailing(*image);
     if (const auto* video = std::get_if<VideoField>(&column.payload))
-        return *video == VideoField::duration || *video == VideoField::fps;
+        return MediaMetaText::trailing(*video);
     if (const auto* doc = std::get_if<DocField>(&column.payload))
-        return *doc == DocField::pages;
+        return MediaMetaText::trailing(*doc);
     return false;
 }
 
@@ -57,10 +58,9 @@ bool isCut(const FileListState& state, const FileItem& item)
         && state.cut.contains(item.url.isLocalFile() ? standardizedFileURL(item.url) : item.url);
 }
 
-// Document facts are read of documents that are files or packages.
 bool readsDocFacts(const FileItem& item)
 {
-    return item.isDocument && (!item.isDirectory || item.isPackage);
+    return MediaMetaText::applies(item, DocField::format);
 }
 
 // Runs by itself; the pointer is how it learns the controller is gone.
@@ -278,21 +278,8 @@ FileListController::MediaValue FileListController::imageValue(const FileItem& it
     const std::optional<ImageInfo> info = MediaInfoCache::shared().cachedImage(item);
     if (!info)
         return unknownMedia(item, Kind::image, load);
-    QStringList details{localized(QStringLiteral("%1 px")).arg(info->dimensionsText())};
-    if (const double megapixels = double(info->pixelWidth) * double(info->pixelHeight) / 1'000'000; megapixels >= 0.1)
-        details.append(localized(QStringLiteral("%1 MP")).arg(QString::number(megapixels, 'f', 1)));
-    if (info->dpi)
-        details.append(localized(QStringLiteral("%1 dpi")).arg(*info->dpi));
-    details.append(info->colorModel);
-    if (info->profile)
-        details.append(*info->profile);
-    const QString toolTip = details.join(QStringLiteral(" · "));
-    switch (field) {
-    case ImageField::dimensions: return {info->dimensionsText(), toolTip};
-    case ImageField::dpi: return {info->dpi ? QString::number(*info->dpi) : kDash, toolTip};
-    case ImageField::color: return {info->colorText(), toolTip};
-    }
-    return {kDash, {}};
+    const MediaMetaText text = MediaMetaText::image(*info, field);
+    return {text.value, text.toolTip};
 }
 
 FileListController::MediaValue FileListController::videoValue(const FileItem& item, VideoField field,
@@ -317,18 +304,8 @@ FileListController::MediaValue FileListController::videoValue(const FileItem& it
     const std::optional<VideoInfo> info = MediaInfoCache::shared().cachedVideo(item);
     if (!info)
         return unknownMedia(item, Kind::video, load);
-    const QString dimensions = VideoInfo::dimensionsText(info->width, info->height);
-    QStringList details{VideoInfo::durationText(info->duration), localized(QStringLiteral("%1 px")).arg(dimensions),
-                        VideoInfo::fpsText(info->fps)};
-    if (info->codec)
-        details.append(*info->codec);
-    const QString toolTip = details.join(QStringLiteral(" · "));
-    switch (field) {
-    case VideoField::duration: return {VideoInfo::durationText(info->duration), toolTip};
-    case VideoField::dimensions: return {dimensions, toolTip};
-    case VideoField::fps: return {VideoInfo::fpsText(info->fps), toolTip};
-    }
-    return {kDash, {}};
+    const MediaMetaText text = MediaMetaText::video(*info, field);
+    return {text.value, text.toolTip};
 }
 
 FileListController::MediaValue FileListController::docValue(const FileItem& item, DocField field, bool load) const
@@ -338,16 +315,8 @@ FileListController::MediaValue FileListController::docValue(const FileItem& item
     const std::optional<DocInfo> info = MediaInfoCache::shared().cachedDoc(item);
     if (!info)
         return unknownMedia(item, Kind::doc, load);
-    switch (field) {
-    case DocField::format: return {info->sizeText(), info->sizeDetail()};
-    // The documents' colour is not measured yet.
-    case DocField::color: return {kDash, {}};
-    case DocField::pages:
-        if (!info->pages)
-            return {kDash, {}};
-        return {QString::number(*info->pages), localized(QStringLiteral("%1 pages")).arg(*info->pages)};
-    }
-    return {kDash, {}};
+    const MediaMetaText text = MediaMetaText::doc(*info, field);
+    return {text.value, text.toolTip};
 }
 
 bool FileListController::hasMediaInfo(const FileItem& item, const FileListColumn& column) const

@@ -10,6 +10,8 @@
 
 #include <QSize>
 
+#include <vector>
+
 namespace tarnwick {
 namespace {
 
@@ -19,13 +21,61 @@ struct ColumnWidths {
     int maximum;
 };
 
-// Points: minimum, ideal, maximum; the name column has no maximum.
-constexpr ColumnWidths kFixedWidths[] = {{150, 260, 100000}, {22, 26, 1000}, {66, 84, 1000}, {135, 170, 1000}};
+// A column that is not a field: what it shows, its title (`ownTitle`: one
+// translated apart from the same word elsewhere) and its widths in points;
+// the name column has no maximum.
+struct FixedColumn {
+    FileTableModel::Column column;
+    std::optional<MediaField> media;
+    const char* title;
+    bool ownTitle;
+    ColumnWidths widths;
+};
+
+using C = FileTableModel::Column;
+constexpr ColumnWidths kTag{22, 26, 1000};
+constexpr ColumnWidths kModified{135, 170, 1000};
+
+const std::vector<FixedColumn>& fixedColumns(FileTableKind kind)
+{
+    static const std::vector<FixedColumn> files{{C::name, {}, "Name", false, {150, 260, 100000}},
+                                                {C::tag, {}, "#", false, kTag},
+                                                {C::size, {}, "Size", false, {66, 84, 1000}},
+                                                {C::modified, {}, "Modified", false, kModified}};
+    static const std::vector<FixedColumn> images{{C::name, {}, "Name", false, {130, 220, 100000}},
+                                                 {C::tag, {}, "#", false, kTag},
+                                                 {C::size, {}, "Size", false, {66, 84, 1000}},
+                                                 {C::media, ImageField::dimensions, "Dimensions", true, {88, 110, 1000}},
+                                                 {C::media, ImageField::dpi, "DPI", false, {44, 56, 1000}},
+                                                 {C::media, ImageField::color, "Color", false, {80, 130, 1000}},
+                                                 {C::modified, {}, "Modified", false, kModified}};
+    static const std::vector<FixedColumn> video{{C::name, {}, "Name", false, {130, 220, 100000}},
+                                                {C::tag, {}, "#", false, kTag},
+                                                {C::media, VideoField::duration, "Duration", false, {80, 96, 1000}},
+                                                {C::media, VideoField::dimensions, "Dimensions", true, {88, 110, 1000}},
+                                                {C::media, VideoField::fps, "Frame rate", true, {70, 88, 1000}},
+                                                {C::size, {}, "Size", false, {66, 84, 1000}},
+                                                {C::modified, {}, "Modified", false, kModified}};
+    static const std::vector<FixedColumn> slides{{C::name, {}, "Name", false, {130, 240, 100000}},
+                                                 {C::tag, {}, "#", false, kTag},
+                                                 {C::media, DocField::format, "Format", false, {84, 116, 1000}},
+                                                 {C::media, DocField::color, "Color", false, {60, 96, 1000}},
+                                                 {C::media, DocField::pages, "Pages", false, {52, 66, 1000}},
+                                                 {C::size, {}, "Size", false, {66, 90, 1000}},
+                                                 {C::modified, {}, "Modified", false, kModified}};
+    switch (kind) {
+    case FileTableKind::files: break;
+    case FileTableKind::images: return images;
+    case FileTableKind::video: return video;
+    case FileTableKind::slides: return slides;
+    }
+    return files;
+}
 
 } // namespace
 
-FileTableModel::FileTableModel(QObject* parent)
-    : QAbstractTableModel(parent)
+FileTableModel::FileTableModel(FileTableKind kind, QObject* parent)
+    : QAbstractTableModel(parent), kind_(kind)
 {
 }
 
@@ -44,13 +94,18 @@ void FileTableModel::setTab(TabModel* tab)
     tabWatch_.clear();
     tab_ = tab;
     if (tab) {
-        const auto fieldColumns = [this] { columnsChanged(firstField, columnCount() - 1); };
+        const auto fieldColumns = [this] { columnsChanged(firstField(), columnCount() - 1); };
         tabWatch_ = {
             connect(&tab->listing(), &TabListing::displayItemsChanged, this, &FileTableModel::reset),
             connect(&tab->fields(), &TabFields::fieldSchemaChanged, this, &FileTableModel::reset),
             connect(&tab->fields(), &TabFields::fieldValuesChanged, this, fieldColumns),
             connect(&tab->fields(), &TabFields::editingFieldChanged, this, fieldColumns),
-            connect(&tab->listing(), &TabListing::folderSizesChanged, this, [this] { columnsChanged(size, size); }),
+            connect(&tab->listing(), &TabListing::folderSizesChanged, this, [this] {
+                for (int column = 0; column < firstField(); ++column) {
+                    if (columnAt(column) == size)
+                        columnsChanged(column, column);
+                }
+            }),
         };
     }
     reset();
@@ -60,7 +115,8 @@ void FileTableModel::reset()
 {
     beginResetModel();
     items_ = tab_ ? tab_->displayItems() : DisplayRows();
-    fields_ = tab_ ? tab_->fields().fieldSchema().fields : QList<FieldDefinition>();
+    // The media tables show no fields.
+    fields_ = tab_ && kind_ == FileTableKind::files ? tab_->fields().fieldSchema().fields : QList<FieldDefinition>();
     endResetModel();
 }
 
@@ -71,9 +127,26 @@ void FileTableModel::columnsChanged(int first, int last)
     Q_EMIT dataChanged(index(0, first), index(int(items_.size()) - 1, last));
 }
 
+FileTableModel::Column FileTableModel::columnAt(int column) const
+{
+    const std::vector<FixedColumn>& fixed = fixedColumns(kind_);
+    return column >= 0 && column < int(fixed.size()) ? fixed[column].column : custom;
+}
+
+std::optional<MediaField> FileTableModel::mediaField(int column) const
+{
+    const std::vector<FixedColumn>& fixed = fixedColumns(kind_);
+    return column >= 0 && column < int(fixed.size()) ? fixed[column].media : std::nullopt;
+}
+
+int FileTableModel::firstField() const
+{
+    return int(fixedColumns(kind_).size());
+}
+
 const FieldDefinition* FileTableModel::field(int column) const
 {
-    const qsizetype at = column - firstField;
+    const qsizetype at = column - firstField();
     return at >= 0 && at < fields_.size() ? &fields_[at] : nullptr;
 }
 
@@ -84,9 +157,9 @@ QString FileTableModel::value(int row, const FieldDefinition& field) const
     return tab_->fields().fieldValues().value(items_[row].url).value(field.id);
 }
 
-std::optional<FileItemKey> FileTableModel::sortKey(int column)
+std::optional<FileItemKey> FileTableModel::sortKey(int column) const
 {
-    switch (column) {
+    switch (columnAt(column)) {
     case name: return FileItemKey::name;
     case tag: return FileItemKey::tagSortRank;
     case size: return FileItemKey::size;
@@ -107,7 +180,7 @@ int FileTableModel::rowCount(const QModelIndex& parent) const
 
 int FileTableModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : firstField + int(fields_.size());
+    return parent.isValid() ? 0 : firstField() + int(fields_.size());
 }
 
 QVariant FileTableModel::data(const QModelIndex& index, int role) const
@@ -117,12 +190,14 @@ QVariant FileTableModel::data(const QModelIndex& index, int role) const
     const FileItem& item = items_[index.row()];
     const int column = index.column();
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
-        switch (column) {
+        switch (columnAt(column)) {
         case name: return item.name;
         case tag: return TagColorCell::accessibleName(item);
         case size: return tab_ ? SizeCell::text(item, tab_->folderSizes()) : QString();
         case modified: return modifiedText(item);
-        default: break;
+        // The media cells keep their own state; the view tells their texts.
+        case media: return QString();
+        case custom: break;
         }
         const FieldDefinition* definition = field(column);
         if (!definition || item.isParentLink)
@@ -130,7 +205,7 @@ QVariant FileTableModel::data(const QModelIndex& index, int role) const
         const QString shown = value(index.row(), *definition);
         return role == Qt::DisplayRole ? shown : FieldCell::accessibleName(*definition, shown);
     }
-    if (role == Qt::ToolTipRole && column == tag)
+    if (role == Qt::ToolTipRole && columnAt(column) == tag)
         return TagColorCell::toolTip(item);
     return {};
 }
@@ -140,13 +215,15 @@ QVariant FileTableModel::headerData(int section, Qt::Orientation orientation, in
     if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
         return {};
     const FieldDefinition* definition = field(section);
-    const ColumnWidths widths = definition ? ColumnWidths{70, int(definition->width), 2000} : kFixedWidths[section];
+    const FixedColumn* fixed = definition ? nullptr : &fixedColumns(kind_)[section];
+    const ColumnWidths widths = definition ? ColumnWidths{70, int(definition->width), 2000} : fixed->widths;
     switch (role) {
-    case Qt::DisplayRole: {
-        static const char* const kTitles[] = {"Name", "#", "Size", "Modified"};
+    case Qt::DisplayRole:
         // A field's name is the user's own and shown as typed.
-        return definition ? definition->name : localized(QString::fromLatin1(kTitles[section]));
-    }
+        if (definition)
+            return definition->name;
+        return fixed->ownTitle ? localizedColumnTitle(QString::fromLatin1(fixed->title))
+                               : localized(QString::fromLatin1(fixed->title));
     case Qt::SizeHintRole: return QSize(widths.ideal, 0);
     case TableColumns::minimumWidthRole: return widths.minimum;
     case TableColumns::maximumWidthRole: return widths.maximum;

@@ -3,6 +3,7 @@
 #include "core/files/FieldSchema.h"
 #include "core/files/FileItemSort.h"
 #include "core/listing/DisplayRows.h"
+#include "ui/fileviews/MediaMetaText.h"
 
 #include <QAbstractTableModel>
 #include <QList>
@@ -15,15 +16,21 @@ namespace tarnwick {
 
 class TabModel;
 
-// The rows and columns of the declarative file table: one row per entry of
-// the tab's displayItems (the parent row included), the columns "Name",
-// "#", "Size", "Modified", then one per field of the tab's schema, in its
-// order, titled with the field's name.
+// Which declarative table a model feeds: the file table of the list mode or
+// one of the media tables of the images, video and slides modes.
+enum class FileTableKind { files, images, video, slides };
+
+// The rows and columns of a declarative table: one row per entry of the
+// tab's displayItems (the parent row included). The file table's columns
+// are "Name", "#", "Size", "Modified", then one per field of the tab's
+// schema, in its order, titled with the field's name; a media table's are
+// "Name", "#", its three media facts with "Size" before them (images) or
+// after them (video, slides), and "Modified", without fields.
 //
 // Contract:
 // - The model never sorts: the four fixed columns name the sort key a
-//   header click writes into the tab's sortOrder (`sortKey`); field
-//   columns have none. The rows come back sorted as a new listing.
+//   header click writes into the tab's sortOrder (`sortKey`); field and
+//   media columns have none. The rows come back sorted as a new listing.
 // - A new listing or schema resets the model; new field values, a new
 //   field edit and measured folder sizes tell the changed columns.
 // - Display text: the name, the size text (SizeCell), the date as
@@ -35,13 +42,21 @@ class TabModel;
 class FileTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { name, tag, size, modified, firstField };
+    enum Column { name, tag, size, modified, media, custom };
 
-    explicit FileTableModel(QObject* parent = nullptr);
+    explicit FileTableModel(FileTableKind kind, QObject* parent = nullptr);
     ~FileTableModel() override;
 
     void setTab(TabModel* tab);
     TabModel* tab() const { return tab_; }
+
+    FileTableKind kind() const { return kind_; }
+    // What a column shows; the name is always the first.
+    Column columnAt(int column) const;
+    // The media fact of a media column; none for the others.
+    std::optional<MediaField> mediaField(int column) const;
+    // The column of the first field: the fields follow the fixed columns.
+    int firstField() const;
 
     const DisplayRows& items() const { return items_; }
     const QList<FieldDefinition>& fields() const { return fields_; }
@@ -49,7 +64,7 @@ public:
     const FieldDefinition* field(int column) const;
     QString value(int row, const FieldDefinition& field) const;
 
-    static std::optional<FileItemKey> sortKey(int column);
+    std::optional<FileItemKey> sortKey(int column) const;
     static QString modifiedText(const FileItem& item);
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -62,6 +77,7 @@ private:
     void reset();
     void columnsChanged(int first, int last);
 
+    const FileTableKind kind_;
     QPointer<TabModel> tab_;
     DisplayRows items_;
     QList<FieldDefinition> fields_;

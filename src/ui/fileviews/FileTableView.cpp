@@ -19,6 +19,7 @@
 #include "ui/fileviews/FileGridView.h"
 #include "ui/fileviews/FileTableModel.h"
 #include "ui/fileviews/InlineRenameField.h"
+#include "ui/fileviews/MediaMetaCell.h"
 #include "ui/fileviews/MediaTableChrome.h"
 #include "ui/fileviews/NameCell.h"
 #include "ui/fileviews/SizeCell.h"
@@ -41,6 +42,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -60,7 +62,7 @@ QRectF contentRect(const QRect& section, int column)
 {
     const int leading = kSpacing / 2;
     QRectF rect = QRectF(section).adjusted(leading, 0, -(kSpacing - leading), 0);
-    if (column == FileTableModel::name)
+    if (column == 0)
         rect.setLeft(std::max(rect.left(), kNameStart));
     return rect;
 }
@@ -232,7 +234,7 @@ public:
         const RowContext row = RowContext::of(*view_.table_, view_.tab_->selection().contains(item.url));
         const QRectF rect = contentRect(option.rect, index.column());
         painter->save();
-        switch (index.column()) {
+        switch (model.columnAt(index.column())) {
         case FileTableModel::name: view_.nameCell(index.row()).paint(*painter, rect, row); break;
         case FileTableModel::tag:
             TagColorCell::paint(*painter, rect.adjusted(kTagInset, 0, -kTagInset, 0), item);
@@ -247,7 +249,8 @@ public:
             cell.paint(*painter, rect);
             break;
         }
-        default:
+        case FileTableModel::media: view_.mediaCell(index.row(), index.column()).paint(*painter, rect, row); break;
+        case FileTableModel::custom:
             if (const FieldDefinition* field = model.field(index.column())) {
                 const bool hovered = view_.hovered_ == std::pair(index.row(), index.column());
                 const std::optional<TabFields::FieldEdit>& edit = view_.tab_->fields().editingField();
@@ -259,16 +262,32 @@ public:
         painter->restore();
     }
 
+    // The media cells' tips are their own state, not the model's.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override
+    {
+        if (event->type() != QEvent::ToolTip || !index.isValid() || index.row() >= view_.model_->items().size()
+            || !view_.model_->mediaField(index.column()))
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        const QString tip = view_.mediaCell(index.row(), index.column()).helpText();
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(event->globalPos(), tip, view);
+        return true;
+    }
+
 private:
     FileTableView& view_;
 };
 
-FileTableView::FileTableView(AppState& app, PaneSide side, QWidget* parent, std::shared_ptr<Clock> typingClock)
+FileTableView::FileTableView(AppState& app, PaneSide side, FileTableKind kind, QWidget* parent,
+                             std::shared_ptr<Clock> typingClock)
     : QWidget(parent)
     , app_(app)
     , side_(side)
     , table_(new Table(*this))
-    , model_(new FileTableModel(this))
+    , model_(new FileTableModel(kind, this))
     , pickerAnchor_(new QWidget(table_->viewport()))
 {
     auto* header = new TableHeaderView(kSpacing, table_);
@@ -303,7 +322,7 @@ FileTableView::FileTableView(AppState& app, PaneSide side, QWidget* parent, std:
     chrome_ = new MediaTableChrome(app, side, *this, *table_, std::move(typingClock));
     memory_ = new TableColumnMemory(
         *this, [table = QPointer<QTableView>(table_)]() -> QTableView* { return table.data(); }, app.d(), this);
-    memory_->setTableName(QStringLiteral("list"));
+    memory_->setTableName(tableName(kind));
     menus_ = new FileContextMenuHost(app, side, *this, [this] { return tab_.data(); }, ThemedMenu::shared());
 
     connect(header, &QHeaderView::sectionClicked, this, &FileTableView::headerClicked);
@@ -312,6 +331,7 @@ FileTableView::FileTableView(AppState& app, PaneSide side, QWidget* parent, std:
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
         qDeleteAll(nameCells_);
         nameCells_.clear();
+        forgetUnlistedMediaCells();
         for (int column = 0; column < model_->columnCount(); ++column)
             table_->setColumnWidth(
                 column, model_->headerData(column, Qt::Horizontal, Qt::SizeHintRole).toSize().width() + kSpacing);
@@ -352,6 +372,17 @@ FileTableView::~FileTableView()
 bool FileTableView::enabled(const Defaults& defaults)
 {
     return defaults.flag(QStringLiteral("classicFileList"));
+}
+
+QString FileTableView::tableName(FileTableKind kind)
+{
+    switch (kind) {
+    case FileTableKind::files: break;
+    case FileTableKind::images: return QStringLiteral("images");
+    case FileTableKind::video: return QStringLiteral("video");
+    case FileTableKind::slides: return QStringLiteral("slides");
+    }
+    return QStringLiteral("list");
 }
 
 double FileTableView::fontSize(double listFontSize)
@@ -447,6 +478,39 @@ NameCell& FileTableView::nameCell(int row)
     return *cell;
 }
 
+MediaMetaCell& FileTableView::mediaCell(int row, int column)
+{
+    const FileItem& item = model_->items()[row];
+    MediaMetaCell*& cell = mediaCells_[{item.url, column}];
+    if (!cell) {
+        cell = new MediaMetaCell(*model_->mediaField(column), this);
+        // Only the row whose facts came is drawn again.
+        connect(cell, &MediaMetaCell::changed, table_->viewport(), [this, url = item.url] {
+            if (const std::optional<int> at = rowOf(url))
+                table_->viewport()->update(table_->visualRect(model_->index(*at, 0))
+                                               .united(table_->visualRect(model_->index(*at, model_->columnCount() - 1))));
+        });
+    }
+    // A listing may bring the same URL with a newer date: the cell reads it again.
+    cell->show(item);
+    return *cell;
+}
+
+void FileTableView::forgetUnlistedMediaCells()
+{
+    QSet<QUrl> listed;
+    for (const FileItem& item : model_->items())
+        listed.insert(item.url);
+    for (auto it = mediaCells_.begin(); it != mediaCells_.end();) {
+        if (listed.contains(it.key().first)) {
+            ++it;
+            continue;
+        }
+        delete it.value();
+        it = mediaCells_.erase(it);
+    }
+}
+
 void FileTableView::selectionFromTab()
 {
     if (!tab_ || syncing_)
@@ -486,8 +550,8 @@ void FileTableView::sortOrderFromTab()
         return;
     QHeaderView& header = *table_->horizontalHeader();
     const QList<SortDescriptor>& order = tab_->sortOrder();
-    for (int column = FileTableModel::name; column < FileTableModel::firstField; ++column) {
-        if (!order.isEmpty() && FileTableModel::sortKey(column) == order.first().key) {
+    for (int column = 0; column < model_->firstField(); ++column) {
+        if (!order.isEmpty() && model_->sortKey(column) == order.first().key) {
             header.setSortIndicator(column, order.first().ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
             return;
         }
@@ -499,7 +563,7 @@ void FileTableView::headerClicked(int column)
 {
     if (!tab_)
         return;
-    if (const std::optional<FileItemKey> key = FileTableModel::sortKey(column)) {
+    if (const std::optional<FileItemKey> key = model_->sortKey(column)) {
         const QList<SortDescriptor>& order = tab_->sortOrder();
         const bool again = !order.isEmpty() && order.first().key == *key;
         tab_->setSortOrder({SortDescriptor{*key, again ? !order.first().ascending : true}});
@@ -538,7 +602,7 @@ void FileTableView::syncFieldEditor()
     std::optional<int> row;
     if (edit) {
         row = rowOf(edit->url);
-        for (int column = FileTableModel::firstField; column < model_->columnCount(); ++column) {
+        for (int column = model_->firstField(); column < model_->columnCount(); ++column) {
             if (model_->field(column)->id == edit->fieldID)
                 field = model_->field(column);
         }
@@ -597,7 +661,7 @@ void FileTableView::syncFieldEditor()
 void FileTableView::openChoices(int row, const FieldDefinition& field)
 {
     const QUrl url = model_->items()[row].url;
-    const int column = FileTableModel::firstField
+    const int column = model_->firstField()
                        + int(std::ranges::find(model_->fields(), field.id, &FieldDefinition::id) - model_->fields().begin());
     pickerAnchor_->setGeometry(table_->visualRect(model_->index(row, column)));
     if (picker_)
@@ -641,7 +705,7 @@ void FileTableView::placeEditors()
     if (fieldEditor_ && tab_ && tab_->fields().editingField()) {
         const TabFields::FieldEdit edit = *tab_->fields().editingField();
         if (const std::optional<int> row = rowOf(edit.url)) {
-            for (int column = FileTableModel::firstField; column < model_->columnCount(); ++column) {
+            for (int column = model_->firstField(); column < model_->columnCount(); ++column) {
                 if (model_->field(column)->id != edit.fieldID)
                     continue;
                 const QRectF cell = contentRect(table_->visualRect(model_->index(*row, column)), column);
@@ -653,7 +717,7 @@ void FileTableView::placeEditors()
     if (renameField_ && tab_ && tab_->renaming()) {
         if (const std::optional<int> row = rowOf(*tab_->renaming())) {
             const QRectF cell =
-                contentRect(table_->visualRect(model_->index(*row, FileTableModel::name)), FileTableModel::name);
+                contentRect(table_->visualRect(model_->index(*row, 0)), 0);
             const QRectF frame = nameCell(*row).fieldFrame(cell.size(), scale_);
             renameField_->setGeometry(frame.translated(cell.topLeft()).toAlignedRect());
         }

@@ -2,6 +2,7 @@
 
 #include "core/panes/PaneSide.h"
 #include "core/theme/ListScale.h"
+#include "ui/fileviews/FileTableModel.h"
 #include "platform/time/Clock.h"
 #include "ui/filelist/FileListEditor.h"
 #include "ui/fileviews/InlineRenameField.h"
@@ -25,6 +26,7 @@ class Defaults;
 class FieldChoicePicker;
 class FileContextMenuHost;
 class FileTableModel;
+class MediaMetaCell;
 class MediaTableChrome;
 class NameCell;
 class TabModel;
@@ -32,11 +34,14 @@ class TableColumnMemory;
 class ThemedPopover;
 struct FieldDefinition;
 
-// The declarative file table a pane shows in the list mode while the
-// setting `classicFileList` is on: the tab's displayItems (FileTableModel)
-// in a QTableView whose cells are painted by the name, tag, size and field
-// cells, with the selection, keys, shading and double click of
-// MediaTableChrome, the column memory "list" and the pane's file menus.
+// The declarative tables a pane shows while the setting `classicFileList`
+// is on: the file table in the list mode, the image, video and document
+// tables in the images, video and slides modes. The tab's displayItems
+// (FileTableModel of the kind) in a QTableView whose cells are painted by
+// the name, tag, size, media (MediaMetaCell) and field cells, with the
+// selection, keys, shading and double click of MediaTableChrome, the
+// column memory of the kind's name ("list", "images", "video", "slides")
+// and the pane's file menus.
 //
 // Contract:
 // - Metrics, from the state's listFontSize and listRowSpacing at every
@@ -44,8 +49,11 @@ struct FieldDefinition;
 //   tall and the cells read the ListScale of the icon size, F and S.
 // - Selection goes to the tab (setSelectionFromTable) and comes back from
 //   it under a guard; a click on a fixed column's header writes the tab's
-//   sortOrder (the same column again flips its direction), field columns
-//   do not sort.
+//   sortOrder (the same column again flips its direction), field and media
+//   columns do not sort.
+// - A media cell is one per row's URL and column, made when first painted
+//   and kept while the URL is listed, so a rewritten file shows its old
+//   facts until the new ones are read; it repaints its row when they come.
 // - A click on a text field's cell starts the tab's field edit, and a
 //   FileListEditor lies over that cell while the tab edits it (Return
 //   stores, Escape cancels, leaving stores only while still the edited
@@ -59,13 +67,14 @@ struct FieldDefinition;
 class FileTableView : public QWidget {
     Q_OBJECT
 public:
-    FileTableView(AppState& app, PaneSide side, QWidget* parent = nullptr,
+    FileTableView(AppState& app, PaneSide side, FileTableKind kind, QWidget* parent = nullptr,
                   std::shared_ptr<Clock> typingClock = Clock::system());
     ~FileTableView() override;
 
-    // Whether panes show this table in the list mode: `classicFileList`,
-    // off when absent.
+    // Whether panes show these tables: `classicFileList`, off when absent.
     static bool enabled(const Defaults& defaults);
+    // The name the kind's column widths are remembered under.
+    static QString tableName(FileTableKind kind);
 
     // F: 10 up to 10 points, else at most 18, to the nearest half point.
     static double fontSize(double listFontSize);
@@ -92,6 +101,8 @@ public:
 
     // The row of the item with that URL in the table; none when not shown.
     std::optional<int> rowOf(const QUrl& url) const;
+    // The media cell of a row and media column, made now when not yet.
+    MediaMetaCell& mediaCell(int row, int column);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -116,6 +127,7 @@ private:
     void renamingChanged();
     void placeEditors();
     NameCell& nameCell(int row);
+    void forgetUnlistedMediaCells();
 
     AppState& app_;
     const PaneSide side_;
@@ -131,6 +143,7 @@ private:
     bool syncing_ = false;
     std::pair<int, int> hovered_{-1, -1};
     QHash<QUrl, NameCell*> nameCells_;
+    QHash<std::pair<QUrl, int>, MediaMetaCell*> mediaCells_;
     QPointer<FileListEditor> fieldEditor_;
     QString fieldEditorKey_;
     QWidget* pickerAnchor_;

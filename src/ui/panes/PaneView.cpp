@@ -59,7 +59,7 @@ PaneView::PaneView(AppState& app, PaneSide side, QWidget* parent)
     , header_(new PaneHeader(app, side, card_))
     , fileList_(new FileListView(app, side, card_))
     , grid_(new FileGridView(app, side, card_))
-    , table_(new FileTableView(app, side, card_))
+    , table_(new FileTableView(app, side, FileTableKind::files, card_))
     , emptyState_(new PaneEmptyState(card_))
     , frame_(new PaneFrame(card_))
     , marker_(new PaneMarker(side, this))
@@ -120,6 +120,19 @@ std::optional<FileListLayout> PaneView::layoutFor(ViewMode mode)
     Q_UNREACHABLE();
 }
 
+std::optional<FileTableKind> PaneView::mediaKindFor(ViewMode mode)
+{
+    switch (mode) {
+    case ViewMode::images: return FileTableKind::images;
+    case ViewMode::video: return FileTableKind::video;
+    case ViewMode::slides: return FileTableKind::slides;
+    case ViewMode::list:
+    case ViewMode::icons:
+    case ViewMode::preview: return std::nullopt;
+    }
+    Q_UNREACHABLE();
+}
+
 void PaneView::setEdges(const std::optional<QMargins>& edges)
 {
     if (edges == edges_)
@@ -158,10 +171,14 @@ void PaneView::refresh()
     if (modeLayout)
         lastListLayout_ = *modeLayout;
     const bool visible = modeLayout && !tool && !hidden_ && !model.tool();
-    const bool declarative = visible && model.viewMode() == ViewMode::list && FileTableView::enabled(app_.d());
+    const bool declarative = visible && FileTableView::enabled(app_.d());
+    const bool fileTable = declarative && model.viewMode() == ViewMode::list;
+    const std::optional<FileTableKind> mediaKind =
+        declarative ? mediaKindFor(model.viewMode()) : std::nullopt;
     fileList_->setList(listed, lastListLayout_, model.rowIconSize(), visible && !declarative);
-    table_->setTab(declarative ? listed : nullptr, model.rowIconSize());
-    table_->setVisible(declarative);
+    table_->setTab(fileTable ? listed : nullptr, model.rowIconSize());
+    table_->setVisible(fileTable);
+    showMediaTable(mediaKind, listed, model.rowIconSize());
     const bool icons = model.viewMode() == ViewMode::icons && !tool && !hidden_ && !model.tool();
     grid_->setTab(icons ? listed : nullptr, model.gridIconSize());
     grid_->setVisible(icons);
@@ -171,6 +188,25 @@ void PaneView::refresh()
     emptyState_->setContent(PaneEmptyState::contentFor(model, *tab));
     trustButton_->setVisible(visible && tab->certificateAnchor().has_value());
     frame_->setActive(app_.activeSide() == side_);
+}
+
+void PaneView::showMediaTable(std::optional<FileTableKind> kind, TabModel* tab, double iconSize)
+{
+    if (mediaTable_ && (!kind || mediaTable_->model().kind() != *kind)) {
+        mediaTable_->setTab(nullptr, iconSize);
+        mediaTable_->hide();
+        mediaTable_->deleteLater();
+        mediaTable_ = nullptr;
+    }
+    if (!kind)
+        return;
+    if (!mediaTable_) {
+        mediaTable_ = new FileTableView(app_, side_, *kind, card_);
+        mediaTable_->stackUnder(emptyState_);
+        mediaTable_->setGeometry(table_->geometry());
+    }
+    mediaTable_->setTab(tab, iconSize);
+    mediaTable_->show();
 }
 
 void PaneView::refreshHeader(TabModel& tab)
@@ -259,6 +295,8 @@ void PaneView::placeCard()
     fileList_->setGeometry(content);
     grid_->setGeometry(content);
     table_->setGeometry(content);
+    if (mediaTable_)
+        mediaTable_->setGeometry(content);
     emptyState_->setGeometry(content);
     toolView_->setGeometry(content);
     trustButton_->adjustSize();

@@ -4,6 +4,7 @@
 #include "core/panes/TabModel.h"
 #include "core/panes/ViewMode.h"
 #include "ui/filelist/FileListLayout.h"
+#include "ui/fileviews/FileTableModel.h"
 
 #include <QList>
 #include <QMargins>
@@ -77,12 +78,17 @@ public:
 
     // The list layout of a view mode; none for icons and preview.
     static std::optional<FileListLayout> layoutFor(ViewMode mode);
+    // The media table of a view mode; none for the others.
+    static std::optional<FileTableKind> mediaKindFor(ViewMode mode);
 
     QWidget& card() const { return *card_; }
     PaneHeader& header() const { return *header_; }
     FileListView& fileList() const { return *fileList_; }
     FileGridView& grid() const { return *grid_; }
     FileTableView& table() const { return *table_; }
+    // The media table of the images, video or slides mode while
+    // `classicFileList` is on; none otherwise.
+    FileTableView* mediaTable() const { return mediaTable_; }
     PaneEmptyState& emptyState() const { return *emptyState_; }
     PaneFrame& frame() const { return *frame_; }
     PaneMarker& marker() const { return *marker_; }
@@ -104,6 +110,7 @@ private:
     void closePageAndTool();
     void clickActivation();
     void refreshHeader(TabModel& tab);
+    void showMediaTable(std::optional<FileTableKind> kind, TabModel* tab, double iconSize);
     void trustCertificate();
 
     AppState& app_;
@@ -116,6 +123,7 @@ private:
     FileListView* fileList_;
     FileGridView* grid_;
     FileTableView* table_;
+    FileTableView* mediaTable_ = nullptr;
     PaneEmptyState* emptyState_;
     PaneFrame* frame_;
     PaneClickDetector* clicks_;

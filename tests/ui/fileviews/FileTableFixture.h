@@ -32,7 +32,7 @@ protected:
         for (const char* name : {"a-brief.txt", "b-cover.png", "c-notes.txt"})
             temp.file(QStringLiteral("Work/") + name, "x");
         temp.file("Elsewhere/loose.txt", "loose");
-        view = new FileTableView(state(), PaneSide::left, &window);
+        view = new FileTableView(state(), PaneSide::left, FileTableKind::files, &window);
         view->setGeometry(0, 0, 900, 500);
         showWindow(900, 500);
         state().setActiveSide(PaneSide::left);

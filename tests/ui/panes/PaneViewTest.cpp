@@ -276,19 +276,47 @@ TEST_F(PaneViewTest, TheListModeShowsTheDeclarativeTableFromTheRebuildAfterClass
     EXPECT_EQ(view.table().tab(), &tab);
     EXPECT_FALSE(view.fileList().listVisible());
 
-    // The media modes keep the table file list.
-    pane.setViewMode(ViewMode::images);
-    settle();
-    EXPECT_FALSE(view.table().isVisible());
-    EXPECT_EQ(view.table().tab(), nullptr);
-    EXPECT_TRUE(view.fileList().listVisible());
-    EXPECT_EQ(view.fileList().layout(), FileListLayout::images);
+    // The media modes show their media tables.
+    for (const auto& [mode, kind, name] :
+         {std::tuple{ViewMode::images, FileTableKind::images, "images"},
+          std::tuple{ViewMode::video, FileTableKind::video, "video"},
+          std::tuple{ViewMode::slides, FileTableKind::slides, "slides"}}) {
+        pane.setViewMode(mode);
+        settle();
+        EXPECT_FALSE(view.table().isVisible()) << name;
+        EXPECT_EQ(view.table().tab(), nullptr) << name;
+        EXPECT_FALSE(view.fileList().listVisible()) << name;
+        ASSERT_NE(view.mediaTable(), nullptr) << name;
+        EXPECT_TRUE(view.mediaTable()->isVisible()) << name;
+        EXPECT_EQ(view.mediaTable()->model().kind(), kind) << name;
+        EXPECT_EQ(view.mediaTable()->tab(), &tab) << name;
+        EXPECT_EQ(FileTableView::tableName(kind), name);
+    }
 
     defaults.set("classicFileList", false);
     pane.setViewMode(ViewMode::list);
     settle();
     EXPECT_FALSE(view.table().isVisible());
+    EXPECT_EQ(view.mediaTable(), nullptr);
     EXPECT_TRUE(view.fileList().listVisible());
+}
+
+TEST_F(PaneViewTest, WithClassicFileListOffTheMediaModesShowTheTableFileListInTheirLayouts)
+{
+    temp.file("Work/a.png", "a");
+    PaneView& view = makeView(PaneSide::left);
+    list(PaneSide::left, "Work");
+    PaneModel& pane = state().left();
+    for (const auto& [mode, layout] : {std::pair{ViewMode::images, FileListLayout::images},
+                                       std::pair{ViewMode::video, FileListLayout::video},
+                                       std::pair{ViewMode::slides, FileListLayout::slides}}) {
+        pane.setViewMode(mode);
+        settle();
+        EXPECT_TRUE(view.fileList().listVisible());
+        EXPECT_EQ(view.fileList().layout(), layout);
+        EXPECT_EQ(view.mediaTable(), nullptr);
+        EXPECT_FALSE(view.table().isVisible());
+    }
 }
 
 } // namespace
