@@ -1,6 +1,7 @@
 #include "agent/run/FileStepFixture.h"
 #include "agent/run/OrganizeSteps.h"
 #include "platform/files/FileSystemFaults.h"
+#include "support/FoldingVolume.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,20 +13,7 @@ using namespace Qt::StringLiterals;
 namespace tarnwick::Agent {
 namespace {
 
-// A volume that folds letter case under one folder, as a FAT stick does.
-class FoldingVolume : public FileSystemFaults {
-public:
-    explicit FoldingVolume(QString folder) : folder_(std::move(folder)) {}
-    std::optional<bool> foldsCase(const QString& path) override
-    {
-        if (path == folder_ || path.startsWith(folder_ + u'/'))
-            return true;
-        return std::nullopt;
-    }
-
-private:
-    QString folder_;
-};
+using tarnwick::test::FoldingVolume;
 
 class OrganizeStepsTest : public test::FileStepTest {
 protected:

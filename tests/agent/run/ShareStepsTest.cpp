@@ -3,6 +3,7 @@
 #include "agent/run/StepRunFixture.h"
 #include "agent/services/DriveLinks.h"
 #include "platform/files/FileSystemFaults.h"
+#include "support/FoldingVolume.h"
 
 #include <QClipboard>
 #include <QCoro/QCoroTimer>
@@ -117,21 +118,7 @@ QString clipboardText() { return QGuiApplication::clipboard()->text(); }
 
 const QString kHeading = u"Copied to the clipboard — nothing was uploaded:"_s;
 
-// Volumes that fold letter case, as a FAT stick does, under one folder.
-class FoldingVolume : public FileSystemFaults {
-public:
-    explicit FoldingVolume(QString folder) : folder_(std::move(folder)) {}
-
-    std::optional<bool> foldsCase(const QString& path) override
-    {
-        if (path == folder_ || path.startsWith(folder_ + u'/'))
-            return true;
-        return std::nullopt;
-    }
-
-private:
-    QString folder_;
-};
+using tarnwick::test::FoldingVolume;
 
 class CopyLinkStepTest : public test::StepRunTest {
 protected:
