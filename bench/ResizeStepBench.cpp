@@ -4,7 +4,8 @@
 // The pictures are hard links to one photograph-like JPEG, so they take the
 // disk of one and are read from the page cache, as the baseline reads them.
 // They lie under $TARNWICK_BENCH_DIR (the system's temporary folder when
-// unset); the copies of each run are removed outside the timing.
+// unset); the copies of each run are removed outside the timing. The two
+// run interleaved, repetition by repetition.
 #include "TimesReporter.h"
 
 #include "agent/run/AgentRun.h"
@@ -26,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
+#include <vector>
 
 using namespace tarnwick;
 using namespace Qt::StringLiterals;
@@ -145,7 +147,14 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     Pictures::shared(); // before any timing
-    benchmark::Initialize(&argc, argv);
+    // The two take minutes each on a shared machine whose load drifts; run
+    // in turn, repetition by repetition, both see the same drift. A flag
+    // given on the command line still decides.
+    std::vector<char*> arguments(argv, argv + argc);
+    char interleaving[] = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleaving);
+    int count = int(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
     TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double baseline = reporter.time("qimageLoadScaledSave/iterations:1/repeats:3");

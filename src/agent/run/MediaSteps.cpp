@@ -52,7 +52,8 @@ private:
     QList<QUrl> made_;
 };
 
-QString failureLine(const QUrl& input, const QString& why) { return lastPathComponent(input) + u": "_s + why; }
+// "<input name>: <text>", the form of failure lines and of a copy's sizes.
+QString namedLine(const QUrl& input, const QString& why) { return lastPathComponent(input) + u": "_s + why; }
 
 QCoro::Task<> runConvert(RunStep& in)
 {
@@ -81,7 +82,7 @@ QCoro::Task<> runConvert(RunStep& in)
         auto converting = QtConcurrent::run([=, target = *target] { return convertTask(file, target, engine); });
         const StepResult<QList<QUrl>> result = co_await converting;
         if (const QString* failure = result.failure()) {
-            report.failures.append(failureLine(file, *failure));
+            report.failures.append(namedLine(file, *failure));
             continue;
         }
         const qsizetype before = outputs.count();
@@ -90,7 +91,7 @@ QCoro::Task<> runConvert(RunStep& in)
                 outputs.add(made);
         }
         if (outputs.count() == before)
-            report.failures.append(failureLine(file, localized(u"nothing came out."_s)));
+            report.failures.append(namedLine(file, localized(u"nothing came out."_s)));
     }
     outputs.finish(localized(u"Converted %1 to %2"_s).arg(counted(outputs.count(), u"file"_s), shown));
 }
@@ -130,7 +131,7 @@ QCoro::Task<> runCompress(RunStep& in)
         // A target of 0 means nothing to a reducer: a file whose size
         // cannot be read has no ratio to be taken of.
         if (!bySize && judged.size <= 0) {
-            report.failures.append(failureLine(file, localized(u"its size couldn't be read."_s)));
+            report.failures.append(namedLine(file, localized(u"its size couldn't be read."_s)));
             continue;
         }
         const qint64 target = bySize ? options.targetBytes : qint64(double(judged.size) * options.ratio);
@@ -138,16 +139,16 @@ QCoro::Task<> runCompress(RunStep& in)
         auto reducing = QtConcurrent::run([=] { return compressTask(file, group, target, lockResolution, engine); });
         const StepResult<Compressor::Outcome> result = co_await reducing;
         if (const QString* failure = result.failure()) {
-            report.failures.append(failureLine(file, *failure));
+            report.failures.append(namedLine(file, *failure));
             continue;
         }
         const Compressor::Outcome& outcome = *result.value();
         if (!isThere(outcome.url)) {
-            report.failures.append(failureLine(file, localized(u"the lighter copy didn't appear."_s)));
+            report.failures.append(namedLine(file, localized(u"the lighter copy didn't appear."_s)));
             continue;
         }
         outputs.add(outcome.url);
-        report.lines.append(failureLine(file, formatBytes(outcome.before) + u" → "_s + formatBytes(outcome.after)));
+        report.lines.append(namedLine(file, formatBytes(outcome.before) + u" → "_s + formatBytes(outcome.after)));
     }
     outputs.finish(localized(u"Made %1 lighter"_s).arg(counted(outputs.count(), u"file"_s)));
 }
@@ -172,9 +173,9 @@ QCoro::Task<> runResize(RunStep& in)
         auto resizing = QtConcurrent::run([=] { return engine.resize(file, spec); });
         const StepResult<QUrl> result = co_await resizing;
         if (const QString* failure = result.failure())
-            report.failures.append(failureLine(file, *failure));
+            report.failures.append(namedLine(file, *failure));
         else if (!isThere(*result.value()))
-            report.failures.append(failureLine(file, localized(u"the copy didn't appear."_s)));
+            report.failures.append(namedLine(file, localized(u"the copy didn't appear."_s)));
         else
             outputs.add(*result.value());
     }
@@ -209,9 +210,9 @@ QCoro::Task<> runUpscale(RunStep& in)
         auto upscaling = QtConcurrent::run([=] { return engine.upscale(file, spec.factor, spec.mode, destination); });
         const StepResult<QUrl> result = co_await upscaling;
         if (const QString* failure = result.failure())
-            report.failures.append(failureLine(file, *failure));
+            report.failures.append(namedLine(file, *failure));
         else if (!isThere(*result.value()))
-            report.failures.append(failureLine(
+            report.failures.append(namedLine(
                 file, localized(u"“%1” didn't appear."_s).arg(lastPathComponent(*result.value()))));
         else
             outputs.add(*result.value());

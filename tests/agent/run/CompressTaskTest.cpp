@@ -83,6 +83,7 @@ TEST_F(CompressTaskTest, HitTargetSaysWhetherTheCopyIsAtMostTheTarget)
     EXPECT_TRUE(generous.value()->hitTarget);
     const StepResult<Compressor::Outcome> exact = compressed(source, generous.value()->after);
     ASSERT_TRUE(exact.value());
+    EXPECT_TRUE(exact.value()->hitTarget);
     const StepResult<Compressor::Outcome> tight = compressed(source, 1);
     ASSERT_TRUE(tight.value());
     EXPECT_FALSE(tight.value()->hitTarget);
@@ -94,6 +95,13 @@ TEST_F(CompressTaskTest, AnUnreadablePictureFailsWithTheConvertersSentence)
     EXPECT_EQ(*compressed(fileURL(temp / u"fake.jpg"_s)).failure(),
               u"Tarnwick can’t read fake.jpg — the file is damaged, still downloading or not really a picture."_s);
     EXPECT_EQ(files(), QStringList{u"fake.jpg"_s});
+}
+
+TEST_F(CompressTaskTest, AnEmptyPictureNeverGivesACopy)
+{
+    temp.file(u"empty.png"_s);
+    EXPECT_TRUE(compressed(fileURL(temp / u"empty.png"_s), 100).failure());
+    EXPECT_EQ(files(), QStringList{u"empty.png"_s});
 }
 
 TEST_F(CompressTaskTest, OtherGroupsGoToTheirReducerAndItsSentenceComesBackAlone)
