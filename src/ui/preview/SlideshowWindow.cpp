@@ -1,14 +1,19 @@
 #include "ui/preview/SlideshowWindow.h"
 
+#include "ui/kit/FittedPicture.h"
+
 #include <QLabel>
-#include <QPainter>
 
 namespace tarnwick {
 
 SlideshowWindow::SlideshowWindow(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), label_(new QLabel(this))
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      picture_(new FittedPicture(this)), label_(new QLabel(this))
 {
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+    setAutoFillBackground(true);
     setMouseTracking(true);
     QFont font = label_->font();
     font.setPixelSize(13);
@@ -20,8 +25,12 @@ SlideshowWindow::SlideshowWindow(QWidget* parent)
 
 void SlideshowWindow::setPicture(const QImage& picture)
 {
-    picture_ = picture;
-    update();
+    picture_->setPicture(picture);
+}
+
+const QImage& SlideshowWindow::picture() const
+{
+    return picture_->picture();
 }
 
 void SlideshowWindow::setLabelText(const QString& text)
@@ -46,21 +55,9 @@ QColor SlideshowWindow::labelColor() const
     return label_->palette().color(QPalette::WindowText);
 }
 
-void SlideshowWindow::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
-    if (picture_.isNull())
-        return;
-    QSizeF size = picture_.deviceIndependentSize();
-    size.scale(QSizeF(this->size()), Qt::KeepAspectRatio);
-    const QRectF target(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), size);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(target, picture_);
-}
-
 void SlideshowWindow::resizeEvent(QResizeEvent*)
 {
+    picture_->setGeometry(rect());
     label_->setGeometry(24, height() - 20 - 20, std::max(0, width() - 48), 20);
 }
 

@@ -6,6 +6,10 @@
 class QLabel;
 
 namespace tarnwick {
+class FittedPicture;
+}
+
+namespace tarnwick {
 
 // The slideshow's full-screen surface: black, the current picture scaled to
 // fit (up or down, keeping its shape) and centred, and a one-line label
@@ -19,7 +23,7 @@ public:
 
     // An empty picture leaves the surface black.
     void setPicture(const QImage& picture);
-    const QImage& picture() const { return picture_; }
+    const QImage& picture() const;
 
     void setLabelText(const QString& text);
     void setLabelColor(const QColor& color);
@@ -27,11 +31,10 @@ public:
     QColor labelColor() const;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QImage picture_;
+    FittedPicture* picture_;
     QLabel* label_;
 };
 
