@@ -20,6 +20,7 @@
 #include "ui/panes/PaneFrame.h"
 #include "ui/panes/PaneHeader.h"
 #include "ui/panes/PaneToolView.h"
+#include "ui/panes/PanePageView.h"
 #include "ui/preview/PreviewSplitView.h"
 #include "ui/strips/StripButton.h"
 
@@ -187,6 +188,7 @@ void PaneView::refresh()
     const bool preview = model.viewMode() == ViewMode::preview && !tool && !hidden_ && !model.tool();
     previewSplit_->setTab(preview ? listed : nullptr, model.rowIconSize());
     previewSplit_->setVisible(preview);
+    showPage(tool ? std::nullopt : model.page());
     toolView_->setTool(model.tool());
     toolView_->setVisible(model.tool() && !hidden_);
     refreshHeader(*tab);
@@ -212,6 +214,27 @@ void PaneView::showMediaTable(std::optional<FileTableKind> kind, TabModel* tab, 
     }
     mediaTable_->setTab(tab, iconSize);
     mediaTable_->show();
+}
+
+void PaneView::showPage(const std::optional<PanePage>& page)
+{
+    if (!page || hidden_) {
+        if (pageView_) {
+            pageView_->hide();
+            pageView_->deleteLater();
+            pageView_ = nullptr;
+        }
+        return;
+    }
+    if (pageView_) {
+        pageView_->setPage(*page);
+        return;
+    }
+    pageView_ = new PanePageView(app_, *page, [this] { closePageAndTool(); }, card_);
+    pageView_->setGeometry(table_->geometry());
+    pageView_->show();
+    header_->raise();
+    frame_->raise();
 }
 
 void PaneView::refreshHeader(TabModel& tab)
@@ -301,6 +324,8 @@ void PaneView::placeCard()
     grid_->setGeometry(content);
     table_->setGeometry(content);
     previewSplit_->setGeometry(content);
+    if (pageView_)
+        pageView_->setGeometry(content);
     if (mediaTable_)
         mediaTable_->setGeometry(content);
     emptyState_->setGeometry(content);
