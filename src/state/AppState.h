@@ -411,8 +411,9 @@ public:
     bool isToolReady(const AllTools::Item& item, const QList<QUrl>& urls) const;
     // Starts the entry's tool on the active pane's selection: its sheet
     // (a tool tab while tools open as tabs), or its command. The commands
-    // of tools that are not part of the program yet do nothing; whoever
-    // offers an entry asks whether its tool is built first.
+    // of tools that are not part of the program yet do nothing, and the
+    // slideshow is the views' own; whoever offers an entry asks whether its
+    // tool is built first (ToolLauncher).
     void runTool(const AllTools::Item& item);
 
     // The Tools menu's commands on the active pane's active tab.
@@ -432,9 +433,6 @@ public:
     void editImage();
     // The checksum sheet on the algorithm, stored first when it differs.
     void showChecksum(Checksum::Algorithm algorithm);
-    // The pictures a slideshow shows: the selected ones when two or more
-    // are selected, else every picture the tab lists, in display order.
-    QList<QUrl> slideshowImages() const;
     // Packs the selection into a new archive of the format in the tab's
     // plain folder (a disk image is an ISO 9660 image here), on a pool
     // thread; then the tab active at that moment selects it once listed and

@@ -54,11 +54,12 @@ void AppState::runTool(const AllTools::Item& item)
     case A::extractHere: extractHere(); return;
     case A::allTools: openToolTab(ToolTab::Kind::allTools, QList<QUrl>{}); return;
     case A::ask: askAssistant(); return;
+    // A window of the views (ToolLauncher starts it).
+    case A::slideshow: return;
     // Their tools come with their subsystems (the folder synchronisation,
-    // the studio, the slideshow, capture and the recording sequence).
+    // the studio, capture and the recording sequence).
     case A::syncFolder:
     case A::studio:
-    case A::slideshow:
     case A::captureRegion:
     case A::recordRegion:
     case A::recordWindow:
@@ -104,24 +105,6 @@ void AppState::showChecksum(Checksum::Algorithm algorithm)
 {
     setChecksumAlgorithm(algorithm);
     setSheet(SheetKind::checksum);
-}
-
-QList<QUrl> AppState::slideshowImages() const
-{
-    const TabModel& tab = *pane(activeSide_).activeTab();
-    QList<QUrl> pictures;
-    for (const FileItem& item : tab.selectedItems()) {
-        if (item.isImage)
-            pictures.append(item.url);
-    }
-    if (pictures.size() >= 2)
-        return pictures;
-    pictures.clear();
-    for (const FileItem& item : tab.displayItems()) {
-        if (item.isImage)
-            pictures.append(item.url);
-    }
-    return pictures;
 }
 
 QCoro::Task<> AppState::compressSelection(ArchiveFormat format)

@@ -152,21 +152,6 @@ TEST_F(ToolCommandsTest, TheJournalIsShownAgainNotToggledOff)
     EXPECT_EQ(state().left().tool(), PaneTool::journal());
 }
 
-TEST_F(ToolCommandsTest, TheSlideshowTakesTwoSelectedPicturesElseAllOfTheFolder)
-{
-    for (const char* name : {"1.png", "2.png", "3.png"})
-        temp.file(QStringLiteral("w/") + QLatin1String(name), solidPicture(4, 4, Qt::green, "PNG"));
-    temp.file("w/x.txt", "x");
-    select({"2.png"});
-    EXPECT_EQ(state().slideshowImages(), urls({"1.png", "2.png", "3.png"}));
-    select({"3.png", "1.png", "x.txt"});
-    EXPECT_EQ(state().slideshowImages(), urls({"1.png", "3.png"}));
-    temp.folder("v");
-    temp.file("v/x.txt", "x");
-    show(tab(), "v", {"x.txt"});
-    EXPECT_TRUE(state().slideshowImages().isEmpty());
-}
-
 TEST_F(ToolCommandsTest, CompressAsPacksTheSelectionAndSelectsTheArchive)
 {
     temp.file("w/a.txt", "alpha");
