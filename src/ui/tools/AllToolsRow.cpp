@@ -64,9 +64,10 @@ AllToolsRow::AllToolsRow(AllTools::Item item, std::function<void(const QString&,
 void AllToolsRow::setState(bool ready, bool built)
 {
     setEnabled(ready && built);
-    if (ready == ready_)
+    if (ready == ready_ && built == built_)
         return;
     ready_ = ready;
+    built_ = built;
     restyle();
 }
 
@@ -82,10 +83,11 @@ QString AllToolsRow::secondLine() const { return localized(ready_ ? item_.note :
 
 void AllToolsRow::restyle()
 {
+    const bool usable = ready_ && built_;
     title_->setStyle({.size = 13,
-                      .weight = ready_ ? QFont::Medium : QFont::Normal,
+                      .weight = usable ? QFont::Medium : QFont::Normal,
                       .tracking = true,
-                      .ink = ready_ ? std::function<QColor()>([] { return Theme::text().resolve(); })
+                      .ink = usable ? std::function<QColor()>([] { return Theme::text().resolve(); })
                                     : std::function<QColor()>(dim),
                       .elide = Qt::ElideRight});
     line_->setText(secondLine());

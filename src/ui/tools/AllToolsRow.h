@@ -20,8 +20,8 @@ class ThemeText;
 // Contract:
 // - setState(ready, built): the button is enabled only while both hold;
 //   the second line and the tooltip show the note while ready, the hint
-//   while not. An entry whose tool is not built yet reads as ready but
-//   stays disabled.
+//   while not. An entry whose tool is not built yet keeps its note, with
+//   its title as dim as that of one that is not ready.
 // - The highlight (the text colour at 6 % on a rounded rectangle of radius
 //   10 in instrument, 4 in teenage, 6 otherwise) shows only while
 //   `highlighted` is set and the row is ready; the page decides which row
@@ -56,6 +56,7 @@ private:
     AllTools::Item item_;
     std::function<void(const QString&, bool)> hover_;
     bool ready_ = true;
+    bool built_ = true;
     bool highlighted_ = false;
     DeckSymbol* symbol_;
     ThemeText* title_;
