@@ -2,6 +2,7 @@
 
 #include "core/panes/PaneSide.h"
 #include "core/panes/TabModel.h"
+#include "core/panes/ToolTab.h"
 #include "core/panes/ViewMode.h"
 #include "ui/filelist/FileListLayout.h"
 #include "ui/fileviews/FileTableModel.h"
@@ -27,7 +28,6 @@ class PaneHeader;
 class PaneMarker;
 class PaneModel;
 class PaneToolView;
-class ToolTab;
 class StripButton;
 
 // One file pane as the window shows it: a rounded card holding, under its
