@@ -3,6 +3,7 @@
 #include "core/panes/PanePage.h"
 #include "core/panes/PaneSide.h"
 #include "core/panes/TabModel.h"
+#include "core/panes/ToolTab.h"
 #include "core/panes/ViewMode.h"
 #include "ui/filelist/FileListLayout.h"
 #include "ui/fileviews/FileTableModel.h"
@@ -118,6 +119,7 @@ private:
     void refresh();
     void placeCard();
     void closePageAndTool();
+    void showToolPage(ToolTab* tool);
     void clickActivation();
     void refreshHeader(TabModel& tab);
     void showMediaTable(std::optional<FileTableKind> kind, TabModel* tab, double iconSize);
@@ -142,6 +144,10 @@ private:
     PaneMarker* marker_;
     PaneToolView* toolView_;
     PanePageView* pageView_ = nullptr;
+    // The tool tab in front, shown bare until the tool tabs' host comes: so
+    // far only the all-tools page.
+    QPointer<QWidget> toolPage_;
+    QPointer<ToolTab> toolPageTool_;
     StripButton* trustButton_;
     QPointer<TabModel> activeTab_;
     QList<QMetaObject::Connection> tabWatch_;
