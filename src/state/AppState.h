@@ -58,6 +58,7 @@ class CancelFlag;
 class MenuModel;
 class MountWatcher;
 class OperationProgress;
+class CommandSession;
 class PaneModel;
 class SavedFolders;
 class ScreenRecorder;
@@ -871,6 +872,8 @@ public:
 
     // The long job's progress, shared by every operation of the window.
     OperationProgress& progress() const { return *progress_; }
+    // The one shell session of the command-line panel.
+    CommandSession& command() const { return *command_; }
 
     // At most one notice at a time; the dismiss control writes none.
     const std::optional<AppNotice>& notice() const { return notice_; }
@@ -1090,6 +1093,7 @@ private:
     Defaults& defaults_;
     AppearanceApplier applyAppearance_;
     OperationProgress* progress_;
+    CommandSession* command_;
     std::array<PaneModel*, PaneSide::allCases.size()> panes_{};
     PaneSide activeSide_ = PaneSide::left;
     int paneCount_ = 2;
