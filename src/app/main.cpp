@@ -6,7 +6,6 @@
 #include "core/journal/OperationJournal.h"
 #include "core/theme/AppearanceMode.h"
 #include "core/theme/DisplayBoostWatcher.h"
-#include "core/theme/ThemeStore.h"
 #include "core/theme/Typography.h"
 #include "platform/files/NativePath.h"
 #include "platform/sound/SystemBeep.h"
@@ -109,10 +108,5 @@ int main(int argc, char* argv[])
         window.raise();
         window.activateWindow();
     });
-
-    // The mode again with every new current theme, whose base the windows
-    // take.
-    QObject::connect(&ThemeStore::shared(), &ThemeStore::currentChanged, &application,
-                     [&state] { Theme::applyAppearance(state.appearanceMode()); });
     return QApplication::exec();
 }

@@ -282,6 +282,12 @@ void AppState::setShowSidebar(bool show)
         save();
 }
 
+void AppState::reapplyAppearance()
+{
+    if (applyAppearance_)
+        applyAppearance_(appearanceMode_);
+}
+
 void AppState::setSidebarWidth(double width)
 {
     storeObserved(this, sidebarWidth_, width, &AppState::sidebarWidthChanged);

@@ -113,6 +113,9 @@ public:
 
     // The settings store the state reads and writes.
     Defaults& d() const { return defaults_; }
+    // The appearance mode again through the applier, as a new current theme
+    // needs it.
+    void reapplyAppearance();
     ~AppState() override;
 
     PaneModel& left() const { return *panes_[PaneSide::left]; }
