@@ -37,6 +37,7 @@
 #include "ui/strips/StatusBar.h"
 
 #include <QChildEvent>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QShortcut>
@@ -119,6 +120,7 @@ ContentView::ContentView(AppState& app, CommandTable& commands, QWidget* parent)
     sidebar_->installEventFilter(this);
     inspectorCard_->installEventFilter(this);
     panes_->installEventFilter(this);
+    mainColumn_->installEventFilter(this);
 
     auto* title = new ActiveTabWatch(app_, this);
     connect(title, &ActiveTabWatch::changed, this, [this] { showTitle(); });
@@ -390,6 +392,9 @@ void ContentView::adoptLayers()
 
 bool ContentView::eventFilter(QObject* watched, QEvent* event)
 {
+    // The reader sees its own moves only; the column carries it along.
+    if (watched == mainColumn_ && event->type() == QEvent::Move)
+        QCoreApplication::postEvent(columnReader_, new QEvent(QEvent::LayoutRequest));
     switch (event->type()) {
     case QEvent::Resize:
     case QEvent::Move:
