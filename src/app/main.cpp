@@ -19,6 +19,7 @@
 #include "state/AppLanguage.h"
 #include "state/AppState.h"
 #include "ui/glyphs/DrawnStyles.h"
+#include "ui/kit/ScrollerFader.h"
 #include "ui/theme/ApplyAppearance.h"
 
 #include <QApplication>
@@ -76,6 +77,8 @@ int main(int argc, char* argv[])
     // are not installed here: the main window's prompter answers them.
     beepSound = QApplication::beep;
 
+    // Before any window: overlay scroll bars that stay while scrolling.
+    ScrollerFader::shared().install();
     // Before any window draws an icon in a drawn style.
     Glyphs::registerDrawnStyles();
     // Before any window: the boost follows whichever window becomes main.
