@@ -15,6 +15,7 @@
 #include "ui/command/PanelResizeHandle.h"
 #include "ui/kit/SheetButton.h"
 #include "ui/kit/ThemeDivider.h"
+#include "ui/strips/ProgressTrack.h"
 #include "ui/tabstrip/CloseTabButton.h"
 
 #include <QDir>
@@ -25,7 +26,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QProgressBar>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -59,7 +59,7 @@ CommandLinePanel::CommandLinePanel(AppState& app, QWidget* parent)
     , row_(new QWidget(this))
     , prompt_(new QLabel(row_))
     , field_(new CommandField(row_))
-    , spinner_(new QProgressBar(row_))
+    , spinner_(new ProgressTrack(row_))
     , stop_(new SheetButton(localized("Stop"), SheetButtonStyle::Weight::danger, row_))
     , badge_(new QLabel(row_))
     , clear_(new SheetButton(localized("Clear"), SheetButtonStyle::Weight::normal, row_))
@@ -100,9 +100,9 @@ CommandLinePanel::CommandLinePanel(AppState& app, QWidget* parent)
     items->addWidget(clear_);
     items->addWidget(close_);
     prompt_->setFont(monospaced(12, QFont::DemiBold));
-    spinner_->setRange(0, 0);
-    spinner_->setTextVisible(false);
-    spinner_->setFixedSize(16, 16);
+    // Work of unknown length, small beside the field.
+    spinner_->setIndefinite(true);
+    spinner_->setFixedWidth(40);
     badge_->setFont(Typography::contentFont(10));
     close_->setToolTip(localized("Hide Command Line (⇧⌥⌘T)"));
     setFocusProxy(field_);

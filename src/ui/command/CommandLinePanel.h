@@ -7,7 +7,6 @@
 
 class QLabel;
 class QPlainTextEdit;
-class QProgressBar;
 
 namespace tarnwick {
 
@@ -15,6 +14,7 @@ class AppState;
 class CloseTabButton;
 class CommandField;
 class PanelResizeHandle;
+class ProgressTrack;
 class SheetButton;
 class TabModel;
 
@@ -88,7 +88,7 @@ private:
     QWidget* row_;
     QLabel* prompt_;
     CommandField* field_;
-    QProgressBar* spinner_;
+    ProgressTrack* spinner_;
     SheetButton* stop_;
     QLabel* badge_;
     SheetButton* clear_;
