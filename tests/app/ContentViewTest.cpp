@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "core/layout/WindowColumns.h"
+#include "core/theme/ThemeStore.h"
 #include "ui/chrome/FunctionKeyBar.h"
 #include "ui/chrome/GlassFocusLight.h"
 #include "ui/chrome/LitPaneFrame.h"
@@ -182,6 +183,32 @@ TEST_F(ContentViewTest, TheActivePanesFrameIsAnnouncedOnlyWhenItChanges)
     settle();
     EXPECT_EQ(announced.size(), 1);
     EXPECT_GT(LitPaneFrame::current()->left(), left->right());
+}
+
+TEST_F(ContentViewTest, UnderGlassAnotherActiveSideFadesTheOldLightOutAndTheNewIn)
+{
+    settle();
+    state().setActiveSide(PaneSide::right);
+    settle();
+    EXPECT_EQ(content().leavingLight(), nullptr) << "no fade without glass";
+
+    const ThemeSpec saved = ThemeStore::shared().current();
+    ThemeSpec glass = ThemeSpec::graphite();
+    glass.id = QStringLiteral("content-glass-test");
+    glass.glass = true;
+    ThemeStore::shared().select(glass);
+    settle();
+    const std::optional<QRectF> right = content().focusLight().frame();
+    ASSERT_TRUE(right.has_value());
+    state().setActiveSide(PaneSide::left);
+    settle();
+    ASSERT_NE(content().leavingLight(), nullptr);
+    EXPECT_EQ(content().leavingLight()->frame(), right);
+    EXPECT_NE(content().focusLight().frame(), right);
+    EXPECT_NE(content().focusLight().graphicsEffect(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return content().leavingLight() == nullptr; }, 2000));
+    EXPECT_EQ(content().focusLight().graphicsEffect(), nullptr) << "the new light shows whole";
+    ThemeStore::shared().select(saved);
 }
 
 TEST_F(ContentViewTest, ASheetOpeningClosesQuickLookAndClosingItFocusesTheActiveList)

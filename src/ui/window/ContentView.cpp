@@ -25,6 +25,7 @@
 #include "ui/chrome/WindowXReader.h"
 #include "ui/command/CommandLinePanel.h"
 #include "ui/command/PaneViewBar.h"
+#include "ui/kit/Motion.h"
 #include "ui/kit/ThemeDivider.h"
 #include "ui/panes/PaneFrame.h"
 #include "ui/panes/PaneSplit.h"
@@ -37,6 +38,8 @@
 #include "ui/strips/StatusBar.h"
 
 #include <QChildEvent>
+#include <QGraphicsOpacityEffect>
+#include <QVariantAnimation>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -161,6 +164,7 @@ ContentView::ContentView(AppState& app, CommandTable& commands, QWidget* parent)
 ContentView::~ContentView()
 {
     // The layers may live in the frame, which outlives the content.
+    delete leaving_;
     delete backdrop_;
     delete light_;
 }
@@ -277,6 +281,7 @@ void ContentView::showFunctionBar()
 CommandLinePanel* ContentView::commandLine() const { return commandLine_; }
 GlassBackdrop& ContentView::backdrop() const { return *backdrop_; }
 GlassFocusLight& ContentView::focusLight() const { return *light_; }
+GlassFocusLight* ContentView::leavingLight() const { return leaving_; }
 
 OverlayHost* ContentView::overlay() const { return overlay_ && !overlay_->isLeaving() ? overlay_.data() : nullptr; }
 
@@ -475,8 +480,47 @@ void ContentView::placeFrame()
         const QWidget& card = view->card();
         active = QRectF(QRect(card.mapTo(frame, QPoint(0, 0)), card.size()));
     }
+    const bool otherSide = litSide_ && *litSide_ != app_.activeSide();
+    litSide_ = app_.activeSide();
+    if (otherSide && active && light_->frame() && underGlass() && !Motion::reduced())
+        crossFadeLight(*light_->frame());
     light_->setFrame(active);
     LitPaneFrame::set(active);
+}
+
+void ContentView::crossFadeLight(const QRectF& frame)
+{
+    delete leaving_;
+    leaving_ = new GlassFocusLight(light_->parentWidget());
+    leaving_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    leaving_->setGeometry(light_->geometry());
+    leaving_->setFrame(frame);
+    leaving_->stackUnder(light_);
+    leaving_->show();
+    auto* out = new QGraphicsOpacityEffect(leaving_);
+    leaving_->setGraphicsEffect(out);
+    auto* in = new QGraphicsOpacityEffect(light_);
+    in->setOpacity(0);
+    light_->setGraphicsEffect(in);
+    auto* fade = new QVariantAnimation(leaving_);
+    fade->setDuration(OverlayHost::kFadeMilliseconds);
+    fade->setEasingCurve(QEasingCurve::InOutQuad);
+    fade->setStartValue(0.0);
+    fade->setEndValue(1.0);
+    connect(fade, &QVariantAnimation::valueChanged, leaving_, [out, in](const QVariant& value) {
+        out->setOpacity(1 - value.toDouble());
+        in->setOpacity(value.toDouble());
+    });
+    connect(fade, &QVariantAnimation::finished, leaving_, [this] {
+        light_->setGraphicsEffect(nullptr);
+        leaving_->deleteLater();
+    });
+    // A light replaced again before its fade ended is shown whole.
+    connect(leaving_, &QObject::destroyed, light_, [light = light_] {
+        if (light)
+            light->setGraphicsEffect(nullptr);
+    });
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 } // namespace tarnwick

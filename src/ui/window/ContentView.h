@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/panes/PaneSide.h"
 #include "core/panes/SheetKind.h"
 
 #include <QMargins>
@@ -56,7 +57,8 @@ class WindowXReader;
 //   is ignored, so a hidden sidebar keeps the width it had.
 // - The active pane's card, in the coordinates of the frame the content
 //   lies in, is the focus light's frame and LitPaneFrame's, which announces
-//   only a different one.
+//   only a different one. Under glass, another active side fades the old
+//   light out and the new one in over 0.12 s (at once with reduced motion).
 // - A sheet becoming the state's sheet (from none or from another kind)
 //   closes the floating windows in its way; the sheet's overlay fades in,
 //   and once the state's sheet is none again it fades out and the active
@@ -109,6 +111,8 @@ public:
     CommanderKeyWatcher& keyWatcher() const { return *keyWatcher_; }
     GlassBackdrop& backdrop() const;
     GlassFocusLight& focusLight() const;
+    // The light of the pane that was active, while it fades out.
+    GlassFocusLight* leavingLight() const;
     ResizeGrip& sidebarGrip() const { return *sidebarGrip_; }
     ResizeGrip& inspectorGrip() const { return *inspectorGrip_; }
     QShortcut& voiceShortcut() const { return *voiceShortcut_; }
@@ -142,6 +146,8 @@ private:
     void placeLayers();
     void schedulePlace();
     void placeFrame();
+    // Fades the light at `frame` out while the current one fades in.
+    void crossFadeLight(const QRectF& frame);
     // Keeps the glass layers in the frame the content lies in.
     void adoptLayers();
 
@@ -166,6 +172,8 @@ private:
     WindowXReader* columnReader_;
     QPointer<GlassBackdrop> backdrop_;
     QPointer<GlassFocusLight> light_;
+    QPointer<GlassFocusLight> leaving_;
+    std::optional<PaneSide> litSide_;
     ResizeGrip* sidebarGrip_;
     ResizeGrip* inspectorGrip_;
     QShortcut* voiceShortcut_;
