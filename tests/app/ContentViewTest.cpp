@@ -5,15 +5,18 @@
 #include "ui/chrome/FunctionKeyBar.h"
 #include "ui/chrome/GlassFocusLight.h"
 #include "ui/chrome/LitPaneFrame.h"
+#include "ui/chrome/OverlayHost.h"
 #include "ui/command/CommandLinePanel.h"
 #include "ui/kit/ThemeDivider.h"
 #include "ui/notifications/AppNotifier.h"
 #include "ui/panes/ResizeGrip.h"
 #include "ui/preview/QuickLook.h"
 #include "ui/strips/NoticeStrip.h"
+#include "ui/sidebar/SidebarView.h"
 #include "ui/strips/StatusBar.h"
 #include "ui/window/ContentView.h"
 
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 
@@ -217,13 +220,23 @@ TEST_F(ContentViewTest, ASheetOpeningClosesQuickLookAndClosingItFocusesTheActive
     ASSERT_TRUE(QuickLook::shared().isPanelVisible());
     state().setSheet(SheetKind::newFolder);
     EXPECT_FALSE(QuickLook::shared().isPanelVisible());
+    state().setSheet(std::nullopt);
     main->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !main->findChild<OverlayHost*>(); }, 5000));
+
+    // The keyboard elsewhere in the window, then a sheet and its end.
+    main->sidebar().findChild<QScrollArea*>()->setFocus();
+    state().setSheet(SheetKind::newFolder);
     settle();
     ASSERT_NE(main->overlay(), nullptr);
+    // The sheet's own field takes the keyboard a moment after it opens.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->overlay()->isAncestorOf(QApplication::focusWidget()); }, 5000));
     state().setSheet(std::nullopt);
-    settle();
-    EXPECT_EQ(QApplication::focusWidget(), table(PaneSide::left));
+    // After the overlay's fade, however slow the machine.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !main->findChild<OverlayHost*>(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == table(PaneSide::left); }, 2000))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
 }
 
 TEST_F(ContentViewTest, TheVoiceShortcutWithTheHeaderFieldHiddenShowsTheSixSecondNotice)
