@@ -13,6 +13,8 @@
 #include "ui/chrome/FunctionKeyBar.h"
 #include "ui/chrome/OverlayHost.h"
 #include "ui/chrome/WindowChrome.h"
+#include "ui/command/AssistantDropdownHost.h"
+#include "ui/command/AssistantDropdownPanel.h"
 #include "ui/command/PaneViewBar.h"
 #include "state/command/VoiceCommandCenter.h"
 #include "ui/commands/CommandTable.h"
@@ -74,6 +76,8 @@ MainWindow::MainWindow(AppState& state, std::function<void()> terminate, QWidget
     chrome_ = new WindowChrome(*content_, this);
     chrome_->setLidBlurSetting([this] { return state_.lidBlur(); });
     setCentralWidget(chrome_);
+    // The assistant's card hangs under the command field, over the window.
+    new AssistantDropdownHost(VoiceCommandCenter::shared(), AssistantDropdownPanel::shared(), content_);
     panes_->setMinimumSize(kMinimumContent);
     ViewEnvironment::set<OnGlassKey>(*content_, true);
     // The function keys the window binds; F3, F7 and F8 go through the key

@@ -31,7 +31,8 @@ class WindowChrome;
 // column (while the state shows it) and beside it the panes side by side,
 // the notice strip and the status bar under them, the function-key bar
 // (while the state shows it), the key watcher that keeps the keyboard on
-// the panes, and the state's current sheet in an overlay over them all;
+// the panes, the state's current sheet in an overlay over them all, and
+// the host of the assistant's card under the command field;
 // the header is built around them by the application shell. The
 // window is frameless: under its menu bar its own title row (WindowChrome)
 // carries the window lights and drags and zooms it, and its corners follow
