@@ -103,6 +103,9 @@ TEST_F(AssistantDropdownRoadTest, ThePlanHangsUnderTheFieldRunsOnAClickAndIsUndo
     EXPECT_EQ(shown.width(), std::max(360, fieldFrame.width()));
     EXPECT_LE(shown.right(), main->width() - 8);
     EXPECT_EQ(card->phaseView().titleText().text(), u"2 steps — check them and press Run · qwen3-vl:8b"_s);
+    // The card is as tall as its parts: the buttons keep their height.
+    EXPECT_EQ(cardButton(u"Run"_s)->height(), int(SheetButtonStyle::kHeight));
+    EXPECT_EQ(card->cardRect().height(), card->phaseView().heightForWidth(card->cardRect().width()));
 
     QTest::mouseClick(cardButton(u"Run"_s), Qt::LeftButton);
     EXPECT_EQ(QApplication::focusWidget(), &field) << "typing stays in the field";

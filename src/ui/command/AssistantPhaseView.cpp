@@ -11,6 +11,7 @@
 #include "ui/command/RunReportCard.h"
 #include "ui/kit/SheetButton.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -277,6 +278,7 @@ SheetButton* AssistantPhaseView::footerButton(const QString& title, SheetButtonS
     auto* button = new SheetButton(title, weight, footer_);
     button->setFocusPolicy(Qt::NoFocus);
     footerRow_->addWidget(button);
+    button->show();
     footerButtons_.append(button);
     return button;
 }
@@ -301,6 +303,7 @@ void AssistantPhaseView::showBody(QWidget* content, int most)
     if (natural > most)
         content->setFixedWidth(inner - body_->verticalScrollBar()->sizeHint().width());
     column_->insertWidget(1, body_);
+    body_->show();
 }
 
 void AssistantPhaseView::refreshHeader()
@@ -349,6 +352,15 @@ void AssistantPhaseView::refreshTitle()
     title_->setMaximumHeight(int(std::ceil(3 * QFontMetricsF(title_->styledFont()).lineSpacing())));
     updateGeometry();
     Q_EMIT heightChanged();
+}
+
+bool AssistantPhaseView::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    // Texts that wrap anew and parts that show settle in a layout pass.
+    if (event->type() == QEvent::LayoutRequest)
+        Q_EMIT heightChanged();
+    return handled;
 }
 
 int AssistantPhaseView::heightForWidth(int width) const { return layout()->totalHeightForWidth(width); }

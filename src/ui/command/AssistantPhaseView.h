@@ -97,8 +97,11 @@ public:
     QSize sizeHint() const override;
 
 Q_SIGNALS:
-    // The view's height for its width changed.
+    // The view's height for its width may have changed.
     void heightChanged();
+
+protected:
+    bool event(QEvent* event) override;
 
 private:
     void phaseChanged();
