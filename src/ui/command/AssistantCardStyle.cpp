@@ -1,9 +1,15 @@
 #include "ui/command/AssistantCardStyle.h"
 
+#include "core/theme/ThemeNotifier.h"
 #include "core/theme/ThemeRoles.h"
+#include "core/theme/ThemeStore.h"
+#include "core/theme/Typography.h"
 #include "ui/kit/ColorSteps.h"
 
+#include <QFontMetricsF>
 #include <QPainterPath>
+
+#include <cmath>
 
 namespace tarnwick::AssistantCardStyle {
 
@@ -69,6 +75,41 @@ void paintSoftFill(QPainter& painter, const QRectF& rect)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillPath(shape, softFillColor());
     painter.restore();
+}
+
+Chip::Chip(const QString& text, QWidget* parent) : QWidget(parent), text_(text)
+{
+    connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, [this] {
+        updateGeometry();
+        update();
+    });
+}
+
+QFont Chip::font()
+{
+    QFont face = Typography::contentFont(10);
+    face.setLetterSpacing(QFont::AbsoluteSpacing, ThemeStore::shared().current().tracking);
+    return face;
+}
+
+QSize Chip::sizeHint() const
+{
+    const QFontMetricsF metrics(font());
+    return {int(std::ceil(metrics.horizontalAdvance(text_))) + 12, int(std::ceil(metrics.height())) + 4};
+}
+
+QSize Chip::minimumSizeHint() const { return {12, sizeHint().height()}; }
+
+void Chip::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paintSoftFill(painter, rect());
+    const QFont face = font();
+    painter.setFont(face);
+    painter.setPen(Theme::text().resolve());
+    const QRectF inside = QRectF(rect()).adjusted(6, 2, -6, -2);
+    const QString shown = QFontMetricsF(face).elidedText(text_, Qt::ElideRight, inside.width());
+    painter.drawText(inside, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
 }
 
 SoftFill::SoftFill(QWidget* parent) : QWidget(parent) {}

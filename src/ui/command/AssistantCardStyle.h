@@ -37,6 +37,28 @@ double softFillRadius();
 QColor softFillColor();
 void paintSoftFill(QPainter& painter, const QRectF& rect);
 
+// A name chip: the text on one line in content font 10 with tracking, in the
+// text colour, 6 points in from the sides and 2 from top and bottom, on the
+// soft fill; cut at its end when laid out narrower than its text. It draws
+// itself: a card holds dozens. Redraws on theme changes.
+class Chip : public QWidget {
+    Q_OBJECT
+public:
+    explicit Chip(const QString& text, QWidget* parent = nullptr);
+
+    const QString& text() const { return text_; }
+    static QFont font();
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString text_;
+};
+
 // A box whose background is the soft fill; its content goes in its layout.
 class SoftFill : public QWidget {
     Q_OBJECT

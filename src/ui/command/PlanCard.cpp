@@ -70,24 +70,15 @@ Style::Ink inkOf(Tone tone)
     return Style::textDim();
 }
 
-QWidget* chip(const QString& text, double widest)
-{
-    auto* fill = new Style::SoftFill;
-    auto* row = new QHBoxLayout(fill);
-    row->setContentsMargins(6, 2, 6, 2);
-    auto* label = new ThemeText(
-        {.size = 10, .tracking = true, .ink = Style::text(), .elide = Qt::ElideRight}, text, fill);
-    row->addWidget(label);
-    fill->setMaximumWidth(int(widest));
-    return fill;
-}
-
 QWidget* chipFlow(const NameChips& names, double width)
 {
     auto* box = new QWidget;
     auto* flow = new FlowLayout(4, box);
-    for (const QString& text : names.chips)
-        flow->addWidget(chip(text, width));
+    for (const QString& text : names.chips) {
+        auto* chip = new Style::Chip(text);
+        chip->setMaximumWidth(int(width));
+        flow->addWidget(chip);
+    }
     if (names.total > names.chips.size()) {
         auto* more = Style::label(moreLabel(names.total - names.chips.size()), 10, QFont::Normal, Style::textDim(),
                                   false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/command/AssistantCardStyle.h"
 #include "ui/glyphs/GlyphImage.h"
 #include "ui/kit/ThemeText.h"
 
@@ -8,13 +9,27 @@
 
 namespace tarnwick::test {
 
-// The texts a card shows, in the order they were made (the order shown).
+// The texts a card shows, in the order they were made (the order shown),
+// its chips' among them.
 inline QStringList shownTexts(const QWidget& card)
 {
     QStringList texts;
-    for (const ThemeText* text : card.findChildren<ThemeText*>())
-        texts.append(text->text());
+    for (const QWidget* widget : card.findChildren<QWidget*>()) {
+        if (const auto* text = qobject_cast<const ThemeText*>(widget))
+            texts.append(text->text());
+        else if (const auto* chip = qobject_cast<const AssistantCardStyle::Chip*>(widget))
+            texts.append(chip->text());
+    }
     return texts;
+}
+
+// The chip that shows exactly `text`; none when there is none.
+inline AssistantCardStyle::Chip* shownChip(const QWidget& card, const QString& text)
+{
+    for (AssistantCardStyle::Chip* chip : card.findChildren<AssistantCardStyle::Chip*>())
+        if (chip->text() == text)
+            return chip;
+    return nullptr;
 }
 
 // The text shown exactly as `text`; none when there is none.

@@ -301,7 +301,7 @@ TEST_F(AssistantPhaseViewTest, ProgressRetitlesAndOnlyANewPhaseRebuilds)
     EXPECT_EQ(view().builds(), built + 1);
     session().setPhase(Phase::plan({step(Agent::Tool::copy, 2)}));
     EXPECT_EQ(view().builds(), built + 2);
-    EXPECT_TRUE(test::shownText(*view().body(), u"a1.pdf"_s));
+    EXPECT_TRUE(test::shownChip(*view().body(), u"a1.pdf"_s));
 }
 
 } // namespace

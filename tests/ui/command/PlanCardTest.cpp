@@ -64,7 +64,8 @@ TEST_F(PlanCardTest, ChipsStopAtTheirToolsCapAndTheRestIsCounted)
         EXPECT_EQ(names.total, count);
         std::unique_ptr<QWidget> shown(card({copy}, 340));
         EXPECT_EQ(test::shownText(*shown, u"+1 more"_s) != nullptr, count == 7);
-        EXPECT_TRUE(test::shownText(*shown, u"c%1-5.jpg"_s.arg(count)));
+        EXPECT_TRUE(test::shownChip(*shown, u"c%1-5.jpg"_s.arg(count)));
+        EXPECT_FALSE(test::shownChip(*shown, u"c%1-6.jpg"_s.arg(count)));
     }
 
     Preview organize(Step(Tool::organize));
@@ -129,7 +130,7 @@ TEST_F(PlanCardTest, RelatedStepsListOnlyPairsWithExports)
     EXPECT_EQ(none.total, 3);
     std::unique_ptr<QWidget> shown(card({related}, 340));
     EXPECT_FALSE(test::shownText(*shown, u"+3 more"_s));
-    EXPECT_FALSE(test::shownText(*shown, u"a0.jpg"_s));
+    EXPECT_FALSE(test::shownChip(*shown, u"a0.jpg"_s));
 
     const Relations::Pair five{url(u"home/Job/cover.psd"_s),
                                {url(u"home/Job/c1.png"_s), url(u"home/Job/c2.png"_s), url(u"home/Job/c3.png"_s),
@@ -242,9 +243,7 @@ TEST_F(PlanCardTest, NamesShowAsTyped)
     context.selection = {file(u"home/Job/<b>x&amp;y.png"_s)};
     const Preview copy = previewedOne(toOtherPane(Tool::copy));
     std::unique_ptr<QWidget> shown(card({copy}, 340));
-    ThemeText* chip = test::shownText(*shown, u"<b>x&amp;y.png"_s);
-    ASSERT_TRUE(chip);
-    EXPECT_EQ(chip->textFormat(), Qt::PlainText);
+    ASSERT_TRUE(test::shownChip(*shown, u"<b>x&amp;y.png"_s)) << "a chip draws its text as it is";
     for (const ThemeText* text : shown->findChildren<ThemeText*>())
         EXPECT_EQ(text->textFormat(), Qt::PlainText);
 }
