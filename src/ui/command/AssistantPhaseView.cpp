@@ -15,7 +15,6 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -39,16 +38,64 @@ bool hasFailures(const VoiceSession::Phase& phase)
 }
 
 // A scroll area as tall as its content up to a cap, which gives way first
-// when the card runs out of height.
+// when the card runs out of height. Its content's height is asked anew at
+// each layout pass, as the content settles.
 class BodyScroll : public QScrollArea {
 public:
-    BodyScroll(int preferred, QWidget* parent) : QScrollArea(parent), preferred_(preferred) {}
+    BodyScroll(QWidget* content, int width, int most, QWidget* parent)
+        : QScrollArea(parent), width_(width), most_(most)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setFocusPolicy(Qt::NoFocus);
+        setWidgetResizable(true);
+        setWidget(content);
+        // The card's own fill shows through.
+        viewport()->setAutoFillBackground(false);
+        content->setAutoFillBackground(false);
+        setMaximumHeight(most);
+        content->installEventFilter(this);
+        settle();
+    }
 
-    QSize sizeHint() const override { return {QScrollArea::sizeHint().width(), preferred_}; }
-    QSize minimumSizeHint() const override { return {0, std::min(preferred_, 40)}; }
+    int natural() const
+    {
+        const QWidget* content = widget();
+        return content->hasHeightForWidth() ? content->heightForWidth(width_) : content->sizeHint().height();
+    }
+    QSize sizeHint() const override { return {width_, std::min(natural(), most_)}; }
+    QSize minimumSizeHint() const override { return {0, std::min(sizeHint().height(), 40)}; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            settle();
+        return QScrollArea::eventFilter(watched, event);
+    }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QScrollArea::resizeEvent(event);
+        placeScrollBar();
+    }
 
 private:
-    int preferred_;
+    void settle()
+    {
+        placeScrollBar();
+        updateGeometry();
+    }
+    // A scroll bar only when the content is taller than the area, measured
+    // at the full width: one that the content needed only for a moment
+    // would narrow it, and narrower it would need the bar for good.
+    void placeScrollBar()
+    {
+        const bool beyond = natural() > std::min(most_, height());
+        setVerticalScrollBarPolicy(beyond ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    }
+
+    int width_;
+    int most_;
 };
 
 } // namespace
@@ -285,23 +332,7 @@ SheetButton* AssistantPhaseView::footerButton(const QString& title, SheetButtonS
 
 void AssistantPhaseView::showBody(QWidget* content, int most)
 {
-    const int inner = int(std::lround(width_)) - 2 * kPadding;
-    const int natural = content->layout() ? content->layout()->totalHeightForWidth(inner) : content->sizeHint().height();
-    const int height = std::min(natural, most);
-    body_ = new BodyScroll(height, this);
-    body_->setMaximumHeight(height);
-    body_->setFrameShape(QFrame::NoFrame);
-    body_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    body_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    body_->setFocusPolicy(Qt::NoFocus);
-    body_->viewport()->setAutoFillBackground(false);
-    body_->setAutoFillBackground(false);
-    body_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    content->setAutoFillBackground(false);
-    body_->setWidgetResizable(true);
-    body_->setWidget(content);
-    if (natural > most)
-        content->setFixedWidth(inner - body_->verticalScrollBar()->sizeHint().width());
+    body_ = new BodyScroll(content, int(std::lround(width_)) - 2 * kPadding, most, this);
     column_->insertWidget(1, body_);
     body_->show();
 }

@@ -159,13 +159,17 @@ TEST_F(AssistantDropdownTest, GlassCutsTheBackdropUnderTheCardAndOtherThemesClea
     panel.update(&window, &planned(), QRect(120, 50, 240, 28), true);
     ASSERT_FALSE(panel.backdrop().isNull());
     EXPECT_EQ(panel.card()->backdrop(), panel.backdrop());
-    const int paints = panel.card()->paints();
-    QTest::qWait(20);
-    const int settled = panel.card()->paints();
+    // Once the card has drawn itself, cutting the same piece again draws nothing.
+    int settled = -1;
+    for (int round = 0; round < 20 && settled != panel.card()->paints(); ++round) {
+        settled = panel.card()->paints();
+        QTest::qWait(30);
+    }
+    const QImage before = panel.backdrop();
     panel.resize(panel.card()->sizeHint());
-    QTest::qWait(20);
+    EXPECT_EQ(panel.backdrop().cacheKey(), before.cacheKey()) << "an equal picture is not stored anew";
+    QTest::qWait(50);
     EXPECT_EQ(panel.card()->paints(), settled) << "an equal backdrop repaints nothing";
-    (void)paints;
 
     look(true, false, false);
     panel.resize(panel.card()->sizeHint());
