@@ -3,10 +3,14 @@
 #include "ui/command/AssistantDropdownPanel.h"
 
 #include "core/theme/Appearance.h"
+#include "core/theme/GlassColor.h"
 #include "core/theme/ThemeRoles.h"
 #include "core/theme/ThemeStore.h"
 #include "state/command/CommandSessionFixture.h"
 #include "ui/command/AssistantPhaseView.h"
+#include "ui/kit/ColorSteps.h"
+
+#include <QPainter>
 
 #include <QTest>
 
@@ -175,6 +179,43 @@ TEST_F(AssistantDropdownTest, GlassCutsTheBackdropUnderTheCardAndOtherThemesClea
     panel.resize(panel.card()->sizeHint());
     EXPECT_TRUE(panel.backdrop().isNull());
     EXPECT_TRUE(panel.card()->backdrop().isNull());
+}
+
+// Without a piece of the window's glass, the card lies on the raised colour
+// at 90 %, under the island's glass colour.
+TEST_F(AssistantDropdownTest, GlassWithoutABackdropLiesOnTheRaisedColour)
+{
+    look(true, false, true);
+    AssistantDropdown card(planned(), 360, viewClock);
+    card.resize(card.sizeHint());
+    ASSERT_TRUE(card.backdrop().isNull());
+    const auto drawn = [&card] {
+        QImage image(card.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        card.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
+    };
+    // In the phase view's padding, away from the card's edge.
+    const QPoint inside(card.cardRect().left() + 6, card.cardRect().center().y());
+    QImage expected(1, 1, QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::transparent);
+    QPainter painter(&expected);
+    painter.fillRect(expected.rect(), withOpacity(Theme::elevated().dark, 0.9));
+    painter.fillRect(expected.rect(), Theme::glassColor(GlassSurface::island).dark);
+    painter.end();
+    const QColor got = drawn().pixelColor(inside);
+    const QColor want = expected.pixelColor(0, 0);
+    EXPECT_NEAR(got.red(), want.red(), 2);
+    EXPECT_NEAR(got.green(), want.green(), 2);
+    EXPECT_NEAR(got.blue(), want.blue(), 2);
+    EXPECT_NEAR(got.alpha(), want.alpha(), 2);
+
+    // A backdrop piece takes its place.
+    QImage red(40, 40, QImage::Format_ARGB32_Premultiplied);
+    red.fill(Qt::red);
+    card.setBackdrop(red);
+    const QColor onRed = drawn().pixelColor(inside);
+    EXPECT_GT(onRed.red(), got.red());
 }
 
 TEST_F(AssistantDropdownTest, TheCardIsNeverTallerThan320AndExactlyItsWidth)
