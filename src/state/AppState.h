@@ -58,6 +58,7 @@ class CancelFlag;
 class MenuModel;
 class MountWatcher;
 class OperationProgress;
+class CommandSession;
 class PaneModel;
 class SavedFolders;
 class ScreenRecorder;
@@ -112,6 +113,9 @@ public:
 
     // The settings store the state reads and writes.
     Defaults& d() const { return defaults_; }
+    // The appearance mode again through the applier, as a new current theme
+    // needs it.
+    void reapplyAppearance();
     ~AppState() override;
 
     PaneModel& left() const { return *panes_[PaneSide::left]; }
@@ -871,6 +875,8 @@ public:
 
     // The long job's progress, shared by every operation of the window.
     OperationProgress& progress() const { return *progress_; }
+    // The one shell session of the command-line panel.
+    CommandSession& command() const { return *command_; }
 
     // At most one notice at a time; the dismiss control writes none.
     const std::optional<AppNotice>& notice() const { return notice_; }
@@ -1090,6 +1096,7 @@ private:
     Defaults& defaults_;
     AppearanceApplier applyAppearance_;
     OperationProgress* progress_;
+    CommandSession* command_;
     std::array<PaneModel*, PaneSide::allCases.size()> panes_{};
     PaneSide activeSide_ = PaneSide::left;
     int paneCount_ = 2;
