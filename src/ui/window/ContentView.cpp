@@ -24,6 +24,8 @@
 #include "ui/chrome/OverlayHost.h"
 #include "ui/chrome/WindowXReader.h"
 #include "ui/command/CommandLinePanel.h"
+#include "ui/command/AssistantDropdownHost.h"
+#include "ui/command/AssistantDropdownPanel.h"
 #include "ui/command/PaneViewBar.h"
 #include "ui/kit/Motion.h"
 #include "ui/kit/ThemeDivider.h"
@@ -124,6 +126,9 @@ ContentView::ContentView(AppState& app, CommandTable& commands, QWidget* parent)
     inspectorCard_->installEventFilter(this);
     panes_->installEventFilter(this);
     mainColumn_->installEventFilter(this);
+
+    // The assistant's card hangs under the command field.
+    addOverlay(*new AssistantDropdownHost(VoiceCommandCenter::shared(), AssistantDropdownPanel::shared()));
 
     auto* title = new ActiveTabWatch(app_, this);
     connect(title, &ActiveTabWatch::changed, this, [this] { showTitle(); });

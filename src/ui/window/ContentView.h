@@ -41,7 +41,8 @@ class WindowXReader;
 // status bar, and the function-key bar under its divider (while the state
 // shows it). Behind everything, under glass: the glass backdrop and the
 // focus light round the active pane; over everything: the overlay children
-// (addOverlay) and the state's current sheet.
+// (addOverlay; the host of the assistant's card is one) and the state's
+// current sheet.
 //
 // Contract:
 // - The side columns show the stored widths ("sidebarColumnWidth", default
