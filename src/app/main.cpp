@@ -8,6 +8,7 @@
 #include "core/theme/DisplayBoostWatcher.h"
 #include "core/theme/ThemeStore.h"
 #include "core/theme/Typography.h"
+#include "platform/audio/MediaAudioPlayer.h"
 #include "platform/files/NativePath.h"
 #include "platform/sound/SystemBeep.h"
 #include "platform/store/AppFonts.h"
@@ -43,6 +44,8 @@ void openFolders(AppState& state, const QByteArrayList& folders)
 
 int main(int argc, char* argv[])
 {
+    // Read when Qt Multimedia first starts, so before anything can play.
+    useFfmpegMediaBackend();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarnwick"));
     QApplication::setApplicationVersion(QStringLiteral(TARNWICK_VERSION));

@@ -1,0 +1,127 @@
+#include "platform/audio/MediaAudioPlayer.h"
+
+#include <QAudioOutput>
+#include <QCoro/QCoroFuture>
+#include <QCoro/QCoroTask>
+#include <QFile>
+#include <QMediaPlayer>
+#include <QPointer>
+#include <QtConcurrent>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tarnwick {
+namespace {
+
+// Whether `path` names a regular file this process can read. Opened
+// without blocking, so a FIFO never waits for a writer.
+bool readableRegularFile(const QByteArray& path)
+{
+    const int descriptor = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    struct stat status {};
+    const bool regular = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+    char first = 0;
+    const bool readable = regular && ::read(descriptor, &first, 1) >= 0;
+    ::close(descriptor);
+    return readable;
+}
+
+QCoro::Task<> probeThenLoad(QPointer<MediaAudioPlayer> player, QUrl file,
+                            std::function<void(MediaAudioPlayer&, bool)> then)
+{
+    const QByteArray path = QFile::encodeName(file.toLocalFile());
+    QFuture<bool> probing = QtConcurrent::run([path] { return readableRegularFile(path); });
+    const bool readable = file.isLocalFile() && co_await probing;
+    if (player)
+        then(*player, readable);
+}
+
+} // namespace
+
+MediaAudioPlayer::MediaAudioPlayer(QObject* parent)
+    : AudioPlayer(parent), player_(new QMediaPlayer(this)), output_(new QAudioOutput(this))
+{
+    player_->setAudioOutput(output_);
+    connect(player_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
+        if (status == QMediaPlayer::LoadedMedia)
+            answer(true);
+        else if (status == QMediaPlayer::InvalidMedia)
+            answer(false);
+    });
+    connect(player_, &QMediaPlayer::errorOccurred, this, [this] { answer(false); });
+}
+
+MediaAudioPlayer::~MediaAudioPlayer()
+{
+    player_->stop();
+}
+
+void MediaAudioPlayer::open(const QUrl& file)
+{
+    probeThenLoad(QPointer<MediaAudioPlayer>(this), file, [file](MediaAudioPlayer& player, bool readable) {
+        if (readable)
+            player.load(file);
+        else
+            player.answer(false);
+    });
+}
+
+void MediaAudioPlayer::load(const QUrl& file)
+{
+    player_->setSource(file);
+}
+
+void MediaAudioPlayer::answer(bool playable)
+{
+    if (answered_)
+        return;
+    answered_ = true;
+    Q_EMIT opened(playable);
+}
+
+void MediaAudioPlayer::play()
+{
+    player_->play();
+}
+
+void MediaAudioPlayer::pause()
+{
+    player_->pause();
+}
+
+void MediaAudioPlayer::stop()
+{
+    player_->stop();
+}
+
+bool MediaAudioPlayer::isPlaying() const
+{
+    return player_->playbackState() == QMediaPlayer::PlayingState;
+}
+
+double MediaAudioPlayer::currentTime() const
+{
+    return double(player_->position()) / 1000.0;
+}
+
+void MediaAudioPlayer::setCurrentTime(double seconds)
+{
+    player_->setPosition(qint64(seconds * 1000.0));
+}
+
+double MediaAudioPlayer::duration() const
+{
+    return double(player_->duration()) / 1000.0;
+}
+
+void useFfmpegMediaBackend()
+{
+    if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+}
+
+} // namespace tarnwick
