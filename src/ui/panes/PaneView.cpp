@@ -20,6 +20,7 @@
 #include "ui/panes/PaneFrame.h"
 #include "ui/panes/PaneHeader.h"
 #include "ui/panes/PaneToolView.h"
+#include "ui/preview/PreviewSplitView.h"
 #include "ui/strips/StripButton.h"
 
 #include <QApplication>
@@ -60,6 +61,7 @@ PaneView::PaneView(AppState& app, PaneSide side, QWidget* parent)
     , fileList_(new FileListView(app, side, card_))
     , grid_(new FileGridView(app, side, card_))
     , table_(new FileTableView(app, side, FileTableKind::files, card_))
+    , previewSplit_(new PreviewSplitView(app, side, card_))
     , emptyState_(new PaneEmptyState(card_))
     , frame_(new PaneFrame(card_))
     , marker_(new PaneMarker(side, this))
@@ -182,6 +184,9 @@ void PaneView::refresh()
     const bool icons = model.viewMode() == ViewMode::icons && !tool && !hidden_ && !model.tool();
     grid_->setTab(icons ? listed : nullptr, model.gridIconSize());
     grid_->setVisible(icons);
+    const bool preview = model.viewMode() == ViewMode::preview && !tool && !hidden_ && !model.tool();
+    previewSplit_->setTab(preview ? listed : nullptr, model.rowIconSize());
+    previewSplit_->setVisible(preview);
     toolView_->setTool(model.tool());
     toolView_->setVisible(model.tool() && !hidden_);
     refreshHeader(*tab);
@@ -295,6 +300,7 @@ void PaneView::placeCard()
     fileList_->setGeometry(content);
     grid_->setGeometry(content);
     table_->setGeometry(content);
+    previewSplit_->setGeometry(content);
     if (mediaTable_)
         mediaTable_->setGeometry(content);
     emptyState_->setGeometry(content);

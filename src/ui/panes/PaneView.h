@@ -27,6 +27,7 @@ class PaneHeader;
 class PaneMarker;
 class PaneModel;
 class PaneToolView;
+class PreviewSplitView;
 class StripButton;
 
 // One file pane as the window shows it: a rounded card holding, under its
@@ -44,7 +45,9 @@ class StripButton;
 //   grid icon size, under the same conditions. In the list mode with the
 //   setting classicFileList on (read at every refresh), the declarative
 //   file table (FileTableView) of that tab stands there instead of the
-//   list, at the pane's row icon size. While the pane has a tool,
+//   list, at the pane's row icon size. In the preview mode the preview
+//   split (PreviewSplitView) of that tab stands there, under the same
+//   conditions. While the pane has a tool,
 //   the tool's view (PaneToolView) stands where the list would.
 // - A left or right press anywhere in the padded pane makes it the active
 //   side, unless a sheet is shown; a click that reaches the card's content
@@ -86,6 +89,7 @@ public:
     FileListView& fileList() const { return *fileList_; }
     FileGridView& grid() const { return *grid_; }
     FileTableView& table() const { return *table_; }
+    PreviewSplitView& previewSplit() const { return *previewSplit_; }
     // The media table of the images, video or slides mode while
     // `classicFileList` is on; none otherwise.
     FileTableView* mediaTable() const { return mediaTable_; }
@@ -123,6 +127,7 @@ private:
     FileListView* fileList_;
     FileGridView* grid_;
     FileTableView* table_;
+    PreviewSplitView* previewSplit_;
     FileTableView* mediaTable_ = nullptr;
     PaneEmptyState* emptyState_;
     PaneFrame* frame_;
