@@ -4,6 +4,8 @@
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
 #include <QFile>
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QPointer>
 #include <QtConcurrent>
@@ -85,6 +87,12 @@ void MediaAudioPlayer::answer(bool playable)
 
 void MediaAudioPlayer::play()
 {
+    // Qt's FFmpeg backend writes to a sink that never opened when there is
+    // no output device, and crashes; without one, nothing plays.
+    if (output_->device().isNull())
+        output_->setDevice(QMediaDevices::defaultAudioOutput());
+    if (output_->device().isNull())
+        return;
     player_->play();
 }
 

@@ -5,6 +5,8 @@
 #include "support/TempFolder.h"
 
 #include <QElapsedTimer>
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -54,6 +56,19 @@ TEST_F(MediaAudioPlayerTest, ReadsTheDurationsOfAWavAndAShortMp3)
     ASSERT_EQ(opened(mp3Player, mp3), true);
     EXPECT_GT(mp3Player.duration(), 0);
     EXPECT_LT(mp3Player.duration(), 0.1) << "shorter than the preview's least range";
+}
+
+TEST_F(MediaAudioPlayerTest, PlayingWithoutAnOutputDeviceStaysPausedWhereQtWouldCrash)
+{
+    const QString wav = folder / QStringLiteral("tone.wav");
+    ASSERT_TRUE(makeWithFfmpeg(wav, {"-f", "lavfi", "-i", "sine=frequency=440:duration=2"}));
+    MediaAudioPlayer player;
+    ASSERT_EQ(opened(player, wav), true);
+    player.play();
+    runEventLoop(std::chrono::milliseconds(300));
+    EXPECT_EQ(player.isPlaying(), !QMediaDevices::audioOutputs().isEmpty());
+    player.stop();
+    EXPECT_FALSE(player.isPlaying());
 }
 
 TEST_F(MediaAudioPlayerTest, RefusesADamagedFileAFolderAndAMissingOne)
