@@ -1,5 +1,8 @@
 #include "ui/kit/AdaptiveChoice.h"
 
+#include "core/theme/AdaptiveColor.h"
+#include "core/theme/ThemeNotifier.h"
+#include "core/theme/ThemeRoles.h"
 #include "platform/text/Localization.h"
 #include "ui/menus/ThemedMenu.h"
 #include "ui/menus/ThemedPicker.h"
@@ -60,6 +63,8 @@ AdaptiveChoice::AdaptiveChoice(Binding selection, QList<Option> options, Wide wi
         connect(each, &ThemedPicker::selectionChanged, this, [this](const QVariant& value) { pick(value); });
 
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, [this] { restyle(); });
+    restyle();
     relocalize();
     refresh();
     choose();
@@ -90,6 +95,33 @@ void AdaptiveChoice::refresh()
     choose();
 }
 
+void AdaptiveChoice::restyle()
+{
+    // The platform's buttons in the theme's colours, so they read on a
+    // dark theme too.
+    QPalette palette = allOptions_->palette();
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        palette.setColor(role, Theme::text().resolve());
+    for (const QPalette::ColorRole role : {QPalette::Button, QPalette::Base})
+        palette.setColor(role, Theme::elevated().resolve());
+    palette.setColor(QPalette::Highlight, Theme::accent());
+    allOptions_->setPalette(palette);
+    if (wide_ != Wide::segmented)
+        return;
+    // The chosen segment filled with the accent: the style's own pressed
+    // shade hardly shows on a dark raised colour.
+    const QString sheet = QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; "
+                                         "padding: 3px 10px; }"
+                                         "QPushButton:checked { background: %4; color: %5; }")
+                              .arg(Theme::elevated().resolve().name(QColor::HexArgb),
+                                   Theme::text().resolve().name(QColor::HexArgb),
+                                   Theme::stroke().resolve().name(QColor::HexArgb),
+                                   Theme::accent().name(QColor::HexArgb),
+                                   rgbColor(Theme::onAccentRGB()).name(QColor::HexArgb));
+    if (allOptions_->styleSheet() != sheet)
+        allOptions_->setStyleSheet(sheet);
+}
+
 void AdaptiveChoice::relocalize()
 {
     for (int index = 0; index < options_.size(); ++index)
@@ -99,6 +131,7 @@ void AdaptiveChoice::relocalize()
 
 void AdaptiveChoice::showEvent(QShowEvent* event)
 {
+    restyle();
     relocalize();
     refresh();
     QWidget::showEvent(event);

@@ -36,6 +36,8 @@ class ThemedPicker;
 // - Titles are passed in English; the segment and radio titles are looked
 //   up again each time the choice is shown, the pickers localise theirs as
 //   they draw.
+// - The segment and radio buttons take the theme's text, raised and accent
+//   colours.
 // Main thread.
 class AdaptiveChoice : public QWidget {
     Q_OBJECT
@@ -75,6 +77,7 @@ protected:
 
 private:
     void pick(const QVariant& value);
+    void restyle();
     void relocalize();
     void choose();
     QWidget& shown() const;
