@@ -1,13 +1,12 @@
 #include "platform/audio/MediaAudioPlayer.h"
 
 #include <QAudioOutput>
-#include <QCoro/QCoroFuture>
-#include <QCoro/QCoroTask>
 #include <QFile>
+#include <QFutureWatcher>
 #include <QAudioDevice>
 #include <QMediaDevices>
 #include <QMediaPlayer>
-#include <QPointer>
+#include <QThreadPool>
 #include <QtConcurrent>
 
 #include <fcntl.h>
@@ -32,14 +31,16 @@ bool readableRegularFile(const QByteArray& path)
     return readable;
 }
 
-QCoro::Task<> probeThenLoad(QPointer<MediaAudioPlayer> player, QUrl file,
-                            std::function<void(MediaAudioPlayer&, bool)> then)
+// The probes' own threads: a probe stuck on a hanging disk holds one of
+// them, never a thread the rest of the program waits for.
+QThreadPool& probes()
 {
-    const QByteArray path = QFile::encodeName(file.toLocalFile());
-    QFuture<bool> probing = QtConcurrent::run([path] { return readableRegularFile(path); });
-    const bool readable = file.isLocalFile() && co_await probing;
-    if (player)
-        then(*player, readable);
+    static QThreadPool* pool = [] {
+        auto* made = new QThreadPool;
+        made->setMaxThreadCount(4);
+        return made;
+    }();
+    return *pool;
 }
 
 } // namespace
@@ -49,8 +50,10 @@ MediaAudioPlayer::MediaAudioPlayer(QObject* parent)
 {
     player_->setAudioOutput(output_);
     connect(player_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
+        // FFmpeg takes a short text named like audio for a stream of no
+        // channels and no length without complaint.
         if (status == QMediaPlayer::LoadedMedia)
-            answer(true);
+            answer(player_->hasAudio() && player_->duration() > 0);
         else if (status == QMediaPlayer::InvalidMedia)
             answer(false);
     });
@@ -64,12 +67,22 @@ MediaAudioPlayer::~MediaAudioPlayer()
 
 void MediaAudioPlayer::open(const QUrl& file)
 {
-    probeThenLoad(QPointer<MediaAudioPlayer>(this), file, [file](MediaAudioPlayer& player, bool readable) {
+    if (!file.isLocalFile()) {
+        QMetaObject::invokeMethod(this, [this] { answer(false); }, Qt::QueuedConnection);
+        return;
+    }
+    // The watcher goes with the player, and a late probe with it.
+    auto* probing = new QFutureWatcher<bool>(this);
+    connect(probing, &QFutureWatcher<bool>::finished, this, [this, probing, file] {
+        const bool readable = probing->result();
+        probing->deleteLater();
         if (readable)
-            player.load(file);
+            load(file);
         else
-            player.answer(false);
+            answer(false);
     });
+    const QByteArray path = QFile::encodeName(file.toLocalFile());
+    probing->setFuture(QtConcurrent::run(&probes(), [path] { return readableRegularFile(path); }));
 }
 
 void MediaAudioPlayer::load(const QUrl& file)

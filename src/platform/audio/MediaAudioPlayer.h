@@ -14,7 +14,8 @@ namespace tarnwick {
 // is handed on; a FIFO, a device, a folder or an unreadable file answers
 // false without the backend seeing it, and a disk that hangs leaves the
 // answer pending rather than the window. The backend's refusal (an
-// unknown or damaged file) answers false too. Without an output device
+// unknown or damaged file) answers false too, and so does a file it
+// takes but finds no sound or no length in. Without an output device
 // `play` plays nothing and the player stays paused. Main thread.
 class MediaAudioPlayer final : public AudioPlayer {
     Q_OBJECT

@@ -71,14 +71,15 @@ TEST_F(MediaAudioPlayerTest, PlayingWithoutAnOutputDeviceStaysPausedWhereQtWould
     EXPECT_FALSE(player.isPlaying());
 }
 
-TEST_F(MediaAudioPlayerTest, RefusesADamagedFileAFolderAndAMissingOne)
+TEST_F(MediaAudioPlayerTest, RefusesADamagedFileATextAFolderAndAMissingOne)
 {
     QByteArray noise(4096, '\0');
     for (int i = 0; i < noise.size(); ++i)
         noise[i] = char((i * 7919) % 251);
     const QString damaged = folder.file(QStringLiteral("broken.mp3"), QByteArray("RIFF\x10\0\0\0WAVE", 12) + noise);
+    const QString words = folder.file(QStringLiteral("notes.flac"), "not audio at all");
     const QString inner = folder.folder(QStringLiteral("album.wav"));
-    for (const QString& path : {damaged, inner, folder / QStringLiteral("gone.wav")}) {
+    for (const QString& path : {damaged, words, inner, folder / QStringLiteral("gone.wav")}) {
         MediaAudioPlayer player;
         EXPECT_EQ(opened(player, path), false) << path.toStdString();
     }
