@@ -53,9 +53,11 @@ std::optional<ConvertTarget> byRawValue(const QString& target)
 
 } // namespace
 
-std::optional<ConvertTarget> convertTarget(const QUrl& file, const QString& target,
+std::optional<ConvertTarget> convertTarget(const QUrl& file, const QString& word,
                                            const PlaceholderTest& isPlaceholder)
 {
+    // The tables hold lower-case words; a plan may carry "JPG".
+    const QString target = word.toLower();
     const QString ext = pathExtension(file.fileName()).toLower();
     if (target.isEmpty() || ext == target || formatWords().value(ext) == target)
         return std::nullopt;

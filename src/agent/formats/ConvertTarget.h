@@ -21,12 +21,12 @@ using ConvertTarget = std::variant<ImageFormat, MediaConvert::VideoFormat, Media
                                    DocumentConvert::Format, SubtitleConvert::Format, ModelConvert::Format>;
 
 // Which converter turns the file into the target extension (a format name
-// of formatWords()): a picture only into picture formats, a subtitle,
+// of formatWords(), in any letter case): a picture only into picture formats, a subtitle,
 // model, video, sound or document only into what its converter writes. None
 // when the file already has that format or no converter takes it. Reads a
 // file's first bytes only where its extension is shared ("ts", "xml",
 // "sub", "ai"), and not a placeholder's.
-std::optional<ConvertTarget> convertTarget(const QUrl& file, const QString& target,
+std::optional<ConvertTarget> convertTarget(const QUrl& file, const QString& word,
                                            const PlaceholderTest& isPlaceholder = {});
 
 } // namespace tarnwick::Agent

@@ -6,6 +6,7 @@
 #include "agent/run/DiskImageSteps.h"
 #include "agent/run/DescribeSteps.h"
 #include "agent/run/FontSteps.h"
+#include "agent/run/MediaSteps.h"
 #include "agent/run/MetadataSteps.h"
 #include "agent/run/NavigationSteps.h"
 #include "agent/run/OrganizeSteps.h"
@@ -40,6 +41,7 @@ StepBranches makeStandard()
     addChecksumBranches(table);
     addDiskImageBranches(table);
     addOrganizeBranches(table);
+    addMediaBranches(table);
     return table;
 }
 

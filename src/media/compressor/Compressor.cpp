@@ -13,8 +13,10 @@ std::optional<QImage> redraw(const QImage& picture, int width, int height)
         source.convertToColorSpace(QColorSpace::SRgb);
     const QImage::Format layout = source.hasAlphaChannel()
         ? QImage::Format_RGBA8888_Premultiplied : QImage::Format_RGBX8888;
-    QImage drawn = source.convertToFormat(layout).scaled(width, height, Qt::IgnoreAspectRatio,
-                                                          Qt::SmoothTransformation);
+    // Scaled before it is laid out: the layout is then copied at the new
+    // size, not at the source's, which for a photograph is many times more.
+    QImage drawn =
+        source.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(layout);
     if (drawn.isNull())
         return std::nullopt;
     drawn.setColorSpace(QColorSpace(QColorSpace::SRgb));

@@ -144,6 +144,30 @@ LoadedImage loadImage(const QUrl& url, std::optional<int> largestSide)
     return {*image, heif ? std::nullopt : statedDpi(*image)};
 }
 
+QList<LoadedImage> loadPages(const QUrl& url)
+{
+    if (ImageFormat::fromURL(url) != ImageFormat::tiff)
+        return {loadImage(url)};
+    const QString name = displayName(url);
+    const WholeFile file = readWholeFile(nativePath(url));
+    if (file.error)
+        throw ConvertError::unreadable(name);
+    QBuffer buffer;
+    buffer.setData(file.content);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "tiff");
+    reader.setAutoTransform(true);
+    QList<LoadedImage> pages;
+    const int count = std::max(reader.imageCount(), 1);
+    for (int page = 0; page < count; ++page) {
+        QImage image;
+        if ((page > 0 && !reader.jumpToImage(page)) || !reader.read(&image) || image.isNull())
+            throw ConvertError::unreadable(name);
+        pages.append({image, statedDpi(image)});
+    }
+    return pages;
+}
+
 QByteArray encode(const QImage& image, ImageFormat format, std::optional<double> dpi, const QString& name,
                   double quality)
 {

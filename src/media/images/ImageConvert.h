@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QList>
 #include <QUrl>
 
 #include <optional>
@@ -41,6 +42,11 @@ struct LoadedImage {
 // inside a square of that side (JPEG decodes at the smaller size). Throws
 // `unreadable` with the file's name when the file cannot be read or decoded.
 LoadedImage loadImage(const QUrl& url, std::optional<int> largestSide = std::nullopt);
+
+// Every page of a TIFF file, in page order; of any other file its one
+// picture, as loadImage reads it. Throws `unreadable` as loadImage does,
+// also for a TIFF page that cannot be decoded.
+QList<LoadedImage> loadPages(const QUrl& url);
 
 // The picture encoded as a file of `format`; `name` is the output file's
 // name for messages, `quality` 0…1 the share of the best quality a lossy

@@ -20,8 +20,10 @@
 #include "ui/panes/PaneFrame.h"
 #include "ui/panes/PaneHeader.h"
 #include "ui/panes/PaneToolView.h"
+#include "ui/panes/PanePageView.h"
 #include "ui/preview/PreviewSplitView.h"
 #include "ui/strips/StripButton.h"
+#include "ui/tools/AllToolsView.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -187,8 +189,10 @@ void PaneView::refresh()
     const bool preview = model.viewMode() == ViewMode::preview && !tool && !hidden_ && !model.tool();
     previewSplit_->setTab(preview ? listed : nullptr, model.rowIconSize());
     previewSplit_->setVisible(preview);
+    showPage(tool ? std::nullopt : model.page());
     toolView_->setTool(model.tool());
     toolView_->setVisible(model.tool() && !hidden_);
+    showToolPage(tool && !hidden_ ? tool.get() : nullptr);
     refreshHeader(*tab);
     emptyState_->setContent(PaneEmptyState::contentFor(model, *tab));
     trustButton_->setVisible(visible && tab->certificateAnchor().has_value());
@@ -212,6 +216,27 @@ void PaneView::showMediaTable(std::optional<FileTableKind> kind, TabModel* tab, 
     }
     mediaTable_->setTab(tab, iconSize);
     mediaTable_->show();
+}
+
+void PaneView::showPage(const std::optional<PanePage>& page)
+{
+    if (!page || hidden_) {
+        if (pageView_) {
+            pageView_->hide();
+            pageView_->deleteLater();
+            pageView_ = nullptr;
+        }
+        return;
+    }
+    if (pageView_) {
+        pageView_->setPage(*page);
+        return;
+    }
+    pageView_ = new PanePageView(app_, *page, [this] { closePageAndTool(); }, card_);
+    pageView_->setGeometry(table_->geometry());
+    pageView_->show();
+    header_->raise();
+    frame_->raise();
 }
 
 void PaneView::refreshHeader(TabModel& tab)
@@ -249,6 +274,27 @@ void PaneView::watchActiveTab()
         connect(&tab->displayOptions(), &TabDisplayOptions::filterChanged, this, refreshing),
         connect(&tab->displayOptions(), &TabDisplayOptions::mediaFilterChanged, this, refreshing),
     };
+}
+
+void PaneView::showToolPage(ToolTab* tool)
+{
+    if (tool && tool->kind() != ToolTab::Kind::allTools)
+        tool = nullptr;
+    if (tool == toolPageTool_ && (toolPage_ || !tool))
+        return;
+    // Later: the page may be the one whose row asked for this change.
+    if (toolPage_) {
+        toolPage_->hide();
+        toolPage_->deleteLater();
+    }
+    toolPageTool_ = tool;
+    if (!tool)
+        return;
+    toolPage_ = new AllToolsView(app_, tool, card_);
+    toolPage_->setGeometry(toolView_->geometry());
+    toolPage_->show();
+    header_->raise();
+    frame_->raise();
 }
 
 void PaneView::closePageAndTool()
@@ -301,10 +347,14 @@ void PaneView::placeCard()
     grid_->setGeometry(content);
     table_->setGeometry(content);
     previewSplit_->setGeometry(content);
+    if (pageView_)
+        pageView_->setGeometry(content);
     if (mediaTable_)
         mediaTable_->setGeometry(content);
     emptyState_->setGeometry(content);
     toolView_->setGeometry(content);
+    if (toolPage_)
+        toolPage_->setGeometry(content);
     trustButton_->adjustSize();
     trustButton_->move(content.center().x() - trustButton_->width() / 2, content.center().y() + 48);
     trustButton_->raise();

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/panes/PanePage.h"
 #include "core/panes/PaneSide.h"
 #include "core/panes/TabModel.h"
+#include "core/panes/ToolTab.h"
 #include "core/panes/ViewMode.h"
 #include "ui/filelist/FileListLayout.h"
 #include "ui/fileviews/FileTableModel.h"
@@ -27,6 +29,7 @@ class PaneHeader;
 class PaneMarker;
 class PaneModel;
 class PaneToolView;
+class PanePageView;
 class PreviewSplitView;
 class StripButton;
 
@@ -48,7 +51,9 @@ class StripButton;
 //   list, at the pane's row icon size. In the preview mode the preview
 //   split (PreviewSplitView) of that tab stands there, under the same
 //   conditions. While the pane has a tool,
-//   the tool's view (PaneToolView) stands where the list would.
+//   the tool's view (PaneToolView) stands where the list would, and
+//   while it has a page, the page (PanePageView), made for it and gone
+//   with it.
 // - A left or right press anywhere in the padded pane makes it the active
 //   side, unless a sheet is shown; a click that reaches the card's content
 //   makes it active even then. A hidden pane takes neither.
@@ -97,6 +102,8 @@ public:
     PaneFrame& frame() const { return *frame_; }
     PaneMarker& marker() const { return *marker_; }
     PaneToolView& toolView() const { return *toolView_; }
+    // The pane's page while it has one (and no tool tab is in front).
+    PanePageView* pageView() const { return pageView_; }
     // "Trust This Certificate…", shown while the active tab's listing of a
     // saved server failed over its certificate.
     StripButton& trustButton() const { return *trustButton_; }
@@ -112,10 +119,12 @@ private:
     void refresh();
     void placeCard();
     void closePageAndTool();
+    void showToolPage(ToolTab* tool);
     void clickActivation();
     void refreshHeader(TabModel& tab);
     void showMediaTable(std::optional<FileTableKind> kind, TabModel* tab, double iconSize);
     void trustCertificate();
+    void showPage(const std::optional<PanePage>& page);
 
     AppState& app_;
     const PaneSide side_;
@@ -134,6 +143,11 @@ private:
     PaneClickDetector* clicks_;
     PaneMarker* marker_;
     PaneToolView* toolView_;
+    PanePageView* pageView_ = nullptr;
+    // The tool tab in front, shown bare until the tool tabs' host comes: so
+    // far only the all-tools page.
+    QPointer<QWidget> toolPage_;
+    QPointer<ToolTab> toolPageTool_;
     StripButton* trustButton_;
     QPointer<TabModel> activeTab_;
     QList<QMetaObject::Connection> tabWatch_;

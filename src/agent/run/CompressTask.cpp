@@ -1,0 +1,93 @@
+#include "agent/run/CompressTask.h"
+
+#include "agent/services/GroupKeys.h"
+#include "core/files/FolderPaths.h"
+#include "core/files/FreeNames.h"
+#include "media/compressor/CompressError.h"
+#include "media/compressor/FileSize.h"
+#include "media/compressor/ImageReduction.h"
+#include "media/compressor/LockResolution.h"
+#include "media/images/ImageConvert.h"
+#include "platform/PosixError.h"
+#include "platform/files/FileResources.h"
+#include "platform/files/NativePath.h"
+#include "platform/files/WholeFile.h"
+#include "platform/text/Localization.h"
+#include "remote/cloud/CloudPlaceholders.h"
+
+using namespace Qt::StringLiterals;
+
+namespace tarnwick::Agent {
+namespace {
+
+using Compressor::CompressError;
+using Compressor::Outcome;
+
+[[noreturn]] void missing() { throw Error(localized("This compression isn't available in this version yet.")); }
+
+std::optional<QSize> uprightSize(const QUrl& picture)
+{
+    const std::optional<QSizeF> size = pixelSize(picture, *CloudSync::CloudPlaceholders::system());
+    return size ? std::optional(size->toSize()) : std::nullopt;
+}
+
+QUrl lighterCopyURL(const QUrl& source, const QString& ext)
+{
+    const QString stem = nameWithoutExtension(source) + u" (compressed)"_s;
+    const QUrl folder = fileURL(parentPath(source));
+    return FileOps::firstFreeURL(childURL(folder, stem + u'.' + ext), 2, [&](qint64 number) {
+        return stem + u' ' + QString::number(number) + u'.' + ext;
+    });
+}
+
+Outcome reducedPicture(const QUrl& source, qint64 targetBytes, bool lockResolution)
+{
+    const QString name = lastPathComponent(source);
+    const qint64 before = Compressor::fileSize(source);
+    const ImageConvert::LoadedImage loaded = ImageConvert::loadImage(source);
+    const Compressor::ImageResult reduced = Compressor::reduceImage(loaded, source, targetBytes, true, lockResolution);
+    if (before <= 0 || reduced.data.size() >= before)
+        throw reduced.lockedLossless ? CompressError::lockedLossless(name) : CompressError::notSmaller(name);
+    const QString own = pathExtension(name);
+    const QUrl copy = lighterCopyURL(source, reduced.outExt == own.toLower() ? own : reduced.outExt);
+    if (const int error = createWholeFile(nativePath(copy), reduced.data))
+        throw CompressError::failed(name, errorReason(error));
+    if (lockResolution)
+        Compressor::enforceLockedResolution(source, copy, uprightSize(source), uprightSize(copy));
+    const qint64 after = reduced.data.size();
+    return {copy, before, after, reduced.note, after <= targetBytes};
+}
+
+Outcome reduced(const QUrl& source, CompressSheet::Group group, qint64 targetBytes, bool lockResolution,
+                const CompressEngine& engine)
+{
+    switch (group) {
+    case CompressSheet::Group::images: return reducedPicture(source, targetBytes, lockResolution);
+    case CompressSheet::Group::video: return engine.video(source, targetBytes, lockResolution);
+    case CompressSheet::Group::pdf: return engine.pdf(source, targetBytes, lockResolution);
+    case CompressSheet::Group::office: return engine.office(source, targetBytes, lockResolution);
+    }
+    Q_UNREACHABLE();
+}
+
+} // namespace
+
+CompressEngine CompressEngine::standard()
+{
+    const Reducer unavailable = [](const QUrl&, qint64, bool) -> Outcome { missing(); };
+    return {unavailable, unavailable, unavailable};
+}
+
+StepResult<Compressor::Outcome> compressTask(const QUrl& source, CompressSheet::Group group, qint64 targetBytes,
+                                             bool lockResolution, const CompressEngine& engine)
+{
+    try {
+        return StepResult<Outcome>::ok(reduced(source, group, targetBytes, lockResolution, engine));
+    } catch (const Error& failure) {
+        return StepResult<Outcome>::failed(failure.message());
+    } catch (const std::exception& failure) {
+        return StepResult<Outcome>::failed(QString::fromLocal8Bit(failure.what()));
+    }
+}
+
+} // namespace tarnwick::Agent

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "agent/run/StepResult.h"
+#include "media/compressor/CompressGroup.h"
+#include "media/compressor/CompressOutcome.h"
+
+#include <QUrl>
+
+#include <functional>
+
+namespace tarnwick::Agent {
+
+// The reducers a run's compress steps reach for the groups other than
+// pictures (RunEngines): each writes a lighter copy beside the source (a
+// video as H.264 in MPEG-4) towards the target size in bytes, keeping the
+// pixel size when Lock resolution is on, and throws an Error whose message
+// is the sentence for the user.
+struct CompressEngine {
+    using Reducer = std::function<Compressor::Outcome(const QUrl& source, qint64 targetBytes, bool lockResolution)>;
+    Reducer video;
+    Reducer pdf;
+    Reducer office;
+
+    // Until their reducers are part of the program, every one fails with
+    // "This compression isn't available in this version yet."
+    static CompressEngine standard();
+};
+
+// The background work of one file of a compress step.
+// - images: the picture reduced (Compressor::reduceImage, an opaque PNG,
+//   TIFF or BMP may become JPEG) and written new as "<name> (compressed).<ext>",
+//   or "<name> (compressed) 2.<ext>" … while that is taken; the extension
+//   is the data's where it differs from the source's in lower case, else
+//   the source's own. Only data strictly smaller than the source is written
+//   (a source whose size reads 0 never is): else `lockedLossless` when the
+//   reducer kept a lossless picture whole for Lock resolution, `notSmaller`
+//   otherwise. With Lock resolution on, a copy whose pixel size is smaller
+//   than the source's, or unreadable, is deleted and fails.
+// - video, pdf, office: the engine's reducer.
+// ok with the outcome (hitTarget: the copy is at most the target), else
+// the error's sentence alone. Blocking; never throws.
+StepResult<Compressor::Outcome> compressTask(const QUrl& source, CompressSheet::Group group, qint64 targetBytes,
+                                             bool lockResolution, const CompressEngine& engine);
+
+} // namespace tarnwick::Agent

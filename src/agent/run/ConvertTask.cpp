@@ -1,0 +1,67 @@
+#include "agent/run/ConvertTask.h"
+
+#include "core/files/FolderPaths.h"
+#include "media/convert/MediaOutput.h"
+#include "media/images/PictureConversion.h"
+#include "platform/Error.h"
+#include "platform/files/NativePath.h"
+#include "platform/text/Localization.h"
+
+namespace tarnwick::Agent {
+namespace {
+
+constexpr double kPictureQuality = 0.9;
+
+[[noreturn]] void missing()
+{
+    throw Error(localized("This conversion isn't available in this version yet."));
+}
+
+QList<QUrl> converted(const QUrl& source, const ConvertTarget& target, const ConvertEngine& engine)
+{
+    const QUrl folder = fileURL(parentPath(source));
+    if (const auto* format = std::get_if<ImageFormat>(&target))
+        return engine.picture(source, *format);
+    if (const auto* format = std::get_if<MediaConvert::VideoFormat>(&target))
+        return {engine.video(source, *format)};
+    if (const auto* format = std::get_if<MediaConvert::AudioFormat>(&target)) {
+        const QUrl output =
+            MediaConvert::outputURL(nameWithoutExtension(source), MediaConvert::fileExtension(*format), folder);
+        engine.sound(source, output, *format);
+        return {output};
+    }
+    if (const auto* format = std::get_if<DocumentConvert::Format>(&target))
+        return engine.document(source, *format);
+    if (const auto* format = std::get_if<SubtitleConvert::Format>(&target))
+        return {engine.subtitle(source, *format, folder)};
+    return {engine.model(source, std::get<ModelConvert::Format>(target), folder)};
+}
+
+} // namespace
+
+ConvertEngine ConvertEngine::standard()
+{
+    return {
+        [](const QUrl& source, ImageFormat format) {
+            return ImageConvert::convert(source, format, std::nullopt, kPictureQuality);
+        },
+        [](const QUrl&, MediaConvert::VideoFormat) -> QUrl { missing(); },
+        [](const QUrl&, const QUrl&, MediaConvert::AudioFormat) { missing(); },
+        [](const QUrl&, DocumentConvert::Format) -> QList<QUrl> { missing(); },
+        [](const QUrl&, SubtitleConvert::Format, const QUrl&) -> QUrl { missing(); },
+        [](const QUrl&, ModelConvert::Format, const QUrl&) -> QUrl { missing(); },
+    };
+}
+
+StepResult<QList<QUrl>> convertTask(const QUrl& source, const ConvertTarget& target, const ConvertEngine& engine)
+{
+    try {
+        return StepResult<QList<QUrl>>::ok(converted(source, target, engine));
+    } catch (const Error& failure) {
+        return StepResult<QList<QUrl>>::failed(failure.message());
+    } catch (const std::exception& failure) {
+        return StepResult<QList<QUrl>>::failed(QString::fromLocal8Bit(failure.what()));
+    }
+}
+
+} // namespace tarnwick::Agent

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "agent/formats/ConvertTarget.h"
+#include "agent/run/StepResult.h"
+
+#include <QList>
+#include <QUrl>
+
+#include <functional>
+
+namespace tarnwick::Agent {
+
+// The converters a run's convert steps reach (RunEngines), one per family
+// of ConvertTarget. Each writes next to the source, never over anything,
+// and throws an Error whose message is the sentence for the user.
+struct ConvertEngine {
+    // The files written: one, or one per page of a TIFF.
+    std::function<QList<QUrl>(const QUrl& source, ImageFormat format)> picture;
+    // The file written, or for a frame sequence the folder filled.
+    std::function<QUrl(const QUrl& source, MediaConvert::VideoFormat format)> video;
+    // Writes `output`, which the task has chosen free.
+    std::function<void(const QUrl& source, const QUrl& output, MediaConvert::AudioFormat format)> sound;
+    // Every file written (a PDF as pictures: one per page).
+    std::function<QList<QUrl>(const QUrl& source, DocumentConvert::Format format)> document;
+    std::function<QUrl(const QUrl& source, SubtitleConvert::Format format, const QUrl& folder)> subtitle;
+    std::function<QUrl(const QUrl& source, ModelConvert::Format format, const QUrl& folder)> model;
+
+    // Pictures through the image converter at quality 0.9. Every other
+    // family fails with "This conversion isn't available in this version
+    // yet." until its converter is part of the program.
+    static ConvertEngine standard();
+};
+
+// The background work of one file of a convert step: the engine of the
+// target's family. A sound goes to MediaConvert::outputURL for the
+// source's name and the format's extension in the source's folder
+// ("song copy.mp3" where "song.mp3" is taken); subtitles and models get the
+// source's folder. ok with every file the engine reports written (the step
+// looks which are there), else the engine's sentence alone. Blocking;
+// never throws.
+StepResult<QList<QUrl>> convertTask(const QUrl& source, const ConvertTarget& target, const ConvertEngine& engine);
+
+} // namespace tarnwick::Agent

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "media/images/ImageFormat.h"
+
+#include <QList>
+#include <QUrl>
+
+#include <optional>
+
+// Pictures written again in another picture format. Blocking; any thread.
+namespace tarnwick::ImageConvert {
+
+// Writes the picture at `url` as `format` into `folder` (none: the
+// picture's own folder) at `quality` 0…1 and answers the files written: one
+// named as outputURL gives, or for a TIFF of several pages one per page,
+// "<name> 01", "<name> 02" … before the extension, in page order. Each file
+// is made new, never over anything. Throws ConvertError: `unreadable`,
+// `folderNotWritable` (the folder is not a folder this process may write
+// into), `encodeFailed` (or the WebP encoder's error) and `writeFailed`;
+// files of earlier pages stay when a later one fails, and are not answered.
+QList<QUrl> convert(const QUrl& url, ImageFormat format, const std::optional<QUrl>& folder, double quality);
+
+} // namespace tarnwick::ImageConvert

@@ -1,0 +1,126 @@
+#include "agent/run/CompressTask.h"
+
+#include "agent/run/MediaPictures.h"
+#include "platform/Error.h"
+#include "platform/files/NativePath.h"
+#include "support/TempFolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageWriter>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace tarnwick::Agent {
+namespace {
+
+constexpr qint64 kAnySize = 1'000'000'000;
+
+class CompressTaskTest : public tarnwick::test::TempFolderTest {
+protected:
+    QUrl picture(const QString& name, bool alpha = false, int pngQuality = -1)
+    {
+        QImageWriter writer(temp / name);
+        writer.setQuality(pngQuality);
+        EXPECT_TRUE(writer.write(test::grainPicture({160, 120}, alpha))) << writer.errorString().toStdString();
+        return fileURL(temp / name);
+    }
+    StepResult<Compressor::Outcome> compressed(const QUrl& source, qint64 target = kAnySize, bool lock = true,
+                                               const CompressEngine& engine = CompressEngine::standard())
+    {
+        return compressTask(source, CompressSheet::Group::images, target, lock, engine);
+    }
+    QStringList files() const { return QDir(temp.path()).entryList(QDir::Files, QDir::Name); }
+};
+
+TEST_F(CompressTaskTest, AnOpaquePngBecomesAJpegCopyNumberedWhenTheNameIsTaken)
+{
+    const QUrl source = picture(u"photo.png"_s);
+    const StepResult<Compressor::Outcome> first = compressed(source);
+    ASSERT_TRUE(first.value()) << first.failure()->toStdString();
+    EXPECT_EQ(first.value()->url.fileName(), u"photo (compressed).jpg"_s);
+    EXPECT_EQ(first.value()->before, QFileInfo(localPath(source)).size());
+    EXPECT_EQ(first.value()->after, QFileInfo(localPath(first.value()->url)).size());
+    EXPECT_LT(first.value()->after, first.value()->before);
+    EXPECT_EQ(QImage(localPath(first.value()->url)).size(), QSize(160, 120));
+
+    const StepResult<Compressor::Outcome> second = compressed(source);
+    ASSERT_TRUE(second.value());
+    EXPECT_EQ(second.value()->url.fileName(), u"photo (compressed) 2.jpg"_s);
+}
+
+TEST_F(CompressTaskTest, APngThatStaysPngKeepsItsExtension)
+{
+    // Stored without compression, so encoding it again losslessly helps.
+    const QUrl source = picture(u"Logo.PNG"_s, true, 100);
+    const StepResult<Compressor::Outcome> result = compressed(source, kAnySize, false);
+    ASSERT_TRUE(result.value()) << result.failure()->toStdString();
+    EXPECT_EQ(result.value()->url.fileName(), u"Logo (compressed).PNG"_s);
+}
+
+TEST_F(CompressTaskTest, DataNoSmallerThanTheSourceWritesNothing)
+{
+    // Written as the encoder writes it, a lossless picture with alpha comes
+    // out no smaller.
+    const QUrl source = picture(u"clear.png"_s, true);
+    EXPECT_EQ(*compressed(source, kAnySize, true).failure(),
+              u"clear.png is lossless and Lock resolution is on, so it can’t get smaller at full size. Turn on "
+              u"“Save opaque PNG / TIFF as JPEG” (opaque pictures only), or turn off Lock resolution to scale it "
+              u"down."_s);
+    EXPECT_EQ(*compressed(source, kAnySize, false).failure(),
+              u"clear.png cannot be made smaller without losing too much."_s);
+    EXPECT_EQ(files(), QStringList{u"clear.png"_s});
+}
+
+TEST_F(CompressTaskTest, HitTargetSaysWhetherTheCopyIsAtMostTheTarget)
+{
+    const QUrl source = picture(u"photo.png"_s);
+    const StepResult<Compressor::Outcome> generous = compressed(source);
+    ASSERT_TRUE(generous.value());
+    EXPECT_TRUE(generous.value()->hitTarget);
+    const StepResult<Compressor::Outcome> exact = compressed(source, generous.value()->after);
+    ASSERT_TRUE(exact.value());
+    EXPECT_TRUE(exact.value()->hitTarget);
+    const StepResult<Compressor::Outcome> tight = compressed(source, 1);
+    ASSERT_TRUE(tight.value());
+    EXPECT_FALSE(tight.value()->hitTarget);
+}
+
+TEST_F(CompressTaskTest, AnUnreadablePictureFailsWithTheConvertersSentence)
+{
+    temp.file(u"fake.jpg"_s, "text, not a picture");
+    EXPECT_EQ(*compressed(fileURL(temp / u"fake.jpg"_s)).failure(),
+              u"Tarnwick can’t read fake.jpg — the file is damaged, still downloading or not really a picture."_s);
+    EXPECT_EQ(files(), QStringList{u"fake.jpg"_s});
+}
+
+TEST_F(CompressTaskTest, AnEmptyPictureNeverGivesACopy)
+{
+    temp.file(u"empty.png"_s);
+    EXPECT_TRUE(compressed(fileURL(temp / u"empty.png"_s), 100).failure());
+    EXPECT_EQ(files(), QStringList{u"empty.png"_s});
+}
+
+TEST_F(CompressTaskTest, OtherGroupsGoToTheirReducerAndItsSentenceComesBackAlone)
+{
+    const QUrl clip = fileURL(temp.file(u"clip.mov"_s, "video"));
+    EXPECT_EQ(*compressTask(clip, CompressSheet::Group::video, 10, true, CompressEngine::standard()).failure(),
+              u"This compression isn't available in this version yet."_s);
+    CompressEngine engine = CompressEngine::standard();
+    QList<qint64> targets;
+    engine.pdf = [&](const QUrl&, qint64 target, bool lock) -> Compressor::Outcome {
+        targets.append(target);
+        EXPECT_FALSE(lock);
+        throw Error(u"The PDF is damaged."_s);
+    };
+    const QUrl report = fileURL(temp.file(u"report.pdf"_s, "%PDF"));
+    EXPECT_EQ(*compressTask(report, CompressSheet::Group::pdf, 1234, false, engine).failure(),
+              u"The PDF is damaged."_s);
+    EXPECT_EQ(targets, QList<qint64>{1234});
+}
+
+} // namespace
+} // namespace tarnwick::Agent

@@ -1,0 +1,89 @@
+#include "agent/run/ConvertTask.h"
+
+#include "platform/Error.h"
+#include "platform/files/NativePath.h"
+#include "support/MediaFixtures.h"
+#include "support/TempFolder.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace tarnwick::Agent {
+namespace {
+
+class ConvertTaskTest : public tarnwick::test::TempFolderTest {
+protected:
+    QList<QUrl> ok(const StepResult<QList<QUrl>>& result)
+    {
+        if (!result.value()) {
+            ADD_FAILURE() << result.failure()->toStdString();
+            return {};
+        }
+        return *result.value();
+    }
+};
+
+TEST_F(ConvertTaskTest, ASoundGoesToAFreeNameBesideItsSource)
+{
+    const QString song = temp / u"song.flac"_s;
+    ASSERT_TRUE(test::makeWithFfmpeg(song, {u"-f"_s, u"lavfi"_s, u"-i"_s, u"sine=frequency=440:duration=0.2"_s}));
+    temp.file(u"song.mp3"_s, "earlier");
+    const std::optional<ConvertTarget> target = convertTarget(fileURL(song), u"mp3"_s);
+    ASSERT_TRUE(target);
+    ConvertEngine engine = ConvertEngine::standard();
+    QStringList asked;
+    engine.sound = [&](const QUrl& source, const QUrl& output, MediaConvert::AudioFormat format) {
+        asked.append(source.fileName() + u" → "_s + output.fileName() + u" as "_s + format.rawValue());
+        QFile written(localPath(output));
+        ASSERT_TRUE(written.open(QIODevice::NewOnly));
+    };
+    EXPECT_EQ(ok(convertTask(fileURL(song), *target, engine)), QList<QUrl>{fileURL(temp / u"song copy.mp3"_s)});
+    EXPECT_EQ(ok(convertTask(fileURL(song), *target, engine)), QList<QUrl>{fileURL(temp / u"song copy 2.mp3"_s)});
+    EXPECT_EQ(asked, (QStringList{u"song.flac → song copy.mp3 as mp3"_s, u"song.flac → song copy 2.mp3 as mp3"_s}));
+}
+
+TEST_F(ConvertTaskTest, EachFamilyReachesItsOwnEngineAndMissingOnesSaySo)
+{
+    const QString clip = temp / u"clip.mov"_s;
+    ASSERT_TRUE(test::makeWithFfmpeg(
+        clip, {u"-f"_s, u"lavfi"_s, u"-i"_s, u"testsrc=size=64x48:rate=10:duration=0.3"_s, u"-pix_fmt"_s, u"yuv420p"_s}));
+    const QUrl subtitles = fileURL(temp.file(u"talk.srt"_s, "1\n00:00:01,000 --> 00:00:02,000\nHello\n"));
+    const QUrl model = fileURL(temp.file(u"cube.obj"_s, "v 0 0 0\n"));
+    const std::optional<ConvertTarget> toMp4 = convertTarget(fileURL(clip), u"mp4"_s);
+    const std::optional<ConvertTarget> toVtt = convertTarget(subtitles, u"vtt"_s);
+    const std::optional<ConvertTarget> toStl = convertTarget(model, u"stl"_s);
+    ASSERT_TRUE(toMp4 && toVtt && toStl);
+    EXPECT_EQ(std::get<MediaConvert::VideoFormat>(*toMp4), MediaConvert::VideoFormat::mp4H264);
+
+    const QString missing = u"This conversion isn't available in this version yet."_s;
+    for (const auto& [source, target] : {std::pair{fileURL(clip), *toMp4}, {subtitles, *toVtt}, {model, *toStl}})
+        EXPECT_EQ(*convertTask(source, target, ConvertEngine::standard()).failure(), missing);
+
+    ConvertEngine engine = ConvertEngine::standard();
+    QList<QUrl> folders;
+    engine.video = [](const QUrl&, MediaConvert::VideoFormat) -> QUrl { throw Error(u"The video is damaged."_s); };
+    engine.subtitle = [&](const QUrl& source, SubtitleConvert::Format, const QUrl& folder) {
+        folders.append(folder);
+        return source;
+    };
+    EXPECT_EQ(*convertTask(fileURL(clip), *toMp4, engine).failure(), u"The video is damaged."_s);
+    EXPECT_EQ(ok(convertTask(subtitles, *toVtt, engine)), QList<QUrl>{subtitles});
+    EXPECT_EQ(folders, QList<QUrl>{fileURL(temp.path())});
+}
+
+TEST_F(ConvertTaskTest, APictureIsWrittenByTheImageConverter)
+{
+    QFile file(temp / u"shot.png"_s);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(test::solidPicture(8, 8, Qt::blue, "png"));
+    file.close();
+    const QUrl source = fileURL(temp / u"shot.png"_s);
+    EXPECT_EQ(ok(convertTask(source, ImageFormat(ImageFormat::jpeg), ConvertEngine::standard())),
+              QList<QUrl>{fileURL(temp / u"shot.jpg"_s)});
+}
+
+} // namespace
+} // namespace tarnwick::Agent
