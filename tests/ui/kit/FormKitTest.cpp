@@ -195,6 +195,20 @@ TEST_F(FormKitTest, IndentedContentLinesUpWithTheRowsControlsAndLosesItsIndentWh
     EXPECT_EQ(hint->mapTo(&host, QPoint()).x(), row.control()->mapTo(&host, QPoint()).x());
 }
 
+TEST_F(FormKitTest, TheTitleIsLookedUpAgainEachTimeTheRowIsShown)
+{
+    auto& row = add(new FormRow(QStringLiteral("Quality"), FormRow::Alignment::center, new QLineEdit));
+    layOut(600);
+    EXPECT_EQ(row.label().text(), "Quality");
+    PseudoBundle pseudo;
+    pseudo.install();
+    row.hide();
+    row.show();
+    const QString marked = row.label().text();
+    QCoreApplication::removeTranslator(&pseudo);
+    EXPECT_EQ(marked, QString(QChar(0x27E6)) + "Quality" + QChar(0x27E7));
+}
+
 TEST_F(FormKitTest, AViewPutIntoATabLaterReadsTheTabsFlags)
 {
     layOut(300);
