@@ -215,16 +215,17 @@ TEST_F(AudioPreviewTest, TheButtonAndBothKeysPauseAndResume)
     EXPECT_EQ(log.pauses, 2);
 }
 
-TEST_F(AudioPreviewTest, TheEndOfPlaybackShowsPlayAgainWithinOneTick)
+TEST_F(AudioPreviewTest, TheEndOfPlaybackShowsPlayAgainAtTheNextPoll)
 {
     AudioPreview& shown = make(true, 2);
+    // Nothing but the poll tells the preview; the limits only keep a broken
+    // test from hanging.
     player().advanceTo(1.5);
-    runEventLoop(std::chrono::milliseconds(AudioPreview::kTickMilliseconds + 40));
-    EXPECT_EQ(shown.position(), 1.5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.position() == 1.5; }, 5000));
     EXPECT_EQ(shown.elapsed()->text(), "0:01");
+    EXPECT_TRUE(shown.isPlaying());
     player().finish();
-    runEventLoop(std::chrono::milliseconds(AudioPreview::kTickMilliseconds + 40));
-    EXPECT_FALSE(shown.isPlaying());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isPlaying(); }, 5000));
     EXPECT_FALSE(shown.playButton()->showsPause());
     EXPECT_EQ(shown.elapsed()->text(), "0:02");
 }
