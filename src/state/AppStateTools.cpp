@@ -1,6 +1,7 @@
 #include "state/AppState.h"
 
 #include "actions/archives/ArchiveCreation.h"
+#include "actions/shell/CommandSession.h"
 #include "actions/tools/AllTools.h"
 #include "actions/tools/ToolTests.h"
 #include "capture/recorder/ScreenRecorder.h"
@@ -13,7 +14,6 @@
 #include "state/command/VoiceCommandCenter.h"
 
 #include <QCoro/QCoroFuture>
-#include <QDebug>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -132,9 +132,7 @@ QCoro::Task<> AppState::compressSelection(ArchiveFormat format)
     if (!state)
         co_return;
     if (!archive) {
-        // The command-line panel, whose output should show it, is not part
-        // of the program yet: the log keeps the sentence.
-        qWarning().noquote() << "compress:" << failure;
+        state->command().appendLine(QStringLiteral("compress: ") + failure);
         systemBeep();
         co_return;
     }

@@ -267,7 +267,9 @@ TEST_F(ToolsMenuTest, EditCustomActionsWritesTheStartersAndOpensTheFile)
 {
     const test::WorkspaceRecorder workspace;
     const QString path = CustomAction::fileURL().toLocalFile();
-    EXPECT_FALSE(QFile::exists(path));
+    // The window's first show read the actions, writing the starters.
+    EXPECT_EQ(CustomAction::all().size(), 4);
+    ASSERT_TRUE(QFile::remove(path));
     item({"Custom Actions", "Edit Custom Actions…"})->trigger();
     EXPECT_EQ(workspace.opened(1), QStringList{path});
     QFile file(path);

@@ -1,5 +1,6 @@
 #include "media/download/VideoDownloader.h"
 
+#include "actions/shell/LoginShellPath.h"
 #include "core/fileops/FileCopier.h"
 #include "core/files/FreeNames.h"
 #include "media/convert/MediaTools.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <QProcessEnvironment>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <sys/stat.h>
@@ -224,6 +226,12 @@ std::optional<Ending> download(const Job& job)
         options.onStdout = [&](const QByteArray& chunk) { output.feed(chunk, take); };
         options.onStderr = [&](const QByteArray& chunk) { errors.feed(chunk, take); };
         options.shouldStop = [stop = job.stop] { return stop->load(); };
+        // yt-dlp starts helpers of its own (ffmpeg, a JavaScript runtime):
+        // it looks for them where the user's login shell would, then in the
+        // program's tool folders.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"PATH"_s, LoginShellPath::searchPath(LoginShellPath::cached()));
+        options.environment = environment;
         ProcessRunner::Result ran;
         try {
             ran = ProcessRunner::run(job.programs.ytDlp->toLocalFile(),

@@ -10,6 +10,7 @@
 #include "core/theme/ThemeNotifier.h"
 #include "core/theme/ThemeRoles.h"
 #include "core/theme/ThemeStore.h"
+#include "files/customactions/CustomAction.h"
 #include "platform/text/Localization.h"
 #include "platform/time/Clock.h"
 #include "state/ActiveTabWatch.h"
@@ -445,6 +446,10 @@ void ContentView::showEvent(QShowEvent* event)
         return;
     // The search path the outside programs get, learnt in the background.
     LoginShellPath::warmUp();
+    // The user's own actions are read once per launch; the Tools menu
+    // reloads them on request.
+    if (!std::exchange(shownOnce_, true))
+        CustomAction::reload();
     showTitle();
     schedulePlace();
 }

@@ -184,6 +184,7 @@ private:
     std::optional<SheetKind> shownSheet_;
     std::optional<double> gripStart_;
     bool placePending_ = false;
+    bool shownOnce_ = false;
 };
 
 } // namespace tarnwick

@@ -1,4 +1,7 @@
 #include "media/download/VideoDownloader.h"
+
+#include "actions/shell/LoginShellPath.h"
+#include "support/ScopedEnvironment.h"
 #include "support/EventLoop.h"
 #include "support/FileContents.h"
 #include "support/PollUntil.h"
@@ -48,6 +51,17 @@ done
 printf 'video' > "$(dirname "$out")/clip.mp4"
 )";
 
+// A stand-in for yt-dlp that saves the search path it was given as its file.
+constexpr const char* kPathYtDlp = R"(#!/bin/sh
+while [ $# -gt 0 ]; do
+    case "$1" in
+        -o) out="$2"; shift 2 ;;
+        *) shift ;;
+    esac
+done
+printf '%s' "$PATH" > "$(dirname "$out")/clip.mp4"
+)";
+
 class VideoDownloaderTest : public test::TempFolderTest {
 protected:
     void SetUp() override
@@ -61,12 +75,13 @@ protected:
 
     void TearDown() override { qputenv("TMPDIR", savedTmp); }
 
-    void useQuickYtDlp()
+    void useYtDlp(const QString& name, const char* script)
     {
-        const QString path = temp.file(u"quick/yt-dlp"_s, kQuickYtDlp);
+        const QString path = temp.file(name + u"/yt-dlp"_s, script);
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         programs.ytDlp = QUrl::fromLocalFile(path);
     }
+    void useQuickYtDlp() { useYtDlp(u"quick"_s, kQuickYtDlp); }
 
     QStringList workFolders() const { return QDir(temp / u"tmp"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot); }
 
@@ -149,6 +164,27 @@ TEST_F(VideoDownloaderTest, AFileDeliveredForADroppedDownloaderGoesUnlessSomethi
             EXPECT_TRUE(test::pollUntil([&] { return !QFileInfo::exists(delivered); }, 10s));
         }
     }
+}
+
+TEST_F(VideoDownloaderTest, YtDlpSearchesTheLoginShellsFoldersBeforeTheToolFolders)
+{
+    {
+        test::ScopedEnvironment environment;
+        const QString shell = temp.file(u"login-shell"_s, "#!/bin/sh\nprintf '<<VL>>/opt/login/bin:/usr/bin<<VL>>'\n");
+        QFile::setPermissions(shell, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        environment.set("SHELL", QFile::encodeName(shell));
+        LoginShellPath::probe();
+    }
+    ASSERT_EQ(LoginShellPath::cached(), u"/opt/login/bin:/usr/bin"_s);
+    useYtDlp(u"path"_s, kPathYtDlp);
+    VideoDownloader downloader;
+    downloader.start(u"https://example.com/v"_s, VideoDownload::Quality::best,
+                     QUrl::fromLocalFile(temp.folder(u"Videos"_s)), programs);
+    const QString delivered = temp / u"Videos/clip.mp4"_s;
+    ASSERT_TRUE(test::pollUntil([&] { return QFileInfo::exists(delivered) && workFolders().isEmpty(); }, 10s));
+    const QString given = QString::fromUtf8(test::fileBytes(delivered));
+    EXPECT_TRUE(given.startsWith(u"/opt/login/bin:/usr/bin:"_s)) << given.toStdString();
+    EXPECT_EQ(given, LoginShellPath::searchPath(u"/opt/login/bin:/usr/bin"_s));
 }
 
 } // namespace
