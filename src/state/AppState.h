@@ -1,5 +1,6 @@
 #pragma once
 
+#include "actions/archives/ArchiveFormat.h"
 #include "cards/monitor/MonitorCard.h"
 #include "cards/monitor/MonitorStripItem.h"
 #include "core/fileops/FileOpsCopyMove.h"
@@ -64,6 +65,9 @@ class ScreenRecorder;
 class ShelfStore;
 struct AppliedRenames;
 struct DropKeys;
+namespace AllTools {
+struct Item;
+}
 struct RenameRule;
 
 // The one application state: the four panes and the active side, the
@@ -399,6 +403,42 @@ public:
     // Closes the tool's tab and answers the folder tab, now active, that
     // shows the tool's result; none when there is no room for one.
     TabModel* finishToolTab(ToolTab* tool);
+
+    // The tool catalogue's entries on this state (AllTools). Whether the
+    // entry can act on `urls`: always without a test; the compare pair and
+    // the recorder's readiness from the state; every other test on the URLs
+    // (ToolTests, cloud placeholders judged by the state's provider).
+    bool isToolReady(const AllTools::Item& item, const QList<QUrl>& urls) const;
+    // Starts the entry's tool on the active pane's selection: its sheet
+    // (a tool tab while tools open as tabs), or its command. The commands
+    // of tools that are not part of the program yet do nothing, and the
+    // slideshow is the views' own; whoever offers an entry asks whether its
+    // tool is built first (ToolLauncher).
+    void runTool(const AllTools::Item& item);
+
+    // The Tools menu's commands on the active pane's active tab.
+    //
+    // "Ask…": with the header's field hidden, a failed notice for 6 seconds
+    // that says where to turn it on, and nothing else; otherwise the
+    // assistant takes the command of the active side, without listening.
+    void askAssistant();
+    static constexpr double kAskNoticeSeconds = 6;
+    // The active pane shows the operation journal (again, never toggled off).
+    void showJournal();
+    // The pair of filesToCompare becomes the compare pair, then the Visual
+    // Diff sheet opens; without a pair nothing happens (no sound).
+    void visualDiff();
+    // The first selected item that is a picture, in list order, becomes the
+    // editor's target, then the image editor opens; none, nothing happens.
+    void editImage();
+    // The checksum sheet on the algorithm, stored first when it differs.
+    void showChecksum(Checksum::Algorithm algorithm);
+    // Packs the selection into a new archive of the format in the tab's
+    // plain folder (a disk image is an ISO 9660 image here), on a pool
+    // thread; then the tab active at that moment selects it once listed and
+    // reloads. No plain folder, or a failure (nothing selected among them):
+    // a beep.
+    QCoro::Task<> compressSelection(ArchiveFormat format);
 
     // Who may stop the share that runs; none while nothing runs. Not observed.
     const std::shared_ptr<CancelFlag>& shareCancel() const { return shareCancel_; }

@@ -21,12 +21,12 @@ void collect(const QMenu& menu, QList<QAction*>& into)
     }
 }
 
-TEST_F(MenuBarTest, TheBarReadsTarnwickFileEditViewTagsPocketsGoAndEachMenuItsItems)
+TEST_F(MenuBarTest, TheBarReadsTarnwickFileEditViewTagsPocketsGoToolsAndEachMenuItsItems)
 {
     QStringList bar;
     for (const QAction* menu : main->menuBar()->actions())
         bar.append(menu->text());
-    EXPECT_EQ(bar, (QStringList{"Tarnwick", "File", "Edit", "View", "Tags", "Pockets", "Go"}));
+    EXPECT_EQ(bar, (QStringList{"Tarnwick", "File", "Edit", "View", "Tags", "Pockets", "Go", "Tools"}));
 
     EXPECT_EQ(titles(menus().applicationMenu()),
               (QStringList{"About Tarnwick", "-", "Settings…", "Check for Updates…", "-", "Quit Tarnwick"}));

@@ -3,6 +3,7 @@
 #include "platform/RawValues.h"
 
 #include <QHashFunctions>
+#include <QString>
 
 #include <array>
 
@@ -46,6 +47,9 @@ public:
     bool changesOriginals() const;
     // A check of files against a profile or a brand guide.
     bool isCheck() const;
+    // The design name of the symbol shown beside a step of this tool
+    // ("folder.badge.plus"); every tool has its own.
+    QString symbol() const;
 
 private:
     Value value_;

@@ -29,4 +29,14 @@ std::optional<Kind> kind(const QUrl& file, const PlaceholderTest& isPlaceholder)
     return std::nullopt;
 }
 
+QList<QUrl> checkableFiles(const QList<QUrl>& files, const PlaceholderTest& isPlaceholder)
+{
+    QList<QUrl> checkable;
+    for (const QUrl& file : files) {
+        if (kind(file, isPlaceholder))
+            checkable.append(file);
+    }
+    return checkable;
+}
+
 } // namespace tarnwick::Preflight

@@ -4,6 +4,7 @@
 #include "platform/files/PlaceholderTest.h"
 
 #include <QHashFunctions>
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QUrl>
@@ -45,6 +46,9 @@ const QSet<QString>& audioExtensions();
 // one `isPlaceholder` marks is judged by name alone); audio for an audio
 // extension; otherwise none. A file without an extension has no kind.
 std::optional<Kind> kind(const QUrl& file, const PlaceholderTest& isPlaceholder = {});
+
+// The files among `files` that have a kind, in their order.
+QList<QUrl> checkableFiles(const QList<QUrl>& files, const PlaceholderTest& isPlaceholder = {});
 
 } // namespace tarnwick::Preflight
 

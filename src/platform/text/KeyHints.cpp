@@ -75,6 +75,29 @@ QKeySequence keySequence(Shortcut shortcut)
     case Shortcut::smallerPreviews: return QKeySequence(Qt::CTRL | Qt::Key_Minus);
     case Shortcut::calculateFolderSizes: return QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_S);
     case Shortcut::refresh: return QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_R);
+    case Shortcut::ask: return QKeySequence(Qt::META | Qt::ALT | Qt::Key_C);
+    case Shortcut::visualSearch: return QKeySequence(Qt::ALT | Qt::SHIFT | Qt::CTRL | Qt::Key_F);
+    case Shortcut::convert: return QKeySequence(Qt::ALT | Qt::CTRL | Qt::Key_K);
+    case Shortcut::findFiles: return QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F);
+    case Shortcut::findDuplicates: return QKeySequence(Qt::ALT | Qt::CTRL | Qt::Key_E);
+    case Shortcut::sizeMap: return QKeySequence(Qt::ALT | Qt::CTRL | Qt::Key_S);
+    case Shortcut::operationJournal: return QKeySequence(Qt::ALT | Qt::CTRL | Qt::Key_J);
+    case Shortcut::comparePanes: return QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_C);
+    case Shortcut::compareByContent: return QKeySequence(Qt::ALT | Qt::SHIFT | Qt::CTRL | Qt::Key_C);
+    case Shortcut::visualDiff: return QKeySequence(Qt::ALT | Qt::SHIFT | Qt::CTRL | Qt::Key_D);
+    case Shortcut::preflight: return QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_P);
+    case Shortcut::brandGuardian: return QKeySequence(Qt::ALT | Qt::SHIFT | Qt::CTRL | Qt::Key_B);
+    case Shortcut::reduceFileSize: return QKeySequence(Qt::ALT | Qt::SHIFT | Qt::CTRL | Qt::Key_K);
+    case Shortcut::upscale: return QKeySequence(Qt::ALT | Qt::CTRL | Qt::Key_U);
+    case Shortcut::editImage: return QKeySequence(Qt::CTRL | Qt::Key_E);
+    case Shortcut::allTools: return QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_T);
+    case Shortcut::downloadVideo: return QKeySequence(Qt::ALT | Qt::CTRL | Qt::Key_D);
+    case Shortcut::callNotes: return QKeySequence(Qt::ALT | Qt::SHIFT | Qt::CTRL | Qt::Key_N);
+    case Shortcut::playSequence: return QKeySequence(Qt::META | Qt::CTRL | Qt::Key_P);
+    case Shortcut::recordRegion: return QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_5);
+    case Shortcut::recordFullScreen: return QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_6);
+    case Shortcut::recordWindow: return QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_7);
+    case Shortcut::stopRecording: return QKeySequence(Qt::CTRL | Qt::Key_Period);
     }
     Q_UNREACHABLE();
 }
@@ -88,6 +111,12 @@ QList<QKeySequence> keySequences(Shortcut shortcut)
     // there: both are Larger, and no other command may take Ctrl+Shift+=
     // (Qt would find two and run neither).
     case Shortcut::largerPreviews: return {keySequence(shortcut), QKeySequence(Qt::CTRL | Qt::Key_Equal)};
+    // Shift with a digit types the sign above it on most keyboards.
+    case Shortcut::recordRegion: return {keySequence(shortcut), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_Percent)};
+    case Shortcut::recordFullScreen:
+        return {keySequence(shortcut), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_AsciiCircum)};
+    case Shortcut::recordWindow:
+        return {keySequence(shortcut), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_Ampersand)};
     default: return {keySequence(shortcut)};
     }
 }

@@ -169,6 +169,26 @@ constexpr std::pair<const char*, const char*> kSymbols[] = {
     {"sparkles.rectangle.stack", "applets-screenshooter-symbolic"},
     {"waveform", "audio-input-microphone-symbolic"},
     {"arrow.left.arrow.right", "object-flip-horizontal-symbolic"},
+    {"arrow.2.squarepath", "media-playlist-repeat-symbolic"},
+    {"play.square.stack", "emblem-photos-symbolic"},
+    {"rectangle.dashed", "edit-select-all-symbolic"},
+    {"macwindow.badge.plus", "window-new-symbolic"},
+    {"display", "video-display-symbolic"},
+    {"wand.and.stars", "applications-science-symbolic"},
+    {"camera.viewfinder", "camera-photo-symbolic"},
+
+    // The agent's tools beside the steps of a plan.
+    {"list.bullet.rectangle", "view-list-symbolic"},
+    {"arrow.right.circle", "go-next-symbolic"},
+    {"tag.slash", "edit-clear-symbolic"},
+    {"tray.2", "folder-documents-symbolic"},
+    {"text.viewfinder", "find-location-symbolic"},
+    {"tag.circle", "bookmark-new-symbolic"},
+    {"square.and.arrow.up", "emblem-shared-symbolic"},
+    {"sparkles.tv", "emblem-favorite-symbolic"},
+    {"arrow.up.left.and.down.right.and.arrow.up.right.and.down.left", "zoom-fit-best-symbolic"},
+    {"textformat.alt", "format-text-italic-symbolic"},
+    {"questionmark.bubble", "dialog-question-symbolic"},
 
     // The check and the submenu arrow of menu rows.
     {"checkmark", "object-select-symbolic"},

@@ -1,4 +1,5 @@
 #include "ui/menubar/AppCommands.h"
+#include "ui/menubar/ToolsMenu.h"
 
 #include "agent/run/AgentUndo.h"
 #include "core/panes/MenuSelection.h"
@@ -80,6 +81,8 @@ AppCommands::AppCommands(AppState& app, CommandTable& commands, QMenuBar& bar, Q
     , tags_(bar.addMenu(localized(QStringLiteral("Tags"))))
     , pockets_(bar.addMenu(localized(QStringLiteral("Pockets"))))
     , go_(bar.addMenu(localized(QStringLiteral("Go"))))
+    , tools_(bar.addMenu(localized(QStringLiteral("Tools"))))
+    , toolsItems_(new ToolsMenu(app, *tools_, window))
 {
     buildApplicationMenu();
     buildFileMenu();

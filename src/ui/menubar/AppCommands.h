@@ -13,10 +13,11 @@ namespace tarnwick {
 
 class AppState;
 class CommandTable;
+class ToolsMenu;
 
 // The window's menu bar: Tarnwick (About, Settings…, Check for Updates…,
 // Quit), File, Edit, View, Tags, Pockets and Go, made of the command
-// table's actions, their titles and enabled states following the state's
+// table's actions, and Tools (ToolsMenu, which keeps its own items), their titles and enabled states following the state's
 // menu selection and the state itself.
 //
 // Contract:
@@ -63,6 +64,8 @@ public:
     QMenu& tagsMenu() const { return *tags_; }
     QMenu& pocketsMenu() const { return *pockets_; }
     QMenu& goMenu() const { return *go_; }
+    QMenu& toolsMenu() const { return *tools_; }
+    ToolsMenu& toolsItems() const { return *toolsItems_; }
 
     // The standard editing commands a text control may take.
     enum class EditSelector { cut, copy, paste, selectAll };
@@ -104,6 +107,8 @@ private:
     QMenu* tags_;
     QMenu* pockets_;
     QMenu* go_;
+    QMenu* tools_;
+    ToolsMenu* toolsItems_;
 };
 
 } // namespace tarnwick

@@ -21,6 +21,7 @@
 #include "ui/panes/PaneHeader.h"
 #include "ui/panes/PaneToolView.h"
 #include "ui/strips/StripButton.h"
+#include "ui/tools/AllToolsView.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -184,6 +185,7 @@ void PaneView::refresh()
     grid_->setVisible(icons);
     toolView_->setTool(model.tool());
     toolView_->setVisible(model.tool() && !hidden_);
+    showToolPage(tool && !hidden_ ? tool.get() : nullptr);
     refreshHeader(*tab);
     emptyState_->setContent(PaneEmptyState::contentFor(model, *tab));
     trustButton_->setVisible(visible && tab->certificateAnchor().has_value());
@@ -246,6 +248,27 @@ void PaneView::watchActiveTab()
     };
 }
 
+void PaneView::showToolPage(ToolTab* tool)
+{
+    if (tool && tool->kind() != ToolTab::Kind::allTools)
+        tool = nullptr;
+    if (tool == toolPageTool_ && (toolPage_ || !tool))
+        return;
+    // Later: the page may be the one whose row asked for this change.
+    if (toolPage_) {
+        toolPage_->hide();
+        toolPage_->deleteLater();
+    }
+    toolPageTool_ = tool;
+    if (!tool)
+        return;
+    toolPage_ = new AllToolsView(app_, tool, card_);
+    toolPage_->setGeometry(toolView_->geometry());
+    toolPage_->show();
+    header_->raise();
+    frame_->raise();
+}
+
 void PaneView::closePageAndTool()
 {
     pane().setPage(std::nullopt);
@@ -299,6 +322,8 @@ void PaneView::placeCard()
         mediaTable_->setGeometry(content);
     emptyState_->setGeometry(content);
     toolView_->setGeometry(content);
+    if (toolPage_)
+        toolPage_->setGeometry(content);
     trustButton_->adjustSize();
     trustButton_->move(content.center().x() - trustButton_->width() / 2, content.center().y() + 48);
     trustButton_->raise();

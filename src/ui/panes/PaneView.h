@@ -27,6 +27,7 @@ class PaneHeader;
 class PaneMarker;
 class PaneModel;
 class PaneToolView;
+class ToolTab;
 class StripButton;
 
 // One file pane as the window shows it: a rounded card holding, under its
@@ -108,6 +109,7 @@ private:
     void refresh();
     void placeCard();
     void closePageAndTool();
+    void showToolPage(ToolTab* tool);
     void clickActivation();
     void refreshHeader(TabModel& tab);
     void showMediaTable(std::optional<FileTableKind> kind, TabModel* tab, double iconSize);
@@ -129,6 +131,10 @@ private:
     PaneClickDetector* clicks_;
     PaneMarker* marker_;
     PaneToolView* toolView_;
+    // The tool tab in front, shown bare until the tool tabs' host comes: so
+    // far only the all-tools page.
+    QPointer<QWidget> toolPage_;
+    QPointer<ToolTab> toolPageTool_;
     StripButton* trustButton_;
     QPointer<TabModel> activeTab_;
     QList<QMetaObject::Connection> tabWatch_;

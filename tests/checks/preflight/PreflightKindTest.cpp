@@ -45,6 +45,14 @@ TEST_F(PreflightKindTest, ATsFileIsAVideoOnlyWithTheSyncBytesOrAsAPlaceholder)
     EXPECT_EQ(kind(text, inCloud), std::nullopt);
 }
 
+TEST_F(PreflightKindTest, TheCheckableFilesKeepTheirOrderAndDropTheRest)
+{
+    const QList<QUrl> files{fileURL(temp / u"a.txt"_s), fileURL(temp / u"b.mov"_s), fileURL(temp / u"c.wav"_s),
+                            fileURL(temp / u"d"_s), fileURL(temp.file(u"e.ts"_s, "text, no stream"))};
+    EXPECT_EQ(checkableFiles(files), (QList<QUrl>{files[1], files[2]}));
+    EXPECT_TRUE(checkableFiles({}).isEmpty());
+}
+
 TEST_F(PreflightKindTest, RawValuesAreTheCaseNames)
 {
     EXPECT_EQ(Kind(Kind::audio).rawValue(), u"audio"_s);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "actions/tools/AllTools.h"
+#include "agent/planner/AgentTool.h"
 #include "core/panes/MenuSymbol.h"
 #include "core/panes/ToolTab.h"
 #include "ui/glyphs/BauhausGlyphs.h"
@@ -19,6 +21,13 @@ inline QStringList programSymbols()
         names.append(ToolTab::Kind(kind).symbol());
     names += Glyphs::bauhaus().keys();
     names += MeetingGlyphs::table().keys();
+    for (const Agent::Tool::Value tool : Agent::Tool::allCases)
+        names.append(Agent::Tool(tool).symbol());
+    for (const AllTools::Group& group : AllTools::groups()) {
+        names.append(group.symbol);
+        for (const AllTools::Item& item : group.items)
+            names.append(item.symbol);
+    }
     // The sidebar: favourite folders, system places, volumes, cloud and
     // server disks, the section fold and the drop row.
     names += QStringList{"menubar.dock.rectangle", "doc.text", "arrow.down.circle", "app.badge", "house",

@@ -1,0 +1,146 @@
+#include "state/AppState.h"
+
+#include "actions/archives/ArchiveCreation.h"
+#include "actions/tools/AllTools.h"
+#include "actions/tools/ToolTests.h"
+#include "capture/recorder/ScreenRecorder.h"
+#include "core/files/FolderPaths.h"
+#include "core/panes/PaneModel.h"
+#include "core/panes/TabModel.h"
+#include "platform/Error.h"
+#include "platform/sound/SystemBeep.h"
+#include "platform/text/Localization.h"
+#include "state/command/VoiceCommandCenter.h"
+
+#include <QCoro/QCoroFuture>
+#include <QDebug>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+
+namespace tarnwick {
+
+bool AppState::isToolReady(const AllTools::Item& item, const QList<QUrl>& urls) const
+{
+    if (!item.ready)
+        return true;
+    switch (*item.ready) {
+    case AllTools::Readiness::comparePair: return filesToCompare().has_value();
+    case AllTools::Readiness::recorderIdle: return recorder().canStart();
+    default: break;
+    }
+    const std::shared_ptr<const CloudSync::CloudPlaceholders> placeholders = cloudPlaceholders_;
+    return ToolTests::passes(*item.ready, urls,
+                             [placeholders](const QUrl& url) { return placeholders->isDataless(url); });
+}
+
+void AppState::runTool(const AllTools::Item& item)
+{
+    using A = AllTools::Action;
+    switch (item.run) {
+    case A::sheet:
+        if (item.sheet)
+            setSheet(*item.sheet);
+        return;
+    case A::findDuplicates: findDuplicates(); return;
+    case A::sizeMap: showSizeMap(); return;
+    case A::journal: showJournal(); return;
+    case A::compareFiles: compareFiles(); return;
+    case A::visualDiff: visualDiff(); return;
+    case A::editImage: editImage(); return;
+    case A::fontManager: setShowFontManager(true); return;
+    case A::playSequence: playSequence(); return;
+    case A::zip: compressToZIP(); return;
+    case A::extractHere: extractHere(); return;
+    case A::allTools: openToolTab(ToolTab::Kind::allTools, QList<QUrl>{}); return;
+    case A::ask: askAssistant(); return;
+    // A window of the views (ToolLauncher starts it).
+    case A::slideshow: return;
+    // Their tools come with their subsystems (the folder synchronisation,
+    // the studio, capture and the recording sequence).
+    case A::syncFolder:
+    case A::studio:
+    case A::captureRegion:
+    case A::recordRegion:
+    case A::recordWindow:
+    case A::recordFullScreen: return;
+    }
+}
+
+void AppState::askAssistant()
+{
+    if (headerHidden_.contains(HeaderElement::filter)) {
+        showNotice({.title = localized(QStringLiteral("Assistant")),
+                    .text = localized(QStringLiteral("The top bar field is hidden — turn it on in Settings ▸ Top Bar.")),
+                    .action = std::nullopt,
+                    .failed = true},
+                   kAskNoticeSeconds);
+        return;
+    }
+    VoiceCommandCenter::shared().openAssistant(*this, false);
+}
+
+void AppState::showJournal() { pane(activeSide_).setTool(PaneTool::journal()); }
+
+void AppState::visualDiff()
+{
+    const std::optional<std::pair<QUrl, QUrl>> pair = filesToCompare();
+    if (!pair)
+        return;
+    setComparePair(pair);
+    setSheet(SheetKind::visualDiff);
+}
+
+void AppState::editImage()
+{
+    const QList<FileItem> selected = pane(activeSide_).activeTab()->selectedItems();
+    const auto picture = std::ranges::find_if(selected, &FileItem::isImage);
+    if (picture == selected.end())
+        return;
+    setEditorTarget(picture->url);
+    setSheet(SheetKind::imageEditor);
+}
+
+void AppState::showChecksum(Checksum::Algorithm algorithm)
+{
+    setChecksumAlgorithm(algorithm);
+    setSheet(SheetKind::checksum);
+}
+
+QCoro::Task<> AppState::compressSelection(ArchiveFormat format)
+{
+    const QPointer<AppState> state(this);
+    const TabModel* tab = pane(activeSide_).activeTab();
+    const std::optional<QUrl> folder = tab->plainFolderURL();
+    if (!folder) {
+        systemBeep();
+        co_return;
+    }
+    QList<QUrl> sources;
+    for (const FileItem& item : tab->selectedItems())
+        sources.append(item.url);
+    // Archive::create refuses an empty list with its own sentence.
+    const QUrl destination = *folder;
+    const auto pack = [sources, format, destination]() -> std::pair<std::optional<QUrl>, QString> {
+        try {
+            return {Archive::create(sources, format, destination), {}};
+        } catch (const Error& error) {
+            return {std::nullopt, QString::fromUtf8(error.what())};
+        }
+    };
+    const auto [archive, failure] = co_await QtConcurrent::run(pack);
+    if (!state)
+        co_return;
+    if (!archive) {
+        // The command-line panel, whose output should show it, is not part
+        // of the program yet: the log keeps the sentence.
+        qWarning().noquote() << "compress:" << failure;
+        systemBeep();
+        co_return;
+    }
+    TabModel* active = state->pane(state->activeSide_).activeTab();
+    active->selectWhenLoaded(lastPathComponent(*archive));
+    active->reload();
+}
+
+} // namespace tarnwick

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "media/previews/QuickLookContent.h"
+
+#include <QPointer>
+#include <QUrl>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QPlainTextEdit;
+class QStackedLayout;
+
+namespace tarnwick {
+
+class FittedPicture;
+class ThemeText;
+class ThumbnailGenerator;
+
+// The preview of one file: its picture (an image, a PDF's first page, a
+// video's poster frame) fitted to the view, the start of a text in the
+// monospaced font, or a card of its icon, name, kind and size.
+//
+// Contract:
+// - The file is read off the main thread (QuickLookContent) whenever the
+//   URL changes to another; setting the same URL again reads nothing. An
+//   answer for a URL no longer shown, or for a view that went, is dropped.
+//   While reading, the view is blank.
+// - No URL: blank. Callers that want a file read anew (a newer modification
+//   time) make a new view.
+// - `loaded` says an answer was applied.
+// Main thread.
+class QuickLookPreview : public QWidget {
+    Q_OBJECT
+public:
+    // The longest side of a picture, in pixels.
+    static constexpr int kPictureEdge = 1600;
+
+    explicit QuickLookPreview(QWidget* parent = nullptr);
+    QuickLookPreview(std::shared_ptr<const ThumbnailGenerator> generator, QWidget* parent = nullptr);
+
+    void setUrl(const std::optional<QUrl>& url);
+    const std::optional<QUrl>& url() const { return url_; }
+
+    bool isLoading() const { return loading_; }
+    // What is shown; none while blank.
+    std::optional<QuickLookContent::Kind> shown() const { return shown_; }
+    const QImage& picture() const;
+    QString text() const;
+    QString cardName() const;
+    QString cardKind() const;
+    QString cardSize() const;
+
+Q_SIGNALS:
+    void loaded();
+
+private:
+    void apply(const QuickLookContent& content);
+    void restyle();
+
+    std::shared_ptr<const ThumbnailGenerator> generator_;
+    std::optional<QUrl> url_;
+    qint64 load_ = 0;
+    bool loading_ = false;
+    std::optional<QuickLookContent::Kind> shown_;
+    std::optional<FileItem> cardItem_;
+
+    QStackedLayout* pages_;
+    QWidget* blank_;
+    FittedPicture* picture_;
+    QPlainTextEdit* text_;
+    QWidget* card_;
+    QLabel* icon_;
+    ThemeText* name_;
+    ThemeText* kind_;
+    ThemeText* size_;
+};
+
+} // namespace tarnwick

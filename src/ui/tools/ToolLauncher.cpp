@@ -1,0 +1,56 @@
+#include "ui/tools/ToolLauncher.h"
+
+#include "actions/tools/AllTools.h"
+#include "core/panes/PaneModel.h"
+#include "state/AppState.h"
+#include "ui/preview/Slideshow.h"
+#include "ui/preview/SlideshowWindow.h"
+#include "ui/sheets/SheetRouter.h"
+
+namespace tarnwick::ToolLauncher {
+
+bool builtKind(ToolTab::Kind kind)
+{
+    if (kind == ToolTab::Kind::allTools)
+        return true;
+    const std::optional<SheetKind> sheet = kind.sheet();
+    return sheet && ToolViews::available(*sheet);
+}
+
+bool built(const AllTools::Item& item, const AppState& app)
+{
+    using A = AllTools::Action;
+    switch (item.run) {
+    case A::sheet: return item.sheet && ToolViews::available(*item.sheet);
+    case A::findDuplicates: return builtKind(ToolTab::Kind::duplicates);
+    case A::sizeMap: return builtKind(ToolTab::Kind::sizeMap);
+    case A::compareFiles: return ToolViews::available(SheetKind::compareFiles);
+    case A::visualDiff: return ToolViews::available(SheetKind::visualDiff);
+    case A::editImage: return ToolViews::available(SheetKind::imageEditor);
+    case A::studio: return builtKind(ToolTab::Kind::studio);
+    case A::playSequence: return bool(app.sequencePlayerHandler());
+    case A::journal:
+    case A::slideshow:
+    case A::zip:
+    case A::extractHere:
+    case A::allTools:
+    case A::ask: return true;
+    case A::syncFolder:
+    case A::fontManager:
+    case A::captureRegion:
+    case A::recordRegion:
+    case A::recordWindow:
+    case A::recordFullScreen: return false;
+    }
+    Q_UNREACHABLE();
+}
+
+void run(const AllTools::Item& item, AppState& app, QWidget* over)
+{
+    if (item.run == AllTools::Action::slideshow)
+        Slideshow::shared().start(Slideshow::picturesOf(*app.pane(app.activeSide()).activeTab()), over);
+    else
+        app.runTool(item);
+}
+
+} // namespace tarnwick::ToolLauncher
