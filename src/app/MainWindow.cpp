@@ -11,6 +11,7 @@
 #include "state/QuitCoordinator.h"
 #include "ui/chrome/CommanderKeyWatcher.h"
 #include "ui/chrome/FunctionKeyBar.h"
+#include "ui/chrome/HeaderBar.h"
 #include "ui/chrome/OverlayHost.h"
 #include "ui/chrome/WindowChrome.h"
 #include "ui/command/PaneViewBar.h"
@@ -74,6 +75,10 @@ MainWindow::MainWindow(AppState& state, std::function<void()> terminate, QWidget
     chrome_ = new WindowChrome(*content_, this);
     chrome_->setLidBlurSetting([this] { return state_.lidBlur(); });
     setCentralWidget(chrome_);
+    auto* headerPlace = new QHBoxLayout(chrome_->header());
+    headerPlace->setContentsMargins(0, 0, 0, 0);
+    header_ = new HeaderBar(state_, VoiceCommandCenter::shared(), chrome_->header());
+    headerPlace->addWidget(header_);
     panes_->setMinimumSize(kMinimumContent);
     ViewEnvironment::set<OnGlassKey>(*content_, true);
     // The function keys the window binds; F3, F7 and F8 go through the key
@@ -90,6 +95,8 @@ MainWindow::MainWindow(AppState& state, std::function<void()> terminate, QWidget
     connect(&ThemeStore::shared(), &ThemeStore::currentChanged, this, [this] { applyTheme(); });
     connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, [this] { applyTheme(); });
     connect(&state_, &AppState::activeSideChanged, this, [this] { showPaneBar(); });
+    connect(&state_, &AppState::headerFitsControlsChanged, this, [this] { showPaneBar(); });
+    connect(&state_, &AppState::headerHiddenChanged, this, [this] { showPaneBar(); });
     connect(&state_, &AppState::showFunctionBarChanged, this, [this] { showFunctionBar(); });
     connect(&state_, &AppState::showSidebarChanged, this, [this] { showSidebar(); });
     connect(&state_, &AppState::sheetChanged, this, [this] { showSheet(); });
@@ -194,11 +201,12 @@ void MainWindow::showSheet()
     }
 }
 
-// The header holds no view-mode or filter controls yet, so the active
-// pane's own bar stands above the panes.
+// The active pane's own bar stands above the panes while the header is too
+// narrow for its view modes and field.
 QWidget* MainWindow::makePaneBars()
 {
     auto* place = new QWidget(content_);
+    paneBarPlace_ = place;
     auto* padding = new QVBoxLayout(place);
     padding->setContentsMargins(12, 10, 12, 10);
     paneBars_ = new QStackedWidget(place);
@@ -210,6 +218,9 @@ QWidget* MainWindow::makePaneBars()
 
 void MainWindow::showPaneBar()
 {
+    const QSet<HeaderElement>& hidden = state_.headerHidden();
+    paneBarPlace_->setVisible(!state_.headerFitsControls()
+                              && !(hidden.contains(HeaderElement::viewModes) && hidden.contains(HeaderElement::filter)));
     for (int i = 0; i < paneBars_->count(); ++i)
         if (static_cast<PaneViewBar*>(paneBars_->widget(i))->side() == state_.activeSide())
             paneBars_->setCurrentIndex(i);

@@ -18,6 +18,7 @@ class AppCommands;
 class CommandTable;
 class CommanderKeyWatcher;
 class FunctionKeyBar;
+class HeaderBar;
 class NoticeStrip;
 class StatusBar;
 class OverlayHost;
@@ -32,10 +33,12 @@ class WindowChrome;
 // the notice strip and the status bar under them, the function-key bar
 // (while the state shows it), the key watcher that keeps the keyboard on
 // the panes, and the state's current sheet in an overlay over them all;
-// the header is built around them by the application shell. The
-// window is frameless: under its menu bar its own title row (WindowChrome)
-// carries the window lights and drags and zooms it, and its corners follow
-// the theme.
+// the header (HeaderBar) in the title row. The window is frameless: under
+// its menu bar its own title row (WindowChrome) carries the window lights
+// and the header and drags and zooms it, and its corners follow the theme.
+// The active pane's own bar (PaneViewBar) stands above the panes only while
+// the header is too narrow for its view modes and field and not both of
+// them are hidden.
 //
 // Contract:
 // - Every command is one action of the window's command table; the window
@@ -80,6 +83,7 @@ public:
     CommandTable& commands() const { return *commands_; }
     AppCommands& menus() const { return *menus_; }
     WindowChrome& chrome() const { return *chrome_; }
+    HeaderBar& header() const { return *header_; }
     FunctionKeyBar& functionBar() const { return *functionBar_; }
     CommanderKeyWatcher& keyWatcher() const { return *keyWatcher_; }
     NoticeStrip& noticeStrip() const { return *notice_; }
@@ -118,6 +122,8 @@ private:
     QWidget* sidebarColumn_;
     SidebarView* sidebar_;
     PaneSplit* panes_;
+    HeaderBar* header_ = nullptr;
+    QWidget* paneBarPlace_ = nullptr;
     QStackedWidget* paneBars_ = nullptr;
     NoticeStrip* notice_;
     StatusBar* statusBar_;
