@@ -1,6 +1,8 @@
 #include "ui/chrome/LauncherBar.h"
 
 #include "core/panes/MenuSymbol.h"
+#include "core/panes/PaneModel.h"
+#include "core/panes/TabModel.h"
 #include "platform/files/NativePath.h"
 #include "platform/files/WholeFile.h"
 #include "platform/store/Defaults.h"
@@ -267,6 +269,48 @@ TEST_F(LauncherBarTest, AnAppImageRunsOnlyWhenExecutable)
     QTest::mouseClick(bar().icons().first(), Qt::LeftButton);
     launches("tool.txt", 2);
     EXPECT_FALSE(QFile::exists(temp / "plain.txt"));
+}
+
+TEST_F(LauncherBarTest, AFoldersMenuOpensItInTheOtherPaneOrANewTabAndAddsItToTheFavourites)
+{
+    state().setLauncherItems(urls({"A"}));
+    MenuModel menu;
+    LauncherShortcut::buildMenu(menu, state(), url("A"), ShortcutKind::folder);
+    const auto run = [&](const QString& title) {
+        for (const auto& entry : menu.visibleEntries())
+            if (entry->title == title)
+                entry->action()();
+        settle();
+    };
+    PaneModel& active = state().pane(state().activeSide());
+    TabModel& other = *state().pane(state().otherSide()).activeTab();
+    run("Open in Other Pane");
+    EXPECT_EQ(other.url(), url("A"));
+    EXPECT_EQ(active.activeTab()->url(), url("Work"));
+    const qsizetype tabs = active.tabs().size();
+    run("Open in New Tab");
+    EXPECT_EQ(active.tabs().size(), tabs + 1);
+    EXPECT_EQ(active.activeTab()->url(), url("A"));
+    const qsizetype favourites = state().favorites().size();
+    run("Add to Favorites");
+    ASSERT_EQ(state().favorites().size(), favourites + 1);
+    EXPECT_EQ(state().favorites().last(), url("A"));
+}
+
+TEST_F(LauncherBarTest, ABundleNamedAppIsAnApplicationThatOpensAsAFolderAndTakesNoDrops)
+{
+    temp.file("Work/Viewer.app/Contents/run", "r");
+    const QString one = temp.file("Work/one.png", "1");
+    state().setLauncherItems(urls({"Work/Viewer.app"}));
+    LauncherIcon& bundle = *bar().icons().first();
+    EXPECT_EQ(bundle.kind(), ShortcutKind::application);
+    EXPECT_EQ(bundle.toolTip(), "Viewer — click to launch, drop files to open them with it");
+    EXPECT_FALSE(drop(bundle, *files({fileURL(one)})));
+    EXPECT_FALSE(QFile::exists(temp / "Work/Viewer.app/one.png"));
+    QTest::mouseClick(&bundle, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(state().pane(state().activeSide()).activeTab()->url(), url("Work/Viewer.app"));
+    EXPECT_FALSE(state().notice());
 }
 
 } // namespace
