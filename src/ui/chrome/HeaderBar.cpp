@@ -139,6 +139,12 @@ void HeaderBar::resizeEvent(QResizeEvent* event)
     fit();
 }
 
+void HeaderBar::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    fit();
+}
+
 void HeaderBar::fit()
 {
     const int span = sidebarSpan(app_.sidebarWidth());
@@ -162,7 +168,10 @@ void HeaderBar::fit()
         shown->show();
         shown_ = chosen;
     }
-    app_.setHeaderFitsControls(chosen != 5);
+    // Only an arrangement on screen tells the window whether it fitted; a
+    // bar not shown yet has no width to fit into.
+    if (isVisible())
+        app_.setHeaderFitsControls(chosen != 5);
 }
 
 } // namespace tarnwick

@@ -26,8 +26,9 @@ class WindowDragArea;
 //   offered only with at least two quick buttons;  4. level 2;  5. level 3.
 //
 // Contract:
-// - Each time an arrangement comes on screen it writes headerFitsControls:
-//   false for the fifth, true for the others (the state tells only changes).
+// - Each time an arrangement comes on screen (the bar shown or resized) it
+//   writes headerFitsControls: false for the fifth, true for the others
+//   (the state tells only changes); a bar not shown writes nothing.
 // - The arrangements are made again when what they show changes (hidden
 //   groups, the launcher's switch, the quick buttons' count, the active
 //   side); a change of the active tab, of its history or of the appearance
@@ -63,6 +64,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildSidebarRegion();

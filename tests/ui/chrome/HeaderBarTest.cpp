@@ -144,6 +144,16 @@ TEST_F(HeaderBarTest, NarrowingIntoTheFifthAndBackFlipsTheFitFlag)
     EXPECT_EQ(flips.count(), 2) << "only changes are told";
 }
 
+TEST_F(HeaderBarTest, ABarNotShownYetTellsNothing)
+{
+    QSignalSpy flips(&state(), &AppState::headerFitsControlsChanged);
+    HeaderBar bar(state(), VoiceCommandCenter::shared());
+    bar.resize(100, HeaderBar::kHeight);
+    settle();
+    EXPECT_TRUE(state().headerFitsControls());
+    EXPECT_EQ(flips.count(), 0);
+}
+
 TEST_F(HeaderBarTest, WithViewModesAndFilterHiddenThereIsNoMiddleGroupAndTheSpacerShowsAtEveryLevel)
 {
     state().setHeaderHidden({HeaderElement::viewModes, HeaderElement::filter});
