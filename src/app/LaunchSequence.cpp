@@ -5,6 +5,7 @@
 #include "core/theme/AppearanceMode.h"
 #include "core/theme/Typography.h"
 #include "remote/transfers/TransferLog.h"
+#include "ui/preview/QuickLook.h"
 
 #include <QGuiApplication>
 #include <QWindow>
@@ -36,6 +37,7 @@ void LaunchSequence::run()
     setTransferLogFile(transferLogFileInLogs());
     applyStoredAppearance();
     state.setPrompter(&window_.prompter());
+    QuickLook::install(state);
     window_.raise();
     window_.activateWindow();
     lookAtInstalledModels(OllamaClient::base(state.d()));

@@ -12,7 +12,8 @@ class MainWindow;
 // shows, in this order: the typography from the current theme, the
 // direct-transfer log file in the logs folder, the appearance stored in
 // the settings, the window's prompter as the one the state's operations
-// ask through, the window to the front, and a look at the local model
+// ask through, the Quick Look panel as the state's Quick Look command and
+// selection follower, the window to the front, and a look at the local model
 // server's models in the background (which fills the list the planner
 // offers; no answer or a failure changes nothing). From then on, each time
 // another window takes the focus, the appearance stored in the settings at

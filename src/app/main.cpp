@@ -43,6 +43,9 @@ void openFolders(AppState& state, const QByteArrayList& folders)
 
 int main(int argc, char* argv[])
 {
+    // Pages shown in panes (Qt WebEngine) draw with contexts shared with the
+    // window's; that is decided before the application exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarnwick"));
     QApplication::setApplicationVersion(QStringLiteral(TARNWICK_VERSION));

@@ -35,7 +35,8 @@ public:
         QFile::setPermissions(launcher, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         const QString types = QStringLiteral(
             "text/plain application/gzip application/octet-stream inode/x-empty image/png image/jpeg "
-            "application/zip image/x-exr inode/directory application/x-tar application/json");
+            "application/zip image/x-exr inode/directory application/x-tar application/json text/html "
+            "x-scheme-handler/http x-scheme-handler/https");
         QString desktop = "[Desktop Entry]\nType=Application\nName=Recorder\nExec=" + launcher + " %f\nMimeType=";
         QString list = "[Default Applications]\n";
         for (const QString& type : types.split(u' ')) {

@@ -20,6 +20,8 @@
 #include "ui/panes/PaneFrame.h"
 #include "ui/panes/PaneHeader.h"
 #include "ui/panes/PaneToolView.h"
+#include "ui/panes/PanePageView.h"
+#include "ui/preview/PreviewSplitView.h"
 #include "ui/strips/StripButton.h"
 #include "ui/tools/AllToolsView.h"
 
@@ -61,6 +63,7 @@ PaneView::PaneView(AppState& app, PaneSide side, QWidget* parent)
     , fileList_(new FileListView(app, side, card_))
     , grid_(new FileGridView(app, side, card_))
     , table_(new FileTableView(app, side, FileTableKind::files, card_))
+    , previewSplit_(new PreviewSplitView(app, side, card_))
     , emptyState_(new PaneEmptyState(card_))
     , frame_(new PaneFrame(card_))
     , marker_(new PaneMarker(side, this))
@@ -183,6 +186,10 @@ void PaneView::refresh()
     const bool icons = model.viewMode() == ViewMode::icons && !tool && !hidden_ && !model.tool();
     grid_->setTab(icons ? listed : nullptr, model.gridIconSize());
     grid_->setVisible(icons);
+    const bool preview = model.viewMode() == ViewMode::preview && !tool && !hidden_ && !model.tool();
+    previewSplit_->setTab(preview ? listed : nullptr, model.rowIconSize());
+    previewSplit_->setVisible(preview);
+    showPage(tool ? std::nullopt : model.page());
     toolView_->setTool(model.tool());
     toolView_->setVisible(model.tool() && !hidden_);
     showToolPage(tool && !hidden_ ? tool.get() : nullptr);
@@ -209,6 +216,27 @@ void PaneView::showMediaTable(std::optional<FileTableKind> kind, TabModel* tab, 
     }
     mediaTable_->setTab(tab, iconSize);
     mediaTable_->show();
+}
+
+void PaneView::showPage(const std::optional<PanePage>& page)
+{
+    if (!page || hidden_) {
+        if (pageView_) {
+            pageView_->hide();
+            pageView_->deleteLater();
+            pageView_ = nullptr;
+        }
+        return;
+    }
+    if (pageView_) {
+        pageView_->setPage(*page);
+        return;
+    }
+    pageView_ = new PanePageView(app_, *page, [this] { closePageAndTool(); }, card_);
+    pageView_->setGeometry(table_->geometry());
+    pageView_->show();
+    header_->raise();
+    frame_->raise();
 }
 
 void PaneView::refreshHeader(TabModel& tab)
@@ -318,6 +346,9 @@ void PaneView::placeCard()
     fileList_->setGeometry(content);
     grid_->setGeometry(content);
     table_->setGeometry(content);
+    previewSplit_->setGeometry(content);
+    if (pageView_)
+        pageView_->setGeometry(content);
     if (mediaTable_)
         mediaTable_->setGeometry(content);
     emptyState_->setGeometry(content);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/panes/PanePage.h"
 #include "core/panes/PaneSide.h"
 #include "core/panes/TabModel.h"
+#include "core/panes/ToolTab.h"
 #include "core/panes/ViewMode.h"
 #include "ui/filelist/FileListLayout.h"
 #include "ui/fileviews/FileTableModel.h"
@@ -27,7 +29,8 @@ class PaneHeader;
 class PaneMarker;
 class PaneModel;
 class PaneToolView;
-class ToolTab;
+class PanePageView;
+class PreviewSplitView;
 class StripButton;
 
 // One file pane as the window shows it: a rounded card holding, under its
@@ -45,8 +48,12 @@ class StripButton;
 //   grid icon size, under the same conditions. In the list mode with the
 //   setting classicFileList on (read at every refresh), the declarative
 //   file table (FileTableView) of that tab stands there instead of the
-//   list, at the pane's row icon size. While the pane has a tool,
-//   the tool's view (PaneToolView) stands where the list would.
+//   list, at the pane's row icon size. In the preview mode the preview
+//   split (PreviewSplitView) of that tab stands there, under the same
+//   conditions. While the pane has a tool,
+//   the tool's view (PaneToolView) stands where the list would, and
+//   while it has a page, the page (PanePageView), made for it and gone
+//   with it.
 // - A left or right press anywhere in the padded pane makes it the active
 //   side, unless a sheet is shown; a click that reaches the card's content
 //   makes it active even then. A hidden pane takes neither.
@@ -87,6 +94,7 @@ public:
     FileListView& fileList() const { return *fileList_; }
     FileGridView& grid() const { return *grid_; }
     FileTableView& table() const { return *table_; }
+    PreviewSplitView& previewSplit() const { return *previewSplit_; }
     // The media table of the images, video or slides mode while
     // `classicFileList` is on; none otherwise.
     FileTableView* mediaTable() const { return mediaTable_; }
@@ -94,6 +102,8 @@ public:
     PaneFrame& frame() const { return *frame_; }
     PaneMarker& marker() const { return *marker_; }
     PaneToolView& toolView() const { return *toolView_; }
+    // The pane's page while it has one (and no tool tab is in front).
+    PanePageView* pageView() const { return pageView_; }
     // "Trust This Certificate…", shown while the active tab's listing of a
     // saved server failed over its certificate.
     StripButton& trustButton() const { return *trustButton_; }
@@ -114,6 +124,7 @@ private:
     void refreshHeader(TabModel& tab);
     void showMediaTable(std::optional<FileTableKind> kind, TabModel* tab, double iconSize);
     void trustCertificate();
+    void showPage(const std::optional<PanePage>& page);
 
     AppState& app_;
     const PaneSide side_;
@@ -125,12 +136,14 @@ private:
     FileListView* fileList_;
     FileGridView* grid_;
     FileTableView* table_;
+    PreviewSplitView* previewSplit_;
     FileTableView* mediaTable_ = nullptr;
     PaneEmptyState* emptyState_;
     PaneFrame* frame_;
     PaneClickDetector* clicks_;
     PaneMarker* marker_;
     PaneToolView* toolView_;
+    PanePageView* pageView_ = nullptr;
     // The tool tab in front, shown bare until the tool tabs' host comes: so
     // far only the all-tools page.
     QPointer<QWidget> toolPage_;

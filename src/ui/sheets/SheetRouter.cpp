@@ -3,6 +3,7 @@
 #include "core/theme/ThemeStore.h"
 #include "platform/time/Clock.h"
 #include "state/AppState.h"
+#include "ui/preview/QuickLookSheet.h"
 #include "ui/sheets/NewFolderSheet.h"
 #include "ui/theme/ColorChooser.h"
 #include "ui/theme/ThemesSheet.h"
@@ -20,6 +21,7 @@ const std::map<SheetKind::Value, Builder>& builders()
 {
     static const std::map<SheetKind::Value, Builder> table{
         {SheetKind::newFolder, [](AppState& app) { return new NewFolderSheet(app); }},
+        {SheetKind::preview, [](AppState& app) { return new QuickLookSheet(app); }},
         {SheetKind::themes,
          [](AppState& app) {
              return new ThemesSheet(false, {ThemeStore::shared(), app.prompter(), Clock::system(), ColorChooser::dialog()});

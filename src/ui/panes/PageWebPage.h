@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+#include <QWebEnginePage>
+#include <QWebEngineUrlRequestInterceptor>
+
+namespace tarnwick {
+
+// The web page behind a pane's document, kept to the document's folder.
+//
+// Contract:
+// - In the page itself (the main frame) only file URLs inside the folder
+//   of the document load: the first load, reloads and history moves, links
+//   between its files. Every other navigation, a clicked web link as much
+//   as a script's redirect or a form sent elsewhere, is not loaded and goes
+//   to the desktop's default application instead (Workspace::open); frames
+//   load only files of the folder.
+// - A new window is never made; its URL opens outside the same way.
+// - Local content may not reach remote URLs, and a guard refuses every
+//   request for a file outside the folder (links followed) and every
+//   remote request; data and blob URLs stay.
+// - The page draws no background of its own.
+// Main thread, except the guard, which runs where the engine asks it.
+class PageWebPage : public QWebEnginePage {
+    Q_OBJECT
+public:
+    // `document` is the page's local file URL.
+    PageWebPage(const QUrl& document, QWebEngineProfile* profile, QObject* parent = nullptr);
+
+    // Whether `url` is a file URL inside `folder` (a clean absolute path),
+    // by its path alone.
+    static bool insideFolder(const QString& folder, const QUrl& url);
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+    QWebEnginePage* createWindow(WebWindowType type) override;
+
+private:
+    class Guard : public QWebEngineUrlRequestInterceptor {
+    public:
+        explicit Guard(QString folder, QObject* parent) : QWebEngineUrlRequestInterceptor(parent), folder_(std::move(folder)) {}
+        void interceptRequest(QWebEngineUrlRequestInfo& info) override;
+
+    private:
+        const QString folder_;
+    };
+
+    QString folder_;
+};
+
+} // namespace tarnwick

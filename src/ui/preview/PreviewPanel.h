@@ -1,0 +1,77 @@
+#pragma once
+
+#include "core/files/FileItem.h"
+
+#include <QMetaObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace tarnwick {
+
+class CloseTabButton;
+class PaneEmptyState;
+class TabModel;
+class ThemeText;
+
+// The right side of the preview split: a 27-point header with the previewed
+// file's name (or "Preview") and a close cross, a rule, and the preview of
+// the last selected item that is not the parent row.
+//
+// Contract:
+// - The preview follows the tab's selection and listing. Which view shows
+//   an item is decided in one place (kindFor): nothing selected shows the
+//   placeholder "Nothing selected"; a folder (not a package) its summary;
+//   any other file QuickLookPreview.
+// - A preview view stands for its item's preview key (path and
+//   modification time): the same key keeps it, a new key (another file, or
+//   the same file modified) makes a new one.
+// - The background is the theme's pane colour, clear on glass themes.
+// - The close cross calls `onClose`.
+// Main thread.
+class PreviewPanel : public QWidget {
+    Q_OBJECT
+public:
+    enum class Kind { nothing, folder, quickLook };
+
+    static constexpr int kHeaderHeight = 27;
+
+    explicit PreviewPanel(std::function<void()> onClose, QWidget* parent = nullptr);
+
+    void setTab(TabModel* tab);
+
+    // The last selected item that is not the parent row.
+    static std::optional<FileItem> previewedItem(const TabModel& tab);
+    static Kind kindFor(const std::optional<FileItem>& item);
+    // The item's path, "|", its modification time in seconds since 1970.
+    static QString previewKey(const FileItem& item);
+
+    Kind kind() const { return kind_; }
+    const QString& key() const { return key_; }
+    QString title() const;
+    // The view that shows the item now.
+    QWidget* content() const { return content_; }
+    CloseTabButton& closeButton() const { return *close_; }
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void refresh();
+    void restyle();
+
+    std::function<void()> onClose_;
+    QPointer<TabModel> tab_;
+    QList<QMetaObject::Connection> watch_;
+    Kind kind_ = Kind::nothing;
+    QString key_;
+    bool built_ = false;
+    ThemeText* title_;
+    CloseTabButton* close_;
+    QWidget* content_ = nullptr;
+    QWidget* contentArea_;
+};
+
+} // namespace tarnwick
