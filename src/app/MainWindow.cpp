@@ -1,7 +1,4 @@
 #include "app/MainWindow.h"
-
-#include "core/files/FreeSpace.h"
-#include "core/jobs/OperationProgress.h"
 #include "core/theme/ThemeNotifier.h"
 #include "core/theme/ThemeRoles.h"
 #include "core/theme/ThemeStore.h"
@@ -9,31 +6,22 @@
 #include "platform/text/Localization.h"
 #include "platform/time/Clock.h"
 #include "state/QuitCoordinator.h"
-#include "ui/chrome/CommanderKeyWatcher.h"
-#include "ui/chrome/FunctionKeyBar.h"
+#include "state/command/VoiceCommandCenter.h"
 #include "ui/chrome/HeaderBar.h"
 #include "ui/chrome/OverlayHost.h"
 #include "ui/chrome/WindowChrome.h"
-#include "ui/command/PaneViewBar.h"
-#include "state/command/VoiceCommandCenter.h"
 #include "ui/commands/CommandTable.h"
 #include "ui/kit/EnvironmentKeys.h"
-#include "ui/kit/ThemeDivider.h"
 #include "ui/kit/ViewEnvironment.h"
 #include "ui/menubar/AppCommands.h"
 #include "ui/panes/PaneSplit.h"
-#include "ui/sheets/SheetRouter.h"
-#include "ui/sidebar/SidebarView.h"
-#include "ui/strips/NoticeStrip.h"
-#include "ui/strips/StatusBar.h"
+#include "ui/window/ContentView.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
-#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
-#include <QStackedWidget>
-#include <QVBoxLayout>
 
 namespace tarnwick {
 
@@ -42,44 +30,19 @@ MainWindow::MainWindow(AppState& state, std::function<void()> terminate, QWidget
     , state_(state)
     , quit_(new QuitCoordinator(state, Clock::system(), std::move(terminate), this))
     , commands_(new CommandTable(state, *quit_, this))
-    , content_(new QWidget(this))
-    , sidebarColumn_(new QWidget(content_))
-    , sidebar_(new SidebarView(state, SidebarContents::standard(), sidebarColumn_))
-    , panes_(new PaneSplit(state, content_))
-    , notice_(new NoticeStrip([this] { state_.setNotice(std::nullopt); }, content_))
-    , statusBar_(new StatusBar(state, FreeSpace::shared(), content_))
-    , divider_(new ThemeDivider(Qt::Horizontal, content_))
-    , functionBar_(new FunctionKeyBar(state, *commands_, content_))
-    , keyWatcher_(new CommanderKeyWatcher(state, *commands_, content_))
+    , content_(new ContentView(state, *commands_, this))
 {
     setWindowTitle(localized(QStringLiteral("Tarnwick")));
-    auto* row = new QHBoxLayout(content_);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    auto* sidebarCard = new QVBoxLayout(sidebarColumn_);
-    sidebarCard->setContentsMargins(kSidebarInsets);
-    sidebarCard->addWidget(sidebar_);
-    sidebarColumn_->setFixedWidth(kSidebarWidth);
-    row->addWidget(sidebarColumn_);
-    auto* main = new QWidget(content_);
-    row->addWidget(main, 1);
-    auto* column = new QVBoxLayout(main);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(makePaneBars());
-    column->addWidget(panes_, 1);
-    column->addWidget(notice_);
-    column->addWidget(statusBar_);
-    column->addWidget(divider_);
-    column->addWidget(functionBar_);
     chrome_ = new WindowChrome(*content_, this);
     chrome_->setLidBlurSetting([this] { return state_.lidBlur(); });
     setCentralWidget(chrome_);
+    content_->setMinimumSize(kMinimumContent);
+    // The header fills its place of the title row and tells the content,
+    // through headerFitsControls, whether the pane bar must stand in for it.
     auto* headerPlace = new QHBoxLayout(chrome_->header());
     headerPlace->setContentsMargins(0, 0, 0, 0);
     header_ = new HeaderBar(state_, VoiceCommandCenter::shared(), chrome_->header());
     headerPlace->addWidget(header_);
-    panes_->setMinimumSize(kMinimumContent);
     ViewEnvironment::set<OnGlassKey>(*content_, true);
     // The function keys the window binds; F3, F7 and F8 go through the key
     // watcher, which leaves them to text fields.
@@ -87,22 +50,8 @@ MainWindow::MainWindow(AppState& state, std::function<void()> terminate, QWidget
     menus_ = new AppCommands(state_, *commands_, *menuBar(), *this);
     resize(kDefaultSize);
     applyTheme();
-    showFunctionBar();
-    showSidebar();
-    showPaneBar();
-    showNotice();
-    showSheet();
     connect(&ThemeStore::shared(), &ThemeStore::currentChanged, this, [this] { applyTheme(); });
     connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, [this] { applyTheme(); });
-    connect(&state_, &AppState::activeSideChanged, this, [this] { showPaneBar(); });
-    connect(&state_, &AppState::headerFitsControlsChanged, this, [this] { showPaneBar(); });
-    connect(&state_, &AppState::headerHiddenChanged, this, [this] { showPaneBar(); });
-    connect(&state_, &AppState::showFunctionBarChanged, this, [this] { showFunctionBar(); });
-    connect(&state_, &AppState::showSidebarChanged, this, [this] { showSidebar(); });
-    connect(&state_, &AppState::sheetChanged, this, [this] { showSheet(); });
-    connect(&state_, &AppState::noticeChanged, this, [this] { showNotice(); });
-    connect(&state_.progress(), &OperationProgress::isRunningChanged, this, [this] { showNotice(); });
-    connect(&state_.progress(), &OperationProgress::visibleChanged, this, [this] { showNotice(); });
 }
 
 MainWindow::~MainWindow()
@@ -112,7 +61,13 @@ MainWindow::~MainWindow()
         state_.setPrompter(nullptr);
 }
 
-OverlayHost* MainWindow::overlay() const { return overlay_ && !overlay_->isLeaving() ? overlay_.data() : nullptr; }
+OverlayHost* MainWindow::overlay() const { return content_->overlay(); }
+PaneSplit& MainWindow::panes() const { return content_->panes(); }
+SidebarView& MainWindow::sidebar() const { return content_->sidebar(); }
+FunctionKeyBar& MainWindow::functionBar() const { return content_->functionBar(); }
+CommanderKeyWatcher& MainWindow::keyWatcher() const { return content_->keyWatcher(); }
+NoticeStrip& MainWindow::noticeStrip() const { return content_->noticeStrip(); }
+StatusBar& MainWindow::statusStrip() const { return content_->statusStrip(); }
 
 void MainWindow::applyTheme()
 {
@@ -159,71 +114,6 @@ void MainWindow::closeEvent(QCloseEvent* event)
     // saved; until then the window stays.
     event->ignore();
     quit_->requestQuit();
-}
-
-void MainWindow::showFunctionBar()
-{
-    divider_->setVisible(state_.showFunctionBar());
-    functionBar_->setVisible(state_.showFunctionBar());
-}
-
-void MainWindow::showSidebar() { sidebarColumn_->setVisible(state_.showSidebar()); }
-
-void MainWindow::showNotice()
-{
-    // The progress strip, while it shows, stands in for the notice.
-    const OperationProgress& progress = state_.progress();
-    const bool shown = state_.notice() && !(progress.isRunning() && progress.visible());
-    if (shown && !(notice_->notice() == *state_.notice()))
-        notice_->setNotice(*state_.notice());
-    notice_->setVisible(shown);
-}
-
-void MainWindow::showSheet()
-{
-    if (!state_.sheet()) {
-        if (overlay_ && !overlay_->isLeaving()) {
-            overlay_->leave();
-            // Once the sheet is gone the keyboard is the active list's again.
-            QMetaObject::invokeMethod(
-                this, [this] { FunctionKeyBar::focusActivePane(state_, this); }, Qt::QueuedConnection);
-        }
-        return;
-    }
-    if (!overlay()) {
-        overlay_ = new OverlayHost(false, [this] { state_.setSheet(std::nullopt); }, content_);
-        overlay_->enter();
-    }
-    // Another kind replaces the view in the same overlay.
-    if (shownSheet_ != state_.sheet() || !overlay_->content()) {
-        shownSheet_ = state_.sheet();
-        overlay_->setContent(SheetRouter::sheetContent(*state_.sheet(), state_));
-    }
-}
-
-// The active pane's own bar stands above the panes while the header is too
-// narrow for its view modes and field.
-QWidget* MainWindow::makePaneBars()
-{
-    auto* place = new QWidget(content_);
-    paneBarPlace_ = place;
-    auto* padding = new QVBoxLayout(place);
-    padding->setContentsMargins(12, 10, 12, 10);
-    paneBars_ = new QStackedWidget(place);
-    padding->addWidget(paneBars_);
-    for (const PaneSide side : {PaneSide::left, PaneSide::right, PaneSide::third, PaneSide::fourth})
-        paneBars_->addWidget(new PaneViewBar(state_, side, VoiceCommandCenter::shared(), Clock::system(), paneBars_));
-    return place;
-}
-
-void MainWindow::showPaneBar()
-{
-    const QSet<HeaderElement>& hidden = state_.headerHidden();
-    paneBarPlace_->setVisible(!state_.headerFitsControls()
-                              && !(hidden.contains(HeaderElement::viewModes) && hidden.contains(HeaderElement::filter)));
-    for (int i = 0; i < paneBars_->count(); ++i)
-        if (static_cast<PaneViewBar*>(paneBars_->widget(i))->side() == state_.activeSide())
-            paneBars_->setCurrentIndex(i);
 }
 
 } // namespace tarnwick

@@ -6,7 +6,6 @@
 #include "core/journal/OperationJournal.h"
 #include "core/theme/AppearanceMode.h"
 #include "core/theme/DisplayBoostWatcher.h"
-#include "core/theme/ThemeStore.h"
 #include "core/theme/Typography.h"
 #include "platform/files/NativePath.h"
 #include "platform/sound/SystemBeep.h"
@@ -20,6 +19,7 @@
 #include "state/AppLanguage.h"
 #include "state/AppState.h"
 #include "ui/glyphs/DrawnStyles.h"
+#include "ui/kit/ScrollerFader.h"
 #include "ui/theme/ApplyAppearance.h"
 
 #include <QApplication>
@@ -80,6 +80,8 @@ int main(int argc, char* argv[])
     // are not installed here: the main window's prompter answers them.
     beepSound = QApplication::beep;
 
+    // Before any window: overlay scroll bars that stay while scrolling.
+    ScrollerFader::shared().install();
     // Before any window draws an icon in a drawn style.
     Glyphs::registerDrawnStyles();
     // Before any window: the boost follows whichever window becomes main.
@@ -112,10 +114,5 @@ int main(int argc, char* argv[])
         window.raise();
         window.activateWindow();
     });
-
-    // The mode again with every new current theme, whose base the windows
-    // take.
-    QObject::connect(&ThemeStore::shared(), &ThemeStore::currentChanged, &application,
-                     [&state] { Theme::applyAppearance(state.appearanceMode()); });
     return QApplication::exec();
 }

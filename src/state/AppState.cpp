@@ -1,5 +1,6 @@
 #include "state/AppState.h"
 
+#include "actions/shell/CommandSession.h"
 #include "capture/recorder/ScreenRecorder.h"
 #include "core/files/FileItem.h"
 #include "core/jobs/OperationProgress.h"
@@ -51,6 +52,7 @@ AppState::AppState(std::shared_ptr<Clock> clock, Defaults& defaults, AppearanceA
                    QObject* parent)
     : QObject(parent), clock_(std::move(clock)), defaults_(defaults), applyAppearance_(std::move(applyAppearance)),
       progress_(new OperationProgress(std::chrono::milliseconds(700), this)),
+      command_(new CommandSession(this)),
       shelf_(new ShelfStore(std::nullopt, OperationJournal::shared(), clock_, this)),
       recorder_(new ScreenRecorder(this))
 {
@@ -278,6 +280,12 @@ void AppState::setShowSidebar(bool show)
 {
     if (storeObserved(this, showSidebar_, show, &AppState::showSidebarChanged))
         save();
+}
+
+void AppState::reapplyAppearance()
+{
+    if (applyAppearance_)
+        applyAppearance_(appearanceMode_);
 }
 
 void AppState::setSidebarWidth(double width)

@@ -59,6 +59,7 @@ class CancelFlag;
 class MenuModel;
 class MountWatcher;
 class OperationProgress;
+class CommandSession;
 class PaneModel;
 class SavedFolders;
 class ScreenRecorder;
@@ -116,6 +117,9 @@ public:
 
     // The settings store the state reads and writes.
     Defaults& d() const { return defaults_; }
+    // The appearance mode again through the applier, as a new current theme
+    // needs it.
+    void reapplyAppearance();
     ~AppState() override;
 
     PaneModel& left() const { return *panes_[PaneSide::left]; }
@@ -911,6 +915,8 @@ public:
 
     // The long job's progress, shared by every operation of the window.
     OperationProgress& progress() const { return *progress_; }
+    // The one shell session of the command-line panel.
+    CommandSession& command() const { return *command_; }
 
     // At most one notice at a time; the dismiss control writes none.
     const std::optional<AppNotice>& notice() const { return notice_; }
@@ -1130,6 +1136,7 @@ private:
     Defaults& defaults_;
     AppearanceApplier applyAppearance_;
     OperationProgress* progress_;
+    CommandSession* command_;
     std::array<PaneModel*, PaneSide::allCases.size()> panes_{};
     PaneSide activeSide_ = PaneSide::left;
     int paneCount_ = 2;

@@ -80,10 +80,11 @@ protected:
         program.setProcessChannelMode(QProcess::ForwardedChannels);
         program.start(QStringLiteral(TARNWICK_PROGRAM), {home.folder("Work")});
         ASSERT_TRUE(program.waitForStarted()) << program.errorString().toStdString();
-        // The window shows, and the launch gives it the keyboard.
-        ASSERT_TRUE(waitUntil([&] { return !xdotool({"search", "--onlyvisible", "--name", "^Tarnwick$"}).isEmpty(); }))
+        // The window shows, titled with its active tab, and the launch gives
+        // it the keyboard.
+        ASSERT_TRUE(waitUntil([&] { return !xdotool({"search", "--onlyvisible", "--name", "^Work$"}).isEmpty(); }))
             << "the window did not show";
-        const QString window = xdotool({"search", "--onlyvisible", "--name", "^Tarnwick$"}).split('\n').first();
+        const QString window = xdotool({"search", "--onlyvisible", "--name", "^Work$"}).split('\n').first();
         xdotool({"windowfocus", "--sync", window});
         ASSERT_TRUE(waitUntil([&] { return saved().contains(QStringLiteral("leftRowIconSize")); }))
             << "the program saved nothing";

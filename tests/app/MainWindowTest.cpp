@@ -8,6 +8,7 @@
 #include "ui/panes/PaneSplit.h"
 #include "ui/panes/PaneView.h"
 #include "ui/sidebar/SidebarView.h"
+#include "ui/window/ContentView.h"
 
 namespace tarnwick {
 namespace {
@@ -34,7 +35,7 @@ TEST_F(MainWindowTest, TheWindowOpensOnTwoPanesAtItsSizeAndNeverShrinksBelowItsM
 
     EXPECT_EQ(main.font(), Typography::font(13));
     EXPECT_EQ(main.palette().color(QPalette::Highlight), Theme::accent());
-    EXPECT_EQ(main.windowTitle(), "Tarnwick");
+    EXPECT_EQ(main.windowTitle(), "Left") << "the title is the active tab's";
 }
 
 TEST_F(MainWindowTest, TheSidebarStandsInTheLeftColumnWhileTheStateShowsIt)
@@ -46,11 +47,11 @@ TEST_F(MainWindowTest, TheSidebarStandsInTheLeftColumnWhileTheStateShowsIt)
     const QWidget& content = *main.panes().parentWidget()->parentWidget();
     ASSERT_TRUE(content.isAncestorOf(&main.sidebar()));
     const QRect sidebar(main.sidebar().mapTo(&content, QPoint(0, 0)), main.sidebar().size());
-    EXPECT_EQ(sidebar.left(), MainWindow::kSidebarInsets.left());
+    EXPECT_EQ(sidebar.left(), ContentView::kSidebarInsets.left());
     EXPECT_EQ(sidebar.top(), 0);
-    EXPECT_EQ(sidebar.width(), MainWindow::kSidebarWidth - 8);
-    EXPECT_EQ(sidebar.bottom(), content.height() - 1 - MainWindow::kSidebarInsets.bottom());
-    EXPECT_EQ(main.panes().mapTo(&content, QPoint(0, 0)).x(), MainWindow::kSidebarWidth);
+    EXPECT_EQ(sidebar.width(), 330 - 8);
+    EXPECT_EQ(sidebar.bottom(), content.height() - 1 - ContentView::kSidebarInsets.bottom());
+    EXPECT_EQ(main.panes().mapTo(&content, QPoint(0, 0)).x(), 330);
     EXPECT_FALSE(main.sidebar().sections(SidebarView::Area::list).isEmpty());
 
     state().setShowSidebar(false);

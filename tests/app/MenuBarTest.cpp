@@ -84,6 +84,8 @@ TEST_F(MenuBarTest, EveryChordFiresExactlyItsItemAndADisabledItemsNothing)
             SCOPED_TRACE((item->text() + " " + chord.toString()).toStdString());
             const bool enabled = item->isEnabled();
             fired.clear();
+            // The command line, once a chord showed it, would take the keys.
+            main->state().setShowCommandLine(false);
             key(chord[0]);
             int total = 0;
             for (const auto& [action, count] : fired)

@@ -7,8 +7,8 @@
 #include <QUrl>
 
 // The result of checking one file, as far as the agent's run and its card
-// read it: the verdict of each measured item and the worst of them. Plain
-// values; any thread.
+// read it: the verdict of each measured item, the worst of them and the
+// verdict line. Plain values; any thread.
 namespace tarnwick::Preflight {
 
 // How an item fares, from best to worst; the order is what `worst` means.
@@ -35,6 +35,12 @@ struct Report {
 
     // The worst status among the items; pass for a report without items.
     Status overallStatus() const;
+    qsizetype warnCount() const;
+    qsizetype failCount() const;
+    // The one-line verdict: "PASS" (pass or info), "PASS with 2 warnings",
+    // "FAIL (1 error)"; a failing report counts only its failing items.
+    // The count phrase is localised, the words around it are not.
+    QString summary() const;
 
     friend bool operator==(const Report&, const Report&) = default;
 };

@@ -77,6 +77,10 @@ const AdaptiveColor& glassKeyFill();
 // pill on glass: white at 6% (dark) or 45% (light).
 const AdaptiveColor& glassBarFill();
 const AdaptiveColor& islandShadow();
+// The gradient of a floating card's 1-point edge without glass, top to
+// bottom: white at 13% to 4% (dark), white at 95% to black at 10% (light).
+const AdaptiveColor& islandEdgeTop();
+const AdaptiveColor& islandEdgeBottom();
 const AdaptiveColor& sheenTop();
 const AdaptiveColor& sheenBottom();
 const AdaptiveColor& backdropEdge();

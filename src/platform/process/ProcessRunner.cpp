@@ -272,7 +272,7 @@ public:
     ~Supervisor()
     {
         if (!reaped_) {
-            ::kill(pid_, SIGKILL);
+            ::kill(target(), SIGKILL);
             reap(pid_, true);
         }
     }
@@ -289,7 +289,7 @@ public:
             const bool asking = options_.shouldStop && !stopSent;
             if (asking && Clock::now() >= nextCheck) {
                 if (options_.shouldStop()) {
-                    ::kill(pid_, SIGTERM);
+                    ::kill(target(), SIGTERM);
                     stopSent = true;
                     killAt = Clock::now() + kStopGrace;
                 }
@@ -298,7 +298,7 @@ public:
             // A program that ignores the polite request is not allowed to
             // keep a caller that gave up waiting.
             if (stopSent && !killSent && Clock::now() >= killAt) {
-                ::kill(pid_, SIGKILL);
+                ::kill(target(), SIGKILL);
                 killSent = true;
             }
             waitStatus = reap(pid_, false);
@@ -345,6 +345,8 @@ public:
         }
 
         reaped_ = true;
+        if (options_.stopGroup && stopSent && !killSent)
+            endGroup(killAt);
         // Everything the child wrote before it ended is in the pipes now, at
         // most one pipe's capacity each; what comes later is from processes
         // it left behind and is not waited for.
@@ -356,6 +358,28 @@ public:
     }
 
 private:
+    // Whom the stop signals reach: the child, or its whole group.
+    pid_t target() const { return options_.stopGroup ? -pid_ : pid_; }
+
+    // What the stopped child left in its group gets until `killAt` to end,
+    // then the kill. The group's id is not given to another process while
+    // a member of it lives, so the signal reaches nobody else.
+    void endGroup(Clock::time_point killAt)
+    {
+        bool killed = false;
+        while (::kill(-pid_, 0) == 0) {
+            // A killed member is gone within moments; one that stays is a
+            // zombie its new parent has not reaped yet, not waited for.
+            if (killed && Clock::now() >= killAt + kTick * 10)
+                return;
+            if (!killed && Clock::now() >= killAt) {
+                ::kill(-pid_, SIGKILL);
+                killed = true;
+            }
+            std::this_thread::sleep_for(killed ? kTick / 10 : kTick);
+        }
+    }
+
     void writeInput()
     {
         const ssize_t written = ::write(input_.get(), pendingInput_.constData(),
@@ -478,17 +502,20 @@ Result run(const QString& program, const QStringList& arguments, const Options& 
     Pipe output;
     if (outputKind == Output::Kind::collect)
         output = makePipe(program, options.directory);
-    Pipe error = makePipe(program, options.directory);
+    Pipe error;
+    if (!options.mergeErrors)
+        error = makePipe(program, options.directory);
 
     const int childInput = options.input ? input.read.get() : nullDevice.get();
     const int childOutput = outputKind == Output::Kind::collect ? output.write.get()
                             : outputKind == Output::Kind::discard ? nullDevice.get()
                                                                   : options.output.descriptor();
+    const int childError = options.mergeErrors ? childOutput : error.write.get();
 
     SpawnSetup setup;
     posix_spawn_file_actions_adddup2(&setup.actions, childInput, STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&setup.actions, childOutput, STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&setup.actions, error.write.get(), STDERR_FILENO);
+    posix_spawn_file_actions_adddup2(&setup.actions, childError, STDERR_FILENO);
     const QByteArray directory = options.directory ? nativePath(*options.directory)
                                                    : QByteArray();
     if (options.directory)
@@ -510,7 +537,7 @@ Result run(const QString& program, const QStringList& arguments, const Options& 
     char** const childEnvironment = options.environment ? environment.data() : environ;
     const int failed = options.limits
         ? spawnLimited(pid, path.constData(), argv.data(), childEnvironment,
-                       {childInput, childOutput, error.write.get()},
+                       {childInput, childOutput, childError},
                        options.directory ? directory.constData() : nullptr, *options.limits)
         : ::posix_spawn(&pid, path.constData(), &setup.actions, &setup.attributes, argv.data(),
                         childEnvironment);

@@ -121,6 +121,15 @@ struct Options {
     std::function<bool()> shouldStop{};
     // The child's resource limits; without them it has the caller's.
     std::optional<ResourceLimits> limits{};
+    // Standard error goes into standard output's pipe or file, so both
+    // arrive interleaved in the order the child writes them;
+    // `Result::stderr` then stays empty and `onStderr` is never called.
+    bool mergeErrors = false;
+    // The stop signals go to the child's whole process group (it leads one,
+    // that of its own session), so the programs a shell started end with
+    // it; a group that outlives the child is still killed when the three
+    // seconds are up, and the run waits for that.
+    bool stopGroup = false;
 };
 
 // The child could not be started; `code()` is the error number.

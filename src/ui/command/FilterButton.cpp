@@ -4,6 +4,9 @@
 #include "platform/text/Localization.h"
 #include "state/AppState.h"
 #include "state/command/VoiceCommandCenter.h"
+#include "state/command/VoiceSession.h"
+#include "ui/command/AssistantDropdownHost.h"
+#include "ui/command/AssistantPhaseView.h"
 #include "ui/command/FilterRow.h"
 #include "ui/kit/Motion.h"
 #include "ui/kit/ThemedPopover.h"
@@ -11,6 +14,49 @@
 #include <QVBoxLayout>
 
 namespace tarnwick {
+namespace {
+
+// The place under the popover's field where the session shows while it is
+// under way: its phase view, made for each new session and gone with it.
+class PhaseSlot : public QWidget {
+public:
+    PhaseSlot(VoiceCommandCenter& centre, QWidget* parent) : QWidget(parent), centre_(centre)
+    {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        connect(&centre_, &VoiceCommandCenter::sessionChanged, this, &PhaseSlot::refresh);
+        connect(&centre_, &VoiceCommandCenter::fieldModeChanged, this, &PhaseSlot::refresh);
+        refresh();
+    }
+
+private:
+    void refresh()
+    {
+        VoiceSession* session = centre_.session();
+        if (session != watched_) {
+            disconnect(phaseWatch_);
+            watched_ = session;
+            if (session)
+                phaseWatch_ = connect(session, &VoiceSession::phaseChanged, this, &PhaseSlot::refresh);
+        }
+        const bool shown = AssistantDropdownHost::shown(centre_);
+        if (view_ && (!shown || view_->session() != session)) {
+            delete view_.data();
+        }
+        if (shown && !view_) {
+            view_ = new AssistantPhaseView(*session, FilterButton::kPhaseWidth, Clock::system(), this);
+            layout()->addWidget(view_);
+        }
+        setVisible(shown);
+    }
+
+    VoiceCommandCenter& centre_;
+    QPointer<VoiceSession> watched_;
+    QMetaObject::Connection phaseWatch_;
+    QPointer<AssistantPhaseView> view_;
+};
+
+} // namespace
 
 FilterButton::FilterButton(AppState& app, VoiceCommandCenter& centre, QWidget* parent)
     : ToolbarIconButton(QStringLiteral("sparkles"), QString(), [this] { setOpen(!isOpen()); }, parent)
@@ -51,8 +97,7 @@ void FilterButton::refresh()
     setOn(assistant);
 }
 
-// The popover's field; the phase view below it joins with the assistant's
-// phase view.
+// The popover's field, and under it the session while it is under way.
 QWidget* FilterButton::content()
 {
     auto* box = new QWidget;
@@ -70,6 +115,7 @@ QWidget* FilterButton::content()
             self->setOpen(false);
     });
     column->addWidget(row);
+    column->addWidget(new PhaseSlot(centre_, box));
     return box;
 }
 

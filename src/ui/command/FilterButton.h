@@ -12,7 +12,9 @@ class ThemedPopover;
 class VoiceCommandCenter;
 
 // The header's button that opens the assistant field in a themed popover
-// hanging from its bottom edge. Its glyph is the sparkles while the centre
+// hanging from its bottom edge, with the session's phase view (340 points
+// wide) under the field while the centre takes commands and the session is
+// under way. Its glyph is the sparkles while the centre
 // or the header is in assistant mode, else the header's search; it is on
 // while the centre takes commands. A focus request of the centre in
 // assistant mode opens the popover; a search started from its field closes
@@ -21,6 +23,7 @@ class FilterButton : public ToolbarIconButton {
     Q_OBJECT
 public:
     static constexpr int kFieldWidth = 260;
+    static constexpr int kPhaseWidth = 340;
 
     FilterButton(AppState& app, VoiceCommandCenter& centre, QWidget* parent = nullptr);
     ~FilterButton() override;

@@ -106,8 +106,12 @@ FilterRow::FilterRow(AppState& app, VoiceCommandCenter& centre, Options options,
         refresh();
     });
     connect(&centre_, &VoiceCommandCenter::fieldModeChanged, this, &FilterRow::refresh);
-    connect(&centre_, &VoiceCommandCenter::focusRequestChanged, this,
-            [this] { delayedFocus(this, focusing(*editor_)); });
+    // Only a row that shows takes the focus: a hidden pane's bar holding it
+    // would swallow the typing.
+    connect(&centre_, &VoiceCommandCenter::focusRequestChanged, this, [this] {
+        if (isVisibleTo(window()))
+            delayedFocus(this, focusing(*editor_));
+    });
     connect(&app_, &AppState::headerFieldModeChanged, this, &FilterRow::refresh);
     connect(&app_, &AppState::headerQueryChanged, this, &FilterRow::refresh);
     connect(&app_, &AppState::activeSideChanged, this, [this] { centre_.followActiveSide(app_); });

@@ -39,7 +39,8 @@ class VoiceSession;
 // - Escape: empties a header query; with a session, an idle one closes the
 //   assistant, a running one is left alone, any other is reset keeping its
 //   command; else the keyboard goes to the active pane's list.
-// - Every focus request of the centre focuses the field; a change of the
+// - Every focus request of the centre focuses the field while the row
+//   shows in its window (a hidden pane's bar lets it be); a change of the
 //   active side lets the centre follow it. With `reportsFrame` the row's
 //   frame in its window is registered with the centre while shown.
 // - Main thread.

@@ -193,6 +193,10 @@ constexpr std::pair<const char*, const char*> kSymbols[] = {
     // The check and the submenu arrow of menu rows.
     {"checkmark", "object-select-symbolic"},
 
+    // The assistant card's header: an idle field and a plan.
+    {"text.cursor", "insert-text-symbolic"},
+    {"list.number", "view-list-ordered-symbolic"},
+
     // Sidebar places and the panes' own symbols.
     {"cloud", "weather-overcast-symbolic"},
     {"lock.fill", "changes-prevent-symbolic"},

@@ -26,6 +26,9 @@ bool PaneClickDetector::eventFilter(QObject* watched, QEvent* event)
     auto* receiver = qobject_cast<QWidget*>(watched);
     if (!receiver || !area_ || !area_->isVisible() || receiver->window() != area_->window())
         return false;
+    // A card floating over the area (the assistant's) is not the area's.
+    if (receiver != area_ && !area_->isAncestorOf(receiver))
+        return false;
     // A press a widget does not take goes on to its parents, through this
     // filter again: the same press is reported once.
     const Press seen{press->timestamp(), press->globalPosition().toPoint(), press->button()};

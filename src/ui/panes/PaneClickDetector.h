@@ -9,12 +9,13 @@
 namespace tarnwick {
 
 // Sees every left or right mouse press that lands inside a widget's
-// rectangle, whichever widget of that window receives it (a table, a text
-// field, a button, or nothing but the padding), and reports it without
-// taking it away: the press always goes on to where it was going. An
-// application event filter while the detector lives; presses in other
-// windows, outside the rectangle, or while the widget is not shown are
-// not reported. Main thread only.
+// rectangle, whichever of its widgets receives it (a table, a text field, a
+// button, or nothing but the padding), and reports it without taking it
+// away: the press always goes on to where it was going. An application
+// event filter while the detector lives; presses in other windows, outside
+// the rectangle, on widgets floating over it that are not its own (the
+// assistant's card), or while the widget is not shown are not reported.
+// Main thread only.
 class PaneClickDetector : public QObject {
     Q_OBJECT
 public:

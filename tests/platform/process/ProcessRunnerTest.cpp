@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <fcntl.h>
@@ -15,6 +16,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -219,6 +221,64 @@ TEST_F(ProcessRunnerTest, AStoppedChildThatIgnoresSigtermIsKilled)
                        {.shouldStop = [&] { return QFile::exists(ready); }});
     });
     EXPECT_EQ(result.status, SIGKILL);
+}
+
+// Whether a process still lives; a zombie waiting for its parent counts as
+// ended.
+bool alive(pid_t pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close >= 0 && line.size() > close + 2 && line[close + 2] != 'Z';
+}
+
+TEST_F(ProcessRunnerTest, MergedErrorsArriveInOutputInTheOrderWritten)
+{
+    for (const std::optional<ResourceLimits>& limits : {std::optional<ResourceLimits>(),
+                                                         std::optional(ResourceLimits{.processorSeconds = 9})}) {
+        const Result result = shell(QStringLiteral("echo one; echo two >&2; echo three"), {},
+                                    {.limits = limits, .mergeErrors = true});
+        EXPECT_EQ(result.stdout, "one\ntwo\nthree\n");
+        EXPECT_TRUE(result.stderr.isEmpty());
+    }
+}
+
+TEST_F(ProcessRunnerTest, AGroupStopEndsWhatTheShellStartedAndOnlyAPlainStopLeavesIt)
+{
+    for (const bool group : {true, false}) {
+        const QString pidFile = temp / QStringLiteral("pid-%1").arg(group);
+        Result result;
+        onOwnThread([&] {
+            result = shell(QStringLiteral("sleep 100 & echo $! > \"$1\"; wait"), {pidFile},
+                           {.shouldStop = [&] { return QFileInfo(pidFile).size() > 0; }, .stopGroup = group});
+        });
+        QFile file(pidFile);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const pid_t child = file.readAll().trimmed().toInt();
+        ASSERT_GT(child, 0);
+        EXPECT_EQ(result.status, SIGTERM);
+        EXPECT_EQ(alive(child), !group) << group;
+        ::kill(child, SIGKILL);
+    }
+}
+
+TEST_F(ProcessRunnerTest, AGroupMemberThatIgnoresTheStopIsKilledAfterTheGrace)
+{
+    const QString pidFile = temp / "pid";
+    Result result;
+    const auto started = std::chrono::steady_clock::now();
+    onOwnThread([&] {
+        result = shell(QStringLiteral("sh -c 'trap \"\" TERM; echo $$ > \"$1\"; exec sleep 100' sh \"$1\" & wait"),
+                       {pidFile}, {.shouldStop = [&] { return QFileInfo(pidFile).size() > 0; }, .stopGroup = true});
+    });
+    QFile file(pidFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const pid_t child = file.readAll().trimmed().toInt();
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+    EXPECT_FALSE(alive(child));
 }
 
 TEST_F(ProcessRunnerTest, SignalEndedChildReportsTheSignalNumber)

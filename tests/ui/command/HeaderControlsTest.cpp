@@ -1,7 +1,10 @@
 #include "core/layout/HeaderFieldMode.h"
 #include "state/command/VoiceCommandCenter.h"
 #include "ui/PaneFixture.h"
+#include "state/command/VoiceSession.h"
+#include "ui/command/AssistantPhaseView.h"
 #include "ui/command/FilterButton.h"
+#include "ui/kit/ThemedPopover.h"
 #include "ui/command/ViewModeMenu.h"
 #include "ui/menus/MenuModel.h"
 
@@ -59,6 +62,30 @@ TEST_F(HeaderControlsTest, TheFilterButtonFollowsTheModesAndOpensOnAFocusRequest
     EXPECT_EQ(button->toolTip(), QStringLiteral("Just ask — the assistant"));
     EXPECT_TRUE(button->isOn());
     EXPECT_TRUE(button->isOpen());
+}
+
+// Under the popover's field the session shows while it is under way.
+TEST_F(HeaderControlsTest, TheFilterPopoverShowsTheSessionUnderItsField)
+{
+    auto* button = new FilterButton(state(), centre, &window);
+    button->setGeometry(10, 10, 32, 28);
+    showWindow(400, 300);
+    centre.openAssistant(state(), false);
+    settle();
+    ASSERT_TRUE(button->isOpen());
+    QWidget* panel = button->findChild<ThemedPopover*>()->panel();
+    ASSERT_TRUE(panel);
+    const auto phaseView = [&] { return panel->findChild<AssistantPhaseView*>(); };
+    EXPECT_FALSE(phaseView()) << "an idle session";
+    centre.session()->setPhase(VoiceSession::Phase::of(VoiceSession::Phase::Kind::thinking));
+    settle();
+    ASSERT_TRUE(phaseView());
+    EXPECT_TRUE(phaseView()->isVisible());
+    EXPECT_EQ(phaseView()->width(), FilterButton::kPhaseWidth);
+    EXPECT_EQ(phaseView()->session(), centre.session());
+    centre.session()->setPhase(VoiceSession::Phase::of(VoiceSession::Phase::Kind::idle));
+    settle();
+    EXPECT_FALSE(phaseView());
 }
 
 } // namespace

@@ -47,6 +47,9 @@ inline QStringList programSymbols()
     names += QStringList{"checkmark.circle.fill", "exclamationmark.triangle.fill", "arrow.left.square.fill",
                          "arrow.right.square.fill", "1.square.fill", "2.square.fill", "3.square.fill",
                          "4.square.fill", "eye.slash", "tray.full"};
+    // The assistant card: its phase icons and its report rows.
+    names += QStringList{"text.cursor", "mic.fill", "list.number", "checkmark.circle.fill", "info.circle",
+                         "exclamationmark.triangle.fill", "xmark.circle.fill", "checkmark", "xmark"};
     // The file list's alias badge.
     names += QStringList{"arrowshape.turn.up.left"};
     names.sort();

@@ -55,6 +55,20 @@ TEST_F(PaneClickDetectorTest, PressesOutsideOrInAnotherWindowAreNot)
     EXPECT_EQ(reports, 0);
 }
 
+// A card of the window that floats over the area is not the area's.
+TEST_F(PaneClickDetectorTest, PressesOnAFloatingCardOverTheAreaAreNot)
+{
+    auto* card = new QPushButton("Run", &window);
+    card->setGeometry(100, 100, 150, 40);
+    card->raise();
+    card->show();
+    int pressed = 0;
+    QObject::connect(card, &QPushButton::clicked, [&] { ++pressed; });
+    QTest::mouseClick(card, Qt::LeftButton, {}, {20, 20});
+    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(reports, 0);
+}
+
 TEST_F(PaneClickDetectorTest, NothingIsReportedOnceTheDetectorIsGone)
 {
     delete detector;

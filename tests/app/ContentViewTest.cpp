@@ -1,0 +1,258 @@
+#include "MainWindowFixture.h"
+
+#include "core/layout/WindowColumns.h"
+#include "core/theme/ThemeStore.h"
+#include "ui/chrome/FunctionKeyBar.h"
+#include "ui/chrome/GlassFocusLight.h"
+#include "ui/chrome/LitPaneFrame.h"
+#include "ui/chrome/OverlayHost.h"
+#include "ui/command/CommandLinePanel.h"
+#include "ui/kit/ThemeDivider.h"
+#include "ui/notifications/AppNotifier.h"
+#include "ui/panes/ResizeGrip.h"
+#include "ui/preview/QuickLook.h"
+#include "ui/strips/NoticeStrip.h"
+#include "ui/sidebar/SidebarView.h"
+#include "ui/strips/StatusBar.h"
+#include "ui/window/ContentView.h"
+
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+
+namespace tarnwick {
+namespace {
+
+class ContentViewTest : public test::MainWindowTest {
+protected:
+    ContentView& content() { return main->content(); }
+    // Where `widget` stands in the main column, top to bottom.
+    int row(QWidget& widget) { return content().mainColumn().layout()->indexOf(&widget); }
+};
+
+TEST_F(ContentViewTest, TheSideColumnsShowTheStoredWidthsLimitedAndKeepThemStored)
+{
+    EXPECT_EQ(content().sidebarColumn().width(), 330);
+    EXPECT_EQ(content().inspector().width(), 285);
+    struct Case {
+        double stored;
+        int shown;
+    };
+    for (const Case& c : {Case{100, 180}, Case{400, 330}, Case{200.5, 201}, Case{200.4, 200}}) {
+        defaults.set("sidebarColumnWidth", c.stored);
+        settle();
+        EXPECT_EQ(content().sidebarColumn().width(), c.shown) << c.stored;
+        EXPECT_EQ(defaults.number("sidebarColumnWidth"), c.stored);
+    }
+    for (const Case& c : {Case{500, 420}, Case{100, 230}, Case{300.7, 301}}) {
+        defaults.set("inspectorColumnWidth", c.stored);
+        settle();
+        EXPECT_EQ(content().inspector().width(), c.shown) << c.stored;
+        EXPECT_EQ(defaults.number("inspectorColumnWidth"), c.stored);
+    }
+    EXPECT_EQ(WindowColumns::inspectorWidth(300.7), 300.7) << "the inspector's width is not rounded";
+}
+
+TEST_F(ContentViewTest, DraggingAnEdgeGripWritesTheWidthOnEveryStep)
+{
+    ResizeGrip& sidebar = content().sidebarGrip();
+    const QPoint at = sidebar.rect().center();
+    QTest::mousePress(&sidebar, Qt::LeftButton, {}, at);
+    QTest::mouseMove(&sidebar, at + QPoint(-40, 0));
+    EXPECT_EQ(defaults.number("sidebarColumnWidth"), 290);
+    QTest::mouseMove(&sidebar, at + QPoint(-400, 0));
+    EXPECT_EQ(defaults.number("sidebarColumnWidth"), 180);
+    QTest::mouseRelease(&sidebar, Qt::LeftButton, {}, at + QPoint(-400, 0));
+    settle();
+    EXPECT_EQ(content().sidebarColumn().width(), 180);
+
+    ResizeGrip& inspector = content().inspectorGrip();
+    const QPoint from = inspector.rect().center();
+    QTest::mousePress(&inspector, Qt::LeftButton, {}, from);
+    QTest::mouseMove(&inspector, from + QPoint(-30, 0));
+    EXPECT_EQ(defaults.number("inspectorColumnWidth"), 315) << "to the left widens the inspector";
+    QTest::mouseRelease(&inspector, Qt::LeftButton, {}, from + QPoint(-30, 0));
+}
+
+TEST_F(ContentViewTest, ThePaneBarShowsOnlyWhenTheHeaderLacksRoomAndNotBothControlsAreHidden)
+{
+    struct Case {
+        bool fits;
+        QSet<HeaderElement> hidden;
+        bool shown;
+    };
+    const Case cases[] = {
+        {true, {}, false},
+        {true, {HeaderElement::viewModes}, false},
+        {false, {}, true},
+        {false, {HeaderElement::viewModes}, true},
+        {false, {HeaderElement::filter}, true},
+        {false, {HeaderElement::viewModes, HeaderElement::filter}, false},
+    };
+    for (const Case& c : cases) {
+        state().setHeaderFitsControls(c.fits);
+        state().setHeaderHidden(c.hidden);
+        settle();
+        EXPECT_EQ(content().paneBar().isVisible(), c.shown) << c.fits << " " << c.hidden.size();
+    }
+}
+
+TEST_F(ContentViewTest, TheColumnHoldsItsStripsInOrderWithTheFunctionBarUnderItsDivider)
+{
+    EXPECT_EQ(content().commandLine(), nullptr);
+    state().setShowCommandLine(true);
+    settle();
+    ASSERT_NE(content().commandLine(), nullptr);
+    EXPECT_TRUE(content().commandLine()->isVisible());
+    EXPECT_LT(row(content().noticeStrip()), row(*content().commandLine()));
+    EXPECT_EQ(row(*content().commandLine()) + 1, row(content().statusStrip()));
+    EXPECT_EQ(row(content().statusStrip()) + 1, row(content().functionDivider()));
+    EXPECT_EQ(row(content().functionDivider()) + 1, row(content().functionBar()));
+    state().setShowCommandLine(false);
+    settle();
+    EXPECT_EQ(content().commandLine(), nullptr);
+
+    for (const bool shown : {false, true}) {
+        state().setShowFunctionBar(shown);
+        settle();
+        EXPECT_EQ(content().functionBar().isVisible(), shown);
+        EXPECT_EQ(content().functionDivider().isVisible(), shown);
+        EXPECT_TRUE(content().statusStrip().isVisible());
+    }
+    state().setPaneCount(3);
+    EXPECT_EQ(content().panes().minPaneWidth(), 220);
+    state().setPaneCount(2);
+    EXPECT_EQ(content().panes().minPaneWidth(), 260);
+}
+
+TEST_F(ContentViewTest, NoNoticeStripWhileTheProgressRunsVisibly)
+{
+    AppNotice notice;
+    notice.title = "Copied";
+    state().setNotice(notice);
+    settle();
+    EXPECT_TRUE(content().noticeStrip().isVisible());
+    state().progress().start("Copying");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state().progress().visible(); }, 5000));
+    settle();
+    EXPECT_FALSE(content().noticeStrip().isVisible());
+    state().progress().finish();
+    settle();
+    EXPECT_TRUE(content().noticeStrip().isVisible());
+}
+
+TEST_F(ContentViewTest, TheTitleFollowsTheActiveTab)
+{
+    EXPECT_EQ(main->windowTitle(), "Left");
+    state().setActiveSide(PaneSide::right);
+    EXPECT_EQ(main->windowTitle(), "Right");
+    tab(PaneSide::right).navigate(url("Left"));
+    EXPECT_EQ(main->windowTitle(), "Left");
+    state().newTab(state().pane(PaneSide::right));
+    state().pane(PaneSide::right).activeTab()->navigate(url("Right"));
+    EXPECT_EQ(main->windowTitle(), "Right");
+    state().pane(PaneSide::right).setActiveIndex(0);
+    EXPECT_EQ(main->windowTitle(), "Left");
+}
+
+TEST_F(ContentViewTest, TheColumnEdgeReachesTheStateOnlyBeyondAHundred)
+{
+    state().setSidebarWidth(300);
+    content().columnEdgeReported(100);
+    EXPECT_EQ(state().sidebarWidth(), 300);
+    content().columnEdgeReported(101);
+    EXPECT_EQ(state().sidebarWidth(), 101);
+    state().setShowSidebar(false);
+    settle();
+    EXPECT_EQ(state().sidebarWidth(), 101) << "a column at the window's edge keeps the last width";
+    state().setShowSidebar(true);
+    settle();
+    EXPECT_EQ(state().sidebarWidth(), 330);
+}
+
+TEST_F(ContentViewTest, TheActivePanesFrameIsAnnouncedOnlyWhenItChanges)
+{
+    settle();
+    const std::optional<QRectF> left = LitPaneFrame::current();
+    ASSERT_TRUE(left.has_value());
+    EXPECT_EQ(content().focusLight().frame(), left);
+    QSignalSpy announced(&AppNotifier::shared(), &AppNotifier::glassFocusLightChanged);
+    // The same rectangle again.
+    QResizeEvent same(main->panes().size(), main->panes().size());
+    QCoreApplication::sendEvent(&main->panes(), &same);
+    settle();
+    EXPECT_EQ(announced.size(), 0);
+    state().setActiveSide(PaneSide::right);
+    settle();
+    EXPECT_EQ(announced.size(), 1);
+    EXPECT_GT(LitPaneFrame::current()->left(), left->right());
+}
+
+TEST_F(ContentViewTest, UnderGlassAnotherActiveSideFadesTheOldLightOutAndTheNewIn)
+{
+    settle();
+    state().setActiveSide(PaneSide::right);
+    settle();
+    EXPECT_EQ(content().leavingLight(), nullptr) << "no fade without glass";
+
+    const ThemeSpec saved = ThemeStore::shared().current();
+    ThemeSpec glass = ThemeSpec::graphite();
+    glass.id = QStringLiteral("content-glass-test");
+    glass.glass = true;
+    ThemeStore::shared().select(glass);
+    settle();
+    const std::optional<QRectF> right = content().focusLight().frame();
+    ASSERT_TRUE(right.has_value());
+    state().setActiveSide(PaneSide::left);
+    settle();
+    ASSERT_NE(content().leavingLight(), nullptr);
+    EXPECT_EQ(content().leavingLight()->frame(), right);
+    EXPECT_NE(content().focusLight().frame(), right);
+    EXPECT_NE(content().focusLight().graphicsEffect(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return content().leavingLight() == nullptr; }, 2000));
+    EXPECT_EQ(content().focusLight().graphicsEffect(), nullptr) << "the new light shows whole";
+    ThemeStore::shared().select(saved);
+}
+
+TEST_F(ContentViewTest, ASheetOpeningClosesQuickLookAndClosingItFocusesTheActiveList)
+{
+    QuickLook::shared().show({url("Left/apple.txt")});
+    ASSERT_TRUE(QuickLook::shared().isPanelVisible());
+    state().setSheet(SheetKind::newFolder);
+    EXPECT_FALSE(QuickLook::shared().isPanelVisible());
+    state().setSheet(std::nullopt);
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !main->findChild<OverlayHost*>(); }, 5000));
+
+    // The keyboard elsewhere in the window, then a sheet and its end.
+    main->sidebar().findChild<QScrollArea*>()->setFocus();
+    state().setSheet(SheetKind::newFolder);
+    settle();
+    ASSERT_NE(main->overlay(), nullptr);
+    // The sheet's own field takes the keyboard a moment after it opens.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->overlay()->isAncestorOf(QApplication::focusWidget()); }, 5000));
+    state().setSheet(std::nullopt);
+    // After the overlay's fade, however slow the machine.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !main->findChild<OverlayHost*>(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == table(PaneSide::left); }, 2000))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+}
+
+TEST_F(ContentViewTest, TheVoiceShortcutWithTheHeaderFieldHiddenShowsTheSixSecondNotice)
+{
+    state().setHeaderHidden({HeaderElement::filter});
+    QTest::keyClick(main.get(), Qt::Key_V, Qt::MetaModifier | Qt::AltModifier);
+    ASSERT_TRUE(state().notice().has_value());
+    EXPECT_EQ(state().notice()->title, "Assistant");
+    EXPECT_EQ(state().notice()->text, "The top bar field is hidden — turn it on in Settings ▸ Top Bar.");
+    EXPECT_TRUE(state().notice()->failed);
+    EXPECT_FALSE(state().notice()->action.has_value());
+    advance(std::chrono::milliseconds(5900));
+    EXPECT_TRUE(state().notice().has_value());
+    advance(std::chrono::milliseconds(200));
+    EXPECT_FALSE(state().notice().has_value());
+}
+
+} // namespace
+} // namespace tarnwick
