@@ -31,8 +31,8 @@ protected:
 
     WindowChrome& chrome() { return main->chrome(); }
 
-    // A point of the header's place, in window coordinates.
-    // A point of the header's free space over the sidebar, which drags.
+    // A point of the header's free space over the sidebar, which drags, in
+    // window coordinates.
     QPoint onHeader(int x = 150) { return chrome().titleRow()->mapTo(main.get(), QPoint(x, 30)); }
 
     void click(QPoint at)
