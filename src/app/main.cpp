@@ -7,6 +7,7 @@
 #include "core/theme/AppearanceMode.h"
 #include "core/theme/DisplayBoostWatcher.h"
 #include "core/theme/Typography.h"
+#include "platform/audio/MediaAudioPlayer.h"
 #include "platform/files/NativePath.h"
 #include "platform/sound/SystemBeep.h"
 #include "platform/store/AppFonts.h"
@@ -43,6 +44,8 @@ void openFolders(AppState& state, const QByteArrayList& folders)
 
 int main(int argc, char* argv[])
 {
+    // Read when Qt Multimedia first starts, so before anything can play.
+    useFfmpegMediaBackend();
     // Pages shown in panes (Qt WebEngine) draw with contexts shared with the
     // window's; that is decided before the application exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

@@ -58,6 +58,8 @@ constexpr std::pair<const char*, const char*> kSymbols[] = {
     {"eject.fill", "media-eject-symbolic"},
     {"record.circle", "media-record-symbolic"},
     {"stop.circle.fill", "media-playback-stop-symbolic"},
+    {"play.fill", "media-playback-start-symbolic"},
+    {"pause.fill", "media-playback-pause-symbolic"},
     {"moon", "weather-clear-night-symbolic"},
     {"sun.max", "weather-clear-symbolic"},
     {"circle.lefthalf.filled", "night-light-symbolic"},

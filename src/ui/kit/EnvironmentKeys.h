@@ -30,9 +30,12 @@ struct ToolTabActiveKey {
     static Value defaultValue() { return true; }
 };
 
-// The adaptive form's layout flags, set by a form for what it holds: the
-// compact layout (tighter spacing, stacked bars) and the narrow one
-// (stacked pairs, smaller figures and tiles).
+// The adaptive form's layout flags: how much width a tool's views have.
+// The tool tab host writes them from the width it measures (FormWidth);
+// a tool shown as a sheet keeps the defaults. Compact (under 470 points)
+// stacks form rows and tightens spacing, narrow (under 380) stacks pairs,
+// shrinks figures and tiles and folds the file list into a button, wide
+// (over 900) puts a tool's files beside its settings.
 struct FormCompactKey {
     static constexpr const char* name = "formCompact";
     using Value = bool;
@@ -41,6 +44,12 @@ struct FormCompactKey {
 
 struct FormNarrowKey {
     static constexpr const char* name = "formNarrow";
+    using Value = bool;
+    static Value defaultValue() { return false; }
+};
+
+struct FormWideKey {
+    static constexpr const char* name = "formWide";
     using Value = bool;
     static Value defaultValue() { return false; }
 };

@@ -1,50 +1,19 @@
 #include "ui/menus/ThemedPicker.h"
 
-#include "core/theme/Theme.h"
 #include "core/theme/ThemeNotifier.h"
 #include "core/theme/ThemeRoles.h"
-#include "core/theme/ThemeStore.h"
-#include "core/theme/Typography.h"
 #include "platform/text/Localization.h"
+#include "ui/menus/PickerField.h"
 #include "ui/menus/ThemedMenu.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 
 #include <cmath>
 
 namespace tarnwick {
-namespace {
-
-QFont titleFont()
-{
-    QFont font = Typography::contentFont(12);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, ThemeStore::shared().current().tracking);
-    return font;
-}
-
-// The chevrons: an up and a down stroke, 9 points tall, centred in `box`.
-void paintChevrons(QPainter& painter, const QRectF& box, const QColor& ink)
-{
-    const double half = ThemedPicker::kChevronWidth / 2;
-    const QPointF centre = box.center();
-    QPainterPath path;
-    path.moveTo(centre.x() - half, centre.y() - 1.5);
-    path.lineTo(centre.x(), centre.y() - 4.5);
-    path.lineTo(centre.x() + half, centre.y() - 1.5);
-    path.moveTo(centre.x() - half, centre.y() + 1.5);
-    path.lineTo(centre.x(), centre.y() + 4.5);
-    path.lineTo(centre.x() + half, centre.y() + 1.5);
-    painter.setPen(QPen(ink, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(path);
-}
-
-} // namespace
-
 ThemedPicker::ThemedPicker(QList<Option> options, QVariant selection, QWidget* parent)
     : ThemedPicker(std::move(options), std::move(selection), ThemedMenu::shared(), parent)
 {
@@ -107,7 +76,7 @@ QString ThemedPicker::shownTitle() const
 
 QSize ThemedPicker::sizeHint() const
 {
-    const QFontMetricsF metrics(titleFont());
+    const QFontMetricsF metrics(PickerField::titleFont());
     const double width =
         2 * kHorizontalPadding + metrics.horizontalAdvance(shownTitle()) + kSpacing + kChevronWidth;
     const double height = 2 * kVerticalPadding + std::max(metrics.height(), 9.0);
@@ -133,17 +102,10 @@ void ThemedPicker::paintEvent(QPaintEvent*)
     if (!isEnabled())
         painter.setOpacity(0.5);
     const QRectF field = QRectF(rect());
-    const double radius = Theme::radius(6);
-    QPainterPath shape;
-    shape.addRoundedRect(field, radius, radius);
-    painter.fillPath(shape, Theme::resolved().glass ? Theme::glassElevated().resolve() : Theme::elevated().resolve());
-    QPainterPath edge;
-    edge.addRoundedRect(field.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
-    painter.setPen(QPen(Theme::stroke().resolve(), 1));
-    painter.drawPath(edge);
+    PickerField::paintField(painter, field);
 
     const QRectF inner = field.adjusted(kHorizontalPadding, kVerticalPadding, -kHorizontalPadding, -kVerticalPadding);
-    const QFont font = titleFont();
+    const QFont font = PickerField::titleFont();
     const QFontMetricsF metrics(font);
     const QString title = shownTitle();
     const double titleWidth = metrics.horizontalAdvance(title);
@@ -158,7 +120,7 @@ void ThemedPicker::paintEvent(QPaintEvent*)
                           inner.height());
     painter.drawText(titleBox, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                      metrics.elidedText(title, Qt::ElideRight, titleBox.width()));
-    paintChevrons(painter, QRectF(chevronLeft, inner.top(), kChevronWidth, inner.height()),
+    PickerField::paintChevrons(painter, QRectF(chevronLeft, inner.top(), kChevronWidth, inner.height()),
                   Theme::textDim().resolve());
 }
 

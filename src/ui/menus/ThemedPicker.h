@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/menus/PickerField.h"
 #include "ui/menus/ThemedMenuButton.h"
 
 #include <QList>
@@ -34,7 +35,7 @@ public:
     static constexpr double kHorizontalPadding = 8;
     static constexpr double kVerticalPadding = 4;
     static constexpr double kSpacing = 6;
-    static constexpr double kChevronWidth = 7;
+    static constexpr double kChevronWidth = PickerField::kChevronWidth;
 
     ThemedPicker(QList<Option> options, QVariant selection, QWidget* parent = nullptr);
     ThemedPicker(QList<Option> options, QVariant selection, ThemedMenu& menu, QWidget* parent = nullptr);

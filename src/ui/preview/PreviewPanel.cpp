@@ -1,10 +1,12 @@
 #include "ui/preview/PreviewPanel.h"
 
+#include "checks/preflight/PreflightKind.h"
 #include "core/panes/TabModel.h"
 #include "core/theme/ThemeNotifier.h"
 #include "core/theme/ThemeRoles.h"
 #include "core/theme/ThemeStore.h"
 #include "platform/text/Localization.h"
+#include "ui/kit/AudioPreview.h"
 #include "ui/kit/ThemeDivider.h"
 #include "ui/kit/ThemeText.h"
 #include "ui/panes/PaneEmptyState.h"
@@ -94,6 +96,8 @@ PreviewPanel::Kind PreviewPanel::kindFor(const std::optional<FileItem>& item)
         return Kind::nothing;
     if (item->isDirectory && !item->isPackage)
         return Kind::folder;
+    if (Preflight::audioExtensions().contains(item->ext))
+        return Kind::audio;
     return Kind::quickLook;
 }
 
@@ -130,6 +134,7 @@ void PreviewPanel::refresh()
         break;
     }
     case Kind::folder: content_ = new FolderSummary(*item, contentArea_); break;
+    case Kind::audio: content_ = new AudioPreview(item->url, contentArea_); break;
     case Kind::quickLook: {
         auto* preview = new QuickLookPreview(contentArea_);
         preview->setUrl(item->url);

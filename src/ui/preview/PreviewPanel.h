@@ -24,7 +24,8 @@ class ThemeText;
 // - The preview follows the tab's selection and listing. Which view shows
 //   an item is decided in one place (kindFor): nothing selected shows the
 //   placeholder "Nothing selected"; a folder (not a package) its summary;
-//   any other file QuickLookPreview.
+//   a file with one of the audio extensions AudioPreview; any other file
+//   QuickLookPreview.
 // - A preview view stands for its item's preview key (path and
 //   modification time): the same key keeps it, a new key (another file, or
 //   the same file modified) makes a new one.
@@ -34,7 +35,7 @@ class ThemeText;
 class PreviewPanel : public QWidget {
     Q_OBJECT
 public:
-    enum class Kind { nothing, folder, quickLook };
+    enum class Kind { nothing, folder, audio, quickLook };
 
     static constexpr int kHeaderHeight = 27;
 
