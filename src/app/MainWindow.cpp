@@ -6,6 +6,8 @@
 #include "platform/text/Localization.h"
 #include "platform/time/Clock.h"
 #include "state/QuitCoordinator.h"
+#include "state/command/VoiceCommandCenter.h"
+#include "ui/chrome/HeaderBar.h"
 #include "ui/chrome/OverlayHost.h"
 #include "ui/chrome/WindowChrome.h"
 #include "ui/commands/CommandTable.h"
@@ -17,6 +19,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -34,9 +37,12 @@ MainWindow::MainWindow(AppState& state, std::function<void()> terminate, QWidget
     chrome_->setLidBlurSetting([this] { return state_.lidBlur(); });
     setCentralWidget(chrome_);
     content_->setMinimumSize(kMinimumContent);
-    // The header holds no view-mode or filter controls yet, so it has no
-    // room for them: the active pane's bar stands above the panes.
-    state_.setHeaderFitsControls(false);
+    // The header fills its place of the title row and tells the content,
+    // through headerFitsControls, whether the pane bar must stand in for it.
+    auto* headerPlace = new QHBoxLayout(chrome_->header());
+    headerPlace->setContentsMargins(0, 0, 0, 0);
+    header_ = new HeaderBar(state_, VoiceCommandCenter::shared(), chrome_->header());
+    headerPlace->addWidget(header_);
     ViewEnvironment::set<OnGlassKey>(*content_, true);
     // The function keys the window binds; F3, F7 and F8 go through the key
     // watcher, which leaves them to text fields.

@@ -17,6 +17,7 @@ class CommandTable;
 class CommanderKeyWatcher;
 class ContentView;
 class FunctionKeyBar;
+class HeaderBar;
 class NoticeStrip;
 class StatusBar;
 class OverlayHost;
@@ -28,7 +29,8 @@ class WindowChrome;
 // The application's one main window: its content (ContentView) under its
 // own title row, and the menu bar over both. The window is frameless: under
 // its menu bar its own title row (WindowChrome) carries the window lights
-// and drags and zooms it, and its corners follow the theme.
+// and the header (HeaderBar) and drags and zooms it, and its corners follow
+// the theme.
 //
 // Contract:
 // - Every command is one action of the window's command table; the window
@@ -62,6 +64,7 @@ public:
     CommandTable& commands() const { return *commands_; }
     AppCommands& menus() const { return *menus_; }
     WindowChrome& chrome() const { return *chrome_; }
+    HeaderBar& header() const { return *header_; }
     FunctionKeyBar& functionBar() const;
     CommanderKeyWatcher& keyWatcher() const;
     NoticeStrip& noticeStrip() const;
@@ -91,6 +94,7 @@ private:
     AppCommands* menus_ = nullptr;
     ContentView* content_;
     WindowChrome* chrome_ = nullptr;
+    HeaderBar* header_ = nullptr;
 };
 
 } // namespace tarnwick

@@ -11,7 +11,6 @@
 #include "ui/command/AssistantDropdownPanel.h"
 #include "ui/command/AssistantPhaseView.h"
 #include "ui/command/FilterRow.h"
-#include "ui/command/PaneViewBar.h"
 #include "ui/kit/SheetButton.h"
 #include "ui/kit/ThemeText.h"
 
@@ -57,9 +56,9 @@ protected:
     }
     FilterRow& row()
     {
-        for (PaneViewBar* bar : main->findChildren<PaneViewBar*>())
-            if (bar->isVisible())
-                return bar->field();
+        for (FilterRow* shown : main->findChildren<FilterRow*>())
+            if (shown->isVisible())
+                return *shown;
         ADD_FAILURE() << "no command field";
         return *main->findChild<FilterRow*>();
     }

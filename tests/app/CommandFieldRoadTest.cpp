@@ -11,7 +11,7 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/ScopedEnvironment.h"
 #include "ui/command/FilterRow.h"
-#include "ui/command/PaneViewBar.h"
+#include "ui/command/FilterRow.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -58,9 +58,9 @@ protected:
 
     QLineEdit& field()
     {
-        for (PaneViewBar* bar : main->findChildren<PaneViewBar*>())
-            if (bar->isVisible())
-                return bar->field().editor();
+        for (FilterRow* row : main->findChildren<FilterRow*>())
+            if (row->isVisible())
+                return row->editor();
         ADD_FAILURE() << "no command field";
         return *main->findChild<QLineEdit*>();
     }

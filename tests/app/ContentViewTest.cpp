@@ -90,8 +90,11 @@ TEST_F(ContentViewTest, ThePaneBarShowsOnlyWhenTheHeaderLacksRoomAndNotBothContr
         {false, {HeaderElement::viewModes, HeaderElement::filter}, false},
     };
     for (const Case& c : cases) {
-        state().setHeaderFitsControls(c.fits);
+        // The header lays itself out again for new hidden groups and tells
+        // whether it fits; the flag set after that is the case's.
         state().setHeaderHidden(c.hidden);
+        settle();
+        state().setHeaderFitsControls(c.fits);
         settle();
         EXPECT_EQ(content().paneBar().isVisible(), c.shown) << c.fits << " " << c.hidden.size();
     }

@@ -14,6 +14,8 @@
 #include <QScreen>
 #include <QSignalSpy>
 
+#include <algorithm>
+
 namespace tarnwick {
 namespace {
 
@@ -29,8 +31,9 @@ protected:
 
     WindowChrome& chrome() { return main->chrome(); }
 
-    // A point of the header's place, in window coordinates.
-    QPoint onHeader(int x = 400) { return chrome().titleRow()->mapTo(main.get(), QPoint(x, 30)); }
+    // A point of the header's free space over the sidebar, which drags, in
+    // window coordinates.
+    QPoint onHeader(int x = 150) { return chrome().titleRow()->mapTo(main.get(), QPoint(x, 30)); }
 
     void click(QPoint at)
     {
@@ -86,9 +89,9 @@ TEST_F(WindowChromeTest, TheWindowIsFramelessWithItsTitleRowUnderTheMenuBar)
     const QRectF lights = chrome().lights()->geometry();
     EXPECT_EQ(lights.center().y(), 33);
     EXPECT_EQ(lights.center().x(), 44);
-    // The panes start under the row and the active pane's bar (36 points,
-    // padded 10 above and below).
-    EXPECT_EQ(main->panes().mapTo(main.get(), QPoint(0, 0)).y(), row.bottom() + 1 + 56);
+    // The panes start under the row: the header holds the view modes and
+    // the field, so the active pane's bar stays away.
+    EXPECT_EQ(main->panes().mapTo(main.get(), QPoint(0, 0)).y(), row.bottom() + 1);
 
     main->resize(1500, 800);
     settle();
@@ -107,7 +110,9 @@ TEST_F(WindowChromeTest, ConfiguringAgainAddsNoSecondRowPlaceCornersOrWatcher)
     chrome().configure();
     chrome().configure();
     settle();
-    EXPECT_EQ(main->findChildren<WindowDragArea*>().size(), 1);
+    const QList<WindowDragArea*> areas = main->findChildren<WindowDragArea*>();
+    EXPECT_EQ(std::ranges::count_if(areas, [&](WindowDragArea* area) { return !chrome().header()->isAncestorOf(area); }),
+              1) << "one title row besides the header's own drag space";
     EXPECT_EQ(main->findChildren<WindowLights*>().size(), 1);
     EXPECT_EQ(main->findChildren<WindowCorners*>().size(), 1);
     EXPECT_EQ(main->findChildren<RoundedWindow*>().size(), 1);

@@ -53,6 +53,7 @@ constexpr std::pair<const char*, const char*> kSymbols[] = {
     {"plus", "list-add-symbolic"},
     {"minus", "list-remove-symbolic"},
     {"plus.circle", "list-add-symbolic"},
+    {"plus.app", "list-add-symbolic"},
     {"plus.circle.fill", "list-add-symbolic"},
     {"eject.fill", "media-eject-symbolic"},
     {"record.circle", "media-record-symbolic"},
