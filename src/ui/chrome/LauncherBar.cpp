@@ -8,10 +8,7 @@
 #include "ui/chrome/LauncherInsertStrip.h"
 #include "ui/glyphs/GlyphImage.h"
 #include "ui/kit/ColorSteps.h"
-#include "ui/sidebar/SidebarDrops.h"
 
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QPainter>
@@ -53,13 +50,12 @@ private:
 } // namespace
 
 LauncherBar::LauncherBar(AppState& app, QWidget* parent)
-    : QWidget(parent), app_(app), row_(new QHBoxLayout(this)), placeholder_(new LauncherPlaceholder(*this, this))
+    : LauncherDropZone(app, parent), row_(new QHBoxLayout(this)), placeholder_(new LauncherPlaceholder(*this, this))
 {
-    setAcceptDrops(true);
     setFixedHeight(kHeight);
     row_->setContentsMargins(0, 0, 0, 0);
     row_->setSpacing(1);
-    connect(&app_, &AppState::launcherItemsChanged, this, &LauncherBar::follow);
+    connect(&app(), &AppState::launcherItemsChanged, this, &LauncherBar::follow);
     follow();
 }
 
@@ -67,7 +63,7 @@ void LauncherBar::follow()
 {
     while (row_->count() > 0)
         delete row_->takeAt(0);
-    const QList<QUrl>& items = app_.launcherItems();
+    const QList<QUrl>& items = app().launcherItems();
     placeholder_->setVisible(items.isEmpty());
     if (items.isEmpty())
         row_->addWidget(placeholder_);
@@ -78,7 +74,7 @@ void LauncherBar::follow()
     QList<LauncherIcon*> icons;
     for (const QUrl& url : items) {
         LauncherIcon* icon = kept.take(standardizedPath(url));
-        icons.append(icon ? icon : new LauncherIcon(app_, url, this));
+        icons.append(icon ? icon : new LauncherIcon(app(), url, this));
     }
     for (LauncherIcon* gone : std::as_const(kept)) {
         gone->hide();
@@ -93,7 +89,7 @@ void LauncherBar::follow()
         gone->deleteLater();
     }
     while (strips_.size() < strips)
-        strips_.append(new LauncherInsertStrip(app_, strips_.size(), this));
+        strips_.append(new LauncherInsertStrip(app(), strips_.size(), this));
 
     for (qsizetype i = 0; i < strips; ++i) {
         strips_[i]->setIndex(i);
@@ -107,18 +103,13 @@ void LauncherBar::follow()
     updateGeometry();
 }
 
-void LauncherBar::setTargeted(bool targeted)
-{
-    if (targeted_ == targeted)
-        return;
-    targeted_ = targeted;
-    update();
-    placeholder_->update();
-}
+qsizetype LauncherBar::dropIndex() const { return app().launcherItems().size(); }
+
+void LauncherBar::targetedChanged() { placeholder_->update(); }
 
 void LauncherBar::paintEvent(QPaintEvent*)
 {
-    if (!targeted_)
+    if (!isTargeted())
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -126,34 +117,6 @@ void LauncherBar::paintEvent(QPaintEvent*)
     QPainterPath plate;
     plate.addRoundedRect(QRectF(rect()), radius, radius);
     painter.fillPath(plate, withOpacity(Theme::accent(), 0.2));
-}
-
-void LauncherBar::dragEnterEvent(QDragEnterEvent* event)
-{
-    if (SidebarDrops::files(event->mimeData()).isEmpty()) {
-        event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
-    setTargeted(true);
-}
-
-void LauncherBar::dragLeaveEvent(QDragLeaveEvent* event)
-{
-    QWidget::dragLeaveEvent(event);
-    setTargeted(false);
-}
-
-void LauncherBar::dropEvent(QDropEvent* event)
-{
-    setTargeted(false);
-    const QList<QUrl> urls = SidebarDrops::files(event->mimeData());
-    if (urls.isEmpty()) {
-        event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
-    app_.addLauncherItems(urls, app_.launcherItems().size());
 }
 
 } // namespace tarnwick

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "ui/chrome/LauncherDropZone.h"
+
 #include <QList>
-#include <QWidget>
 
 class QHBoxLayout;
 
@@ -25,14 +26,13 @@ class LauncherInsertStrip;
 //   still be running in them), so a reorder never takes the dragged icon
 //   away under the drag.
 // - Main thread; the state outlives the bar.
-class LauncherBar : public QWidget {
+class LauncherBar : public LauncherDropZone {
     Q_OBJECT
 public:
     static constexpr int kHeight = 28;
 
     explicit LauncherBar(AppState& app, QWidget* parent = nullptr);
 
-    bool isTargeted() const { return targeted_; }
     // In row order; the strips one more than the icons while any show.
     const QList<LauncherIcon*>& icons() const { return icons_; }
     const QList<LauncherInsertStrip*>& strips() const { return strips_; }
@@ -40,20 +40,17 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragLeaveEvent(QDragLeaveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
+    // The free area's files join at the end.
+    qsizetype dropIndex() const override;
+    void targetedChanged() override;
 
 private:
     void follow();
-    void setTargeted(bool targeted);
 
-    AppState& app_;
     QHBoxLayout* row_;
     QWidget* placeholder_;
     QList<LauncherIcon*> icons_;
     QList<LauncherInsertStrip*> strips_;
-    bool targeted_ = false;
 };
 
 } // namespace tarnwick

@@ -1,16 +1,14 @@
 #pragma once
 
-#include <QWidget>
+#include "ui/chrome/LauncherDropZone.h"
 
 namespace tarnwick {
-
-class AppState;
 
 // A drop zone 6 × 28 points before a shortcut of the launcher or after the
 // last: dropped files are inserted into the launcher at its index, so a
 // shortcut dragged onto it moves there. While files are over it a capsule
 // 2 points wide in the accent runs down its middle. Main thread.
-class LauncherInsertStrip : public QWidget {
+class LauncherInsertStrip : public LauncherDropZone {
     Q_OBJECT
 public:
     static constexpr int kWidth = 6;
@@ -20,20 +18,14 @@ public:
 
     qsizetype index() const { return index_; }
     void setIndex(qsizetype index) { index_ = index; }
-    bool isTargeted() const { return targeted_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragLeaveEvent(QDragLeaveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
+    // The launcher lays its row out again after a drop, this strip included.
+    qsizetype dropIndex() const override { return index_; }
 
 private:
-    void setTargeted(bool targeted);
-
-    AppState& app_;
     qsizetype index_;
-    bool targeted_ = false;
 };
 
 } // namespace tarnwick

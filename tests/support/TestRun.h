@@ -1,0 +1,12 @@
+#pragma once
+
+namespace tarnwick::test {
+
+// Runs every test of the program in an application of its own, once the
+// caller has chosen the platform: the run gets a home of its own before Qt
+// reads any of it, crashes are reported, and the web engine, which some
+// views start, goes without a GPU (and, only as root, without its sandbox,
+// which cannot start there). The program itself never turns the sandbox off.
+int runTests(int argc, char** argv);
+
+} // namespace tarnwick::test
