@@ -65,6 +65,7 @@ constexpr std::pair<const char*, const char*> kSymbols[] = {
     {"circle.lefthalf.filled", "night-light-symbolic"},
     {"menubar.dock.rectangle", "video-display-symbolic"},
     {"doc.text", "x-office-document-symbolic"},
+    {"doc.text.image", "text-x-generic-symbolic"},
     {"app.badge", "view-app-grid-symbolic"},
     {"house", "user-home-symbolic"},
     {"internaldrive", "drive-harddisk-symbolic"},

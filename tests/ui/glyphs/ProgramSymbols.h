@@ -52,6 +52,8 @@ inline QStringList programSymbols()
                          "exclamationmark.triangle.fill", "xmark.circle.fill", "checkmark", "xmark"};
     // The file list's alias badge.
     names += QStringList{"arrowshape.turn.up.left"};
+    // A document shown in a pane: its tab's symbol (PanePageView::symbolFor).
+    names += QStringList{"doc.richtext", "doc.text.image"};
     names.sort();
     names.removeDuplicates();
     return names;
