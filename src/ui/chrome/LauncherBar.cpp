@@ -55,7 +55,7 @@ LauncherBar::LauncherBar(AppState& app, QWidget* parent)
     setFixedHeight(kHeight);
     row_->setContentsMargins(0, 0, 0, 0);
     row_->setSpacing(1);
-    connect(&app(), &AppState::launcherItemsChanged, this, &LauncherBar::follow);
+    connect(&app, &AppState::launcherItemsChanged, this, &LauncherBar::follow);
     follow();
 }
 
