@@ -1,6 +1,6 @@
 #include "support/TestRun.h"
 
-#include <QtGlobal>
+#include <QByteArray>
 
 int main(int argc, char** argv)
 {
