@@ -66,6 +66,7 @@ constexpr std::pair<const char*, const char*> kSymbols[] = {
     {"menubar.dock.rectangle", "video-display-symbolic"},
     {"doc.text", "x-office-document-symbolic"},
     {"doc.text.image", "text-x-generic-symbolic"},
+    {"doc.richtext", "x-office-document-symbolic"},
     {"app.badge", "view-app-grid-symbolic"},
     {"house", "user-home-symbolic"},
     {"internaldrive", "drive-harddisk-symbolic"},
