@@ -1,22 +1,13 @@
-#include "MenuBarFixture.h"
+#include "CommandRoadFixture.h"
 
-#include "agent/backends/OllamaClient.h"
-#include "agent/backends/VoiceCommand.h"
-#include "state/command/VoiceCommandCenter.h"
-#include "state/command/VoiceSession.h"
 #include "support/EventLoop.h"
-#include "support/LoopbackHttpServer.h"
-#include "support/ScopedEnvironment.h"
 #include "ui/command/AssistantDropdown.h"
 #include "ui/command/AssistantDropdownPanel.h"
 #include "ui/command/AssistantPhaseView.h"
-#include "ui/command/FilterRow.h"
 #include "ui/kit/SheetButton.h"
 #include "ui/kit/ThemeText.h"
 
 #include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLineEdit>
 
 using namespace Qt::StringLiterals;
@@ -25,44 +16,11 @@ namespace tarnwick {
 namespace {
 
 using Kind = VoiceSession::Phase::Kind;
-using Answer = test::LoopbackHttpServer::Answer;
 
 // The window's command field and the card under it, in front of a loopback
 // server that answers like the local model server.
-class AssistantDropdownRoadTest : public test::MenuBarTest {
+class AssistantDropdownRoadTest : public test::CommandRoadTest {
 protected:
-    void SetUp() override
-    {
-        environment.set("VL_MEMORY_GB", "16");
-        defaults.set(QString::fromLatin1(OllamaClient::kBaseKey), server.base().toString());
-        defaults.set(QString::fromLatin1(VoiceCommand::kModelKey), u"qwen3-vl:8b"_s);
-        server.answer("/api/generate", Answer::json("{}"));
-        server.answer("/api/tags", Answer::json(R"({"models":[{"name":"qwen3-vl:8b"}]})"));
-        server.answer("/api/version", Answer::json(R"({"version":"0.9"})"));
-        temp.file("Left/report.pdf", "%PDF-1.4 report");
-        temp.file("Left/invoice.pdf", "%PDF-1.4 invoice");
-        MenuBarTest::SetUp();
-    }
-    void TearDown() override
-    {
-        VoiceCommandCenter::shared().closeAssistant();
-        settle();
-        MenuBarTest::TearDown();
-    }
-    void answerPlan(const QByteArray& plan)
-    {
-        const QJsonObject message{{"message", QJsonObject{{"role", "assistant"}, {"content", QString::fromUtf8(plan)}}}};
-        server.answer("/api/chat", Answer::json(QJsonDocument(message).toJson(QJsonDocument::Compact)));
-    }
-    FilterRow& row()
-    {
-        for (FilterRow* shown : main->findChildren<FilterRow*>())
-            if (shown->isVisible())
-                return *shown;
-        ADD_FAILURE() << "no command field";
-        return *main->findChild<FilterRow*>();
-    }
-    VoiceSession* session() const { return VoiceCommandCenter::shared().session(); }
     AssistantDropdownPanel& panel() const { return AssistantDropdownPanel::shared(); }
     SheetButton* cardButton(const QString& title)
     {
@@ -73,9 +31,6 @@ protected:
                 return button;
         return nullptr;
     }
-
-    test::ScopedEnvironment environment;
-    test::LoopbackHttpServer server;
 };
 
 TEST_F(AssistantDropdownRoadTest, ThePlanHangsUnderTheFieldRunsOnAClickAndIsUndoneFromTheCard)

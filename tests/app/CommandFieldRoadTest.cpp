@@ -1,22 +1,12 @@
-#include "MenuBarFixture.h"
+#include "CommandRoadFixture.h"
 
-#include "agent/backends/OllamaClient.h"
-#include "agent/backends/VoiceCommand.h"
 #include "agent/run/AgentHistory.h"
 #include "agent/run/AgentUndo.h"
 #include "platform/files/NativePath.h"
-#include "state/command/VoiceCommandCenter.h"
-#include "state/command/VoiceSession.h"
 #include "support/EventLoop.h"
-#include "support/LoopbackHttpServer.h"
-#include "support/ScopedEnvironment.h"
-#include "ui/command/FilterRow.h"
-#include "ui/command/FilterRow.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLineEdit>
 
 using namespace Qt::StringLiterals;
@@ -25,46 +15,11 @@ namespace tarnwick {
 namespace {
 
 using Kind = VoiceSession::Phase::Kind;
-using Answer = test::LoopbackHttpServer::Answer;
 
 // The window's command field in front of a loopback server that answers
 // like the local model server with the plans the test scripts.
-class CommandFieldRoadTest : public test::MenuBarTest {
+class CommandFieldRoadTest : public test::CommandRoadTest {
 protected:
-    void SetUp() override
-    {
-        environment.set("VL_MEMORY_GB", "16");
-        defaults.set(QString::fromLatin1(OllamaClient::kBaseKey), server.base().toString());
-        defaults.set(QString::fromLatin1(VoiceCommand::kModelKey), u"qwen3-vl:8b"_s);
-        server.answer("/api/generate", Answer::json("{}"));
-        server.answer("/api/tags", Answer::json(R"({"models":[{"name":"qwen3-vl:8b"}]})"));
-        server.answer("/api/version", Answer::json(R"({"version":"0.9"})"));
-        temp.file("Left/report.pdf", "%PDF-1.4 report");
-        temp.file("Left/invoice.pdf", "%PDF-1.4 invoice");
-        MenuBarTest::SetUp();
-    }
-    void TearDown() override
-    {
-        VoiceCommandCenter::shared().closeAssistant();
-        settle();
-        MenuBarTest::TearDown();
-    }
-
-    void answerPlan(const QByteArray& plan)
-    {
-        const QJsonObject message{{"message", QJsonObject{{"role", "assistant"}, {"content", QString::fromUtf8(plan)}}}};
-        server.answer("/api/chat", Answer::json(QJsonDocument(message).toJson(QJsonDocument::Compact)));
-    }
-
-    QLineEdit& field()
-    {
-        for (FilterRow* row : main->findChildren<FilterRow*>())
-            if (row->isVisible())
-                return row->editor();
-        ADD_FAILURE() << "no command field";
-        return *main->findChild<QLineEdit*>();
-    }
-    VoiceSession* session() const { return VoiceCommandCenter::shared().session(); }
     void type(const QString& text)
     {
         field().setFocus();
@@ -89,9 +44,6 @@ protected:
             return {};
         return AgentHistory::decoded(file.readAll()).value_or(QList<AgentHistory::Item>());
     }
-
-    test::ScopedEnvironment environment;
-    test::LoopbackHttpServer server;
 };
 
 TEST_F(CommandFieldRoadTest, ATypedCommandIsPlannedShownRunOnReturnAndUndoneFromTheMenu)

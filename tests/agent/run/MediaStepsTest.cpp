@@ -1,5 +1,6 @@
 #include "agent/run/CompressTask.h"
 #include "agent/run/ConvertTask.h"
+#include "agent/run/CubicBackend.h"
 #include "agent/run/MediaPictures.h"
 #include "agent/run/MediaSteps.h"
 #include "agent/run/ResizeTask.h"
@@ -13,8 +14,6 @@
 #include <QFile>
 #include <QImage>
 
-#include <opencv2/imgproc.hpp>
-
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -22,17 +21,7 @@ using namespace Qt::StringLiterals;
 namespace tarnwick::Agent {
 namespace {
 
-// Enlarges as a network would, only plainer: bicubic through OpenCV.
-QImage cubicBackend(const QImage& picture, int factor, Upscaler::Mode, Upscaler::Denoise)
-{
-    const QImage source = picture.convertToFormat(QImage::Format_RGBA8888);
-    const cv::Mat in(source.height(), source.width(), CV_8UC4, const_cast<uchar*>(source.constBits()),
-                     size_t(source.bytesPerLine()));
-    QImage out(source.width() * factor, source.height() * factor, QImage::Format_RGBA8888);
-    cv::Mat target(out.height(), out.width(), CV_8UC4, out.bits(), size_t(out.bytesPerLine()));
-    cv::resize(in, target, target.size(), 0, 0, cv::INTER_CUBIC);
-    return out;
-}
+using tarnwick::test::cubicBackend;
 
 class MediaStepsTest : public test::StepRunTest {
 protected:

@@ -1,5 +1,6 @@
 #include "agent/run/UpscaleTask.h"
 
+#include "agent/run/CubicBackend.h"
 #include "media/images/ImageConvert.h"
 #include "platform/files/NativePath.h"
 #include "support/TempFolder.h"
@@ -8,8 +9,6 @@
 #include <QImage>
 #include <QImageReader>
 
-#include <opencv2/imgproc.hpp>
-
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -17,17 +16,7 @@ using namespace Qt::StringLiterals;
 namespace tarnwick::Agent {
 namespace {
 
-// Enlarges as a network would, only plainer: bicubic through OpenCV.
-QImage cubicBackend(const QImage& picture, int factor, Upscaler::Mode, Upscaler::Denoise)
-{
-    const QImage source = picture.convertToFormat(QImage::Format_RGBA8888);
-    const cv::Mat in(source.height(), source.width(), CV_8UC4, const_cast<uchar*>(source.constBits()),
-                     size_t(source.bytesPerLine()));
-    QImage out(source.width() * factor, source.height() * factor, QImage::Format_RGBA8888);
-    cv::Mat target(out.height(), out.width(), CV_8UC4, out.bits(), size_t(out.bytesPerLine()));
-    cv::resize(in, target, target.size(), 0, 0, cv::INTER_CUBIC);
-    return out;
-}
+using tarnwick::test::cubicBackend;
 
 class UpscaleTaskTest : public test::TempFolderTest {
 protected:
