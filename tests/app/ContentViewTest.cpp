@@ -207,7 +207,10 @@ TEST_F(ContentViewTest, UnderGlassAnotherActiveSideFadesTheOldLightOutAndTheNewI
     const std::optional<QRectF> right = content().focusLight().frame();
     ASSERT_TRUE(right.has_value());
     state().setActiveSide(PaneSide::left);
-    settle();
+    // Only the turns that place the lights: waiting for listings as well
+    // could outlast the fade on a busy machine.
+    for (int round = 0; round < 3; ++round)
+        QCoreApplication::processEvents();
     ASSERT_NE(content().leavingLight(), nullptr);
     EXPECT_EQ(content().leavingLight()->frame(), right);
     EXPECT_NE(content().focusLight().frame(), right);
