@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 
 #include <gtest/gtest.h>
@@ -289,7 +290,8 @@ TEST_F(FileContextMenuTest, OpenWithListsTheDefaultApplicationAndLaunchesIt)
     pick("Recorder", 1);
     QElapsedTimer waited;
     waited.start();
-    while (!QFile::exists(calls) && waited.elapsed() < 10000)
+    // The shell makes the file before it writes the line into it.
+    while (QFileInfo(calls).size() == 0 && waited.elapsed() < 10000)
         QTest::qWait(20);
     QFile opened(calls);
     ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
