@@ -3,6 +3,7 @@
 
 #include "core/theme/ThemeStore.h"
 #include "support/EventLoop.h"
+#include "support/ManualAnimationClock.h"
 #include "ui/chrome/LidBlurOverlay.h"
 #include "ui/chrome/TitlebarBackdrop.h"
 #include "ui/notifications/AppNotifier.h"
@@ -57,6 +58,7 @@ TEST_F(GlassLookTest, TabMovesTheLightToTheOtherPane)
     EXPECT_FALSE(strip.backdropStrip().isNull());
 
     QSignalSpy changes(&AppNotifier::shared(), &AppNotifier::glassFocusLightChanged);
+    const test::ManualAnimationClock clock;
     press(Qt::Key_Tab);
     settle();
     ASSERT_EQ(state().activeSide(), PaneSide::right);

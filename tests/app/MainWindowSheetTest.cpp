@@ -48,9 +48,10 @@ TEST_F(MainWindowSheetTest, F7OpensTheNewFolderSheetOverTheWholeWindowAndEscapeC
     EXPECT_TRUE(other->keys.isEmpty()) << "Escape reached nothing else";
     EXPECT_EQ(main->overlay(), nullptr);
     QPointer<OverlayHost> leaving = overlay;
-    fade();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(leaving);
+    EXPECT_TRUE(test::spinUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return !leaving;
+    })) << "the host goes once it has faded";
 
     // With no sheet, Escape is the focus widget's again (the active list
     // took the keyboard back when the sheet closed).
@@ -58,6 +59,28 @@ TEST_F(MainWindowSheetTest, F7OpensTheNewFolderSheetOverTheWholeWindowAndEscapeC
     other->setFocus();
     press(Qt::Key_Escape);
     EXPECT_EQ(other->keys, QList<int>{Qt::Key_Escape});
+}
+
+TEST_F(MainWindowSheetTest, ASheetClosedAtOnceNeverTakesTheKeyboardBackFromWhereItWent)
+{
+    auto* other = new KeyRecorder(main->centralWidget());
+    other->show();
+    state().setSheet(SheetKind::newFolder);
+    QPointer<OverlayHost> overlay = main->overlay();
+    ASSERT_TRUE(overlay);
+    // The sheet's field asks for the keyboard again over the next moments;
+    // the sheet closes and the keyboard goes elsewhere before it is done.
+    QCoreApplication::processEvents();
+    state().setSheet(std::nullopt);
+    QCoreApplication::processEvents();
+    other->setFocus();
+    ASSERT_TRUE(test::spinUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return !overlay;
+    }));
+    // Longer than all the field's tries.
+    test::runEventLoop(std::chrono::milliseconds(700));
+    EXPECT_EQ(main->focusWidget(), other);
 }
 
 TEST_F(MainWindowSheetTest, EscapeInAnotherWindowOfTheProgramLeavesTheSheetOpen)

@@ -3,6 +3,7 @@
 #include "core/theme/ThemeNotifier.h"
 #include "core/theme/ThemeRoles.h"
 #include "core/theme/ThemeStore.h"
+#include "ui/kit/DelayedFocus.h"
 #include "ui/kit/EnvironmentKeys.h"
 #include "ui/kit/Motion.h"
 #include "ui/kit/SeparableBlur.h"
@@ -230,6 +231,9 @@ void OverlayHost::leave()
     if (leaving_)
         return;
     leaving_ = true;
+    // The sheet is closed: its field must not take the keyboard back while
+    // the host fades.
+    stopDelayedFocus(*this);
     if (catchingEscape_) {
         qApp->removeEventFilter(this);
         catchingEscape_ = false;

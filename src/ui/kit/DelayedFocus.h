@@ -23,7 +23,8 @@ namespace tarnwick {
 // - The first try always calls `focus`; a later one first stops, without
 //   calling, when the application's focus widget is a text field or text
 //   view (some field already holds the focus). At most three calls.
-// - The routine lives as long as `owner`: once it is gone, no further call
+// - The routine lives as long as `owner`: once it is gone, or once it or a
+//   widget it lies in has been let go with stopDelayedFocus, no further call
 //   is made. Main thread only; the pauses never block it.
 // - delayedFocusSelectingAll runs delayedFocus, then a second pass of the
 //   same schedule that, as soon as a line edit holds the focus (the first
@@ -35,6 +36,11 @@ inline constexpr std::array<std::chrono::milliseconds, 3> kDelayedFocusDelays{
 
 QCoro::Task<> delayedFocus(QPointer<QObject> owner, FocusRequest focus);
 QCoro::Task<> delayedFocusSelectingAll(QPointer<QObject> owner, FocusRequest focus);
+
+// Marks `view` as on its way out (a sheet fading after it closed): no
+// routine whose owner lies in it asks for the focus again, so a closed view
+// never takes the keyboard back from where it went.
+void stopDelayedFocus(QWidget& view);
 
 // The request that gives `field` the focus (OtherFocusReason).
 FocusRequest focusing(QWidget& field);

@@ -295,17 +295,12 @@ void ContentView::showSheet()
 {
     if (!app_.sheet()) {
         if (overlay_ && !overlay_->isLeaving()) {
-            // Once the sheet is gone the keyboard is the active list's again:
-            // on the next turn, and once more when the fading overlay has
-            // gone, since hiding it hands the keyboard on along the chain.
-            const auto focusList = [this] {
-                QMetaObject::invokeMethod(
-                    this, [this] { FunctionKeyBar::focusActivePane(app_, window()); }, Qt::QueuedConnection);
-            };
-            connect(overlay_, &QObject::destroyed, this, focusList);
             overlay_->leave();
             shownSheet_.reset();
-            focusList();
+            // Once the sheet is gone the keyboard is the active list's again.
+            // The fading host keeps none: its fields ask for no focus more.
+            QMetaObject::invokeMethod(
+                this, [this] { FunctionKeyBar::focusActivePane(app_, window()); }, Qt::QueuedConnection);
         }
         return;
     }

@@ -84,6 +84,16 @@ TEST_F(DelayedFocusTest, AViewGoneDuringThePauseGetsNoSecondRequest)
     EXPECT_EQ(requests, 1);
 }
 
+TEST_F(DelayedFocusTest, AViewLetGoDuringThePauseGetsNoFurtherRequestNorDoAnyInside)
+{
+    auto* sheet = new QWidget(window.get());
+    auto* owner = new QWidget(sheet);
+    delayedFocusSelectingAll(owner, counted(false));
+    stopDelayedFocus(*sheet);
+    waitOut();
+    EXPECT_EQ(requests, 1);
+}
+
 TEST_F(DelayedFocusTest, SelectingAllSelectsTheFieldsWholeTextOnceItHasTheFocus)
 {
     delayedFocusSelectingAll(window.get(), counted(true));
