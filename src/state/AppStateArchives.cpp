@@ -19,6 +19,7 @@
 #include "platform/sound/SystemBeep.h"
 #include "platform/text/Localization.h"
 #include "platform/text/LocalizedStandardCompare.h"
+#include "platform/threads/WorkPool.h"
 
 #include <QCoro/QCoroFuture>
 #include <QtConcurrent/QtConcurrentRun>
@@ -202,7 +203,7 @@ QCoro::Task<> AppState::extractAllRun(QPointer<AppState> state, QList<QUrl> arch
     }
     const QUrl parent = folderOf(archives.front());
     state->progress().start(localizedNumbers(QStringLiteral("Reading %lld archives"), {archives.size()}));
-    QFuture<std::optional<QString>> reading = QtConcurrent::run([archives]() -> std::optional<QString> {
+    QFuture<std::optional<QString>> reading = QtConcurrent::run(&workPool(), [archives]() -> std::optional<QString> {
         try {
             return Archive::commonTopFolder(archives);
         } catch (const Error&) {
@@ -253,7 +254,7 @@ QCoro::Task<> AppState::extractionRun(QPointer<AppState> state, QList<Extraction
             QList<ArchiveEngines::Renamed> renamed;
             std::optional<QString> failure;
         };
-        QFuture<Outcome> extracting = QtConcurrent::run([archive, destination, stripComponents, byEngine] {
+        QFuture<Outcome> extracting = QtConcurrent::run(&workPool(), [archive, destination, stripComponents, byEngine] {
             Outcome outcome;
             try {
                 outcome.renamed = byEngine ? Archive::extract(archive, destination)

@@ -17,6 +17,7 @@
 #include "platform/mounts/VolumeEject.h"
 #include "platform/sound/SystemBeep.h"
 #include "platform/text/Localization.h"
+#include "platform/threads/WorkPool.h"
 
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
@@ -98,7 +99,7 @@ QCoro::Task<> AppState::duplicate(QList<QUrl> urls)
 {
     const QPointer<AppState> self(this);
     // The journal entry is queued to the main thread by the copy itself.
-    QFuture<void> copying = QtConcurrent::run([urls, &journal = journal()] { FileOps::duplicate(urls, journal); });
+    QFuture<void> copying = QtConcurrent::run(&workPool(), [urls, &journal = journal()] { FileOps::duplicate(urls, journal); });
     co_await copying;
     if (self)
         refreshAll();
@@ -107,7 +108,7 @@ QCoro::Task<> AppState::duplicate(QList<QUrl> urls)
 QCoro::Task<> AppState::toggleHidden(QList<QUrl> urls)
 {
     const QPointer<AppState> self(this);
-    QFuture<void> flipping = QtConcurrent::run([urls] { FileOps::toggleHidden(urls); });
+    QFuture<void> flipping = QtConcurrent::run(&workPool(), [urls] { FileOps::toggleHidden(urls); });
     co_await flipping;
     if (self)
         refreshAll();
@@ -125,7 +126,7 @@ QCoro::Task<> AppState::editSelection()
         co_return;
     }
     QFuture<std::optional<QUrl>> asking =
-        QtConcurrent::run([] { return DefaultApplication::forType(QStringLiteral("text/plain")); });
+        QtConcurrent::run(&workPool(), [] { return DefaultApplication::forType(QStringLiteral("text/plain")); });
     const std::optional<QUrl> editor = co_await asking;
     for (const QUrl& file : files) {
         if (editor)
@@ -145,7 +146,7 @@ QCoro::Task<> AppState::eject(QUrl volume)
     if (ServerBrowser::isServerFile(volume)) {
         serverActions().disconnect(*this, volume);
     } else {
-        QFuture<std::optional<QString>> ejecting = QtConcurrent::run([path]() -> std::optional<QString> {
+        QFuture<std::optional<QString>> ejecting = QtConcurrent::run(&workPool(), [path]() -> std::optional<QString> {
             const std::optional<QString> udisksctl = ArchiveEngines::find(QStringLiteral("udisksctl"));
             try {
                 VolumeEject::eject(path, udisksctl.value_or(QStringLiteral("/usr/bin/udisksctl")));

@@ -17,6 +17,7 @@
 #include "files/clipboard/CutMark.h"
 #include "platform/desktop/Workspace.h"
 #include "platform/text/Localization.h"
+#include "platform/threads/WorkPool.h"
 #include "remote/shelf/ShelfStore.h"
 
 #include <QCoro/QCoroFuture>
@@ -129,7 +130,7 @@ QCoro::Task<> AppState::extractThenContinue(QPointer<AppState> state, QList<QUrl
                                             std::function<void(const QList<QUrl>&)> then)
 {
     QFuture<ArchiveBrowser::Materialized> extracting =
-        QtConcurrent::run([urls] { return ArchiveBrowser::materializeAll(urls); });
+        QtConcurrent::run(&workPool(), [urls] { return ArchiveBrowser::materializeAll(urls); });
     const ArchiveBrowser::Materialized result = co_await extracting;
     if (!state)
         co_return;
@@ -189,7 +190,7 @@ void AppState::putInPocket(const QList<QUrl>& urls, int pocket)
 QCoro::Task<> AppState::copyIntoPocket(QPointer<AppState> state, QList<QUrl> urls, int pocket)
 {
     QFuture<int> copying =
-        QtConcurrent::run([urls, folder = state->shelf().pocketFolder(pocket)] { return ShelfStore::copyItems(urls, folder); });
+        QtConcurrent::run(&workPool(), [urls, folder = state->shelf().pocketFolder(pocket)] { return ShelfStore::copyItems(urls, folder); });
     const int copied = co_await copying;
     if (!state)
         co_return;

@@ -9,6 +9,7 @@
 #include "platform/files/NativePath.h"
 #include "platform/sound/SystemBeep.h"
 #include "platform/text/Localization.h"
+#include "platform/threads/WorkPool.h"
 #include "remote/shelf/ShelfStore.h"
 
 #include <QCoro/QCoroFuture>
@@ -41,7 +42,7 @@ QCoro::Task<> AppState::toggleTag(QString tag)
         co_return;
     }
     const QPointer<AppState> self(this);
-    QFuture<void> tagging = QtConcurrent::run([tag, paths] {
+    QFuture<void> tagging = QtConcurrent::run(&workPool(), [tag, paths] {
         if (std::ranges::any_of(paths, [&](const QString& path) { return !finderTags(path).contains(tag); }))
             addFinderTag(tag, paths);
         else
@@ -56,7 +57,7 @@ QCoro::Task<> AppState::clearTags()
 {
     const QStringList paths = selectedPaths(*pane(activeSide_).activeTab());
     const QPointer<AppState> self(this);
-    QFuture<void> clearing = QtConcurrent::run([paths] {
+    QFuture<void> clearing = QtConcurrent::run(&workPool(), [paths] {
         for (const QString& path : paths)
             setFinderTags({}, path);
     });
@@ -87,7 +88,7 @@ QCoro::Task<> AppState::unloadPocket(int pocket, bool move)
     const QPointer<AppState> self(this);
     const QList<FileItem> items = shelf().slots()[size_t(pocket)];
     QFuture<ShelfStore::Unloaded> unloading =
-        QtConcurrent::run([items, destination = *folder, move] { return ShelfStore::transferItems(items, destination, move); });
+        QtConcurrent::run(&workPool(), [items, destination = *folder, move] { return ShelfStore::transferItems(items, destination, move); });
     const ShelfStore::Unloaded unloaded = co_await unloading;
     if (!self)
         co_return;

@@ -11,6 +11,7 @@
 #include "platform/Error.h"
 #include "platform/sound/SystemBeep.h"
 #include "platform/text/Localization.h"
+#include "platform/threads/WorkPool.h"
 #include "state/command/VoiceCommandCenter.h"
 
 #include <QCoro/QCoroFuture>
@@ -128,7 +129,7 @@ QCoro::Task<> AppState::compressSelection(ArchiveFormat format)
             return {std::nullopt, QString::fromUtf8(error.what())};
         }
     };
-    const auto [archive, failure] = co_await QtConcurrent::run(pack);
+    const auto [archive, failure] = co_await QtConcurrent::run(&workPool(), pack);
     if (!state)
         co_return;
     if (!archive) {

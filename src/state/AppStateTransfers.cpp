@@ -16,6 +16,7 @@
 #include "core/jobs/OperationProgress.h"
 #include "platform/Error.h"
 #include "platform/text/Localization.h"
+#include "platform/threads/WorkPool.h"
 #include "remote/cloud/CloudSync.h"
 
 #include <QCoro/QCoroFuture>
@@ -46,7 +47,7 @@ QCoro::Task<> AppState::removeFromArchives(QList<QUrl> urls)
     const QList<ArchiveBrowser::Removal> plan = ArchiveBrowser::removalPlan(urls);
     const QPointer<AppState> self(this);
     for (const ArchiveBrowser::Removal& removal : plan) {
-        QFuture<std::optional<QString>> removing = QtConcurrent::run([removal]() -> std::optional<QString> {
+        QFuture<std::optional<QString>> removing = QtConcurrent::run(&workPool(), [removal]() -> std::optional<QString> {
             try {
                 ArchiveBrowser::remove(removal.paths, removal.archive);
                 return std::nullopt;
@@ -144,7 +145,7 @@ QCoro::Task<> AppState::transferLocally(QList<QUrl> sources, QUrl destination, b
         QList<QUrl> entries;
         std::ranges::copy_if(requested, std::back_inserter(entries), ArchiveBrowser::isInsideArchive);
         // The check lists the archives, so it runs off the main thread.
-        QFuture<QList<QUrl>> checking = QtConcurrent::run([entries, destination, renames] {
+        QFuture<QList<QUrl>> checking = QtConcurrent::run(&workPool(), [entries, destination, renames] {
             QList<QUrl> arrived;
             std::ranges::copy_if(entries, std::back_inserter(arrived), [&](const QUrl& entry) {
                 return archiveEntryArrived(entry, destination, renames);

@@ -11,6 +11,7 @@
 #include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
+#include "platform/threads/WorkPool.h"
 
 #include <QPointer>
 #include <QtConcurrent>
@@ -132,7 +133,7 @@ QCoro::Task<QList<QUrl>> AppState::trash(QList<QUrl> urls)
         FileOps::TrashMoves moves;
         FileOps::FailureList leftovers;
     };
-    QFuture<Moved> moving = QtConcurrent::run([urls] {
+    QFuture<Moved> moving = QtConcurrent::run(&workPool(), [urls] {
         Moved done{.moves = FileOps::trashEach(urls), .leftovers = {}};
         std::ranges::copy_if(done.moves.failures, std::back_inserter(done.leftovers), isLeftover);
         return done;
@@ -151,7 +152,7 @@ QCoro::Task<QList<QUrl>> AppState::trash(QList<QUrl> urls)
     if (!self || !deleteThem)
         co_return urlsOf(leftovers);
 
-    QFuture<FileOps::FailureList> deleting = QtConcurrent::run([leftovers] {
+    QFuture<FileOps::FailureList> deleting = QtConcurrent::run(&workPool(), [leftovers] {
         FileOps::FailureList failed;
         for (const FileOps::ItemFailure& leftover : leftovers)
             failed.append(FileOps::deleteItems({leftover.url}));

@@ -12,6 +12,7 @@
 #include "core/files/ResolvedPath.h"
 #include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
+#include "platform/threads/WorkPool.h"
 
 #include <QCoro/QCoroFuture>
 #include <QHash>
@@ -130,7 +131,7 @@ QCoro::Task<> AppState::addToArchiveRun(QPointer<AppState> state, QList<QUrl> fi
     // An archive that cannot be read is not written to blindly: zip would
     // replace members of the same names without anybody being asked.
     QFuture<Attempt<ArchiveBrowser::Listing>> listing =
-        QtConcurrent::run([archive] { return attempt([&] { return ArchiveBrowser::listing(archive); }); });
+        QtConcurrent::run(&workPool(), [archive] { return attempt([&] { return ArchiveBrowser::listing(archive); }); });
     const Attempt<ArchiveBrowser::Listing> listed = co_await listing;
     if (!state)
         co_return;
@@ -148,7 +149,7 @@ QCoro::Task<> AppState::addToArchiveRun(QPointer<AppState> state, QList<QUrl> fi
     }
 
     QFuture<Attempt<QList<QUrl>>> adding = QtConcurrent::run(
-        [files, archive, path] { return attempt([&] { return ArchiveBrowser::add(files, archive, path); }); });
+        &workPool(), [files, archive, path] { return attempt([&] { return ArchiveBrowser::add(files, archive, path); }); });
     const Attempt<QList<QUrl>> outcome = co_await adding;
     if (!state)
         co_return;
@@ -165,7 +166,7 @@ QCoro::Task<> AppState::addToArchiveRun(QPointer<AppState> state, QList<QUrl> fi
         // (a named pipe) and still succeeds. An entry of another archive is
         // found by its extracted copy and checked against its own archive's
         // listing.
-        QFuture<MoveOutcome> checking = QtConcurrent::run([requested, added, archive, plan] {
+        QFuture<MoveOutcome> checking = QtConcurrent::run(&workPool(), [requested, added, archive, plan] {
             return movedOriginals(requested, added, archive, plan.pairs);
         });
         const MoveOutcome outcome = co_await checking;

@@ -3,6 +3,7 @@
 #include "files/clipboard/ClipboardReaders.h"
 #include "files/clipboard/CutMark.h"
 #include "platform/process/ProcessRunner.h"
+#include "platform/threads/WorkPool.h"
 #include "remote/shelf/ShelfStore.h"
 #include "state/FolderStateFixture.h"
 
@@ -235,7 +236,7 @@ TEST_F(ExtractingEntriesTest, AnExtractionThatEndsAfterTheStateIsGoneTouchesNoth
         AppState gone(clock, defaults);
         gone.extractingEntries({url("Photos.zip/beach.jpg")}, [&](const QList<QUrl>&) { ran = true; });
     }
-    QThreadPool::globalInstance()->waitForDone();
+    workPool().waitForDone();
     QCoreApplication::processEvents();
     EXPECT_FALSE(ran);
 }

@@ -10,6 +10,7 @@
 #include "platform/process/ProcessRunner.h"
 #include "platform/sound/SystemBeep.h"
 #include "platform/store/AppFolders.h"
+#include "platform/threads/WorkPool.h"
 #include "state/FolderStateFixture.h"
 #include "state/RecordingServers.h"
 #include "support/FileContents.h"
@@ -118,7 +119,7 @@ protected:
         // Listings started by the refreshes consult the faults on their own
         // threads: they end before the faults do.
         deliverListings();
-        QThreadPool::globalInstance()->waitForDone();
+        workPool().waitForDone();
         faults.reset();
         beepSound = nullptr;
         FolderSource::install(nullptr);
@@ -355,7 +356,7 @@ TEST_F(FileActionsTest, EditFileOpensFilesAndPackagesWithThePlainTextApplication
     runTask(state().editSelection());
     EXPECT_EQ(beeps, 1);
     ASSERT_TRUE(spinUntil([&] { return readWholeFile(nativePath(record)).content.endsWith('\n'); }));
-    QThreadPool::globalInstance()->waitForDone();
+    workPool().waitForDone();
     EXPECT_EQ(readWholeFile(nativePath(record)).content, (temp / "Work/Viewer.app|\n").toUtf8());
 }
 

@@ -1,6 +1,7 @@
 #include "core/jobs/CancelFlag.h"
 #include "core/panes/ListingFixture.h"
 #include "core/panes/PaneModel.h"
+#include "platform/threads/WorkPool.h"
 #include "state/AppState.h"
 #include "state/InsertingURLs.h"
 #include "support/BindMount.h"
@@ -53,7 +54,7 @@ class LauncherAndTagsTest : public TempHomeTest {
 protected:
     ~LauncherAndTagsTest() override
     {
-        QThreadPool::globalInstance()->waitForDone();
+        workPool().waitForDone();
         QCoreApplication::processEvents();
         deliverListings();
     }
@@ -64,7 +65,7 @@ protected:
     // Every tag search let go has answered and its answer has been handed over.
     static void finishSearches()
     {
-        QThreadPool::globalInstance()->waitForDone();
+        workPool().waitForDone();
         for (int round = 0; round < 5; ++round)
             QCoreApplication::processEvents();
     }

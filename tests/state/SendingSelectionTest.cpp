@@ -6,6 +6,7 @@
 #include "platform/files/WholeFile.h"
 #include "platform/process/ProcessRunner.h"
 #include "platform/sound/SystemBeep.h"
+#include "platform/threads/WorkPool.h"
 #include "state/FolderStateFixture.h"
 #include "support/RunTask.h"
 #include "support/ScriptedPrompter.h"
@@ -249,7 +250,7 @@ TEST_F(SendingSelectionTest, TheChosenApplicationStartsOnceWithAllFilesAndACance
     prompter.applications.push_back(fileURL(entry));
     runTask(state().openWithChosenApplication(files));
     ASSERT_TRUE(spinUntil([&] { return QFile::exists(record); }));
-    QThreadPool::globalInstance()->waitForDone();
+    workPool().waitForDone();
     spinUntil([&] { return readWholeFile(nativePath(record)).content.endsWith('\n'); });
 
     // Only the chosen start wrote: the cancelled one launched nothing.

@@ -5,6 +5,7 @@
 #include "platform/files/FileSystemFaults.h"
 #include "platform/process/ProcessRunner.h"
 #include "platform/sound/TrashSound.h"
+#include "platform/threads/WorkPool.h"
 #include "state/FolderStateFixture.h"
 #include "state/RecordingServers.h"
 #include "support/RunTask.h"
@@ -89,7 +90,7 @@ protected:
         // Listings started by the refreshes consult the faults on their own
         // threads: they end before the faults do.
         deliverListings();
-        QThreadPool::globalInstance()->waitForDone();
+        workPool().waitForDone();
         faults_.reset();
         trashSound = nullptr;
         FolderSource::install(nullptr);

@@ -1,3 +1,4 @@
+#include "platform/threads/WorkPool.h"
 #include "support/ChildRun.h"
 
 #include "support/PeakMemory.h"
@@ -28,6 +29,7 @@ ForkedEnd runForked(const std::function<int()>& prepare, const std::function<QBy
     if (::pipe(channel) != 0)
         throw std::runtime_error("cannot make a pipe");
     QThreadPool::globalInstance()->waitForDone();
+    workPool().waitForDone();
     const pid_t child = ::fork();
     if (child < 0)
         throw std::runtime_error("cannot fork");

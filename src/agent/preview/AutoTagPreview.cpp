@@ -5,6 +5,7 @@
 #include "agent/services/AgentFolderItems.h"
 #include "agent/services/Counted.h"
 #include "platform/text/Localization.h"
+#include "platform/threads/WorkPool.h"
 
 #include <QCoro/QCoroFuture>
 #include <QtConcurrent/QtConcurrentRun>
@@ -19,7 +20,7 @@ QCoro::Task<HandedOn> previewAutoTag(ToolStage& stage)
 {
     Preview& preview = stage.preview;
     auto split = QtConcurrent::run(
-        [&stage] { return partitionPictures(stage.run.simulation, stage.preview.targets); });
+        &workPool(), [&stage] { return partitionPictures(stage.run.simulation, stage.preview.targets); });
     const Partition pictures = co_await split;
     preview.skipped.append(fileNames(pictures.skipped));
 

@@ -6,6 +6,7 @@
 #include "agent/services/Counted.h"
 #include "agent/services/NameMatching.h"
 #include "platform/text/Localization.h"
+#include "platform/threads/WorkPool.h"
 
 #include <QCoro/QCoroFuture>
 #include <QtConcurrent/QtConcurrentRun>
@@ -45,7 +46,7 @@ QCoro::Task<HandedOn> previewPreflight(ToolStage& stage)
 {
     Preview& preview = stage.preview;
     const Tools& tools = stage.context.tools;
-    auto split = QtConcurrent::run([&stage] {
+    auto split = QtConcurrent::run(&workPool(), [&stage] {
         return partitionURLs(stage.preview.targets,
                              [&stage](const QUrl& file) { return stage.context.isCheckableFile(file); });
     });

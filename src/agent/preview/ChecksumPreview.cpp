@@ -5,6 +5,7 @@
 #include "agent/services/Counted.h"
 #include "files/checksum/Checksum.h"
 #include "platform/text/Localization.h"
+#include "platform/threads/WorkPool.h"
 
 #include <QCoro/QCoroFuture>
 #include <QtConcurrent/QtConcurrentRun>
@@ -17,7 +18,7 @@ QCoro::Task<HandedOn> previewChecksum(ToolStage& stage)
 {
     Preview& preview = stage.preview;
     auto split = QtConcurrent::run(
-        [&stage] { return partitionFiles(stage.run.simulation, stage.preview.targets); });
+        &workPool(), [&stage] { return partitionFiles(stage.run.simulation, stage.preview.targets); });
     const Partition files = co_await split;
     preview.targets = files.taken;
     preview.skipped.append(fileNames(files.skipped));

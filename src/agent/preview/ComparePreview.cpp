@@ -3,6 +3,7 @@
 #include "core/files/FolderPaths.h"
 #include "files/compare/FolderCompare.h"
 #include "platform/text/Localization.h"
+#include "platform/threads/WorkPool.h"
 
 #include <QCoro/QCoroFuture>
 #include <QtConcurrent/QtConcurrentRun>
@@ -57,7 +58,7 @@ void compareFolders(ToolStage& stage)
 
 QCoro::Task<HandedOn> previewCompare(ToolStage& stage)
 {
-    auto previewing = QtConcurrent::run([&stage] { compareFolders(stage); });
+    auto previewing = QtConcurrent::run(&workPool(), [&stage] { compareFolders(stage); });
     co_await previewing;
     co_return HandedOn{stage.preview.targets, false};
 }

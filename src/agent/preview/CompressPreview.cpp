@@ -5,6 +5,7 @@
 #include "agent/services/Counted.h"
 #include "core/files/FileFormatting.h"
 #include "platform/text/Localization.h"
+#include "platform/threads/WorkPool.h"
 
 #include <QCoro/QCoroFuture>
 #include <QtConcurrent/QtConcurrentRun>
@@ -18,7 +19,7 @@ namespace tarnwick::Agent {
 QCoro::Task<HandedOn> previewCompress(ToolStage& stage)
 {
     Preview& preview = stage.preview;
-    auto split = QtConcurrent::run([&stage] {
+    auto split = QtConcurrent::run(&workPool(), [&stage] {
         return partitionURLs(stage.preview.targets, [&stage](const QUrl& file) {
             return isCompressible(file, stage.run.simulation, stage.context);
         });

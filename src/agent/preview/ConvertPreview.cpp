@@ -5,6 +5,7 @@
 #include "agent/preview/PreviewServices.h"
 #include "agent/services/Counted.h"
 #include "platform/text/Localization.h"
+#include "platform/threads/WorkPool.h"
 
 #include <QCoro/QCoroFuture>
 #include <QtConcurrent/QtConcurrentRun>
@@ -21,7 +22,7 @@ QCoro::Task<HandedOn> previewConvert(ToolStage& stage)
         preview.problem = localized(u"Which format? Say it in the command — “to JPG”, “в mp4”, “do PDF”."_s);
         co_return HandedOn{stage.run.previousOutputs, stage.run.afterCheck};
     }
-    auto split = QtConcurrent::run([&stage, format] {
+    auto split = QtConcurrent::run(&workPool(), [&stage, format] {
         return partitionURLs(stage.preview.targets, [&stage, &format](const QUrl& file) {
             return isConvertible(file, format, stage.run.simulation, stage.context);
         });

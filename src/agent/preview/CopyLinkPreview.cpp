@@ -3,6 +3,7 @@
 #include "agent/services/LinkTexts.h"
 #include "agent/services/ToolLinkServices.h"
 #include "platform/text/Localization.h"
+#include "platform/threads/WorkPool.h"
 
 #include <QCoro/QCoroFuture>
 #include <QtConcurrent/QtConcurrentRun>
@@ -30,7 +31,7 @@ QCoro::Task<HandedOn> previewCopyLink(ToolStage& stage, LucidMountPoint lucidMou
     }
     LinkServices services = toolLinkServices(tools, std::move(lucidLinks), stage.context.now);
     services.lucidMountPoint = std::move(lucidMountPoint);
-    auto lining = QtConcurrent::run([&] { return linkLines(preview.targets, services); });
+    auto lining = QtConcurrent::run(&workPool(), [&] { return linkLines(preview.targets, services); });
     const LinkLines lines = co_await lining;
     preview.links = lines.lines;
 

@@ -4,6 +4,7 @@
 #include "agent/services/Counted.h"
 #include "core/files/FolderPaths.h"
 #include "platform/text/Localization.h"
+#include "platform/threads/WorkPool.h"
 
 #include <QCoro/QCoroFuture>
 #include <QtConcurrent/QtConcurrentRun>
@@ -104,7 +105,7 @@ HandedOn createFolders(ToolStage& stage)
 
 QCoro::Task<HandedOn> previewCreateFolders(ToolStage& stage)
 {
-    auto previewing = QtConcurrent::run([&stage] { return createFolders(stage); });
+    auto previewing = QtConcurrent::run(&workPool(), [&stage] { return createFolders(stage); });
     co_return co_await previewing;
 }
 

@@ -6,6 +6,7 @@
 #include "media/download/VideoDownload.h"
 #include "media/download/YtDlp.h"
 #include "platform/text/Localization.h"
+#include "platform/threads/WorkPool.h"
 
 #include <QCoro/QCoroFuture>
 #include <QtConcurrent/QtConcurrentRun>
@@ -58,7 +59,7 @@ QCoro::Task<HandedOn> previewDownloadVideo(ToolStage& stage, QStringList ytDlpFo
     }
 
     if (!step.inside.isEmpty() || step.place != VoiceCommand::Place::current) {
-        auto finding = QtConcurrent::run([&] {
+        auto finding = QtConcurrent::run(&workPool(), [&] {
             NamedFolder named;
             named.folder = destination(stage.context, step, simulation);
             if (named.folder) {
@@ -93,7 +94,7 @@ QCoro::Task<HandedOn> previewDownloadVideo(ToolStage& stage, QStringList ytDlpFo
     preview.summary = localized(u"Download %1 from %2 into %3"_s)
                           .arg(what, site ? site->title() : *host, placeName(stage.context, *preview.destination));
 
-    auto looking = QtConcurrent::run([folders = std::move(ytDlpFolders)] { return VideoDownload::ytDlpURL(folders); });
+    auto looking = QtConcurrent::run(&workPool(), [folders = std::move(ytDlpFolders)] { return VideoDownload::ytDlpURL(folders); });
     if (!(co_await looking))
         preview.problem = VideoDownload::notInstalledMessage();
     stage.run.checkFailures = false;

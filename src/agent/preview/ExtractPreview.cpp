@@ -11,6 +11,7 @@
 #include "platform/files/NativePath.h"
 #include "platform/files/NewName.h"
 #include "platform/text/Localization.h"
+#include "platform/threads/WorkPool.h"
 
 #include <QCoro/QCoroFuture>
 #include <QtConcurrent/QtConcurrentRun>
@@ -83,7 +84,7 @@ HandedOn extract(ToolStage& stage)
 
 QCoro::Task<HandedOn> previewExtract(ToolStage& stage)
 {
-    auto work = QtConcurrent::run([&stage] { return extract(stage); });
+    auto work = QtConcurrent::run(&workPool(), [&stage] { return extract(stage); });
     const HandedOn handed = co_await work;
     co_return handed;
 }

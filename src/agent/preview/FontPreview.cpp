@@ -7,6 +7,7 @@
 #include "fonts/library/FontLibrary.h"
 #include "platform/files/FileResources.h"
 #include "platform/text/Localization.h"
+#include "platform/threads/WorkPool.h"
 
 #include <QCoro/QCoroFuture>
 #include <QtConcurrent/QtConcurrentRun>
@@ -50,7 +51,7 @@ FontTargets fontTargets(const ToolStage& stage)
 QCoro::Task<HandedOn> previewFonts(ToolStage& stage)
 {
     Preview& preview = stage.preview;
-    auto read = QtConcurrent::run([&stage] { return fontTargets(stage); });
+    auto read = QtConcurrent::run(&workPool(), [&stage] { return fontTargets(stage); });
     const FontTargets found = co_await read;
     preview.targets = found.fonts;
     preview.skipped.append(found.skipped);

@@ -10,6 +10,7 @@
 #include "platform/files/FolderPlaces.h"
 #include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
+#include "platform/threads/WorkPool.h"
 
 #include <QCoro/QCoroFuture>
 #include <QtConcurrent/QtConcurrentRun>
@@ -127,7 +128,7 @@ HandedOn moveOrCopy(ToolStage& stage)
 
 QCoro::Task<HandedOn> previewMoveOrCopy(ToolStage& stage)
 {
-    auto previewing = QtConcurrent::run([&stage] { return moveOrCopy(stage); });
+    auto previewing = QtConcurrent::run(&workPool(), [&stage] { return moveOrCopy(stage); });
     co_return co_await previewing;
 }
 

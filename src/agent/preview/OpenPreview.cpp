@@ -4,6 +4,7 @@
 #include "core/files/FolderPaths.h"
 #include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
+#include "platform/threads/WorkPool.h"
 
 #include <QCoro/QCoroFuture>
 #include <QtConcurrent/QtConcurrentRun>
@@ -36,7 +37,7 @@ void open(ToolStage& stage)
 
 QCoro::Task<HandedOn> previewOpen(ToolStage& stage)
 {
-    auto previewing = QtConcurrent::run([&stage] { open(stage); });
+    auto previewing = QtConcurrent::run(&workPool(), [&stage] { open(stage); });
     co_await previewing;
     co_return HandedOn{stage.preview.targets, false};
 }

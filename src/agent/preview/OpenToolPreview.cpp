@@ -2,6 +2,7 @@
 
 #include "agent/planner/OpenTarget.h"
 #include "platform/text/Localization.h"
+#include "platform/threads/WorkPool.h"
 
 #include <QCoro/QCoroFuture>
 #include <QtConcurrent/QtConcurrentRun>
@@ -33,7 +34,7 @@ void openTool(ToolStage& stage)
 
 QCoro::Task<HandedOn> previewOpenTool(ToolStage& stage)
 {
-    auto previewing = QtConcurrent::run([&stage] { openTool(stage); });
+    auto previewing = QtConcurrent::run(&workPool(), [&stage] { openTool(stage); });
     co_await previewing;
     co_return HandedOn{stage.preview.targets, false};
 }

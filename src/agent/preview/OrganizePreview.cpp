@@ -10,6 +10,7 @@
 #include "agent/services/GroupKeys.h"
 #include "media/documents/DocumentIndex.h"
 #include "platform/text/Localization.h"
+#include "platform/threads/WorkPool.h"
 #include "remote/cloud/CloudPlaceholders.h"
 
 #include <QCoro/QCoroFuture>
@@ -126,7 +127,7 @@ QCoro::Task<HandedOn> previewOrganize(ToolStage& stage)
     const Context& context = stage.context;
     const HandedOn received{run.previousOutputs, run.afterCheck};
 
-    auto resolve = QtConcurrent::run([&] {
+    auto resolve = QtConcurrent::run(&workPool(), [&] {
         std::optional<QUrl> into = destination(context, step, run.simulation);
         QList<LookedAtTarget> files =
             into ? organizableTargets(run.simulation, preview.targets) : QList<LookedAtTarget>{};
@@ -179,7 +180,7 @@ QCoro::Task<HandedOn> previewOrganize(ToolStage& stage)
     // Files named by facts of their own are named on the way to their
     // places, in one wait.
     const bool byFacts = grouping != Grouping::content && grouping != Grouping::documentType;
-    auto placing = QtConcurrent::run([&] {
+    auto placing = QtConcurrent::run(&workPool(), [&] {
         if (byFacts)
             fileByFacts(filing, files, step, grouping, context);
         return filing.place(*into, destinationListing(*into), run.simulation, run.origins);

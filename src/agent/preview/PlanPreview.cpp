@@ -9,6 +9,7 @@
 #include "agent/preview/ToolPreviews.h"
 #include "agent/services/CloudOnly.h"
 #include "agent/services/PreviewTargetGuards.h"
+#include "platform/threads/WorkPool.h"
 
 #include <QCoro/QCoroFuture>
 #include <QtConcurrent/QtConcurrentRun>
@@ -68,14 +69,14 @@ QCoro::Task<QList<Preview>> previewPlan(QList<Step> steps, Context context, Pict
         auto tool = previewTool(stage);
         const HandedOn handed = co_await tool;
 
-        auto closing = QtConcurrent::run([&] { return closeStep(step, preview, handed.outputs, run, context); });
+        auto closing = QtConcurrent::run(&workPool(), [&] { return closeStep(step, preview, handed.outputs, run, context); });
         QList<QUrl> outputs = co_await closing;
         run.previews.append(std::move(preview));
         run.previousOutputs = std::move(outputs);
         run.earlierWork = run.earlierWork || step.tool.needsSource();
         run.afterCheck = handed.afterCheck;
     }
-    auto annotating = QtConcurrent::run([&] { return annotateNewFolders(std::move(run.previews)); });
+    auto annotating = QtConcurrent::run(&workPool(), [&] { return annotateNewFolders(std::move(run.previews)); });
     co_return co_await annotating;
 }
 

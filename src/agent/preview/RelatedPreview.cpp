@@ -7,6 +7,7 @@
 #include "files/relations/RelationTables.h"
 #include "files/relations/SimilarNames.h"
 #include "platform/text/Localization.h"
+#include "platform/threads/WorkPool.h"
 
 #include <QCoro/QCoroFuture>
 #include <QtConcurrent/QtConcurrentRun>
@@ -80,7 +81,7 @@ QCoro::Task<HandedOn> previewRelated(ToolStage& stage)
 {
     Preview& preview = stage.preview;
     const Relation relation = stage.step.relation.value_or(Relation::all);
-    auto read = QtConcurrent::run([&stage, relation] { return inputsOf(stage, relation); });
+    auto read = QtConcurrent::run(&workPool(), [&stage, relation] { return inputsOf(stage, relation); });
     const Inputs inputs = co_await read;
     if (inputs.problem)
         preview.problem = inputs.problem;
@@ -101,7 +102,7 @@ QCoro::Task<HandedOn> previewRelated(ToolStage& stage)
         const ProgressReporter& progress = stage.progress;
         const PlaceholderTest& dataless = stage.context.dataless;
         auto search = QtConcurrent::run(
-            [&subjects, &progress, &dataless] { return Relations::duplicateGroups(subjects, progress, dataless); });
+            &workPool(), [&subjects, &progress, &dataless] { return Relations::duplicateGroups(subjects, progress, dataless); });
         const QList<QList<QUrl>> groups = co_await search;
         preview.pairs = duplicatePairs(groups);
         found = extraCopies(groups);

@@ -7,6 +7,7 @@
 #include "core/files/FolderPaths.h"
 #include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
+#include "platform/threads/WorkPool.h"
 #include "search/visual/VisionFiles.h"
 
 #include <QCoro/QCoroFuture>
@@ -74,7 +75,7 @@ QCoro::Task<HandedOn> previewRename(ToolStage& stage)
         }
     }
 
-    auto work = QtConcurrent::run([&stage, &nameTemplate, &descriptions] {
+    auto work = QtConcurrent::run(&workPool(), [&stage, &nameTemplate, &descriptions] {
         PlannedRenames planned =
             plannedRenames(stage.preview.targets, nameTemplate, stage.run.simulation, descriptions);
         return std::pair{planned, moved(planned.renames, stage.run)};

@@ -8,6 +8,7 @@
 #include "agent/services/Counted.h"
 #include "platform/files/PlaceholderTest.h"
 #include "platform/text/Localization.h"
+#include "platform/threads/WorkPool.h"
 
 #include <QCoro/QCoroFuture>
 #include <QtConcurrent/QtConcurrentRun>
@@ -68,7 +69,7 @@ QCoro::Task<HandedOn> previewResize(ToolStage& stage)
         co_return HandedOn{stage.run.previousOutputs, stage.run.afterCheck};
     }
     const ResizeSpec spec = *stage.step.options.resize;
-    auto work = QtConcurrent::run([&stage, spec] { return resize(stage, spec); });
+    auto work = QtConcurrent::run(&workPool(), [&stage, spec] { return resize(stage, spec); });
     const HandedOn handed = co_await work;
     co_return handed;
 }

@@ -4,6 +4,7 @@
 #include "agent/services/AgentFolderItems.h"
 #include "agent/services/Counted.h"
 #include "platform/text/Localization.h"
+#include "platform/threads/WorkPool.h"
 
 #include <QCoro/QCoroFuture>
 #include <QtConcurrent/QtConcurrentRun>
@@ -27,7 +28,7 @@ QCoro::Task<HandedOn> previewSetField(ToolStage& stage)
         co_return received;
     }
 
-    auto lookup = QtConcurrent::run([&] { return lookUpFieldList(*here, options); });
+    auto lookup = QtConcurrent::run(&workPool(), [&] { return lookUpFieldList(*here, options); });
     const FieldListLookup list = co_await lookup;
     preview.destination = list.folder;
     if (!options.text.isEmpty()) {

@@ -10,6 +10,7 @@
 #include "agent/services/MatchingFiles.h"
 #include "agent/services/PreviewTargetGuards.h"
 #include "platform/text/Localization.h"
+#include "platform/threads/WorkPool.h"
 
 #include <QCoro/QCoroFuture>
 #include <QtConcurrent/QtConcurrentRun>
@@ -144,7 +145,7 @@ QCoro::Task<> indexSearch(const Step& step, const Context& context, const Simula
     }
     auto searching = context.tools.searcher(indexQuery(step.match));
     const QList<QUrl> found = co_await searching;
-    auto matching = QtConcurrent::run([&] {
+    auto matching = QtConcurrent::run(&workPool(), [&] {
         Match match = step.match;
         match.description.clear();
         preview.targets = matchingFiles(existing(found, simulation), match, simulation, context.now, preview.problem);
@@ -180,7 +181,7 @@ QCoro::Task<> resolveSources(const Step& step, const QList<Step>& steps, const C
         preview.afterCheck = true;
     const Simulation& simulation = run.simulation;
     if (step.tool == Tool::copyLink && !step.options.linkFolder.isEmpty()) {
-        auto finding = QtConcurrent::run([&] {
+        auto finding = QtConcurrent::run(&workPool(), [&] {
             linkFolderTargets(step, context, simulation, preview);
             postFilters(step, context, simulation, preview);
         });
@@ -194,7 +195,7 @@ QCoro::Task<> resolveSources(const Step& step, const QList<Step>& steps, const C
         co_await searching;
         co_return;
     }
-    auto finding = QtConcurrent::run([&] {
+    auto finding = QtConcurrent::run(&workPool(), [&] {
         switch (step.source) {
         case Source::selection: selectionTargets(step, context, simulation, preview); break;
         case Source::previous: previousTargets(run, preview); break;

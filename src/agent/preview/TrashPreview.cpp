@@ -3,6 +3,7 @@
 #include "agent/preview/ObjectPhrase.h"
 #include "agent/services/PreviewTargetGuards.h"
 #include "platform/text/Localization.h"
+#include "platform/threads/WorkPool.h"
 
 #include <QCoro/QCoroFuture>
 #include <QtConcurrent/QtConcurrentRun>
@@ -39,7 +40,7 @@ HandedOn trash(ToolStage& stage)
 
 QCoro::Task<HandedOn> previewTrash(ToolStage& stage)
 {
-    auto previewing = QtConcurrent::run([&stage] { return trash(stage); });
+    auto previewing = QtConcurrent::run(&workPool(), [&stage] { return trash(stage); });
     co_return co_await previewing;
 }
 

@@ -11,6 +11,7 @@
 #include "media/upscaler/UpscalerFailure.h"
 #include "platform/files/PlaceholderTest.h"
 #include "platform/text/Localization.h"
+#include "platform/threads/WorkPool.h"
 
 #include <QCoro/QCoroFuture>
 #include <QtConcurrent/QtConcurrentRun>
@@ -101,7 +102,7 @@ QCoro::Task<HandedOn> previewUpscale(ToolStage& stage)
 {
     const int factor = stage.step.upscale ? stage.step.upscale->factor : 4;
     const Upscaler::Mode mode = stage.step.upscale ? stage.step.upscale->mode : Upscaler::Mode(Upscaler::Mode::photo);
-    auto work = QtConcurrent::run([&stage, factor, mode] { return upscale(stage, factor, mode); });
+    auto work = QtConcurrent::run(&workPool(), [&stage, factor, mode] { return upscale(stage, factor, mode); });
     const HandedOn handed = co_await work;
     co_return handed;
 }

@@ -5,6 +5,7 @@
 #include "agent/services/Counted.h"
 #include "core/files/FolderPaths.h"
 #include "platform/text/Localization.h"
+#include "platform/threads/WorkPool.h"
 
 #include <QCoro/QCoroFuture>
 #include <QtConcurrent/QtConcurrentRun>
@@ -21,7 +22,7 @@ namespace {
 // words the summaries name the videos by: one in quotes, else a count.
 QCoro::Task<QString> takeVideos(ToolStage& stage)
 {
-    auto split = QtConcurrent::run([&stage] {
+    auto split = QtConcurrent::run(&workPool(), [&stage] {
         return partitionURLs(stage.preview.targets, [&stage](const QUrl& file) {
             return isVideoInput(file, stage.run.simulation, stage.context);
         });

@@ -13,6 +13,7 @@
 #include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
+#include "platform/threads/WorkPool.h"
 
 #include <QCoro/QCoroFuture>
 #include <QtConcurrent/QtConcurrentRun>
@@ -68,7 +69,7 @@ QCoro::Task<> runArchive(RunStep& in)
     run.progress(localized(u"Packing %1 into %2…"_s).arg(counted(count, u"item"_s), format.label()));
     // A named future: g++ 12 frees a temporary inside a co_await expression
     // while the coroutine still waits on it.
-    auto packing = QtConcurrent::run([engine = run.engines().get<ArchiveEngine>(), inputs = in.inputs, format] {
+    auto packing = QtConcurrent::run(&workPool(), [engine = run.engines().get<ArchiveEngine>(), inputs = in.inputs, format] {
         Packing packed{engine.create(inputs, format, inputs.front())};
         packed.there = packed.made.value() && isThere(*packed.made.value());
         return packed;
@@ -142,7 +143,7 @@ QCoro::Task<> runExtract(RunStep& in)
         const Unpack unpack = unpacks[index];
         // Named futures: g++ 12 frees a temporary inside a co_await
         // expression while the coroutine still waits on it.
-        auto placing = QtConcurrent::run([unpack] { return unpackPlace(unpack); });
+        auto placing = QtConcurrent::run(&workPool(), [unpack] { return unpackPlace(unpack); });
         const UnpackPlace place = co_await placing;
         const QString name = displayName(unpack.archive);
         if (place.failure) {
@@ -152,7 +153,7 @@ QCoro::Task<> runExtract(RunStep& in)
         if (!place.folder)
             continue; // gone since the preview: it keeps its number all the same
         run.progress(localized(u"Extracting %1 of %2: %3"_s).arg(QString::number(index + 1), total, name));
-        auto unpacking = QtConcurrent::run([engine, archive = unpack.archive, folder = *place.folder] {
+        auto unpacking = QtConcurrent::run(&workPool(), [engine, archive = unpack.archive, folder = *place.folder] {
             Unpacked unpacked{engine.extract(archive, folder)};
             unpacked.filled = !unpacked.failure && hasEntries(folder);
             return unpacked;

@@ -5,6 +5,7 @@
 #include "files/checksum/ChecksumDigest.h"
 #include "platform/Error.h"
 #include "platform/text/Localization.h"
+#include "platform/threads/WorkPool.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -43,7 +44,7 @@ QCoro::Task<> runChecksum(RunStep& in)
         run.progress(localized(u"%1 %2 of %3: %4"_s).arg(algorithm.title(), QString::number(index + 1), total, name));
         // Named future: g++ 12 frees a temporary inside a co_await
         // expression while the coroutine still waits on it.
-        auto hashing = QtConcurrent::run([=] { return engine.digest(file, algorithm); });
+        auto hashing = QtConcurrent::run(&workPool(), [=] { return engine.digest(file, algorithm); });
         const StepResult<QString> result = co_await hashing;
         if (const QString* digest = result.value())
             lines.append(*digest + u"  "_s + lastPathComponent(file));

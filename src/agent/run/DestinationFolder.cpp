@@ -8,6 +8,7 @@
 #include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
+#include "platform/threads/WorkPool.h"
 
 #include <QCoro/QCoroFuture>
 #include <QtConcurrent/QtConcurrentRun>
@@ -22,7 +23,7 @@ namespace tarnwick::Agent {
 QCoro::Task<bool> madeDestination(AgentRun& run, QUrl destination)
 {
     // None: a folder was there; 0: made now; else the error number.
-    auto making = QtConcurrent::run([destination]() -> std::optional<int> {
+    auto making = QtConcurrent::run(&workPool(), [destination]() -> std::optional<int> {
         if (isExistingFolder(destination))
             return std::nullopt;
         if (const int code = makeFolders(nativePath(parentPath(destination))))

@@ -12,6 +12,7 @@
 #include "platform/files/NativePath.h"
 #include "platform/files/NewName.h"
 #include "platform/text/Localization.h"
+#include "platform/threads/WorkPool.h"
 
 #include <QDir>
 #include <QUuid>
@@ -139,7 +140,7 @@ QCoro::Task<> runDiskImage(RunStep& in)
     const DiskImageRequest request{first, in.inputs, name, folder};
     // Named future: g++ 12 frees a temporary inside a co_await expression
     // while the coroutine still waits on it.
-    auto making = QtConcurrent::run([=] { return engine.make(request); });
+    auto making = QtConcurrent::run(&workPool(), [=] { return engine.make(request); });
     const StepResult<QUrl> result = co_await making;
     run.carried().previous = QList<QUrl>{};
     run.carried().lastTool = in.step.tool;

@@ -14,6 +14,7 @@
 #include "platform/files/NativePath.h"
 #include "platform/store/Defaults.h"
 #include "platform/text/Localization.h"
+#include "platform/threads/WorkPool.h"
 
 #include <QCoro/QCoroFuture>
 #include <QtConcurrent/QtConcurrentRun>
@@ -73,13 +74,13 @@ QCoro::Task<> runConvert(RunStep& in)
         // expression while the coroutine still waits on it. The target
         // may read the file's first bytes, so it is judged off the main
         // thread too.
-        auto judging = QtConcurrent::run([=] { return convertTarget(file, word); });
+        auto judging = QtConcurrent::run(&workPool(), [=] { return convertTarget(file, word); });
         const std::optional<ConvertTarget> target = co_await judging;
         if (!target)
             continue;
         run.progress(localized(u"Converting %1 of %2 to %3: %4"_s)
                          .arg(QString::number(index + 1), total, shown, lastPathComponent(file)));
-        auto converting = QtConcurrent::run([=, target = *target] { return convertTask(file, target, engine); });
+        auto converting = QtConcurrent::run(&workPool(), [=, target = *target] { return convertTask(file, target, engine); });
         const StepResult<QList<QUrl>> result = co_await converting;
         if (const QString* failure = result.failure()) {
             report.failures.append(namedLine(file, *failure));
@@ -117,7 +118,7 @@ QCoro::Task<> runCompress(RunStep& in)
             break;
         const QUrl file = inputs[index];
         const bool bySize = options.targetBytes > 0;
-        auto judging = QtConcurrent::run([=] {
+        auto judging = QtConcurrent::run(&workPool(), [=] {
             Judged judged{Compressor::group(file)};
             if (judged.group && !bySize)
                 judged.size = Compressor::fileSize(file);
@@ -136,7 +137,7 @@ QCoro::Task<> runCompress(RunStep& in)
         }
         const qint64 target = bySize ? options.targetBytes : qint64(double(judged.size) * options.ratio);
         const CompressSheet::Group group = *judged.group;
-        auto reducing = QtConcurrent::run([=] { return compressTask(file, group, target, lockResolution, engine); });
+        auto reducing = QtConcurrent::run(&workPool(), [=] { return compressTask(file, group, target, lockResolution, engine); });
         const StepResult<Compressor::Outcome> result = co_await reducing;
         if (const QString* failure = result.failure()) {
             report.failures.append(namedLine(file, *failure));
@@ -170,7 +171,7 @@ QCoro::Task<> runResize(RunStep& in)
         const QUrl file = inputs[index];
         run.progress(localized(u"Resizing %1 of %2: %3"_s)
                          .arg(QString::number(index + 1), total, lastPathComponent(file)));
-        auto resizing = QtConcurrent::run([=] { return engine.resize(file, spec); });
+        auto resizing = QtConcurrent::run(&workPool(), [=] { return engine.resize(file, spec); });
         const StepResult<QUrl> result = co_await resizing;
         if (const QString* failure = result.failure())
             report.failures.append(namedLine(file, *failure));
@@ -207,7 +208,7 @@ QCoro::Task<> runUpscale(RunStep& in)
         const QUrl file = inputs[index];
         run.progress(localized(u"Upscaling %1 of %2 ×%3: %4"_s)
                          .arg(QString::number(index + 1), total, factor, lastPathComponent(file)));
-        auto upscaling = QtConcurrent::run([=] { return engine.upscale(file, spec.factor, spec.mode, destination); });
+        auto upscaling = QtConcurrent::run(&workPool(), [=] { return engine.upscale(file, spec.factor, spec.mode, destination); });
         const StepResult<QUrl> result = co_await upscaling;
         if (const QString* failure = result.failure())
             report.failures.append(namedLine(file, *failure));

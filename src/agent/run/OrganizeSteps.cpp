@@ -12,6 +12,7 @@
 #include "platform/files/NativePath.h"
 #include "platform/files/PathKey.h"
 #include "platform/text/Localization.h"
+#include "platform/threads/WorkPool.h"
 #include "remote/cloud/CloudPlaceholders.h"
 
 #include <QCoro/QCoroFuture>
@@ -96,7 +97,7 @@ QCoro::Task<> runOrganize(RunStep& in)
         } else {
             const QList<QUrl> targets = in.inputs;
             const QList<SizeBucket> buckets = in.step.options.buckets;
-            auto grouping_ = QtConcurrent::run([=] { return regroup(targets, destination, grouping, buckets); });
+            auto grouping_ = QtConcurrent::run(&workPool(), [=] { return regroup(targets, destination, grouping, buckets); });
             groups = co_await grouping_;
         }
     }
@@ -119,11 +120,11 @@ QCoro::Task<> runOrganize(RunStep& in)
             const QUrl file = group.files[index];
             const QUrl folder = group.folder;
             // A file gone is passed over before a word is said of it.
-            auto looking = QtConcurrent::run([file] { return isThere(file); });
+            auto looking = QtConcurrent::run(&workPool(), [file] { return isThere(file); });
             if (!co_await looking)
                 continue;
             run.progress(localized(u"Sorting %1: %2 of %3"_s).arg(folderName, QString::number(index + 1), total));
-            auto placing_ = QtConcurrent::run([=] { return placeOne(engine, file, folder); });
+            auto placing_ = QtConcurrent::run(&workPool(), [=] { return placeOne(engine, file, folder); });
             const Placing placing = co_await placing_;
             if (placing.gone)
                 continue;

@@ -10,6 +10,7 @@
 #include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
+#include "platform/threads/WorkPool.h"
 
 #include <QCoro/QCoroFuture>
 #include <QtConcurrent/QtConcurrentRun>
@@ -27,7 +28,7 @@ QCoro::Task<> runRename(RunStep& in)
     // Named futures: g++ 12 frees a temporary inside a co_await expression
     // while the coroutine still waits on it.
     auto choosing = QtConcurrent::run(
-        [fromEarlierStep, inputs = in.inputs, nameTemplate = in.step.newName, planned = in.preview.renames] {
+        &workPool(), [fromEarlierStep, inputs = in.inputs, nameTemplate = in.step.newName, planned = in.preview.renames] {
             // Items an earlier step of this run made were never previewed:
             // their names are planned now, against the disk alone.
             if (fromEarlierStep)
@@ -40,7 +41,7 @@ QCoro::Task<> runRename(RunStep& in)
     for (const Rename& rename : chosen.renames) {
         if (run.shouldStop())
             break;
-        auto renaming = QtConcurrent::run([rename] { return SingleRename::rename(rename.from, rename.to); });
+        auto renaming = QtConcurrent::run(&workPool(), [rename] { return SingleRename::rename(rename.from, rename.to); });
         const SingleRename::Result outcome = co_await renaming;
         if (const auto* problem = std::get_if<SingleRename::Problem>(&outcome)) {
             report.failures.append(displayName(rename.from) + u": "_s + problem->message());
@@ -91,7 +92,7 @@ QCoro::Task<> runTrash(RunStep& in)
     for (const QUrl& item : in.inputs) {
         if (run.shouldStop())
             break;
-        auto trashing = QtConcurrent::run([engine, item] { return trashOne(engine, item); });
+        auto trashing = QtConcurrent::run(&workPool(), [engine, item] { return trashOne(engine, item); });
         const Trashing outcome = co_await trashing;
         const QString name = displayName(item);
         if (outcome.failure) {

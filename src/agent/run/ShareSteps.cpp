@@ -5,6 +5,7 @@
 #include "agent/run/RunComparisons.h"
 #include "agent/services/ToolLinkServices.h"
 #include "platform/text/Localization.h"
+#include "platform/threads/WorkPool.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -47,7 +48,7 @@ QCoro::Task<QList<LinkLine>> chosenLines(RunStep& in)
 {
     // The fit test may ask the volumes, and the choice reads dates and
     // volumes: both off the main thread.
-    auto fitting = QtConcurrent::run([lines = in.preview.links, files = in.inputs] {
+    auto fitting = QtConcurrent::run(&workPool(), [lines = in.preview.links, files = in.inputs] {
         return linesStillFit(lines, files);
     });
     if (co_await fitting)
@@ -60,7 +61,7 @@ QCoro::Task<QList<LinkLine>> chosenLines(RunStep& in)
     }
     LinkServices services = toolLinkServices(tools, std::move(lucid), QDateTime::currentDateTime());
     services.lucidMountPoint = in.run.engines().get<LucidMounts>().mountPoint;
-    auto lining = QtConcurrent::run([files = in.inputs, services] { return linkLines(files, services); });
+    auto lining = QtConcurrent::run(&workPool(), [files = in.inputs, services] { return linkLines(files, services); });
     const LinkLines chosen = co_await lining;
     co_return chosen.lines;
 }

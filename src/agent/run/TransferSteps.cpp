@@ -13,6 +13,7 @@
 #include "platform/files/NativePath.h"
 #include "platform/files/PathKey.h"
 #include "platform/text/Localization.h"
+#include "platform/threads/WorkPool.h"
 
 #include <QCoro/QCoroFuture>
 #include <QtConcurrent/QtConcurrentRun>
@@ -54,7 +55,7 @@ QCoro::Task<> runTransfer(RunStep& in)
     const QUrl folder = *destination;
     // Named futures: g++ 12 frees a temporary inside a co_await expression
     // while the coroutine still waits on it.
-    auto looking = QtConcurrent::run([=] { return passedOver(inputs, folder); });
+    auto looking = QtConcurrent::run(&workPool(), [=] { return passedOver(inputs, folder); });
     const QList<bool> over = co_await looking;
     const TransferEngine engine = run.engines().get<TransferEngine>();
     const QString total = QString::number(inputs.size());
@@ -68,7 +69,7 @@ QCoro::Task<> runTransfer(RunStep& in)
         const QString name = displayName(source);
         run.progress((move ? localized(u"Moving %1 of %2: %3"_s) : localized(u"Copying %1 of %2: %3"_s))
                          .arg(QString::number(index + 1), total, name));
-        auto transferring = QtConcurrent::run([=] { return transferOne(engine, move, source, folder); });
+        auto transferring = QtConcurrent::run(&workPool(), [=] { return transferOne(engine, move, source, folder); });
         const Arrival arrival = co_await transferring;
         if (arrival.failure) {
             report.failures.append(name + u": "_s + *arrival.failure);

@@ -1,6 +1,7 @@
 #include "agent/run/UndoJournal.h"
 
 #include "agent/run/UndoChanges.h"
+#include "platform/threads/WorkPool.h"
 
 #include <QCoro/QCoroFuture>
 #include <QtConcurrent>
@@ -34,7 +35,7 @@ QCoro::Task<QStringList> undoJournal(Journal journal, FontLibrary& fonts)
             stretch.append(journal[next]);
         // Named steps, not one expression: g++ 12 destroys temporaries
         // inside a co_await expression twice.
-        QFuture<QStringList> undoing = QtConcurrent::run([stretch] { return undoStretch(stretch); });
+        QFuture<QStringList> undoing = QtConcurrent::run(&workPool(), [stretch] { return undoStretch(stretch); });
         const QStringList stayed = co_await undoing;
         lines.append(stayed);
     }

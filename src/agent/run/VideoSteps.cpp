@@ -11,6 +11,7 @@
 #include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
+#include "platform/threads/WorkPool.h"
 
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTimer>
@@ -75,7 +76,7 @@ QCoro::Task<> runDownloadVideo(RunStep& in)
     }
     const QUrl folder = *in.preview.destination;
     if (in.preview.createsDestination) {
-        auto making = QtConcurrent::run(makeDestination, folder);
+        auto making = QtConcurrent::run(&workPool(), makeDestination, folder);
         const Made made = co_await making;
         if (made.error != 0) {
             report.failures.append(localized(u"Couldn't create “%1”: %2"_s).arg(itemName(folder),
@@ -88,7 +89,7 @@ QCoro::Task<> runDownloadVideo(RunStep& in)
     }
 
     // Looked up afresh: the program may have come or gone since the preview.
-    auto finding = QtConcurrent::run(VideoDownloader::Programs::find);
+    auto finding = QtConcurrent::run(&workPool(), VideoDownloader::Programs::find);
     const VideoDownloader::Programs programs = co_await finding;
     VideoDownloader downloader;
     downloader.start(in.step.options.link, qualityOfFormat(in.step.options.format), folder, programs);

@@ -15,6 +15,7 @@
 #include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
+#include "platform/threads/WorkPool.h"
 
 #include <QCoro/QCoroFuture>
 #include <QtConcurrent>
@@ -134,7 +135,7 @@ private:
 QCoro::Task<Renames> Batch::run()
 {
     progress_.start(move_ ? localized(QStringLiteral("Moving…")) : localized(QStringLiteral("Copying…")));
-    QFuture<Measured> measuring = QtConcurrent::run([items = items_] { return measure(items); });
+    QFuture<Measured> measuring = QtConcurrent::run(&workPool(), [items = items_] { return measure(items); });
     Measured measured = co_await measuring;
     sizes_ = std::move(measured.sizes);
     small_ = std::move(measured.small);
@@ -319,7 +320,7 @@ QCoro::Task<bool> Batch::copy(QUrl source, QUrl target, std::optional<Displaced>
     batchProgress_.add(sizes_[index]);
     const bool cancelled = isCancelled(progress_);
     QFuture<Settlement> settling = QtConcurrent::run(
-        [=, move = move_] { return settle(source, target, move, outcome, cancelled, displaced); });
+        &workPool(), [=, move = move_] { return settle(source, target, move, outcome, cancelled, displaced); });
     const Settlement settlement = co_await settling;
     record_.add(settlement, source, target);
     if (!outcome.message)

@@ -8,6 +8,7 @@
 #include "platform/files/NativePath.h"
 #include "platform/files/TreeRemoval.h"
 #include "platform/text/Localization.h"
+#include "platform/threads/WorkPool.h"
 
 #include <QCoro/QCoroFuture>
 #include <QDir>
@@ -114,7 +115,7 @@ QCoro::Task<FailureList> shred(QList<QUrl> urls, int passes, OperationProgress& 
         progress.setFraction(double(index) / double(denominator));
         // The future is a named local: g++ 12 frees a temporary one inside
         // the co_await expression while the coroutine still waits on it.
-        QFuture<FailureList> running = QtConcurrent::run([url, passes] { return shredItem(url, passes); });
+        QFuture<FailureList> running = QtConcurrent::run(&workPool(), [url, passes] { return shredItem(url, passes); });
         failures += co_await running;
     }
     progress.finish();

@@ -12,6 +12,7 @@
 #include "platform/files/NativePath.h"
 #include "platform/process/ProcessRunner.h"
 #include "platform/text/Localization.h"
+#include "platform/threads/WorkPool.h"
 
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTimer>
@@ -196,11 +197,11 @@ QCoro::Task<std::optional<QUrl>> compress(QList<QUrl> items, QUrl destination,
 
     // Futures are named locals: g++ 12 frees a temporary one inside the
     // co_await expression while the coroutine still waits on it.
-    QFuture<qint64> sizing = QtConcurrent::run([items] { return totalSize(items); });
+    QFuture<qint64> sizing = QtConcurrent::run(&workPool(), [items] { return totalSize(items); });
     const qint64 total = co_await sizing;
     const qint64 denominator = total >= 2 ? total : 1;
 
-    QFuture<Staged> staging = QtConcurrent::run([items] { return stageCopies(items); });
+    QFuture<Staged> staging = QtConcurrent::run(&workPool(), [items] { return stageCopies(items); });
     const Staged stagedItems = co_await staging;
     if (!stagedItems.staging)
         throw CompressError(failedSentence(archive, stagedItems.problem));
@@ -229,7 +230,7 @@ QCoro::Task<std::optional<QUrl>> compress(QList<QUrl> items, QUrl destination,
             arguments.append(QStringLiteral("./") + name);
         const std::shared_ptr<CancelFlag> cancel = progress.cancelFlag();
         QFuture<std::optional<QString>> running =
-            QtConcurrent::run([arguments, cwd = localPath(staged->cwd), output = dots.writeEnd(),
+            QtConcurrent::run(&workPool(), [arguments, cwd = localPath(staged->cwd), output = dots.writeEnd(),
                                cancel] { return runZip(arguments, cwd, output, cancel); });
         // Reports once before looking whether zip is still running, so even
         // the shortest run shows what it counts against.

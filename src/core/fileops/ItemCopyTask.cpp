@@ -2,6 +2,7 @@
 
 #include "core/fileops/FileCopier.h"
 #include "platform/files/NativePath.h"
+#include "platform/threads/WorkPool.h"
 
 #include <QCoro/QCoroFuture>
 #include <QFile>
@@ -53,7 +54,7 @@ QCoro::Task<Result> inBackground(ItemReport report, Work work)
     // Named steps, not one expression: g++ 12 destroys temporaries inside a
     // co_await expression twice.
     QFuture<Result> running =
-        QtConcurrent::run([throttle, cancel, work] { return work(*throttle, *cancel); });
+        QtConcurrent::run(&workPool(), [throttle, cancel, work] { return work(*throttle, *cancel); });
     Result result = co_await running;
     *inHand = false;
     co_return result;

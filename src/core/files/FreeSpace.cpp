@@ -4,6 +4,7 @@
 #include "platform/files/NativePath.h"
 #include "platform/mounts/Volumes.h"
 #include "platform/threads/AnswerOnMainThread.h"
+#include "platform/threads/WorkPool.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -31,7 +32,7 @@ std::optional<qint64> FreeSpace::freeSpace(const QUrl& folder)
     if (old && !pending_.contains(key)) {
         pending_.insert(key);
         QPointer<FreeSpace> self(this);
-        answerOnMainThread(*QThreadPool::globalInstance(), [read = read_, folder] { return read(folder); },
+        answerOnMainThread(workPool(), [read = read_, folder] { return read(folder); },
                            [self, key](std::optional<qint64> bytes) {
                                if (self)
                                    self->finish(key, bytes);

@@ -4,6 +4,7 @@
 #include "platform/files/AttributeWalk.h"
 #include "platform/files/ExtendedAttributes.h"
 #include "platform/files/NativePath.h"
+#include "platform/threads/WorkPool.h"
 
 #include <QCoro/QCoroFuture>
 #include <QTimer>
@@ -54,7 +55,7 @@ QCoro::Task<TagSearchResult> searchTag(QString tag, QList<QUrl> scopes, std::chr
     timeLimit.start(deadline);
     // Named for g++ 12 (docs/ARCHITECTURE.md).
     QFuture<QList<QUrl>> searching =
-        QtConcurrent::run([tag, scopes, stop] { return findTaggedFiles(tag, scopes, *stop); });
+        QtConcurrent::run(&workPool(), [tag, scopes, stop] { return findTaggedFiles(tag, scopes, *stop); });
     QList<QUrl> urls = co_await searching;
     co_return TagSearchResult{std::move(urls), !stop->isCancelled()};
 }

@@ -7,6 +7,7 @@
 #include "core/files/FinderComment.h"
 #include "core/listing/FolderSource.h"
 #include "platform/files/NativePath.h"
+#include "platform/threads/WorkPool.h"
 
 #include <QPointer>
 #include <QThreadPool>
@@ -68,7 +69,7 @@ void TabModel::loadFields()
             },
             Qt::QueuedConnection);
     };
-    QThreadPool::globalInstance()->start(std::move(work), int(QThread::LowPriority));
+    workPool().start(std::move(work), int(QThread::LowPriority));
 }
 
 void TabModel::beginFieldEdit(const QUrl& url, const QString& fieldID)

@@ -8,6 +8,7 @@
 #include "core/listing/FolderSource.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
+#include "platform/threads/WorkPool.h"
 
 #include <QCoreApplication>
 #include <QThreadPool>
@@ -64,7 +65,7 @@ void TabModel::computeFolderSizes(const QList<FileItem>& items)
             }, Qt::QueuedConnection);
         }
     };
-    QThreadPool::globalInstance()->start(std::move(measure));
+    workPool().start(std::move(measure));
 }
 
 void TabModel::startSizePings()
@@ -95,7 +96,7 @@ QCoro::Task<> TabModel::runSizePings(QPointer<TabModel> tab, std::shared_ptr<Can
             sizePingCandidates(tab->items(), tab->sizePingFirstSeen_, clock->date());
         if (candidates.isEmpty())
             co_return;
-        QFuture<bool> checking = QtConcurrent::run(QThreadPool::globalInstance(), sizesChanged, candidates);
+        QFuture<bool> checking = QtConcurrent::run(&workPool(), sizesChanged, candidates);
         const bool changed = co_await checking;
         if (stop->isCancelled() || !tab)
             co_return;

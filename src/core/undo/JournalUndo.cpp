@@ -15,6 +15,7 @@
 #include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
+#include "platform/threads/WorkPool.h"
 #include "platform/trash/Trash.h"
 
 #include <QCoroFuture>
@@ -222,7 +223,7 @@ QCoro::Task<std::optional<QString>> undoSync(QPointer<OperationJournal> journal,
     // The future is a named local: g++ 12 frees a temporary one inside the
     // co_await expression while the coroutine still waits on it.
     QFuture<SyncUndo::Outcome> running =
-        QtConcurrent::run([changes = *entry.syncOps, trash] { return SyncUndo::undo(changes, trash, {}, {}); });
+        QtConcurrent::run(&workPool(), [changes = *entry.syncOps, trash] { return SyncUndo::undo(changes, trash, {}, {}); });
     const SyncUndo::Outcome outcome = co_await running;
     if (journal)
         recordSyncUndo(*journal, entry, outcome.stopped, outcome.remaining, outcome.journalItems);
@@ -289,7 +290,7 @@ QCoro::Task<std::optional<QString>> undo(OperationJournal& journal, JournalEntry
         cancelFlag = progress->cancelFlag();
     }
     // Named for the reason given in undoSync.
-    QFuture<Run> running = QtConcurrent::run([steps = *steps, trash, progress, cancelFlag, afterMove] {
+    QFuture<Run> running = QtConcurrent::run(&workPool(), [steps = *steps, trash, progress, cancelFlag, afterMove] {
         return run(steps, trash, progress, cancelFlag, afterMove);
     });
     const Run result = co_await running;

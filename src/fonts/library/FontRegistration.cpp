@@ -6,6 +6,7 @@
 #include "platform/files/NativePath.h"
 #include "platform/store/XdgFolders.h"
 #include "platform/process/ProcessRunner.h"
+#include "platform/threads/WorkPool.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -102,7 +103,7 @@ void FontRegistration::refresh() const
     const QString program = QStandardPaths::findExecutable(u"fc-cache"_s);
     if (program.isEmpty())
         return;
-    (void)QtConcurrent::run([program, folder = linkFolder_] {
+    (void)QtConcurrent::run(&workPool(), [program, folder = linkFolder_] {
         ProcessRunner::Options options;
         options.output = ProcessRunner::Output::discard();
         try {

@@ -9,6 +9,7 @@
 #include "platform/files/NativePath.h"
 #include "platform/process/ProcessRunner.h"
 #include "platform/text/Localization.h"
+#include "platform/threads/WorkPool.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -138,7 +139,7 @@ void takeBack(const Ending& ending)
     const auto* done = std::get_if<VideoDownloader::Done>(&ending.outcome);
     if (!done)
         return;
-    (void)QtConcurrent::run([path = nativePath(done->file), device = ending.device, inode = ending.inode] {
+    (void)QtConcurrent::run(&workPool(), [path = nativePath(done->file), device = ending.device, inode = ending.inode] {
         struct stat status {};
         if (::lstat(path.constData(), &status) == 0 && status.st_dev == device && status.st_ino == inode)
             ::unlink(path.constData());
@@ -311,7 +312,7 @@ void VideoDownloader::start(const QString& link, Quality quality, const QUrl& fo
             Qt::QueuedConnection);
     };
     Job job{link, quality, folder, programs, stop_, tell};
-    (void)QtConcurrent::run([job = std::move(job), self, run] {
+    (void)QtConcurrent::run(&workPool(), [job = std::move(job), self, run] {
         std::optional<Ending> ending = download(job);
         if (!ending)
             return;

@@ -2,6 +2,7 @@
 
 #include "platform/files/NativePath.h"
 #include "platform/process/ProcessRunner.h"
+#include "platform/threads/WorkPool.h"
 
 #include <QProcess>
 #include <QThreadPool>
@@ -20,7 +21,7 @@ void openWith(const QUrl& application, const QList<QUrl>& files)
     QStringList arguments{QStringLiteral("launch"), localPath(application)};
     for (const QUrl& file : files)
         arguments.append(localPath(file));
-    QThreadPool::globalInstance()->start([arguments] {
+    workPool().start([arguments] {
         ProcessRunner::Options options;
         options.output = ProcessRunner::Output::discard();
         try {

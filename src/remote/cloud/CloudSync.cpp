@@ -5,6 +5,7 @@
 #include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
+#include "platform/threads/WorkPool.h"
 
 #include <QCoro/QCoroFuture>
 #include <QThreadPool>
@@ -107,7 +108,7 @@ QList<Item> collectFiles(const QList<QUrl>& urls, qsizetype limit, bool includeH
 
 QCoro::Task<QList<Item>> placeholders(QList<QUrl> urls, std::function<bool(const Item&)> test)
 {
-    auto found = QtConcurrent::run([urls, test] {
+    auto found = QtConcurrent::run(&workPool(), [urls, test] {
         QList<Item> kept;
         for (const Item& item : collectFiles(urls, kMostFiles, false)) {
             if (test(item))
@@ -172,7 +173,7 @@ QCoro::Task<> follow(OperationProgress& progress, States states, QString title,
             progress.finish();
             co_return;
         }
-        auto refresh = QtConcurrent::run([states, provider] {
+        auto refresh = QtConcurrent::run(&workPool(), [states, provider] {
             return refreshStates(
                 states, [&](const QUrl& file) { return provider->isDataless(file); },
                 [&](const QUrl& file) { return provider->state(file); });
@@ -207,7 +208,7 @@ QCoro::Task<qsizetype> download(QList<QUrl> urls, QString title, OperationProgre
     progress.setIndefinite(items.size() == 1);
     auto finished = std::make_shared<CancelFlag>();
     // Not awaited: the downloads are asked for while the polling already runs.
-    QThreadPool::globalInstance()->start([items, cancel = progress.cancelFlag(), provider, finished] {
+    workPool().start([items, cancel = progress.cancelFlag(), provider, finished] {
         startDownloads(items, *cancel, [&](const QUrl& file) { return provider->startDownload(file); }, *finished);
     });
     States states;

@@ -8,6 +8,7 @@
 #include "platform/network/HttpExchange.h"
 #include "platform/process/ProcessRunner.h"
 #include "platform/text/Localization.h"
+#include "platform/threads/WorkPool.h"
 
 #include <QCoro/QCoroFuture>
 #include <QDir>
@@ -24,7 +25,7 @@ namespace {
 // A bounded run is stopped once it has taken kListSeconds.
 QCoro::Task<std::optional<ProcessRunner::Result>> runTool(QString tool, QStringList arguments, bool bounded)
 {
-    auto running = QtConcurrent::run([tool, arguments, bounded]() -> std::optional<ProcessRunner::Result> {
+    auto running = QtConcurrent::run(&workPool(), [tool, arguments, bounded]() -> std::optional<ProcessRunner::Result> {
         ProcessRunner::Options options;
         if (bounded) {
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kListSeconds);
@@ -84,7 +85,7 @@ QCoro::Task<QHash<QString, QString>> instanceMountPoints(QList<Instance> instanc
 
 QCoro::Task<std::optional<QUrl>> filespaceOf(QUrl file, QList<MountEntry> mounts)
 {
-    auto looking = QtConcurrent::run([file, mounts] { return mountPoint(file, mounts); });
+    auto looking = QtConcurrent::run(&workPool(), [file, mounts] { return mountPoint(file, mounts); });
     std::optional<QUrl> mount = co_await looking;
     co_return mount;
 }

@@ -1,5 +1,6 @@
 #include "search/semantic/SemanticEncoder.h"
 
+#include "platform/threads/WorkPool.h"
 #include "search/semantic/SemanticModel.h"
 
 #include <QCoreApplication>
@@ -115,7 +116,7 @@ QCoro::Task<> SemanticEncoder::releaseWhenRested(std::weak_ptr<SemanticEncoder> 
     if (work->isCancelled())
         co_return;
     // Dropping a network frees its memory, which is not the main thread's job.
-    QThreadPool::globalInstance()->start([encoder, work] {
+    workPool().start([encoder, work] {
         if (const std::shared_ptr<SemanticEncoder> alive = encoder.lock())
             alive->releaseAfterRest(work);
     });

@@ -2,6 +2,7 @@
 // the pane's context, the local model server's state, the planner's answer
 // read and corrected, the preview, and the line in the command history.
 #include "state/command/VoiceCommandCenter.h"
+#include "platform/threads/WorkPool.h"
 #include "state/command/VoiceSession.h"
 
 #include "agent/backends/OllamaClient.h"
@@ -110,7 +111,7 @@ QCoro::Task<> VoiceSession::makePlan(QPointer<VoiceSession> session, std::shared
     }
     if (const Agent::Plan* plan = result.parsed ? std::get_if<Agent::Plan>(&*result.parsed) : nullptr) {
         QFuture<Agent::Parsed> settling =
-            QtConcurrent::run([plan = *plan, command, context] { return settled(plan, command, context); });
+            QtConcurrent::run(&workPool(), [plan = *plan, command, context] { return settled(plan, command, context); });
         result.parsed = co_await settling;
         if (work->flag->isCancelled())
             co_return;

@@ -2,6 +2,7 @@
 // Command" on the saved last command, and the Undo of a finished run's
 // card on the run it shows.
 #include "state/command/VoiceCommandCenter.h"
+#include "platform/threads/WorkPool.h"
 #include "state/command/VoiceSession.h"
 
 #include "agent/run/AgentReport.h"
@@ -34,7 +35,7 @@ QCoro::Task<> VoiceCommandCenter::undoLastCommand(AppState& app)
     const QPointer<AppState> alive(&app);
     const QPointer<VoiceCommandCenter> centre(this);
     const QUrl file = AgentUndo::fileURL();
-    QFuture<std::optional<AgentUndo::Saved>> reading = QtConcurrent::run([file] { return AgentUndo::read(file); });
+    QFuture<std::optional<AgentUndo::Saved>> reading = QtConcurrent::run(&workPool(), [file] { return AgentUndo::read(file); });
     const std::optional<AgentUndo::Saved> saved = co_await reading;
     if (!saved) {
         systemBeep();

@@ -2,6 +2,7 @@
 
 #include "core/files/ServerLocation.h"
 #include "core/panes/TabModel.h"
+#include "platform/threads/WorkPool.h"
 #include "state/AppState.h"
 #include "ui/menus/ThemedMenu.h"
 
@@ -121,7 +122,7 @@ QCoro::Task<> FileContextMenuHost::presentItemMenu(QPointer<FileContextMenuHost>
                                                    quint64 ticket)
 {
     auto gathering = QtConcurrent::run(
-        [urls, rows = tab->displayItems(), environment = host->environment_] {
+        &workPool(), [urls, rows = tab->displayItems(), environment = host->environment_] {
             return FileContextMenu::gather(urls, rows, environment);
         });
     const FileContextMenu::Facts facts = co_await gathering;

@@ -2,6 +2,7 @@
 
 #include "core/files/ThumbnailCache.h"
 #include "core/theme/Theme.h"
+#include "platform/threads/WorkPool.h"
 #include "ui/fileviews/ThumbView.h"
 
 #include <QCoro/QCoroFuture>
@@ -20,7 +21,7 @@ namespace {
 QCoro::Task<> readItem(QPointer<ConvertThumb> view, QUrl url, std::function<void(const FileItem&)> apply)
 {
     // Named, so the future outlives the wait on it.
-    QFuture<FileItem> reading = QtConcurrent::run([url] { return FileItem(url); });
+    QFuture<FileItem> reading = QtConcurrent::run(&workPool(), [url] { return FileItem(url); });
     const FileItem item = co_await reading;
     if (view && view->url() == url)
         apply(item);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/files/FinderTags.h"
+#include "platform/threads/WorkPool.h"
 
 #include <QColor>
 #include <QFuture>
@@ -142,7 +143,7 @@ private:
     static QCoro::Task<> loadDeferred(QPointer<MenuModel> model, QUuid placeholder, std::function<Value()> load,
                                       std::function<void(MenuModel&, Value)> content)
     {
-        QFuture<Value> loading = QtConcurrent::run(std::move(load));
+        QFuture<Value> loading = QtConcurrent::run(&workPool(), std::move(load));
         Value value = co_await loading;
         if (!model)
             co_return;

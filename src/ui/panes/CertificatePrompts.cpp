@@ -4,6 +4,7 @@
 #include "core/panes/TabModel.h"
 #include "platform/process/ProcessRunner.h"
 #include "platform/text/Localization.h"
+#include "platform/threads/WorkPool.h"
 #include "remote/servers/ServerCertificate.h"
 #include "state/AppState.h"
 #include "ui/alerts/WarningAlert.h"
@@ -41,7 +42,7 @@ QCoro::Task<std::optional<CertificatePin>> CertificatePrompts::askToTrust(QPoint
                                                                           QPointer<QWidget> window, double seconds)
 {
     const bool implicit = implicitTLS(server);
-    QFuture<Reading> reading = QtConcurrent::run([server, implicit, seconds] { return read(server, implicit, seconds); });
+    QFuture<Reading> reading = QtConcurrent::run(&workPool(), [server, implicit, seconds] { return read(server, implicit, seconds); });
     const Reading result = co_await reading;
     if (const QString* problem = std::get_if<QString>(&result)) {
         showWarning(window, localized(QStringLiteral("Couldn’t get the certificate")), *problem);

@@ -4,6 +4,7 @@
 #include "core/files/FileFormatting.h"
 #include "core/theme/ThemeNotifier.h"
 #include "core/theme/ThemeRoles.h"
+#include "platform/threads/WorkPool.h"
 #include "ui/kit/FittedPicture.h"
 #include "ui/kit/ThemeText.h"
 
@@ -24,7 +25,7 @@ constexpr int kIconSize = 128;
 QCoro::Task<> readContent(QPointer<QuickLookPreview> view, QUrl url, std::shared_ptr<const ThumbnailGenerator> generator,
                           std::function<void(const QuickLookContent&)> apply)
 {
-    QFuture<QuickLookContent> reading = QtConcurrent::run([url, generator] {
+    QFuture<QuickLookContent> reading = QtConcurrent::run(&workPool(), [url, generator] {
         return QuickLookContent::read(url, QuickLookPreview::kPictureEdge, *generator);
     });
     const QuickLookContent content = co_await reading;

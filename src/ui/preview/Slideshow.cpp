@@ -3,6 +3,7 @@
 #include "core/panes/TabModel.h"
 #include "core/theme/ThemeRoles.h"
 #include "platform/files/NativePath.h"
+#include "platform/threads/WorkPool.h"
 #include "platform/thumbnails/ThumbnailGenerator.h"
 #include "ui/preview/SlideshowWindow.h"
 
@@ -21,7 +22,7 @@ const QColor kPlaying(255, 255, 255, 178);
 QCoro::Task<> readPicture(QPointer<Slideshow> slideshow, QString path, int edge,
                           std::function<void(const QImage&)> apply)
 {
-    QFuture<QImage> reading = QtConcurrent::run([path, edge] {
+    QFuture<QImage> reading = QtConcurrent::run(&workPool(), [path, edge] {
         ThumbnailGenerator::Result result = ThumbnailGenerator::system()->generate(path, edge);
         return result.outcome == ThumbnailGenerator::Outcome::thumbnail ? result.image : QImage();
     });

@@ -1,5 +1,6 @@
 #include "core/files/FreeSpace.h"
 
+#include "platform/threads/WorkPool.h"
 #include "support/ManualClock.h"
 #include "support/TempFolder.h"
 
@@ -41,7 +42,7 @@ public:
     void release(int count = 1)
     {
         gate.release(count);
-        QThreadPool::globalInstance()->waitForDone();
+        workPool().waitForDone();
         QCoreApplication::processEvents();
     }
 
@@ -153,7 +154,7 @@ TEST(FreeSpaceRealTest, TheDefaultReaderAsksTheVolume)
     const TempFolder temp;
     FreeSpace space(std::make_shared<ManualClock>());
     space.freeSpace(fileUrl(temp.path()));
-    QThreadPool::globalInstance()->waitForDone();
+    workPool().waitForDone();
     QCoreApplication::processEvents();
     const auto bytes = space.freeSpace(fileUrl(temp.path()));
     ASSERT_TRUE(bytes);

@@ -3,14 +3,12 @@
 #include "core/listing/FolderTreeWatcher.h"
 #include "platform/files/InotifyWatch.h"
 #include "support/ByteFiles.h"
+#include "support/EventLoop.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
-#include <QTimer>
 #include <QUrl>
 #include <QWindow>
 
@@ -26,23 +24,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Runs the event loop until `done` holds or `limit` has passed; says whether it holds.
-bool spinUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < limit.count()) {
-        QEventLoop loop;
-        QTimer::singleShot(10ms, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return done();
-}
-
-void spinFor(std::chrono::milliseconds span)
-{
-    spinUntil([] { return false; }, span);
-}
+void spinFor(std::chrono::milliseconds span) { runEventLoop(span); }
 
 // Long enough for any callback a change has caused to have come.
 constexpr auto kQuiet = 1s;

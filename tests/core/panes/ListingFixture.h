@@ -2,39 +2,21 @@
 
 #include "core/listing/FolderSource.h"
 #include "core/listing/ListingJob.h"
+#include "support/EventLoop.h"
 #include "support/TempFolder.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QHash>
 #include <QThreadPool>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <condition_variable>
-#include <functional>
 #include <memory>
 #include <mutex>
 
 namespace tarnwick::test {
-
-// Runs the event loop until `done` holds; false when it still does not after
-// `limit`, which only keeps a broken test from hanging.
-inline bool spinUntil(const std::function<bool()>& done,
-                      std::chrono::milliseconds limit = std::chrono::seconds(10))
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < limit.count()) {
-        QEventLoop loop;
-        QTimer::singleShot(std::chrono::milliseconds(5), &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return done();
-}
 
 // Waits for every listing that has been let go, then delivers their results.
 inline void deliverListings()

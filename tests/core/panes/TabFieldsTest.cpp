@@ -4,6 +4,7 @@
 #include "core/panes/ListingFixture.h"
 #include "core/panes/TabModel.h"
 #include "platform/files/NativePath.h"
+#include "platform/threads/WorkPool.h"
 #include "support/PlistFixtures.h"
 #include "support/UserXattrTest.h"
 
@@ -31,7 +32,7 @@ const QByteArray kTwoFields =
 // Waits for the field loads under way and applies their results.
 void settleFieldLoads()
 {
-    QThreadPool::globalInstance()->waitForDone();
+    workPool().waitForDone();
     QCoreApplication::processEvents();
 }
 
@@ -175,7 +176,7 @@ TEST_F(TabFieldsTest, OfTwoLoadsOnlyTheLaterOneApplies)
             earlier.release(first);
         } else {
             earlier.release(first);
-            ASSERT_TRUE(spinUntil([] { return QThreadPool::globalInstance()->activeThreadCount() == 1; }));
+            ASSERT_TRUE(spinUntil([] { return workPool().activeThreadCount() == 1; }));
             QCoreApplication::processEvents();
             EXPECT_TRUE(fieldIDs(*tab).isEmpty());
             later.release(second);

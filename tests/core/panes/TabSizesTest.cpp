@@ -4,6 +4,7 @@
 #include "platform/files/NativePath.h"
 
 #include "core/panes/ListingFixture.h"
+#include "platform/threads/WorkPool.h"
 #include "support/ManualClock.h"
 
 #include <QFile>
@@ -88,7 +89,7 @@ protected:
 
     void finishMeasuring()
     {
-        QThreadPool::globalInstance()->waitForDone();
+        workPool().waitForDone();
         QCoreApplication::processEvents();
     }
 
@@ -165,7 +166,7 @@ void wakeAndSettle(ManualClock& clock, qsizetype sleepsBefore)
     clock.advance(clock.sleeps().last());
     // The check runs on a worker; the loop then sleeps again or ends.
     spinUntil([&] { return clock.sleeps().size() > sleepsBefore || clock.sleepers() == 0; });
-    QThreadPool::globalInstance()->waitForDone();
+    workPool().waitForDone();
     QCoreApplication::processEvents();
 }
 

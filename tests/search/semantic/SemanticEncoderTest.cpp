@@ -1,3 +1,4 @@
+#include "platform/threads/WorkPool.h"
 #include "search/semantic/SemanticEncoder.h"
 #include "search/semantic/SemanticModel.h"
 #include "support/ManualClock.h"
@@ -65,7 +66,7 @@ protected:
     {
         clock->advance(duration);
         QCoreApplication::processEvents();
-        QThreadPool::globalInstance()->waitForDone();
+        workPool().waitForDone();
     }
 
     std::shared_ptr<SemanticEncoder> loadedEncoder()

@@ -1,3 +1,4 @@
+#include "platform/threads/WorkPool.h"
 #include "ui/chrome/LauncherBar.h"
 
 #include "core/panes/MenuSymbol.h"
@@ -246,7 +247,7 @@ TEST_F(LauncherBarTest, AnUntrustedDesktopFileGivesTheNoticeAndStartsNothing)
     // The trusted start, made after both, has come: the others would have too.
     QTest::mouseClick(bar().icons().last(), Qt::LeftButton);
     launches("launches.txt", 1);
-    QThreadPool::globalInstance()->waitForDone();
+    workPool().waitForDone();
     EXPECT_FALSE(QFile::exists(temp / "untrusted.txt"));
 }
 

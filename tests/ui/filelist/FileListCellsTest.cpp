@@ -6,6 +6,7 @@
 #include "core/theme/Appearance.h"
 #include "core/theme/ThemeRoles.h"
 #include "core/theme/ThemeStore.h"
+#include "platform/threads/WorkPool.h"
 #include "ui/theme/ApplyAppearance.h"
 #include "files/clipboard/CutMark.h"
 #include "media/info/MediaInfoCache.h"
@@ -73,7 +74,7 @@ protected:
     // Field loads run on the global pool; listings as the fixture delivers them.
     static void settleFields()
     {
-        QThreadPool::globalInstance()->waitForDone();
+        workPool().waitForDone();
         settle();
     }
 

@@ -3,6 +3,7 @@
 #include "core/files/FieldValues.h"
 #include "core/theme/Typography.h"
 #include "media/info/MediaInfoCache.h"
+#include "platform/threads/WorkPool.h"
 #include "ui/PaneFixture.h"
 #include "ui/filelist/FileListController.h"
 #include "ui/filelist/FileListTableView.h"
@@ -38,7 +39,7 @@ protected:
 
     void apply(TabModel& tab, FileListLayout layout = FileListLayout::files)
     {
-        QThreadPool::globalInstance()->waitForDone();
+        workPool().waitForDone();
         settle();
         controller.update(state(), tab, PaneSide::left, layout, FileListState::of(tab, state(), layout, 16, true, true));
         settle();

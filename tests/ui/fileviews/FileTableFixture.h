@@ -2,6 +2,7 @@
 
 #include "core/files/FieldSchema.h"
 #include "core/files/FieldValues.h"
+#include "platform/threads/WorkPool.h"
 #include "ui/PaneFixture.h"
 #include "ui/fileviews/FileTableModel.h"
 #include "ui/fileviews/FileTableView.h"
@@ -50,7 +51,7 @@ protected:
 
     static void settleFields()
     {
-        QThreadPool::globalInstance()->waitForDone();
+        workPool().waitForDone();
         settle();
     }
 

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QSemaphore>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,19 @@ TEST_F(ThemedMenuKeyboardTest, DownAndUpStartAtEitherEndAndWrapOverWhatCannotBeC
     }
     EXPECT_EQ(seen, (QStringList{"Echo", "Charlie", "Bravo", "Echo"}));
     EXPECT_EQ(surface->keys, 0) << "the menu takes the keys it uses";
+}
+
+TEST_F(ThemedMenuKeyboardTest, AMenuStillLoadingDrawsOnAMachineWithOneCore)
+{
+    // Qt's raster engine spreads large fills over its global pool and waits
+    // for them: a load blocked there would stop the drawing for good.
+    QThreadPool& global = *QThreadPool::globalInstance();
+    const int threads = global.maxThreadCount();
+    global.setMaxThreadCount(1);
+    openMixed();
+    const QImage drawn = panel(0).grab().toImage();
+    global.setMaxThreadCount(threads);
+    EXPECT_FALSE(drawn.isNull());
 }
 
 TEST_F(ThemedMenuKeyboardTest, ReturnSpaceAndEnterWithNothingHighlightedAreTakenAndDoNothing)

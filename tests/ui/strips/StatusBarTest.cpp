@@ -1,5 +1,6 @@
 #include "core/files/FreeSpace.h"
 #include "core/jobs/OperationProgress.h"
+#include "platform/threads/WorkPool.h"
 #include "remote/shelf/ShelfStore.h"
 #include "support/EventLoop.h"
 #include "ui/PaneFixture.h"
@@ -53,7 +54,7 @@ protected:
     {
         bar_.reset();
         readings.release(100);
-        QThreadPool::globalInstance()->waitForDone();
+        workPool().waitForDone();
     }
 };
 

@@ -9,6 +9,7 @@
 #include "core/files/FreeNames.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
+#include "platform/threads/WorkPool.h"
 
 #include <QCoro/QCoroFuture>
 #include <QtConcurrent>
@@ -47,7 +48,7 @@ QCoro::Task<Decision> decide(FolderMerge::Step step, MergeInBatch batch)
 
 QCoro::Task<qint64> sizeOf(QUrl item)
 {
-    QFuture<qint64> measuring = QtConcurrent::run([item] { return FileCopier::itemSize(item); });
+    QFuture<qint64> measuring = QtConcurrent::run(&workPool(), [item] { return FileCopier::itemSize(item); });
     const qint64 size = co_await measuring;
     co_return size;
 }
@@ -56,7 +57,7 @@ QCoro::Task<qint64> sizeOf(QUrl item)
 
 QCoro::Task<bool> mergeFolder(QUrl source, QUrl target, FolderMerge::Mode mode, bool move, MergeInBatch batch)
 {
-    QFuture<FolderMerge::Plan> planning = QtConcurrent::run([source, target, mode] {
+    QFuture<FolderMerge::Plan> planning = QtConcurrent::run(&workPool(), [source, target, mode] {
         FolderMerge::Plan collected;
         FolderMerge::collect(source, target, mode, collected);
         return collected;
@@ -115,7 +116,7 @@ QCoro::Task<bool> mergeFolder(QUrl source, QUrl target, FolderMerge::Mode mode, 
         const CopyOutcome outcome = co_await copying;
         const bool cancelled = isCancelled(progress.operation());
         const QUrl from = step.from;
-        QFuture<std::pair<qint64, Settlement>> settling = QtConcurrent::run([=] {
+        QFuture<std::pair<qint64, Settlement>> settling = QtConcurrent::run(&workPool(), [=] {
             const qint64 size = FileCopier::itemSize(move ? to : from);
             return std::pair(size, settle(from, to, move, outcome, cancelled, displaced));
         });
@@ -132,7 +133,7 @@ QCoro::Task<bool> mergeFolder(QUrl source, QUrl target, FolderMerge::Mode mode, 
     }
 
     if (move && !isCancelled(progress.operation())) {
-        QFuture<void> sweeping = QtConcurrent::run([source] { removeEmptyFolders(source); });
+        QFuture<void> sweeping = QtConcurrent::run(&workPool(), [source] { removeEmptyFolders(source); });
         co_await sweeping;
     }
     co_return true;
