@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -171,7 +172,9 @@ TEST_F(CommandLinePanelTest, EndlessOutputStaysUnderTheCapInTheView)
 {
     list(PaneSide::left, "Work");
     type("yes");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel().output().toPlainText().startsWith("…\n"); }, 20000));
+    // Two million characters of lines take the view a while on a busy
+    // machine; the limit only keeps a broken run from hanging.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel().output().document()->firstBlock().text() == "…"; }, 60000));
     QTest::qWait(300);
     QTest::mouseClick(&panel().stopButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return state().command().lastStatus() == 15; }, 20000));
