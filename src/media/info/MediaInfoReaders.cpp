@@ -2,6 +2,7 @@
 
 #include "media/images/HeifImages.h"
 #include "media/info/OfficeInfo.h"
+#include "media/info/PngHeaderProbe.h"
 #include "platform/files/FileResources.h"
 #include "platform/files/NativeFile.h"
 #include "platform/files/NativePath.h"
@@ -141,13 +142,15 @@ std::optional<ImageInfo> readImageInfo(const QString& path)
     QSize size = reader.size();
     QImage::Format format = reader.imageFormat();
     ImageInfo info;
-    if (!size.isValid() || ThumbnailGenerator::decodesInProcess(size, file.size())) {
-        // One pixel is asked for: JPEG decodes no more, the others decode
-        // whole and keep the one. A scaled decode would scale the resolution
-        // with it in some readers and not in others.
-        if (size.isValid())
+    // A PNG's resolution and profile come from its head, at any size.
+    std::optional<QImage> head = size.isValid() && reader.format() == "png" ? pngHeaderProbe(file) : std::nullopt;
+    if (head || !size.isValid() || ThumbnailGenerator::decodesInProcess(size, file.size())) {
+        // Else one pixel is asked for: JPEG decodes no more, the others
+        // decode whole and keep the one. A scaled decode would scale the
+        // resolution with it in some readers and not in others.
+        if (size.isValid() && !head)
             reader.setClipRect(QRect(0, 0, 1, 1));
-        const QImage probe = reader.read();
+        const QImage probe = head ? *head : reader.read();
         if (!probe.isNull()) {
             if (!size.isValid())
                 size = probe.size();

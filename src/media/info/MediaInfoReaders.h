@@ -16,7 +16,8 @@ namespace tarnwick::MediaInfoReaders {
 
 // Pictures through Qt's readers (HEIC and AVIF through libheif): the size
 // from the file's head; the resolution and the colour profile from a
-// decode of one pixel, when the picture is small enough to decode here;
+// PNG's head (PngHeaderProbe.h), else from a decode of one pixel when the
+// picture is small enough to decode here;
 // colour model, bits per sample and alpha from its pixel format. None
 // without a size.
 std::optional<ImageInfo> readImageInfo(const QString& path);

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QPageSize>
 #include <QPainter>
@@ -17,21 +18,17 @@
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 namespace tarnwick::MediaInfoReaders {
 namespace {
 
 constexpr double kMetresPerInch = 0.0254;
 
 // The CRC-32 of a PNG chunk.
-quint32 crc32(QByteArrayView bytes)
+quint32 chunkCrc(QByteArrayView bytes)
 {
-    quint32 crc = 0xFFFFFFFF;
-    for (const char byte : bytes) {
-        crc ^= quint8(byte);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320 : crc >> 1;
-    }
-    return ~crc;
+    return quint32(::crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), uInt(bytes.size())));
 }
 
 void putBigEndian(QByteArray& bytes, qsizetype at, quint32 value)
@@ -156,11 +153,81 @@ TEST_F(MediaInfoReadersTest, APictureDeclaringMorePixelsThanItsFileHoldsTellsIts
     // the type; its CRC follows its 13 bytes of data.
     putBigEndian(png, 16, 60000);
     putBigEndian(png, 20, 60000);
-    putBigEndian(png, 29, crc32(QByteArrayView(png).sliced(12, 17)));
+    putBigEndian(png, 29, chunkCrc(QByteArrayView(png).sliced(12, 17)));
     const std::optional<ImageInfo> info = readImageInfo(temp.file("bomb.png", png));
     ASSERT_TRUE(info) << "the head alone tells the size";
     EXPECT_EQ(info->pixelWidth, 60000);
-    EXPECT_FALSE(info->dpi) << "nothing was decoded for it";
+    EXPECT_EQ(info->dpi, 300) << "and the resolution, with nothing decoded";
+}
+
+TEST_F(MediaInfoReadersTest, APngsHeadGivesTheResolutionAndProfileThatDecodingItGives)
+{
+    struct Case {
+        const char* name;
+        QImage::Format format;
+        std::optional<QColorSpace::NamedColorSpace> space;
+        int dpi;
+    };
+    const Case cases[] = {
+        {"rgb-adobe.png", QImage::Format_RGB32, QColorSpace::AdobeRgb, 300},
+        {"alpha-p3.png", QImage::Format_ARGB32, QColorSpace::DisplayP3, 144},
+        {"grey-plain.png", QImage::Format_Grayscale8, std::nullopt, 96},
+        {"palette-srgb.png", QImage::Format_Indexed8, QColorSpace::SRgb, 72},
+        {"deep-prophoto.png", QImage::Format_RGBA64, QColorSpace::ProPhotoRgb, 600},
+        {"linear.png", QImage::Format_RGB32, QColorSpace::SRgbLinear, 1200},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        QImage image(33, 21, test.format);
+        if (test.format == QImage::Format_Indexed8) {
+            image.setColorTable({qRgb(10, 20, 30), qRgb(200, 100, 0)});
+            image.fill(1);
+        } else {
+            image.fill(QColor(20, 120, 220, 200));
+        }
+        image.setDotsPerMeterX(int(std::lround(test.dpi / kMetresPerInch)));
+        image.setDotsPerMeterY(int(std::lround(test.dpi / kMetresPerInch)));
+        if (test.space)
+            image.setColorSpace(QColorSpace(*test.space));
+        const QString path = temp / test.name;
+        ASSERT_TRUE(image.save(path, "PNG"));
+
+        const QImage decoded = QImageReader(path).read();
+        ASSERT_FALSE(decoded.isNull());
+        const QImage fresh(1, 1, QImage::Format_ARGB32);
+        const std::optional<qint64> decodedDpi =
+            decoded.dotsPerMeterX() == fresh.dotsPerMeterX()
+                ? std::nullopt
+                : std::optional(qint64(std::round(decoded.dotsPerMeterX() * kMetresPerInch)));
+        const QString decodedProfile = decoded.colorSpace().isValid() ? decoded.colorSpace().description() : QString();
+
+        const std::optional<ImageInfo> info = readImageInfo(path);
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info->dpi, decodedDpi);
+        EXPECT_EQ(info->profile.value_or(QString()), decodedProfile);
+    }
+}
+
+TEST_F(MediaInfoReadersTest, APngWhosePixelDataIsDamagedStillTellsWhatItsHeadSays)
+{
+    QImage image(64, 64, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QFile written(picture("damaged.png", image, 300, "Studio RGB"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    QByteArray png = written.readAll();
+    written.close();
+    // Garbage in place of the compressed pixels: no decode gets through.
+    const qsizetype pixels = png.indexOf("IDAT") + 4;
+    ASSERT_GT(pixels, 4);
+    for (qsizetype at = pixels; at < pixels + 16; ++at)
+        png[at] = char(0xFF);
+    ASSERT_TRUE(QImageReader(temp.file("check.png", png)).read().isNull()) << "the fixture must not decode";
+
+    const std::optional<ImageInfo> info = readImageInfo(temp.file("damaged.png", png));
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->pixelWidth, 64);
+    EXPECT_EQ(info->dpi, 300);
+    EXPECT_EQ(info->profile, "Studio RGB");
 }
 
 TEST_F(MediaInfoReadersTest, HeifPicturesAreReadThroughLibheif)
