@@ -254,6 +254,27 @@ TEST_F(ListInputTest, HomeEndAndPageKeysMoveAndShiftExtendsFromItsAnchor)
     EXPECT_EQ(selectedRows(), (QStringList{"39", "40"}));
 }
 
+TEST_F(ListInputTest, UpAndDownAfterASelectionMadeElsewhereGoOnFromTheSelectedRow)
+{
+    temp.file("Left/cherry.txt", "c");
+    temp.file("Left/date.txt", "d");
+    const struct {
+        const char* selected;
+        Qt::Key key;
+        const char* reached;
+    } cases[] = {{"banana.txt", Qt::Key_Down, "cherry.txt"},
+                 {"cherry.txt", Qt::Key_Up, "banana.txt"},
+                 {"date.txt", Qt::Key_Up, "cherry.txt"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.selected);
+        // As a command or the agent selects: through the tab, not the table.
+        focusLeft("Left", {c.selected});
+        ASSERT_EQ(selectedNames(), QStringList{c.selected});
+        key(c.key);
+        EXPECT_EQ(selectedNames(), QStringList{c.reached});
+    }
+}
+
 TEST_F(ListInputTest, ASlowSecondClickOnTheNameRenamesButADoubleClickNever)
 {
     QTableView& shown = focusLeft("Left", {"apple.txt"});

@@ -394,7 +394,12 @@ void FileListController::applySelection(const QSet<QUrl>& urls, bool reveal)
             at = end;
         }
         syncingSelection_ = true;
-        table_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QItemSelectionModel* model = table_->selectionModel();
+        model->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        // The arrow keys go on from the table's current row: a selection
+        // made elsewhere (a command, the agent, a new folder) moves it too.
+        if (!rows.empty() && !std::ranges::binary_search(rows, qsizetype(model->currentIndex().row())))
+            model->setCurrentIndex(index(int(rows.back()), 0), QItemSelectionModel::NoUpdate);
         syncingSelection_ = false;
     }
     if (!reveal || rows.empty())
