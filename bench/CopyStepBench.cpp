@@ -12,6 +12,7 @@
 #include "agent/run/AgentRun.h"
 #include "core/fileops/FileCopier.h"
 #include "platform/files/NativePath.h"
+#include "platform/threads/WorkPool.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -137,7 +138,7 @@ void copierOnOneThread(benchmark::State& state)
 QCoro::Task<> awaitEmptyTasks()
 {
     for (int index = 0; index < kFiles; ++index) {
-        auto task = QtConcurrent::run([index] { return index; });
+        auto task = QtConcurrent::run(&workPool(), [index] { return index; });
         co_await task;
     }
 }

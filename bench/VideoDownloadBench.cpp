@@ -11,6 +11,7 @@
 #include "agent/run/AgentRun.h"
 #include "media/download/VideoDownloader.h"
 #include "platform/process/ProcessRunner.h"
+#include "platform/threads/WorkPool.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -119,7 +120,7 @@ void processRunnerAlone(benchmark::State& state)
     const Place& place = Place::shared();
     for (auto _ : state) {
         QTemporaryDir work(QDir::tempPath() + u"/work-XXXXXX"_s);
-        auto reading = QtConcurrent::run([&] {
+        auto reading = QtConcurrent::run(&workPool(), [&] {
             qsizetype lines = 0;
             ProcessRunner::Options options;
             options.onStdout = [&](const QByteArray& chunk) { lines += chunk.count('\n'); };
