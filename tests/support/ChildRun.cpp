@@ -1,6 +1,7 @@
-#include "platform/threads/WorkPool.h"
 #include "support/ChildRun.h"
 
+#include "core/listing/ListingJob.h"
+#include "platform/threads/WorkPool.h"
 #include "support/PeakMemory.h"
 
 #include <QThreadPool>
@@ -28,8 +29,12 @@ ForkedEnd runForked(const std::function<int()>& prepare, const std::function<QBy
     int channel[2];
     if (::pipe(channel) != 0)
         throw std::runtime_error("cannot make a pipe");
+    // The child has only this thread: a lock another thread held at the
+    // fork (an allocator's, a sort's collator) would stay held in it for
+    // good. So the pools that work for a window's state are idle first.
     QThreadPool::globalInstance()->waitForDone();
     workPool().waitForDone();
+    ListingJob::threadPool().waitForDone();
     const pid_t child = ::fork();
     if (child < 0)
         throw std::runtime_error("cannot fork");

@@ -1,4 +1,3 @@
-#include "platform/threads/WorkPool.h"
 #include "ui/chrome/LauncherBar.h"
 
 #include "core/panes/MenuSymbol.h"
@@ -7,6 +6,7 @@
 #include "platform/files/NativePath.h"
 #include "platform/files/WholeFile.h"
 #include "platform/store/Defaults.h"
+#include "platform/threads/WorkPool.h"
 #include "support/WorkspaceRecorder.h"
 #include "ui/chrome/LauncherIcon.h"
 #include "ui/chrome/LauncherInsertStrip.h"
