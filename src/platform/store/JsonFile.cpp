@@ -115,16 +115,22 @@ std::optional<QString> JsonFile::setAside() const
 {
     const QString base =
         path_ + asideMarker_ + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+    // A name is taken by any entry, a dangling link too; the move never
+    // replaces one nor writes through it.
     QString aside = base;
-    for (qint64 n = 2; QFileInfo::exists(aside); ++n) {
+    for (qint64 n = 2;; ++n) {
+        if (!entryStatus(nativePath(aside))) {
+            const int failure = renameWithoutReplacing(nativePath(path_), nativePath(aside));
+            if (failure == 0)
+                return aside;
+            if (failure != EEXIST)
+                return std::nullopt;
+        }
         // Past this many something keeps taking the names: the file stays.
         if (n > maximumNameTries)
             return std::nullopt;
         aside = base + u'~' + QString::number(n);
     }
-    if (!QFile::rename(path_, aside))
-        return std::nullopt;
-    return aside;
 }
 
 void JsonFile::save(const QJsonDocument& document, QJsonDocument::JsonFormat format) const

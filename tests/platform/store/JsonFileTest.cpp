@@ -2,6 +2,7 @@
 #include "support/ChildRun.h"
 #include "support/TempFolder.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
@@ -70,6 +71,31 @@ TEST_F(JsonFileTest, DamagedFilesAreKeptAsideBesideTheOriginal)
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 3);
     for (const QString& name : kept)
         EXPECT_TRUE(name.startsWith("doc.json.bad-")) << name.toStdString();
+}
+
+TEST_F(JsonFileTest, ADanglingLinkHoldingTheAsideNameIsPassedOverAndLeftAsItIs)
+{
+    const QString folder = temp.folder("store");
+    const JsonFile file(folder + "/doc.json", ".bad-");
+    temp.file("store/doc.json", "{oops");
+    // Links at the names of this second and the next ones, leading nowhere.
+    const QString elsewhere = temp / "elsewhere.json";
+    const QDateTime now = QDateTime::currentDateTime();
+    QStringList links;
+    for (int second = 0; second < 3; ++second) {
+        const QString link =
+            folder + "/doc.json.bad-" + now.addSecs(second).toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+        ASSERT_TRUE(QFile::link(elsewhere, link));
+        links << link;
+    }
+
+    const JsonFile::Loaded loaded = file.load();
+    ASSERT_FALSE(loaded.leftInPlace);
+    EXPECT_TRUE(loaded.setAsidePath.endsWith("~2")) << loaded.setAsidePath.toStdString();
+    EXPECT_EQ(contents(loaded.setAsidePath), "{oops");
+    EXPECT_FALSE(QFile::exists(elsewhere)) << "nothing was written through a link";
+    for (const QString& link : links)
+        EXPECT_EQ(QFileInfo(link).symLinkTarget(), elsewhere);
 }
 
 TEST_F(JsonFileTest, AFileThatCanNeitherBeReadNorMovedIsLeftInPlace)
