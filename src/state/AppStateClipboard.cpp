@@ -64,7 +64,7 @@ std::optional<QString> pocketText(const FileItem& item)
         return std::nullopt;
     if (!textExtensions().contains(item.ext))
         return std::nullopt;
-    const WholeFile file = readWholeFile(nativePath(item.url));
+    const WholeFile file = readWholeFile(nativePath(item.url), kMostTextBytes);
     if (file.error != 0 || file.content.size() > kMostTextBytes)
         return std::nullopt;
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

@@ -13,6 +13,7 @@
 #include "platform/threads/WorkPool.h"
 #include "state/FolderStateFixture.h"
 #include "state/RecordingServers.h"
+#include "support/ByteFiles.h"
 #include "support/FileContents.h"
 #include "support/PrivateMounts.h"
 #include "support/RunTask.h"
@@ -184,7 +185,7 @@ TEST_F(FileActionsTest, ShredOverwritesSingleLinkedFilesAndOnlyUnlinksTheRest)
         }
         ::close(descriptors[name]);
     }
-    EXPECT_EQ(readWholeFile(nativePath(temp / "kept.txt")).content, original);
+    EXPECT_EQ(readWholeFile(nativePath(temp / "kept.txt"), test::kTestFileBytes).content, original);
     // The contents of the hard-linked file live on under its other name, so
     // it is told as not destroyed; the empty file had nothing to destroy.
     ASSERT_TRUE(state().notice());
@@ -355,9 +356,9 @@ TEST_F(FileActionsTest, EditFileOpensFilesAndPackagesWithThePlainTextApplication
     show(tab(), "Work", {"Folder", "Viewer.app"});
     runTask(state().editSelection());
     EXPECT_EQ(beeps, 1);
-    ASSERT_TRUE(spinUntil([&] { return readWholeFile(nativePath(record)).content.endsWith('\n'); }));
+    ASSERT_TRUE(spinUntil([&] { return readWholeFile(nativePath(record), test::kTestFileBytes).content.endsWith('\n'); }));
     workPool().waitForDone();
-    EXPECT_EQ(readWholeFile(nativePath(record)).content, (temp / "Work/Viewer.app|\n").toUtf8());
+    EXPECT_EQ(readWholeFile(nativePath(record), test::kTestFileBytes).content, (temp / "Work/Viewer.app|\n").toUtf8());
 }
 
 TEST_F(FileActionsTest, EjectingASavedServerDisconnectsItAfterMovingItsTabsHome)
@@ -451,7 +452,7 @@ TEST_F(EjectTest, AnEjectUnmountsThenDetachesTheImageThroughUdisksctl)
     runTask(state().eject(fileURL(image)));
     EXPECT_FALSE(state().alertText());
     EXPECT_EQ(localPath(tab().url()), QDir::homePath());
-    EXPECT_EQ(readWholeFile(nativePath(record)).content,
+    EXPECT_EQ(readWholeFile(nativePath(record), test::kTestFileBytes).content,
               ("unmount --no-user-interaction -b " + device + "\nloop-delete --no-user-interaction -b " + device
                + "\n")
                   .toUtf8());

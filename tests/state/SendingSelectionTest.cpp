@@ -8,6 +8,7 @@
 #include "platform/sound/SystemBeep.h"
 #include "platform/threads/WorkPool.h"
 #include "state/FolderStateFixture.h"
+#include "support/ByteFiles.h"
 #include "support/RunTask.h"
 #include "support/ScriptedPrompter.h"
 
@@ -251,10 +252,10 @@ TEST_F(SendingSelectionTest, TheChosenApplicationStartsOnceWithAllFilesAndACance
     runTask(state().openWithChosenApplication(files));
     ASSERT_TRUE(spinUntil([&] { return QFile::exists(record); }));
     workPool().waitForDone();
-    spinUntil([&] { return readWholeFile(nativePath(record)).content.endsWith('\n'); });
+    spinUntil([&] { return readWholeFile(nativePath(record), test::kTestFileBytes).content.endsWith('\n'); });
 
     // Only the chosen start wrote: the cancelled one launched nothing.
-    EXPECT_EQ(readWholeFile(nativePath(record)).content,
+    EXPECT_EQ(readWholeFile(nativePath(record), test::kTestFileBytes).content,
               (temp / "Work/f.txt|" + temp / "Work/g.txt|" + temp / "Work/A|\n").toUtf8());
 }
 

@@ -16,6 +16,9 @@
 
 namespace tarnwick::test {
 
+// The most the tests read whole of a file they look into.
+inline constexpr qint64 kTestFileBytes = 64 * 1024 * 1024;
+
 // Names that are Latin-1 bytes, as old disks and archives hold them: no
 // valid UTF-8, so only their bytes lead to them.
 inline constexpr const char* kLatin1Name = "caf\xe9.txt";

@@ -39,9 +39,9 @@ struct ChildLimits {
 // Runs `step` in a child process and answers what it returned; none when
 // the child did not end by itself in time, or crashed. The child is a fork of
 // this process: it sees everything as it was but none of the threads, so
-// `step` works on the calling thread, on threads it starts itself or on Qt's
-// global pool (emptied before the fork); other pools of this process are of
-// no use in it.
+// `step` works on the calling thread, on threads it starts itself, on Qt's
+// global pool or on the work pool (both emptied before the fork); other
+// pools of this process are of no use in it.
 std::optional<QByteArray> runInChild(const std::function<QByteArray()>& step, const ChildLimits& limits = {});
 
 } // namespace tarnwick::test

@@ -17,6 +17,9 @@
 namespace tarnwick {
 namespace {
 
+// The artwork sheet, a drawing of a few hundred symbols.
+constexpr qint64 kMostSheetBytes = 64 * 1024 * 1024;
+
 QSet<QString> classesOfRules(const QString& defs, const QString& pattern)
 {
     QSet<QString> classes;
@@ -61,7 +64,7 @@ QString TeenageArtwork::filePath()
 const TeenageArtwork* TeenageArtwork::shared()
 {
     static const std::unique_ptr<TeenageArtwork> sheet = [] {
-        const WholeFile file = readWholeFile(nativePath(filePath()));
+        const WholeFile file = readWholeFile(nativePath(filePath()), kMostSheetBytes);
         return file.error == 0 ? load(file.content) : nullptr;
     }();
     return sheet.get();

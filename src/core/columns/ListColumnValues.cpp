@@ -3,9 +3,9 @@
 #include "core/files/FileFormatting.h"
 #include "platform/files/NativePath.h"
 #include "platform/files/RecentlyUsed.h"
+#include "platform/files/WholeFile.h"
 #include "platform/formats/PropertyList.h"
 
-#include <QFile>
 #include <QHash>
 #include <QVariantMap>
 
@@ -20,6 +20,9 @@
 
 namespace tarnwick {
 namespace {
+
+// A bundle's property list: its version and a few dozen keys.
+constexpr qint64 kMostPropertyListBytes = 4 * 1024 * 1024;
 
 const QString kDash = QStringLiteral("—");
 
@@ -84,10 +87,10 @@ QString bundleVersion(const QUrl& url)
 {
     const QString root = localPath(url);
     for (const QString& place : {QStringLiteral("/Contents/Info.plist"), QStringLiteral("/Info.plist")}) {
-        QFile file(root + place);
-        if (!file.open(QIODevice::ReadOnly))
+        const WholeFile file = readWholeFile(nativePath(root + place), kMostPropertyListBytes);
+        if (file.error != 0)
             continue;
-        const std::optional<QVariant> info = PropertyList::read(file.readAll());
+        const std::optional<QVariant> info = PropertyList::read(file.content);
         if (!info || info->typeId() != QMetaType::QVariantMap)
             return kDash;
         const QVariantMap map = info->toMap();

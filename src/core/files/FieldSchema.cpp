@@ -4,20 +4,22 @@
 #include "core/files/ResolvedPath.h"
 #include "platform/PosixError.h"
 #include "platform/files/NativePath.h"
+#include "platform/files/WholeFile.h"
 #include "platform/store/JsonFile.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <cerrno>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace tarnwick {
 namespace {
+
+// A folder's field definitions: a few dozen fields and their choices.
+constexpr qint64 kMostSidecarBytes = 4 * 1024 * 1024;
 
 std::optional<QList<FieldChoice>> choiceObjects(const QJsonArray& array)
 {
@@ -57,17 +59,9 @@ QList<FieldChoice> choices(const QJsonValue& value)
 
 std::optional<QByteArray> readSidecar(const QString& folder)
 {
-    const int descriptor =
-        ::open(nativePath(childPath(folder, QLatin1StringView(FieldSchema::kFileName))).constData(),
-               O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0)
-        return std::nullopt;
-    QFile file;
-    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(descriptor);
-        return std::nullopt;
-    }
-    return file.readAll();
+    const WholeFile file =
+        readWholeFile(nativePath(childPath(folder, QLatin1StringView(FieldSchema::kFileName))), kMostSidecarBytes);
+    return file.error == 0 ? std::optional(file.content) : std::nullopt;
 }
 
 } // namespace

@@ -3,8 +3,8 @@
 #include "core/files/FolderPaths.h"
 #include "platform/files/FileResources.h"
 #include "platform/files/NativePath.h"
+#include "platform/files/WholeFile.h"
 
-#include <QFile>
 #include <QLocale>
 #include <QStringList>
 #include <QTextBoundaryFinder>
@@ -13,6 +13,9 @@
 
 namespace tarnwick {
 namespace {
+
+// A desktop entry is a few lines.
+constexpr qint64 kMostEntryBytes = 1024 * 1024;
 
 // The positions where the name's user-visible characters begin, and its end.
 QList<qsizetype> graphemeBounds(const QString& text)
@@ -43,13 +46,13 @@ QStringList desktopLanguages()
 
 std::optional<QString> desktopEntryName(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    const WholeFile file = readWholeFile(nativePath(path), kMostEntryBytes);
+    if (file.error != 0)
         return std::nullopt;
     QHash<QString, QString> names; // "" for the plain Name, else the language
     bool inEntry = false;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+    for (const QByteArray& bytes : file.content.split('\n')) {
+        const QString line = QString::fromUtf8(bytes).trimmed();
         if (line.startsWith(u'[')) {
             inEntry = line == u"[Desktop Entry]";
             continue;

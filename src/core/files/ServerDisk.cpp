@@ -16,6 +16,9 @@
 namespace tarnwick {
 namespace {
 
+// A record of a few fields.
+constexpr qint64 kMostRecordBytes = 1024 * 1024;
+
 struct LoadedServers {
     std::mutex lock;
     QHash<QString, ServerDisk> disks; // by the path of the server file
@@ -35,7 +38,7 @@ std::optional<QString> text(const QJsonObject& object, const char* key)
 
 std::optional<ServerDisk> read(const QByteArray& path)
 {
-    const WholeFile file = readWholeFile(path);
+    const WholeFile file = readWholeFile(path, kMostRecordBytes);
     return file.error == 0 ? ServerDisk::decode(file.content) : std::nullopt;
 }
 

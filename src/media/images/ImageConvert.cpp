@@ -22,6 +22,8 @@ namespace tarnwick::ImageConvert {
 namespace {
 
 constexpr double kInchesPerMetre = 39.37007874015748;
+// The largest picture file read whole for a conversion.
+constexpr qint64 kMostPictureBytes = qint64(2) * 1024 * 1024 * 1024;
 
 // The extension names the plugin to try first, since some formats (TGA)
 // carry no signature to be told by; the content decides when it fails.
@@ -129,7 +131,7 @@ ConvertError ConvertError::folderNotWritable(const QString& name)
 LoadedImage loadImage(const QUrl& url, std::optional<int> largestSide)
 {
     const QString name = displayName(url);
-    const WholeFile file = readWholeFile(nativePath(url));
+    const WholeFile file = readWholeFile(nativePath(url), kMostPictureBytes);
     if (file.error)
         throw ConvertError::unreadable(name);
     const std::optional<ImageFormat> format = ImageFormat::fromURL(url);
@@ -149,7 +151,7 @@ QList<LoadedImage> loadPages(const QUrl& url)
     if (ImageFormat::fromURL(url) != ImageFormat::tiff)
         return {loadImage(url)};
     const QString name = displayName(url);
-    const WholeFile file = readWholeFile(nativePath(url));
+    const WholeFile file = readWholeFile(nativePath(url), kMostPictureBytes);
     if (file.error)
         throw ConvertError::unreadable(name);
     QBuffer buffer;

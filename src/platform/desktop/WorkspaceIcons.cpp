@@ -9,10 +9,13 @@
 namespace tarnwick::WorkspaceIcons {
 namespace {
 
+// A desktop entry is a few lines.
+constexpr qint64 kMostEntryBytes = 1024 * 1024;
+
 // The `Icon=` value of a desktop entry's main group; empty when it has none.
 QString desktopEntryIcon(const QString& path)
 {
-    const WholeFile file = readWholeFile(nativePath(path));
+    const WholeFile file = readWholeFile(nativePath(path), kMostEntryBytes);
     if (file.error != 0)
         return {};
     bool inMainGroup = false;

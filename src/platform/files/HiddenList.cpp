@@ -16,6 +16,9 @@
 namespace tarnwick::HiddenList {
 namespace {
 
+// A list of names; more than this is no list the desktop wrote.
+constexpr qint64 kMostListBytes = 4 * 1024 * 1024;
+
 QByteArray listPath(const QString& folder)
 {
     return nativePath(folder) + "/.hidden";
@@ -25,7 +28,7 @@ QByteArray listPath(const QString& folder)
 // cannot be read (a folder of that name, an unreadable file).
 std::optional<QByteArray> readList(const QString& folder)
 {
-    WholeFile list = readWholeFile(listPath(folder));
+    WholeFile list = readWholeFile(listPath(folder), kMostListBytes);
     if (list.error == ENOENT)
         return QByteArray();
     if (list.error)

@@ -43,12 +43,22 @@ FileDescriptor createBeside(const QByteArray& path, QByteArray& temporary)
 
 } // namespace
 
-WholeFile readWholeFile(const QByteArray& path)
+WholeFile readWholeFile(const QByteArray& path, qint64 limit)
 {
     WholeFile file;
-    const FileDescriptor fd(::open(path.constData(), O_RDONLY | O_CLOEXEC));
-    if (!fd.isOpen()) {
+    if (const int fault = FileSystemFaults::errorFor(FileSystemFaults::Call::read, path)) {
+        file.error = fault;
+        return file;
+    }
+    // Without waiting: a pipe's open would wait for a writer.
+    const FileDescriptor fd(::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat status;
+    if (!fd.isOpen() || ::fstat(fd.get(), &status) != 0) {
         file.error = errno;
+        return file;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        file.error = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
         return file;
     }
     char buffer[16 * 1024];
@@ -56,8 +66,8 @@ WholeFile readWholeFile(const QByteArray& path)
         const ssize_t count = ::read(fd.get(), buffer, sizeof buffer);
         if (count < 0 && errno == EINTR)
             continue;
-        if (count < 0) {
-            file.error = errno;
+        if (count < 0 || file.content.size() + count > limit) {
+            file.error = count < 0 ? errno : EFBIG;
             file.content.clear();
             return file;
         }

@@ -18,7 +18,12 @@ struct WholeFile {
     int error = 0;  // 0 when the whole file was read; ENOENT when there is none
 };
 
-WholeFile readWholeFile(const QByteArray& path);
+// Reads the file at `path` whole when it is a regular file of at most
+// `limit` bytes: a folder is EISDIR, a named pipe, a device or a socket
+// EINVAL, all without waiting and without a byte read, and a longer file
+// EFBIG once `limit` bytes have passed (the kernel's own files tell no size
+// beforehand). The content is empty on any failure.
+WholeFile readWholeFile(const QByteArray& path, qint64 limit);
 
 // Replaces the file at `path` by one holding `content`, atomically: a new
 // file beside it is written and renamed over it, so a reader sees the old

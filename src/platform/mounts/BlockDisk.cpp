@@ -16,7 +16,7 @@ std::optional<BlockDisk> blockDiskOf(dev_t device, const QByteArray& sysfs)
     BlockDisk disk;
     disk.folder = entryStatus(node + "/partition") ? node.left(node.lastIndexOf('/')) : node;
     const QByteArray diskName = disk.folder.mid(disk.folder.lastIndexOf('/') + 1);
-    const WholeFile removable = readWholeFile(disk.folder + "/removable");
+    const WholeFile removable = readWholeFile(disk.folder + "/removable", kMostAttributeBytes);
     disk.external = diskName.startsWith("loop") || node.contains("/usb")
         || (removable.error == 0 && removable.content.trimmed() == "1");
     return disk;

@@ -11,6 +11,9 @@ namespace tarnwick {
 // The whole disk a block device belongs to, as sysfs shows it: sysfs links
 // /dev/block/<major>:<minor> to the device's folder, and a partition's
 // folder (the one holding a "partition" file) sits in its disk's.
+// The most a disk's attribute file in sysfs is read of: one page.
+inline constexpr qint64 kMostAttributeBytes = 64 * 1024;
+
 struct BlockDisk {
     QByteArray folder; // the disk's folder below `sysfs`, links resolved
     // The kernel calls the disk removable, it hangs off a USB bus, or it is

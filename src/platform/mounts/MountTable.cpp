@@ -9,6 +9,9 @@
 namespace tarnwick {
 namespace {
 
+// Room for tens of thousands of mounts.
+constexpr qint64 kMostTableBytes = 64 * 1024 * 1024;
+
 // The kernel writes space, tab, newline and backslash in names as \ooo.
 QByteArray unescaped(const QByteArray& field)
 {
@@ -81,7 +84,7 @@ QList<MountEntry> parseMountTable(const QByteArray& text)
 
 QList<MountEntry> readMountTable(const QByteArray& path)
 {
-    const WholeFile file = readWholeFile(path);
+    const WholeFile file = readWholeFile(path, kMostTableBytes);
     return file.error == 0 ? parseMountTable(file.content) : QList<MountEntry>{};
 }
 

@@ -22,6 +22,9 @@
 namespace tarnwick {
 namespace {
 
+// The sizes cache: a line per trashed folder.
+constexpr qint64 kMostSizesBytes = 64 * 1024 * 1024;
+
 // `name` is path text; the sentence shows it as text.
 [[noreturn]] void fail(const QString& name, int errorNumber)
 {
@@ -152,7 +155,7 @@ void recordFolderSize(const QString& root, const QString& trashedName, const QBy
     const QByteArray encodedName = nativePath(trashedName).toPercentEncoding();
     const QByteArray cachePath = nativePath(root + QStringLiteral("/directorysizes"));
     QByteArray lines;
-    for (const QByteArray& line : readWholeFile(cachePath).content.split('\n')) {
+    for (const QByteArray& line : readWholeFile(cachePath, kMostSizesBytes).content.split('\n')) {
         if (!line.isEmpty() && line.split(' ').value(2) != encodedName)
             lines += line + '\n';
     }

@@ -75,7 +75,7 @@ TEST_F(ResizeCopiesTest, TheNextFreeNumberIsTakenAndNothingIsReplaced)
     EXPECT_EQ(written, fileURL(temp / "a 1080w 3.jpg"));
     const ImageConvert::LoadedImage copy = ImageConvert::loadImage(written);
     EXPECT_EQ(copy.image.size(), QSize(1080, 540));
-    EXPECT_EQ(readWholeFile(nativePath(temp / "a 1080w.jpg")).content, "first copy");
+    EXPECT_EQ(readWholeFile(nativePath(temp / "a 1080w.jpg"), test::kTestFileBytes).content, "first copy");
     EXPECT_EQ(entries(), QStringList({"a 1080w 2.jpg", "a 1080w 3.jpg", "a 1080w.jpg", "a.jpg"}));
 }
 
@@ -108,7 +108,7 @@ TEST_F(ResizeCopiesTest, EveryKeptFormatStaysAndTheRestBecomePNG)
     ASSERT_TRUE(gradient(40, 20).save(temp / "icon.ico", "ico"));
     const QUrl fromIcon = resizeImage(fileURL(temp / "icon.ico"), {0, 0, 10});
     EXPECT_EQ(fromIcon, fileURL(temp / "icon 10px.png"));
-    const QByteArray head = readWholeFile(nativePath(fromIcon)).content.left(8);
+    const QByteArray head = readWholeFile(nativePath(fromIcon), test::kTestFileBytes).content.left(8);
     EXPECT_EQ(head, QByteArray("\x89PNG\r\n\x1a\n", 8));
 }
 
@@ -142,7 +142,7 @@ TEST_F(ResizeCopiesTest, ANameTakenMeanwhileIsNeverReplaced)
         return 0;
     });
     EXPECT_THROW(resizeImage(*source, {20, 0, 0}), ConvertError);
-    EXPECT_EQ(readWholeFile(nativePath(temp / "a 20w.png")).content, "theirs");
+    EXPECT_EQ(readWholeFile(nativePath(temp / "a 20w.png"), test::kTestFileBytes).content, "theirs");
     EXPECT_EQ(entries(), QStringList({"a 20w.png", "a.png"}));
 }
 

@@ -171,10 +171,10 @@ TEST_F(ByteNamesTest, TrashRecordsTheBytesOfEachItemsPathAndUndoPutsThemBack)
     };
     for (const auto& record : records) {
         SCOPED_TRACE(record.path.toStdString());
-        const QByteArray info = readWholeFile(trash + "/info/" + record.infoName + ".trashinfo").content;
+        const QByteArray info = readWholeFile(trash + "/info/" + record.infoName + ".trashinfo", test::kTestFileBytes).content;
         EXPECT_TRUE(info.contains("\nPath=" + record.path + '\n')) << info.toStdString();
     }
-    const QByteArray sizes = readWholeFile(trash + "/directorysizes").content;
+    const QByteArray sizes = readWholeFile(trash + "/directorysizes", test::kTestFileBytes).content;
     EXPECT_TRUE(sizes.endsWith(" %E9x\n")) << sizes.toStdString();
 
     ASSERT_TRUE(outcome.recorded.has_value());

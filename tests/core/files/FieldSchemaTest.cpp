@@ -1,6 +1,7 @@
 #include "core/files/FieldSchema.h"
 
 #include "platform/files/NativePath.h"
+#include "support/ChildRun.h"
 #include "support/TempFolder.h"
 
 #include <QFile>
@@ -95,6 +96,25 @@ TEST_F(FieldSchemaTest, TheNearestSchemaIsTheFolderOwnThenAnAncestors)
         EXPECT_EQ(found->second, fileURL(c.holder == "." ? temp.path() : temp / c.holder));
     }
     EXPECT_EQ(FieldSchema::nearest(fileURL(temp / "a"), 0), std::nullopt);
+}
+
+TEST_F(FieldSchemaTest, APipeOrADeviceAtTheSidecarsNameIsPassedOverWithoutWaiting)
+{
+    writeSchema("", R"({"fields": [{"id": "top", "name": "Top"}]})");
+    temp.folder("pipe");
+    ASSERT_EQ(::mkfifo(nativePath(temp / (QStringLiteral("pipe/") + FieldSchema::kFileName)).constData(), 0600), 0);
+    temp.folder("zero");
+    ASSERT_TRUE(QFile::link("/dev/zero", temp / (QStringLiteral("zero/") + FieldSchema::kFileName)));
+    for (const char* folder : {"pipe", "zero"}) {
+        const std::optional<QByteArray> found = test::runInChild(
+            [&] {
+                const auto nearest = FieldSchema::nearest(fileURL(temp / folder), 12);
+                return nearest ? nearest->first.fields.value(0).id.toUtf8() : QByteArray("none");
+            },
+            {.time = std::chrono::seconds(20)});
+        ASSERT_TRUE(found) << folder << ": the read waited or ran out of memory";
+        EXPECT_EQ(*found, "top") << folder;
+    }
 }
 
 TEST_F(FieldSchemaTest, TwelveLevelsAreExaminedAndNoMore)

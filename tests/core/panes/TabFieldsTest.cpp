@@ -3,15 +3,21 @@
 #include "core/files/FinderComment.h"
 #include "core/panes/ListingFixture.h"
 #include "core/panes/TabModel.h"
+#include "platform/files/FileSystemFaults.h"
 #include "platform/files/NativePath.h"
 #include "platform/threads/WorkPool.h"
 #include "support/PlistFixtures.h"
 #include "support/UserXattrTest.h"
 
 #include <QFile>
+#include <QSet>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -36,36 +42,58 @@ void settleFieldLoads()
     QCoreApplication::processEvents();
 }
 
-// A named pipe standing in for a schema file, which holds the load that
-// opens it until the test writes the schema into it: so the test decides
-// which of two loads finishes first. Whatever is left open is let go at the
-// end, so no load stays blocked.
-class SchemaGate {
+// Holds each read of one schema file at its start, in the order the reads
+// come, until the test writes the schema the read is to find and lets it
+// go: so the test decides which of two loads finishes first. Whatever is
+// still held is let go at the end, so no load stays blocked.
+class HeldSchemaReads : public FileSystemFaults {
 public:
-    explicit SchemaGate(QString path) : path_(std::move(path))
+    explicit HeldSchemaReads(QString path) : path_(std::move(path)) {}
+    ~HeldSchemaReads() override
     {
-        EXPECT_EQ(::mkfifo(nativePath(path_).constData(), 0600), 0);
+        const std::lock_guard lock(mutex_);
+        all_ = true;
+        changed_.notify_all();
     }
-    ~SchemaGate()
+
+    int error(Call call, const QString& path) override
     {
-        if (writer_ < 0)
-            writer_ = ::open(nativePath(path_).constData(), O_WRONLY | O_NONBLOCK);
-        if (writer_ >= 0)
-            ::close(writer_);
+        if (call != Call::read || path != path_)
+            return 0;
+        std::unique_lock lock(mutex_);
+        const int arrival = arrivals_++;
+        changed_.notify_all();
+        changed_.wait(lock, [&] { return all_ || released_.contains(arrival); });
+        return 0;
     }
-    const QString& path() const { return path_; }
-    // Returns once a load has opened the pipe to read it.
-    void waitForReader() { writer_ = ::open(nativePath(path_).constData(), O_WRONLY); }
-    void release(const QByteArray& schema)
+
+    // Returns once `count` reads have come and are held.
+    bool waitForReads(int count)
     {
-        ASSERT_GE(writer_, 0);
-        ASSERT_EQ(::write(writer_, schema.constData(), size_t(schema.size())), schema.size());
-        ::close(std::exchange(writer_, -1));
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(20), [&] { return arrivals_ >= count; });
+    }
+
+    // Writes `schema` into the file and lets the read that came `arrival`th
+    // (from 0) go on to find it.
+    void release(int arrival, const QByteArray& schema)
+    {
+        QFile file(path_);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(schema), schema.size());
+        file.close();
+        const std::lock_guard lock(mutex_);
+        released_.insert(arrival);
+        changed_.notify_all();
     }
 
 private:
     QString path_;
-    int writer_ = -1;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int arrivals_ = 0;
+    QSet<int> released_;
+    bool all_ = false;
 };
 
 // Makes a file immutable, which refuses every attribute write even to root,
@@ -159,27 +187,22 @@ TEST_F(TabFieldsTest, OfTwoLoadsOnlyTheLaterOneApplies)
         auto tab = openTab(base + "/shown");
         const QString schema = base + u'/' + FieldSchema::kFileName;
 
-        SchemaGate earlier(base + "/gate-1");
-        ASSERT_EQ(::link(nativePath(earlier.path()).constData(), nativePath(schema).constData()), 0);
+        HeldSchemaReads reads(schema);
         tab->loadFields();
-        earlier.waitForReader();
-
-        SchemaGate later(base + "/gate-2");
-        ASSERT_EQ(::link(nativePath(later.path()).constData(), nativePath(base + "/next").constData()), 0);
-        ASSERT_EQ(::rename(nativePath(base + "/next").constData(), nativePath(schema).constData()), 0);
+        ASSERT_TRUE(reads.waitForReads(1));
         tab->loadFields();
-        later.waitForReader();
+        ASSERT_TRUE(reads.waitForReads(2));
 
         if (laterFinishesFirst) {
-            later.release(second);
+            reads.release(1, second);
             ASSERT_TRUE(spinUntil([&] { return fieldIDs(*tab) == QStringList{"second"}; }));
-            earlier.release(first);
+            reads.release(0, first);
         } else {
-            earlier.release(first);
+            reads.release(0, first);
             ASSERT_TRUE(spinUntil([] { return workPool().activeThreadCount() == 1; }));
             QCoreApplication::processEvents();
             EXPECT_TRUE(fieldIDs(*tab).isEmpty());
-            later.release(second);
+            reads.release(1, second);
         }
         settleFieldLoads();
         EXPECT_EQ(fieldIDs(*tab), QStringList{"second"});
@@ -193,15 +216,13 @@ TEST_F(TabFieldsTest, ALoadForAFolderTheTabLeftIsDropped)
     temp.folder("other");
     auto tab = openTab(temp / "left");
     ASSERT_EQ(fieldIDs(*tab), (QStringList{"client", "state"}));
-    SchemaGate gate(temp / "gate");
     // The next load of "left" is held until the tab shows another folder.
-    ASSERT_EQ(::link(nativePath(gate.path()).constData(),
-                     nativePath(temp / "left/" + FieldSchema::kFileName).constData()), 0);
+    HeldSchemaReads reads(temp / ("left/" + QString(FieldSchema::kFileName)));
     tab->loadFields();
-    gate.waitForReader();
+    ASSERT_TRUE(reads.waitForReads(1));
     tab->navigate(fileURL(temp / "other"));
     ASSERT_TRUE(spinUntil([&] { return !tab->isLoading(); }));
-    gate.release(R"({"fields": [{"id": "stale", "name": "Stale"}]})");
+    reads.release(0, R"({"fields": [{"id": "stale", "name": "Stale"}]})");
     settleFieldLoads();
     EXPECT_EQ(fieldIDs(*tab), (QStringList{"client", "state"}));
 }

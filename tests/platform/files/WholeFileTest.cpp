@@ -34,13 +34,31 @@ TEST_F(WholeFileTest, ReadsTheWholeFileOrSaysWhyNot)
     const QByteArray large(100'000, 'x');
     files.write(kLatin1Folder + QByteArray("/large"), large);
 
-    const WholeFile read = readWholeFile(files.native(kLatin1Folder + QByteArray("/large")));
+    const WholeFile read = readWholeFile(files.native(kLatin1Folder + QByteArray("/large")), large.size());
     EXPECT_EQ(read.error, 0);
     EXPECT_EQ(read.content, large);
-    EXPECT_EQ(readWholeFile(files.native("missing")).error, ENOENT);
-    const WholeFile folder = readWholeFile(files.native(kLatin1Folder));
+    EXPECT_EQ(readWholeFile(files.native("missing"), kTestFileBytes).error, ENOENT);
+    const WholeFile folder = readWholeFile(files.native(kLatin1Folder), kTestFileBytes);
     EXPECT_EQ(folder.error, EISDIR);
     EXPECT_TRUE(folder.content.isEmpty());
+
+    const WholeFile longer = readWholeFile(files.native(kLatin1Folder + QByteArray("/large")), large.size() - 1);
+    EXPECT_EQ(longer.error, EFBIG);
+    EXPECT_TRUE(longer.content.isEmpty());
+}
+
+TEST_F(WholeFileTest, APipeADeviceAndAKernelFileOfNoStatedSize)
+{
+    // A pipe with no writer would hold the open for ever; a device may never
+    // end; both are refused without waiting.
+    ASSERT_EQ(::mkfifo(files.native("pipe").constData(), 0600), 0);
+    EXPECT_EQ(readWholeFile(files.native("pipe"), kTestFileBytes).error, EINVAL);
+    ASSERT_EQ(::symlink("/dev/zero", files.native("zero").constData()), 0);
+    EXPECT_EQ(readWholeFile(files.native("zero"), kTestFileBytes).error, EINVAL);
+    // The kernel's own files say size 0 and are read to their end.
+    const WholeFile mounts = readWholeFile("/proc/self/mountinfo", kTestFileBytes);
+    EXPECT_EQ(mounts.error, 0);
+    EXPECT_FALSE(mounts.content.isEmpty());
 }
 
 // A new file is made as any new file is; a replaced one keeps its

@@ -7,6 +7,7 @@
 #include "platform/files/WholeFile.h"
 #include "platform/store/Defaults.h"
 #include "platform/threads/WorkPool.h"
+#include "support/ByteFiles.h"
 #include "support/WorkspaceRecorder.h"
 #include "ui/chrome/LauncherIcon.h"
 #include "ui/chrome/LauncherInsertStrip.h"
@@ -59,9 +60,9 @@ protected:
     QStringList launches(const QString& record, qsizetype count)
     {
         spinUntil([&] {
-            return QString::fromUtf8(readWholeFile(nativePath(temp / record)).content).count(u'\n') >= count;
+            return QString::fromUtf8(readWholeFile(nativePath(temp / record), test::kTestFileBytes).content).count(u'\n') >= count;
         });
-        return QString::fromUtf8(readWholeFile(nativePath(temp / record)).content).split(u'\n', Qt::SkipEmptyParts);
+        return QString::fromUtf8(readWholeFile(nativePath(temp / record), test::kTestFileBytes).content).split(u'\n', Qt::SkipEmptyParts);
     }
 
     LauncherBar& bar()
