@@ -2,14 +2,13 @@
 // a destination, the full six chips and a count, and every note, beside
 // plain labels of the same texts in one column, in the same run.
 #include "TimesReporter.h"
+#include "WidgetBenchMain.h"
 
 #include "ui/command/PlanCard.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLayout>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
@@ -116,18 +115,4 @@ public:
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    QTemporaryDir home;
-    for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
-        qputenv(variable, QFile::encodeName(home.path()));
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runViewBenchmarks<RatioReporter>(argc, argv); }

@@ -6,14 +6,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 
 // The main of a benchmark of views: offscreen, in a home of its own (the
-// state reads and writes its settings and folders there), with
-// `Fixture::instance` made once the application exists and `Reporter`
-// printing its ratios after the table.
-template <class Fixture, class Reporter>
-int runWidgetBenchmarks(int argc, char** argv)
+// state reads and writes its settings and folders there), `begin` run once
+// the application exists, `Reporter` printing its ratios after the table,
+// then `end`.
+template <class Reporter>
+int runViewBenchmarks(int argc, char** argv, const std::function<void()>& begin = {},
+                      const std::function<void()>& end = {})
 {
     QTemporaryDir home;
     for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
@@ -22,11 +24,21 @@ int runWidgetBenchmarks(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    Fixture::instance = std::make_unique<Fixture>();
+    if (begin)
+        begin();
     Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatios();
     benchmark::Shutdown();
-    Fixture::instance.reset();
+    if (end)
+        end();
     return 0;
+}
+
+// The same with `Fixture::instance` made once the application exists.
+template <class Fixture, class Reporter>
+int runWidgetBenchmarks(int argc, char** argv)
+{
+    return runViewBenchmarks<Reporter>(
+        argc, argv, [] { Fixture::instance = std::make_unique<Fixture>(); }, [] { Fixture::instance.reset(); });
 }

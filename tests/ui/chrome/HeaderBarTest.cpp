@@ -16,8 +16,7 @@
 #include "ui/kit/Motion.h"
 #include "ui/tools/QuickButtonsIsland.h"
 #include "support/EventLoop.h"
-#include "support/PortalSettings.h"
-#include "support/ScopedEnvironment.h"
+#include "support/ReducedMotionDesktop.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -286,16 +285,8 @@ protected:
     void SetUp() override
     {
         HeaderBarTest::SetUp();
-        if (!bus.start())
-            GTEST_SKIP() << "dbus-daemon could not be started; install the dbus package";
-        portal.set(QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("enable-animations"), false);
-        ASSERT_TRUE(portal.publish(bus));
-        environment.set("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
-        Motion& motion = Motion::shared();
-        if (!motion.isReduced())
-            waitForSignal(&motion, &Motion::changed, std::chrono::seconds(2));
-        if (!Motion::reduced())
-            GTEST_SKIP() << "the shared reader was made on another bus before this test; run it on its own";
+        if (const std::string skip = desktop.start(); !skip.empty())
+            GTEST_SKIP() << skip;
     }
 
     static QRgb tile(ToolbarIconButton& button)
@@ -305,9 +296,7 @@ protected:
         return image.pixelColor(int(3 * ratio), int(14 * ratio)).rgb();
     }
 
-    PrivateSessionBus bus;
-    PortalSettings portal;
-    ScopedEnvironment environment;
+    ReducedMotionDesktop desktop;
 };
 
 TEST_F(HeaderBarReducedMotionTest, TheSidebarToggleSwitchesOnAtOnce)

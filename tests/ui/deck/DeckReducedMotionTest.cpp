@@ -1,6 +1,5 @@
 #include "support/EventLoop.h"
-#include "support/PortalSettings.h"
-#include "support/ScopedEnvironment.h"
+#include "support/ReducedMotionDesktop.h"
 #include "ui/deck/DeckExpandRow.h"
 #include "ui/deck/DeckOptionCard.h"
 #include "ui/kit/Motion.h"
@@ -20,21 +19,11 @@ class DeckReducedMotionTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (!bus.start())
-            GTEST_SKIP() << "dbus-daemon could not be started; install the dbus package";
-        portal.set(QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("enable-animations"), false);
-        ASSERT_TRUE(portal.publish(bus));
-        environment.set("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
-        Motion& motion = Motion::shared();
-        if (!motion.isReduced())
-            test::waitForSignal(&motion, &Motion::changed, std::chrono::seconds(2));
-        if (!Motion::reduced())
-            GTEST_SKIP() << "the shared reader was made on another bus before this test; run it on its own";
+        if (const std::string skip = desktop.start(); !skip.empty())
+            GTEST_SKIP() << skip;
     }
 
-    test::PrivateSessionBus bus;
-    test::PortalSettings portal;
-    test::ScopedEnvironment environment;
+    test::ReducedMotionDesktop desktop;
 };
 
 TEST_F(DeckReducedMotionTest, OptionCardsAndExpandRowsChangeAtOnce)

@@ -4,8 +4,7 @@
 #include "core/panes/TabModel.h"
 #include "core/theme/ThemeRoles.h"
 #include "support/EventLoop.h"
-#include "support/PortalSettings.h"
-#include "support/ScopedEnvironment.h"
+#include "support/ReducedMotionDesktop.h"
 #include "ui/kit/ColorSteps.h"
 #include "ui/kit/Motion.h"
 #include "ui/sidebar/SectionHeader.h"
@@ -27,21 +26,11 @@ class SidebarReducedMotionTest : public SidebarTest {
 protected:
     void SetUp() override
     {
-        if (!bus.start())
-            GTEST_SKIP() << "dbus-daemon could not be started; install the dbus package";
-        portal.set(QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("enable-animations"), false);
-        ASSERT_TRUE(portal.publish(bus));
-        environment.set("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
-        Motion& motion = Motion::shared();
-        if (!motion.isReduced())
-            waitForSignal(&motion, &Motion::changed, std::chrono::seconds(2));
-        if (!Motion::reduced())
-            GTEST_SKIP() << "the shared reader was made on another bus before this test; run it on its own";
+        if (const std::string skip = desktop.start(); !skip.empty())
+            GTEST_SKIP() << skip;
     }
 
-    PrivateSessionBus bus;
-    PortalSettings portal;
-    ScopedEnvironment environment;
+    ReducedMotionDesktop desktop;
 };
 
 TEST_F(SidebarReducedMotionTest, HoverAndTheCurrentStateSwitchAtOnce)
