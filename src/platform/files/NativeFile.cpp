@@ -1,5 +1,7 @@
 #include "platform/files/NativeFile.h"
 
+#include "platform/files/FileSystemFaults.h"
+
 #include <cerrno>
 
 #include <fcntl.h>
@@ -31,6 +33,10 @@ bool openForReading(QFile& file, const QByteArray& path)
 
 ContentOpen openRegularFile(QFile& file, const QByteArray& path)
 {
+    if (const int fault = FileSystemFaults::errorFor(FileSystemFaults::Call::read, path)) {
+        errno = fault;
+        return ContentOpen::failed;
+    }
     // Looked at first, so that not even the open of a device happens.
     struct stat status;
     if (::lstat(path.constData(), &status) != 0)

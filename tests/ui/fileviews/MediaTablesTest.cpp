@@ -1,5 +1,6 @@
 #include "core/fileops/DragTypes.h"
 #include "media/info/MediaInfoCache.h"
+#include "platform/files/FileSystemFaults.h"
 #include "support/MediaFixtures.h"
 #include "support/PollUntil.h"
 #include "ui/PaneFixture.h"
@@ -15,6 +16,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSemaphore>
 #include <QTableView>
 #include <QTest>
 
@@ -29,6 +31,27 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr double kMetresPerInch = 0.0254;
+
+// Holds each read of one file's content until the test lets it go, as a
+// slow disk would: a header read is quick enough to end before the cell
+// awaits it. A read held past the wait goes on, so that a fault shows as a
+// failure rather than a hang.
+class HeldReads final : public FileSystemFaults {
+public:
+    explicit HeldReads(QString path) : path_(std::move(path)) {}
+
+    QSemaphore letGo;
+
+    int error(Call call, const QString& path) override
+    {
+        if (call == Call::read && path == path_)
+            letGo.tryAcquire(1, 20000);
+        return 0;
+    }
+
+private:
+    QString path_;
+};
 
 // A folder of pictures, videos and documents shown in the left pane's media
 // tables, offscreen, with the real media info cache and its helper.
@@ -208,11 +231,13 @@ TEST_F(MediaTablesTest, ARewrittenFileIsReadAgainAndKeepsItsOldFactsUntilThen)
     FileItem item = *found;
     // A version of the file the table has not read yet.
     item.dateModified = item.dateModified.addSecs(-60);
+    HeldReads held(temp / "Shoot/square-300.png");
     MediaMetaCell dimensions(ImageField::dimensions);
     dimensions.show(item);
     EXPECT_FALSE(dimensions.resolved());
     EXPECT_EQ(dimensions.valueText(), "…") << "while reading";
     EXPECT_EQ(dimensions.helpText(), "");
+    held.letGo.release();
     ASSERT_TRUE(test::pollUntil([&] {
         settle();
         return dimensions.resolved();
@@ -226,6 +251,7 @@ TEST_F(MediaTablesTest, ARewrittenFileIsReadAgainAndKeepsItsOldFactsUntilThen)
     dimensions.show(item);
     EXPECT_EQ(dimensions.valueText(), "300 × 300") << "the old facts until the new ones come";
     EXPECT_EQ(MediaInfoCache::shared().reads(), reads + 1);
+    held.letGo.release();
     ASSERT_TRUE(test::pollUntil([&] {
         settle();
         return dimensions.valueText() == "400 × 400";
