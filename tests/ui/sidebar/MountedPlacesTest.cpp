@@ -104,14 +104,18 @@ TEST_F(MountedPlacesTest, EjectingAVolumeOpenInTwoTabsSendsBothHomeWithoutANotic
     SidebarRow* disk = section->row(fileURL(image));
     QTest::mouseClick(disk->ejectButton(), Qt::LeftButton);
     const QString home = QDir::homePath();
-    ASSERT_TRUE(spinUntil([&] { return QFile::exists(record); }));
+    // The tool's shell makes the file before its line is written.
+    QByteArray call;
+    ASSERT_TRUE(spinUntil([&] {
+        QFile recorded(record);
+        call = recorded.open(QIODevice::ReadOnly) ? recorded.readAll() : QByteArray();
+        return call.endsWith('\n');
+    }));
     EXPECT_EQ(localPath(state().left().activeTab()->url()), home);
     EXPECT_EQ(localPath(state().right().activeTab()->url()), home);
     EXPECT_FALSE(state().notice()) << state().notice()->text.toStdString();
     EXPECT_FALSE(state().alertText());
-    QFile recorded(record);
-    ASSERT_TRUE(recorded.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(recorded.readAll().startsWith("unmount --no-user-interaction -b "));
+    EXPECT_TRUE(call.startsWith("unmount --no-user-interaction -b ")) << call.toStdString();
 }
 
 TEST_F(MountedPlacesTest, AFailedEjectIsTheAlertAndTheVolumeStays)
