@@ -171,9 +171,11 @@ TEST_F(CommandLinePanelTest, StopEndsTheLineAndItsChildAndFreesTheField)
 TEST_F(CommandLinePanelTest, EndlessOutputStaysUnderTheCapInTheView)
 {
     list(PaneSide::left, "Work");
-    type("yes");
-    // Two million characters of lines take the view a while on a busy
-    // machine; the limit only keeps a broken run from hanging.
+    // Lines of a hundred characters: a text view of a million short lines
+    // takes many seconds to fill on its own, which is not what this test
+    // looks at. The limit only keeps a broken run from hanging.
+    const QString line(100, u'y');
+    type("yes " + line);
     ASSERT_TRUE(QTest::qWaitFor([&] { return panel().output().document()->firstBlock().text() == "…"; }, 60000));
     QTest::qWait(300);
     QTest::mouseClick(&panel().stopButton(), Qt::LeftButton);
@@ -183,6 +185,7 @@ TEST_F(CommandLinePanelTest, EndlessOutputStaysUnderTheCapInTheView)
     EXPECT_LE(shown.size(), CommandSession::kOutputLimit);
     EXPECT_EQ(shown, state().command().output());
     EXPECT_TRUE(shown.endsWith("y\n\n[exit 15]\n"));
+    EXPECT_TRUE(shown.startsWith("…\n")) << "the oldest output was not the part cut";
 }
 
 TEST_F(CommandLinePanelTest, HistoryKeepsFiftyNewestFirstOnceEachAndTheKeysWalkIt)
