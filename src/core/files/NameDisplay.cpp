@@ -1,9 +1,9 @@
 #include "core/files/NameDisplay.h"
 
 #include "core/files/FolderPaths.h"
+#include "platform/desktop/DesktopEntry.h"
 #include "platform/files/FileResources.h"
 #include "platform/files/NativePath.h"
-#include "platform/files/WholeFile.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -13,9 +13,6 @@
 
 namespace tarnwick {
 namespace {
-
-// A desktop entry is a few lines.
-constexpr qint64 kMostEntryBytes = 1024 * 1024;
 
 // The positions where the name's user-visible characters begin, and its end.
 QList<qsizetype> graphemeBounds(const QString& text)
@@ -46,28 +43,15 @@ QStringList desktopLanguages()
 
 std::optional<QString> desktopEntryName(const QString& path)
 {
-    const WholeFile file = readWholeFile(nativePath(path), kMostEntryBytes);
-    if (file.error != 0)
+    const std::optional<QHash<QString, QString>> keys = desktopEntryKeys(path);
+    if (!keys)
         return std::nullopt;
     QHash<QString, QString> names; // "" for the plain Name, else the language
-    bool inEntry = false;
-    for (const QByteArray& bytes : file.content.split('\n')) {
-        const QString line = QString::fromUtf8(bytes).trimmed();
-        if (line.startsWith(u'[')) {
-            inEntry = line == u"[Desktop Entry]";
-            continue;
-        }
-        if (!inEntry || !line.startsWith(u"Name"))
-            continue;
-        const qsizetype equals = line.indexOf(u'=');
-        if (equals < 0)
-            continue;
-        const QString key = line.left(equals).trimmed();
-        const QString value = line.mid(equals + 1).trimmed();
-        if (key == u"Name")
-            names.insert(QString(), value);
-        else if (key.startsWith(u"Name[") && key.endsWith(u']'))
-            names.insert(key.mid(5, key.size() - 6), value);
+    for (auto key = keys->cbegin(); key != keys->cend(); ++key) {
+        if (key.key() == u"Name")
+            names.insert(QString(), key.value());
+        else if (key.key().startsWith(u"Name[") && key.key().endsWith(u']'))
+            names.insert(key.key().mid(5, key.key().size() - 6), key.value());
     }
     for (const QString& language : desktopLanguages()) {
         if (const auto name = names.constFind(language); name != names.cend() && !name->isEmpty())

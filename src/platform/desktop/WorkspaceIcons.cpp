@@ -1,7 +1,6 @@
 #include "platform/desktop/WorkspaceIcons.h"
 
-#include "platform/files/NativePath.h"
-#include "platform/files/WholeFile.h"
+#include "platform/desktop/DesktopEntry.h"
 #include "platform/store/XdgFolders.h"
 
 #include <QMimeDatabase>
@@ -9,24 +8,10 @@
 namespace tarnwick::WorkspaceIcons {
 namespace {
 
-// A desktop entry is a few lines.
-constexpr qint64 kMostEntryBytes = 1024 * 1024;
-
 // The `Icon=` value of a desktop entry's main group; empty when it has none.
 QString desktopEntryIcon(const QString& path)
 {
-    const WholeFile file = readWholeFile(nativePath(path), kMostEntryBytes);
-    if (file.error != 0)
-        return {};
-    bool inMainGroup = false;
-    for (const QByteArray& rawLine : file.content.split('\n')) {
-        const QByteArray line = rawLine.trimmed();
-        if (line.startsWith('['))
-            inMainGroup = line == "[Desktop Entry]";
-        else if (inMainGroup && line.startsWith("Icon="))
-            return QString::fromUtf8(line.mid(5)).trimmed();
-    }
-    return {};
+    return desktopEntryKeys(path).value_or(QHash<QString, QString>()).value(QStringLiteral("Icon"));
 }
 
 QIcon named(const QString& icon)
