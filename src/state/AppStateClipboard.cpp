@@ -65,7 +65,7 @@ std::optional<QString> pocketText(const FileItem& item)
     if (!textExtensions().contains(item.ext))
         return std::nullopt;
     const WholeFile file = readWholeFile(nativePath(item.url), kMostTextBytes);
-    if (file.error != 0 || file.content.size() > kMostTextBytes)
+    if (file.error != 0)
         return std::nullopt;
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(file.content);
