@@ -24,8 +24,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-void spinFor(std::chrono::milliseconds span) { runEventLoop(span); }
-
 // Long enough for any callback a change has caused to have come.
 constexpr auto kQuiet = 1s;
 // Generous bound for a callback that should come.
@@ -107,13 +105,13 @@ TEST(DirectoryWatcherTest, ABurstOfNewFilesGivesOneCallback)
     for (int i = 0; i < 10; ++i)
         temp.file(QStringLiteral("file %1.txt").arg(i), "x");
     ASSERT_TRUE(spinUntil([&] { return calls > 0; }, kArrives));
-    spinFor(kQuiet);
+    runEventLoop(kQuiet);
     EXPECT_EQ(calls, 1);
 
     // A change after the callback starts a new wait.
     temp.file("later.txt");
     EXPECT_TRUE(spinUntil([&] { return calls == 2; }, kArrives));
-    spinFor(kQuiet);
+    runEventLoop(kQuiet);
     EXPECT_EQ(calls, 2);
 }
 
@@ -189,12 +187,12 @@ TEST(FolderWatcherTest, OnlyTheTreeWatchersSeeBelowTheFolderOwnEntries)
 
     temp.file("sub/new.txt");
     EXPECT_TRUE(spinUntil([&] { return tree > 0 && cloud > 0; }, kArrives));
-    spinFor(kQuiet);
+    runEventLoop(kQuiet);
 
     tree = cloud = 0;
     append(temp / "existing.txt", "more");
     EXPECT_TRUE(spinUntil([&] { return tree > 0 && cloud > 0; }, kArrives));
-    spinFor(kQuiet);
+    runEventLoop(kQuiet);
     EXPECT_EQ(local, 0);
 }
 
@@ -219,7 +217,7 @@ TEST(FolderWatcherTest, AFolderThatCannotBeWatchedNeverCallsBack)
             QFile::remove(path);
             temp.folder("place/sub");
             temp.file("place/new.txt");
-            spinFor(kQuiet);
+            runEventLoop(kQuiet);
             EXPECT_EQ(calls, 0);
         }
     }
@@ -237,12 +235,12 @@ TEST_P(EveryWatcherTest, ReleasedWithACallbackWaitingNeverCallsBack)
     // A second change while the first is still being gathered leaves a
     // callback waiting in both watchers; one of them goes before it is due.
     temp.file("second");
-    spinFor(100ms);
+    runEventLoop(100ms);
     const int beforeRelease = released;
     const int keptBefore = kept;
     releasedWatcher.reset();
     EXPECT_TRUE(spinUntil([&] { return kept > keptBefore; }, kArrives));
-    spinFor(kQuiet);
+    runEventLoop(kQuiet);
     EXPECT_EQ(released, beforeRelease);
 
     // The folder's watch outlives one of the watchers that shared it.
@@ -263,7 +261,7 @@ TEST_P(EveryWatcherTest, MayBeReleasedByItsOwnCallback)
     temp.file("first");
     ASSERT_TRUE(spinUntil([&] { return calls > 0; }, kArrives));
     temp.file("second");
-    spinFor(kQuiet);
+    runEventLoop(kQuiet);
     EXPECT_EQ(calls, 1);
 }
 
@@ -305,9 +303,9 @@ TEST(FolderTreeWatcherTest, FollowsFoldersAsTheyComeAndGo)
         step.act();
         if (step.callsBack) {
             EXPECT_TRUE(spinUntil([&] { return calls > 0; }, kArrives));
-            spinFor(700ms); // past a trailing callback
+            runEventLoop(700ms); // past a trailing callback
         } else {
-            spinFor(kQuiet);
+            runEventLoop(kQuiet);
             EXPECT_EQ(calls, 0);
         }
     }
@@ -342,7 +340,7 @@ TEST(FolderTreeWatcherTest, FollowsFoldersWhoseNamesAreNotUtf8)
         calls = 0;
         step.act();
         EXPECT_TRUE(spinUntil([&] { return calls > 0; }, kArrives));
-        spinFor(700ms); // past a trailing callback
+        runEventLoop(700ms); // past a trailing callback
     }
 }
 
@@ -356,7 +354,7 @@ TEST(FolderTreeWatcherTest, ABurstGivesAtMostALeadingAndATrailingCallback)
     for (int i = 0; i < 10; ++i)
         temp.file(QStringLiteral("sub/file %1.txt").arg(i), "x");
     ASSERT_TRUE(spinUntil([&] { return calls > 0; }, kArrives));
-    spinFor(kQuiet);
+    runEventLoop(kQuiet);
     EXPECT_LE(calls, 2);
 }
 
@@ -370,7 +368,7 @@ TEST(FolderTreeWatcherTest, AttributeChangesCountOnlyWithFileEvents)
         FolderTreeWatcher watcher(temp.path(), fileEvents, [&calls] { ++calls; });
 
         QFile::setPermissions(file, QFile::ReadOwner);
-        spinFor(kQuiet);
+        runEventLoop(kQuiet);
         EXPECT_EQ(calls > 0, fileEvents);
     }
 }
@@ -391,7 +389,7 @@ TEST(FolderTreeWatcherTest, AfterLostEventsWatchesTheTreeAfresh)
         temp.file(QStringLiteral("busy/%1").arg(i));
     temp.folder("late");
     ASSERT_TRUE(spinUntil([&] { return calls > 0; }, kArrives));
-    spinFor(kQuiet);
+    runEventLoop(kQuiet);
 
     calls = 0;
     temp.file("late/item");
@@ -407,7 +405,7 @@ TEST(CloudFolderWatcherTest, StaysQuietInTheBackground)
     CloudFolderWatcher watcher(QUrl::fromLocalFile(temp.path()), [&calls] { ++calls; });
 
     // Longer than the timer's interval.
-    spinFor(14s);
+    runEventLoop(14s);
     EXPECT_EQ(calls, 0);
 }
 
@@ -423,7 +421,7 @@ TEST(CloudFolderWatcherTest, CallsBackWhenTheApplicationBecomesActive)
 
     QWindow window;
     ASSERT_TRUE(bringToFront(window));
-    spinFor(kQuiet);
+    runEventLoop(kQuiet);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(callsOfMissing, 1);
 }
@@ -435,7 +433,7 @@ TEST(CloudFolderWatcherTest, CallsBackRegularlyWhileTheApplicationIsActive)
     CloudFolderWatcher watcher(QUrl::fromLocalFile(temp.path()), [&calls] { ++calls; });
     QWindow window;
     ASSERT_TRUE(bringToFront(window));
-    spinFor(kQuiet);
+    runEventLoop(kQuiet);
 
     const int afterActivation = calls;
     EXPECT_TRUE(spinUntil([&] { return calls > afterActivation; }, kTimerArrives));
