@@ -24,6 +24,8 @@
 #include "ui/kit/ViewEnvironment.h"
 #include "ui/menus/MenuModel.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -160,7 +162,11 @@ TEST_F(DeckViewsTest, LargeAndNormalFieldsTakeTheirOwnLabelPaddingAndFill)
     EXPECT_EQ(normal->fieldFill(), DeckColors::at(Theme::text().resolve(), 0.05));
     EXPECT_EQ(normal->editor().x(), 12);
     EXPECT_EQ(normal->editor().y(), 10);
-    EXPECT_TRUE(normal->editor().font().fixedPitch() || QFontInfo(normal->editor().font()).fixedPitch());
+    // The desktop's fixed-width face, whatever it is: some (Noto Sans Mono)
+    // do not call themselves fixed-pitch through fontconfig.
+    EXPECT_EQ(QFontInfo(normal->editor().font()).family(),
+              QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family());
+    EXPECT_NE(QFontInfo(large->editor().font()).family(), QFontInfo(normal->editor().font()).family());
     ThemeSpec glass = plainTheme();
     glass.glass = true;
     use(glass);
