@@ -7,8 +7,6 @@
 #include "platform/store/AppFolders.h"
 #include "platform/text/Localization.h"
 
-#include <unistd.h>
-
 namespace tarnwick::Archive {
 namespace {
 
@@ -31,9 +29,7 @@ QUrl temporaryFolder(const QUrl& archive)
 void prepareTemporaryFolders()
 {
     const QByteArray folder = nativePath(archivesFolder());
-    makeFolder(folder, 0700);
-    const auto status = entryStatus(folder);
-    if (!status || !status->isFolder() || status->owner != ::getuid() || (status->permissions & 077) != 0)
+    if (!makePrivateFolder(folder))
         throw ArchiveError::toolFailed(
             localized(QStringLiteral("The folder “%1” isn't a private folder of yours, so no archive "
                                      "member is extracted there."))

@@ -158,6 +158,15 @@ int makeFolders(const QByteArray& path)
     return makeFolders(path);
 }
 
+bool makePrivateFolder(const QByteArray& path)
+{
+    if (const qsizetype slash = path.lastIndexOf('/'); slash > 0)
+        makeFolders(path.first(slash));
+    makeFolder(path, 0700);
+    const std::optional<EntryStatus> status = entryStatus(path);
+    return status && status->isFolder() && status->owner == ::getuid() && (status->permissions & 077) == 0;
+}
+
 int createFile(const QByteArray& path, mode_t permissions)
 {
     const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, permissions);

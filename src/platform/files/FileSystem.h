@@ -103,6 +103,12 @@ int makeFolder(const QByteArray& path, mode_t permissions = 0777);
 // folder already (a link to one counts).
 int makeFolders(const QByteArray& path);
 
+// Makes the folder `path` for this user alone (0700) when missing, and any
+// missing folder above it; true when `path` then is a real folder (a link is
+// not one) owned by this user that no one else may enter, so nothing put
+// there can be planted or read by another.
+bool makePrivateFolder(const QByteArray& path);
+
 // Creates an empty file at `path`, exclusively: EEXIST when anything, a
 // dangling link included, is there.
 int createFile(const QByteArray& path, mode_t permissions = 0666);
