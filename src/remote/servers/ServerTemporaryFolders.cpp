@@ -6,10 +6,15 @@
 
 namespace tarnwick::ServerBrowser {
 
+QString temporaryFoldersRoot()
+{
+    return AppFolders::caches() + QStringLiteral("/Servers");
+}
+
 void removeTemporaryFolders()
 {
     // What cannot go stays; the rest still goes.
-    removeTree(nativePath(AppFolders::caches() + QStringLiteral("/Servers")),
+    removeTree(nativePath(temporaryFoldersRoot()),
                {.beforeDeleting = {}, .failed = [](const QByteArray&, int) { return true; }});
 }
 
