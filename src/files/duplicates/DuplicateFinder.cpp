@@ -97,6 +97,11 @@ QList<DuplicateGroup> scan(const QList<QUrl>& roots, bool includeHidden, qint64 
                            const PlaceholderTest& cloudOnly)
 {
     const qint64 smallest = std::max<qint64>(minimumSize, 1);
+    const ScanProgress report = [&progress](qint64 count, qint64 amount, bool comparing) {
+        if (progress)
+            progress(count, amount, comparing);
+    };
+    const std::function<bool()> stopped = [&isCancelled] { return isCancelled && isCancelled(); };
 
     // Stage 1: the walk, files bucketed by size in the order met.
     std::map<qint64, Candidates> bySize;
@@ -105,14 +110,14 @@ QList<DuplicateGroup> scan(const QList<QUrl>& roots, bool includeHidden, qint64 
     std::set<EntryIdentity> seen;
     FileResources resources;
     qint64 count = 0;
-    bool stopped = false;
+    bool walkStopped = false;
     for (const QUrl& root : roots) {
         const QByteArray resolved = canonicalPath(nativePath(standardizedFileURL(root)));
         if (resolved.isEmpty())
             continue;
         walkFolders(resolved, [&](const WalkEntry& entry) {
-            if (isCancelled()) {
-                stopped = true;
+            if (stopped()) {
+                walkStopped = true;
                 return TreeStep::stop;
             }
             // Links, pipes, devices and sockets take no part; nothing is
@@ -141,20 +146,20 @@ QList<DuplicateGroup> scan(const QList<QUrl>& roots, bool includeHidden, qint64 
             bySize[size].push_back({url, values->creationDate.value_or(distantPast()),
                                     values->contentModificationDate.value_or(distantPast())});
             if (++count % kProgressEvery == 0)
-                progress(count, 0, false);
+                report(count, 0, false);
             return TreeStep::goOn;
         });
-        if (stopped)
+        if (walkStopped)
             return {};
     }
-    progress(count, 0, false);
+    report(count, 0, false);
 
     qint64 total = 0;
     for (const auto& [size, candidates] : bySize) {
         if (candidates.size() >= 2)
             total += qint64(candidates.size()) * size;
     }
-    progress(0, total, true);
+    report(0, total, true);
     qint64 done = 0;
 
     QList<DuplicateGroup> groups;
@@ -164,7 +169,7 @@ QList<DuplicateGroup> scan(const QList<QUrl>& roots, bool includeHidden, qint64 
         // Stage 2: the quick digest within the size.
         std::map<QString, Candidates> byQuickDigest;
         for (const Candidate& candidate : candidates) {
-            if (isCancelled())
+            if (stopped())
                 return {};
             if (const std::optional<QString> digest = quickDigest(candidate.url, size))
                 byQuickDigest[*digest].push_back(candidate);
@@ -179,20 +184,20 @@ QList<DuplicateGroup> scan(const QList<QUrl>& roots, bool includeHidden, qint64 
             if (size <= kWholeFile) {
                 groups.append(groupOf(digest, size, same));
                 done += qint64(same.size()) * size;
-                progress(done, total, true);
+                report(done, total, true);
                 continue;
             }
             // Stage 3: the full SHA-256 of the large files still alike.
             std::map<QString, Candidates> byDigest;
             for (const Candidate& candidate : same) {
-                if (isCancelled())
+                if (stopped())
                     return {};
                 const qint64 before = done;
                 try {
                     const QString full = Checksum::digest(
                         candidate.url, Checksum::Algorithm::sha256,
-                        [&](double fraction) { progress(before + qint64(double(size) * fraction), total, true); },
-                        isCancelled);
+                        [&](double fraction) { report(before + qint64(double(size) * fraction), total, true); },
+                        stopped);
                     byDigest[full].push_back(candidate);
                 } catch (const PosixError& failure) {
                     if (failure.code() == ECANCELED)
@@ -204,7 +209,7 @@ QList<DuplicateGroup> scan(const QList<QUrl>& roots, bool includeHidden, qint64 
                 if (copies.size() >= 2)
                     groups.append(groupOf(full, size, copies));
             }
-            progress(done, total, true);
+            report(done, total, true);
         }
     }
     std::sort(groups.begin(), groups.end(), wastesMore);

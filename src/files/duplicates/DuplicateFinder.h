@@ -34,7 +34,7 @@ using ScanProgress = std::function<void(qint64 count, qint64 amount, bool compar
 // Groups come by wasted space ((copies − 1) × size) from the largest,
 // equal ones by id; files oldest first. Unreadable files are left out;
 // `isCancelled` is asked for every entry walked and every file read, and a
-// stop gives no groups at all. Never fails.
+// stop gives no groups at all; either closure may be empty. Never fails.
 QList<DuplicateGroup> scan(const QList<QUrl>& roots, bool includeHidden, qint64 minimumSize,
                            const ScanProgress& progress, const std::function<bool()>& isCancelled,
                            const PlaceholderTest& cloudOnly = {});

@@ -3,9 +3,9 @@
 #include "files/compare/FileDiff.h"
 #include "files/compare/ReadableFile.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
-#include <cmath>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -62,8 +62,10 @@ std::optional<qint64> signedNumber(QStringView digits, int base)
 QByteArray read(const QUrl& file, qint64 offset, qint64 count)
 {
     ReadableFile readable(file);
-    readable.seek(std::max<qint64>(offset, 0));
-    QByteArray bytes(std::max<qint64>(count, 0), Qt::Uninitialized);
+    const qint64 from = std::max<qint64>(offset, 0);
+    readable.seek(from);
+    // Room for what the file holds there, however much was asked for.
+    QByteArray bytes(std::clamp<qint64>(readable.size() - from, 0, std::max<qint64>(count, 0)), Qt::Uninitialized);
     bytes.truncate(readable.read(bytes.data(), bytes.size()));
     return bytes;
 }

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cmath>
 #include <fcntl.h>
 #include <limits>
 #include <sys/stat.h>
@@ -181,6 +180,8 @@ TEST_F(HexDumpTest, ReadGivesTheWindowAskedForAndNothingPastTheEnd)
     EXPECT_EQ(read(file, 17, 10), QByteArray());
     EXPECT_EQ(read(file, 1000, 10), QByteArray());
     EXPECT_EQ(read(file, 0, 0), QByteArray());
+    EXPECT_EQ(read(file, 0, -1), QByteArray());
+    EXPECT_EQ(read(file, 12, qint64(1) << 50), "bytes"); // no room made for what is not there
 }
 
 TEST_F(HexDumpTest, FindGivesTheFirstOccurrenceAtOrAfterTheStart)
