@@ -90,130 +90,167 @@ QString folderOf(const WalkEntry& entry)
     return pathText(QByteArrayView(path).first(path.size() - entry.name().size() - 1));
 }
 
+// One scan's walk, its byte count and the groups found so far. Each stage
+// answers false when the scan was stopped.
+class Scan {
+public:
+    Scan(const ScanProgress& progress, const std::function<bool()>& isCancelled)
+        : report_([&progress](qint64 count, qint64 amount, bool comparing) {
+              if (progress)
+                  progress(count, amount, comparing);
+          }),
+          stopped_([&isCancelled] { return isCancelled && isCancelled(); })
+    {
+    }
+
+    // Stage 1: the files below the roots bucketed by size, in the order met.
+    bool walk(const QList<QUrl>& roots, bool includeHidden, qint64 smallest, const PlaceholderTest& cloudOnly)
+    {
+        // Every entry here has an identity, so this also tells a file
+        // reached twice through overlapping roots.
+        std::set<EntryIdentity> seen;
+        FileResources resources;
+        qint64 count = 0;
+        bool stopped = false;
+        for (const QUrl& root : roots) {
+            const QByteArray resolved = canonicalPath(nativePath(standardizedFileURL(root)));
+            if (resolved.isEmpty())
+                continue;
+            walkFolders(resolved, [&](const WalkEntry& entry) {
+                if (stopped_()) {
+                    stopped = true;
+                    return TreeStep::stop;
+                }
+                // Links, pipes, devices and sockets take no part; nothing is
+                // read of them.
+                if (!entry.isFolder() && !entry.isRegularFile())
+                    return TreeStep::goOn;
+                const std::optional<FileResources::Values> values =
+                    resources.readEntry(entry.path(), folderOf(entry), pathText(entry.name()));
+                if (!values || values->isSymbolicLink.value_or(true))
+                    return TreeStep::skipFolder;
+                if (!includeHidden && values->isHidden.value_or(false))
+                    return TreeStep::skipFolder;
+                if (values->isDirectory.value_or(false))
+                    return values->isPackage.value_or(false) ? TreeStep::skipFolder : TreeStep::goOn;
+                const qint64 size = values->fileSize.value_or(0);
+                if (size < smallest)
+                    return TreeStep::goOn;
+                const QUrl url = fileURL(entry.path());
+                // Reading a file whose contents are only in the cloud would
+                // download it.
+                if (isPlaceholder(cloudOnly, url))
+                    return TreeStep::goOn;
+                const std::optional<EntryIdentity> identity = entryIdentity(entry.path());
+                if (identity && !seen.insert(*identity).second)
+                    return TreeStep::goOn;
+                bySize_[size].push_back({url, values->creationDate.value_or(distantPast()),
+                                         values->contentModificationDate.value_or(distantPast())});
+                if (++count % kProgressEvery == 0)
+                    report_(count, 0, false);
+                return TreeStep::goOn;
+            });
+            if (stopped)
+                return false;
+        }
+        report_(count, 0, false);
+        return true;
+    }
+
+    // Stages 2 and 3 for every size that two or more files share.
+    bool compare()
+    {
+        for (const auto& [size, candidates] : bySize_) {
+            if (candidates.size() >= 2)
+                total_ += qint64(candidates.size()) * size;
+        }
+        report_(0, total_, true);
+        for (const auto& [size, candidates] : bySize_) {
+            if (candidates.size() >= 2 && !compareQuickly(size, candidates))
+                return false;
+        }
+        return true;
+    }
+
+    QList<DuplicateGroup> groups()
+    {
+        std::sort(groups_.begin(), groups_.end(), wastesMore);
+        return groups_;
+    }
+
+private:
+    // Stage 2: the quick digest of each file of one size.
+    bool compareQuickly(qint64 size, const Candidates& candidates)
+    {
+        std::map<QString, Candidates> byQuickDigest;
+        for (const Candidate& candidate : candidates) {
+            if (stopped_())
+                return false;
+            if (const std::optional<QString> digest = quickDigest(candidate.url, size))
+                byQuickDigest[*digest].push_back(candidate);
+            else
+                done_ += size;
+        }
+        for (const auto& [digest, same] : byQuickDigest) {
+            if (same.size() < 2) {
+                done_ += size;
+            } else if (size <= kWholeFile) {
+                groups_.append(groupOf(digest, size, same));
+                done_ += qint64(same.size()) * size;
+                report_(done_, total_, true);
+            } else if (!compareFully(size, same)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Stage 3: the full SHA-256 of large files whose quick digests agree.
+    bool compareFully(qint64 size, const Candidates& same)
+    {
+        std::map<QString, Candidates> byDigest;
+        for (const Candidate& candidate : same) {
+            if (stopped_())
+                return false;
+            const qint64 before = done_;
+            try {
+                const QString full = Checksum::digest(
+                    candidate.url, Checksum::Algorithm::sha256,
+                    [&](double fraction) { report_(before + qint64(double(size) * fraction), total_, true); },
+                    stopped_);
+                byDigest[full].push_back(candidate);
+            } catch (const PosixError& failure) {
+                if (failure.code() == ECANCELED)
+                    return false;
+            }
+            done_ += size;
+        }
+        for (const auto& [full, copies] : byDigest) {
+            if (copies.size() >= 2)
+                groups_.append(groupOf(full, size, copies));
+        }
+        report_(done_, total_, true);
+        return true;
+    }
+
+    const ScanProgress report_;
+    const std::function<bool()> stopped_;
+    std::map<qint64, Candidates> bySize_;
+    qint64 total_ = 0;
+    qint64 done_ = 0;
+    QList<DuplicateGroup> groups_;
+};
+
 } // namespace
 
 QList<DuplicateGroup> scan(const QList<QUrl>& roots, bool includeHidden, qint64 minimumSize,
                            const ScanProgress& progress, const std::function<bool()>& isCancelled,
                            const PlaceholderTest& cloudOnly)
 {
-    const qint64 smallest = std::max<qint64>(minimumSize, 1);
-    const ScanProgress report = [&progress](qint64 count, qint64 amount, bool comparing) {
-        if (progress)
-            progress(count, amount, comparing);
-    };
-    const std::function<bool()> stopped = [&isCancelled] { return isCancelled && isCancelled(); };
-
-    // Stage 1: the walk, files bucketed by size in the order met.
-    std::map<qint64, Candidates> bySize;
-    // Every entry here has an identity, so this also tells a file reached
-    // twice through overlapping roots.
-    std::set<EntryIdentity> seen;
-    FileResources resources;
-    qint64 count = 0;
-    bool walkStopped = false;
-    for (const QUrl& root : roots) {
-        const QByteArray resolved = canonicalPath(nativePath(standardizedFileURL(root)));
-        if (resolved.isEmpty())
-            continue;
-        walkFolders(resolved, [&](const WalkEntry& entry) {
-            if (stopped()) {
-                walkStopped = true;
-                return TreeStep::stop;
-            }
-            // Links, pipes, devices and sockets take no part; nothing is
-            // read of them.
-            if (!entry.isFolder() && !entry.isRegularFile())
-                return TreeStep::goOn;
-            const std::optional<FileResources::Values> values =
-                resources.readEntry(entry.path(), folderOf(entry), pathText(entry.name()));
-            if (!values || values->isSymbolicLink.value_or(true))
-                return TreeStep::skipFolder;
-            if (!includeHidden && values->isHidden.value_or(false))
-                return TreeStep::skipFolder;
-            if (values->isDirectory.value_or(false))
-                return values->isPackage.value_or(false) ? TreeStep::skipFolder : TreeStep::goOn;
-            const qint64 size = values->fileSize.value_or(0);
-            if (size < smallest)
-                return TreeStep::goOn;
-            const QUrl url = fileURL(entry.path());
-            // Reading a file whose contents are only in the cloud would
-            // download it.
-            if (isPlaceholder(cloudOnly, url))
-                return TreeStep::goOn;
-            const std::optional<EntryIdentity> identity = entryIdentity(entry.path());
-            if (identity && !seen.insert(*identity).second)
-                return TreeStep::goOn;
-            bySize[size].push_back({url, values->creationDate.value_or(distantPast()),
-                                    values->contentModificationDate.value_or(distantPast())});
-            if (++count % kProgressEvery == 0)
-                report(count, 0, false);
-            return TreeStep::goOn;
-        });
-        if (walkStopped)
-            return {};
-    }
-    report(count, 0, false);
-
-    qint64 total = 0;
-    for (const auto& [size, candidates] : bySize) {
-        if (candidates.size() >= 2)
-            total += qint64(candidates.size()) * size;
-    }
-    report(0, total, true);
-    qint64 done = 0;
-
-    QList<DuplicateGroup> groups;
-    for (const auto& [size, candidates] : bySize) {
-        if (candidates.size() < 2)
-            continue;
-        // Stage 2: the quick digest within the size.
-        std::map<QString, Candidates> byQuickDigest;
-        for (const Candidate& candidate : candidates) {
-            if (stopped())
-                return {};
-            if (const std::optional<QString> digest = quickDigest(candidate.url, size))
-                byQuickDigest[*digest].push_back(candidate);
-            else
-                done += size;
-        }
-        for (const auto& [digest, same] : byQuickDigest) {
-            if (same.size() < 2) {
-                done += size;
-                continue;
-            }
-            if (size <= kWholeFile) {
-                groups.append(groupOf(digest, size, same));
-                done += qint64(same.size()) * size;
-                report(done, total, true);
-                continue;
-            }
-            // Stage 3: the full SHA-256 of the large files still alike.
-            std::map<QString, Candidates> byDigest;
-            for (const Candidate& candidate : same) {
-                if (stopped())
-                    return {};
-                const qint64 before = done;
-                try {
-                    const QString full = Checksum::digest(
-                        candidate.url, Checksum::Algorithm::sha256,
-                        [&](double fraction) { report(before + qint64(double(size) * fraction), total, true); },
-                        stopped);
-                    byDigest[full].push_back(candidate);
-                } catch (const PosixError& failure) {
-                    if (failure.code() == ECANCELED)
-                        return {};
-                }
-                done += size;
-            }
-            for (const auto& [full, copies] : byDigest) {
-                if (copies.size() >= 2)
-                    groups.append(groupOf(full, size, copies));
-            }
-            report(done, total, true);
-        }
-    }
-    std::sort(groups.begin(), groups.end(), wastesMore);
-    return groups;
+    Scan run(progress, isCancelled);
+    if (!run.walk(roots, includeHidden, std::max<qint64>(minimumSize, 1), cloudOnly) || !run.compare())
+        return {};
+    return run.groups();
 }
 
 } // namespace tarnwick::DuplicateFinder
