@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
@@ -190,17 +191,41 @@ TEST_F(DuplicateFinderTest, EqualHeadsAndTailsWithDifferentMiddlesAreNoCopies)
 
 TEST_F(DuplicateFinderTest, LinksPackagesPipesAndHiddenItemsTakeNoPart)
 {
-    file(u"photo.jpg"_s, "pixels");
-    ASSERT_TRUE(QFile::link(temp / u"photo.jpg"_s, temp / u"photo link.jpg"_s));
-    file(u"Scene.app/Contents/photo.jpg"_s, "pixels");
-    file(u".cache/photo.jpg"_s, "pixels");
-    file(u".photo.jpg"_s, "pixels");
-    file(u"listed/photo.jpg"_s, "pixels");
-    file(u"listed/.hidden"_s, "photo.jpg\n");
-    ASSERT_EQ(::mkfifo(nativePath(temp / u"pipe"_s).constData(), 0644), 0);
-    EXPECT_TRUE(scanned().isEmpty());
-    EXPECT_EQ(rows(scanned({}, true)),
-              (QStringList{u"6: .cache/photo.jpg, .photo.jpg, listed/photo.jpg, photo.jpg"_s}));
+    file(u"in/photo.jpg"_s, "pixels");
+    ASSERT_TRUE(QFile::link(temp / u"in/photo.jpg"_s, temp / u"in/photo link.jpg"_s));
+    // A link to a folder outside is not entered.
+    file(u"outside/photo.jpg"_s, "pixels");
+    ASSERT_TRUE(QFile::link(temp / u"outside"_s, temp / u"in/outside link"_s));
+    file(u"in/Scene.app/Contents/photo.jpg"_s, "pixels");
+    file(u"in/.cache/photo.jpg"_s, "pixels");
+    file(u"in/.photo.jpg"_s, "pixels");
+    file(u"in/listed/photo.jpg"_s, "pixels");
+    file(u"in/listed/.hidden"_s, "photo.jpg\n");
+    ASSERT_EQ(::mkfifo(nativePath(temp / u"in/pipe"_s).constData(), 0644), 0);
+    EXPECT_TRUE(scanned({temp / u"in"_s}).isEmpty());
+    EXPECT_EQ(rows(scanned({temp / u"in"_s}, true)),
+              (QStringList{u"6: in/.cache/photo.jpg, in/.photo.jpg, in/listed/photo.jpg, in/photo.jpg"_s}));
+}
+
+TEST_F(DuplicateFinderTest, AFileThatCannotBeReadInFullIsLeftOut)
+{
+    const QString failing = file(u"take 3.mov"_s, filled(200'000, 't'));
+    file(u"take 1.mov"_s, filled(200'000, 't'));
+    file(u"take 2.mov"_s, filled(200'000, 't'));
+    // Its head and tail are read; the full read is refused.
+    class SecondReadRefused : public FileSystemFaults {
+    public:
+        explicit SecondReadRefused(QString path) : path_(std::move(path)) {}
+        int error(Call call, const QString& path) override
+        {
+            return call == Call::read && path == path_ && ++reads_ > 1 ? EIO : 0;
+        }
+
+    private:
+        QString path_;
+        std::atomic<int> reads_ = 0;
+    } refused(failing);
+    EXPECT_EQ(rows(scanned()), (QStringList{u"200000: take 1.mov, take 2.mov"_s}));
 }
 
 TEST_F(DuplicateFinderTest, NamesThatAreNotUtf8AreGroupedByTheirBytes)
