@@ -3,6 +3,7 @@
 #include "files/checksum/ChecksumHasher.h"
 #include "platform/PosixError.h"
 #include "platform/files/FileDescriptor.h"
+#include "platform/files/FileSystemFaults.h"
 #include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
 
@@ -31,9 +32,12 @@ constexpr std::size_t kChunk = 4 * 1024 * 1024;
 QString digest(const QUrl& file, Algorithm algorithm, const std::function<void(double)>& progress,
                const std::function<bool()>& isCancelled)
 {
+    const QByteArray path = nativePath(file);
+    if (const int fault = FileSystemFaults::errorFor(FileSystemFaults::Call::read, path))
+        unreadable(fault);
     // Not blocking on open: a FIFO with no writer would otherwise wait for
     // one; what is opened is then refused unless it is a regular file.
-    const FileDescriptor fd(::open(nativePath(file).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const FileDescriptor fd(::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0)
         unreadable(errno);
     struct stat status {};

@@ -1,7 +1,6 @@
 #include "files/compare/ContentsComparison.h"
 
-#include "core/files/FolderPaths.h"
-#include "platform/PosixError.h"
+#include "files/compare/ProblemText.h"
 #include "platform/files/NativeFile.h"
 #include "platform/files/NativePath.h"
 
@@ -14,8 +13,6 @@
 
 #include <memory>
 
-using namespace Qt::StringLiterals;
-
 namespace tarnwick {
 namespace {
 
@@ -23,7 +20,7 @@ constexpr qsizetype kBlock = 4 * 1024 * 1024;
 
 ContentsComparison::Failed failure(const QUrl& url, int error)
 {
-    return {u"“"_s + displayName(url) + u"”: "_s + errorReason(error)};
+    return {namedProblem(url, error)};
 }
 
 // 0, or the error number that kept the file from opening as a regular file.

@@ -1,6 +1,16 @@
 #include "files/compare/ProblemText.h"
 
+#include "core/files/FolderPaths.h"
+#include "platform/PosixError.h"
+
+using namespace Qt::StringLiterals;
+
 namespace tarnwick {
+
+QString namedProblem(const QUrl& url, int error)
+{
+    return u"“"_s + displayName(url) + u"”: "_s + errorReason(error);
+}
 
 QString problemText(const QString& message, const QUrl& url)
 {

@@ -14,4 +14,9 @@ namespace tarnwick {
 // Never fails.
 QString problemText(const QString& message, const QUrl& url);
 
+// The text of a file the byte comparisons could not open or read: its last
+// path component in curly quotes, ": " and the system's text for `error`
+// ("“report.pdf”: Permission denied").
+QString namedProblem(const QUrl& url, int error);
+
 } // namespace tarnwick

@@ -24,8 +24,9 @@ public:
     // The calls that ask before they act.
     enum class Call {
         read,    // opening a file or folder to copy it, each read of a file digested
-                 // for duplicates, opening a file read whole (WholeFile.h) or
-                 // for its content (openRegularFile); path: the source entry
+                 // for duplicates, opening a file read whole (WholeFile.h), for
+                 // its content (openRegularFile) or for its checksum, opening
+                 // and each read of a file diffed or dumped; path: the source entry
         create,  // creating an entry of a copy; path: the new entry
         write,   // each transfer of data into a copy; path: the file written
         rename,  // renaming an item; path: the item's present path

@@ -1,0 +1,51 @@
+#include "files/compare/ReadableFile.h"
+
+#include "files/compare/ProblemText.h"
+#include "platform/PosixError.h"
+#include "platform/files/FileSystemFaults.h"
+#include "platform/files/NativeFile.h"
+#include "platform/files/NativePath.h"
+
+#include <cerrno>
+#include <fcntl.h>
+
+namespace tarnwick {
+
+ReadableFile::ReadableFile(const QUrl& url) : url_(url), path_(nativePath(url))
+{
+    if (const int fault = FileSystemFaults::errorFor(FileSystemFaults::Call::read, path_))
+        fail(fault);
+    errno = 0;
+    if (!openForReading(file_, path_))
+        fail(errno != 0 ? errno : EIO);
+    ::posix_fadvise(file_.handle(), 0, 0, POSIX_FADV_SEQUENTIAL);
+}
+
+qint64 ReadableFile::size() const
+{
+    return file_.size();
+}
+
+void ReadableFile::seek(qint64 offset)
+{
+    if (!file_.seek(offset))
+        fail(EINVAL);
+}
+
+qint64 ReadableFile::read(char* buffer, qint64 count)
+{
+    if (const int fault = FileSystemFaults::errorFor(FileSystemFaults::Call::read, path_))
+        fail(fault);
+    errno = 0;
+    const qint64 got = file_.read(buffer, count);
+    if (got < 0)
+        fail(errno != 0 ? errno : EIO);
+    return got;
+}
+
+void ReadableFile::fail(int error) const
+{
+    throw PosixError(error, namedProblem(url_, error));
+}
+
+} // namespace tarnwick
