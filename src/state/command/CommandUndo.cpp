@@ -59,8 +59,8 @@ QCoro::Task<> VoiceCommandCenter::undoLastCommand(AppState& app)
     const QUrl file = AgentUndo::fileURL();
     QFuture<std::optional<AgentUndo::Saved>> reading = QtConcurrent::run(&workPool(), [file] { return AgentUndo::read(file); });
     const std::optional<AgentUndo::Saved> saved = co_await reading;
-    // Spent before the first wait: a second way in meanwhile, or the card
-    // of the same run, finds it undone already.
+    // Spent before anything is turned back: a second press meanwhile, or
+    // the card of the same run, finds it undone already.
     if (!saved || (centre && !centre->spendUndo(saved->journal))) {
         systemBeep();
         co_return;
@@ -89,7 +89,8 @@ QCoro::Task<> VoiceSession::undo()
     const QPointer<VoiceSession> session(this);
     const QPointer<VoiceCommandCenter> centre = qobject_cast<VoiceCommandCenter*>(parent());
     const Agent::Journal journal = phase_.report->journal;
-    // Spent before the first wait, whichever way in comes first.
+    // Spent before the first wait: the menu, meanwhile or later, finds the
+    // run undone already.
     const bool first = !centre || centre->spendUndo(journal);
     markUndone(journal);
     if (!first)
