@@ -64,7 +64,8 @@ bool Preview::doesNothing() const
 bool operator==(const Preview& a, const Preview& b)
 {
     return a.step == b.step && a.targets == b.targets && a.destination == b.destination
-        && a.createsDestination == b.createsDestination && a.renames == b.renames
+        && a.createsDestination == b.createsDestination && a.destinationLink == b.destinationLink
+        && a.renames == b.renames
         && a.newFolders == b.newFolders && a.groups == b.groups && a.autoTags == b.autoTags
         && a.unpacks == b.unpacks && a.pairs == b.pairs && a.afterCheck == b.afterCheck
         && a.outputs == b.outputs && sameText(a.confirm, b.confirm) && a.cloudOnly == b.cloudOnly

@@ -58,6 +58,9 @@ struct Preview {
     QList<QUrl> targets;
     std::optional<QUrl> destination;
     bool createsDestination = false;
+    // The destination was a symbolic link when previewed (a pane may show a
+    // folder through one): the run follows no link it was not shown.
+    bool destinationLink = false;
     QList<Rename> renames;
     QList<QUrl> newFolders;
     QList<Group> groups;

@@ -5,6 +5,7 @@
 #include "agent/preview/ObjectPhrase.h"
 #include "agent/services/Counted.h"
 #include "agent/services/PreviewTargetGuards.h"
+#include "core/fileops/PlacementChecks.h"
 #include "core/files/FolderPaths.h"
 #include "core/files/ResolvedPath.h"
 #include "platform/files/FolderPlaces.h"
@@ -15,6 +16,8 @@
 #include <QCoro/QCoroFuture>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <QHash>
+
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -22,15 +25,43 @@ using namespace Qt::StringLiterals;
 namespace tarnwick::Agent {
 namespace {
 
-// Whether the destination is inside the target, is it, or already holds it,
-// told by keys (one for all three tests).
-bool stays(const LookedAtTarget& target, const QString& destinationKey)
-{
-    const QString& key = target.key;
-    return (destinationKey.size() > key.size() && destinationKey.startsWith(key)
-            && (key.endsWith(u'/') || destinationKey.at(key.size()) == u'/'))
-        || key == destinationKey || target.folderKey == destinationKey;
-}
+// Whether the destination is inside the target, is it, or already holds it.
+// Keys tell it for places the plan itself makes or removes; the places on
+// disk tell it by identity, as a link or another spelling may lead into the
+// target by a path that shares nothing with the target's own. A link target
+// is placed as a link, never followed, so only its path counts.
+class Staying {
+public:
+    Staying(const QUrl& destination, const QString& destinationKey)
+        : destination_(destination), destinationKey_(destinationKey)
+    {
+    }
+
+    bool operator()(const LookedAtTarget& target)
+    {
+        const QString& key = target.key;
+        if ((destinationKey_.size() > key.size() && destinationKey_.startsWith(key)
+             && (key.endsWith(u'/') || destinationKey_.at(key.size()) == u'/'))
+            || key == destinationKey_ || target.folderKey == destinationKey_)
+            return true;
+        const std::optional<EntryStatus>& entry = target.look.entry;
+        if (!entry)
+            return false;
+        if (entry->isFolder() && FileOps::isSameOrInside(target.url, destination_))
+            return true;
+        // The targets of one folder come together: the folder is looked at once.
+        auto holds = holding_.constFind(target.folderKey);
+        if (holds == holding_.cend())
+            holds = holding_.insert(target.folderKey,
+                                    FileOps::isSameLocation(fileURL(parentPath(target.url)), destination_));
+        return *holds;
+    }
+
+private:
+    const QUrl& destination_;
+    const QString& destinationKey_;
+    QHash<QString, bool> holding_;
+};
 
 HandedOn moveOrCopy(ToolStage& stage)
 {
@@ -64,10 +95,11 @@ HandedOn moveOrCopy(ToolStage& stage)
     keyTargets(targets);
 
     const QString destinationKey = Simulation::key(*folder);
+    Staying stays(*folder, destinationKey);
     QList<LookedAtTarget> going;
     going.reserve(targets.size());
     for (LookedAtTarget& target : targets) {
-        if (stays(target, destinationKey))
+        if (stays(target))
             preview.skipped.append(displayName(target.url));
         else
             going.append(std::move(target));

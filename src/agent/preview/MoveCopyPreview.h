@@ -11,7 +11,10 @@ namespace tarnwick::Agent {
 // the targets that go, and the name each arrives under. A target stays, named
 // in `skipped`, when the destination lies inside it, is it, or already holds
 // it; all three are told by Simulation::key, so a volume that folds case
-// folds them all. A move leaves locked targets in `locked`, unless they are
+// folds them all, and for what is on disk also by identity (device and
+// inode up the path, FileOps::isSameOrInside), so a link on the way to the
+// destination leads nowhere else: a link target itself is placed as a link
+// and counts by its path only. A move leaves locked targets in `locked`, unless they are
 // known only after the step before runs. A name taken in the destination (as
 // the plan leaves it, or by an earlier item of the step) is numbered, never
 // replaced, and the warning says how many. The simulation records the new

@@ -33,6 +33,7 @@ QList<QUrl> closeStep(const Step& step, Preview& preview, QList<QUrl> outputs, P
             outputs.clear();
         }
     }
+    preview.destinationLink = preview.destination && isSymbolicLink(*preview.destination);
     outputs = droppingLinks(preview, std::move(outputs));
     preview.outputs = outputs;
     preview.cloudOnly = CloudOnly::scan(preview, context, kCloudOnlyScanLimit, run.countedCloudOnly, run.origins);

@@ -131,7 +131,8 @@ QCoro::Task<> runExtract(RunStep& in)
 {
     AgentRun& run = in.run;
     Report& report = run.report();
-    if (in.preview.destination && !co_await madeDestination(run, *in.preview.destination))
+    if (in.preview.destination
+        && !co_await madeDestination(run, *in.preview.destination, in.preview.destinationLink))
         co_return;
     const ArchiveEngine engine = run.engines().get<ArchiveEngine>();
     const QList<Unpack> unpacks = in.preview.unpacks;

@@ -20,8 +20,16 @@ using namespace Qt::StringLiterals;
 
 namespace tarnwick::Agent {
 
-QCoro::Task<bool> madeDestination(AgentRun& run, QUrl destination)
+QCoro::Task<bool> madeDestination(AgentRun& run, QUrl destination, bool previewedLink)
 {
+    auto looking = QtConcurrent::run(&workPool(), [destination, previewedLink] {
+        return destinationLinkRefusal(destination, previewedLink);
+    });
+    if (const std::optional<QString> refusal = co_await looking) {
+        run.report().failures.append(*refusal);
+        run.carried().previous = QList<QUrl>{};
+        co_return false;
+    }
     // None: a folder was there; 0: made now; else the error number.
     auto making = QtConcurrent::run(&workPool(), [destination]() -> std::optional<int> {
         if (isExistingFolder(destination))

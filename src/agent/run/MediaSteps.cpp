@@ -195,7 +195,7 @@ QCoro::Task<> runUpscale(RunStep& in)
         co_return;
     }
     const std::optional<QUrl> destination = in.preview.destination;
-    if (destination && !co_await madeDestination(run, *destination))
+    if (destination && !co_await madeDestination(run, *destination, in.preview.destinationLink))
         co_return;
     const UpscaleEngine engine = run.engines().get<UpscaleEngine>();
     const QList<QUrl> inputs = in.inputs;

@@ -109,7 +109,8 @@ QCoro::Task<> runOrganize(RunStep& in)
     for (const Group& group : groups) {
         if (run.shouldStop())
             break;
-        if (!co_await madeDestination(run, group.folder))
+        // A group folder is named by the step: never one reached through a link.
+        if (!co_await madeDestination(run, group.folder, false))
             continue;
         ++folders;
         const QString folderName = displayName(group.folder);

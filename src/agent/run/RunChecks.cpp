@@ -3,6 +3,9 @@
 #include "agent/planner/AgentSimulation.h"
 #include "agent/services/PreviewTargetGuards.h"
 #include "platform/files/FileSystem.h"
+#include "platform/files/NativePath.h"
+
+#include <QDir>
 
 #include <algorithm>
 
@@ -34,6 +37,13 @@ QList<QUrl> stepInput(const QList<QUrl>& urls, Tool tool)
             kept.append(url);
     }
     return kept;
+}
+
+std::optional<QString> destinationLinkRefusal(const QUrl& destination, bool previewedLink)
+{
+    if (previewedLink)
+        return std::nullopt;
+    return linkRefusal(destination, fileURL(QDir::homePath()));
 }
 
 std::optional<Preview> lastRunnablePreview(const QList<Preview>& previews)

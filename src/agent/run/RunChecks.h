@@ -22,6 +22,14 @@ bool isExistingFolder(const QUrl& url);
 // droppingSymlinks): one status call per item for both.
 QList<QUrl> stepInput(const QList<QUrl>& urls, Tool tool);
 
+// The preview's refusal "“<name>” is a link to a folder elsewhere (…). …
+// I don't act through links." when the destination is, by lstat, a
+// symbolic link to a folder now and the preview did not see one there
+// (`previewedLink`): a folder swapped for a link since must not carry the
+// step's files elsewhere. None for a real folder, nothing (to be made), or
+// the link the user was shown.
+std::optional<QString> destinationLinkRefusal(const QUrl& destination, bool previewedLink);
+
 // The last of the previews that has no problem; none when every one has.
 std::optional<Preview> lastRunnablePreview(const QList<Preview>& previews);
 

@@ -7,6 +7,7 @@
 #include "agent/run/TransferTask.h"
 #include "agent/services/AgentFolderItems.h"
 #include "agent/services/Counted.h"
+#include "core/fileops/PlacementChecks.h"
 #include "core/files/FolderPaths.h"
 #include "core/files/FreeNames.h"
 #include "platform/files/FileSystem.h"
@@ -18,13 +19,18 @@
 #include <QCoro/QCoroFuture>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <variant>
+
 using namespace Qt::StringLiterals;
 
 namespace tarnwick::Agent {
 namespace {
 
 // The inputs the step must leave alone: already in the destination, the
-// destination itself, or a folder the destination lies in.
+// destination itself, or a folder the destination lies in. Told by the
+// places on disk, since a link or another spelling may lead into a folder
+// by a path that shares nothing with its own; a link input goes as a link,
+// never followed, so only its path counts.
 QList<bool> passedOver(const QList<QUrl>& inputs, const QUrl& destination)
 {
     const QString folder = pathKey(destination);
@@ -32,8 +38,11 @@ QList<bool> passedOver(const QList<QUrl>& inputs, const QUrl& destination)
     over.reserve(inputs.size());
     for (const QUrl& input : inputs) {
         const QString key = pathKey(input);
-        over.append(pathKey(fileURL(parentPath(input))) == folder || key == folder
-                    || folder.startsWith(key + u'/'));
+        const QUrl parent = fileURL(parentPath(input));
+        const std::optional<EntryStatus> entry = entryStatus(entryPath(input));
+        over.append(pathKey(parent) == folder || key == folder || folder.startsWith(key + u'/')
+                    || FileOps::isSameLocation(parent, destination)
+                    || (entry && entry->isFolder() && FileOps::isSameOrInside(input, destination)));
     }
     return over;
 }
@@ -47,7 +56,8 @@ QCoro::Task<> runTransfer(RunStep& in)
         run.carried().previous = QList<QUrl>{};
         co_return;
     }
-    if (!co_await madeDestination(run, *destination))
+    const bool previewedLink = in.preview.destinationLink;
+    if (!co_await madeDestination(run, *destination, previewedLink))
         co_return;
 
     const bool move = in.step.tool == Tool::move;
@@ -69,8 +79,19 @@ QCoro::Task<> runTransfer(RunStep& in)
         const QString name = displayName(source);
         run.progress((move ? localized(u"Moving %1 of %2: %3"_s) : localized(u"Copying %1 of %2: %3"_s))
                          .arg(QString::number(index + 1), total, name));
-        auto transferring = QtConcurrent::run(&workPool(), [=] { return transferOne(engine, move, source, folder); });
-        const Arrival arrival = co_await transferring;
+        // Looked at again before each item: a destination swapped for a
+        // link during the step ends it as one swapped before it began.
+        auto transferring = QtConcurrent::run(&workPool(), [=]() -> std::variant<QString, Arrival> {
+            if (std::optional<QString> refusal = destinationLinkRefusal(folder, previewedLink))
+                return *refusal;
+            return transferOne(engine, move, source, folder);
+        });
+        const std::variant<QString, Arrival> attempt = co_await transferring;
+        if (const QString* refusal = std::get_if<QString>(&attempt)) {
+            report.failures.append(*refusal);
+            break;
+        }
+        const Arrival& arrival = std::get<Arrival>(attempt);
         if (arrival.failure) {
             report.failures.append(name + u": "_s + *arrival.failure);
         } else if (!arrival.arrived) {

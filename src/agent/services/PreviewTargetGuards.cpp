@@ -87,15 +87,22 @@ bool isLocked(const std::optional<EntryStatus>& entry)
 std::optional<QString> folderLinkRefusal(const Step& step, const std::optional<QUrl>& folder,
                                          const QUrl& home)
 {
-    if (step.inside.isEmpty() || step.tool == Tool::open || !folder || !isSymbolicLink(*folder))
+    if (step.inside.isEmpty() || step.tool == Tool::open || !folder)
         return std::nullopt;
-    const std::optional<EntryStatus> target = targetStatus(nativePath(itemPath(*folder)));
+    return linkRefusal(*folder, home);
+}
+
+std::optional<QString> linkRefusal(const QUrl& folder, const QUrl& home)
+{
+    if (!isSymbolicLink(folder))
+        return std::nullopt;
+    const std::optional<EntryStatus> target = targetStatus(nativePath(itemPath(folder)));
     if (!target || !target->isFolder())
         return std::nullopt;
-    const QString resolved = pathText(canonicalPath(nativePath(itemPath(*folder))));
+    const QString resolved = pathText(canonicalPath(nativePath(itemPath(folder))));
     return localized(u"“%1” is a link to a folder elsewhere (%2). Open that folder in a pane and "
                      "ask again — I don't act through links."_s)
-        .arg(itemName(*folder), homeAbbreviated(resolved, home));
+        .arg(itemName(folder), homeAbbreviated(resolved, home));
 }
 
 bool isBroad(const Match& match)

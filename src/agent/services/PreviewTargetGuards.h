@@ -60,6 +60,9 @@ bool isLocked(const std::optional<EntryStatus>& entry);
 // folder. The target is shown with `home` as "~".
 std::optional<QString> folderLinkRefusal(const Step& step, const std::optional<QUrl>& folder,
                                          const QUrl& home);
+// That sentence for any folder that is a symbolic link to a folder; none
+// for a real folder, a link to anything else, or nothing there.
+std::optional<QString> linkRefusal(const QUrl& folder, const QUrl& home);
 
 // Whether the match narrows nothing down: no names, kinds only file or
 // folder (or none), no date, size, emptiness, version, text, colour or

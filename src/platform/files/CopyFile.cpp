@@ -1,5 +1,6 @@
 #include "platform/files/CopyFile.h"
 
+#include "platform/files/EntryIdentity.h"
 #include "platform/files/FileDescriptor.h"
 #include "platform/files/FileSystemFaults.h"
 
@@ -813,6 +814,11 @@ private:
     {
         if (const std::optional<Outcome> declined = start(CopyStep::folder))
             return *declined;
+        // A folder copied into a place inside itself meets its own copy on
+        // the way down: copying that too would nest the folder in itself
+        // again at every level until the descriptors run out.
+        if (made_ && *made_ == EntryIdentity{status.st_dev, status.st_ino})
+            return failed(CopyStep::folder, EINVAL);
 
         const int refused = FileSystemFaults::errorFor(Call::read, source_);
         FileDescriptor in(refused ? -1
@@ -830,6 +836,9 @@ private:
                                               O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (!folder->out.isOpen())
             return failed(CopyStep::folder, errno);
+        struct stat made;
+        if (!made_ && ::fstat(folder->out.get(), &made) == 0)
+            made_ = EntryIdentity{made.st_dev, made.st_ino};
         folder->status = status;
         folder->source = source_;
         folder->destination = destination_;
@@ -917,6 +926,8 @@ private:
     std::deque<Pending> pending_;
     qint64 handed_ = 0;
     bool createdTop_ = false;
+    // The first folder this copy made: the top of the copy.
+    std::optional<EntryIdentity> made_;
     bool stopped_ = false;
     int stopError_ = 0;
     int lastError_ = 0;

@@ -14,6 +14,9 @@
 //   exclusively, and a name already in use is reported as the error EEXIST
 //   of that entry.
 // - Links are copied as links and never followed, the top one included.
+// - A folder copied to a place inside itself is refused with EINVAL when
+//   the walk meets its own copy (by device and inode), so it never copies
+//   what it is making.
 // - Every entry keeps its permission bits, its owner where the process may
 //   set it, its access and modification times to the nanosecond, and its
 //   extended attributes of the user namespace (links have none). A folder

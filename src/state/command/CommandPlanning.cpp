@@ -15,6 +15,7 @@
 #include "agent/preview/PlanPreview.h"
 #include "agent/services/PronounRules.h"
 #include "agent/services/ScopeRefusal.h"
+#include "core/files/FolderPaths.h"
 #include "core/jobs/CancelFlag.h"
 #include "platform/network/RequestCancel.h"
 #include "platform/text/Localization.h"
@@ -22,7 +23,6 @@
 #include "state/AppState.h"
 
 #include <QCoro/QCoroFuture>
-#include <QFileInfo>
 #include <QtConcurrent>
 
 using namespace Qt::StringLiterals;
@@ -36,7 +36,7 @@ std::optional<Agent::PreviousCommand> previousCommand(const Agent::Context& cont
         return std::nullopt;
     Agent::PreviousCommand previous{*context.lastCommand, context.lastResult.size(), std::nullopt};
     if (context.lastDestination)
-        previous.folder = QFileInfo(context.lastDestination->path()).fileName();
+        previous.folder = displayName(*context.lastDestination);
     return previous;
 }
 

@@ -45,8 +45,11 @@ void record(VoiceCommandCenter* centre, const Agent::Report& report, const QList
             centre->setLastDestination(destination);
     }
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    if (!report.journal.isEmpty())
+    if (!report.journal.isEmpty()) {
         AgentUndo::save({now, command, report.journal}, AgentUndo::fileURL());
+        if (centre)
+            centre->savedForUndo();
+    }
     AgentHistory::append(AgentPipeline::ranItem(report, command, now), AgentHistory::fileURL());
 }
 

@@ -30,6 +30,28 @@ QString exceptFirst(const QStringList& lines, qsizetype shown)
 
 } // namespace
 
+bool VoiceCommandCenter::spendUndo(const Agent::Journal& journal)
+{
+    if (spent_ == journal)
+        return false;
+    spent_ = journal;
+    if (session_)
+        session_->markUndone(journal);
+    return true;
+}
+
+void VoiceCommandCenter::savedForUndo()
+{
+    spent_.reset();
+}
+
+void VoiceSession::markUndone(const Agent::Journal& journal)
+{
+    if (phase_.kind != Phase::Kind::done || !phase_.report || phase_.undone || phase_.report->journal != journal)
+        return;
+    setPhase(Phase::done(phase_.report, true));
+}
+
 QCoro::Task<> VoiceCommandCenter::undoLastCommand(AppState& app)
 {
     const QPointer<AppState> alive(&app);
@@ -37,13 +59,17 @@ QCoro::Task<> VoiceCommandCenter::undoLastCommand(AppState& app)
     const QUrl file = AgentUndo::fileURL();
     QFuture<std::optional<AgentUndo::Saved>> reading = QtConcurrent::run(&workPool(), [file] { return AgentUndo::read(file); });
     const std::optional<AgentUndo::Saved> saved = co_await reading;
-    if (!saved) {
+    // Spent before anything is turned back: a second press meanwhile, or
+    // the card of the same run, finds it undone already.
+    if (!saved || (centre && !centre->spendUndo(saved->journal))) {
         systemBeep();
         co_return;
     }
-    QCoro::Task<QStringList> undoing = Agent::undoJournal(saved->journal, FontLibrary::shared());
+    const Agent::Journal journal = saved->journal;
+    QFuture<void> removing = QtConcurrent::run(&workPool(), [journal, file] { AgentUndo::removeIfHolds(journal, file); });
+    co_await removing;
+    QCoro::Task<QStringList> undoing = Agent::undoJournal(journal, FontLibrary::shared());
     const QStringList stayed = co_await undoing;
-    AgentUndo::removeIfHolds(saved->journal, file);
     if (centre)
         centre->setLastResult({});
     if (!alive)
@@ -58,20 +84,26 @@ QCoro::Task<> VoiceCommandCenter::undoLastCommand(AppState& app)
 
 QCoro::Task<> VoiceSession::undo()
 {
-    if (phase_.kind != Phase::Kind::done || !phase_.report || !app_ || undoing_)
+    if (phase_.kind != Phase::Kind::done || !phase_.report || !app_ || phase_.undone)
         co_return;
-    undoing_ = true;
     const QPointer<VoiceSession> session(this);
     const QPointer<VoiceCommandCenter> centre = qobject_cast<VoiceCommandCenter*>(parent());
     const Agent::Journal journal = phase_.report->journal;
+    // Spent before the first wait: the menu, meanwhile or later, finds the
+    // run undone already.
+    const bool first = !centre || centre->spendUndo(journal);
+    markUndone(journal);
+    if (!first)
+        co_return;
+    const QUrl file = AgentUndo::fileURL();
+    QFuture<void> removing = QtConcurrent::run(&workPool(), [journal, file] { AgentUndo::removeIfHolds(journal, file); });
+    co_await removing;
     QCoro::Task<QStringList> undoing = Agent::undoJournal(journal, FontLibrary::shared());
     const QStringList stayed = co_await undoing;
-    AgentUndo::removeIfHolds(journal, AgentUndo::fileURL());
     if (centre)
         centre->setLastResult({});
     if (!session)
         co_return;
-    undoing_ = false;
     if (AppState* app = app_)
         app->refreshAll();
     setPhase(Phase::message(stayed.isEmpty() ? localized(u"Undone — everything is back as it was."_s)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "agent/run/AgentEntry.h"
 #include "agent/voice/CommandMemory.h"
 #include "state/AssistantField.h"
 
@@ -68,6 +69,13 @@ public:
     // pane and says how it went in a notice; beeps when there is no
     // command to undo.
     QCoro::Task<> undoLastCommand(AppState& app);
+    // Undo is one-shot across its ways in (the menu's and the card's): true,
+    // and the journal spent from now on, so the card showing its run no
+    // longer offers Undo; false when an undo of it began already. A run
+    // saved for undo since (`savedForUndo`) is a new one, even with an
+    // equal journal.
+    bool spendUndo(const Agent::Journal& journal);
+    void savedForUndo();
 
 Q_SIGNALS:
     void sessionChanged();
@@ -83,6 +91,7 @@ private:
 
     QPointer<VoiceSession> session_;
     Agent::CommandMemory memory_;
+    std::optional<Agent::Journal> spent_;
     Mode fieldMode_ = Mode::filter;
     int focusRequest_ = 0;
     QList<std::pair<FieldKey, QRect>> fieldFrames_;

@@ -31,11 +31,12 @@ VoiceSession::Phase VoiceSession::Phase::running(QString line)
     return phase;
 }
 
-VoiceSession::Phase VoiceSession::Phase::done(std::shared_ptr<const Agent::Report> report)
+VoiceSession::Phase VoiceSession::Phase::done(std::shared_ptr<const Agent::Report> report, bool undone)
 {
     Phase phase;
     phase.kind = Kind::done;
     phase.report = std::move(report);
+    phase.undone = undone;
     return phase;
 }
 
@@ -58,7 +59,7 @@ VoiceSession::Phase VoiceSession::Phase::of(Kind kind)
 bool operator==(const VoiceSession::Phase& a, const VoiceSession::Phase& b)
 {
     return a.kind == b.kind && a.previews == b.previews && a.text == b.text && a.failed == b.failed
-        && a.report == b.report;
+        && a.report == b.report && a.undone == b.undone;
 }
 
 VoiceSession::VoiceSession(AppState& app, PaneSide side, QObject* parent)

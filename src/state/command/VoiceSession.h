@@ -2,6 +2,7 @@
 
 #include "agent/planner/AgentTools.h"
 #include "agent/preview/AgentPreview.h"
+#include "agent/run/AgentEntry.h"
 #include "core/panes/PaneSide.h"
 #include "search/visual/VisionLanguages.h"
 
@@ -63,10 +64,11 @@ public:
         QString text;                               // running: the progress line; message
         bool failed = false;                        // message
         std::shared_ptr<const Agent::Report> report; // done
+        bool undone = false;                         // done: its run is undone, or being undone
 
         static Phase plan(QList<Agent::Preview> previews);
         static Phase running(QString line);
-        static Phase done(std::shared_ptr<const Agent::Report> report);
+        static Phase done(std::shared_ptr<const Agent::Report> report, bool undone = false);
         static Phase message(QString text, bool failed);
         static Phase of(Kind kind);
 
@@ -162,8 +164,13 @@ public:
     // The card's Undo (CommandUndo.cpp): while the session shows a finished
     // run, undoes that run's journal, removes the saved last command when
     // it is that run's, forgets the last result, refreshes every pane and
-    // shows how it went as the message. Once per run.
+    // shows how it went as the message. Once per run, whichever way of
+    // undoing came first (VoiceCommandCenter::spendUndo): a run already
+    // undone, or being undone, is only marked so.
     QCoro::Task<> undo();
+    // The shown finished run's journal is spent: when it is `journal`, the
+    // phase is marked undone, and the card no longer offers Undo.
+    void markUndone(const Agent::Journal& journal);
 
 Q_SIGNALS:
     void phaseChanged();
@@ -199,7 +206,6 @@ private:
     QString partial_;
     bool usesWhisper_ = false;
     bool usesOpenAI_ = false;
-    bool undoing_ = false;
     Agent::Tools tools_;
     VisionLM::Languages languages_{QStringLiteral("en"), QStringLiteral("en")};
     QString planned_;

@@ -287,6 +287,8 @@ void AssistantPhaseView::rebuild()
         footerRow_->addStretch(1);
         if (!phase.report->journal.isEmpty()) {
             SheetButton* undo = footerButton(localized(QStringLiteral("Undo")), Weight::normal);
+            // A run undone from the menu is undone: the card does not offer it again.
+            undo->setEnabled(!phase.undone);
             connect(undo, &SheetButton::clicked, this, [this] {
                 if (session_)
                     session_->undo();

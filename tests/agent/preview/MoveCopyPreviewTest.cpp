@@ -26,6 +26,9 @@ TEST_F(MoveCopyPreviewTest, ATargetStaysWhenTheDestinationIsInsideItIsItOrHoldsI
     const QUrl photos = url(u"home/Job/Photos"_s);
     const QUrl inside = file(u"home/Job/Photos/2024/a.jpg"_s);
     const QUrl other = file(u"home/Job/b.jpg"_s);
+    // A link that leads into the target by a path of its own.
+    link(temp / u"home/Job/Photos"_s, u"home/Job/Alias"_s);
+    const QUrl alias = url(u"home/Job/Alias"_s);
     const struct {
         const char* what;
         QString destination;
@@ -36,6 +39,10 @@ TEST_F(MoveCopyPreviewTest, ATargetStaysWhenTheDestinationIsInsideItIsItOrHoldsI
         {"inside the target", u"home/Job/Photos/2024"_s, {photos, other}, {u"Photos"_s}, {other}},
         {"the target itself", u"home/Job/Photos"_s, {photos}, {u"Photos"_s}, {}},
         {"already there", u"home/Job/Photos/2024"_s, {inside, other}, {u"a.jpg"_s}, {other}},
+        {"inside the target through a link", u"home/Job/Alias/2024"_s, {photos, other}, {u"Photos"_s}, {other}},
+        {"the target itself through a link", u"home/Job/Alias"_s, {photos}, {u"Photos"_s}, {}},
+        {"already there through a link", u"home/Job/Alias/2024"_s, {inside, other}, {u"a.jpg"_s}, {other}},
+        {"a link target goes as a link", u"home/Job/Photos/2024"_s, {alias, other}, {}, {alias, other}},
     };
     for (const auto& c : cases) {
         context.other = url(c.destination);

@@ -161,6 +161,88 @@ TEST_F(TransferStepsTest, ItemsAlreadyThereOrThatWouldGoIntoThemselvesArePassedO
               (QStringList{u"Docs/"_s, u"Docs/a.psd=a"_s, u"Docs/b.psd=b"_s, u"Docs/x.psd=x"_s}));
 }
 
+TEST_F(TransferStepsTest, AFolderThatALinkLeadsIntoOrAlreadyHoldsAnInputIsPassedOverAsByItsOwnPath)
+{
+    temp.file(u"Photos/2024/a.jpg"_s, "a");
+    temp.file(u"Photos/b.jpg"_s, "b");
+    ASSERT_TRUE(QFile::link(temp / u"Photos"_s, temp / u"Alias"_s));
+    const QStringList before = test::tree(temp / u"Photos"_s);
+    const struct {
+        const char* what;
+        QString input;
+        QString destination;
+    } cases[] = {
+        {"a folder into its own subfolder", u"Photos"_s, u"Alias/2024"_s},
+        {"a folder into itself", u"Photos"_s, u"Alias"_s},
+        {"an item already there", u"Photos/b.jpg"_s, u"Alias"_s},
+    };
+    for (const auto& c : cases) {
+        for (const Tool tool : {Tool::copy, Tool::move}) {
+            Preview step = transfer(tool, {c.input}, c.destination);
+            // As the preview notes a destination that is a link itself.
+            step.destinationLink = QFileInfo(temp / c.destination).isSymLink();
+            const Report report = run({step});
+            EXPECT_TRUE(report.failures.isEmpty()) << c.what << ": " << report.failures.join(u'\n').toStdString();
+            EXPECT_TRUE(report.journal.isEmpty()) << c.what;
+            EXPECT_TRUE(progress.isEmpty()) << c.what;
+            EXPECT_EQ(test::tree(temp / u"Photos"_s), before) << c.what;
+        }
+    }
+    // A link among the inputs goes as a link, never followed.
+    const Report link = run({transfer(Tool::move, {u"Alias"_s}, u"Photos/2024"_s)});
+    EXPECT_EQ(link.journal, (Journal{Entry::moved(url(u"Alias"_s), url(u"Photos/2024/Alias"_s))}));
+    EXPECT_TRUE(QFileInfo(temp / u"Photos/2024/Alias"_s).isSymLink());
+}
+
+TEST_F(TransferStepsTest, ADestinationSwappedForALinkToAFolderIsNotFollowedUnlessThePreviewShowedTheLink)
+{
+    temp.file(u"a.psd"_s, "a");
+    temp.file(u"b.psd"_s, "b");
+    temp.folder(u"Elsewhere"_s);
+    const QString sentence = u"“Renders” is a link to a folder elsewhere (%1). Open that folder in a pane and "
+                             "ask again — I don't act through links."_s;
+
+    // Swapped before the step.
+    ASSERT_TRUE(QFile::link(temp / u"Elsewhere"_s, temp / u"Renders"_s));
+    for (const Tool tool : {Tool::move, Tool::copy}) {
+        const Report report = run({transfer(tool, {u"a.psd"_s}, u"Renders"_s), showPrevious()});
+        ASSERT_EQ(report.failures.size(), 1);
+        EXPECT_TRUE(report.failures[0].startsWith(sentence.section(u'(', 0, 0))) << report.failures[0].toStdString();
+        EXPECT_TRUE(report.failures[0].endsWith(u"I don't act through links."_s));
+        EXPECT_TRUE(report.journal.isEmpty());
+        EXPECT_EQ(report.lines, QStringList{u"Showing 0 items"_s});
+    }
+    EXPECT_EQ(test::tree(temp / u"Elsewhere"_s), QStringList{});
+
+    // Swapped after the first item (the folder set aside, a link to it in
+    // its place): the rest stays.
+    ASSERT_TRUE(QFile::remove(temp / u"Renders"_s));
+    temp.folder(u"Renders"_s);
+    const QString renders = temp / u"Renders"_s;
+    const QString elsewhere = temp / u"Elsewhere"_s;
+    const Report swapped = run({transfer(Tool::move, {u"a.psd"_s, u"b.psd"_s}, u"Renders"_s)},
+                               engine([&](const TransferRequest& request) {
+                                   const std::optional<QString> failure = transferTask(request);
+                                   QFile::rename(renders, renders + u" old"_s);
+                                   QFile::link(renders + u" old"_s, renders);
+                                   return failure;
+                               }));
+    EXPECT_EQ(swapped.journal, (Journal{Entry::moved(url(u"a.psd"_s), url(u"Renders/a.psd"_s))}));
+    ASSERT_EQ(swapped.failures.size(), 1) << swapped.failures.join(u'\n').toStdString();
+    EXPECT_TRUE(swapped.failures[0].endsWith(u"I don't act through links."_s));
+    EXPECT_EQ(test::tree(temp / u"Renders old"_s), QStringList{u"a.psd=a"_s});
+    EXPECT_TRUE(QFileInfo::exists(temp / u"b.psd"_s));
+    ASSERT_TRUE(QFile::remove(renders));
+    ASSERT_TRUE(QFile::link(elsewhere, renders));
+
+    // The link the preview showed is the destination the user chose.
+    Preview shown = transfer(Tool::copy, {u"b.psd"_s}, u"Renders"_s);
+    shown.destinationLink = true;
+    const Report followed = run({shown});
+    EXPECT_TRUE(followed.failures.isEmpty());
+    EXPECT_EQ(test::tree(elsewhere), QStringList{u"b.psd=b"_s});
+}
+
 // A volume that folds letter case, which the tests cannot mount.
 class FoldingFaults final : public FileSystemFaults {
 public:

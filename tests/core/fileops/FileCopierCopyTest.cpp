@@ -1,4 +1,5 @@
 #include "core/fileops/FileCopierFixture.h"
+#include "support/FolderTree.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -120,6 +121,21 @@ TEST_F(FileCopierCopyTest, TopLevelLinksAndFilesAreCopiedAsThemselves)
 
     copy("src/target.txt", "target copy.txt");
     EXPECT_EQ(contents("target copy.txt"), "target data");
+}
+
+TEST_F(FileCopierCopyTest, AFolderCopiedIntoItselfThroughALinkIsRefusedWithoutNestingItsCopy)
+{
+    temp.file("Photos/b.jpg", "b");
+    temp.file("Photos/2024/a.jpg", "a");
+    ASSERT_EQ(::symlink("Photos", native("Alias").constData()), 0);
+    try {
+        copy("Photos", "Alias/2024/Photos");
+        ADD_FAILURE() << "the copy went into itself";
+    } catch (const PosixError& failure) {
+        EXPECT_EQ(failure.code(), EINVAL);
+    }
+    // Nothing of the copy is left, and no level of it was made below it.
+    EXPECT_EQ(tree(temp / "Photos"), (QStringList{"2024/", "2024/a.jpg=a", "b.jpg=b"}));
 }
 
 TEST_F(FileCopierCopyTest, ProgressCountsEveryDataByteOnceAndNeverGoesDown)

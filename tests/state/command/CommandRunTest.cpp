@@ -4,7 +4,10 @@
 #include "core/panes/PaneModel.h"
 #include "core/panes/TabModel.h"
 #include "platform/sound/SystemBeep.h"
+#include "support/FolderTree.h"
 #include "support/RunTask.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -138,6 +141,111 @@ TEST_F(CommandRunTest, AFailedStepIsAMarkedLineAndAFailedHistoryItem)
     EXPECT_EQ(ran.lines.last(), u"✕ "_s + report.failures.last());
     EXPECT_FALSE(exists(u"Work/Archive"_s));
     EXPECT_FALSE(undoSaved());
+}
+
+TEST_F(CommandRunTest, AFolderGoingToTheOtherPaneThatALinkShowsInsideItIsPassedOverWithNothingNested)
+{
+    temp.file(u"Work/Photos/2024/a.jpg"_s, "a");
+    ASSERT_TRUE(QFile::link(temp / u"Work/Photos"_s, temp / u"Work/Alias"_s));
+    show(*state().right().activeTab(), u"Work/Alias/2024"_s);
+    const struct {
+        const char* tool;
+        QString line;
+        bool leaves; // the file that goes is still in Work
+    } cases[] = {
+        {"copy", u"Copied 1 item to “2024”"_s, true},
+        {"move", u"Moved 1 item to “2024”"_s, false},
+    };
+    for (const auto& c : cases) {
+        temp.file(u"Work/b.jpg"_s, "b");
+        QFile::remove(temp / u"Work/Photos/2024/b.jpg"_s);
+        show(*state().left().activeTab(), u"Work"_s, {u"Photos"_s, u"b.jpg"_s});
+        answerPlans({QByteArray(R"({"steps":[{"tool":")") + c.tool + R"(","source":"selection","place":"other_pane"}]})"});
+        VoiceSession& asked = plan(u"%1 the selection to the other pane"_s.arg(QString::fromLatin1(c.tool)));
+        ASSERT_EQ(asked.phase().kind, Kind::plan) << c.tool;
+        ASSERT_EQ(asked.phase().previews.size(), 1);
+        EXPECT_EQ(asked.phase().previews[0].skipped, QStringList{u"Photos"_s}) << c.tool;
+        EXPECT_EQ(asked.phase().previews[0].targets, QList<QUrl>{url(u"Work/b.jpg"_s)}) << c.tool;
+        runShown();
+        ASSERT_EQ(asked.phase().kind, Kind::done) << c.tool;
+        EXPECT_EQ(asked.phase().report->lines, QStringList{c.line});
+        EXPECT_TRUE(asked.phase().report->failures.isEmpty()) << c.tool;
+        EXPECT_EQ(test::tree(temp / u"Work/Photos"_s), (QStringList{u"2024/"_s, u"2024/a.jpg=a"_s, u"2024/b.jpg=b"_s}))
+            << c.tool;
+        EXPECT_EQ(exists(u"Work/b.jpg"_s), c.leaves) << c.tool;
+    }
+}
+
+TEST_F(CommandRunTest, ADestinationSwappedForALinkAfterThePreviewIsNotFollowedAndTheFileStays)
+{
+    temp.file(u"Work/a.txt"_s, "a");
+    temp.folder(u"Work/Renders"_s);
+    temp.folder(u"Outside"_s);
+    show(*state().left().activeTab(), u"Work"_s, {u"a.txt"_s});
+    answerPlans({R"({"steps":[{"tool":"move","source":"selection","inside":"Renders"}]})"});
+    VoiceSession& asked = plan(u"move a.txt into Renders"_s);
+    ASSERT_EQ(asked.phase().kind, Kind::plan);
+    ASSERT_FALSE(asked.phase().previews[0].problem);
+
+    ASSERT_TRUE(QDir(temp / u"Work/Renders"_s).removeRecursively());
+    ASSERT_TRUE(QFile::link(temp / u"Outside"_s, temp / u"Work/Renders"_s));
+    runShown();
+    ASSERT_EQ(asked.phase().kind, Kind::done);
+    const QString outside = QFileInfo(temp / u"Outside"_s).canonicalFilePath();
+    EXPECT_EQ(asked.phase().report->failures,
+              QStringList{u"“Renders” is a link to a folder elsewhere (%1). Open that folder in a pane and ask "
+                          "again — I don't act through links."_s.arg(outside)});
+    EXPECT_TRUE(asked.phase().report->journal.isEmpty());
+    EXPECT_TRUE(exists(u"Work/a.txt"_s));
+    EXPECT_EQ(test::tree(temp / u"Outside"_s), QStringList{});
+}
+
+TEST_F(CommandRunTest, AFolderThePaneShowsThroughALinkIsStillTheDestinationItWasWhenPreviewed)
+{
+    temp.file(u"Work/a.txt"_s, "a");
+    temp.folder(u"Outside"_s);
+    ASSERT_TRUE(QFile::link(temp / u"Outside"_s, temp / u"Work/Alias"_s));
+    show(*state().left().activeTab(), u"Work"_s, {u"a.txt"_s});
+    show(*state().right().activeTab(), u"Work/Alias"_s);
+    VoiceSession& asked = planAndRun(u"copy it to the other pane"_s,
+                                     R"({"steps":[{"tool":"copy","source":"selection","place":"other_pane"}]})");
+    ASSERT_EQ(asked.phase().kind, Kind::done);
+    EXPECT_TRUE(asked.phase().report->failures.isEmpty());
+    EXPECT_EQ(test::tree(temp / u"Outside"_s), QStringList{u"a.txt=a"_s});
+}
+
+TEST_F(CommandRunTest, ARunUndoneFromTheMenuIsNotUndoneAgainByItsCardWhichStayedOpen)
+{
+    answerPlans({R"({"steps":[{"tool":"create_folders","folders":["Archive"],"inside":"Sub"},)"
+                 R"({"tool":"copy","kinds":["pdf"],"inside":"Copies"}]})"});
+    VoiceSession& asked = plan(u"make a folder Archive in Sub and copy the PDFs to Copies"_s);
+    ASSERT_EQ(asked.phase().kind, Kind::plan);
+    // The second step fails, so the card stays open with its Undo.
+    temp.file(u"Work/Sub"_s, "not a folder");
+    runShown();
+    ASSERT_EQ(asked.phase().kind, Kind::done);
+    ASSERT_FALSE(asked.phase().report->failures.isEmpty());
+    ASSERT_TRUE(exists(u"Work/Copies/a.pdf"_s));
+
+    test::runTask(centre.undoLastCommand(state()));
+    EXPECT_FALSE(exists(u"Work/Copies"_s));
+    EXPECT_TRUE(asked.phase().undone);
+    // The user puts a file back where a copy was.
+    temp.file(u"Work/Copies/a.pdf"_s, "mine");
+    test::runTask(asked.undo());
+    EXPECT_EQ(test::tree(temp / u"Work/Copies"_s), QStringList{u"a.pdf=mine"_s});
+    EXPECT_EQ(asked.phase().kind, Kind::done);
+}
+
+TEST_F(CommandRunTest, TheNextCommandIsToldTheNameOfTheFolderTheRunLeftItsFilesIn)
+{
+    planAndRun(u"move the PDFs to Archive"_s, R"({"steps":[{"tool":"move","kinds":["pdf"],"inside":"Archive"}]})");
+    ASSERT_EQ(centre.memory().lastDestination, url(u"Work/Archive/"_s));
+    answerPlans({kSelectPdfs});
+    plan(u"select them"_s);
+    const QStringList sent = contextsSent();
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_TRUE(sent[1].contains(u"; it left 2 files in \"Archive\" ("_s)) << sent[1].toStdString();
 }
 
 TEST_F(CommandRunTest, ARunStoppedByClosingTheAssistantIsStillRecorded)

@@ -7,6 +7,7 @@
 #include "state/FolderStateFixture.h"
 #include "state/command/VoiceCommandCenter.h"
 #include "state/command/VoiceSession.h"
+#include "support/FolderTree.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/RunTask.h"
 
@@ -56,9 +57,17 @@ protected:
         AgentUndo::save({QDateTime::currentDateTimeUtc(), command, journal}, AgentUndo::fileURL());
     }
     bool lastSaved() const { return QFileInfo::exists(localPath(AgentUndo::fileURL())); }
+    QByteArray contents(const QString& name) const
+    {
+        QFile file(temp / name);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
 
+    // A finished run on the card; its end told the centre that a run was
+    // saved for undo, as every run with a journal does.
     VoiceSession& showingRun(const Journal& journal)
     {
+        centre.savedForUndo();
         centre.openAssistant(state(), false);
         VoiceSession& session = *centre.session();
         auto report = std::make_shared<Agent::Report>();
@@ -150,6 +159,46 @@ TEST_F(CommandUndoTest, ASecondPressWhileTheFirstUndoRunsUndoesNothingTwice)
     // Once only: a second pass would find the old place taken by the file itself.
     EXPECT_EQ(session.phase(), Phase::message(u"Undone — everything is back as it was."_s, false));
     EXPECT_TRUE(QFileInfo(temp / u"a.png"_s).isFile());
+}
+
+TEST_F(CommandUndoTest, AfterTheMenuUndidTheShownRunTheCardTurnsNothingBackAndTheUsersNewFileStays)
+{
+    const Journal shown = copyMade(u"a copy.png"_s);
+    saveLast(u"copy it"_s, shown);
+    VoiceSession& session = showingRun(shown);
+    test::runTask(centre.undoLastCommand(state()));
+    ASSERT_FALSE(QFileInfo::exists(temp / u"a copy.png"_s));
+    EXPECT_EQ(session.phase().kind, Phase::Kind::done);
+    EXPECT_TRUE(session.phase().undone) << "the card no longer offers the run's undo";
+
+    // The user puts a file of their own where the copy was.
+    temp.file(u"a copy.png"_s, "mine");
+    test::runTask(session.undo());
+    EXPECT_EQ(contents(u"a copy.png"_s), "mine");
+    EXPECT_EQ(session.phase().kind, Phase::Kind::done) << "no second “Undone — everything is back as it was.”";
+    EXPECT_TRUE(session.phase().undone);
+}
+
+TEST_F(CommandUndoTest, TheMenuFindsNothingToUndoOnceTheCardBeganUndoingTheSameRun)
+{
+    temp.file(u"Moved/a.png"_s, "moved");
+    const Journal shown{Entry::moved(url(u"a.png"_s), url(u"Moved/a.png"_s))};
+    saveLast(u"move it"_s, shown);
+    VoiceSession& session = showingRun(shown);
+    QCoro::Task<> card = session.undo();
+    test::runTask(centre.undoLastCommand(state()));
+    test::runTask(std::move(card));
+    // Undone once: a second pass would find the old place taken by the file itself.
+    EXPECT_EQ(beeps, 1);
+    EXPECT_FALSE(state().notice().has_value());
+    EXPECT_EQ(session.phase(), Phase::message(u"Undone — everything is back as it was."_s, false));
+    EXPECT_EQ(contents(u"a.png"_s), "moved");
+    EXPECT_EQ(test::tree(temp / u"Moved"_s), QStringList{});
+
+    // And afterwards too.
+    test::runTask(centre.undoLastCommand(state()));
+    EXPECT_EQ(beeps, 2);
+    EXPECT_FALSE(state().notice().has_value());
 }
 
 TEST_F(CommandUndoTest, ACardClosedWhileItsUndoRunsStillFinishesTheUndo)

@@ -7,6 +7,7 @@
 #include "core/panes/TabModel.h"
 #include "core/theme/ThemeRoles.h"
 #include "state/command/CommandSessionFixture.h"
+#include "support/RunTask.h"
 #include "ui/command/LevelMeter.h"
 #include "ui/command/PhaseIcon.h"
 #include "ui/kit/SheetButton.h"
@@ -189,6 +190,29 @@ TEST_F(AssistantPhaseViewTest, AReportWithMoreToReadStaysAndAFailureIsTitledInDa
     EXPECT_EQ(view().titleText().ink(), Theme::danger());
     EXPECT_EQ(view().icon().symbol(), u"exclamationmark.triangle.fill"_s);
     EXPECT_EQ(view().icon().ink(), Theme::warning());
+}
+
+TEST_F(AssistantPhaseViewTest, AReportWhoseRunTheMenuUndidNoLongerOffersUndo)
+{
+    temp.file(u"Work/a copy.pdf"_s, "copy");
+    const Agent::Journal journal{Agent::Entry::copied(url(u"Work/a copy.pdf"_s))};
+    AgentUndo::save({QDateTime::currentDateTimeUtc(), u"copy it"_s, journal}, AgentUndo::fileURL());
+    showPhase(Phase::done(report([&](Agent::Report& r) {
+        r.journal = journal;
+        r.failures = {u"b.pdf: no room"_s};
+    })));
+    ASSERT_TRUE(button(u"Undo"_s));
+    EXPECT_TRUE(button(u"Undo"_s)->isEnabled());
+
+    test::runTask(centre.undoLastCommand(state()));
+    ASSERT_FALSE(exists(u"Work/a copy.pdf"_s));
+    ASSERT_TRUE(button(u"Undo"_s));
+    EXPECT_FALSE(button(u"Undo"_s)->isEnabled());
+    temp.file(u"Work/a copy.pdf"_s, "mine");
+    QTest::mouseClick(button(u"Undo"_s), Qt::LeftButton);
+    test::runEventLoop(std::chrono::milliseconds(50));
+    EXPECT_TRUE(exists(u"Work/a copy.pdf"_s));
+    EXPECT_EQ(session().phase().kind, Kind::done);
 }
 
 // A new phase before the four seconds are up keeps the session where it is.
