@@ -127,9 +127,14 @@ private:
     {
         const QString parent = parentPath(action.to);
         QStringList missing;
-        for (QString path = parent; path != u'/' && !entryStatus(nativePath(path)); path = parentOfPath(path))
+        std::optional<EntryStatus> status;
+        for (QString path = parent; path != u'/' && !(status = entryStatus(nativePath(path)));
+             path = parentOfPath(path))
             missing.prepend(path);
-        if (const int error = makeFolders(nativePath(parent)))
+        // A folder that is there already needs nothing made (a link to one is
+        // left to makeFolders, which accepts it).
+        const bool inPlace = missing.isEmpty() && status && status->isFolder();
+        if (const int error = inPlace ? 0 : makeFolders(nativePath(parent)))
             throw FileCopier::posixError(error, lastPathComponent(action.to), false);
         for (const QString& folder : std::as_const(missing)) {
             if (entryStatus(nativePath(folder)))
@@ -208,7 +213,8 @@ private:
             record.kind = SyncOp::Kind::replaced;
             record.trashPath = localPath(*oldVersion);
         } else {
-            record.kind = holdsNothing(path) ? SyncOp::Kind::createdEmptyDir : SyncOp::Kind::created;
+            // Only a tree without a byte in it can be an empty folder.
+            record.kind = stamp->size == 0 && holdsNothing(path) ? SyncOp::Kind::createdEmptyDir : SyncOp::Kind::created;
         }
         records.append(record);
     }
