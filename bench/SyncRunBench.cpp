@@ -8,7 +8,8 @@
 // flushed to disk outside the timing.
 //
 // The time shown is the synchronisation's; the counters give the copier's
-// time and the ratio of the two sums (goal: at most 1.3).
+// time and the ratio of the two sums (goal: at most 1.3), and the same for
+// the copier on one thread, as the run copies file by file.
 #include "core/fileops/FileCopier.h"
 #include "core/journal/OperationJournal.h"
 #include "files/compare/FolderCompare.h"
@@ -118,21 +119,30 @@ void BM_SyncIntoEmptyFolder(benchmark::State& state)
             throw std::runtime_error("the synchronisation did not copy every file");
         benchmark::DoNotOptimize(report);
     };
-    const auto copy = [&] {
-        FileCopier::copy(QUrl::fromLocalFile(data.source()), QUrl::fromLocalFile(data.copied()), true, {},
-                         [] { return false; });
+    // The copier as the copy engine runs it (small files by six workers side
+    // by side) and on the calling thread alone, as the run copies each file.
+    const auto copier = [&](int workers) {
+        return [&data, workers] {
+            FileCopier::copy(QUrl::fromLocalFile(data.source()), QUrl::fromLocalFile(data.copied()), true, {},
+                             [] { return false; }, {.count = workers});
+        };
     };
     double ours = 0;
     double theirs = 0;
+    double theirsAlone = 0;
     bool copierFirst = true;
     for (auto _ : state) {
         // Who goes first changes every pair, so that neither always meets
         // the caches and the disk as the other left them.
-        if (copierFirst)
-            theirs += timed(data, data.copied(), copy);
+        if (copierFirst) {
+            theirs += timed(data, data.copied(), copier(CopyWorkers{}.count));
+            theirsAlone += timed(data, data.copied(), copier(1));
+        }
         const double mine = timed(data, data.synced(), synchronise);
-        if (!copierFirst)
-            theirs += timed(data, data.copied(), copy);
+        if (!copierFirst) {
+            theirs += timed(data, data.copied(), copier(CopyWorkers{}.count));
+            theirsAlone += timed(data, data.copied(), copier(1));
+        }
         copierFirst = !copierFirst;
         ours += mine;
         state.SetIterationTime(mine);
@@ -143,6 +153,8 @@ void BM_SyncIntoEmptyFolder(benchmark::State& state)
     const double pairs = double(state.iterations());
     state.counters["copier_ms"] = theirs / pairs * 1000;
     state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
+    state.counters["one_thread_ms"] = theirsAlone / pairs * 1000;
+    state.counters["ratio_one_thread"] = theirsAlone > 0 ? ours / theirsAlone : 0;
     state.SetItemsProcessed(state.iterations() * kFiles);
 }
 

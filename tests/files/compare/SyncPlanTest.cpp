@@ -111,6 +111,16 @@ protected:
     static QString note(const char* text) { return QString::fromUtf8(text); }
 };
 
+TEST(SyncTextsTest, DirectionsAndKindsShowTheirOwnTexts)
+{
+    EXPECT_EQ(title(SyncDirection::leftToRight), u"Left to right"_s);
+    EXPECT_EQ(title(SyncDirection::rightToLeft), u"Right to left"_s);
+    EXPECT_EQ(title(SyncDirection::bidirectional), u"Both ways (newer wins)"_s);
+    const Action trash{.kind = Action::Kind::trash, .relPath = u"docs/a.txt"_s};
+    EXPECT_EQ(trash.id(), u"docs/a.txt✕"_s);
+    EXPECT_EQ(symbol(Action::Kind::copyLeft) + symbol(Action::Kind::skip), u"←·"_s);
+}
+
 TEST_F(SyncPlanTest, AFileInAFolderOnlyOnTheLeftIsCopiedAndTheFolderComesWithIt)
 {
     const QList<Action> actions =
@@ -345,11 +355,12 @@ TEST_F(SyncPlanTest, AFolderTheLeftCouldNotListProtectsTheRightFromAMirror)
     ASSERT_EQ(::chmod(nativePath(temp / u"L"_s).constData(), 0700), 0);
     const std::optional<QByteArray> root = test::runAsNobody([&] {
         QStringList unreadable;
-        return QByteArray::number(inventory(left(), false, &unreadable).size()) + ' '
-            + unreadable.join(u',').toUtf8() + '.';
+        const qsizetype items = inventory(left(), false, &unreadable).size();
+        return QByteArray::number(items) + " items, unreadable: " + QByteArray::number(unreadable.size()) + " ("
+            + unreadable.value(0, u"none"_s).toUtf8() + ')';
     });
     ASSERT_TRUE(root);
-    EXPECT_EQ(*root, "0 .");
+    EXPECT_EQ(*root, "0 items, unreadable: 1 ()");
 }
 
 } // namespace
