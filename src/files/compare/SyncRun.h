@@ -43,8 +43,9 @@ using SyncProgress = std::function<void(qint64 index, qint64 total, const QStrin
 // to its end. A copy (FileCopier::copy: verified, dates, modes and extended
 // attributes kept) is made under a hidden name beside its destination and
 // renamed into place, never over anything, only once complete, so a failed
-// copy leaves nothing behind; the old version then comes back from the
-// Trash when its place is free. Missing receiving folders are made. A
+// copy leaves no part of itself behind; the old version then comes back from
+// the Trash when its place is free. Missing receiving folders are made (and
+// stay when the copy fails). A
 // receiving item that is locked, or a way that has become a link since the
 // plan, is left untouched. Each failure is one error line and the run goes
 // on. Everything moved or made is recorded in one journal entry of kind
