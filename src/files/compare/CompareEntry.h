@@ -40,6 +40,11 @@ struct CompareEntry {
     bool contentDiffers = false;
     std::optional<NotCompared> notCompared;
 
+    // Which side is newer in a differs entry: -1 the left, +1 the right,
+    // when its date is at least 1.5 s later (a missing date is the distant
+    // past); 0 for dates closer than that and for every other status.
+    int newerSide() const;
+
     friend bool operator==(const CompareEntry&, const CompareEntry&) = default;
 };
 

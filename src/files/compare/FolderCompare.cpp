@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -234,3 +235,19 @@ QList<CompareEntry> compare(const Inventory& left, const Inventory& right, const
 }
 
 } // namespace tarnwick::FolderCompare
+
+namespace tarnwick {
+
+int CompareEntry::newerSide() const
+{
+    if (status != Status::differs)
+        return 0;
+    // The distant past lies before every date a file can have.
+    constexpr qint64 distantPast = std::numeric_limits<qint64>::min() / 2;
+    const qint64 leftLater = leftDate.value_or(distantPast) - rightDate.value_or(distantPast);
+    if (leftLater >= FolderCompare::kDateTolerance)
+        return -1;
+    return leftLater <= -FolderCompare::kDateTolerance ? 1 : 0;
+}
+
+} // namespace tarnwick

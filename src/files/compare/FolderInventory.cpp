@@ -68,18 +68,28 @@ FolderStamp stampOf(const QByteArray& folder)
 
 } // namespace
 
-Inventory inventory(const QUrl& root, bool includeHidden)
+Inventory inventory(const QUrl& root, bool includeHidden, QStringList* unreadable)
 {
     Inventory items;
     const QByteArray resolved = resolvedRoot(root);
-    if (resolved.isEmpty())
+    if (resolved.isEmpty()) {
+        if (unreadable)
+            unreadable->append(QString());
         return items;
+    }
     const qsizetype prefix = resolved.endsWith('/') ? resolved.size() : resolved.size() + 1;
+    const auto relativeOf = [&](const WalkEntry& entry) {
+        return pathText(QByteArrayView(entry.path()).sliced(prefix));
+    };
     HiddenNames hidden;
-    walkFolders(resolved, [&](const WalkEntry& entry) {
+    const auto left = [&](const WalkEntry& folder, int error) {
+        if (error != 0 && unreadable)
+            unreadable->append(relativeOf(folder));
+    };
+    const int rootError = walkFolders(resolved, [&](const WalkEntry& entry) {
         if (!includeHidden && hidden.isHidden(entry))
             return TreeStep::skipFolder;
-        const QString relative = pathText(QByteArrayView(entry.path()).sliced(prefix));
+        const QString relative = relativeOf(entry);
         if (entry.isFolder() && isPackageName(pathText(entry.name()))) {
             const FolderStamp stamp = stampOf(entry.path());
             items.insert(relative, {stamp.bytes, stamp.modified, false});
@@ -93,7 +103,9 @@ Inventory inventory(const QUrl& root, bool includeHidden)
         }
         items.insert(relative, item);
         return TreeStep::goOn;
-    });
+    }, left);
+    if (rootError != 0 && unreadable)
+        unreadable->append(QString());
     return items;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <optional>
@@ -32,8 +33,11 @@ using Inventory = QHash<QString, InventoryItem>;
 // `includeHidden`. Unreadable subfolders are passed over, an item whose
 // status cannot be read counts as size 0, no date, not a folder, and a root
 // that cannot be read gives an empty inventory. No limit on the number of
-// items; reads metadata only.
-Inventory inventory(const QUrl& root, bool includeHidden);
+// items; reads metadata only. `unreadable`, when given, receives the
+// relative path of every folder whose entries could not be listed (the
+// empty path when it is the root): an inventory is silent about what such
+// a folder holds, so nobody may take its absence on this side as real.
+Inventory inventory(const QUrl& root, bool includeHidden, QStringList* unreadable = nullptr);
 
 struct FolderStamp {
     qint64 bytes = 0;                // the regular files below it, hidden ones included

@@ -34,6 +34,7 @@ public:
         listAttributes, // listing an item's extended-attribute names; path: the item
         writeAttribute, // setting or removing one of an item's extended attributes; path: the item
         list,    // opening a folder to read its entries' names; path: the folder
+        access,  // asking whether the user may read or write an item; path: the item
     };
 
     FileSystemFaults();
