@@ -1,0 +1,28 @@
+#include "search/files/PdfText.h"
+
+#include <poppler-qt6.h>
+
+#include <memory>
+
+namespace tarnwick {
+
+std::optional<QString> pdfText(QIODevice& file)
+{
+    const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(&file);
+    if (!document || document->isLocked())
+        return std::nullopt;
+    QString text;
+    for (int index = 0; index < document->numPages(); ++index) {
+        const std::unique_ptr<Poppler::Page> page = document->page(index);
+        if (!page)
+            continue;
+        if (index > 0)
+            text += u'\n';
+        text += page->text(QRectF());
+    }
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
+    return text;
+}
+
+} // namespace tarnwick
