@@ -21,8 +21,18 @@ bool isSimple(QStringView text)
 struct Units {
     QStringView text;
     qsizetype size() const { return text.size(); }
-    QStringView operator[](qsizetype i) const { return text.sliced(i, 1); }
+    QChar operator[](qsizetype i) const { return text[i]; }
 };
+
+bool is(QChar character, char16_t wanted)
+{
+    return character == wanted;
+}
+
+bool is(QStringView cluster, char16_t wanted)
+{
+    return cluster.size() == 1 && cluster.front() == wanted;
+}
 
 // A composed text seen one grapheme cluster at a time.
 class Clusters {
@@ -55,15 +65,15 @@ bool scan(const Pattern& pattern, const Text& text)
     qsizetype star = -1;
     qsizetype starText = 0;
     while (t < text.size()) {
-        if (p < patternSize && pattern[p] == u"*") {
+        if (p < patternSize && is(pattern[p], u'*')) {
             star = p++;
             starText = t;
             continue;
         }
         if (p < patternSize) {
-            const bool escaped = pattern[p] == u"\\" && p + 1 < patternSize;
-            const QStringView wanted = escaped ? pattern[p + 1] : pattern[p];
-            if ((!escaped && wanted == u"?") || wanted == text[t]) {
+            const bool escaped = is(pattern[p], u'\\') && p + 1 < patternSize;
+            const auto wanted = escaped ? pattern[p + 1] : pattern[p];
+            if ((!escaped && is(wanted, u'?')) || wanted == text[t]) {
                 p += escaped ? 2 : 1;
                 ++t;
                 continue;
@@ -74,7 +84,7 @@ bool scan(const Pattern& pattern, const Text& text)
         p = star + 1;
         t = ++starText;
     }
-    while (p < patternSize && pattern[p] == u"*")
+    while (p < patternSize && is(pattern[p], u'*'))
         ++p;
     return p == patternSize;
 }
