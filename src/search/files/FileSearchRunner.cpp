@@ -121,11 +121,6 @@ void FileSearchRunner::stop()
     setCurrentFolder(QString());
 }
 
-std::optional<QString> FileSearchRunner::searchableText(const QUrl& file, qint64 maxBytes)
-{
-    return tarnwick::searchableText(file, maxBytes, TextTools::installed());
-}
-
 void FileSearchRunner::publish(qint64 generation, FileSearchWalk::HandOver&& handOver)
 {
     if (generation != generation_)

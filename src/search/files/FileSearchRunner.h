@@ -62,9 +62,6 @@ public:
     // Abandons the running search, if any.
     void stop();
 
-    // The text a content condition looks in; see searchableText.
-    static std::optional<QString> searchableText(const QUrl& file, qint64 maxBytes);
-
 Q_SIGNALS:
     void resultsChanged();
     void isRunningChanged();

@@ -371,5 +371,20 @@ TEST_F(FileSearchRunnerTest, CloudOnlyFilesAreNeverReadButMatchByName)
     EXPECT_EQ(found(), QStringList({"cloud.txt"}));
 }
 
+// The walk goes on by itself until it sees its cancel flag; nothing it
+// hands over afterwards reaches the runner that is gone.
+TEST_F(FileSearchRunnerTest, ARunnerDestroyedMidSearchLeavesItsWalkToEnd)
+{
+    for (int i = 0; i < 3000; ++i)
+        temp.file(QStringLiteral("tree/f%1.txt").arg(i), "x");
+    auto doomed = std::make_unique<FileSearchRunner>();
+    doomed->start(named(QStringLiteral("*.txt")), {fileURL(temp.path())});
+    ASSERT_TRUE(spinUntil([&] { return doomed->scanned() > 0; }));
+    doomed.reset();
+    runEventLoop(std::chrono::milliseconds(300));
+    ASSERT_TRUE(run(named(QStringLiteral("f1.txt"))));
+    EXPECT_EQ(found(), QStringList({"tree/f1.txt"}));
+}
+
 } // namespace
 } // namespace tarnwick::test
