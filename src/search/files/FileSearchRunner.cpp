@@ -89,7 +89,6 @@ void FileSearchRunner::start(const SearchQuery& query, const QList<QUrl>& roots)
     const QPointer<FileSearchRunner> runner(this);
     FileSearchWalk::Context context;
     context.dataless = dataless_;
-    context.tools = tools_;
     context.cancel = cancel.get();
     context.start = QDateTime::currentMSecsSinceEpoch();
     context.handOver = [runner, generation, cancel](FileSearchWalk::HandOver&& handOver) {
@@ -101,7 +100,10 @@ void FileSearchRunner::start(const SearchQuery& query, const QList<QUrl>& roots)
         });
         arrival->await(*cancel);
     };
-    QThreadPool::globalInstance()->start([query, roots, context = std::move(context), cancel, runner, generation] {
+    QThreadPool::globalInstance()->start([query, roots, context = std::move(context), tools = tools_, cancel,
+                                          runner, generation]() mutable {
+        // Looking for programs asks the disk, which the main thread never waits on.
+        context.tools = tools ? *tools : TextTools::installed();
         FileSearchWalk::walk(query, roots, context);
         onMainThread([runner, generation] {
             if (runner)

@@ -53,7 +53,8 @@ public:
     // walk's thread, taken at each start. None: no file is such.
     const PlaceholderTest& dataless() const { return dataless_; }
     void setDataless(PlaceholderTest dataless) { dataless_ = std::move(dataless); }
-    // The outside programs extraction runs; the installed ones unless set.
+    // The outside programs extraction runs; unless set, each walk looks for
+    // the installed ones on its own thread.
     void setTextTools(TextTools tools) { tools_ = std::move(tools); }
 
     // Replaces any running search by a new one of `query` over the folders
@@ -91,7 +92,7 @@ private:
     std::shared_ptr<CancelFlag> task_;
     qint64 generation_ = 0;
     PlaceholderTest dataless_;
-    TextTools tools_ = TextTools::installed();
+    std::optional<TextTools> tools_;
 };
 
 } // namespace tarnwick

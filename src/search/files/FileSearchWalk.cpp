@@ -44,6 +44,7 @@ private:
     void walkRoot(const QUrl& root)
     {
         shownRoot_ = nativePath(standardizedFileURL(root));
+        folderText_ = QString();
         walkedRoot_ = shownRoot_;
         if (const std::optional<EntryStatus> status = entryStatus(shownRoot_);
             status && status->type == EntryStatus::Type::link)

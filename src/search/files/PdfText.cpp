@@ -8,6 +8,13 @@ namespace tarnwick {
 
 std::optional<QString> pdfText(QIODevice& file)
 {
+    // A damaged document is answered with no text; the library's own
+    // complaints about it would only fill the log of a long search.
+    static const bool quiet = [] {
+        Poppler::setDebugErrorFunction([](const QString&, const QVariant&) {}, QVariant());
+        return true;
+    }();
+    Q_UNUSED(quiet);
     const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(&file);
     if (!document || document->isLocked())
         return std::nullopt;
