@@ -247,11 +247,27 @@ TEST_F(FileSearchRunnerTest, ContentIsSearchedInEveryFormatAndTextlessFilesMatch
     writeDocx(temp / "memo.docx", docxBody({{QStringLiteral("a needle")}}));
     temp.file("empty.txt");
     temp.file("other.txt", "hay");
+    temp.file("old.doc", "not read by us");
+    // The stand-in for the outside reader of .doc files finds the needle in
+    // every document it is given.
+    const QString tools = temp.folder("tools");
+    temp.file("tools/catdoc", "#!/bin/sh\necho 'a needle inside'\n");
+    ::chmod(QFile::encodeName(tools + "/catdoc").constData(), 0755);
+    runner.setTextTools(TextTools{tools + "/catdoc"});
 
-    ASSERT_TRUE(run(containing(QStringLiteral("needle"))));
-    EXPECT_EQ(found(), QStringList({"NOTE.RTF", "letter.pdf", "marked.txt", "memo.docx", "plain.md"}));
-    ASSERT_TRUE(run(containing(QStringLiteral("needle"), true)));
+    const QList<QUrl> roots{fileURL(temp.path())};
+    SearchQuery query = containing(QStringLiteral("needle"));
+    query.namePattern = QStringLiteral("|catdoc");
+    ASSERT_TRUE(run(query, roots));
+    EXPECT_EQ(found(), QStringList({"NOTE.RTF", "letter.pdf", "marked.txt", "memo.docx", "old.doc", "plain.md"}));
+    query.invertContent = true;
+    ASSERT_TRUE(run(query, roots));
     EXPECT_EQ(found(), QStringList({"empty.txt", "other.txt", "raw.txt", "scan.pdf", "unmarked.txt"}));
+
+    // Without the program a .doc has no text.
+    runner.setTextTools(TextTools{});
+    ASSERT_TRUE(run(query, roots));
+    EXPECT_TRUE(found().contains(QStringLiteral("old.doc")));
 }
 
 TEST_F(FileSearchRunnerTest, OnlyFilesUpToTheContentLimitAreSearchedAlsoWhenInverted)
