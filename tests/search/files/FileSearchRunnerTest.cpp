@@ -366,8 +366,7 @@ TEST_F(FileSearchRunnerTest, APipeNamedLikeTextDoesNotHoldTheWalk)
 TEST_F(FileSearchRunnerTest, ARunawayExpressionDoesNotHangTheWalk)
 {
     temp.file("long.txt", QByteArray(30000, 'a') + "!");
-    SearchQuery query = containing(QStringLiteral("(a+)+$"));
-    query.contentText = QStringLiteral("(a*)*b");
+    SearchQuery query = containing(QStringLiteral("(a*)*b"));
     query.contentIsRegex = true;
     ASSERT_TRUE(run(query));
     EXPECT_TRUE(runner.results().isEmpty());
@@ -385,6 +384,21 @@ TEST_F(FileSearchRunnerTest, CloudOnlyFilesAreNeverReadButMatchByName)
     EXPECT_EQ(found(), QStringList({"local.txt"}));
     ASSERT_TRUE(run(named(QStringLiteral("cloud*"))));
     EXPECT_EQ(found(), QStringList({"cloud.txt"}));
+
+    // A reader that notes every file it is given is never given the
+    // cloud-only document.
+    temp.file("docs/cloud.doc", "x");
+    temp.file("docs/local.doc", "x");
+    temp.file("tools/catdoc", "#!/bin/sh\nfor last; do :; done\necho \"$last\" >> \"$0.log\"\necho needle\n");
+    ::chmod(QFile::encodeName(temp / "tools/catdoc").constData(), 0755);
+    runner.setTextTools(TextTools{temp / "tools/catdoc"});
+    const QUrl cloudDocument = fileURL(temp / "docs/cloud.doc");
+    runner.setDataless([cloudDocument](const QUrl& file) { return file == cloudDocument; });
+    ASSERT_TRUE(run(containing(QStringLiteral("needle"), true), {fileURL(temp / "docs")}));
+    EXPECT_TRUE(runner.results().isEmpty());
+    QFile log(temp / "tools/catdoc.log");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll(), (temp / "docs/local.doc").toUtf8() + '\n');
 }
 
 // The walk goes on by itself until it sees its cancel flag; nothing it
