@@ -26,9 +26,10 @@ struct TextTools {
 // A document larger than kDocumentScanFactor × `maxBytes` is not opened,
 // so no document far past the limit of plain files is read whole; a zipped
 // body is unpacked that far at most, and its text keeps `maxBytes` UTF-16
-// units at most. Only a regular file is read: a
-// link, a pipe or a device gives none without waiting. None when the file
-// cannot be read or holds no text. Blocks; any thread but the main one.
+// units at most. Only a regular file is read: a link, a pipe or a device
+// gives none without waiting. None when the file cannot be read or holds no
+// text. A set `cancel` stops the outside program early. Blocks; any thread
+// but the main one.
 std::optional<QString> searchableText(const QUrl& file, qint64 maxBytes, const TextTools& tools,
                                       const CancelFlag* cancel = nullptr);
 
