@@ -1,5 +1,7 @@
 #include "search/files/FileSearchRunner.h"
 
+#include "platform/threads/WorkPool.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QPointer>
@@ -100,7 +102,7 @@ void FileSearchRunner::start(const SearchQuery& query, const QList<QUrl>& roots)
         });
         arrival->await(*cancel);
     };
-    QThreadPool::globalInstance()->start([query, roots, context = std::move(context), tools = tools_, cancel,
+    workPool().start([query, roots, context = std::move(context), tools = tools_, cancel,
                                           runner, generation]() mutable {
         // Looking for programs asks the disk, which the main thread never waits on.
         context.tools = tools ? *tools : TextTools::installed();
