@@ -11,6 +11,7 @@
 #include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
 #include "remote/shelf/ShelfStore.h"
+#include "search/files/FileSearchRunner.h"
 #include "state/InsertingURLs.h"
 #include "state/SavedFolders.h"
 
@@ -46,6 +47,13 @@ QString displayName(const QUrl& folder)
     return name.isEmpty() ? folder.path() : name;
 }
 
+// The provider's test for files whose content is not here, for a walk's
+// thread: it holds the provider it asks.
+PlaceholderTest cloudPlaceholdersTest(std::shared_ptr<const CloudSync::CloudPlaceholders> placeholders)
+{
+    return [placeholders = std::move(placeholders)](const QUrl& file) { return placeholders->isDataless(file); };
+}
+
 } // namespace
 
 AppState::AppState(std::shared_ptr<Clock> clock, Defaults& defaults, AppearanceApplier applyAppearance,
@@ -54,8 +62,10 @@ AppState::AppState(std::shared_ptr<Clock> clock, Defaults& defaults, AppearanceA
       progress_(new OperationProgress(std::chrono::milliseconds(700), this)),
       command_(new CommandSession(this)),
       shelf_(new ShelfStore(std::nullopt, OperationJournal::shared(), clock_, this)),
-      recorder_(new ScreenRecorder(this))
+      recorder_(new ScreenRecorder(this)),
+      search_(new FileSearchRunner(this))
 {
+    search_->setDataless(cloudPlaceholdersTest(cloudPlaceholders_));
     // Every folder the settings name is asked about at once, off the main
     // thread: a folder on a mount that stopped answering holds the start
     // for the deadline at most, and is not reachable now.
@@ -574,6 +584,12 @@ QList<QUrl> withoutPath(QList<QUrl> urls, const QUrl& url)
 }
 
 } // namespace
+
+void AppState::setCloudPlaceholders(std::shared_ptr<const CloudSync::CloudPlaceholders> placeholders)
+{
+    cloudPlaceholders_ = std::move(placeholders);
+    search_->setDataless(cloudPlaceholdersTest(cloudPlaceholders_));
+}
 
 void AppState::removeLauncherItem(const QUrl& url)
 {

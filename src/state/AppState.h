@@ -64,6 +64,7 @@ class PaneModel;
 class SavedFolders;
 class ScreenRecorder;
 class ShelfStore;
+class FileSearchRunner;
 struct AppliedRenames;
 struct DropKeys;
 namespace AllTools {
@@ -295,6 +296,9 @@ public:
     ShelfStore& shelf() const { return *shelf_; }
     // The one screen recorder, made at start and kept for the state's life.
     ScreenRecorder& recorder() const { return *recorder_; }
+    // The one file search runner, made at start and kept for the state's
+    // life; it tells cloud-only files by cloudPlaceholders().
+    FileSearchRunner& search() const { return *search_; }
 
     const QList<ShareDestination>& shareShown() const { return shareShown_; }
     void setShareShown(const QList<ShareDestination>& value);
@@ -862,10 +866,7 @@ public:
     void setPrompter(FileOps::Prompter* prompter) { prompter_ = prompter; }
     // The cloud provider's placeholders; the system's unless replaced.
     const std::shared_ptr<const CloudSync::CloudPlaceholders>& cloudPlaceholders() const { return cloudPlaceholders_; }
-    void setCloudPlaceholders(std::shared_ptr<const CloudSync::CloudPlaceholders> placeholders)
-    {
-        cloudPlaceholders_ = std::move(placeholders);
-    }
+    void setCloudPlaceholders(std::shared_ptr<const CloudSync::CloudPlaceholders> placeholders);
 
     // Archive commands, on the active pane's active tab. Each answers the
     // task that carries out its work: callers may leave it to run by itself
@@ -1194,6 +1195,7 @@ private:
     std::optional<qint64> shareTotal_;
     ShelfStore* shelf_ = nullptr;
     ScreenRecorder* recorder_ = nullptr;
+    FileSearchRunner* search_ = nullptr;
     QList<ShareDestination> shareShown_ = {ShareDestination::googleDrive, ShareDestination::reduvada};
     QHash<QString, QString> shareRemotes_;
     QHash<QString, QString> shareFolders_;

@@ -4,10 +4,8 @@
 #include "platform/files/FileResources.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/FolderWalk.h"
-#include "platform/files/HiddenList.h"
+#include "platform/files/HiddenNames.h"
 #include "platform/files/NativePath.h"
-
-#include <QSet>
 
 namespace tarnwick::FolderCompare {
 namespace {
@@ -16,29 +14,6 @@ QByteArray resolvedRoot(const QUrl& root)
 {
     return canonicalPath(nativePath(standardizedFileURL(root)));
 }
-
-QByteArray parentOf(const QByteArray& path)
-{
-    return path.left(path.lastIndexOf('/'));
-}
-
-// The names each folder's ".hidden" lists, read once per folder of a walk.
-class HiddenNames {
-public:
-    bool isHidden(const WalkEntry& entry)
-    {
-        if (entry.name().startsWith('.'))
-            return true;
-        const QByteArray folder = parentOf(entry.path());
-        auto names = lists_.find(folder);
-        if (names == lists_.end())
-            names = lists_.insert(folder, HiddenList::names(pathText(folder)));
-        return !names->isEmpty() && names->contains(pathText(entry.name()));
-    }
-
-private:
-    QHash<QByteArray, QSet<QString>> lists_;
-};
 
 FolderStamp stampOf(const QByteArray& folder)
 {
@@ -87,7 +62,7 @@ Inventory inventory(const QUrl& root, bool includeHidden, QStringList* unreadabl
             unreadable->append(relativeOf(folder));
     };
     const int rootError = walkFolders(resolved, [&](const WalkEntry& entry) {
-        if (!includeHidden && hidden.isHidden(entry))
+        if (!includeHidden && hidden.isHidden(entry.path()))
             return TreeStep::skipFolder;
         const QString relative = relativeOf(entry);
         if (entry.isFolder() && isPackageName(pathText(entry.name()))) {

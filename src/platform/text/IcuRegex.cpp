@@ -88,17 +88,37 @@ std::optional<IcuRegex::Match> currentMatch(icu::RegexMatcher& matcher, QStringV
 } // namespace
 
 IcuRegex::IcuRegex(const QString& pattern, bool caseInsensitive)
+    : IcuRegex(pattern, Options{.caseInsensitive = caseInsensitive})
 {
+}
+
+IcuRegex::IcuRegex(const QString& pattern, Options options)
+{
+    const uint32_t flags = (options.caseInsensitive ? UREGEX_CASE_INSENSITIVE : 0)
+                           | (options.multiline ? UREGEX_MULTILINE : 0);
     UErrorCode status = U_ZERO_ERROR;
     UParseError where{};
     std::unique_ptr<icu::RegexPattern> compiled(icu::RegexPattern::compile(
         icu::UnicodeString(reinterpret_cast<const char16_t*>(pattern.utf16()), int32_t(pattern.size())),
-        caseInsensitive ? UREGEX_CASE_INSENSITIVE : 0, where, status));
+        flags, where, status));
     if (U_SUCCESS(status))
         pattern_ = std::move(compiled);
 }
 
 IcuRegex::~IcuRegex() = default;
+
+QString IcuRegex::escaped(QStringView text)
+{
+    static constexpr QStringView metacharacters = u"\\*?+[(){}^$|./";
+    QString result;
+    result.reserve(text.size() * 2);
+    for (const QChar c : text) {
+        if (metacharacters.contains(c))
+            result += u'\\';
+        result += c;
+    }
+    return result;
+}
 
 std::optional<IcuRegex::Match> IcuRegex::firstMatch(const QString& text) const
 {

@@ -53,7 +53,20 @@ public:
         std::unique_ptr<icu::RegexMatcher> matcher_;
     };
 
+    // How a pattern is read besides its own inline flags.
+    struct Options {
+        bool caseInsensitive = false;
+        // "^" and "$" match at the start and end of every line, not only of
+        // the whole text.
+        bool multiline = false;
+    };
+
     explicit IcuRegex(const QString& pattern, bool caseInsensitive = false);
+    IcuRegex(const QString& pattern, Options options);
+
+    // `text` as a pattern that matches exactly it: a backslash before every
+    // character that means something to the expression syntax.
+    static QString escaped(QStringView text);
     ~IcuRegex();
     IcuRegex(const IcuRegex&) = delete;
     IcuRegex& operator=(const IcuRegex&) = delete;

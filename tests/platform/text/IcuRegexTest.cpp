@@ -99,5 +99,27 @@ TEST(IcuRegexTest, AllMatchesAndReplacementsRunOverTheWholeText)
     EXPECT_TRUE(IcuRegex("(a").allMatches("aaa").isEmpty());
 }
 
+TEST(IcuRegexTest, MultilineAnchorsMatchAtEveryLine)
+{
+    const QString text = QStringLiteral("first line\nTODO: second\n");
+    EXPECT_FALSE(IcuRegex(QStringLiteral("^TODO")).matches(text));
+    EXPECT_TRUE(IcuRegex(QStringLiteral("^TODO"), IcuRegex::Options{.multiline = true}).matches(text));
+    EXPECT_TRUE(IcuRegex(QStringLiteral("line$"), IcuRegex::Options{.multiline = true}).matches(text));
+    EXPECT_TRUE(IcuRegex(QStringLiteral("^todo"), IcuRegex::Options{.caseInsensitive = true, .multiline = true})
+                    .matches(text));
+}
+
+TEST(IcuRegexTest, AnEscapedTextMatchesItselfAndNothingElse)
+{
+    const QString typed = QStringLiteral("a+b (1.5) [x]* ^$|{2}? \\d /");
+    const IcuRegex regex(IcuRegex::escaped(typed));
+    ASSERT_TRUE(regex.isValid());
+    const std::optional<IcuRegex::Match> found = regex.firstMatch(QStringLiteral("see ") + typed + QStringLiteral(" here"));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->groups.front(), typed);
+    EXPECT_FALSE(IcuRegex(IcuRegex::escaped(QStringLiteral("a.c"))).matches(QStringLiteral("abc")));
+    EXPECT_EQ(IcuRegex::escaped(QStringLiteral("café-1")), QStringLiteral("café-1"));
+}
+
 } // namespace
 } // namespace tarnwick
