@@ -99,6 +99,26 @@ TEST_F(SingleRenameTest, TheUnchangedNameSucceedsWithoutTouchingTheDisk)
     }
 }
 
+TEST_F(SingleRenameTest, AnUntouchedNameWithOuterSpacesStaysAsItIs)
+{
+    // A draft committed as it came is no edit, so it loses no spaces; an
+    // edited one is trimmed as any proposed name.
+    struct Case {
+        QString onDisk;
+        QString proposed;
+        QString after;
+    };
+    for (const Case& c : {Case{" draft.txt", " draft.txt", " draft.txt"}, Case{"notes.txt ", "notes.txt ", "notes.txt "},
+                          Case{" both ", " both ", " both "}, Case{" draft.txt", " draft2.txt ", "draft2.txt"}}) {
+        SCOPED_TRACE(c.proposed.toStdString());
+        for (const QString& name : names())
+            QFile::remove(temp / name);
+        temp.file(c.onDisk, "text");
+        EXPECT_EQ(urlOf(SingleRename::rename(url(c.onDisk), c.proposed)), url(c.after));
+        EXPECT_EQ(names(), QStringList{c.after});
+    }
+}
+
 TEST_F(SingleRenameTest, ANameAnyOtherEntryHoldsIsTakenAndNothingMoves)
 {
     temp.file("a.txt", "mine");
