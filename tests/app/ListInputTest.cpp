@@ -138,16 +138,14 @@ TEST_F(ListInputTest, F5CopiesAndF6MovesTheSelectionIntoTheOtherPane)
     EXPECT_EQ(shared.entries().first().kind, JournalEntry::Kind::move);
 }
 
-TEST_F(ListInputTest, BackspaceAndDeleteTrashTheSelection)
+TEST_F(ListInputTest, DeleteTrashesTheSelectionAndNothingWithoutOne)
 {
     const QString trash = home.path() + "/.local/share/Trash/files/";
-    for (const auto& [name, pressed] : {std::pair{"apple.txt", Qt::Key_Backspace}, std::pair{"banana.txt", Qt::Key_Delete}}) {
-        focusLeft("Left", {name});
-        key(pressed);
-        EXPECT_TRUE(test::spinUntil([&] { return !entryExists(url(QString("Left/") + name)); })) << name;
-        EXPECT_TRUE(entryExists(QUrl::fromLocalFile(trash + name))) << name;
-    }
-    // Nothing selected: the key passes on and nothing is trashed.
+    focusLeft("Left", {"banana.txt"});
+    key(Qt::Key_Delete);
+    EXPECT_TRUE(test::spinUntil([&] { return !entryExists(url("Left/banana.txt")); }));
+    EXPECT_TRUE(entryExists(QUrl::fromLocalFile(trash + "banana.txt")));
+    // Nothing selected: nothing is trashed.
     temp.file("Left/kept.txt", "x");
     focusLeft("Left");
     key(Qt::Key_Delete);

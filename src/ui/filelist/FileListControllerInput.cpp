@@ -73,16 +73,6 @@ bool FileListController::handleKeyDown(const QKeyEvent& event)
         if (!commandType)
             return app.spaceAction(tab, side_);
         break;
-    case Qt::Key_Backspace:
-    case Qt::Key_Delete:
-        if (!commandType) {
-            if (tab.selection().isEmpty())
-                return false;
-            activatePane();
-            app.trashSelection();
-            return true;
-        }
-        break;
     case Qt::Key_Home:
     case Qt::Key_End:
     case Qt::Key_PageUp:
