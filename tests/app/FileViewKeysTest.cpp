@@ -120,6 +120,8 @@ TEST_F(FileViewKeysTest, DeleteTrashesAndShiftDeleteAsksInEveryFileView)
         showIn(view);
         press(Qt::Key_Delete);
         EXPECT_TRUE(test::spinUntil([&] { return !entryExists(url("Left/Sub/" + trash)); })) << view.name;
+        // The trash ends by leaving the tab what it could not move: nothing.
+        EXPECT_TRUE(test::spinUntil([&] { return tab(PaneSide::left).selection().isEmpty(); })) << view.name;
         EXPECT_TRUE(entryExists(QUrl::fromLocalFile(trashed(trash)))) << view.name;
         EXPECT_EQ(tab(PaneSide::left).url(), url("Left/Sub")) << view.name;
 
@@ -141,7 +143,7 @@ TEST_F(FileViewKeysTest, AShiftClickAfterANewOrderSelectsTwoAndDeleteTrashesTwo)
 {
     const QStringList names{"banner.png", "cover.png", "dossier.png", "hill.png", "lake.png", "leaf.png",
                             "moon.png",   "rain.png",  "road.png",    "rock.png", "sea.png",  "sky.png"};
-    for (const FileView& view : {kEveryView[1], kEveryView[2], kEveryView[3]}) {
+    for (const FileView& view : {kEveryView[0], kEveryView[1], kEveryView[2], kEveryView[3]}) {
         const QString folder = QString("Left/%1").arg(view.name);
         for (const QString& name : names)
             temp.file(folder + "/" + name, "png");
@@ -181,6 +183,7 @@ TEST_F(FileViewKeysTest, AShiftClickAfterANewOrderSelectsTwoAndDeleteTrashesTwo)
         press(Qt::Key_Delete);
         EXPECT_TRUE(test::spinUntil([&] { return !entryExists(url(folder + "/cover.png")); })) << view.name;
         EXPECT_TRUE(test::spinUntil([&] { return !entryExists(url(folder + "/banner.png")); })) << view.name;
+        EXPECT_TRUE(test::spinUntil([&] { return left.selection().isEmpty(); })) << view.name;
         test::runEventLoop(100ms);
         for (const QString& name : names.mid(2))
             EXPECT_TRUE(entryExists(url(folder + "/" + name))) << view.name << ": " << name.toStdString();
