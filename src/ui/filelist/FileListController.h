@@ -107,11 +107,12 @@ public:
     // Keyboard and mouse, as the table hands them over.
     //
     // A key the list acts on itself: Return and Enter open or rename the
-    // selection, Space previews it, Escape clears a filter, Home, End, Page Up and Page Down move a keyboard
-    // cursor (Shift extends from an anchor), "+" and "*" select by pattern
-    // and invert, "-" deselects by pattern only as the first key typed, and
-    // a letter, a digit, ".", "_" or "-" goes to the tab's filter (typing
-    // filters) or to type-to-select. False: the table handles the key.
+    // selection, Space previews it, Escape clears a filter, Home, End, Page
+    // Up and Page Down move a keyboard cursor (Shift extends from an
+    // anchor), "+" and "*" select by pattern and invert, "-" deselects by
+    // pattern only as the first key typed, and a letter, a digit, ".", "_"
+    // or "-" goes to the tab's filter (typing filters) or to type-to-select.
+    // False: the table handles the key.
     bool handleKeyDown(const QKeyEvent& event);
     enum class KeyMove { home, end, pageUp, pageDown };
     void moveKeyCursor(KeyMove move, bool extending);

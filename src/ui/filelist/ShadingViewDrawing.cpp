@@ -45,7 +45,8 @@ QColor over(const QColor& color, const QColor& ground)
 {
     const double alpha = color.alphaF();
     const auto channel = [&](double top, double bottom) { return top * alpha + bottom * (1 - alpha); };
-    return QColor::fromRgbF(float(channel(color.redF(), ground.redF())), float(channel(color.greenF(), ground.greenF())),
+    return QColor::fromRgbF(float(channel(color.redF(), ground.redF())),
+                            float(channel(color.greenF(), ground.greenF())),
                             float(channel(color.blueF(), ground.blueF())));
 }
 
@@ -157,8 +158,8 @@ void ShadingView::paint(QPainter& painter) const
         case RowShading::gradient: {
             QLinearGradient gradient(bounds.topLeft(), bounds.bottomLeft());
             gradient.setColorAt(0, withOpacity(ink, 0));
-            gradient.setColorAt(1, withOpacity(ink, capped({clampedStrength(strength_) * kBandOpacity}, kBandOpacity, ink)
-                                                        .first()));
+            const double bottom = capped({clampedStrength(strength_) * kBandOpacity}, kBandOpacity, ink).first();
+            gradient.setColorAt(1, withOpacity(ink, bottom));
             painter.fillRect(bounds, gradient);
             break;
         }

@@ -148,7 +148,9 @@ std::optional<qsizetype> FileGridView::positionOf(const std::optional<QUrl>& url
         return std::nullopt;
     const DisplayRows& items = tab_->displayItems();
     const qsizetype laidOutEnd = std::min(laidOut_.second, items.size());
-    if (const std::optional<qsizetype> onScreen = positionIn(items, *url, std::min(laidOut_.first, laidOutEnd), laidOutEnd))
+    // The cells on screen first: a click or a band picks one of them.
+    const qsizetype laidOutStart = std::min(laidOut_.first, laidOutEnd);
+    if (const std::optional<qsizetype> onScreen = positionIn(items, *url, laidOutStart, laidOutEnd))
         return onScreen;
     return positionIn(items, *url, 0, items.size());
 }

@@ -43,9 +43,9 @@ class ThumbView;
 // - Keys, not repeats, none while a text object has the focus or the tab
 //   edits a comment: Space (no modifier) is AppState::spaceAction; Return
 //   opens or renames the selection, only with no modifier and something
-//   selected (Delete and Backspace are the command table's); the arrows, Home, End
-//   and the page keys (Shift allowed, no Ctrl, Alt or Meta) move the cursor
-//   (move) and are taken even at an edge. What they leave goes to the
+//   selected (Delete and Backspace are the command table's); the arrows,
+//   Home, End and the page keys (Shift allowed, no Ctrl, Alt or Meta) move
+//   the cursor (move) and are taken even at an edge. What they leave goes to the
 //   view's LiveFilterKeys, and what that leaves passes on outward.
 // - A drag from empty space of at least 3 points draws the rubber band
 //   (the accent at 0.14 inside a 1-point line at 0.85, at least 1 point
@@ -62,9 +62,10 @@ class ThumbView;
 //   scroll. Nothing else scrolls the grid.
 // - The cursor and anchor are items, not positions: a re-sort or a filter
 //   moves them with their items, and one no longer shown counts as none.
-//   They are forgotten when the folder changes. "fileGridViewFocusRequest" for the side gives the grid
-//   the focus, and so does showing it in the active pane;
-//   "fileGridViewNavigate" moves the cursor of the active side's grid.
+//   They are forgotten when the folder changes. "fileGridViewFocusRequest"
+//   for the side gives the grid the focus, and so does showing it in the
+//   active pane; "fileGridViewNavigate" moves the cursor of the active
+//   side's grid.
 // - The tab's rename shows an InlineRenameField over the cell's name.
 // Main thread.
 class FileGridView : public QAbstractScrollArea {

@@ -108,8 +108,13 @@ TEST_F(SingleRenameTest, AnUntouchedNameWithOuterSpacesStaysAsItIs)
         QString proposed;
         QString after;
     };
-    for (const Case& c : {Case{" draft.txt", " draft.txt", " draft.txt"}, Case{"notes.txt ", "notes.txt ", "notes.txt "},
-                          Case{" both ", " both ", " both "}, Case{" draft.txt", " draft2.txt ", "draft2.txt"}}) {
+    const QList<Case> cases{
+        {" draft.txt", " draft.txt", " draft.txt"},
+        {"notes.txt ", "notes.txt ", "notes.txt "},
+        {" both ", " both ", " both "},
+        {" draft.txt", " draft2.txt ", "draft2.txt"},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.proposed.toStdString());
         for (const QString& name : names())
             QFile::remove(temp / name);
