@@ -74,7 +74,9 @@ TEST_F(FileMenuTest, TheFileMenuHoldsTheTableActionsInItsTwoGroups)
                                    "Open Archive as Folder", "Toggle Hidden Flag", "-", "Move to Trash",
                                    "Delete Immediately", "Shred…"}));
     EXPECT_EQ(action(Command::rename).shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
-    EXPECT_EQ(action(Command::moveToTrash).shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Backspace));
+    EXPECT_EQ(action(Command::moveToTrash).shortcuts(), QList<QKeySequence>{QKeySequence(Qt::Key_Delete)});
+    EXPECT_EQ(action(Command::deleteImmediately).shortcuts(),
+              QList<QKeySequence>{QKeySequence(Qt::SHIFT | Qt::Key_Delete)});
     EXPECT_EQ(action(Command::returnToLockedFolder).shortcut(), QKeySequence(Qt::CTRL | Qt::Key_W));
     EXPECT_TRUE(action(Command::closeTab).shortcut().isEmpty()) << "Ctrl+W is Return to Locked Folder's";
 }
@@ -139,7 +141,7 @@ TEST_F(FileMenuTest, CtrlRRenamesInPlaceAndEscapeCancels)
     EXPECT_EQ(state().lastRename().size(), 1);
 }
 
-TEST_F(FileMenuTest, CtrlBackspaceInATextFieldDeletesAWordAndTrashesNothing)
+TEST_F(FileMenuTest, DeleteAndBackspaceInATextFieldEditItAndTrashNothing)
 {
     list(PaneSide::left, "Left", {"apple.txt"});
     table(PaneSide::left)->setFocus();
@@ -151,14 +153,25 @@ TEST_F(FileMenuTest, CtrlBackspaceInATextFieldDeletesAWordAndTrashesNothing)
     editor->end(false);
     key(Qt::CTRL | Qt::Key_Backspace);
     EXPECT_EQ(editor->text(), "red ");
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(editor->text(), "red");
+    editor->home(false);
+    key(Qt::Key_Delete);
+    EXPECT_EQ(editor->text(), "ed");
+    key(Qt::SHIFT | Qt::Key_Delete);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no question of Delete Immediately";
     test::runEventLoop(200ms);
     EXPECT_TRUE(entryExists(url("Left/apple.txt")));
+    EXPECT_EQ(tab(PaneSide::left).url(), url("Left"));
     key(Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->activeEditor(); }));
 
-    // In the list the same keys move the selection to the Trash.
+    // In the list Ctrl+Backspace is nothing, Delete moves the selection to the Trash.
     table(PaneSide::left)->setFocus();
     key(Qt::CTRL | Qt::Key_Backspace);
+    test::runEventLoop(100ms);
+    EXPECT_TRUE(entryExists(url("Left/apple.txt")));
+    key(Qt::Key_Delete);
     EXPECT_TRUE(test::spinUntil([&] { return !entryExists(url("Left/apple.txt")); }));
 }
 
@@ -172,7 +185,7 @@ TEST_F(FileMenuTest, DeleteImmediatelyAlwaysAsksWithCancelAsTheDefault)
         EXPECT_EQ(static_cast<QAbstractButton*>(box.defaultButton()), test::buttonTitled(box, "Cancel"));
         box.defaultButton()->click();
     });
-    key(Qt::CTRL | Qt::SHIFT | Qt::Key_Backspace);
+    key(Qt::SHIFT | Qt::Key_Delete);
     ASSERT_TRUE(QTest::qWaitFor([&] { return asked; }));
     settle();
     EXPECT_TRUE(entryExists(url("Left/apple.txt")));

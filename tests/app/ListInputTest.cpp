@@ -138,21 +138,58 @@ TEST_F(ListInputTest, F5CopiesAndF6MovesTheSelectionIntoTheOtherPane)
     EXPECT_EQ(shared.entries().first().kind, JournalEntry::Kind::move);
 }
 
-TEST_F(ListInputTest, BackspaceAndDeleteTrashTheSelection)
+TEST_F(ListInputTest, DeleteTrashesTheSelectionAndNothingWithoutOne)
 {
     const QString trash = home.path() + "/.local/share/Trash/files/";
-    for (const auto& [name, pressed] : {std::pair{"apple.txt", Qt::Key_Backspace}, std::pair{"banana.txt", Qt::Key_Delete}}) {
-        focusLeft("Left", {name});
-        key(pressed);
-        EXPECT_TRUE(test::spinUntil([&] { return !entryExists(url(QString("Left/") + name)); })) << name;
-        EXPECT_TRUE(entryExists(QUrl::fromLocalFile(trash + name))) << name;
-    }
-    // Nothing selected: the key passes on and nothing is trashed.
+    focusLeft("Left", {"banana.txt"});
+    key(Qt::Key_Delete);
+    EXPECT_TRUE(test::spinUntil([&] { return !entryExists(url("Left/banana.txt")); }));
+    EXPECT_TRUE(entryExists(QUrl::fromLocalFile(trash + "banana.txt")));
+    // Nothing selected: nothing is trashed.
     temp.file("Left/kept.txt", "x");
     focusLeft("Left");
     key(Qt::Key_Delete);
     test::runEventLoop(100ms);
     EXPECT_TRUE(entryExists(url("Left/kept.txt")));
+}
+
+TEST_F(ListInputTest, APageKeyChangesTheSelectionOnce)
+{
+    QStringList names;
+    for (int number = 0; number < 60; ++number)
+        names.append(QString("file %1.txt").arg(number, 2, 10, QChar(u'0')));
+    for (const QString& name : names)
+        temp.file("Left/Many/" + name, "x");
+    QTableView& shown = focusLeft("Left/Many");
+    int tabChanges = 0;
+    int tableChanges = 0;
+    QObject::connect(&tab(PaneSide::left).selectionState(), &TabSelection::selectionChanged, &shown,
+                     [&] { ++tabChanges; });
+    QObject::connect(shown.selectionModel(), &QItemSelectionModel::selectionChanged, &shown, [&] { ++tableChanges; });
+    // From one row, and a Shift run from a run of four rows, whose anchor
+    // is another row than the one the page leaves from.
+    const struct {
+        const char* what;
+        QStringList selected;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } cases[] = {
+        {"page down", names.mid(0, 1), Qt::Key_PageDown, {}},
+        {"page down from a run", names.mid(0, 4), Qt::Key_PageDown, {}},
+        {"shift page down from a run", names.mid(0, 4), Qt::Key_PageDown, Qt::ShiftModifier},
+        {"shift page up from a run", names.mid(30, 4), Qt::Key_PageUp, Qt::ShiftModifier},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        focusLeft("Left/Many", c.selected);
+        ASSERT_EQ(selectedNames(), c.selected);
+        tabChanges = 0;
+        tableChanges = 0;
+        key(c.key, c.modifiers);
+        EXPECT_NE(selectedNames(), c.selected);
+        EXPECT_EQ(tabChanges, 1);
+        EXPECT_EQ(tableChanges, 1);
+    }
 }
 
 TEST_F(ListInputTest, RepeatedLetterCyclesTypeSelectAndAPauseStartsAnew)

@@ -216,6 +216,20 @@ TEST_F(RenamingTest, AnUnchangedNameChangesNothingEvenWhenItIsNotUtf8)
     EXPECT_EQ(names("Work"), (QStringList{"Old", "a.txt"}));
 }
 
+TEST_F(RenamingTest, ReturnOnAnUntouchedNameWithOuterSpacesLeavesItAndJournalsNothing)
+{
+    temp.file("Work/ draft.txt", "a");
+    show(tab(), "Work");
+    renaming().beginRename(QList<QUrl>{url("Work/ draft.txt")});
+    ASSERT_EQ(tab().renameDraft(), " draft.txt");
+    renaming().commitRename(tab());
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(names("Work"), QStringList{" draft.txt"});
+    EXPECT_TRUE(renaming().lastRename().isEmpty());
+    EXPECT_TRUE(recorded().isEmpty());
+}
+
 TEST_F(RenamingTest, ACommittedNameIsJournaledAfterTheEventKeptForUndoAndSelected)
 {
     temp.file("Work/a.txt", "a");

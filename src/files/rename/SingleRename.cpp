@@ -65,6 +65,14 @@ Problem Problem::unusable(const QString& reason)
 
 Result rename(const QUrl& item, const QString& proposedName)
 {
+    const auto unchanged = [&](const QString& name) {
+        return name.normalized(QString::NormalizationForm_C)
+               == lastPathComponent(item).normalized(QString::NormalizationForm_C);
+    };
+    // A draft left as it came is no edit, even of a name with outer spaces
+    // that an edited name would lose.
+    if (unchanged(proposedName))
+        return item;
     const QString name = proposedName.trimmed();
     const NameFault fault = nameFault(name);
     if (fault == NameFault::empty || fault == NameFault::dots)
@@ -73,8 +81,7 @@ Result rename(const QUrl& item, const QString& proposedName)
         return Problem::slash();
     if (fault != NameFault::none)
         return Problem::unusable(nameFaultReason(fault));
-    if (name.normalized(QString::NormalizationForm_C)
-        == lastPathComponent(item).normalized(QString::NormalizationForm_C))
+    if (unchanged(name))
         return item;
 
     const QUrl target = fileURL(childPath(parentPath(item), name));

@@ -12,9 +12,10 @@
 // keep their own record of what was renamed.
 //
 // Contract:
-// - The proposed name is trimmed of white space and line breaks first, then
-//   passes the one check of new names (nameFault) and the colon this
-//   command refuses besides.
+// - A proposed name equal to the item's own (in composed form) changes
+//   nothing, whatever spaces it holds. Any other is trimmed of white space
+//   and line breaks first, then passes the one check of new names
+//   (nameFault) and the colon this command refuses besides.
 // - Nothing that is already in the folder is ever replaced: the rename
 //   itself refuses an occupied name (renameat2 with RENAME_NOREPLACE), so an
 //   item that appears after the name was looked at is safe too. Only the

@@ -15,7 +15,7 @@ QKeySequence keySequence(Shortcut shortcut)
     case Shortcut::forward: return QKeySequence(Qt::CTRL | Qt::Key_BracketRight);
     case Shortcut::enclosingFolder: return QKeySequence(Qt::CTRL | Qt::Key_Up);
     case Shortcut::newFolder: return QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_N);
-    case Shortcut::moveToTrash: return QKeySequence(Qt::CTRL | Qt::Key_Backspace);
+    case Shortcut::moveToTrash: return QKeySequence(Qt::Key_Delete);
     case Shortcut::filterFolder: return QKeySequence(Qt::CTRL | Qt::Key_F);
     case Shortcut::newTab: return QKeySequence(Qt::CTRL | Qt::Key_T);
     case Shortcut::lockTab: return QKeySequence(Qt::ALT | Qt::CTRL | Qt::Key_L);
@@ -30,7 +30,7 @@ QKeySequence keySequence(Shortcut shortcut)
     case Shortcut::rename: return QKeySequence(Qt::CTRL | Qt::Key_R);
     case Shortcut::duplicate: return QKeySequence(Qt::CTRL | Qt::Key_D);
     case Shortcut::extractHere: return QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_E);
-    case Shortcut::deleteImmediately: return QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_Backspace);
+    case Shortcut::deleteImmediately: return QKeySequence(Qt::SHIFT | Qt::Key_Delete);
     case Shortcut::editFile: return QKeySequence(Qt::Key_F4);
     case Shortcut::copyToOtherPane: return QKeySequence(Qt::Key_F5);
     case Shortcut::moveToOtherPane: return QKeySequence(Qt::Key_F6);
@@ -105,6 +105,9 @@ QKeySequence keySequence(Shortcut shortcut)
 QList<QKeySequence> keySequences(Shortcut shortcut)
 {
     switch (shortcut) {
+    // Backspace goes up, as in the desktop's file managers; the designs'
+    // Ctrl+Up stays the one the texts quote.
+    case Shortcut::enclosingFolder: return {keySequence(shortcut), QKeySequence(Qt::Key_Backspace)};
     // Shift+. types ">" on many keyboards, which then arrives as that key.
     case Shortcut::showHidden: return {keySequence(shortcut), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_Greater)};
     // "+" lies on the "=" key of many keyboards, so Ctrl+Shift+= is Ctrl++

@@ -107,12 +107,12 @@ public:
     // Keyboard and mouse, as the table hands them over.
     //
     // A key the list acts on itself: Return and Enter open or rename the
-    // selection, Space previews it, Backspace and Delete trash it, Escape
-    // clears a filter, Home, End, Page Up and Page Down move a keyboard
-    // cursor (Shift extends from an anchor), "+" and "*" select by pattern
-    // and invert, "-" deselects by pattern only as the first key typed, and
-    // a letter, a digit, ".", "_" or "-" goes to the tab's filter (typing
-    // filters) or to type-to-select. False: the table handles the key.
+    // selection, Space previews it, Escape clears a filter, Home, End, Page
+    // Up and Page Down move a keyboard cursor (Shift extends from an
+    // anchor), "+" and "*" select by pattern and invert, "-" deselects by
+    // pattern only as the first key typed, and a letter, a digit, ".", "_"
+    // or "-" goes to the tab's filter (typing filters) or to type-to-select.
+    // False: the table handles the key.
     bool handleKeyDown(const QKeyEvent& event);
     enum class KeyMove { home, end, pageUp, pageDown };
     void moveKeyCursor(KeyMove move, bool extending);
@@ -157,14 +157,22 @@ public:
     // tags, without a width stored for the layout, waits for a fit until a
     // listing with rows other than the parent row arrives (a media column
     // also until the facts of the rows on screen are in); then it takes its
-    // fitting width, and the columns are fitted to the list's width.
+    // fitting width, and the columns are fitted to the list's width. A
+    // column still at its automatic width (none stored: the user never
+    // dragged it) grows to the fitting width of the rows on screen whenever
+    // they ask for more, so a first folder of folders leaves no sizes cut.
     void fitPendingColumns();
     const QSet<QString>& pendingFits() const { return needsFit_; }
+    // Which rows a fit measures: every row (the media columns: those on
+    // screen or with known facts), or only those on screen.
+    enum class FitRows { all, onScreen };
     // The width the content of a column's rows asks for, measured in the
-    // list's fonts: the rows of a text column, the rows on screen or with
-    // known facts of a media column, the name within what the list leaves
-    // it; 26 for tags. Nothing is loaded for it.
-    double fittingWidth(const FileListColumn& column, int section) const;
+    // fonts its cells draw with: the rows of a text column, the rows on
+    // screen or with known facts of a media column, the name within what the
+    // list leaves it; 26 for tags. The size and date columns take at least
+    // the width of the widest text they can show ("999.9 MB", a date).
+    // Nothing is loaded for it.
+    double fittingWidth(const FileListColumn& column, int section, FitRows rows = FitRows::all) const;
     // The same for the column at a section; its current width for a section
     // without a column.
     double fittingWidth(int section) const;
@@ -337,6 +345,9 @@ private:
     // keeps its width when no row has facts.
     enum class FitReadiness { ready, waiting, keep };
     FitReadiness fitReadiness(const FileListColumn& column) const;
+    // Grows the columns at their automatic width that the rows on screen
+    // ask more of.
+    void refitAutomaticColumns();
     QString displayText(const FileItem& item, const FileListColumn& column) const;
 
     Defaults& defaults_;

@@ -3,9 +3,12 @@
 
 #include "ui/filelist/FileListController.h"
 
+#include "core/columns/ColumnWidths.h"
 #include "core/columns/ListColumns.h"
+#include "core/files/FileFormatting.h"
 #include "ui/filelist/FileListTableView.h"
 #include "ui/filelist/TableColumnMemory.h"
+#include "ui/filelist/TableColumns.h"
 
 #include <QFontMetricsF>
 #include <QHeaderView>
@@ -29,13 +32,35 @@ constexpr double kTagWidth = 26;
 constexpr double kNameShare = 0.8;
 constexpr double kNameCap = 520;
 
+// The widest texts a size shows: three digits and one after the point in
+// each unit (the letters differ in width).
+QStringList sizeSamples()
+{
+    QStringList samples;
+    for (qint64 bytes = 999'900; bytes < 1'000'000'000'000'000; bytes *= 1'000)
+        samples.append(formatBytes(bytes));
+    return samples;
+}
+
+// A date in the lists' one format, its digits as wide as any.
+QString dateSample()
+{
+    return fileDateFormatter.string(QDateTime(QDate(2000, 12, 28), QTime(20, 58)));
+}
+
+double widestText(const QStringList& texts, const QFontMetricsF& metrics)
+{
+    double most = 0;
+    for (const QString& text : texts)
+        most = std::max(most, std::ceil(metrics.horizontalAdvance(text)));
+    return most;
+}
+
 } // namespace
 
 void FileListController::fitPendingColumns()
 {
-    if (needsFit_.isEmpty() || !table_)
-        return;
-    if (std::ranges::all_of(items_, [](const FileItem& item) { return item.isParentLink; }))
+    if (!table_ || std::ranges::all_of(items_, [](const FileItem& item) { return item.isParentLink; }))
         return;
     QHeaderView* header = table_->horizontalHeader();
     for (int section = 0; section < columns_.size(); ++section) {
@@ -49,7 +74,27 @@ void FileListController::fitPendingColumns()
         if (readiness == FitReadiness::ready)
             header->resizeSection(section, int(std::round(fittingWidth(column, section))) + kIntercellSpacing);
     }
+    refitAutomaticColumns();
     TableColumnMemory::fitColumns(*table_, table_->viewport()->width());
+}
+
+void FileListController::refitAutomaticColumns()
+{
+    if (!layout_)
+        return;
+    QHeaderView* header = table_->horizontalHeader();
+    const QHash<QString, double> stored = storedColumnWidths(layout_->rawValue(), defaults_);
+    for (int section = 0; section < columns_.size(); ++section) {
+        const FileListColumn& column = columns_[section];
+        if (column.kind == Kind::name || column.kind == Kind::tag || needsFit_.contains(column.id)
+            || header->isSectionHidden(section) || stored.contains(TableColumns::key(*table_, section)))
+            continue;
+        // Only the rows on screen are measured: a listing of a big folder
+        // costs no more than a screenful.
+        const int wanted = int(std::round(fittingWidth(column, section, FitRows::onScreen)));
+        if (wanted > int(std::round(columnWidth(section))))
+            header->resizeSection(section, wanted + kIntercellSpacing);
+    }
 }
 
 FileListController::FitReadiness FileListController::fitReadiness(const FileListColumn& column) const
@@ -80,22 +125,26 @@ double FileListController::listWidth() const
     return table_->viewport()->width();
 }
 
-double FileListController::fittingWidth(const FileListColumn& column, int section) const
+double FileListController::fittingWidth(const FileListColumn& column, int section, FitRows measured) const
 {
     const double current = columnWidth(section);
     if (!state_)
         return current;
-    // Texts are measured in the list's faces, without their tracking.
+    // Texts are measured in the faces their cells draw with: the tracked
+    // one of sizes and media facts is wider than the plain one.
     const QFontMetricsF contentMetrics(fonts_.content);
     const QFontMetricsF plainMetrics(fonts_.plain);
+    const QFontMetricsF detailMetrics(fonts_.detail);
 
+    const auto [firstShown, endShown] = visibleRows();
+    const qsizetype from = measured == FitRows::onScreen ? firstShown : 0;
+    const qsizetype to = measured == FitRows::onScreen ? std::min(endShown, items_.size()) : items_.size();
     std::vector<qsizetype> candidates;
-    candidates.reserve(size_t(items_.size()));
-    for (qsizetype row = 0; row < items_.size(); ++row) {
+    candidates.reserve(size_t(std::max<qsizetype>(0, to - from)));
+    for (qsizetype row = from; row < to; ++row) {
         if (!items_[row].isParentLink)
             candidates.push_back(row);
     }
-    const auto [firstShown, endShown] = visibleRows();
     const auto widest = [&](const std::vector<qsizetype>& rows, const auto& textOf, const QFontMetricsF& metrics,
                             double extra) {
         double most = 0;
@@ -139,7 +188,7 @@ double FileListController::fittingWidth(const FileListColumn& column, int sectio
                 const QString text = mediaValue(item, column, false).text;
                 return text == kLoading ? std::nullopt : std::optional(text);
             },
-            plainMetrics, 4));
+            detailMetrics, 4));
     }
     case Kind::extra: {
         std::vector<qsizetype> rows;
@@ -163,17 +212,21 @@ double FileListController::fittingWidth(const FileListColumn& column, int sectio
             candidates, [](const FileItem& item) { return std::optional(item.name); }, contentMetrics, 0);
         return nameFittingWidth(column, section, most);
     }
-    case Kind::size:
-        return common(widest(
-            candidates, [&](const FileItem& item) { return std::optional(displayText(item, column)); }, plainMetrics,
-            4));
+    case Kind::size: {
+        const double most = widest(
+            candidates, [&](const FileItem& item) { return std::optional(displayText(item, column)); }, detailMetrics,
+            4);
+        return common(std::max(most, widestText(sizeSamples(), detailMetrics) + 4));
+    }
     case Kind::comment:
         return common(widest(
             candidates, [](const FileItem& item) { return std::optional(item.comment); }, plainMetrics, 0));
-    case Kind::modified:
-        return common(widest(
+    case Kind::modified: {
+        const double most = widest(
             candidates, [&](const FileItem& item) { return std::optional(displayText(item, column)); }, plainMetrics,
-            0));
+            0);
+        return common(std::max(most, widestText({dateSample()}, plainMetrics)));
+    }
     }
     return current;
 }

@@ -73,16 +73,6 @@ bool FileListController::handleKeyDown(const QKeyEvent& event)
         if (!commandType)
             return app.spaceAction(tab, side_);
         break;
-    case Qt::Key_Backspace:
-    case Qt::Key_Delete:
-        if (!commandType) {
-            if (tab.selection().isEmpty())
-                return false;
-            activatePane();
-            app.trashSelection();
-            return true;
-        }
-        break;
     case Qt::Key_Home:
     case Qt::Key_End:
     case Qt::Key_PageUp:
@@ -172,8 +162,8 @@ void FileListController::moveKeyCursor(KeyMove move, bool extending)
     // The selection reaches the tab through the table's report of it.
     QItemSelection selection(index(from, 0), index(to, 0));
     // The table's own Shift+arrows extend from the anchor and go on from
-    // the new row.
-    table_->setCurrentIndex(index(anchor, 0));
+    // the new row; the selection changes once, below.
+    table_->setSelectionAnchor(index(anchor, 0));
     QItemSelectionModel* model = table_->selectionModel();
     model->setCurrentIndex(index(*target, 0), QItemSelectionModel::NoUpdate);
     model->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);

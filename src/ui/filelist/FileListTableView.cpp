@@ -133,6 +133,21 @@ void FileListTableView::startDrag(Qt::DropActions)
     dragRows(rows);
 }
 
+void FileListTableView::setSelectionAnchor(const QModelIndex& index)
+{
+    // The view keeps its anchor to itself and sets it only where a change
+    // of the current row selects nothing; the selection is left as it is.
+    anchoring_ = true;
+    setCurrentIndex(index);
+    anchoring_ = false;
+}
+
+QItemSelectionModel::SelectionFlags FileListTableView::selectionCommand(const QModelIndex& index,
+                                                                        const QEvent* event) const
+{
+    return anchoring_ ? QItemSelectionModel::NoUpdate : QTableView::selectionCommand(index, event);
+}
+
 void FileListTableView::dragRows(const std::vector<qsizetype>& rows)
 {
     QMimeData* data = controller_.dragData(rows);

@@ -43,8 +43,13 @@ public:
     // drag begins and ends. Nothing else follows the drag's end: the rows
     // a move took away leave with the next listing.
     void dragRows(const std::vector<qsizetype>& rows);
+    // Makes the row the one the table's own Shift+arrows and Shift+clicks
+    // extend from, without touching the selection.
+    void setSelectionAnchor(const QModelIndex& index);
 
 protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyboardSearch(const QString& search) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -71,6 +76,7 @@ private:
 
     FileListController& controller_;
     std::optional<PendingOpen> pendingOpen_;
+    bool anchoring_ = false;
 };
 
 } // namespace tarnwick

@@ -42,7 +42,9 @@ struct RowShadingBackground {
 // black bands by size or by date), the hover row, the selection as one
 // rounded block per run of adjacent rows with hairlines between its rows,
 // and the dashed outline of the drop row. The table's own selection
-// highlight is made clear when the view attaches to it.
+// highlight is made clear when the view attaches to it. No band stands
+// further from the pane colour than half the inactive selection does
+// (bandCeiling), so a shaded row never reads as selected, nor hides its icon.
 //
 // Contract:
 // - The table is the source's (the list's page on screen), followed while
@@ -100,6 +102,11 @@ public:
     // (ln(v + 1) / ln(largest + 1))², 0 for values of 0 or less and for a
     // strength of 0 or less.
     static QList<double> sizeShades(const QList<qint64>& values, double strength);
+    // The most opacity a band of `ink` may have over the pane colour of the
+    // appearance now: half the inactive selection's distance from the pane,
+    // in luma, over the ink's. A mode's bands are scaled down together
+    // when their strongest would pass it, so their order still shows.
+    static double bandCeiling(const QColor& ink);
     // The hairlines' inset from either side.
     static double hairlineInset();
 

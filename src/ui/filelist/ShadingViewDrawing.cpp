@@ -31,6 +31,35 @@ double clampedStrength(double strength)
     return std::clamp(strength, 0.0, 1.0);
 }
 
+// The share of the inactive selection's contrast the strongest band may take.
+constexpr double kSelectionShare = 0.5;
+
+// Brightness as the eye weighs the channels, 0 to 1.
+double luma(const QColor& color)
+{
+    return 0.2126 * color.redF() + 0.7152 * color.greenF() + 0.0722 * color.blueF();
+}
+
+// `color` laid over `ground`, as a translucent fill paints.
+QColor over(const QColor& color, const QColor& ground)
+{
+    const double alpha = color.alphaF();
+    const auto channel = [&](double top, double bottom) { return top * alpha + bottom * (1 - alpha); };
+    return QColor::fromRgbF(float(channel(color.redF(), ground.redF())),
+                            float(channel(color.greenF(), ground.greenF())),
+                            float(channel(color.blueF(), ground.blueF())));
+}
+
+// The bands' opacities scaled together so that one of `top` (the mode's
+// strongest, at strength 1) stays under the ceiling.
+QList<double> capped(QList<double> shades, double top, const QColor& ink)
+{
+    const double scale = std::min(1.0, ShadingView::bandCeiling(ink) / top);
+    for (double& shade : shades)
+        shade *= scale;
+    return shades;
+}
+
 } // namespace
 
 QList<double> ShadingView::sizeShades(const QList<qint64>& values, double strength)
@@ -47,6 +76,14 @@ QList<double> ShadingView::sizeShades(const QList<qint64>& values, double streng
         shades[row] = clampedStrength(strength) * kShadeOpacity * share * share;
     }
     return shades;
+}
+
+double ShadingView::bandCeiling(const QColor& ink)
+{
+    const QColor pane = Theme::pane().resolve();
+    const double selection = std::abs(luma(over(Theme::inactiveSelection().resolve(), pane)) - luma(pane));
+    const double band = std::abs(luma(ink) - luma(pane));
+    return band <= 0 ? 0 : std::min(1.0, kSelectionShare * selection / band);
 }
 
 double ShadingView::hairlineInset()
@@ -115,19 +152,22 @@ void ShadingView::paint(QPainter& painter) const
             QList<double> shades(rows.upper, 0.0);
             for (qint64 row = rows.lower | 1; row < rows.upper; row += 2)
                 shades[row] = clampedStrength(strength_) * kBandOpacity;
-            drawBands(painter, shades, ink, 0);
+            drawBands(painter, capped(std::move(shades), kBandOpacity, ink), ink, 0);
             break;
         }
         case RowShading::gradient: {
             QLinearGradient gradient(bounds.topLeft(), bounds.bottomLeft());
             gradient.setColorAt(0, withOpacity(ink, 0));
-            gradient.setColorAt(1, withOpacity(ink, clampedStrength(strength_) * kBandOpacity));
+            const double bottom = capped({clampedStrength(strength_) * kBandOpacity}, kBandOpacity, ink).first();
+            gradient.setColorAt(1, withOpacity(ink, bottom));
             painter.fillRect(bounds, gradient);
             break;
         }
         // By size and by date stay black in either appearance.
-        case RowShading::size: drawBands(painter, sizeShades(sizes_, strength_), Qt::black, 1); break;
-        case RowShading::date: drawBands(painter, dateShades(), Qt::black, 1); break;
+        case RowShading::size:
+            drawBands(painter, capped(sizeShades(sizes_, strength_), kShadeOpacity, Qt::black), Qt::black, 1);
+            break;
+        case RowShading::date: drawBands(painter, capped(dateShades(), kShadeOpacity, Qt::black), Qt::black, 1); break;
         }
     }
     drawHover(painter);

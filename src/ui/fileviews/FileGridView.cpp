@@ -35,7 +35,7 @@ constexpr double kBandFill = 0.14;
 constexpr double kBandStroke = 0.85;
 
 // The first position in `from`…`to` of the shown items whose URL is `url`.
-std::optional<qsizetype> positionOf(const DisplayRows& items, const QUrl& url, qsizetype from, qsizetype to)
+std::optional<qsizetype> positionIn(const DisplayRows& items, const QUrl& url, qsizetype from, qsizetype to)
 {
     for (qsizetype at = from; at < to; ++at) {
         if (items[at].url == url)
@@ -130,7 +130,6 @@ void FileGridView::folderChanged()
     anchor_.reset();
     cursor_.reset();
     laidOut_ = {0, 0};
-    shownCount_ = tab_ ? tab_->displayItems().size() : 0;
     verticalScrollBar()->setValue(0);
     relayout();
     renamingChanged();
@@ -138,14 +137,22 @@ void FileGridView::folderChanged()
 
 void FileGridView::itemsChanged()
 {
-    const qsizetype count = tab_ ? tab_->displayItems().size() : 0;
-    if (count != shownCount_) {
-        anchor_.reset();
-        cursor_.reset();
-        shownCount_ = count;
-    }
+    // Anchor and cursor are items: a new order or a filter leaves them be.
     relayout();
     renamingChanged();
+}
+
+std::optional<qsizetype> FileGridView::positionOf(const std::optional<QUrl>& url) const
+{
+    if (!url || !tab_)
+        return std::nullopt;
+    const DisplayRows& items = tab_->displayItems();
+    const qsizetype laidOutEnd = std::min(laidOut_.second, items.size());
+    // The cells on screen first: a click or a band picks one of them.
+    const qsizetype laidOutStart = std::min(laidOut_.first, laidOutEnd);
+    if (const std::optional<qsizetype> onScreen = positionIn(items, *url, laidOutStart, laidOutEnd))
+        return onScreen;
+    return positionIn(items, *url, 0, items.size());
 }
 
 int FileGridView::columnCount() const
@@ -302,14 +309,9 @@ void FileGridView::selectionChanged()
         ListSelectionChrome::tellFollower(app_, *tab_);
     const QSet<QUrl>& selection = tab_->selection();
     if (selection.size() == 1) {
-        const DisplayRows& items = tab_->displayItems();
         const QUrl& only = *selection.cbegin();
-        // The cells on screen first: a click or a band picks one of them.
-        std::optional<qsizetype> at = positionOf(items, only, laidOut_.first, laidOut_.second);
-        if (!at)
-            at = positionOf(items, only, 0, items.size());
-        if (at) {
-            cursor_ = *at;
+        if (const std::optional<qsizetype> at = positionOf(only)) {
+            cursor_ = only;
             if (hasFocus()) {
                 const QRectF frame = gridGeometry().cellRect(*at);
                 QScrollBar& bar = *verticalScrollBar();
@@ -331,7 +333,7 @@ void FileGridView::renamingChanged()
     }
     if (!renameField_) {
         const DisplayRows& items = tab_->displayItems();
-        const std::optional<qsizetype> at = positionOf(items, *tab_->renaming(), 0, items.size());
+        const std::optional<qsizetype> at = positionOf(tab_->renaming());
         if (!at)
             return;
         renameField_ = new InlineRenameField(app_, *tab_, items[*at], GridCell::fontSize(iconSize_), true, viewport());
@@ -346,7 +348,7 @@ void FileGridView::placeRenameField()
     if (!renameField_ || !tab_ || !tab_->renaming())
         return;
     const DisplayRows& items = tab_->displayItems();
-    const std::optional<qsizetype> at = positionOf(items, *tab_->renaming(), 0, items.size());
+    const std::optional<qsizetype> at = positionOf(tab_->renaming());
     if (!at) {
         renameField_->hide();
         return;

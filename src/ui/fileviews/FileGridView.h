@@ -42,10 +42,10 @@ class ThumbView;
 //   file or background menu (FileContextMenuHost::open).
 // - Keys, not repeats, none while a text object has the focus or the tab
 //   edits a comment: Space (no modifier) is AppState::spaceAction; Return
-//   opens or renames the selection and Delete or Backspace trash it, each
-//   only with no modifier and something selected; the arrows, Home, End
-//   and the page keys (Shift allowed, no Ctrl, Alt or Meta) move the cursor
-//   (move) and are taken even at an edge. What they leave goes to the
+//   opens or renames the selection, only with no modifier and something
+//   selected (Delete and Backspace are the command table's); the arrows,
+//   Home, End and the page keys (Shift allowed, no Ctrl, Alt or Meta) move
+//   the cursor (move) and are taken even at an edge. What they leave goes to the
 //   view's LiveFilterKeys, and what that leaves passes on outward.
 // - A drag from empty space of at least 3 points draws the rubber band
 //   (the accent at 0.14 inside a 1-point line at 0.85, at least 1 point
@@ -60,10 +60,12 @@ class ThumbView;
 //   follower; one selected item that is shown becomes the cursor, and
 //   while the grid has the focus it is scrolled into view, by the least
 //   scroll. Nothing else scrolls the grid.
-// - The cursor and anchor are forgotten when the folder or the number of
-//   items changes. "fileGridViewFocusRequest" for the side gives the grid
-//   the focus, and so does showing it in the active pane;
-//   "fileGridViewNavigate" moves the cursor of the active side's grid.
+// - The cursor and anchor are items, not positions: a re-sort or a filter
+//   moves them with their items, and one no longer shown counts as none.
+//   They are forgotten when the folder changes. "fileGridViewFocusRequest"
+//   for the side gives the grid the focus, and so does showing it in the
+//   active pane; "fileGridViewNavigate" moves the cursor of the active
+//   side's grid.
 // - The tab's rename shows an InlineRenameField over the cell's name.
 // Main thread.
 class FileGridView : public QAbstractScrollArea {
@@ -82,8 +84,10 @@ public:
     int columnCount() const;
     int nameLimit() const;
     GridGeometry gridGeometry() const;
-    const std::optional<qsizetype>& anchor() const { return anchor_; }
-    const std::optional<qsizetype>& cursor() const { return cursor_; }
+    // Where the anchor and cursor items stand among the shown items now;
+    // none for none, or for an item no longer shown.
+    std::optional<qsizetype> anchor() const { return positionOf(anchor_); }
+    std::optional<qsizetype> cursor() const { return positionOf(cursor_); }
     // The cell's frame in the viewport, as it is scrolled now.
     QRect cellRect(qsizetype index) const;
     // The rubber band in the grid's content; none while no drag runs.
@@ -135,6 +139,9 @@ private:
     void marqueeEnded();
     void startDrag(const FileItem& item);
     std::optional<qsizetype> currentIndex() const;
+    // The position of the item among the shown items, the cells on screen
+    // looked at first; none when it is not shown.
+    std::optional<qsizetype> positionOf(const std::optional<QUrl>& url) const;
     std::optional<qsizetype> indexAt(QPoint viewportPoint) const;
     // Viewport and content coordinates.
     QPointF toContent(QPointF viewportPoint) const;
@@ -151,9 +158,8 @@ private:
     LiveFilterKeys filterKeys_;
     FileContextMenuHost* menus_;
     QList<QMetaObject::Connection> tabWatch_;
-    qsizetype shownCount_ = 0;
-    std::optional<qsizetype> anchor_;
-    std::optional<qsizetype> cursor_;
+    std::optional<QUrl> anchor_;
+    std::optional<QUrl> cursor_;
     std::pair<qsizetype, qsizetype> laidOut_{0, 0};
 
     // The press that may become a click, a drag of a file or a band.

@@ -68,9 +68,9 @@ void FileGridView::activate()
 
 std::optional<qsizetype> FileGridView::currentIndex() const
 {
+    if (const std::optional<qsizetype> cursor = positionOf(cursor_))
+        return cursor;
     const DisplayRows& items = tab_->displayItems();
-    if (cursor_ && *cursor_ >= 0 && *cursor_ < items.size())
-        return cursor_;
     const QSet<QUrl>& selection = tab_->selection();
     if (selection.isEmpty())
         return std::nullopt;
@@ -92,19 +92,22 @@ void FileGridView::move(GridMove move, bool extend)
     if (!target)
         return;
     activate();
-    if (extend && (current || anchor_)) {
-        const qsizetype from = anchor_ ? *anchor_ : *current;
+    const std::optional<qsizetype> anchor = positionOf(anchor_);
+    if (extend && (current || anchor)) {
+        const qsizetype from = anchor ? *anchor : *current;
+        const QUrl to = items[*target].url;
+        anchor_ = items[std::min(count - 1, from)].url;
         if (const std::optional<IndexRange> range = indexRange(from, *target, count)) {
             const QList<QUrl> urls = urlsIn(items, *range);
             tab_->setSelection(QSet<QUrl>(urls.cbegin(), urls.cend()));
         }
-        anchor_ = std::min(count - 1, from);
-        cursor_ = *target;
+        cursor_ = to;
         return;
     }
-    tab_->setSelection({items[*target].url});
-    anchor_ = *target;
-    cursor_ = *target;
+    const QUrl to = items[*target].url;
+    tab_->setSelection({to});
+    anchor_ = to;
+    cursor_ = to;
 }
 
 bool FileGridView::handleKey(const QKeyEvent& event)
@@ -139,12 +142,13 @@ void FileGridView::clickCell(qsizetype index, Qt::KeyboardModifiers modifiers)
     setFocus(Qt::MouseFocusReason);
     const DisplayRows& items = tab_->displayItems();
     const QUrl url = items[index].url;
-    if ((modifiers & Qt::ShiftModifier) && anchor_) {
-        if (const std::optional<IndexRange> range = indexRange(anchor_, index, items.size())) {
+    // The anchor is an item: after a new order the run starts where it is now.
+    if (const std::optional<qsizetype> anchor = positionOf(anchor_); (modifiers & Qt::ShiftModifier) && anchor) {
+        if (const std::optional<IndexRange> range = indexRange(*anchor, index, items.size())) {
             const QList<QUrl> urls = urlsIn(items, *range);
             tab_->setSelection(QSet<QUrl>(urls.cbegin(), urls.cend()));
         }
-        cursor_ = index;
+        cursor_ = url;
         return;
     }
     if (modifiers & Qt::ControlModifier) {
@@ -155,8 +159,8 @@ void FileGridView::clickCell(qsizetype index, Qt::KeyboardModifiers modifiers)
     } else {
         tab_->setSelection({url});
     }
-    anchor_ = index;
-    cursor_ = index;
+    anchor_ = url;
+    cursor_ = url;
 }
 
 void FileGridView::clickEmpty()
@@ -294,8 +298,8 @@ void FileGridView::marqueeEnded()
         return;
     for (qsizetype at = 0; at < items.size(); ++at) {
         if (selection.contains(items[at].url)) {
-            anchor_ = at;
-            cursor_ = at;
+            anchor_ = items[at].url;
+            cursor_ = items[at].url;
             return;
         }
     }

@@ -517,13 +517,22 @@ void FileTableView::selectionFromTab()
         return;
     const QSet<QUrl>& selection = tab_->selection();
     QItemSelection rows;
+    std::optional<int> first;
     const DisplayRows& items = model_->items();
     for (qsizetype at = 0; at < items.size(); ++at) {
-        if (selection.contains(items[at].url))
+        if (selection.contains(items[at].url)) {
             rows.select(model_->index(int(at), 0), model_->index(int(at), model_->columnCount() - 1));
+            first = first.value_or(int(at));
+        }
     }
     syncing_ = true;
-    table_->selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect);
+    QItemSelectionModel& model = *table_->selectionModel();
+    model.select(rows, QItemSelectionModel::ClearAndSelect);
+    // Shift+clicks and arrows go on from the current row, which a new
+    // listing (a re-sort) leaves unset or on another item: it moves to a
+    // selected item, found by its URL.
+    if (first && !model.isRowSelected(model.currentIndex().row(), {}))
+        model.setCurrentIndex(model_->index(*first, 0), QItemSelectionModel::NoUpdate);
     syncing_ = false;
     table_->viewport()->update();
 }

@@ -29,13 +29,6 @@ bool handle(AppState& app, TabModel& tab, PaneSide side, const QKeyEvent& event)
         app.setActiveSide(side);
         app.openOrRename({tab.selection().cbegin(), tab.selection().cend()});
         return true;
-    case Qt::Key_Backspace:
-    case Qt::Key_Delete:
-        if (tab.selection().isEmpty())
-            return false;
-        app.setActiveSide(side);
-        app.trashSelection();
-        return true;
     default: return false;
     }
 }

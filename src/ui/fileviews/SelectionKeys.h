@@ -12,14 +12,15 @@ class TabModel;
 // The keys every file view of a pane gives its selection: Space
 // (AppState::spaceAction: sizes a selection of folders, else the view
 // action), Return and Enter (the side made active, then
-// AppState::openOrRename) and Delete or Backspace (the side made active,
-// then AppState::trashSelection).
+// AppState::openOrRename). Delete, Shift+Delete and Backspace are no view's:
+// they are the keys of the command table's Move to Trash, Delete
+// Immediately and Enclosing Folder, taken by the window before any view.
 //
 // Contract:
 // - Nothing is taken while a text object (an inline editor) has the focus
 //   or the tab edits a comment, for a repeat of a held key, or with a
 //   modifier held.
-// - Return and Delete are taken only with something selected, Space only
+// - Return is taken only with something selected, Space only
 //   when spaceAction acts (a selection without the parent row alone); an
 //   untaken key leaves the active side as it was.
 // Main thread.

@@ -91,7 +91,7 @@ TEST(LayoutEnumerationsTest, HelpTextsQuoteTheKeysTheTableBinds)
               "Preview Pane — list with a large preview of the selected file; takes the whole window");
     EXPECT_EQ(HeaderElement(HeaderElement::navigation).help(), "Ctrl+[ Ctrl+] Ctrl+Up work without the buttons");
     EXPECT_EQ(HeaderElement(HeaderElement::newFolderTrash).help(),
-              "Ctrl+Shift+N and Ctrl+Backspace work without the buttons");
+              "Ctrl+Shift+N and Del work without the buttons");
     EXPECT_EQ(HeaderElement(HeaderElement::sidebarButton).help(), "Shows and hides the sidebar; Meta+Ctrl+S works without it");
     EXPECT_EQ(keyHint(Shortcut::editFile), "F4");
     EXPECT_EQ(keyHint(Shortcut::copyToOtherPane), "F5");

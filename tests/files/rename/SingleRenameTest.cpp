@@ -99,6 +99,31 @@ TEST_F(SingleRenameTest, TheUnchangedNameSucceedsWithoutTouchingTheDisk)
     }
 }
 
+TEST_F(SingleRenameTest, AnUntouchedNameWithOuterSpacesStaysAsItIs)
+{
+    // A draft committed as it came is no edit, so it loses no spaces; an
+    // edited one is trimmed as any proposed name.
+    struct Case {
+        QString onDisk;
+        QString proposed;
+        QString after;
+    };
+    const QList<Case> cases{
+        {" draft.txt", " draft.txt", " draft.txt"},
+        {"notes.txt ", "notes.txt ", "notes.txt "},
+        {" both ", " both ", " both "},
+        {" draft.txt", " draft2.txt ", "draft2.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.proposed.toStdString());
+        for (const QString& name : names())
+            QFile::remove(temp / name);
+        temp.file(c.onDisk, "text");
+        EXPECT_EQ(urlOf(SingleRename::rename(url(c.onDisk), c.proposed)), url(c.after));
+        EXPECT_EQ(names(), QStringList{c.after});
+    }
+}
+
 TEST_F(SingleRenameTest, ANameAnyOtherEntryHoldsIsTakenAndNothingMoves)
 {
     temp.file("a.txt", "mine");

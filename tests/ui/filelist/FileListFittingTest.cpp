@@ -175,6 +175,47 @@ TEST_F(FileListFittingTest, AColumnWithAStoredWidthIsNotFitted)
     EXPECT_EQ(controller.columnWidth(columnOf("modified")), std::lround(fit("modified")));
 }
 
+TEST_F(FileListFittingTest, SizesStayWholeAfterAFolderOfFoldersLeadsIntoAFolderOfFiles)
+{
+    temp.folder("Work/Drafts");
+    temp.folder("Work/Finals/Old");
+    QFile cut(temp.file("Work/Finals/cut.mov", "x"));
+    ASSERT_TRUE(cut.resize(999'900));
+    temp.file("Work/Finals/small.txt", "x");
+    TabModel& tab = list(PaneSide::left, "Work");
+    apply(tab);
+    ASSERT_TRUE(controller.pendingFits().isEmpty()) << "fitted to the folders' dashes";
+    const int size = columnOf("size");
+
+    // Every size of the next folder reads whole in the face its cell draws with.
+    const auto sizesFit = [&] {
+        bool fit = true;
+        for (int row = 0; row < controller.rowCount(); ++row) {
+            const QModelIndex cell = controller.index(row, size);
+            const QString text = controller.data(cell, Qt::DisplayRole).toString();
+            const QFontMetricsF metrics(controller.data(cell, Qt::FontRole).value<QFont>());
+            if (std::ceil(metrics.horizontalAdvance(text)) + 4 > controller.columnWidth(size)) {
+                ADD_FAILURE() << text.toStdString() << " in " << controller.columnWidth(size);
+                fit = false;
+            }
+        }
+        return fit;
+    };
+    list(PaneSide::left, "Work/Finals");
+    apply(tab);
+    ASSERT_EQ(controller.rowCount(), 4);
+    EXPECT_TRUE(sizesFit());
+
+    // A width the user gave the column is kept, even where it cuts.
+    storeColumnWidth(30, "Size", "list", defaults);
+    table->horizontalHeader()->resizeSection(size, 30 + FileListController::kIntercellSpacing);
+    list(PaneSide::left, "Work");
+    apply(tab);
+    list(PaneSide::left, "Work/Finals");
+    apply(tab);
+    EXPECT_EQ(controller.columnWidth(size), 30);
+}
+
 TEST_F(FileListFittingTest, ANewMediaColumnWaitsForTheFactsOnScreenBeforeItFitsThem)
 {
     temp.folder("Photos/Older");

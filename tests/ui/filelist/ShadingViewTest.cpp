@@ -106,6 +106,15 @@ protected:
         return QColor(dim(pane.red()), dim(pane.green()), dim(pane.blue()));
     }
 
+    // Brightness as the eye weighs the channels, 0 to 1.
+    static double luma(const QColor& color)
+    {
+        return 0.2126 * color.redF() + 0.7152 * color.greenF() + 0.0722 * color.blueF();
+    }
+
+    // How much black a row's band lays over the pane colour: 0 for none.
+    double darkness(int row) const { return 1 - luma(pixel(row)) / luma(shaded(0)); }
+
     static bool near(const QColor& seen, const QColor& wanted, int tolerance = 2)
     {
         return std::abs(seen.red() - wanted.red()) <= tolerance && std::abs(seen.green() - wanted.green()) <= tolerance
@@ -160,24 +169,24 @@ TEST_F(ShadingViewTest, BySizeBandsDarkenTheRowsByTheirShade)
     background.sizes = {0, 3, 15};
     apply(RowShading::size, 1, background);
     EXPECT_TRUE(near(pixel(0), shaded(0)));
-    EXPECT_TRUE(near(pixel(1), shaded(0.1375))) << pixel(1).name().toStdString();
-    EXPECT_TRUE(near(pixel(2), shaded(0.55))) << pixel(2).name().toStdString();
+    EXPECT_GT(darkness(1), 0);
+    EXPECT_GT(darkness(2), darkness(1) + 0.01) << "the larger file, the darker";
     EXPECT_TRUE(near(pixel(3), shaded(0))) << "rows past the values are not shaded";
     // Bands stop 12 pixels short of the sides.
     EXPECT_TRUE(near(rendered().pixelColor(6, centre(2)), shaded(0)));
 
+    const double full = darkness(2);
     apply(RowShading::size, 0.5, background);
-    EXPECT_TRUE(near(pixel(1), shaded(0.06875)));
-    EXPECT_TRUE(near(pixel(2), shaded(0.275)));
+    EXPECT_NEAR(darkness(2), full / 2, 0.01) << "half the strength, half the shade";
 }
 
 TEST_F(ShadingViewTest, ZebraBandsOnlyTheOddRows)
 {
     apply(RowShading::zebra, 1);
-    for (int row = 0; row < 10; ++row) {
-        const QColor wanted = row % 2 == 1 ? shaded(0.16) : shaded(0);
-        EXPECT_TRUE(near(pixel(row), wanted)) << "row " << row << " " << pixel(row).name().toStdString();
-    }
+    const double band = darkness(1);
+    EXPECT_GT(band, 0);
+    for (int row = 0; row < 10; ++row)
+        EXPECT_NEAR(darkness(row), row % 2 == 1 ? band : 0, 0.005) << "row " << row;
 }
 
 TEST_F(ShadingViewTest, OneDistinctDateGivesEveryDatedRowTheFullShade)
@@ -186,8 +195,32 @@ TEST_F(ShadingViewTest, OneDistinctDateGivesEveryDatedRowTheFullShade)
     background.sizes = {0, 1'700'000'000, 1'700'000'000};
     apply(RowShading::date, 0.5, background);
     EXPECT_TRUE(near(pixel(0), shaded(0))) << "the parent row is never shaded";
-    EXPECT_TRUE(near(pixel(1), shaded(0.275)));
-    EXPECT_TRUE(near(pixel(2), shaded(0.275)));
+    EXPECT_GT(darkness(1), 0);
+    EXPECT_EQ(pixel(1), pixel(2));
+}
+
+TEST_F(ShadingViewTest, NoBandComesNearTheInactiveSelectionInAnyThemeOrAppearance)
+{
+    for (const ThemeSpec& theme : ThemeSpec::builtIns()) {
+        // A glass theme paints no pane colour to measure against.
+        if (theme.glass)
+            continue;
+        for (const bool dark : {false, true}) {
+            use(theme);
+            Theme::setDark(dark);
+            const std::string name = theme.id.toStdString() + (dark ? " dark" : " light");
+            for (const RowShading mode : {RowShading::size, RowShading::zebra}) {
+                RowShadingBackground background = selecting({5}, false);
+                background.sizes = {0, 15, 15, 15, 15, 15, 15, 15, 15, 15};
+                apply(mode, 1, background);
+                const double pane = luma(pixel(0));
+                const double selection = std::abs(luma(pixel(5)) - pane);
+                const double band = std::abs(luma(pixel(3)) - pane);
+                EXPECT_GT(band, 0) << name;
+                EXPECT_LE(band, selection / 2 + 0.01) << name << " " << RowShading(mode).rawValue().toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(ShadingViewTest, TheTablesSeparatorsShowOnlyWhileNoBandsDo)

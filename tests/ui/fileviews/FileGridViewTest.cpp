@@ -4,6 +4,7 @@
 #include "state/AppState.h"
 #include "ui/menus/ThemedMenu.h"
 #include "ui/notifications/AppNotifier.h"
+#include "support/EventLoop.h"
 #include "support/PollUntil.h"
 
 #include <QApplication>
@@ -171,14 +172,47 @@ TEST_F(FileGridViewTest, AnEmptyFolderTakesTheArrowsButNotReturnOrDelete)
     EXPECT_EQ(state().activeSide(), PaneSide::left);
 }
 
-TEST_F(FileGridViewTest, DeleteTrashesTheSelectedFile)
+TEST_F(FileGridViewTest, DeleteAndBackspaceAreLeftToTheWindowsCommands)
 {
     click(index("notes.txt"));
-    EXPECT_TRUE(key(Qt::Key_Backspace));
-    EXPECT_TRUE(test::pollUntil([&] {
-        settle();
-        return !QFile::exists(temp / "Shoot/notes.txt");
-    }, 5s));
+    // The command table's Move to Trash and Enclosing Folder take them
+    // before any view; the grid itself passes them on.
+    EXPECT_FALSE(key(Qt::Key_Backspace));
+    EXPECT_FALSE(key(Qt::Key_Delete));
+    EXPECT_FALSE(key(Qt::Key_Delete, Qt::ShiftModifier));
+    test::runEventLoop(100ms);
+    EXPECT_TRUE(QFile::exists(temp / "Shoot/notes.txt"));
+    EXPECT_EQ(tab().url(), url("Shoot"));
+}
+
+TEST_F(FileGridViewTest, AShiftClickAfterANewOrderRunsFromTheClickedItem)
+{
+    click(index("banner.png"));
+    tab().setSortOrder({{FileItemKey::name, false}});
+    settle();
+    // Names descending: the files end "…, cover.png, banner.png, a-roll.mov".
+    const qsizetype banner = index("banner.png");
+    ASSERT_EQ(tab().displayItems()[banner + 1].name, "a-roll.mov");
+    click(banner + 1, Qt::ShiftModifier);
+    EXPECT_EQ(selected(), span(banner, banner + 1));
+    EXPECT_EQ(grid->anchor(), banner);
+    EXPECT_EQ(grid->cursor(), banner + 1);
+}
+
+TEST_F(FileGridViewTest, AnArrowAfterANewOrderMovesOnFromTheSelectedItem)
+{
+    click(index("cover.png"));
+    tab().setSortOrder({{FileItemKey::name, false}});
+    settle();
+    const qsizetype cover = index("cover.png");
+    EXPECT_TRUE(key(Qt::Key_Right));
+    EXPECT_EQ(selected(), at({cover + 1}));
+    const QString moved = tab().displayItems()[cover + 1].name;
+    tab().setSortOrder({{FileItemKey::name, true}});
+    settle();
+    const qsizetype now = index(moved);
+    EXPECT_TRUE(key(Qt::Key_Left, Qt::ShiftModifier));
+    EXPECT_EQ(selected(), span(now - 1, now)) << "anchor and cursor moved with their item";
 }
 
 TEST_F(FileGridViewTest, ReturnOnAFolderEntersIt)

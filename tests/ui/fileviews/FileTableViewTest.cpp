@@ -193,14 +193,15 @@ TEST_F(FileTableViewTest, ReturnAndDeleteWithNothingSelectedPassOn)
     EXPECT_EQ(state().activeSide(), PaneSide::right);
 }
 
-TEST_F(FileTableViewTest, ReturnEntersAFolderAndDeleteTrashesAFile)
+TEST_F(FileTableViewTest, ReturnEntersAFolderAndDeleteIsLeftToTheWindowsCommands)
 {
     click("c-notes.txt", "Name");
-    EXPECT_TRUE(key(Qt::Key_Delete));
-    EXPECT_TRUE(test::pollUntil([&] {
-        settle();
-        return !QFile::exists(temp / "Work/c-notes.txt");
-    }, 5s));
+    // Move to Trash and Enclosing Folder of the command table take them
+    // before any view; the table passes them on.
+    EXPECT_FALSE(key(Qt::Key_Delete));
+    EXPECT_FALSE(key(Qt::Key_Backspace));
+    settle();
+    EXPECT_TRUE(QFile::exists(temp / "Work/c-notes.txt"));
     tab().setSelection({url("Work/Docs")});
     EXPECT_TRUE(key(Qt::Key_Return));
     settle();
