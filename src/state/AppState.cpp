@@ -13,6 +13,7 @@
 #include "remote/shelf/ShelfStore.h"
 #include "state/InsertingURLs.h"
 #include "state/SavedFolders.h"
+#include "state/settings/SettingsWindow.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -54,7 +55,8 @@ AppState::AppState(std::shared_ptr<Clock> clock, Defaults& defaults, AppearanceA
       progress_(new OperationProgress(std::chrono::milliseconds(700), this)),
       command_(new CommandSession(this)),
       shelf_(new ShelfStore(std::nullopt, OperationJournal::shared(), clock_, this)),
-      recorder_(new ScreenRecorder(this))
+      recorder_(new ScreenRecorder(this)),
+      settingsWindow_(new SettingsWindow(*this, this))
 {
     // Every folder the settings name is asked about at once, off the main
     // thread: a folder on a mount that stopped answering holds the start

@@ -63,6 +63,7 @@ class CommandSession;
 class PaneModel;
 class SavedFolders;
 class ScreenRecorder;
+class SettingsWindow;
 class ShelfStore;
 struct AppliedRenames;
 struct DropKeys;
@@ -295,6 +296,8 @@ public:
     ShelfStore& shelf() const { return *shelf_; }
     // The one screen recorder, made at start and kept for the state's life.
     ScreenRecorder& recorder() const { return *recorder_; }
+    // The settings window's model, made with the state and kept for its life.
+    SettingsWindow& settingsWindow() const { return *settingsWindow_; }
 
     const QList<ShareDestination>& shareShown() const { return shareShown_; }
     void setShareShown(const QList<ShareDestination>& value);
@@ -1194,6 +1197,7 @@ private:
     std::optional<qint64> shareTotal_;
     ShelfStore* shelf_ = nullptr;
     ScreenRecorder* recorder_ = nullptr;
+    SettingsWindow* settingsWindow_ = nullptr;
     QList<ShareDestination> shareShown_ = {ShareDestination::googleDrive, ShareDestination::reduvada};
     QHash<QString, QString> shareRemotes_;
     QHash<QString, QString> shareFolders_;
