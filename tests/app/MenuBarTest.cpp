@@ -106,11 +106,10 @@ TEST_F(MenuBarTest, EveryChordFiresExactlyItsItemAndADisabledItemsNothing)
 TEST_F(MenuBarTest, ItemsWhoseWindowsAndServicesAreNotBuiltStayDisabledAndAboutIsAlwaysEnabled)
 {
     follow();
-    for (const Command command : {Command::settings, Command::checkForUpdates,
-                                  Command::meetingsButton, Command::customFields, Command::advancedSelection,
+    for (const Command command : {Command::checkForUpdates, Command::meetingsButton, Command::customFields, Command::advancedSelection,
                                   Command::newNote, Command::connectToServer})
         EXPECT_FALSE(action(command).isEnabled()) << action(command).text().toStdString();
-    for (const Command command : {Command::about, Command::quit, Command::themes, Command::goToFolder, Command::clearTags,
+    for (const Command command : {Command::about, Command::settings, Command::quit, Command::themes, Command::goToFolder, Command::clearTags,
                                   Command::browseRed, Command::computerRoot, Command::swapPanes})
         EXPECT_TRUE(action(command).isEnabled()) << action(command).text().toStdString();
 }
