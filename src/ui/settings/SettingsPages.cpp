@@ -2,6 +2,7 @@
 
 #include "core/theme/ThemeStore.h"
 #include "platform/time/Clock.h"
+#include "ui/settings/ThemesSection.h"
 #include "ui/theme/ColorChooser.h"
 
 #include <map>
@@ -15,6 +16,8 @@ using Section = SettingsWindow::Section;
 const std::map<Section, Builder>& builders()
 {
     static const std::map<Section, Builder> table{
+        {Section::themes,
+         [](SettingsWindow& model, const Services& services) { return new ThemesSection(model, services); }},
     };
     return table;
 }

@@ -14,6 +14,7 @@
 #include "ui/settings/SettingsSectionColumn.h"
 #include "ui/settings/SettingsSectionList.h"
 #include "ui/settings/SettingsSectionRow.h"
+#include "ui/settings/ThemesSection.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -145,7 +146,8 @@ TEST_F(SettingsFrameTest, OnlyRegisteredSectionsHaveABodyUnderTheirHeader)
     const struct {
         Section section;
         bool hasBody;
-    } cases[] = {{Section::general, false}, {Section::pockets, false}, {Section::voice, false}};
+    } cases[] = {{Section::themes, true}, {Section::general, false},
+                 {Section::pockets, false}, {Section::voice, false}};
     for (const auto& each : cases) {
         model().setSection(each.section);
         settle();
@@ -153,6 +155,8 @@ TEST_F(SettingsFrameTest, OnlyRegisteredSectionsHaveABodyUnderTheirHeader)
         EXPECT_EQ(view().page().subtitle().text(), SettingsWindow::subtitle(each.section));
         EXPECT_EQ(view().page().body() != nullptr, each.hasBody) << SettingsWindow::title(each.section).toStdString();
     }
+    model().setSection(Section::themes);
+    EXPECT_TRUE(qobject_cast<ThemesSection*>(view().page().body()));
 }
 
 TEST_F(SettingsFrameTest, ComingBackToTheDrivePageReadsTheDriveAccountAgain)
