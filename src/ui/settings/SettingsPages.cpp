@@ -2,6 +2,7 @@
 
 #include "core/theme/ThemeStore.h"
 #include "platform/time/Clock.h"
+#include "ui/settings/ShortcutsSection.h"
 #include "ui/settings/ThemesSection.h"
 #include "ui/theme/ColorChooser.h"
 
@@ -18,6 +19,7 @@ const std::map<Section, Builder>& builders()
     static const std::map<Section, Builder> table{
         {Section::themes,
          [](SettingsWindow& model, const Services& services) { return new ThemesSection(model, services); }},
+        {Section::shortcuts, [](SettingsWindow&, const Services&) { return new ShortcutsSection; }},
     };
     return table;
 }

@@ -14,6 +14,7 @@
 #include "ui/settings/SettingsSectionColumn.h"
 #include "ui/settings/SettingsSectionList.h"
 #include "ui/settings/SettingsSectionRow.h"
+#include "ui/settings/ShortcutsSection.h"
 #include "ui/settings/ThemesSection.h"
 
 #include <QLineEdit>
@@ -146,7 +147,7 @@ TEST_F(SettingsFrameTest, OnlyRegisteredSectionsHaveABodyUnderTheirHeader)
     const struct {
         Section section;
         bool hasBody;
-    } cases[] = {{Section::themes, true}, {Section::general, false},
+    } cases[] = {{Section::themes, true}, {Section::shortcuts, true}, {Section::general, false},
                  {Section::pockets, false}, {Section::voice, false}};
     for (const auto& each : cases) {
         model().setSection(each.section);
