@@ -3,14 +3,19 @@
 #include "ui/glyphs/GlyphImage.h"
 #include "ui/kit/SettingsCommandRow.h"
 #include "ui/kit/SettingsGroup.h"
+#include "ui/kit/EnvironmentKeys.h"
 #include "ui/kit/SettingsRowHead.h"
+#include "ui/kit/SheetField.h"
 #include "ui/kit/SheetEmptyState.h"
 #include "ui/kit/SheetSection.h"
 #include "ui/kit/SheetTextField.h"
 #include "ui/kit/ThemeText.h"
+#include "ui/kit/ViewEnvironment.h"
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QTest>
 #include <QTranslator>
 
@@ -103,6 +108,66 @@ TEST(SheetKitTest, AnEmptyStateShowsANoteOnlyWhenGivenAndAnErrorOnlyRecoloursThe
     EXPECT_EQ(failed.note()->maximumWidth(), SheetEmptyState::kNoteWidth);
     EXPECT_EQ(failed.symbol().ink(), Theme::danger());
     EXPECT_EQ(failed.title().ink(), plain.title().ink()) << "the title keeps the text colour";
+}
+
+// Three buttons 120 points wide in a field of a form that is compact or not.
+class SheetFieldTest : public testing::Test {
+protected:
+    SheetFieldTest() { (new QVBoxLayout(&host))->addStretch(1); }
+
+    SheetField& field(const QString& title, bool compact, int width)
+    {
+        ViewEnvironment::set<FormCompactKey>(host, compact);
+        QList<QWidget*> buttons;
+        for (int index = 0; index < 3; ++index) {
+            auto* button = new QPushButton(QStringLiteral("Choose"));
+            button->setFixedWidth(120);
+            buttons.append(button);
+        }
+        auto* made = new SheetField(title, QStringLiteral("Applies to every file."), 96, buttons);
+        static_cast<QVBoxLayout*>(host.layout())->insertWidget(0, made);
+        host.resize(width, 300);
+        host.show();
+        host.layout()->activate();
+        QCoreApplication::processEvents();
+        return *made;
+    }
+
+    QWidget host;
+};
+
+TEST_F(SheetFieldTest, ARegularFieldKeepsItsLabelColumnEvenWithoutATitle)
+{
+    SheetField& untitled = field(QString(), false, 600);
+    EXPECT_FALSE(untitled.isCompact());
+    EXPECT_EQ(untitled.controls()[0]->mapTo(&untitled, QPoint()).x(), 96 + SheetField::kSpacing);
+    EXPECT_EQ(untitled.controls()[1]->x() - untitled.controls()[0]->geometry().right() - 1, SheetField::kControlSpacing);
+    ASSERT_TRUE(untitled.note());
+    EXPECT_EQ(untitled.note()->mapTo(&untitled, QPoint()).x(), 96 + SheetField::kSpacing);
+}
+
+TEST_F(SheetFieldTest, ACompactFieldStacksControlsThatDoNotFitSideBySide)
+{
+    SheetField& narrow = field(QStringLiteral("Format"), true, 300);
+    ASSERT_TRUE(narrow.isCompact());
+    EXPECT_TRUE(narrow.stacksControls());
+    const QList<QWidget*>& buttons = narrow.controls();
+    EXPECT_EQ(buttons[0]->x(), 0);
+    EXPECT_EQ(buttons[1]->x(), 0);
+    EXPECT_EQ(buttons[1]->y() - buttons[0]->geometry().bottom() - 1, SheetField::kStackedControlSpacing);
+    EXPECT_LT(narrow.label().y(), buttons[0]->mapTo(&narrow, QPoint()).y()) << "the title is the first line";
+
+    host.resize(500, 300);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(narrow.stacksControls());
+    EXPECT_EQ(buttons[1]->y(), buttons[0]->y());
+}
+
+TEST_F(SheetFieldTest, ACompactFieldWithoutATitleStartsWithItsControls)
+{
+    SheetField& untitled = field(QString(), true, 500);
+    EXPECT_FALSE(untitled.label().isVisible());
+    EXPECT_EQ(untitled.controls()[0]->mapTo(&untitled, QPoint()), QPoint(0, 0));
 }
 
 } // namespace
