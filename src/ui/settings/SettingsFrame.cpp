@@ -47,7 +47,10 @@ void SettingsFrame::show(AppState& app, const std::optional<QString>& section)
     if (!window_)
         build(app);
     themeChanged();
-    window_->show();
+    if (window_->isMinimized())
+        window_->showNormal();
+    else
+        window_->show();
     window_->raise();
     window_->activateWindow();
     app.settingsWindow().refreshSnapshots();

@@ -26,10 +26,10 @@ class SettingsView;
 // Contract of `show`: the other floating windows close first; a given
 // section (a section's raw value, or any text) goes to the state's
 // settingsSection, which the view turns to; the window comes to the front
-// at the theme's corner radius. Each time it is shown the model's
-// snapshots are read again, without waiting for them. Hiding the window
-// forgets a key draft. The corners follow every theme change, shown or
-// not. Main thread.
+// (out of being minimised too) at the theme's corner radius. Each time it
+// is shown the model's snapshots are read again, without waiting for them.
+// Hiding the window forgets a key draft. The corners follow every theme
+// change, shown or not. Main thread.
 class SettingsFrame : public QObject {
     Q_OBJECT
 public:

@@ -200,6 +200,8 @@ TEST_F(SettingsFrameTest, OpeningDismissesTheSheetAndCtrlMMinimises)
     QTest::keyClick(&window(), Qt::Key_M, Qt::ControlModifier);
     settle();
     EXPECT_TRUE(window().isMinimized());
+    open();
+    EXPECT_FALSE(window().isMinimized()) << "showing it again brings it back";
 }
 
 TEST_F(SettingsFrameTest, TheCloseLightClosesTheWindowAndForgetsTheKeyDraft)
