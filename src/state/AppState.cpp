@@ -14,6 +14,7 @@
 #include "search/files/FileSearchRunner.h"
 #include "state/InsertingURLs.h"
 #include "state/SavedFolders.h"
+#include "state/settings/SettingsWindow.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -63,7 +64,8 @@ AppState::AppState(std::shared_ptr<Clock> clock, Defaults& defaults, AppearanceA
       command_(new CommandSession(this)),
       shelf_(new ShelfStore(std::nullopt, OperationJournal::shared(), clock_, this)),
       recorder_(new ScreenRecorder(this)),
-      search_(new FileSearchRunner(this))
+      search_(new FileSearchRunner(this)),
+      settingsWindow_(new SettingsWindow(*this, this))
 {
     search_->setDataless(cloudPlaceholdersTest(cloudPlaceholders_));
     // Every folder the settings name is asked about at once, off the main

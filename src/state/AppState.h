@@ -63,6 +63,7 @@ class CommandSession;
 class PaneModel;
 class SavedFolders;
 class ScreenRecorder;
+class SettingsWindow;
 class ShelfStore;
 class FileSearchRunner;
 struct AppliedRenames;
@@ -299,6 +300,8 @@ public:
     // The one file search runner, made at start and kept for the state's
     // life; it tells cloud-only files by cloudPlaceholders().
     FileSearchRunner& search() const { return *search_; }
+    // The settings window's model, made with the state and kept for its life.
+    SettingsWindow& settingsWindow() const { return *settingsWindow_; }
 
     const QList<ShareDestination>& shareShown() const { return shareShown_; }
     void setShareShown(const QList<ShareDestination>& value);
@@ -1196,6 +1199,7 @@ private:
     ShelfStore* shelf_ = nullptr;
     ScreenRecorder* recorder_ = nullptr;
     FileSearchRunner* search_ = nullptr;
+    SettingsWindow* settingsWindow_ = nullptr;
     QList<ShareDestination> shareShown_ = {ShareDestination::googleDrive, ShareDestination::reduvada};
     QHash<QString, QString> shareRemotes_;
     QHash<QString, QString> shareFolders_;

@@ -1,5 +1,10 @@
 #include "MenuBarFixture.h"
 
+#include "state/settings/SettingsWindow.h"
+#include "ui/chrome/FrameWindow.h"
+#include "ui/settings/SettingsFrame.h"
+
+#include <QApplication>
 #include <QMenuBar>
 
 #include <map>
@@ -87,6 +92,13 @@ TEST_F(MenuBarTest, EveryChordFiresExactlyItsItemAndADisabledItemsNothing)
             // The command line, once a chord showed it, would take the keys.
             main->state().setShowCommandLine(false);
             key(chord[0]);
+            // Settings… opens its own window, which takes the keyboard.
+            if (FrameWindow* settings = SettingsFrame::shared().window(); settings && settings->isVisible()) {
+                settings->close();
+                QApplication::setActiveWindow(main.get());
+                table(PaneSide::left)->setFocus();
+                QCoreApplication::processEvents();
+            }
             int total = 0;
             for (const auto& [action, count] : fired)
                 total += count;
@@ -103,14 +115,24 @@ TEST_F(MenuBarTest, EveryChordFiresExactlyItsItemAndADisabledItemsNothing)
     EXPECT_EQ(ends, 1) << "Ctrl+Q asked the quit coordinator once";
 }
 
+TEST_F(MenuBarTest, SettingsOpensTheSettingsWindowOnThePageItShowedLast)
+{
+    main->state().settingsWindow().setSection(SettingsWindow::Section::tools);
+    action(Command::settings).trigger();
+    FrameWindow* settings = SettingsFrame::shared().window();
+    ASSERT_TRUE(settings);
+    EXPECT_TRUE(settings->isVisible());
+    EXPECT_EQ(main->state().settingsWindow().section(), SettingsWindow::Section::tools);
+    settings->close();
+}
+
 TEST_F(MenuBarTest, ItemsWhoseWindowsAndServicesAreNotBuiltStayDisabledAndAboutIsAlwaysEnabled)
 {
     follow();
-    for (const Command command : {Command::settings, Command::checkForUpdates,
-                                  Command::meetingsButton, Command::customFields, Command::advancedSelection,
+    for (const Command command : {Command::checkForUpdates, Command::meetingsButton, Command::customFields, Command::advancedSelection,
                                   Command::newNote, Command::connectToServer})
         EXPECT_FALSE(action(command).isEnabled()) << action(command).text().toStdString();
-    for (const Command command : {Command::about, Command::quit, Command::themes, Command::goToFolder, Command::clearTags,
+    for (const Command command : {Command::about, Command::settings, Command::quit, Command::themes, Command::goToFolder, Command::clearTags,
                                   Command::browseRed, Command::computerRoot, Command::swapPanes})
         EXPECT_TRUE(action(command).isEnabled()) << action(command).text().toStdString();
 }

@@ -9,6 +9,8 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <csignal>
+
 namespace tarnwick::test {
 namespace {
 
@@ -92,6 +94,14 @@ SecretServiceSession::SecretServiceSession()
     if (isRunning())
         qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
 }
+
+SecretServiceSession::HeldAnswers::HeldAnswers(SecretServiceSession& session)
+    : daemon_(session.keyring_.processId())
+{
+    ::kill(pid_t(daemon_), SIGSTOP);
+}
+
+SecretServiceSession::HeldAnswers::~HeldAnswers() { ::kill(pid_t(daemon_), SIGCONT); }
 
 SecretServiceSession::~SecretServiceSession()
 {

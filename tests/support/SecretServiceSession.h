@@ -23,6 +23,19 @@ public:
     bool isRunning() const { return problem_.isEmpty(); }
     const QString& problem() const { return problem_; }
 
+    // While one lives, the keyring daemon is stopped (SIGSTOP): calls reach
+    // the bus and wait there for an answer, which comes once it ends.
+    class HeldAnswers {
+    public:
+        explicit HeldAnswers(SecretServiceSession& session);
+        ~HeldAnswers();
+        HeldAnswers(const HeldAnswers&) = delete;
+        HeldAnswers& operator=(const HeldAnswers&) = delete;
+
+    private:
+        qint64 daemon_;
+    };
+
     ~SecretServiceSession();
 
 private:

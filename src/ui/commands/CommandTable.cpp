@@ -18,6 +18,7 @@
 #include "ui/about/AboutWindow.h"
 #include "ui/commands/TagSwatch.h"
 #include "ui/menubar/AppCommands.h"
+#include "ui/settings/SettingsFrame.h"
 
 #include <QDir>
 #include <QScopeGuard>
@@ -434,9 +435,9 @@ void CommandTable::run(Command command)
     case Command::about: AboutWindow::show(); return;
     case Command::quit: quit_.requestQuit(); return;
     case Command::themes: app_.setSheet(SheetKind::themes); return;
-    // The settings window, the update check and the meeting centre come
-    // with their subsystems; the menu bar keeps these disabled until then.
-    case Command::settings:
+    case Command::settings: SettingsFrame::shared().show(app_); return;
+    // The update check and the meeting centre come with their subsystems;
+    // the menu bar keeps these disabled until then.
     case Command::checkForUpdates:
     case Command::meetingsButton: return;
     case Command::undoLastCommand: VoiceCommandCenter::shared().undoLastCommand(app_); return;

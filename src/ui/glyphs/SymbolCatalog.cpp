@@ -210,6 +210,19 @@ constexpr std::pair<const char*, const char*> kSymbols[] = {
 
     // The alias badge beside a linked name in the file list.
     {"arrowshape.turn.up.left", "mail-reply-sender-symbolic"},
+
+    // The settings window's sections.
+    {"paintpalette.fill", "applications-graphics-symbolic"},
+    {"macwindow", "window-new-symbolic"},
+    {"menubar.rectangle", "view-continuous-symbolic"},
+    {"rectangle.split.2x1.fill", "view-dual-symbolic"},
+    {"tray.2.fill", "folder-documents-symbolic"},
+    {"paperplane.fill", "mail-send-symbolic"},
+    {"externaldrive.badge.icloud", "folder-remote-symbolic"},
+    {"wrench.and.screwdriver.fill", "applications-utilities-symbolic"},
+    {"record.circle.fill", "media-record-symbolic"},
+    {"keyboard.fill", "input-keyboard-symbolic"},
+    {"gearshape.fill", "emblem-system-symbolic"},
 };
 
 const QHash<QString, QString>& table()

@@ -3,42 +3,43 @@
 #include "core/theme/ThemeNotifier.h"
 #include "core/theme/ThemeRoles.h"
 #include "platform/text/Localization.h"
-#include "ui/kit/ThemeText.h"
+#include "ui/kit/SettingsRowHead.h"
 
-#include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
 
 namespace tarnwick {
+namespace {
+
+std::optional<QString> shown(const std::optional<QString>& text, bool localizes)
+{
+    if (text && localizes)
+        return localized(*text);
+    return text;
+}
+
+} // namespace
 
 SettingsRow::SettingsRow(const QString& title, const std::optional<QString>& note, QWidget* control, bool localizes,
                          QWidget* parent)
     : QWidget(parent)
-    , title_(new ThemeText({.size = 12, .tracking = true, .wraps = true}, localizes ? localized(title) : title))
-    , note_(new ThemeText({.size = 10, .tracking = true, .ink = [] { return Theme::textDim().resolve(); }, .wraps = true}))
-    , control_(control)
+    , head_(new SettingsRowHead(localizes ? localized(title) : title, shown(note, localizes), control))
+    , column_(new QVBoxLayout(this))
     , localizes_(localizes)
 {
-    auto* head = new QHBoxLayout(this);
-    head->setContentsMargins(kPadding, kVerticalPadding, kPadding, kVerticalPadding);
-    head->setSpacing(kPadding);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    texts->addWidget(title_);
-    texts->addWidget(note_);
-    head->addLayout(texts, 1);
-    if (control_)
-        head->addWidget(control_, 0, Qt::AlignVCenter);
-    title_->setVisible(!title.isEmpty());
-    setNote(note);
+    column_->setContentsMargins(kPadding, kVerticalPadding, kPadding, kVerticalPadding);
+    column_->setSpacing(8);
+    column_->addWidget(head_);
     connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, qOverload<>(&QWidget::update));
 }
 
-void SettingsRow::setNote(const std::optional<QString>& note)
-{
-    note_->setText(note ? (localizes_ ? localized(*note) : *note) : QString());
-    note_->setVisible(note.has_value());
-}
+ThemeText& SettingsRow::title() const { return head_->title(); }
+
+ThemeText& SettingsRow::note() const { return head_->note(); }
+
+QWidget* SettingsRow::control() const { return head_->control(); }
+
+void SettingsRow::setNote(const std::optional<QString>& note) { head_->setNote(shown(note, localizes_)); }
 
 void SettingsRow::setShowsSeparator(bool shows)
 {

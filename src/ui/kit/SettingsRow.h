@@ -5,16 +5,17 @@
 
 #include <optional>
 
+class QVBoxLayout;
+
 namespace tarnwick {
 
+class SettingsRowHead;
 class ThemeText;
 
-// One row of a settings card: the title (content font 12, wrapped when the
-// row is narrow) and, under it, an
-// optional note (content font 10, dim, wrapped at its full height) on the
-// left, the control pushed to the right at least 12 points away and
-// centred against the texts. Padded 12 left and right and 8 above and
-// below; a separator in the stroke colour runs under it from 12 points in.
+// One row of a settings card: a SettingsRowHead (the title over an
+// optional note on the left, the control pushed to the right), padded 12
+// left and right and 8 above and below; a separator in the stroke colour
+// runs under it from 12 points in.
 //
 // Contract: title and note are passed in English and shown localized
 // (texts already localized come with `localizes` false); no control gives a
@@ -29,9 +30,10 @@ public:
     SettingsRow(const QString& title, const std::optional<QString>& note, QWidget* control, bool localizes = true,
                 QWidget* parent = nullptr);
 
-    ThemeText& title() const { return *title_; }
-    ThemeText& note() const { return *note_; }
-    QWidget* control() const { return control_; }
+    SettingsRowHead& head() const { return *head_; }
+    ThemeText& title() const;
+    ThemeText& note() const;
+    QWidget* control() const;
     // A note that changes with what the row shows (none hides it).
     void setNote(const std::optional<QString>& note);
 
@@ -40,11 +42,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The row's column, inside its padding: rows with more than the head
+    // add below it.
+    QVBoxLayout& column() const { return *column_; }
 
 private:
-    ThemeText* title_;
-    ThemeText* note_;
-    QWidget* control_;
+    SettingsRowHead* head_;
+    QVBoxLayout* column_;
     bool localizes_;
     bool separator_ = true;
 };

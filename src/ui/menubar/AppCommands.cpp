@@ -210,7 +210,7 @@ void AppCommands::refresh()
     set(Command::extractTo, !selection.archives.isEmpty());
     set(Command::openArchiveAsFolder, !selection.archives.isEmpty());
 
-    for (const Command command : {Command::settings, Command::checkForUpdates, Command::meetingsButton})
+    for (const Command command : {Command::checkForUpdates, Command::meetingsButton})
         set(command, false);
     set(Command::themes, ToolViews::available(SheetKind::themes));
     set(Command::customFields, ToolViews::available(SheetKind::fields));

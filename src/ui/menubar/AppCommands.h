@@ -35,9 +35,8 @@ class ToolsMenu;
 // - Dual Pane is disabled while the left or the right pane shows the
 //   preview; Stronger while the shading is none or its strength is 1.0 or
 //   more, Subtler while it is none or 0.1 or less. Themes… is enabled
-//   while the themes sheet's view is built. Settings…, Check for Updates…
-//   and Meetings Button stay disabled until their windows and services
-//   exist.
+//   while the themes sheet's view is built. Check for Updates… and
+//   Meetings Button stay disabled until their windows and services exist.
 // - Undo Last Command is enabled while the last command's undo file
 //   exists, asked on the disk pool at each menu selection and whenever the
 //   Edit menu opens; the answer arrives from the event loop.

@@ -11,12 +11,14 @@
 #include "ui/kit/FrostedGlass.h"
 #include "ui/sidebar/SectionHeader.h"
 #include "ui/sidebar/SidebarCurrentTracker.h"
+#include "ui/settings/SettingsFrame.h"
 #include "ui/sidebar/SidebarModeSwitch.h"
 #include "ui/strips/StripText.h"
 
 #include <QEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -64,6 +66,7 @@ SidebarView::SidebarView(AppState& app, SidebarContents contents, QWidget* paren
     , empty_(new QWidget(this))
     , emptyTitle_(new QLabel(empty_))
     , emptyHint_(new QLabel(empty_))
+    , emptySettings_(new QPushButton(localized(QStringLiteral("Open Settings")), empty_))
 {
     QVBoxLayout* topColumn = stack(top_);
     auto* switchBox = new QWidget(top_);
@@ -95,12 +98,17 @@ SidebarView::SidebarView(AppState& app, SidebarContents contents, QWidget* paren
     emptyColumn->setSpacing(6);
     emptyColumn->addWidget(emptyTitle_);
     emptyColumn->addWidget(emptyHint_);
+    emptyColumn->addSpacing(2);
+    emptyColumn->addWidget(emptySettings_, 0, Qt::AlignHCenter);
     for (QLabel* line : {emptyTitle_, emptyHint_}) {
         line->setAlignment(Qt::AlignCenter);
         line->setTextFormat(Qt::PlainText);
+        line->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     emptyHint_->setWordWrap(true);
-    empty_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    emptySettings_->setFlat(true);
+    emptySettings_->setCursor(Qt::PointingHandCursor);
+    connect(emptySettings_, &QPushButton::clicked, this, [this] { SettingsFrame::shared().show(app_, QStringLiteral("sidebar")); });
     empty_->hide();
 
     new SidebarCurrentTracker(app_, this);
@@ -231,6 +239,10 @@ void SidebarView::restyle()
     QPalette hintInk = emptyHint_->palette();
     hintInk.setColor(QPalette::WindowText, Theme::sidebarTextDim(0.9).resolve());
     emptyHint_->setPalette(hintInk);
+    emptySettings_->setFont(StripText::tracked(Typography::contentFont(11)));
+    QPalette buttonInk = emptySettings_->palette();
+    buttonInk.setColor(QPalette::ButtonText, Theme::accent());
+    emptySettings_->setPalette(buttonInk);
     placeEmptyPage();
     update();
     top_->update();

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class QLabel;
+class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -36,7 +37,8 @@ class SidebarModeSwitch;
 // - The top and bottom areas lie on frosted glass in a glass theme, else
 //   on the sidebar fill; the whole view on the sidebar's glass colour, else
 //   the sidebar fill.
-// - A page with no section shows, centred, that page's title and hint.
+// - A page with no section shows, centred, that page's title and hint and
+//   "Open Settings", which opens the settings window at its Sidebar page.
 // - A section's block (header and content from the content table) is made
 //   when the section first shows and kept while it moves between areas and
 //   pages; changes of the layout, page or pins re-flow the areas on the
@@ -66,6 +68,8 @@ public:
     QWidget& emptyPage() const { return *empty_; }
     QLabel& emptyTitle() const { return *emptyTitle_; }
     QLabel& emptyHint() const { return *emptyHint_; }
+    // Opens the settings window at its Sidebar page.
+    QPushButton& emptySettingsButton() const { return *emptySettings_; }
     // The areas' frosted surfaces; shown only in a glass theme.
     FrostedGlass& topGlass() const { return *topGlass_; }
     FrostedGlass& bottomGlass() const { return *bottomGlass_; }
@@ -102,6 +106,7 @@ private:
     QWidget* empty_;
     QLabel* emptyTitle_;
     QLabel* emptyHint_;
+    QPushButton* emptySettings_;
     // Where each shown section stands now.
     QHash<Area, QList<SidebarSection>> placed_;
     bool scheduled_ = false;

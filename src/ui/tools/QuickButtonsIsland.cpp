@@ -14,6 +14,7 @@
 #include "ui/kit/Motion.h"
 #include "ui/menus/ContextClickCatcher.h"
 #include "ui/menus/MenuModel.h"
+#include "ui/settings/SettingsFrame.h"
 #include "ui/tools/ToolLauncher.h"
 
 #include <QHBoxLayout>
@@ -321,8 +322,7 @@ void QuickButtonsIsland::contextMenu(MenuModel& menu, const QString& key, AppSta
             remove(key, *state);
     });
     menu.separator();
-    // The settings window comes with its subsystem.
-    menu.item(localized(u"Customize Quick Buttons…"_s), false, [] {});
+    customizeItem(menu, app);
 }
 
 void QuickButtonsIsland::foldedMenu(MenuModel& menu, AppState& app, QWidget* over)
@@ -344,7 +344,15 @@ void QuickButtonsIsland::foldedMenu(MenuModel& menu, AppState& app, QWidget* ove
             row.state = Qt::Checked;
     }
     menu.separator();
-    menu.item(localized(u"Customize Quick Buttons…"_s), false, [] {});
+    customizeItem(menu, app);
+}
+
+void QuickButtonsIsland::customizeItem(MenuModel& menu, AppState& app)
+{
+    menu.item(localized(u"Customize Quick Buttons…"_s), true, [state = QPointer<AppState>(&app)] {
+        if (state)
+            SettingsFrame::shared().show(*state, u"topBar"_s);
+    });
 }
 
 void QuickButtonsIsland::scheduleRender()

@@ -40,8 +40,9 @@ class ToolbarIconMenu;
 //   another: one of the single-instance kinds wherever it was opened, any
 //   other when it was opened from the same tab on the same files.
 // - Its context menu: "Remove from Top Bar" (every occurrence of the key,
-//   then the settings are saved) and "Customize Quick Buttons…" (disabled
-//   until the settings window exists).
+//   then the settings are saved) and "Customize Quick Buttons…", which
+//   opens the settings window at its Top Bar page; the folded menu ends
+//   with the same item.
 // - It renders again on every change of what it reads: the set, the
 //   menu selection, the recorder, the font manager flag, the panes' tabs,
 //   tools and tool tabs and their busy flags, the header field.
@@ -74,6 +75,8 @@ public:
     static void contextMenu(MenuModel& menu, const QString& key, AppState& app);
     // The star's menu: the entries that are not running, then Customize.
     static void foldedMenu(MenuModel& menu, AppState& app, QWidget* over);
+    // "Customize Quick Buttons…": the settings window at its Top Bar page.
+    static void customizeItem(MenuModel& menu, AppState& app);
     // "Compare by Content" → "Compare by content"; acronyms stay.
     static QString sentenceCase(const QString& title);
 

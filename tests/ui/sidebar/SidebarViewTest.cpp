@@ -2,13 +2,18 @@
 
 #include "core/theme/ThemeRoles.h"
 #include "core/theme/ThemeStore.h"
+#include "state/settings/SettingsWindow.h"
+#include "ui/chrome/FrameWindow.h"
 #include "ui/kit/FrostedGlass.h"
+#include "ui/settings/SettingsFrame.h"
 #include "ui/sidebar/FavoritesSection.h"
 #include "ui/sidebar/SidebarModeSwitch.h"
 #include "ui/sidebar/SidebarRow.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +90,19 @@ TEST_F(SidebarViewTest, APageWithNoSectionShowsTheSwitchAndThatPagesTitleAndHint
               "Right-click a section title ▸ Move to Sub, or choose in Settings ▸ Sidebar.");
     showPage(0);
     EXPECT_FALSE(view().emptyPage().isVisible());
+}
+
+TEST_F(SidebarViewTest, TheEmptyPagesOpenSettingsOpensTheSettingsWindowAtSidebar)
+{
+    state().setSidebarSub({});
+    showPage(1);
+    ASSERT_TRUE(view().emptySettingsButton().isVisible());
+    QTest::mouseClick(&view().emptySettingsButton(), Qt::LeftButton);
+    ASSERT_TRUE(SettingsFrame::shared().window());
+    EXPECT_TRUE(SettingsFrame::shared().window()->isVisible());
+    EXPECT_EQ(state().settingsWindow().section(), SettingsWindow::Section::sidebar);
+    EXPECT_EQ(state().settingsSection(), std::nullopt);
+    SettingsFrame::shared().window()->close();
 }
 
 TEST_F(SidebarViewTest, TheFirstListHeaderIsFirstOnlyWhileTheTopAreaIsEmpty)

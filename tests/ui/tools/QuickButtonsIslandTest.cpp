@@ -1,10 +1,13 @@
 #include "ui/tools/QuickButtonsIsland.h"
 
 #include "capture/recorder/ScreenRecorder.h"
+#include "state/settings/SettingsWindow.h"
 #include "ui/PaneFixture.h"
 #include "ui/chrome/ToolbarIconButton.h"
 #include "ui/chrome/ToolbarIconMenu.h"
 #include "ui/menus/MenuModel.h"
+#include "ui/chrome/FrameWindow.h"
+#include "ui/settings/SettingsFrame.h"
 
 #include <QTest>
 
@@ -134,11 +137,24 @@ TEST_F(QuickButtonsIslandTest, RemoveFromTopBarTakesEveryCopyAndSaves)
     QuickButtonsIsland::contextMenu(menu, u"zip"_s, state());
     ASSERT_FALSE(menu.entries().isEmpty());
     EXPECT_EQ(menu.entries().first()->title, u"Remove from Top Bar"_s);
-    EXPECT_FALSE(menu.entries().last()->isEnabled) << "the settings window is not built";
     menu.entries().first()->action()();
     EXPECT_EQ(state().quickButtons(), QStringList{u"allTools"_s});
     EXPECT_EQ(defaults.value(u"quickButtons"_s).toStringList(), QStringList{u"allTools"_s});
     EXPECT_EQ(island().buttons().size(), 1);
+}
+
+TEST_F(QuickButtonsIslandTest, CustomizeOpensTheSettingsWindowAtTopBar)
+{
+    MenuModel menu;
+    QuickButtonsIsland::contextMenu(menu, u"zip"_s, state());
+    const auto& customize = *menu.entries().last();
+    EXPECT_EQ(customize.title, u"Customize Quick Buttons…"_s);
+    ASSERT_TRUE(customize.isEnabled);
+    customize.action()();
+    ASSERT_TRUE(SettingsFrame::shared().window());
+    EXPECT_TRUE(SettingsFrame::shared().window()->isVisible());
+    EXPECT_EQ(state().settingsWindow().section(), SettingsWindow::Section::topBar);
+    SettingsFrame::shared().window()->close();
 }
 
 TEST_F(QuickButtonsIslandTest, FoldedTheButtonsLieInTheStarsMenu)

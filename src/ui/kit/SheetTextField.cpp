@@ -1,0 +1,72 @@
+#include "ui/kit/SheetTextField.h"
+
+#include "core/theme/Theme.h"
+#include "core/theme/ThemeNotifier.h"
+#include "core/theme/ThemeRoles.h"
+#include "core/theme/Typography.h"
+#include "ui/strips/StripText.h"
+
+#include <QFontDatabase>
+#include <QPainter>
+
+namespace tarnwick {
+
+SheetTextField::SheetTextField(const QString& prompt, bool monospaced, QWidget* parent)
+    : QLineEdit(parent), prompt_(prompt), monospaced_(monospaced)
+{
+    setFrame(false);
+    setTextMargins(8, 5, 8, 5);
+    connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, &SheetTextField::restyle);
+    restyle();
+}
+
+QFont SheetTextField::promptFont() { return StripText::tracked(Typography::contentFont(13)); }
+
+QColor SheetTextField::promptInk()
+{
+    QColor ink = Theme::textDim().resolve();
+    ink.setAlphaF(ink.alphaF() * 0.7f);
+    return ink;
+}
+
+void SheetTextField::restyle()
+{
+    QFont font = Typography::contentFont(13);
+    if (monospaced_) {
+        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        font.setPointSizeF(12);
+    }
+    setFont(font);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Base, Qt::transparent);
+    palette.setColor(QPalette::Text, Theme::text().resolve());
+    setPalette(palette);
+    update();
+}
+
+QSize SheetTextField::sizeHint() const
+{
+    const QSize natural = QLineEdit::sizeHint();
+    return {natural.width(), std::max(natural.height(), QFontMetrics(promptFont()).height() + 10)};
+}
+
+void SheetTextField::paintEvent(QPaintEvent* event)
+{
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const double radius = Theme::radius(6);
+        painter.setBrush(Theme::elevated().resolve());
+        painter.setPen(QPen(Theme::stroke().resolve(), 1));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
+    }
+    QLineEdit::paintEvent(event);
+    if (!showsPrompt())
+        return;
+    QPainter painter(this);
+    painter.setFont(promptFont());
+    painter.setPen(promptInk());
+    painter.drawText(rect().adjusted(8, 0, -8, 0), Qt::AlignLeft | Qt::AlignVCenter, prompt_);
+}
+
+} // namespace tarnwick
