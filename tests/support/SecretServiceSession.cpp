@@ -49,12 +49,12 @@ SecretServiceSession::SecretServiceSession()
         return;
     }
 
-    bus_.start(busProgram, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
-    if (!bus_.waitForStarted() || !bus_.waitForReadyRead(10000)) {
-        problem_ = QStringLiteral("the private session bus did not start: ") + bus_.errorString();
+    // The keyring is started here, not by the bus: the bus starts nothing.
+    if (!bus_.start()) {
+        problem_ = QStringLiteral("the private session bus did not start");
         return;
     }
-    const QString address = QString::fromUtf8(bus_.readLine()).trimmed();
+    const QString address = bus_.address();
 
     const QString runtime = home_.folder(QStringLiteral("run"));
     QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -96,7 +96,6 @@ SecretServiceSession::SecretServiceSession()
 SecretServiceSession::~SecretServiceSession()
 {
     stop(keyring_);
-    stop(bus_);
 }
 
 } // namespace tarnwick::test
