@@ -12,10 +12,12 @@
 #include "ui/chrome/WindowChrome.h"
 #include "ui/commands/CommandTable.h"
 #include "ui/kit/EnvironmentKeys.h"
+#include "ui/kit/SurfacePalette.h"
 #include "ui/kit/ViewEnvironment.h"
 #include "ui/menubar/AppCommands.h"
 #include "ui/panes/PaneSplit.h"
 #include "ui/window/ContentView.h"
+#include "ui/window/WindowAlert.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -49,6 +51,7 @@ MainWindow::MainWindow(AppState& state, std::function<void()> terminate, QWidget
     addActions(commands_->actions());
     menus_ = new AppCommands(state_, *commands_, *menuBar(), *this);
     resize(kDefaultSize);
+    alert_ = new WindowAlert(state_, *this);
     applyTheme();
     connect(&ThemeStore::shared(), &ThemeStore::currentChanged, this, [this] { applyTheme(); });
     connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, [this] { applyTheme(); });
@@ -84,28 +87,10 @@ void MainWindow::applyTheme()
     menuBar()->setPalette(titles);
     // The bar's menus are windows of their own, which take nothing from the
     // window: each gets the theme's raised ground, its ink and its accent.
-    QPalette menus = QApplication::palette();
-    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
-        menus.setColor(role, Theme::elevated().resolve());
-    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        menus.setColor(role, Theme::text().resolve());
-    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        menus.setColor(QPalette::Disabled, role, Theme::textDim().resolve());
-    // The style etches dimmed titles with the light role: none on the ground.
-    menus.setColor(QPalette::Disabled, QPalette::Light, Theme::elevated().resolve());
-    menus.setColor(QPalette::Highlight, Theme::accent());
-    menus.setColor(QPalette::HighlightedText, rgbColor(Theme::onAccentRGB()));
+    const QPalette menus =
+        surfacePalette(QApplication::palette(), Theme::elevated().resolve(), Theme::elevated().resolve());
     for (QMenu* menu : menuBar()->findChildren<QMenu*>())
         menu->setPalette(menus);
-}
-
-void MainWindow::changeEvent(QEvent* event)
-{
-    QMainWindow::changeEvent(event);
-    // A new appearance comes as a new palette; setting the same colours
-    // again changes nothing, so this ends.
-    if (event->type() == QEvent::PaletteChange)
-        applyTheme();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

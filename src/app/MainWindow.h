@@ -24,6 +24,7 @@ class OverlayHost;
 class PaneSplit;
 class QuitCoordinator;
 class SidebarView;
+class WindowAlert;
 class WindowChrome;
 
 // The application's one main window: its content (ContentView) under its
@@ -40,6 +41,8 @@ class WindowChrome;
 // - The selection tint and the menu bar's titles follow the theme and the
 //   appearance: the titles are in the theme's text colour over the
 //   window's background, which the appearance paints.
+// - While the state's alertText is set, the window shows it as its alert
+//   (WindowAlert).
 // - Closing the window is a quit request to its quit coordinator, which
 //   ends the program (also while other windows are open) or, while a
 //   recording is saved, keeps the window until it ends it.
@@ -73,6 +76,8 @@ public:
     // that is fading out is no longer the overlay).
     OverlayHost* overlay() const;
     QuitCoordinator& quitCoordinator() const { return *quit_; }
+    // Shows the failures the state's commands report (alertText).
+    WindowAlert& alert() const { return *alert_; }
 
     // Answers the questions of the file operations started from this window,
     // with dialogs window-modal over it: the prompter the launch hands to
@@ -80,7 +85,6 @@ public:
     FileOps::Prompter& prompter() { return prompter_; }
 
 protected:
-    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -95,6 +99,7 @@ private:
     ContentView* content_;
     WindowChrome* chrome_ = nullptr;
     HeaderBar* header_ = nullptr;
+    WindowAlert* alert_ = nullptr;
 };
 
 } // namespace tarnwick

@@ -1,5 +1,6 @@
 #include "platform/store/Defaults.h"
 #include "support/PollUntil.h"
+#include "support/PrivateSessionBus.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
@@ -32,8 +33,7 @@ protected:
                 GTEST_SKIP() << tool << " is missing; scripts/install-deps installs it";
         }
         ASSERT_NO_FATAL_FAILURE(startServer());
-        bus.start(QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")), {"--session", "--nofork", "--print-address"});
-        ASSERT_TRUE(bus.waitForStarted() && bus.waitForReadyRead(10000)) << "the private session bus did not start";
+        ASSERT_TRUE(bus.start()) << "the private session bus did not start";
 
         environment.insert("HOME", home.path());
         environment.insert("XDG_CONFIG_HOME", home.folder(".config"));
@@ -43,7 +43,7 @@ protected:
         const QString runtime = home.folder("run");
         QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         environment.insert("XDG_RUNTIME_DIR", runtime);
-        environment.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromUtf8(bus.readLine()).trimmed());
+        environment.insert("DBUS_SESSION_BUS_ADDRESS", bus.address());
         environment.insert("DISPLAY", display);
         environment.insert("QT_QPA_PLATFORM", "xcb");
         environment.remove("XAUTHORITY");
@@ -51,7 +51,7 @@ protected:
 
     void TearDown() override
     {
-        for (QProcess* process : {&program, &bus, &server}) {
+        for (QProcess* process : {&program, &server}) {
             // Asked first, so the server takes its lock file with it.
             if (process->state() != QProcess::NotRunning) {
                 process->terminate();
@@ -112,7 +112,7 @@ protected:
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     QString display;
     QProcess server;
-    QProcess bus;
+    PrivateSessionBus bus;
     QProcess program;
 };
 

@@ -1,6 +1,7 @@
 #include "core/panes/PaneSnapshot.h"
 #include "platform/store/Defaults.h"
 #include "support/PollUntil.h"
+#include "support/PrivateSessionBus.h"
 #include "support/TempFolder.h"
 
 #include <QDBusConnection>
@@ -23,12 +24,10 @@ class SingleInstanceTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (daemon.isEmpty())
+        if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
             GTEST_SKIP() << "dbus-daemon is missing; scripts/install-deps installs dbus";
-        bus.start(daemon, {"--session", "--nofork", "--print-address"});
-        ASSERT_TRUE(bus.waitForStarted() && bus.waitForReadyRead(10000)) << "the private session bus did not start";
-        address = QString::fromUtf8(bus.readLine()).trimmed();
+        ASSERT_TRUE(bus.start()) << "the private session bus did not start";
+        address = bus.address();
 
         environment.insert("HOME", home.path());
         environment.insert("XDG_CONFIG_HOME", home.folder(".config"));
@@ -44,7 +43,7 @@ protected:
 
     void TearDown() override
     {
-        for (QProcess* process : {&first, &second, &bus}) {
+        for (QProcess* process : {&first, &second}) {
             if (process->state() != QProcess::NotRunning) {
                 process->kill();
                 process->waitForFinished();
@@ -88,7 +87,7 @@ protected:
 
     TempFolder home;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    QProcess bus;
+    PrivateSessionBus bus;
     QString address;
     QProcess first;
     QProcess second;

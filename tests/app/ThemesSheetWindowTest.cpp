@@ -1,5 +1,7 @@
 #include "MainWindowFixture.h"
 #include "core/theme/ThemeStore.h"
+#include "platform/store/Defaults.h"
+#include "support/AlertDriver.h"
 #include "ui/chrome/OverlayHost.h"
 #include "ui/commands/CommandTable.h"
 #include "ui/theme/ThemeList.h"
@@ -83,6 +85,45 @@ TEST_F(ThemesSheetWindowTest, ReturnSavesAndUsesTheEditedTheme)
     ASSERT_TRUE(ThemeStore::isBuiltInID(id));
     EXPECT_TRUE(ThemeStore::shared().isOverridden(id)) << "the edit is stored";
     ThemeStore::shared().resetOverride(id);
+}
+
+// A theme chosen in the sheet's list is only previewed; deleting it there
+// leaves the user's own theme, now and at the next start.
+TEST_F(ThemesSheetWindowTest, DeletingAPreviewedThemeKeepsTheUsersOwn)
+{
+    ThemeStore& store = ThemeStore::shared();
+    store.select(*ThemeSpec::builtIn("bauhaus"));
+    ThemeSpec mine = ThemeSpec::builtIn("instrument")->duplicate();
+    mine.name = QStringLiteral("Preview Only");
+    store.save(mine);
+
+    ThemesSheet* sheet = open();
+    ASSERT_TRUE(sheet);
+    ThemeListRow* previewed = nullptr;
+    for (ThemeListRow* row : sheet->list()->rows())
+        if (row->listed().id == mine.id)
+            previewed = row;
+    ASSERT_TRUE(previewed);
+    QTest::mouseClick(previewed, Qt::LeftButton);
+    ASSERT_EQ(store.current().id, mine.id);
+
+    bool asked = false;
+    test::whenShown([&](QMessageBox& box) {
+        asked = true;
+        test::buttonTitled(box, QStringLiteral("Delete"))->click();
+    });
+    QTest::mouseClick(&sheet->deleteButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked && store.custom().isEmpty(); }));
+    settle();
+    EXPECT_EQ(store.current().id, "bauhaus");
+    EXPECT_EQ(sheet->draft().id, "bauhaus") << "the sheet shows the theme it started from";
+    EXPECT_EQ(Defaults::standard().text("currentThemeID"), "bauhaus");
+    EXPECT_EQ(ThemeStore(Defaults::standard()).current().id, "bauhaus") << "the next start";
+
+    const QPointer<ThemesSheet> held = sheet;
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(gone(held));
+    EXPECT_EQ(store.current().id, "bauhaus");
 }
 
 } // namespace

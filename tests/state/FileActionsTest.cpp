@@ -422,6 +422,21 @@ protected:
     }
     ~EjectTest() override { ::umount2(nativePath(image).constData(), MNT_DETACH); }
 
+    // A udisksctl in the application's tool folder, found before the real
+    // one, that writes its arguments, a line per run, to the file it answers.
+    QString recordingUdisksctl()
+    {
+        const QString record = temp / "udisksctl.txt";
+        const QString tool = AppFolders::applicationDataPath() + "/bin/udisksctl";
+        QDir().mkpath(AppFolders::applicationDataPath() + "/bin");
+        QFile script(tool);
+        EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\necho \"$*\" >> '" + record.toUtf8() + "'\n");
+        script.close();
+        QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return record;
+    }
+
     QTemporaryDir place{"/mnt/tarnwick-eject-XXXXXX"};
     const QString image = place.path() + "/Image";
     QString device;
@@ -440,15 +455,7 @@ TEST_F(EjectTest, AFailedEjectIsTheAlertWithUdisksWordsAndTheTabStaysHome)
 
 TEST_F(EjectTest, AnEjectUnmountsThenDetachesTheImageThroughUdisksctl)
 {
-    const QString record = temp / "udisksctl.txt";
-    const QString tool = AppFolders::applicationDataPath() + "/bin/udisksctl";
-    QDir().mkpath(AppFolders::applicationDataPath() + "/bin");
-    QFile script(tool);
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\necho \"$*\" >> '" + record.toUtf8() + "'\n");
-    script.close();
-    QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-
+    const QString record = recordingUdisksctl();
     runTask(state().eject(fileURL(image)));
     EXPECT_FALSE(state().alertText());
     EXPECT_EQ(localPath(tab().url()), QDir::homePath());
@@ -456,6 +463,19 @@ TEST_F(EjectTest, AnEjectUnmountsThenDetachesTheImageThroughUdisksctl)
               ("unmount --no-user-interaction -b " + device + "\nloop-delete --no-user-interaction -b " + device
                + "\n")
                   .toUtf8());
+}
+
+// A place that is no longer a mount point, as the image's folder is after a
+// first eject, stands on the disk that holds it: a second eject of it must
+// leave that disk alone.
+TEST_F(EjectTest, APlaceThatIsNotAMountPointRunsNothingAndSaysSo)
+{
+    const QString record = recordingUdisksctl();
+    runTask(state().eject(fileURL(image + "/Projects")));
+    ASSERT_TRUE(state().alertText());
+    EXPECT_EQ(*state().alertText(), "Could not eject Projects: It is no longer mounted.");
+    EXPECT_FALSE(QFile::exists(record)) << readWholeFile(nativePath(record), test::kTestFileBytes).content.toStdString();
+    EXPECT_EQ(QString::fromUtf8(mountHolding(nativePath(image), readMountTable())->source), device) << "still mounted";
 }
 
 } // namespace

@@ -4,31 +4,6 @@
 
 namespace tarnwick::test {
 
-PrivateSessionBus::~PrivateSessionBus()
-{
-    for (const QString& name : std::as_const(names_))
-        QDBusConnection::disconnectFromBus(name);
-    if (daemon_.state() != QProcess::NotRunning) {
-        daemon_.kill();
-        daemon_.waitForFinished();
-    }
-}
-
-bool PrivateSessionBus::start()
-{
-    daemon_.start(QStringLiteral("dbus-daemon"), {"--session", "--nofork", "--print-address"});
-    if (!daemon_.waitForStarted() || !daemon_.waitForReadyRead(10000))
-        return false;
-    address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
-    return !address_.isEmpty();
-}
-
-QDBusConnection PrivateSessionBus::connect(const QString& name)
-{
-    names_.append(name);
-    return QDBusConnection::connectToBus(address_, name);
-}
-
 void PortalSettings::change(const QString& group, const QString& key, const QVariant& value)
 {
     set(group, key, value);

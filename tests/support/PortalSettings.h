@@ -1,33 +1,18 @@
 #pragma once
 
+#include "support/PrivateSessionBus.h"
+
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QDBusVariant>
 #include <QHash>
 #include <QObject>
 #include <QPair>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 namespace tarnwick::test {
-
-// A private session bus: a dbus-daemon of its own for one test, ended with
-// it. `start` is false (and the test should skip) when it cannot run.
-class PrivateSessionBus {
-public:
-    ~PrivateSessionBus();
-    bool start();
-    const QString& address() const { return address_; }
-    // A named connection to the bus; `disconnect` drops every one made.
-    QDBusConnection connect(const QString& name);
-
-private:
-    QProcess daemon_;
-    QString address_;
-    QStringList names_;
-};
 
 // A stand-in for xdg-desktop-portal's Settings interface, published on a
 // private bus. Read answers the way the portal does, its value wrapped in two

@@ -51,12 +51,12 @@ SecretServiceSession::SecretServiceSession()
         return;
     }
 
-    bus_.start(busProgram, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
-    if (!bus_.waitForStarted() || !bus_.waitForReadyRead(10000)) {
-        problem_ = QStringLiteral("the private session bus did not start: ") + bus_.errorString();
+    // The keyring is started here, not by the bus: the bus starts nothing.
+    if (!bus_.start()) {
+        problem_ = QStringLiteral("the private session bus did not start");
         return;
     }
-    const QString address = QString::fromUtf8(bus_.readLine()).trimmed();
+    const QString address = bus_.address();
 
     const QString runtime = home_.folder(QStringLiteral("run"));
     QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -106,7 +106,6 @@ SecretServiceSession::HeldAnswers::~HeldAnswers() { ::kill(pid_t(daemon_), SIGCO
 SecretServiceSession::~SecretServiceSession()
 {
     stop(keyring_);
-    stop(bus_);
 }
 
 } // namespace tarnwick::test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/PrivateSessionBus.h"
 #include "support/TempFolder.h"
 
 #include <QProcess>
@@ -42,7 +43,7 @@ private:
     SecretServiceSession();
 
     TempFolder home_;
-    QProcess bus_;
+    PrivateSessionBus bus_;
     QProcess keyring_;
     QString problem_;
 };

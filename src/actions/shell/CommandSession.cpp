@@ -1,12 +1,12 @@
 #include "actions/shell/CommandSession.h"
 
 #include "actions/shell/LoginShell.h"
+#include "platform/files/NativePath.h"
 #include "platform/process/ProcessRunner.h"
 #include "platform/text/IcuRegex.h"
 #include "platform/threads/ExitDrainedPool.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QMetaObject>
 #include <QProcessEnvironment>
 #include <QThreadPool>
@@ -98,8 +98,9 @@ void CommandSession::run(const QString& line, const QString& folder)
 {
     stop();
     QString prompt = output_.isEmpty() ? QString() : QStringLiteral("\n");
-    const QString name = QFileInfo(folder).fileName();
-    prompt += (name.isEmpty() ? folder : name) + QStringLiteral(" $ ") + line + u'\n';
+    const QByteArray path = nativePath(folder);
+    const QString name = displayText(path.sliced(path.lastIndexOf('/') + 1));
+    prompt += (name.isEmpty() ? displayText(path) : name) + QStringLiteral(" $ ") + line + u'\n';
     append(prompt);
     setRunning(true);
     setLastStatus(std::nullopt);

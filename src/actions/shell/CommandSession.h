@@ -11,9 +11,10 @@ namespace tarnwick {
 
 // The application's one shell session behind the command-line panel: each
 // command line runs in the login shell (loginShell) with "-lc", in a given
-// folder, with TERM "dumb" and CLICOLOR "0", both output streams merged;
-// their text (UTF-8, bad bytes as U+FFFD, terminal escapes removed) grows
-// one output text on the main thread.
+// folder (path text: its name may be any bytes), with TERM "dumb" and
+// CLICOLOR "0", both output streams merged; their text (UTF-8, bad bytes as
+// U+FFFD, terminal escapes removed) grows one output text on the main
+// thread.
 //
 // Contract:
 // - Fields change only on the main thread, and a write of an equal value
@@ -21,10 +22,11 @@ namespace tarnwick {
 //   oldest whole lines go first, behind one "…" line (a single line longer
 //   than that is cut inside).
 // - `run` stops the run under way, writes the prompt line ("\n" first when
-//   the output is not empty, the folder's last component, " $ ", the line,
-//   "\n"), sets running and clears the last status, and starts the shell on
-//   a worker through ProcessRunner. A shell that cannot start writes
-//   "cannot start shell: " and the reason, and the session is idle again.
+//   the output is not empty, the folder's last component as display text,
+//   " $ ", the line, "\n"), sets running and clears the last status, and
+//   starts the shell on a worker through ProcessRunner. A shell that cannot
+//   start writes "cannot start shell: " and the reason, and the session is
+//   idle again.
 // - The end of a run sets the last status and idle only while it is still
 //   the latest run; any run that ends with a status other than 0 writes
 //   "\n[exit N]\n", also one a newer run replaced.

@@ -139,18 +139,23 @@ void ThemeStore::load()
     chooseSaved();
 }
 
-void ThemeStore::chooseSaved()
+std::optional<ThemeSpec> ThemeStore::savedChoice() const
 {
     const std::optional<QString> saved = defaults_.text(kCurrentThemeKey);
     if (!saved)
-        return;
+        return std::nullopt;
     const QString id = successorID(*saved);
     for (const ThemeSpec& theme : themes()) {
-        if (theme.id == id) {
-            current_ = theme;
-            return;
-        }
+        if (theme.id == id)
+            return theme;
     }
+    return std::nullopt;
+}
+
+void ThemeStore::chooseSaved()
+{
+    if (const std::optional<ThemeSpec> saved = savedChoice())
+        current_ = *saved;
 }
 
 void ThemeStore::setCurrent(const ThemeSpec& theme)
@@ -253,10 +258,19 @@ void ThemeStore::remove(const QString& id)
     }
     QList<ThemeSpec> custom = custom_;
     custom.removeIf([&](const ThemeSpec& theme) { return theme.id == id; });
+    const std::optional<QString> saved = defaults_.text(kCurrentThemeKey);
+    const bool chosen = saved && successorID(*saved) == id;
     setCustom(custom);
     writeThen([&] {
-        if (current_.id == id)
+        // The user's own choice gone, the default takes its place. A theme
+        // only previewed was never the choice: the choice comes back, and
+        // nothing is stored.
+        if (chosen) {
             select(ThemeSpec::graphite());
+        } else if (current_.id == id) {
+            setCurrent(savedChoice().value_or(ThemeSpec::graphite()));
+            Q_EMIT ThemeNotifier::shared().didChange();
+        }
     });
 }
 

@@ -77,6 +77,8 @@ public:
     // Drops the edits of a built-in theme; nothing happens without any.
     void resetOverride(const QString& id);
     // Deletes a custom theme; a built-in id resets its override instead.
+    // Deleting the stored choice selects Graphite; deleting a theme that is
+    // only previewed puts the stored choice back.
     void remove(const QString& id);
 
 Q_SIGNALS:
@@ -86,6 +88,8 @@ Q_SIGNALS:
 
 private:
     void load();
+    // The theme the stored id names, when it is listed.
+    std::optional<ThemeSpec> savedChoice() const;
     void chooseSaved();
     void setCurrent(const ThemeSpec& theme);
     void write();

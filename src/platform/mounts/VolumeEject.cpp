@@ -1,5 +1,6 @@
 #include "platform/mounts/VolumeEject.h"
 
+#include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
 #include "platform/mounts/MountTable.h"
 #include "platform/process/ProcessRunner.h"
@@ -37,7 +38,12 @@ void runStep(const QString& mountPoint, const QString& udisksctl, const QString&
 
 void eject(const QString& mountPoint, const QString& udisksctl)
 {
-    const std::optional<MountEntry> mount = mountHolding(nativePath(mountPoint), readMountTable());
+    const QByteArray place = nativePath(mountPoint);
+    const std::optional<MountEntry> mount = mountHolding(place, readMountTable());
+    // A place that is no longer a mount point (unmounted by an eject a moment
+    // ago) lies on the disk that holds it: that disk is not the one meant.
+    if (mount && mount->mountPoint != canonicalPath(place))
+        fail(mountPoint, localized("It is no longer mounted."));
     if (!mount || !mount->source.startsWith("/dev/"))
         fail(mountPoint, localized("It is not a disk that can be ejected."));
     const QString device = pathText(mount->source);

@@ -10,8 +10,9 @@
 //
 // Contract: blocking (it runs udisksctl to completion), so called off the
 // main thread. The device is the mounted-from block device that the
-// process's mount table gives for the volume; nothing is asked of a device
-// the table does not name.
+// process's mount table gives for a mount exactly at the volume's place;
+// nothing is asked of a device the table does not name there, nor of the
+// disk that holds a place which is not a mount point.
 namespace tarnwick::VolumeEject {
 
 // The volume could not be ejected; the sentence names it and gives
@@ -23,8 +24,9 @@ public:
 
 // Ejects the volume mounted at `mountPoint` (native path text) with the
 // udisksctl program at `udisksctl` (absolute). Throws EjectError ("Could not
-// eject <name>: <reason>") when the mount table names no block device there
-// or a step of udisksctl fails; the steps after a failed one are not run.
+// eject <name>: <reason>") when nothing is mounted exactly there, the mount
+// table names no block device there, or a step of udisksctl fails; the
+// steps after a failed one are not run.
 void eject(const QString& mountPoint, const QString& udisksctl);
 
 } // namespace tarnwick::VolumeEject

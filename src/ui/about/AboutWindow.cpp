@@ -213,12 +213,4 @@ void AboutWindow::mousePressEvent(QMouseEvent* event)
     QWidget::mousePressEvent(event);
 }
 
-void AboutWindow::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    // A new appearance comes as a new palette of the window.
-    if (event->type() == QEvent::PaletteChange)
-        applyTheme();
-}
-
 } // namespace tarnwick

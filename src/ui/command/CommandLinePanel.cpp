@@ -8,6 +8,8 @@
 #include "core/theme/ThemeRoles.h"
 #include "core/theme/ThemeStore.h"
 #include "core/theme/Typography.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
 #include "state/ActiveTabWatch.h"
 #include "state/AppState.h"
@@ -19,7 +21,6 @@
 #include "ui/tabstrip/CloseTabButton.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -150,17 +151,20 @@ void CommandLinePanel::submit()
     TabModel* tab = activeTab();
     if (!tab)
         return;
-    const QString folder = tab->url().toLocalFile();
+    // Path text all the way, so a folder whose name is not UTF-8 is the one
+    // the shell starts in and the one a cd reaches.
+    const QString folder = localPath(tab->url());
     const std::optional<QString> target = CommandSession::cdTarget(line, folder, QDir::homePath());
     if (!target) {
         app_.command().run(line, folder);
         reloadWhenIdle(*tab);
         return;
     }
-    if (QFileInfo(*target).isDir())
-        tab->navigate(QUrl::fromLocalFile(*target), true);
+    const std::optional<EntryStatus> found = targetStatus(nativePath(*target));
+    if (found && found->isFolder())
+        tab->navigate(fileURL(*target), true);
     else
-        app_.command().appendLine(QStringLiteral("cd: no such directory: ") + *target);
+        app_.command().appendLine(QStringLiteral("cd: no such directory: ") + displayText(nativePath(*target)));
 }
 
 void CommandLinePanel::reloadWhenIdle(TabModel& tab)
@@ -215,10 +219,10 @@ void CommandLinePanel::drag(double dy)
 void CommandLinePanel::showPrompt()
 {
     const TabModel* tab = activeTab();
-    const QString path = tab ? tab->url().toLocalFile() : QString();
-    const QString name = QFileInfo(path).fileName();
+    const QByteArray path = tab ? nativePath(tab->url()) : QByteArray();
+    const QString name = displayText(path.sliced(path.lastIndexOf('/') + 1));
     prompt_->setText((name.isEmpty() ? QStringLiteral("/") : name) + QStringLiteral(" $"));
-    prompt_->setToolTip(path);
+    prompt_->setToolTip(displayText(path));
 }
 
 void CommandLinePanel::showStatus()

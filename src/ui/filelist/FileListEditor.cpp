@@ -1,6 +1,7 @@
 #include "ui/filelist/FileListEditor.h"
 
 #include "core/panes/WordRange.h"
+#include "core/theme/ThemeNotifier.h"
 #include "core/theme/ThemeRoles.h"
 
 #include <QKeyEvent>
@@ -21,10 +22,14 @@ FileListEditor::FileListEditor(const QString& text, const QString& placeholder, 
     setFrame(false);
     setAttribute(Qt::WA_MacShowFocusRect, false);
     setTextMargins(4, 0, 4, 0);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Base, Qt::transparent);
-    colours.setColor(QPalette::Text, Theme::text().resolve());
-    setPalette(colours);
+    const auto restyle = [this] {
+        QPalette colours = palette();
+        colours.setColor(QPalette::Base, Qt::transparent);
+        colours.setColor(QPalette::Text, Theme::text().resolve());
+        setPalette(colours);
+    };
+    restyle();
+    connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, restyle);
     connect(this, &QLineEdit::textEdited, this, [this](const QString& now) {
         // Typing ends the protection of the first selection.
         initialSelection_.reset();

@@ -3,6 +3,7 @@
 #include "core/files/FolderPaths.h"
 #include "core/theme/AdaptiveColor.h"
 #include "core/theme/Theme.h"
+#include "core/theme/ThemeNotifier.h"
 #include "core/theme/ThemeRoles.h"
 #include "core/theme/ThemeStore.h"
 #include "core/theme/Typography.h"
@@ -36,16 +37,25 @@ QFont themed(double size, QFont::Weight weight = QFont::Normal)
     return font;
 }
 
-QLabel* label(const QString& text, const QFont& font, const QColor& colour, QWidget* parent)
+// A line in the ink `colour` gives, asked again at every theme or
+// appearance change while the question is up.
+QLabel* label(const QString& text, const QFont& font, const std::function<QColor()>& colour, QWidget* parent)
 {
     auto* made = new QLabel(text, parent);
     made->setTextFormat(Qt::PlainText);
     made->setFont(font);
-    QPalette palette = made->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    made->setPalette(palette);
+    const auto restyle = [made, colour] {
+        QPalette palette = made->palette();
+        palette.setColor(QPalette::WindowText, colour());
+        made->setPalette(palette);
+    };
+    restyle();
+    QObject::connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, made, restyle);
     return made;
 }
+
+QColor textInk() { return Theme::text().resolve(); }
+QColor dimInk() { return Theme::textDim().resolve(); }
 
 // The rounded box behind the comparison rows.
 class ComparisonBox : public QWidget {
@@ -87,10 +97,14 @@ ConflictDialog::ConflictDialog(ConflictQuestion question, ConflictComparison com
 {
     setWindowTitle(question_.isFolder ? localized(QStringLiteral("Folder already exists"))
                                       : localized(QStringLiteral("File already exists")));
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Theme::base().resolve());
-    palette.setColor(QPalette::WindowText, Theme::text().resolve());
-    setPalette(palette);
+    const auto restyle = [this] {
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Window, Theme::base().resolve());
+        palette.setColor(QPalette::WindowText, Theme::text().resolve());
+        setPalette(palette);
+    };
+    restyle();
+    connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, restyle);
     setAutoFillBackground(true);
 
     auto* column = new QVBoxLayout(this);
@@ -101,7 +115,7 @@ ConflictDialog::ConflictDialog(ConflictQuestion question, ConflictComparison com
     if (!question_.isFolder)
         column->addWidget(comparisonBox());
     column->addWidget(choiceGrid());
-    hintLine_ = label(QString(), themed(11), Theme::textDim().resolve(), this);
+    hintLine_ = label(QString(), themed(11), dimInk, this);
     hintLine_->setObjectName(QStringLiteral("hint"));
     hintLine_->setWordWrap(true);
     hintLine_->setMinimumHeight(30);
@@ -121,7 +135,7 @@ QWidget* ConflictDialog::header()
     const QString title = question_.isFolder ? localized(QStringLiteral("A folder named “%1” already exists")).arg(name)
                                              : localized(QStringLiteral("“%1” already exists")).arg(name);
     const QFont titleFont = themed(14, QFont::DemiBold);
-    QLabel* titleLine = label(twoLineTitle(title, titleFont, kContentWidth), titleFont, Theme::text().resolve(), box);
+    QLabel* titleLine = label(twoLineTitle(title, titleFont, kContentWidth), titleFont, textInk, box);
     titleLine->setObjectName(QStringLiteral("title"));
     titleLine->setToolTip(plainToolTip(title));
     rows->addWidget(titleLine);
@@ -129,7 +143,7 @@ QWidget* ConflictDialog::header()
     const QFont folderFont = themed(11);
     const QString folder = displayText(nativePath(parentPath(question_.dst)));
     QLabel* folderLine = label(QFontMetrics(folderFont).elidedText(folder, Qt::ElideMiddle, kContentWidth), folderFont,
-                               Theme::textDim().resolve(), box);
+                               dimInk, box);
     folderLine->setObjectName(QStringLiteral("folder"));
     folderLine->setToolTip(plainToolTip(folder));
     folderLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -163,15 +177,13 @@ QWidget* ConflictDialog::comparisonBox()
     grid->setContentsMargins(10, 10, 10, 10);
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(3);
-    const QColor dim = Theme::textDim().resolve();
-    const QColor text = Theme::text().resolve();
     const QFont regular = themed(11);
     const QFont badge = themed(11, QFont::DemiBold);
     int row = 0;
     for (const auto& [line, name] : {std::pair{&comparison_.destination, QStringLiteral("destination")},
                                      std::pair{&comparison_.source, QStringLiteral("source")}}) {
-        QLabel* cells[] = {label(line->label, regular, dim, box), label(line->size, regular, text, box),
-                           label(line->date, regular, text, box), label(line->badge, badge, Theme::accent(), box)};
+        QLabel* cells[] = {label(line->label, regular, dimInk, box), label(line->size, regular, textInk, box),
+                           label(line->date, regular, textInk, box), label(line->badge, badge, &Theme::accent, box)};
         const char* parts[] = {"Label", "Size", "Date", "Badge"};
         for (int cell = 0; cell < 4; ++cell) {
             cells[cell]->setObjectName(name + QLatin1String(parts[cell]));

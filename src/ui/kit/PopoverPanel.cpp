@@ -1,5 +1,6 @@
 #include "ui/kit/PopoverPanel.h"
 
+#include "core/theme/ThemeNotifier.h"
 #include "core/theme/ThemeRoles.h"
 #include "core/theme/Typography.h"
 #include "ui/kit/RoundedWindow.h"
@@ -20,12 +21,16 @@ PopoverPanel::PopoverPanel(QWidget* content, double radius, QWidget* anchor)
     setAttribute(Qt::WA_NoMouseReplay);
     new RoundedWindow(*this, radius);
     setFont(Typography::font(13));
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Theme::base().resolve());
-    palette.setColor(QPalette::WindowText, Theme::text().resolve());
-    palette.setColor(QPalette::Text, Theme::text().resolve());
-    palette.setColor(QPalette::Highlight, Theme::accent());
-    setPalette(palette);
+    const auto restyle = [this] {
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Window, Theme::base().resolve());
+        palette.setColor(QPalette::WindowText, Theme::text().resolve());
+        palette.setColor(QPalette::Text, Theme::text().resolve());
+        palette.setColor(QPalette::Highlight, Theme::accent());
+        setPalette(palette);
+    };
+    restyle();
+    connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, restyle);
     auto* frame = new QVBoxLayout(this);
     frame->setContentsMargins(0, 0, 0, 0);
     // The panel takes its content's own size, and follows it.

@@ -5,7 +5,6 @@
 #include "core/theme/ThemeStore.h"
 #include "core/theme/Typography.h"
 
-#include <QEvent>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -63,26 +62,14 @@ QColor ThemeText::ink() const { return style_.ink ? style_.ink() : Theme::text()
 
 void ThemeText::restyle()
 {
-    restyling_ = true;
     setFont(styledFont());
     QPalette colours = palette();
     colours.setColor(QPalette::WindowText, ink());
     colours.setColor(QPalette::Text, ink());
     setPalette(colours);
     setWordWrap(style_.wraps);
-    restyling_ = false;
     updateGeometry();
     update();
-}
-
-void ThemeText::changeEvent(QEvent* event)
-{
-    // The appearance reaches widgets as a new palette: the application's,
-    // and through it their window's, handed down to them.
-    if (!restyling_
-        && (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange))
-        restyle();
-    QLabel::changeEvent(event);
 }
 
 QSize ThemeText::sizeHint() const

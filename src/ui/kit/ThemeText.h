@@ -58,7 +58,6 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
-    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -67,7 +66,6 @@ private:
     double fittingScale() const;
 
     Style style_;
-    bool restyling_ = false;
 };
 
 } // namespace tarnwick

@@ -3,13 +3,13 @@
 #include "core/panes/PaneModel.h"
 #include "core/panes/TabModel.h"
 #include "core/panes/ToolTab.h"
+#include "core/theme/ThemeNotifier.h"
 #include "core/theme/ThemeRoles.h"
 #include "core/theme/Typography.h"
 #include "platform/text/Localization.h"
 #include "ui/command/ViewModeSymbol.h"
 #include "ui/glyphs/SymbolCatalog.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -67,6 +67,7 @@ PaneEmptyState::PaneEmptyState(QWidget* parent)
     description_->setTextFormat(Qt::PlainText);
     title_->setTextFormat(Qt::PlainText);
     column->addStretch(1);
+    connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, [this] { restyle(); });
     hide();
 }
 
@@ -99,13 +100,6 @@ void PaneEmptyState::restyle()
     palette.setColor(QPalette::WindowText, dim);
     description_->setPalette(palette);
     description_->setFont(Typography::font(12));
-}
-
-void PaneEmptyState::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
-        restyle();
 }
 
 } // namespace tarnwick

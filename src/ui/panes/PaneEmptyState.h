@@ -42,9 +42,6 @@ public:
     // Draws the content again in the current theme's colours and fonts.
     void restyle();
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
 
     std::optional<Content> content_;

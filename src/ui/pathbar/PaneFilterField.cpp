@@ -183,13 +183,6 @@ void PaneFilterField::showEvent(QShowEvent* event)
         delayedFocus(this, focusing(*editor_));
 }
 
-void PaneFilterField::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
-        restyle();
-}
-
 void PaneFilterField::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

@@ -158,11 +158,4 @@ void PreviewPanel::restyle()
     setAutoFillBackground(fill.alpha() > 0);
 }
 
-bool PreviewPanel::event(QEvent* event)
-{
-    if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange)
-        restyle();
-    return QWidget::event(event);
-}
-
 } // namespace tarnwick

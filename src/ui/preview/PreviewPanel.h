@@ -56,9 +56,6 @@ public:
     QWidget* content() const { return content_; }
     CloseTabButton& closeButton() const { return *close_; }
 
-protected:
-    bool event(QEvent* event) override;
-
 private:
     void refresh();
     void restyle();

@@ -1,8 +1,10 @@
 #include "ui/theme/ApplyAppearance.h"
 
 #include "core/theme/Appearance.h"
+#include "core/theme/ThemeNotifier.h"
 #include "core/theme/ThemeRoles.h"
 #include "platform/desktop/DesktopColorScheme.h"
+#include "ui/kit/SurfacePalette.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -26,11 +28,12 @@ bool takesThemeBackground(const QWidget& window)
 
 void paint(bool dark)
 {
+    const bool switched = dark != isDark();
     setDark(dark);
     const QColor background = base().resolve(dark);
-    QPalette palette = QApplication::palette();
-    palette.setColor(QPalette::Window, background);
-    QApplication::setPalette(palette);
+    // Alerts and dialogs draw from the application palette alone: its inks
+    // go with its ground, or dark text would lie on a dark window.
+    QApplication::setPalette(surfacePalette(QApplication::palette(), background, elevated().resolve(dark)));
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (!takesThemeBackground(*window))
             continue;
@@ -39,6 +42,9 @@ void paint(bool dark)
         window->setPalette(own);
         window->setAutoFillBackground(true);
     }
+    // Every colour a view resolved belongs to the appearance it left.
+    if (switched)
+        Q_EMIT ThemeNotifier::shared().didChange();
 }
 
 } // namespace

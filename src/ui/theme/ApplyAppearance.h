@@ -15,9 +15,12 @@ namespace Theme {
 // scheme and keeps following it until another mode is applied. The
 // application palette and every top-level window except tool, popup and
 // frameless windows (frameless windows that take the appearance excepted)
-// then get the theme's base as their background. Windows opened later take
-// the application palette. Run it again when the current theme changes.
-// Does nothing without an application object. Main thread.
+// then get the theme's base as their background; the application palette
+// also the theme's inks (surfacePalette). Windows opened later take the
+// application palette. A switch between light and dark is announced through
+// ThemeNotifier::didChange, on which every view resolves its colours again.
+// Run it again when the current theme changes. Does nothing without an
+// application object. Main thread.
 void applyAppearance(AppearanceMode mode);
 void applyAppearance(AppearanceMode mode, DesktopColorScheme& desktop);
 

@@ -324,6 +324,27 @@ TEST_F(ThemeStoreTest, DeletingTheCurrentCustomThemeSelectsTheGraphiteDefinition
     EXPECT_EQ(restarted.current(), graphite);
 }
 
+// The themes sheet previews a theme by making it current without storing
+// it: deleting it then must not count as deleting the user's choice.
+TEST_F(ThemeStoreTest, DeletingAThemeOnlyPreviewedPutsTheStoredChoiceBack)
+{
+    {
+        ThemeStore store(Defaults::standard());
+        store.select(*ThemeSpec::builtIn("bauhaus"));
+        store.save(custom("mine"));
+        store.preview(store.custom().front());
+        announced = 0;
+
+        store.remove("mine");
+        EXPECT_EQ(store.current(), *ThemeSpec::builtIn("bauhaus"));
+        EXPECT_EQ(Defaults::standard().text("currentThemeID"), "bauhaus");
+        EXPECT_EQ(announced, 1) << "the program is drawn in the choice again";
+        EXPECT_TRUE(store.custom().isEmpty());
+    }
+    ThemeStore restarted(Defaults::standard());
+    EXPECT_EQ(restarted.current().id, "bauhaus");
+}
+
 TEST_F(ThemeStoreTest, AFailedWriteIsReportedAndTheChangeStaysInMemory)
 {
     ThemeStore store(Defaults::standard());

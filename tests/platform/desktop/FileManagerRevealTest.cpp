@@ -8,6 +8,8 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
+#include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -65,6 +67,30 @@ TEST_F(FileManagerRevealTest, WithoutAFileManagerTheFirstItemsFolderOpens)
     const QString file = temp.file("Work/a.txt", "a");
     FileManagerReveal::showItems({fileURL(file)}, bus.connect(QStringLiteral("client")));
     EXPECT_EQ(recorder.opened(1), QStringList{temp / "Work"});
+}
+
+// A file manager the desktop has installed offers itself to the session
+// bus through a service file; the tests' bus starts none of them, so the
+// fallback is what runs, whatever the machine has.
+TEST_F(FileManagerRevealTest, AnInstalledFileManagerIsNeverStartedByTheTestsBus)
+{
+    const QString started = temp / "started";
+    const QString services = qEnvironmentVariable("XDG_DATA_HOME") + "/dbus-1/services";
+    ASSERT_TRUE(services.startsWith(home.path()));
+    ASSERT_TRUE(QDir().mkpath(services));
+    QFile entry(services + "/org.freedesktop.FileManager1.service");
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write("[D-BUS Service]\nName=org.freedesktop.FileManager1\nExec=/bin/sh -c 'touch " + started.toUtf8()
+                + "'\n");
+    entry.close();
+    test::PrivateSessionBus own;
+    ASSERT_TRUE(own.start());
+
+    test::WorkspaceRecorder recorder;
+    const QString file = temp.file("Work/a.txt", "a");
+    FileManagerReveal::showItems({fileURL(file)}, own.connect(QStringLiteral("client")));
+    EXPECT_EQ(recorder.opened(1), QStringList{temp / "Work"});
+    EXPECT_FALSE(QFile::exists(started)) << "the bus started the installed file manager";
 }
 
 } // namespace

@@ -7,6 +7,10 @@
 #include "support/ShownToolTip.h"
 #include "support/TempFolder.h"
 #include "ui/kit/SheetButton.h"
+#include "core/theme/Appearance.h"
+#include "core/theme/ThemeRoles.h"
+#include "platform/desktop/DesktopColorScheme.h"
+#include "ui/theme/ApplyAppearance.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -430,6 +434,33 @@ TEST_F(ConflictDialogTest, TheHintLineFollowsThePointerOverTheButtons)
         EXPECT_EQ(dialog.hint(), standing);
         dialog.reject();
     });
+}
+
+// The appearance may switch while the question is up (the desktop's, when
+// the program follows it): its lines and ground follow.
+TEST_F(ConflictDialogTest, ItsLinesFollowALightDarkSwitchWhileItIsUp)
+{
+    temp.file("from/photo.jpg", "new");
+    temp.file("to/photo.jpg", "old");
+    const QPalette savedPalette = QApplication::palette();
+    const bool savedDark = Theme::isDark();
+    DesktopColorScheme desktop{QDBusConnection(QStringLiteral("no-bus"))};
+    Theme::applyAppearance(AppearanceMode::light, desktop);
+    answered(question(false), [&](ConflictDialog& dialog) {
+        Theme::applyAppearance(AppearanceMode::dark, desktop);
+        for (const auto& [name, ink] : {std::pair{"title", Theme::text().resolve(true)},
+                                        std::pair{"folder", Theme::textDim().resolve(true)},
+                                        std::pair{"destinationSize", Theme::text().resolve(true)},
+                                        std::pair{"hint", Theme::textDim().resolve(true)}}) {
+            auto* line = dialog.findChild<QLabel*>(QString::fromLatin1(name));
+            ASSERT_TRUE(line) << name;
+            EXPECT_EQ(line->palette().color(QPalette::WindowText), ink) << name;
+        }
+        EXPECT_EQ(dialog.palette().color(QPalette::Window), Theme::base().resolve(true));
+        dialog.reject();
+    });
+    QApplication::setPalette(savedPalette);
+    Theme::setDark(savedDark);
 }
 
 } // namespace
