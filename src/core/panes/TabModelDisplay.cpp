@@ -98,9 +98,11 @@ void TabModel::showDisplayList(DisplayList list, std::optional<QSet<QUrl>> kept)
         kept = list.shownOf(selected);
     listing_.sequenceFrames = std::move(list.sequenceFrames);
     listing_.frameOwner = std::move(list.frameOwner);
-    listing_.setDisplayItems(std::move(list.rows));
+    // Forgotten before the new rows are announced: a view that asks for the
+    // selected items as it hears of them gets the new rows' items.
     selection_.cachedSelectedItems.reset();
     selection_.cachedSelectedRows.reset();
+    listing_.setDisplayItems(std::move(list.rows));
     selection_.rowFlags.prune(displayItems());
 
     if (kept && *kept != selected)

@@ -11,8 +11,8 @@
 // decode in it. Each picture decoder answers a picture whose longer side is
 // at most `edge` pixels, or a null image when the file gives none; each
 // facts reader a JSON object, or none. Paths are native bytes, so names that
-// are not UTF-8 are read too; only a regular file is read (a link, a named
-// pipe or a device gives none).
+// are not UTF-8 are read too; only a regular file is read, also behind a
+// link (a named pipe or a device, or a link to one, gives none).
 namespace tarnwick::thumbnailer {
 
 // The first page of a PDF.

@@ -1,15 +1,17 @@
 // The thumbnail helper: decodes one PDF, HEIF, video or picture file and
 // writes its thumbnail as PNG to standard output, or reads the facts of a
-// video or a PDF and writes them as one JSON object. It runs outside the
-// application, under the memory and time limits the application gives it,
-// so that a hostile file crashes or hangs the helper, not the window.
+// video, a PDF or a sound and writes them as one JSON object. It runs
+// outside the application, under the memory and time limits the application
+// gives it, so that a hostile file crashes or hangs the helper, not the
+// window.
 //
 //   tarnwick-thumbnailer pdf|heif|video|image EDGE -- PATH
-//   tarnwick-thumbnailer facts video|pdf -- PATH
+//   tarnwick-thumbnailer facts video|pdf|audio -- PATH
 //
 // Exit status 0 with the PNG or the JSON; 1 when the file gives none; 2 for
 // wrong arguments.
 
+#include "helpers/thumbnailer/AudioProbe.h"
 #include "helpers/thumbnailer/Decoders.h"
 
 #include <QBuffer>
@@ -45,6 +47,8 @@ int writeFacts(const QByteArray& kind, const QByteArray& path)
         facts = videoFacts(path);
     else if (kind == "pdf")
         facts = pdfFacts(path);
+    else if (kind == "audio")
+        facts = audioFacts(path);
     else
         return 2;
     if (!facts)

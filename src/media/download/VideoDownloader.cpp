@@ -166,7 +166,7 @@ std::optional<Ending> deliver(const Job& job, const QFileInfo& file)
 {
     using Failed = VideoDownloader::Failed;
     const QString name = file.fileName();
-    const QUrl wanted = QUrl::fromLocalFile(QDir(job.folder.toLocalFile()).filePath(name));
+    const QUrl wanted = fileURL(localPath(job.folder) + u'/' + name);
     const auto stopped = [stop = job.stop] { return stop->load(); };
     QUrl target;
     // A name free when looked at may be taken before the move, which then

@@ -2,6 +2,7 @@
 
 #include "media/info/MediaInfoReaders.h"
 #include "platform/files/DiskQuestions.h"
+#include "platform/files/NativePath.h"
 #include "platform/threads/ExitDrainedPool.h"
 
 #include <QThreadPool>
@@ -39,7 +40,7 @@ MediaInfoCache& MediaInfoCache::shared()
 
 QString MediaInfoCache::key(const FileItem& item)
 {
-    return item.path() + u'|' + QString::number(double(item.dateModified.toMSecsSinceEpoch()) / 1000.0, 'f', 3);
+    return localPath(item.url) + u'|' + QString::number(double(item.dateModified.toMSecsSinceEpoch()) / 1000.0, 'f', 3);
 }
 
 std::optional<ImageInfo> MediaInfoCache::cachedImage(const FileItem& item) const { return stored(images_, item); }
@@ -59,7 +60,7 @@ QCoro::Task<std::optional<ImageInfo>> MediaInfoCache::image(FileItem item)
         co_return *found;
     ++reads_;
     QFuture<std::optional<ImageInfo>> reading =
-        QtConcurrent::run(&readingPool(), [path = item.path()] { return MediaInfoReaders::readImageInfo(path); });
+        QtConcurrent::run(&readingPool(), [path = localPath(item.url)] { return MediaInfoReaders::readImageInfo(path); });
     const std::optional<ImageInfo> info = co_await reading;
     images_.insert(wanted, info);
     co_return info;
@@ -72,7 +73,7 @@ QCoro::Task<std::optional<VideoInfo>> MediaInfoCache::video(FileItem item)
         co_return *found;
     ++reads_;
     QFuture<std::optional<VideoInfo>> reading =
-        QtConcurrent::run(&readingPool(), [path = item.path()] { return MediaInfoReaders::readVideoInfo(path); });
+        QtConcurrent::run(&readingPool(), [path = localPath(item.url)] { return MediaInfoReaders::readVideoInfo(path); });
     const std::optional<VideoInfo> info = co_await reading;
     videos_.insert(wanted, info);
     co_return info;
@@ -85,7 +86,7 @@ QCoro::Task<DocInfo> MediaInfoCache::doc(FileItem item)
         co_return *found;
     ++reads_;
     QFuture<DocInfo> reading =
-        QtConcurrent::run(&readingPool(), [path = item.path()] { return MediaInfoReaders::readDocInfo(path); });
+        QtConcurrent::run(&readingPool(), [path = localPath(item.url)] { return MediaInfoReaders::readDocInfo(path); });
     const DocInfo info = co_await reading;
     docs_.insert(wanted, info);
     co_return info;

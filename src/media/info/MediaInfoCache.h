@@ -44,7 +44,8 @@ public:
     // How many files the cache has begun to read, so far.
     qint64 reads() const { return reads_; }
 
-    // The key an item's facts are kept under: its path, "|" and its
+    // The key an item's facts are kept under: its path text (NativePath.h:
+    // names apart only by bytes that are no UTF-8 stay apart), "|" and its
     // modification date in seconds since 1970.
     static QString key(const FileItem& item);
 

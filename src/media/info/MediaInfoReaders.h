@@ -10,7 +10,8 @@
 
 // The readers behind the media info cache: each reads the facts of one
 // file at `path` (path text, NativePath.h) from the file itself. Only a
-// regular file is read (a link, a named pipe or a device gives nothing).
+// regular file is read, also behind a link (a named pipe or a device, or a
+// link to one, gives nothing).
 // Blocking; any thread but the main one, several at once.
 namespace tarnwick::MediaInfoReaders {
 

@@ -1,38 +1,36 @@
 #include "platform/audio/MediaAudioPlayer.h"
 
-#include <QAudioOutput>
-#include <QFile>
-#include <QFutureWatcher>
+#include "platform/files/NativePath.h"
+#include "platform/thumbnails/DecodingHelper.h"
+
 #include <QAudioDevice>
+#include <QAudioOutput>
+#include <QFutureWatcher>
+#include <QJsonDocument>
 #include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QThreadPool>
 #include <QtConcurrent>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace tarnwick {
 namespace {
 
-// Whether `path` names a regular file this process can read. Opened
-// without blocking, so a FIFO never waits for a writer.
-bool readableRegularFile(const QByteArray& path)
+// Whether the file at `path` holds sound a decoder is at hand for, asked of
+// the decoding helper: it reads a bounded part of the file under its own
+// memory and time limits, where Qt's backend would read a damaged file whole
+// on the main thread (zeros named .mp3 look like MPEG audio in search of its
+// first frame). The helper opens regular files only, so a FIFO, a device or
+// a folder never reaches Qt either.
+bool soundsPlayable(const QString& path, const std::function<bool()>& abandoned)
 {
-    const int descriptor = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0)
-        return false;
-    struct stat status {};
-    const bool regular = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
-    char first = 0;
-    const bool readable = regular && ::read(descriptor, &first, 1) >= 0;
-    ::close(descriptor);
-    return readable;
+    const std::optional<QByteArray> output = DecodingHelper::run(
+        {QStringLiteral("facts"), QStringLiteral("audio"), QStringLiteral("--"), path}, abandoned);
+    return output && QJsonDocument::fromJson(*output).isObject();
 }
 
-// The probes' own threads: a probe stuck on a hanging disk holds one of
-// them, never a thread the rest of the program waits for.
+// The probes' own threads: a probe waiting on its helper (at most its time
+// limit, on a hanging disk) holds one of them, never a thread the rest of
+// the program waits for.
 QThreadPool& probes()
 {
     static QThreadPool* pool = [] {
@@ -62,6 +60,7 @@ MediaAudioPlayer::MediaAudioPlayer(QObject* parent)
 
 MediaAudioPlayer::~MediaAudioPlayer()
 {
+    *gone_ = true;
     player_->stop();
 }
 
@@ -71,18 +70,20 @@ void MediaAudioPlayer::open(const QUrl& file)
         QMetaObject::invokeMethod(this, [this] { answer(false); }, Qt::QueuedConnection);
         return;
     }
-    // The watcher goes with the player, and a late probe with it.
+    // The watcher goes with the player, and a late probe with it; a probe
+    // still running then ends its helper.
     auto* probing = new QFutureWatcher<bool>(this);
     connect(probing, &QFutureWatcher<bool>::finished, this, [this, probing, file] {
-        const bool readable = probing->result();
+        const bool playable = probing->result();
         probing->deleteLater();
-        if (readable)
+        if (playable)
             load(file);
         else
             answer(false);
     });
-    const QByteArray path = QFile::encodeName(file.toLocalFile());
-    probing->setFuture(QtConcurrent::run(&probes(), [path] { return readableRegularFile(path); }));
+    probing->setFuture(QtConcurrent::run(&probes(), [path = localPath(file), gone = gone_] {
+        return soundsPlayable(path, [gone] { return gone->load(); });
+    }));
 }
 
 void MediaAudioPlayer::load(const QUrl& file)

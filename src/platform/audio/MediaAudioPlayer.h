@@ -2,6 +2,9 @@
 
 #include "platform/audio/AudioPlayer.h"
 
+#include <atomic>
+#include <memory>
+
 class QAudioOutput;
 class QMediaPlayer;
 
@@ -9,13 +12,15 @@ namespace tarnwick {
 
 // The desktop's audio player: Qt Multimedia's player on the default
 // output. Qt hands the file to its media backend (FFmpeg, see
-// useFfmpegMediaBackend) on the calling thread, so `open` first looks at
-// the file beside the main thread and only a regular file that answered
-// is handed on; a FIFO, a device, a folder or an unreadable file answers
-// false without the backend seeing it, and a disk that hangs leaves the
-// answer pending rather than the window. The backend's refusal (an
-// unknown or damaged file) answers false too, and so does a file it
-// takes but finds no sound or no length in. Without an output device
+// useFfmpegMediaBackend) on the calling thread, and that backend reads a
+// damaged file whole there, so `open` first has the decoding helper probe
+// the file beside the main thread, within a fixed part of it, and only a
+// file that probed as sound with a decoder at hand is handed on; a FIFO, a
+// device, a folder, an unreadable file or one that is no sound (a file of
+// zeros named .mp3) answers false without the backend seeing it, and a disk
+// that hangs answers false at the helper's time limit rather than holding
+// the window. The backend's refusal answers false too, and so does a file
+// it takes but finds no sound or no length in. Without an output device
 // `play` plays nothing and the player stays paused. Main thread.
 class MediaAudioPlayer final : public AudioPlayer {
     Q_OBJECT
@@ -39,6 +44,8 @@ private:
     QMediaPlayer* player_;
     QAudioOutput* output_;
     bool answered_ = false;
+    // Set as the player goes, for a probe that outlives it.
+    std::shared_ptr<std::atomic_bool> gone_ = std::make_shared<std::atomic_bool>(false);
 };
 
 // Points Qt Multimedia at its FFmpeg backend unless the user chose one

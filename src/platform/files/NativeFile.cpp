@@ -37,30 +37,16 @@ ContentOpen openRegularFile(QFile& file, const QByteArray& path)
         errno = fault;
         return ContentOpen::failed;
     }
-    // Looked at first, so that not even the open of a device happens.
+    // Looked at first, through a final link, so that not even the open of a
+    // device happens; the descriptor decides again once it is open.
     struct stat status;
-    if (::lstat(path.constData(), &status) != 0)
+    if (::stat(path.constData(), &status) != 0)
         return ContentOpen::failed;
     if (!S_ISREG(status.st_mode))
         return ContentOpen::notRegular;
-    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ELOOP ? ContentOpen::notRegular : ContentOpen::failed;
-    if (::fstat(fd, &status) != 0) {
-        const int error = errno;
-        ::close(fd);
-        errno = error;
-        return ContentOpen::failed;
-    }
-    if (!S_ISREG(status.st_mode)) {
-        ::close(fd);
-        return ContentOpen::notRegular;
-    }
-    if (file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+    if (openForReading(file, path))
         return ContentOpen::opened;
-    ::close(fd);
-    errno = EIO;
-    return ContentOpen::failed;
+    return errno == EINVAL ? ContentOpen::notRegular : ContentOpen::failed;
 }
 
 } // namespace tarnwick

@@ -18,14 +18,14 @@ bool openForReading(QFile& file, const QByteArray& path);
 // How opening a file for its content went.
 enum class ContentOpen { opened, notRegular, failed };
 
-// Opens `file` (not open yet) for reading the entry at native `path` only
-// when that entry is a regular file itself: a link (not followed), a folder,
-// a named pipe, a device or a socket is `notRegular` and is never read, as a
-// pipe would wait for a writer for ever and a device may never end. The open
-// never waits and the descriptor's own status decides before a byte is read,
-// so an entry swapped for a pipe in between is refused too. `failed` with
-// errno set when nothing could be opened there. The descriptor closes with
-// `file`.
+// Opens `file` (not open yet) for reading the file at native `path`, or at
+// the end of a final link, only when that is a regular file: a folder, a
+// named pipe, a device or a socket, or a link to one, is `notRegular` and is
+// never read, as a pipe would wait for a writer for ever and a device may
+// never end. The open never waits and the descriptor's own status decides
+// before a byte is read, so an entry swapped for a pipe in between is
+// refused too. `failed` with errno set when nothing could be opened there (a
+// link that leads nowhere too). The descriptor closes with `file`.
 ContentOpen openRegularFile(QFile& file, const QByteArray& path);
 
 } // namespace tarnwick

@@ -20,11 +20,11 @@ QString helperProgram()
 
 } // namespace
 
-std::optional<QByteArray> run(const QStringList& arguments)
+std::optional<QByteArray> run(const QStringList& arguments, const std::function<bool()>& shouldStop)
 {
     const QDeadlineTimer deadline(kTimeLimit);
     ProcessRunner::Options options;
-    options.shouldStop = [deadline] { return deadline.hasExpired(); };
+    options.shouldStop = [deadline, shouldStop] { return deadline.hasExpired() || (shouldStop && shouldStop()); };
     ProcessRunner::ResourceLimits limits;
     limits.processorSeconds = kTimeLimit.count();
 #if !defined(__SANITIZE_ADDRESS__)
@@ -35,7 +35,7 @@ std::optional<QByteArray> run(const QStringList& arguments)
     options.limits = limits;
     try {
         ProcessRunner::Result result = ProcessRunner::run(helperProgram(), arguments, options);
-        if (result.status != 0 || deadline.hasExpired())
+        if (result.status != 0 || deadline.hasExpired() || (shouldStop && shouldStop()))
             return std::nullopt;
         return std::move(result.stdout);
     } catch (const ProcessRunner::LaunchError&) {

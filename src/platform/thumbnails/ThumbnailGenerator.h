@@ -12,8 +12,9 @@
 //
 // Contract:
 // - `generate` blocks its caller and may run on any thread, several at once.
-// - Only a regular file is read: a link, a named pipe, a device or a socket
-//   is `iconOnly` without a byte read (a pipe is never waited on).
+// - Only a regular file is read, also at the end of a link: a named pipe, a
+//   device or a socket, or a link to one, is `iconOnly` without a byte read
+//   (a pipe is never waited on); a link that leads nowhere is `failed`.
 // - Images Qt reads (JPEG, PNG, GIF, TIFF, WebP, TGA, ICNS, SVG, ...) are
 //   decoded here, scaled while reading and within an allocation limit; the
 //   decodes of all threads together hold at most kDecodingBudget bytes of

@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QWebEngineNewWindowRequest>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInfo>
 
@@ -22,6 +25,31 @@ bool within(const QString& folder, const QString& path)
     return path == folder || path.startsWith(folder == u"/" ? folder : folder + u'/');
 }
 
+// Run in every frame as its document is made, before any of its scripts.
+QWebEngineScript withoutWebRtc()
+{
+    QWebEngineScript script;
+    script.setName(QStringLiteral("tarnwick-no-webrtc"));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setRunsOnSubFrames(true);
+    script.setSourceCode(QStringLiteral(
+        "for (const name of Object.getOwnPropertyNames(window))"
+        "  if (/^(webkit)?RTC/.test(name)) delete window[name];"));
+    return script;
+}
+
+// Chromium reads its flags once, as the engine starts with the first
+// profile; a policy the user gave stands.
+void keepEngineFromUdp()
+{
+    const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (flags.contains("--force-webrtc-ip-handling-policy"))
+        return;
+    const QByteArray policy = "--force-webrtc-ip-handling-policy=disable_non_proxied_udp";
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.isEmpty() ? policy : flags + ' ' + policy);
+}
+
 } // namespace
 
 PageWebPage::PageWebPage(const QUrl& document, QWebEngineProfile* profile, QObject* parent)
@@ -31,10 +59,20 @@ PageWebPage::PageWebPage(const QUrl& document, QWebEngineProfile* profile, QObje
     settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
     setUrlRequestInterceptor(new Guard(folder_, this));
+    scripts().insert(withoutWebRtc());
     connect(this, &QWebEnginePage::newWindowRequested, this, [](QWebEngineNewWindowRequest& request) {
         if (request.requestedUrl().isValid())
             Workspace::open(request.requestedUrl());
     });
+}
+
+QWebEngineProfile* PageWebPage::privateProfile(QObject* parent)
+{
+    keepEngineFromUdp();
+    auto* profile = new QWebEngineProfile(parent);
+    profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    return profile;
 }
 
 bool PageWebPage::insideFolder(const QString& folder, const QUrl& url)

@@ -20,6 +20,14 @@ namespace tarnwick {
 // - Local content may not reach remote URLs, and a guard refuses every
 //   request for a file outside the folder (links followed) and every
 //   remote request; data and blob URLs stay.
+// - WebRTC is off, as its packets reach any host without a request the
+//   guard would see: the RTC interfaces of the page and of every frame that
+//   loads a document are gone before its own scripts run, and the engine
+//   sends no WebRTC UDP at all (Chromium's IP-handling policy of UDP only
+//   through a proxy, of which there is none), which also holds for an
+//   empty frame a script makes, where the engine runs no script of ours.
+//   The policy is given to the engine before it first starts
+//   (privateProfile).
 // - The page draws no background of its own.
 // Main thread, except the guard, which runs where the engine asks it.
 class PageWebPage : public QWebEnginePage {
@@ -27,6 +35,10 @@ class PageWebPage : public QWebEnginePage {
 public:
     // `document` is the page's local file URL.
     PageWebPage(const QUrl& document, QWebEngineProfile* profile, QObject* parent = nullptr);
+
+    // A profile for such pages that keeps nothing on disk. The first one
+    // made also settles the engine's flags, which it reads once as it starts.
+    static QWebEngineProfile* privateProfile(QObject* parent);
 
     // Whether `url` is a file URL inside `folder` (a clean absolute path),
     // by its path alone.

@@ -58,7 +58,7 @@ bool isReservedFile(const QString& path, dev_t device, ino_t inode)
 } // namespace
 
 PanePageView::PanePageView(AppState& app, const PanePage& page, std::function<void()> close, QWidget* parent)
-    : QWidget(parent), app_(app), page_(page), closePage_(std::move(close)), profile_(new QWebEngineProfile(this)),
+    : QWidget(parent), app_(app), page_(page), closePage_(std::move(close)), profile_(PageWebPage::privateProfile(this)),
       web_(new QWebEngineView(this)), bar_(new QWidget(this)), symbol_(new PageSymbol(bar_)),
       open_(new StripButton(localized(QStringLiteral("Open")), [this] { Workspace::open(page_.url); }, bar_)),
       close_(new StripButton(localized(QStringLiteral("Close")), [this] {
@@ -106,8 +106,6 @@ PanePageView::PanePageView(AppState& app, const PanePage& page, std::function<vo
     column->addWidget(new ThemeDivider(Qt::Horizontal, this));
     column->addWidget(web_, 1);
 
-    profile_->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
-    profile_->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
     connect(profile_, &QWebEngineProfile::downloadRequested, this, &PanePageView::download);
     connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, [this] { update(); });
     load();

@@ -5,6 +5,7 @@
 #include "core/theme/ThemeNotifier.h"
 #include "core/theme/ThemeRoles.h"
 #include "core/theme/ThemeStore.h"
+#include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
 #include "ui/kit/AudioPreview.h"
 #include "ui/kit/ThemeDivider.h"
@@ -103,7 +104,7 @@ PreviewPanel::Kind PreviewPanel::kindFor(const std::optional<FileItem>& item)
 
 QString PreviewPanel::previewKey(const FileItem& item)
 {
-    return item.path() + u'|' + QString::number(double(item.dateModified.toMSecsSinceEpoch()) / 1000.0, 'f', 3);
+    return localPath(item.url) + u'|' + QString::number(double(item.dateModified.toMSecsSinceEpoch()) / 1000.0, 'f', 3);
 }
 
 QString PreviewPanel::title() const

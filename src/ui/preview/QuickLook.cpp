@@ -109,17 +109,17 @@ void QuickLook::show(const QList<QUrl>& urls)
         panel_->setParent(source_, panel_->windowFlags());
     if (fresh || !panel_->isVisible())
         centre(*panel_, source_);
-    reloadPanel();
+    reloadPanel(QuickLookPreview::Read::anew);
     panel_->show();
     panel_->raise();
     panel_->activateWindow();
     panel_->setFocus();
 }
 
-void QuickLook::reloadPanel()
+void QuickLook::reloadPanel(QuickLookPreview::Read read)
 {
     if (panel_)
-        panel_->showItem(urls_, currentIndex_);
+        panel_->showItem(urls_, currentIndex_, read);
 }
 
 bool QuickLook::handleKey(const QKeyEvent& event)

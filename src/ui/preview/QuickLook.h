@@ -37,7 +37,8 @@ class AppState;
 //   sent to the focus widget as a key press.
 // - The panel is a tool window above the source window, made on first show
 //   and kept hidden when closed; urls, index and source keep their values
-//   while it is closed.
+//   while it is closed. Every show reads the shown file anew, so a file
+//   changed while the panel was closed is shown as it is now.
 // Main thread only.
 class QuickLook : public QObject {
     Q_OBJECT
@@ -69,7 +70,7 @@ public:
 
 private:
     QuickLook() = default;
-    void reloadPanel();
+    void reloadPanel(QuickLookPreview::Read read = QuickLookPreview::Read::whenNew);
     QWidget* targetWindow() const;
 
     QList<QUrl> urls_;

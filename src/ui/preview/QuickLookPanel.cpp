@@ -57,7 +57,7 @@ QuickLookPanel::QuickLookPanel(QWidget* parent)
     restyle();
 }
 
-void QuickLookPanel::showItem(const QList<QUrl>& urls, qsizetype index)
+void QuickLookPanel::showItem(const QList<QUrl>& urls, qsizetype index, QuickLookPreview::Read read)
 {
     const bool inList = index >= 0 && index < urls.size();
     const std::optional<QUrl> url = inList ? std::optional(urls.at(index)) : std::nullopt;
@@ -66,7 +66,7 @@ void QuickLookPanel::showItem(const QList<QUrl>& urls, qsizetype index)
     counter_->setText(urls.size() >= 2 ? localizedNumbers(QStringLiteral("%lld / %lld"), {index + 1, urls.size()})
                                        : QString());
     counter_->setVisible(urls.size() >= 2);
-    preview_->setUrl(url);
+    preview_->setUrl(url, read);
 }
 
 QString QuickLookPanel::title() const { return title_->text(); }

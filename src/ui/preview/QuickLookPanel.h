@@ -1,12 +1,13 @@
 #pragma once
 
+#include "ui/preview/QuickLookPreview.h"
+
 #include <QList>
 #include <QUrl>
 #include <QWidget>
 
 namespace tarnwick {
 
-class QuickLookPreview;
 class ThemeText;
 
 // The floating window of the Quick Look panel: a header with the shown
@@ -21,9 +22,10 @@ public:
 
     explicit QuickLookPanel(QWidget* parent = nullptr);
 
-    // Shows the item at `index` of `urls`; a new URL or a new file makes a
-    // new preview, the same one keeps it.
-    void showItem(const QList<QUrl>& urls, qsizetype index);
+    // Shows the item at `index` of `urls`; a new URL is read, the same one
+    // is kept unless `read` asks to read it anew.
+    void showItem(const QList<QUrl>& urls, qsizetype index,
+                  QuickLookPreview::Read read = QuickLookPreview::Read::whenNew);
 
     QuickLookPreview* preview() const { return preview_; }
     QString title() const;

@@ -86,9 +86,9 @@ QuickLookPreview::QuickLookPreview(std::shared_ptr<const ThumbnailGenerator> gen
     restyle();
 }
 
-void QuickLookPreview::setUrl(const std::optional<QUrl>& url)
+void QuickLookPreview::setUrl(const std::optional<QUrl>& url, Read read)
 {
-    if (url == url_)
+    if (url == url_ && read == Read::whenNew)
         return;
     url_ = url;
     shown_.reset();

@@ -25,9 +25,11 @@ class ThumbnailGenerator;
 //
 // Contract:
 // - The file is read off the main thread (QuickLookContent) whenever the
-//   URL changes to another; setting the same URL again reads nothing. An
-//   answer for a URL no longer shown, or for a view that went, is dropped.
-//   While reading, the view is blank.
+//   URL changes to another; setting the same URL again reads nothing unless
+//   asked to read it anew (Read::anew), as showing a panel again does, for
+//   the file may have changed meanwhile. An answer for a load no longer the
+//   latest, or for a view that went, is dropped. While reading, the view is
+//   blank.
 // - No URL: blank. Callers that want a file read anew (a newer modification
 //   time) make a new view.
 // - `loaded` says an answer was applied.
@@ -41,7 +43,8 @@ public:
     explicit QuickLookPreview(QWidget* parent = nullptr);
     QuickLookPreview(std::shared_ptr<const ThumbnailGenerator> generator, QWidget* parent = nullptr);
 
-    void setUrl(const std::optional<QUrl>& url);
+    enum class Read { whenNew, anew };
+    void setUrl(const std::optional<QUrl>& url, Read read = Read::whenNew);
     const std::optional<QUrl>& url() const { return url_; }
 
     bool isLoading() const { return loading_; }

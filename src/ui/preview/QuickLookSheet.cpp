@@ -102,26 +102,35 @@ TabModel* QuickLookSheet::tab() const
     return app_.pane(app_.activeSide()).activeTab();
 }
 
-QList<QUrl> QuickLookSheet::urls() const
+QList<FileItem> QuickLookSheet::items() const
 {
     const TabModel* shown = tab();
     if (!shown)
         return {};
+    QList<FileItem> items = shown->selectedItems();
+    return items.isEmpty() ? shown->fileItems() : items;
+}
+
+QList<QUrl> QuickLookSheet::urls() const
+{
     QList<QUrl> urls;
-    for (const FileItem& item : shown->selectedItems())
+    for (const FileItem& item : items())
         urls.append(item.url);
-    if (urls.isEmpty())
-        for (const FileItem& item : shown->fileItems())
-            urls.append(item.url);
     return urls;
+}
+
+std::optional<FileItem> QuickLookSheet::currentItem() const
+{
+    const QList<FileItem> list = items();
+    if (list.isEmpty())
+        return std::nullopt;
+    return index_ >= 0 && index_ < list.size() ? list.at(index_) : list.first();
 }
 
 std::optional<QUrl> QuickLookSheet::current() const
 {
-    const QList<QUrl> list = urls();
-    if (list.isEmpty())
-        return std::nullopt;
-    return index_ >= 0 && index_ < list.size() ? list.at(index_) : list.first();
+    const std::optional<FileItem> item = currentItem();
+    return item ? std::optional(item->url) : std::nullopt;
 }
 
 void QuickLookSheet::previous()
@@ -161,7 +170,8 @@ void QuickLookSheet::refresh()
 {
     watchTab();
     const QList<QUrl> list = urls();
-    const std::optional<QUrl> shown = current();
+    const std::optional<FileItem> item = currentItem();
+    const std::optional<QUrl> shown = item ? std::optional(item->url) : std::nullopt;
     title_->setText(shown ? shown->fileName() : QStringLiteral("—"));
     const bool several = list.size() >= 2;
     counter_->setText(several ? localizedNumbers(QStringLiteral("%lld / %lld"), {index_ + 1, list.size()}) : QString());
@@ -170,7 +180,11 @@ void QuickLookSheet::refresh()
     next_->setVisible(several);
     previous_->setEnabled(index_ > 0);
     next_->setEnabled(index_ < list.size() - 1);
-    preview_->setUrl(shown);
+    // The listing has a newer version of the file shown: a new preview.
+    const QDateTime modified = item ? item->dateModified : QDateTime();
+    const bool rewritten = shown && shown == preview_->url() && modified != shownModified_;
+    shownModified_ = modified;
+    preview_->setUrl(shown, rewritten ? QuickLookPreview::Read::anew : QuickLookPreview::Read::whenNew);
 }
 
 void QuickLookSheet::dismiss()

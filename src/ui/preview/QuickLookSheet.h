@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/files/FileItem.h"
+
+#include <QDateTime>
 #include <QList>
 #include <QMetaObject>
 #include <QPointer>
@@ -26,7 +29,8 @@ class ThemeText;
 //   listing; `index` starts at 0 and moves only by previous (down to 0)
 //   and next (up to the count − 1, so −1 for an empty list). The current
 //   file is the one at `index`, the first when `index` lies outside, none
-//   for an empty list, whose title reads "—".
+//   for an empty list, whose title reads "—". The file is read again when
+//   the listing gives it a new modification date.
 // - Space closes the sheet, the left arrow is previous, the right arrow
 //   next; Close and Ctrl+Escape close it too (SheetDismissKey).
 // Main thread.
@@ -58,12 +62,15 @@ protected:
 
 private:
     TabModel* tab() const;
+    QList<FileItem> items() const;
+    std::optional<FileItem> currentItem() const;
     void watchTab();
     void refresh();
     void dismiss();
 
     AppState& app_;
     qsizetype index_ = 0;
+    QDateTime shownModified_;
     QPointer<TabModel> watched_;
     QList<QMetaObject::Connection> watch_;
     ThemeText* title_;

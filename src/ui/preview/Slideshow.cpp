@@ -115,8 +115,13 @@ void Slideshow::show(qsizetype i)
     const qsizetype count = images_.size();
     if (count == 0)
         return;
+    const QUrl before = images_.at(index_);
     index_ = ((i % count) + count) % count;
     if (window_) {
+        // While the next picture is read, the screen stays black rather
+        // than show the one before under the next one's name.
+        if (images_.at(index_) != before)
+            window_->setPicture({});
         window_->setLabelText(labelText(index_, count, images_.at(index_)));
         loadPicture();
     }

@@ -31,9 +31,10 @@ class TabModel;
 //   the start until the mouse moves.
 // - A picture is read off the main thread (regular files only, decoded
 //   within the thumbnail budget, turned by its orientation, fitted to the
-//   screen's pixels); an answer for a picture no longer shown is dropped. A
-//   picture that cannot be read leaves the screen black and the label still
-//   names it.
+//   screen's pixels); an answer for a picture no longer shown is dropped.
+//   The screen is black from a step to another name until that picture is
+//   read (a step to the same name keeps it). A picture that cannot be read
+//   leaves the screen black and the label still names it.
 // - The label reads "3 / 12  ·  IMG_0042.jpg", white at 70 %; yellow while
 //   paused. A manual step keeps the timer's rhythm; resuming restarts it.
 // Main thread only.

@@ -1,6 +1,7 @@
 #include "media/download/VideoDownloader.h"
 
 #include "actions/shell/LoginShellPath.h"
+#include "platform/files/NativePath.h"
 #include "support/ScopedEnvironment.h"
 #include "support/EventLoop.h"
 #include "support/FileContents.h"
@@ -15,6 +16,8 @@
 
 #include <signal.h>
 #include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -164,6 +167,17 @@ TEST_F(VideoDownloaderTest, AFileDeliveredForADroppedDownloaderGoesUnlessSomethi
             EXPECT_TRUE(test::pollUntil([&] { return !QFileInfo::exists(delivered); }, 10s));
         }
     }
+}
+
+TEST_F(VideoDownloaderTest, AFolderWhoseNameIsNotUtf8GetsTheFile)
+{
+    useQuickYtDlp();
+    const QByteArray folder = nativePath(temp.path()) + "/Vid\xe9os";
+    ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+    VideoDownloader downloader;
+    downloader.start(u"https://example.com/v"_s, VideoDownload::Quality::best, fileURL(folder), programs);
+    const QByteArray delivered = folder + "/clip.mp4";
+    EXPECT_TRUE(test::pollUntil([&] { return ::access(delivered.constData(), F_OK) == 0; }, 10s));
 }
 
 TEST_F(VideoDownloaderTest, YtDlpSearchesTheLoginShellsFoldersBeforeTheToolFolders)

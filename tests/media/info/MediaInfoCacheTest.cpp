@@ -1,11 +1,16 @@
 #include "media/info/MediaInfoCache.h"
 
 #include "platform/files/NativePath.h"
+#include "support/MediaFixtures.h"
 #include "support/RunTask.h"
 #include "support/TempFolder.h"
 
 #include <QFile>
 #include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <cstdio>
 
 #include <sys/stat.h>
 #include <utime.h>
@@ -93,6 +98,38 @@ TEST_F(MediaInfoCacheTest, ADocumentAlwaysGivesARecordAndKeysCountTheirDate)
     EXPECT_TRUE(MediaInfoCache::key(item).startsWith(item.path() + "|"));
     item.dateModified = item.dateModified.addMSecs(250);
     EXPECT_FALSE(cache.cachedDoc(item)) << "a quarter second later is another version";
+}
+
+TEST_F(MediaInfoCacheTest, FilesWhoseNamesAreNotUtf8HaveTheirFacts)
+{
+    // Made under plain names, then given names of bytes that are no UTF-8.
+    const auto renamed = [&](const QString& made, const QByteArray& name) {
+        const QByteArray path = nativePath(temp.path()) + '/' + name;
+        EXPECT_EQ(::rename(nativePath(made).constData(), path.constData()), 0) << name.constData();
+        return FileItem(fileURL(path));
+    };
+    // Two names apart only by such a byte are two files with their own facts.
+    const FileItem wide = renamed(png("a.png", 30), "caf\xe9.png");
+    const FileItem narrow = renamed(png("b.png", 20), "caf\xe8.png");
+    ASSERT_TRUE(test::makeWithFfmpeg(temp / "clip.mp4", {"-f", "lavfi", "-i", "testsrc=size=64x36:duration=1:rate=25",
+                                                         "-c:v", "libx264", "-pix_fmt", "yuv420p"}));
+    const FileItem clip = renamed(temp / "clip.mp4", "clip \xff.mp4");
+    {
+        QPdfWriter writer(temp / "brief.pdf");
+        QPainter painter(&writer);
+        writer.newPage();
+    }
+    const FileItem brief = renamed(temp / "brief.pdf", "brief \xe9.pdf");
+
+    const std::optional<ImageInfo> wideInfo = test::runTask(cache.image(wide));
+    const std::optional<ImageInfo> narrowInfo = test::runTask(cache.image(narrow));
+    ASSERT_TRUE(wideInfo && narrowInfo);
+    EXPECT_EQ(wideInfo->pixelWidth, 30);
+    EXPECT_EQ(narrowInfo->pixelWidth, 20);
+    const std::optional<VideoInfo> clipInfo = test::runTask(cache.video(clip));
+    ASSERT_TRUE(clipInfo);
+    EXPECT_EQ(clipInfo->width, 64);
+    EXPECT_EQ(test::runTask(cache.doc(brief)).pages, 2);
 }
 
 } // namespace

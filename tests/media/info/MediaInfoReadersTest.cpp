@@ -15,6 +15,7 @@
 #include <QPdfWriter>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -121,7 +122,7 @@ TEST_F(MediaInfoReadersTest, APictureThatStoresNoResolutionHasNone)
     EXPECT_FALSE(info->dpi);
 }
 
-TEST_F(MediaInfoReadersTest, ADamagedPictureAPipeAndALinkGiveNothing)
+TEST_F(MediaInfoReadersTest, ADamagedPictureAndAPipeGiveNothing)
 {
     EXPECT_FALSE(readImageInfo(temp.file("broken.png", "\x89PNG\r\n\x1a\nnot really")));
     EXPECT_FALSE(readImageInfo(temp.file("empty.jpg")));
@@ -133,12 +134,36 @@ TEST_F(MediaInfoReadersTest, ADamagedPictureAPipeAndALinkGiveNothing)
     clock.start();
     EXPECT_FALSE(readImageInfo(pipe)) << "a named pipe is never waited on";
     EXPECT_LT(clock.elapsed(), 5000);
+}
 
-    QImage image(8, 8, QImage::Format_RGB32);
+TEST_F(MediaInfoReadersTest, ALinkTellsTheFactsOfTheFileItLeadsTo)
+{
+    QImage image(8, 6, QImage::Format_RGB32);
     image.fill(Qt::red);
-    const QString real = picture("real.png", image, 300);
-    ASSERT_TRUE(QFile::link(real, temp / "link.png"));
-    EXPECT_FALSE(readImageInfo(temp / "link.png"));
+    ASSERT_TRUE(QFile::link(picture("real.png", image, 300), temp / "link.png"));
+    const std::optional<ImageInfo> still = readImageInfo(temp / "link.png");
+    ASSERT_TRUE(still);
+    EXPECT_EQ(still->pixelWidth, 8);
+    EXPECT_EQ(still->dpi, 300);
+
+    const QString mp4 = video("clip.mp4", {"-f", "lavfi", "-i", "testsrc=size=64x36:duration=1:rate=25", "-c:v",
+                                           "libx264", "-pix_fmt", "yuv420p"});
+    ASSERT_TRUE(QFile::link(mp4, temp / "link.mp4"));
+    const std::optional<VideoInfo> moving = readVideoInfo(temp / "link.mp4");
+    ASSERT_TRUE(moving);
+    EXPECT_EQ(moving->width, 64);
+
+    ASSERT_TRUE(QFile::link(pdf("brief.pdf", QPageLayout::Portrait, 2), temp / "link.pdf"));
+    EXPECT_EQ(readDocInfo(temp / "link.pdf").pages, 2);
+
+    // What the link leads to decides: nothing, a pipe or a device tells nothing.
+    const QString pipe = temp / "pipe.png";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const QString& target : {temp / "gone.png", pipe, QStringLiteral("/dev/zero")}) {
+        const QString link = temp / ("to " + target.section(u'/', -1) + ".png");
+        ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()), 0);
+        EXPECT_FALSE(readImageInfo(link)) << target.toStdString();
+    }
 }
 
 TEST_F(MediaInfoReadersTest, APictureDeclaringMorePixelsThanItsFileHoldsTellsItsSizeFromItsHead)

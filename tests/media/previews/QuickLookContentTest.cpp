@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace tarnwick::test {
 namespace {
@@ -90,6 +91,38 @@ TEST_F(QuickLookContentTest, APipeIsNeverReadAndGetsACard)
         const QuickLookContent pipe = read(QString::fromUtf8(name));
         EXPECT_EQ(pipe.kind, QuickLookContent::Kind::card) << name;
     }
+}
+
+TEST_F(QuickLookContentTest, ALinkIsPreviewedAsTheFileItLeadsTo)
+{
+    temp.file("shots/frame.png", solidPicture(300, 200, Qt::red, "png"));
+    ASSERT_TRUE(makeWithFfmpeg(temp / "shots/clip.mp4", {"-f", "lavfi", "-i", "testsrc=size=160x90:duration=1:rate=25",
+                                                         "-c:v", "libx264", "-pix_fmt", "yuv420p"}));
+    {
+        QPdfWriter writer(temp / "shots/brief.pdf");
+        QPainter painter(&writer);
+        painter.fillRect(QRect(0, 0, 2000, 2000), Qt::green);
+    }
+    ASSERT_EQ(mkfifo(nativePath(temp / "shots/pipe.png").constData(), 0600), 0);
+    const struct {
+        const char* link;
+        const char* target;
+        QuickLookContent::Kind kind;
+    } cases[] = {
+        {"frame link.png", "shots/frame.png", QuickLookContent::Kind::picture},
+        {"clip link.mp4", "shots/clip.mp4", QuickLookContent::Kind::picture},
+        {"brief link.pdf", "shots/brief.pdf", QuickLookContent::Kind::picture},
+        {"gone link.png", "shots/gone.png", QuickLookContent::Kind::card},
+        {"pipe link.png", "shots/pipe.png", QuickLookContent::Kind::card},
+        {"zero link.png", "/dev/zero", QuickLookContent::Kind::card},
+    };
+    for (const auto& [link, target, kind] : cases) {
+        ASSERT_EQ(::symlink(target, nativePath(temp / QString::fromUtf8(link)).constData()), 0) << link;
+        const QuickLookContent content = read(QString::fromUtf8(link));
+        EXPECT_EQ(content.kind, kind) << link;
+        EXPECT_EQ(content.item.name, QString::fromUtf8(link));
+    }
+    EXPECT_EQ(read("frame link.png").picture.size(), QSize(200, 133));
 }
 
 TEST_F(QuickLookContentTest, OtherFilesFoldersAndDamagedPicturesGetACard)

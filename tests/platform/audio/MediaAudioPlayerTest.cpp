@@ -7,11 +7,13 @@
 #include <QElapsedTimer>
 #include <QAudioDevice>
 #include <QMediaDevices>
+#include <QMediaPlayer>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace tarnwick {
 namespace {
@@ -83,6 +85,20 @@ TEST_F(MediaAudioPlayerTest, RefusesADamagedFileATextAFolderAndAMissingOne)
         MediaAudioPlayer player;
         EXPECT_EQ(opened(player, path), false) << path.toStdString();
     }
+}
+
+TEST_F(MediaAudioPlayerTest, AFileOfZerosNamedLikeAudioIsRefusedBeforeQtsPlayerSeesIt)
+{
+    // What an interrupted download leaves: the file's length in zeros. Qt's
+    // backend reads such a file whole on the calling thread, looking for a
+    // first frame.
+    const QString zeros = folder.file(QStringLiteral("download.mp3"));
+    ASSERT_EQ(::truncate(QFile::encodeName(zeros).constData(), 64 << 20), 0);
+    MediaAudioPlayer player;
+    EXPECT_EQ(opened(player, zeros), false);
+    const auto* qtPlayer = player.findChild<QMediaPlayer*>();
+    ASSERT_NE(qtPlayer, nullptr);
+    EXPECT_TRUE(qtPlayer->source().isEmpty()) << "handed to Qt's player on the main thread";
 }
 
 TEST_F(MediaAudioPlayerTest, AFifoNamedLikeAudioIsRefusedWithoutWaitingForAWriter)

@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
+#include <QUdpSocket>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -164,6 +165,50 @@ TEST_F(PanePageViewWebTest, EscapeAndCloseRunTheCloseAction)
     EXPECT_EQ(closed, 2);
     EXPECT_EQ(PanePageView::symbolFor(QUrl::fromLocalFile("/a/Brief.PDF")), QStringLiteral("doc.richtext"));
     EXPECT_EQ(PanePageView::symbolFor(QUrl::fromLocalFile("/a/brief.html")), QStringLiteral("doc.text.image"));
+}
+
+TEST_F(PanePageViewWebTest, APageSendsNoWebRtcPacketsAndHasNoWayToMakeThem)
+{
+    QUdpSocket stun;
+    ASSERT_TRUE(stun.bind(QHostAddress::LocalHost, 0));
+    const QByteArray server = "stun:127.0.0.1:" + QByteArray::number(stun.localPort());
+    const QByteArray call = "function call(where) {"
+                            "  const Connection = where.RTCPeerConnection || where.webkitRTCPeerConnection;"
+                            "  if (!Connection) return 'none';"
+                            "  const peer = new Connection({iceServers: [{urls: '" + server + "'}]});"
+                            "  peer.createDataChannel('leak');"
+                            "  peer.createOffer().then(offer => peer.setLocalDescription(offer));"
+                            "  (window.kept = window.kept || []).push(peer);"
+                            "  return 'made';"
+                            "}";
+    temp.file("doc/frame.html", "<html><body><script>" + call + "parent.fromFrame = call(window);</script></body></html>");
+    // Tried by the page, by a frame of the folder, and through the window of
+    // an empty frame the page makes itself.
+    temp.file("doc/call.html",
+              "<html><body><iframe src='frame.html'></iframe><script>" + call +
+              "window.addEventListener('load', () => {"
+              "  const blank = document.createElement('iframe');"
+              "  document.body.appendChild(blank);"
+              "  let fromBlank;"
+              "  try { fromBlank = call(blank.contentWindow); } catch (error) { fromBlank = 'refused'; }"
+              "  document.title = ['page', call(window), 'file', window.fromFrame, 'blank', fromBlank].join(' ');"
+              "});"
+              "</script></body></html>");
+    open("call.html");
+    QWebEnginePage& page = *view->webView().page();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.title().startsWith(u"page "); }, 10000));
+    const QStringList tried = page.title().split(u' ');
+    ASSERT_EQ(tried.size(), 6);
+    EXPECT_EQ(tried[1].toStdString(), "none");
+    EXPECT_EQ(tried[3].toStdString(), "none");
+    // An empty frame made by a script is given no script of the engine's
+    // own: what keeps its connection quiet is the engine's UDP policy.
+    EXPECT_NE(tried[5].toStdString(), "refused");
+
+    // Candidates are gathered at once; a STUN request would be here well
+    // within the wait.
+    EXPECT_FALSE(QTest::qWaitFor([&] { return stun.hasPendingDatagrams(); }, 3000))
+        << stun.pendingDatagramSize() << " bytes came";
 }
 
 TEST(PageWebPage, OnlyFilesInsideTheFolderCount)

@@ -9,9 +9,12 @@
 #include "ui/preview/FolderSummary.h"
 #include "ui/preview/PreviewPanel.h"
 
+#include <QFile>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace tarnwick::test {
 namespace {
@@ -61,15 +64,23 @@ TEST_F(AudioInPreviewPanelTest, AnAudioFileIsPlayedAndAnotherSelectionDropsThePl
 TEST_F(AudioInPreviewPanelTest, AFileThePlayerRefusesShowsTheFailure)
 {
     temp.file("work/broken.flac", QByteArray("fLaC") + QByteArray(2048, '\x5a'));
+    // An interrupted download: the length of the file in zeros.
+    temp.file("work/download.mp3");
+    ASSERT_EQ(::truncate(QFile::encodeName(temp / "work/download.mp3").constData(), 32 << 20), 0);
     TabModel& tab = list(PaneSide::left, "work", {"broken.flac"});
     PreviewSplitView& view = split(tab);
-    ASSERT_EQ(view.panel().kind(), PreviewPanel::Kind::audio);
-    auto* preview = qobject_cast<AudioPreview*>(view.panel().content());
-    ASSERT_NE(preview, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return preview->slider() || preview->hasFailed(); }, 15000));
-    EXPECT_TRUE(preview->hasFailed());
-    EXPECT_TRUE(preview->failure().isVisible());
-    EXPECT_EQ(preview->slider(), nullptr);
+    for (const char* name : {"broken.flac", "download.mp3"}) {
+        tab.setSelection({url(QStringLiteral("work/") + QString::fromUtf8(name))});
+        settle();
+        ASSERT_EQ(view.panel().kind(), PreviewPanel::Kind::audio) << name;
+        auto* preview = qobject_cast<AudioPreview*>(view.panel().content());
+        ASSERT_NE(preview, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return preview->slider() || preview->hasFailed(); }, 15000)) << name;
+        EXPECT_TRUE(preview->hasFailed()) << name;
+        EXPECT_TRUE(preview->failure().isVisible()) << name;
+        EXPECT_EQ(preview->failure().text(), QStringLiteral("This computer can't play this file.")) << name;
+        EXPECT_EQ(preview->slider(), nullptr) << name;
+    }
 }
 
 } // namespace

@@ -6,9 +6,12 @@
 #include "ui/preview/QuickLookPreview.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <utime.h>
 
 namespace tarnwick::test {
 namespace {
@@ -106,6 +109,24 @@ TEST_F(QuickLookSheetTest, TheListFollowsTheSelection)
     settle();
     EXPECT_EQ(sheet.urls(), (QList<QUrl>{url("shots/a.txt"), url("shots/c.txt")}));
     EXPECT_EQ(sheet.counter(), QStringLiteral("1 / 2"));
+}
+
+TEST_F(QuickLookSheetTest, AFileRewrittenWhileShownIsReadAgainOnceTheListingHasTheNewVersion)
+{
+    const QString path = temp.file("shots/notes.txt", "first draft");
+    TabModel& tab = list(PaneSide::left, "shots", {"notes.txt"});
+    QuickLookSheet& sheet = open();
+    const auto shows = [&](const char* text) {
+        return QTest::qWaitFor([&] { return sheet.preview().text() == QString::fromUtf8(text); }, 10000);
+    };
+    ASSERT_TRUE(shows("first draft"));
+
+    temp.file("shots/notes.txt", "second draft");
+    const utimbuf later{1'900'000'000, 1'900'000'000};
+    ASSERT_EQ(::utime(QFile::encodeName(path).constData(), &later), 0);
+    tab.refresh();
+    settle();
+    EXPECT_TRUE(shows("second draft"));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "ui/preview/QuickLookPreview.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -16,6 +17,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace tarnwick::test {
 namespace {
@@ -178,6 +181,30 @@ TEST_F(QuickLookTest, NothingReachesANameBeingEdited)
     EXPECT_EQ(editor->text(), QStringLiteral("a.png"));
     EXPECT_EQ(editor->cursorPosition(), 5);
     EXPECT_TRUE(counter->keys.isEmpty());
+}
+
+TEST_F(QuickLookTest, ShowingThePanelAgainReadsAFileThatChangedWhileItWasClosed)
+{
+    temp.file("notes/plan.txt", "first draft");
+    const QUrl plan = url("notes/plan.txt");
+    const auto shows = [&](const char* text) {
+        return QTest::qWaitFor([&] { return look().panel()->preview()->text() == QString::fromUtf8(text); }, 10000);
+    };
+    look().show({plan});
+    ASSERT_TRUE(shows("first draft"));
+    look().closePanel();
+
+    temp.file("notes/plan.txt", "second draft, longer");
+    look().show({plan});
+    EXPECT_TRUE(shows("second draft, longer"));
+
+    // Replaced by another file of the same name: a new file, read too.
+    look().closePanel();
+    temp.file("notes/new plan.txt", "third");
+    ASSERT_EQ(::rename(QFile::encodeName(temp / "notes/new plan.txt").constData(),
+                       QFile::encodeName(temp / "notes/plan.txt").constData()), 0);
+    look().toggle({plan});
+    EXPECT_TRUE(shows("third"));
 }
 
 TEST_F(QuickLookTest, SpaceClosesThePanelAndStaysThere)

@@ -178,6 +178,26 @@ TEST_F(SlideshowTest, OnlyThePictureOfTheLastStepIsShown)
     EXPECT_EQ(shownColor(), QColor(Qt::blue));
 }
 
+TEST_F(SlideshowTest, NoPictureIsShownUnderAnotherOnesName)
+{
+    Slideshow& show = Slideshow::shared();
+    show.start({picture("a.png", Qt::red), picture("b.png", Qt::green)});
+    ASSERT_TRUE(QTest::qWaitFor([] { return shownColor() == QColor(Qt::red); }, 20000));
+
+    // The next picture is read off the main thread: until it comes, the
+    // label names b.png over a black screen, never over a.png.
+    press(Qt::Key_Right);
+    EXPECT_EQ(show.window()->labelText(), QStringLiteral("2 / 2  \u00B7  b.png"));
+    EXPECT_TRUE(show.window()->picture().isNull());
+    ASSERT_TRUE(QTest::qWaitFor([] { return shownColor() == QColor(Qt::green); }, 20000));
+
+    // A step that stays on the same name keeps its picture while it is read again.
+    show.start({picture("only.png", Qt::blue)});
+    ASSERT_TRUE(QTest::qWaitFor([] { return shownColor() == QColor(Qt::blue); }, 20000));
+    press(Qt::Key_Right);
+    EXPECT_EQ(shownColor(), QColor(Qt::blue));
+}
+
 TEST_F(SlideshowTest, AnUnreadablePictureLeavesTheScreenBlackAndIsStillNamed)
 {
     temp.file("broken.jpg", "not a picture");
