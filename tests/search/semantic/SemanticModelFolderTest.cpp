@@ -113,6 +113,12 @@ TEST_F(SemanticModelFolderTest, AModelCountsAsInstalledOnlyWithItsRecordOfTheSam
         {"a record that is no JSON",
          [](const Manifest& model) { write(modelFolder(model) + "/installed.json", "{\"id\":"); },
          false},
+        {"a record padded far beyond any record's size",
+         [](const Manifest& model) {
+             write(modelFolder(model) + "/installed.json",
+                   QByteArray(2 << 20, ' ') + QJsonDocument(model.toJson()).toJson(QJsonDocument::Compact));
+         },
+         false},
         {"a record that is a named pipe", [](const Manifest& model) { makeFifo(modelFolder(model) + "/installed.json"); },
          false},
         {"no text encoder",
