@@ -1,5 +1,7 @@
 #include "search/semantic/SigLIPTokenizer.h"
 
+#include "platform/text/Localization.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -84,7 +86,7 @@ SigLIPTokenizer::SigLIPTokenizer(const QByteArray& data, bool lowercase)
     const QJsonObject root = document.object();
     const QJsonValue model = root[u"model"];
     if (!document.isObject() || !model.isObject() || !model.toObject()[u"vocab"].isObject())
-        throw Failure::malformed(u"no model.vocab"_s);
+        throw Failure::malformed(localized(u"no model.vocab"_s));
     const QJsonObject modelObject = model.toObject();
 
     const QJsonObject vocab = modelObject[u"vocab"].toObject();
@@ -120,7 +122,8 @@ SigLIPTokenizer::SigLIPTokenizer(const QByteArray& data, bool lowercase)
     const QString paddingText = root[u"padding"].isObject() && padding.isString() ? padding.toString() : u"<pad>"_s;
     const QString endText = endToken(root);
     if (!vocab_.contains(endText) || !vocab_.contains(paddingText) || !vocab_.contains(unknownText))
-        throw Failure::malformed(u"special tokens %1/%2/%3 not in vocab"_s.arg(endText, paddingText, unknownText));
+        throw Failure::malformed(
+            localized(u"special tokens %1/%2/%3 not in vocab"_s).arg(endText, paddingText, unknownText));
     eos_ = vocab_.value(endText);
     pad_ = vocab_.value(paddingText);
     unk_ = vocab_.value(unknownText);
