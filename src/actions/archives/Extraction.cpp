@@ -78,32 +78,11 @@ QString plainPath(const QString& memberPath)
     return parts.join(u'/');
 }
 
-// Refuses the archive when its listing names a member outside its own tree,
-// a link leading out of it, or a member reached through a link member: an
-// engine would otherwise write through that link before anything is checked.
+// Refuses the archive when its listing names a member outside its own tree
+// (checkMembers).
 void checkListing(const QUrl& archive, const ArchiveEngines::Locate& locate)
 {
-    const QList<Entry> members = entries(archive, locate);
-    QSet<QString> links;
-    for (const Entry& entry : members) {
-        if (!staysInside(entry.path))
-            throw UnsafeMember(fileName(archive), entry.path);
-        if (entry.isLink && !entry.linkTarget)
-            throw UnreadableLink(fileName(archive), entry.path);
-        if (entry.linkTarget) {
-            const QString path = plainPath(entry.path);
-            if (leadsOut(*entry.linkTarget, int(path.count(u'/'))))
-                throw UnsafeMember(fileName(archive), entry.path);
-            links.insert(path);
-        }
-    }
-    for (const Entry& entry : members) {
-        const QString path = plainPath(entry.path);
-        for (qsizetype slash = path.indexOf(u'/'); slash >= 0; slash = path.indexOf(u'/', slash + 1)) {
-            if (links.contains(path.left(slash)))
-                throw UnsafeMember(fileName(archive), entry.path);
-        }
-    }
+    checkMembers(fileName(archive), entries(archive, locate));
 }
 
 // Runs one engine once, writing into `folder`; `members` narrow it to those
@@ -330,6 +309,30 @@ bool staysInside(const QString& memberPath)
         return false;
     const QStringList parts = memberPath.split(u'/');
     return !parts.contains(QStringLiteral(".."));
+}
+
+void checkMembers(const QString& archiveName, const QList<Entry>& members)
+{
+    QSet<QString> links;
+    for (const Entry& entry : members) {
+        if (!staysInside(entry.path))
+            throw UnsafeMember(archiveName, entry.path);
+        if (entry.isLink && !entry.linkTarget)
+            throw UnreadableLink(archiveName, entry.path);
+        if (entry.linkTarget) {
+            const QString path = plainPath(entry.path);
+            if (leadsOut(*entry.linkTarget, int(path.count(u'/'))))
+                throw UnsafeMember(archiveName, entry.path);
+            links.insert(path);
+        }
+    }
+    for (const Entry& entry : members) {
+        const QString path = plainPath(entry.path);
+        for (qsizetype slash = path.indexOf(u'/'); slash >= 0; slash = path.indexOf(u'/', slash + 1)) {
+            if (links.contains(path.left(slash)))
+                throw UnsafeMember(archiveName, entry.path);
+        }
+    }
 }
 
 QList<Renamed> extract(const QUrl& archive, const QUrl& destination,

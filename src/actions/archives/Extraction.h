@@ -2,6 +2,7 @@
 
 #include "actions/archives/ArchiveEngines.h"
 #include "actions/archives/StagedOutput.h"
+#include "core/files/ArchiveEntry.h"
 #include "platform/Error.h"
 
 #include <QList>
@@ -41,6 +42,13 @@ public:
 // Whether a member path stays inside the folder it is extracted into: not
 // absolute, no ".." component.
 bool staysInside(const QString& memberPath);
+
+// Refuses an archive (by its name, for the message) whose members, as its
+// listing gives them, name one outside the archive's own tree, hold a link
+// that leads out of it or whose target is not known, or pass through a link
+// member: whatever writes them would otherwise write through that link.
+// Throws UnsafeMember or UnreadableLink.
+void checkMembers(const QString& archiveName, const QList<Entry>& members);
 
 // The whole archive, as it is, into `destination` (made with its parents).
 // When bsdtar fails the fallback engine tries. A destination this call made

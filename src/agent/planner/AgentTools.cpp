@@ -1,6 +1,7 @@
 #include "agent/planner/AgentTools.h"
 
 #include "agent/services/DriveLinks.h"
+#include "search/semantic/SemanticCatalog.h"
 
 namespace tarnwick::Agent {
 
@@ -13,13 +14,13 @@ Tools::Tools(const QUrl& cloudStorage)
 Tools Tools::make(const QUrl& cloudStorage)
 {
     Tools tools(cloudStorage);
-    tools.contentThreshold = contentThresholdFor(QString::fromLatin1(kBaseImageModel));
+    tools.contentThreshold = contentThresholdFor(QString::fromLatin1(SemanticModel::kBaseImageModel));
     return tools;
 }
 
 float Tools::contentThresholdFor(const QString& imageModel)
 {
-    return imageModel == QLatin1String(kLargeImageModel) ? 0.7f : 0.78f;
+    return imageModel == QLatin1String(SemanticModel::kLargeImageModel) ? 0.7f : 0.78f;
 }
 
 } // namespace tarnwick::Agent

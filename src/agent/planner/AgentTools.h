@@ -97,9 +97,4 @@ struct Tools {
     static float contentThresholdFor(const QString& imageModel);
 };
 
-// The image model in use while no other is installed.
-inline constexpr const char* kBaseImageModel = "siglip2-base-patch16-256";
-// The large image model.
-inline constexpr const char* kLargeImageModel = "siglip2-so400m-patch16-384";
-
 } // namespace tarnwick::Agent

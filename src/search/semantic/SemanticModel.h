@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The on-device image-text model as the installer records it, and the
 // failures of the semantic model's users.
 namespace tarnwick::SemanticModel {
@@ -22,35 +24,71 @@ struct FileSpec {
     // keys "name", "urls", "sha256" and "bytes", the size as a whole 64-bit
     // number (never rounded through a double).
     QJsonObject toJson() const;
+    // The record read back; none when a key is missing or of another type
+    // (a size that is no whole number included). Other keys are ignored.
+    static std::optional<FileSpec> fromJson(const QJsonObject& json);
 
     bool operator==(const FileSpec&) const = default;
 };
 
-// What the installer writes for an installed model.
+// What the installer writes for an installed model, and what the catalogue
+// knows of a model before it is loaded.
 struct Manifest {
     QString id;
     qint64 version = 0;
+    QString title;
+    QString license;
     FileSpec imageEncoder;
     FileSpec textEncoder;
     FileSpec tokenizer;
+    qint64 embeddingDim = 0;
+    qint64 imageSize = 0;
+    qint64 contextLength = 0;
+    // The sigmoid that turns a similarity s into a match probability:
+    // 1 / (1 + e^-(s * logitScale + logitBias)).
+    double logitScale = 0;
+    double logitBias = 0;
+    qint64 minimumOS = 0;
 
     // The tag of every vector this model made: the id, "@" and the version
     // in plain decimal ("siglip2@12", "x@-1"). The visual index selects
     // vectors by it, so another model's or version's never mix in.
     QString key() const;
 
+    // The size of the three files together, shown before an install.
+    qint64 downloadBytes() const;
+
+    // "installed.json": the thirteen keys, the integers whole, the file
+    // records as FileSpec::toJson writes them.
+    QJsonObject toJson() const;
+    // The manifest read back; none when any of the thirteen keys is missing
+    // or of another type. Other keys are ignored.
+    static std::optional<Manifest> fromJson(const QJsonObject& json);
+
     bool operator==(const Manifest&) const = default;
 };
 
-// Why the model gave no embedding.
+// Why the model, its installer or its unpacking failed.
 class Failure : public Error {
 public:
-    enum class Case { notInstalled, noOutput };
+    enum class Case { unsupportedOS, checksum, unzip, download, notInstalled, noInput, noOutput, badShape };
 
+    // The running system is older than the model's minimumOS.
+    static Failure unsupportedOS(qint64 minimumOS);
+    // A downloaded file's digest is not the published one.
+    static Failure checksum(const QString& fileName);
+    // The zip could not be unpacked (refused or damaged).
+    static Failure unzip(const QString& fileName);
+    // A download answered with an HTTP status other than success.
+    static Failure download(const QString& fileName, qint64 statusCode);
     // No model is loaded (never installed, or released after a rest).
     static Failure notInstalled();
+    // The model takes no input the encoder can feed.
+    static Failure noInput();
     // The prediction holds no usable embedding.
     static Failure noOutput();
+    // The text model's input is no fixed row of tokens.
+    static Failure badShape();
 
     Case kind() const { return kind_; }
 

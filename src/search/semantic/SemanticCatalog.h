@@ -1,0 +1,26 @@
+#pragma once
+
+#include "search/semantic/SemanticModel.h"
+
+#include <QList>
+
+// The two image-text models on offer. The files are our own artefacts (the
+// encoders' weights as safetensors, zipped, and the tokenizer's
+// "tokenizer.json", zipped). No address or digest of them is published yet,
+// so every address list is empty and every digest blank: the installer then
+// says the model isn't published for download, and tests that install give
+// it a catalogue of their own with digests they computed.
+namespace tarnwick::SemanticModel {
+
+// The model in use while no other is installed.
+inline constexpr const char* kBaseImageModel = "siglip2-base-patch16-256";
+// The large model.
+inline constexpr const char* kLargeImageModel = "siglip2-so400m-patch16-384";
+
+// Base, then So400m: the order in which the active model is chosen. Built
+// once, thread-safe, never changed.
+const QList<Manifest>& catalog();
+const Manifest& base();
+const Manifest& so400m();
+
+} // namespace tarnwick::SemanticModel
