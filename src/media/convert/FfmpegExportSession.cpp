@@ -11,6 +11,7 @@
 #include "platform/process/ProcessRunner.h"
 #include "platform/text/Localization.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -197,19 +198,18 @@ void FfmpegExportSession::run(const QByteArray& work)
 
 bool FfmpegExportSession::publish(const QByteArray& written)
 {
+    FileDescriptor file(::open(written.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    if (!file.isOpen()) {
+        end(Status::failed, errorReason(errno));
+        return false;
+    }
     QUrl target = setup_.output;
     for (int attempt = 1;; ++attempt) {
-        const QByteArray path = nativePath(target);
-        const int failure = renameWithoutReplacing(written, path);
+        const int failure = renameWithoutReplacing(written, nativePath(target));
         if (failure == 0) {
-            struct stat status {};
-            if (::lstat(path.constData(), &status) != 0) {
-                end(Status::failed, errorReason(errno));
-                return false;
-            }
             const std::lock_guard hold(lock_);
             output_ = target;
-            published_ = std::pair(status.st_dev, status.st_ino);
+            published_ = std::move(file);
             return true;
         }
         if (failure != EEXIST || attempt == kPublishAttempts) {
@@ -227,18 +227,20 @@ bool FfmpegExportSession::publish(const QByteArray& written)
 
 void FfmpegExportSession::discardOutput()
 {
-    std::optional<std::pair<dev_t, ino_t>> entry;
+    FileDescriptor file;
     QUrl output;
     {
         const std::lock_guard hold(lock_);
-        entry.swap(published_);
+        file = std::move(published_);
         output = output_;
     }
-    if (!entry)
+    if (!file.isOpen())
         return;
     const QByteArray path = nativePath(output);
-    struct stat status {};
-    if (::lstat(path.constData(), &status) == 0 && status.st_dev == entry->first && status.st_ino == entry->second)
+    struct stat entry {};
+    struct stat made {};
+    if (::lstat(path.constData(), &entry) == 0 && ::fstat(file.get(), &made) == 0 && entry.st_dev == made.st_dev
+        && entry.st_ino == made.st_ino)
         (void)::unlink(path.constData());
 }
 

@@ -2,10 +2,9 @@
 
 #include "media/convert/ExportProfile.h"
 #include "media/convert/MediaExportSession.h"
+#include "platform/files/FileDescriptor.h"
 
 #include <QUrl>
-
-#include <sys/types.h>
 
 #include <atomic>
 #include <chrono>
@@ -84,8 +83,9 @@ private:
     mutable std::mutex lock_;
     std::optional<QString> error_;
     QUrl output_;
-    // The entry the publishing made, so that only it is ever discarded.
-    std::optional<std::pair<dev_t, ino_t>> published_;
+    // The published file, held open so that its inode cannot be handed to
+    // another file: only the entry that still is this file is discarded.
+    FileDescriptor published_;
 };
 
 } // namespace tarnwick::MediaConvert

@@ -9,6 +9,7 @@
 #include <QFile>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,8 @@ TEST_F(MediaProbeTest, ANameThatIsNotUtf8IsRead)
     ASSERT_TRUE(media);
     EXPECT_TRUE(media->hasVideo());
     EXPECT_NO_THROW(MediaConvert::readableMedia(fileURL(odd)));
+    // The temporary folder cannot name what is not UTF-8.
+    ::unlink(odd.constData());
 }
 
 TEST_F(MediaProbeTest, HostileFilesAreRefusedAtOnce)
