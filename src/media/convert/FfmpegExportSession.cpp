@@ -67,6 +67,14 @@ private:
 
 FfmpegExportSession::FfmpegExportSession(Setup setup) : setup_(std::move(setup)), output_(setup_.output) {}
 
+QStringList FfmpegExportSession::arguments(const QUrl& source, const QByteArray& written, ExportProfile profile,
+                                           ExportFileType fileType)
+{
+    return QStringList{u"-nostdin"_s,  u"-hide_banner"_s, u"-loglevel"_s, u"error"_s, u"-progress"_s,
+                       u"pipe:1"_s,    u"-nostats"_s,     u"-i"_s,        u"file:"_s + localPath(source)}
+        + encoderArguments(profile) + containerArguments(fileType) + QStringList{u"file:"_s + pathText(written)};
+}
+
 std::optional<QString> FfmpegExportSession::error() const
 {
     const std::lock_guard hold(lock_);
@@ -119,11 +127,6 @@ void FfmpegExportSession::run(const QByteArray& work)
 {
     const double duration = probedDuration(setup_.source);
     const QByteArray written = work + '/' + nativePath(lastPathComponent(setup_.output));
-    const QStringList arguments = QStringList{u"-nostdin"_s, u"-hide_banner"_s, u"-loglevel"_s, u"error"_s,
-                                              u"-progress"_s, u"pipe:1"_s, u"-nostats"_s,
-                                              u"-i"_s, u"file:"_s + localPath(setup_.source)}
-        + encoderArguments(setup_.profile) + containerArguments(setup_.fileType)
-        + QStringList{u"file:"_s + pathText(written)};
 
     const Deadlines& deadlines = setup_.deadlines;
     const Clock::time_point started = Clock::now();
@@ -163,7 +166,8 @@ void FfmpegExportSession::run(const QByteArray& work)
 
     ProcessRunner::Result result;
     try {
-        result = ProcessRunner::run(setup_.program->toLocalFile(), arguments, options);
+        result = ProcessRunner::run(localPath(*setup_.program),
+                                    arguments(setup_.source, written, setup_.profile, setup_.fileType), options);
     } catch (const ProcessRunner::LaunchError& failure) {
         end(Status::failed, failure.message());
         return;

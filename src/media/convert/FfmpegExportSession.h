@@ -4,6 +4,7 @@
 #include "media/convert/MediaExportSession.h"
 #include "platform/files/FileDescriptor.h"
 
+#include <QStringList>
 #include <QUrl>
 
 #include <atomic>
@@ -56,6 +57,11 @@ public:
     };
 
     explicit FfmpegExportSession(Setup setup);
+
+    // The arguments ffmpeg gets to encode `source` into the file at the
+    // native path `written`.
+    static QStringList arguments(const QUrl& source, const QByteArray& written, ExportProfile profile,
+                                 ExportFileType fileType);
 
     Status status() const override { return status_.load(); }
     double progress() const override { return progress_.load(); }
