@@ -1,7 +1,10 @@
 #include "media/convert/MediaConvert.h"
+#include "media/convert/ConvertError.h"
 #include "media/convert/MediaOutput.h"
+#include "platform/text/PseudoBundle.h"
 #include "support/TempFolder.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -132,6 +135,31 @@ TEST(VideoFormatTest, EachAudioFormatHasItsExtension)
             EXPECT_EQ(fileExtension(audio->format), VideoFormat(format).ext());
         }
     }
+}
+
+class MediaTextsInPseudoLanguageTest : public testing::Test {
+protected:
+    MediaTextsInPseudoLanguageTest() { pseudo.install(); }
+    ~MediaTextsInPseudoLanguageTest() override { QCoreApplication::removeTranslator(&pseudo); }
+
+    PseudoBundle pseudo;
+};
+
+TEST_F(MediaTextsInPseudoLanguageTest, OnlyTheTitlesFromTheSoundTargetsOnAndTheErrorsAreLookedUp)
+{
+    for (const VideoFormat::Value value : VideoFormat::allCases) {
+        const VideoFormat format(value);
+        // The eight from mp4H264 to gif keep their technical names.
+        const bool technical = value <= VideoFormat::gif;
+        EXPECT_EQ(format.title().startsWith(u"⟦"_s), !technical)
+            << format.rawValue().toStdString();
+        EXPECT_FALSE(format.group().startsWith(u"⟦"_s));
+        EXPECT_FALSE(format.detail().value_or(QString()).startsWith(u"⟦"_s));
+    }
+    EXPECT_EQ(ConvertError::missing(u"a.mov"_s).message(),
+              u"⟦a.mov isn’t there any more — it was moved, renamed or deleted.⟧"_s);
+    EXPECT_EQ(ConvertError::failed(u"a.mov"_s, u"no frames could be read"_s).message(),
+              u"a.mov: no frames could be read"_s);
 }
 
 TEST(VideoFormatTest, RemovingATemporaryFileIgnoresWhatIsNotThere)
