@@ -47,10 +47,10 @@ QStringList containerArguments(ExportFileType fileType)
 {
     const auto muxer = [fileType] {
         switch (fileType) {
-        case ExportFileType::mpeg4: return u"mp4"_s;
-        case ExportFileType::quickTimeMovie: return u"mov"_s;
-        case ExportFileType::appleM4V:
-        case ExportFileType::appleM4A: return u"ipod"_s;
+        case ExportFileType::mp4: return u"mp4"_s;
+        case ExportFileType::mov: return u"mov"_s;
+        case ExportFileType::m4v:
+        case ExportFileType::m4a: return u"ipod"_s;
         }
         Q_UNREACHABLE();
     };

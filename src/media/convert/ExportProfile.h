@@ -19,7 +19,8 @@ enum class ExportProfile {
     passthrough,  // every stream copied as it is
 };
 
-enum class ExportFileType { mpeg4, quickTimeMovie, appleM4V, appleM4A };
+// The container of an export's file.
+enum class ExportFileType { mp4, mov, m4v, m4a };
 
 // The ffmpeg arguments that pick the streams and encoders, between the
 // input and the output.

@@ -49,7 +49,7 @@ public:
         QUrl source;
         QUrl output;  // the wanted file, usually a free name from outputURL
         ExportProfile profile = ExportProfile::h264;
-        ExportFileType fileType = ExportFileType::mpeg4;
+        ExportFileType fileType = ExportFileType::mp4;
         // The ffmpeg program, MediaConvert::toolURL("ffmpeg"); none fails
         // the export with ConvertError::noTool.
         std::optional<QUrl> program;

@@ -113,10 +113,10 @@ ExportProfile VideoFormat::exportPreset() const
 ExportFileType VideoFormat::fileType() const
 {
     switch (value_) {
-    case mp4H264: case mp4HEVC: return ExportFileType::mpeg4;
-    case m4v: return ExportFileType::appleM4V;
-    case audioOnly: return ExportFileType::appleM4A;
-    default: return ExportFileType::quickTimeMovie;
+    case mp4H264: case mp4HEVC: return ExportFileType::mp4;
+    case m4v: return ExportFileType::m4v;
+    case audioOnly: return ExportFileType::m4a;
+    default: return ExportFileType::mov;
     }
 }
 

@@ -94,7 +94,7 @@ public:
     QString badge() const;
     Kind kind() const;
     // How ffmpeg encodes a movie target, and into which container; the
-    // other targets have the pass-through profile and the QuickTime type.
+    // other targets have the pass-through profile and the MOV container.
     ExportProfile exportPreset() const;
     ExportFileType fileType() const;
     // The tile's one line and the settings' description; fixed texts.
