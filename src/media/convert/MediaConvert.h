@@ -3,11 +3,15 @@
 // The video test, MediaConvert::isVideo, sits with the file operations that
 // need it: core/recordings/MediaVideoCheck.h.
 
+#include "media/convert/ExportProfile.h"
 #include "platform/RawValues.h"
 
 #include <QHashFunctions>
+#include <QString>
 
 #include <array>
+#include <optional>
+#include <variant>
 
 namespace tarnwick {
 
@@ -35,9 +39,31 @@ inline size_t qHash(AudioFormat value, size_t seed = 0)
 }
 
 // The targets a video file can be converted to, in the order they are
-// offered; stored by raw value (the case's name).
+// offered; stored by raw value (the case's name). Every member is a fixed
+// table value: no disk, any thread.
 class VideoFormat : public RawValueMembers<VideoFormat> {
 public:
+    // How a target is made.
+    struct Audio {  // the sound track converted into `format`
+        AudioFormat format;
+        bool operator==(const Audio& other) const { return format == other.format; }
+    };
+    struct Frames {  // one picture file per frame, in a folder
+        QString typeIdentifier;
+        QString ext;
+        bool operator==(const Frames&) const = default;
+    };
+    struct Movie {  // re-encoded by an export session (exportPreset, fileType)
+        bool operator==(const Movie&) const = default;
+    };
+    struct Gif {  // the animated-GIF export
+        bool operator==(const Gif&) const = default;
+    };
+    struct Subtitles {  // the subtitle tracks written as SRT
+        bool operator==(const Subtitles&) const = default;
+    };
+    using Kind = std::variant<Audio, Frames, Movie, Gif, Subtitles>;
+
     enum Value {
         mp4H264, mp4HEVC, movH264, movProRes422, movHEVC, movProRes4444, m4v, gif,
         audioOnly, wav, aiff, mp3,
@@ -54,6 +80,26 @@ public:
 
     constexpr VideoFormat(Value value) : value_(value) {}
     constexpr operator Value() const { return value_; }
+
+    // The tile's name: the eight video targets' technical names as they
+    // are, the others localised.
+    QString title() const;
+    // The convert sheet's heading for the tile ("Video", "Sound only",
+    // "Frames", "Text"); not localised.
+    QString group() const;
+    // The output file's extension, or every frame file's.
+    QString ext() const;
+    // The short upper-case label beside a file row ("MP4"; a frames
+    // target's ext in upper case).
+    QString badge() const;
+    Kind kind() const;
+    // How ffmpeg encodes a movie target, and into which container; the
+    // other targets have the pass-through profile and the MOV container.
+    ExportProfile exportPreset() const;
+    ExportFileType fileType() const;
+    // The tile's one line and the settings' description; fixed texts.
+    std::optional<QString> note() const;
+    std::optional<QString> detail() const;
 
 private:
     Value value_;

@@ -2,6 +2,9 @@
 
 #include "core/files/FolderPaths.h"
 #include "core/files/FreeNames.h"
+#include "platform/files/NativePath.h"
+
+#include <unistd.h>
 
 namespace tarnwick::MediaConvert {
 
@@ -15,6 +18,12 @@ QString fileExtension(AudioFormat format)
 QUrl outputURL(const QString& name, const QString& ext, const QUrl& folder)
 {
     return FileOps::duplicateURL(childURL(folder, name + u'.' + ext));
+}
+
+void removeTemporary(const std::optional<QUrl>& file)
+{
+    if (file)
+        (void)::unlink(nativePath(*file).constData());
 }
 
 } // namespace tarnwick::MediaConvert

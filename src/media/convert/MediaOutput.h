@@ -5,6 +5,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <optional>
+
 // Where the media converter writes a new file. Any thread.
 namespace tarnwick::MediaConvert {
 
@@ -17,5 +19,9 @@ QString fileExtension(AudioFormat format);
 // asks the disk (any entry, a dangling link too, takes a name). Throws
 // FileOps::NoFreeName when every name the rule tries is taken.
 QUrl outputURL(const QString& name, const QString& ext, const QUrl& folder);
+
+// Deletes the file at `file`, when one is given; a failure is ignored. For
+// a conversion's own intermediate file, whatever the outcome.
+void removeTemporary(const std::optional<QUrl>& file);
 
 } // namespace tarnwick::MediaConvert

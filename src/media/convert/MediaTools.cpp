@@ -29,4 +29,9 @@ std::optional<QUrl> toolURL(const QString& name, const QStringList& folders)
     return std::nullopt;
 }
 
+ProcessRunner::ResourceLimits ffmpegLimits()
+{
+    return {.addressSpace = quint64(8) << 30};
+}
+
 } // namespace tarnwick::MediaConvert

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/process/ProcessRunner.h"
+
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -19,5 +21,9 @@ QStringList toolFolders();
 // The first file called `name` in `folders` that is an executable file
 // (links followed); none when no folder holds one.
 std::optional<QUrl> toolURL(const QString& name, const QStringList& folders = toolFolders());
+
+// The limits every run of the ffmpeg program takes: 8 GiB of address space,
+// so a hostile file that makes it allocate without end ends the child.
+ProcessRunner::ResourceLimits ffmpegLimits();
 
 } // namespace tarnwick::MediaConvert

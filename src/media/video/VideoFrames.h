@@ -11,7 +11,7 @@
 // track as it is shown (its display matrix applied), its frame rate,
 // duration and codec, and one small frame. Paths are native
 // bytes (NativePath.h). Blocking; any thread; each call opens the file on
-// its own.
+// its own, through MediaInput (only a regular file, in bounded time).
 namespace tarnwick::VideoFrames {
 
 // The first video track's size turned by its display matrix (a phone video

@@ -1,0 +1,260 @@
+#include "media/convert/FfmpegExportSession.h"
+
+#include "core/files/FolderPaths.h"
+#include "core/files/FreeNames.h"
+#include "media/convert/ConvertError.h"
+#include "media/convert/MediaProbe.h"
+#include "media/convert/MediaTools.h"
+#include "platform/PosixError.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/NativePath.h"
+#include "platform/process/ProcessRunner.h"
+#include "platform/text/Localization.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+using namespace Qt::StringLiterals;
+
+namespace tarnwick::MediaConvert {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A name taken between looking and renaming is looked for again this many
+// times before the export gives up.
+constexpr int kPublishAttempts = 5;
+
+double probedDuration(const QUrl& source)
+{
+    const std::optional<MediaProbe::Media> media = MediaProbe::probe(nativePath(source));
+    return media ? media->duration : 0;
+}
+
+// Reads ffmpeg's progress feed ("key=value" lines) as it comes.
+class ProgressFeed {
+public:
+    // Takes a chunk of the feed; the output time in microseconds of every
+    // complete "out_time_us" line in it goes to `take`.
+    template <typename Take>
+    void feed(const QByteArray& chunk, const Take& take)
+    {
+        carry_ += chunk;
+        qsizetype from = 0;
+        for (qsizetype end = carry_.indexOf('\n'); end >= 0; end = carry_.indexOf('\n', from)) {
+            const QByteArray line = carry_.sliced(from, end - from).trimmed();
+            from = end + 1;
+            if (!line.startsWith("out_time_us="))
+                continue;
+            bool number = false;
+            const qint64 microseconds = line.sliced(12).toLongLong(&number);
+            if (number)
+                take(microseconds);
+        }
+        carry_.remove(0, from);
+    }
+
+private:
+    QByteArray carry_;
+};
+
+} // namespace
+
+FfmpegExportSession::FfmpegExportSession(Setup setup) : setup_(std::move(setup)), output_(setup_.output) {}
+
+QStringList FfmpegExportSession::arguments(const QUrl& source, const QByteArray& written, ExportProfile profile,
+                                           ExportFileType fileType)
+{
+    return QStringList{u"-nostdin"_s,  u"-hide_banner"_s, u"-loglevel"_s, u"error"_s, u"-progress"_s,
+                       u"pipe:1"_s,    u"-nostats"_s,     u"-i"_s,        u"file:"_s + localPath(source)}
+        + encoderArguments(profile) + containerArguments(fileType) + QStringList{u"file:"_s + pathText(written)};
+}
+
+std::optional<QString> FfmpegExportSession::error() const
+{
+    const std::lock_guard hold(lock_);
+    return error_;
+}
+
+std::optional<QUrl> FfmpegExportSession::outputURL() const
+{
+    const std::lock_guard hold(lock_);
+    return output_;
+}
+
+void FfmpegExportSession::cancelExport()
+{
+    cancelRequested_ = true;
+    Status waiting = Status::waiting;
+    status_.compare_exchange_strong(waiting, Status::cancelled);
+}
+
+void FfmpegExportSession::end(Status status, std::optional<QString> error)
+{
+    {
+        const std::lock_guard hold(lock_);
+        error_ = std::move(error);
+    }
+    status_ = status;
+}
+
+void FfmpegExportSession::exportToEnd()
+{
+    Status waiting = Status::waiting;
+    if (!status_.compare_exchange_strong(waiting, Status::exporting))
+        return;
+    if (!setup_.program) {
+        end(Status::failed, ConvertError::noTool(u"ffmpeg"_s).message());
+        return;
+    }
+    const QString folder = parentPath(setup_.output);
+    const QByteArray work = makeTemporaryFolder(nativePath(childPath(folder, u".tarnwick-export-XXXXXX"_s)));
+    if (work.isEmpty()) {
+        end(Status::failed, localized(u"Couldn't write into “%1”: %2"_s).arg(displayName(fileURL(folder)),
+                                                                            errorReason(errno)));
+        return;
+    }
+    run(work);
+    removeTree(work);
+}
+
+void FfmpegExportSession::run(const QByteArray& work)
+{
+    const double duration = probedDuration(setup_.source);
+    const QByteArray written = work + '/' + nativePath(lastPathComponent(setup_.output));
+
+    const Deadlines& deadlines = setup_.deadlines;
+    const Clock::time_point started = Clock::now();
+    const Clock::time_point latest =
+        started + deadlines.base
+        + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(deadlines.perSecond * duration));
+    // Written by the output callback and read by the stop question, both on
+    // the running thread.
+    Clock::time_point moved = started;
+    qint64 reached = -1;
+    enum class Stop { none, stalled, overtime } stop = Stop::none;
+    ProgressFeed feed;
+
+    ProcessRunner::Options options;
+    options.onStdout = [&](const QByteArray& chunk) {
+        feed.feed(chunk, [&](qint64 microseconds) {
+            if (microseconds <= reached)
+                return;
+            reached = microseconds;
+            moved = Clock::now();
+            if (duration > 0)
+                progress_ = std::clamp(double(microseconds) / 1e6 / duration, 0.0, 1.0);
+        });
+    };
+    options.shouldStop = [&] {
+        if (cancelRequested_)
+            return true;
+        const Clock::time_point now = Clock::now();
+        if (stop == Stop::none && now - moved >= deadlines.stall)
+            stop = Stop::stalled;
+        else if (stop == Stop::none && now >= latest)
+            stop = Stop::overtime;
+        return stop != Stop::none;
+    };
+    options.limits = ffmpegLimits();
+    options.stopGroup = true;
+
+    ProcessRunner::Result result;
+    try {
+        result = ProcessRunner::run(localPath(*setup_.program),
+                                    arguments(setup_.source, written, setup_.profile, setup_.fileType), options);
+    } catch (const ProcessRunner::LaunchError& failure) {
+        end(Status::failed, failure.message());
+        return;
+    }
+    if (cancelRequested_) {
+        end(Status::cancelled);
+        return;
+    }
+    if (stop == Stop::stalled) {
+        end(Status::failed,
+            localizedNumbers(u"ffmpeg made no progress for %lld seconds and was stopped."_s,
+                             {std::chrono::duration_cast<std::chrono::seconds>(deadlines.stall).count()}));
+        return;
+    }
+    if (stop == Stop::overtime) {
+        end(Status::failed,
+            localizedNumbers(u"ffmpeg took longer than %lld seconds and was stopped."_s,
+                             {std::chrono::duration_cast<std::chrono::seconds>(latest - started).count()}));
+        return;
+    }
+    const QString stderrText = result.errorText();
+    const std::optional<QString> reason = stderrText.isEmpty() ? std::nullopt : std::optional(stderrText);
+    if (result.status != 0 || !isRegularFile(written)) {
+        end(Status::failed, reason);
+        return;
+    }
+    if (publish(written)) {
+        progress_ = 1;
+        end(Status::completed);
+    }
+}
+
+bool FfmpegExportSession::publish(const QByteArray& written)
+{
+    FileDescriptor file(::open(written.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    if (!file.isOpen()) {
+        end(Status::failed, errorReason(errno));
+        return false;
+    }
+    QUrl target = setup_.output;
+    for (int attempt = 1;; ++attempt) {
+        const int failure = renameWithoutReplacing(written, nativePath(target));
+        if (failure == 0) {
+            const std::lock_guard hold(lock_);
+            output_ = target;
+            published_ = std::move(file);
+            return true;
+        }
+        if (failure != EEXIST || attempt == kPublishAttempts) {
+            end(Status::failed, errorReason(failure));
+            return false;
+        }
+        try {
+            target = FileOps::duplicateURL(setup_.output);
+        } catch (const Error& taken) {
+            end(Status::failed, taken.message());
+            return false;
+        }
+    }
+}
+
+void FfmpegExportSession::discardOutput()
+{
+    FileDescriptor file;
+    QUrl output;
+    {
+        const std::lock_guard hold(lock_);
+        file = std::move(published_);
+        output = output_;
+    }
+    if (!file.isOpen())
+        return;
+    const QByteArray path = nativePath(output);
+    struct stat entry {};
+    struct stat made {};
+    if (::lstat(path.constData(), &entry) == 0 && ::fstat(file.get(), &made) == 0 && entry.st_dev == made.st_dev
+        && entry.st_ino == made.st_ino)
+        (void)::unlink(path.constData());
+}
+
+qint64 FfmpegExportSession::estimatedOutputLength() const
+{
+    const std::optional<MediaProbe::Media> media = MediaProbe::probe(nativePath(setup_.source));
+    if (!media || media->duration <= 0)
+        return 0;
+    const qint64 bits = bitsPerSecond(setup_.profile).value_or(media->bitRate);
+    return qint64(double(bits) * media->duration / 8);
+}
+
+} // namespace tarnwick::MediaConvert
