@@ -26,7 +26,8 @@ struct TextTools {
 // A document larger than kDocumentScanFactor × `maxBytes` is not opened,
 // so no document far past the limit of plain files is read whole; a zipped
 // body is unpacked that far at most, and its text keeps `maxBytes` UTF-16
-// units at most. Only a regular file is read: a link, a pipe or a device
+// units at most. Only a regular file is read, also where a link leads to
+// one, as the previews read it; a pipe or a device, behind a link or not,
 // gives none without waiting. None when the file cannot be read or holds no
 // text. A set `cancel` stops the outside program early. Blocks; any thread
 // but the main one.

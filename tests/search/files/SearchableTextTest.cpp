@@ -58,7 +58,7 @@ TEST_F(SearchableTextTest, PlainFilesAreDecodedByTheirMarkOrAsUtf8ThenLatin1)
     EXPECT_EQ(textOf("utf8.txt", 5), QStringLiteral("Grü")); // five bytes; the cut ü's half is Latin-1
 }
 
-TEST_F(SearchableTextTest, OnlyRegularFilesAreReadSoPipesAndDevicesNeverWait)
+TEST_F(SearchableTextTest, OnlyRegularFilesAreReadSoPipesAndDevicesNeverWaitAndALinkReadsWhereItLeads)
 {
     ASSERT_EQ(::mkfifo(QFile::encodeName(temp / "pipe.txt").constData(), 0644), 0);
     ASSERT_EQ(::symlink("/dev/zero", QFile::encodeName(temp / "zero.txt").constData()), 0);
@@ -70,7 +70,7 @@ TEST_F(SearchableTextTest, OnlyRegularFilesAreReadSoPipesAndDevicesNeverWait)
     EXPECT_EQ(textOf("pipe.txt"), std::nullopt);
     EXPECT_EQ(textOf("zero.txt"), std::nullopt);
     EXPECT_EQ(textOf("zero.rtf"), std::nullopt);
-    EXPECT_EQ(textOf("link.txt"), std::nullopt);
+    EXPECT_EQ(textOf("link.txt"), QStringLiteral("needle"));
     EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_EQ(textOf("missing.txt"), std::nullopt);
 }

@@ -74,7 +74,7 @@ TEST_F(ShortcutsSectionTest, ThePageShowsFiveGroupsOfChipsWithoutNotes)
     EXPECT_EQ(chip(0, 0), std::pair(QStringLiteral("Parent folder"), QStringLiteral("Ctrl+Up")));
     EXPECT_EQ(chip(0, 3), std::pair(QStringLiteral("Back / Forward"), QStringLiteral("Ctrl+[ / Ctrl+]")));
     EXPECT_EQ(chip(1, 0), std::pair(QStringLiteral("Copy / Move to the other pane"), QStringLiteral("F5 / F6")));
-    EXPECT_EQ(chip(1, 2), std::pair(QStringLiteral("Move to Trash"), QStringLiteral("F8 / Ctrl+Backspace")));
+    EXPECT_EQ(chip(1, 2), std::pair(QStringLiteral("Move to Trash"), QStringLiteral("F8 / Del")));
     EXPECT_EQ(chip(2, 2), std::pair(QStringLiteral("Select by mask / Unselect / Invert"),
                                     QStringLiteral("+ / \u2212 / *")));
     EXPECT_EQ(chip(3, 0), std::pair(QStringLiteral("Ask"), QStringLiteral("Meta+Alt+C")));
