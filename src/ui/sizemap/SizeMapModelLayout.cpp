@@ -30,27 +30,26 @@ QList<SizeTile> SizeMapModel::layoutLevel(const SizeNode& folder, int depth, con
     }
     if (total == 0)
         return {};
+    // Small items are only counted: a folder may hold many thousands.
     QList<Entry> entries;
-    QList<std::shared_ptr<SizeNode>> small;
+    const std::shared_ptr<SizeNode>* firstSmall = nullptr;
+    qint64 smallCount = 0, smallSum = 0;
     for (const auto& child : folder.children) {
         if (child->size < 1)
             continue;
-        if (double(child->size) / double(total) < kSmallShare)
-            small.append(child);
-        else
+        if (double(child->size) / double(total) < kSmallShare) {
+            if (smallCount++ == 0)
+                firstSmall = &child;
+            smallSum += child->size;
+        } else {
             entries.append({child, child->size, 0});
+        }
     }
     // A single small item is no group: it keeps its own tile.
-    if (small.size() == 1) {
-        entries.append({small.first(), small.first()->size, 0});
-        small.clear();
-    }
-    if (!small.isEmpty()) {
-        qint64 sum = 0;
-        for (const auto& item : small)
-            sum += item->size;
-        entries.append({nullptr, sum, small.size()});
-    }
+    if (smallCount == 1)
+        entries.append({*firstSmall, smallSum, 0});
+    else if (smallCount > 1)
+        entries.append({nullptr, smallSum, smallCount});
     // Equal sizes keep the folder's order, the group behind its equals.
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.size > b.size; });
     QList<double> values;
