@@ -80,7 +80,10 @@ QString fittedLabel(const QString& label, double avail, double fontSize)
     if (!(avail < double(label.size()) * each))
         return label;
     const qsizetype fitting = qsizetype(std::floor(avail / each));
-    const qsizetype kept = std::max<qsizetype>(fitting - 1, 1);
+    qsizetype kept = std::max<qsizetype>(fitting - 1, 1);
+    // Never half a character beyond the basic plane.
+    if (kept < label.size() && label.at(label.size() - kept).isLowSurrogate())
+        ++kept;
     return u'…' + label.right(kept);
 }
 

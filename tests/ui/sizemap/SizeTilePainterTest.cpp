@@ -102,6 +102,8 @@ TEST(SizeTilePainterTest, ALongNameLosesItsStart)
     EXPECT_EQ(texts.first().at, QPointF(10, 8));
     EXPECT_EQ(fittedLabel("short.txt", 80, 11), "short.txt");
     EXPECT_EQ(fittedLabel("abcdefgh", 1, 11), "…h");
+    const QString clip = QStringLiteral("clip-\U0001F3AC");
+    EXPECT_EQ(fittedLabel(clip, 1, 11), QString(u'…') + clip.right(2)) << "a whole character";
 }
 
 TEST(SizeTilePainterTest, TheTileSizeDecidesWhichTextsItGets)
