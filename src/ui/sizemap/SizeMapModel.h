@@ -120,6 +120,16 @@ public:
     // when there are two or more.
     static QList<SizeTile> layoutLevel(const SizeNode& folder, int depth, const QRectF& rect);
 
+    // A row of the list beside the map: an item and its bar's length, its
+    // size against the first listed item's, at most 1 (after a removal a
+    // later item may outgrow the first, which keeps its place).
+    struct ListItem {
+        std::shared_ptr<SizeNode> node;
+        double share = 0;
+    };
+    // The folder's items of at least a byte, in the tree's order.
+    static QList<ListItem> listItems(const std::shared_ptr<SizeNode>& folder);
+
 Q_SIGNALS:
     void rootChanged();
     void zoomURLChanged();

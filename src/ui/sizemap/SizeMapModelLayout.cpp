@@ -94,4 +94,20 @@ QList<SizeTile> SizeMapModel::layout(const SizeNode& folder, double width, doubl
     return outer;
 }
 
+QList<SizeMapModel::ListItem> SizeMapModel::listItems(const std::shared_ptr<SizeNode>& folder)
+{
+    if (!folder)
+        return {};
+    QList<ListItem> items;
+    double reference = 1;
+    for (const auto& child : folder->children) {
+        if (child->size <= 0)
+            continue;
+        if (items.isEmpty() && child->size > 1)
+            reference = double(child->size);
+        items.append({child, std::clamp(double(child->size) / reference, 0.0, 1.0)});
+    }
+    return items;
+}
+
 } // namespace tarnwick

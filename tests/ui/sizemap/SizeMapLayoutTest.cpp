@@ -154,4 +154,25 @@ TEST(SizeMapLayoutTest, NoInnerTilesForPackagesFilesOrTheGroup)
         EXPECT_FALSE(tile.hasInner) << tile.id.toStdString();
 }
 
+TEST(SizeMapLayoutTest, ListSharesAreOfTheFirstListedItemAndNeverAboveOne)
+{
+    using Shares = QList<std::pair<QString, double>>;
+    const auto shares = [](const std::shared_ptr<SizeNode>& folder) {
+        Shares result;
+        for (const SizeMapModel::ListItem& item : SizeMapModel::listItems(folder))
+            result.append({item.node->name, item.share});
+        return result;
+    };
+    EXPECT_TRUE(shares(nullptr).isEmpty());
+    EXPECT_TRUE(shares(folder({}, {file("/a", 0)})).isEmpty());
+    EXPECT_EQ(shares(folder({}, {file("/a", 2000), file("/b", 2000), file("/c", 2), file("/z", 0)})),
+              (Shares{{"a", 1}, {"b", 1}, {"c", 0.001}}));
+    EXPECT_EQ(shares(folder({}, {file("/a", 1), file("/b", 1)})), (Shares{{"a", 1}, {"b", 1}}));
+
+    // The folder that lost an item keeps its place ahead of a larger one.
+    const auto root = folder({}, {folder("/d", {file("/d/x", 800), file("/d/y", 200)}), file("/f", 500)});
+    ASSERT_TRUE(root->remove(at("/d/x")));
+    EXPECT_EQ(shares(root), (Shares{{"d", 1}, {"f", 1}}));
+}
+
 } // namespace
