@@ -1,5 +1,6 @@
 #include "ui/sizemap/SizeMapModel.h"
 
+#include "agent/services/PreviewTargetGuards.h"
 #include "core/jobs/CancelFlag.h"
 #include "platform/files/NativePath.h"
 #include "platform/threads/AnswerOnMainThread.h"
@@ -25,13 +26,6 @@ bool isBelow(const QString& path, const QString& folder)
     return path.startsWith(folder.endsWith(u'/') ? folder : folder + u'/');
 }
 
-QString homeAbbreviated(const QString& path, const QString& home)
-{
-    if (home.size() > 1 && (path == home || isBelow(path, home)))
-        return u'~' + path.mid(home.size());
-    return path;
-}
-
 // The URL without its last path component; the same URL at "/".
 QUrl parentURL(const QUrl& url)
 {
@@ -44,7 +38,7 @@ SizeMapModel::SizeMapModel(const QUrl& folder, QObject* parent) : SizeMapModel(f
 
 SizeMapModel::SizeMapModel(const QUrl& folder, Setup setup, QObject* parent)
     : QObject(parent), clock_(std::move(setup.clock)), scan_(std::move(setup.scan)),
-      home_(setup.home.isEmpty() ? QDir::homePath() : setup.home), zoomURL_(folder),
+      home_(setup.home.isEmpty() ? QUrl::fromLocalFile(QDir::homePath()) : setup.home), zoomURL_(folder),
       lastActivity_(clock_->now()), flag_(std::make_shared<CancelFlag>()), base_(folder)
 {
     if (!scan_) {
@@ -270,7 +264,7 @@ void SizeMapModel::noteActivity(int run, const std::optional<QUrl>& folder, qint
     setSkippedFolders(skipped);
     if (!scanning_)
         return;
-    scanFolder_ = folder ? std::optional(homeAbbreviated(displayText(nativePath(*folder)), home_)) : std::nullopt;
+    scanFolder_ = folder ? std::optional(Agent::homeAbbreviated(displayText(nativePath(*folder)), home_)) : std::nullopt;
     lastActivity_ = clock_->now();
     refreshStatus();
 }

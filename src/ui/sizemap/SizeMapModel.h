@@ -59,7 +59,7 @@ public:
         std::shared_ptr<Clock> clock = Clock::system();
         Scan scan = {};
         // The home folder that status paths are written below as "~".
-        QString home = {};
+        QUrl home = {};
     };
 
     explicit SizeMapModel(const QUrl& folder, QObject* parent = nullptr);
@@ -159,7 +159,7 @@ private:
 
     std::shared_ptr<Clock> clock_;
     Scan scan_;
-    QString home_;
+    QUrl home_;
 
     std::shared_ptr<SizeNode> root_;
     QUrl zoomURL_;

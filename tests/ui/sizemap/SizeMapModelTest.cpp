@@ -375,7 +375,7 @@ TEST_F(SizeMapModelTest, StatusPathsBelowTheHomeFolderStartWithATilde)
     temp.file("photos/a/x.jpg", "x");
     SizeMapModel::Setup setup;
     setup.clock = clock;
-    setup.home = temp.path();
+    setup.home = fileURL(temp.path());
     auto gate = std::make_shared<Gate>();
     setup.scan = [gate](const QUrl& root, const SizeScanner::Update&, const SizeScanner::Activity& activity,
                         const SizeScanner::IsCancelled&) {
