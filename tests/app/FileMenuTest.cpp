@@ -25,20 +25,8 @@ namespace {
 using namespace std::chrono_literals;
 using Command = CommandTable::Command;
 
-class FileMenuTest : public test::MainWindowTest {
+class FileMenuTest : public test::JournaledWindowTest {
 protected:
-    void SetUp() override
-    {
-        test::MainWindowTest::SetUp();
-        beepSound = [this] { ++beeps; };
-        state().setJournal(journal);
-    }
-    void TearDown() override
-    {
-        beepSound = nullptr;
-        test::MainWindowTest::TearDown();
-    }
-
     QAction& action(Command command) { return main->commands().action(command); }
     // Lets the menu selection follow (it waits kMenuDelay on the state's
     // clock, which the test moves).
@@ -54,9 +42,6 @@ protected:
         QTest::keyClick(focus ? focus : main.get(), combination.key(), combination.keyboardModifiers());
         settle();
     }
-
-    OperationJournal journal{temp / "journal.json"};
-    int beeps = 0;
 };
 
 TEST_F(FileMenuTest, TheFileMenuHoldsTheTableActionsInItsTwoGroups)

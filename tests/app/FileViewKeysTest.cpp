@@ -33,20 +33,8 @@ const QList<FileView> kEveryView{
 
 // The keys of every file view of the left pane, on the real window over
 // real folders, with the real Trash of the temporary home.
-class FileViewKeysTest : public test::MainWindowTest {
+class FileViewKeysTest : public test::JournaledWindowTest {
 protected:
-    void SetUp() override
-    {
-        test::MainWindowTest::SetUp();
-        beepSound = [this] { ++beeps; };
-        state().setJournal(journal);
-    }
-    void TearDown() override
-    {
-        beepSound = nullptr;
-        test::MainWindowTest::TearDown();
-    }
-
     // The left pane shows its tab in the view, which has the keyboard.
     QWidget& showIn(const FileView& view)
     {
@@ -84,9 +72,6 @@ protected:
     }
 
     QString trashed(const QString& name) const { return home.path() + "/.local/share/Trash/files/" + name; }
-
-    OperationJournal journal{temp / "journal.json"};
-    int beeps = 0;
 };
 
 TEST_F(FileViewKeysTest, BackspaceGoesUpAndTrashesNothingInEveryFileView)

@@ -13,20 +13,8 @@ namespace {
 using namespace std::chrono_literals;
 
 // Renaming in place in the real window's left list.
-class InlineRenameTest : public test::MainWindowTest {
+class InlineRenameTest : public test::JournaledWindowTest {
 protected:
-    void SetUp() override
-    {
-        test::MainWindowTest::SetUp();
-        beepSound = [this] { ++beeps; };
-        state().setJournal(journal);
-    }
-    void TearDown() override
-    {
-        beepSound = nullptr;
-        test::MainWindowTest::TearDown();
-    }
-
     FileListController& controller()
     {
         return *qobject_cast<FileListController*>(table(PaneSide::left)->model());
@@ -53,9 +41,6 @@ protected:
             return !controller().activeEditor();
         });
     }
-
-    OperationJournal journal{temp / "journal.json"};
-    int beeps = 0;
 };
 
 TEST_F(InlineRenameTest, TheEditorSelectsTheNameWithoutItsLastExtensionAndReturnCommitsOnce)

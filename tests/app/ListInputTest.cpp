@@ -14,20 +14,8 @@ namespace {
 using namespace std::chrono_literals;
 
 // Keys and clicks on the real window's two panes of real folders.
-class ListInputTest : public test::MainWindowTest {
+class ListInputTest : public test::JournaledWindowTest {
 protected:
-    void SetUp() override
-    {
-        test::MainWindowTest::SetUp();
-        beepSound = [this] { ++beeps; };
-        state().setJournal(journal);
-    }
-    void TearDown() override
-    {
-        beepSound = nullptr;
-        test::MainWindowTest::TearDown();
-    }
-
     // The left list shows `folder` with the named rows selected, and has the
     // keyboard.
     QTableView& focusLeft(const QString& folder, const QStringList& selected = {})
@@ -76,9 +64,6 @@ protected:
         QTableView& shown = *table(PaneSide::left);
         return QPoint(shown.columnViewportPosition(0) + 60, shown.rowViewportPosition(row) + shown.rowHeight(row) / 2);
     }
-
-    OperationJournal journal{temp / "journal.json"};
-    int beeps = 0;
 };
 
 TEST_F(ListInputTest, ReturnEntersAFolderAndTheParentRowGoesUp)

@@ -2,7 +2,9 @@
 
 #include "app/MainWindow.h"
 #include "core/theme/Appearance.h"
+#include "core/journal/OperationJournal.h"
 #include "platform/desktop/DesktopColorScheme.h"
+#include "platform/sound/SystemBeep.h"
 #include "ui/PaneFixture.h"
 #include "ui/filelist/FileListController.h"
 #include "ui/filelist/FileListPages.h"
@@ -103,6 +105,26 @@ private:
     std::optional<QPalette> savedPalette_;
     bool savedDark_ = false;
     std::optional<DesktopColorScheme> desktop_;
+};
+
+// The main window whose operations are journaled in a journal of the
+// test's own, with every beep counted instead of sounded.
+class JournaledWindowTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        beepSound = [this] { ++beeps; };
+        state().setJournal(journal);
+    }
+    void TearDown() override
+    {
+        beepSound = nullptr;
+        MainWindowTest::TearDown();
+    }
+
+    OperationJournal journal{temp / "journal.json"};
+    int beeps = 0;
 };
 
 } // namespace tarnwick::test

@@ -24,20 +24,8 @@ namespace {
 using namespace std::chrono_literals;
 
 // The new-folder sheet in the real window, over the left pane's "Left".
-class NewFolderSheetTest : public test::MainWindowTest {
+class NewFolderSheetTest : public test::JournaledWindowTest {
 protected:
-    void SetUp() override
-    {
-        test::MainWindowTest::SetUp();
-        beepSound = [this] { ++beeps; };
-        state().setJournal(journal);
-    }
-    void TearDown() override
-    {
-        beepSound = nullptr;
-        test::MainWindowTest::TearDown();
-    }
-
     // Opens the sheet and waits until its field has the focus.
     NewFolderSheet& open()
     {
@@ -56,9 +44,6 @@ protected:
     }
 
     QStringList names(const QString& folder) { return QDir(temp / folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System); }
-
-    OperationJournal journal{temp / "journal.json"};
-    int beeps = 0;
 };
 
 TEST_F(NewFolderSheetTest, ReturnAtOnceMakesUntitledFolderSelectsItAndCloses)
