@@ -4,6 +4,7 @@
 #include "core/theme/ThemeNotifier.h"
 #include "core/theme/ThemeRoles.h"
 #include "core/theme/Typography.h"
+#include "ui/kit/FieldFrame.h"
 #include "ui/strips/StripText.h"
 
 #include <QFontDatabase>
@@ -52,14 +53,7 @@ QSize SheetTextField::sizeHint() const
 
 void SheetTextField::paintEvent(QPaintEvent* event)
 {
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const double radius = Theme::radius(6);
-        painter.setBrush(Theme::elevated().resolve());
-        painter.setPen(QPen(Theme::stroke().resolve(), 1));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
-    }
+    paintFieldFrame(*this);
     QLineEdit::paintEvent(event);
     if (!showsPrompt())
         return;

@@ -7,11 +7,11 @@
 #include "platform/text/Localization.h"
 #include "state/settings/SettingsWindow.h"
 #include "ui/glyphs/GlyphImage.h"
+#include "ui/kit/FieldFrame.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPainter>
 
 namespace tarnwick {
 
@@ -59,12 +59,7 @@ void SettingsSearchField::changeEvent(QEvent* event)
 
 void SettingsSearchField::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const double radius = Theme::radius(6);
-    painter.setBrush(Theme::elevated().resolve());
-    painter.setPen(QPen(Theme::stroke().resolve(), 1));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
+    paintFieldFrame(*this);
 }
 
 } // namespace tarnwick
