@@ -11,7 +11,6 @@
 
 #include <QCoro/QCoroFuture>
 
-#include <cstring>
 #include <deque>
 #include <utility>
 
@@ -100,9 +99,9 @@ public:
         serveRead();
     }
 
-    void send(const QByteArray& buffer, Promise promise)
+    void send(const QByteArray& header, const QByteArray& frame, Promise promise)
     {
-        if (lost_ || !socket_ || socket_->write(buffer) != buffer.size()) {
+        if (lost_ || !socket_ || socket_->write(header) != header.size() || socket_->write(frame) != frame.size()) {
             finish(promise, {{}, Failure::closed()});
             return;
         }
@@ -231,12 +230,15 @@ QCoro::Task<> TcpTransport::start()
 
 QCoro::Task<> TcpTransport::sendFrame(QByteArray frame)
 {
-    QByteArray buffer(4 + frame.size(), Qt::Uninitialized);
-    qToBigEndian(quint32(frame.size()), buffer.data());
-    std::memcpy(buffer.data() + 4, frame.constData(), size_t(frame.size()));
+    // The socket copies both into its one write buffer, so the frame is not
+    // copied again behind a header of its own.
+    QByteArray header(4, Qt::Uninitialized);
+    qToBigEndian(quint32(frame.size()), header.data());
     Promise promise = newPromise();
     QFuture<Outcome> sent = promise->future();
-    onThread(worker_, [worker = worker_.get(), buffer = std::move(buffer), promise] { worker->send(buffer, promise); });
+    onThread(worker_, [worker = worker_.get(), header, frame = std::move(frame), promise] {
+        worker->send(header, frame, promise);
+    });
     const Outcome outcome = co_await sent;
     if (outcome.failure)
         throw *outcome.failure;
