@@ -93,9 +93,9 @@ public:
         socket_->connectToHost(host_, port_);
     }
 
-    void read(qint64 count, Promise promise)
+    void readFrame(Promise promise)
     {
-        reading_ = {count, std::move(promise)};
+        reading_ = std::move(promise);
         serveRead();
     }
 
@@ -126,17 +126,36 @@ private:
         start_->complete(std::nullopt);
     }
 
+    // Exactly the 4 bytes of the length, then exactly that many; whatever
+    // arrives beyond stays in the socket for the next frame.
     void serveRead()
     {
-        if (!reading_.second || !socket_)
+        if (!reading_ || !socket_)
             return;
-        if (socket_->bytesAvailable() >= reading_.first) {
-            Promise promise = std::exchange(reading_.second, nullptr);
-            const QByteArray bytes = socket_->read(reading_.first);
-            finish(promise, bytes.size() == reading_.first ? Outcome{bytes, std::nullopt}
-                                                           : Outcome{{}, Failure::closed()});
+        if (!length_) {
+            if (socket_->bytesAvailable() < 4) {
+                if (lost_)
+                    finish(std::exchange(reading_, nullptr), {{}, Failure::closed()});
+                return;
+            }
+            char header[4];
+            socket_->read(header, 4);
+            const quint32 length = qFromBigEndian<quint32>(header);
+            // Checked before anything is allocated for the frame.
+            if (length == 0 || length > kLongestFrame) {
+                finish(std::exchange(reading_, nullptr),
+                       {{}, Failure::protocolError(QStringLiteral("frame of %1 bytes").arg(length))});
+                return;
+            }
+            length_ = length;
+        }
+        if (socket_->bytesAvailable() >= *length_) {
+            const qint64 wanted = *std::exchange(length_, std::nullopt);
+            const QByteArray bytes = socket_->read(wanted);
+            finish(std::exchange(reading_, nullptr),
+                   bytes.size() == wanted ? Outcome{bytes, std::nullopt} : Outcome{{}, Failure::closed()});
         } else if (lost_) {
-            finish(std::exchange(reading_.second, nullptr), {{}, Failure::closed()});
+            finish(std::exchange(reading_, nullptr), {{}, Failure::closed()});
         }
     }
 
@@ -166,7 +185,8 @@ private:
     std::shared_ptr<StartState> start_;
     bool ready_ = false;
     bool lost_ = false;
-    std::pair<qint64, Promise> reading_{0, nullptr};
+    Promise reading_;
+    std::optional<quint32> length_; // of the frame being read, once its header is in
     std::deque<Promise> sends_;
 };
 
@@ -244,24 +264,15 @@ QCoro::Task<> TcpTransport::sendFrame(QByteArray frame)
         throw *outcome.failure;
 }
 
-QCoro::Task<QByteArray> TcpTransport::read(qint64 count)
+QCoro::Task<QByteArray> TcpTransport::readFrame()
 {
     Promise promise = newPromise();
     QFuture<Outcome> arrived = promise->future();
-    onThread(worker_, [worker = worker_.get(), count, promise] { worker->read(count, promise); });
+    onThread(worker_, [worker = worker_.get(), promise] { worker->readFrame(promise); });
     Outcome outcome = co_await arrived;
     if (outcome.failure)
         throw *outcome.failure;
     co_return std::move(outcome.bytes);
-}
-
-QCoro::Task<QByteArray> TcpTransport::readFrame()
-{
-    const QByteArray header = co_await read(4);
-    const quint32 length = qFromBigEndian<quint32>(header.constData());
-    if (length == 0 || length > kLongestFrame)
-        throw Failure::protocolError(QStringLiteral("frame of %1 bytes").arg(length));
-    co_return co_await read(length);
 }
 
 void TcpTransport::close()

@@ -47,9 +47,6 @@ public:
     class Worker;
 
 private:
-    // Exactly `count` bytes, or `closed`.
-    QCoro::Task<QByteArray> read(qint64 count);
-
     std::shared_ptr<Clock> clock_;
     QThread thread_;
     std::shared_ptr<Worker> worker_;
