@@ -24,8 +24,6 @@ namespace {
 
 using test::connectedPair;
 using test::Listener;
-using test::logged;
-using test::loggedStarting;
 using test::waitUntil;
 using tarnwick::test::runTask;
 
@@ -72,6 +70,7 @@ struct RawPeer {
 
 TEST(TcpTransport, FramesArriveWholeAndInOrderBothWays)
 {
+    const test::LogWatch log;
     test::TransportPair pair = connectedPair();
     const QList<QByteArray> frames = {QByteArray(1, 'a'), QByteArray(262'144 + 13, 'b'),
                                       QByteArray(int(TcpTransport::kLongestFrame), 'c'), QByteArray("\0\1\2", 3)};
@@ -82,8 +81,8 @@ TEST(TcpTransport, FramesArriveWholeAndInOrderBothWays)
     runTask(pair.server->sendFrame("back"));
     EXPECT_EQ(runTask(pair.client->readFrame()), "back");
     EXPECT_EQ(pair.client->chunkSize(), 262'144);
-    EXPECT_TRUE(logged("tcp connecting"));
-    EXPECT_TRUE(logged("tcp ready"));
+    EXPECT_TRUE(log.has("tcp connecting"));
+    EXPECT_TRUE(log.has("tcp ready"));
 }
 
 TEST(TcpTransport, HeaderLengthsOutsideTheBoundAreRefused)
@@ -167,6 +166,7 @@ struct FullListener {
 
 TEST(TcpTransport, APeerThatNeverAnswersTimesOutOnTheClock)
 {
+    const test::LogWatch log;
     FullListener silent;
     auto clock = std::make_shared<tarnwick::test::ManualClock>();
     TcpTransport transport(QHostAddress::LocalHost, silent.port, clock);
@@ -192,12 +192,13 @@ TEST(TcpTransport, APeerThatNeverAnswersTimesOutOnTheClock)
     ASSERT_TRUE(failure);
     EXPECT_EQ(*failure, Failure::unreachable());
     EXPECT_FALSE(failure->message().contains(u'('));
-    EXPECT_TRUE(logged("tcp timeout after 15 s"));
-    EXPECT_EQ(loggedStarting("tcp ready"), 0);
+    EXPECT_TRUE(log.has("tcp timeout after 15 s"));
+    EXPECT_EQ(log.starting("tcp ready"), 0);
 }
 
 TEST(TcpTransport, ARefusedConnectionCarriesTheSocketsDescription)
 {
+    const test::LogWatch log;
     quint16 port = 0;
     {
         Listener closedSoon;
@@ -207,19 +208,20 @@ TEST(TcpTransport, ARefusedConnectionCarriesTheSocketsDescription)
     const Failure failure = failureOf(transport.start());
     ASSERT_EQ(failure.kind(), Failure::Case::unreachable);
     ASSERT_TRUE(failure.detail());
-    EXPECT_TRUE(logged("tcp failed: " + *failure.detail()));
+    EXPECT_TRUE(log.has("tcp failed: " + *failure.detail()));
     EXPECT_TRUE(failure.message().contains("(" + *failure.detail() + ")")) << failure.message().toStdString();
     EXPECT_TRUE(failure.detail()->contains("refused", Qt::CaseInsensitive)) << failure.detail()->toStdString();
 }
 
 TEST(TcpTransport, TheTimerFiringAfterReadyChangesNothing)
 {
+    const test::LogWatch log;
     auto clock = std::make_shared<tarnwick::test::ManualClock>();
     test::TransportPair pair = connectedPair(clock);
     ASSERT_EQ(clock->sleepers(), 2);
     clock->advance(std::chrono::seconds(15));
     ASSERT_TRUE(waitUntil([&] { return clock->sleepers() == 0; }));
-    EXPECT_EQ(loggedStarting("tcp timeout"), 0);
+    EXPECT_EQ(log.starting("tcp timeout"), 0);
     runTask(pair.client->sendFrame("still here"));
     EXPECT_EQ(runTask(pair.server->readFrame()), "still here");
 }

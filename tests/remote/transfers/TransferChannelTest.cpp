@@ -13,8 +13,6 @@ namespace {
 
 using Kind = TransferChannel::Kind;
 using test::connectedPair;
-using test::logged;
-using test::loggedStarting;
 using tarnwick::test::runTask;
 
 const QByteArray kKey = QByteArray::fromHex("000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f");
@@ -121,6 +119,7 @@ TEST(TransferChannel, SealedFramesThatFailACheckAreCountedLoggedAndSkipped)
     };
     for (const Case& tried : cases) {
         SCOPED_TRACE(tried.name);
+        const test::LogWatch log;
         test::TransportPair pair = connectedPair();
         Sealer seal(kKey);
         TransferChannel receiving(*pair.server);
@@ -139,7 +138,7 @@ TEST(TransferChannel, SealedFramesThatFailACheckAreCountedLoggedAndSkipped)
         EXPECT_EQ(receiving.damaged(), tried.damaged);
         EXPECT_EQ(receiving.received(), quint64(frames.size()));
         if (!tried.line.isEmpty()) {
-            EXPECT_TRUE(logged(tried.line)) << tried.line.toStdString();
+            EXPECT_TRUE(log.has(tried.line)) << tried.line.toStdString();
         }
     }
 }
@@ -178,6 +177,7 @@ TEST(TransferChannel, AnUnknownKindEndsAPlainChannel)
 
 TEST(TransferChannel, SealedMessagesAreNumberedFromZeroAndTheFirstPiecesLogged)
 {
+    const test::LogWatch log;
     Recorder recorder;
     TransferChannel sending(recorder);
     runTask(sending.send(Kind::hello1, "plain"));
@@ -188,14 +188,15 @@ TEST(TransferChannel, SealedMessagesAreNumberedFromZeroAndTheFirstPiecesLogged)
     EXPECT_EQ(recorder.frames[1].sliced(1, 12), QByteArray(12, 0));
     EXPECT_EQ(recorder.frames[2].sliced(1, 12), QByteArray(11, 0) + '\x01');
     EXPECT_EQ(recorder.frames[1].size(), 1 + 12 + 4 + 16);
-    EXPECT_TRUE(logged("frame out #0 offer 33 B, sum " + TransferChannel::frameSum(recorder.frames[1])));
-    EXPECT_TRUE(logged("frame out #2 chunk 33 B, sum " + TransferChannel::frameSum(recorder.frames[3])));
-    EXPECT_EQ(loggedStarting("frame out #"), 3);
+    EXPECT_TRUE(log.has("frame out #0 offer 33 B, sum " + TransferChannel::frameSum(recorder.frames[1])));
+    EXPECT_TRUE(log.has("frame out #2 chunk 33 B, sum " + TransferChannel::frameSum(recorder.frames[3])));
+    EXPECT_EQ(log.starting("frame out #"), 3);
     EXPECT_EQ(sending.sent(), 5u);
 }
 
 TEST(TransferChannel, DamageBeyondTwentyIsCountedButNotLogged)
 {
+    const test::LogWatch log;
     test::TransportPair pair = connectedPair();
     TransferChannel receiving(*pair.server);
     receiving.setReceiveKey(kKey);
@@ -204,8 +205,8 @@ TEST(TransferChannel, DamageBeyondTwentyIsCountedButNotLogged)
     for (int index = 0; index < 21; ++index)
         EXPECT_FALSE(runTask(receiving.receive()));
     EXPECT_EQ(receiving.damaged(), 21);
-    EXPECT_TRUE(logged("frame in #19 chunk: too short, 6 B"));
-    EXPECT_FALSE(logged("frame in #20 chunk: too short, 6 B"));
+    EXPECT_TRUE(log.has("frame in #19 chunk: too short, 6 B"));
+    EXPECT_FALSE(log.has("frame in #20 chunk: too short, 6 B"));
 }
 
 TEST(TransferChannel, ExpectTellsCancelDamageAndAnotherKindApart)

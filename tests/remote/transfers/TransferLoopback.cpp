@@ -7,6 +7,8 @@
 #include <QDeadlineTimer>
 #include <QThread>
 
+#include <algorithm>
+
 namespace tarnwick::DirectTransfer::test {
 
 Listener::Listener()
@@ -49,30 +51,31 @@ bool waitUntil(const std::function<bool()>& done)
     return true;
 }
 
-namespace {
+LogWatch::LogWatch() : before_(transferLogLines()) {}
 
-// A line is the time, a blank and the message.
-QString messageOf(const QString& line)
+QStringList LogWatch::messages() const
 {
-    return line.mid(line.indexOf(u' ') + 1);
+    // The log keeps its last lines only: the lines seen before are those
+    // that the oldest now still held end with.
+    const QStringList now = transferLogLines();
+    qsizetype dropped = 0;
+    while (dropped < before_.size() && now.mid(0, before_.size() - dropped) != before_.mid(dropped))
+        ++dropped;
+    QStringList messages;
+    for (const QString& line : now.mid(before_.size() - dropped))
+        messages.append(line.mid(line.indexOf(u' ') + 1)); // after the time
+    return messages;
 }
 
-} // namespace
-
-bool logged(const QString& message)
+bool LogWatch::has(const QString& message) const
 {
-    for (const QString& line : transferLogLines())
-        if (messageOf(line) == message)
-            return true;
-    return false;
+    return messages().contains(message);
 }
 
-qsizetype loggedStarting(const QString& start)
+qsizetype LogWatch::starting(const QString& start) const
 {
-    qsizetype count = 0;
-    for (const QString& line : transferLogLines())
-        count += messageOf(line).startsWith(start) ? 1 : 0;
-    return count;
+    const QStringList all = messages();
+    return std::count_if(all.begin(), all.end(), [&](const QString& message) { return message.startsWith(start); });
 }
 
 } // namespace tarnwick::DirectTransfer::test

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTcpServer>
 
 #include <functional>
@@ -38,9 +39,20 @@ TransportPair connectedPair(std::shared_ptr<Clock> clock = Clock::system());
 // Runs the event loop until `done` holds or 5 s passed; whether it held.
 bool waitUntil(const std::function<bool()>& done);
 
-// Whether the transfer log holds a line that says exactly `message`.
-bool logged(const QString& message);
-// How many lines of the log say something that begins with `start`.
-qsizetype loggedStarting(const QString& start);
+// The lines the process-wide transfer log gained since the watch was made,
+// so that a test sees only its own.
+class LogWatch {
+public:
+    LogWatch();
+    // Whether a new line says exactly `message`.
+    bool has(const QString& message) const;
+    // How many new lines say something that begins with `start`.
+    qsizetype starting(const QString& start) const;
+
+private:
+    QStringList messages() const;
+
+    QStringList before_;
+};
 
 } // namespace tarnwick::DirectTransfer::test
