@@ -194,6 +194,26 @@ TEST(TransferChannel, SealedMessagesAreNumberedFromZeroAndTheFirstPiecesLogged)
     EXPECT_EQ(sending.sent(), 5u);
 }
 
+TEST(TransferChannel, TheFirstThreeReceivedPiecesAreLoggedWithTheirSums)
+{
+    const test::LogWatch log;
+    test::TransportPair pair = connectedPair();
+    Sealer seal(kKey);
+    TransferChannel receiving(*pair.server);
+    receiving.setReceiveKey(kKey);
+    QList<QByteArray> frames = {seal(Kind::offer, "{}"), seal(Kind::ack, {})};
+    for (int index = 0; index < 4; ++index)
+        frames.append(seal(Kind::chunk, "data"));
+    for (const QByteArray& frame : frames)
+        runTask(pair.client->sendFrame(frame));
+    for (qsizetype index = 0; index < frames.size(); ++index)
+        EXPECT_TRUE(runTask(receiving.receive()));
+    EXPECT_TRUE(log.has("frame in #0 offer 31 B, sum " + TransferChannel::frameSum(frames[0])));
+    EXPECT_TRUE(log.has("frame in #2 chunk 33 B, sum " + TransferChannel::frameSum(frames[2])));
+    EXPECT_TRUE(log.has("frame in #3 chunk 33 B, sum " + TransferChannel::frameSum(frames[3])));
+    EXPECT_EQ(log.starting("frame in #"), 3);
+}
+
 TEST(TransferChannel, DamageBeyondTwentyIsCountedButNotLogged)
 {
     const test::LogWatch log;
