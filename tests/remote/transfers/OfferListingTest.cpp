@@ -52,14 +52,14 @@ TEST_F(OfferListing, HiddenFilesPackagesAndDeepFilesAreListedButLinksInsideAreNo
 {
     temp.file("Shots/.notes", "n");
     temp.file("Shots/day1/a.mov", "a");
-    temp.file("Shots/Tool.app/Contents/MacOS/tool", "t");
+    temp.file("Shots/Tool.app/Contents/bin/tool", "t");
     temp.file("Shots/Tool.app/Contents/Info.plist", "p");
     temp.file("outside.txt", "secret");
     ASSERT_EQ(::symlink("/etc", at("Shots/etc").constData()), 0);
     ASSERT_EQ(::symlink(at("outside.txt").constData(), at("Shots/outside").constData()), 0);
     const QList<OfferItem> items = offerEntries({at("Shots")});
     EXPECT_EQ(sorted(pathsOf(items)),
-              (QStringList{"Shots/.notes", "Shots/Tool.app/Contents/Info.plist", "Shots/Tool.app/Contents/MacOS/tool",
+              (QStringList{"Shots/.notes", "Shots/Tool.app/Contents/Info.plist", "Shots/Tool.app/Contents/bin/tool",
                            "Shots/day1/a.mov"}));
 }
 
