@@ -1,0 +1,7 @@
+#include "remote/transfers/FrameTransport.h"
+
+namespace tarnwick::DirectTransfer {
+
+FrameTransport::~FrameTransport() = default;
+
+} // namespace tarnwick::DirectTransfer

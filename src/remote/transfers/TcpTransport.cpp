@@ -1,0 +1,283 @@
+#include "remote/transfers/TcpTransport.h"
+
+#include "remote/transfers/Once.h"
+#include "remote/transfers/TransferFailure.h"
+#include "remote/transfers/TransferLog.h"
+
+#include <QFuture>
+#include <QPromise>
+#include <QTcpSocket>
+#include <QtEndian>
+
+#include <QCoro/QCoroFuture>
+
+#include <deque>
+#include <utility>
+
+namespace tarnwick::DirectTransfer {
+
+namespace {
+
+// What the socket's thread hands back to the awaiting caller.
+struct Outcome {
+    QByteArray bytes;
+    std::optional<Failure> failure;
+};
+
+using Promise = std::shared_ptr<QPromise<Outcome>>;
+
+Promise newPromise()
+{
+    auto promise = std::make_shared<QPromise<Outcome>>();
+    promise->start();
+    return promise;
+}
+
+void finish(const Promise& promise, Outcome outcome)
+{
+    promise->addResult(std::move(outcome));
+    promise->finish();
+}
+
+// The bytes a send may leave queued in the socket before it counts as done,
+// so that the next piece is ready while this one drains, yet a fast sender
+// cannot pile up memory.
+constexpr qint64 kQueuedBytes = 1 << 20;
+
+} // namespace
+
+// The single completion of one start: whichever of ready, failed, closed
+// and the time-out claims it first.
+struct StartState {
+    Once once;
+    Promise promise = newPromise();
+
+    void complete(std::optional<Failure> failure)
+    {
+        if (once.claim())
+            finish(promise, {{}, std::move(failure)});
+    }
+};
+
+class TcpTransport::Worker : public QObject {
+public:
+    Worker(const QHostAddress& host, quint16 port) : host_(host), port_(port) {}
+    explicit Worker(qintptr descriptor) : descriptor_(descriptor) {}
+
+    // All below run on the transport's thread.
+    void begin(std::shared_ptr<StartState> state)
+    {
+        start_ = std::move(state);
+        socket_ = new QTcpSocket(this);
+        connect(socket_, &QTcpSocket::readyRead, this, &Worker::serveRead);
+        connect(socket_, &QTcpSocket::bytesWritten, this, &Worker::serveSends);
+        connect(socket_, &QTcpSocket::disconnected, this, &Worker::lose);
+        connect(socket_, &QTcpSocket::errorOccurred, this, [this] {
+            if (!ready_) {
+                transferLog(QStringLiteral("tcp failed: ") + socket_->errorString());
+                start_->complete(Failure::unreachable(socket_->errorString()));
+                socket_->abort();
+            }
+            lose();
+        });
+        if (descriptor_) {
+            if (!socket_->setSocketDescriptor(*descriptor_)) {
+                transferLog(QStringLiteral("tcp failed: ") + socket_->errorString());
+                start_->complete(Failure::unreachable(socket_->errorString()));
+                return;
+            }
+            becomeReady();
+            return;
+        }
+        connect(socket_, &QTcpSocket::connected, this, &Worker::becomeReady);
+        socket_->connectToHost(host_, port_);
+    }
+
+    void readFrame(Promise promise)
+    {
+        reading_ = std::move(promise);
+        serveRead();
+    }
+
+    void send(const QByteArray& header, const QByteArray& frame, Promise promise)
+    {
+        if (lost_ || !socket_ || socket_->write(header) != header.size() || socket_->write(frame) != frame.size()) {
+            finish(promise, {{}, Failure::closed()});
+            return;
+        }
+        sends_.push_back(std::move(promise));
+        serveSends();
+    }
+
+    void cancel()
+    {
+        if (start_)
+            start_->complete(Failure::closed());
+        if (socket_)
+            socket_->abort();
+        lose();
+    }
+
+private:
+    void becomeReady()
+    {
+        ready_ = true;
+        transferLog(QStringLiteral("tcp ready"));
+        start_->complete(std::nullopt);
+    }
+
+    // Exactly the 4 bytes of the length, then exactly that many; whatever
+    // arrives beyond stays in the socket for the next frame.
+    void serveRead()
+    {
+        if (!reading_ || !socket_)
+            return;
+        if (!length_) {
+            if (socket_->bytesAvailable() < 4) {
+                if (lost_)
+                    finish(std::exchange(reading_, nullptr), {{}, Failure::closed()});
+                return;
+            }
+            char header[4];
+            socket_->read(header, 4);
+            const quint32 length = qFromBigEndian<quint32>(header);
+            // Checked before anything is allocated for the frame.
+            if (length == 0 || length > kLongestFrame) {
+                finish(std::exchange(reading_, nullptr),
+                       {{}, Failure::protocolError(QStringLiteral("frame of %1 bytes").arg(length))});
+                return;
+            }
+            length_ = length;
+        }
+        if (socket_->bytesAvailable() >= *length_) {
+            const qint64 wanted = *std::exchange(length_, std::nullopt);
+            const QByteArray bytes = socket_->read(wanted);
+            finish(std::exchange(reading_, nullptr),
+                   bytes.size() == wanted ? Outcome{bytes, std::nullopt} : Outcome{{}, Failure::closed()});
+        } else if (lost_) {
+            finish(std::exchange(reading_, nullptr), {{}, Failure::closed()});
+        }
+    }
+
+    void serveSends()
+    {
+        while (!sends_.empty() && (lost_ || socket_->bytesToWrite() <= kQueuedBytes)) {
+            finish(sends_.front(), lost_ ? Outcome{{}, Failure::closed()} : Outcome{});
+            sends_.pop_front();
+        }
+    }
+
+    // The connection is gone: what is buffered may still be read, nothing
+    // more will come, and nothing more goes out.
+    void lose()
+    {
+        if (!ready_ && start_)
+            start_->complete(Failure::closed());
+        lost_ = true;
+        serveRead();
+        serveSends();
+    }
+
+    QHostAddress host_;
+    quint16 port_ = 0;
+    std::optional<qintptr> descriptor_;
+    QTcpSocket* socket_ = nullptr;
+    std::shared_ptr<StartState> start_;
+    bool ready_ = false;
+    bool lost_ = false;
+    Promise reading_;
+    std::optional<quint32> length_; // of the frame being read, once its header is in
+    std::deque<Promise> sends_;
+};
+
+namespace {
+
+QCoro::Task<> timeOut(std::shared_ptr<StartState> state, std::shared_ptr<Clock> clock,
+                      std::weak_ptr<TcpTransport::Worker> worker)
+{
+    co_await clock->sleep(TcpTransport::kStartTimeout);
+    // The timer stays set after a start that finished; then it does nothing.
+    if (!state->once.claim())
+        co_return;
+    transferLog(QStringLiteral("tcp timeout after %1 s").arg(TcpTransport::kStartTimeout.count()));
+    if (std::shared_ptr<TcpTransport::Worker> alive = worker.lock())
+        QMetaObject::invokeMethod(alive.get(), [alive] { alive->cancel(); });
+    finish(state->promise, {{}, Failure::unreachable()});
+}
+
+template <typename Call>
+void onThread(const std::shared_ptr<TcpTransport::Worker>& worker, Call call)
+{
+    QMetaObject::invokeMethod(worker.get(), std::move(call), Qt::QueuedConnection);
+}
+
+} // namespace
+
+TcpTransport::TcpTransport(const QHostAddress& host, quint16 port, std::shared_ptr<Clock> clock)
+    : clock_(std::move(clock)), worker_(std::make_shared<Worker>(host, port))
+{
+    thread_.setObjectName(QStringLiteral("direct.transfer.tcp"));
+    worker_->moveToThread(&thread_);
+    thread_.start();
+}
+
+TcpTransport::TcpTransport(qintptr descriptor, std::shared_ptr<Clock> clock)
+    : clock_(std::move(clock)), worker_(std::make_shared<Worker>(descriptor))
+{
+    thread_.setObjectName(QStringLiteral("direct.transfer.tcp"));
+    worker_->moveToThread(&thread_);
+    thread_.start();
+}
+
+TcpTransport::~TcpTransport()
+{
+    close();
+    thread_.quit();
+    thread_.wait();
+}
+
+QCoro::Task<> TcpTransport::start()
+{
+    auto state = std::make_shared<StartState>();
+    QFuture<Outcome> finished = state->promise->future();
+    transferLog(QStringLiteral("tcp connecting"));
+    onThread(worker_, [worker = worker_.get(), state] { worker->begin(state); });
+    timeOut(state, clock_, worker_);
+    const Outcome outcome = co_await finished;
+    if (outcome.failure)
+        throw *outcome.failure;
+}
+
+QCoro::Task<> TcpTransport::sendFrame(QByteArray frame)
+{
+    // The socket copies both into its one write buffer, so the frame is not
+    // copied again behind a header of its own.
+    QByteArray header(4, Qt::Uninitialized);
+    qToBigEndian(quint32(frame.size()), header.data());
+    Promise promise = newPromise();
+    QFuture<Outcome> sent = promise->future();
+    onThread(worker_, [worker = worker_.get(), header, frame = std::move(frame), promise] {
+        worker->send(header, frame, promise);
+    });
+    const Outcome outcome = co_await sent;
+    if (outcome.failure)
+        throw *outcome.failure;
+}
+
+QCoro::Task<QByteArray> TcpTransport::readFrame()
+{
+    Promise promise = newPromise();
+    QFuture<Outcome> arrived = promise->future();
+    onThread(worker_, [worker = worker_.get(), promise] { worker->readFrame(promise); });
+    Outcome outcome = co_await arrived;
+    if (outcome.failure)
+        throw *outcome.failure;
+    co_return std::move(outcome.bytes);
+}
+
+void TcpTransport::close()
+{
+    onThread(worker_, [worker = worker_.get()] { worker->cancel(); });
+}
+
+} // namespace tarnwick::DirectTransfer

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "remote/transfers/FrameTransport.h"
+#include "remote/transfers/TransferCrypto.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+// Typed messages over a frame transport: a kind byte and a payload, in
+// plain until the handshake sets the keys, then sealed with
+// ChaCha20-Poly1305 per direction, the nonce being the message's number in
+// that direction and the kind byte its associated data.
+//
+// Contract:
+// - In sealed mode a frame that fails a check (unknown kind, too short,
+//   wrong number, failed seal) is counted in `damaged`, logged while
+//   `damaged` is at most 20, and skipped: `receive` returns nothing. Every
+//   frame read takes the next number, so one damaged frame does not shift
+//   the numbers expected after it; a replayed frame never opens.
+// - In plain mode an unknown kind fails with `protocolError`.
+// - The transport outlives the channel. One coroutine sends and one reads
+//   at a time; the keys are set before either starts.
+namespace tarnwick::DirectTransfer {
+
+class TransferChannel {
+public:
+    enum class Kind : quint8 {
+        hello1 = 1,
+        hello2,
+        hello3,
+        verdict,
+        offer,
+        answer,
+        chunk,
+        fileEnd,
+        done,
+        ack,
+        cancel,
+        resend,
+    };
+    struct Message {
+        Kind kind;
+        QByteArray payload;
+    };
+
+    // How many damaged frames are logged at most.
+    static constexpr int kLoggedDamage = 20;
+
+    explicit TransferChannel(FrameTransport& transport) : transport_(transport) {}
+
+    FrameTransport& transport() { return transport_; }
+
+    // Set once by the handshake; from then on the direction is sealed and
+    // numbered from 0.
+    void setSendKey(QByteArrayView key);
+    void setReceiveKey(QByteArrayView key);
+
+    QCoro::Task<> send(Kind kind, QByteArray payload);
+    // The next message; none when the frame was damaged (sealed mode only).
+    QCoro::Task<std::optional<Message>> receive();
+    // The payload of the next message, which must be of `kind`: a `cancel`
+    // fails with `cancelled`, a damaged frame or another kind with
+    // `protocolError`.
+    QCoro::Task<QByteArray> expect(Kind kind);
+
+    quint64 sent() const { return sent_; }
+    quint64 received() const { return received_; }
+    int damaged() const { return damaged_; }
+
+    static std::optional<Kind> kindOf(quint8 byte);
+    static QString nameOf(Kind kind);
+    // Four zero bytes, then `number` as 8 bytes, most significant first.
+    static TransferCrypto::Nonce nonce(quint64 number);
+    // The first 4 bytes of the frame's SHA-256 in lowercase hex, for logs.
+    static QString frameSum(QByteArrayView frame);
+    // The SHA-256 of the parts one after another: 64 hex digits, or in the
+    // short form the six-digit comparison code ("419 896").
+    static QString handshakeDigest(const QList<QByteArray>& parts, bool shortForm);
+    // The comparison code of a digest's first 4 bytes.
+    static QString comparisonCode(QByteArrayView digest);
+
+private:
+    void damage(const QString& line);
+
+    FrameTransport& transport_;
+    std::unique_ptr<TransferCrypto> sendKey_;
+    std::unique_ptr<TransferCrypto> receiveKey_;
+    quint64 sent_ = 0;
+    quint64 received_ = 0;
+    int sentLogged_ = 0;
+    int receivedLogged_ = 0;
+    int damaged_ = 0;
+};
+
+} // namespace tarnwick::DirectTransfer

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/Error.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+
+#include <array>
+#include <optional>
+
+struct evp_cipher_ctx_st;
+
+// ChaCha20-Poly1305 under one 256-bit key, and SHA-256, through OpenSSL.
+//
+// Contract: the key lives only inside the cipher contexts, which wipe it
+// when they go; the caller wipes its own copy. One object serves one
+// direction of one connection and is not shared between threads.
+namespace tarnwick::DirectTransfer {
+
+// What the cryptography library reported, in its own words.
+class CryptoFailure : public Error {
+public:
+    using Error::Error;
+};
+
+class TransferCrypto {
+public:
+    static constexpr qsizetype kKeyBytes = 32;
+    static constexpr qsizetype kNonceBytes = 12;
+    static constexpr qsizetype kTagBytes = 16;
+    using Nonce = std::array<unsigned char, kNonceBytes>;
+
+    // Throws CryptoFailure when the key is not 32 bytes or cannot be set.
+    explicit TransferCrypto(QByteArrayView key);
+    ~TransferCrypto();
+    TransferCrypto(const TransferCrypto&) = delete;
+    TransferCrypto& operator=(const TransferCrypto&) = delete;
+
+    // Writes the ciphertext of `payload` and then the 16-byte tag to `out`,
+    // which holds payload.size() + 16 bytes.
+    void seal(const Nonce& nonce, QByteArrayView associated, QByteArrayView payload, char* out);
+    // The payload of `box` (ciphertext and tag); none when it is shorter
+    // than the tag or fails its check.
+    std::optional<QByteArray> open(const Nonce& nonce, QByteArrayView associated, QByteArrayView box);
+
+    // The SHA-256 digest of the parts fed one after another.
+    static QByteArray sha256(const QList<QByteArrayView>& parts);
+
+private:
+    evp_cipher_ctx_st* sealing_;
+    evp_cipher_ctx_st* opening_;
+};
+
+} // namespace tarnwick::DirectTransfer

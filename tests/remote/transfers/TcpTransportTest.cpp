@@ -1,0 +1,242 @@
+#include "TransferLoopback.h"
+
+#include "remote/transfers/TransferFailure.h"
+#include "support/ManualClock.h"
+#include "support/RunTask.h"
+
+#include <QCoreApplication>
+#include <QTcpSocket>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+namespace tarnwick::DirectTransfer {
+namespace {
+
+using test::connectedPair;
+using test::Listener;
+using test::waitUntil;
+using tarnwick::test::runTask;
+
+Failure failureOf(QCoro::Task<QByteArray> task)
+{
+    try {
+        runTask(std::move(task));
+    } catch (const Failure& failure) {
+        return failure;
+    }
+    ADD_FAILURE() << "no failure";
+    return Failure::declined();
+}
+
+Failure failureOf(QCoro::Task<> task)
+{
+    try {
+        runTask(std::move(task));
+    } catch (const Failure& failure) {
+        return failure;
+    }
+    ADD_FAILURE() << "no failure";
+    return Failure::declined();
+}
+
+// A peer that writes bytes by hand to a transport's server end.
+struct RawPeer {
+    Listener listener;
+    QTcpSocket socket;
+    std::unique_ptr<TcpTransport> transport;
+
+    RawPeer()
+    {
+        socket.connectToHost(QHostAddress::LocalHost, listener.serverPort());
+        transport = std::make_unique<TcpTransport>(listener.next());
+        runTask(transport->start());
+    }
+    void write(const QByteArray& bytes)
+    {
+        socket.write(bytes);
+        socket.flush();
+    }
+};
+
+TEST(TcpTransport, FramesArriveWholeAndInOrderBothWays)
+{
+    const test::LogWatch log;
+    test::TransportPair pair = connectedPair();
+    const QList<QByteArray> frames = {QByteArray(1, 'a'), QByteArray(262'144 + 13, 'b'),
+                                      QByteArray(int(TcpTransport::kLongestFrame), 'c'), QByteArray("\0\1\2", 3)};
+    for (const QByteArray& frame : frames)
+        runTask(pair.client->sendFrame(frame));
+    for (const QByteArray& frame : frames)
+        EXPECT_EQ(runTask(pair.server->readFrame()), frame);
+    runTask(pair.server->sendFrame("back"));
+    EXPECT_EQ(runTask(pair.client->readFrame()), "back");
+    EXPECT_EQ(pair.client->chunkSize(), 262'144);
+    EXPECT_TRUE(log.has("tcp connecting"));
+    EXPECT_TRUE(log.has("tcp ready"));
+}
+
+TEST(TcpTransport, HeaderLengthsOutsideTheBoundAreRefused)
+{
+    struct Case {
+        QByteArray header;
+        std::optional<QString> refusal;
+    };
+    const Case cases[] = {
+        {QByteArray::fromHex("00101000"), std::nullopt},
+        {QByteArray::fromHex("00101001"), "frame of 1052673 bytes"},
+        {QByteArray::fromHex("00000000"), "frame of 0 bytes"},
+        {QByteArray::fromHex("ffffffff"), "frame of 4294967295 bytes"},
+    };
+    for (const Case& tried : cases) {
+        RawPeer peer;
+        peer.write(tried.header);
+        if (!tried.refusal) {
+            peer.write(QByteArray(int(TcpTransport::kLongestFrame), 'x'));
+            EXPECT_EQ(runTask(peer.transport->readFrame()).size(), TcpTransport::kLongestFrame);
+            continue;
+        }
+        const Failure failure = failureOf(peer.transport->readFrame());
+        EXPECT_EQ(failure, Failure::protocolError(*tried.refusal)) << failure.message().toStdString();
+    }
+}
+
+TEST(TcpTransport, APeerThatClosesMidFrameEndsTheReadWithClosed)
+{
+    const QByteArray partial[] = {QByteArray::fromHex("0000"), QByteArray::fromHex("00000064") + QByteArray(50, 'x')};
+    for (const QByteArray& bytes : partial) {
+        RawPeer peer;
+        peer.write(bytes);
+        peer.socket.disconnectFromHost();
+        EXPECT_EQ(failureOf(peer.transport->readFrame()), Failure::closed());
+        EXPECT_EQ(failureOf(peer.transport->sendFrame("late")), Failure::closed());
+    }
+}
+
+TEST(TcpTransport, AFrameSentJustBeforeClosingIsStillRead)
+{
+    RawPeer peer;
+    peer.write(QByteArray::fromHex("00000003") + "abc");
+    peer.socket.disconnectFromHost();
+    EXPECT_EQ(runTask(peer.transport->readFrame()), "abc");
+    EXPECT_EQ(failureOf(peer.transport->readFrame()), Failure::closed());
+}
+
+// A listener whose queue of unaccepted connections is full: the kernel
+// drops further connection attempts, so they never turn ready.
+struct FullListener {
+    int listening = -1;
+    QList<int> fillers;
+    quint16 port = 0;
+
+    FullListener()
+    {
+        listening = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(listening, 0);
+        socklen_t length = sizeof address;
+        ::getsockname(listening, reinterpret_cast<sockaddr*>(&address), &length);
+        port = ntohs(address.sin_port);
+        for (int index = 0; index < 3; ++index) {
+            const int filler = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            ::connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address);
+            fillers.append(filler);
+        }
+        ::usleep(100'000);
+    }
+    ~FullListener()
+    {
+        for (int filler : fillers)
+            ::close(filler);
+        ::close(listening);
+    }
+};
+
+TEST(TcpTransport, APeerThatNeverAnswersTimesOutOnTheClock)
+{
+    const test::LogWatch log;
+    FullListener silent;
+    auto clock = std::make_shared<tarnwick::test::ManualClock>();
+    TcpTransport transport(QHostAddress::LocalHost, silent.port, clock);
+    std::optional<Failure> failure;
+    bool finished = false;
+    // The closure outlives the coroutine, which reads its captures.
+    auto start = [&]() -> QCoro::Task<> {
+        try {
+            co_await transport.start();
+        } catch (const Failure& thrown) {
+            failure = thrown;
+        }
+        finished = true;
+    };
+    QCoro::Task<> starting = start();
+    ASSERT_TRUE(waitUntil([&] { return clock->sleepers() == 1; }));
+    clock->advance(std::chrono::seconds(14));
+    QThread::msleep(200);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(finished);
+    clock->advance(std::chrono::seconds(1));
+    ASSERT_TRUE(waitUntil([&] { return finished; }));
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(*failure, Failure::unreachable());
+    EXPECT_FALSE(failure->message().contains(u'('));
+    EXPECT_TRUE(log.has("tcp timeout after 15 s"));
+    EXPECT_EQ(log.starting("tcp ready"), 0);
+}
+
+TEST(TcpTransport, ARefusedConnectionCarriesTheSocketsDescription)
+{
+    const test::LogWatch log;
+    quint16 port = 0;
+    {
+        Listener closedSoon;
+        port = closedSoon.serverPort();
+    }
+    TcpTransport transport(QHostAddress::LocalHost, port);
+    const Failure failure = failureOf(transport.start());
+    ASSERT_EQ(failure.kind(), Failure::Case::unreachable);
+    ASSERT_TRUE(failure.detail());
+    EXPECT_TRUE(log.has("tcp failed: " + *failure.detail()));
+    EXPECT_TRUE(failure.message().contains("(" + *failure.detail() + ")")) << failure.message().toStdString();
+    EXPECT_TRUE(failure.detail()->contains("refused", Qt::CaseInsensitive)) << failure.detail()->toStdString();
+}
+
+TEST(TcpTransport, TheTimerFiringAfterReadyChangesNothing)
+{
+    const test::LogWatch log;
+    auto clock = std::make_shared<tarnwick::test::ManualClock>();
+    test::TransportPair pair = connectedPair(clock);
+    ASSERT_EQ(clock->sleepers(), 2);
+    clock->advance(std::chrono::seconds(15));
+    ASSERT_TRUE(waitUntil([&] { return clock->sleepers() == 0; }));
+    EXPECT_EQ(log.starting("tcp timeout"), 0);
+    runTask(pair.client->sendFrame("still here"));
+    EXPECT_EQ(runTask(pair.server->readFrame()), "still here");
+}
+
+TEST(TcpTransport, CloseEndsAPendingReadFromAnotherThread)
+{
+    test::TransportPair pair = connectedPair();
+    std::thread closer([&] {
+        QThread::msleep(50);
+        pair.server->close();
+    });
+    EXPECT_EQ(failureOf(pair.server->readFrame()), Failure::closed());
+    closer.join();
+    EXPECT_EQ(failureOf(pair.client->readFrame()), Failure::closed());
+}
+
+} // namespace
+} // namespace tarnwick::DirectTransfer

@@ -1,0 +1,303 @@
+#include "TransferLoopback.h"
+
+#include "remote/transfers/TransferChannel.h"
+#include "remote/transfers/TransferFailure.h"
+#include "support/RunTask.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace tarnwick::DirectTransfer {
+namespace {
+
+using Kind = TransferChannel::Kind;
+using test::connectedPair;
+using tarnwick::test::runTask;
+
+const QByteArray kKey = QByteArray::fromHex("000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f");
+const QByteArray kOtherKey(32, '\x55');
+
+// Keeps the frames a channel hands it, to be looked at or altered.
+class Recorder : public FrameTransport {
+public:
+    QCoro::Task<> start() override { co_return; }
+    QCoro::Task<> sendFrame(QByteArray frame) override
+    {
+        frames.append(frame);
+        co_return;
+    }
+    QCoro::Task<QByteArray> readFrame() override
+    {
+        throw Failure::closed();
+        co_return {};
+    }
+    void close() override {}
+
+    QList<QByteArray> frames;
+};
+
+// Seals messages as the sending side would, numbering them in order.
+class Sealer {
+public:
+    explicit Sealer(const QByteArray& key) { channel_.setSendKey(key); }
+    QByteArray operator()(Kind kind, const QByteArray& payload)
+    {
+        runTask(channel_.send(kind, payload));
+        return recorder_.frames.takeLast();
+    }
+
+private:
+    Recorder recorder_;
+    TransferChannel channel_{recorder_};
+};
+
+QByteArray altered(QByteArray frame, qsizetype at)
+{
+    frame[at] = char(frame[at] ^ 0x01);
+    return frame;
+}
+
+// What a receiving channel made of one frame: its kind and payload, or
+// nothing when it was skipped.
+using Outcome = std::optional<std::pair<Kind, QByteArray>>;
+
+TEST(TransferChannel, SealedFramesThatFailACheckAreCountedLoggedAndSkipped)
+{
+    struct Case {
+        const char* name;
+        std::function<QList<QByteArray>(Sealer&)> frames;
+        QList<Outcome> outcomes;
+        int damaged;
+        QString line; // logged by the receiving side, when not empty
+    };
+    const QByteArray chunk = "piece of a file";
+    const auto intact = Outcome{{Kind::chunk, chunk}};
+    const QList<Case> cases = {
+        {"intact frames open in order",
+         [&](Sealer& seal) { return QList{seal(Kind::chunk, chunk), seal(Kind::chunk, chunk)}; },
+         {intact, intact}, 0, {}},
+        {"one altered ciphertext byte, then an intact frame",
+         [&](Sealer& seal) { return QList{altered(seal(Kind::chunk, chunk), 14), seal(Kind::chunk, chunk)}; },
+         {std::nullopt, intact}, 1, "frame in #0 chunk: seal check failed, 44 B"},
+        {"an altered tag",
+         [&](Sealer& seal) { return QList{altered(seal(Kind::chunk, chunk), 43)}; },
+         {std::nullopt}, 1, "frame in #0 chunk: seal check failed, 44 B"},
+        {"the kind changed from chunk to fileEnd",
+         [&](Sealer& seal) {
+             QByteArray frame = seal(Kind::chunk, chunk);
+             frame[0] = 8;
+             return QList{frame};
+         },
+         {std::nullopt}, 1, "frame in #0 fileEnd: seal check failed, 44 B"},
+        {"1 + 27 bytes is too short",
+         [](Sealer&) { return QList{QByteArray(1, 7) + QByteArray(27, 0)}; },
+         {std::nullopt}, 1, "frame in #0 chunk: too short, 28 B"},
+        {"1 + 28 bytes goes on to the number",
+         [](Sealer&) { return QList{QByteArray(1, 7) + QByteArray::fromHex("000000000000000000000005") + QByteArray(16, 0)}; },
+         {std::nullopt}, 1, "frame in #0 chunk: out of order, number 5"},
+        {"a replayed frame is out of order",
+         [&](Sealer& seal) {
+             const QByteArray first = seal(Kind::ack, {});
+             return QList{first, first, seal(Kind::ack, {})};
+         },
+         {Outcome{{Kind::ack, {}}}, std::nullopt, std::nullopt}, 2, "frame in #1 ack: out of order, number 0"},
+        {"another key fails the seal",
+         [&](Sealer&) {
+             Sealer stranger(kOtherKey);
+             return QList{stranger(Kind::ack, {})};
+         },
+         {std::nullopt}, 1, "frame in #0 ack: seal check failed, 29 B"},
+        {"kind byte 0", [](Sealer&) { return QList{QByteArray(40, 0)}; }, {std::nullopt}, 1,
+         "frame in #0: unknown kind, 40 B"},
+        {"kind byte 13, then the next number opens",
+         [&](Sealer& seal) {
+             seal(Kind::ack, {});
+             return QList{QByteArray(1, 13) + QByteArray(28, 0), seal(Kind::chunk, chunk)};
+         },
+         {std::nullopt, intact}, 1, "frame in #0: unknown kind, 29 B"},
+    };
+    for (const Case& tried : cases) {
+        SCOPED_TRACE(tried.name);
+        const test::LogWatch log;
+        test::TransportPair pair = connectedPair();
+        Sealer seal(kKey);
+        TransferChannel receiving(*pair.server);
+        receiving.setReceiveKey(kKey);
+        const QList<QByteArray> frames = tried.frames(seal);
+        for (const QByteArray& frame : frames)
+            runTask(pair.client->sendFrame(frame));
+        for (const Outcome& expected : tried.outcomes) {
+            const std::optional<TransferChannel::Message> message = runTask(receiving.receive());
+            ASSERT_EQ(message.has_value(), expected.has_value());
+            if (message) {
+                EXPECT_EQ(message->kind, expected->first);
+                EXPECT_EQ(message->payload, expected->second);
+            }
+        }
+        EXPECT_EQ(receiving.damaged(), tried.damaged);
+        EXPECT_EQ(receiving.received(), quint64(frames.size()));
+        if (!tried.line.isEmpty()) {
+            EXPECT_TRUE(log.has(tried.line)) << tried.line.toStdString();
+        }
+    }
+}
+
+TEST(TransferChannel, PlainMessagesAreTheKindByteAndThePayload)
+{
+    test::TransportPair pair = connectedPair();
+    TransferChannel sending(*pair.client);
+    TransferChannel receiving(*pair.server);
+    runTask(sending.send(Kind::offer, "P"));
+    EXPECT_EQ(runTask(pair.server->readFrame()), QByteArray("\x05P"));
+    runTask(sending.send(Kind::hello1, "hi"));
+    const std::optional<TransferChannel::Message> message = runTask(receiving.receive());
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->kind, Kind::hello1);
+    EXPECT_EQ(message->payload, "hi");
+    EXPECT_EQ(sending.sent(), 0u);
+    EXPECT_EQ(receiving.received(), 0u);
+    EXPECT_EQ(receiving.damaged(), 0);
+}
+
+TEST(TransferChannel, AnUnknownKindEndsAPlainChannel)
+{
+    for (const char byte : {'\0', '\x0d'}) {
+        test::TransportPair pair = connectedPair();
+        TransferChannel receiving(*pair.server);
+        runTask(pair.client->sendFrame(QByteArray(1, byte) + "x"));
+        try {
+            runTask(receiving.receive());
+            ADD_FAILURE() << "read";
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure, Failure::protocolError("unknown frame"));
+        }
+    }
+}
+
+TEST(TransferChannel, SealedMessagesAreNumberedFromZeroAndTheFirstPiecesLogged)
+{
+    const test::LogWatch log;
+    Recorder recorder;
+    TransferChannel sending(recorder);
+    runTask(sending.send(Kind::hello1, "plain"));
+    sending.setSendKey(kKey);
+    for (int index = 0; index < 5; ++index)
+        runTask(sending.send(index == 0 ? Kind::offer : Kind::chunk, "data"));
+    ASSERT_EQ(recorder.frames.size(), 6);
+    EXPECT_EQ(recorder.frames[1].sliced(1, 12), QByteArray(12, 0));
+    EXPECT_EQ(recorder.frames[2].sliced(1, 12), QByteArray(11, 0) + '\x01');
+    EXPECT_EQ(recorder.frames[1].size(), 1 + 12 + 4 + 16);
+    EXPECT_TRUE(log.has("frame out #0 offer 33 B, sum " + TransferChannel::frameSum(recorder.frames[1])));
+    EXPECT_TRUE(log.has("frame out #2 chunk 33 B, sum " + TransferChannel::frameSum(recorder.frames[3])));
+    EXPECT_EQ(log.starting("frame out #"), 3);
+    EXPECT_EQ(sending.sent(), 5u);
+}
+
+TEST(TransferChannel, TheFirstThreeReceivedPiecesAreLoggedWithTheirSums)
+{
+    const test::LogWatch log;
+    test::TransportPair pair = connectedPair();
+    Sealer seal(kKey);
+    TransferChannel receiving(*pair.server);
+    receiving.setReceiveKey(kKey);
+    QList<QByteArray> frames = {seal(Kind::offer, "{}"), seal(Kind::ack, {})};
+    for (int index = 0; index < 4; ++index)
+        frames.append(seal(Kind::chunk, "data"));
+    for (const QByteArray& frame : frames)
+        runTask(pair.client->sendFrame(frame));
+    for (qsizetype index = 0; index < frames.size(); ++index)
+        EXPECT_TRUE(runTask(receiving.receive()));
+    EXPECT_TRUE(log.has("frame in #0 offer 31 B, sum " + TransferChannel::frameSum(frames[0])));
+    EXPECT_TRUE(log.has("frame in #2 chunk 33 B, sum " + TransferChannel::frameSum(frames[2])));
+    EXPECT_TRUE(log.has("frame in #3 chunk 33 B, sum " + TransferChannel::frameSum(frames[3])));
+    EXPECT_EQ(log.starting("frame in #"), 3);
+}
+
+TEST(TransferChannel, DamageBeyondTwentyIsCountedButNotLogged)
+{
+    const test::LogWatch log;
+    test::TransportPair pair = connectedPair();
+    TransferChannel receiving(*pair.server);
+    receiving.setReceiveKey(kKey);
+    for (int index = 0; index < 21; ++index)
+        runTask(pair.client->sendFrame(QByteArray(1, 7) + QByteArray(5, 0)));
+    for (int index = 0; index < 21; ++index)
+        EXPECT_FALSE(runTask(receiving.receive()));
+    EXPECT_EQ(receiving.damaged(), 21);
+    EXPECT_TRUE(log.has("frame in #19 chunk: too short, 6 B"));
+    EXPECT_FALSE(log.has("frame in #20 chunk: too short, 6 B"));
+}
+
+TEST(TransferChannel, ExpectTellsCancelDamageAndAnotherKindApart)
+{
+    struct Case {
+        std::function<QByteArray(Sealer&)> frame;
+        Failure failure;
+    };
+    const Case cases[] = {
+        {[](Sealer& seal) { return seal(Kind::cancel, {}); }, Failure::cancelled()},
+        {[](Sealer& seal) { return seal(Kind::chunk, "x"); }, Failure::protocolError("expected answer, got chunk")},
+        {[](Sealer& seal) { return altered(seal(Kind::answer, "{}"), 14); },
+         Failure::protocolError("a frame failed its integrity check")},
+    };
+    for (const Case& tried : cases) {
+        test::TransportPair pair = connectedPair();
+        Sealer seal(kKey);
+        TransferChannel receiving(*pair.server);
+        receiving.setReceiveKey(kKey);
+        runTask(pair.client->sendFrame(tried.frame(seal)));
+        try {
+            runTask(receiving.expect(Kind::answer));
+            ADD_FAILURE() << "expected";
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure, tried.failure) << failure.message().toStdString();
+        }
+    }
+    test::TransportPair pair = connectedPair();
+    Sealer seal(kKey);
+    TransferChannel receiving(*pair.server);
+    receiving.setReceiveKey(kKey);
+    runTask(pair.client->sendFrame(seal(Kind::answer, "{}")));
+    EXPECT_EQ(runTask(receiving.expect(Kind::answer)), "{}");
+}
+
+TEST(TransferChannel, TwoSealedChannelsTalkBothWaysOverTcp)
+{
+    test::TransportPair pair = connectedPair();
+    TransferChannel left(*pair.client);
+    TransferChannel right(*pair.server);
+    const QByteArray toRight(32, 'r'), toLeft(32, 'l');
+    left.setSendKey(toRight);
+    right.setReceiveKey(toRight);
+    right.setSendKey(toLeft);
+    left.setReceiveKey(toLeft);
+    const QByteArray piece(262'144 + 13, 'p');
+    runTask(left.send(Kind::chunk, piece));
+    EXPECT_EQ(runTask(right.expect(Kind::chunk)), piece);
+    runTask(right.send(Kind::ack, {}));
+    EXPECT_EQ(runTask(left.expect(Kind::ack)), QByteArray());
+    EXPECT_EQ(right.damaged(), 0);
+}
+
+TEST(TransferChannel, DigestsAreSha256OfThePartsOneAfterAnother)
+{
+    // SHA-256("abc") begins ba 78 16 bf: 3,128,432,319 mod 10^6 = 432,319.
+    EXPECT_EQ(TransferChannel::handshakeDigest({"a", "bc"}, false),
+              "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_EQ(TransferChannel::handshakeDigest({"ab", "", "c"}, true), "432 319");
+    EXPECT_EQ(TransferChannel::frameSum("abc"), "ba7816bf");
+    EXPECT_EQ(TransferChannel::comparisonCode(QByteArray::fromHex("12345678")), "419 896");
+    // 0x3B9ACA00 is 10^9, a multiple of 10^6.
+    EXPECT_EQ(TransferChannel::comparisonCode(QByteArray::fromHex("3b9aca00")), "000 000");
+    EXPECT_EQ(TransferChannel::comparisonCode(QByteArray::fromHex("000003e7")), "000 999");
+}
+
+TEST(TransferChannel, NoncesCarryTheNumberBigEndianAfterFourZeroBytes)
+{
+    const TransferCrypto::Nonce nonce = TransferChannel::nonce(0x0102030405060708ULL);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(nonce.data()), 12), QByteArray::fromHex("000000000102030405060708"));
+}
+
+} // namespace
+} // namespace tarnwick::DirectTransfer
