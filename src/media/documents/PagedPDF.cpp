@@ -12,12 +12,19 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextBlock>
+#include <QTextCursor>
 
 namespace tarnwick::DocumentConvert {
 namespace {
 
 constexpr double kMargin = 56.7;
-constexpr int kResolution = 300;
+// One device unit a point: the layout counts in fixed point that overflows
+// past about 33 million units, which 5000 pages in points stay far below.
+constexpr int kResolution = 72;
+// More paragraphs than 5000 pages hold at one line of body text each; the rest
+// is cut before the layout, which would otherwise run past its range.
+constexpr int kMaxBlocks = 400000;
 constexpr qint64 kPictureLimit = 64ll << 20;
 
 // A document that loads its pictures only from local regular files: a page
@@ -97,6 +104,11 @@ int renderPDF(QTextDocument& text, const QString& outputPath, const QString& out
     if (!painter.begin(&writer))
         throw ConvertError::failed(outputName, QStringLiteral("couldn’t create a PDF in this folder."));
 
+    if (text.blockCount() > kMaxBlocks) {
+        QTextCursor cut(text.findBlockByNumber(kMaxBlocks));
+        cut.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        cut.removeSelectedText();
+    }
     const QSizeF area(writer.width(), writer.height());
     text.documentLayout()->setPaintDevice(&writer);
     text.setPageSize(area);
