@@ -285,6 +285,11 @@ TEST_F(DocumentConversionTest, OtherSpreadsheetsBecomeTableTextThroughAWorkbookT
     EXPECT_TRUE(args.last().startsWith(temp / u"tmp/vl-table-"_s)) << args.last().toStdString();
     EXPECT_TRUE(args.last().endsWith(u"/book.xlsx"_s));
     EXPECT_TRUE(entries(temp / u"tmp"_s).isEmpty());
+
+    fakeOffice("echo 'no sheet' >&2; exit 1\n");
+    EXPECT_EQ(failure(book, Format::tsv), u"book.numbers: LibreOffice: no sheet"_s);
+    EXPECT_TRUE(entries(temp / u"tmp"_s).isEmpty());
+    EXPECT_FALSE(QFile::exists(temp / u"book.tsv"_s));
 }
 
 // The real LibreOffice, where it is installed: a few conversions only, as
