@@ -2,6 +2,7 @@
 
 #include "core/files/FolderPaths.h"
 #include "media/convert/MediaOutput.h"
+#include "media/documents/DocumentConversion.h"
 #include "media/images/PictureConversion.h"
 #include "platform/Error.h"
 #include "platform/files/NativePath.h"
@@ -11,6 +12,7 @@ namespace tarnwick::Agent {
 namespace {
 
 constexpr double kPictureQuality = 0.9;
+constexpr int kDocumentDPI = 150;
 
 [[noreturn]] void missing()
 {
@@ -47,7 +49,9 @@ ConvertEngine ConvertEngine::standard()
         },
         [](const QUrl&, MediaConvert::VideoFormat) -> QUrl { missing(); },
         [](const QUrl&, const QUrl&, MediaConvert::AudioFormat) { missing(); },
-        [](const QUrl&, DocumentConvert::Format) -> QList<QUrl> { missing(); },
+        [](const QUrl& source, DocumentConvert::Format format) {
+            return DocumentConvert::convert(source, format, std::nullopt, kPictureQuality, kDocumentDPI);
+        },
         [](const QUrl&, SubtitleConvert::Format, const QUrl&) -> QUrl { missing(); },
         [](const QUrl&, ModelConvert::Format, const QUrl&) -> QUrl { missing(); },
     };

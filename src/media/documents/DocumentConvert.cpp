@@ -3,6 +3,7 @@
 #include "platform/files/FileResources.h"
 #include "platform/files/NativeFile.h"
 #include "platform/files/NativePath.h"
+#include "platform/text/Localization.h"
 
 #include <QFile>
 
@@ -30,6 +31,19 @@ QString Format::fileExtension() const
     case jpeg: return QStringLiteral("jpg");
     case tiff: return QStringLiteral("tif");
     default: return rawValue();
+    }
+}
+
+QString Format::title() const
+{
+    switch (value_) {
+    case pptx: return QStringLiteral("PPTX PowerPoint");
+    case ppsx: return localized("PPSX slideshow");
+    case png: return localized("PNG pages");
+    case jpeg: return localized("JPEG pages");
+    case tiff: return localized("TIFF pages");
+    case xlsx: return QStringLiteral("XLSX Excel");
+    default: return rawValue().toUpper();
     }
 }
 

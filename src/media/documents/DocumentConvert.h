@@ -30,6 +30,8 @@ public:
     // The extension of files written in this format: the raw value, but
     // "jpg" for jpeg and "tif" for tiff.
     QString fileExtension() const;
+    // The label shown for the format ("PDF", "PPTX PowerPoint", "PNG pages").
+    QString title() const;
 
 private:
     Value value_;

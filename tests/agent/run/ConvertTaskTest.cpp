@@ -85,5 +85,16 @@ TEST_F(ConvertTaskTest, APictureIsWrittenByTheImageConverter)
               QList<QUrl>{fileURL(temp / u"shot.jpg"_s)});
 }
 
+TEST_F(ConvertTaskTest, ADocumentIsWrittenByTheDocumentConverter)
+{
+    const QUrl source = fileURL(temp.file(u"notes.md"_s, "# Notes\n\nSome *text*.\n"));
+    const std::optional<ConvertTarget> toPdf = convertTarget(source, u"pdf"_s);
+    ASSERT_TRUE(toPdf);
+    EXPECT_EQ(ok(convertTask(source, *toPdf, ConvertEngine::standard())), QList<QUrl>{fileURL(temp / u"notes.pdf"_s)});
+    QFile written(temp / u"notes.pdf"_s);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.read(5).startsWith("%PDF-"));
+}
+
 } // namespace
 } // namespace tarnwick::Agent

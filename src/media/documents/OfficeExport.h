@@ -1,0 +1,42 @@
+#pragma once
+
+#include "media/documents/DocumentConvert.h"
+
+#include <QString>
+#include <QUrl>
+
+#include <chrono>
+#include <memory>
+
+namespace tarnwick {
+class CancelFlag;
+}
+
+// Conversions through LibreOffice headless: office documents exported to
+// PDF, PPTX or XLSX, and text documents between the word-processing
+// formats. Each run has a private profile folder, a deadline, a 4 GiB
+// address-space limit and the caller's cancel; runs go one at a time.
+// Blocking; any thread but the main one.
+namespace tarnwick::DocumentConvert {
+
+struct OfficeRun {
+    // How long one run may take before it and its children are stopped.
+    std::chrono::milliseconds deadline = std::chrono::hours(1);
+    // Set by whoever may stop the conversion; none when nobody can.
+    std::shared_ptr<const CancelFlag> cancel{};
+};
+
+// Exports `source` to `target` through its application route (AppRoute.h)
+// into `folder`, an empty folder the caller made for this run, and answers
+// the path text of the file written there. Throws `unsupported` when no
+// route exists, `needsApp` when no route's program is installed, and
+// `failed` ("<source>: LibreOffice: <standard error>" or "…: export
+// failed") when the program fails, writes nothing or is stopped.
+QString exportWithApp(const QUrl& source, Format target, const QString& folder, const OfficeRun& run = {});
+
+// The same for the conversions that need LibreOffice but no application
+// route: text documents between word-processing formats, and spreadsheets
+// through LibreOffice's own table filters.
+QString convertWithOffice(const QUrl& source, Format target, const QString& folder, const OfficeRun& run = {});
+
+} // namespace tarnwick::DocumentConvert
