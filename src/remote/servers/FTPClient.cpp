@@ -31,6 +31,7 @@ constexpr qint64 kListingLimit = qint64(64) << 20;
 constexpr int kBatchCount = 1000;
 constexpr qint64 kBatchBytes = 200000;
 constexpr qint64 kReportInterval = 100; // milliseconds between progress reports
+constexpr long kDownloadBuffer = 512 * 1024;
 
 bool isTlsFailure(int code)
 {
@@ -319,8 +320,12 @@ QList<RemoteEntry> FTPClient::list(const QString& folder) const
             mlsdSupport().withLock([&](QHash<QString, bool>& known) { known.insert(key, true); });
             return parseMLSD(text);
         } catch (const RemoteError& error) {
+            // These say nothing about MLSD; anything else means the server
+            // does not know it.
             using Kind = RemoteError::Kind;
-            if (error.kind() != Kind::failed && error.kind() != Kind::cancelled)
+            const Kind kind = error.kind();
+            if (kind == Kind::login || kind == Kind::notFound || kind == Kind::unreachable || kind == Kind::tls
+                || kind == Kind::certificateChanged)
                 throw;
             mlsdSupport().withLock([&](QHash<QString, bool>& known) { known.insert(key, false); });
         }
@@ -342,6 +347,9 @@ void FTPClient::download(const QString& remote, const QUrl& local, bool resume, 
         state.offset = qint64(::lseek(descriptor, 0, SEEK_END));
         transfer.set(CURLOPT_RESUME_FROM_LARGE, curl_off_t(state.offset));
     }
+    // Fewer, larger writes to the local file: libcurl's 16 KiB default
+    // makes the download's own cost show next to the network's.
+    transfer.set(CURLOPT_BUFFERSIZE, kDownloadBuffer);
     transfer.set(CURLOPT_WRITEFUNCTION, writeToFile);
     transfer.set(CURLOPT_WRITEDATA, &descriptor);
     watch(transfer, state);
