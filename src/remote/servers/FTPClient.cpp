@@ -337,7 +337,9 @@ void FTPClient::download(const QString& remote, const QUrl& local, bool resume, 
                          const StopTest& isCancelled) const
 {
     const QByteArray path = nativePath(local);
-    int descriptor = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | (resume ? O_APPEND : O_TRUNC), 0666);
+    // A link in the file's place is not followed to overwrite whatever it names.
+    int descriptor = ::open(path.constData(),
+                            O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (resume ? O_APPEND : O_TRUNC), 0666);
     if (descriptor < 0)
         throw RemoteError::failed(errorReason(errno));
     Watch state{&progress, &isCancelled, 0, false, -1, {}};

@@ -204,6 +204,9 @@ TEST_F(FtpClientTest, WithoutMlsdTheListComesFromListAndMlsdIsNotAskedAgain)
     FtpServer::Options options;
     options.mlsd = false;
     start(options);
+    // What is remembered of this server must not meet a later server of
+    // these tests that is given the same port.
+    client.host = QStringLiteral("localhost");
     temp.file(QStringLiteral("root/a.txt"), "abc");
     for (int round = 0; round < 2; ++round) {
         const auto entries = client.list(QString());
@@ -335,6 +338,20 @@ TEST_F(FtpClientTest, AStoppedFreshUploadLeavesTheServersFileAlone)
         EXPECT_EQ(contentOf(root + QStringLiteral("/up.bin")), earlier) << stopAt;
         EXPECT_TRUE(partialFiles().isEmpty()) << stopAt;
     }
+    // The later stop came after the partial file was begun, and it was removed.
+    EXPECT_GE(sent(QStringLiteral("STOR .tarnwick-part-")), 1);
+    EXPECT_GE(sent(QStringLiteral("DELE .tarnwick-part-")), 1);
+}
+
+TEST_F(FtpClientTest, ADownloadDoesNotWriteThroughALink)
+{
+    start();
+    write(root + QStringLiteral("/a.txt"), "remote");
+    const QString elsewhere = temp.file(QStringLiteral("elsewhere.txt"), "keep me");
+    const QString local = temp / QStringLiteral("a.txt");
+    ASSERT_TRUE(QFile::link(elsewhere, local));
+    EXPECT_TRUE(errorOf([&] { client.download(QStringLiteral("a.txt"), QUrl::fromLocalFile(local), {}, {}); }));
+    EXPECT_EQ(contentOf(elsewhere), "keep me");
 }
 
 TEST_F(FtpClientTest, CommandsMakeRenameAndDeleteInOrder)
