@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/files/RemoteEntry.h"
+
 #include <QList>
 #include <QString>
 #include <QUrl>
@@ -35,11 +37,6 @@ inline bool isServerFile(const QUrl& url) { return isServerRoot(url); }
 // behind that same file; false for an empty list.
 bool sameServer(const QList<QUrl>& sources, const QUrl& destination);
 
-// What a server's listing said of one of its paths.
-struct RemoteEntry {
-    QString path;
-    bool isDirectory = false;
-};
 // The entry of that path among the listings already fetched, without
 // asking the server. No server is listed yet, so there is none.
 std::optional<RemoteEntry> cachedEntry(const QUrl& url);
