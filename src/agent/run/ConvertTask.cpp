@@ -1,6 +1,7 @@
 #include "agent/run/ConvertTask.h"
 
 #include "core/files/FolderPaths.h"
+#include "media/audio/AudioConvert.h"
 #include "media/convert/MediaOutput.h"
 #include "media/images/PictureConversion.h"
 #include "platform/Error.h"
@@ -11,6 +12,8 @@ namespace tarnwick::Agent {
 namespace {
 
 constexpr double kPictureQuality = 0.9;
+// A plan's sound conversions are written at this many bits a second.
+constexpr int kSoundBitrate = 256000;
 
 [[noreturn]] void missing()
 {
@@ -46,7 +49,10 @@ ConvertEngine ConvertEngine::standard()
             return ImageConvert::convert(source, format, std::nullopt, kPictureQuality);
         },
         [](const QUrl&, MediaConvert::VideoFormat) -> QUrl { missing(); },
-        [](const QUrl&, const QUrl&, MediaConvert::AudioFormat) { missing(); },
+        [](const QUrl& source, const QUrl& output, MediaConvert::AudioFormat format) {
+            MediaConvert::convertAudio(source, output, format, {kSoundBitrate, MediaConvert::AudioDepth::source}, {},
+                                       [] { return false; });
+        },
         [](const QUrl&, DocumentConvert::Format) -> QList<QUrl> { missing(); },
         [](const QUrl&, SubtitleConvert::Format, const QUrl&) -> QUrl { missing(); },
         [](const QUrl&, ModelConvert::Format, const QUrl&) -> QUrl { missing(); },

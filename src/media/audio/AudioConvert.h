@@ -1,0 +1,56 @@
+#pragma once
+
+#include "media/audio/AudioSettings.h"
+#include "media/convert/FfmpegExportSession.h"
+#include "media/convert/MediaConvert.h"
+
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+namespace tarnwick {
+
+class CancelFlag;
+
+namespace MediaConvert {
+
+// The outside programs a sound conversion runs, and how long each run may
+// take (the ffmpeg export session's deadlines, lame's too).
+struct AudioTools {
+    std::optional<QUrl> ffmpeg;
+    std::optional<QUrl> lame;
+    FfmpegExportSession::Deadlines deadlines;
+
+    // ffmpeg and lame where toolURL finds them.
+    static AudioTools found();
+};
+
+// Converts the sound of `source` (a sound file, or a movie's first sound
+// track) into a file of `format` at `destination`, or at the next free
+// name when that was taken meanwhile; returns where it went.
+// - WAV, AIFF, CAF, FLAC, ALAC and AAC are written by the ffmpeg program at
+//   the source's rate and channels (AAC: an AAC rate, at most 8 channels,
+//   an offered bit rate); a FLAC file is read back and must be as long as
+//   its source. MP3 goes through lame when found (a 16-bit WAV of at most 2
+//   channels made first), else through ffmpeg's own MP3 encoder.
+// - Everything is written into a private temporary folder beside the
+//   destination and moved out only when it is complete: any failure or a
+//   cancellation leaves neither a destination nor a temporary file, and
+//   nothing that was there is replaced.
+// - Throws ConvertError (cancelled, missing, noTool …), whose messages name
+//   the source's last path component, or Error when the destination's
+//   folder cannot be written.
+// Blocking; not on the main thread. `progress` (0 to 1; may be empty) and
+// `isCancelled` are called from a watcher thread as well as the caller's.
+QUrl convertAudio(const QUrl& source, const QUrl& destination, AudioFormat format, const AudioOptions& options,
+                  const std::function<void(double)>& progress, const std::function<bool()>& isCancelled,
+                  const AudioTools& tools = AudioTools::found());
+
+// The same, stopped by a job's flag.
+QUrl convertAudio(const QUrl& source, const QUrl& destination, AudioFormat format, const AudioOptions& options,
+                  const std::function<void(double)>& progress, const CancelFlag& cancel,
+                  const AudioTools& tools = AudioTools::found());
+
+} // namespace MediaConvert
+} // namespace tarnwick
