@@ -3,6 +3,7 @@
 #include "core/files/FolderPaths.h"
 #include "core/jobs/CancelFlag.h"
 #include "media/audio/AudioSource.h"
+#include "media/audio/OggOpusWriter.h"
 #include "media/audio/WorkFolder.h"
 #include "media/convert/ConvertError.h"
 #include "media/convert/ExportRunner.h"
@@ -173,11 +174,6 @@ QUrl ffmpegRoute(const Job& job, AudioFormat format, const AudioOptions& options
 
 } // namespace
 
-AudioTools AudioTools::found()
-{
-    return {toolURL(u"ffmpeg"_s), toolURL(u"lame"_s), {}};
-}
-
 QUrl convertAudio(const QUrl& source, const QUrl& destination, AudioFormat format, const AudioOptions& options,
                   const std::function<void(double)>& progress, const std::function<bool()>& isCancelled,
                   const AudioTools& tools)
@@ -186,7 +182,8 @@ QUrl convertAudio(const QUrl& source, const QUrl& destination, AudioFormat forma
     if (format == AudioFormat::mp3 && !tools.lame && !tools.ffmpeg)
         throw ConvertError::noTool(u"lame"_s);
     if (format == AudioFormat::ogg || format == AudioFormat::opus)
-        throw ConvertError::noEncoder(u"Ogg Opus"_s);
+        return writeOggOpus(source, destination, std::min(options.bitrate, kOpusMaxBitrate), progress, isCancelled,
+                            tools);
     if (isCancelled())
         throw ConvertError::cancelled();
     const Job job{source, destination, name, openAudio(source), tools, progress, isCancelled};

@@ -1,30 +1,18 @@
 #pragma once
 
 #include "media/audio/AudioSettings.h"
-#include "media/convert/FfmpegExportSession.h"
+#include "media/audio/AudioTools.h"
 #include "media/convert/MediaConvert.h"
 
 #include <QUrl>
 
 #include <functional>
-#include <optional>
 
 namespace tarnwick {
 
 class CancelFlag;
 
 namespace MediaConvert {
-
-// The outside programs a sound conversion runs, and how long each run may
-// take (the ffmpeg export session's deadlines, lame's too).
-struct AudioTools {
-    std::optional<QUrl> ffmpeg;
-    std::optional<QUrl> lame;
-    FfmpegExportSession::Deadlines deadlines;
-
-    // ffmpeg and lame where toolURL finds them.
-    static AudioTools found();
-};
 
 // Converts the sound of `source` (a sound file, or a movie's first sound
 // track) into a file of `format` at `destination`, or at the next free
@@ -33,7 +21,8 @@ struct AudioTools {
 //   the source's rate and channels (AAC: an AAC rate, at most 8 channels,
 //   an offered bit rate); a FLAC file is read back and must be as long as
 //   its source. MP3 goes through lame when found (a 16-bit WAV of at most 2
-//   channels made first), else through ffmpeg's own MP3 encoder.
+//   channels made first), else through ffmpeg's own MP3 encoder. OGG and
+//   OPUS are the same Ogg Opus stream (writeOggOpus) at most 256 kbit/s.
 // - Everything is written into a private temporary folder beside the
 //   destination and moved out only when it is complete: any failure or a
 //   cancellation leaves neither a destination nor a temporary file, and
