@@ -11,10 +11,6 @@
 #include "platform/process/ProcessRunner.h"
 #include "platform/text/Localization.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 

@@ -4,9 +4,11 @@
 #include "media/convert/MediaProbe.h"
 #include "media/convert/MediaTools.h"
 #include "platform/files/NativePath.h"
+#include "platform/text/PseudoBundle.h"
 #include "support/MediaFixtures.h"
 #include "support/TempFolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -344,6 +346,19 @@ TEST_F(AudioConvertTest, HostileAndMissingSourcesFailClearlyWithoutWriting)
         EXPECT_EQ(error.message(), test.message);
     }
     EXPECT_TRUE(outEntries().isEmpty());
+}
+
+TEST_F(AudioConvertTest, TheConvertersOwnSentencesAreLookedUp)
+{
+    PseudoBundle pseudo;
+    pseudo.install();
+    const QString nine = sound(u"nine.wav"_s, 48000, 9, 0.2);
+    const QString silent = movie(u"silent.mp4"_s, false);
+    EXPECT_EQ(failure(nine, u"nine.m4a"_s, AudioFormat::aac).message(),
+              u"nine.wav: ⟦AAC holds up to 8 channels and this file has 9. Choose WAV, FLAC or OGG.⟧"_s);
+    EXPECT_EQ(failure(silent, u"silent.wav"_s, AudioFormat::wav).message(),
+              u"silent.mp4: ⟦it has no sound to convert.⟧"_s);
+    QCoreApplication::removeTranslator(&pseudo);
 }
 
 } // namespace
