@@ -109,7 +109,7 @@ protected:
     QString out;
 };
 
-TEST_F(AudioConvertTest, EveryFfmpegFormatComesOutFromSoundFilesAndAMovie)
+TEST_F(AudioConvertTest, EveryFormatComesOutFromSoundFilesAndAMovie)
 {
     const QStringList sources{sound(u"tone.wav"_s, 44100, 2),
                               sound(u"tone.mp3"_s, 44100, 2, 1, {u"-c:a"_s, u"libmp3lame"_s}),
@@ -119,7 +119,7 @@ TEST_F(AudioConvertTest, EveryFfmpegFormatComesOutFromSoundFilesAndAMovie)
         QByteArray codec;
     } formats[] = {{AudioFormat::wav, "pcm_s16le"}, {AudioFormat::aiff, "pcm_s16be"}, {AudioFormat::flac, "flac"},
                    {AudioFormat::aac, "aac"},       {AudioFormat::alac, "alac"},       {AudioFormat::caf, "pcm_s16le"},
-                   {AudioFormat::mp3, "mp3"}};
+                   {AudioFormat::mp3, "mp3"},       {AudioFormat::ogg, "opus"},        {AudioFormat::opus, "opus"}};
     for (const QString& source : sources) {
         const MediaProbe::Stream from = soundOf(source);
         for (const auto& target : formats) {
@@ -130,7 +130,8 @@ TEST_F(AudioConvertTest, EveryFfmpegFormatComesOutFromSoundFilesAndAMovie)
             const MediaProbe::Stream made = soundOf(written.toLocalFile());
             EXPECT_EQ(made.codec, target.codec);
             EXPECT_EQ(made.channels, from.channels);
-            EXPECT_EQ(made.sampleRate, from.sampleRate);
+            // Opus is always coded at 48 kHz.
+            EXPECT_EQ(made.sampleRate, target.codec == "opus" ? 48000 : from.sampleRate);
             EXPECT_NEAR(made.duration, 1, 0.1);
             const std::optional<MediaProbe::Media> media = MediaProbe::probe(nativePath(written.toLocalFile()));
             EXPECT_FALSE(media->hasVideo());
