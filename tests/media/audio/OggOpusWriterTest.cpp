@@ -254,9 +254,10 @@ TEST_F(OggOpusWriterTest, OggAndOpusTargetsAreTheSameStreamAndLoudRequestsAreCap
         EXPECT_EQ(opusHead(read[0]).channels, 2);
         sizes[index++] = QFileInfo(written.toLocalFile()).size();
     }
-    // 256 kbit/s for four seconds, with room for the encoder's variation.
+    // Asked for 320 kbit/s, both are coded as a request of 256 kbit/s is.
+    const qint64 capped = QFileInfo(write(source, u"capped.opus"_s, 256000).toLocalFile()).size();
     for (const qint64 size : sizes)
-        EXPECT_LT(size, 4 * 256000 / 8 * 11 / 10);
+        EXPECT_NEAR(double(size), double(capped), double(capped) * 0.02);
 }
 
 TEST_F(OggOpusWriterTest, CancellingWhileTheDecoderHangsLeavesNothing)
