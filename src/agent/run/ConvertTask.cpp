@@ -1,6 +1,7 @@
 #include "agent/run/ConvertTask.h"
 
 #include "core/files/FolderPaths.h"
+#include "media/audio/AudioConvert.h"
 #include "media/convert/MediaOutput.h"
 #include "media/documents/DocumentConversion.h"
 #include "media/images/PictureConversion.h"
@@ -13,6 +14,8 @@ namespace {
 
 constexpr double kPictureQuality = 0.9;
 constexpr int kDocumentDPI = 150;
+// A plan's sound conversions are written at this many bits a second.
+constexpr int kSoundBitrate = 256000;
 
 [[noreturn]] void missing()
 {
@@ -48,7 +51,10 @@ ConvertEngine ConvertEngine::standard()
             return ImageConvert::convert(source, format, std::nullopt, kPictureQuality);
         },
         [](const QUrl&, MediaConvert::VideoFormat) -> QUrl { missing(); },
-        [](const QUrl&, const QUrl&, MediaConvert::AudioFormat) { missing(); },
+        [](const QUrl& source, const QUrl& output, MediaConvert::AudioFormat format) {
+            MediaConvert::convertAudio(source, output, format, {kSoundBitrate, MediaConvert::AudioDepth::source}, {},
+                                       [] { return false; });
+        },
         [](const QUrl& source, DocumentConvert::Format format) {
             return DocumentConvert::convert(source, format, std::nullopt, kPictureQuality, kDocumentDPI);
         },

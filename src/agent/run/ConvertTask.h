@@ -25,10 +25,11 @@ struct ConvertEngine {
     std::function<QUrl(const QUrl& source, SubtitleConvert::Format format, const QUrl& folder)> subtitle;
     std::function<QUrl(const QUrl& source, ModelConvert::Format format, const QUrl& folder)> model;
 
-    // Pictures through the image converter at quality 0.9, documents
-    // through the document converter at 0.9 and 150 DPI. Every other
-    // family fails with "This conversion isn't available in this version
-    // yet." until its converter is part of the program.
+    // Pictures through the image converter at quality 0.9, sounds through
+    // MediaConvert::convertAudio at 256 kbit/s and the source's depth,
+    // documents through the document converter at 0.9 and 150 DPI. Every
+    // other family fails with "This conversion isn't available in this
+    // version yet." until its converter is part of the program.
     static ConvertEngine standard();
 };
 

@@ -1,19 +1,15 @@
 #include "media/convert/FfmpegExportSession.h"
 
 #include "core/files/FolderPaths.h"
-#include "core/files/FreeNames.h"
 #include "media/convert/ConvertError.h"
 #include "media/convert/MediaProbe.h"
 #include "media/convert/MediaTools.h"
+#include "media/convert/PublishedFile.h"
 #include "platform/PosixError.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
 #include "platform/process/ProcessRunner.h"
 #include "platform/text/Localization.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -25,10 +21,6 @@ namespace tarnwick::MediaConvert {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// A name taken between looking and renaming is looked for again this many
-// times before the export gives up.
-constexpr int kPublishAttempts = 5;
 
 double probedDuration(const QUrl& source)
 {
@@ -67,12 +59,12 @@ private:
 
 FfmpegExportSession::FfmpegExportSession(Setup setup) : setup_(std::move(setup)), output_(setup_.output) {}
 
-QStringList FfmpegExportSession::arguments(const QUrl& source, const QByteArray& written, ExportProfile profile,
-                                           ExportFileType fileType)
+QStringList FfmpegExportSession::arguments(const Setup& setup, const QByteArray& written)
 {
     return QStringList{u"-nostdin"_s,  u"-hide_banner"_s, u"-loglevel"_s, u"error"_s, u"-progress"_s,
-                       u"pipe:1"_s,    u"-nostats"_s,     u"-i"_s,        u"file:"_s + localPath(source)}
-        + encoderArguments(profile) + containerArguments(fileType) + QStringList{u"file:"_s + pathText(written)};
+                       u"pipe:1"_s,    u"-nostats"_s,     u"-i"_s,        u"file:"_s + localPath(setup.source)}
+        + setup.encoding.value_or(encoderArguments(setup.profile) + containerArguments(setup.fileType))
+        + QStringList{u"file:"_s + pathText(written)};
 }
 
 std::optional<QString> FfmpegExportSession::error() const
@@ -166,8 +158,7 @@ void FfmpegExportSession::run(const QByteArray& work)
 
     ProcessRunner::Result result;
     try {
-        result = ProcessRunner::run(localPath(*setup_.program),
-                                    arguments(setup_.source, written, setup_.profile, setup_.fileType), options);
+        result = ProcessRunner::run(localPath(*setup_.program), arguments(setup_, written), options);
     } catch (const ProcessRunner::LaunchError& failure) {
         end(Status::failed, failure.message());
         return;
@@ -202,50 +193,27 @@ void FfmpegExportSession::run(const QByteArray& work)
 
 bool FfmpegExportSession::publish(const QByteArray& written)
 {
-    FileDescriptor file(::open(written.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-    if (!file.isOpen()) {
-        end(Status::failed, errorReason(errno));
+    try {
+        PublishedFile published = publishWithoutReplacing(written, setup_.output);
+        const std::lock_guard hold(lock_);
+        output_ = published.url;
+        published_ = std::move(published.file);
+        return true;
+    } catch (const Error& failure) {
+        end(Status::failed, failure.message());
         return false;
-    }
-    QUrl target = setup_.output;
-    for (int attempt = 1;; ++attempt) {
-        const int failure = renameWithoutReplacing(written, nativePath(target));
-        if (failure == 0) {
-            const std::lock_guard hold(lock_);
-            output_ = target;
-            published_ = std::move(file);
-            return true;
-        }
-        if (failure != EEXIST || attempt == kPublishAttempts) {
-            end(Status::failed, errorReason(failure));
-            return false;
-        }
-        try {
-            target = FileOps::duplicateURL(setup_.output);
-        } catch (const Error& taken) {
-            end(Status::failed, taken.message());
-            return false;
-        }
     }
 }
 
 void FfmpegExportSession::discardOutput()
 {
-    FileDescriptor file;
-    QUrl output;
+    PublishedFile published;
     {
         const std::lock_guard hold(lock_);
-        file = std::move(published_);
-        output = output_;
+        published.file = std::move(published_);
+        published.url = output_;
     }
-    if (!file.isOpen())
-        return;
-    const QByteArray path = nativePath(output);
-    struct stat entry {};
-    struct stat made {};
-    if (::lstat(path.constData(), &entry) == 0 && ::fstat(file.get(), &made) == 0 && entry.st_dev == made.st_dev
-        && entry.st_ino == made.st_ino)
-        (void)::unlink(path.constData());
+    discardPublished(std::move(published));
 }
 
 qint64 FfmpegExportSession::estimatedOutputLength() const

@@ -54,14 +54,16 @@ public:
         // the export with ConvertError::noTool.
         std::optional<QUrl> program;
         Deadlines deadlines;
+        // Arguments between the input and the output that take the place
+        // of the profile's and the file type's (a sound-only conversion).
+        std::optional<QStringList> encoding;
     };
 
     explicit FfmpegExportSession(Setup setup);
 
-    // The arguments ffmpeg gets to encode `source` into the file at the
-    // native path `written`.
-    static QStringList arguments(const QUrl& source, const QByteArray& written, ExportProfile profile,
-                                 ExportFileType fileType);
+    // The arguments ffmpeg gets to encode the setup's source into the file
+    // at the native path `written`.
+    static QStringList arguments(const Setup& setup, const QByteArray& written);
 
     Status status() const override { return status_.load(); }
     double progress() const override { return progress_.load(); }

@@ -52,6 +52,8 @@ Stream streamOf(const AVStream& stream)
     } else if (found.type == Stream::Type::audio) {
         found.sampleRate = std::max(0, parameters.sample_rate);
         found.channels = std::max(0, parameters.ch_layout.nb_channels);
+        found.sampleBits = std::max(0, parameters.bits_per_raw_sample > 0 ? parameters.bits_per_raw_sample
+                                                                          : parameters.bits_per_coded_sample);
     }
     found.encrypted = av_stream_get_side_data(&stream, AV_PKT_DATA_ENCRYPTION_INIT_INFO, nullptr) != nullptr;
     return found;

@@ -24,6 +24,7 @@ struct Stream {
     double duration = 0;                  // seconds; 0 when unknown
     int sampleRate = 0;                   // audio; 0 otherwise
     int channels = 0;                     // audio; 0 otherwise
+    int sampleBits = 0;                   // audio: the source's bits a sample (lossless, PCM); 0 when unknown
     qint64 bitRate = 0;                   // bits a second; 0 when unknown
     bool encrypted = false;               // carries common-encryption data
 };

@@ -6,6 +6,7 @@
 #include "support/TempFolder.h"
 
 #include <QFile>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,25 @@ TEST_F(ConvertTaskTest, EachFamilyReachesItsOwnEngineAndMissingOnesSaySo)
     EXPECT_EQ(*convertTask(fileURL(clip), *toMp4, engine).failure(), u"The video is damaged."_s);
     EXPECT_EQ(ok(convertTask(subtitles, *toVtt, engine)), QList<QUrl>{subtitles});
     EXPECT_EQ(folders, QList<QUrl>{fileURL(temp.path())});
+}
+
+TEST_F(ConvertTaskTest, TheStandardEngineConvertsASoundThroughTheAudioConverter)
+{
+    const QString song = temp / u"song.wav"_s;
+    ASSERT_TRUE(test::makeWithFfmpeg(song, {u"-f"_s, u"lavfi"_s, u"-i"_s, u"sine=frequency=440:duration=0.3"_s}));
+    const std::optional<ConvertTarget> target = convertTarget(fileURL(song), u"flac"_s);
+    ASSERT_TRUE(target);
+    EXPECT_EQ(ok(convertTask(fileURL(song), *target, ConvertEngine::standard())),
+              QList<QUrl>{fileURL(temp / u"song.flac"_s)});
+    QProcess probe;
+    probe.start(u"ffprobe"_s, {u"-v"_s, u"error"_s, u"-show_entries"_s, u"stream=codec_name"_s, u"-of"_s,
+                               u"default=nw=1:nk=1"_s, temp / u"song.flac"_s});
+    ASSERT_TRUE(probe.waitForFinished(30'000));
+    EXPECT_EQ(probe.readAllStandardOutput().trimmed(), "flac");
+
+    const QString gone = temp / u"gone.wav"_s;
+    EXPECT_EQ(*convertTask(fileURL(gone), *target, ConvertEngine::standard()).failure(),
+              u"gone.wav isn’t there any more — it was moved, renamed or deleted."_s);
 }
 
 TEST_F(ConvertTaskTest, APictureIsWrittenByTheImageConverter)
