@@ -22,7 +22,6 @@ constexpr double kLowestQuality = 0.2;
 constexpr int kQualitySteps = 9;
 constexpr int kScaleSteps = 8;
 constexpr double kLowestScale = 0.05;
-constexpr int kSmallestSide = 16;
 // The source is read again only for its picture count and notes; the
 // caller has decoded it already within the same bound.
 constexpr qint64 kMostSourceBytes = qint64(2) * 1024 * 1024 * 1024;
@@ -53,12 +52,6 @@ bool writesLosslessly(std::optional<ImageFormat> format)
 }
 
 QString percent(double quality) { return QString::number(quality * 100, 'f', 0); }
-
-int scaledSide(int side, double scale)
-{
-    const int scaled = int(side * scale);
-    return scaled <= kSmallestSide ? kSmallestSide : scaled;
-}
 
 struct Reduced {
     QByteArray data;
