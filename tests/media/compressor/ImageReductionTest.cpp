@@ -114,17 +114,20 @@ TEST_F(ImageReductionTest, ASourceOfSeveralPicturesIsRefusedWithTheirCount)
     const QUrl mpo = written(u"burst.jpg"_s, one + one);
     const QUrl single = written(u"single.jpg"_s, one);
 
-    const struct {
-        QUrl source;
-        int count;
-    } table[] = {{fileURL(temp / u"scan.tif"_s), 3}, {mpo, 2}};
-    for (const auto& row : table) {
-        const CompressError error = refusal(row.source, kAnySize);
+    QList<std::pair<QUrl, int>> table{{fileURL(temp / u"scan.tif"_s), 3}, {mpo, 2}};
+    // A HEIC burst, where this machine's libheif has an encoder for it.
+    ASSERT_TRUE(grain({64, 48}).save(temp / u"frame.png"_s));
+    const auto burst = ProcessRunner::run(
+        u"/usr/bin/heif-enc"_s, {u"-o"_s, temp / u"burst.heic"_s, temp / u"frame.png"_s, temp / u"frame.png"_s}, {});
+    if (burst.status == 0)
+        table.append({fileURL(temp / u"burst.heic"_s), 2});
+    for (const auto& [source, count] : table) {
+        const CompressError error = refusal(source, kAnySize);
         EXPECT_EQ(error.reason(), CompressError::Reason::failed);
         EXPECT_EQ(error.message(),
-                  row.source.fileName() + u": it has %1 pages or frames, and re-saving it would keep only the "
+                  source.fileName() + u": it has %1 pages or frames, and re-saving it would keep only the "
                                           u"first one, so it was left unchanged. Split it into single pictures "
-                                          u"first (Convert), then reduce those."_s.arg(row.count));
+                                          u"first (Convert), then reduce those."_s.arg(count));
     }
     EXPECT_FALSE(reduced(single, kAnySize).data.isEmpty());
 }
