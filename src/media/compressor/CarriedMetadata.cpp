@@ -15,14 +15,16 @@ namespace {
 
 // What the copy states for itself, or what points into the source's own
 // layout, and so must never be copied over.
-constexpr std::array<std::string_view, 22> kNotCarried{
+constexpr std::array<std::string_view, 30> kNotCarried{
     "Exif.Photo.PixelXDimension", "Exif.Photo.PixelYDimension", "Exif.Image.Orientation",
     "Exif.Image.Compression", "Exif.Image.PhotometricInterpretation", "Exif.Image.XResolution",
     "Exif.Image.YResolution", "Exif.Image.ResolutionUnit", "Exif.Image.ImageWidth", "Exif.Image.ImageLength",
     "Exif.Image.BitsPerSample", "Exif.Image.SamplesPerPixel", "Exif.Image.StripOffsets",
     "Exif.Image.StripByteCounts", "Exif.Image.RowsPerStrip", "Exif.Image.PlanarConfiguration",
     "Exif.Image.TileWidth", "Exif.Image.TileLength", "Exif.Image.TileOffsets", "Exif.Image.TileByteCounts",
-    "Exif.Image.NewSubfileType", "Exif.Image.SubIFDs",
+    "Exif.Image.NewSubfileType", "Exif.Image.SubIFDs", "Exif.Image.Predictor", "Exif.Image.ExtraSamples",
+    "Exif.Image.SampleFormat", "Exif.Image.FillOrder", "Exif.Image.ColorMap", "Exif.Image.JPEGTables",
+    "Exif.Image.YCbCrSubSampling", "Exif.Image.YCbCrPositioning",
 };
 
 bool carried(const Exiv2::Exifdatum& datum)
@@ -53,9 +55,13 @@ const auto* bytes(const QByteArray& data) { return reinterpret_cast<const Exiv2:
 
 } // namespace
 
+// TIFF's own value for pixels stored as they are.
+constexpr long kUncompressedTIFF = 1;
+
 struct CarriedMetadata::Fields {
     Exiv2::ExifData exif;
     Exiv2::IptcData iptc;
+    bool compressedTIFF = false;
 };
 
 CarriedMetadata::CarriedMetadata() = default;
@@ -81,7 +87,12 @@ CarriedMetadata CarriedMetadata::of(const QByteArray& content)
                 fields->exif.add(datum);
         }
         fields->iptc = image->iptcData();
-        if (!fields->exif.empty() || !fields->iptc.empty())
+        if (image->imageType() == Exiv2::ImageType::tiff) {
+            const Exiv2::ExifData& all = image->exifData();
+            const auto compression = all.findKey(Exiv2::ExifKey("Exif.Image.Compression"));
+            fields->compressedTIFF = compression != all.end() && compression->toLong() != kUncompressedTIFF;
+        }
+        if (!fields->exif.empty() || !fields->iptc.empty() || fields->compressedTIFF)
             metadata.fields_ = std::move(fields);
     } catch (const Exiv2::AnyError&) {
         // A source whose notes cannot be read gives a copy without them.
@@ -89,11 +100,11 @@ CarriedMetadata CarriedMetadata::of(const QByteArray& content)
     return metadata;
 }
 
-bool CarriedMetadata::isEmpty() const { return !fields_; }
+bool CarriedMetadata::compressedTIFF() const { return fields_ && fields_->compressedTIFF; }
 
 QByteArray CarriedMetadata::writtenInto(const QByteArray& encoded) const
 {
-    if (!fields_ || encoded.isEmpty())
+    if (!fields_ || (fields_->exif.empty() && fields_->iptc.empty()) || encoded.isEmpty())
         return encoded;
     prepareLibrary();
     try {

@@ -21,7 +21,9 @@ public:
     // knows or that holds none.
     static CarriedMetadata of(const QByteArray& content);
 
-    bool isEmpty() const;
+    // Whether the source is a TIFF stored compressed (any scheme but
+    // none), so that a lossless re-save is compressed too.
+    bool compressedTIFF() const;
 
     // `encoded` (a JPEG, PNG or TIFF file) with these notes written in.
     // Data of a kind that holds no such notes comes back as it is, and so

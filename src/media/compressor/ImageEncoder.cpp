@@ -20,7 +20,8 @@ std::optional<QByteArray> encodePicture(const QImage& picture, ImageFormat forma
     const double asked = quality.value_or(1.0);
     try {
         const QByteArray data = ImageConvert::encode(picture, format, webp ? std::nullopt : dpi, {},
-                                                     webp ? std::min(asked, kHighestLossyWebP) : asked);
+                                                     webp ? std::min(asked, kHighestLossyWebP) : asked,
+                                                     metadata.compressedTIFF());
         return webp ? data : metadata.writtenInto(data);
     } catch (const Error&) {
         return std::nullopt;

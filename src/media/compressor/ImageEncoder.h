@@ -15,7 +15,8 @@ namespace tarnwick::Compressor {
 // this machine has their encoders, PNG, TIFF and BMP through Qt. `quality`
 // (0…1) for a lossy encode, none for a lossless one; the DPI, when known,
 // and the carried notes are written in (never into WebP, which keeps
-// neither). None when there is no encoder for the format or it fails.
+// neither); a TIFF is compressed (LZW, the one scheme Qt writes) when its
+// source was. None when there is no encoder for the format or it fails.
 // Any thread.
 std::optional<QByteArray> encodePicture(const QImage& picture, ImageFormat format, std::optional<double> quality,
                                         std::optional<double> dpi, const CarriedMetadata& metadata);

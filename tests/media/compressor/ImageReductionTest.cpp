@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
@@ -226,6 +227,35 @@ TEST_F(ImageReductionTest, LockResolutionResavesLosslessAndKeepsTheSize)
         } catch (const CompressError& error) {
             EXPECT_EQ(error.message(), row.message);
         }
+    }
+}
+
+TEST_F(ImageReductionTest, ALockedTiffResaveKeepsWhetherItWasCompressed)
+{
+    // Bands that LZW packs well, with one pixel to find again.
+    QImage bands(240, 180, QImage::Format_RGB32);
+    for (int row = 0; row < bands.height(); ++row)
+        std::fill_n(reinterpret_cast<QRgb*>(bands.scanLine(row)), bands.width(), qRgb(row / 10 * 12, 80, 200));
+    bands.setPixel(7, 9, qRgb(1, 2, 3));
+    const struct {
+        const char* name;
+        int qtCompression;
+        long tiffCompression;
+    } table[] = {{"packed.tif", 1, 5}, {"plain.tif", 0, 1}};
+    for (const auto& row : table) {
+        const QString path = temp / QString::fromUtf8(row.name);
+        QImageWriter writer(path, "tiff");
+        writer.setCompression(row.qtCompression);
+        ASSERT_TRUE(writer.write(bands));
+        const ImageResult result = reduced(fileURL(path), kAnySize, false, ImageMethod::compression, true);
+        EXPECT_TRUE(result.lockedLossless);
+        EXPECT_EQ(decoded(result.data).pixel(7, 9), qRgb(1, 2, 3)) << row.name;
+        auto copy = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(result.data.constData()),
+                                              long(result.data.size()));
+        copy->readMetadata();
+        const auto compression = copy->exifData().findKey(Exiv2::ExifKey("Exif.Image.Compression"));
+        ASSERT_NE(compression, copy->exifData().end()) << row.name;
+        EXPECT_EQ(compression->toLong(), row.tiffCompression) << row.name;
     }
 }
 
