@@ -2,11 +2,11 @@
 
 #include "agent/services/GroupKeys.h"
 #include "core/files/FolderPaths.h"
-#include "core/files/FreeNames.h"
 #include "media/compressor/CompressError.h"
 #include "media/compressor/FileSize.h"
 #include "media/compressor/ImageReduction.h"
 #include "media/compressor/LockResolution.h"
+#include "media/compressor/OutputName.h"
 #include "media/images/ImageConvert.h"
 #include "platform/PosixError.h"
 #include "platform/files/FileResources.h"
@@ -31,25 +31,23 @@ std::optional<QSize> uprightSize(const QUrl& picture)
     return size ? std::optional(size->toSize()) : std::nullopt;
 }
 
-QUrl lighterCopyURL(const QUrl& source, const QString& ext)
-{
-    const QString stem = nameWithoutExtension(source) + u" (compressed)"_s;
-    const QUrl folder = fileURL(parentPath(source));
-    return FileOps::firstFreeURL(childURL(folder, stem + u'.' + ext), 2, [&](qint64 number) {
-        return stem + u' ' + QString::number(number) + u'.' + ext;
-    });
-}
-
 Outcome reducedPicture(const QUrl& source, qint64 targetBytes, bool lockResolution)
 {
     const QString name = lastPathComponent(source);
     const qint64 before = Compressor::fileSize(source);
     const ImageConvert::LoadedImage loaded = ImageConvert::loadImage(source);
-    const Compressor::ImageResult reduced = Compressor::reduceImage(loaded, source, targetBytes, true, lockResolution);
+    // A plan's compress step always lets opaque pictures become JPEG and
+    // keeps the pixel size.
+    const Compressor::ImageResult reduced =
+        Compressor::reduceImage(loaded.image, loaded.dpi, source, before, targetBytes, true,
+                                Compressor::ImageMethod::compression, lockResolution);
     if (before <= 0 || reduced.data.size() >= before)
         throw reduced.lockedLossless ? CompressError::lockedLossless(name) : CompressError::notSmaller(name);
     const QString own = pathExtension(name);
-    const QUrl copy = lighterCopyURL(source, reduced.outExt == own.toLower() ? own : reduced.outExt);
+    const QString ext = reduced.outExt.toLower() == own.toLower() ? own : reduced.outExt;
+    const QUrl copy = Compressor::outputURL(childURL(fileURL(parentPath(source)),
+                                                     nameWithoutExtension(source) + u'.' + ext),
+                                            std::nullopt, u" (compressed)"_s);
     if (const int error = createWholeFile(nativePath(copy), reduced.data))
         throw CompressError::failed(name, errorReason(error));
     if (lockResolution)

@@ -27,9 +27,10 @@ struct CompressEngine {
 };
 
 // The background work of one file of a compress step.
-// - images: the picture reduced (Compressor::reduceImage, an opaque PNG,
-//   TIFF or BMP may become JPEG) and written new as "<name> (compressed).<ext>",
-//   or "<name> (compressed) 2.<ext>" … while that is taken; the extension
+// - images: the picture reduced at its full size (Compressor::reduceImage
+//   by compression, an opaque PNG, TIFF or BMP may become JPEG) and written
+//   new as "<name> (compressed).<ext>" (Compressor::outputURL), or
+//   "<name> (compressed) 2.<ext>" … while that is taken; the extension
 //   is the data's where it differs from the source's in lower case, else
 //   the source's own. Only data strictly smaller than the source is written
 //   (a source whose size reads 0 never is): else `lockedLossless` when the

@@ -34,4 +34,14 @@ std::optional<CompressSheet::Group> group(const QUrl& file, const PlaceholderTes
     return std::nullopt;
 }
 
+QList<QUrl> reducible(const QList<QUrl>& files)
+{
+    QList<QUrl> kept;
+    for (const QUrl& file : files) {
+        if (group(file))
+            kept.append(file);
+    }
+    return kept;
+}
+
 } // namespace tarnwick::Compressor

@@ -2,6 +2,7 @@
 
 #include "platform/files/PlaceholderTest.h"
 
+#include <QList>
 #include <QUrl>
 
 #include <optional>
@@ -26,6 +27,10 @@ namespace Compressor {
 // media conversion's test gives video (`isPlaceholder` spares a cloud-only
 // ".ts" the read of its sync bytes); anything else none.
 std::optional<CompressSheet::Group> group(const QUrl& file, const PlaceholderTest& isPlaceholder = {});
+
+// The files that fall in a group, in their order: what "Reduce File Size…"
+// can take.
+QList<QUrl> reducible(const QList<QUrl>& files);
 
 } // namespace Compressor
 

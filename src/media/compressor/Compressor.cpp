@@ -23,4 +23,11 @@ std::optional<QImage> redraw(const QImage& picture, int width, int height)
     return drawn;
 }
 
+int scaledSide(int side, double scale)
+{
+    constexpr int kSmallestSide = 16;
+    const int scaled = int(side * scale);
+    return scaled <= kSmallestSide ? kSmallestSide : scaled;
+}
+
 } // namespace tarnwick::Compressor

@@ -14,4 +14,8 @@ namespace tarnwick::Compressor {
 // picture cannot be made (a side below 1, or no memory for it).
 std::optional<QImage> redraw(const QImage& picture, int width, int height);
 
+// A side of `side` pixels times `scale`, truncated; 16 when that comes out
+// at 16 or less, since the reductions never draw a picture thinner.
+int scaledSide(int side, double scale);
+
 } // namespace tarnwick::Compressor

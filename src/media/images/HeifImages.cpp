@@ -34,6 +34,15 @@ heif_error appendTo(heif_context*, const void* data, size_t size, void* userdata
 
 } // namespace
 
+std::optional<int> topLevelCount(const QByteArray& data)
+{
+    const Context context(heif_context_alloc());
+    if (heif_context_read_from_memory_without_copy(context.get(), data.constData(), size_t(data.size()), nullptr).code
+        != heif_error_Ok)
+        return std::nullopt;
+    return heif_context_get_number_of_top_level_images(context.get());
+}
+
 std::optional<QImage> decode(const QByteArray& data)
 {
     const Context context(heif_context_alloc());

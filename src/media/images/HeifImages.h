@@ -36,6 +36,10 @@ struct Facts {
 // has no size.
 std::optional<Facts> facts(const QByteArray& path);
 
+// How many top-level pictures HEIF data holds (a burst holds several);
+// none when libheif cannot read it.
+std::optional<int> topLevelCount(const QByteArray& data);
+
 // The picture as a HEIF file of the codec at `quality` (0…100); none when
 // this machine's libheif has no encoder for the codec or the encoder fails.
 std::optional<QByteArray> encode(const QImage& picture, Codec codec, int quality);

@@ -70,13 +70,17 @@ QImage flattenedOnWhite(const QImage& image)
     return flat;
 }
 
-QByteArray writtenByQt(const QImage& image, const char* format, int quality, const QString& name)
+// `compression` in Qt's TIFF writer's terms: 0 none, 1 LZW.
+QByteArray writtenByQt(const QImage& image, const char* format, int quality, const QString& name,
+                       int compression = 0)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format);
     if (quality >= 0)
         writer.setQuality(quality);
+    if (compression)
+        writer.setCompression(compression);
     if (!writer.write(image))
         throw ConvertError::encodeFailed(name);
     return buffer.data();
@@ -171,7 +175,7 @@ QList<LoadedImage> loadPages(const QUrl& url)
 }
 
 QByteArray encode(const QImage& image, ImageFormat format, std::optional<double> dpi, const QString& name,
-                  double quality)
+                  double quality, bool compressTIFF)
 {
     QImage picture = (format == ImageFormat::jpeg || format == ImageFormat::bmp) ? flattenedOnWhite(image) : image;
     if (dpi && format != ImageFormat::bmp) {
@@ -183,7 +187,7 @@ QByteArray encode(const QImage& image, ImageFormat format, std::optional<double>
     switch (format) {
     case ImageFormat::jpeg: return writtenByQt(picture, "jpeg", percent, name);
     case ImageFormat::png: return writtenByQt(picture, "png", -1, name);
-    case ImageFormat::tiff: return writtenByQt(picture, "tiff", -1, name);
+    case ImageFormat::tiff: return writtenByQt(picture, "tiff", -1, name, compressTIFF ? 1 : 0);
     case ImageFormat::bmp: return writtenByQt(picture, "bmp", -1, name);
     case ImageFormat::webp: return webpData(picture, quality, name);
     case ImageFormat::heic: return heifData(picture, HeifImages::Codec::hevc, quality, name);

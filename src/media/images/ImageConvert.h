@@ -55,8 +55,9 @@ QList<LoadedImage> loadPages(const QUrl& url);
 // lossy WebP (quality below 0.995; the lossless encoder is not here yet),
 // and HEIC and AVIF where this machine's libheif has their encoder. Any
 // other format, or an encoder that fails, throws `encodeFailed` with the
-// name; WebP's own errors pass through.
+// name; WebP's own errors pass through. A TIFF is written with LZW when
+// `compressTIFF`, else uncompressed.
 QByteArray encode(const QImage& image, ImageFormat format, std::optional<double> dpi, const QString& name,
-                  double quality);
+                  double quality, bool compressTIFF = false);
 
 } // namespace tarnwick::ImageConvert

@@ -54,9 +54,10 @@ TEST_F(CompressTaskTest, AnOpaquePngBecomesAJpegCopyNumberedWhenTheNameIsTaken)
 
 TEST_F(CompressTaskTest, APngThatStaysPngKeepsItsExtension)
 {
-    // Stored without compression, so encoding it again losslessly helps.
+    // Stored without compression, so re-saving it whole under Lock
+    // resolution helps.
     const QUrl source = picture(u"Logo.PNG"_s, true, 100);
-    const StepResult<Compressor::Outcome> result = compressed(source, kAnySize, false);
+    const StepResult<Compressor::Outcome> result = compressed(source, kAnySize, true);
     ASSERT_TRUE(result.value()) << result.failure()->toStdString();
     EXPECT_EQ(result.value()->url.fileName(), u"Logo (compressed).PNG"_s);
 }
@@ -70,8 +71,10 @@ TEST_F(CompressTaskTest, DataNoSmallerThanTheSourceWritesNothing)
               u"clear.png is lossless and Lock resolution is on, so it can’t get smaller at full size. Turn on "
               u"“Save opaque PNG / TIFF as JPEG” (opaque pictures only), or turn off Lock resolution to scale it "
               u"down."_s);
+    // Without Lock resolution only a smaller size could help, which a plan's
+    // compress step never asks for.
     EXPECT_EQ(*compressed(source, kAnySize, false).failure(),
-              u"clear.png cannot be made smaller without losing too much."_s);
+              u"clear.png is lossless — only Resolution can make it smaller."_s);
     EXPECT_EQ(files(), QStringList{u"clear.png"_s});
 }
 

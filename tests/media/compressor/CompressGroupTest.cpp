@@ -30,6 +30,15 @@ TEST_F(CompressGroupTest, GroupsFollowTheExtensionInOrder)
         EXPECT_EQ(group(fileURL(temp / QString::fromUtf8(row.name))), row.group) << row.name;
 }
 
+TEST_F(CompressGroupTest, ReducibleKeepsTheFilesOfAGroupInTheirOrder)
+{
+    const auto url = [&](const QString& name) { return fileURL(temp / name); };
+    EXPECT_EQ(reducible({url(u"slides.ppt"_s), url(u"b.png"_s), url(u"clip.webm"_s), url(u"Report.PDF"_s),
+                         url(u"a.png"_s), url(u"photo.HEIF"_s)}),
+              (QList<QUrl>{url(u"b.png"_s), url(u"Report.PDF"_s), url(u"a.png"_s), url(u"photo.HEIF"_s)}));
+    EXPECT_TRUE(reducible({url(u"slides.ppt"_s), url(u"clip.mkv"_s)}).isEmpty());
+}
+
 TEST_F(CompressGroupTest, ATsFileIsAVideoOnlyWhenItIsAStreamOrInTheCloud)
 {
     const QString stream = temp / u"take.ts"_s;
