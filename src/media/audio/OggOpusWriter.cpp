@@ -4,6 +4,7 @@
 #include "media/audio/AudioSource.h"
 #include "media/audio/WorkFolder.h"
 #include "media/convert/ConvertError.h"
+#include "media/convert/FfmpegWatch.h"
 #include "media/convert/MediaTools.h"
 #include "media/convert/PublishedFile.h"
 #include "platform/PosixError.h"
@@ -32,7 +33,6 @@ namespace tarnwick::MediaConvert {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
 // libopusenc closes a page once it spans this many 48 kHz samples: one
 // second, 50 packets of 20 ms.
@@ -137,25 +137,19 @@ QUrl writeOggOpus(const QUrl& source, const QUrl& destination, int bitrate,
     ope_encoder_ctl(encoder.get(), OPUS_SET_BITRATE(std::clamp(bitrate, 500, kOpusMaxBitrate)));
     ope_encoder_ctl(encoder.get(), OPE_SET_SERIALNO(int(newSerial())));
 
-    const FfmpegExportSession::Deadlines& deadlines = tools.deadlines;
-    const Clock::time_point started = Clock::now();
-    const Clock::time_point latest =
-        started + deadlines.base
-        + std::chrono::duration_cast<Clock::duration>(
-            std::chrono::duration<double>(deadlines.perSecond * sound.duration));
+    FfmpegWatch watch(tools.deadlines, sound.duration);
     const double expectedFrames = sound.duration * rate;
     const qsizetype frameBytes = qsizetype(sizeof(float)) * channels;
     QByteArray carry;
     std::vector<float> samples;
     qint64 frames = 0;
-    Clock::time_point moved = started;
-    enum class Stop { none, cancelled, coding, stalled, overtime } stop = Stop::none;
+    enum class Stop { none, cancelled, coding } stop = Stop::none;
 
     ProcessRunner::Options options;
     options.onStdout = [&](const QByteArray& chunk) {
-        if (stop != Stop::none)
+        if (stop != Stop::none || watch.passed() != FfmpegWatch::Passed::none)
             return;
-        moved = Clock::now();
+        watch.moved();
         carry += chunk;
         const qsizetype whole = carry.size() / frameBytes;
         if (whole == 0)
@@ -173,14 +167,13 @@ QUrl writeOggOpus(const QUrl& source, const QUrl& destination, int bitrate,
             progress(kCodingShare * std::min(double(frames) / expectedFrames, 1.0));
     };
     options.shouldStop = [&] {
-        const Clock::time_point now = Clock::now();
-        if (stop == Stop::none && isCancelled())
+        if (stop != Stop::none || watch.passed() != FfmpegWatch::Passed::none)
+            return true;
+        if (isCancelled()) {
             stop = Stop::cancelled;
-        else if (stop == Stop::none && now - moved >= deadlines.stall)
-            stop = Stop::stalled;
-        else if (stop == Stop::none && now >= latest)
-            stop = Stop::overtime;
-        return stop != Stop::none;
+            return true;
+        }
+        return watch.check() != FfmpegWatch::Passed::none;
     };
     options.limits = ffmpegLimits();
     options.stopGroup = true;
@@ -196,17 +189,11 @@ QUrl writeOggOpus(const QUrl& source, const QUrl& destination, int bitrate,
         throw ConvertError::cancelled();
     case Stop::coding:
         throw ConvertError::failed(name, sink.error != 0 ? errorReason(sink.error) : opusFailure(code));
-    case Stop::stalled:
-        throw ConvertError::failed(
-            name, localizedNumbers(u"ffmpeg made no progress for %lld seconds and was stopped."_s,
-                                   {std::chrono::duration_cast<std::chrono::seconds>(deadlines.stall).count()}));
-    case Stop::overtime:
-        throw ConvertError::failed(
-            name, localizedNumbers(u"ffmpeg took longer than %lld seconds and was stopped."_s,
-                                   {std::chrono::duration_cast<std::chrono::seconds>(latest - started).count()}));
     case Stop::none:
         break;
     }
+    if (watch.passed() != FfmpegWatch::Passed::none)
+        throw ConvertError::failed(name, watch.sentence());
     if (result.status != 0) {
         const QString said = result.errorText();
         throw ConvertError::failed(name, said.isEmpty() ? localized(u"ffmpeg stopped without a message."_s) : said);

@@ -2,6 +2,7 @@
 
 #include "core/files/FolderPaths.h"
 #include "media/convert/ConvertError.h"
+#include "media/convert/FfmpegWatch.h"
 #include "media/convert/MediaProbe.h"
 #include "media/convert/MediaTools.h"
 #include "media/convert/PublishedFile.h"
@@ -20,7 +21,6 @@ namespace tarnwick::MediaConvert {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
 double probedDuration(const QUrl& source)
 {
@@ -120,16 +120,10 @@ void FfmpegExportSession::run(const QByteArray& work)
     const double duration = probedDuration(setup_.source);
     const QByteArray written = work + '/' + nativePath(lastPathComponent(setup_.output));
 
-    const Deadlines& deadlines = setup_.deadlines;
-    const Clock::time_point started = Clock::now();
-    const Clock::time_point latest =
-        started + deadlines.base
-        + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(deadlines.perSecond * duration));
     // Written by the output callback and read by the stop question, both on
     // the running thread.
-    Clock::time_point moved = started;
+    FfmpegWatch watch(setup_.deadlines, duration);
     qint64 reached = -1;
-    enum class Stop { none, stalled, overtime } stop = Stop::none;
     ProgressFeed feed;
 
     ProcessRunner::Options options;
@@ -138,7 +132,7 @@ void FfmpegExportSession::run(const QByteArray& work)
             if (microseconds <= reached)
                 return;
             reached = microseconds;
-            moved = Clock::now();
+            watch.moved();
             if (duration > 0)
                 progress_ = std::clamp(double(microseconds) / 1e6 / duration, 0.0, 1.0);
         });
@@ -146,12 +140,7 @@ void FfmpegExportSession::run(const QByteArray& work)
     options.shouldStop = [&] {
         if (cancelRequested_)
             return true;
-        const Clock::time_point now = Clock::now();
-        if (stop == Stop::none && now - moved >= deadlines.stall)
-            stop = Stop::stalled;
-        else if (stop == Stop::none && now >= latest)
-            stop = Stop::overtime;
-        return stop != Stop::none;
+        return watch.check() != FfmpegWatch::Passed::none;
     };
     options.limits = ffmpegLimits();
     options.stopGroup = true;
@@ -167,16 +156,8 @@ void FfmpegExportSession::run(const QByteArray& work)
         end(Status::cancelled);
         return;
     }
-    if (stop == Stop::stalled) {
-        end(Status::failed,
-            localizedNumbers(u"ffmpeg made no progress for %lld seconds and was stopped."_s,
-                             {std::chrono::duration_cast<std::chrono::seconds>(deadlines.stall).count()}));
-        return;
-    }
-    if (stop == Stop::overtime) {
-        end(Status::failed,
-            localizedNumbers(u"ffmpeg took longer than %lld seconds and was stopped."_s,
-                             {std::chrono::duration_cast<std::chrono::seconds>(latest - started).count()}));
+    if (watch.passed() != FfmpegWatch::Passed::none) {
+        end(Status::failed, watch.sentence());
         return;
     }
     const QString stderrText = result.errorText();
