@@ -478,7 +478,8 @@ TEST(TransferHandshake, TheReceiverRefusesEveryFaultyGreeting)
     }
 }
 
-// Forwards to a transport and keeps every frame sent through it.
+// Forwards to a transport, keeps every frame sent through it and counts
+// the frames read.
 class Recording : public FrameTransport {
 public:
     explicit Recording(FrameTransport& inner) : inner_(inner) {}
@@ -488,10 +489,15 @@ public:
         sent.append(frame);
         return inner_.sendFrame(std::move(frame));
     }
-    QCoro::Task<QByteArray> readFrame() override { return inner_.readFrame(); }
+    QCoro::Task<QByteArray> readFrame() override
+    {
+        ++reads;
+        return inner_.readFrame();
+    }
     void close() override { inner_.close(); }
 
     QList<QByteArray> sent;
+    int reads = 0;
 
 private:
     FrameTransport& inner_;
@@ -520,8 +526,9 @@ TEST(TransferHandshake, ASessionReplayedToANewReceiverEndsInBadKeyBeforeTheOffer
     ASSERT_EQ(recorded.sent.size(), 4); // hello1, hello3, verdict, offer
 
     test::TransportPair second = test::connectedPair();
-    TransferChannel server(*second.server);
-    auto receiver = settled(greetAsReceiver(server, ben, benHooks.isKnown(), benHooks.askCode(), {}), *second.server);
+    Recording watched(*second.server);
+    TransferChannel server(watched);
+    auto receiver = settled(greetAsReceiver(server, ben, benHooks.isKnown(), benHooks.askCode(), {}), watched);
     runTask(second.client->sendFrame(recorded.sent[0]));
     const QByteArray hello2 = runTask(second.client->readFrame());
     EXPECT_EQ(hello2[0], char(Kind::hello2));
@@ -531,6 +538,9 @@ TEST(TransferHandshake, ASessionReplayedToANewReceiverEndsInBadKeyBeforeTheOffer
     // earlier session's eph ...
     const Ending ending = runTask(std::move(receiver));
     EXPECT_TRUE(endedWith(ending, kBadKey)) << (ending.failure ? ending.failure->message().toStdString() : "succeeded");
+    // ... reads nothing after it, neither the verdict nor the offer ...
+    EXPECT_EQ(watched.reads, 2);
+    EXPECT_EQ(watched.sent.size(), 1);
     // ... and sends nothing more: its end is closed without a verdict.
     EXPECT_THROW(runTask(second.client->readFrame()), Failure);
 }
