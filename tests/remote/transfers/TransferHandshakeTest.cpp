@@ -532,8 +532,10 @@ TEST(TransferHandshake, ASessionReplayedToANewReceiverEndsInBadKeyBeforeTheOffer
     runTask(second.client->sendFrame(recorded.sent[0]));
     const QByteArray hello2 = runTask(second.client->readFrame());
     EXPECT_EQ(hello2[0], char(Kind::hello2));
+    // The receiver may close its end while the later frames are on their
+    // way; what it read is counted below.
     for (qsizetype index = 1; index < recorded.sent.size(); ++index)
-        runTask(second.client->sendFrame(recorded.sent[index]));
+        runTask(quietly(second.client->sendFrame(recorded.sent[index])));
     // The receiver refuses the replayed Hello3, whose signature covers the
     // earlier session's eph ...
     const Ending ending = runTask(std::move(receiver));
