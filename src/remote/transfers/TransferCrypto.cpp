@@ -1,7 +1,10 @@
 #include "remote/transfers/TransferCrypto.h"
 
+#include <openssl/core_names.h>
+#include <openssl/crypto.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
+#include <openssl/kdf.h>
 
 #include <cstring>
 #include <memory>
@@ -109,6 +112,57 @@ QByteArray TransferCrypto::sha256(const QList<QByteArrayView>& parts)
     if (EVP_DigestFinal_ex(context.get(), reinterpret_cast<unsigned char*>(digest.data()), &length) != 1)
         fail("digest");
     return digest;
+}
+
+QByteArray TransferCrypto::hkdfSha256(QByteArrayView secret, QByteArrayView salt, QByteArrayView info)
+{
+    std::unique_ptr<EVP_KDF, decltype(&EVP_KDF_free)> kdf(EVP_KDF_fetch(nullptr, "HKDF", nullptr), EVP_KDF_free);
+    std::unique_ptr<EVP_KDF_CTX, decltype(&EVP_KDF_CTX_free)> context(kdf ? EVP_KDF_CTX_new(kdf.get()) : nullptr,
+                                                                       EVP_KDF_CTX_free);
+    char digest[] = "SHA256";
+    const OSSL_PARAM parameters[] = {
+        OSSL_PARAM_construct_utf8_string(OSSL_KDF_PARAM_DIGEST, digest, 0),
+        OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_KEY, const_cast<char*>(secret.data()), size_t(secret.size())),
+        OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_SALT, const_cast<char*>(salt.data()), size_t(salt.size())),
+        OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_INFO, const_cast<char*>(info.data()), size_t(info.size())),
+        OSSL_PARAM_construct_end(),
+    };
+    QByteArray key(kKeyBytes, Qt::Uninitialized);
+    if (!context
+        || EVP_KDF_derive(context.get(), reinterpret_cast<unsigned char*>(key.data()), size_t(key.size()), parameters)
+               != 1)
+        fail("key derivation");
+    return key;
+}
+
+QByteArray TransferCrypto::hmacSha256(QByteArrayView key, const QList<QByteArrayView>& parts)
+{
+    std::unique_ptr<EVP_MAC, decltype(&EVP_MAC_free)> mac(EVP_MAC_fetch(nullptr, "HMAC", nullptr), EVP_MAC_free);
+    std::unique_ptr<EVP_MAC_CTX, decltype(&EVP_MAC_CTX_free)> context(mac ? EVP_MAC_CTX_new(mac.get()) : nullptr,
+                                                                       EVP_MAC_CTX_free);
+    char digest[] = "SHA256";
+    const OSSL_PARAM parameters[] = {
+        OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digest, 0),
+        OSSL_PARAM_construct_end(),
+    };
+    if (!context
+        || EVP_MAC_init(context.get(), reinterpret_cast<const unsigned char*>(key.data()), size_t(key.size()), parameters)
+               != 1)
+        fail("message tag");
+    for (QByteArrayView part : parts)
+        if (EVP_MAC_update(context.get(), reinterpret_cast<const unsigned char*>(part.data()), size_t(part.size())) != 1)
+            fail("message tag");
+    QByteArray tag(32, Qt::Uninitialized);
+    size_t length = 0;
+    if (EVP_MAC_final(context.get(), reinterpret_cast<unsigned char*>(tag.data()), &length, size_t(tag.size())) != 1
+        || length != size_t(tag.size()))
+        fail("message tag");
+    return tag;
+}
+
+bool TransferCrypto::sameBytes(QByteArrayView one, QByteArrayView other)
+{
+    return one.size() == other.size() && CRYPTO_memcmp(one.data(), other.data(), size_t(one.size())) == 0;
 }
 
 } // namespace tarnwick::DirectTransfer

@@ -11,7 +11,8 @@
 
 struct evp_cipher_ctx_st;
 
-// ChaCha20-Poly1305 under one 256-bit key, and SHA-256, through OpenSSL.
+// ChaCha20-Poly1305 under one 256-bit key, and SHA-256, HKDF-SHA256 and
+// HMAC-SHA256, through OpenSSL.
 //
 // Contract: the key lives only inside the cipher contexts, which wipe it
 // when they go; the caller wipes its own copy. One object serves one
@@ -46,6 +47,13 @@ public:
 
     // The SHA-256 digest of the parts fed one after another.
     static QByteArray sha256(const QList<QByteArrayView>& parts);
+    // 32 bytes of HKDF-SHA256 (RFC 5869); throws CryptoFailure.
+    static QByteArray hkdfSha256(QByteArrayView secret, QByteArrayView salt, QByteArrayView info);
+    // The HMAC-SHA256 under `key` of the parts fed one after another;
+    // throws CryptoFailure.
+    static QByteArray hmacSha256(QByteArrayView key, const QList<QByteArrayView>& parts);
+    // Whether the two are equal, in time that depends on their length only.
+    static bool sameBytes(QByteArrayView one, QByteArrayView other);
 
 private:
     evp_cipher_ctx_st* sealing_;
