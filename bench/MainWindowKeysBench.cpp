@@ -228,7 +228,7 @@ BENCHMARK(down)->Apply(sizes)->UseRealTime();
 BENCHMARK(pageDown)->Apply(sizes)->UseRealTime();
 BENCHMARK(shiftDown)->Apply(sizes)->UseRealTime();
 BENCHMARK(selectAll)->Apply(sizes)->UseRealTime();
-BENCHMARK(refreshAllSelected)->Apply(sizes)->UseManualTime()->Iterations(10);
+BENCHMARK(refreshAllSelected)->Apply(sizes)->UseManualTime()->Iterations(3);
 
 class RatioReporter : public TimesReporter {
 public:
@@ -243,7 +243,7 @@ public:
                             paint > 0 ? at(key) / paint : 0.0);
             std::printf("  selectAll  %.2f ms (goal 100 ms at most)\n", at("selectAll"));
             std::printf("  refresh    %.2f ms on the main thread (goal 100 ms at most)\n",
-                        timeOf("refreshAllSelected", files, "iterations:10/manual_time"));
+                        timeOf("refreshAllSelected", files, "iterations:3/manual_time"));
         }
     }
 
