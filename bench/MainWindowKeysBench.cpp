@@ -106,10 +106,11 @@ public:
     void show(qint64 files)
     {
         const QUrl url = fileURL(path(files));
-        if (tab().url() != url) {
+        if (tab().url() != url)
             tab().navigate(url);
-            waitUntil([&] { return !tab().isLoading() && tab().items().size() >= files; });
-        }
+        // Also past the refresh the watcher asks for when a run before left
+        // the folder changed.
+        waitUntil([&] { return !tab().isLoading() && tab().items().size() == files; });
         table().setFocus();
         press(Qt::Key_Home);
     }
