@@ -22,9 +22,11 @@ public:
 
     // The real time of the named benchmark ("fullReload", "fileItems/10000")
     // in its own unit; 0 when it did not run.
-    double time(const std::string& name) const
+    double time(const std::string& name) const { return runTime(name + "/real_time"); }
+    // The same by the run's whole name ("refresh/1000/iterations:10/manual_time").
+    double runTime(const std::string& runName) const
     {
-        const auto found = times_.find(name + "/real_time");
+        const auto found = times_.find(runName);
         return found == times_.end() ? 0.0 : found->second;
     }
 

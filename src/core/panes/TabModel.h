@@ -9,6 +9,7 @@
 #include "core/panes/PreparedDisplay.h"
 #include "core/panes/RowSelectionFlags.h"
 #include "core/panes/RowShading.h"
+#include "core/panes/SelectionTotals.h"
 #include "core/panes/TabColor.h"
 #include "core/panes/TabDisplayOptions.h"
 #include "core/panes/TabFields.h"
@@ -143,6 +144,8 @@ public:
     const DisplayRows& displayItems() const { return listing_.displayItems(); }
     // displayItems without the parent row.
     QList<FileItem> fileItems() const;
+    // How many rows fileItems holds, without copying them.
+    qsizetype fileItemCount() const;
     // For each collapsed sequence row, its frames; for each of those frames,
     // its row. Empty while nothing is collapsed.
     const QHash<QUrl, QList<QUrl>>& sequenceFrames() const { return listing_.sequenceFrames; }
@@ -190,6 +193,9 @@ public:
     std::optional<QSet<QUrl>> expandSequenceSelection(const QSet<QUrl>& selection) const;
     // The selected rows in display order, without the parent row.
     QList<FileItem> selectedItems() const;
+    // How many rows selectedItems holds, their bytes and how many of them
+    // are files; kept along with each change instead of walking the rows.
+    SelectionTotals::Figures selectionFigures() const;
     // The URL of the one row selected, when selectedItems() would hold just
     // that row; none for no row or several. Looks at no more of the selection
     // than it takes to find a second row, so it costs the same with every

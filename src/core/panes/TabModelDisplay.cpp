@@ -66,6 +66,12 @@ QList<FileItem> TabModel::fileItems() const
     return files;
 }
 
+qsizetype TabModel::fileItemCount() const
+{
+    const DisplayRows& rows = displayItems();
+    return rows.size() - (!rows.isEmpty() && rows.first().isParentLink ? 1 : 0);
+}
+
 DisplayList::Options TabModel::displayListOptions() const
 {
     // Archives and servers are listed as they are; the video view collapses
@@ -102,6 +108,7 @@ void TabModel::showDisplayList(DisplayList list, std::optional<QSet<QUrl>> kept)
     // selected items as it hears of them gets the new rows' items.
     selection_.cachedSelectedItems.reset();
     selection_.cachedSelectedRows.reset();
+    selection_.totals.forgetRows();
     listing_.setDisplayItems(std::move(list.rows));
     selection_.rowFlags.prune(displayItems());
 

@@ -13,6 +13,7 @@ void TabModel::setSelection(QSet<QUrl> selection)
     // Whoever hears the change reads the new selection's items and rows.
     selection_.cachedSelectedItems.reset();
     selection_.cachedSelectedRows.reset();
+    selection_.totals.update(displayItems(), previous, selection);
     selection_.setSelection(std::move(selection));
     selectionDidChange(previous);
     // Every row of a big folder selected is a set the main thread should not
@@ -81,14 +82,21 @@ QList<FileItem> TabModel::selectedItems() const
     if (!cached) {
         QList<FileItem> selected;
         if (!selection().isEmpty()) {
-            for (const FileItem& item : displayItems()) {
-                if (!item.isParentLink && selection().contains(item.url))
-                    selected.append(item);
+            const std::vector<qsizetype> rows = selection_.totals.rowsOf(displayItems(), selection());
+            selected.reserve(qsizetype(rows.size()));
+            for (const qsizetype row : rows) {
+                if (!displayItems()[row].isParentLink)
+                    selected.append(displayItems()[row]);
             }
         }
         cached = std::move(selected);
     }
     return *cached;
+}
+
+SelectionTotals::Figures TabModel::selectionFigures() const
+{
+    return selection_.totals.figures(displayItems(), selection());
 }
 
 std::optional<QUrl> TabModel::soleSelectedRow() const
@@ -138,12 +146,8 @@ QSet<qint64> TabModel::selectedRows() const
 {
     std::optional<QSet<qint64>>& cached = selection_.cachedSelectedRows;
     if (!cached) {
-        QSet<qint64> rows;
-        for (qsizetype row = 0; row < displayItems().size(); ++row) {
-            if (selection().contains(displayItems()[row].url))
-                rows.insert(row);
-        }
-        cached = std::move(rows);
+        const std::vector<qsizetype> rows = selection_.totals.rowsOf(displayItems(), selection());
+        cached = QSet<qint64>(rows.cbegin(), rows.cend());
     }
     return *cached;
 }

@@ -2,6 +2,7 @@
 
 #include "core/files/FileItem.h"
 #include "core/panes/RowSelectionFlags.h"
+#include "core/panes/SelectionTotals.h"
 
 #include <QList>
 #include <QObject>
@@ -47,6 +48,9 @@ public:
     bool isExpanded = false;       // a completed selection is being stored
     mutable std::optional<QList<FileItem>> cachedSelectedItems;
     mutable std::optional<QSet<qint64>> cachedSelectedRows;
+    // Brought along before each write of the selection is announced, so
+    // that whoever hears of it reads the new figures.
+    mutable SelectionTotals totals;
 
 Q_SIGNALS:
     void selectionChanged();

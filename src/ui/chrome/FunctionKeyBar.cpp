@@ -1,6 +1,5 @@
 #include "ui/chrome/FunctionKeyBar.h"
 
-#include "core/files/FileItem.h"
 #include "core/panes/PaneModel.h"
 #include "core/panes/TabModel.h"
 #include "core/theme/GlassColor.h"
@@ -26,13 +25,9 @@ constexpr int kLabelSpacing = 5;
 
 const TabModel& activeTab(const AppState& app) { return *app.pane(app.activeSide()).activeTab(); }
 
-bool hasSelectedRows(const AppState& app) { return !activeTab(app).selectedItems().isEmpty(); }
+bool hasSelectedRows(const AppState& app) { return activeTab(app).selectionFigures().rows > 0; }
 bool hasSelectedURLs(const AppState& app) { return !activeTab(app).selectedURLs().isEmpty(); }
-bool hasSelectedFile(const AppState& app)
-{
-    const QList<FileItem> items = activeTab(app).selectedItems();
-    return std::ranges::any_of(items, [](const FileItem& item) { return !item.isDirectory || item.isPackage; });
-}
+bool hasSelectedFile(const AppState& app) { return activeTab(app).selectionFigures().files > 0; }
 
 QFont keyNameFont() { return Typography::contentFont(10, QFont::DemiBold); }
 

@@ -217,7 +217,7 @@ void StatusBar::refresh()
     counts_->setVisible(!progress);
     TabModel* tab = tab_;
     if (tab && !progress) {
-        items_->setText(countPhrase(tab->fileItems().size(), QStringLiteral("item"), QStringLiteral("items")));
+        items_->setText(countPhrase(tab->fileItemCount(), QStringLiteral("item"), QStringLiteral("items")));
         const MediaFilter filter = tab->mediaFilter();
         mediaDot_->setVisible(filter != MediaFilter::none);
         media_->setVisible(filter != MediaFilter::none);
@@ -226,16 +226,13 @@ void StatusBar::refresh()
         media_->setFont(Typography::contentFont(kTextSize, QFont::Medium));
         media_->setStyleSheet(
             QStringLiteral("QPushButton { border: none; padding: 0; color: %1; }").arg(Theme::recordRed().name()));
-        const QList<FileItem> selected = tab->selectedItems();
+        const SelectionTotals::Figures selected = tab->selectionFigures();
         for (QWidget* part : {selectedDot_, static_cast<QWidget*>(selected_), sizeDot_,
                               static_cast<QWidget*>(selectedSize_)})
-            part->setVisible(!selected.isEmpty());
-        if (!selected.isEmpty()) {
-            qint64 bytes = 0;
-            for (const FileItem& item : selected)
-                bytes += item.size;
-            selected_->setText(localizedNumbers(QStringLiteral("%lld selected"), {selected.size()}));
-            selectedSize_->setText(formatBytes(bytes));
+            part->setVisible(selected.rows > 0);
+        if (selected.rows > 0) {
+            selected_->setText(localizedNumbers(QStringLiteral("%lld selected"), {selected.rows}));
+            selectedSize_->setText(formatBytes(selected.bytes));
         }
     }
 

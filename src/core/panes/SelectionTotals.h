@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/listing/DisplayRows.h"
+
+#include <QHash>
+#include <QSet>
+#include <QUrl>
+
+#include <optional>
+#include <vector>
+
+namespace tarnwick {
+
+// What the bars show of a tab's selection (how many rows, their bytes,
+// whether a file is among them) and where the selected rows are, kept so
+// that a change of the selection costs what changed rather than a walk
+// through every row of a big folder.
+//
+// The figures count the selected URLs that are rows of `rows`, the parent
+// row never. The rows are indexed by URL once per list of rows, on first
+// need; `forgetRows` drops the index and the figures with it, and the next
+// read counts the selection once over the new rows. Main thread only.
+class SelectionTotals {
+public:
+    struct Figures {
+        qsizetype rows = 0;
+        qint64 bytes = 0;
+        // Rows that open as files: no folders, packages included.
+        qsizetype files = 0;
+        bool operator==(const Figures&) const = default;
+    };
+
+    // The rows changed: index and figures go.
+    void forgetRows();
+    // Moves the figures from `from` to `to`, looking only at the URLs in one
+    // of them and not the other. Does nothing while no figures are kept.
+    void update(const DisplayRows& rows, const QSet<QUrl>& from, const QSet<QUrl>& to);
+    const Figures& figures(const DisplayRows& rows, const QSet<QUrl>& selection);
+    // The indexes in `rows` of the selected rows, the parent row's too, in
+    // row order.
+    std::vector<qsizetype> rowsOf(const DisplayRows& rows, const QSet<QUrl>& selection);
+
+private:
+    const QHash<QUrl, qsizetype>& index(const DisplayRows& rows);
+    void count(const DisplayRows& rows, const QUrl& url, int sign);
+
+    std::optional<QHash<QUrl, qsizetype>> index_;
+    std::optional<Figures> figures_;
+};
+
+} // namespace tarnwick

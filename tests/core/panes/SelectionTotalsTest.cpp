@@ -1,0 +1,164 @@
+#include "core/panes/ListingFixture.h"
+#include "core/panes/TabModel.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace tarnwick;
+using namespace tarnwick::test;
+
+namespace {
+
+// A tab over a made-up listing of files of known sizes, a folder and a
+// package, whose kept selection figures are held against a full recount.
+class SelectionTotalsTest : public GatedListingTest {
+protected:
+    QUrl at(const QString& name) const { return QUrl::fromLocalFile(temp / name); }
+
+    FileItem item(const QString& name, qint64 size, bool folder = false, bool package = false) const
+    {
+        FileItem made = namedItem(temp.path(), name);
+        made.size = size;
+        made.isDirectory = folder;
+        made.isPackage = package;
+        return made;
+    }
+
+    QList<FileItem> listing() const
+    {
+        return {item("a.txt", 10), item("b.txt", 200), item("c.txt", 3000), item("Docs", 0, true),
+                item("App.pkg", 40000, true, true), item("e.txt", 500000)};
+    }
+
+    std::unique_ptr<TabModel> tabListing(const QList<FileItem>& items)
+    {
+        auto tab = std::make_unique<TabModel>(QUrl::fromLocalFile(temp.path()));
+        gate->finish(0, items);
+        EXPECT_TRUE(spinUntil([&] { return !tab->isLoading(); }));
+        return tab;
+    }
+
+    // What the figures are, counted over every row as the bars once did.
+    static SelectionTotals::Figures recount(const TabModel& tab)
+    {
+        SelectionTotals::Figures counted;
+        for (const FileItem& row : tab.displayItems()) {
+            if (row.isParentLink || !tab.selection().contains(row.url))
+                continue;
+            ++counted.rows;
+            counted.bytes += row.size;
+            if (!row.isDirectory || row.isPackage)
+                ++counted.files;
+        }
+        return counted;
+    }
+
+    static QSet<QUrl> everyRow(const TabModel& tab)
+    {
+        QSet<QUrl> all;
+        for (const FileItem& row : tab.displayItems())
+            all.insert(row.url);
+        return all;
+    }
+
+    static QSet<QUrl> inverted(const TabModel& tab)
+    {
+        QSet<QUrl> flipped;
+        for (const FileItem& row : tab.displayItems()) {
+            if (!row.isParentLink && !tab.selection().contains(row.url))
+                flipped.insert(row.url);
+        }
+        return flipped;
+    }
+};
+
+} // namespace
+
+TEST_F(SelectionTotalsTest, TheKeptFiguresEqualARecountAfterEveryKindOfChange)
+{
+    auto tab = tabListing(listing());
+    // The figures are read between the steps, so that each step moves kept
+    // figures rather than counting afresh.
+    const struct {
+        const char* what;
+        std::function<void(TabModel&)> step;
+    } steps[] = {
+        {"one row", [&](TabModel& t) { t.setSelection({at("b.txt")}); }},
+        {"a row added", [&](TabModel& t) { t.setSelection({at("b.txt"), at("App.pkg")}); }},
+        {"a folder added, a file removed", [&](TabModel& t) { t.setSelection({at("App.pkg"), at("Docs")}); }},
+        {"inverted", [&](TabModel& t) { t.setSelection(inverted(t)); }},
+        {"the parent row with everything", [&](TabModel& t) { t.setSelection(everyRow(t)); }},
+        {"a URL that is no row", [&](TabModel& t) { t.setSelection({at("gone.txt"), at("a.txt")}); }},
+        {"reported by the table", [&](TabModel& t) { t.setSelectionFromTable({at("a.txt"), at("c.txt")}); }},
+        {"re-sorted", [&](TabModel& t) { t.setSortOrder({{FileItemKey::size, false}}); }},
+        {"filtered", [&](TabModel& t) { t.setFilter(QStringLiteral("c")); }},
+        {"filter cleared", [&](TabModel& t) { t.setFilter(QString()); }},
+        {"everything", [&](TabModel& t) { t.setSelection(everyRow(t)); }},
+        {"refreshed with rows gone, renamed and grown",
+         [&](TabModel& t) {
+             QList<FileItem> next = listing();
+             next.removeAt(0);                                // a.txt gone
+             next[0] = item("b.txt", 7777);                   // grown
+             next[1] = item("renamed.txt", 3000);             // c.txt renamed
+             t.setItems(next);
+         }},
+        {"everything again", [&](TabModel& t) { t.setSelection(everyRow(t)); }},
+        {"inverted to nothing", [&](TabModel& t) { t.setSelection(inverted(t)); }},
+        {"cleared", [&](TabModel& t) { t.setSelection({}); }},
+    };
+    for (const auto& [what, step] : steps) {
+        step(*tab);
+        SCOPED_TRACE(what);
+        const SelectionTotals::Figures kept = tab->selectionFigures();
+        const SelectionTotals::Figures counted = recount(*tab);
+        EXPECT_EQ(kept.rows, counted.rows);
+        EXPECT_EQ(kept.bytes, counted.bytes);
+        EXPECT_EQ(kept.files, counted.files);
+        EXPECT_EQ(kept.rows, tab->selectedItems().size());
+    }
+}
+
+TEST_F(SelectionTotalsTest, WhoeverHearsOfAChangeReadsItsFigures)
+{
+    auto tab = tabListing(listing());
+    tab->setSelection({at("a.txt")});
+    ASSERT_EQ(tab->selectionFigures().bytes, 10);
+    QList<qint64> heard;
+    QObject::connect(&tab->selectionState(), &TabSelection::selectionChanged,
+                     [&] { heard.append(tab->selectionFigures().bytes); });
+    tab->setSelection({at("a.txt"), at("b.txt")});
+    tab->setSelection({at("b.txt")});
+    tab->setSelection({});
+    EXPECT_EQ(heard, (QList<qint64>{210, 200, 0}));
+}
+
+TEST_F(SelectionTotalsTest, FoldersAreNoFilesButPackagesAre)
+{
+    auto tab = tabListing(listing());
+    const struct {
+        QSet<QUrl> selection;
+        qsizetype files;
+    } cases[] = {
+        {{at("Docs")}, 0},
+        {{at("App.pkg")}, 1},
+        {{at("Docs"), at("a.txt")}, 1},
+        {{*tab->parentLinkURL()}, 0},
+    };
+    for (const auto& [selection, files] : cases) {
+        tab->setSelection(selection);
+        EXPECT_EQ(tab->selectionFigures().files, files) << selection.size();
+    }
+}
+
+TEST_F(SelectionTotalsTest, SelectedRowsFollowTheirURLsThroughAReSort)
+{
+    auto tab = tabListing(listing());
+    tab->setShowParentLink(false);
+    tab->setSelection({at("e.txt")});
+    ASSERT_EQ(tab->displayItems()[*tab->selectedRows().cbegin()].url, at("e.txt"));
+    tab->setSortOrder({{FileItemKey::size, false}});
+    ASSERT_EQ(tab->selectedRows().size(), 1);
+    EXPECT_EQ(tab->displayItems()[*tab->selectedRows().cbegin()].url, at("e.txt"));
+    EXPECT_EQ(tab->selectedItems().first().url, at("e.txt"));
+}
