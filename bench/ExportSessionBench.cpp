@@ -44,6 +44,18 @@ public:
     QString output() const { return dir_.path() + u"/Out/clip.mp4"_s; }
     QString program() const { return program_; }
 
+    // The export of the clip into the output, with the found ffmpeg.
+    MediaConvert::FfmpegExportSession::Setup setup() const
+    {
+        MediaConvert::FfmpegExportSession::Setup setup;
+        setup.source = QUrl::fromLocalFile(source());
+        setup.output = QUrl::fromLocalFile(output());
+        setup.profile = kFormat.exportPreset();
+        setup.fileType = kFormat.fileType();
+        setup.program = QUrl::fromLocalFile(program());
+        return setup;
+    }
+
 private:
     Place()
     {
@@ -72,8 +84,7 @@ private:
 void ffmpegAlone(benchmark::State& state)
 {
     const Place& place = Place::shared();
-    const QStringList arguments = MediaConvert::FfmpegExportSession::arguments(
-        QUrl::fromLocalFile(place.source()), nativePath(place.output()), kFormat.exportPreset(), kFormat.fileType());
+    const QStringList arguments = MediaConvert::FfmpegExportSession::arguments(place.setup(), nativePath(place.output()));
     for (auto _ : state) {
         QProcess process;
         process.setStandardOutputFile(QProcess::nullDevice());
@@ -90,9 +101,7 @@ void runExport(benchmark::State& state)
 {
     const Place& place = Place::shared();
     for (auto _ : state) {
-        MediaConvert::FfmpegExportSession session({QUrl::fromLocalFile(place.source()),
-                                                   QUrl::fromLocalFile(place.output()), kFormat.exportPreset(),
-                                                   kFormat.fileType(), QUrl::fromLocalFile(place.program()), {}});
+        MediaConvert::FfmpegExportSession session(place.setup());
         const MediaConvert::ExportOutcome outcome =
             MediaConvert::runExport(session, [](double) {}, [] { return false; });
         if (outcome != MediaConvert::ExportOutcome::finished())
