@@ -88,7 +88,10 @@ void SettingsFrame::themeChanged()
 
 bool SettingsFrame::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == window_ && event->type() == QEvent::Hide && !event->spontaneous() && view_)
+    // Only the window is watched. It is not compared with window_: while
+    // the window is being destroyed it is no FrameWindow any more, and the
+    // guarded pointer's cast to one would be undefined.
+    if (event->type() == QEvent::Hide && !event->spontaneous() && view_)
         view_->model().clearKeyDraft();
     return QObject::eventFilter(watched, event);
 }
