@@ -18,17 +18,7 @@ using namespace Qt::StringLiterals;
 namespace tarnwick::DocumentConvert {
 namespace {
 
-class PagedPDFTest : public test::TempFolderTest {
-protected:
-    // The PDF the router makes of the file beside it.
-    test::PdfFacts toPDF(const QString& name, const QByteArray& content)
-    {
-        const QString source = temp.file(name, content);
-        const QList<QUrl> written = convert(fileURL(source), Format::pdf, std::nullopt, 0.9, 150);
-        EXPECT_EQ(written.size(), 1);
-        return written.isEmpty() ? test::PdfFacts{} : test::readPdf(localPath(written.first()));
-    }
-};
+using PagedPDFTest = test::PdfConversionTest;
 
 TEST_F(PagedPDFTest, AnEmptyTextIsOneA4PageWithTwoCentimetreMargins)
 {

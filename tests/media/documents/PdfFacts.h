@@ -1,5 +1,9 @@
 #pragma once
 
+#include "media/documents/DocumentConversion.h"
+#include "platform/files/NativePath.h"
+#include "support/TempFolder.h"
+
 #include <poppler-qt6.h>
 
 #include <QImage>
@@ -42,5 +46,19 @@ inline QImage firstPagePicture(const QString& path)
     const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
     return document ? document->page(0)->renderToImage(36, 36) : QImage();
 }
+
+// A test of what the document router makes of files written beside it.
+class PdfConversionTest : public TempFolderTest {
+protected:
+    // The PDF the router makes of the file `name` holding `content`.
+    PdfFacts toPDF(const QString& name, const QByteArray& content)
+    {
+        const QString source = temp.file(name, content);
+        const QList<QUrl> written =
+            DocumentConvert::convert(fileURL(source), DocumentConvert::Format::pdf, std::nullopt, 0.9, 150);
+        EXPECT_EQ(written.size(), 1);
+        return written.isEmpty() ? PdfFacts{} : readPdf(localPath(written.first()));
+    }
+};
 
 } // namespace tarnwick::test

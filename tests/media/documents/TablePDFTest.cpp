@@ -14,16 +14,7 @@ using namespace Qt::StringLiterals;
 namespace tarnwick::DocumentConvert {
 namespace {
 
-class TablePDFTest : public test::TempFolderTest {
-protected:
-    test::PdfFacts toPDF(const QString& name, const QByteArray& content)
-    {
-        const QString source = temp.file(name, content);
-        const QList<QUrl> written = convert(fileURL(source), Format::pdf, std::nullopt, 0.9, 150);
-        EXPECT_EQ(written.size(), 1);
-        return written.isEmpty() ? test::PdfFacts{} : test::readPdf(localPath(written.first()));
-    }
-};
+using TablePDFTest = test::PdfConversionTest;
 
 TEST_F(TablePDFTest, SeparatorsByExtensionAndFirstLine)
 {
