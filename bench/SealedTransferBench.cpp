@@ -2,6 +2,7 @@
 // over loopback TCP, beside the same bytes written unsealed through a bare
 // QTcpSocket pair, in the same run. The goal is at most 2× the bare pair;
 // the ratio of the medians is printed after the table.
+#include "LoopbackTransports.h"
 #include "TimesReporter.h"
 
 #include "remote/transfers/FilePayloads.h"
@@ -22,30 +23,10 @@ namespace {
 
 using namespace tarnwick;
 using namespace tarnwick::DirectTransfer;
+using tarnwick::bench::runUntil;
 
 constexpr qint64 kPiece = 262'144;
 constexpr int kPieces = 256; // 64 MiB
-
-// Keeps the accepted descriptors for a transport to take over.
-class Listener : public QTcpServer {
-public:
-    QList<qintptr> descriptors;
-
-protected:
-    void incomingConnection(qintptr descriptor) override { descriptors.append(descriptor); }
-};
-
-void runUntil(const std::function<bool()>& done)
-{
-    while (!done())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-}
-
-QCoro::Task<> started(TcpTransport& transport, bool& done)
-{
-    co_await transport.start();
-    done = true;
-}
 
 QCoro::Task<> sendAll(TransferChannel& channel, QByteArray piece, bool& done)
 {
@@ -69,16 +50,9 @@ void sealedChannels(benchmark::State& state)
     const QByteArray piece(kPiece, 'x');
     for (auto _ : state) {
         state.PauseTiming();
-        Listener listener;
-        listener.listen(QHostAddress::LocalHost, 0);
-        TcpTransport client(QHostAddress::LocalHost, listener.serverPort());
-        bool clientReady = false;
-        auto starting = started(client, clientReady);
-        runUntil([&] { return clientReady && !listener.descriptors.isEmpty(); });
-        TcpTransport server(listener.descriptors.takeFirst());
-        bool serverReady = false;
-        auto serverStarting = started(server, serverReady);
-        runUntil([&] { return serverReady; });
+        const std::unique_ptr<bench::LoopbackPair> pair = bench::connectedPair();
+        TcpTransport& client = *pair->client;
+        TcpTransport& server = *pair->server;
 
         TransferChannel sending(client), receiving(server);
         const QByteArray key(32, 'k');

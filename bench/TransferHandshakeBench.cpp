@@ -3,6 +3,7 @@
 // agreements, two Ed25519 signatures and checks, four key derivations), in
 // the same run. The goal is at most 3× the primitives; the ratio of the
 // medians is printed after the table.
+#include "LoopbackTransports.h"
 #include "TimesReporter.h"
 
 #include "remote/transfers/EphemeralKey.h"
@@ -25,27 +26,7 @@ namespace {
 
 using namespace tarnwick;
 using namespace tarnwick::DirectTransfer;
-
-// Keeps the accepted descriptors for a transport to take over.
-class Listener : public QTcpServer {
-public:
-    QList<qintptr> descriptors;
-
-protected:
-    void incomingConnection(qintptr descriptor) override { descriptors.append(descriptor); }
-};
-
-void runUntil(const std::function<bool()>& done)
-{
-    while (!done())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-}
-
-QCoro::Task<> started(TcpTransport& transport, bool& done)
-{
-    co_await transport.start();
-    done = true;
-}
+using tarnwick::bench::runUntil;
 
 QCoro::Task<> greeted(QCoro::Task<Peer> task, bool& done, bool& failed)
 {
@@ -69,16 +50,9 @@ void fullHandshake(benchmark::State& state)
     const IsKnown remembered = [](const QString&, const QByteArray&) { return true; };
     for (auto _ : state) {
         state.PauseTiming();
-        Listener listener;
-        listener.listen(QHostAddress::LocalHost, 0);
-        TcpTransport client(QHostAddress::LocalHost, listener.serverPort());
-        bool clientReady = false;
-        auto starting = started(client, clientReady);
-        runUntil([&] { return clientReady && !listener.descriptors.isEmpty(); });
-        TcpTransport server(listener.descriptors.takeFirst());
-        bool serverReady = false;
-        auto serverStarting = started(server, serverReady);
-        runUntil([&] { return serverReady; });
+        const std::unique_ptr<bench::LoopbackPair> pair = bench::connectedPair();
+        TcpTransport& client = *pair->client;
+        TcpTransport& server = *pair->server;
         TransferChannel sending(client), receiving(server);
         bool sent = false, received = false, failed = false;
         state.ResumeTiming();
