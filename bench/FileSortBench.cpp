@@ -45,6 +45,8 @@ QList<FileItem> listing(int count)
     const auto below = [&random](int bound) { return int(random() % unsigned(bound)); };
     const qint64 base = QDateTime(QDate(2015, 1, 1), QTime(0, 0)).toSecsSinceEpoch();
     const int span = 10 * 365 * 24 * 3600;
+    // Dates in UTC, as the listing reads them from statx.
+    const auto date = [](qint64 seconds) { return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC); };
 
     QList<FileItem> items;
     items.reserve(count);
@@ -55,10 +57,10 @@ QList<FileItem> listing(int count)
         item.url = QUrl::fromLocalFile(QStringLiteral("/home/user/Work/Folder %1/").arg(below(60)) + item.name);
         item.isDirectory = pattern.ext[0] == '\0';
         item.size = item.isDirectory ? 0 : below(1 << 30);
-        item.dateModified = QDateTime::fromSecsSinceEpoch(base + below(span));
-        item.dateCreated = QDateTime::fromSecsSinceEpoch(base + below(span));
+        item.dateModified = date(base + below(span));
+        item.dateCreated = date(base + below(span));
         if (below(5) != 0)
-            item.dateAdded = QDateTime::fromSecsSinceEpoch(base + below(span));
+            item.dateAdded = date(base + below(span));
         item.kind = QString::fromLatin1(pattern.kind);
         item.ext = QString::fromLatin1(pattern.ext);
         item.tags = kTagSets[below(int(kTagSets.size()))];

@@ -11,6 +11,7 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <numeric>
 #include <vector>
@@ -243,6 +244,40 @@ PositionComparison keyedComparison(const QList<FileItem>& items, FileItemKey key
     };
 }
 
+// The instant of each date column as one number: comparing QDateTimes of
+// different time specs (a listed local date against distantPast() in UTC)
+// converts both on every comparison, which made the date-added sort many
+// times slower than the others.
+std::optional<qint64 (*)(const FileItem&)> instantKey(FileItemKey key)
+{
+    static constexpr auto instant = [](const QDateTime& date) {
+        return date.isValid() ? date.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
+    };
+    switch (key) {
+    case FileItemKey::dateModified: return [](const FileItem& item) { return instant(item.dateModified); };
+    case FileItemKey::dateCreated: return [](const FileItem& item) { return instant(item.dateCreated); };
+    case FileItemKey::dateAddedOrPast:
+        return [](const FileItem& item) { return instant(item.dateAdded.value_or(distantPast())); };
+    default: return std::nullopt;
+    }
+}
+
+PositionComparison instantComparison(const QList<FileItem>& items, qint64 (*instant)(const FileItem&),
+                                     bool ascending)
+{
+    auto instants = std::make_shared<std::vector<qint64>>(size_t(items.size()));
+    fillBlocks(items.size(), [&](qsizetype first, qsizetype last) {
+        for (qsizetype at = first; at < last; ++at)
+            (*instants)[size_t(at)] = instant(items[at]);
+    });
+    return [instants = std::shared_ptr<const std::vector<qint64>>(std::move(instants)), ascending](
+               qsizetype first, qsizetype second) {
+        if (!ascending)
+            std::swap(first, second);
+        return (*instants)[size_t(first)] <=> (*instants)[size_t(second)];
+    };
+}
+
 PositionComparison itemComparison(const QList<FileItem>& items, FileItemComparison comparison)
 {
     const FileItem* const listed = items.constData();
@@ -316,6 +351,8 @@ std::vector<qsizetype> sortedPositions(const QList<FileItem>& items,
     for (const SortDescriptor& descriptor : descriptors) {
         if (textKey(descriptor.key))
             comparisons.push_back(keyedComparison(items, descriptor.key, descriptor.ascending));
+        else if (const auto instant = instantKey(descriptor.key))
+            comparisons.push_back(instantComparison(items, *instant, descriptor.ascending));
         else if (auto comparison = fastComparison(descriptor))
             comparisons.push_back(itemComparison(items, std::move(*comparison)));
     }

@@ -208,6 +208,37 @@ TEST(FileItemSortTest, SortedPositionsFollowTheComparatorForEveryKeyAndDirection
     EXPECT_EQ(sortedPositions({}, {{FileItemKey::path, true}}), std::vector<qsizetype>{});
 }
 
+// The date columns are compared as instants worked out once per item: the
+// order must be the one the dates themselves give, across local and UTC
+// dates, an absent added date, an invalid date and equal instants, with ties
+// kept in listing order.
+TEST(FileItemSortTest, DateColumnPositionsOrderAsTheDatesDo)
+{
+    const QDateTime noon(QDate(2024, 5, 1), QTime(12, 0), Qt::UTC);
+    const std::vector<std::optional<QDateTime>> dates{
+        noon.toLocalTime(), std::nullopt, noon, noon.addSecs(-1).toLocalTime(), distantPast(),
+        QDateTime(), noon.addMSecs(1), std::nullopt, QDateTime(QDate(1969, 7, 20), QTime(20, 17), Qt::UTC)};
+    QList<FileItem> items;
+    for (size_t at = 0; at < dates.size(); ++at) {
+        FileItem item = named(QString::number(at));
+        item.dateModified = dates[at].value_or(distantPast());
+        item.dateCreated = dates[dates.size() - 1 - at].value_or(QDateTime());
+        item.dateAdded = dates[at];
+        items.append(item);
+    }
+    for (const FileItemKey key : {FileItemKey::dateModified, FileItemKey::dateCreated, FileItemKey::dateAddedOrPast}) {
+        for (const bool ascending : {true, false}) {
+            const QList<SortDescriptor> order{{key, ascending}};
+            SCOPED_TRACE(int(key) * 2 + int(ascending));
+            QStringList expected = sortedNames(items, order);
+            QStringList positioned;
+            for (const qsizetype at : sortedPositions(items, order))
+                positioned.append(items[at].name);
+            EXPECT_EQ(positioned, expected);
+        }
+    }
+}
+
 // A folder's listing sorted by path: every path is the folder's and the
 // name, whose key serves; an item whose path is not (a folder's URL with its
 // trailing "/", a name shown otherwise than stored, an item of a subfolder)
