@@ -152,14 +152,15 @@ QList<FileItem> items(const QUrl& url)
     const auto folder = entry(inner, tree);
     if (!folder || !folder->isDirectory)
         throw Archive::ArchiveError::notReadable(lastComponent(url));
-    QList<FileItem> found;
-    for (const Archive::Entry& child : childEntries(inner, tree)) {
-        const QUrl childURL = fileURL(localPath(archive) + u'/' + child.path);
+    const QList<Archive::Entry> children = childEntries(inner, tree);
+    const QString archivePath = localPath(archive) + u'/';
+    ContentTypes types;
+    return FileItem::made(children.size(), [&](qsizetype index) {
+        const Archive::Entry& child = children[index];
         const std::optional<qint64> size =
             child.isDirectory ? std::optional<qint64>(folderSize(child.path, tree)) : std::nullopt;
-        found.append(FileItem(child, childURL, size, false));
-    }
-    return found;
+        return FileItem(child, fileURL(archivePath + child.path), size, false, types);
+    });
 }
 
 bool isInsideArchive(const QUrl& url)

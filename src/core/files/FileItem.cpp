@@ -104,7 +104,7 @@ FileItem::FileItem(const QUrl& url)
 }
 
 FileItem::FileItem(const Archive::Entry& entry, const QUrl& url, std::optional<qint64> size,
-                   bool isSymlink)
+                   bool isSymlink, ContentTypes& types)
     : url(url), isSymlink(isSymlink)
 {
     name = entry.name();
@@ -119,7 +119,7 @@ FileItem::FileItem(const Archive::Entry& entry, const QUrl& url, std::optional<q
         kind = fallbackKind(true);
         return;
     }
-    const std::optional<ContentType> type = ContentType::forExtension(ext);
+    const std::optional<ContentType> type = types.forExtension(ext);
     // Through the shared description cache: a listing of many members of one
     // type would otherwise read the same slow description for each.
     FileResources::Values values;
@@ -142,6 +142,11 @@ QList<FileItem> FileItem::itemsIn(const QString& folder, const DirectoryNames& n
     return readItems(names.size(), [&](FileItemReader& reader, qsizetype index) {
         return reader.readEntry(folder, folderBytes, names.name(index));
     });
+}
+
+QList<FileItem> FileItem::made(qsizetype count, const std::function<FileItem(qsizetype)>& make)
+{
+    return readItems(count, [&](FileItemReader&, qsizetype index) { return make(index); });
 }
 
 int FileItem::listingWorkerCount(qsizetype count, int activeProcessors)

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -70,8 +71,10 @@ struct FileItem {
 
     // A member of an archive, or a remote entry described as one, without
     // touching the disk. `size`, when given (even 0), replaces the entry's.
+    // `types` answers the extension's type: one object for a listing's
+    // members spares asking the slow database for each.
     FileItem(const Archive::Entry& entry, const QUrl& url, std::optional<qint64> size,
-             bool isSymlink);
+             bool isSymlink, ContentTypes& types);
 
     // One item per URL, in the order given. Lists of kParallelListing or more
     // are read by the calling thread with up to kMostListingWorkers - 1
@@ -82,6 +85,10 @@ struct FileItem {
     // text), in their order: equal to the items of their URLs, read the same
     // way in parallel, without a URL to take apart for each.
     static QList<FileItem> itemsIn(const QString& folder, const DirectoryNames& names);
+    // `count` items made by `make(index)` without the disk (an archive's
+    // members), in parallel as a folder's items are read; `make` runs on
+    // several threads at once.
+    static QList<FileItem> made(qsizetype count, const std::function<FileItem(qsizetype)>& make);
 
     static constexpr qsizetype kParallelListing = 500;
     static constexpr int kMostListingWorkers = 8;

@@ -294,12 +294,6 @@ ContentType ContentType::folder()
     return ContentType{QStringLiteral("inode/directory")};
 }
 
-std::optional<ContentType> ContentType::forExtension(const QString& ext)
-{
-    if (ext.isEmpty())
-        return std::nullopt;
-    return askDatabase(QStringLiteral("x.") + ext);
-}
 
 std::optional<QString> ContentType::localizedDescription() const
 {
@@ -328,6 +322,13 @@ std::optional<ContentType> ContentTypes::forFileName(const QString& fileName)
         byLastExtension_.emplace(std::u16string(last->utf16(), size_t(last->size())), type);
     }
     return type;
+}
+
+std::optional<ContentType> ContentTypes::forExtension(const QString& ext)
+{
+    if (ext.isEmpty())
+        return std::nullopt;
+    return forFileName(QStringLiteral("x.") + ext);
 }
 
 std::optional<ContentType> ContentTypes::sharedType(const QString& fileName)

@@ -39,9 +39,6 @@ struct ContentType {
 
     // The type of a folder.
     static ContentType folder();
-    // The type the extension (without the dot, any case) alone gives.
-    static std::optional<ContentType> forExtension(const QString& ext);
-
     // The localised description ("JPEG image"); none when the database has
     // no text for it. Slower than the lookup itself: callers cache it.
     std::optional<QString> localizedDescription() const;
@@ -56,6 +53,8 @@ public:
     // The type of a file name (the last path component); none when the name
     // matches nothing.
     std::optional<ContentType> forFileName(const QString& fileName);
+    // The type the extension (without the dot, any case) alone gives.
+    std::optional<ContentType> forExtension(const QString& ext);
 
 private:
     // The type from the extension that decides it, when the name goes the

@@ -185,6 +185,37 @@ TEST_F(ArchiveBrowsingTest, FoldersListTheirMembersWithSizesAndTheCacheFollowsTh
     EXPECT_EQ(names(items(url("photos.zip"))), QStringList{"top.txt"});
 }
 
+// A folder of many members is made on several threads: every item stays
+// in its member's place, with the URL, size and kind one made alone has.
+TEST_F(ArchiveBrowsingTest, AManyMemberFolderListsInMemberOrderAsItemsMadeOneByOne)
+{
+    const QStringList extensions{"jpg", "txt", "pdf", "mov", "qqqunknown", ""};
+    QStringList members;
+    for (int at = 0; at < 1'200; ++at) {
+        const QString ext = extensions[at % extensions.size()];
+        members.append(QStringLiteral("many/m%1").arg(at) + (ext.isEmpty() ? QString() : u'.' + ext));
+        temp.file("src/" + members.back(), QByteArray(at % 7, 'x'));
+    }
+    ProcessRunner::Options options;
+    options.directory = temp / "src";
+    ASSERT_EQ(ProcessRunner::run("/usr/bin/bsdtar", QStringList{"-cf", temp / "many.tar"} + members, options).status,
+              0);
+
+    const QList<FileItem> listed = items(url("many.tar/many"));
+    ASSERT_EQ(listed.size(), members.size());
+    ContentTypes types;
+    for (qsizetype at = 0; at < members.size(); ++at) {
+        const QString name = members[at].mid(5);
+        const FileItem alone(Archive::Entry{members[at], qint64(at % 7), false, std::nullopt},
+                             url("many.tar/" + members[at]), std::nullopt, false, types);
+        ASSERT_EQ(listed[at].name, name) << at;
+        EXPECT_EQ(listed[at].url, alone.url) << at;
+        EXPECT_EQ(listed[at].size, alone.size) << at;
+        EXPECT_EQ(listed[at].kind, alone.kind) << at;
+        EXPECT_EQ(listed[at].isImage, alone.isImage) << at;
+    }
+}
+
 TEST_F(ArchiveBrowsingTest, ATabOpensAZipAndWalksIntoIt)
 {
     FolderSource::install(std::make_shared<const FolderSourceWithArchives>());

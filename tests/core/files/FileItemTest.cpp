@@ -321,8 +321,9 @@ TEST(FileItemEntryTest, ArchiveEntries)
     const QDateTime date(QDate(2023, 5, 6), QTime(7, 8), Qt::UTC);
     const Archive::Entry readme{"docs/readme.txt", 1234, false, date};
     const QUrl base("file:///archives/a.zip/");
+    ContentTypes types;
 
-    const FileItem file(readme, base.resolved(QUrl("docs/readme.txt")), std::nullopt, false);
+    const FileItem file(readme, base.resolved(QUrl("docs/readme.txt")), std::nullopt, false, types);
     EXPECT_EQ(file.name, "readme.txt");
     EXPECT_EQ(file.size, 1234);
     EXPECT_EQ(file.dateModified, date);
@@ -333,11 +334,11 @@ TEST(FileItemEntryTest, ArchiveEntries)
     EXPECT_EQ(file.tagSortRank, 5);
     EXPECT_FALSE(file.isHidden);
 
-    const FileItem emptied(readme, base.resolved(QUrl("docs/readme.txt")), 0, false);
+    const FileItem emptied(readme, base.resolved(QUrl("docs/readme.txt")), 0, false, types);
     EXPECT_EQ(emptied.size, 0);
 
     const FileItem folder(Archive::Entry{"shots.jpg/", 0, true, std::nullopt},
-                          base.resolved(QUrl("shots.jpg")), 9000, false);
+                          base.resolved(QUrl("shots.jpg")), 9000, false, types);
     EXPECT_EQ(folder.name, "shots.jpg");
     EXPECT_EQ(folder.size, 9000);
     EXPECT_EQ(folder.kind, "Folder");
@@ -345,13 +346,13 @@ TEST(FileItemEntryTest, ArchiveEntries)
     EXPECT_EQ(folder.dateModified, distantPast());
 
     const FileItem deck(Archive::Entry{".deck.pptx", 1, false, std::nullopt},
-                        base.resolved(QUrl(".deck.pptx")), std::nullopt, true);
+                        base.resolved(QUrl(".deck.pptx")), std::nullopt, true, types);
     EXPECT_TRUE(deck.isHidden);
     EXPECT_TRUE(deck.isSymlink);
     EXPECT_TRUE(deck.isDocument);
 
     const FileItem unknown(Archive::Entry{"x.qqqunknown", 1, false, std::nullopt},
-                           base.resolved(QUrl("x.qqqunknown")), std::nullopt, false);
+                           base.resolved(QUrl("x.qqqunknown")), std::nullopt, false, types);
     EXPECT_EQ(unknown.kind, "Document");
 }
 

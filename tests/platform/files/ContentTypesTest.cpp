@@ -103,9 +103,10 @@ TEST(ContentTypesTest, FoldersExtensionsAndDescriptions)
     EXPECT_EQ(ContentType::folder().identifier, "inode/directory");
     EXPECT_FALSE(ContentType::folder().isImage);
 
-    EXPECT_FALSE(ContentType::forExtension(QString()).has_value());
-    EXPECT_FALSE(ContentType::forExtension("qqqunknown").has_value());
-    const auto key = ContentType::forExtension("KEY");
+    ContentTypes types;
+    EXPECT_FALSE(types.forExtension(QString()).has_value());
+    EXPECT_FALSE(types.forExtension("qqqunknown").has_value());
+    const auto key = types.forExtension("KEY");
     ASSERT_TRUE(key.has_value());
     EXPECT_TRUE(key->isPresentation);
 
