@@ -60,12 +60,12 @@ std::vector<QByteArrayView> piecesOf(QByteArrayView text)
 // the C locale whatever the process's locale is.
 std::optional<std::int64_t> decimal(QByteArrayView piece)
 {
-    if (piece.startsWith('+'))
+    // One sign at most: from_chars takes a "-" but not a "+".
+    if (piece.startsWith('+')) {
         piece = piece.sliced(1);
-    if (piece.isEmpty() || (piece.front() == '-' && piece.size() == 1))
-        return std::nullopt;
-    if (piece.front() == '+')
-        return std::nullopt;
+        if (piece.isEmpty() || piece.front() < '0' || piece.front() > '9')
+            return std::nullopt;
+    }
     std::int64_t value = 0;
     const char* end = piece.data() + piece.size();
     const auto [stop, error] = std::from_chars(piece.data(), end, value);
