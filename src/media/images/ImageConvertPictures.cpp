@@ -45,10 +45,20 @@ int exifOrientation(QImageIOHandler::Transformations transformation)
     }
 }
 
-QImage turnedClockwise(const QImage& image, int degrees)
+// What each EXIF orientation does to the stored picture, as Qt's
+// (m11, m12, m21, m22); QImage::transformed moves the result back to the
+// origin, and copies quarter turns and mirrors pixel for pixel.
+QTransform orientationTransform(int orientation)
 {
-    // Qt turns by exact quarter turns without resampling.
-    return image.transformed(QTransform().rotate(degrees));
+    switch (orientation) {
+    case 2: return {-1, 0, 0, 1, 0, 0};
+    case 3: return {-1, 0, 0, -1, 0, 0};
+    case 4: return {1, 0, 0, -1, 0, 0};
+    case 5: return {0, 1, 1, 0, 0, 0};
+    case 6: return {0, 1, -1, 0, 0, 0};
+    case 7: return {0, -1, -1, 0, 0, 0};
+    default: return {0, -1, 1, 0, 0, 0};
+    }
 }
 
 // The area of the largest ICO entry whose data the file holds, by the
@@ -170,16 +180,16 @@ LoadedImage decodeImage(const QByteArray& data, const QString& name, int index, 
 
 QImage uprighted(const QImage& image, int orientation)
 {
-    switch (orientation) {
-    case 2: return image.mirrored(true, false);
-    case 3: return image.mirrored(true, true);
-    case 4: return image.mirrored(false, true);
-    case 5: return turnedClockwise(image.mirrored(false, true), 90);
-    case 6: return turnedClockwise(image, 90);
-    case 7: return turnedClockwise(image.mirrored(true, false), 90);
-    case 8: return turnedClockwise(image, 270);
-    default: return image;
+    if (orientation < 2 || orientation > 8 || image.isNull())
+        return image;
+    QImage upright = image.transformed(orientationTransform(orientation));
+    if (upright.isNull())
+        return image;
+    if (orientation >= 5) {
+        upright.setDotsPerMeterX(image.dotsPerMeterY());
+        upright.setDotsPerMeterY(image.dotsPerMeterX());
     }
+    return upright;
 }
 
 QImage expandIndexed(const QImage& image)
