@@ -224,6 +224,25 @@ TEST_F(ImageConvertPicturesTest, HostileIconFilesFailWithinBoundedMemory)
     }
 }
 
+TEST_F(ImageConvertPicturesTest, ATiffWhosePagesLoopIsReadOnce)
+{
+    // The first page's "next page" offset points back at itself.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QImageWriter(&buffer, "tiff").write(solid(5, 4, Qt::green)));
+    QByteArray tiff = buffer.data();
+    ASSERT_TRUE(tiff.startsWith(QByteArray("II*\0", 4)));
+    const quint32 first = qFromLittleEndian<quint32>(tiff.constData() + 4);
+    const quint16 entries = qFromLittleEndian<quint16>(tiff.constData() + first);
+    qToLittleEndian(first, tiff.data() + first + 2 + 12 * entries);
+    const QString path = temp.file(u"loop.tif"_s, tiff);
+
+    EXPECT_EQ(decodeImage(tiff, u"loop.tif"_s, 0, true).image.size(), QSize(5, 4));
+    const QList<LoadedImage> pages = loadPages(fileURL(path));
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(pages.front().image.size(), QSize(5, 4));
+}
+
 TEST_F(ImageConvertPicturesTest, PixelWordsAreStraightARGBRoundedToTheNearest)
 {
     const struct {
