@@ -9,6 +9,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QtConcurrentMap>
 #include <QtEndian>
 
 #include <algorithm>
@@ -45,21 +46,25 @@ int exifOrientation(QImageIOHandler::Transformations transformation)
     }
 }
 
-// What each EXIF orientation does to the stored picture, as Qt's
-// (m11, m12, m21, m22); QImage::transformed moves the result back to the
-// origin, and copies quarter turns and mirrors pixel for pixel.
-QTransform orientationTransform(int orientation)
+// Where each EXIF orientation puts a stored pixel (x, y) of a W × H
+// picture, as Qt's (m11, m12, m21, m22, dx, dy).
+QTransform orientationTransform(int orientation, qreal width, qreal height)
 {
     switch (orientation) {
-    case 2: return {-1, 0, 0, 1, 0, 0};
-    case 3: return {-1, 0, 0, -1, 0, 0};
-    case 4: return {1, 0, 0, -1, 0, 0};
+    case 2: return {-1, 0, 0, 1, width, 0};
+    case 3: return {-1, 0, 0, -1, width, height};
+    case 4: return {1, 0, 0, -1, 0, height};
     case 5: return {0, 1, 1, 0, 0, 0};
-    case 6: return {0, 1, -1, 0, 0, 0};
-    case 7: return {0, -1, -1, 0, 0, 0};
-    default: return {0, -1, 1, 0, 0, 0};
+    case 6: return {0, 1, -1, 0, height, 0};
+    case 7: return {0, -1, -1, 0, height, width};
+    default: return {0, -1, 1, 0, 0, width};
     }
 }
+
+// Rows of the turned picture drawn at a time by one thread: a turn is
+// bound by memory, and a 24-megapixel photo turned by one thread takes as
+// long as decoding it.
+constexpr int kRowsPerBand = 512;
 
 // The area of the largest ICO entry whose data the file holds, by the
 // sizes its directory declares (0 stands for 256). The directory is read
@@ -182,13 +187,38 @@ QImage uprighted(const QImage& image, int orientation)
 {
     if (orientation < 2 || orientation > 8 || image.isNull())
         return image;
-    QImage upright = image.transformed(orientationTransform(orientation));
+    const QSize size = orientation >= 5 ? image.size().transposed() : image.size();
+    // Qt paints on every format but palette and one-bit pictures.
+    const QImage::Format format = image.format();
+    const bool paintable =
+        format != QImage::Format_Indexed8 && format != QImage::Format_Mono && format != QImage::Format_MonoLSB;
+    QImage upright(size, paintable                  ? format
+                         : image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                   : QImage::Format_RGB32);
     if (upright.isNull())
         return image;
-    if (orientation >= 5) {
-        upright.setDotsPerMeterX(image.dotsPerMeterY());
-        upright.setDotsPerMeterY(image.dotsPerMeterX());
-    }
+    upright.setColorSpace(image.colorSpace());
+    upright.setDotsPerMeterX(orientation >= 5 ? image.dotsPerMeterY() : image.dotsPerMeterX());
+    upright.setDotsPerMeterY(orientation >= 5 ? image.dotsPerMeterX() : image.dotsPerMeterY());
+
+    // Each band is a picture over its own rows of the result, so that
+    // every thread has a painter of its own; the calling thread draws
+    // bands too, so this never waits for a free pool thread.
+    QList<int> bands;
+    for (int top = 0; top < size.height(); top += kRowsPerBand)
+        bands.append(top);
+    const QTransform turn = orientationTransform(orientation, image.width(), image.height());
+    uchar* rows = upright.bits();
+    const qsizetype bytesPerLine = upright.bytesPerLine();
+    QtConcurrent::blockingMap(bands, [&](int top) {
+        const int height = std::min(kRowsPerBand, size.height() - top);
+        QImage band(rows + top * bytesPerLine, size.width(), height, bytesPerLine, upright.format());
+        QPainter painter(&band);
+        // Every pixel is copied once, unblended and unresampled.
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.setTransform(turn * QTransform::fromTranslate(0, -top));
+        painter.drawImage(0, 0, image);
+    });
     return upright;
 }
 

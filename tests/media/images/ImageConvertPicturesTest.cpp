@@ -90,36 +90,43 @@ TEST_F(ImageConvertPicturesTest, AJpegTurnedByItsOrientationComesUpright)
 
 TEST_F(ImageConvertPicturesTest, EveryOrientationShowsThePictureAsExifDefinesIt)
 {
-    // Six distinct pixels, so any wrong turn or mirror shows.
-    QImage stored(3, 2, QImage::Format_RGB32);
-    for (int y = 0; y < 2; ++y) {
-        for (int x = 0; x < 3; ++x)
-            stored.setPixel(x, y, qRgb(40 * x, 100 * y, 7));
-    }
-    const int w = stored.width();
-    const int h = stored.height();
-    // Where each shown pixel (x, y) comes from in the stored picture.
-    const std::function<QPoint(int, int)> source[9] = {
-        {},
-        [&](int x, int y) { return QPoint(x, y); },
-        [&](int x, int y) { return QPoint(w - 1 - x, y); },
-        [&](int x, int y) { return QPoint(w - 1 - x, h - 1 - y); },
-        [&](int x, int y) { return QPoint(x, h - 1 - y); },
-        [&](int x, int y) { return QPoint(y, x); },
-        [&](int x, int y) { return QPoint(y, h - 1 - x); },
-        [&](int x, int y) { return QPoint(w - 1 - y, h - 1 - x); },
-        [&](int x, int y) { return QPoint(w - 1 - y, x); },
-    };
-    for (int orientation = 1; orientation <= 8; ++orientation) {
-        const QImage shown = uprighted(stored, orientation);
-        ASSERT_EQ(shown.size(), orientation >= 5 ? stored.size().transposed() : stored.size()) << orientation;
-        for (int y = 0; y < shown.height(); ++y) {
-            for (int x = 0; x < shown.width(); ++x)
-                EXPECT_EQ(shown.pixel(x, y), stored.pixel(source[orientation](x, y))) << orientation << " " << x << "," << y;
+    // Every pixel tells where it was stored, so any wrong turn, mirror or
+    // misplaced band shows; the large picture is turned in several bands.
+    for (const QSize storedSize : {QSize(3, 2), QSize(1100, 700)}) {
+        QImage stored(storedSize, QImage::Format_RGB32);
+        for (int y = 0; y < stored.height(); ++y) {
+            for (int x = 0; x < stored.width(); ++x)
+                stored.setPixel(x, y, qRgb(x % 256, y % 256, x / 256 * 16 + y / 256));
         }
+        const int w = stored.width();
+        const int h = stored.height();
+        // Where each shown pixel (x, y) comes from in the stored picture.
+        const std::function<QPoint(int, int)> source[9] = {
+            {},
+            [&](int x, int y) { return QPoint(x, y); },
+            [&](int x, int y) { return QPoint(w - 1 - x, y); },
+            [&](int x, int y) { return QPoint(w - 1 - x, h - 1 - y); },
+            [&](int x, int y) { return QPoint(x, h - 1 - y); },
+            [&](int x, int y) { return QPoint(y, x); },
+            [&](int x, int y) { return QPoint(y, h - 1 - x); },
+            [&](int x, int y) { return QPoint(w - 1 - y, h - 1 - x); },
+            [&](int x, int y) { return QPoint(w - 1 - y, x); },
+        };
+        for (int orientation = 1; orientation <= 8; ++orientation) {
+            const QImage shown = uprighted(stored, orientation);
+            ASSERT_EQ(shown.size(), orientation >= 5 ? stored.size().transposed() : stored.size()) << orientation;
+            int wrong = 0;
+            for (int y = 0; y < shown.height(); ++y) {
+                for (int x = 0; x < shown.width(); ++x) {
+                    if (shown.pixel(x, y) != stored.pixel(source[orientation](x, y)) && wrong++ < 3)
+                        ADD_FAILURE() << "orientation " << orientation << " at " << x << "," << y;
+                }
+            }
+            EXPECT_EQ(wrong, 0) << "orientation " << orientation << " of " << w << " x " << h;
+        }
+        for (const int same : {0, 1, 9, -3})
+            EXPECT_EQ(uprighted(stored, same).cacheKey(), stored.cacheKey()) << same;
     }
-    for (const int same : {0, 1, 9, -3})
-        EXPECT_EQ(uprighted(stored, same).cacheKey(), stored.cacheKey()) << same;
 }
 
 TEST_F(ImageConvertPicturesTest, PalettePicturesBecomeRGBOrRGBAByTheEntriesInUse)
