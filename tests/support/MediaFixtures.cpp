@@ -27,6 +27,13 @@ QByteArray solidPicture(int width, int height, QColor colour, const char* format
 QByteArray jpegWithExif(int width, int height, QColor colour, int orientation,
                         const std::optional<QByteArray>& dateTimeOriginal)
 {
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(colour);
+    return jpegWithExif(picture, orientation, dateTimeOriginal);
+}
+
+QByteArray jpegWithExif(const QImage& picture, int orientation, const std::optional<QByteArray>& dateTimeOriginal)
+{
     ExifData* exif = exif_data_new();
     exif_data_set_byte_order(exif, EXIF_BYTE_ORDER_INTEL);
     ExifEntry* turn = exif_entry_new();
@@ -50,7 +57,10 @@ QByteArray jpegWithExif(int width, int height, QColor colour, int orientation,
     std::free(block);
 
     // The APP1 segment goes right after the start-of-image marker.
-    const QByteArray jpeg = solidPicture(width, height, colour, "jpeg");
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(QImageWriter(&buffer, "jpeg").write(picture));
+    const QByteArray jpeg = buffer.data();
     QByteArray segment("\xFF\xE1", 2);
     const int segmentLength = int(exifBlock.size()) + 2;
     segment.append(char(segmentLength >> 8)).append(char(segmentLength & 0xFF)).append(exifBlock);

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QImage>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -18,6 +19,9 @@ namespace tarnwick::test {
 // given, the original date text.
 QByteArray jpegWithExif(int width, int height, QColor colour, int orientation,
                         const std::optional<QByteArray>& dateTimeOriginal);
+// The same for any picture, stored as it is.
+QByteArray jpegWithExif(const QImage& picture, int orientation,
+                        const std::optional<QByteArray>& dateTimeOriginal = std::nullopt);
 
 // A picture of one colour in `format` ("png", "jpeg", "tiff" …).
 QByteArray solidPicture(int width, int height, QColor colour, const char* format);

@@ -22,7 +22,8 @@ std::optional<QImage> thumbnail(const QUrl& file)
     }
     try {
         return ImageConvert::loadImage(file, kThumbnailSide).image;
-    } catch (const ImageConvert::ConvertError&) {
+    } catch (const Error&) {
+        // An EPS file's own reader reports through its own error type.
         return std::nullopt;
     }
 }

@@ -1,7 +1,11 @@
 #include "media/images/ImageConvert.h"
 
 #include "core/files/FolderPaths.h"
+#include "media/formats/EPSImage.h"
+#include "media/formats/EPSPreview.h"
 #include "media/images/HeifImages.h"
+#include "media/images/ImageConvertIcons.h"
+#include "media/images/ImageConvertPictures.h"
 #include "media/webp/WebPEncoder.h"
 #include "platform/files/FileResources.h"
 #include "platform/files/NativePath.h"
@@ -9,14 +13,12 @@
 #include "platform/text/Localization.h"
 
 #include <QBuffer>
-#include <QColorSpace>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QPainter>
 
 #include <algorithm>
+#include <variant>
 #include <cmath>
-#include <vector>
 
 namespace tarnwick::ImageConvert {
 namespace {
@@ -25,49 +27,32 @@ constexpr double kInchesPerMetre = 39.37007874015748;
 // The largest picture file read whole for a conversion.
 constexpr qint64 kMostPictureBytes = qint64(2) * 1024 * 1024 * 1024;
 
-// The extension names the plugin to try first, since some formats (TGA)
-// carry no signature to be told by; the content decides when it fails.
-std::optional<QImage> decodeWithQt(const QByteArray& data, const QString& extension,
-                                   std::optional<int> largestSide)
+QByteArray wholeFile(const QUrl& url, const QString& name)
 {
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, extension.toLatin1());
-    reader.setAutoTransform(true);
-    // The square box fits the stored picture whichever way it is turned.
-    if (const QSize stored = reader.size(); largestSide && stored.isValid()
-        && std::max(stored.width(), stored.height()) > *largestSide)
-        reader.setScaledSize(stored.scaled(*largestSide, *largestSide, Qt::KeepAspectRatio));
-    QImage image;
-    if (!reader.read(&image) || image.isNull())
-        return std::nullopt;
-    return image;
+    WholeFile file = readWholeFile(nativePath(url), kMostPictureBytes);
+    if (file.error)
+        throw ConvertError::unreadable(name);
+    return std::move(file.content);
 }
 
-// Qt gives every picture a resolution, 96 dpi where the file states none;
-// only one the file states travels on.
-std::optional<double> statedDpi(const QImage& image)
+// The picture an EPS file carries: its raster or preview bitmap as it is,
+// its TIFF preview decoded like any picture file.
+LoadedImage epsPicture(const QByteArray& data, const QString& name)
 {
-    static const int unstated = QImage(1, 1, QImage::Format_RGB32).dotsPerMeterX();
-    if (image.dotsPerMeterX() <= 0 || image.dotsPerMeterX() == unstated)
-        return std::nullopt;
-    return image.dotsPerMeterX() / kInchesPerMetre;
+    EPSImage::Picture picture = EPSImage::read(data);
+    if (const auto* tiff = std::get_if<EPSImage::TIFF>(&picture))
+        return decodeImage(tiff->bytes, name, 0, true);
+    const auto& bitmap = std::get<EPSImage::Bitmap>(picture);
+    std::optional<QImage> image = imageFromPixels(bitmap.pixels, bitmap.width, bitmap.height);
+    if (!image)
+        throw ConvertError::unreadable(name);
+    return {*image, std::nullopt};
 }
 
-QImage flattenedOnWhite(const QImage& image)
+QByteArray epsData(const QImage& image, std::optional<double> dpi, const QString& name)
 {
-    if (!image.hasAlphaChannel())
-        return image;
-    QImage flat(image.size(), QImage::Format_RGB32);
-    flat.setColorSpace(image.colorSpace());
-    flat.setDotsPerMeterX(image.dotsPerMeterX());
-    flat.setDotsPerMeterY(image.dotsPerMeterY());
-    flat.fill(Qt::white);
-    QPainter painter(&flat);
-    painter.drawImage(0, 0, image);
-    painter.end();
-    return flat;
+    const PixelWords words = pixels(image);
+    return EPSPreview::epsData(words.width, words.height, words.words, name, dpi.value_or(72));
 }
 
 // `compression` in Qt's TIFF writer's terms: 0 none, 1 LZW.
@@ -90,14 +75,8 @@ QByteArray webpData(const QImage& image, double quality, const QString& name)
 {
     if (quality >= 0.995)
         throw ConvertError::encodeFailed(name);
-    const QImage words = image.convertToFormat(QImage::Format_ARGB32);
-    std::vector<quint32> pixels;
-    pixels.reserve(size_t(words.width()) * size_t(words.height()));
-    for (int row = 0; row < words.height(); ++row) {
-        const auto* line = reinterpret_cast<const quint32*>(words.constScanLine(row));
-        pixels.insert(pixels.end(), line, line + words.width());
-    }
-    return WebPEncoder::encodeLossy(words.width(), words.height(), pixels, quality);
+    const PixelWords words = pixels(image);
+    return WebPEncoder::encodeLossy(words.width, words.height, words.words, quality);
 }
 
 QByteArray heifData(const QImage& image, HeifImages::Codec codec, double quality, const QString& name)
@@ -135,19 +114,19 @@ ConvertError ConvertError::folderNotWritable(const QString& name)
 LoadedImage loadImage(const QUrl& url, std::optional<int> largestSide)
 {
     const QString name = displayName(url);
-    const WholeFile file = readWholeFile(nativePath(url), kMostPictureBytes);
-    if (file.error)
-        throw ConvertError::unreadable(name);
+    const QByteArray data = wholeFile(url, name);
     const std::optional<ImageFormat> format = ImageFormat::fromURL(url);
-    const bool heif = format == ImageFormat::heic || format == ImageFormat::avif;
-    std::optional<QImage> image =
-        heif ? HeifImages::decode(file.content)
-             : decodeWithQt(file.content, pathExtension(lastPathComponent(url)).toLower(), largestSide);
-    if (!image)
-        throw ConvertError::unreadable(name);
-    if (largestSide && std::max(image->width(), image->height()) > *largestSide)
-        image = image->scaled(*largestSide, *largestSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    return {*image, heif ? std::nullopt : statedDpi(*image)};
+    LoadedImage loaded;
+    if (format == ImageFormat::eps)
+        loaded = epsPicture(data, name);
+    else if (pathExtension(lastPathComponent(url)).toLower() == u"svg")
+        loaded = {rasterizeVector(data, name), std::nullopt};
+    else
+        loaded = decodeImage(data, name, 0, true, largestSide);
+    if (largestSide && std::max(loaded.image.width(), loaded.image.height()) > *largestSide)
+        loaded.image =
+            loaded.image.scaled(*largestSide, *largestSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return loaded;
 }
 
 QList<LoadedImage> loadPages(const QUrl& url)
@@ -155,29 +134,22 @@ QList<LoadedImage> loadPages(const QUrl& url)
     if (ImageFormat::fromURL(url) != ImageFormat::tiff)
         return {loadImage(url)};
     const QString name = displayName(url);
-    const WholeFile file = readWholeFile(nativePath(url), kMostPictureBytes);
-    if (file.error)
-        throw ConvertError::unreadable(name);
+    const QByteArray data = wholeFile(url, name);
     QBuffer buffer;
-    buffer.setData(file.content);
+    buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "tiff");
-    reader.setAutoTransform(true);
+    const int count = std::max(QImageReader(&buffer, "tiff").imageCount(), 1);
     QList<LoadedImage> pages;
-    const int count = std::max(reader.imageCount(), 1);
-    for (int page = 0; page < count; ++page) {
-        QImage image;
-        if ((page > 0 && !reader.jumpToImage(page)) || !reader.read(&image) || image.isNull())
-            throw ConvertError::unreadable(name);
-        pages.append({image, statedDpi(image)});
-    }
+    for (int page = 0; page < count; ++page)
+        pages.append(decodeImage(data, name, page, false));
     return pages;
 }
 
 QByteArray encode(const QImage& image, ImageFormat format, std::optional<double> dpi, const QString& name,
                   double quality, bool compressTIFF)
 {
-    QImage picture = (format == ImageFormat::jpeg || format == ImageFormat::bmp) ? flattenedOnWhite(image) : image;
+    const bool flattened = format == ImageFormat::jpeg || format == ImageFormat::bmp || format == ImageFormat::eps;
+    QImage picture = flattened ? flattenedOnWhite(image) : image;
     if (dpi && format != ImageFormat::bmp) {
         const int dotsPerMetre = int(std::lround(*dpi * kInchesPerMetre));
         picture.setDotsPerMeterX(dotsPerMetre);
@@ -192,6 +164,9 @@ QByteArray encode(const QImage& image, ImageFormat format, std::optional<double>
     case ImageFormat::webp: return webpData(picture, quality, name);
     case ImageFormat::heic: return heifData(picture, HeifImages::Codec::hevc, quality, name);
     case ImageFormat::avif: return heifData(picture, HeifImages::Codec::av1, std::min(quality, 0.99), name);
+    case ImageFormat::ico: return icoData(picture, name);
+    case ImageFormat::icns: return icnsData(picture, name);
+    case ImageFormat::eps: return epsData(picture, dpi, name);
     default: throw ConvertError::encodeFailed(name);
     }
 }

@@ -12,8 +12,10 @@
 
 // Reading pictures and encoding them in a picture format. Synchronous, any
 // thread. Pictures are read through Qt's image plugins, HEIC and AVIF
-// through libheif; written by Qt's writers (JPEG, PNG, TIFF, BMP), libwebp
-// (WebP) and libheif (HEIC, AVIF).
+// through libheif, EPS by EPSImage and SVG by rasterizeVector
+// (ImageConvertPictures.h); written by Qt's writers (JPEG, PNG, TIFF, BMP),
+// libwebp (WebP), libheif (HEIC, AVIF), our icon writers (ICO, ICNS,
+// ImageConvertIcons.h) and EPSPreview (EPS).
 namespace tarnwick::ImageConvert {
 
 class ConvertError : public Error {
@@ -37,10 +39,12 @@ struct LoadedImage {
     std::optional<double> dpi;  // the resolution the file states, if any
 };
 
-// The picture in the file (its primary one, of a file that holds several).
+// The picture in the file: the best one of a file that holds several
+// (decodeImage), the raster or preview an EPS carries, an SVG rasterised.
 // With `largestSide`, a picture larger than that is read scaled to fit
 // inside a square of that side (JPEG decodes at the smaller size). Throws
-// `unreadable` with the file's name when the file cannot be read or decoded.
+// `unreadable` with the file's name when the file cannot be read or decoded;
+// the EPS reader's own EPSImage::ReadError passes through.
 LoadedImage loadImage(const QUrl& url, std::optional<int> largestSide = std::nullopt);
 
 // Every page of a TIFF file, in page order; of any other file its one
@@ -51,11 +55,12 @@ QList<LoadedImage> loadPages(const QUrl& url);
 // The picture encoded as a file of `format`; `name` is the output file's
 // name for messages, `quality` 0…1 the share of the best quality a lossy
 // encoder is asked for, `dpi` the resolution to record (not in BMP).
-// JPEG and BMP are flattened onto white. Written: JPEG, PNG, TIFF, BMP,
-// lossy WebP (quality below 0.995; the lossless encoder is not here yet),
-// and HEIC and AVIF where this machine's libheif has their encoder. Any
-// other format, or an encoder that fails, throws `encodeFailed` with the
-// name; WebP's own errors pass through. A TIFF is written with LZW when
+// JPEG, BMP and EPS are flattened onto white. Written: JPEG, PNG, TIFF,
+// BMP, lossy WebP (quality below 0.995; the lossless encoder is not here
+// yet), ICO, ICNS, EPS (at 72 dpi without `dpi`), and HEIC and AVIF where
+// this machine's libheif has their encoder. Any other format, or an encoder
+// that fails, throws `encodeFailed` with the name; WebP's own errors pass
+// through. A TIFF is written with LZW when
 // `compressTIFF`, else uncompressed.
 QByteArray encode(const QImage& image, ImageFormat format, std::optional<double> dpi, const QString& name,
                   double quality, bool compressTIFF = false);

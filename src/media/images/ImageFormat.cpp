@@ -19,6 +19,11 @@ QStringList ImageFormat::extensions() const
 
 std::optional<ImageFormat> ImageFormat::fromURL(const QUrl& url)
 {
+    return fromExtension(pathExtension(url.fileName()));
+}
+
+std::optional<ImageFormat> ImageFormat::fromExtension(QStringView extension)
+{
     // Every extension belongs to one format; the first format that lists it
     // wins should two ever share one.
     static const QHash<QString, Value> formats = [] {
@@ -31,7 +36,7 @@ std::optional<ImageFormat> ImageFormat::fromURL(const QUrl& url)
         }
         return byExtension;
     }();
-    const auto found = formats.constFind(pathExtension(url.fileName()).toLower());
+    const auto found = formats.constFind(extension.toString().toLower());
     if (found == formats.cend())
         return std::nullopt;
     return ImageFormat(*found);

@@ -27,6 +27,8 @@ public:
     // The format of a file by its extension, in any letter case; none for a
     // file without one or with an unknown one. Never reads the file.
     static std::optional<ImageFormat> fromURL(const QUrl& url);
+    // The same for an extension without its dot, in any letter case.
+    static std::optional<ImageFormat> fromExtension(QStringView extension);
 
     // The extensions of the format, lower case; the first is the one a
     // written file gets.

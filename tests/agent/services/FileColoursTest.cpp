@@ -96,7 +96,8 @@ TEST_F(FileColoursTest, UnreadableAndCloudOnlyFilesGiveNothing)
     EXPECT_EQ(mainColour(red, local), "red");
 
     for (const QUrl& url : {file("broken.jpg", "not a picture"), file("broken.mp4", "not a video"),
-                            file("notes.txt", "plain words"), fileURL(temp / "gone.png")})
+                            file("notes.txt", "plain words"), fileURL(temp / "gone.png"),
+                            file("vector.eps", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 1 1\n")})
         EXPECT_EQ(mainColour(url, local), "<none>") << url.toString().toStdString();
 }
 

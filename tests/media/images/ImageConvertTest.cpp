@@ -1,9 +1,13 @@
 #include "media/images/ImageConvert.h"
+#include "media/formats/EPSImage.h"
 #include "media/images/ImageFormat.h"
 #include "platform/files/NativePath.h"
 #include "support/TempFolder.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImageWriter>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -116,6 +120,42 @@ TEST_F(ImageConvertTest, AStatedResolutionTravelsAndAnUnstatedOneDoesNot)
     const std::optional<double> dpi = ImageConvert::loadImage(written("b.png", stated)).dpi;
     ASSERT_TRUE(dpi.has_value());
     EXPECT_NEAR(*dpi, 300.0, 0.5);
+}
+
+TEST_F(ImageConvertTest, EPSFilesLoadTheirRasterOrTIFFPreviewAndPassTheirOwnErrorsOn)
+{
+    // Written by the EPS encoder: transparency flattened onto white.
+    const QByteArray eps = ImageConvert::encode(halfTransparent(), ImageFormat::eps, 300.0, "logo.eps", 0.9);
+    const ImageConvert::LoadedImage raster = ImageConvert::loadImage(written("logo.eps", eps));
+    EXPECT_EQ(raster.image.size(), QSize(8, 4));
+    EXPECT_EQ(raster.image.pixel(1, 1), qRgb(255, 0, 0));
+    EXPECT_EQ(raster.image.pixel(6, 1), qRgb(255, 255, 255));
+    EXPECT_EQ(raster.dpi, std::nullopt);
+
+    // A DOS EPS whose only picture is a TIFF preview of 6 × 3 green.
+    QImage green(6, 3, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    QBuffer tiff;
+    tiff.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QImageWriter(&tiff, "tiff").write(green));
+    const QByteArray section = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 6 3\n";
+    QByteArray dos(30, '\0');
+    dos.replace(0, 4, QByteArray("\xC5\xD0\xD3\xC6", 4));
+    qToLittleEndian(quint32(30), dos.data() + 4);
+    qToLittleEndian(quint32(section.size()), dos.data() + 8);
+    qToLittleEndian(quint32(30 + section.size()), dos.data() + 20);
+    qToLittleEndian(quint32(tiff.data().size()), dos.data() + 24);
+    const ImageConvert::LoadedImage preview =
+        ImageConvert::loadImage(written("preview.eps", dos + section + tiff.data()));
+    EXPECT_EQ(preview.image.size(), QSize(6, 3));
+    EXPECT_EQ(preview.image.pixel(2, 1), qRgb(0, 255, 0));
+
+    try {
+        ImageConvert::loadImage(written("vector.eps", section));
+        ADD_FAILURE() << "a vector EPS loaded";
+    } catch (const EPSImage::ReadError& error) {
+        EXPECT_EQ(error.kind(), EPSImage::ReadError::Kind::vectorWithoutPreview);
+    }
 }
 
 } // namespace
