@@ -162,8 +162,9 @@ struct SigLipForward::Text {
     Linear head;
 };
 
-SigLipForward::SigLipForward(const QUrl& url)
-    : file_(std::make_shared<SafeTensors>(url))
+SigLipForward::SigLipForward(const QUrl& url, const SigLipPass::Kernels& pass)
+    : pass_(pass)
+    , file_(std::make_shared<SafeTensors>(url))
 {
     const SafeTensors& file = *file_;
     const bool vision = Weights(file, u"vision_model."_s).has(u"embeddings.position_embedding.weight"_s);
@@ -261,7 +262,7 @@ EmbeddingBackend::Prediction SigLipForward::predict(const Features& features) co
 
 std::vector<float> SigLipForward::embedPicture(const QImage& picture) const
 {
-    const SigLipPass::Kernels& pass = SigLipPass::kernels();
+    const SigLipPass::Kernels& pass = pass_;
     const Vision& v = *vision_;
     if (picture.width() != v.imageSize || picture.height() != v.imageSize)
         file_->refuse(u"the picture is %1 × %2, the model takes %3 × %3"_s.arg(picture.width())
@@ -303,7 +304,7 @@ std::vector<float> SigLipForward::embedPicture(const QImage& picture) const
 
 std::vector<float> SigLipForward::embedTokens(const MultiArray& ids) const
 {
-    const SigLipPass::Kernels& pass = SigLipPass::kernels();
+    const SigLipPass::Kernels& pass = pass_;
     const Text& t = *text_;
     const qint64 width = encoder_.width;
     const qint64 positions = qint64(t.positions.size()) / width;

@@ -36,7 +36,8 @@ class SafeTensors;
 // size, a row of another length and a token outside the table.
 class SigLipForward : public EmbeddingBackend {
 public:
-    explicit SigLipForward(const QUrl& file);
+    // `pass` is the build of the arithmetic to run; tests run each.
+    explicit SigLipForward(const QUrl& file, const SigLipPass::Kernels& pass = SigLipPass::kernels());
     ~SigLipForward() override;
 
     QList<Input> inputs() const override;
@@ -50,6 +51,7 @@ private:
     std::vector<float> embedPicture(const QImage& picture) const;
     std::vector<float> embedTokens(const MultiArray& ids) const;
 
+    const SigLipPass::Kernels& pass_;
     std::shared_ptr<SafeTensors> file_;
     SigLipPass::Encoder encoder_;
     SigLipPass::Norm finalNorm_;

@@ -7,6 +7,11 @@
 #define TARNWICK_SIGLIP_EIGEN tarnwick_eigen_baseline
 #endif
 #define Eigen TARNWICK_SIGLIP_EIGEN
+// The products are spread over threads here, by output columns: the
+// library's own threaded product synchronises its threads by spinning,
+// which stalls for whole seconds once the machine has more busy threads
+// than cores.
+#define EIGEN_DONT_PARALLELIZE
 
 #include "search/semantic/SigLipPass.h"
 
@@ -33,13 +38,30 @@ using ConstRow = Eigen::Map<const Eigen::Matrix<float, 1, Eigen::Dynamic>>;
 
 int threadCount = 1;
 
+// Below this many multiply-adds a product is not worth a thread.
+constexpr qint64 kWorkPerThread = qint64(1) << 21;
+
 void linearInto(const Linear& linear, const float* in, qint64 rows, float* out)
 {
     const ConstMatrixMap x(in, rows, linear.in);
     const ConstMatrixMap w(linear.weight.data(), linear.out, linear.in);
     MatrixMap y(out, rows, linear.out);
-    y.noalias() = x * w.transpose();
-    y.rowwise() += ConstRow(linear.bias.data(), linear.out);
+    const ConstRow bias(linear.bias.data(), linear.out);
+    // Each thread takes its own band of output columns, so each packs only
+    // its own rows of the weight and none waits for another.
+    const qint64 parts = std::clamp<qint64>(rows * linear.out * linear.in / kWorkPerThread, 1,
+                                            std::min<qint64>(threadCount, linear.out / 8 + 1));
+#pragma omp parallel for num_threads(int(parts)) if (parts > 1)
+    for (qint64 part = 0; part < parts; ++part) {
+        // Bands of whole multiples of 8 columns keep the vector lanes full.
+        const qint64 begin = (linear.out * part / parts) / 8 * 8;
+        const qint64 end = part + 1 == parts ? linear.out : (linear.out * (part + 1) / parts) / 8 * 8;
+        if (end <= begin)
+            continue;
+        auto band = y.middleCols(begin, end - begin);
+        band.noalias() = x * w.middleRows(begin, end - begin).transpose();
+        band.rowwise() += bias.segment(begin, end - begin);
+    }
 }
 
 void normRows(const Norm& norm, float eps, float* x, qint64 rows, qint64 width)
@@ -151,7 +173,6 @@ void pool(const Pooling& pooling, const Encoder& encoder, const float* hidden, q
 const Kernels& variantKernels(int threads)
 {
     threadCount = threads;
-    Eigen::setNbThreads(threads);
     static const Kernels made{encode, linearInto, normRows, pool};
     return made;
 }
@@ -163,15 +184,24 @@ namespace avx2 {
 const Kernels& variantKernels(int threads);
 }
 
+bool hasAvx2()
+{
+    static const bool answer = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    }();
+    return answer;
+}
+
+const Kernels& kernels(Build build)
+{
+    static const int threads = std::max(1, QThread::idealThreadCount());
+    return build == Build::avx2 ? avx2::variantKernels(threads) : baseline::variantKernels(threads);
+}
+
 const Kernels& kernels()
 {
-    static const Kernels& chosen = [] () -> const Kernels& {
-        const int threads = std::max(1, QThread::idealThreadCount());
-        __builtin_cpu_init();
-        if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
-            return avx2::variantKernels(threads);
-        return baseline::variantKernels(threads);
-    }();
+    static const Kernels& chosen = kernels(hasAvx2() ? Build::avx2 : Build::baseline);
     return chosen;
 }
 #endif

@@ -63,8 +63,14 @@ struct Kernels {
     void (*pool)(const Pooling& pooling, const Encoder& encoder, const float* hidden, qint64 tokens, float* out);
 };
 
-// The build for this processor, its matrix products spread over at most
-// QThread::idealThreadCount() threads.
+enum class Build { baseline, avx2 };
+
+// Whether this processor runs the AVX2 and FMA build.
+bool hasAvx2();
+// One build, its matrix products spread over at most
+// QThread::idealThreadCount() threads. The AVX2 build only where hasAvx2().
+const Kernels& kernels(Build build);
+// The build for this processor.
 const Kernels& kernels();
 
 } // namespace tarnwick::SigLipPass

@@ -77,24 +77,50 @@ TEST_F(SigLipForwardTest, BothTowersEqualThePlainReference)
         {"BF16 weights, embedding 8", DType::BF16, 8},
         {"F32 weights, embedding 768", DType::F32, 768},
     };
-    for (const Case& c : cases) {
-        TinySigLip::Shape shape;
-        shape.embedding = c.embedding;
-        const TinySigLip model(shape, c.dtype);
-        const SigLipForward vision(write(model.imageFile(), "ImageEncoder.safetensors"));
-        const SigLipForward text(write(model.textFile(), "TextEncoder.safetensors"));
-        for (const unsigned seed : {1u, 2u}) {
-            const QImage picture = noise(32, 32, seed);
-            expectNear(output(vision, {{"pixel_values", picture}}), model.referenceImage(picture),
-                       std::string(c.what) + ", picture " + std::to_string(seed));
+    // Both builds of the arithmetic, where the processor runs them.
+    std::vector<std::pair<const char*, SigLipPass::Build>> builds{{"baseline", SigLipPass::Build::baseline}};
+    if (SigLipPass::hasAvx2())
+        builds.emplace_back("AVX2", SigLipPass::Build::avx2);
+    for (const auto& [buildName, build] : builds) {
+        const SigLipPass::Kernels& pass = SigLipPass::kernels(build);
+        for (const Case& c : cases) {
+            const std::string what = std::string(buildName) + ", " + c.what;
+            TinySigLip::Shape shape;
+            shape.embedding = c.embedding;
+            const TinySigLip model(shape, c.dtype);
+            const SigLipForward vision(write(model.imageFile(), "ImageEncoder.safetensors"), pass);
+            const SigLipForward text(write(model.textFile(), "TextEncoder.safetensors"), pass);
+            for (const unsigned seed : {1u, 2u}) {
+                const QImage picture = noise(32, 32, seed);
+                expectNear(output(vision, {{"pixel_values", picture}}), model.referenceImage(picture),
+                           what + ", picture " + std::to_string(seed));
+            }
+            const std::vector<qint32> rows[] = {
+                {model.pieceId("red"), model.pieceId("▁"), model.pieceId("car"), 1, 0, 0, 0, 0},
+                {3, 258, 2, 318, 100, 1, 0, 0},
+            };
+            for (const std::vector<qint32>& row : rows)
+                expectNear(output(text, {{"input_ids", ids(row)}}), model.referenceText(row), what);
         }
-        const std::vector<qint32> rows[] = {
-            {model.pieceId("red"), model.pieceId("▁"), model.pieceId("car"), 1, 0, 0, 0, 0},
-            {3, 258, 2, 318, 100, 1, 0, 0},
-        };
-        for (const std::vector<qint32>& row : rows)
-            expectNear(output(text, {{"input_ids", ids(row)}}), model.referenceText(row), c.what);
     }
+}
+
+TEST_F(SigLipForwardTest, ProductsSpreadOverThreadsEqualThePlainReference)
+{
+    // Large enough that the block's products are split into bands of
+    // columns, the MLP's 500 no multiple of the bands' 8 columns.
+    TinySigLip::Shape shape;
+    shape.imageSize = 128;
+    shape.patch = 8;
+    shape.width = 128;
+    shape.heads = 4;
+    shape.layers = 1;
+    shape.mlp = 500;
+    shape.embedding = 100;
+    const TinySigLip model(shape);
+    const SigLipForward vision(write(model.imageFile(), "ImageEncoder.safetensors"));
+    const QImage picture = noise(128, 128, 3);
+    expectNear(output(vision, {{"pixel_values", picture}}), model.referenceImage(picture), "256 patches of 8");
 }
 
 TEST_F(SigLipForwardTest, TheTowersDeclareTheirInputsFromTheFile)
