@@ -4,10 +4,14 @@
 // same matrix products as bare Eigen calls of identical shapes: the patch
 // embedding, four projections, the two MLP products and every head's two
 // attention products per layer, and the pooling's or the head's products.
-// Both sides use AVX2 and FMA and spread their products over the same
-// threads, so the ratio is what the norms, softmaxes, GELUs and copies of
-// the pass add to its matrix products.
+// Both sides use AVX2 and FMA and as many threads (the pass its own pool,
+// Eigen its OpenMP team), so on a quiet machine the ratio is what the
+// norms, softmaxes, GELUs, copies and thread hand-overs of the pass add to
+// its products. On a busy machine Eigen's spinning threads stall and the
+// bare side loses whole seconds; pin the run to one core to compare the
+// arithmetic alone:
 //   build/bench/siglip_forward_bench
+//   taskset -c 3 build/bench/siglip_forward_bench
 #include "TimesReporter.h"
 
 #include "platform/files/NativePath.h"

@@ -18,7 +18,7 @@ using SigLipPass::Norm;
 // count an unbounded allocation.
 constexpr qint64 kMaxTokens = 4096;
 constexpr qint64 kMaxLayers = 256;
-constexpr qint64 kMaxImageSize = 4096;
+constexpr qint64 kMaxImageSize = 1024;
 
 const QString kPictureInput = u"pixel_values"_s;
 const QString kPictureOutput = u"image_embeds"_s;

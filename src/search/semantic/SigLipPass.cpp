@@ -7,10 +7,8 @@
 #define TARNWICK_SIGLIP_EIGEN tarnwick_eigen_baseline
 #endif
 #define Eigen TARNWICK_SIGLIP_EIGEN
-// The products are spread over threads here, by output columns: the
-// library's own threaded product synchronises its threads by spinning,
-// which stalls for whole seconds once the machine has more busy threads
-// than cores.
+// The products are spread over threads here (parallelFor), never by the
+// library itself.
 #define EIGEN_DONT_PARALLELIZE
 
 #include "search/semantic/SigLipPass.h"
@@ -22,6 +20,12 @@
 
 #ifndef TARNWICK_SIGLIP_AVX2
 #include <QThread>
+#include <QThreadPool>
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #endif
 
 namespace tarnwick::SigLipPass {
@@ -40,6 +44,7 @@ int threadCount = 1;
 
 // Below this many multiply-adds a product is not worth a thread.
 constexpr qint64 kWorkPerThread = qint64(1) << 21;
+constexpr qint64 kBandsPerThread = 4;
 
 void linearInto(const Linear& linear, const float* in, qint64 rows, float* out)
 {
@@ -47,47 +52,82 @@ void linearInto(const Linear& linear, const float* in, qint64 rows, float* out)
     const ConstMatrixMap w(linear.weight.data(), linear.out, linear.in);
     MatrixMap y(out, rows, linear.out);
     const ConstRow bias(linear.bias.data(), linear.out);
-    // Each thread takes its own band of output columns, so each packs only
-    // its own rows of the weight and none waits for another.
+    // Each band of output columns packs only its own rows of the weight and
+    // waits for no other. There are a few bands a thread, taken as threads
+    // come free, so a thread the system holds back delays one band, not the
+    // whole product.
     const qint64 parts = std::clamp<qint64>(rows * linear.out * linear.in / kWorkPerThread, 1,
-                                            std::min<qint64>(threadCount, linear.out / 8 + 1));
-#pragma omp parallel for num_threads(int(parts)) if (parts > 1)
-    for (qint64 part = 0; part < parts; ++part) {
+                                            std::min<qint64>(kBandsPerThread * threadCount, linear.out / 8 + 1));
+    struct Band {
+        const ConstMatrixMap& x;
+        const ConstMatrixMap& w;
+        MatrixMap& y;
+        const ConstRow& bias;
+        qint64 parts;
+    } work{x, w, y, bias, parts};
+    parallelFor(parts, &work, [](void* context, qint64 part) {
+        const Band& band = *static_cast<Band*>(context);
+        const qint64 out = band.w.rows();
         // Bands of whole multiples of 8 columns keep the vector lanes full.
-        const qint64 begin = (linear.out * part / parts) / 8 * 8;
-        const qint64 end = part + 1 == parts ? linear.out : (linear.out * (part + 1) / parts) / 8 * 8;
+        const qint64 begin = (out * part / band.parts) / 8 * 8;
+        const qint64 end = part + 1 == band.parts ? out : (out * (part + 1) / band.parts) / 8 * 8;
         if (end <= begin)
-            continue;
-        auto band = y.middleCols(begin, end - begin);
-        band.noalias() = x * w.middleRows(begin, end - begin).transpose();
-        band.rowwise() += bias.segment(begin, end - begin);
-    }
+            return;
+        auto columns = band.y.middleCols(begin, end - begin);
+        columns.noalias() = band.x * band.w.middleRows(begin, end - begin).transpose();
+        columns.rowwise() += band.bias.segment(begin, end - begin);
+    });
+}
+
+// Runs `each` over the rows of `m` in a few chunks a thread.
+template <typename Each>
+void forRows(Matrix& m, Each each)
+{
+    const qint64 chunks = m.size() > 65536 ? std::min<qint64>(m.rows(), kBandsPerThread * threadCount) : 1;
+    struct Rows {
+        Matrix& m;
+        Each& each;
+        qint64 chunks;
+    } work{m, each, chunks};
+    parallelFor(chunks, &work, [](void* context, qint64 chunk) {
+        Rows& rows = *static_cast<Rows*>(context);
+        const qint64 count = rows.m.rows();
+        for (qint64 r = count * chunk / rows.chunks; r < count * (chunk + 1) / rows.chunks; ++r)
+            rows.each(rows.m.row(r));
+    });
+}
+
+void normRow(const Norm& norm, float eps, Eigen::Ref<Eigen::Matrix<float, 1, Eigen::Dynamic>> row)
+{
+    const auto gain = ConstRow(norm.weight.data(), row.size()).array();
+    const auto shift = ConstRow(norm.bias.data(), row.size()).array();
+    auto values = row.array();
+    const float mean = values.mean();
+    values -= mean;
+    const float variance = values.square().mean();
+    values = values * (1.0f / std::sqrt(variance + eps)) * gain + shift;
+}
+
+void normMatrix(const Norm& norm, float eps, Matrix& m)
+{
+    forRows(m, [&](auto row) { normRow(norm, eps, row); });
 }
 
 void normRows(const Norm& norm, float eps, float* x, qint64 rows, qint64 width)
 {
     MatrixMap m(x, rows, width);
-    const auto gain = ConstRow(norm.weight.data(), width).array();
-    const auto shift = ConstRow(norm.bias.data(), width).array();
-#pragma omp parallel for num_threads(threadCount) if (rows * width > 65536)
-    for (qint64 r = 0; r < rows; ++r) {
-        auto row = m.row(r).array();
-        const float mean = row.mean();
-        row -= mean;
-        const float variance = row.square().mean();
-        row = row * (1.0f / std::sqrt(variance + eps)) * gain + shift;
-    }
+    for (qint64 r = 0; r < rows; ++r)
+        normRow(norm, eps, m.row(r));
 }
 
 // The tanh form of GELU the model was trained with.
 void gelu(Matrix& h)
 {
-    constexpr float kScale = 0.7978845608028654f;  // √(2/π)
-#pragma omp parallel for num_threads(threadCount) if (h.size() > 65536)
-    for (qint64 r = 0; r < h.rows(); ++r) {
-        auto x = h.row(r).array();
+    forRows(h, [](auto row) {
+        constexpr float kScale = 0.7978845608028654f;  // √(2/π)
+        auto x = row.array();
         x = 0.5f * x * (1.0f + (kScale * (x + 0.044715f * x.cube())).tanh());
-    }
+    });
 }
 
 void softmaxRows(Matrix& scores)
@@ -105,13 +145,30 @@ void attend(const Matrix& q, const Matrix& k, const Matrix& v, qint64 heads, Mat
 {
     const qint64 width = q.cols();
     const qint64 dim = width / heads;
-    const float scale = 1.0f / std::sqrt(float(dim));
-#pragma omp parallel for num_threads(threadCount) if (heads > 1 && k.rows() > 16)
-    for (qint64 h = 0; h < heads; ++h) {
-        Matrix scores = (q.middleCols(h * dim, dim) * k.middleCols(h * dim, dim).transpose()) * scale;
-        softmaxRows(scores);
-        ctx.middleCols(h * dim, dim).noalias() = scores * v.middleCols(h * dim, dim);
-    }
+    // Few keys (the pooling probe's, a short phrase's) are not worth a
+    // thread a head: then one call does every head.
+    const qint64 chunks = k.rows() > 16 ? heads : 1;
+    struct Heads {
+        const Matrix& q;
+        const Matrix& k;
+        const Matrix& v;
+        Matrix& ctx;
+        qint64 heads;
+        qint64 chunks;
+        qint64 dim;
+        float scale;
+    } work{q, k, v, ctx, heads, chunks, dim, 1.0f / std::sqrt(float(dim))};
+    parallelFor(chunks, &work, [](void* context, qint64 chunk) {
+        Heads& at = *static_cast<Heads*>(context);
+        const qint64 d = at.dim;
+        const qint64 first = at.chunks == 1 ? 0 : chunk;
+        const qint64 last = at.chunks == 1 ? at.heads : chunk + 1;
+        for (qint64 head = first; head < last; ++head) {
+            Matrix scores = (at.q.middleCols(head * d, d) * at.k.middleCols(head * d, d).transpose()) * at.scale;
+            softmaxRows(scores);
+            at.ctx.middleCols(head * d, d).noalias() = scores * at.v.middleCols(head * d, d);
+        }
+    });
 }
 
 void project(const Linear& linear, const Matrix& in, Matrix& out)
@@ -134,7 +191,7 @@ void encode(const Encoder& encoder, float* data, qint64 tokens)
     Matrix normed, q, k, v, ctx(tokens, encoder.width), update;
     for (const Block& block : encoder.blocks) {
         normed = x;
-        normRows(block.norm1, encoder.eps, normed.data(), tokens, encoder.width);
+        normMatrix(block.norm1, encoder.eps, normed);
         project(block.q, normed, q);
         project(block.k, normed, k);
         project(block.v, normed, v);
@@ -143,7 +200,7 @@ void encode(const Encoder& encoder, float* data, qint64 tokens)
         x += update;
 
         normed = x;
-        normRows(block.norm2, encoder.eps, normed.data(), tokens, encoder.width);
+        normMatrix(block.norm2, encoder.eps, normed);
         mlp(block.fc1, block.fc2, normed, update);
         x += update;
     }
@@ -184,6 +241,72 @@ namespace avx2 {
 const Kernels& variantKernels(int threads);
 }
 
+namespace {
+
+// One loop of parallelFor. Helpers hold it shared, so one that starts after
+// the caller has returned finds nothing left and touches nothing else.
+struct Loop {
+    std::atomic<qint64> next{0};
+    qint64 count = 0;
+    void* context = nullptr;
+    void (*body)(void*, qint64) = nullptr;
+    std::atomic<qint64> done{0};
+    std::mutex lock;
+    std::condition_variable finished;
+};
+
+void runLoop(Loop& loop)
+{
+    qint64 ran = 0;
+    for (qint64 index; (index = loop.next.fetch_add(1)) < loop.count; ++ran)
+        loop.body(loop.context, index);
+    if (ran > 0 && loop.done.fetch_add(ran) + ran == loop.count) {
+        const std::lock_guard guard(loop.lock);
+        loop.finished.notify_all();
+    }
+}
+
+int passThreads()
+{
+    static const int threads = std::max(1, QThread::idealThreadCount());
+    return threads;
+}
+
+// Threads that sleep while they wait: a spinning wait starves the other
+// programs of a busy machine, and they in turn stall the pass.
+QThreadPool& helpers()
+{
+    static QThreadPool* pool = [] {
+        auto* made = new QThreadPool;
+        made->setMaxThreadCount(std::max(1, passThreads() - 1));
+        return made;
+    }();
+    return *pool;
+}
+
+} // namespace
+
+void parallelFor(qint64 count, void* context, void (*body)(void*, qint64))
+{
+    if (count <= 1 || passThreads() == 1) {
+        for (qint64 index = 0; index < count; ++index)
+            body(context, index);
+        return;
+    }
+    auto loop = std::make_shared<Loop>();
+    loop->count = count;
+    loop->context = context;
+    loop->body = body;
+    const qint64 helping = std::min<qint64>(count, passThreads()) - 1;
+    for (qint64 i = 0; i < helping; ++i)
+        helpers().start([loop] { runLoop(*loop); });
+    // The caller works too, so the loop ends even when every helper is busy
+    // with another caller's loop.
+    runLoop(*loop);
+    std::unique_lock guard(loop->lock);
+    loop->finished.wait(guard, [&] { return loop->done.load() == count; });
+}
+
 bool hasAvx2()
 {
     static const bool answer = [] {
@@ -195,8 +318,7 @@ bool hasAvx2()
 
 const Kernels& kernels(Build build)
 {
-    static const int threads = std::max(1, QThread::idealThreadCount());
-    return build == Build::avx2 ? avx2::variantKernels(threads) : baseline::variantKernels(threads);
+    return build == Build::avx2 ? avx2::variantKernels(passThreads()) : baseline::variantKernels(passThreads());
 }
 
 const Kernels& kernels()

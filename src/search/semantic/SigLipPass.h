@@ -63,6 +63,11 @@ struct Kernels {
     void (*pool)(const Pooling& pooling, const Encoder& encoder, const float* hidden, qint64 tokens, float* out);
 };
 
+// Runs body(context, i) for every i below `count` on the pass's threads
+// and the caller's, returning when all have run. Loops from several callers
+// at once share the threads. Both builds call this one, which is built once.
+void parallelFor(qint64 count, void* context, void (*body)(void* context, qint64 index));
+
 enum class Build { baseline, avx2 };
 
 // Whether this processor runs the AVX2 and FMA build.
