@@ -31,7 +31,7 @@ float rounded(float value, TinySigLip::DType dtype)
         return float(qfloat16(value));
     case TinySigLip::DType::BF16: {
         // Truncation: the file keeps the top half. (g++ 12 at -O2 folds a
-        // mask of the value's bits away, so the low bytes are cleared.)
+        // mask of the value’s bits away here, so the low bytes are cleared.)
         char bytes[4];
         qToLittleEndian(value, bytes);
         bytes[0] = bytes[1] = 0;
