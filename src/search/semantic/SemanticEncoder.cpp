@@ -1,7 +1,13 @@
 #include "search/semantic/SemanticEncoder.h"
 
+#include "platform/PosixError.h"
+#include "platform/files/NativePath.h"
+#include "platform/files/WholeFile.h"
+#include "platform/text/Localization.h"
 #include "platform/threads/WorkPool.h"
-#include "search/semantic/SemanticModel.h"
+#include "search/semantic/SemanticCatalog.h"
+#include "search/semantic/SemanticModelFolder.h"
+#include "search/semantic/SigLIPTokenizer.h"
 
 #include <QCoreApplication>
 #include <QThreadPool>
@@ -10,53 +16,242 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace tarnwick {
 namespace {
 
-// The picture as the network's input: the whole picture resized to the
-// input size, as RGB values 0 to 255 in planes (N, C, H, W). A picture
-// OpenCV cannot take (a null one) fails in OpenCV.
-cv::Mat featureValue(const QImage& image, QSize constraint)
+using Failure = SemanticModel::Failure;
+using ElementType = EmbeddingBackend::ElementType;
+
+// The real tokenizer description is some 35 MB; a file far larger is no
+// tokenizer and is not read.
+constexpr qint64 kMostTokenizerBytes = 256 * 1024 * 1024;
+// No text encoder takes a row anywhere near this long.
+constexpr qint64 kMostTokens = 1 << 20;
+
+// The two shared encoders under the process lock.
+struct Slots {
+    std::mutex lock;
+    std::shared_ptr<SemanticEncoder> current;
+    std::shared_ptr<SemanticEncoder> base;
+};
+
+Slots& slots()
+{
+    static Slots shared;
+    return shared;
+}
+
+// The picture as the picture input takes it: the whole picture stretched to
+// the input's size. A picture that cannot be stretched (a null one) fails in
+// the resize.
+QImage featureValue(const QImage& image, QSize constraint)
 {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
     const cv::Mat pixels(rgb.height(), rgb.width(), CV_8UC3, const_cast<uchar*>(rgb.constBits()),
                          size_t(rgb.bytesPerLine()));
-    cv::Mat resized;
-    cv::resize(pixels, resized, cv::Size(constraint.width(), constraint.height()), 0, 0, cv::INTER_AREA);
-    return cv::dnn::blobFromImage(resized);
+    QImage stretched(constraint, QImage::Format_RGB888);
+    cv::Mat target(stretched.height(), stretched.width(), CV_8UC3, stretched.bits(), size_t(stretched.bytesPerLine()));
+    cv::resize(pixels, target, target.size(), 0, 0, cv::INTER_AREA);
+    return stretched;
+}
+
+template <typename Element>
+EmbeddingBackend::MultiArray idRow(const std::vector<qint32>& ids, std::vector<qint64> shape)
+{
+    std::vector<Element> elements;
+    elements.reserve(ids.size());
+    for (const qint32 id : ids)
+        elements.push_back(Element(id));
+    return EmbeddingBackend::MultiArray{std::move(shape), std::move(elements)};
+}
+
+const EmbeddingBackend::Input* firstInput(const QList<EmbeddingBackend::Input>& inputs,
+                                          EmbeddingBackend::Input::Kind kind)
+{
+    for (const EmbeddingBackend::Input& input : inputs) {
+        if (input.kind == kind)
+            return &input;
+    }
+    return nullptr;
 }
 
 } // namespace
 
-SemanticEncoder::SemanticEncoder(std::shared_ptr<Clock> clock)
-    : clock_(std::move(clock))
+SemanticEncoder::SemanticEncoder(SemanticModel::Manifest manifest, std::shared_ptr<Clock> clock,
+                                 EmbeddingBackend::Loader loader, SemanticModel::OSMajor osMajor)
+    : manifest_(std::move(manifest))
+    , clock_(std::move(clock))
+    , loader_(std::move(loader))
+    , osMajor_(std::move(osMajor))
 {
 }
 
-std::shared_ptr<SemanticEncoder> SemanticEncoder::create(std::shared_ptr<Clock> clock)
+std::shared_ptr<SemanticEncoder> SemanticEncoder::create(SemanticModel::Manifest manifest,
+                                                         std::shared_ptr<Clock> clock,
+                                                         EmbeddingBackend::Loader loader,
+                                                         SemanticModel::OSMajor osMajor)
 {
-    return std::shared_ptr<SemanticEncoder>(new SemanticEncoder(std::move(clock)));
+    return std::shared_ptr<SemanticEncoder>(
+        new SemanticEncoder(std::move(manifest), std::move(clock), std::move(loader), std::move(osMajor)));
 }
 
-void SemanticEncoder::installImageModel(std::shared_ptr<ImageModel> model, QSize constraint, QString input,
-                                        QString output)
+std::shared_ptr<SemanticEncoder> SemanticEncoder::current()
+{
+    // The active model reads the disk, which is no work for under the lock.
+    const SemanticModel::Manifest active = SemanticModel::active();
+    Slots& shared = slots();
+    const std::lock_guard guard(shared.lock);
+    if (!shared.current || shared.current->manifest() != active)
+        shared.current = create(active);
+    return shared.current;
+}
+
+std::shared_ptr<SemanticEncoder> SemanticEncoder::base(const SemanticModel::OSMajor& osMajor)
+{
+    std::shared_ptr<SemanticEncoder> encoder = current();
+    const SemanticModel::Manifest& model = SemanticModel::base();
+    if (encoder->manifest() == model)
+        return encoder;
+    if (!SemanticModel::runsHere(model, osMajor) || !SemanticModel::isInstalled(model))
+        return nullptr;
+    Slots& shared = slots();
+    const std::lock_guard guard(shared.lock);
+    if (!shared.base)
+        shared.base = create(model);
+    return shared.base;
+}
+
+void SemanticEncoder::release(const SemanticModel::Manifest& manifest)
+{
+    std::vector<std::shared_ptr<SemanticEncoder>> matching;
+    {
+        Slots& shared = slots();
+        const std::lock_guard guard(shared.lock);
+        for (const std::shared_ptr<SemanticEncoder>& encoder : {shared.current, shared.base}) {
+            if (encoder && encoder->manifest() == manifest)
+                matching.push_back(encoder);
+        }
+    }
+    for (const std::shared_ptr<SemanticEncoder>& encoder : matching)
+        encoder->releaseModels();
+}
+
+void SemanticEncoder::checkRunsAndInstalled() const
+{
+    if (!SemanticModel::runsHere(manifest_, osMajor_))
+        throw Failure::unsupportedOS(manifest_.minimumOS);
+    if (!SemanticModel::isInstalled(manifest_))
+        throw Failure::notInstalled();
+}
+
+QUrl SemanticEncoder::modelFile(const QString& stem) const
+{
+    const std::optional<QUrl> found = SemanticModel::modelURL(manifest_, stem);
+    if (!found)
+        throw Failure::notInstalled();
+    return *found;
+}
+
+void SemanticEncoder::prepareImage()
+{
+    {
+        const std::lock_guard guard(lock_);
+        if (image_)
+            return;
+    }
+    checkRunsAndInstalled();
+    const std::shared_ptr<const EmbeddingBackend> image = loader_(modelFile(u"ImageEncoder"_s));
+    const QList<EmbeddingBackend::Input> inputs = image->inputs();
+    const EmbeddingBackend::Input* input = firstInput(inputs, EmbeddingBackend::Input::Kind::picture);
+    const QStringList outputs = image->outputs();
+    if (!input || outputs.isEmpty())
+        throw Failure::noInput();
+    {
+        // Of two loads at once the first stored stays; the other is dropped.
+        const std::lock_guard guard(lock_);
+        if (!image_) {
+            image_ = image;
+            imageInput_ = input->name;
+            imageOutput_ = outputs.first();
+            imageConstraint_ = input->pictureSize;
+        }
+    }
+    scheduleRelease();
+}
+
+void SemanticEncoder::prepare()
+{
+    {
+        const std::lock_guard guard(lock_);
+        if (image_ && text_ && tokenizer_)
+            return;
+    }
+    checkRunsAndInstalled();
+    const QUrl imageFile = modelFile(u"ImageEncoder"_s);
+    const QUrl textFile = modelFile(u"TextEncoder"_s);
+    const std::optional<QUrl> tokenizerFile = SemanticModel::tokenizerURL(manifest_);
+    if (!tokenizerFile)
+        throw Failure::notInstalled();
+    try {
+        const std::shared_ptr<const EmbeddingBackend> image = loader_(imageFile);
+        const std::shared_ptr<const EmbeddingBackend> text = loader_(textFile);
+        const WholeFile tokenizerBytes = readWholeFile(nativePath(*tokenizerFile), kMostTokenizerBytes);
+        if (tokenizerBytes.error != 0)
+            throw PosixError(tokenizerBytes.error, localized(u"The tokenizer “%1” couldn't be read: %2."_s)
+                                                       .arg(tokenizerFile->fileName(), errorReason(tokenizerBytes.error)));
+        auto tokenizer = std::make_shared<const SigLIPTokenizer>(tokenizerBytes.content, true);
+
+        const QList<EmbeddingBackend::Input> imageInputs = image->inputs();
+        const EmbeddingBackend::Input* picture = firstInput(imageInputs, EmbeddingBackend::Input::Kind::picture);
+        const QStringList imageOutputs = image->outputs();
+        if (!picture || imageOutputs.isEmpty())
+            throw Failure::noInput();
+        const QList<EmbeddingBackend::Input> textInputs = text->inputs();
+        const EmbeddingBackend::Input* tokens = firstInput(textInputs, EmbeddingBackend::Input::Kind::multiArray);
+        const QStringList textOutputs = text->outputs();
+        if (!tokens || textOutputs.isEmpty())
+            throw Failure::noInput();
+        if (!tokens->constraint || tokens->constraint->shape.empty())
+            throw Failure::badShape();
+        qint64 count = 1;
+        for (const qint64 dim : tokens->constraint->shape) {
+            if (dim < 1 || dim > kMostTokens || count * dim > kMostTokens)
+                throw Failure::badShape();
+            count *= dim;
+        }
+
+        const std::lock_guard guard(lock_);
+        // Of two full loads at once the last wins.
+        image_ = image;
+        text_ = text;
+        tokenizer_ = std::move(tokenizer);
+        imageInput_ = picture->name;
+        imageOutput_ = imageOutputs.first();
+        imageConstraint_ = picture->pictureSize;
+        textInput_ = tokens->name;
+        textOutput_ = textOutputs.first();
+        textShape_ = tokens->constraint->shape;
+        textType_ = tokens->constraint->type;
+        loadError_ = nullptr;
+    } catch (...) {
+        const std::lock_guard guard(lock_);
+        loadError_ = std::current_exception();
+        throw;
+    }
+    scheduleRelease();
+}
+
+std::exception_ptr SemanticEncoder::loadError() const
 {
     const std::lock_guard guard(lock_);
-    image_ = std::move(model);
-    imageConstraint_ = constraint;
-    imageInput_ = std::move(input);
-    imageOutput_ = std::move(output);
+    return loadError_;
 }
 
-bool SemanticEncoder::hasImageModel() const
+std::vector<float> SemanticEncoder::embedImage(const QImage& image)
 {
-    const std::lock_guard guard(lock_);
-    return image_ != nullptr;
-}
-
-std::vector<float> SemanticEncoder::encode(const QImage& image)
-{
-    std::shared_ptr<ImageModel> model;
+    std::shared_ptr<const EmbeddingBackend> model;
     std::optional<QSize> constraint;
     QString input;
     QString output;
@@ -68,21 +263,53 @@ std::vector<float> SemanticEncoder::encode(const QImage& image)
         output = imageOutput_;
     }
     if (!model || !constraint)
-        throw SemanticModel::Failure::notInstalled();
+        throw Failure::notInstalled();
     scheduleRelease();
+    const Prediction prediction = model->predict({{input, featureValue(image, *constraint)}});
+    return vector(prediction, output);
+}
 
-    const cv::Mat blob = featureValue(image, *constraint);
-    Prediction prediction;
+std::vector<float> SemanticEncoder::embedText(const QString& phrase)
+{
+    std::shared_ptr<const EmbeddingBackend> model;
+    std::shared_ptr<const SigLIPTokenizer> tokenizer;
+    QString input;
+    QString output;
+    ElementType type;
+    std::vector<qint64> shape;
     {
-        const std::lock_guard passing(model->predicting);
-        model->net.setInput(blob, input.toStdString());
-        // Asking OpenCV for a layer it lacks is its own error; a missing
-        // output is the model's failure to embed.
-        // The output lives in the network's own buffers, which the next
-        // pass overwrites: it is copied before another pass may start.
-        if (model->net.getLayerId(output.toStdString()) >= 0)
-            prediction.emplace(output, model->net.forward(output.toStdString()).clone());
+        const std::lock_guard guard(lock_);
+        model = text_;
+        tokenizer = tokenizer_;
+        input = textInput_;
+        output = textOutput_;
+        type = textType_;
+        shape = textShape_;
     }
+    if (!model || !tokenizer)
+        throw Failure::notInstalled();
+    scheduleRelease();
+    qint64 count = 1;
+    for (const qint64 dim : shape)
+        count *= dim;
+    const std::vector<qint32> ids = tokenizer->encode(phrase, count);
+    EmbeddingBackend::MultiArray row;
+    switch (type) {
+    case ElementType::float16:
+        row = idRow<qfloat16>(ids, shape);
+        break;
+    case ElementType::float32:
+        row = idRow<float>(ids, shape);
+        break;
+    case ElementType::float64:
+        row = idRow<double>(ids, shape);
+        break;
+    case ElementType::int32:
+    case ElementType::int64:
+        row = idRow<qint32>(ids, shape);
+        break;
+    }
+    const Prediction prediction = model->predict({{input, std::move(row)}});
     return vector(prediction, output);
 }
 
@@ -115,7 +342,8 @@ QCoro::Task<> SemanticEncoder::releaseWhenRested(std::weak_ptr<SemanticEncoder> 
     co_await resting;
     if (work->isCancelled())
         co_return;
-    // Dropping a network frees its memory, which is not the main thread's job.
+    // Dropping the weights frees hundreds of megabytes, which is not the
+    // main thread's job.
     workPool().start([encoder, work] {
         if (const std::shared_ptr<SemanticEncoder> alive = encoder.lock())
             alive->releaseAfterRest(work);
@@ -125,7 +353,7 @@ QCoro::Task<> SemanticEncoder::releaseWhenRested(std::weak_ptr<SemanticEncoder> 
 void SemanticEncoder::releaseAfterRest(const std::shared_ptr<CancelFlag>& work)
 {
     const std::lock_guard guard(lock_);
-    // An encoding that re-armed the release after this one was due wins.
+    // An embedding that re-armed the release after this one was due wins.
     if (!work->isCancelled())
         dropModelsLocked();
 }
@@ -137,17 +365,16 @@ void SemanticEncoder::dropModelsLocked()
         releaseWork_.reset();
     }
     image_.reset();
+    text_.reset();
+    tokenizer_.reset();
 }
 
 std::vector<float> SemanticEncoder::vector(const Prediction& prediction, const QString& output)
 {
     const auto found = prediction.find(output);
     if (found == prediction.end() || found->second.empty())
-        throw SemanticModel::Failure::noOutput();
-    cv::Mat values; // continuous, whatever the output's layout
-    found->second.convertTo(values, CV_MAKETYPE(CV_32F, found->second.channels()));
-    const float* first = values.ptr<float>();
-    std::vector<float> elements(first, first + values.total() * size_t(values.channels()));
+        throw Failure::noOutput();
+    std::vector<float> elements = found->second;
     double squares = 0;
     for (const float element : elements)
         squares += double(element) * element;

@@ -177,4 +177,9 @@ Failure Failure::badShape()
     return Failure(Case::badShape, localized(u"The model's text input is not a fixed token sequence."_s));
 }
 
+Failure Failure::badShape(const QString& fileName, const QString& reason)
+{
+    return Failure(Case::badShape, localized(u"%1 does not hold the model as expected: %2."_s).arg(fileName, reason));
+}
+
 } // namespace tarnwick::SemanticModel

@@ -89,6 +89,10 @@ public:
     static Failure noOutput();
     // The text model's input is no fixed row of tokens.
     static Failure badShape();
+    // A weights file does not hold what the model needs (a tensor missing,
+    // of another shape or type, or lying past the end of the file); the
+    // message names the file and the reason.
+    static Failure badShape(const QString& fileName, const QString& reason);
 
     Case kind() const { return kind_; }
 
