@@ -27,6 +27,8 @@ constexpr qsizetype kListingLimit = qsizetype(64) << 20;
 // How long closing a shared connection may take.
 constexpr qint64 kCloseDeadline = 5000;
 constexpr int kCleanupTimeout = 5;
+// sftp and ssh need a few megabytes; this only stops one that runs away.
+constexpr quint64 kMostAddressSpace = quint64(2) << 30;
 
 qint64 sizeOf(const QByteArray& path)
 {
@@ -188,6 +190,7 @@ QString SFTPClient::run(const QStringList& batch, const StopTest& isCancelled, s
     options.environment = environment;
     options.input = nativePath(batch.join(u'\n') + u'\n');
     options.outputLimit = kListingLimit;
+    options.limits = ProcessRunner::ResourceLimits{kMostAddressSpace, std::nullopt};
     options.shouldStop = [&] {
         if (limit && started.elapsed() > qint64(*limit) * 1000) {
             timedOut = true;
@@ -327,6 +330,7 @@ void SFTPClient::closeSharedConnection() const
     started.start();
     ProcessRunner::Options options;
     options.shouldStop = [&] { return started.elapsed() > kCloseDeadline; };
+    options.limits = ProcessRunner::ResourceLimits{kMostAddressSpace, std::nullopt};
     try {
         ProcessRunner::run(QStringLiteral("/usr/bin/ssh"), list, options);
     } catch (const ProcessRunner::LaunchError&) {
