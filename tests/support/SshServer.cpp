@@ -152,6 +152,7 @@ bool SshServer::start(const QString& hostKey)
 {
     const QString config = folder_ + QStringLiteral("/sshd_config");
     const QString text = QStringLiteral("ListenAddress 127.0.0.1\n"
+                                        "ListenAddress ::1\n"
                                         "Port %1\n"
                                         "HostKey %2\n"
                                         "AuthorizedKeysFile %3/authorized_keys\n"

@@ -10,7 +10,7 @@
 
 namespace tarnwick::test {
 
-// OpenSSH's sshd on 127.0.0.1 on a free port for as long as the object
+// OpenSSH's sshd on 127.0.0.1 and ::1 on a free port for as long as the object
 // lives, with its own host key, configuration and authorized keys in the
 // scratch folder. It needs root and this program's private mount namespace
 // (support/PrivateMounts.h): for its life a private /etc/passwd and

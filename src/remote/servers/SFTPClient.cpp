@@ -325,7 +325,11 @@ void SFTPClient::closeSharedConnection() const
     QStringList list = {QStringLiteral("-o"), QStringLiteral("ControlPath=") + controlFolder() + QStringLiteral("/%C")};
     if (port)
         list << QStringLiteral("-p") << QString::number(*port);
-    list << QStringLiteral("-O") << QStringLiteral("exit") << QStringLiteral("--") << destination();
+    // sftp takes the brackets off an IPv6 host before it hands it to ssh,
+    // and the socket's name is made from what ssh was given, so ssh here
+    // gets the host bare too; bracketed it would name another socket.
+    const QString target = user && !user->isEmpty() ? *user + u'@' + host : host;
+    list << QStringLiteral("-O") << QStringLiteral("exit") << QStringLiteral("--") << target;
     QElapsedTimer started;
     started.start();
     ProcessRunner::Options options;

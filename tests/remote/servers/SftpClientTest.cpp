@@ -86,6 +86,17 @@ QStringList names(const QList<RemoteEntry>& entries)
     return list;
 }
 
+// Whether ssh has a shared connection for the client's server.
+bool sharedConnectionOpen(const SFTPClient& client)
+{
+    const ProcessRunner::Result check = ProcessRunner::run(
+        QStringLiteral("/usr/bin/ssh"),
+        {QStringLiteral("-o"), QStringLiteral("ControlPath=") + SFTPClient::controlFolder() + QStringLiteral("/%C"),
+         QStringLiteral("-p"), QString::number(*client.port), QStringLiteral("-O"), QStringLiteral("check"),
+         QStringLiteral("--"), *client.user + u'@' + client.host});
+    return check.status == 0;
+}
+
 class SftpClientTest : public TempFolderTest {
 protected:
     void SetUp() override
@@ -305,14 +316,17 @@ TEST_F(SftpClientTest, AStoppedFreshUploadLeavesTheServersFileAndAStoppedResumed
     sparse(big, qint64(4) << 30);
     write(remote("target.bin"), "the server's own");
 
+    // Stopped once the server is seen to hold part of it.
     QElapsedTimer running;
     running.start();
+    qint64 seen = 0;
     const auto stopped = errorOf([&] {
-        client.upload(fileURL(big), pathText(remote("target.bin")), std::nullopt, {},
-                      [&] { return running.elapsed() > 1500; });
+        client.upload(fileURL(big), pathText(remote("target.bin")), std::nullopt, [&](qint64 bytes) { seen = bytes; },
+                      [&] { return seen > 0 || running.elapsed() > 15000; });
     });
     ASSERT_TRUE(stopped);
     EXPECT_EQ(stopped->kind(), RemoteError::Kind::cancelled);
+    EXPECT_GT(seen, 0) << "the upload's progress never saw the bytes on the server";
     EXPECT_EQ(contentOf(remote("target.bin")), "the server's own");
     for (const QString& name : QDir(pathText(home)).entryList(QDir::Files | QDir::Hidden))
         EXPECT_FALSE(name.startsWith(u".tarnwick-part-")) << name.toStdString();
@@ -371,6 +385,18 @@ TEST_F(SftpClientTest, LaterOperationsShareOneLoginUntilTheConnectionIsClosed)
     EXPECT_FALSE(sockets.isEmpty());
 
     client.closeSharedConnection();
+    EXPECT_FALSE(sharedConnectionOpen(client));
     client.list(QString());
     EXPECT_EQ(server->logins(), 2);
+}
+
+TEST_F(SftpClientTest, AnIPv6HostIsReachedAndItsSharedConnectionClosed)
+{
+    SFTPClient six = client;
+    six.host = QStringLiteral("::1");
+    write(remote("six.txt"), "6");
+    EXPECT_TRUE(names(six.list(QString())).contains(u"six.txt"));
+    ASSERT_TRUE(sharedConnectionOpen(six));
+    six.closeSharedConnection();
+    EXPECT_FALSE(sharedConnectionOpen(six)) << "the close named another socket";
 }
