@@ -165,7 +165,7 @@ RemoteError SFTPClient::failure(const ProcessRunner::Result& result, bool cancel
     }
     QString message = lastLine(text);
     if (message.isEmpty())
-        message = QStringLiteral("sftp failed (%1)").arg(result.status);
+        message = localized(QStringLiteral("sftp failed (%1)")).arg(result.status);
     if (low.contains(QStringLiteral("no such file")) || low.contains(QStringLiteral("not found")))
         return RemoteError::notFound(message);
     return RemoteError::failed(message);
