@@ -1,4 +1,3 @@
-#include "actions/archives/ArchiveBrowser.h"
 #include "app/LaunchFolders.h"
 #include "app/LaunchSequence.h"
 #include "app/MainWindow.h"
@@ -15,6 +14,7 @@
 #include "platform/store/LegacyAppFolders.h"
 #include "platform/store/XdgFolders.h"
 #include "platform/text/PseudoBundle.h"
+#include "remote/servers/FolderSourceWithServers.h"
 #include "platform/time/Clock.h"
 #include "state/QuitCoordinator.h"
 #include "state/AppLanguage.h"
@@ -89,8 +89,8 @@ int main(int argc, char* argv[])
     Glyphs::registerDrawnStyles();
     // Before any window: the boost follows whichever window becomes main.
     DisplayBoostWatcher::shared().install();
-    // Tabs walk into archives as into folders.
-    FolderSource::install(std::make_shared<const ArchiveBrowser::FolderSourceWithArchives>());
+    // Tabs walk into archives and saved servers as into folders.
+    FolderSource::install(std::make_shared<const ServerBrowser::FolderSourceWithServers>());
 
     // Fonts from the theme before anything is laid out, and again once
     // launching has finished; every theme change reloads them.

@@ -19,7 +19,7 @@ QCoro::Task<> AppState::transferFromServers(QList<QUrl> sources, QUrl destinatio
     for (const QUrl& source : std::as_const(sources)) {
         if (!ServerBrowser::serverLocation(source))
             localSources.append(source);
-        else if (ServerBrowser::isDirectoryEntry(source))
+        else if (ServerBrowser::isServerFolder(source))
             serverFolders.append(source);
         else
             serverFiles.append(source);

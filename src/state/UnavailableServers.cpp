@@ -1,13 +1,15 @@
 #include "state/ServerActions.h"
 
 #include "platform/text/Localization.h"
+#include "remote/servers/SavedServers.h"
 #include "state/AppState.h"
 
 namespace tarnwick {
 namespace {
 
-// Until saved servers can be reached, every request about one ends in the
-// same failed notice, so nothing behind a server is acted on silently.
+// Until the server file operations arrive, every request to act on files
+// behind a server ends in the same failed notice, so nothing there is acted
+// on silently. Disconnecting forgets the saved server.
 class UnavailableServers : public ServerActions {
 public:
     QCoro::Task<> open(AppState& state, QList<FileItem>, QPointer<TabModel>, bool) override
@@ -34,7 +36,7 @@ public:
     void remove(AppState& state, const QList<QUrl>&) override { refuse(state); }
     void rename(AppState& state, const QUrl&, const QString&) override { refuse(state); }
     void makeFolder(AppState& state, const QUrl&, const QString&) override { refuse(state); }
-    void disconnect(AppState& state, const QUrl&) override { refuse(state); }
+    void disconnect(AppState&, const QUrl& serverFile) override { SavedServers::forget(serverFile); }
 
 private:
     static void refuse(AppState& state)

@@ -3,6 +3,7 @@
 #include "core/panes/ToolTab.h"
 #include "state/AppState.h"
 #include "support/ManualClock.h"
+#include "support/RunTask.h"
 #include "support/TempHome.h"
 
 #include <QDir>
@@ -189,4 +190,17 @@ TEST_F(AppStateDisksTest, TheRootVolumeIsLocalNeverEjectableAndHasItsFreeSpace)
         EXPECT_TRUE(state.localVolumePaths().contains(path)) << path.toStdString();
         EXPECT_GE(bytes, 0);
     }
+}
+
+TEST_F(AppStateDisksTest, EjectingASavedServerForgetsItAndItsRowGoes)
+{
+    const QString office = saveServer("office.vlserver", R"({"scheme": "ftp", "host": "office", "path": ""})");
+    saveServer("other.vlserver", R"({"scheme": "ftp", "host": "other", "path": ""})");
+    AppState state(clock);
+    ASSERT_EQ(state.serverDisks().size(), 2);
+    runTask(state.eject(fileUrl(office)));
+    EXPECT_FALSE(QFile::exists(office));
+    ASSERT_EQ(state.serverDisks().size(), 1);
+    EXPECT_EQ(state.serverDisks()[0].disk.host, u"other");
+    EXPECT_FALSE(state.notice()) << "ejecting a server told the user servers are unavailable";
 }

@@ -70,7 +70,7 @@ bool isFolderURL(const QUrl& url)
     if (ArchiveBrowser::split(url))
         return ArchiveBrowser::isDirectory(url);
     if (ServerBrowser::serverLocation(url))
-        return ServerBrowser::isDirectoryEntry(url);
+        return ServerBrowser::isServerFolder(url);
     const auto target = FileResources::readTarget(localPath(url));
     return target && target->isDirectory && !target->isPackage;
 }

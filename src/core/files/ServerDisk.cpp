@@ -1,16 +1,19 @@
 #include "core/files/ServerDisk.h"
 
+#include "platform/PosixError.h"
 #include "platform/files/DirectoryContents.h"
 #include "platform/files/NativePath.h"
 #include "platform/files/WholeFile.h"
 #include "platform/store/AppFolders.h"
 #include "platform/store/JsonFile.h"
 
+#include <QDir>
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <algorithm>
+#include <cerrno>
 #include <mutex>
 
 namespace tarnwick {
@@ -135,6 +138,60 @@ void ServerDisk::setTrusted(const std::optional<CertificatePin>& pin, const QUrl
     LoadedServers& servers = loaded();
     const std::lock_guard guard(servers.lock);
     servers.disks.remove(localPath(file));
+}
+
+std::optional<ServerDisk> ServerDisk::fromEndpoint(const NetworkMount::Endpoint& endpoint)
+{
+    static const QStringList schemes = {QStringLiteral("ftp"), QStringLiteral("ftps"), QStringLiteral("sftp")};
+    if (!schemes.contains(endpoint.scheme) || endpoint.host.isEmpty())
+        return std::nullopt;
+    ServerDisk disk{endpoint.scheme, endpoint.host, endpoint.port, endpoint.user, endpoint.path, std::nullopt};
+    if (disk.user && disk.user->isEmpty())
+        disk.user.reset();
+    if (disk.path == u"/")
+        disk.path.clear();
+    return disk;
+}
+
+QString ServerDisk::fileName() const
+{
+    QString name = NetworkMount::Endpoint{scheme, host, port, user, path}.address();
+    name.replace(QStringLiteral("://"), QStringLiteral(" "));
+    // The characters some file systems or the desktop refuse in names.
+    for (const QChar character : QStringLiteral("/:\\?*\"<>|"))
+        name.replace(character, u'_');
+    return name + QStringLiteral(".vlserver");
+}
+
+QUrl ServerDisk::save() const
+{
+    const QString folder = serversFolder();
+    errno = 0;
+    if (!QDir().mkpath(folder)) {
+        const int code = errno != 0 ? errno : EACCES;
+        throw PosixError(code, errorReason(code));
+    }
+    const QString target = folder + u'/' + fileName();
+    ServerDisk copy = *this;
+    if (!copy.trusted) {
+        if (const auto saved = read(nativePath(target)))
+            copy.trusted = saved->trusted;
+    }
+    JsonFile(target, QStringLiteral(".bad-")).saveBytes(copy.encode());
+    LoadedServers& servers = loaded();
+    const std::lock_guard guard(servers.lock);
+    servers.disks.remove(target);
+    return fileURL(target);
+}
+
+ServerDisk ServerDisk::withSavedPin() const
+{
+    if (trusted)
+        return *this;
+    ServerDisk disk = *this;
+    if (const auto saved = read(nativePath(serversFolder() + u'/' + fileName())))
+        disk.trusted = saved->trusted;
+    return disk;
 }
 
 QString ServerDisk::serversFolder()

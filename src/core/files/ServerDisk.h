@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/files/NetworkEndpoint.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -54,6 +56,26 @@ struct ServerDisk {
 
     // The Servers folder of the application-data folder (path text).
     static QString serversFolder();
+
+    // The saved server an endpoint stands for: none unless its scheme is
+    // exactly "ftp", "ftps" or "sftp" and it has a host. An empty user is
+    // none, and a path of "/" is the empty path.
+    static std::optional<ServerDisk> fromEndpoint(const NetworkMount::Endpoint& endpoint);
+
+    // The file name of this server: its address (NetworkMount::Endpoint)
+    // with "://" made a blank, each of / : \ ? * " < > | made "_", and
+    // ".vlserver" after it. One server always has one file.
+    QString fileName() const;
+
+    // Writes this server to its file in the Servers folder (made when
+    // missing), replacing what was there in one atomic step; without a pin
+    // of its own it keeps the pin the file held. Answers the file's URL;
+    // throws PosixError when the folder cannot be made, JsonFile::WriteError
+    // when the file cannot be written. Any thread.
+    QUrl save() const;
+
+    // This server, with the pin of its saved file when it has none itself.
+    ServerDisk withSavedPin() const;
 
     // The file's JSON: pretty-printed, keys in sorted order, "port", "user"
     // and "trusted" only when set.

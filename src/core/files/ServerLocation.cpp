@@ -3,6 +3,7 @@
 #include "core/files/FolderPaths.h"
 #include "core/files/ResolvedPath.h"
 #include "core/files/ServerDisk.h"
+#include "core/files/ServerListings.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
 
@@ -36,21 +37,15 @@ std::optional<QString> address(const QUrl& url)
     if (!location)
         return std::nullopt;
     const std::optional<ServerDisk> disk = ServerDisk::load(location->server);
-    if (!disk || disk->host.isEmpty())
+    if (!disk)
         return std::nullopt;
-    QUrl remote;
-    remote.setScheme(disk->scheme);
-    remote.setHost(disk->host);
-    if (disk->port)
-        remote.setPort(*disk->port);
-    if (disk->user)
-        remote.setUserName(*disk->user);
-    QStringList parts = disk->path.split(u'/', Qt::SkipEmptyParts);
-    parts.append(location->path.split(u'/', Qt::SkipEmptyParts));
-    remote.setPath(u'/' + parts.join(u'/'));
-    if (!remote.isValid())
-        return std::nullopt;
-    return remote.toString(QUrl::FullyEncoded);
+    QStringList pieces;
+    for (const QString& piece : location->path.split(u'/', Qt::SkipEmptyParts))
+        pieces.append(QString::fromLatin1(nativePath(piece).toPercentEncoding("!$&'()*+,;=:@")));
+    QString base = NetworkMount::Endpoint{disk->scheme, disk->host, disk->port, disk->user, disk->path}.address();
+    if (base.endsWith(u'/'))
+        base.chop(1);
+    return pieces.isEmpty() ? base : base + u'/' + pieces.join(u'/');
 }
 
 bool isServerRoot(const QUrl& url)
@@ -70,12 +65,27 @@ bool sameServer(const QList<QUrl>& sources, const QUrl& destination)
     });
 }
 
-std::optional<RemoteEntry> cachedEntry(const QUrl&)
+std::optional<RemoteEntry> cachedEntry(const QUrl& url)
 {
+    const std::optional<Location> location = serverLocation(url);
+    if (!location || location->path.isEmpty())
+        return std::nullopt;
+    const qsizetype slash = location->path.lastIndexOf(u'/');
+    const Location parent{location->server, slash < 0 ? QString() : location->path.left(slash)};
+    const QString name = location->path.mid(slash + 1);
+    const QString key = listingKey(parent);
+    const Listings stored = listings().withLock([](const Listings& map) { return map; });
+    const auto found = stored.constFind(key);
+    if (found == stored.cend())
+        return std::nullopt;
+    for (const RemoteEntry& entry : *found) {
+        if (entry.name == name)
+            return entry;
+    }
     return std::nullopt;
 }
 
-bool isDirectoryEntry(const QUrl& url)
+bool isServerFolder(const QUrl& url)
 {
     if (isServerRoot(url))
         return true;

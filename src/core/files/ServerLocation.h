@@ -37,18 +37,19 @@ inline bool isServerFile(const QUrl& url) { return isServerRoot(url); }
 // behind that same file; false for an empty list.
 bool sameServer(const QList<QUrl>& sources, const QUrl& destination);
 
-// The entry of that path among the listings already fetched, without
-// asking the server. No server is listed yet, so there is none.
+// The entry of that path in its parent folder's cached listing, without
+// asking the server; none for the server itself or an unlisted parent.
 std::optional<RemoteEntry> cachedEntry(const QUrl& url);
 // Whether a URL behind a saved server names a folder: the server's base
 // always, any other path as its cached entry says (false when none is).
-bool isDirectoryEntry(const QUrl& url);
+bool isServerFolder(const QUrl& url);
 
 // The remote address of a URL behind a saved server, as another program
-// takes it: "sftp://user@host:2222/base/remote/path" (the record's scheme,
-// user, host and port, its base folder and the path behind the server
-// file, percent-encoded where a URL needs it). None when the URL is behind
-// no saved server or its record cannot be read.
+// takes it: "sftp://user@host:2222/base/remote/path" (the record's address,
+// NetworkMount::Endpoint, without a trailing "/", then the path behind the
+// server file, each piece's bytes percent-encoded where a URL path needs
+// it). None when the URL is behind no saved server or its record cannot be
+// read.
 std::optional<QString> address(const QUrl& url);
 
 // What a saved server is called in tab titles and path crumbs: the host of

@@ -4,13 +4,13 @@
 #include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
 #include "remote/servers/ListingFormats.h"
-#include "remote/servers/Lockbox.h"
+#include "platform/Lockbox.h"
+#include "remote/servers/PartialUpload.h"
 #include "remote/servers/ServerCertificate.h"
 
 #include <QElapsedTimer>
 #include <QHash>
 #include <QTimeZone>
-#include <QUuid>
 
 #include <curl/curl.h>
 
@@ -222,16 +222,6 @@ QString encodedPiece(const QString& piece)
     return encoded;
 }
 
-// Where a fresh upload is written until it is complete, so that a stopped
-// or failed one never touches a file of that name already there.
-QString partialPath(const QString& remote)
-{
-    const qsizetype slash = remote.lastIndexOf(u'/');
-    const QString name = QStringLiteral(".tarnwick-part-%1-%2")
-                             .arg(QUuid::createUuid().toString(QUuid::WithoutBraces), remote.mid(slash + 1));
-    return remote.left(slash + 1) + name;
-}
-
 } // namespace
 
 QString FTPClient::authority() const
@@ -377,7 +367,7 @@ void FTPClient::upload(const QUrl& local, const QString& remote, std::optional<q
         throw RemoteError::failed(errorReason(errno));
     const qint64 total = sizeOf(path);
     const qint64 offset = resumeFrom ? std::clamp(*resumeFrom, qint64(0), total) : 0;
-    const QString target = resumeFrom ? remote : partialPath(remote);
+    const QString target = resumeFrom ? remote : partialUploadPath(remote);
     ::lseek(descriptor, off_t(offset), SEEK_SET);
     Watch state{&progress, &isCancelled, offset, true, -1, {}};
     Transfer transfer;

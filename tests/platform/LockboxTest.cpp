@@ -1,4 +1,4 @@
-#include "remote/servers/Lockbox.h"
+#include "platform/Lockbox.h"
 
 #include <QMap>
 #include <QString>
