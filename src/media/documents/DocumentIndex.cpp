@@ -150,19 +150,21 @@ std::optional<QString> DocumentIndex::body(const QUrl& file) const
 QCoro::Task<std::optional<VisionDescription>> DocumentIndex::summary(QUrl file, QString lang, QString model,
                                                                      OllamaClient client) const
 {
-    const QByteArray path = nativePath(file);
-    // What a stored summary is, or the text to ask about.
+    // What a stored summary is, or the text to ask about. (Each awaited
+    // call is made into a named local first: g++ 12 destroys temporaries
+    // of an awaited expression too early.)
     struct Start {
         std::optional<VisionDescription> stored;
         std::optional<QString> body;
     };
-    const Start start = co_await QtConcurrent::run(&workPool(), [this, file, path, lang] {
-        const std::optional<DocumentIndexStore::Summary> stored = store_->summary(path, lang);
+    QFuture<Start> reading = QtConcurrent::run(&workPool(), [this, file, lang] {
+        const std::optional<DocumentIndexStore::Summary> stored = store_->summary(nativePath(file), lang);
         if (stored && sameTime(stored->mtime, modificationTime(file)))
             return Start{VisionDescription{stored->type, stored->summary, stored->keywords}, std::nullopt};
         index({file});
         return Start{std::nullopt, body(file)};
     });
+    Start start = co_await reading;
     if (start.stored)
         co_return start.stored;
     if (!start.body || start.body->size() < DocumentSummary::kLeastBody)
@@ -170,17 +172,20 @@ QCoro::Task<std::optional<VisionDescription>> DocumentIndex::summary(QUrl file, 
 
     QString answer;
     try {
-        answer = co_await client.postChat(model, DocumentSummary::requestBody(model, displayName(file), *start.body, lang));
+        const QByteArray request = DocumentSummary::requestBody(model, displayName(file), *start.body, lang);
+        QCoro::Task<QString> asking = client.postChat(model, request);
+        answer = co_await asking;
     } catch (const Error&) {
         co_return std::nullopt;
     }
-    const std::optional<VisionDescription> summary = DocumentSummary::parsed(answer);
+    std::optional<VisionDescription> summary = DocumentSummary::parsed(answer);
     if (!summary)
         co_return std::nullopt;
-    co_await QtConcurrent::run(&workPool(), [this, file, path, lang, summary] {
-        store_->writeSummary(path, lang, modificationTime(file),
-                             {std::nullopt, summary->name, summary->description, summary->tags});
+    QFuture<void> writing = QtConcurrent::run(&workPool(), [this, file, lang, made = *summary] {
+        store_->writeSummary(nativePath(file), lang, modificationTime(file),
+                             {std::nullopt, made.name, made.description, made.tags});
     });
+    co_await writing;
     co_return summary;
 }
 
