@@ -128,10 +128,16 @@ QList<QUrl> DocumentIndex::search(const QStringList& words, const QList<QUrl>& a
     const std::optional<QString> text = query(words);
     if (!text)
         return {};
-    const QSet<QByteArray> paths = store_->matchingPaths(*text);
+    // The few matches become URLs rather than every file asked about a
+    // path: that conversion would cost more than the query itself.
+    QSet<QUrl> matched;
+    for (const QByteArray& path : store_->matchingPaths(*text))
+        matched.insert(fileURL(path));
     QList<QUrl> found;
+    if (matched.isEmpty())
+        return found;
     for (const QUrl& file : among) {
-        if (paths.contains(nativePath(file)))
+        if (matched.contains(file))
             found.append(file);
     }
     return found;

@@ -136,6 +136,12 @@ void DocumentIndexStore::store(const QByteArray& path, const QString& name, cons
 {
     const qint64 characters = IndexedText::characterCount(text);
     onWorker([&] {
+        if (!db_)
+            return;
+        // Together or not at all: a docs row without its text would count
+        // as current and keep the document out of every search, even by
+        // name, until the file changed.
+        sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
         Statement(db_, "INSERT OR REPLACE INTO docs(path, mtime, chars) VALUES (?,?,?)")
             .bind(1, path)
             .bind(2, mtime)
@@ -147,6 +153,7 @@ void DocumentIndexStore::store(const QByteArray& path, const QString& name, cons
             .bind(2, name)
             .bind(3, text)
             .run();
+        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
     });
 }
 
