@@ -7,6 +7,7 @@
 //
 //   tarnwick-thumbnailer pdf|heif|video|image EDGE -- PATH
 //   tarnwick-thumbnailer page EDGE INDEX -- PATH   (a PDF's page, from 0)
+//   tarnwick-thumbnailer pdfcolor PAGES -- PATH    (the colours of the first pages)
 //   tarnwick-thumbnailer facts video|pdf|pdftext|audio -- PATH
 //
 // Exit status 0 with the PNG or the JSON; 1 when the file gives none; 2 for
@@ -14,6 +15,7 @@
 
 #include "helpers/thumbnailer/AudioProbe.h"
 #include "helpers/thumbnailer/Decoders.h"
+#include "helpers/thumbnailer/PdfColors.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -118,6 +120,13 @@ int main(int argc, char** argv)
     const QByteArray kind = argv[1];
     if (kind == "facts")
         return writeFacts(argv[2], argv[4]);
+    if (kind == "pdfcolor") {
+        const std::optional<int> pages = number(argv[2], 1, std::numeric_limits<int>::max());
+        if (!pages)
+            return 2;
+        const std::optional<QJsonObject> colors = tarnwick::thumbnailer::pdfColors(argv[4], *pages);
+        return colors ? writeAll(QJsonDocument(*colors).toJson(QJsonDocument::Compact)) : 1;
+    }
     const std::optional<int> edge = number(argv[2], 1, 4096);
     if (!edge)
         return 2;

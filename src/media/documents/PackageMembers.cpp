@@ -60,7 +60,9 @@ bool read(const QByteArray& path, const std::function<bool(const QByteArray& nam
         if (bytes.size() > allowed) {
             if (total > limits.totalBytes)
                 return true;
-            continue;
+            if (!limits.cutLongMembers || allowed < limits.memberBytes)
+                continue;
+            bytes.truncate(allowed);
         }
         if (!take(name, bytes))
             return true;

@@ -17,6 +17,9 @@ struct Limits {
     qint64 totalBytes = 64ll << 20;
     // Members looked at; reading stops after them.
     int members = 2000;
+    // A member longer than memberBytes is handed over cut there (its head
+    // is all the reader wants) instead of skipped.
+    bool cutLongMembers = false;
 };
 
 // Hands `take` the name and unpacked bytes of every member `wanted` accepts
