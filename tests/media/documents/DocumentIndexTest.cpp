@@ -92,6 +92,18 @@ TEST_F(DocumentIndexSearchTest, WordsArePrefixesOfWordsInTheNameOrTextCaseAndDia
     EXPECT_EQ(index.search({u"cafe"_s}, {plan, picture, notes}), (QList<QUrl>{plan, notes}));
 }
 
+// What the agent asks for "containing invoice 2024": the phrase split at
+// white space, each word a prefix.
+TEST_F(DocumentIndexSearchTest, EveryWordOfAPhraseMustStartAWordOfTheDocument)
+{
+    const QUrl both = document(u"march.txt"_s, "All invoices of 2024 are paid.");
+    const QUrl one = document(u"april.txt"_s, "The invoice is paid.");
+    const QUrl inside = document(u"may.txt"_s, "Reinvoiced in 12024.");
+    DocumentIndex index(database());
+    index.index({both, one, inside});
+    EXPECT_EQ(index.search(u"invoice 2024"_s.split(u' ', Qt::SkipEmptyParts), {both, one, inside}), QList<QUrl>{both});
+}
+
 TEST_F(DocumentIndexSearchTest, NoWordLeftAsksNothing)
 {
     for (const QStringList& words : {QStringList{}, QStringList{QString()}, QStringList{u"\"\""_s, u"\""_s}})
