@@ -60,11 +60,8 @@ public:
 
     // True while a row is there to read.
     bool step() { return statement_ && sqlite3_step(statement_) == SQLITE_ROW; }
-    void run()
-    {
-        if (statement_)
-            sqlite3_step(statement_);
-    }
+    // True when the statement ran to its end.
+    bool run() { return statement_ && sqlite3_step(statement_) == SQLITE_DONE; }
 
     QByteArray bytes(int column) const
     {
@@ -142,18 +139,18 @@ void DocumentIndexStore::store(const QByteArray& path, const QString& name, cons
         // as current and keep the document out of every search, even by
         // name, until the file changed.
         sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
-        Statement(db_, "INSERT OR REPLACE INTO docs(path, mtime, chars) VALUES (?,?,?)")
-            .bind(1, path)
-            .bind(2, mtime)
-            .bind(3, characters)
-            .run();
-        Statement(db_, "DELETE FROM docs_fts WHERE path = ?").bind(1, path).run();
-        Statement(db_, "INSERT INTO docs_fts(path, name, body) VALUES (?,?,?)")
-            .bind(1, path)
-            .bind(2, name)
-            .bind(3, text)
-            .run();
-        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        const bool stored = Statement(db_, "INSERT OR REPLACE INTO docs(path, mtime, chars) VALUES (?,?,?)")
+                                .bind(1, path)
+                                .bind(2, mtime)
+                                .bind(3, characters)
+                                .run()
+                            && Statement(db_, "DELETE FROM docs_fts WHERE path = ?").bind(1, path).run()
+                            && Statement(db_, "INSERT INTO docs_fts(path, name, body) VALUES (?,?,?)")
+                                   .bind(1, path)
+                                   .bind(2, name)
+                                   .bind(3, text)
+                                   .run();
+        sqlite3_exec(db_, stored ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
     });
 }
 

@@ -2,6 +2,7 @@
 #include "platform/files/NativePath.h"
 #include "support/TempFolder.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -12,7 +13,9 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -170,6 +173,42 @@ TEST_F(DocumentIndexSearchTest, TheDatabaseKeepsNamesCharactersAndTimes)
     DocumentIndex again(database());
     EXPECT_EQ(again.index({notes}), 0);
     EXPECT_EQ(again.search({u"ete"_s}, {notes}), QList<QUrl>{notes});
+}
+
+// Summaries and texts share the file, and a second program may hold it for
+// a moment: a write waits for it instead of being lost.
+TEST_F(DocumentIndexSearchTest, AWriteWaitsWhileAnotherConnectionHoldsTheDatabase)
+{
+    const QUrl notes = document(u"notes.txt"_s, "patient words");
+    DocumentIndex index(database());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(database()).constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread holder([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    EXPECT_EQ(index.index({notes}), 1);
+    holder.join();
+    sqlite3_close(other);
+    EXPECT_EQ(index.search({u"patient"_s}, {notes}), QList<QUrl>{notes});
+}
+
+// A text that could not be stored leaves no sign that the document is
+// current, so the next indexing reads it again.
+TEST_F(DocumentIndexSearchTest, ADocumentIsStoredWhollyOrNotAtAll)
+{
+    QDir().mkpath(temp / u"data/Tarnwick"_s);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(database()).constData(), &db), SQLITE_OK);
+    // A text table that takes no text: every insert into it fails.
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE docs_fts (path TEXT, name TEXT)", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    const QUrl notes = document(u"notes.txt"_s, "words");
+    DocumentIndex index(database());
+    EXPECT_EQ(index.index({notes}), 1);
+    EXPECT_EQ(column(database(), "SELECT path FROM docs"), QStringList{});
+    EXPECT_EQ(index.index({notes}), 1);
 }
 
 TEST_F(DocumentIndexSearchTest, ADatabaseThatCannotBeOpenedFindsAndKeepsNothing)
