@@ -8,6 +8,7 @@
 #include <poppler-qt6.h>
 
 #include <QFile>
+#include <QJsonArray>
 #include <QImageReader>
 
 #include <algorithm>
@@ -47,15 +48,15 @@ constexpr int kImageAllocationLimit = 1024;
 
 } // namespace
 
-QImage pdfPage(const QByteArray& path, int edge)
+QImage pdfPage(const QByteArray& path, int edge, int index)
 {
     QFile file;
     if (openRegularFile(file, path) != ContentOpen::opened)
         return {};
     const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(&file);
-    if (!document || document->isLocked() || document->numPages() < 1)
+    if (!document || document->isLocked() || index < 0 || index >= document->numPages())
         return {};
-    const std::unique_ptr<Poppler::Page> page = document->page(0);
+    const std::unique_ptr<Poppler::Page> page = document->page(index);
     if (!page)
         return {};
     const QSizeF points = page->pageSizeF();
@@ -180,6 +181,25 @@ std::optional<QJsonObject> pdfFacts(const QByteArray& path)
         }
     }
     return object;
+}
+
+std::optional<QJsonObject> pdfTexts(const QByteArray& path)
+{
+    QFile file;
+    if (openRegularFile(file, path) != ContentOpen::opened)
+        return std::nullopt;
+    const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(&file);
+    if (!document || document->isLocked())
+        return std::nullopt;
+    QJsonArray pages;
+    qsizetype total = 0;
+    for (int index = 0; index < document->numPages() && total < kPdfTextLimit; ++index) {
+        const std::unique_ptr<Poppler::Page> page = document->page(index);
+        const QString text = page ? page->text(QRectF()) : QString();
+        total += text.size();
+        pages.append(text);
+    }
+    return QJsonObject{{"pages", pages}};
 }
 
 } // namespace tarnwick::thumbnailer

@@ -15,8 +15,8 @@
 // link (a named pipe or a device, or a link to one, gives none).
 namespace tarnwick::thumbnailer {
 
-// The first page of a PDF.
-QImage pdfPage(const QByteArray& path, int edge);
+// One page of a PDF, counted from 0.
+QImage pdfPage(const QByteArray& path, int edge, int index = 0);
 // The file's own thumbnail when it holds one, else its primary image.
 QImage heifImage(const QByteArray& path, int edge);
 // A frame about a tenth of the way in.
@@ -30,5 +30,12 @@ std::optional<QJsonObject> videoFacts(const QByteArray& path);
 // A PDF that opens: {"pages"} and, when the first page has a size,
 // {"width", "height"} in points as the page is shown (its rotation applied).
 std::optional<QJsonObject> pdfFacts(const QByteArray& path);
+
+// The text layer of a PDF that opens: {"pages": [the text of each page, in
+// order]}, the list ending after the page whose text brings the whole to
+// kPdfTextLimit characters, so a document of endless text stays bounded.
+std::optional<QJsonObject> pdfTexts(const QByteArray& path);
+
+inline constexpr qsizetype kPdfTextLimit = 1000000;
 
 } // namespace tarnwick::thumbnailer

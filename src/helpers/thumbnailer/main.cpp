@@ -6,13 +6,16 @@
 // window.
 //
 //   tarnwick-thumbnailer pdf|heif|video|image EDGE -- PATH
-//   tarnwick-thumbnailer facts video|pdf|audio -- PATH
+//   tarnwick-thumbnailer page EDGE INDEX -- PATH   (a PDF's page, from 0)
+//   tarnwick-thumbnailer pdfcolor PAGES -- PATH    (the colours of the first pages)
+//   tarnwick-thumbnailer facts video|pdf|pdftext|audio -- PATH
 //
 // Exit status 0 with the PNG or the JSON; 1 when the file gives none; 2 for
 // wrong arguments.
 
 #include "helpers/thumbnailer/AudioProbe.h"
 #include "helpers/thumbnailer/Decoders.h"
+#include "helpers/thumbnailer/PdfColors.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -24,6 +27,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <limits>
+#include <optional>
 
 namespace {
 
@@ -47,6 +52,8 @@ int writeFacts(const QByteArray& kind, const QByteArray& path)
         facts = videoFacts(path);
     else if (kind == "pdf")
         facts = pdfFacts(path);
+    else if (kind == "pdftext")
+        facts = pdfTexts(path);
     else if (kind == "audio")
         facts = audioFacts(path);
     else
@@ -54,6 +61,36 @@ int writeFacts(const QByteArray& kind, const QByteArray& path)
     if (!facts)
         return 1;
     return writeAll(QJsonDocument(*facts).toJson(QJsonDocument::Compact));
+}
+
+int writePng(const QImage& image)
+{
+    if (image.isNull())
+        return 1;
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        return 1;
+    return writeAll(png);
+}
+
+std::optional<int> number(const char* text, int least, int most)
+{
+    bool isNumber = false;
+    const int value = QByteArray(text).toInt(&isNumber);
+    if (!isNumber || value < least || value > most)
+        return std::nullopt;
+    return value;
+}
+
+int writePage(const char* edgeText, const char* indexText, const QByteArray& path)
+{
+    const std::optional<int> edge = number(edgeText, 1, 4096);
+    const std::optional<int> index = number(indexText, 0, std::numeric_limits<int>::max());
+    if (!edge || !index)
+        return 2;
+    return writePng(tarnwick::thumbnailer::pdfPage(path, *edge, *index));
 }
 
 // Qt's JPEG reader only warns when the data breaks off or is damaged, and
@@ -70,41 +107,42 @@ void endOnDamagedPicture(QtMsgType type, const QMessageLogContext& context, cons
 
 int main(int argc, char** argv)
 {
-    if (argc != 5 || std::strcmp(argv[3], "--") != 0)
+    const bool page = argc == 6 && std::strcmp(argv[1], "page") == 0 && std::strcmp(argv[4], "--") == 0;
+    if (!page && (argc != 5 || std::strcmp(argv[3], "--") != 0))
         return 2;
     // The reader's warnings are heard whatever the user's logging rules say.
     qunsetenv("QT_LOGGING_RULES");
     qunsetenv("QT_LOGGING_CONF");
     QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio.jpeg.warning=true"));
     qInstallMessageHandler(endOnDamagedPicture);
+    if (page)
+        return writePage(argv[2], argv[3], argv[5]);
     const QByteArray kind = argv[1];
     if (kind == "facts")
         return writeFacts(argv[2], argv[4]);
-    bool isNumber = false;
-    const int edge = QByteArray(argv[2]).toInt(&isNumber);
-    if (!isNumber || edge < 1 || edge > 4096)
+    if (kind == "pdfcolor") {
+        const std::optional<int> pages = number(argv[2], 1, std::numeric_limits<int>::max());
+        if (!pages)
+            return 2;
+        const std::optional<QJsonObject> colors = tarnwick::thumbnailer::pdfColors(argv[4], *pages);
+        return colors ? writeAll(QJsonDocument(*colors).toJson(QJsonDocument::Compact)) : 1;
+    }
+    const std::optional<int> edge = number(argv[2], 1, 4096);
+    if (!edge)
         return 2;
     const QByteArray path = argv[4];
 
     using namespace tarnwick::thumbnailer;
     QImage image;
     if (kind == "pdf")
-        image = pdfPage(path, edge);
+        image = pdfPage(path, *edge);
     else if (kind == "heif")
-        image = heifImage(path, edge);
+        image = heifImage(path, *edge);
     else if (kind == "video")
-        image = videoFrame(path, edge);
+        image = videoFrame(path, *edge);
     else if (kind == "image")
-        image = picture(path, edge);
+        image = picture(path, *edge);
     else
         return 2;
-    if (image.isNull())
-        return 1;
-
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG"))
-        return 1;
-    return writeAll(png);
+    return writePng(image);
 }

@@ -1,10 +1,248 @@
 #include "media/documents/DocumentIndex.h"
 #include "platform/files/NativePath.h"
+#include "support/TempFolder.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
 namespace tarnwick {
 namespace {
+
+using test::TempFolderTest;
+
+// Sets the file's modification time to `seconds` since 1970, fractions kept.
+void setModified(const QString& path, double seconds)
+{
+    const timespec times[2] = {{0, UTIME_OMIT},
+                               {time_t(std::floor(seconds)), long((seconds - std::floor(seconds)) * 1e9)}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+// The rows of one column the test reads back from the database itself.
+QStringList column(const QString& database, const char* sql)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(database).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    QStringList rows;
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        rows.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))));
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return rows;
+}
+
+class DocumentIndexSearchTest : public TempFolderTest {
+protected:
+    QUrl document(const QString& name, const QByteArray& content)
+    {
+        return fileURL(temp.file(u"docs/"_s + name, content));
+    }
+    QString database() const { return temp / u"data/Tarnwick/document-index.sqlite"_s; }
+};
+
+TEST_F(DocumentIndexSearchTest, WordsArePrefixesOfWordsInTheNameOrTextCaseAndDiacriticsAside)
+{
+    const QUrl invoice = document(u"Invoice 2024-03.pdf"_s, "%PDF-1.4 broken beyond repair");
+    const QUrl notes = document(u"notes.txt"_s, "R\xc3\xa9sum\xc3\xa9 of the cafe meeting");
+    const QUrl plan = document(u"plan.md"_s, "The caf\xc3\xa9 opens in spring; inventory follows");
+    const QUrl picture = document(u"photo.jpg"_s, "not a document");
+    const QList<QUrl> all{invoice, notes, plan, picture};
+    DocumentIndex index(database());
+    EXPECT_EQ(index.index(all), 3);
+
+    const struct {
+        QStringList words;
+        QList<QUrl> found;
+    } table[] = {
+        // The damaged PDF keeps no text: its name alone finds it.
+        {{u"inv"_s, u"2024"_s}, {invoice}},
+        {{u"2024-03"_s}, {invoice}},
+        {{u"inv"_s}, {invoice, plan}},
+        {{u"resume"_s}, {notes}},
+        {{u"RÉSUMÉ"_s}, {notes}},
+        {{u"café"_s}, {notes, plan}},
+        {{u"cafe"_s, u"spring"_s}, {plan}},
+        {{u"cafe"_s, u"winter"_s}, {}},
+        {{u"\"spring\""_s}, {plan}},
+        // A word is a phrase of the query, never its syntax.
+        {{u"inv OR notes"_s}, {}},
+        {{u"meeting\" OR \"spring"_s}, {}},
+        {{u"body:spring"_s}, {}},
+        {{u"NEAR(cafe"_s}, {}},
+        {{u"*"_s}, {}},
+        {{u"photo"_s}, {}},
+    };
+    for (const auto& row : table)
+        EXPECT_EQ(index.search(row.words, all), row.found) << row.words.join(u' ').toStdString();
+    // Only the files asked about, in the order asked.
+    EXPECT_EQ(index.search({u"cafe"_s}, {plan, picture, notes}), (QList<QUrl>{plan, notes}));
+}
+
+// What the agent asks for "containing invoice 2024": the phrase split at
+// white space, each word a prefix.
+TEST_F(DocumentIndexSearchTest, EveryWordOfAPhraseMustStartAWordOfTheDocument)
+{
+    const QUrl both = document(u"march.txt"_s, "All invoices of 2024 are paid.");
+    const QUrl one = document(u"april.txt"_s, "The invoice is paid.");
+    const QUrl inside = document(u"may.txt"_s, "Reinvoiced in 12024.");
+    DocumentIndex index(database());
+    index.index({both, one, inside});
+    EXPECT_EQ(index.search(u"invoice 2024"_s.split(u' ', Qt::SkipEmptyParts), {both, one, inside}), QList<QUrl>{both});
+}
+
+TEST_F(DocumentIndexSearchTest, NoWordLeftAsksNothing)
+{
+    for (const QStringList& words : {QStringList{}, QStringList{QString()}, QStringList{u"\"\""_s, u"\""_s}})
+        EXPECT_EQ(DocumentIndex::query(words), std::nullopt) << words.join(u' ').toStdString();
+    EXPECT_EQ(DocumentIndex::query({u"inv"_s, u"2024"_s}), u"\"inv\"* AND \"2024\"*"_s);
+
+    const QUrl notes = document(u"notes.txt"_s, "quote");
+    DocumentIndex index(database());
+    index.index({notes});
+    EXPECT_TRUE(index.search({u"\"\""_s}, {notes}).isEmpty());
+}
+
+TEST_F(DocumentIndexSearchTest, AFileIsReadAgainOnlyWhenItsTimeMovedByASecond)
+{
+    const QUrl notes = document(u"notes.txt"_s, "first words");
+    const QString path = localPath(notes);
+    setModified(path, 1700000000.25);
+    DocumentIndex index(database());
+    QStringList lines;
+    const auto progress = [&](const QString& line) { lines.append(line); };
+    EXPECT_EQ(index.index({notes}, progress), 1);
+    EXPECT_EQ(lines, QStringList{u"Reading 1 of 1: notes.txt"_s});
+
+    QFile(path).remove();
+    temp.file(u"docs/notes.txt"_s, "second words");
+    setModified(path, 1700000000.75);
+    EXPECT_EQ(index.index({notes}, progress), 0);
+    EXPECT_EQ(index.search({u"first"_s}, {notes}), QList<QUrl>{notes});
+
+    setModified(path, 1700000001.25);
+    EXPECT_EQ(index.index({notes}, progress), 1);
+    EXPECT_TRUE(index.search({u"first"_s}, {notes}).isEmpty());
+    EXPECT_EQ(index.search({u"second"_s}, {notes}), QList<QUrl>{notes});
+    // One row per document, replaced.
+    EXPECT_EQ(column(database(), "SELECT body FROM docs_fts"), QStringList{u"second words"_s});
+}
+
+TEST_F(DocumentIndexSearchTest, ProgressCountsOnlyTheFilesToRead)
+{
+    const QUrl a = document(u"a.txt"_s, "alpha");
+    const QUrl b = document(u"b.csv"_s, "beta");
+    const QUrl c = document(u"c.log"_s, "gamma");
+    DocumentIndex index(database());
+    index.index({a});
+    QStringList lines;
+    EXPECT_EQ(index.index({a, document(u"d.png"_s, "x"), b, c}, [&](const QString& line) { lines.append(line); }), 2);
+    EXPECT_EQ(lines, (QStringList{u"Reading 1 of 2: b.csv"_s, u"Reading 2 of 2: c.log"_s}));
+}
+
+TEST_F(DocumentIndexSearchTest, TheDatabaseKeepsNamesCharactersAndTimes)
+{
+    const QUrl notes = document(u"caf\u00e9.notes.txt"_s, "e\xcc\x81t\xc3\xa9");
+    setModified(localPath(notes), 1700000000.5);
+    {
+        DocumentIndex index(database());
+        index.index({notes});
+    }
+    EXPECT_EQ(column(database(), "SELECT name FROM docs_fts"), QStringList{u"caf\u00e9.notes"_s});
+    EXPECT_EQ(column(database(), "SELECT chars FROM docs"), QStringList{u"3"_s});
+    EXPECT_EQ(column(database(), "SELECT mtime FROM docs"), QStringList{u"1700000000.5"_s});
+    EXPECT_EQ(column(database(), "SELECT name FROM sqlite_master WHERE name = 'summaries'"),
+              QStringList{u"summaries"_s});
+    // Opened again, the index still knows the document.
+    DocumentIndex again(database());
+    EXPECT_EQ(again.index({notes}), 0);
+    EXPECT_EQ(again.search({u"ete"_s}, {notes}), QList<QUrl>{notes});
+}
+
+// Summaries and texts share the file, and a second program may hold it for
+// a moment: a write waits for it instead of being lost.
+TEST_F(DocumentIndexSearchTest, AWriteWaitsWhileAnotherConnectionHoldsTheDatabase)
+{
+    const QUrl notes = document(u"notes.txt"_s, "patient words");
+    DocumentIndex index(database());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(database()).constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread holder([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    EXPECT_EQ(index.index({notes}), 1);
+    holder.join();
+    sqlite3_close(other);
+    EXPECT_EQ(index.search({u"patient"_s}, {notes}), QList<QUrl>{notes});
+}
+
+// A text that could not be stored leaves no sign that the document is
+// current, so the next indexing reads it again.
+TEST_F(DocumentIndexSearchTest, ADocumentIsStoredWhollyOrNotAtAll)
+{
+    QDir().mkpath(temp / u"data/Tarnwick"_s);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(database()).constData(), &db), SQLITE_OK);
+    // A text table that takes no text: every insert into it fails.
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE docs_fts (path TEXT, name TEXT)", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    const QUrl notes = document(u"notes.txt"_s, "words");
+    DocumentIndex index(database());
+    EXPECT_EQ(index.index({notes}), 1);
+    EXPECT_EQ(column(database(), "SELECT path FROM docs"), QStringList{});
+    EXPECT_EQ(index.index({notes}), 1);
+}
+
+TEST_F(DocumentIndexSearchTest, ADatabaseThatCannotBeOpenedFindsAndKeepsNothing)
+{
+    const QUrl notes = document(u"notes.txt"_s, "words");
+    temp.file(u"blocker"_s, "a file where the folder would be");
+    DocumentIndex index(temp / u"blocker/document-index.sqlite"_s);
+    EXPECT_EQ(index.index({notes}), 1);
+    EXPECT_TRUE(index.search({u"words"_s}, {notes}).isEmpty());
+    EXPECT_EQ(index.body(notes), std::nullopt);
+}
+
+TEST_F(DocumentIndexSearchTest, NamesThatAreNotUtf8AreKeptAsTheirBytes)
+{
+    const QByteArray folder = QFile::encodeName(temp.folder(u"docs"_s));
+    const QByteArray latin = folder + "/r\xe9sum\xe9.txt";
+    const QByteArray utf8 = folder + "/r\xc3\xa9sum\xc3\xa9.txt";
+    for (const auto& [path, content] : {std::pair{latin, "latin name"}, std::pair{utf8, ""}}) {
+        FILE* out = std::fopen(path.constData(), "w");
+        ASSERT_NE(out, nullptr);
+        std::fputs(content, out);
+        std::fclose(out);
+    }
+    DocumentIndex index(database());
+    const QUrl latinURL = fileURL(latin);
+    const QUrl utf8URL = fileURL(utf8);
+    EXPECT_EQ(index.index({latinURL, utf8URL}), 2);
+    EXPECT_EQ(index.search({u"latin"_s}, {latinURL, utf8URL}), QList<QUrl>{latinURL});
+    EXPECT_EQ(index.body(latinURL), u"latin name"_s);
+    EXPECT_EQ(index.body(utf8URL), QString());
+    // The temporary folder's own clean-up cannot name them.
+    ::unlink(latin.constData());
+    ::unlink(utf8.constData());
+}
 
 TEST(DocumentIndexTest, IndexedFilesAreToldByExtensionAlone)
 {

@@ -1,0 +1,149 @@
+// The document index's search for two prefix words over 20,000 indexed
+// documents, answering which of them match, beside a plain
+// "SELECT count(*)" of the same table through SQLite in the same run.
+// Goal: at most ten times the count.
+#include "media/documents/DocumentIndex.h"
+#include "platform/files/NativePath.h"
+
+#include "TimesReporter.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+
+using namespace tarnwick;
+
+namespace {
+
+constexpr int kDocuments = 20000;
+
+struct Corpus {
+    QTemporaryDir folder;
+    QString database;
+    QList<QUrl> files;
+};
+
+// The documents' rows written straight into the index's tables in one
+// transaction: reading 20,000 files one by one would only time the setup.
+const Corpus& corpus()
+{
+    static Corpus made;
+    static const bool ready = [] {
+        made.database = made.folder.path() + QStringLiteral("/document-index.sqlite");
+        { DocumentIndex schema(made.database); }
+        // A vocabulary of 5,000 made-up words, of which the searched ones
+        // are rare: "invoice" in about one document in twenty, "2024" in
+        // one in ten.
+        QRandomGenerator random(176);
+        static const char* const syllables[] = {"ka", "lo", "mi", "ne", "ru", "sa", "to", "vi", "de", "po"};
+        QList<QByteArray> words;
+        for (int number = 0; number < 5000; ++number) {
+            QByteArray word;
+            for (int value = number + 1000; value > 0; value /= 10)
+                word += syllables[value % 10];
+            words.append(word);
+        }
+        sqlite3* db = nullptr;
+        sqlite3_open(QFile::encodeName(made.database).constData(), &db);
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* docs = nullptr;
+        sqlite3_stmt* fts = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO docs(path, mtime, chars) VALUES (?,?,?)", -1, &docs, nullptr);
+        sqlite3_prepare_v2(db, "INSERT INTO docs_fts(path, name, body) VALUES (?,?,?)", -1, &fts, nullptr);
+        for (int number = 0; number < kDocuments; ++number) {
+            const QString name = QStringLiteral("document-%1").arg(number, 5, 10, QLatin1Char('0'));
+            const QUrl file = fileURL(made.folder.path() + u'/' + name + QStringLiteral(".txt"));
+            made.files.append(file);
+            QByteArray body;
+            for (int word = 0; word < 300; ++word)
+                body += words[random.bounded(int(words.size()))] + ' ';
+            if (random.bounded(20) == 0)
+                body += "invoice ";
+            if (random.bounded(10) == 0)
+                body += "2024 ";
+            const QByteArray path = nativePath(file);
+            const QByteArray title = name.toUtf8();
+            sqlite3_bind_text(docs, 1, path.constData(), int(path.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_double(docs, 2, 1.7e9);
+            sqlite3_bind_int64(docs, 3, body.size());
+            sqlite3_step(docs);
+            sqlite3_reset(docs);
+            sqlite3_bind_text(fts, 1, path.constData(), int(path.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(fts, 2, title.constData(), int(title.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(fts, 3, body.constData(), int(body.size()), SQLITE_TRANSIENT);
+            sqlite3_step(fts);
+            sqlite3_reset(fts);
+        }
+        sqlite3_finalize(docs);
+        sqlite3_finalize(fts);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        return true;
+    }();
+    Q_UNUSED(ready);
+    return made;
+}
+
+void BM_CountRows(benchmark::State& state)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(corpus().database).constData(), &db);
+    qint64 rows = 0;
+    for (auto _ : state) {
+        sqlite3_stmt* count = nullptr;
+        sqlite3_prepare_v2(db, "SELECT count(*) FROM docs", -1, &count, nullptr);
+        if (sqlite3_step(count) == SQLITE_ROW)
+            rows = sqlite3_column_int64(count, 0);
+        sqlite3_finalize(count);
+    }
+    sqlite3_close(db);
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_CountRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly();
+
+void BM_SearchTwoWords(benchmark::State& state)
+{
+    const DocumentIndex index(corpus().database);
+    qsizetype found = 0;
+    for (auto _ : state)
+        found = index.search({QStringLiteral("inv"), QStringLiteral("2024")}, corpus().files).size();
+    state.counters["found"] = double(found);
+}
+BENCHMARK(BM_SearchTwoWords)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly();
+
+// The query alone: asked about no file, the search ends after it.
+void BM_SearchQueryOnly(benchmark::State& state)
+{
+    const DocumentIndex index(corpus().database);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(index.search({QStringLiteral("inv"), QStringLiteral("2024")}, {}));
+}
+BENCHMARK(BM_SearchQueryOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    corpus(); // before any timing
+    benchmark::Initialize(&argc, argv);
+    TimesReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double baseline = reporter.time("BM_CountRows/repeats:5");
+    const double measured = reporter.time("BM_SearchTwoWords/repeats:5");
+    const double query = reporter.time("BM_SearchQueryOnly/repeats:5");
+    if (baseline > 0) {
+        std::printf("two-word search beside count(*) over 20,000 documents: %.2f ms / %.2f ms = %.1fx (median)\n",
+                    measured, baseline, measured / baseline);
+        std::printf("its query alone: %.2f ms = %.1fx\n", query, query / baseline);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,254 @@
+#include "helpers/thumbnailer/PdfColors.h"
+
+#include "media/documents/color/DocumentColor.h"
+#include "platform/files/NativeFile.h"
+
+#include <QFile>
+#include <QJsonArray>
+
+#include <qpdf/Pipeline.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFExc.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+
+#include <exception>
+#include <string>
+#include <vector>
+
+namespace tarnwick::thumbnailer {
+namespace {
+
+using Family = DocumentColor::Family;
+using Device = DocumentColor::Device;
+using Spot = DocumentColor::Spot;
+
+// Base spaces of Indexed and Pattern spaces are followed this deep, so a
+// space whose base leads back to itself ends.
+constexpr int kSpaceDepth = 8;
+
+// A name as text, without its slash; QPDF has decoded its escapes.
+QString nameText(QPDFObjectHandle name)
+{
+    const std::string text = name.getName();
+    return QString::fromUtf8(text.data() + (text.empty() ? 0 : 1), qsizetype(text.size()) - (text.empty() ? 0 : 1));
+}
+
+Family spaceFamily(QPDFObjectHandle space, int depth = 0)
+{
+    if (space.isName())
+        return DocumentColor::family(nameText(space));
+    if (!space.isArray() || space.getArrayNItems() < 1 || depth > kSpaceDepth)
+        return Device::unknown;
+    QPDFObjectHandle first = space.getArrayItem(0);
+    if (!first.isName())
+        return Device::unknown;
+    const QString kind = nameText(first);
+    const bool hasSecond = space.getArrayNItems() > 1;
+    QPDFObjectHandle second = hasSecond ? space.getArrayItem(1) : QPDFObjectHandle::newNull();
+    if (kind == u"ICCBased") {
+        if (!second.isStream())
+            return Device::unknown;
+        QPDFObjectHandle components = second.getDict().getKey("/N");
+        if (!components.isInteger())
+            return Device::unknown;
+        switch (components.getIntValue()) {
+        case 1: return Device::gray;
+        case 3: return Device::rgb;
+        case 4: return Device::cmyk;
+        default: return Device::unknown;
+        }
+    }
+    if (kind == u"CalRGB" || kind == u"Lab")
+        return Device::rgb;
+    if (kind == u"CalGray")
+        return Device::gray;
+    if (kind == u"Indexed" || kind == u"I")
+        return hasSecond ? spaceFamily(second, depth + 1) : Family(Device::unknown);
+    if (kind == u"Separation") {
+        if (!second.isName())
+            return Spot{QStringLiteral("Separation")};
+        const QString colorant = nameText(second);
+        if (colorant == u"All" || colorant == u"None")
+            return Device::unknown;
+        return Spot{colorant};
+    }
+    if (kind == u"DeviceN") {
+        QStringList colorants;
+        if (second.isArray()) {
+            for (int index = 0; index < second.getArrayNItems(); ++index) {
+                if (QPDFObjectHandle colorant = second.getArrayItem(index); colorant.isName())
+                    colorants.append(nameText(colorant));
+            }
+        }
+        return Spot{colorants.isEmpty() ? QStringLiteral("DeviceN") : colorants.join(u'/')};
+    }
+    if (kind == u"Pattern")
+        return hasSecond && !second.isNull() ? spaceFamily(second, depth + 1) : Family(Device::unknown);
+    return DocumentColor::family(kind);
+}
+
+// Gathers a page's content stream into memory up to the limit; past it the
+// page is given up and nothing more is kept.
+class BoundedContent : public Pipeline {
+public:
+    BoundedContent() : Pipeline("page content", nullptr) {}
+
+    void write(unsigned char const* data, size_t length) override
+    {
+        if (tooLong_)
+            return;
+        if (content_.size() + length > kPageContentLimit) {
+            tooLong_ = true;
+            content_.clear();
+            content_.shrink_to_fit();
+            // Stops the decoding as well, where QPDF lets it.
+            throw std::length_error("page content too long");
+        }
+        content_.append(reinterpret_cast<const char*>(data), length);
+    }
+    void finish() override {}
+
+    bool tooLong() const { return tooLong_; }
+    const std::string& content() const { return content_; }
+
+private:
+    std::string content_;
+    bool tooLong_ = false;
+};
+
+// The twelve colour operators of a page's own content stream; every other
+// operator only clears the operands.
+class ColorScanner : public QPDFObjectHandle::ParserCallbacks {
+public:
+    explicit ColorScanner(DocumentColor::PageColors& page, const QMap<QString, Family>& named)
+        : page_(page), named_(named)
+    {
+    }
+
+    void handleObject(QPDFObjectHandle object) override
+    {
+        if (!object.isOperator()) {
+            operands_.push_back(object);
+            return;
+        }
+        const std::string op = object.getOperatorValue();
+        if (op == "k" || op == "K") {
+            page_.record(Device::cmyk, components());
+            (op == "k" ? page_.fill : page_.stroke) = Device::cmyk;
+        } else if (op == "rg" || op == "RG") {
+            page_.record(Device::rgb, components());
+            (op == "rg" ? page_.fill : page_.stroke) = Device::rgb;
+        } else if (op == "g" || op == "G") {
+            page_.gray = true;
+            (op == "g" ? page_.fill : page_.stroke) = Device::gray;
+        } else if (op == "cs" || op == "CS") {
+            if (!operands_.empty() && QPDFObjectHandle(operands_.back()).isName()) {
+                const QString name = nameText(operands_.back());
+                const Family family = !named_.isEmpty() && named_.contains(name) ? named_.value(name)
+                                                                                 : DocumentColor::family(name);
+                page_.mark(family);
+                (op == "cs" ? page_.fill : page_.stroke) = family;
+            }
+        } else if (op == "sc" || op == "scn") {
+            page_.record(page_.fill, components());
+        } else if (op == "SC" || op == "SCN") {
+            page_.record(page_.stroke, components());
+        }
+        operands_.clear();
+    }
+
+    void handleEOF() override {}
+
+private:
+    // The numbers on top of the operands, in operand order; a pattern name
+    // on top hides the numbers below it.
+    QList<double> components() const
+    {
+        QList<double> numbers;
+        for (auto operand = operands_.rbegin(); operand != operands_.rend() && QPDFObjectHandle(*operand).isNumber(); ++operand)
+            numbers.prepend(QPDFObjectHandle(*operand).getNumericValue());
+        return numbers;
+    }
+
+    DocumentColor::PageColors& page_;
+    const QMap<QString, Family>& named_;
+    std::vector<QPDFObjectHandle> operands_;
+};
+
+DocumentColor scanned(QPDF& pdf, QPDFPageObjectHelper& page)
+{
+    DocumentColor::PageColors colors;
+    QMap<QString, Family> named;
+    QPDFObjectHandle resources = page.getAttribute("/Resources", false);
+    if (resources.isDictionary()) {
+        QPDFObjectHandle spaces = resources.getKey("/ColorSpace");
+        if (spaces.isDictionary()) {
+            for (const std::string& key : spaces.getKeys())
+                named.insert(QString::fromUtf8(key.substr(1)), spaceFamily(spaces.getKey(key)));
+        }
+    }
+
+    BoundedContent content;
+    try {
+        page.getObjectHandle().pipePageContents(&content);
+    } catch (const std::exception&) {
+        if (content.tooLong())
+            return {};
+    }
+    if (content.tooLong())
+        return {};
+    ColorScanner scanner(colors, named);
+    QPDFObjectHandle::parseContentStream(QPDFObjectHandle::newStream(&pdf, content.content()), &scanner);
+
+    if (resources.isDictionary()) {
+        QPDFObjectHandle objects = resources.getKey("/XObject");
+        if (objects.isDictionary()) {
+            for (const std::string& key : objects.getKeys()) {
+                QPDFObjectHandle object = objects.getKey(key);
+                if (!object.isStream())
+                    continue;
+                QPDFObjectHandle dictionary = object.getDict();
+                QPDFObjectHandle mask = dictionary.getKey("/ImageMask");
+                if (dictionary.getKey("/Subtype").isNameAndEquals("/Image") && !(mask.isBool() && mask.getBoolValue())
+                    && dictionary.hasKey("/ColorSpace"))
+                    colors.mark(spaceFamily(dictionary.getKey("/ColorSpace")));
+            }
+        }
+    }
+    DocumentColor color;
+    color.add(colors);
+    return color;
+}
+
+} // namespace
+
+std::optional<QJsonObject> pdfColors(const QByteArray& path, int limit)
+{
+    QFile file;
+    if (openRegularFile(file, path) != ContentOpen::opened)
+        return std::nullopt;
+    try {
+        QPDF pdf;
+        pdf.setSuppressWarnings(true);
+        pdf.processFile(("/proc/self/fd/" + QByteArray::number(file.handle())).constData());
+        std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
+        if (pages.empty())
+            return std::nullopt;
+        QJsonArray colors;
+        for (size_t index = 0; index < pages.size() && index < size_t(limit); ++index) {
+            try {
+                colors.append(scanned(pdf, pages[index]).toJson());
+            } catch (const std::exception&) {
+                // A page QPDF cannot read still takes its place.
+                colors.append(DocumentColor().toJson());
+            }
+        }
+        return QJsonObject{{"pages", colors}};
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace tarnwick::thumbnailer

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+// Text recognition with Tesseract, in Russian, English and Czech. Blocking;
+// any thread but the main one (one recognition runs at a time).
+namespace tarnwick::TextRecognition {
+
+// The long side a page is drawn at for recognition.
+inline constexpr int kPageEdge = 2000;
+
+// The lines recognised in the picture, in reading order, joined by line
+// feeds (lines of nothing but white space left out); none when there are
+// none or the languages' data is not installed.
+std::optional<QString> recognizeText(const QImage& picture);
+
+// The text recognised on the page `index` (from 0) of the PDF, drawn by the
+// decoding helper at kPageEdge on its longer side; none when the page
+// cannot be drawn or shows no text.
+std::optional<QString> recognizePage(const QUrl& pdf, int index);
+
+} // namespace tarnwick::TextRecognition
