@@ -43,9 +43,9 @@ QCoro::Task<> DamagingTransport::sendFrame(QByteArray frame)
     return inner_.sendFrame(std::move(frame));
 }
 
-ReceiveTest::ReceiveTest() : pair(connectedPair(clock)) {}
+ReceiveHarness::ReceiveHarness() : pair(connectedPair(clock)) {}
 
-ReceiveTest::~ReceiveTest()
+ReceiveHarness::~ReceiveHarness()
 {
     pair.client->close();
     pair.server->close();
@@ -56,7 +56,7 @@ ReceiveTest::~ReceiveTest()
     }
 }
 
-void ReceiveTest::startReceiver()
+void ReceiveHarness::startReceiver()
 {
     Prompts prompts;
     prompts.isPaired = known;
@@ -70,14 +70,14 @@ void ReceiveTest::startReceiver()
     running_.emplace(settle(receiveFiles(receiver_, me, prompts, control, std::nullopt, clock), ending_));
 }
 
-void ReceiveTest::connect()
+void ReceiveHarness::connect()
 {
     startReceiver();
     static const Me me{QStringLiteral("Sender"), IdentityKey::generate()};
     runTask(greetAsSender(sender, me, known, neverAsked, std::nullopt));
 }
 
-Answer ReceiveTest::offer(const QList<FileEntry>& files)
+Answer ReceiveHarness::offer(const QList<FileEntry>& files)
 {
     send(Kind::offer, offerJson({files}));
     const std::optional<Answer> answer = answerFromJson(expectNext(Kind::answer));
@@ -85,22 +85,22 @@ Answer ReceiveTest::offer(const QList<FileEntry>& files)
     return answer.value_or(Answer{});
 }
 
-void ReceiveTest::send(Kind kind, const QByteArray& payload)
+void ReceiveHarness::send(Kind kind, const QByteArray& payload)
 {
     runTask(sender.send(kind, payload));
 }
 
-void ReceiveTest::chunk(int file, qint64 offset, const QByteArray& bytes, bool again)
+void ReceiveHarness::chunk(int file, qint64 offset, const QByteArray& bytes, bool again)
 {
     send(Kind::chunk, packFields({{again ? 1 : 0, 1}, {quint64(file), 4}, {quint64(offset), 8}}, bytes));
 }
 
-void ReceiveTest::done(quint32 number)
+void ReceiveHarness::done(quint32 number)
 {
     send(Kind::done, packFields({{number, 4}}));
 }
 
-std::optional<TransferChannel::Message> ReceiveTest::next()
+std::optional<TransferChannel::Message> ReceiveHarness::next()
 {
     try {
         return runTask(sender.receive());
@@ -109,7 +109,7 @@ std::optional<TransferChannel::Message> ReceiveTest::next()
     }
 }
 
-QByteArray ReceiveTest::expectNext(Kind kind)
+QByteArray ReceiveHarness::expectNext(Kind kind)
 {
     const std::optional<TransferChannel::Message> message = next();
     if (!message) {
@@ -120,18 +120,18 @@ QByteArray ReceiveTest::expectNext(Kind kind)
     return message->payload;
 }
 
-const ReceiveEnding& ReceiveTest::ending()
+const ReceiveEnding& ReceiveHarness::ending()
 {
     EXPECT_TRUE(waitUntil([&] { return ending_.done; })) << "the receiver did not end";
     return ending_;
 }
 
-bool ReceiveTest::waitForReports(qsizetype count)
+bool ReceiveHarness::waitForReports(qsizetype count)
 {
     return waitUntil([&] { return reports.size() >= count || ending_.done; }) && reports.size() >= count;
 }
 
-QByteArray ReceiveTest::resend(const QList<std::tuple<int, qint64, qint64>>& asks)
+QByteArray ReceiveHarness::resend(const QList<std::tuple<int, qint64, qint64>>& asks)
 {
     QList<std::pair<quint64, int>> fields{{quint64(asks.size()), 2}};
     for (const auto& [file, start, end] : asks) {

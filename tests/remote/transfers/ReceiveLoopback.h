@@ -45,12 +45,13 @@ struct ReceiveEnding {
     std::optional<Failure> failure;
 };
 
-class ReceiveTest : public tarnwick::test::UserXattrTest {
-protected:
+// One receiver and its scripted sender.
+class ReceiveHarness {
+public:
     using Kind = TransferChannel::Kind;
 
-    ReceiveTest();
-    ~ReceiveTest() override;
+    ReceiveHarness();
+    virtual ~ReceiveHarness();
 
     // Starts the receiver; it waits for the sender's greeting.
     void startReceiver();
@@ -79,8 +80,8 @@ protected:
 
     std::shared_ptr<tarnwick::test::ManualClock> clock = std::make_shared<tarnwick::test::ManualClock>();
     Control control;
-    // The folder the user accepts into: the temporary folder, or none.
-    std::optional<QUrl> acceptInto = fileURL(temp.path());
+    // The folder the user accepts into; none declines.
+    std::optional<QUrl> acceptInto;
     // What the receiver showed its user, and how far it told it was.
     std::optional<Offer> offered;
     QList<Progress> reports;
@@ -92,6 +93,12 @@ private:
     TransferChannel receiver_{*pair.server};
     ReceiveEnding ending_;
     std::optional<QCoro::Task<>> running_;
+};
+
+// A harness that receives into the test's temporary folder.
+class ReceiveTest : public tarnwick::test::UserXattrTest, public ReceiveHarness {
+protected:
+    ReceiveTest() { acceptInto = fileURL(temp.path()); }
 };
 
 } // namespace tarnwick::DirectTransfer::test
