@@ -123,6 +123,20 @@ TEST_F(ReceiveFiles, EmptyFilesAreInPlaceBeforeAnyPieceAndComeFirst)
     EXPECT_FALSE(raw(temp / "data.bin", "user.io.velloran.transfer.prefix"));
 }
 
+TEST_F(ReceiveFiles, TheLogNamesTheFirstFivePartFilesMade)
+{
+    const LogWatch log;
+    connect();
+    QList<FileEntry> files;
+    for (int index = 0; index < 7; ++index)
+        files.append({QStringLiteral("empty %1").arg(index), 0, 0});
+    offer(files);
+    expectNext(Kind::ack);
+    EXPECT_EQ(log.starting("receive: creating file "), 5);
+    EXPECT_TRUE(log.has("receive: creating file 5 in the folder"));
+    EXPECT_TRUE(QFile::exists(temp / "empty 6"));
+}
+
 TEST_F(ReceiveFiles, ACopyWithTheSameSizeAndTimeIsTakenAsHere)
 {
     struct Case {

@@ -148,12 +148,14 @@ TEST_F(ReceiveSafety, WhatLiesAtAPartsPlaceIsRemovedOnlyWhenItIsARegularFile)
     link(outside + "/keep.txt", inside + "/b.mov.vlpart");
     link(outside + "/missing.txt", inside + "/c.mov.vlpart");
     for (const char* name : {"a.mov", "b.mov", "c.mov"}) {
+        const LogWatch log;
         ReceiveHarness run;
         run.acceptInto = acceptInto;
         run.connect();
         EXPECT_EQ(run.offer({{name, 3, 0}}).have, QList<qint64>{0}) << name;
         run.chunk(0, 0, "abc");
         EXPECT_TRUE(failedWith(run.ending(), Failure::write(QStringLiteral("“%1” could not be created").arg(name))));
+        EXPECT_TRUE(log.has("receive: file 1 could not be created")) << name;
     }
     EXPECT_EQ(bytesOf(inside + "/a.mov.vlpart/inner.txt"), "inner");
     EXPECT_TRUE(QFileInfo(inside + "/b.mov.vlpart").isSymLink());
