@@ -24,6 +24,25 @@ qint64 ByteRangeSet::insert(qint64 start, qint64 end)
     return added;
 }
 
+void ByteRangeSet::remove(qint64 start, qint64 end)
+{
+    if (start >= end)
+        return;
+    auto at = ranges_.upper_bound(start);
+    if (at != ranges_.begin() && std::prev(at)->second > start)
+        --at;
+    while (at != ranges_.end() && at->first < end) {
+        const auto [from, to] = *at;
+        at = ranges_.erase(at);
+        if (from < start)
+            ranges_.emplace(from, start);
+        if (to > end) {
+            ranges_.emplace(end, to);
+            break;
+        }
+    }
+}
+
 bool ByteRangeSet::contains(qint64 start, qint64 end) const
 {
     if (start >= end)

@@ -26,6 +26,9 @@ public:
     // Adds [start, end), merging it with the ranges it overlaps or touches.
     // Returns how many of its bytes were not held before.
     qint64 insert(qint64 start, qint64 end);
+    // Drops [start, end), cutting the ranges it overlaps.
+    void remove(qint64 start, qint64 end);
+    bool isEmpty() const { return ranges_.empty(); }
     // Whether every byte of [start, end) is held (true for an empty range).
     bool contains(qint64 start, qint64 end) const;
     // The parts of [start, end) that are not held, ascending, at most `limit`.

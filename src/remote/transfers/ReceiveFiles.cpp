@@ -2,21 +2,16 @@
 
 #include "platform/PosixError.h"
 #include "platform/files/NativePath.h"
-#include "platform/threads/WorkPool.h"
 #include "remote/transfers/FilePayloads.h"
 #include "remote/transfers/OfferListing.h"
+#include "remote/transfers/OnWorkPool.h"
 #include "remote/transfers/ReceiveRun.h"
 #include "remote/transfers/SpeedEstimate.h"
 #include "remote/transfers/TransferFailure.h"
 #include "remote/transfers/TransferLog.h"
 
-#include <QtConcurrent/QtConcurrentRun>
-
-#include <QCoro/QCoroFuture>
-
 #include <algorithm>
 #include <chrono>
-#include <exception>
 
 namespace tarnwick::DirectTransfer {
 
@@ -34,28 +29,6 @@ constexpr int kDoneRounds = 60;
 
 // Values awaited below are built in statements of their own: GCC 12
 // destroys temporaries of a braced initialiser around a co_await twice.
-
-// Runs `work` on the work pool and rethrows what it threw, so the loop
-// reads as if the disk were touched in place.
-template <typename Work>
-QCoro::Task<> onDisk(Work work)
-{
-    std::exception_ptr failure;
-    co_await QtConcurrent::run(&workPool(), [&] {
-        try {
-            work();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    });
-    if (failure)
-        std::rethrow_exception(failure);
-}
-
-double uptime(const Clock& clock)
-{
-    return std::chrono::duration<double>(clock.now()).count();
-}
 
 // Lets late `done`s of the sender be answered for a while, then ends the
 // reading by closing the transport — unless the run ended first and closed
@@ -154,11 +127,11 @@ private:
         if (run_.finished(index) || run_.holds(index, at, at + qint64(length)))
             co_return;
         qint64 added = 0;
-        co_await onDisk([&] { added = run_.writePiece(index, at, data); });
+        co_await onWorkPool([&] { added = run_.writePiece(index, at, data); });
         if (pieces_ == 0)
             transferLog(QStringLiteral("receive: first chunk of file %1 arrived, %2 bytes").arg(index + 1).arg(length));
         ++pieces_;
-        speed_.note(added, uptime(clock_));
+        speed_.note(added, uptimeSeconds(clock_));
         progress_ = progress(run_.file(index).path, index + 1, progress_.count, progress_.done + added,
                              progress_.total, speed_.bytesPerSecond());
         report();
@@ -253,7 +226,7 @@ QCoro::Task<QList<QUrl>> receiveFiles(TransferChannel& channel, const Me& me, Pr
             throw Failure::declined();
         }
         run = std::make_unique<ReceiveRun>(offer->files, nativePath(*folder));
-        co_await onDisk([&] { run->prepare(); });
+        co_await onWorkPool([&] { run->prepare(); });
         const QByteArray accepting = answerJson(Answer{true, run->have()});
         co_await channel.send(Kind::answer, accepting);
 
@@ -268,7 +241,7 @@ QCoro::Task<QList<QUrl>> receiveFiles(TransferChannel& channel, const Me& me, Pr
         Receiver receiver(channel, *run, prompts, control, *clock);
         receiver.start(already, sum(sizes));
         started = true;
-        co_await onDisk([&] { run->finishComplete(); });
+        co_await onWorkPool([&] { run->finishComplete(); });
         receiver.firstReport();
         co_await receiver.loop();
 
@@ -286,7 +259,7 @@ QCoro::Task<QList<QUrl>> receiveFiles(TransferChannel& channel, const Me& me, Pr
         co_return saved;
     }
     if (started)
-        co_await onDisk([&] {
+        co_await onWorkPool([&] {
             run->savePrefixes();
             run->closeAll();
         });
