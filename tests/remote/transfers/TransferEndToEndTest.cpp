@@ -90,7 +90,7 @@ struct Ends {
 QCoro::Task<> sending(QList<QByteArray> files, TransferChannel& channel, Control& control, Ends& ends)
 {
     try {
-        Peer peer = co_await sendFiles(files, channel, senderMe(), known, unasked, {}, control, std::nullopt);
+        Peer peer = co_await sendFiles(files, channel, senderMe(), known, unasked, ProgressHook(), control, std::nullopt);
         ends.peer = std::move(peer);
     } catch (const Failure& failure) {
         ends.sendFailure = failure;

@@ -1,8 +1,9 @@
-// A 256 MiB file received over loopback TCP from a sender in the same
-// process (the real handshake, the offer, 1,024 chunks, the ack) into part
-// files and moved into place, beside copyItem copying the same file into
-// the same folder, in the same run. The goal is at most 3× the copy; the
-// ratio of the medians is printed after the table.
+// A 256 MiB file over loopback TCP, beside copyItem copying the same file
+// into the same folder, in the same run: received from a scripted sender in
+// the same process (the real handshake, the offer, 1,024 chunks, the ack)
+// into a part file moved into place, and sent whole from a file on disk by
+// the real sender to the real receiver. The goal is at most 3× the copy
+// for each; the ratios of the medians are printed after the table.
 #include "LoopbackTransports.h"
 #include "TimesReporter.h"
 
@@ -11,6 +12,7 @@
 #include "remote/transfers/FilePayloads.h"
 #include "remote/transfers/IdentityKey.h"
 #include "remote/transfers/ReceiveFiles.h"
+#include "remote/transfers/SendFiles.h"
 #include "remote/transfers/TransferChannel.h"
 #include "remote/transfers/TransferFailure.h"
 #include "remote/transfers/TransferHandshake.h"
@@ -95,16 +97,51 @@ void receiveFile(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * kPiece * kPieces);
 }
 
+void writeSource(const QString& path)
+{
+    QFile source(path);
+    source.open(QIODevice::WriteOnly);
+    const QByteArray piece(kPiece, 'x');
+    for (int index = 0; index < kPieces; ++index)
+        source.write(piece);
+}
+
+QCoro::Task<> sendFile(TransferChannel& channel, const Me& me, QString path, Control& control, bool& done)
+{
+    const QList<QByteArray> files{nativePath(path)};
+    co_await sendFiles(files, channel, me, known, unasked, ProgressHook(), control, std::nullopt);
+    done = true;
+}
+
+void wholeTransfer(benchmark::State& state)
+{
+    const Me sender{QStringLiteral("Sender"), IdentityKey::generate()};
+    const Me receiver{QStringLiteral("Receiver"), IdentityKey::generate()};
+    QTemporaryDir from;
+    writeSource(from.filePath("big.mov"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir folder;
+        const std::unique_ptr<bench::LoopbackPair> pair = bench::connectedPair();
+        TransferChannel sending(*pair->client), receiving(*pair->server);
+        Control senderControl, receiverControl;
+        bool sent = false, received = false;
+        state.ResumeTiming();
+        auto receiving_ = receiveAll(receiving, receiver, folder.path(), receiverControl, received);
+        auto sending_ = sendFile(sending, sender, from.filePath("big.mov"), senderControl, sent);
+        runUntil([&] { return sent && received; });
+        state.PauseTiming();
+        if (QFile(folder.filePath("big.mov")).size() != kPiece * kPieces)
+            state.SkipWithError("the file did not arrive");
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * kPiece * kPieces);
+}
+
 void copyFile(benchmark::State& state)
 {
     QTemporaryDir folder;
-    {
-        QFile source(folder.filePath("source.mov"));
-        source.open(QIODevice::WriteOnly);
-        const QByteArray piece(kPiece, 'x');
-        for (int index = 0; index < kPieces; ++index)
-            source.write(piece);
-    }
+    writeSource(folder.filePath("source.mov"));
     for (auto _ : state) {
         const CopyResult result = copyItem(nativePath(folder.filePath("source.mov")),
                                            nativePath(folder.filePath("copy.mov")), false,
@@ -119,6 +156,7 @@ void copyFile(benchmark::State& state)
 }
 
 BENCHMARK(receiveFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3)->Iterations(1);
+BENCHMARK(wholeTransfer)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3)->Iterations(1);
 BENCHMARK(copyFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3)->Iterations(1);
 
 } // namespace
@@ -132,10 +170,14 @@ int main(int argc, char** argv)
     TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double baseline = reporter.time("copyFile/iterations:1/repeats:3");
-    const double measured = reporter.time("receiveFile/iterations:1/repeats:3");
-    if (baseline > 0)
-        std::printf("receiving beside copying, 256 MiB: %.1f ms / %.1f ms = %.2fx (median)\n", measured, baseline,
-                    measured / baseline);
+    const double received = reporter.time("receiveFile/iterations:1/repeats:3");
+    const double whole = reporter.time("wholeTransfer/iterations:1/repeats:3");
+    if (baseline > 0) {
+        std::printf("receiving beside copying, 256 MiB: %.1f ms / %.1f ms = %.2fx (median)\n", received, baseline,
+                    received / baseline);
+        std::printf("a whole transfer beside copying, 256 MiB: %.1f ms / %.1f ms = %.2fx (median)\n", whole,
+                    baseline, whole / baseline);
+    }
     benchmark::Shutdown();
     return 0;
 }
