@@ -1,6 +1,5 @@
 #include "remote/transfers/ReceiveFiles.h"
 
-#include "platform/PosixError.h"
 #include "platform/files/NativePath.h"
 #include "remote/transfers/FilePayloads.h"
 #include "remote/transfers/OfferListing.h"
@@ -159,15 +158,6 @@ private:
     int doneRounds_ = 0;
 };
 
-qint64 sum(const QList<qint64>& values)
-{
-    qint64 total = 0;
-    for (qint64 value : values)
-        if (__builtin_add_overflow(total, value, &total))
-            return std::numeric_limits<qint64>::max();
-    return total;
-}
-
 // After the ack: answers the sender's late `done`s until it closes, or
 // until the linger ends the reading.
 QCoro::Task<> linger(TransferChannel& channel, std::shared_ptr<Clock> clock)
@@ -233,13 +223,13 @@ QCoro::Task<QList<QUrl>> receiveFiles(TransferChannel& channel, const Me& me, Pr
         QList<qint64> sizes;
         for (int index = 0; index < run->count(); ++index)
             sizes.append(run->size(index));
-        const qint64 already = sum(run->have());
+        const qint64 already = totalBytes(run->have());
         transferLog(QStringLiteral("receive: accepted %1 files, %2 bytes, already here %3")
                         .arg(run->count())
-                        .arg(sum(sizes))
+                        .arg(totalBytes(sizes))
                         .arg(already));
         Receiver receiver(channel, *run, prompts, control, *clock);
-        receiver.start(already, sum(sizes));
+        receiver.start(already, totalBytes(sizes));
         started = true;
         co_await onWorkPool([&] { run->finishComplete(); });
         receiver.firstReport();

@@ -61,12 +61,6 @@ QByteArray freeName(int folder, const QByteArray& name)
     return lastComponent(nativePath(Clipboard::uniqueDestination(fileURL(inFolder))));
 }
 
-qint64 saturatingAdd(qint64 a, qint64 b)
-{
-    qint64 sum;
-    return __builtin_add_overflow(a, b, &sum) ? std::numeric_limits<qint64>::max() : sum;
-}
-
 } // namespace
 
 ReceiveRun::ReceiveRun(QList<FileEntry> files, const QByteArray& folder)
@@ -120,12 +114,12 @@ void ReceiveRun::prepare()
         if (error == ELOOP || error == ENOTDIR)
             throw Failure::badPath(files_[index].path);
     }
-    qint64 needed = 0;
+    QList<qint64> needed;
     for (int index = 0; index < count(); ++index) {
         already_[index] = isAlreadyHere(index);
         have_[index] = answerHave(index);
         if (!already_[index])
-            needed = saturatingAdd(needed, size(index) - have_[index]);
+            needed.append(size(index) - have_[index]);
         received_[index].insert(0, have_[index]);
         prefixes_[index] = have_[index];
     }
@@ -134,7 +128,7 @@ void ReceiveRun::prepare()
     // size (ramfs) is not judged.
     struct statvfs volume;
     if (::fstatvfs(folder_.descriptor(), &volume) == 0 && volume.f_blocks > 0
-        && quint64(needed) / std::max<quint64>(1, volume.f_frsize) > quint64(volume.f_bavail))
+        && quint64(totalBytes(needed)) / std::max<quint64>(1, volume.f_frsize) > quint64(volume.f_bavail))
         throw Failure::write(errorReason(ENOSPC));
     expectedFile_ = 0;
     expectedOffset_ = have_.isEmpty() ? 0 : have_[0];

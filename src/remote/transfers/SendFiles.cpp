@@ -1,6 +1,5 @@
 #include "remote/transfers/SendFiles.h"
 
-#include "platform/PosixError.h"
 #include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
 #include "remote/transfers/Backchannel.h"
@@ -15,7 +14,6 @@
 #include <QFile>
 
 #include <chrono>
-#include <numeric>
 
 namespace tarnwick::DirectTransfer {
 
@@ -31,15 +29,6 @@ constexpr int kSilencesAllowed = 300;
 
 // Values awaited below are built in statements of their own: GCC 12
 // destroys temporaries of a braced initialiser around a co_await twice.
-
-qint64 sum(const QList<qint64>& values)
-{
-    qint64 total = 0;
-    for (qint64 value : values)
-        if (__builtin_add_overflow(total, value, &total))
-            return std::numeric_limits<qint64>::max();
-    return total;
-}
 
 // The one source file open for reading, kept across consecutive pieces.
 struct Source {
@@ -109,7 +98,7 @@ QCoro::Task<Peer> sendFiles(QList<QByteArray> files, TransferChannel& channel, c
             offer.files.append(item.entry);
             sizes.append(item.entry.size);
         }
-        transferLog(QStringLiteral("send: codes agreed, offer %1 bytes").arg(sum(sizes)));
+        transferLog(QStringLiteral("send: codes agreed, offer %1 bytes").arg(totalBytes(sizes)));
         const QByteArray offerText = offerJson(offer);
         co_await channel.send(Kind::offer, offerText);
         const QByteArray answerText = co_await channel.expect(Kind::answer);
@@ -118,13 +107,13 @@ QCoro::Task<Peer> sendFiles(QList<QByteArray> files, TransferChannel& channel, c
             throw Failure::protocolError(QStringLiteral("unreadable message"));
         transferLog(QStringLiteral("send: answer accept=%1, already there %2 bytes")
                         .arg(answer->accept ? QStringLiteral("true") : QStringLiteral("false"))
-                        .arg(sum(answer->have)));
+                        .arg(totalBytes(answer->have)));
         if (!answer->accept || answer->have.size() != items.size())
             throw Failure::declined();
 
         const QList<qint64> starts = startOffsets(answer->have, sizes);
         const int count = int(items.size());
-        Progress progress = DirectTransfer::progress({}, 0, count, sum(starts), sum(sizes), 0);
+        Progress progress = DirectTransfer::progress({}, 0, count, totalBytes(starts), totalBytes(sizes), 0);
         SpeedEstimate speed;
         reader.emplace(readBackchannel(channel, backchannel, sizes));
         const auto report = [&] {

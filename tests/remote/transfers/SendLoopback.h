@@ -36,7 +36,6 @@ public:
     QByteArray expectNext(Kind kind, bool moveClock = true);
     // Waits for the sender's end (5 s at most), moving the clock on.
     const SendEnding& ending();
-    bool senderEnded() const { return ending_.done; }
 
     // The receiver's key, which the sender returns as its peer's.
     static const Me& receiverMe();
