@@ -77,29 +77,49 @@ std::optional<QByteArray> readXattrValue(const QString& path, const QString& nam
     return readNativeXattrValue(nativePath(path), linuxName(name));
 }
 
-std::optional<QByteArray> readNativeXattrValue(const QByteArray& path, const QByteArray& systemName)
+namespace {
+
+// The whole value through `get`, which calls getxattr or fgetxattr with a
+// buffer and its size.
+template <typename Get>
+std::optional<QByteArray> wholeValue(const Get& get)
 {
     // Most values (tags, comments, identifiers) are short: one call reads
     // them, and only a longer one asks for its size first. The kernel sets
     // aside as many bytes as it is offered, so the first offer stays small.
     std::array<char, 512> small;
-    const ssize_t count = ::getxattr(path.constData(), systemName.constData(), small.data(), small.size());
+    const ssize_t count = get(small.data(), small.size());
     if (count >= 0)
         return count > 0 ? std::optional(QByteArray(small.data(), count)) : std::nullopt;
     QByteArray value;
     while (errno == ERANGE) {
-        const ssize_t size = ::getxattr(path.constData(), systemName.constData(), nullptr, 0);
+        const ssize_t size = get(nullptr, 0);
         if (size < 1)
             return std::nullopt;
         value.resize(size);
         // The value may have grown or shrunk between the two calls.
-        const ssize_t read = ::getxattr(path.constData(), systemName.constData(), value.data(), size_t(size));
+        const ssize_t read = get(value.data(), size_t(size));
         if (read >= 0) {
             value.truncate(read);
             return read > 0 ? std::optional(std::move(value)) : std::nullopt;
         }
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QByteArray> readNativeXattrValue(const QByteArray& path, const QByteArray& systemName)
+{
+    return wholeValue([&](char* buffer, size_t size) {
+        return ::getxattr(path.constData(), systemName.constData(), buffer, size);
+    });
+}
+
+std::optional<QByteArray> readXattrValue(int file, const QString& name)
+{
+    const QByteArray attribute = linuxName(name);
+    return wholeValue([&](char* buffer, size_t size) { return ::fgetxattr(file, attribute.constData(), buffer, size); });
 }
 
 std::optional<QString> readXattrText(const QString& path, const QString& name)
@@ -144,6 +164,24 @@ bool removeXattr(const QString& name, const QString& path)
         return false;
     }
     return ::removexattr(file.constData(), linuxName(name).constData()) == 0 || errno == ENODATA;
+}
+
+bool writeXattr(int file, const QByteArray& bytes, const QString& name, const QByteArray& faultPath)
+{
+    if (const int error = FileSystemFaults::errorFor(FileSystemFaults::Call::writeAttribute, faultPath)) {
+        errno = error;
+        return false;
+    }
+    return ::fsetxattr(file, linuxName(name).constData(), bytes.constData(), size_t(bytes.size()), 0) == 0;
+}
+
+bool removeXattr(int file, const QString& name, const QByteArray& faultPath)
+{
+    if (const int error = FileSystemFaults::errorFor(FileSystemFaults::Call::writeAttribute, faultPath)) {
+        errno = error;
+        return false;
+    }
+    return ::fremovexattr(file, linuxName(name).constData()) == 0 || errno == ENODATA;
 }
 
 std::optional<QSet<QString>> extendedAttributeNames(const QString& path)

@@ -42,6 +42,10 @@ std::optional<QByteArray> readXattrValue(const QString& path, const QString& nam
 // files and convert neither name for every file.
 std::optional<QByteArray> readNativeXattrValue(const QByteArray& path, const QByteArray& systemName);
 
+// The same for the open file `file`: the attribute of the very file that
+// was opened, whatever has since been put at its path.
+std::optional<QByteArray> readXattrValue(int file, const QString& name);
+
 // The whole value decoded as UTF-8 text, kept exactly as stored; no value
 // when there is none or the bytes are not valid UTF-8.
 std::optional<QString> readXattrText(const QString& path, const QString& name);
@@ -59,6 +63,11 @@ bool writeXattr(const QByteArray& bytes, const QString& name, const QString& pat
 
 // Removes the attribute. True when it was removed or was not there.
 bool removeXattr(const QString& name, const QString& path);
+
+// The same two on the open file `file`, whose native path `faultPath` is
+// only what the fault seam is asked about.
+bool writeXattr(int file, const QByteArray& bytes, const QString& name, const QByteArray& faultPath);
+bool removeXattr(int file, const QString& name, const QByteArray& faultPath);
 
 // The names of the item's attributes: the empty set when it has none, no
 // value when listing fails (missing file, no permission). Names that are not

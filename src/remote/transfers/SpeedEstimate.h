@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/time/Clock.h"
+
 #include <QList>
+
+#include <chrono>
 
 // The speed behind the progress record: the bytes of the samples of the
 // last few seconds over the time they span. Belongs to one loop.
@@ -26,5 +30,11 @@ private:
     double window_;
     QList<Sample> samples_;
 };
+
+// The clock's reading in seconds, the time samples are noted at.
+inline double uptimeSeconds(const Clock& clock)
+{
+    return std::chrono::duration<double>(clock.now()).count();
+}
 
 } // namespace tarnwick::DirectTransfer

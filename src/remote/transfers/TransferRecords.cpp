@@ -4,6 +4,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <limits>
+
 namespace tarnwick::DirectTransfer {
 
 Progress progress(const QString& file, int index, int count, qint64 done, qint64 total, double speed)
@@ -12,6 +14,15 @@ Progress progress(const QString& file, int index, int count, qint64 done, qint64
     if (speed > 1)
         result.eta = double(total - done) / speed;
     return result;
+}
+
+qint64 totalBytes(const QList<qint64>& counts)
+{
+    qint64 total = 0;
+    for (qint64 count : counts)
+        if (__builtin_add_overflow(total, count, &total))
+            return std::numeric_limits<qint64>::max();
+    return total;
 }
 
 QByteArray offerJson(const Offer& offer)

@@ -51,6 +51,10 @@ struct Progress {
 // above 1 byte per second, and absent otherwise.
 Progress progress(const QString& file, int index, int count, qint64 done, qint64 total, double speed);
 
+// The sum of byte counts, held at the largest value instead of wrapping:
+// the counts come from the peer.
+qint64 totalBytes(const QList<qint64>& counts);
+
 // The offer as JSON: {"files": [{"path", "size", "mtime"}, ...]}.
 QByteArray offerJson(const Offer& offer);
 // None when the text is not such an object or any entry lacks a key or has

@@ -162,3 +162,34 @@ TEST_F(ExtendedAttributesTest, RemovingCountsAnAbsentValueAsDone)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ExtendedAttributesTest, TheDescriptorFormsActOnTheFileThatWasOpenedWhateverIsAtItsPathLater)
+{
+    const QString file = temp.file(QStringLiteral("part"));
+    QFile opened(file);
+    ASSERT_TRUE(opened.open(QIODevice::ReadWrite));
+    // The path now leads to another file.
+    ASSERT_TRUE(QFile::rename(file, temp / QStringLiteral("moved")));
+    const QString other = temp.file(QStringLiteral("part"));
+    const int descriptor = int(opened.handle());
+
+    ASSERT_TRUE(writeXattr(descriptor, "40", QStringLiteral("io.example.prefix"), QFile::encodeName(file)));
+    EXPECT_EQ(raw(temp / QStringLiteral("moved"), "user.io.example.prefix"), "40");
+    EXPECT_FALSE(raw(other, "user.io.example.prefix"));
+    EXPECT_EQ(readXattrValue(descriptor, QStringLiteral("io.example.prefix")), "40");
+    EXPECT_FALSE(readXattrValue(descriptor, QStringLiteral("io.example.absent")));
+
+    // Long values are read whole too.
+    const QByteArray longValue(3000, 'v');
+    ASSERT_TRUE(writeXattr(descriptor, longValue, QStringLiteral("io.example.long"), QFile::encodeName(file)));
+    EXPECT_EQ(readXattrValue(descriptor, QStringLiteral("io.example.long")), longValue);
+
+    EXPECT_TRUE(removeXattr(descriptor, QStringLiteral("io.example.prefix"), QFile::encodeName(file)));
+    EXPECT_FALSE(raw(temp / QStringLiteral("moved"), "user.io.example.prefix"));
+    EXPECT_TRUE(removeXattr(descriptor, QStringLiteral("io.example.prefix"), QFile::encodeName(file)))
+        << "an absent attribute counts as removed";
+}
+
+} // namespace

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -141,6 +143,15 @@ TEST(TransferRecord, ControlStartsClearAndKeepsWhatIsSet)
     control.setCancelled(true);
     EXPECT_TRUE(control.paused());
     EXPECT_TRUE(control.cancelled());
+}
+
+TEST(TransferRecord, ByteCountsFromThePeerAddUpWithoutWrapping)
+{
+    constexpr qint64 most = std::numeric_limits<qint64>::max();
+    EXPECT_EQ(totalBytes({}), 0);
+    EXPECT_EQ(totalBytes({-5, 50}), 45);
+    EXPECT_EQ(totalBytes({most, 1}), most);
+    EXPECT_EQ(totalBytes({qint64(1) << 62, qint64(1) << 62, 7}), most);
 }
 
 } // namespace
