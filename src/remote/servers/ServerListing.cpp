@@ -71,10 +71,12 @@ QList<FileItem> items(const QUrl& folder)
     const QString base = localPath(folder.adjusted(QUrl::StripTrailingSlash));
     QList<FileItem> result;
     result.reserve(entries.size());
+    ContentTypes types;
     for (const RemoteEntry& entry : entries) {
         const Archive::Entry described{entry.name, entry.isDirectory ? 0 : entry.size, entry.isDirectory,
                                        entry.modified};
-        result.append(FileItem(described, fileURL(base + u'/' + entry.name), described.size, entry.isLink));
+        result.append(
+            FileItem(described, fileURL(base + u'/' + entry.name), described.size, entry.isLink, types));
     }
     return result;
 }
