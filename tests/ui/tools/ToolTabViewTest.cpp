@@ -2,6 +2,8 @@
 
 #include "core/panes/PaneModel.h"
 #include "core/panes/ToolTab.h"
+#include "core/theme/ThemeRoles.h"
+#include "core/theme/ThemeStore.h"
 #include "support/ScriptedPrompter.h"
 #include "ui/PaneFixture.h"
 #include "ui/kit/EnvironmentKeys.h"
@@ -310,6 +312,30 @@ TEST_F(ToolTabViewTest, FilesDraggedOverTheTabShowTheOverlayWithItsHint)
     QDragLeaveEvent leave;
     QCoreApplication::sendEvent(&shown, &leave);
     EXPECT_FALSE(shown.dropOverlay().isVisible());
+}
+
+TEST_F(ToolTabViewTest, ThePageIsFilledWithThePaneColourExceptOnGlass)
+{
+    const ThemeSpec saved = ThemeStore::shared().current();
+    TabModel* tab = open(Kind::hexViewer, {url(u"w/a.bin"_s)});
+    ToolTabView& shown = *page(tab);
+    for (const bool glass : {false, true}) {
+        SCOPED_TRACE(glass);
+        ThemeSpec theme = ThemeSpec::graphite();
+        theme.id = u"test-theme"_s;
+        theme.glass = glass;
+        ThemeStore::shared().select(theme);
+        QImage image(shown.size(), QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        shown.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+        // Below the header, where only the page itself draws.
+        const QColor drawn = image.pixelColor(shown.width() / 2, shown.height() - 5);
+        if (glass)
+            EXPECT_EQ(drawn.alpha(), 0);
+        else
+            EXPECT_EQ(drawn.rgb(), Theme::pane().resolve().rgb());
+    }
+    ThemeStore::shared().select(saved);
 }
 
 } // namespace
