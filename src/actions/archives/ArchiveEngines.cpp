@@ -36,7 +36,7 @@ Failure::Failure(QString extension, QStringList engines)
 QStringList searchFolders()
 {
     const QStringList candidates{
-        AppFolders::applicationDataPath() + QStringLiteral("/bin"),
+        AppFolders::toolsPath(),
         QDir::homePath() + QStringLiteral("/.local/bin"),
         QStringLiteral("/usr/local/bin"),
         QStringLiteral("/usr/bin"),

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace tarnwick::FileOps {
 
 // A warning that something the user may not want is about to happen, with
@@ -18,6 +20,8 @@ struct ConfirmationQuestion {
     // Return answers "Cancel", for questions where going ahead by a stray
     // key press would destroy something.
     bool cancelIsDefault = false;
+    // The button that does not go ahead; "Cancel" when none.
+    std::optional<QString> cancelTitle = std::nullopt;
 
     bool operator==(const ConfirmationQuestion&) const = default;
 };

@@ -3,6 +3,7 @@
 #include "core/files/FolderPaths.h"
 #include "core/files/FreeNames.h"
 #include "core/files/ResolvedPath.h"
+#include "platform/desktop/TerminalProgram.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
 #include "platform/sound/SystemBeep.h"
@@ -11,31 +12,11 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QStringList>
 
 #include <unistd.h>
 
 namespace tarnwick::FileOps {
-namespace {
-
-const QString kDefaultTerminal = QStringLiteral("x-terminal-emulator");
-
-QString terminalProgram()
-{
-    const QString chosen = qEnvironmentVariable("TERMINAL").trimmed();
-    const QString name = chosen.isEmpty() ? kDefaultTerminal : chosen;
-    if (QDir::isAbsolutePath(name))
-        return name;
-    const QString found = QStandardPaths::findExecutable(name);
-    if (!found.isEmpty())
-        return found;
-    return QStandardPaths::findExecutable(
-        name, {QStringLiteral("/usr/bin"), QStringLiteral("/usr/local/bin"),
-               QDir::homePath() + QStringLiteral("/.local/bin")});
-}
-
-} // namespace
 
 void makeAliases(const QList<QUrl>& urls, const QUrl& folder)
 {
@@ -57,7 +38,7 @@ void makeAliases(const QList<QUrl>& urls, const QUrl& folder)
 
 void openInTerminal(const QUrl& folder)
 {
-    const QString program = terminalProgram();
+    const QString program = TerminalProgram::find();
     if (!program.isEmpty())
         QProcess::startDetached(program, {}, standardizedPath(folder));
 }

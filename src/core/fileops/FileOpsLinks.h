@@ -15,10 +15,8 @@ namespace tarnwick::FileOps {
 // made; nothing is said. Main thread.
 void makeAliases(const QList<QUrl>& urls, const QUrl& folder);
 
-// Opens the desktop's terminal with `folder` as its working folder: the
-// program named by the TERMINAL environment variable when it is set, else
-// x-terminal-emulator, found on the search path or in /usr/bin,
-// /usr/local/bin and ~/.local/bin. The folder is never part of a command
+// Opens the desktop's terminal (TerminalProgram::find) with `folder` as its
+// working folder. The folder is never part of a command
 // line, so any name is safe. A failure to start goes unnoticed.
 void openInTerminal(const QUrl& folder);
 

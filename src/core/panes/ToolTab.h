@@ -101,6 +101,9 @@ public:
         // The tool's view is made anew whenever `revision` changes.
         bool rebuildsOnRevision() const;
         bool keepsViewOnRevision() const { return !rebuildsOnRevision(); }
+        // The tool lays out its whole page; the two viewers instead get the
+        // tab's header above them and its margins around them.
+        bool drawsOwnPage() const { return value_ != hexViewer && value_ != visualDiff; }
         // The tab strip's label: the translation of the title followed by
         // " (tab)" when the string table has one, else the localized title.
         QString tabLabel() const;

@@ -34,7 +34,7 @@ std::optional<CompressSheet::Group> group(const QUrl& file, const PlaceholderTes
     return std::nullopt;
 }
 
-QList<QUrl> reducible(const QList<QUrl>& files)
+QList<QUrl> compressibleFiles(const QList<QUrl>& files)
 {
     QList<QUrl> kept;
     for (const QUrl& file : files) {

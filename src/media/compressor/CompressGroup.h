@@ -30,7 +30,7 @@ std::optional<CompressSheet::Group> group(const QUrl& file, const PlaceholderTes
 
 // The files that fall in a group, in their order: what "Reduce File Size…"
 // can take.
-QList<QUrl> reducible(const QList<QUrl>& files);
+QList<QUrl> compressibleFiles(const QList<QUrl>& files);
 
 } // namespace Compressor
 

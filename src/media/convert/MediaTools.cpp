@@ -12,7 +12,7 @@ namespace tarnwick::MediaConvert {
 
 QStringList toolFolders()
 {
-    QStringList folders{AppFolders::applicationDataPath() + u"/bin"_s, u"/usr/local/bin"_s};
+    QStringList folders{AppFolders::toolsPath(), u"/usr/local/bin"_s};
     const QString path = QProcessEnvironment::systemEnvironment().value(u"PATH"_s);
     for (const QString& folder : path.split(QDir::listSeparator(), Qt::SkipEmptyParts))
         folders.append(folder);

@@ -19,6 +19,8 @@ QString ensured(const QString& path)
 
 QString applicationDataPath() { return XdgFolders::dataHome() + u'/' + kFolderName; }
 
+QString toolsPath() { return applicationDataPath() + QStringLiteral("/bin"); }
+
 QString applicationData() { return ensured(applicationDataPath()); }
 QString caches() { return ensured(XdgFolders::cacheHome() + u'/' + kFolderName); }
 QString configuration() { return ensured(XdgFolders::configHome() + u'/' + kFolderName); }

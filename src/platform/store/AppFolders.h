@@ -14,6 +14,9 @@ QString applicationData();
 // Where applicationData() is, for a lookup that must not touch the disk;
 // the folder is not created.
 QString applicationDataPath();
+// $XDG_DATA_HOME/Tarnwick/bin: the program's own tool folder, looked in
+// first for the outside programs it runs; not created.
+QString toolsPath();
 // $XDG_CACHE_HOME/Tarnwick: anything that can be rebuilt.
 QString caches();
 // $XDG_STATE_HOME/Tarnwick/Logs.

@@ -17,7 +17,7 @@ QCoro::Task<bool> present(FileOps::ConfirmationQuestion question, QWidget* windo
     box->setText(question.message);
     box->setInformativeText(question.informativeText);
     QPushButton* const confirm = box->addButton(question.confirmTitle, QMessageBox::AcceptRole);
-    QPushButton* const cancel = box->addButton(localized("Cancel"), QMessageBox::RejectRole);
+    QPushButton* const cancel = box->addButton(question.cancelTitle.value_or(localized("Cancel")), QMessageBox::RejectRole);
     box->setDefaultButton(question.cancelIsDefault ? cancel : confirm);
     box->setEscapeButton(cancel);
     QCoro::Task<bool> finishing = finishedWindowModal(*box);

@@ -11,7 +11,8 @@
 namespace tarnwick::ConfirmationAlert {
 
 // A warning alert with the question's texts, the confirming button first
-// and the default, and "Cancel", which Escape presses; true only when the
+// and the default, and the cancelling button ("Cancel" unless the question
+// names another), which Escape presses; true only when the
 // confirming button was chosen.
 QCoro::Task<bool> present(FileOps::ConfirmationQuestion question, QWidget* window);
 

@@ -23,7 +23,7 @@
 #include "ui/panes/PanePageView.h"
 #include "ui/preview/PreviewSplitView.h"
 #include "ui/strips/StripButton.h"
-#include "ui/tools/AllToolsView.h"
+#include "ui/tools/ToolTabView.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -192,7 +192,7 @@ void PaneView::refresh()
     showPage(tool ? std::nullopt : model.page());
     toolView_->setTool(model.tool());
     toolView_->setVisible(model.tool() && !hidden_);
-    showToolPage(tool && !hidden_ ? tool.get() : nullptr);
+    showToolTabs(tab);
     refreshHeader(*tab);
     emptyState_->setContent(PaneEmptyState::contentFor(model, *tab));
     trustButton_->setVisible(visible && tab->certificateAnchor().has_value());
@@ -276,25 +276,54 @@ void PaneView::watchActiveTab()
     };
 }
 
-void PaneView::showToolPage(ToolTab* tool)
+ToolTabView* PaneView::toolTabView(const TabModel* tab) const
 {
-    if (tool && tool->kind() != ToolTab::Kind::allTools)
-        tool = nullptr;
-    if (tool == toolPageTool_ && (toolPage_ || !tool))
-        return;
-    // Later: the page may be the one whose row asked for this change.
-    if (toolPage_) {
-        toolPage_->hide();
-        toolPage_->deleteLater();
+    const auto found = toolTabViews_.find(const_cast<TabModel*>(tab));
+    return found == toolTabViews_.end() ? nullptr : found->second.data();
+}
+
+void PaneView::showToolTabs(TabModel* active)
+{
+    const QList<TabModel*>& tabs = pane().tabs();
+    for (auto entry = toolTabViews_.begin(); entry != toolTabViews_.end();) {
+        ToolTabView* view = entry->second;
+        TabModel* tab = entry->first;
+        const bool kept = view && tabs.contains(tab) && tab->toolTab() && tab->toolTab().get() == view->tool();
+        if (kept) {
+            ++entry;
+            continue;
+        }
+        // A page may be the very one whose action closed its tab.
+        if (view) {
+            view->hide();
+            view->deleteLater();
+        }
+        entry = toolTabViews_.erase(entry);
     }
-    toolPageTool_ = tool;
-    if (!tool)
-        return;
-    toolPage_ = new AllToolsView(app_, tool, card_);
-    toolPage_->setGeometry(toolView_->geometry());
-    toolPage_->show();
-    header_->raise();
-    frame_->raise();
+    bool added = false;
+    for (TabModel* tab : tabs) {
+        if (!tab->toolTab() || toolTabViews_.contains(tab))
+            continue;
+        auto* view = new ToolTabView(app_, *tab, card_);
+        view->setGeometry(toolView_->geometry());
+        view->hide();
+        toolTabViews_[tab] = view;
+        added = true;
+    }
+    for (const auto& [tab, view] : toolTabViews_) {
+        const bool shown = !hidden_ && tab == active;
+        if (shown && !view->isVisible()) {
+            view->show();
+            view->raise();
+            added = true;
+        } else if (!shown && view->isVisible()) {
+            view->hide();
+        }
+    }
+    if (added) {
+        header_->raise();
+        frame_->raise();
+    }
 }
 
 void PaneView::closePageAndTool()
@@ -353,8 +382,10 @@ void PaneView::placeCard()
         mediaTable_->setGeometry(content);
     emptyState_->setGeometry(content);
     toolView_->setGeometry(content);
-    if (toolPage_)
-        toolPage_->setGeometry(content);
+    for (const auto& [tab, view] : toolTabViews_) {
+        if (view)
+            view->setGeometry(content);
+    }
     trustButton_->adjustSize();
     trustButton_->move(content.center().x() - trustButton_->width() / 2, content.center().y() + 48);
     trustButton_->raise();

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <map>
 #include <optional>
 
 namespace tarnwick {
@@ -32,6 +33,7 @@ class PaneToolView;
 class PanePageView;
 class PreviewSplitView;
 class StripButton;
+class ToolTabView;
 
 // One file pane as the window shows it: a rounded card holding, under its
 // header (the tab strip, the active tab's path bar and the surface behind
@@ -53,7 +55,9 @@ class StripButton;
 //   conditions. While the pane has a tool,
 //   the tool's view (PaneToolView) stands where the list would, and
 //   while it has a page, the page (PanePageView), made for it and gone
-//   with it.
+//   with it. Every tool tab of the pane has its page (ToolTabView), made
+//   with the tab and kept until the tab goes, so a tool's job runs on
+//   while another tab is in front; only the active tab's page is shown.
 // - A left or right press anywhere in the padded pane makes it the active
 //   side, unless a sheet is shown; a click that reaches the card's content
 //   makes it active even then. A hidden pane takes neither.
@@ -104,6 +108,8 @@ public:
     PaneToolView& toolView() const { return *toolView_; }
     // The pane's page while it has one (and no tool tab is in front).
     PanePageView* pageView() const { return pageView_; }
+    // The page of one of the pane's tool tabs; none for another tab.
+    ToolTabView* toolTabView(const TabModel* tab) const;
     // "Trust This Certificate…", shown while the active tab's listing of a
     // saved server failed over its certificate.
     StripButton& trustButton() const { return *trustButton_; }
@@ -119,7 +125,9 @@ private:
     void refresh();
     void placeCard();
     void closePageAndTool();
-    void showToolPage(ToolTab* tool);
+    // Keeps one page for every tool tab of the pane; only the active tab's
+    // is shown.
+    void showToolTabs(TabModel* active);
     void clickActivation();
     void refreshHeader(TabModel& tab);
     void showMediaTable(std::optional<FileTableKind> kind, TabModel* tab, double iconSize);
@@ -144,10 +152,7 @@ private:
     PaneMarker* marker_;
     PaneToolView* toolView_;
     PanePageView* pageView_ = nullptr;
-    // The tool tab in front, shown bare until the tool tabs' host comes: so
-    // far only the all-tools page.
-    QPointer<QWidget> toolPage_;
-    QPointer<ToolTab> toolPageTool_;
+    std::map<TabModel*, QPointer<ToolTabView>> toolTabViews_;
     StripButton* trustButton_;
     QPointer<TabModel> activeTab_;
     QList<QMetaObject::Connection> tabWatch_;

@@ -6,15 +6,13 @@
 #include "ui/preview/Slideshow.h"
 #include "ui/preview/SlideshowWindow.h"
 #include "ui/sheets/SheetRouter.h"
+#include "ui/tools/ToolTabContent.h"
 
 namespace tarnwick::ToolLauncher {
 
 bool builtKind(ToolTab::Kind kind)
 {
-    if (kind == ToolTab::Kind::allTools)
-        return true;
-    const std::optional<SheetKind> sheet = kind.sheet();
-    return sheet && ToolViews::available(*sheet);
+    return ToolTabContent::hasBody(kind);
 }
 
 bool built(const AllTools::Item& item, const AppState& app)

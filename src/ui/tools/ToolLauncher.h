@@ -18,8 +18,7 @@ struct Item;
 // Contract: main thread; nothing is remembered between calls.
 namespace ToolLauncher {
 
-// Whether a tool tab of the kind shows a view: the all-tools page, and
-// the kinds whose sheet's view is built (ToolViews::available).
+// Whether a tool tab of the kind shows a view (ToolTabContent::hasBody).
 bool builtKind(ToolTab::Kind kind);
 
 // Whether the entry's sheet, tool tab or command is built: sheets by

@@ -33,10 +33,10 @@ TEST_F(CompressGroupTest, GroupsFollowTheExtensionInOrder)
 TEST_F(CompressGroupTest, ReducibleKeepsTheFilesOfAGroupInTheirOrder)
 {
     const auto url = [&](const QString& name) { return fileURL(temp / name); };
-    EXPECT_EQ(reducible({url(u"slides.ppt"_s), url(u"b.png"_s), url(u"clip.webm"_s), url(u"Report.PDF"_s),
+    EXPECT_EQ(compressibleFiles({url(u"slides.ppt"_s), url(u"b.png"_s), url(u"clip.webm"_s), url(u"Report.PDF"_s),
                          url(u"a.png"_s), url(u"photo.HEIF"_s)}),
               (QList<QUrl>{url(u"b.png"_s), url(u"Report.PDF"_s), url(u"a.png"_s), url(u"photo.HEIF"_s)}));
-    EXPECT_TRUE(reducible({url(u"slides.ppt"_s), url(u"clip.mkv"_s)}).isEmpty());
+    EXPECT_TRUE(compressibleFiles({url(u"slides.ppt"_s), url(u"clip.mkv"_s)}).isEmpty());
 }
 
 TEST_F(CompressGroupTest, ATsFileIsAVideoOnlyWhenItIsAStreamOrInTheCloud)

@@ -193,6 +193,34 @@ TEST_F(WidgetPrompterTest, AWarningGoesAheadOnlyThroughItsConfirmingButton)
     EXPECT_EQ(alertsShown, 4);
 }
 
+TEST_F(WidgetPrompterTest, AWarningMayNameItsCancellingButton)
+{
+    const FileOps::ConfirmationQuestion stop{.message = "Stop checksum?",
+                                             .informativeText = {},
+                                             .confirmTitle = "Stop and Close",
+                                             .critical = true,
+                                             .cancelIsDefault = false,
+                                             .cancelTitle = QStringLiteral("Keep Working")};
+    const std::function<QCoro::Task<bool>()> ask = [&] { return prompter.ask(stop); };
+    const struct {
+        const char* name;
+        std::function<void(QMessageBox&)> answer;
+        bool expected;
+    } cases[] = {
+        {"Keep Working clicked", [](QMessageBox& box) { clickOn(box, "Keep Working"); }, false},
+        {"Escape keeps working", [](QMessageBox& box) { press(box, Qt::Key_Escape); }, false},
+        {"Stop and Close clicked", [](QMessageBox& box) { clickOn(box, "Stop and Close"); }, true},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const bool answered = askAndAnswer<bool>(ask, [&](QMessageBox& box) {
+            EXPECT_EQ(box.buttons().size(), 2);
+            each.answer(box);
+        });
+        EXPECT_EQ(answered, each.expected);
+    }
+}
+
 TEST_F(WidgetPrompterTest, ACriticalWarningWhoseCancelIsTheDefaultGoesAheadOnlyWhenClicked)
 {
     const FileOps::ConfirmationQuestion warning{.message = "“a.txt” can’t be moved to the Trash",

@@ -1,0 +1,119 @@
+#include "ui/tools/ToolTabContent.h"
+
+#include "core/panes/PaneModel.h"
+#include "core/panes/TabModel.h"
+#include "state/AppState.h"
+#include "ui/sheets/SheetRouter.h"
+#include "ui/tools/AllToolsView.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <map>
+
+namespace tarnwick::ToolTabContent {
+namespace {
+
+using Kind = ToolTab::Kind;
+
+// The tab-only tools and the tools whose tab view is not their sheet's;
+// each tool's change adds its row.
+std::map<Kind::Value, Builder>& rows()
+{
+    static std::map<Kind::Value, Builder> table{
+        {Kind::allTools, [](const Context& context) -> QWidget* {
+             return new AllToolsView(context.app, &context.tool);
+         }},
+    };
+    return table;
+}
+
+} // namespace
+
+QWidget* toolBody(const Context& context)
+{
+    const Kind kind = context.tool.kind();
+    if (const auto row = rows().find(kind); row != rows().end())
+        return row->second(context);
+    const std::optional<SheetKind> sheet = kind.sheet();
+    if (sheet && ToolViews::available(*sheet))
+        return SheetRouter::sheetContent(*sheet, context.app);
+    return nullptr;
+}
+
+bool hasBody(ToolTab::Kind kind)
+{
+    if (rows().contains(kind))
+        return true;
+    const std::optional<SheetKind> sheet = kind.sheet();
+    return sheet && ToolViews::available(*sheet);
+}
+
+ScopedBuilder::ScopedBuilder(ToolTab::Kind kind, Builder builder) : kind_(kind)
+{
+    if (const auto row = rows().find(kind); row != rows().end())
+        before_ = row->second;
+    rows()[kind] = std::move(builder);
+}
+
+ScopedBuilder::~ScopedBuilder()
+{
+    if (before_)
+        rows()[kind_] = std::move(*before_);
+    else
+        rows().erase(kind_);
+}
+
+std::optional<QUrl> editImageURL(const ToolTab& tool)
+{
+    if (tool.sources().isEmpty())
+        return std::nullopt;
+    return tool.sources().first();
+}
+
+QUrl sizeMapFolder(const ToolTab& tool, const TabModel& tab)
+{
+    return tool.sources().isEmpty() ? tab.url() : tool.sources().first();
+}
+
+PaneModel& sourcePane(AppState& app, const ToolTab& tool)
+{
+    return app.pane(tool.sourceSide());
+}
+
+std::function<void()> closeAction(AppState& app, TabModel& tab)
+{
+    return [&app, held = QPointer<TabModel>(&tab)] {
+        if (held)
+            app.closeToolTab(held);
+    };
+}
+
+QList<QUrl> duplicateRoots(const ToolTab& tool, const TabModel& tab)
+{
+    return tool.sources().isEmpty() ? QList<QUrl>{tab.url()} : tool.sources();
+}
+
+std::function<bool()> isOpen(const AppState& app, const TabModel& tab)
+{
+    return [&app, held = QPointer<const TabModel>(&tab)] {
+        if (!held)
+            return false;
+        for (const PaneSide side : PaneSide::allCases) {
+            if (app.pane(side).tabs().contains(const_cast<TabModel*>(held.data())))
+                return true;
+        }
+        return false;
+    };
+}
+
+std::optional<std::pair<QUrl, QUrl>> comparePair(const ToolTab& tool)
+{
+    if (tool.pair())
+        return tool.pair();
+    if (tool.sources().size() >= 2)
+        return std::pair{tool.sources()[0], tool.sources()[1]};
+    return std::nullopt;
+}
+
+} // namespace tarnwick::ToolTabContent
