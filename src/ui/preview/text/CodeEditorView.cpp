@@ -23,8 +23,10 @@ namespace {
 QCoro::Task<> colourLater(QPointer<CodeEditorView> view, QString text, SyntaxLanguage language,
                           std::function<void(const QString&, const QList<SyntaxSpan>&)> apply)
 {
-    const QList<SyntaxSpan> spans = co_await QtConcurrent::run(
+    // Named futures: g++ 12 frees a temporary inside a co_await expression.
+    QFuture<QList<SyntaxSpan>> colouring = QtConcurrent::run(
         &workPool(), [text, language] { return SyntaxHighlighter::highlight(text, language); });
+    const QList<SyntaxSpan> spans = co_await colouring;
     if (view)
         apply(text, spans);
 }

@@ -148,7 +148,8 @@ QCoro::Task<> TextEditorModel::load(QUrl url)
         std::optional<qint64> modified;
     };
     const QPointer<TextEditorModel> self = this;
-    const Loaded loaded = co_await QtConcurrent::run(&workPool(), [url] {
+    // Named futures: g++ 12 frees a temporary inside a co_await expression.
+    QFuture<Loaded> reading = QtConcurrent::run(&workPool(), [url] {
         Loaded answer;
         try {
             answer.content = TextFile::load(url);
@@ -158,6 +159,7 @@ QCoro::Task<> TextEditorModel::load(QUrl url)
         }
         return answer;
     });
+    const Loaded loaded = co_await reading;
     if (!self)
         co_return;
     if (!loaded.content) {
@@ -217,11 +219,10 @@ QCoro::Task<bool> TextEditorModel::save(bool overwrite, bool leaving)
     if (!written)
         co_return false;
     const QPointer<TextEditorModel> self = this;
-    Written done = co_await QtConcurrent::run(&workPool(), [work = std::move(*written)]() mutable {
-        work.run();
-        return work;
-    });
-    co_return self && finishSave(done);
+    const auto work = std::make_shared<Written>(std::move(*written));
+    QFuture<void> writing = QtConcurrent::run(&workPool(), [work] { work->run(); });
+    co_await writing;
+    co_return self && finishSave(*work);
 }
 
 bool TextEditorModel::saveLeavingNow()

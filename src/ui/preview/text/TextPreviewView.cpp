@@ -45,7 +45,8 @@ ThemeText* headerText(QWidget* parent, std::function<QColor()> ink = [] { return
 // its editor are gone by the time the disk answers.
 QCoro::Task<> saveAndRelease(TextEditorModel* model)
 {
-    co_await model->save(false, true);
+    QCoro::Task<bool> saving = model->save(false, true);
+    co_await saving;
     model->deleteLater();
 }
 
@@ -172,18 +173,22 @@ void TextPreviewView::askAboutConflict()
                         localized(QStringLiteral("Cancel"))};
     question.destructive = 0;
     question.cancel = 2;
-    const QPointer<TextPreviewView> self = this;
     [](QPointer<TextPreviewView> view, FileOps::Prompter& prompter, FileOps::ChoiceQuestion asked) -> QCoro::Task<> {
-        const int answer = co_await prompter.ask(std::move(asked));
+        // Named tasks: g++ 12 frees a temporary inside a co_await expression.
+        QCoro::Task<int> asking = prompter.ask(std::move(asked));
+        const int answer = co_await asking;
         if (!view)
             co_return;
         view->asking_ = false;
         view->model_->setShowConflict(false);
-        if (answer == 0)
-            co_await view->model_->save(true, false);
-        else if (answer == 1)
-            co_await view->model_->reload();
-    }(self, app_.prompter(), std::move(question));
+        if (answer == 0) {
+            QCoro::Task<bool> saving = view->model_->save(true, false);
+            co_await saving;
+        } else if (answer == 1) {
+            QCoro::Task<> reloading = view->model_->reload();
+            co_await reloading;
+        }
+    }(this, app_.prompter(), std::move(question));
 }
 
 void TextPreviewView::restyle()
