@@ -191,6 +191,11 @@ void TextPreviewView::askAboutConflict()
     }(this, app_.prompter(), std::move(question));
 }
 
+QString TextPreviewView::languageText() const { return language_->text(); }
+QString TextPreviewView::formText() const { return form_->isVisible() ? form_->text() : QString(); }
+QString TextPreviewView::lockText() const { return lockText_->isVisible() ? lockText_->text() : QString(); }
+bool TextPreviewView::showsEditedMark() const { return edited_->isVisible(); }
+
 void TextPreviewView::restyle()
 {
     QPalette palette = this->palette();
