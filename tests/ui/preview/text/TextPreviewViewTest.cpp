@@ -3,7 +3,10 @@
 #include "core/theme/Appearance.h"
 #include "core/theme/ThemeNotifier.h"
 #include "core/theme/ThemeRoles.h"
+#include "platform/desktop/DesktopColorScheme.h"
 #include "platform/files/FileSystemFaults.h"
+#include "ui/preview/PreviewSplitView.h"
+#include "ui/theme/ApplyAppearance.h"
 #include "state/AppState.h"
 #include "support/ScriptedPrompter.h"
 #include "ui/PaneFixture.h"
@@ -279,6 +282,59 @@ TEST_F(TextPreviewViewTest, ThePreviewPaneAndTheSheetShowTextFilesInTheTextPrevi
     QTest::keyClicks(&typing, QStringLiteral("b"));
     EXPECT_EQ(typing.toPlainText(), QStringLiteral("let a = 1\nb "));
     EXPECT_TRUE(sheet->isVisible());
+}
+
+} // namespace
+} // namespace tarnwick::test
+
+namespace tarnwick::test {
+namespace {
+
+// The preview pane over a source file as the program shows it, in light and
+// in dark; TARNWICK_SCREENSHOTS names a folder to leave the two pictures in
+// for a person to look at.
+TEST_F(TextPreviewViewTest, ThePreviewPaneDrawsTheSourceInTheAppearancesColours)
+{
+    temp.file("src/Shots.swift",
+              "// The day's list of shots.\n"
+              "import Foundation\n\n"
+              "struct Shot: Codable {\n"
+              "    let name: String   // the take's name\n"
+              "    var frames = 0x1F + 24_000\n"
+              "    @MainActor func title() -> String { return \"Shot \\(name), take 2\" }\n"
+              "}\n");
+    temp.file("src/notes.txt", "plain words\n");
+    TabModel& tab = list(PaneSide::left, "src", {"Shots.swift"});
+    auto* split = new PreviewSplitView(state(), PaneSide::left, &window);
+    split->setGeometry(0, 0, 1000, 520);
+    split->setTab(&tab, 16);
+    split->show();
+    showWindow(1000, 520);
+    auto* text = qobject_cast<TextPreviewView*>(split->panel().content());
+    ASSERT_TRUE(text);
+    view_ = text;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return text->model().phase() == TextEditorModel::Phase::ready; }));
+    const QByteArray folder = qgetenv("TARNWICK_SCREENSHOTS");
+    const bool wasDark = Theme::isDark();
+    DesktopColorScheme desktop{QDBusConnection(QStringLiteral("no-bus"))};
+    for (const AppearanceMode mode : {AppearanceMode::light, AppearanceMode::dark}) {
+        const bool dark = mode == AppearanceMode::dark;
+        Theme::applyAppearance(mode, desktop);
+        const int runs = text->editor()->appliedRuns();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return text->editor()->appliedRuns() > runs; }));
+        settle();
+        CodeTextView& editor = text->editor()->textView();
+        const QImage shot = window.grab().toImage();
+        // The editor's ground is the pane colour; the comment of the first
+        // line is drawn in the appearance's dim text.
+        const QPoint ground = editor.viewport()->mapTo(&window, QPoint(editor.viewport()->width() - 4, 2));
+        EXPECT_EQ(shot.pixelColor(ground).rgb(), Theme::pane().resolve(dark).rgb()) << int(dark);
+        EXPECT_EQ(colourAt(3), Theme::textDim().resolve(dark)) << int(dark);
+        if (!folder.isEmpty())
+            shot.save(QString::fromLocal8Bit(folder) + (dark ? "/preview-dark.png" : "/preview-light.png"));
+    }
+    Theme::setDark(wasDark);
+    Q_EMIT ThemeNotifier::shared().didChange();
 }
 
 } // namespace
