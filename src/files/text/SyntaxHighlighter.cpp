@@ -236,22 +236,26 @@ qsizetype utf8Length(QStringView text)
     return bytes;
 }
 
-// A markup tag's name, attributes, values and closing mark.
-void appendTagSpans(const QString& text, Range tag, QList<SyntaxSpan>& spans)
+// A markup tag's name, attributes, values and closing mark. The matchers
+// are made once per text, not once per tag: a page holds tens of thousands.
+struct TagMatchers {
+    TagMatchers(const IcuRegex& tagStart, const IcuRegex& tagAttribute) : start(tagStart), attribute(tagAttribute) {}
+    IcuRegex::Matcher start;
+    IcuRegex::Matcher attribute;
+};
+
+void appendTagSpans(const QString& text, Range tag, TagMatchers& matchers, QList<SyntaxSpan>& spans)
 {
-    static const IcuRegex tagStart(QString::fromUtf16(uR"re(^<[/!?]?[\w:.\-]*)re"));
-    static const IcuRegex attribute(
-        QString::fromUtf16(uR"re(([\w:.\-]+)(\s*=\s*)("[^"]*"|'[^']*')?|/?\?*>$)re"));
     const QStringView tagText = QStringView(text).sliced(tag.start, tag.length);
     qsizetype nameEnd = 0;
-    tagStart.visitMatches(tagText, [&](const QList<Range>& match) {
+    matchers.start.visitMatches(tagText, [&](const QList<Range>& match) {
         if (nameEnd > 0 || match[0].length == 0)
             return;
         spans.append({tag.start + match[0].start, match[0].length, SyntaxToken::tag});
         nameEnd = match[0].length;
     });
     const qsizetype from = tag.start + nameEnd;
-    attribute.visitMatches(tagText.sliced(nameEnd), [&](const QList<Range>& match) {
+    matchers.attribute.visitMatches(tagText.sliced(nameEnd), [&](const QList<Range>& match) {
         if (match[1].start < 0) {
             spans.append({from + match[0].start, match[0].length, SyntaxToken::tag});
             return;
@@ -277,13 +281,20 @@ QList<SyntaxSpan> highlight(const QString& text, SyntaxLanguage language)
     // ranges are sorted as they are added.
     std::vector<std::pair<qsizetype, qsizetype>> masked;
     if (spec.skeleton) {
+        static const IcuRegex tagStart(QString::fromUtf16(uR"re(^<[/!?]?[\w:.\-]*)re"));
+        static const IcuRegex attribute(
+            QString::fromUtf16(uR"re(([\w:.\-]+)(\s*=\s*)("[^"]*"|'[^']*')?|/?\?*>$)re"));
+        std::optional<TagMatchers> tagMatchers;
         spec.skeleton->visitMatches(text, [&](const QList<Range>& match) {
             for (int part = 0; part < int(spec.skeletonTokens.size()); ++part) {
                 const Range range = match[part + 1];
                 if (range.start < 0)
                     continue;
-                if (spec.tagIndex == part)
-                    appendTagSpans(text, range, spans);
+                if (spec.tagIndex == part) {
+                    if (!tagMatchers)
+                        tagMatchers.emplace(tagStart, attribute);
+                    appendTagSpans(text, range, *tagMatchers, spans);
+                }
                 else
                     spans.append({range.start, range.length, spec.skeletonTokens[part]});
                 masked.emplace_back(range.start, range.start + range.length);
