@@ -339,3 +339,43 @@ TEST_F(TextPreviewViewTest, ThePreviewPaneDrawsTheSourceInTheAppearancesColours)
 
 } // namespace
 } // namespace tarnwick::test
+
+namespace tarnwick::test {
+namespace {
+
+// Another program saves the file while it is edited in the preview pane:
+// the listing brings the new time, and the view, its edits and its mark
+// stay, where a view per modification time would have dropped them.
+TEST_F(TextPreviewViewTest, EditsInThePaneOutliveTheListingsNewTime)
+{
+    temp.file("src/main.swift", "let a = 1\n");
+    TabModel& tab = list(PaneSide::left, "src", {"main.swift"});
+    auto* split = new PreviewSplitView(state(), PaneSide::left, &window);
+    split->setGeometry(0, 0, 1000, 500);
+    split->setTab(&tab, 16);
+    split->show();
+    showWindow(1000, 500);
+    QPointer<TextPreviewView> text = qobject_cast<TextPreviewView*>(split->panel().content());
+    ASSERT_TRUE(text);
+    view_ = text;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return text->model().phase() == TextEditorModel::Phase::ready; }));
+    type(QStringLiteral("// mine"));
+
+    temp.file("src/main.swift", "let b = 2\n");
+    touch("src/main.swift", 5);
+    const QString firstKey = split->panel().key();
+    tab.refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        advance(std::chrono::seconds(1));
+        settle();
+        return text && text->item().dateModified == FileItem(url("src/main.swift")).dateModified;
+    }));
+    EXPECT_EQ(split->panel().content(), text.data());
+    EXPECT_EQ(split->panel().key(), firstKey);
+    EXPECT_EQ(editor().toPlainText(), QStringLiteral("let a = 1\n// mine"));
+    EXPECT_TRUE(text->showsEditedMark());
+    EXPECT_EQ(bytes(temp / "src/main.swift"), "let b = 2\n");
+}
+
+} // namespace
+} // namespace tarnwick::test
