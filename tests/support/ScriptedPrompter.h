@@ -41,6 +41,11 @@ public:
     std::deque<bool> confirms;
     std::vector<FileOps::ConfirmationQuestion> confirmations;
 
+    // The buttons chosen for questions of several answers, in order; a
+    // question with none left fails the test and cancels.
+    std::deque<int> choices;
+    std::vector<FileOps::ChoiceQuestion> choiceQuestions;
+
     // Answers to "which folder?", in order (none: cancelled); a question with
     // none left fails the test and cancels.
     std::deque<std::optional<QUrl>> folders;
@@ -104,6 +109,20 @@ public:
         }
         const bool answer = confirms.front();
         confirms.pop_front();
+        co_return answer;
+    }
+
+    QCoro::Task<int> ask(FileOps::ChoiceQuestion question) override
+    {
+        choiceQuestions.push_back(question);
+        QCoro::Task<> turning = nextTurn();
+        co_await turning;
+        if (choices.empty()) {
+            ADD_FAILURE() << "unexpected choice " << question.message.toStdString();
+            co_return question.cancel;
+        }
+        const int answer = choices.front();
+        choices.pop_front();
         co_return answer;
     }
 

@@ -11,6 +11,7 @@ public:
     QCoro::Task<bool> ask(ConfirmationQuestion) override { co_return false; }
     QCoro::Task<std::optional<QUrl>> ask(FolderQuestion) override { co_return std::nullopt; }
     QCoro::Task<std::optional<QUrl>> ask(ApplicationQuestion) override { co_return std::nullopt; }
+    QCoro::Task<int> ask(ChoiceQuestion question) override { co_return question.cancel; }
 };
 
 } // namespace

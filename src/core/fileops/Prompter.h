@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/fileops/ApplicationQuestion.h"
+#include "core/fileops/ChoiceQuestion.h"
 #include "core/fileops/ConfirmationQuestion.h"
 #include "core/fileops/ConflictQuestion.h"
 #include "core/fileops/ContinueQuestion.h"
@@ -40,10 +41,12 @@ public:
     virtual QCoro::Task<std::optional<QUrl>> ask(FolderQuestion question) = 0;
     // The application entry chosen; none when the chooser was cancelled.
     virtual QCoro::Task<std::optional<QUrl>> ask(ApplicationQuestion question) = 0;
+    // The index of the button chosen.
+    virtual QCoro::Task<int> ask(ChoiceQuestion question) = 0;
 
     // The prompter of an operation that has nobody to ask: a clash answers
     // stop, a failure stops the operation, nothing is deleted, no warning is
-    // gone past and no folder or application is chosen, so nothing is ever decided by
+    // gone past, no folder or application is chosen and a choice is cancelled, so nothing is ever decided by
     // guessing.
     static Prompter& nobody();
 };

@@ -7,9 +7,12 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <cstring>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace tarnwick {
@@ -39,6 +42,38 @@ FileDescriptor createBeside(const QByteArray& path, QByteArray& temporary)
         if (fd.isOpen() || errno != EEXIST)
             return fd;
     }
+}
+
+// Copies the user attributes (tags, comments) of the file open at `from` to
+// the file open at `to`; the others belong to the system or to security
+// modules, which set their own on a new file.
+int copyUserAttributes(int from, int to)
+{
+    std::vector<char> names(1024);
+    ssize_t listed;
+    while ((listed = ::flistxattr(from, names.data(), names.size())) < 0 && errno == ERANGE) {
+        const ssize_t needed = ::flistxattr(from, nullptr, 0);
+        if (needed < 0)
+            return errno;
+        names.resize(size_t(needed) + 1);
+    }
+    if (listed < 0)
+        return errno == ENOTSUP ? 0 : errno;
+    std::vector<char> value;
+    for (const char* name = names.data(); name < names.data() + listed; name += std::strlen(name) + 1) {
+        if (std::strncmp(name, "user.", 5) != 0)
+            continue;
+        const ssize_t size = ::fgetxattr(from, name, nullptr, 0);
+        if (size < 0)
+            return errno;
+        value.resize(size_t(size) + 1);
+        const ssize_t read = ::fgetxattr(from, name, value.data(), value.size());
+        if (read < 0)
+            return errno;
+        if (::fsetxattr(to, name, value.data(), size_t(read), 0) != 0)
+            return errno;
+    }
+    return 0;
 }
 
 } // namespace
@@ -83,11 +118,18 @@ int replaceWholeFile(const QByteArray& path, const QByteArray& content)
     const FileDescriptor fd = createBeside(path, temporary);
     if (!fd.isOpen())
         return errno;
-    int error = writeAll(fd.get(), content);
-    struct stat existing;
-    if (!error && ::stat(path.constData(), &existing) == 0
-        && ::fchmod(fd.get(), existing.st_mode & 07777) != 0)
+    int error = FileSystemFaults::errorFor(FileSystemFaults::Call::write, temporary);
+    if (!error)
+        error = writeAll(fd.get(), content);
+    // Without waiting: whatever is at the path now is only looked at.
+    const FileDescriptor existing(::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat status;
+    const bool replacing = existing.isOpen() ? ::fstat(existing.get(), &status) == 0
+                                             : ::stat(path.constData(), &status) == 0;
+    if (!error && replacing && ::fchmod(fd.get(), status.st_mode & 07777) != 0)
         error = errno;
+    if (!error && existing.isOpen())
+        error = copyUserAttributes(existing.get(), fd.get());
     if (!error && ::fsync(fd.get()) != 0)
         error = errno;
     if (!error && ::rename(temporary.constData(), path.constData()) != 0)

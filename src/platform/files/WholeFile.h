@@ -26,9 +26,13 @@ struct WholeFile {
 WholeFile readWholeFile(const QByteArray& path, qint64 limit);
 
 // Replaces the file at `path` by one holding `content`, atomically: a new
-// file beside it is written and renamed over it, so a reader sees the old
-// content or the new, never a part. A new file gets what the umask leaves
-// of 0666, as any new file does; a replaced one keeps its permission bits.
+// file beside it is written, flushed and renamed over it, so a reader sees
+// the old content or the new, never a part, and a failure anywhere leaves
+// the old file as it was and nothing beside it. A new file gets what the
+// umask leaves of 0666, as any new file does; a replaced one keeps its
+// permission bits and its user extended attributes (tags, comments).
+// Consults the FileSystemFaults in force for the write (path: the file
+// beside).
 int replaceWholeFile(const QByteArray& path, const QByteArray& content);
 
 // Makes a new file at `path` holding `content`, never replacing anything:

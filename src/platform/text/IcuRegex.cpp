@@ -144,6 +144,12 @@ QList<IcuRegex::Match> IcuRegex::allMatches(const QString& text) const
     return U_SUCCESS(status) ? found : QList<Match>();
 }
 
+bool IcuRegex::visitMatches(QStringView text, const std::function<void(const QList<Range>&)>& visit) const
+{
+    Matcher matcher(*this);
+    return matcher.visitMatches(text, visit);
+}
+
 QString IcuRegex::replaceAll(const QString& text, const QString& replacement) const
 {
     const std::unique_ptr<icu::RegexMatcher> matcher = limitedMatcher(pattern_.get());
@@ -195,6 +201,27 @@ std::optional<IcuRegex::Match> IcuRegex::Matcher::firstMatch(QStringView text)
     if (!matcher_->find(status) || U_FAILURE(status))
         return std::nullopt;
     return currentMatch(*matcher_, text);
+}
+
+bool IcuRegex::Matcher::visitMatches(QStringView text, const std::function<void(const QList<Range>&)>& visit)
+{
+    if (!matcher_)
+        return true;
+    const icu::UnicodeString input = aliasing(text);
+    matcher_->reset(input);
+    QList<Range> ranges(matcher_->groupCount() + 1);
+    UErrorCode status = U_ZERO_ERROR;
+    while (matcher_->find(status) && U_SUCCESS(status)) {
+        for (int32_t group = 0; group < int32_t(ranges.size()); ++group) {
+            const int32_t start = matcher_->start(group, status);
+            const int32_t end = matcher_->end(group, status);
+            ranges[group] = start < 0 ? Range{} : Range{start, end - start};
+        }
+        if (U_FAILURE(status))
+            return false;
+        visit(ranges);
+    }
+    return U_SUCCESS(status);
 }
 
 } // namespace tarnwick

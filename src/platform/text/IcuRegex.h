@@ -7,6 +7,7 @@
 
 #include <unicode/uversion.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -36,6 +37,13 @@ public:
         QStringList groups;
     };
 
+    // Where a match or one of its groups lies, in UTF-16 units of the text
+    // searched; `start` is -1 for a group that took no part.
+    struct Range {
+        qsizetype start = -1;
+        qsizetype length = 0;
+    };
+
     // Matches one text after another with the same working state, which
     // saves setting it up for each of many texts (the lines of a listing).
     // One thread at a time; it must not outlive its expression.
@@ -48,6 +56,8 @@ public:
 
         // The leftmost match in `text`, or none.
         std::optional<Match> firstMatch(QStringView text);
+        // As IcuRegex::visitMatches, with this matcher's working state.
+        bool visitMatches(QStringView text, const std::function<void(const QList<Range>&)>& visit);
 
     private:
         std::unique_ptr<icu::RegexMatcher> matcher_;
@@ -80,6 +90,13 @@ public:
     // Every match in `text`, leftmost first, each searched from the end of
     // the one before; none at all when the search runs out of time.
     QList<Match> allMatches(const QString& text) const;
+
+    // Calls `visit` with the ranges of the whole match and of each group
+    // (index 0 the whole match) for every match in `text`, leftmost first,
+    // without copying any of the text, for callers that only need where
+    // things are (colouring a long text). False when the search ran out of
+    // time or failed; the matches visited until then stand.
+    bool visitMatches(QStringView text, const std::function<void(const QList<Range>&)>& visit) const;
 
     // The index in Match::groups of the group named `name` ("(?<word>…)");
     // none when the pattern has no such group.

@@ -1,6 +1,7 @@
 #include "ui/alerts/WidgetPrompter.h"
 
 #include "ui/alerts/ApplicationChooser.h"
+#include "ui/alerts/ChoiceAlert.h"
 #include "ui/alerts/ConfirmationAlert.h"
 #include "ui/alerts/ContinueAlert.h"
 #include "ui/alerts/DeleteConfirmation.h"
@@ -26,6 +27,11 @@ QCoro::Task<bool> WidgetPrompter::ask(FileOps::ContinueQuestion question)
 QCoro::Task<bool> WidgetPrompter::ask(FileOps::DeletionQuestion question)
 {
     return DeleteConfirmation::present(std::move(question), window_);
+}
+
+QCoro::Task<int> WidgetPrompter::ask(FileOps::ChoiceQuestion question)
+{
+    return ChoiceAlert::present(std::move(question), window_);
 }
 
 QCoro::Task<bool> WidgetPrompter::ask(FileOps::ConfirmationQuestion question)

@@ -12,7 +12,7 @@ namespace tarnwick {
 // window-modal over `window` (none: over the whole application) and its task
 // resumes when the dialog has finished, never through a nested event loop.
 // Name clashes are asked with ConflictDialog; failures with ContinueAlert,
-// deletions with DeleteConfirmation, warnings with ConfirmationAlert, folders
+// deletions with DeleteConfirmation, warnings with ConfirmationAlert, choices with ChoiceAlert, folders
 // with FolderChooser and applications with ApplicationChooser. Main thread;
 // it must outlive the questions it asks.
 class WidgetPrompter final : public FileOps::Prompter {
@@ -25,6 +25,7 @@ public:
     QCoro::Task<bool> ask(FileOps::ConfirmationQuestion question) override;
     QCoro::Task<std::optional<QUrl>> ask(FileOps::FolderQuestion question) override;
     QCoro::Task<std::optional<QUrl>> ask(FileOps::ApplicationQuestion question) override;
+    QCoro::Task<int> ask(FileOps::ChoiceQuestion question) override;
 
 private:
     QPointer<QWidget> window_;

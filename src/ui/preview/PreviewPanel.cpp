@@ -13,6 +13,8 @@
 #include "ui/panes/PaneEmptyState.h"
 #include "ui/preview/FolderSummary.h"
 #include "ui/preview/QuickLookPreview.h"
+#include "ui/preview/text/TextEditorModel.h"
+#include "ui/preview/text/TextPreviewView.h"
 #include "ui/tabstrip/CloseTabButton.h"
 
 #include <QHBoxLayout>
@@ -20,8 +22,8 @@
 
 namespace tarnwick {
 
-PreviewPanel::PreviewPanel(std::function<void()> onClose, QWidget* parent)
-    : QWidget(parent), onClose_(std::move(onClose)), close_(new CloseTabButton([this] {
+PreviewPanel::PreviewPanel(AppState& app, std::function<void()> onClose, QWidget* parent)
+    : QWidget(parent), app_(app), onClose_(std::move(onClose)), close_(new CloseTabButton([this] {
           if (onClose_)
               onClose_();
       }, this)),
@@ -99,6 +101,8 @@ PreviewPanel::Kind PreviewPanel::kindFor(const std::optional<FileItem>& item)
         return Kind::folder;
     if (Preflight::audioExtensions().contains(item->ext))
         return Kind::audio;
+    if (TextEditorModel::canPreview(*item))
+        return Kind::text;
     return Kind::quickLook;
 }
 
@@ -116,10 +120,13 @@ void PreviewPanel::refresh()
 {
     const std::optional<FileItem> item = tab_ ? previewedItem(*tab_) : std::nullopt;
     const Kind kind = kindFor(item);
-    const QString key = item ? previewKey(*item) : QString();
+    const QString key = !item ? QString() : kind == Kind::text ? localPath(item->url) : previewKey(*item);
     title_->setText(item ? item->name : localized(QStringLiteral("Preview")));
-    if (built_ && kind == kind_ && key == key_)
+    if (built_ && kind == kind_ && key == key_) {
+        if (kind == Kind::text)
+            static_cast<TextPreviewView*>(content_)->setItem(*item);
         return;
+    }
     built_ = true;
     kind_ = kind;
     key_ = key;
@@ -136,6 +143,7 @@ void PreviewPanel::refresh()
     }
     case Kind::folder: content_ = new FolderSummary(*item, contentArea_); break;
     case Kind::audio: content_ = new AudioPreview(item->url, contentArea_); break;
+    case Kind::text: content_ = new TextPreviewView(*item, app_, contentArea_); break;
     case Kind::quickLook: {
         auto* preview = new QuickLookPreview(contentArea_);
         preview->setUrl(item->url);

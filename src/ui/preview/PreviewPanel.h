@@ -11,6 +11,7 @@
 
 namespace tarnwick {
 
+class AppState;
 class CloseTabButton;
 class PaneEmptyState;
 class TabModel;
@@ -24,22 +25,26 @@ class ThemeText;
 // - The preview follows the tab's selection and listing. Which view shows
 //   an item is decided in one place (kindFor): nothing selected shows the
 //   placeholder "Nothing selected"; a folder (not a package) its summary;
-//   a file with one of the audio extensions AudioPreview; any other file
-//   QuickLookPreview.
+//   a file with one of the audio extensions AudioPreview; a file the text
+//   preview can show (TextEditorModel::canPreview) TextPreviewView; any
+//   other file QuickLookPreview.
 // - A preview view stands for its item's preview key (path and
 //   modification time): the same key keeps it, a new key (another file, or
-//   the same file modified) makes a new one.
+//   the same file modified) makes a new one. The text preview stands for
+//   the path alone, so edits outlive a new modification time, which it is
+//   told of instead (another program's change reloads a file without
+//   edits).
 // - The background is the theme's pane colour, clear on glass themes.
 // - The close cross calls `onClose`.
 // Main thread.
 class PreviewPanel : public QWidget {
     Q_OBJECT
 public:
-    enum class Kind { nothing, folder, audio, quickLook };
+    enum class Kind { nothing, folder, audio, text, quickLook };
 
     static constexpr int kHeaderHeight = 27;
 
-    explicit PreviewPanel(std::function<void()> onClose, QWidget* parent = nullptr);
+    PreviewPanel(AppState& app, std::function<void()> onClose, QWidget* parent = nullptr);
 
     void setTab(TabModel* tab);
 
@@ -60,6 +65,7 @@ private:
     void refresh();
     void restyle();
 
+    AppState& app_;
     std::function<void()> onClose_;
     QPointer<TabModel> tab_;
     QList<QMetaObject::Connection> watch_;

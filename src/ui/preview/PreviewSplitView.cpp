@@ -12,7 +12,7 @@ namespace tarnwick {
 PreviewSplitView::PreviewSplitView(AppState& app, PaneSide side, QWidget* parent)
     : QWidget(parent), app_(app), side_(side), table_(new FileTableView(app, side, FileTableKind::files, this)),
       divider_(new PreviewDivider([this](double travel) { dragChanged(travel); }, [this] { dragEnded(); }, this)),
-      panel_(new PreviewPanel([this] { app_.setViewMode(ViewMode::list, app_.pane(side_), side_); }, this))
+      panel_(new PreviewPanel(app_, [this] { app_.setViewMode(ViewMode::list, app_.pane(side_), side_); }, this))
 {
     connect(&app, &AppState::previewPaneWidthChanged, this, [this] { relayout(); });
 }

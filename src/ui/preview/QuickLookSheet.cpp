@@ -12,6 +12,8 @@
 #include "ui/kit/ThemeText.h"
 #include "ui/kit/ViewEnvironment.h"
 #include "ui/preview/QuickLookPreview.h"
+#include "ui/preview/text/TextEditorModel.h"
+#include "ui/preview/text/TextPreviewView.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -19,6 +21,8 @@
 #include <QPainter>
 #include <QShortcut>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace tarnwick {
 namespace {
@@ -80,12 +84,12 @@ QuickLookSheet::QuickLookSheet(AppState& app, QWidget* parent)
     header->addWidget(previous_);
     header->addWidget(next_);
     header->addWidget(close_);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addLayout(header);
-    column->addWidget(new ThemeDivider(Qt::Horizontal, this));
-    column->addWidget(preview_, 1);
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
+    column_->addLayout(header);
+    column_->addWidget(new ThemeDivider(Qt::Horizontal, this));
+    column_->addWidget(preview_, 1);
 
     connect(previous_, &QAbstractButton::clicked, this, &QuickLookSheet::previous);
     connect(next_, &QAbstractButton::clicked, this, &QuickLookSheet::next);
@@ -180,6 +184,20 @@ void QuickLookSheet::refresh()
     next_->setVisible(several);
     previous_->setEnabled(index_ > 0);
     next_->setEnabled(index_ < list.size() - 1);
+    if (item && TextEditorModel::canPreview(*item)) {
+        if (text_ && text_->item().url == item->url) {
+            text_->setItem(*item);
+        } else {
+            delete std::exchange(text_, nullptr);
+            text_ = new TextPreviewView(*item, app_, this);
+            column_->addWidget(text_, 1);
+        }
+        preview_->hide();
+        preview_->setUrl(std::nullopt);
+        return;
+    }
+    delete std::exchange(text_, nullptr);
+    preview_->show();
     // The listing has a newer version of the file shown: a new preview.
     const QDateTime modified = item ? item->dateModified : QDateTime();
     const bool rewritten = shown && shown == preview_->url() && modified != shownModified_;
@@ -196,7 +214,8 @@ bool QuickLookSheet::event(QEvent* event)
 {
     if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
-        const bool mine = key->modifiers() == Qt::NoModifier
+        const bool typing = text_ && text_->isAncestorOf(focusWidget());
+        const bool mine = !typing && key->modifiers() == Qt::NoModifier
                           && (key->key() == Qt::Key_Space || key->key() == Qt::Key_Left || key->key() == Qt::Key_Right);
         if (mine) {
             event->accept();

@@ -12,11 +12,13 @@
 #include <optional>
 
 class QAbstractButton;
+class QVBoxLayout;
 
 namespace tarnwick {
 
 class AppState;
 class QuickLookPreview;
+class TextPreviewView;
 class TabModel;
 class ThemeText;
 
@@ -30,7 +32,10 @@ class ThemeText;
 //   and next (up to the count − 1, so −1 for an empty list). The current
 //   file is the one at `index`, the first when `index` lies outside, none
 //   for an empty list, whose title reads "—". The file is read again when
-//   the listing gives it a new modification date.
+//   the listing gives it a new modification date. A file the text preview
+//   can show (TextEditorModel::canPreview) is shown in a TextPreviewView
+//   instead, one per path, told of new modification dates; while its
+//   editor has the focus, Space and the arrows are the editor's.
 // - Space closes the sheet, the left arrow is previous, the right arrow
 //   next; Close and Ctrl+Escape close it too (SheetDismissKey).
 // Main thread.
@@ -54,6 +59,8 @@ public:
     QAbstractButton& nextButton() const { return *next_; }
     QAbstractButton& closeButton() const { return *close_; }
     QuickLookPreview& preview() const { return *preview_; }
+    // The text preview of the current file; none when it is not text.
+    TextPreviewView* textPreview() const { return text_; }
 
 protected:
     bool event(QEvent* event) override;
@@ -79,6 +86,8 @@ private:
     QAbstractButton* next_;
     QAbstractButton* close_;
     QuickLookPreview* preview_;
+    TextPreviewView* text_ = nullptr;
+    QVBoxLayout* column_;
 };
 
 } // namespace tarnwick

@@ -37,7 +37,7 @@ TEST_F(AudioInPreviewPanelTest, AnAudioFileIsPlayedAndAnotherSelectionDropsThePl
 {
     temp.folder("work");
     ASSERT_TRUE(makeWithFfmpeg(temp / "work/tone.wav", {"-f", "lavfi", "-i", "sine=frequency=440:duration=2"}));
-    temp.file("work/notes.txt", "words");
+    temp.file("work/notes.html", "words");
     temp.folder("work/Takes.wav");
     TabModel& tab = list(PaneSide::left, "work", {"tone.wav"});
     PreviewSplitView& view = split(tab);
@@ -50,7 +50,7 @@ TEST_F(AudioInPreviewPanelTest, AnAudioFileIsPlayedAndAnotherSelectionDropsThePl
     ASSERT_FALSE(preview->hasFailed());
     EXPECT_NEAR(preview->slider()->upper(), 2.0, 0.05);
 
-    tab.setSelection({url("work/notes.txt")});
+    tab.setSelection({url("work/notes.html")});
     settle();
     EXPECT_EQ(view.panel().kind(), PreviewPanel::Kind::quickLook);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

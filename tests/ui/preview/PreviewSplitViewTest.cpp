@@ -137,16 +137,16 @@ TEST_F(PreviewSplitViewTest, TheCursorIsSetOnEntryAndUnsetOnExitOnce)
 
 TEST_F(PreviewSplitViewTest, TheLastSelectedItemThatIsNoParentRowIsPreviewed)
 {
-    temp.file("work/a.txt", "alpha");
-    temp.file("work/b.txt", "beta");
-    temp.file("work/c.txt", "gamma");
-    TabModel& tab = list(PaneSide::left, "work", {"c.txt", "a.txt"});
+    temp.file("work/a.html", "alpha");
+    temp.file("work/b.html", "beta");
+    temp.file("work/c.html", "gamma");
+    TabModel& tab = list(PaneSide::left, "work", {"c.html", "a.html"});
     PreviewSplitView& view = split(1200, &tab);
-    EXPECT_EQ(view.panel().title(), QStringLiteral("c.txt"));
+    EXPECT_EQ(view.panel().title(), QStringLiteral("c.html"));
     EXPECT_EQ(view.panel().kind(), PreviewPanel::Kind::quickLook);
     auto* preview = qobject_cast<QuickLookPreview*>(view.panel().content());
     ASSERT_NE(preview, nullptr);
-    EXPECT_EQ(preview->url(), std::optional(url("work/c.txt")));
+    EXPECT_EQ(preview->url(), std::optional(url("work/c.html")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !preview->isLoading(); }, 20000));
     EXPECT_EQ(preview->text(), QStringLiteral("gamma"));
 
@@ -181,8 +181,8 @@ TEST_F(PreviewSplitViewTest, AFolderShowsItsSummary)
 
 TEST_F(PreviewSplitViewTest, AFileIsPreviewedAnewWhenItsModificationTimeChanges)
 {
-    const QString path = temp.file("work/notes.txt", "first");
-    TabModel& tab = list(PaneSide::left, "work", {"notes.txt"});
+    const QString path = temp.file("work/notes.html", "first");
+    TabModel& tab = list(PaneSide::left, "work", {"notes.html"});
     PreviewSplitView& view = split(1200, &tab);
     QPointer<QWidget> first = view.panel().content();
     const QString firstKey = view.panel().key();

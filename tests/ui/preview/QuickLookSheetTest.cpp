@@ -16,6 +16,7 @@
 namespace tarnwick::test {
 namespace {
 
+// The files are HTML: shown as text by the quick look, but never by the text preview.
 class QuickLookSheetTest : public PaneWidgetTest {
 protected:
     QuickLookSheet& open()
@@ -32,23 +33,23 @@ protected:
 
 TEST_F(QuickLookSheetTest, OneSelectedFileHasNoCounterAndTheArrowsKeepIt)
 {
-    temp.file("shots/a.txt", "a");
-    temp.file("shots/b.txt", "b");
-    list(PaneSide::left, "shots", {"b.txt"});
+    temp.file("shots/a.html", "a");
+    temp.file("shots/b.html", "b");
+    list(PaneSide::left, "shots", {"b.html"});
     QuickLookSheet& sheet = open();
-    EXPECT_EQ(sheet.title(), QStringLiteral("b.txt"));
+    EXPECT_EQ(sheet.title(), QStringLiteral("b.html"));
     EXPECT_EQ(sheet.counter(), QString());
     EXPECT_FALSE(sheet.previousButton().isVisible());
     EXPECT_FALSE(sheet.nextButton().isVisible());
     QTest::keyClick(&sheet, Qt::Key_Right);
     QTest::keyClick(&sheet, Qt::Key_Left);
     EXPECT_EQ(sheet.index(), 0);
-    EXPECT_EQ(sheet.preview().url(), std::optional(url("shots/b.txt")));
+    EXPECT_EQ(sheet.preview().url(), std::optional(url("shots/b.html")));
 }
 
 TEST_F(QuickLookSheetTest, WithNothingSelectedItPagesThroughEveryFileAndStopsAtTheEnds)
 {
-    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+    for (const char* name : {"a.html", "b.html", "c.html"})
         temp.file(QStringLiteral("shots/") + QString::fromUtf8(name), "x");
     list(PaneSide::left, "shots");
     QuickLookSheet& sheet = open();
@@ -63,14 +64,14 @@ TEST_F(QuickLookSheetTest, WithNothingSelectedItPagesThroughEveryFileAndStopsAtT
     sheet.nextButton().click();
     QTest::keyClick(&sheet, Qt::Key_Right);
     EXPECT_EQ(sheet.index(), 2);
-    EXPECT_EQ(sheet.title(), QStringLiteral("c.txt"));
+    EXPECT_EQ(sheet.title(), QStringLiteral("c.html"));
     EXPECT_EQ(sheet.counter(), QStringLiteral("3 / 3"));
     EXPECT_FALSE(sheet.nextButton().isEnabled());
     QTest::keyClick(&sheet, Qt::Key_Right);
     EXPECT_EQ(sheet.index(), 2);
     sheet.previousButton().click();
-    EXPECT_EQ(sheet.title(), QStringLiteral("b.txt"));
-    EXPECT_EQ(sheet.preview().url(), std::optional(url("shots/b.txt")));
+    EXPECT_EQ(sheet.title(), QStringLiteral("b.html"));
+    EXPECT_EQ(sheet.preview().url(), std::optional(url("shots/b.html")));
 }
 
 TEST_F(QuickLookSheetTest, AnEmptyFolderShowsADashAndNoFile)
@@ -87,7 +88,7 @@ TEST_F(QuickLookSheetTest, AnEmptyFolderShowsADashAndNoFile)
 
 TEST_F(QuickLookSheetTest, SpaceCloseAndControlEscapeCloseTheSheet)
 {
-    temp.file("shots/a.txt", "a");
+    temp.file("shots/a.html", "a");
     list(PaneSide::left, "shots");
     QuickLookSheet& sheet = open();
     QTest::keyClick(&sheet, Qt::Key_Space);
@@ -101,27 +102,27 @@ TEST_F(QuickLookSheetTest, SpaceCloseAndControlEscapeCloseTheSheet)
 
 TEST_F(QuickLookSheetTest, TheListFollowsTheSelection)
 {
-    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+    for (const char* name : {"a.html", "b.html", "c.html"})
         temp.file(QStringLiteral("shots/") + QString::fromUtf8(name), "x");
     TabModel& tab = list(PaneSide::left, "shots");
     QuickLookSheet& sheet = open();
-    tab.setSelection({url("shots/c.txt"), url("shots/a.txt")});
+    tab.setSelection({url("shots/c.html"), url("shots/a.html")});
     settle();
-    EXPECT_EQ(sheet.urls(), (QList<QUrl>{url("shots/a.txt"), url("shots/c.txt")}));
+    EXPECT_EQ(sheet.urls(), (QList<QUrl>{url("shots/a.html"), url("shots/c.html")}));
     EXPECT_EQ(sheet.counter(), QStringLiteral("1 / 2"));
 }
 
 TEST_F(QuickLookSheetTest, AFileRewrittenWhileShownIsReadAgainOnceTheListingHasTheNewVersion)
 {
-    const QString path = temp.file("shots/notes.txt", "first draft");
-    TabModel& tab = list(PaneSide::left, "shots", {"notes.txt"});
+    const QString path = temp.file("shots/notes.html", "first draft");
+    TabModel& tab = list(PaneSide::left, "shots", {"notes.html"});
     QuickLookSheet& sheet = open();
     const auto shows = [&](const char* text) {
         return QTest::qWaitFor([&] { return sheet.preview().text() == QString::fromUtf8(text); }, 10000);
     };
     ASSERT_TRUE(shows("first draft"));
 
-    temp.file("shots/notes.txt", "second draft");
+    temp.file("shots/notes.html", "second draft");
     const utimbuf later{1'900'000'000, 1'900'000'000};
     ASSERT_EQ(::utime(QFile::encodeName(path).constData(), &later), 0);
     tab.refresh();

@@ -1,0 +1,323 @@
+#include "files/text/SyntaxHighlighter.h"
+
+#include "platform/text/IcuRegex.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace tarnwick::SyntaxHighlighter {
+namespace {
+
+using Range = IcuRegex::Range;
+
+struct Rule {
+    std::shared_ptr<const IcuRegex> regex;
+    SyntaxToken token = SyntaxToken::keyword;
+    int group = 0;
+};
+
+struct Part {
+    const char16_t* pattern;
+    SyntaxToken token;
+};
+
+// One language's expressions, immutable once built.
+struct Spec {
+    std::unique_ptr<IcuRegex> skeleton;
+    QList<SyntaxToken> skeletonTokens;
+    std::optional<int> tagIndex;
+    QList<Rule> rules;
+
+    Spec(std::initializer_list<Part> parts, std::optional<int> tags, QList<Rule> ruleList)
+        : tagIndex(tags), rules(std::move(ruleList))
+    {
+        if (parts.size() == 0)
+            return;
+        QStringList wrapped;
+        for (const Part& part : parts) {
+            wrapped.append(u'(' + QString::fromUtf16(part.pattern) + u')');
+            skeletonTokens.append(part.token);
+        }
+        auto combined = std::make_unique<IcuRegex>(wrapped.join(u'|'), IcuRegex::Options{.multiline = true});
+        // A combination that does not compile leaves the rules to run alone.
+        if (combined->isValid())
+            skeleton = std::move(combined);
+    }
+};
+
+Rule rule(SyntaxToken token, const char16_t* pattern, int group = 0)
+{
+    auto regex = std::make_shared<const IcuRegex>(QString::fromUtf16(pattern), IcuRegex::Options{.multiline = true});
+    Q_ASSERT(regex->isValid());
+    return Rule{std::move(regex), token, group};
+}
+
+Rule keywords(const char* words, bool caseInsensitive = false)
+{
+    QStringList escaped;
+    for (const QString& word : QString::fromLatin1(words).split(u' ', Qt::SkipEmptyParts))
+        escaped.append(IcuRegex::escaped(word));
+    auto regex = std::make_shared<const IcuRegex>(QStringLiteral("\\b(?:") + escaped.join(u'|') + QStringLiteral(")\\b"),
+                                                  IcuRegex::Options{.caseInsensitive = caseInsensitive});
+    Q_ASSERT(regex->isValid());
+    return Rule{std::move(regex), SyntaxToken::keyword, 0};
+}
+
+const Rule& numbers()
+{
+    static const Rule shared = rule(
+        SyntaxToken::number,
+        uR"re(\b(?:0[xX][0-9a-fA-F_]+|0[bB][01_]+|\d[\d_]*(?:\.\d+)?(?:[eE][+-]?\d+)?)\b)re");
+    return shared;
+}
+
+constexpr auto S = SyntaxToken::string;
+constexpr auto C = SyntaxToken::comment;
+
+// Shared skeleton parts.
+constexpr const char16_t* kLineComment = uR"re(//[^\n]*)re";
+constexpr const char16_t* kBlockComment = uR"re(/\*[\s\S]*?\*/)re";
+constexpr const char16_t* kDoubleQuoted = uR"re("(?:[^"\\\n]|\\.)*")re";
+constexpr const char16_t* kSingleQuoted = uR"re('(?:[^'\\\n]|\\.)*')re";
+constexpr const char16_t* kTripleQuoted = uR"re("""[\s\S]*?""")re";
+
+using Specs = QHash<SyntaxLanguage, std::shared_ptr<const Spec>>;
+
+Specs buildSpecs()
+{
+    using L = SyntaxLanguage;
+    using T = SyntaxToken;
+    Specs specs;
+    const auto add = [&specs](L language, std::initializer_list<Part> parts, std::optional<int> tags,
+                              QList<Rule> rules) {
+        specs.insert(language, std::make_shared<const Spec>(parts, tags, std::move(rules)));
+    };
+    add(L::swift, {{kTripleQuoted, S}, {kLineComment, C}, {kBlockComment, C}, {kDoubleQuoted, S}}, {},
+        {keywords("associatedtype async await break case catch class continue default defer deinit do else enum "
+                  "extension fallthrough false fileprivate final for func guard if import in indirect init inout "
+                  "internal is let nil open operator override private protocol public repeat rethrows return self "
+                  "Self static struct subscript super switch throw throws true try typealias var weak where while "
+                  "some any actor nonisolated lazy mutating convenience required"),
+         rule(T::attribute, uR"re([@#][A-Za-z_]\w*)re"), numbers()});
+    add(L::javascript,
+        {{kLineComment, C}, {kBlockComment, C}, {kDoubleQuoted, S}, {kSingleQuoted, S},
+         {uR"re(`(?:[^`\\]|\\[\s\S])*`)re", S}},
+        {},
+        {keywords("async await break case catch class const continue debugger default delete do else enum export "
+                  "extends false finally for from function if implements import in instanceof interface let new "
+                  "null of package private protected public return static super switch this throw true try type "
+                  "typeof undefined var void while with yield"),
+         numbers()});
+    add(L::json, {{uR"re("(?:[^"\\\n]|\\.)*"(?=\s*:))re", T::key}, {kDoubleQuoted, S}}, {},
+        {keywords("true false null"), numbers()});
+    add(L::css,
+        {{kBlockComment, C}, {uR"re((?<![:\w])//[^\n]*)re", C}, {kDoubleQuoted, S}, {kSingleQuoted, S}}, {},
+        {rule(T::key, uR"re((?<![\w-])[a-zA-Z-]+(?=\s*:[^;{}]*[;}]))re"),
+         rule(T::keyword, uR"re(@[\w-]+|!important)re"), rule(T::number, uR"re(#[0-9a-fA-F]{3,8}\b)re"),
+         rule(T::number, uR"re((?<![\w#-])-?\d*\.?\d+(?:px|em|rem|%|vh|vw|s|ms|deg|pt|fr)?\b)re")});
+    add(L::python,
+        {{uR"re(#[^\n]*)re", C}, {kTripleQuoted, S}, {uR"re('''[\s\S]*?''')re", S}, {kDoubleQuoted, S},
+         {kSingleQuoted, S}},
+        {},
+        {keywords("and as assert async await break class continue def del elif else except False finally for "
+                  "from global if import in is lambda None nonlocal not or pass raise return self True try while "
+                  "with yield match case"),
+         rule(T::attribute, uR"re(^[ \t]*@[\w.]+)re"), numbers()});
+    add(L::shell, {{uR"re((?<![^\s;&|(])#[^\n]*)re", C}, {kDoubleQuoted, S}, {uR"re('[^']*')re", S}}, {},
+        {keywords("if then else elif fi for while until do done case esac in function select return exit break "
+                  "continue export local readonly unset source alias set shift trap echo cd"),
+         rule(T::attribute, uR"re(\$(?:\{[^}\n]*\}|[A-Za-z_]\w*|[0-9@#?$!*-]))re"), numbers()});
+    add(L::ruby, {{uR"re(#[^\n]*)re", C}, {kDoubleQuoted, S}, {kSingleQuoted, S}}, {},
+        {keywords("alias and begin break case class def do else elsif end ensure false for if in module next nil "
+                  "not or redo rescue retry return self super then true undef unless until when while yield "
+                  "require require_relative attr_accessor attr_reader attr_writer puts"),
+         rule(T::attribute, uR"re((?<![:\w]):[A-Za-z_]\w*[?!]?)re"), numbers()});
+    add(L::php,
+        {{kLineComment, C}, {kBlockComment, C}, {uR"re(#[^\n]*)re", C}, {kDoubleQuoted, S}, {kSingleQuoted, S}},
+        {},
+        {keywords("abstract and array as break case catch class clone const continue declare default do echo else "
+                  "elseif empty extends false final finally fn for foreach function global if implements include "
+                  "include_once instanceof interface isset list namespace new null or print private protected "
+                  "public require require_once return static switch this throw trait true try unset use var while "
+                  "yield"),
+         rule(T::tag, uR"re(<\?php|<\?=|\?>)re"), rule(T::attribute, uR"re(\$[A-Za-z_]\w*)re"), numbers()});
+    add(L::cFamily, {{kLineComment, C}, {kBlockComment, C}, {kDoubleQuoted, S}, {kSingleQuoted, S}}, {},
+        {keywords("alignas auto bool break case catch char class const constexpr continue default delete do "
+                  "double else enum explicit extern false float for friend goto if inline int long namespace new "
+                  "nil noexcept nullptr operator private protected public register return short signed sizeof "
+                  "static struct switch template this throw true try typedef typename union unsigned using "
+                  "virtual void volatile while NULL YES NO self super id SEL BOOL"),
+         rule(T::keyword, uR"re(^[ \t]*#[ \t]*[A-Za-z]+)re"),
+         rule(T::keyword, uR"re(@(?:interface|implementation|end|property|protocol|synthesize|class|selector|)re"
+                          uR"re(autoreleasepool|try|catch|finally|throw)\b)re"),
+         numbers()});
+    add(L::java,
+        {{kLineComment, C}, {kBlockComment, C}, {kTripleQuoted, S}, {kDoubleQuoted, S}, {kSingleQuoted, S}}, {},
+        {keywords("abstract as assert boolean break byte case catch char class companion const continue data "
+                  "default do double else enum extends false final finally float for fun if implements import in "
+                  "instanceof int interface is lateinit long native new null object override package private "
+                  "protected public return sealed short static super switch synchronized this throw throws "
+                  "transient true try typealias val var void volatile when while"),
+         rule(T::attribute, uR"re(@[A-Za-z_]\w*)re"), numbers()});
+    add(L::go,
+        {{kLineComment, C}, {kBlockComment, C}, {uR"re(`[^`]*`)re", S}, {kDoubleQuoted, S}, {kSingleQuoted, S}},
+        {},
+        {keywords("break case chan const continue default defer else fallthrough false for func go goto if import "
+                  "interface iota map nil package range return select struct switch true type var"),
+         numbers()});
+    add(L::rust,
+        {{kLineComment, C}, {kBlockComment, C}, {uR"re(r#*"[\s\S]*?"#*)re", S}, {uR"re("(?:[^"\\]|\\[\s\S])*")re", S},
+         {uR"re('(?:\\.|[^'\\\n])')re", S}},
+        {},
+        {keywords("as async await break const continue crate dyn else enum extern false fn for if impl in let loop "
+                  "match mod move mut pub ref return self Self static struct super trait true type unsafe use "
+                  "where while"),
+         rule(T::attribute, uR"re(#!?\[[^\]\n]*\])re"), numbers()});
+    add(L::yaml, {{uR"re((?<!\S)#[^\n]*)re", C}, {kDoubleQuoted, S}, {kSingleQuoted, S}}, {},
+        {rule(T::key, uR"re(^[ \t]*(?:-[ \t]+)?([^\s#:'"\-\[\]{},][^:#\n]*?)(?=[ \t]*:(?:[ \t]|$)))re", 1),
+         keywords("true false null yes no on off True False"), numbers()});
+    for (const L markup : {L::xml, L::html})
+        add(markup,
+            {{uR"re(<!--[\s\S]*?-->)re", C}, {uR"re(<!\[CDATA\[[\s\S]*?\]\]>)re", S},
+             {uR"re(<[/!?]?[A-Za-z_](?:"[^"]*"|'[^']*'|[^>"'])*>)re", T::tag}},
+            2, {});
+    add(L::markdown,
+        {{uR"re(^[ \t]*(?:```|~~~)[\s\S]*?(?:^[ \t]*(?:```|~~~)[^\n]*$|\z))re", S},
+         {uR"re(^#{1,6}[ \t]+[^\n]*)re", T::heading}, {uR"re(`[^`\n]+`)re", S}},
+        {},
+        {rule(T::emphasis, uR"re(\*\*[^*\n]+\*\*|__[^_\n]+__)re"),
+         rule(T::emphasis, uR"re((?<![*\w])[*_](?=\S)[^*_\n]+?(?<=\S)[*_](?![*\w]))re"),
+         rule(T::attribute, uR"re(!?\[[^\]\n]*\]\([^)\n]*\))re"),
+         rule(T::keyword, uR"re(^[ \t]*(?:[-*+]|\d+\.)(?=[ \t]))re")});
+    add(L::ini,
+        {{uR"re(^[ \t]*[;#][^\n]*)re", C}, {uR"re(^[ \t]*\[[^\]\n]+\])re", T::tag}, {kDoubleQuoted, S},
+         {kSingleQuoted, S}},
+        {},
+        {rule(T::key, uR"re(^[ \t]*(?:export[ \t]+)?([\w.\-]+)(?=[ \t]*[=:]))re", 1),
+         keywords("true false yes no on off"), numbers()});
+    add(L::sql,
+        {{uR"re(--[^\n]*)re", C}, {kBlockComment, C}, {uR"re('(?:[^']|'')*')re", S}, {uR"re("[^"\n]*")re", S}},
+        {},
+        {keywords("select from where and or not in is null as join inner left right outer full cross on group by "
+                  "order having limit offset insert into values update set delete create table alter drop index "
+                  "view primary key foreign references unique default distinct union all exists between like case "
+                  "when then else end asc desc count sum avg min max begin commit rollback with",
+                  true),
+         numbers()});
+    add(L::lua,
+        {{uR"re(--\[\[[\s\S]*?\]\])re", C}, {uR"re(--[^\n]*)re", C}, {uR"re(\[\[[\s\S]*?\]\])re", S},
+         {kDoubleQuoted, S}, {kSingleQuoted, S}},
+        {},
+        {keywords("and break do else elseif end false for function goto if in local nil not or repeat return then "
+                  "true until while"),
+         numbers()});
+    return specs;
+}
+
+const Specs& specs()
+{
+    static const Specs built = buildSpecs();
+    return built;
+}
+
+qsizetype utf8Length(QStringView text)
+{
+    qsizetype bytes = 0;
+    for (const QChar c : text) {
+        const char16_t unit = c.unicode();
+        // A surrogate pair is four bytes: two for each half.
+        bytes += unit < 0x80 ? 1 : unit < 0x800 ? 2 : QChar::isSurrogate(unit) ? 2 : 3;
+    }
+    return bytes;
+}
+
+// A markup tag's name, attributes, values and closing mark. The matchers
+// are made once per text, not once per tag: a page holds tens of thousands.
+struct TagMatchers {
+    TagMatchers(const IcuRegex& tagStart, const IcuRegex& tagAttribute) : start(tagStart), attribute(tagAttribute) {}
+    IcuRegex::Matcher start;
+    IcuRegex::Matcher attribute;
+};
+
+void appendTagSpans(const QString& text, Range tag, TagMatchers& matchers, QList<SyntaxSpan>& spans)
+{
+    const QStringView tagText = QStringView(text).sliced(tag.start, tag.length);
+    qsizetype nameEnd = 0;
+    matchers.start.visitMatches(tagText, [&](const QList<Range>& match) {
+        if (nameEnd > 0 || match[0].length == 0)
+            return;
+        spans.append({tag.start + match[0].start, match[0].length, SyntaxToken::tag});
+        nameEnd = match[0].length;
+    });
+    const qsizetype from = tag.start + nameEnd;
+    matchers.attribute.visitMatches(tagText.sliced(nameEnd), [&](const QList<Range>& match) {
+        if (match[1].start < 0) {
+            spans.append({from + match[0].start, match[0].length, SyntaxToken::tag});
+            return;
+        }
+        spans.append({from + match[1].start, match[1].length, SyntaxToken::attribute});
+        if (match[3].start >= 0)
+            spans.append({from + match[3].start, match[3].length, SyntaxToken::string});
+    });
+}
+
+} // namespace
+
+QList<SyntaxSpan> highlight(const QString& text, SyntaxLanguage language)
+{
+    if (language == SyntaxLanguage::plain || utf8Length(text) > kLimit)
+        return {};
+    const auto found = specs().constFind(language);
+    if (found == specs().constEnd())
+        return {};
+    const Spec& spec = **found;
+    QList<SyntaxSpan> spans;
+    // Skeleton matches come left to right without overlapping, so the masked
+    // ranges are sorted as they are added.
+    std::vector<std::pair<qsizetype, qsizetype>> masked;
+    if (spec.skeleton) {
+        static const IcuRegex tagStart(QString::fromUtf16(uR"re(^<[/!?]?[\w:.\-]*)re"));
+        static const IcuRegex attribute(
+            QString::fromUtf16(uR"re(([\w:.\-]+)(\s*=\s*)("[^"]*"|'[^']*')?|/?\?*>$)re"));
+        std::optional<TagMatchers> tagMatchers;
+        spec.skeleton->visitMatches(text, [&](const QList<Range>& match) {
+            for (int part = 0; part < int(spec.skeletonTokens.size()); ++part) {
+                const Range range = match[part + 1];
+                if (range.start < 0)
+                    continue;
+                if (spec.tagIndex == part) {
+                    if (!tagMatchers)
+                        tagMatchers.emplace(tagStart, attribute);
+                    appendTagSpans(text, range, *tagMatchers, spans);
+                }
+                else
+                    spans.append({range.start, range.length, spec.skeletonTokens[part]});
+                masked.emplace_back(range.start, range.start + range.length);
+                return;
+            }
+        });
+    }
+    const auto isMasked = [&masked](qsizetype position) {
+        auto after = std::upper_bound(masked.begin(), masked.end(), position,
+                                      [](qsizetype p, const auto& range) { return p < range.first; });
+        return after != masked.begin() && position < std::prev(after)->second;
+    };
+    for (const Rule& each : spec.rules) {
+        each.regex->visitMatches(text, [&](const QList<Range>& match) {
+            const Range range = match[each.group];
+            if (range.start < 0 || range.length == 0 || isMasked(range.start))
+                return;
+            spans.append({range.start, range.length, each.token});
+        });
+    }
+    std::stable_sort(spans.begin(), spans.end(),
+                     [](const SyntaxSpan& a, const SyntaxSpan& b) { return a.location < b.location; });
+    return spans;
+}
+
+} // namespace tarnwick::SyntaxHighlighter

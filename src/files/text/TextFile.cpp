@@ -1,0 +1,330 @@
+#include "files/text/TextFile.h"
+
+#include "files/text/SyntaxLanguage.h"
+#include "platform/PosixError.h"
+#include "platform/files/ContentTypes.h"
+#include "platform/files/FileResources.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/NativeFile.h"
+#include "platform/files/NativePath.h"
+#include "platform/files/WholeFile.h"
+#include "platform/text/Localization.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QMimeDatabase>
+#include <QSet>
+
+#include <unicode/ucnv.h>
+#include <unicode/ucsdet.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+
+#include <sys/stat.h>
+
+namespace tarnwick::TextFile {
+namespace {
+
+const char* converterName(TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::utf8: return "UTF-8";
+    case TextEncoding::utf16LittleEndian: return "UTF-16LE";
+    case TextEncoding::utf16BigEndian: return "UTF-16BE";
+    case TextEncoding::windows1250: return "windows-1250";
+    case TextEncoding::windows1252: return "windows-1252";
+    case TextEncoding::macRoman: return "macintosh";
+    }
+    return "UTF-8";
+}
+
+struct ConverterCloser {
+    void operator()(UConverter* converter) const { ucnv_close(converter); }
+};
+using Converter = std::unique_ptr<UConverter, ConverterCloser>;
+
+// A converter that stops at the first byte or character it has no mapping
+// for, so nothing is ever replaced by a guess.
+Converter strictConverter(TextEncoding encoding)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    Converter converter(ucnv_open(converterName(encoding), &status));
+    if (U_FAILURE(status))
+        return nullptr;
+    ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    return U_SUCCESS(status) ? std::move(converter) : nullptr;
+}
+
+std::optional<QString> strictDecode(const char* bytes, qsizetype size, TextEncoding encoding)
+{
+    const Converter converter = strictConverter(encoding);
+    if (!converter)
+        return std::nullopt;
+    // No encoding here makes more UTF-16 units than it has bytes.
+    QString text(size, Qt::Uninitialized);
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length = ucnv_toUChars(converter.get(), reinterpret_cast<char16_t*>(text.data()),
+                                         int32_t(text.size()), bytes, int32_t(size), &status);
+    if (U_FAILURE(status))
+        return std::nullopt;
+    text.truncate(length);
+    return text;
+}
+
+std::optional<QByteArray> strictEncode(const QString& text, TextEncoding encoding)
+{
+    const Converter converter = strictConverter(encoding);
+    if (!converter)
+        return std::nullopt;
+    QByteArray bytes(text.size() * ucnv_getMaxCharSize(converter.get()), Qt::Uninitialized);
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length = ucnv_fromUChars(converter.get(), bytes.data(), int32_t(bytes.size()),
+                                           reinterpret_cast<const char16_t*>(text.utf16()), int32_t(text.size()),
+                                           &status);
+    if (U_FAILURE(status))
+        return std::nullopt;
+    bytes.truncate(length);
+    return bytes;
+}
+
+// What ICU's detector takes the bytes for, of the two single-byte encodings
+// suggested (Central and Western European Windows), in its order of
+// confidence; the ISO sets it names are read as their Windows supersets.
+std::optional<Decoded> detectedSingleByte(const QByteArray& data)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    UCharsetDetector* detector = ucsdet_open(&status);
+    if (U_FAILURE(status))
+        return std::nullopt;
+    const std::unique_ptr<UCharsetDetector, void (*)(UCharsetDetector*)> closing(detector, ucsdet_close);
+    ucsdet_setText(detector, data.constData(), int32_t(data.size()), &status);
+    int32_t count = 0;
+    const UCharsetMatch** matches = ucsdet_detectAll(detector, &count, &status);
+    if (U_FAILURE(status))
+        return std::nullopt;
+    for (int32_t index = 0; index < count; ++index) {
+        const QByteArray name(ucsdet_getName(matches[index], &status));
+        if (U_FAILURE(status))
+            return std::nullopt;
+        std::optional<TextEncoding> encoding;
+        if (name == "windows-1250" || name == "ISO-8859-2")
+            encoding = TextEncoding::windows1250;
+        else if (name == "windows-1252" || name == "ISO-8859-1")
+            encoding = TextEncoding::windows1252;
+        if (!encoding)
+            continue;
+        // ICU reads the bytes these sets leave undefined as the C1 controls
+        // of the same number, which no defined byte gives: such a text is
+        // in neither set.
+        const std::optional<QString> text = strictDecode(data.constData(), data.size(), *encoding);
+        if (text && std::none_of(text->cbegin(), text->cend(), [](QChar c) { return c >= u'\x80' && c <= u'\x9f'; }))
+            return Decoded{*text, *encoding, false};
+    }
+    return std::nullopt;
+}
+
+bool startsWith(const QByteArray& data, const char* mark)
+{
+    return data.startsWith(QByteArrayView(mark));
+}
+
+QString replacedBreaks(QString text)
+{
+    if (!text.contains(u'\r'))
+        return text;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    return text;
+}
+
+qint64 nowNs()
+{
+    return QDateTime::currentMSecsSinceEpoch() * 1'000'000;
+}
+
+SaveResult failed(int code)
+{
+    return {SaveResult::Kind::failed, 0, errorReason(code)};
+}
+
+} // namespace
+
+Decoded decode(const QByteArray& data, bool mayBeCut)
+{
+    struct Mark {
+        const char* bytes;
+        qsizetype size;
+        TextEncoding encoding;
+    };
+    for (const Mark& mark : {Mark{"\xEF\xBB\xBF", 3, TextEncoding::utf8},
+                             Mark{"\xFF\xFE", 2, TextEncoding::utf16LittleEndian},
+                             Mark{"\xFE\xFF", 2, TextEncoding::utf16BigEndian}}) {
+        if (!startsWith(data, mark.bytes))
+            continue;
+        // A mark whose rest does not decode is read as if it were no mark.
+        if (std::optional<QString> text = strictDecode(data.constData() + mark.size, data.size() - mark.size,
+                                                       mark.encoding))
+            return {*text, mark.encoding, true};
+        break;
+    }
+    for (qsizetype left = 0; left <= (mayBeCut ? 3 : 0) && left < data.size(); ++left)
+        if (std::optional<QString> text = strictDecode(data.constData(), data.size() - left, TextEncoding::utf8))
+            return {*text, TextEncoding::utf8, false};
+    if (std::optional<Decoded> detected = detectedSingleByte(data))
+        return *detected;
+    if (std::optional<QString> text = strictDecode(data.constData(), data.size(), TextEncoding::macRoman))
+        return {*text, TextEncoding::macRoman, false};
+    return {QString::fromUtf8(data), TextEncoding::macRoman, false};
+}
+
+std::optional<QByteArray> encode(const QString& text, TextEncoding encoding, LineEnding lineEnding, bool hasBOM)
+{
+    QString broken = text;
+    if (lineEnding == LineEnding::crlf)
+        broken.replace(u'\n', QStringLiteral("\r\n"));
+    else if (lineEnding == LineEnding::cr)
+        broken.replace(u'\n', u'\r');
+    std::optional<QByteArray> bytes = strictEncode(broken, encoding);
+    if (!bytes || !hasBOM)
+        return bytes;
+    switch (encoding) {
+    case TextEncoding::utf8: return QByteArray("\xEF\xBB\xBF") + *bytes;
+    case TextEncoding::utf16LittleEndian: return QByteArray("\xFF\xFE") + *bytes;
+    case TextEncoding::utf16BigEndian: return QByteArray("\xFE\xFF") + *bytes;
+    default: return bytes;
+    }
+}
+
+LineEnding detectLineEnding(const QString& text)
+{
+    for (qsizetype index = 0; index < text.size(); ++index) {
+        if (text[index] == u'\n')
+            return LineEnding::lf;
+        if (text[index] == u'\r')
+            return index + 1 < text.size() && text[index + 1] == u'\n' ? LineEnding::crlf : LineEnding::cr;
+    }
+    return LineEnding::lf;
+}
+
+TextFileContent load(const QUrl& url)
+{
+    const QByteArray path = nativePath(url);
+    QFile file;
+    switch (openRegularFile(file, path)) {
+    case ContentOpen::opened: break;
+    case ContentOpen::notRegular: throw TextFileError(errorReason(EINVAL), false);
+    case ContentOpen::failed: throw TextFileError(errorReason(errno), false);
+    }
+    struct stat status;
+    if (::fstat(file.handle(), &status) != 0)
+        throw TextFileError(errorReason(errno), false);
+    bool cut = status.st_size > kCutThreshold;
+    // Read no further than the limit even when the file grows meanwhile (or
+    // tells no size, as the kernel's own files do): memory stays bounded.
+    QByteArray data = file.read(cut ? kCutLength : kCutThreshold + 1);
+    if (file.error() != QFile::NoError)
+        throw TextFileError(file.errorString(), false);
+    if (data.size() > kCutThreshold) {
+        cut = true;
+        data.truncate(kCutLength);
+    }
+    const QByteArrayView probe = QByteArrayView(data).first(std::min<qsizetype>(data.size(), kBinaryProbe));
+    const bool utf16Marked = probe.startsWith("\xFF\xFE") || probe.startsWith("\xFE\xFF");
+    if (!utf16Marked && probe.contains('\0'))
+        throw TextFileError(localized(QStringLiteral("The file isn’t text.")), true);
+    const Decoded decoded = decode(data, cut);
+    TextFileContent content;
+    content.lineEnding = detectLineEnding(decoded.text);
+    content.text = replacedBreaks(decoded.text);
+    content.encoding = decoded.encoding;
+    content.hasBOM = decoded.hasBOM;
+    content.modified = qint64(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec;
+    content.truncated = cut;
+    content.resolvedPath = canonicalPath(path);
+    content.device = status.st_dev;
+    content.inode = status.st_ino;
+    return content;
+}
+
+std::optional<qint64> modificationDate(const QUrl& url)
+{
+    const std::optional<EntryStatus> status = targetStatus(nativePath(url));
+    return status ? status->modified : std::nullopt;
+}
+
+SaveResult save(const QString& text, const TextFileContent& content, const QUrl& url, bool overwrite)
+{
+    const QByteArray path = nativePath(url);
+    // Where the bytes go: through every link to the file itself, so a link
+    // stays a link. A path that leads elsewhere than the file loaded is a
+    // file the user never saw.
+    QByteArray target = path;
+    const std::optional<EntryStatus> entry = entryStatus(path);
+    if (entry && entry->type == EntryStatus::Type::link) {
+        target = canonicalPath(path);
+        if (target.isEmpty())
+            return failed(ENOENT);
+    }
+    if (entry && !content.resolvedPath.isEmpty() && canonicalPath(path) != content.resolvedPath)
+        return {SaveResult::Kind::failed, 0,
+                localized(QStringLiteral("“%1” now leads to another file, so nothing was written."))
+                    .arg(url.fileName())};
+    if (!overwrite) {
+        struct stat now;
+        if (::stat(target.constData(), &now) == 0) {
+            const qint64 modified = qint64(now.st_mtim.tv_sec) * 1'000'000'000 + now.st_mtim.tv_nsec;
+            const bool sameFile = content.inode == 0 || (now.st_dev == content.device && now.st_ino == content.inode);
+            if (!sameFile || std::abs(modified - content.modified) > kConflictToleranceNs)
+                return {SaveResult::Kind::conflict, 0, {}};
+        }
+    }
+    if (entry && entry->type != EntryStatus::Type::link && entry->type != EntryStatus::Type::file)
+        return failed(EINVAL);
+    const std::optional<QByteArray> bytes = encode(text, content.encoding, content.lineEnding, content.hasBOM);
+    if (!bytes)
+        return {SaveResult::Kind::failed, 0,
+                QStringLiteral("The text can't be stored in %1 without losing characters.")
+                    .arg(encodingName(content.encoding))};
+    if (const int error = replaceWholeFile(target, *bytes))
+        return failed(error);
+    return {SaveResult::Kind::saved, modificationDate(fileURL(target)).value_or(nowNs()), {}};
+}
+
+QString encodingName(TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::utf8: return QStringLiteral("UTF-8");
+    case TextEncoding::utf16LittleEndian: return QStringLiteral("UTF-16 LE");
+    case TextEncoding::utf16BigEndian: return QStringLiteral("UTF-16 BE");
+    case TextEncoding::windows1250: return QStringLiteral("Windows-1250");
+    case TextEncoding::windows1252: return QStringLiteral("Windows-1252");
+    case TextEncoding::macRoman: return QStringLiteral("Mac Roman");
+    }
+    return {};
+}
+
+bool isCandidate(const FileItem& item)
+{
+    if (item.isDirectory || item.isParentLink || item.size > kCandidateLimit)
+        return false;
+    static const QSet<QString> notText{QStringLiteral("html"), QStringLiteral("htm"), QStringLiteral("xhtml"), QStringLiteral("rtf"),
+                                       QStringLiteral("rtfd"), QStringLiteral("svg"), QStringLiteral("svgz"), QStringLiteral("pdf")};
+    const QString ext = item.ext.toLower();
+    if (notText.contains(ext))
+        return false;
+    const QString name = item.url.fileName();
+    if (SyntaxLanguages::fileNameTable().contains(name)
+        || SyntaxLanguages::extensionTable().contains(pathExtension(name).toLower()))
+        return true;
+    if (ext.isEmpty())
+        return false;
+    const std::optional<ContentType> type = ContentType::forExtension(ext);
+    // Source code types inherit plain text in the shared MIME database.
+    return type && QMimeDatabase().mimeTypeForName(type->identifier).inherits(QStringLiteral("text/plain"));
+}
+
+} // namespace tarnwick::TextFile

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "core/files/FileItem.h"
+
+#include <QWidget>
+
+class QLabel;
+class QStackedLayout;
+
+namespace tarnwick {
+
+class AppState;
+class CodeEditorView;
+class GlyphImage;
+class QuickLookPreview;
+class StripButton;
+class TextEditorModel;
+class ThemeText;
+
+// One text file in the preview pane or the Quick Look sheet: a 26-point
+// header (language, encoding with " BOM", line ending, the read-only lock,
+// "● Edited", Revert and Save) over the coloured editor; only the pane
+// colour while the file loads; the other preview (QuickLookPreview) when it
+// is no text after all.
+//
+// Contract:
+// - A view stands for one path, with a fresh model; the file is loaded when
+//   the view is made. setItem with a new modification time of the same
+//   file asks the model whether the file changed under it.
+// - Leaving the view with edits (it goes, or the program quits) saves them
+//   as the model saves when leaving, so they land in the file or, when
+//   another program changed it meanwhile, in a side copy; nothing typed is
+//   dropped.
+// - A conflicting save asks, window-modal through the state's prompter,
+//   Overwrite, Reload or Cancel; Cancel keeps the edits.
+// Main thread.
+class TextPreviewView : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kHeaderHeight = 26;
+
+    TextPreviewView(const FileItem& item, AppState& app, QWidget* parent = nullptr);
+    ~TextPreviewView() override;
+
+    void setItem(const FileItem& item);
+    const FileItem& item() const { return item_; }
+
+    TextEditorModel& model() const { return *model_; }
+    // None until the file turned out to be text.
+    CodeEditorView* editor() const { return editor_; }
+    // None unless the file turned out not to be text.
+    QuickLookPreview* fallback() const { return fallback_; }
+    // The header's texts as shown ("Swift", "UTF-8 · LF"...).
+    QString languageText() const;
+    QString formText() const;
+    QString lockText() const;
+    bool showsEditedMark() const;
+    StripButton& revertButton() const { return *revert_; }
+    StripButton& saveButton() const { return *save_; }
+
+private:
+    void update();
+    void restyle();
+    void askAboutConflict();
+
+    AppState& app_;
+    FileItem item_;
+    TextEditorModel* model_;
+    QStackedLayout* pages_;
+    QWidget* blank_;
+    QWidget* ready_;
+    QWidget* header_;
+    ThemeText* language_;
+    ThemeText* form_;
+    GlyphImage* lock_;
+    ThemeText* lockText_;
+    ThemeText* edited_;
+    StripButton* revert_;
+    StripButton* save_;
+    CodeEditorView* editor_ = nullptr;
+    QuickLookPreview* fallback_ = nullptr;
+    bool asking_ = false;
+};
+
+} // namespace tarnwick
