@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/theme/ThemeStore.h"
+#include "platform/system/LidSensor.h"
 #include "state/FolderStateFixture.h"
 #include "state/settings/SettingsWindow.h"
 #include "support/ManualClock.h"
@@ -20,6 +21,13 @@ namespace tarnwick::test {
 class NoColours final : public ColorChooser {
 public:
     void choose(const QColor&, QWidget*, Picked) override {}
+};
+
+// A lid sensor whose reading the test sets.
+class FakeLidSensor final : public LidSensor {
+public:
+    std::optional<double> readAngle() override { return angle; }
+    std::optional<double> angle;
 };
 
 // A settings frame of its own over a state with its own settings, the
@@ -52,10 +60,29 @@ protected:
 
     static void useTheme(const char* id) { ThemeStore::shared().select(*ThemeSpec::builtIn(QString::fromLatin1(id))); }
 
+    // The folder the chooser answers with (none: cancelled), and how often it was asked.
+    std::optional<QUrl> chosenFolder;
+    int folderAsks = 0;
+    FakeLidSensor lid;
+    int relaunches = 0;
+    std::shared_ptr<ManualClock> pageClock = std::make_shared<ManualClock>();
+
     const ThemeSpec savedTheme = ThemeStore::shared().current();
     std::unique_ptr<ThemeStore> store = std::make_unique<ThemeStore>(Defaults::standard());
-    std::unique_ptr<SettingsFrame> frame = std::make_unique<SettingsFrame>(
-        SettingsPages::Services{*store, std::make_shared<ManualClock>(), std::make_shared<NoColours>()});
+    std::unique_ptr<SettingsFrame> frame = std::make_unique<SettingsFrame>(services());
+
+    SettingsPages::Services services()
+    {
+        return {*store,
+                pageClock,
+                std::make_shared<NoColours>(),
+                [this](QWidget*) -> QCoro::Task<std::optional<QUrl>> {
+                    ++folderAsks;
+                    co_return chosenFolder;
+                },
+                lid,
+                [this] { ++relaunches; }};
+    }
 };
 
 } // namespace tarnwick::test
