@@ -23,6 +23,9 @@ public:
     SegmentedChoice(QStringList labels, Binding chosen, QWidget* parent = nullptr);
 
     const QStringList& labels() const { return labels_; }
+    // The segment the binding chooses now; −1 or any other index outside
+    // the labels fills none.
+    int chosen() const { return chosen_.get(); }
     // The segment's rectangle in the control.
     QRectF segment(int index) const;
 

@@ -11,7 +11,18 @@
 #include "ui/settings/SettingsView.h"
 #include "ui/theme/ColorChooser.h"
 
+#include "ui/kit/SettingsRow.h"
+#include "ui/kit/ThemeSlider.h"
+#include "ui/kit/ThemeText.h"
+#include "ui/menus/ThemedMenu.h"
+#include "ui/theme/SegmentedChoice.h"
+
 #include <QCoreApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
 
 #include <memory>
 
@@ -58,6 +69,82 @@ protected:
             QCoreApplication::processEvents();
     }
 
+    // The body of the page the window shows for the section, opened on it.
+    template <typename Page>
+    Page& pageOf(const QString& section)
+    {
+        open(section);
+        auto* page = qobject_cast<Page*>(view().page().body());
+        EXPECT_NE(page, nullptr) << qPrintable(section);
+        return *page;
+    }
+
+    // The shown row of the page titled `title` (the n-th of those).
+    static SettingsRow* row(const QWidget& page, const QString& title, int n = 0)
+    {
+        for (SettingsRow* each : page.findChildren<SettingsRow*>()) {
+            if (each->title().text() == title && each->isVisibleTo(&page) && n-- == 0)
+                return each;
+        }
+        return nullptr;
+    }
+    static QStringList rowTitles(const QWidget& page)
+    {
+        QStringList titles;
+        for (SettingsRow* each : page.findChildren<SettingsRow*>()) {
+            if (each->isVisibleTo(&page))
+                titles.append(each->title().text());
+        }
+        return titles;
+    }
+    template <typename Control>
+    static Control* control(const QWidget& page, const QString& title)
+    {
+        SettingsRow* found = row(page, title);
+        EXPECT_NE(found, nullptr) << qPrintable(title);
+        if (!found)
+            return nullptr;
+        if (auto* direct = qobject_cast<Control*>(found->control()))
+            return direct;
+        return found->control() ? found->control()->findChild<Control*>() : nullptr;
+    }
+
+    static void click(QWidget& widget)
+    {
+        QTest::mouseClick(&widget, Qt::LeftButton, {}, widget.rect().center());
+        settle();
+    }
+    static void click(SegmentedChoice& picker, int segment)
+    {
+        QTest::mouseClick(&picker, Qt::LeftButton, {}, picker.segment(segment).center().toPoint());
+        settle();
+    }
+    // A press and a release of the slider where it shows `value`.
+    static void slide(ThemeSlider& slider, double value)
+    {
+        const double fraction = (value - slider.lower()) / (slider.upper() - slider.lower());
+        const QPoint at(int(std::lround(8 + fraction * slider.usableWidth())), slider.height() / 2);
+        QTest::mousePress(&slider, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(&slider, Qt::LeftButton, {}, at);
+        settle();
+    }
+    // Clicks the menu button and chooses the entry of the open menu titled `title`.
+    static void choose(QWidget& menuButton, const QString& title)
+    {
+        click(menuButton);
+        ThemedMenu& menu = ThemedMenu::shared();
+        ASSERT_TRUE(menu.isOpen());
+        std::shared_ptr<MenuEntry> chosen;
+        for (const auto& entry : menu.levels().front().model->entries()) {
+            if (entry->title == title)
+                chosen = entry;
+        }
+        menu.dismiss();
+        ASSERT_NE(chosen, nullptr) << qPrintable(title);
+        chosen->action()();
+        settle();
+    }
+
     static void useTheme(const char* id) { ThemeStore::shared().select(*ThemeSpec::builtIn(QString::fromLatin1(id))); }
 
     // The folder the chooser answers with (none: cancelled), and how often it was asked.
@@ -78,7 +165,9 @@ protected:
                 std::make_shared<NoColours>(),
                 [this](QWidget*) -> QCoro::Task<std::optional<QUrl>> {
                     ++folderAsks;
-                    co_return chosenFolder;
+                    // A copy: the task moves from what it returns.
+                    std::optional<QUrl> answer = chosenFolder;
+                    co_return answer;
                 },
                 lid,
                 [this] { ++relaunches; }};
