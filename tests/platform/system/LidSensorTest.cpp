@@ -2,6 +2,8 @@
 
 #include "support/ManualClock.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,6 +12,13 @@ namespace tarnwick {
 namespace {
 
 using namespace std::chrono_literals;
+
+// Moves the clock; a sleeper may resume from the event loop.
+void advance(test::ManualClock& clock, std::chrono::milliseconds by)
+{
+    clock.advance(by);
+    QCoreApplication::processEvents();
+}
 
 class ReadingSensor final : public LidSensor {
 public:
@@ -30,8 +39,9 @@ TEST(LidSensorTest, ASimulatedCycleClosesByFourDegreesEvery30MsHoldsAndOpensAgai
     };
     auto running = play();
     angles.append(*sensor.simulatedAngle);
-    while (sensor.simulatedAngle && *sensor.simulatedAngle > LidSensor::kClosedAngle) {
-        clock.advance(30ms);
+    for (int step = 0; step < 100 && sensor.simulatedAngle && *sensor.simulatedAngle > LidSensor::kClosedAngle;
+         ++step) {
+        advance(clock, 30ms);
         angles.append(*sensor.simulatedAngle);
     }
     ASSERT_EQ(angles.size(), 27) << "110 down to 6 by 4";
@@ -39,10 +49,10 @@ TEST(LidSensorTest, ASimulatedCycleClosesByFourDegreesEvery30MsHoldsAndOpensAgai
     EXPECT_EQ(angles[1], 106);
     EXPECT_EQ(angles.back(), 6);
 
-    clock.advance(899ms);
+    advance(clock, 899ms);
     EXPECT_EQ(sensor.simulatedAngle, 6) << "held";
-    clock.advance(1ms);
-    clock.advance(30ms);
+    advance(clock, 1ms);
+    advance(clock, 30ms);
     EXPECT_EQ(sensor.simulatedAngle, 10) << "opening";
 
     // A second cycle asked for while this one plays returns at once.
@@ -56,7 +66,7 @@ TEST(LidSensorTest, ASimulatedCycleClosesByFourDegreesEvery30MsHoldsAndOpensAgai
     EXPECT_EQ(sensor.simulatedAngle, 10);
 
     for (int step = 0; step < 25; ++step)
-        clock.advance(30ms);
+        advance(clock, 30ms);
     EXPECT_FALSE(sensor.simulatedAngle) << "back to the real sensor after 110";
     EXPECT_TRUE(done);
     EXPECT_FALSE(sensor.isSimulating());
