@@ -101,11 +101,13 @@ PanesPage::PanesPage(AppState& app, QWidget* parent)
 QWidget* PanesPage::layoutGroup()
 {
     auto* group = new SettingsGroup(QStringLiteral("Layout"));
-    // Preview mode turns this off and on again; the next save keeps it.
     group->addRow(new SettingsRow(QStringLiteral("Multiple panes"),
                                   QStringLiteral("Preview mode always switches to a single pane and back."),
                                   smallSwitch([this] { return app_.dualPane(); },
-                                              [this](bool on) { app_.setDualPane(on); })));
+                                              [this](bool on) {
+                                                  app_.setDualPane(on);
+                                                  app_.save();
+                                              })));
     paneCount_ = new SegmentedChoice({localized(QStringLiteral("2")), localized(QStringLiteral("3")),
                                       localized(QStringLiteral("4"))},
                                      {[this] {

@@ -14,8 +14,8 @@ class ValueSlider;
 // The Panes & Lists page: how many panes, how the lists look, the icon
 // grid's previews, browsing and name conflicts. It keeps nothing of its own:
 // every control reads and writes the state or its panes at once and saves
-// (the value sliders when a drag ends; "Multiple panes" waits for the next
-// save), and follows changes made elsewhere. Main thread.
+// (the value sliders when a drag ends), and follows changes made elsewhere.
+// Main thread.
 class PanesPage : public QWidget {
     Q_OBJECT
 public:

@@ -24,6 +24,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace tarnwick {
@@ -211,14 +212,18 @@ void TopBarPage::slotMenu(MenuModel& menu, int slot)
         groups.append(&group);
     groups.append(&QuickButtonsIsland::moreGroup());
     for (const AllTools::Group* group : groups) {
-        menu.submenu(localized(group->id), [this, group, keys, slot](MenuModel& tools) {
+        // The menu may outlive the page (a section change while it is open).
+        menu.submenu(localized(group->id), [self = QPointer(this), group, keys, slot](MenuModel& tools) {
             tools.setIcons(true);
             for (const AllTools::Item& tool : group->items) {
                 const qsizetype at = keys.indexOf(tool.key);
                 QString title = localized(tool.id);
                 if (at >= 0 && at != slot)
                     title += localizedNumbers(QStringLiteral(" — in Button %lld"), {at + 1});
-                MenuEntry& entry = tools.item(title, true, [this, key = tool.key, slot] { assign(key, slot); });
+                MenuEntry& entry = tools.item(title, true, [self, key = tool.key, slot] {
+                    if (self)
+                        self->assign(key, slot);
+                });
                 entry.symbol = tool.symbol;
                 if (at == slot)
                     entry.state = Qt::Checked;
@@ -227,7 +232,10 @@ void TopBarPage::slotMenu(MenuModel& menu, int slot)
     }
     if (slot < keys.size()) {
         menu.separator();
-        menu.item(localized(QStringLiteral("None")), true, [this, slot] { remove(slot); });
+        menu.item(localized(QStringLiteral("None")), true, [self = QPointer(this), slot] {
+            if (self)
+                self->remove(slot);
+        });
     }
 }
 

@@ -156,7 +156,7 @@ TEST_F(PanesPageTest, TheNumberOfPanesFollowsMultiplePanesAndMovesTheActivePaneL
     EXPECT_FALSE(state().dualPane());
     EXPECT_FALSE(picker("Number of panes").isEnabled());
     EXPECT_EQ(chosen(picker("Number of panes")), 2) << "keeps showing the stored count";
-    EXPECT_FALSE(defaults.contains(QStringLiteral("dualPane"))) << "the switch waits for the next save";
+    EXPECT_EQ(defaults.boolean(QStringLiteral("dualPane")), false) << "saved at once";
     click(multiple);
     EXPECT_TRUE(picker("Number of panes").isEnabled());
     EXPECT_EQ(state().paneCount(), 4) << "no other change";
