@@ -3,6 +3,7 @@
 #include "platform/RawValues.h"
 
 #include <QHashFunctions>
+#include <QString>
 
 #include <array>
 
@@ -17,6 +18,9 @@ public:
 
     constexpr MonitorCard(Value value) : value_(value) {}
     constexpr operator Value() const { return value_; }
+
+    // The name the settings show, localised.
+    QString title() const;
 
 private:
     Value value_;

@@ -3,6 +3,7 @@
 #include "platform/RawValues.h"
 
 #include <QHashFunctions>
+#include <QString>
 
 #include <array>
 
@@ -18,6 +19,9 @@ public:
 
     constexpr MonitorStripItem(Value value) : value_(value) {}
     constexpr operator Value() const { return value_; }
+
+    // The name the settings show, localised.
+    QString title() const;
 
 private:
     Value value_;

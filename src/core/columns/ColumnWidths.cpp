@@ -53,6 +53,15 @@ void storeColumnWidth(double width, const QString& column, const QString& table,
     defaults.set(QLatin1StringView(kColumnWidthsKey), stored);
 }
 
+void forgetColumnWidths(const QStringList& tables, Defaults& defaults)
+{
+    for (const QString& table : tables) {
+        QVariantMap stored = storedWidths(defaults).value_or(QVariantMap());
+        stored.remove(table);
+        defaults.set(QLatin1StringView(kColumnWidthsKey), stored);
+    }
+}
+
 void refitColumnWidthsOnce(const QStringList& tables, Defaults& defaults)
 {
     if (defaults.flag(QLatin1StringView(kColumnWidthsRefitKey)))

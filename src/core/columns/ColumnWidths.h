@@ -23,6 +23,10 @@ QHash<QString, double> storedColumnWidths(const QString& table, const Defaults& 
 // Stores a width rounded to whole points, halves away from zero.
 void storeColumnWidth(double width, const QString& column, const QString& table,
                       Defaults& defaults);
+// Drops the widths of each table, one read and write of the setting per
+// table in the given order; a stored value of another shape is replaced by
+// what remains (an empty dictionary). Other tables keep theirs.
+void forgetColumnWidths(const QStringList& tables, Defaults& defaults);
 // Once per user: marks the refit done, keeps a copy of the stored widths
 // and drops those of the given tables.
 void refitColumnWidthsOnce(const QStringList& tables, Defaults& defaults);

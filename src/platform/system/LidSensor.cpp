@@ -1,5 +1,10 @@
 #include "platform/system/LidSensor.h"
 
+#include "platform/time/Clock.h"
+
+#include <algorithm>
+#include <chrono>
+
 namespace tarnwick {
 namespace {
 
@@ -11,6 +16,29 @@ public:
 } // namespace
 
 LidSensor::~LidSensor() = default;
+
+QCoro::Task<> LidSensor::simulateLidCycle(Clock& clock)
+{
+    if (simulating_)
+        co_return;
+    simulating_ = true;
+    const std::chrono::milliseconds step(kStepMilliseconds);
+    double angle = kOpenAngle;
+    simulatedAngle = angle;
+    while (angle > kClosedAngle) {
+        co_await clock.sleep(step);
+        angle = std::max(kClosedAngle, angle - kStep);
+        simulatedAngle = angle;
+    }
+    co_await clock.sleep(std::chrono::milliseconds(kHoldMilliseconds));
+    while (angle < kOpenAngle) {
+        co_await clock.sleep(step);
+        angle = std::min(kOpenAngle, angle + kStep);
+        simulatedAngle = angle;
+    }
+    simulatedAngle.reset();
+    simulating_ = false;
+}
 
 LidSensor& LidSensor::shared()
 {

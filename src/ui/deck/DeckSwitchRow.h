@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "ui/kit/SmallSwitch.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -11,24 +12,10 @@ namespace tarnwick {
 class ThemeText;
 
 // A small switch in the signal orange, bound to the caller's flag.
-class DeckSwitch : public QAbstractButton {
+class DeckSwitch : public SmallSwitch {
     Q_OBJECT
 public:
-    struct Binding {
-        std::function<bool()> get;
-        std::function<void(bool)> set;
-    };
-
     explicit DeckSwitch(Binding isOn, QWidget* parent = nullptr);
-
-    bool isOn() const { return isOn_.get(); }
-    QSize sizeHint() const override { return {28, 16}; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    Binding isOn_;
 };
 
 // A title, an optional note under it that wraps onto as many lines as it

@@ -1,10 +1,28 @@
 #include "ui/settings/SettingsPages.h"
 
 #include "core/theme/ThemeStore.h"
+#include "platform/files/NativePath.h"
+#include "platform/text/Localization.h"
+#include "platform/system/LidSensor.h"
 #include "platform/time/Clock.h"
+#include "remote/google/MeetingCenter.h"
+#include "state/command/VoiceCommandCenter.h"
+#include "state/AppLanguage.h"
+#include "state/AppState.h"
+#include "ui/alerts/FolderChooser.h"
+#include "ui/settings/FavouritesPage.h"
+#include "ui/settings/GeneralPage.h"
+#include "ui/settings/LanguagePage.h"
+#include "ui/settings/PanesPage.h"
+#include "ui/settings/PocketsPage.h"
 #include "ui/settings/ShortcutsSection.h"
+#include "ui/settings/SidebarPage.h"
 #include "ui/settings/ThemesSection.h"
+#include "ui/settings/TopBarPage.h"
+#include "ui/settings/WindowPage.h"
 #include "ui/theme/ColorChooser.h"
+
+#include <QDir>
 
 #include <map>
 
@@ -19,14 +37,39 @@ const std::map<Section, Builder>& builders()
     static const std::map<Section, Builder> table{
         {Section::themes,
          [](SettingsWindow& model, const Services& services) { return new ThemesSection(model, services); }},
+        {Section::view, [](SettingsWindow& model, const Services& services) { return new WindowPage(model, services); }},
+        {Section::topBar,
+         [](SettingsWindow& model, const Services&) {
+             return new TopBarPage(model.app(), VoiceCommandCenter::shared(), MeetingCenter::shared());
+         }},
+        {Section::sidebar, [](SettingsWindow& model, const Services&) { return new SidebarPage(model.app()); }},
+        {Section::panes, [](SettingsWindow& model, const Services&) { return new PanesPage(model.app()); }},
+        {Section::favorites,
+         [](SettingsWindow& model, const Services& services) { return new FavouritesPage(model.app(), services); }},
+        {Section::pockets, [](SettingsWindow& model, const Services&) { return new PocketsPage(model); }},
         {Section::shortcuts, [](SettingsWindow&, const Services&) { return new ShortcutsSection; }},
+        {Section::language,
+         [](SettingsWindow& model, const Services& services) {
+             return new LanguagePage(model, LanguagePage::Languages::program(services.relaunch));
+         }},
+        {Section::general, [](SettingsWindow& model, const Services&) { return new GeneralPage(model.app().d()); }},
     };
     return table;
 }
 
+QCoro::Task<std::optional<QUrl>> pickFolder(QWidget* over)
+{
+    co_return co_await FolderChooser::present({fileURL(QDir::homePath()), localized(QStringLiteral("Choose"))},
+                                              over ? over->window() : nullptr);
+}
+
 } // namespace
 
-Services Services::standard() { return {ThemeStore::shared(), Clock::system(), ColorChooser::dialog()}; }
+Services Services::standard()
+{
+    return {ThemeStore::shared(), Clock::system(), ColorChooser::dialog(), pickFolder, LidSensor::shared(),
+            &AppLanguage::relaunch};
+}
 
 QWidget* body(Section section, SettingsWindow& model, const Services& services)
 {

@@ -2,8 +2,13 @@
 
 #include "state/settings/SettingsWindow.h"
 
+#include <QUrl>
+
+#include <QCoro/QCoroTask>
+
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -11,6 +16,7 @@ namespace tarnwick {
 
 class Clock;
 class ColorChooser;
+class LidSensor;
 class ThemeStore;
 
 // Which page body the settings window shows for a section: one table from
@@ -23,9 +29,15 @@ struct Services {
     ThemeStore& store;
     std::shared_ptr<Clock> clock;
     std::shared_ptr<ColorChooser> colours;
+    // The folder the user picks over the window; none when cancelled.
+    std::function<QCoro::Task<std::optional<QUrl>>(QWidget* over)> chooseFolder;
+    LidSensor& lid;
+    // Starts the program again in the chosen language.
+    std::function<void()> relaunch;
 
     // The program's: the shared theme store, the system clock, the
-    // desktop's colour dialog.
+    // desktop's colour dialog, the desktop's folder chooser, the lid
+    // sensor and the relaunch that waits for this process to end.
     static Services standard();
 };
 

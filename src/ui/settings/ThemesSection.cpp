@@ -7,6 +7,7 @@
 #include "ui/kit/SettingsRow.h"
 #include "ui/kit/ThemeSlider.h"
 #include "ui/kit/ThemeText.h"
+#include "ui/settings/SettingsControls.h"
 #include "ui/settings/ThemeGrid.h"
 #include "ui/theme/SegmentedChoice.h"
 #include "ui/theme/ThemesSheet.h"
@@ -21,13 +22,7 @@ namespace {
 
 const QStringList kBoostModes{QStringLiteral("auto"), QStringLiteral("off"), QStringLiteral("manual")};
 
-QStringList localizedAll(std::initializer_list<const char*> texts)
-{
-    QStringList shown;
-    for (const char* text : texts)
-        shown.append(localized(QString::fromUtf8(text)));
-    return shown;
-}
+using SettingsControls::localizedAll;
 
 ThemeText::Style dimText(double size)
 {

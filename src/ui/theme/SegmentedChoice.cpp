@@ -57,6 +57,8 @@ void SegmentedChoice::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled())
+        painter.setOpacity(0.4);
     const double radius = SheetButtonStyle::radius();
     const QRectF whole = QRectF(0, 0, sizeHint().width(), kHeight).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.setPen(QPen(Theme::stroke().resolve(), 1));

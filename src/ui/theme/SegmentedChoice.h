@@ -10,7 +10,8 @@ namespace tarnwick {
 // A segmented picker: one segment per label, side by side on the raised
 // surface, the chosen one filled with the accent. A click on a segment
 // chooses it; its index goes to the binding. It keeps no copy of the
-// choice. Main thread.
+// choice. A choice outside the labels fills no segment; disabled, the
+// picker is drawn at 40 % opacity and takes no clicks. Main thread.
 class SegmentedChoice : public QWidget {
     Q_OBJECT
 public:
@@ -22,6 +23,9 @@ public:
     SegmentedChoice(QStringList labels, Binding chosen, QWidget* parent = nullptr);
 
     const QStringList& labels() const { return labels_; }
+    // The segment the binding chooses now; −1 or any other index outside
+    // the labels fills none.
+    int chosen() const { return chosen_.get(); }
     // The segment's rectangle in the control.
     QRectF segment(int index) const;
 

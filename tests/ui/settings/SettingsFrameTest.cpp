@@ -147,8 +147,8 @@ TEST_F(SettingsFrameTest, OnlyRegisteredSectionsHaveABodyUnderTheirHeader)
     const struct {
         Section section;
         bool hasBody;
-    } cases[] = {{Section::themes, true}, {Section::shortcuts, true}, {Section::general, false},
-                 {Section::pockets, false}, {Section::voice, false}};
+    } cases[] = {{Section::themes, true},  {Section::shortcuts, true},   {Section::general, true},
+                 {Section::pockets, true}, {Section::shareShelf, false}, {Section::voice, false}};
     for (const auto& each : cases) {
         model().setSection(each.section);
         settle();
