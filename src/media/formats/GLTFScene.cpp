@@ -129,7 +129,12 @@ std::vector<std::uint32_t> validTriangles(const std::vector<std::uint32_t>& indi
 }
 
 SceneBuilder::SceneBuilder(Document& document)
-    : document_(document), nodes_(document.array(QStringLiteral("nodes")))
+    : document_(document),
+      nodes_(document.array(QStringLiteral("nodes"))),
+      meshList_(document.array(QStringLiteral("meshes"))),
+      materialList_(document.array(QStringLiteral("materials"))),
+      textureList_(document.array(QStringLiteral("textures"))),
+      imageList_(document.array(QStringLiteral("images")))
 {
 }
 
@@ -165,7 +170,7 @@ SceneGraph SceneBuilder::scene()
                 scene.root.children.push_back(std::move(*built));
         }
     } else if (nodes_.isEmpty()) {
-        const qint64 meshCount = document_.array(QStringLiteral("meshes")).size();
+        const qint64 meshCount = meshList_.size();
         for (qint64 mesh = 0; mesh < meshCount; ++mesh) {
             SceneNode holder;
             for (auto& geometry : geometries(mesh)) {
@@ -214,7 +219,7 @@ std::vector<std::shared_ptr<const SceneGeometry>> SceneBuilder::geometries(qint6
 {
     if (const auto cached = meshes_.constFind(mesh); cached != meshes_.constEnd())
         return *cached;
-    const QList<QJsonObject> meshes = document_.array(QStringLiteral("meshes"));
+    const QList<QJsonObject>& meshes = meshList_;
     if (mesh < 0 || mesh >= meshes.size())
         throw LoadError::corrupt(QStringLiteral("mesh ") + QString::number(mesh));
     std::vector<std::shared_ptr<const SceneGeometry>> list;
@@ -298,7 +303,7 @@ std::shared_ptr<SceneGeometry> SceneBuilder::geometry(const QJsonObject& primiti
 
 std::shared_ptr<const SceneMaterial> SceneBuilder::material(std::optional<qint64> index)
 {
-    const QList<QJsonObject> materials = document_.array(QStringLiteral("materials"));
+    const QList<QJsonObject>& materials = materialList_;
     if (!index || *index < 0 || *index >= materials.size())
         return defaultMaterial();
     if (const auto cached = materials_.constFind(*index); cached != materials_.constEnd())
@@ -353,7 +358,7 @@ std::shared_ptr<const SceneMaterial> SceneBuilder::material(std::optional<qint64
 
 std::optional<QImage> SceneBuilder::image(const QJsonObject& textureInfo)
 {
-    const QList<QJsonObject> textures = document_.array(QStringLiteral("textures"));
+    const QList<QJsonObject>& textures = textureList_;
     const auto textureIndex = integer(textureInfo.value(QStringLiteral("index")));
     if (!textureIndex || *textureIndex < 0 || *textureIndex >= textures.size())
         return std::nullopt;
@@ -372,7 +377,7 @@ std::optional<QImage> SceneBuilder::image(const QJsonObject& textureInfo)
         return *cached;
 
     std::optional<QImage> decoded;
-    const QList<QJsonObject> images = document_.array(QStringLiteral("images"));
+    const QList<QJsonObject>& images = imageList_;
     if (*source >= 0 && *source < images.size()) {
         const QJsonObject object = images[qsizetype(*source)];
         QByteArray bytes;

@@ -60,7 +60,13 @@ public:
 
 private:
     Document& document_;
+    // The document's lists, taken once: a file of many meshes or materials
+    // would otherwise copy its list for every reference.
     QList<QJsonObject> nodes_;
+    QList<QJsonObject> meshList_;
+    QList<QJsonObject> materialList_;
+    QList<QJsonObject> textureList_;
+    QList<QJsonObject> imageList_;
     QSet<qint64> visited_;
     QHash<qint64, std::vector<std::shared_ptr<const SceneGeometry>>> meshes_;
     QHash<qint64, std::shared_ptr<const SceneMaterial>> materials_;

@@ -2,9 +2,14 @@
 
 #include "GLTFFixture.h"
 #include "media/webp/WebPEncoder.h"
+#include "platform/PosixError.h"
 
 #include <QBuffer>
 #include <QImage>
+
+#include <sys/stat.h>
+
+#include <cerrno>
 
 namespace tarnwick::GLTF::test {
 namespace {
@@ -339,6 +344,33 @@ TEST(GLTFSceneHelpers, EnvironmentIsAGreyGradientFromLightToDark)
     EXPECT_NEAR(middle, 0.62 * 255, 6);
     EXPECT_NEAR(bottom, 0.22 * 255, 8);
     EXPECT_EQ(image.pixel(0, 5), image.pixel(63, 5)) << "one grey per row";
+}
+
+} // namespace
+} // namespace tarnwick::GLTF::test
+
+namespace tarnwick::GLTF::test {
+namespace {
+
+// What the file itself is decides before a byte is read: a named pipe
+// would wait for a writer for ever.
+TEST_F(GLTFSceneTest, FilesThatCannotBeReadAreFileErrors)
+{
+    const QString pipe = temp / "pipe.glb";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    temp.folder("folder.glb");
+    struct Case {
+        QString path;
+        int code;
+    };
+    for (const Case& c : {Case{temp / "none.glb", ENOENT}, Case{temp / "folder.glb", EINVAL}, Case{pipe, EINVAL}}) {
+        try {
+            loadScene(fileURL(c.path));
+            ADD_FAILURE() << c.path.toStdString() << " loaded";
+        } catch (const PosixError& error) {
+            EXPECT_EQ(error.code(), c.code) << c.path.toStdString();
+        }
+    }
 }
 
 } // namespace
