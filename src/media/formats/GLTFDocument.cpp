@@ -128,6 +128,8 @@ void readIndices(const char* start, qint64 stride, std::vector<std::uint32_t>& o
 
 std::optional<QJsonObject> parsedObject(const QByteArray& bytes)
 {
+    if (bytes.size() > kMostJSONBytes)
+        throw LoadError::corrupt(QStringLiteral("JSON too large"));
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())

@@ -47,6 +47,9 @@ std::optional<MappedFile> mapRegularFile(FileDescriptor fd, qint64 limit);
 inline constexpr qint64 kMostFileBytes = qint64(4) << 30;
 // The largest data URI, decoded.
 inline constexpr qint64 kMostEmbeddedBytes = qint64(256) << 20;
+// The largest JSON text, a file's or a GLB chunk's: parsed, it takes a few
+// times its size.
+inline constexpr qint64 kMostJSONBytes = qint64(256) << 20;
 // The floats and indices one load may hold in all.
 inline constexpr qint64 kMostAccessorBytes = qint64(1) << 30;
 
@@ -58,7 +61,8 @@ struct Container {
 
 // Splits a GLB container into its JSON and first binary chunk, or reads the
 // bytes as a JSON glTF document. Throws `unsupported`("glTF N") for a GLB
-// version other than 2, `corrupt`("no JSON chunk") or ("chunk length"), and
+// version other than 2, `corrupt`("no JSON chunk") or ("chunk length"),
+// `corrupt`("JSON too large") for JSON text past kMostJSONBytes, and
 // `notGLTF` for bytes that are neither.
 Container parseContainer(const QByteArray& data);
 

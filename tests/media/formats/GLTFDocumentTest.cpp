@@ -279,3 +279,37 @@ TEST(GLTFDocumentHelpers, ComponentCountsAndExtensions)
 
 } // namespace
 } // namespace tarnwick::GLTF::test
+
+namespace tarnwick::GLTF::test {
+namespace {
+
+// A JSON text too large to parse is refused before the parser sees it.
+// The file is sparse: its zeros are never read.
+TEST_F(GLTFDocumentTest, OversizedJSONIsRefusedUnparsed)
+{
+    const qint64 length = kMostJSONBytes + 4;
+    QByteArray head = Model::glbOf("", {}).left(12);
+    QByteArray chunkHeader(8, '\0');
+    qToLittleEndian<quint32>(quint32(length), chunkHeader.data());
+    qToLittleEndian<quint32>(0x4E4F534A, chunkHeader.data() + 4);
+    qToLittleEndian<quint32>(quint32(12 + 8 + length), head.data() + 8);
+    for (const QString& name : {QStringLiteral("big.glb"), QStringLiteral("big.gltf")}) {
+        QFile file(temp / name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        if (name.endsWith("glb"))
+            file.write(head + chunkHeader);
+        else
+            file.write("{\"asset\":{}}");
+        ASSERT_TRUE(file.resize(12 + 8 + length));
+        file.close();
+        try {
+            loadScene(fileURL(temp / name));
+            ADD_FAILURE() << name.toStdString() << " loaded";
+        } catch (const LoadError& error) {
+            EXPECT_EQ(error.message(), "glTF file is damaged (JSON too large)") << name.toStdString();
+        }
+    }
+}
+
+} // namespace
+} // namespace tarnwick::GLTF::test
