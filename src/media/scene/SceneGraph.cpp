@@ -87,9 +87,7 @@ std::shared_ptr<const SceneGeometry> cone(float topRadius, float bottomRadius, f
     return geometry;
 }
 
-// Calls visit(node, world transform) for the node and every node below it,
-// parents first. The stack is explicit, so a deep tree cannot exhaust the
-// thread's stack.
+// visitNodes over nodes that the visit may also change.
 template <typename Node, typename Visit>
 void walk(Node& top, Visit visit)
 {
@@ -118,6 +116,18 @@ std::optional<std::pair<QVector3D, QVector3D>> SceneGeometry::localBounds() cons
         }
     }
     return std::pair{low, high};
+}
+
+SceneNode::~SceneNode()
+{
+    std::vector<SceneNode> pending = std::move(children);
+    while (!pending.empty()) {
+        SceneNode last = std::move(pending.back());
+        pending.pop_back();
+        for (SceneNode& child : last.children)
+            pending.push_back(std::move(child));
+        last.children.clear();
+    }
 }
 
 QMatrix4x4 SceneNode::localTransform() const
@@ -234,6 +244,11 @@ void addMarkerAndCameraShapes(SceneGraph& scene, const std::vector<SceneNode*>& 
     }
 }
 
+void visitNodes(const SceneNode& top, const std::function<void(const SceneNode&, const QMatrix4x4&)>& visit)
+{
+    walk(top, visit);
+}
+
 void applyZUp(SceneGraph& scene)
 {
     SceneNode turn;
@@ -247,7 +262,7 @@ void applyZUp(SceneGraph& scene)
 SceneCounts sceneCounts(const SceneGraph& scene)
 {
     SceneCounts counts;
-    walk(scene.root, [&](const SceneNode& node, const QMatrix4x4&) {
+    visitNodes(scene.root, [&](const SceneNode& node, const QMatrix4x4&) {
         if (!node.geometry)
             return;
         if (node.name == kMarkerShapeName) {
@@ -269,7 +284,7 @@ std::optional<SceneBounds> sceneBounds(const SceneGraph& scene)
     QVector3D low(kInfinity, kInfinity, kInfinity);
     QVector3D high(-kInfinity, -kInfinity, -kInfinity);
     bool met = false;
-    walk(scene.root, [&](const SceneNode& node, const QMatrix4x4& world) {
+    visitNodes(scene.root, [&](const SceneNode& node, const QMatrix4x4& world) {
         if (!node.geometry)
             return;
         const auto box = node.geometry->localBounds();

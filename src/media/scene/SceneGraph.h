@@ -8,6 +8,7 @@
 #include <QVector4D>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -92,6 +93,15 @@ struct SceneGeometry {
 };
 
 struct SceneNode {
+    SceneNode() = default;
+    SceneNode(const SceneNode&) = default;
+    SceneNode(SceneNode&&) noexcept = default;
+    SceneNode& operator=(const SceneNode&) = default;
+    SceneNode& operator=(SceneNode&&) noexcept = default;
+    // Takes the subtree apart level by level: a file's node chain may be
+    // deeper than the thread's stack would allow one frame per level.
+    ~SceneNode();
+
     QString name;  // null when the file names none
     QVector3D translation{0, 0, 0};
     QQuaternion rotation;  // identity
@@ -167,6 +177,12 @@ void addMarkerAndCameraShapes(SceneGraph& scene, const std::vector<SceneNode*>& 
 // Puts the scene's top-level nodes, in order, under a new node named
 // kZUpNodeName turned −90° about X, the one top-level node afterwards.
 void applyZUp(SceneGraph& scene);
+
+// Calls `visit` with `top` and every node below it, parents before their
+// children and children in order, each with its world transform (the
+// transforms from `top` down, `top`'s own included). The walk keeps its own
+// stack, so a deep tree cannot exhaust the thread's.
+void visitNodes(const SceneNode& top, const std::function<void(const SceneNode&, const QMatrix4x4&)>& visit);
 
 SceneCounts sceneCounts(const SceneGraph& scene);
 

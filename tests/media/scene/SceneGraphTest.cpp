@@ -1,6 +1,10 @@
 #include "media/scene/SceneGraph.h"
 
+#include <QThread>
+
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace tarnwick {
 namespace {
@@ -178,6 +182,62 @@ TEST(SceneGraphTest, MatrixReplacesTranslationRotationAndScale)
     matrix.translate(1, 2, 3);
     node.matrix = matrix;
     expectNear(node.localTransform().map({0, 0, 0}), {1, 2, 3});
+}
+
+} // namespace
+} // namespace tarnwick
+
+namespace tarnwick {
+namespace {
+
+TEST(SceneGraphVisitTest, ParentsFirstChildrenInOrderWithWorldTransforms)
+{
+    SceneNode top;
+    top.name = "top";
+    top.translation = {1, 0, 0};
+    SceneNode a;
+    a.name = "a";
+    a.rotation = QQuaternion::fromAxisAndAngle(0, 0, 1, 90);
+    SceneNode a1;
+    a1.name = "a1";
+    a1.translation = {1, 0, 0};  // turned onto +Y by its parent
+    a.children = {a1};
+    SceneNode b;
+    b.name = "b";
+    top.children = {a, b};
+
+    std::vector<QString> order;
+    std::vector<QVector3D> origins;
+    visitNodes(top, [&](const SceneNode& node, const QMatrix4x4& world) {
+        order.push_back(node.name);
+        origins.push_back(world.map(QVector3D(0, 0, 0)));
+    });
+    EXPECT_EQ(order, (std::vector<QString>{"top", "a", "a1", "b"}));
+    ASSERT_EQ(origins.size(), 4u);
+    expectNear(origins[0], {1, 0, 0});
+    expectNear(origins[2], {1, 1, 0});
+    expectNear(origins[3], {1, 0, 0});
+}
+
+TEST(SceneGraphVisitTest, DeepChainsAreWalkedAndFreedWithoutRecursion)
+{
+    // On a thread with a small stack, as a worker may have: one frame per
+    // level, in the walk or in taking the tree apart, would not fit.
+    qint64 triangles = -1;
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        SceneGraph scene;
+        SceneNode* at = &scene.root;
+        for (int depth = 0; depth < 100000; ++depth) {
+            at->children.emplace_back();
+            at = &at->children.back();
+        }
+        at->geometry = triangle();
+        triangles = sceneCounts(scene).triangles;
+    }));
+    worker->setStackSize(256 * 1024);
+    worker->start();
+    ASSERT_TRUE(worker->wait(60000));
+    EXPECT_EQ(triangles, 1);
 }
 
 } // namespace
