@@ -97,7 +97,7 @@ QImage environmentImage()
     return picture;
 }
 
-std::vector<std::uint32_t> triangulate(const std::vector<std::uint32_t>& e, int mode)
+std::vector<std::uint32_t> triangulate(std::vector<std::uint32_t> e, int mode)
 {
     if (mode != 5 && mode != 6)
         return e;
@@ -116,16 +116,20 @@ std::vector<std::uint32_t> triangulate(const std::vector<std::uint32_t>& e, int 
     return triangles;
 }
 
-std::vector<std::uint32_t> validTriangles(const std::vector<std::uint32_t>& indices, qint64 vertexCount)
+std::vector<std::uint32_t> validTriangles(std::vector<std::uint32_t> indices, qint64 vertexCount)
 {
-    std::vector<std::uint32_t> kept;
-    kept.reserve(indices.size() - indices.size() % 3);
+    // Kept triangles move down over dropped ones, in the list itself.
+    size_t kept = 0;
     for (size_t at = 0; at + 2 < indices.size(); at += 3) {
         if (qint64(indices[at]) < vertexCount && qint64(indices[at + 1]) < vertexCount
-            && qint64(indices[at + 2]) < vertexCount)
-            kept.insert(kept.end(), {indices[at], indices[at + 1], indices[at + 2]});
+            && qint64(indices[at + 2]) < vertexCount) {
+            indices[kept++] = indices[at];
+            indices[kept++] = indices[at + 1];
+            indices[kept++] = indices[at + 2];
+        }
     }
-    return kept;
+    indices.resize(kept);
+    return indices;
 }
 
 SceneBuilder::SceneBuilder(Document& document)
@@ -266,8 +270,7 @@ std::shared_ptr<SceneGeometry> SceneBuilder::geometry(const QJsonObject& primiti
         indices.resize(size_t(std::min<qint64>(vertexCount, qint64(UINT32_MAX) + 1)));
         std::iota(indices.begin(), indices.end(), 0u);
     }
-    std::vector<std::uint32_t> triangles = validTriangles(triangulate(indices, int(mode)), vertexCount);
-    indices = {};
+    std::vector<std::uint32_t> triangles = validTriangles(triangulate(std::move(indices), int(mode)), vertexCount);
     if (triangles.empty())
         return nullptr;
 

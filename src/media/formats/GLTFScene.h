@@ -34,11 +34,11 @@ QImage environmentImage();
 
 // The index list as triangles: mode 4 as it is, 5 a strip (every other
 // triangle's first two swapped, so all keep one winding), 6 a fan.
-std::vector<std::uint32_t> triangulate(const std::vector<std::uint32_t>& indices, int mode);
+std::vector<std::uint32_t> triangulate(std::vector<std::uint32_t> indices, int mode);
 
 // Whole triangles whose three indices are below `vertexCount`; a trailing
 // remainder of one or two indices is dropped, degenerate triangles kept.
-std::vector<std::uint32_t> validTriangles(const std::vector<std::uint32_t>& indices, qint64 vertexCount);
+std::vector<std::uint32_t> validTriangles(std::vector<std::uint32_t> indices, qint64 vertexCount);
 
 // Node chains deeper than this are refused as damage rather than followed.
 inline constexpr int kMostNodeDepth = 1000;
