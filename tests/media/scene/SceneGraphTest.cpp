@@ -1,0 +1,244 @@
+#include "media/scene/SceneGraph.h"
+
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace tarnwick {
+namespace {
+
+std::shared_ptr<const SceneGeometry> triangle()
+{
+    return meshGeometry({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2});
+}
+
+SceneNode meshNode(QVector3D at)
+{
+    SceneNode node;
+    node.translation = at;
+    node.geometry = triangle();
+    return node;
+}
+
+void expectNear(QVector3D actual, QVector3D expected)
+{
+    EXPECT_NEAR(actual.x(), expected.x(), 1e-5f);
+    EXPECT_NEAR(actual.y(), expected.y(), 1e-5f);
+    EXPECT_NEAR(actual.z(), expected.z(), 1e-5f);
+}
+
+TEST(SceneGraphTest, MeshGeometryHasSmoothNormalsAndThePlainMaterial)
+{
+    // Two triangles sharing the edge 1–2, one in the XY plane, one in XZ:
+    // the shared corners get the normalised sum; the fourth vertex is used
+    // by no triangle and gets (0, 1, 0).
+    const auto geometry = meshGeometry({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, -1}, {5, 5, 5}}, {0, 1, 2, 1, 3, 0, 4});
+    ASSERT_EQ(geometry->indices.size(), 6u) << "the trailing remainder is dropped";
+    ASSERT_EQ(geometry->normals.size(), 15u);
+    const auto normal = [&](int vertex) {
+        return QVector3D(geometry->normals[3 * vertex], geometry->normals[3 * vertex + 1],
+                         geometry->normals[3 * vertex + 2]);
+    };
+    expectNear(normal(2), {0, 0, 1});
+    expectNear(normal(3), {0, 1, 0});
+    expectNear(normal(1), QVector3D(0, 1, 1).normalized());
+    expectNear(normal(4), {0, 1, 0});
+    EXPECT_EQ(geometry->material->diffuse.rgba, QVector4D(0.78f, 0.78f, 0.78f, 1));
+    ASSERT_TRUE(geometry->material->specular);
+    EXPECT_EQ(geometry->material->specular->rgba, QVector4D(0.25f, 0.25f, 0.25f, 1));
+    EXPECT_TRUE(geometry->material->doubleSided);
+}
+
+TEST(SceneGraphTest, SingleMarkerAndCameraGetTheSmallestShapes)
+{
+    SceneGraph scene;
+    SceneNode marker;
+    marker.translation = {3, 0, 0};
+    SceneNode camera = marker;  // the same place: no spread
+    scene.root.children = {marker, camera};
+    addMarkerAndCameraShapes(scene, {&scene.root.children[0]}, {&scene.root.children[1]}, {1, 0, 0});
+
+    const SceneNode& sphereNode = scene.root.children[0].children.at(0);
+    EXPECT_EQ(sphereNode.name, "fbx-marker");
+    ASSERT_TRUE(sphereNode.geometry && sphereNode.geometry->shape);
+    EXPECT_EQ(sphereNode.geometry->shape->kind, SceneShape::Kind::sphere);
+    EXPECT_FLOAT_EQ(sphereNode.geometry->shape->radius, 0.01f);
+    EXPECT_EQ(sphereNode.geometry->shape->segmentCount, 8);
+
+    const SceneNode& coneNode = scene.root.children[1].children.at(0);
+    EXPECT_EQ(coneNode.name, "fbx-camera");
+    ASSERT_TRUE(coneNode.geometry && coneNode.geometry->shape);
+    EXPECT_FLOAT_EQ(coneNode.geometry->shape->topRadius, 0.04f);
+    EXPECT_FLOAT_EQ(coneNode.geometry->shape->bottomRadius, 0);
+    EXPECT_FLOAT_EQ(coneNode.geometry->shape->height, 0.08f);
+    EXPECT_TRUE(coneNode.geometry->material->wireframe);
+    // The point of the cone sits at the camera, its open end 8r along +X.
+    const QMatrix4x4 local = coneNode.localTransform();
+    expectNear(local.map({0, -0.04f, 0}), {0, 0, 0});
+    expectNear(local.map({0, 0.04f, 0}), {0.08f, 0, 0});
+
+    EXPECT_EQ(sceneCounts(scene), (SceneCounts{0, 0, 0, 1, 1}));
+}
+
+TEST(SceneGraphTest, ShapeSizeFollowsTheWorldSpreadAndIsShared)
+{
+    // Markers at world (0,0,0) and, through a translated parent, (30,40,0):
+    // the spread is 50, r = 0.3. Local positions alone would give 0.01.
+    SceneGraph scene;
+    SceneNode near;
+    SceneNode parent;
+    parent.translation = {30, 40, 0};
+    parent.children.emplace_back();
+    scene.root.children = {near, parent};
+    SceneNode* far = &scene.root.children[1].children[0];
+    addMarkerAndCameraShapes(scene, {&scene.root.children[0], far}, {}, {1, 0, 0});
+    const auto& first = scene.root.children[0].children.at(0).geometry;
+    const auto& second = far->children.at(0).geometry;
+    EXPECT_FLOAT_EQ(first->shape->radius, 0.3f);
+    EXPECT_EQ(first, second) << "all markers share one sphere";
+    EXPECT_EQ(sceneCounts(scene).locators, 2);
+}
+
+TEST(SceneGraphTest, CameraConePointsAlongMinusZAndOppositeDirections)
+{
+    struct Case {
+        QVector3D direction;
+    };
+    for (const Case& c : {Case{{0, 0, -1}}, Case{{0, -1, 0}}, Case{{0, 2, 0}}}) {
+        SceneGraph scene;
+        scene.root.children.emplace_back();
+        addMarkerAndCameraShapes(scene, {}, {&scene.root.children[0]}, c.direction);
+        const QMatrix4x4 local = scene.root.children[0].children.at(0).localTransform();
+        expectNear(local.map({0, -0.04f, 0}), {0, 0, 0});
+        expectNear(local.map({0, 0.04f, 0}), c.direction.normalized() * 0.08f);
+    }
+}
+
+TEST(SceneGraphTest, NoMarkersNoCamerasAddsNothing)
+{
+    SceneGraph scene;
+    scene.root.children.emplace_back();
+    addMarkerAndCameraShapes(scene, {}, {}, {1, 0, 0});
+    EXPECT_TRUE(scene.root.children[0].children.empty());
+}
+
+TEST(SceneGraphTest, CountsTellMeshesFromShapes)
+{
+    SceneGraph scene;
+    SceneNode group;  // no geometry: not counted
+    group.children = {meshNode({0, 0, 0}), meshNode({1, 0, 0})};
+    scene.root.children = {group};
+    SceneNode& marker = scene.root.children[0].children[0];
+    addMarkerAndCameraShapes(scene, {&marker}, {}, {1, 0, 0});
+    EXPECT_EQ(sceneCounts(scene), (SceneCounts{2, 6, 2, 1, 0}));
+}
+
+TEST(SceneGraphTest, BoundsNoneWithoutGeometryAndWorldSpaceWithIt)
+{
+    SceneGraph empty;
+    empty.root.children.emplace_back();
+    EXPECT_FALSE(sceneBounds(empty));
+
+    SceneGraph scene;
+    SceneNode parent;
+    parent.scale = {2, 2, 2};
+    parent.children = {meshNode({1, 0, 0})};
+    scene.root.children = {parent};
+    const auto bounds = sceneBounds(scene);
+    ASSERT_TRUE(bounds);
+    expectNear(bounds->minimum, {2, 0, 0});
+    expectNear(bounds->maximum, {4, 2, 0});
+}
+
+TEST(SceneGraphTest, ZUpRegroupsTheTopLevelNodesInOrder)
+{
+    SceneGraph scene;
+    SceneNode first = meshNode({0, 0, 0});
+    first.name = "first";
+    SceneNode second = meshNode({0, 0, 5});
+    second.name = "second";
+    scene.root.children = {first, second};
+    applyZUp(scene);
+    ASSERT_EQ(scene.root.children.size(), 1u);
+    const SceneNode& turn = scene.root.children[0];
+    EXPECT_EQ(turn.name, "z-up");
+    EXPECT_EQ(turn.rotation, QQuaternion(0.70710683f, -0.70710677f, 0, 0));
+    ASSERT_EQ(turn.children.size(), 2u);
+    EXPECT_EQ(turn.children[0].name, "first");
+    EXPECT_EQ(turn.children[1].name, "second");
+    // Z up becomes Y up: the node 5 up along Z now stands 5 up along Y.
+    const auto bounds = sceneBounds(scene);
+    ASSERT_TRUE(bounds);
+    EXPECT_NEAR(bounds->maximum.y(), 5, 1e-5f);
+}
+
+TEST(SceneGraphTest, MatrixReplacesTranslationRotationAndScale)
+{
+    SceneNode node;
+    node.translation = {9, 9, 9};
+    QMatrix4x4 matrix;
+    matrix.translate(1, 2, 3);
+    node.matrix = matrix;
+    expectNear(node.localTransform().map({0, 0, 0}), {1, 2, 3});
+}
+
+} // namespace
+} // namespace tarnwick
+
+namespace tarnwick {
+namespace {
+
+TEST(SceneGraphVisitTest, ParentsFirstChildrenInOrderWithWorldTransforms)
+{
+    SceneNode top;
+    top.name = "top";
+    top.translation = {1, 0, 0};
+    SceneNode a;
+    a.name = "a";
+    a.rotation = QQuaternion::fromAxisAndAngle(0, 0, 1, 90);
+    SceneNode a1;
+    a1.name = "a1";
+    a1.translation = {1, 0, 0};  // turned onto +Y by its parent
+    a.children = {a1};
+    SceneNode b;
+    b.name = "b";
+    top.children = {a, b};
+
+    std::vector<QString> order;
+    std::vector<QVector3D> origins;
+    visitNodes(top, [&](const SceneNode& node, const QMatrix4x4& world) {
+        order.push_back(node.name);
+        origins.push_back(world.map(QVector3D(0, 0, 0)));
+    });
+    EXPECT_EQ(order, (std::vector<QString>{"top", "a", "a1", "b"}));
+    ASSERT_EQ(origins.size(), 4u);
+    expectNear(origins[0], {1, 0, 0});
+    expectNear(origins[2], {1, 1, 0});
+    expectNear(origins[3], {1, 0, 0});
+}
+
+TEST(SceneGraphVisitTest, DeepChainsAreWalkedAndFreedWithoutRecursion)
+{
+    // On a thread with a small stack, as a worker may have: one frame per
+    // level, in the walk or in taking the tree apart, would not fit.
+    qint64 triangles = -1;
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        SceneGraph scene;
+        SceneNode* at = &scene.root;
+        for (int depth = 0; depth < 100000; ++depth) {
+            at->children.emplace_back();
+            at = &at->children.back();
+        }
+        at->geometry = triangle();
+        triangles = sceneCounts(scene).triangles;
+    }));
+    worker->setStackSize(256 * 1024);
+    worker->start();
+    ASSERT_TRUE(worker->wait(60000));
+    EXPECT_EQ(triangles, 1);
+}
+
+} // namespace
+} // namespace tarnwick
