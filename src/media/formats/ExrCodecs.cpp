@@ -31,14 +31,30 @@ QString lengthDetail(const char* what, std::uint64_t produced, std::uint64_t siz
 
 } // namespace
 
+namespace {
+
+// A size no stream of this length can reach is refused before the caller
+// makes room for it.
+void checkInflatable(QByteArrayView data, std::uint64_t size)
+{
+    if (data.size() < 3 || size > static_cast<std::uint64_t>(data.size() - 2) * deflateRatio + deflateSlack)
+        throw EXRError::corrupt(QStringLiteral("zlib"));
+}
+
+} // namespace
+
 QByteArray zlibInflate(QByteArrayView data, std::uint64_t size)
 {
-    if (data.size() < 3)
-        throw EXRError::corrupt(QStringLiteral("zlib"));
-    const auto input = static_cast<std::uint64_t>(data.size() - 2);
-    if (size > input * deflateRatio + deflateSlack)
-        throw EXRError::corrupt(QStringLiteral("zlib"));
+    checkInflatable(data, size);
     QByteArray output = sizedBuffer(size);
+    zlibInflateInto(data, output.data(), size);
+    return output;
+}
+
+void zlibInflateInto(QByteArrayView data, char* out, std::uint64_t size)
+{
+    checkInflatable(data, size);
+    const auto input = static_cast<std::uint64_t>(data.size() - 2);
     z_stream stream{};
     // The two-byte head is skipped and the rest read as raw DEFLATE, so a
     // writer's wrong Adler-32 does not cost a picture whose samples are whole.
@@ -57,7 +73,7 @@ QByteArray zlibInflate(QByteArrayView data, std::uint64_t size)
             stream.avail_in = static_cast<uInt>(std::min(inputLeft, slice));
             inputLeft -= stream.avail_in;
         }
-        stream.next_out = reinterpret_cast<Bytef*>(output.data() + produced);
+        stream.next_out = reinterpret_cast<Bytef*>(out + produced);
         stream.avail_out = static_cast<uInt>(std::min(size - produced, slice));
         const uInt before = stream.avail_out;
         status = inflate(&stream, Z_NO_FLUSH);
@@ -68,7 +84,6 @@ QByteArray zlibInflate(QByteArrayView data, std::uint64_t size)
         throw EXRError::corrupt(QStringLiteral("zlib"));
     if (produced != size)
         throw EXRError::corrupt(lengthDetail("zlib length", produced, size));
-    return output;
 }
 
 QByteArray decodeRLE(QByteArrayView data, std::uint64_t size)
@@ -163,19 +178,27 @@ QByteArray decodePXR24(QByteArrayView data, const Header& header, std::uint64_t 
 
 QByteArray unpredictAndInterleave(QByteArray bytes)
 {
-    const qsizetype n = bytes.size();
-    if (n == 0)
-        return bytes;
-    auto* t = reinterpret_cast<unsigned char*>(bytes.data());
-    for (qsizetype i = 1; i < n; ++i)
-        t[i] = static_cast<unsigned char>(t[i - 1] + t[i] - 128);
-    QByteArray output(n, Qt::Uninitialized);
-    const qsizetype half = (n + 1) / 2;
-    const char* first = bytes.constData();
-    const char* second = bytes.constData() + half;
-    for (qsizetype i = 0; i < n; ++i)
-        output[i] = (i % 2 == 0) ? first[i / 2] : second[i / 2];
+    QByteArray output(bytes.size(), Qt::Uninitialized);
+    unpredictAndInterleaveInto(bytes.data(), static_cast<std::uint64_t>(bytes.size()), output.data());
     return output;
+}
+
+void unpredictAndInterleaveInto(char* bytes, std::uint64_t size, char* out)
+{
+    if (size == 0)
+        return;
+    auto* t = reinterpret_cast<unsigned char*>(bytes);
+    for (std::uint64_t i = 1; i < size; ++i)
+        t[i] = static_cast<unsigned char>(t[i - 1] + t[i] - 128);
+    const unsigned char* first = t;
+    const unsigned char* second = t + (size + 1) / 2;
+    auto* o = reinterpret_cast<unsigned char*>(out);
+    for (std::uint64_t i = 0; i + 1 < size; i += 2) {
+        o[i] = *first++;
+        o[i + 1] = *second++;
+    }
+    if (size % 2 != 0)
+        o[size - 1] = *first;
 }
 
 float halfToFloat(std::uint16_t half)

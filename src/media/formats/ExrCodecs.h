@@ -23,6 +23,10 @@ struct Header;
 // stream ends short.
 QByteArray zlibInflate(QByteArrayView data, std::uint64_t size);
 
+// The same into `out`, which holds `size` bytes, for callers that reuse
+// one buffer for many blocks.
+void zlibInflateInto(QByteArrayView data, char* out, std::uint64_t size);
+
 // Run-length data (count byte: negative → that many literal bytes,
 // otherwise the next byte count + 1 times) expanded to exactly `size` bytes
 // and then unpredicted and interleaved. Throws corrupt "rle" for a run cut
@@ -37,6 +41,10 @@ QByteArray decodePXR24(QByteArrayView data, const Header& header, std::uint64_t 
 // Undoes the byte predictor of ZIP and RLE blocks and interleaves the two
 // halves of the buffer again.
 QByteArray unpredictAndInterleave(QByteArray bytes);
+
+// The same from `bytes` (changed in place by the predictor) into `out`,
+// both `size` bytes long.
+void unpredictAndInterleaveInto(char* bytes, std::uint64_t size, char* out);
 
 // The 16 bits of an IEEE 754 half as the float of the same value
 // (subnormals, infinities, NaN payloads and −0 included).

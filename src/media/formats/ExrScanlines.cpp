@@ -111,34 +111,62 @@ std::vector<Block> checkBlocks(QByteArrayView data, const Header& header, const 
     return blocks;
 }
 
-QByteArray blockBytes(QByteArrayView data, const Block& block, const Header& header, const Layout& layout)
+// Each thread's buffers for the blocks it decodes, kept from block to block
+// so that large blocks do not map and unmap fresh memory every time.
+struct Scratch {
+    std::vector<char> inflated;
+    std::vector<char> plain;
+    QByteArray other;
+};
+
+QByteArrayView blockBytes(QByteArrayView data, const Block& block, const Header& header, const Layout& layout,
+                          Scratch& scratch)
 {
     const QByteArrayView stored = data.sliced(static_cast<qsizetype>(block.dataStart),
                                               static_cast<qsizetype>(block.dataSize));
     const std::uint64_t expected = static_cast<std::uint64_t>(block.lines) * layout.lineBytes;
     // A block that compression would not make smaller is stored as it is.
     if (block.dataSize == expected)
-        return stored.toByteArray();
+        return stored;
     switch (layout.compression) {
     case none:
         throw EXRError::corrupt(QStringLiteral("uncompressed chunk size"));
     case rle:
-        return decodeRLE(stored, expected);
+        scratch.other = decodeRLE(stored, expected);
+        return scratch.other;
     case zips:
     case zip:
-        return unpredictAndInterleave(zlibInflate(stored, expected));
+        scratch.inflated.resize(expected);
+        scratch.plain.resize(expected);
+        zlibInflateInto(stored, scratch.inflated.data(), expected);
+        unpredictAndInterleaveInto(scratch.inflated.data(), expected, scratch.plain.data());
+        return {scratch.plain.data(), static_cast<qsizetype>(expected)};
     case pxr24:
-        return decodePXR24(stored, header, static_cast<std::uint64_t>(block.lines));
+        scratch.other = decodePXR24(stored, header, static_cast<std::uint64_t>(block.lines));
+        return scratch.other;
     default:
         throw EXRError::unsupported(compressionName(layout.compression));
     }
 }
 
-void scatter(const QByteArray& bytes, const Block& block, const Header& header, const Layout& layout,
+// Every half's float, looked up per sample instead of worked out.
+const std::vector<float>& halfFloats()
+{
+    static const std::vector<float> table = [] {
+        std::vector<float> floats(0x10000);
+        for (std::uint32_t bits = 0; bits < 0x10000; ++bits)
+            floats[bits] = halfToFloat(static_cast<std::uint16_t>(bits));
+        return floats;
+    }();
+    return table;
+}
+
+void scatter(QByteArrayView bytes, const Block& block, const Header& header, const Layout& layout,
              const std::vector<float*>& planes)
 {
     const auto width = static_cast<std::size_t>(layout.width);
     const char* in = bytes.constData();
+    const float* halves = halfFloats().data();
     for (std::int64_t line = 0; line < block.lines; ++line) {
         const std::size_t rowStart = static_cast<std::size_t>(block.firstRow + line) * width;
         for (std::size_t c = 0; c < header.channels.size(); ++c) {
@@ -150,7 +178,7 @@ void scatter(const QByteArray& bytes, const Block& block, const Header& header, 
                 break;
             case EXRImage::Channel::PixelType::half:
                 for (std::size_t x = 0; x < width; ++x, in += 2)
-                    out[x] = halfToFloat(qFromLittleEndian<std::uint16_t>(in));
+                    out[x] = halves[qFromLittleEndian<std::uint16_t>(in)];
                 break;
             case EXRImage::Channel::PixelType::float_:
                 for (std::size_t x = 0; x < width; ++x, in += 4)
@@ -197,7 +225,8 @@ EXRImage decodeScanlines(QByteArrayView data, const Header& header)
     std::iota(indices.begin(), indices.end(), std::size_t{0});
     QtConcurrent::blockingMap(indices, [&](std::size_t i) {
         try {
-            const QByteArray bytes = blockBytes(data, blocks[i], header, layout);
+            thread_local Scratch scratch;
+            const QByteArrayView bytes = blockBytes(data, blocks[i], header, layout, scratch);
             if (static_cast<std::uint64_t>(bytes.size()) < static_cast<std::uint64_t>(blocks[i].lines) * layout.lineBytes)
                 throw EXRError::corrupt(QStringLiteral("short chunk"));
             scatter(bytes, blocks[i], header, layout, planes);
