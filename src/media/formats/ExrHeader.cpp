@@ -162,6 +162,10 @@ void applyAttribute(Header& header, const QString& name, const QString& type, QB
             header.attributes.insert(name, QString::asprintf("%.3g", *header.fps));
         }
     } else {
+        if (name == QLatin1String("tiles") && type == QLatin1String("tiledesc")) {
+            header.tileWidth = readUInt32LE(value, 0);
+            header.tileHeight = readUInt32LE(value, 4);
+        }
         header.attributes.insert(name, typeText(type, value));
     }
 }

@@ -26,6 +26,9 @@ struct Header {
     double pixelAspect = 1.0;
     std::optional<double> fps;
     QMap<QString, QString> attributes;
+    // The tile size of a tiled file's "tiles" attribute, 0 when absent.
+    std::uint32_t tileWidth = 0;
+    std::uint32_t tileHeight = 0;
     bool tiled = false;
     bool deep = false;
     bool multipart = false;

@@ -135,10 +135,29 @@ EXRImage readPart(Imf::MultiPartInputFile& file, const Header& header)
     return image;
 }
 
+// What the library would size from the header alone, checked before it
+// sees the file: the planes against the budget, and a tiled file's offset
+// table (one 8-byte entry per tile) against the bytes there are.
+void checkSizes(QByteArrayView data, const Header& header)
+{
+    const EXRWindow& window = header.dataWindow;
+    if (window.w <= 0 || window.h <= 0 || window.w > maxPixels || window.w * window.h > maxPixels)
+        throw EXRError::corrupt(QStringLiteral("size"));
+    if (static_cast<std::uint64_t>(window.w * window.h) * 4 * sizeof(float) > planeBudget)
+        throw EXRError::unsupported(QStringLiteral("image too large"));
+    if (header.tiled && header.tileWidth > 0 && header.tileHeight > 0) {
+        const std::uint64_t tiles = ((static_cast<std::uint64_t>(window.w) + header.tileWidth - 1) / header.tileWidth)
+                                    * ((static_cast<std::uint64_t>(window.h) + header.tileHeight - 1) / header.tileHeight);
+        if (tiles > static_cast<std::uint64_t>(data.size()) / 8)
+            throw EXRError::corrupt(QStringLiteral("offset table"));
+    }
+}
+
 } // namespace
 
 EXRImage decodeWithLibrary(QByteArrayView data, const Header& header)
 {
+    checkSizes(data, header);
     limitLibrarySizes();
     MemoryStream stream(data);
     std::unique_ptr<Imf::MultiPartInputFile> file;

@@ -19,9 +19,10 @@ inline constexpr char libraryDecoder[] = "OpenEXR";
 // picture's size, and `decoder` "OpenEXR". Throws EXRError: unsupported
 // with the compression name and ", tiled", ", deep", ", multipart" for a
 // file the library cannot open or a deep part, unsupported "image too
-// large" past the plane budget (checked on the library's header before it
-// reads a pixel), and corrupt with the library's own text for a file it
-// fails on.
+// large" past the plane budget and corrupt "size" or "offset table" for a
+// window or a tile count the file cannot hold (checked on `header` before
+// the library sees the file, and the library's own limits set too), and
+// corrupt with the library's own text for a file it fails on.
 EXRImage decodeWithLibrary(QByteArrayView data, const Header& header);
 
 } // namespace tarnwick::EXR

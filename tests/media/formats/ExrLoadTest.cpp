@@ -4,6 +4,7 @@
 #include "platform/PosixError.h"
 
 #include "ExrFiles.h"
+#include "support/PeakMemory.h"
 #include "support/TempFolder.h"
 
 #include <QFile>
@@ -13,6 +14,8 @@
 #include <ImfPartType.h>
 
 #include <gtest/gtest.h>
+
+#include <bit>
 
 namespace tarnwick::EXR {
 namespace {
@@ -71,11 +74,47 @@ TEST_F(ExrLoad, TiledFilesGoToTheLibraryEvenUnderZIP)
 
 TEST_F(ExrLoad, FilesTheLibraryCannotOpenNameTheirKind)
 {
-    const QByteArray zip = attribute("compression", "compression", QByteArray(1, '\3'));
+    const QByteArray window = attribute("dataWindow", "box2i", box2i(0, 0, 15, 15));
+    const QByteArray zip = attribute("compression", "compression", QByteArray(1, '\3')) + window;
     EXPECT_EQ(failure(temp.file("tiled.exr", header(zip, 0x202))), "Unsupported EXR: ZIP, tiled");
     EXPECT_EQ(failure(temp.file("deep.exr", header(zip, 0x1802))), "Unsupported EXR: ZIP, deep, multipart");
-    EXPECT_EQ(failure(temp.file("piz.exr", header(attribute("compression", "compression", QByteArray(1, '\4'))))),
+    EXPECT_EQ(failure(temp.file("piz.exr",
+                                header(attribute("compression", "compression", QByteArray(1, '\4')) + window))),
               "Unsupported EXR: PIZ");
+}
+
+TEST_F(ExrLoad, SizesTheLibraryWouldTrustAreCheckedFirst)
+{
+    const auto tiledFile = [](std::int32_t side, std::uint32_t tile) {
+        return header(attribute("channels", "chlist", chlist({{"R", 2}}))
+                          + attribute("compression", "compression", QByteArray(1, '\3'))
+                          + attribute("dataWindow", "box2i", box2i(0, 0, side - 1, side - 1))
+                          + attribute("displayWindow", "box2i", box2i(0, 0, side - 1, side - 1))
+                          + attribute("lineOrder", "lineOrder", QByteArray(1, '\0'))
+                          + attribute("pixelAspectRatio", "float", u32(std::bit_cast<std::uint32_t>(1.0F)))
+                          + attribute("screenWindowCenter", "v2f", QByteArray(8, '\0'))
+                          + attribute("screenWindowWidth", "float", u32(std::bit_cast<std::uint32_t>(1.0F)))
+                          + attribute("tiles", "tiledesc", u32(tile) + u32(tile) + QByteArray(1, '\0')),
+                      0x202);
+    };
+    struct Case {
+        const char* what;
+        QByteArray file;
+        QString message;
+    };
+    const Case cases[] = {
+        // 67 million one-pixel tiles, whose offsets alone would take 512 MiB.
+        {"tiles the file cannot list", tiledFile(8192, 1), "Damaged EXR: offset table"},
+        {"planes past the budget", tiledFile(19000, 64), "Unsupported EXR: image too large"},
+        {"no pixels", header(attribute("compression", "compression", QByteArray(1, '\4'))), "Damaged EXR: size"},
+    };
+    for (const Case& c : cases) {
+        const test::PeakMemory memory;
+        EXPECT_EQ(failure(temp.file("hostile.exr", c.file)), c.message) << c.what;
+        if (memory.works()) {
+            EXPECT_LT(memory.growth(), 32 << 20) << c.what;
+        }
+    }
 }
 
 TEST_F(ExrLoad, AMultiPartFileShowsItsFirstPart)
