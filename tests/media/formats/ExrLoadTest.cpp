@@ -1,4 +1,5 @@
 #include "media/formats/ExrLoad.h"
+#include "media/formats/ExrHeader.h"
 #include "media/formats/ExrLibrary.h"
 #include "media/images/ExrError.h"
 #include "platform/PosixError.h"
@@ -16,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+
+#include <cstdio>
 
 namespace tarnwick::EXR {
 namespace {
@@ -115,6 +118,27 @@ TEST_F(ExrLoad, SizesTheLibraryWouldTrustAreCheckedFirst)
             EXPECT_LT(memory.growth(), 32 << 20) << c.what;
         }
     }
+}
+
+TEST_F(ExrLoad, ALuminanceFileFromTheLibraryIsGrey)
+{
+    writePicture(temp / "grey.exr", 8, 4, {{"Y", Imf::HALF}}, Imf::PIZ_COMPRESSION,
+                 [](int, int x, int y) { return x * 0.5 + y; });
+    const EXRImage image = load(QFile::encodeName(temp / "grey.exr"));
+    EXPECT_EQ(image.decoder, "OpenEXR");
+    EXPECT_EQ(image.planes.value("R")[9], 1.5F);
+    EXPECT_EQ(image.planes.value("G"), image.planes.value("R"));
+    EXPECT_EQ(image.planes.value("B"), image.planes.value("R"));
+    EXPECT_EQ(image.planes.value("A"), std::vector<float>(32, 1.0F));
+}
+
+TEST_F(ExrLoad, ANameThatIsNoUTF8IsReadByItsBytes)
+{
+    writePicture(temp / "plain.exr", 4, 2, rgbaHalves, Imf::ZIP_COMPRESSION, colour);
+    const QByteArray odd = QFile::encodeName(temp.path()) + "/caf\xe9.exr";
+    ASSERT_EQ(::rename(QFile::encodeName(temp / "plain.exr").constData(), odd.constData()), 0);
+    EXPECT_TRUE(isOpenEXR(odd));
+    EXPECT_EQ(load(odd).planes.value("G").size(), 8U);
 }
 
 TEST_F(ExrLoad, AMultiPartFileShowsItsFirstPart)
