@@ -12,4 +12,10 @@ namespace tarnwick::EXR {
 // four bytes do not all lie inside `data`.
 std::uint32_t readUInt32LE(QByteArrayView data, std::uint64_t offset);
 
+// The name the OpenEXR readers know it by.
+inline std::uint32_t uint32LE(QByteArrayView data, std::uint64_t offset)
+{
+    return readUInt32LE(data, offset);
+}
+
 } // namespace tarnwick::EXR
