@@ -22,7 +22,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -269,7 +271,9 @@ TEST_F(SidebarRowTest, ASavedServerRowShowsItsAddressAndOffersToForgetOnlyAPinne
     EXPECT_EQ(titles(trusted).mid(2, 2), (QStringList{"-", "Forget Trusted Certificate"}));
 }
 
-TEST_F(SidebarRowTest, EjectingASavedServerRowSendsItsTabsHomeAndKeepsTheServerFile)
+// Ejecting a saved server forgets it: its tabs go home and its file goes to
+// the Trash, from where it can be put back.
+TEST_F(SidebarRowTest, EjectingASavedServerRowSendsItsTabsHomeAndTrashesTheServerFile)
 {
     const QString file = saveServer("Office", "sftp", "files.example.com");
     state().refreshCloudAndServerDisks();
@@ -280,7 +284,9 @@ TEST_F(SidebarRowTest, EjectingASavedServerRowSendsItsTabsHomeAndKeepsTheServerF
     QTest::mouseClick(server.ejectButton(), Qt::LeftButton);
     settle();
     EXPECT_EQ(localPath(tab.url()), QDir::homePath());
-    EXPECT_TRUE(QFile::exists(file)) << "the saved server went away with its disconnection";
+    EXPECT_FALSE(QFile::exists(file));
+    const QDir trash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash/files");
+    EXPECT_TRUE(trash.exists(QFileInfo(file).fileName())) << "the server file is not in the Trash";
 }
 
 } // namespace
