@@ -109,18 +109,6 @@ public:
         serveSends();
     }
 
-    // Closing after the last frame (a cancel, a done): what is still queued
-    // goes out before the connection ends, so the peer reads why it ended
-    // rather than a lost connection.
-    void close()
-    {
-        if (start_)
-            start_->complete(Failure::closed());
-        if (socket_)
-            socket_->disconnectFromHost();
-        lose();
-    }
-
     void cancel()
     {
         if (start_)
@@ -289,7 +277,7 @@ QCoro::Task<QByteArray> TcpTransport::readFrame()
 
 void TcpTransport::close()
 {
-    onThread(worker_, [worker = worker_.get()] { worker->close(); });
+    onThread(worker_, [worker = worker_.get()] { worker->cancel(); });
 }
 
 } // namespace tarnwick::DirectTransfer

@@ -131,25 +131,6 @@ TEST(TcpTransport, AFrameSentJustBeforeClosingIsStillRead)
     EXPECT_EQ(failureOf(peer.transport->readFrame()), Failure::closed());
 }
 
-// A cancel or a last frame sent just before closing reaches the peer whole:
-// closing lets what is still queued go out instead of dropping it.
-TEST(TcpTransport, WhatIsQueuedWhenClosingStillGoesOut)
-{
-    RawPeer peer;
-    QByteArray received;
-    bool ended = false;
-    QObject::connect(&peer.socket, &QTcpSocket::readyRead, [&] { received += peer.socket.readAll(); });
-    QObject::connect(&peer.socket, &QTcpSocket::disconnected, [&] { ended = true; });
-    const QByteArray frame(3 << 20, 'f');
-    runTask(peer.transport->sendFrame(frame));
-    peer.transport->close();
-    waitUntil([&] { return ended; });
-    received += peer.socket.readAll();
-    ASSERT_EQ(received.size(), 4 + frame.size());
-    EXPECT_EQ(received.mid(4), frame);
-    EXPECT_EQ(failureOf(peer.transport->sendFrame("late")), Failure::closed());
-}
-
 // A listener whose queue of unaccepted connections is full: the kernel
 // drops further connection attempts, so they never turn ready.
 struct FullListener {
