@@ -1,6 +1,6 @@
 #include "core/files/ServerListings.h"
 #include "core/files/ServerLocation.h"
-#include "remote/servers/RecordingClient.h"
+#include "support/RecordingClient.h"
 #include "remote/servers/RemoteError.h"
 #include "remote/servers/ServerFileOperations.h"
 #include "support/TempHome.h"

@@ -6,7 +6,7 @@
 #include "remote/servers/RemoteError.h"
 #include "remote/servers/ServerTransferJob.h"
 #include "support/TempHome.h"
-#include "remote/servers/RecordingClient.h"
+#include "support/RecordingClient.h"
 
 #include <QDir>
 #include <QFile>

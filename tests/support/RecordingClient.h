@@ -29,10 +29,12 @@ inline RemoteEntry folderEntry(const QString& name)
 
 // A server that answers from the test's tables and records every call in
 // order as one line ("get /srv/a -> a", "put /srv/up/x from x at 4096",
-// "mkdir /srv/up", "rm /srv/a", "rmdir /srv/b", "mv /a /b").
+// "mkdir /srv/up", "rm /srv/a", "rmdir /srv/b", "mv /a /b"). Renames, new
+// folders and deletes change the folder table as a server would, so later
+// listings show them.
 class RecordingClient final : public RemoteClient {
 public:
-    QHash<QString, QList<RemoteEntry>> folders; // what list() answers
+    mutable QHash<QString, QList<RemoteEntry>> folders; // what list() answers
     QHash<QString, QByteArray> contents;        // what a download writes
     QHash<QString, QList<qint64>> reports;      // byte counts a download reports before it ends
     QSet<QString> failing;                      // paths whose transfer or rename fails
@@ -43,6 +45,7 @@ public:
     QList<RemoteEntry> list(const QString& folder) const override
     {
         record(QStringLiteral("list ") + folder);
+        const std::lock_guard guard(lock);
         if (!folders.contains(folder))
             throw RemoteError::notFound(folder);
         return folders.value(folder);
@@ -91,6 +94,10 @@ public:
         record(QStringLiteral("mkdir ") + path);
         if (failing.contains(path))
             throw RemoteError::failed(QStringLiteral("exists"));
+        const std::lock_guard guard(lock);
+        if (const auto parent = folders.find(parentOf(path)); parent != folders.end())
+            parent->append(folderEntry(nameOf(path)));
+        folders.insert(path, {});
     }
     void remove(const QList<Item>& items) const override
     {
@@ -98,6 +105,8 @@ public:
             record((isFolder ? QStringLiteral("rmdir ") : QStringLiteral("rm ")) + path);
             if (failing.contains(path))
                 throw RemoteError::failed(QStringLiteral("permission denied"));
+            const std::lock_guard guard(lock);
+            take(path);
         }
     }
     void rename(const QString& from, const QString& to) const override
@@ -105,6 +114,11 @@ public:
         record(QStringLiteral("mv ") + from + u' ' + to);
         if (failing.contains(from))
             throw RemoteError::failed(QStringLiteral("permission denied"));
+        const std::lock_guard guard(lock);
+        if (std::optional<RemoteEntry> entry = take(from)) {
+            entry->name = nameOf(to);
+            folders[parentOf(to)].append(*entry);
+        }
     }
 
     // Connects every server file to this client, recording which.
@@ -123,6 +137,21 @@ public:
     }
 
 private:
+    static QString parentOf(const QString& path) { return path.left(path.lastIndexOf(u'/')); }
+    static QString nameOf(const QString& path) { return path.mid(path.lastIndexOf(u'/') + 1); }
+    // Takes the entry out of its folder's table; the lock is held.
+    std::optional<RemoteEntry> take(const QString& path) const
+    {
+        auto folder = folders.find(parentOf(path));
+        if (folder == folders.end())
+            return std::nullopt;
+        for (qsizetype index = 0; index < folder->size(); ++index) {
+            if (folder->at(index).name == nameOf(path))
+                return folder->takeAt(index);
+        }
+        return std::nullopt;
+    }
+
     mutable std::mutex lock;
 };
 
