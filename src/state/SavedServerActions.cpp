@@ -160,6 +160,8 @@ QCoro::Task<> SavedServerActions::deleteOnServer(AppState& state, QList<QUrl> it
     question.confirmTitle = QStringLiteral("Delete");
     question.cancelIsDefault = true;
     const QPointer<AppState> self(&state);
+    // Kept before the question: the actions may be replaced while it is up.
+    const ServerBrowser::Connect connect = connect_;
     auto asking = state.prompter().ask(question);
     const bool confirmed = co_await asking;
     if (!self || !confirmed)
@@ -168,7 +170,6 @@ QCoro::Task<> SavedServerActions::deleteOnServer(AppState& state, QList<QUrl> it
     const QUrl parent = parentFolder(kept.first());
     OperationProgress* const progress = &state.progress();
     progress->start(QStringLiteral("Deleting from ") + server);
-    const ServerBrowser::Connect connect = connect_;
     auto deleting = onServer([kept, connect] { ServerBrowser::remove(kept, connect); });
     const std::optional<QString> failure = co_await deleting;
     if (!self)
