@@ -19,6 +19,7 @@
 #include "state/QuitCoordinator.h"
 #include "state/AppLanguage.h"
 #include "state/AppState.h"
+#include "state/SavedServerActions.h"
 #include "ui/glyphs/DrawnStyles.h"
 #include "ui/kit/ScrollerFader.h"
 #include "ui/theme/ApplyAppearance.h"
@@ -101,6 +102,7 @@ int main(int argc, char* argv[])
     AppState state(Clock::system(), Defaults::standard(),
                    [](AppearanceMode mode) { Theme::applyAppearance(mode); });
     state.watchJournal(OperationJournal::shared());
+    state.setServerActions(std::make_unique<SavedServerActions>());
     MainWindow window(state);
     // The last save, written out at once, and the temporary folders emptied.
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &window,

@@ -5,6 +5,7 @@
 
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -24,6 +25,10 @@ struct Connection {
 // keys and agent. Throws RemoteError::failed("This server is no longer in
 // the list.") when the file holds no saved server.
 Connection connection(const QUrl& serverFile);
+
+// How an operation on servers reaches one: `connection` unless a caller
+// hands it another way (a test's recording client).
+using Connect = std::function<Connection(const QUrl& serverFile)>;
 
 // SFTPClient for "sftp" (timeout 15), else FTPClient, secure for "ftps",
 // with the server's pin (timeout 20).

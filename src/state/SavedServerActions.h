@@ -1,0 +1,61 @@
+#pragma once
+
+#include "remote/servers/ServerConnection.h"
+#include "state/ServerActions.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+#include <utility>
+
+namespace tarnwick {
+
+// The server actions of saved servers: delete (for good, after asking),
+// move within one server, new folder and rename. Each checks its input and
+// asks on the main thread, does the server's part on the work pool and
+// then reloads the tabs that show what changed, or shows a failed notice
+// for 6 seconds. Nothing is journalled; nothing can be undone. Opening,
+// downloading and uploading still answer that they are not available.
+class SavedServerActions final : public ServerActions {
+public:
+    explicit SavedServerActions(ServerBrowser::Connect connect = ServerBrowser::connection);
+    ~SavedServerActions() override;
+
+    QCoro::Task<> open(AppState& state, QList<FileItem> rows, QPointer<TabModel> tab, bool singleImage) override;
+    QCoro::Task<bool> downloadFiles(AppState& state, QList<QUrl> files, QUrl folder) override;
+    QCoro::Task<std::optional<QList<QUrl>>> downloadFolders(AppState& state, QList<QUrl> folders) override;
+    QCoro::Task<> upload(AppState& state, QList<QUrl> files, QUrl folder) override;
+    void move(AppState& state, const QList<QUrl>& items, const QUrl& folder) override;
+    void remove(AppState& state, const QList<QUrl>& items) override;
+    void rename(AppState& state, const QUrl& item, const QString& name) override;
+    void makeFolder(AppState& state, const QUrl& folder, const QString& name) override;
+    void disconnect(AppState& state, const QUrl& serverFile) override;
+
+    // The same actions as tasks that end once the tabs are reloaded or the
+    // notice is shown.
+    QCoro::Task<> deleteOnServer(AppState& state, QList<QUrl> items);
+    QCoro::Task<> moveOnServer(AppState& state, QList<QUrl> items, QUrl folder);
+    QCoro::Task<> renameOnServer(AppState& state, QUrl item, QString name);
+    QCoro::Task<> newFolderOnServer(AppState& state, QUrl folder, QString name);
+
+    // What titles call the server behind `url`: its host when its record
+    // can be read, else the saved file's name; "the server" off servers.
+    static QString displayName(const QUrl& url);
+
+private:
+    ServerBrowser::Connect connect_;
+    std::unique_ptr<ServerActions> unavailable_;
+};
+
+// Reloads every tab showing `folder`; with names, those entries come up
+// selected once listed.
+void reloadTabs(AppState& state, const QUrl& folder, const QStringList& names);
+
+// Puts each set-aside item back where it was, unless something is there
+// again; failures are ignored.
+void restoreSetAside(const QList<std::pair<QUrl, QUrl>>& pairs);
+
+} // namespace tarnwick
