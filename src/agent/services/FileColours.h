@@ -1,7 +1,7 @@
 #pragma once
 
 #include "remote/cloud/CloudPlaceholders.h"
-#include "search/visual/VisualSwatch.h"
+#include "search/visual/VisualAsset.h"
 
 #include <QList>
 #include <QUrl>
