@@ -1,5 +1,6 @@
 #include "search/index/VisualIndex.h"
 
+#include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
 #include "platform/store/AppFolders.h"
 #include "platform/store/SqliteStatement.h"
@@ -16,7 +17,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 
 namespace tarnwick {
 
@@ -137,12 +137,8 @@ QString VisualIndex::indexPath(const QUrl& url)
     const QString cleaned = QDir::cleanPath(localPath(url));
     if (cleaned.isEmpty())
         return cleaned;
-    char* resolved = ::realpath(nativePath(cleaned).constData(), nullptr);
-    if (!resolved)
-        return cleaned;
-    QString path = pathText(resolved);
-    std::free(resolved);
-    return path;
+    const QByteArray resolved = canonicalPath(nativePath(cleaned));
+    return resolved.isEmpty() ? cleaned : pathText(resolved);
 }
 
 QStringList VisualIndex::rootPaths()

@@ -10,7 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 namespace tarnwick {
 namespace {
@@ -345,6 +349,28 @@ TEST_F(VisualIndexRecordsTest, ForgettingAPathRemovesItsRowsInEveryTable)
     EXPECT_EQ(index.allAssets().size(), 1) << "every cache was read afresh";
     EXPECT_EQ(index.vectorSet(u"m@1"_s).paths, QStringList{u"/p/kept.jpg"_s});
     EXPECT_EQ(index.partSet(u"tag"_s).paths, QStringList{u"/p/kept.jpg"_s});
+}
+
+TEST_F(VisualIndexRecordsTest, CallersOnSeveralThreadsEachSeeTheirOwnWritesAtOnce)
+{
+    std::vector<std::thread> workers;
+    std::atomic<int> unseen{0};
+    for (int worker = 0; worker < 4; ++worker) {
+        workers.emplace_back([&, worker] {
+            for (int number = 0; number < 5; ++number) {
+                const QString path = u"/p/%1-%2.jpg"_s.arg(worker).arg(number);
+                index.store(asset(path));
+                const QList<VisualAsset> all = index.allAssets();
+                if (std::none_of(all.begin(), all.end(), [&](const VisualAsset& read) { return read.path == path; }))
+                    ++unseen;
+            }
+        });
+    }
+    for (std::thread& worker : workers)
+        worker.join();
+    EXPECT_EQ(unseen.load(), 0) << "a cached list older than the caller's own write";
+    EXPECT_EQ(index.allAssets().size(), 20);
+    EXPECT_EQ(index.assetCount(), 20);
 }
 
 } // namespace

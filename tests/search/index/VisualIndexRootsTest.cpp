@@ -2,6 +2,7 @@
 
 #include "RawDatabase.h"
 #include "platform/files/NativePath.h"
+#include "support/MediaFixtures.h"
 #include "support/TempHome.h"
 
 #include <QDir>
@@ -18,17 +19,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 using test::RawDatabase;
-
-class StaticPlaceholders : public CloudSync::CloudPlaceholders {
-public:
-    explicit StaticPlaceholders(QString dataless = {}) : dataless_(std::move(dataless)) {}
-    bool isDataless(const QUrl& file) const override { return localPath(file) == dataless_; }
-    std::optional<CloudSync::FileState> state(const QUrl&) const override { return std::nullopt; }
-    bool startDownload(const QUrl&) const override { return false; }
-
-private:
-    QString dataless_;
-};
 
 class VisualIndexRootsTest : public test::TempHomeTest {
 protected:
@@ -260,7 +250,7 @@ TEST_F(VisualIndexRootsTest, TransportStreamsAreToldFromSourceFilesByTheirSyncBy
         {"clip.mp4", "anything", false},
         {"mts", "no extension", false},
     };
-    const StaticPlaceholders local;
+    const test::CloudOnly local;
     for (const auto& row : table) {
         const QString path = temp.file(QString::fromLatin1(row.name), row.content);
         EXPECT_EQ(VisualIndex::isNotTransportStream(fileURL(path), local), row.notStream) << row.name;
@@ -270,7 +260,7 @@ TEST_F(VisualIndexRootsTest, TransportStreamsAreToldFromSourceFilesByTheirSyncBy
 
     // A placeholder's content is never read: it would start a download.
     const QString dataless = temp.file(u"cloud.mts"_s, "not a stream");
-    EXPECT_FALSE(VisualIndex::isNotTransportStream(fileURL(dataless), StaticPlaceholders(dataless)));
+    EXPECT_FALSE(VisualIndex::isNotTransportStream(fileURL(dataless), test::CloudOnly({fileURL(dataless)})));
 }
 
 TEST_F(VisualIndexRootsTest, SkippedFolderNamesAreComparedExactly)
