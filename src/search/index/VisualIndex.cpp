@@ -85,8 +85,10 @@ bool isAtOrUnder(const QString& path, const QString& place)
 
 VisualIndex& VisualIndex::shared()
 {
-    static VisualIndex index(defaultPath());
-    return index;
+    // Never destroyed: callers on other threads may still use it while the
+    // program ends.
+    static VisualIndex* const index = new VisualIndex(defaultPath());
+    return *index;
 }
 
 QString VisualIndex::defaultPath()

@@ -14,6 +14,9 @@
 
 #include <unistd.h>
 
+#include <thread>
+#include <vector>
+
 namespace tarnwick {
 namespace {
 
@@ -328,6 +331,20 @@ TEST_F(VisualIndexRootsTest, AnIndexThatCannotBeOpenedSaysSoOnceAndKeepsNothing)
 
     VisualIndex fine(databasePath());
     EXPECT_FALSE(fine.takeOpenFailure());
+}
+
+TEST_F(VisualIndexRootsTest, TheSharedIndexIsMadeOnceInTheApplicationDataFolder)
+{
+    EXPECT_EQ(VisualIndex::defaultPath(), qEnvironmentVariable("XDG_DATA_HOME") + u"/Tarnwick/visual-index.sqlite"_s);
+    std::vector<VisualIndex*> seen(6, nullptr);
+    std::vector<std::thread> askers;
+    for (size_t asker = 0; asker < seen.size(); ++asker)
+        askers.emplace_back([&seen, asker] { seen[asker] = &VisualIndex::shared(); });
+    for (std::thread& asker : askers)
+        asker.join();
+    for (VisualIndex* index : seen)
+        EXPECT_EQ(index, seen.front());
+    EXPECT_TRUE(QFile::exists(VisualIndex::defaultPath()));
 }
 
 } // namespace
