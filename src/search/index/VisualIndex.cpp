@@ -2,6 +2,7 @@
 
 #include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
+#include "platform/files/PathKey.h"
 #include "platform/store/AppFolders.h"
 #include "platform/store/SqliteStatement.h"
 #include "platform/store/XdgFolders.h"
@@ -16,6 +17,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 
 namespace tarnwick {
@@ -178,33 +181,75 @@ void VisualIndex::addRoot(const QUrl& folder)
 void VisualIndex::removeRoot(const QUrl& folder)
 {
     const QString removed = indexPath(folder);
-    QList<QByteArray> others;
+    QStringList others;
     for (const QString& root : rootPaths()) {
         const QString other = indexPath(fileURL(root));
         if (other != removed)
-            others.append(folderPrefix(other));
+            others.append(other);
     }
-    const QByteArray prefix = folderPrefix(removed);
+    // On a volume that folds letter case (a FAT stick) /s/Photos and
+    // /s/photos are one folder, so the rows go by their path keys; on every
+    // other volume by their bytes.
+    const bool folds = volumeFoldsCase(fileURL(removed));
     onQueue([&] {
         SqliteStatement(db_, "DELETE FROM roots WHERE path = ?", lcVisualIndex()).bind(1, nativePath(removed)).run();
         bumpAll();
-        // Prefixes are compared as bytes, letter case and all: on this
-        // system /a/Photos and /a/photos are two folders, and a "%", "_" or
-        // "\" in a name is only itself.
-        QByteArray sql;
-        for (const char* table : kPathTables) {
-            sql = "DELETE FROM "_ba + table + " WHERE substr(CAST(path AS BLOB), 1, ?) = ?";
-            for (qsizetype i = 0; i < others.size(); ++i)
-                sql += " AND substr(CAST(path AS BLOB), 1, ?) IS NOT ?";
-            SqliteStatement remove(db_, sql.constData(), lcVisualIndex());
-            remove.bind(1, qint64(prefix.size())).bindBlob(2, prefix.constData(), prefix.size());
-            for (qsizetype i = 0; i < others.size(); ++i) {
-                const int first = 3 + 2 * int(i);
-                remove.bind(first, qint64(others[i].size())).bindBlob(first + 1, others[i].constData(), others[i].size());
-            }
-            remove.run();
-        }
+        if (folds)
+            removeRowsByKey(removed, others);
+        else
+            removeRowsByBytes(removed, others);
     });
+}
+
+void VisualIndex::removeRowsByBytes(const QString& removed, const QStringList& others)
+{
+    // A byte prefix, not LIKE: a "%", "_" or "\" in a name is only itself,
+    // and letter case counts.
+    const QByteArray prefix = folderPrefix(removed);
+    QList<QByteArray> otherPrefixes;
+    for (const QString& other : others)
+        otherPrefixes.append(folderPrefix(other));
+    for (const char* table : kPathTables) {
+        QByteArray sql = "DELETE FROM "_ba + table + " WHERE substr(CAST(path AS BLOB), 1, ?) = ?";
+        for (qsizetype i = 0; i < otherPrefixes.size(); ++i)
+            sql += " AND substr(CAST(path AS BLOB), 1, ?) IS NOT ?";
+        SqliteStatement remove(db_, sql.constData(), lcVisualIndex());
+        remove.bind(1, qint64(prefix.size())).bindBlob(2, prefix.constData(), prefix.size());
+        for (qsizetype i = 0; i < otherPrefixes.size(); ++i) {
+            const int first = 3 + 2 * int(i);
+            remove.bind(first, qint64(otherPrefixes[i].size()))
+                .bindBlob(first + 1, otherPrefixes[i].constData(), otherPrefixes[i].size());
+        }
+        remove.run();
+    }
+}
+
+void VisualIndex::removeRowsByKey(const QString& removed, const QStringList& others)
+{
+    const auto keyPrefix = [](const QString& path) {
+        QString key = pathKey(fileURL(path));
+        return key.endsWith(u'/') ? key : key + u'/';
+    };
+    const QString prefix = keyPrefix(removed);
+    QStringList otherPrefixes;
+    for (const QString& other : others)
+        otherPrefixes.append(keyPrefix(other));
+    for (const char* table : kPathTables) {
+        const QByteArray select = "SELECT DISTINCT path FROM "_ba + table;
+        QList<QByteArray> doomed;
+        SqliteStatement rows(db_, select.constData(), lcVisualIndex());
+        while (rows.step()) {
+            const QByteArray path = rows.bytes(0);
+            const QString key = pathKey(fileURL(path));
+            if (key.startsWith(prefix)
+                && std::none_of(otherPrefixes.begin(), otherPrefixes.end(),
+                                [&](const QString& other) { return key.startsWith(other); }))
+                doomed.append(path);
+        }
+        const QByteArray remove = "DELETE FROM "_ba + table + " WHERE path = ?";
+        for (const QByteArray& path : doomed)
+            SqliteStatement(db_, remove.constData(), lcVisualIndex()).bind(1, path).run();
+    }
 }
 
 void VisualIndex::pruneSystemRoots()

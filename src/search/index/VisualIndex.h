@@ -201,6 +201,9 @@ private:
     }
     QStringList rootPaths();
     void bumpAll();
+    // The rows under `removed` and under none of `others`, on the queue.
+    void removeRowsByBytes(const QString& removed, const QStringList& others);
+    void removeRowsByKey(const QString& removed, const QStringList& others);
 
     sqlite3* db_ = nullptr;
     std::optional<QString> openFailure_;

@@ -2,6 +2,7 @@
 
 #include "RawDatabase.h"
 #include "platform/files/NativePath.h"
+#include "support/FoldingVolume.h"
 #include "support/MediaFixtures.h"
 #include "support/TempHome.h"
 
@@ -157,6 +158,25 @@ TEST_F(VisualIndexRootsTest, ARootsNameIsOnlyItselfLetterCaseAndWildcardsAlike)
         EXPECT_EQ(tablesHolding(row.removed + u"/one.jpg"_s), 0) << row.removed.toStdString();
         EXPECT_EQ(tablesHolding(row.neighbour + u"/two.jpg"_s), 8) << row.neighbour.toStdString();
     }
+}
+
+TEST_F(VisualIndexRootsTest, OnAVolumeThatFoldsCaseARootTakesTheRowsOfEverySpellingOfItsName)
+{
+    const QString stick = temp.folder(u"Stick"_s);
+    const test::FoldingVolume folding(stick);
+    const QString photos = temp.folder(u"Stick/Photos"_s);
+    VisualIndex index(databasePath());
+    index.addRoot(fileURL(photos));
+    index.addRoot(fileURL(stick + u"/Photos/Kept"_s));
+    fill(index, photos + u"/a.jpg"_s);
+    fill(index, stick + u"/PHOTOS/b.jpg"_s);
+    fill(index, stick + u"/photos/kept/c.jpg"_s);
+    fill(index, stick + u"/Photosx/d.jpg"_s);
+    index.removeRoot(fileURL(photos));
+    EXPECT_EQ(tablesHolding(photos + u"/a.jpg"_s), 0);
+    EXPECT_EQ(tablesHolding(stick + u"/PHOTOS/b.jpg"_s), 0);
+    EXPECT_EQ(tablesHolding(stick + u"/photos/kept/c.jpg"_s), 8) << "a nested root covers it, however spelt";
+    EXPECT_EQ(tablesHolding(stick + u"/Photosx/d.jpg"_s), 8);
 }
 
 TEST_F(VisualIndexRootsTest, RootsAndRowsWhoseNamesAreNotUtf8KeepTheirBytes)
