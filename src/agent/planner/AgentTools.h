@@ -6,7 +6,7 @@
 #include "remote/sharing/SharedItem.h"
 #include "search/visual/VisionDescription.h"
 #include "search/visual/VisionLanguages.h"
-#include "search/visual/VisualSwatch.h"
+#include "search/visual/VisualAsset.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "search/visual/VisualSwatch.h"
+#include "search/visual/VisualAsset.h"
 
 #include <QList>
 #include <QString>

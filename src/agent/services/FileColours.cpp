@@ -4,8 +4,11 @@
 #include "media/images/ImageConvert.h"
 #include "media/video/VideoFrames.h"
 #include "platform/files/FileResources.h"
+#include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
 #include "search/visual/VisualAnalysis.h"
+
+#include <cmath>
 
 namespace tarnwick::Agent {
 
@@ -31,8 +34,18 @@ std::optional<QImage> thumbnail(const QUrl& file)
 } // namespace
 
 std::optional<QList<VisualAsset::Swatch>> fileSwatches(const QUrl& file,
-                                                       const CloudSync::CloudPlaceholders& placeholders)
+                                                       const CloudSync::CloudPlaceholders& placeholders,
+                                                       VisualIndex* index)
 {
+    if (index) {
+        const std::optional<EntryStatus> status = targetStatus(nativePath(file));
+        if (status && status->modified) {
+            const double mtime = double(*status->modified) / 1e9;
+            const std::optional<VisualIndex::StoredColors> stored = index->colors(file);
+            if (stored && std::abs(stored->mtime - mtime) < 1.0 && !stored->colors.isEmpty())
+                return stored->colors;
+        }
+    }
     if (placeholders.isDataless(file))
         return std::nullopt;
     const std::optional<QImage> picture = thumbnail(file);

@@ -1,9 +1,11 @@
 #include "media/documents/DocumentIndexStore.h"
 
 #include "media/documents/IndexedText.h"
+#include "platform/store/SqliteStatement.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QtConcurrent>
 
 #include <sqlite3.h>
@@ -26,54 +28,11 @@ constexpr const char* kSchema =
 // program may hold it for a moment.
 constexpr int kBusyMilliseconds = 5000;
 
-// One prepared statement, finalised when it goes. Texts are bound as copies
-// (SQLITE_TRANSIENT), so a binding never outlives what it was made from.
-class Statement {
+Q_LOGGING_CATEGORY(lcDocumentIndex, "tarnwick.documentindex")
+
+class Statement : public SqliteStatement {
 public:
-    Statement(sqlite3* db, const char* sql)
-    {
-        if (db)
-            sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr);
-    }
-    ~Statement() { sqlite3_finalize(statement_); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    explicit operator bool() const { return statement_ != nullptr; }
-
-    Statement& bind(int index, const QByteArray& bytes)
-    {
-        sqlite3_bind_text(statement_, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    Statement& bind(int index, const QString& text) { return bind(index, text.toUtf8()); }
-    Statement& bind(int index, double value)
-    {
-        sqlite3_bind_double(statement_, index, value);
-        return *this;
-    }
-    Statement& bind(int index, qint64 value)
-    {
-        sqlite3_bind_int64(statement_, index, value);
-        return *this;
-    }
-
-    // True while a row is there to read.
-    bool step() { return statement_ && sqlite3_step(statement_) == SQLITE_ROW; }
-    // True when the statement ran to its end.
-    bool run() { return statement_ && sqlite3_step(statement_) == SQLITE_DONE; }
-
-    QByteArray bytes(int column) const
-    {
-        const auto* data = static_cast<const char*>(sqlite3_column_blob(statement_, column));
-        return QByteArray(data, sqlite3_column_bytes(statement_, column));
-    }
-    QString text(int column) const { return QString::fromUtf8(bytes(column)); }
-    bool isNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
-    double number(int column) const { return sqlite3_column_double(statement_, column); }
-
-private:
-    sqlite3_stmt* statement_ = nullptr;
+    Statement(sqlite3* db, const char* sql) : SqliteStatement(db, sql, lcDocumentIndex()) {}
 };
 
 } // namespace

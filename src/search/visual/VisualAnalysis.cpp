@@ -188,4 +188,22 @@ QString colorName(double red, double green, double blue)
     return lightness > 0.6 ? QStringLiteral("pink") : QStringLiteral("magenta");
 }
 
+QString aspectName(qint64 width, qint64 height)
+{
+    if (width < 1 || height < 1)
+        return QStringLiteral("unknown");
+    const double ratio = double(width) / double(height);
+    static const std::pair<double, const char*> named[] = {
+        {1.0, "square"}, {16.0 / 9.0, "16:9"}, {9.0 / 16.0, "9:16"}, {4.0 / 5.0, "4:5"}, {4.0 / 3.0, "4:3"}};
+    for (const auto& [shape, word] : named) {
+        if (std::abs(ratio - shape) < 0.03)
+            return QString::fromLatin1(word);
+    }
+    if (ratio > 2.5)
+        return QStringLiteral("wide");
+    if (ratio < 0.4)
+        return QStringLiteral("tall");
+    return ratio > 1 ? QStringLiteral("landscape") : QStringLiteral("portrait");
+}
+
 } // namespace tarnwick::VisualAnalysis

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "search/visual/VisualSwatch.h"
+#include "search/visual/VisualAsset.h"
 
 #include <QImage>
 #include <QList>
@@ -27,5 +27,11 @@ QList<VisualAsset::Swatch> swatches(const QImage& picture, int limit);
 // "white", "silver", "gray", "red", "pink", "brown", "orange", "yellow",
 // "green", "teal", "blue", "purple" or "magenta".
 QString colorName(double red, double green, double blue);
+
+// The word for the shape of a width × height picture: "unknown" when a side
+// is below 1, else the first of "square", "16:9", "9:16", "4:5", "4:3"
+// within 0.03 of the ratio, "wide" above 2.5, "tall" below 0.4, then
+// "landscape" or "portrait".
+QString aspectName(qint64 width, qint64 height);
 
 } // namespace tarnwick::VisualAnalysis

@@ -1,5 +1,6 @@
 #include "agent/services/FileColours.h"
 
+#include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
 #include "support/ByteFiles.h"
 #include "support/MediaFixtures.h"
@@ -106,6 +107,48 @@ TEST_F(FileColoursTest, NamesThatAreNotUtf8AreRead)
     test::ByteFiles files(temp.folder("bytes"));
     files.write("rouge\xe9.png", test::solidPicture(20, 20, QColor(255, 0, 0), "png"));
     EXPECT_EQ(mainColour(files.at("rouge\xe9.png"), local), "red");
+}
+
+TEST_F(FileColoursTest, TheIndexsColoursServeWhileTheFileIsUnchanged)
+{
+    VisualIndex index(temp / "visual-index.sqlite");
+    const QUrl red = file("red.png", test::solidPicture(40, 30, QColor(255, 0, 0), "png"));
+    const double mtime = double(targetStatus(nativePath(red))->modified.value()) / 1e9;
+    const auto stored = [&](double time, QList<VisualAsset::Swatch> colours) {
+        VisualAsset asset;
+        asset.path = localPath(red);
+        asset.mtime = time;
+        asset.colors = std::move(colours);
+        index.store(asset);
+    };
+    const QList<VisualAsset::Swatch> purple{{"#800080", 1.0, "purple"}};
+    const struct {
+        double offset;
+        QList<VisualAsset::Swatch> colours;
+        const char* colour;
+    } table[] = {
+        {0, purple, "purple"},
+        {0.99, purple, "purple"},
+        {-0.99, purple, "purple"},
+        {1.0, purple, "red"}, // changed since it was indexed: measured again
+        {0, {}, "red"},       // nothing stored to reuse
+    };
+    for (const auto& row : table) {
+        stored(mtime + row.offset, row.colours);
+        const auto swatches = fileSwatches(red, local, &index);
+        ASSERT_TRUE(swatches && !swatches->isEmpty()) << row.offset;
+        EXPECT_EQ(swatches->first().name, row.colour) << row.offset;
+    }
+    EXPECT_EQ(fileSwatches(file("other.png", test::solidPicture(8, 8, QColor(0, 0, 255), "png")), local, &index)
+                  ->first()
+                  .name,
+              "blue")
+        << "a file the index does not know";
+
+    // Stored colours need no download: the placeholder's are reused.
+    stored(mtime, purple);
+    EXPECT_EQ(fileSwatches(red, test::CloudOnly({red}), &index), purple);
+    EXPECT_EQ(fileSwatches(red, test::CloudOnly({red})), std::nullopt);
 }
 
 } // namespace

@@ -4,17 +4,17 @@
 
 #include <gtest/gtest.h>
 
-namespace tarnwick::VisualAsset {
-void PrintTo(const Swatch& swatch, std::ostream* out)
+namespace tarnwick {
+void PrintTo(const VisualAsset::Swatch& swatch, std::ostream* out)
 {
     *out << swatch.name.toStdString() << " " << swatch.hex.toStdString() << " " << swatch.share;
 }
-} // namespace tarnwick::VisualAsset
+} // namespace tarnwick
 
 namespace tarnwick::VisualAnalysis {
 namespace {
 
-using VisualAsset::Swatch;
+using Swatch = VisualAsset::Swatch;
 
 QImage solid(int width, int height, QColor colour)
 {
@@ -98,6 +98,28 @@ TEST(VisualAnalysisTest, TransparentPixelsAndEmptyPicturesAreNotMeasured)
     QImage half = solid(20, 20, Qt::transparent);
     QPainter(&half).fillRect(0, 0, 10, 20, QColor(0, 0, 255));
     EXPECT_EQ(swatches(half, 5), QList<Swatch>({{"#0000FF", 1.0, "blue"}}));
+}
+
+} // namespace
+} // namespace tarnwick::VisualAnalysis
+
+namespace tarnwick::VisualAnalysis {
+namespace {
+
+TEST(VisualAnalysisTest, AspectWordsFollowTheRatioInTheirOrder)
+{
+    const struct {
+        qint64 width, height;
+        const char* word;
+    } table[] = {
+        {1080, 1350, "4:5"},   {1920, 1080, "16:9"},     {1080, 1920, "9:16"},     {1000, 1000, "square"},
+        {1024, 768, "4:3"},    {3000, 1000, "wide"},     {1000, 3000, "tall"},     {1200, 1000, "landscape"},
+        {1000, 1200, "portrait"}, {0, 500, "unknown"},   {500, 0, "unknown"},      {-4, 3, "unknown"},
+        // Within 0.03 of a ratio, strictly: 1.029 is square, 1.03 is not.
+        {1029, 1000, "square"}, {1030, 1000, "landscape"}, {2501, 1000, "wide"},    {2500, 1000, "landscape"},
+    };
+    for (const auto& row : table)
+        EXPECT_EQ(aspectName(row.width, row.height), row.word) << row.width << " × " << row.height;
 }
 
 } // namespace

@@ -1,0 +1,234 @@
+#pragma once
+
+#include "platform/threads/SerialQueue.h"
+#include "remote/cloud/CloudPlaceholders.h"
+#include "search/semantic/PartSet.h"
+#include "search/semantic/VectorSet.h"
+#include "search/visual/VisionDescription.h"
+#include "search/visual/VisualAsset.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <optional>
+#include <vector>
+
+struct sqlite3;
+
+namespace tarnwick {
+
+// The visual index: one SQLite database per user of what is known about the
+// pictures and videos under the folders the user chose to index (roots):
+// one analysed record per file with its full-text row over name, text and
+// labels, the embeddings per semantic model, the part codes, captions, and
+// the bookkeeping of failed and fruitless attempts.
+//
+// Contract:
+// - Every operation runs its statements on the serial queue "visual.index"
+//   and blocks its caller until they ran, so statements of different
+//   callers never interleave. Call from worker threads, never from the main
+//   thread's handlers nor from work already on the queue.
+// - Paths are path text (NativePath.h), stored as their native bytes, so a
+//   name that is not UTF-8 keeps its file. Operations that take a URL use
+//   its index path; those that take path text use it as given.
+// - Every value reaches SQL as a bound parameter; a term of a full-text
+//   search is always a quoted phrase, never query syntax.
+// - Failed statements are logged ("tarnwick.visualindex") and otherwise
+//   silent: a failed read gives its empty or absent result, a failed write
+//   changes nothing. A database that cannot be opened gives such an index
+//   and says so once through takeOpenFailure().
+// - Blobs are checked for length before they are read: a short or damaged
+//   blob is passed over like a missing one.
+// - The vector set, the list of all assets and the part set are cached;
+//   every change to their table moves a generation counter that the cache
+//   is checked against, so a read never sees a cache older than a change
+//   its caller was told of.
+class VisualIndex {
+public:
+    // One embedding; no time for a still picture.
+    struct VectorEntry {
+        std::optional<double> time;
+        std::vector<float> vector;
+    };
+    // One row of part codes; no time for a still picture.
+    struct PartEntry {
+        std::optional<double> time;
+        QList<quint64> codes;
+        qint32 side = 0;
+    };
+    // An analysis that failed: the file's modification time then, and the
+    // time indexing tried it when it kept one.
+    struct FailureRecord {
+        double mtime = 0;
+        std::optional<double> tried;
+        friend bool operator==(const FailureRecord&, const FailureRecord&) = default;
+    };
+    // The stored modification time and colours of a file.
+    struct StoredColors {
+        double mtime = 0;
+        QList<VisualAsset::Swatch> colors;
+        friend bool operator==(const StoredColors&, const StoredColors&) = default;
+    };
+
+    // The index of the program at defaultPath(), made on first use by
+    // whichever thread asks first, never destroyed.
+    static VisualIndex& shared();
+    // "visual-index.sqlite" in the application-data folder.
+    static QString defaultPath();
+
+    // Opens or creates the database at the path text `path` (its folder
+    // made first) and brings its tables up to date.
+    explicit VisualIndex(const QString& path);
+    ~VisualIndex();
+    VisualIndex(const VisualIndex&) = delete;
+    VisualIndex& operator=(const VisualIndex&) = delete;
+
+    // The sentence for the user when the database could not be opened, the
+    // first time it is asked for; none after that and for an open index.
+    std::optional<QString> takeOpenFailure();
+
+    // The path text of a local file URL with "." and ".." resolved and its
+    // links followed (lexically cleaned only when it does not exist).
+    static QString indexPath(const QUrl& url);
+
+    // --- Roots ---
+    // Oldest first.
+    QList<QUrl> roots();
+    // Adds the folder unless it is "/" or a system location; a folder added
+    // again keeps its first place.
+    void addRoot(const QUrl& folder);
+    // Removes the folder, and every row under it that no other root covers.
+    void removeRoot(const QUrl& folder);
+    // Removes every root that addRoot would now refuse.
+    void pruneSystemRoots();
+    void dropSystemRoots() { pruneSystemRoots(); }
+    // Whether the folder is, or lies in, one of the system's own places:
+    // /proc, /sys, /dev, /run, /boot, /etc, /usr, /bin, /sbin, /lib…, /opt,
+    // /var, /srv, the home folder's .cache and the Trash; whole path
+    // components only ("/usrx" is none).
+    static bool isSystemLocation(const QUrl& folder);
+    // Folders whose contents the folder walk does not enter, compared with a
+    // whole name, letter case and all.
+    static const QSet<QString>& skippedFolderNames();
+    // Whether the file is an "mts" or "m2ts" file that is no MPEG transport
+    // stream (no sync byte 0x47 first, nor fifth after a time code): a
+    // source file sharing the extension. A placeholder whose content is in
+    // the cloud is taken for a video without being read.
+    static bool isNotTransportStream(const QUrl& file, const CloudSync::CloudPlaceholders& placeholders);
+
+    // --- Assets ---
+    // Replaces the asset's row (its sampler back to 0) and full-text row.
+    void store(const VisualAsset& asset);
+    std::optional<double> storedModificationTime(const QUrl& file);
+    std::optional<StoredColors> storedColors(const QUrl& file);
+    std::optional<StoredColors> colors(const QUrl& file) { return storedColors(file); }
+    // 0 when the path has no row.
+    qint64 sampler(const QString& path);
+    void setSampler(qint32 sampler, const QString& path);
+    QList<VisualAsset> allAssets();
+    // None when the count cannot be read.
+    std::optional<qint64> assetCount();
+    QStringList allAssetPaths();
+    QSet<QString> lowResolutionPaths();
+    // Every row of the path in every table.
+    void forget(const QString& path);
+    // The paths whose name, text or labels hold a word starting with any of
+    // the terms (double quotes dropped; empty terms ignored).
+    QSet<QString> matchingPaths(const QStringList& terms);
+
+    // --- Vectors ---
+    // Replaces every vector of the path, of any model, by the entries.
+    void setVectors(const QString& path, const QList<VectorEntry>& entries, const QString& model);
+    void replaceVectors(const QString& path, const QString& model, const QList<VectorEntry>& entries)
+    {
+        setVectors(path, entries, model);
+    }
+    void removeVectors(const QString& model);
+    QSet<QString> vectorPaths(const QString& model);
+    // The unit vector along the sum of the path's vectors of the model (the
+    // sum itself when it is zero); none when it has none.
+    std::optional<std::vector<float>> meanVector(const QString& path, const QString& model);
+    // The rows of the model whose length is that of the first row read.
+    VectorSet vectorSet(const QString& model);
+    // The files known to have no vector of the model, with their
+    // modification time then (0 when none was kept).
+    QHash<QString, double> misses(const QString& model);
+    // Records the miss at `mtime`, or clears it without one.
+    void setMiss(const QString& path, const QString& model, std::optional<double> mtime);
+    void noteVectorMiss(const QString& path, const QString& model, double mtime, bool clear)
+    {
+        setMiss(path, model, clear ? std::nullopt : std::optional(mtime));
+    }
+
+    // --- Failures ---
+    std::optional<FailureRecord> failure(const QUrl& file);
+    // Records the failure at `mtime`, or clears it without one.
+    void setFailure(const QUrl& file, std::optional<double> mtime, std::optional<double> tried);
+    QStringList failedPaths();
+
+    // --- Captions ---
+    // The caption while its time is within a second of `mtime`.
+    std::optional<VisionDescription> caption(const QString& path, const QString& lang, double mtime);
+    void storeCaption(const VisionDescription& caption, const QString& path, const QString& lang, double mtime);
+    // The paths whose caption holds a word starting with any of the terms of
+    // at least two characters, each with its caption text.
+    QHash<QString, QString> captionMatches(const QStringList& terms);
+
+    // --- Parts ---
+    // Replaces every part row of the path, of any tag, by the entries.
+    void setParts(const QString& path, const QList<PartEntry>& entries, const QString& tag);
+    QSet<QString> partPaths(const QString& tag);
+    void removeParts(const QString& tag);
+    // The rows of the tag with a whole row of codes; a row without a side
+    // takes 128 when its asset is low-resolution, else 512.
+    PartSet partSet(const QString& tag);
+
+    // The full-text expression of the terms: each without its double
+    // quotes, quoted as a phrase and searched as a prefix, joined by " OR ";
+    // none when no term is left. `minimumLength` counts user-perceived
+    // characters.
+    static std::optional<QString> matchExpression(const QStringList& terms, qsizetype minimumLength);
+
+private:
+    template <typename Work>
+    auto onQueue(Work&& work)
+    {
+        return queue_.run(std::forward<Work>(work));
+    }
+    QStringList rootPaths();
+    void bumpAll();
+    // The rows under `removed` and under none of `others`, on the queue.
+    void removeRowsByBytes(const QString& removed, const QStringList& others);
+    void removeRowsByKey(const QString& removed, const QStringList& others);
+
+    sqlite3* db_ = nullptr;
+    std::optional<QString> openFailure_;
+    qint64 vectorsGeneration_ = 0;
+    qint64 assetsGeneration_ = 0;
+    qint64 partsGeneration_ = 0;
+    struct VectorCache {
+        QString model;
+        qint64 generation = 0;
+        VectorSet set;
+    };
+    struct AssetsCache {
+        qint64 generation = 0;
+        QList<VisualAsset> assets;
+    };
+    struct PartsCache {
+        QString tag;
+        qint64 generation = 0;
+        PartSet set;
+    };
+    std::optional<VectorCache> vectorCache_;
+    std::optional<AssetsCache> assetsCache_;
+    std::optional<PartsCache> partsCache_;
+    // Last, so it is stopped before the connection it serves is closed.
+    SerialQueue queue_{QStringLiteral("visual.index")};
+};
+
+} // namespace tarnwick
