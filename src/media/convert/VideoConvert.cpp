@@ -1,6 +1,7 @@
 #include "media/convert/VideoConvert.h"
 
 #include "core/files/FolderPaths.h"
+#include "core/jobs/CancelFlag.h"
 #include "media/audio/AudioConvert.h"
 #include "media/convert/ConvertError.h"
 #include "media/convert/ExportRunner.h"
@@ -99,6 +100,14 @@ QUrl convertVideo(const QUrl& source, VideoFormat format, VideoSize size, const 
         return convertAudio(source, outputURL(base, fileExtension(audio->format), into), audio->format,
                             {kSoundBitrate, AudioDepth::source}, progress, isCancelled, tools);
     throw ConvertError::unsupported(name);
+}
+
+QUrl convertVideo(const QUrl& source, VideoFormat format, VideoSize size, const GIFOptions& gif,
+                  const std::optional<QUrl>& folder, const std::function<void(double)>& progress,
+                  const CancelFlag& cancel, const AudioTools& tools)
+{
+    return convertVideo(source, format, size, gif, folder, progress, [&cancel] { return cancel.isCancelled(); },
+                        tools);
 }
 
 } // namespace tarnwick::MediaConvert

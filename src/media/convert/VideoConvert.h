@@ -12,7 +12,11 @@
 #include <functional>
 #include <optional>
 
-namespace tarnwick::MediaConvert {
+namespace tarnwick {
+
+class CancelFlag;
+
+namespace MediaConvert {
 
 // Whether the target's picture is shrunk to the chosen VideoSize: the
 // H.264, HEVC and M4V movies. ProRes keeps the source's size; the others
@@ -44,4 +48,10 @@ QUrl convertVideo(const QUrl& source, VideoFormat format, VideoSize size, const 
                   const std::optional<QUrl>& folder, const std::function<void(double)>& progress,
                   const std::function<bool()>& isCancelled, const AudioTools& tools = AudioTools::found());
 
-} // namespace tarnwick::MediaConvert
+// The same, stopped by a job's flag.
+QUrl convertVideo(const QUrl& source, VideoFormat format, VideoSize size, const GIFOptions& gif,
+                  const std::optional<QUrl>& folder, const std::function<void(double)>& progress,
+                  const CancelFlag& cancel, const AudioTools& tools = AudioTools::found());
+
+} // namespace MediaConvert
+} // namespace tarnwick

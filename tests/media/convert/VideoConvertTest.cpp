@@ -1,5 +1,7 @@
 #include "media/convert/VideoConvert.h"
 
+#include "core/jobs/CancelFlag.h"
+
 #include "media/convert/ConvertError.h"
 #include "media/convert/MediaProbe.h"
 #include "platform/files/NativePath.h"
@@ -204,6 +206,24 @@ TEST_F(VideoConvertTest, CancellingAMovieLeavesNoFile)
         run(source, VideoFormat::mp4HEVC, VideoSize::source, out(), [&asked] { return ++asked > 3; });
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->reason(), Reason::cancelled);
+    EXPECT_TRUE(entries(out()).isEmpty()) << entries(out()).join(u", "_s).toStdString();
+}
+
+TEST_F(VideoConvertTest, AJobsFlagStopsEveryKindOfTarget)
+{
+    const QString source = clip(u"clip.mp4"_s, {.seconds = 0.2, .sound = true});
+    CancelFlag cancel;
+    cancel.cancel();
+    for (const VideoFormat::Value format : {VideoFormat::mp4H264, VideoFormat::gif, VideoFormat::pngFrames,
+                                            VideoFormat::wav}) {
+        SCOPED_TRACE(VideoFormat(format).rawValue().toStdString());
+        try {
+            convertVideo(fileURL(source), format, VideoSize::source, kGif, fileURL(out()), {}, cancel);
+            ADD_FAILURE() << "converted";
+        } catch (const ConvertError& failure) {
+            EXPECT_EQ(failure.reason(), Reason::cancelled);
+        }
+    }
     EXPECT_TRUE(entries(out()).isEmpty()) << entries(out()).join(u", "_s).toStdString();
 }
 
