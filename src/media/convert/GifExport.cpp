@@ -17,6 +17,8 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace tarnwick::MediaConvert {
@@ -80,7 +82,14 @@ QUrl exportGIF(const QUrl& source, const QUrl& output, const GIFOptions& options
     setup.deadlines = tools.deadlines;
     setup.encoding = plan->arguments;
     FfmpegExportSession session(std::move(setup));
-    const ExportOutcome outcome = runExport(session, progress, isCancelled);
+    // The session counts against the whole clip; a GIF cut off at its
+    // frame limit ends sooner.
+    const double share = std::min(1.0, plan->seconds / picture->duration);
+    const std::function<void(double)> reported = [&progress, share](double fraction) {
+        if (progress)
+            progress(std::min(1.0, fraction / share));
+    };
+    const ExportOutcome outcome = runExport(session, reported, isCancelled);
     if (outcome.kind == ExportOutcome::Kind::cancelled)
         throw ConvertError::cancelled();
     const QString noFrames = localized(u"no frames could be read"_s);

@@ -77,6 +77,7 @@ std::optional<GifPlan> GifPlan::make(QSizeF shown, double duration, const GIFOpt
     const QSizeF box = gifFrameBox(std::max(0.0, shown.width()), std::max(0.0, shown.height()), options.scale);
     plan.box = QSize(int(box.width()), int(box.height()));
     plan.delays = gifFrameDelays(plan.times.size(), options.fps);
+    plan.seconds = double(plan.times.size()) / options.fps;
     // The muxer gives every frame the time to the next one; the last has
     // none, so it is told the last delay of the plan.
     const auto finalDelay = qint64(std::round(plan.delays.last() * 100));

@@ -43,6 +43,9 @@ struct GifPlan {
     // colour table made for each frame, at most the planned frames, looping
     // for ever, the last frame shown as long as the one before.
     QStringList arguments;
+    // How long the GIF runs, in seconds: less than the clip when it is cut
+    // off at the frame limit.
+    double seconds = 0;
 
     // The plan for a picture `shown` as it is displayed (rotation applied)
     // and `duration` seconds long; none when no frame times come out.

@@ -89,6 +89,13 @@ TEST(GifPlanTest, ThePlanTellsFfmpegTheFramesTheBoxAndTheLastDelay)
     EXPECT_TRUE(after(u"-vf"_s).startsWith(u"fps=12,scale=960:540,"_s)) << after(u"-vf"_s).toStdString();
     EXPECT_EQ(after(u"-map"_s), u"0:v:0"_s);
 
+    EXPECT_DOUBLE_EQ(plan->seconds, 10);
+    // Ten minutes at 12 fps are cut off after 3000 frames, at 250 s.
+    const std::optional<GifPlan> cut = GifPlan::make({1920, 1080}, 600, {12, 0.5});
+    ASSERT_TRUE(cut);
+    EXPECT_DOUBLE_EQ(cut->seconds, 250);
+    EXPECT_EQ(cut->arguments[cut->arguments.indexOf(u"-frames:v"_s) + 1], u"3000"_s);
+
     EXPECT_FALSE(GifPlan::make({1920, 1080}, 10, {0, 0.5}));
     EXPECT_FALSE(GifPlan::make({1920, 1080}, 0, {12, 0.5}));
 }
