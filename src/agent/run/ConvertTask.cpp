@@ -3,6 +3,7 @@
 #include "core/files/FolderPaths.h"
 #include "media/audio/AudioConvert.h"
 #include "media/convert/MediaOutput.h"
+#include "media/convert/VideoConvert.h"
 #include "media/documents/DocumentConversion.h"
 #include "media/images/PictureConversion.h"
 #include "platform/Error.h"
@@ -16,6 +17,8 @@ constexpr double kPictureQuality = 0.9;
 constexpr int kDocumentDPI = 150;
 // A plan's sound conversions are written at this many bits a second.
 constexpr int kSoundBitrate = 256000;
+// The convert settings' first GIF choices.
+constexpr MediaConvert::GIFOptions kGifOptions{12, 0.5};
 
 [[noreturn]] void missing()
 {
@@ -50,7 +53,13 @@ ConvertEngine ConvertEngine::standard()
         [](const QUrl& source, ImageFormat format) {
             return ImageConvert::convert(source, format, std::nullopt, kPictureQuality);
         },
-        [](const QUrl&, MediaConvert::VideoFormat) -> QUrl { missing(); },
+        [](const QUrl& source, MediaConvert::VideoFormat format) -> QUrl {
+            // The subtitle tracks come with their own converter.
+            if (format == MediaConvert::VideoFormat::subtitles)
+                missing();
+            return MediaConvert::convertVideo(source, format, MediaConvert::VideoSize::source, kGifOptions,
+                                              std::nullopt, {}, [] { return false; });
+        },
         [](const QUrl& source, const QUrl& output, MediaConvert::AudioFormat format) {
             MediaConvert::convertAudio(source, output, format, {kSoundBitrate, MediaConvert::AudioDepth::source}, {},
                                        [] { return false; });

@@ -27,8 +27,10 @@ struct ConvertEngine {
 
     // Pictures through the image converter at quality 0.9, sounds through
     // MediaConvert::convertAudio at 256 kbit/s and the source's depth,
-    // documents through the document converter at 0.9 and 150 DPI. Every
-    // other family fails with "This conversion isn't available in this
+    // videos through MediaConvert::convertVideo at the source's size (GIFs
+    // at 12 frames a second and half size) into the source's folder,
+    // documents through the document converter at 0.9 and 150 DPI. The
+    // subtitle target and every other family fail with "This conversion isn't available in this
     // version yet." until its converter is part of the program.
     static ConvertEngine standard();
 };

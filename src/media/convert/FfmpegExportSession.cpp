@@ -2,6 +2,7 @@
 
 #include "core/files/FolderPaths.h"
 #include "media/convert/ConvertError.h"
+#include "media/convert/FfmpegProgress.h"
 #include "media/convert/FfmpegWatch.h"
 #include "media/convert/MediaProbe.h"
 #include "media/convert/MediaTools.h"
@@ -21,39 +22,11 @@ namespace tarnwick::MediaConvert {
 
 namespace {
 
-
 double probedDuration(const QUrl& source)
 {
     const std::optional<MediaProbe::Media> media = MediaProbe::probe(nativePath(source));
     return media ? media->duration : 0;
 }
-
-// Reads ffmpeg's progress feed ("key=value" lines) as it comes.
-class ProgressFeed {
-public:
-    // Takes a chunk of the feed; the output time in microseconds of every
-    // complete "out_time_us" line in it goes to `take`.
-    template <typename Take>
-    void feed(const QByteArray& chunk, const Take& take)
-    {
-        carry_ += chunk;
-        qsizetype from = 0;
-        for (qsizetype end = carry_.indexOf('\n'); end >= 0; end = carry_.indexOf('\n', from)) {
-            const QByteArray line = carry_.sliced(from, end - from).trimmed();
-            from = end + 1;
-            if (!line.startsWith("out_time_us="))
-                continue;
-            bool number = false;
-            const qint64 microseconds = line.sliced(12).toLongLong(&number);
-            if (number)
-                take(microseconds);
-        }
-        carry_.remove(0, from);
-    }
-
-private:
-    QByteArray carry_;
-};
 
 } // namespace
 
@@ -124,7 +97,7 @@ void FfmpegExportSession::run(const QByteArray& work)
     // the running thread.
     FfmpegWatch watch(setup_.deadlines, duration);
     qint64 reached = -1;
-    ProgressFeed feed;
+    FfmpegProgress feed;
 
     ProcessRunner::Options options;
     options.onStdout = [&](const QByteArray& chunk) {
@@ -163,6 +136,7 @@ void FfmpegExportSession::run(const QByteArray& work)
     const QString stderrText = result.errorText();
     const std::optional<QString> reason = stderrText.isEmpty() ? std::nullopt : std::optional(stderrText);
     if (result.status != 0 || !isRegularFile(written)) {
+        failedInFfmpeg_ = true;
         end(Status::failed, reason);
         return;
     }

@@ -76,6 +76,10 @@ public:
     // The profile's bits a second (the source's own for pass-through) times
     // the probed duration; 0 when the duration is unknown.
     qint64 estimatedOutputLength() const override;
+    // Whether the export failed because ffmpeg itself ended without a file
+    // (not a deadline, a folder or a launch): a caller may word that
+    // failure its own way.
+    bool failedInFfmpeg() const { return failedInFfmpeg_.load(); }
 
 private:
     // Ends the export in `status` with `error`.
@@ -88,6 +92,7 @@ private:
     std::atomic<Status> status_{Status::waiting};
     std::atomic<double> progress_{0};
     std::atomic_bool cancelRequested_{false};
+    std::atomic_bool failedInFfmpeg_{false};
     mutable std::mutex lock_;
     std::optional<QString> error_;
     QUrl output_;

@@ -18,7 +18,7 @@ std::optional<int> VideoSize::cap() const
     Q_UNREACHABLE();
 }
 
-QSizeF VideoSize::fitted(double width, double height) const
+QSizeF VideoSize::scaled(double width, double height) const
 {
     const std::optional<int> most = cap();
     if (!most)
@@ -28,12 +28,17 @@ QSizeF VideoSize::fitted(double width, double height) const
         return {width, height};
     // std::round takes halves away from zero.
     const double factor = *most / shorter;
-    const double scaledWidth = std::round(width * factor);
-    const double scaledHeight = std::round(height * factor);
-    if (scaledWidth == width && scaledHeight == height)
-        return {width, height};
+    return {std::round(width * factor), std::round(height * factor)};
+}
+
+QSizeF VideoSize::fitted(double width, double height) const
+{
+    const QSizeF scaledSize = scaled(width, height);
+    if (scaledSize == QSizeF(width, height))
+        return scaledSize;
+    // Encoders of 4:2:0 pictures need even sides.
     const auto even = [](double side) { return std::max(2.0, 2 * std::round(side / 2)); };
-    return {even(scaledWidth), even(scaledHeight)};
+    return {even(scaledSize.width()), even(scaledSize.height())};
 }
 
 } // namespace tarnwick::MediaConvert

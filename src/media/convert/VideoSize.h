@@ -25,6 +25,11 @@ public:
     // The most pixels the shorter side may keep; none for `source`.
     std::optional<int> cap() const;
 
+    // The frame size of a picture of `width` × `height` pixels: unchanged
+    // when its shorter side is within the cap, otherwise scaled so the
+    // shorter side meets the cap, each side rounded (an odd side stays odd).
+    QSizeF scaled(double width, double height) const;
+
     // The output size of a picture of `width` × `height` pixels: unchanged
     // when its shorter side is within the cap (never enlarged, an odd size
     // stays odd); otherwise scaled so the shorter side meets the cap, each

@@ -60,8 +60,10 @@ TEST_F(ConvertTaskTest, EachFamilyReachesItsOwnEngineAndMissingOnesSaySo)
     EXPECT_EQ(std::get<MediaConvert::VideoFormat>(*toMp4), MediaConvert::VideoFormat::mp4H264);
 
     const QString missing = u"This conversion isn't available in this version yet."_s;
-    for (const auto& [source, target] : {std::pair{fileURL(clip), *toMp4}, {subtitles, *toVtt}, {model, *toStl}})
+    for (const auto& [source, target] : {std::pair{subtitles, *toVtt}, {model, *toStl}})
         EXPECT_EQ(*convertTask(source, target, ConvertEngine::standard()).failure(), missing);
+    const ConvertTarget toTracks = MediaConvert::VideoFormat::subtitles;
+    EXPECT_EQ(*convertTask(fileURL(clip), toTracks, ConvertEngine::standard()).failure(), missing);
 
     ConvertEngine engine = ConvertEngine::standard();
     QList<QUrl> folders;
@@ -73,6 +75,26 @@ TEST_F(ConvertTaskTest, EachFamilyReachesItsOwnEngineAndMissingOnesSaySo)
     EXPECT_EQ(*convertTask(fileURL(clip), *toMp4, engine).failure(), u"The video is damaged."_s);
     EXPECT_EQ(ok(convertTask(subtitles, *toVtt, engine)), QList<QUrl>{subtitles});
     EXPECT_EQ(folders, QList<QUrl>{fileURL(temp.path())});
+}
+
+TEST_F(ConvertTaskTest, TheStandardEngineConvertsAVideoBesideItsSource)
+{
+    const QString clip = temp / u"clip.mov"_s;
+    ASSERT_TRUE(test::makeWithFfmpeg(
+        clip, {u"-f"_s, u"lavfi"_s, u"-i"_s, u"testsrc=size=64x48:rate=10:duration=0.3"_s, u"-pix_fmt"_s, u"yuv420p"_s}));
+    temp.file(u"clip.mp4"_s, "earlier");
+    const std::optional<ConvertTarget> toMp4 = convertTarget(fileURL(clip), u"mp4"_s);
+    ASSERT_TRUE(toMp4);
+    EXPECT_EQ(ok(convertTask(fileURL(clip), *toMp4, ConvertEngine::standard())),
+              QList<QUrl>{fileURL(temp / u"clip copy.mp4"_s)});
+    QFile earlier(temp / u"clip.mp4"_s);
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), "earlier");
+    QProcess probe;
+    probe.start(u"ffprobe"_s, {u"-v"_s, u"error"_s, u"-select_streams"_s, u"v:0"_s, u"-show_entries"_s,
+                               u"stream=codec_name"_s, u"-of"_s, u"default=nw=1:nk=1"_s, temp / u"clip copy.mp4"_s});
+    ASSERT_TRUE(probe.waitForFinished(30'000));
+    EXPECT_EQ(probe.readAllStandardOutput().trimmed(), "h264");
 }
 
 TEST_F(ConvertTaskTest, TheStandardEngineConvertsASoundThroughTheAudioConverter)

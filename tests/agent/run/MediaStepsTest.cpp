@@ -193,11 +193,11 @@ TEST_F(MediaStepsTest, ConvertShowsTheWordUpperCasedAndTakesItInAnyCase)
 
 TEST_F(MediaStepsTest, ConvertFailureLinesStartWithTheSourcesName)
 {
-    const QString clip = temp / u"clip.mov"_s;
-    ASSERT_TRUE(tarnwick::test::makeWithFfmpeg(
-        clip, {u"-f"_s, u"lavfi"_s, u"-i"_s, u"testsrc=size=64x48:rate=10:duration=0.3"_s, u"-pix_fmt"_s, u"yuv420p"_s}));
+    // Not a movie at all, though its name says so.
+    temp.file(u"clip.mov"_s, QByteArray(4096, 'x'));
     const Report report = run({convert(u"mp4"_s, {u"clip.mov"_s}), showPrevious()});
-    EXPECT_EQ(report.failures, QStringList{u"clip.mov: This conversion isn't available in this version yet."_s});
+    EXPECT_EQ(report.failures,
+              QStringList{u"clip.mov: Tarnwick can’t open clip.mov — the file is damaged or still being written."_s});
     EXPECT_EQ(report.lines.first(), u"Converted 0 files to MP4"_s);
     EXPECT_EQ(receivedInputs, QList<QList<QUrl>>{QList<QUrl>{}});
 }

@@ -57,6 +57,22 @@ TEST(VideoSizeTest, EverySideOfAShrunkPictureIsEvenAndAtLeastTwo)
     }
 }
 
+TEST(VideoSizeTest, FrameSizesKeepTheirRoundedOddSides)
+{
+    const Fit fits[] = {
+        {VideoSize::p540, {1000, 563}, {959, 540}},         // 959.15: odd, unlike the movie fitting
+        {VideoSize::p720, {1920, 1080}, {1280, 720}},
+        {VideoSize::p720, {1080, 1920}, {720, 1280}},
+        {VideoSize::p720, {1280, 720}, {1280, 720}},        // the shorter side equals the cap
+        {VideoSize::source, {3841, 2161}, {3841, 2161}},
+        {VideoSize::p480, {0, 0}, {0, 0}},
+    };
+    for (const Fit& fit : fits) {
+        SCOPED_TRACE(fit.size.rawValue().toStdString() + " " + std::to_string(fit.picture.width()));
+        EXPECT_EQ(fit.size.scaled(fit.picture.width(), fit.picture.height()), fit.fitted);
+    }
+}
+
 TEST(VideoSizeTest, RawValuesRoundTrip)
 {
     for (const VideoSize::Value size : VideoSize::allCases)
