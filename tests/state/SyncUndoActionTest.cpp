@@ -83,7 +83,7 @@ TEST_F(SyncUndoActionTest, ACleanUndoTrashesWhatTheSyncMadeAndSaysUndone)
     EXPECT_TRUE(prompter.choiceQuestions.empty());
     ASSERT_EQ(journal.entries().size(), 2);
     EXPECT_TRUE(stored().undone);
-    EXPECT_TRUE(journal.entries().first().note.startsWith(u"Undo: "_s));
+    EXPECT_TRUE(journal.entries().first().note.value_or(QString()).startsWith(u"Undo: "_s));
     EXPECT_FALSE(state().isUndoingSync(entry.id));
 }
 

@@ -74,6 +74,7 @@ QString syncNote(SyncDirection direction, const ComparedPair& pair)
 
 // What the run is checked against on the disk before the question.
 struct SyncChecks {
+    QList<Action> actions;       // the plan, made now
     bool oneFolder = false;      // the two folders are one, or one holds the other
     bool sendingUnreadable = false;
     qint64 blocked = 0;
@@ -294,13 +295,6 @@ bool CompareFolderModel::canSynchronize() const
     return compared_ && differenceCount() > 0 && !busy() && !isStale();
 }
 
-QList<Action> CompareFolderModel::plannedActions() const
-{
-    if (!comparedPair_ || isStale())
-        return {};
-    return FolderCompare::plan(*comparedPair_, direction_, mirror_ && direction_ != SyncDirection::bidirectional);
-}
-
 QString CompareFolderModel::actionSummary(const QList<Action>& actions) const
 {
     return FolderCompare::actionSummary(actions, entries_);
@@ -434,15 +428,38 @@ void CompareFolderModel::refreshPreview()
     if (previewKey_ == key)
         return;
     previewKey_ = key;
-    QList<Action> actions = compared_ ? plannedActions() : QList<Action>();
-    if (actions != previewActions_) {
-        previewActions_ = actions;
-        Q_EMIT previewActionsChanged();
-    }
     if (!lockedRows_.isEmpty()) {
         lockedRows_.clear();
         Q_EMIT lockedRowsChanged();
     }
+    if (!compared_ || isStale()) {
+        setPreviewActions({});
+        return;
+    }
+    // Planning looks at links on the receiving side, so it runs off the main
+    // thread like the lock checks after it.
+    const ComparedPair pair = *comparedPair_;
+    const bool mirror = mirror_ && direction_ != SyncDirection::bidirectional;
+    QFuture<QList<Action>> planning = QtConcurrent::run(
+        &workPool(), [pair, direction = direction_, mirror] { return FolderCompare::plan(pair, direction, mirror); });
+    planning.then(this, [this, key](const QList<Action>& actions) {
+        QMetaObject::invokeMethod(this, [this, key, actions] { takePreview(key, actions); }, Qt::QueuedConnection);
+    });
+}
+
+void CompareFolderModel::setPreviewActions(const QList<Action>& actions)
+{
+    if (actions == previewActions_)
+        return;
+    previewActions_ = actions;
+    Q_EMIT previewActionsChanged();
+}
+
+void CompareFolderModel::takePreview(const PreviewKey& key, const QList<Action>& actions)
+{
+    if (previewKey_ != key)
+        return;
+    setPreviewActions(actions);
     QFuture<QHash<QString, QString>> check =
         QtConcurrent::run(&checkPool(), [actions] { return FolderCompare::blockedActions(actions); });
     check.then(this, [this, key](const QHash<QString, QString>& blocked) {
@@ -473,7 +490,6 @@ QCoro::Task<> CompareFolderModel::synchronize()
     const ComparedPair pair = *comparedPair_;
     const SyncDirection direction = direction_;
     const bool mirrorActive = mirror_ && direction != SyncDirection::bidirectional;
-    const QList<Action> actions = FolderCompare::plan(pair, direction, mirrorActive);
     const CompareEntry::Status receivingOnly =
         direction == SyncDirection::leftToRight ? CompareEntry::Status::onlyRight : CompareEntry::Status::onlyLeft;
     const bool probe = mirrorActive && std::any_of(pair.entries.cbegin(), pair.entries.cend(), [&](const CompareEntry& e) {
@@ -486,12 +502,14 @@ QCoro::Task<> CompareFolderModel::synchronize()
         SyncChecks checks;
         checks.oneFolder = FileOps::isSameOrInside(pair.left, pair.right) || FileOps::isSameOrInside(pair.right, pair.left);
         if (!checks.oneFolder) {
+            checks.actions = FolderCompare::plan(pair, direction, mirrorActive);
             checks.sendingUnreadable = probe && FolderCompare::looksUnreadable(sending, includeHidden);
-            checks.blocked = FolderCompare::blockedActions(actions).size();
+            checks.blocked = FolderCompare::blockedActions(checks.actions).size();
         }
         return checks;
     });
     const SyncChecks checks = co_await checking;
+    const QList<Action>& actions = checks.actions;
     if (!self || self->busy())
         co_return;
     if (checks.oneFolder) {

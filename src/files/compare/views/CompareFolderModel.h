@@ -41,10 +41,12 @@ class ToolTab;
 //   while its own flag is down (entries and pair together, then running
 //   off, compared on, contentProgress none, compareGen + 1). Content
 //   progress is passed at most once per 0.1 s on the state's clock.
-// - The preview is keyed by (compareGen, direction, mirror): a new key plans
-//   `previewActions` at once, empties `lockedRows` and fills them from
-//   FolderCompare::blockedActions on the lower-priority pool, unless the
-//   key has changed again meanwhile. Nothing is previewed before `show`.
+// - The preview is keyed by (compareGen, direction, mirror): a new key
+//   empties `lockedRows` at once, plans `previewActions` off the main thread
+//   (empty before a result and while the stored pair belongs to other
+//   folders), then fills `lockedRows` from FolderCompare::blockedActions on
+//   the lower-priority pool; what arrives for a key that has changed
+//   meanwhile is dropped. Nothing is previewed before `show`.
 // - `busy` (comparing, syncing or undoing) keeps Synchronize, Undo Sync and
 //   the option setters from starting anything over a running job; an option
 //   written while busy is refused (stays as it was).
@@ -124,9 +126,6 @@ public:
     // What the tool page's Synchronize asks: compared, differences, nothing
     // running, not stale.
     bool canSynchronize() const;
-    // The plan for the stored pair in the current direction (mirror only one
-    // way); empty without a pair or when it belongs to other folders.
-    QList<FolderCompare::Action> plannedActions() const;
     // actionSummary over the stored entries.
     QString actionSummary(const QList<FolderCompare::Action>& actions) const;
     // The preview sentence: "Nothing to copy in this direction." for an
@@ -176,6 +175,8 @@ private:
     void setLastSyncID(const std::optional<QUuid>& id);
     void refreshPreview();
     void takeResult(const CancelFlag& flag, ComparedPair pair);
+    void setPreviewActions(const QList<FolderCompare::Action>& actions);
+    void takePreview(const PreviewKey& key, const QList<FolderCompare::Action>& actions);
     void applyReport(const FolderCompare::SyncReport& report, SyncDirection direction);
     bool optionsLocked() const;
 

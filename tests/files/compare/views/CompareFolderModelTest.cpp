@@ -184,6 +184,13 @@ protected:
         return notice ? *notice : AppNotice{.title = u"none"_s, .text = {}, .action = std::nullopt};
     }
 
+    // Waits for the preview to plan these kinds; the plan it has otherwise.
+    QList<Kind> previewed(const QList<Kind>& expected)
+    {
+        spinUntil([&] { return kinds(model().previewActions()) == expected; }, std::chrono::seconds(2));
+        return kinds(model().previewActions());
+    }
+
     static QList<Kind> kinds(const QList<FolderCompare::Action>& actions)
     {
         QList<Kind> list;
@@ -216,7 +223,7 @@ TEST_F(CompareFolderModelTest, FreshModelComparesOnceWhenShownAndPreviewsTheResu
     EXPECT_TRUE(folders.compared());
     EXPECT_EQ(folders.compareGen(), 1);
     ASSERT_EQ(folders.entries().size(), 1);
-    EXPECT_EQ(kinds(folders.previewActions()), QList<Kind>{Kind::copyRight});
+    EXPECT_EQ(previewed({Kind::copyRight}), QList<Kind>{Kind::copyRight});
     EXPECT_EQ(folders.leftURL(), url(u"L"_s));
     EXPECT_EQ(folders.rightURL(), url(u"R"_s));
 
@@ -282,7 +289,7 @@ TEST_F(CompareFolderModelTest, DirectionReplansWithoutComparingAndRefillsTheLock
     folders.setDirection(SyncDirection::rightToLeft);
     EXPECT_FALSE(folders.running());
     EXPECT_TRUE(folders.lockedRows().isEmpty()) << "emptied at once";
-    EXPECT_EQ(kinds(folders.previewActions()), (QList<Kind>{Kind::copyLeft, Kind::copyLeft}));
+    EXPECT_EQ(previewed({Kind::copyLeft, Kind::copyLeft}), (QList<Kind>{Kind::copyLeft, Kind::copyLeft}));
     EXPECT_TRUE(spinUntil([&] { return folders.lockedRows().contains(u"both.txt"_s); })) << "and refilled";
     EXPECT_EQ(folders.compareGen(), 1);
 }
@@ -294,15 +301,15 @@ TEST_F(CompareFolderModelTest, MirrorTrashesOnlyOneWay)
     showPanes();
     CompareFolderModel& folders = compared();
     folders.setMirror(true);
-    EXPECT_EQ(kinds(folders.previewActions()), (QList<Kind>{Kind::copyRight, Kind::trash}));
+    EXPECT_EQ(previewed({Kind::copyRight, Kind::trash}), (QList<Kind>{Kind::copyRight, Kind::trash}));
 
     folders.setDirection(SyncDirection::bidirectional);
-    EXPECT_EQ(kinds(folders.previewActions()), (QList<Kind>{Kind::copyRight, Kind::copyLeft}));
+    EXPECT_EQ(previewed({Kind::copyRight, Kind::copyLeft}), (QList<Kind>{Kind::copyRight, Kind::copyLeft}));
     folders.setMirror(false);
     EXPECT_TRUE(folders.mirror()) << "the switch is off both ways; the value stays";
 
     folders.setDirection(SyncDirection::leftToRight);
-    EXPECT_EQ(kinds(folders.previewActions()), (QList<Kind>{Kind::copyRight, Kind::trash}));
+    EXPECT_EQ(previewed({Kind::copyRight, Kind::trash}), (QList<Kind>{Kind::copyRight, Kind::trash}));
 }
 
 TEST_F(CompareFolderModelTest, APaneMovingMidRunComparesTheNewFolderOnly)
@@ -311,8 +318,8 @@ TEST_F(CompareFolderModelTest, APaneMovingMidRunComparesTheNewFolderOnly)
     temp.file(u"R2/b.txt"_s, "b");
     showPanes();
     CompareFolderModel& folders = compared();
+    ASSERT_EQ(previewed({Kind::copyRight}).size(), 1);
     const QList<FolderCompare::Action> before = folders.previewActions();
-    ASSERT_EQ(before.size(), 1);
 
     folders.runCompare();
     state().right().activeTab()->navigate(url(u"R2"_s));
@@ -426,7 +433,7 @@ TEST_F(CompareFolderModelTest, TwoFoldersThatAreOneAreRefused)
     deliverListings();
     CompareFolderModel& folders = compared();
     folders.setMirror(true);
-    ASSERT_FALSE(folders.previewActions().isEmpty());
+    ASSERT_TRUE(spinUntil([&] { return !folders.previewActions().isEmpty(); }));
 
     synchronize();
     EXPECT_TRUE(prompter.confirmations.empty());
