@@ -87,6 +87,19 @@ TEST_F(SyncUndoActionTest, ACleanUndoTrashesWhatTheSyncMadeAndSaysUndone)
     EXPECT_FALSE(state().isUndoingSync(entry.id));
 }
 
+TEST_F(SyncUndoActionTest, ProgressPassesTheFirstAndTheLastReportOnAStillClock)
+{
+    const JournalEntry entry = createdEntry({u"a.txt"_s, u"b.txt"_s, u"c.txt"_s});
+    QStringList details;
+    QObject::connect(&state().progress(), &OperationProgress::detailChanged,
+                     [&](const QString& detail) { details.append(detail); });
+    state().undoSync(entry);
+    waitForEnd();
+    // Newest change first: c.txt is reported, the two after it come too soon.
+    EXPECT_EQ(details, (QStringList{u"c.txt"_s, QString()}));
+    EXPECT_EQ(state().progress().fraction(), 1.0);
+}
+
 TEST_F(SyncUndoActionTest, AnEditedFileStaysAndIsReportedWithOrWithoutACompletion)
 {
     for (const bool completing : {false, true}) {

@@ -707,6 +707,46 @@ TEST_F(CompareFolderModelTest, AStoppedUndoKeepsUndoSyncOffered)
     EXPECT_FALSE(QFile::exists(temp / u"R/b.txt"_s));
 }
 
+TEST_F(CompareFolderModelTest, SyncProgressPassesTheFirstAndTheLastReportOnAStillClock)
+{
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        temp.file(u"L/"_s + QString::fromLatin1(name), "x");
+    showPanes();
+    compared();
+    prompter.confirms = {true};
+    QStringList details;
+    QList<double> fractions;
+    QObject::connect(&state().progress(), &OperationProgress::detailChanged,
+                     [&](const QString& detail) { details.append(detail); });
+    QObject::connect(&state().progress(), &OperationProgress::fractionChanged,
+                     [&](double fraction) { fractions.append(fraction); });
+    synchronize();
+    EXPECT_EQ(details, (QStringList{u"a.txt"_s, QString()})) << "the clock stood still between the reports";
+    EXPECT_EQ(fractions, QList<double>{1.0});
+}
+
+TEST_F(CompareFolderModelTest, AnUndoFromTheJournalSpendsUndoSyncHereToo)
+{
+    temp.file(u"L/a.txt"_s, "a");
+    showPanes();
+    CompareFolderModel& folders = compared();
+    prompter.confirms = {true};
+    synchronize();
+    ASSERT_TRUE(folders.canUndoSync());
+    int offers = 0;
+    QObject::connect(&folders, &CompareFolderModel::lastSyncIDChanged, [&] { ++offers; });
+
+    state().undoSync(journal.entries().first()); // as the journal view does
+    EXPECT_FALSE(folders.canUndoSync()) << "not while it runs elsewhere";
+    folders.undoSync();
+    EXPECT_FALSE(folders.undoing());
+    EXPECT_TRUE(spinUntil([&] { return !state().progress().isRunning(); }));
+    settle();
+    EXPECT_FALSE(folders.canUndoSync());
+    EXPECT_GT(offers, 0) << "the view hears of it";
+    EXPECT_FALSE(QFile::exists(temp / u"R/a.txt"_s));
+}
+
 TEST_F(CompareFolderModelTest, NothingToSynchronizeIsSaid)
 {
     temp.file(u"R/only.txt"_s, "r");
