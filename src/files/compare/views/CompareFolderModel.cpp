@@ -20,6 +20,7 @@
 #include "state/AppState.h"
 
 #include <QCoroFuture>
+#include <QScopeGuard>
 #include <QThread>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
@@ -124,7 +125,9 @@ CompareFolderModel::CompareFolderModel(AppState& app, ToolTab* tool, QObject* pa
         connect(tool_, &ToolTab::sourceTabChanged, this, &CompareFolderModel::followFolders);
         connect(tool_, &ToolTab::hostTabChanged, this, &CompareFolderModel::followFolders);
     }
+    // Undo Sync follows the journal entry, whoever undoes it.
     connect(&app_.journal(), &OperationJournal::entriesChanged, this, &CompareFolderModel::lastSyncIDChanged);
+    connect(&app_, &AppState::syncUndoingChanged, this, &CompareFolderModel::lastSyncIDChanged);
     watchFolders();
 }
 
@@ -485,7 +488,16 @@ QCoro::Task<> CompareFolderModel::synchronize()
         }
         co_return;
     }
+    // One question at a time: the checks before it run off the main thread,
+    // and a second Synchronize meanwhile would ask again over the first.
+    if (confirming_)
+        co_return;
+    confirming_ = true;
     QPointer<CompareFolderModel> self(this);
+    const auto answered = qScopeGuard([self] {
+        if (self)
+            self->confirming_ = false;
+    });
     QPointer<AppState> app(&app_);
     const ComparedPair pair = *comparedPair_;
     const SyncDirection direction = direction_;
@@ -510,7 +522,7 @@ QCoro::Task<> CompareFolderModel::synchronize()
     });
     const SyncChecks checks = co_await checking;
     const QList<Action>& actions = checks.actions;
-    if (!self || self->busy())
+    if (!self || !app || self->busy())
         co_return;
     if (checks.oneFolder) {
         self->setLog(localized(QStringLiteral(

@@ -183,6 +183,7 @@ private:
     AppState& app_;
     QPointer<ToolTab> tool_;
     bool shown_ = false;
+    bool confirming_ = false; // Synchronize is between its checks and the answer
     bool everShown_ = false;
     std::pair<QUrl, QUrl> folders_;
     QList<QMetaObject::Connection> tabWatch_;

@@ -747,6 +747,22 @@ TEST_F(CompareFolderModelTest, AnUndoFromTheJournalSpendsUndoSyncHereToo)
     EXPECT_FALSE(QFile::exists(temp / u"R/a.txt"_s));
 }
 
+TEST_F(CompareFolderModelTest, ASecondSynchronizeWhileTheFirstAsksAsksNothing)
+{
+    temp.file(u"L/a.txt"_s, "a");
+    showPanes();
+    CompareFolderModel& folders = compared();
+    prompter.confirms = {true};
+    QCoro::Task<> first = folders.synchronize();
+    runTask(folders.synchronize());
+    runTask(std::move(first));
+    settle();
+    waitIdle();
+    EXPECT_EQ(prompter.confirmations.size(), 1u);
+    EXPECT_EQ(journal.entries().size(), 1);
+    EXPECT_EQ(contents(temp / u"R/a.txt"_s), "a");
+}
+
 TEST_F(CompareFolderModelTest, NothingToSynchronizeIsSaid)
 {
     temp.file(u"R/only.txt"_s, "r");
