@@ -799,6 +799,21 @@ public:
     // a test gives another, which must outlive the state.
     OperationJournal& journal() const { return *journal_; }
     void setJournal(OperationJournal& journal) { journal_ = &journal; }
+    // Takes a synchronisation back (JournalUndo::revertSync, moving to the
+    // Trash with owner write) under the shared progress "Undoing the
+    // synchronization…", whose Stop leaves the changes not reached in the
+    // entry for a later undo. Then a notice for 6 seconds ("Undone",
+    // "Undone, with exceptions" when something was left or failed, "Undo
+    // stopped"; the summary's first line), the whole summary to
+    // `completion` when given, else an alert "Undo Sync" with it when there
+    // were exceptions, and every tab refreshed. Returns at once; main
+    // thread. An entry that is no sync,
+    // is undone or holds no changes is ignored, and so is an entry whose
+    // undo is still running.
+    void undoSync(const JournalEntry& entry, std::function<void(const QString&)> completion = {});
+    // Whether an undo of the sync entry runs now.
+    bool isUndoingSync(const QUuid& entry) const { return syncUndoing_.contains(entry); }
+    static constexpr double kSyncUndoSeconds = 6;
 
     // Transfers into folders. Each runs on the main thread, shows its work
     // in the shared progress, asks through the state's prompter and records
@@ -1007,6 +1022,8 @@ public:
 
 Q_SIGNALS:
     void activeSideChanged();
+    // An undo of a sync entry started or ended (isUndoingSync).
+    void syncUndoingChanged();
     void paneCountChanged();
     void dualPaneChanged();
     void paneCountBeforePreviewChanged();
@@ -1133,6 +1150,8 @@ private:
     // and those it left under their temporary names; the undo is offered
     // on it when `undoable`.
     void showRenameFailures(const AppliedRenames& applied, bool undoable);
+    static QCoro::Task<> runSyncUndo(QPointer<AppState> app, JournalEntry entry,
+                                     std::function<void(const QString&)> completion);
     static QCoro::Task<> expireNotice(QPointer<AppState> state, QUuid id,
                                       std::shared_ptr<Clock> clock, Clock::Duration after);
 
@@ -1143,6 +1162,7 @@ private:
     CommandSession* command_;
     std::array<PaneModel*, PaneSide::allCases.size()> panes_{};
     PaneSide activeSide_ = PaneSide::left;
+    QSet<QUuid> syncUndoing_;
     int paneCount_ = 2;
     bool dualPane_ = true;
     bool paneCountBeforePreview_ = true;

@@ -7,6 +7,7 @@
 #include "core/files/ResolvedPath.h"
 #include "core/jobs/OperationProgress.h"
 #include "core/jobs/ProgressThrottle.h"
+#include "core/jobs/StepThrottle.h"
 #include "core/journal/JournalSummary.h"
 #include "core/journal/OperationJournal.h"
 #include "platform/Error.h"
@@ -29,6 +30,9 @@
 
 namespace tarnwick::JournalUndo {
 namespace {
+
+// Progress of a sync undo reaches the window about 15 times a second.
+constexpr Clock::Duration kStepInterval = std::chrono::duration_cast<Clock::Duration>(std::chrono::duration<double>(1.0 / 15));
 
 using Kind = JournalEntry::Kind;
 using Item = JournalEntry::Item;
@@ -215,23 +219,6 @@ JournalEntry undoEntry(const JournalEntry& undone, bool partial, const QList<Ite
     return {.kind = Kind::undo, .items = items, .note = note.arg(summary(undone))};
 }
 
-QCoro::Task<std::optional<QString>> undoSync(QPointer<OperationJournal> journal, JournalEntry entry,
-                                             TrashOperation trash)
-{
-    if (!canUndo(entry))
-        co_return cantUndo();
-    // The future is a named local: g++ 12 frees a temporary one inside the
-    // co_await expression while the coroutine still waits on it.
-    QFuture<SyncUndo::Outcome> running =
-        QtConcurrent::run(&workPool(), [changes = *entry.syncOps, trash] { return SyncUndo::undo(changes, trash, {}, {}); });
-    const SyncUndo::Outcome outcome = co_await running;
-    if (journal)
-        recordSyncUndo(*journal, entry, outcome.stopped, outcome.remaining, outcome.journalItems);
-    if (outcome.leftLines.isEmpty() && outcome.errorLines.isEmpty())
-        co_return std::nullopt;
-    co_return SyncUndo::summary(outcome);
-}
-
 } // namespace
 
 std::optional<QList<UndoStep>> undoSteps(const JournalEntry& entry)
@@ -278,8 +265,17 @@ QCoro::Task<std::optional<QString>> undo(OperationJournal& journal, JournalEntry
                                          AfterMove afterMove)
 {
     QPointer<OperationJournal> guard(&journal);
-    if (entry.kind == Kind::sync)
-        co_return co_await undoSync(guard, std::move(entry), std::move(trash));
+    if (entry.kind == Kind::sync) {
+        if (!canUndo(entry))
+            co_return cantUndo();
+        // Named for the reason given in revertSync.
+        QCoro::Task<std::optional<SyncUndo::Outcome>> reverting =
+            revertSync(journal, std::move(entry), std::move(trash), progress);
+        const std::optional<SyncUndo::Outcome> outcome = co_await reverting;
+        if (!outcome || (outcome->leftLines.isEmpty() && outcome->errorLines.isEmpty()))
+            co_return std::nullopt;
+        co_return SyncUndo::summary(*outcome);
+    }
     const std::optional<QList<UndoStep>> steps = undoSteps(entry);
     if (!steps)
         co_return cantUndo();
@@ -304,6 +300,44 @@ QCoro::Task<std::optional<QString>> undo(OperationJournal& journal, JournalEntry
             guard->add(undoEntry(entry, !result.complete(), result.performed));
     }
     co_return result.failure;
+}
+
+QCoro::Task<std::optional<SyncUndo::Outcome>> revertSync(OperationJournal& journal, JournalEntry entry,
+                                                          TrashOperation trash, OperationProgress* progress,
+                                                          std::shared_ptr<const Clock> clock)
+{
+    if (entry.kind != Kind::sync || !canUndo(entry))
+        co_return std::nullopt;
+    QPointer<OperationJournal> guard(&journal);
+    QPointer<OperationProgress> shown(progress);
+    const std::shared_ptr<CancelFlag> cancelFlag = progress ? progress->cancelFlag() : nullptr;
+    auto throttle = std::make_shared<StepThrottle>(std::move(clock), kStepInterval, true);
+    SyncUndo::Progress report;
+    if (progress)
+        report = [shown, throttle](qint64 handled, qint64 total, const QString& name) {
+            if (!throttle->pass(handled, total))
+                return;
+            QMetaObject::invokeMethod(
+                shown.data(),
+                [shown, name, fraction = double(handled) / double(std::max<qint64>(total, 1))] {
+                    if (!shown)
+                        return;
+                    shown->setDetail(name);
+                    shown->setFraction(fraction);
+                },
+                Qt::QueuedConnection);
+        };
+    const SyncUndo::CancelProbe isCancelled = [cancelFlag] { return cancelFlag && cancelFlag->isCancelled(); };
+    // The future is a named local: g++ 12 frees a temporary one inside the
+    // co_await expression while the coroutine still waits on it.
+    QFuture<SyncUndo::Outcome> running = QtConcurrent::run(
+        &workPool(), [changes = *entry.syncOps, trash, report, isCancelled] {
+            return SyncUndo::undo(changes, trash, report, isCancelled);
+        });
+    const SyncUndo::Outcome outcome = co_await running;
+    if (guard)
+        recordSyncUndo(*guard, entry, outcome.stopped, outcome.remaining, outcome.journalItems);
+    co_return outcome;
 }
 
 void recordSyncUndo(OperationJournal& journal, const JournalEntry& entry, bool stopped,

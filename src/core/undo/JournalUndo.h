@@ -2,6 +2,7 @@
 
 #include "core/journal/JournalEntry.h"
 #include "core/undo/SyncUndo.h"
+#include "platform/time/Clock.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -9,6 +10,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace tarnwick {
@@ -71,6 +73,17 @@ bool canUndo(const JournalEntry& entry);
 QCoro::Task<std::optional<QString>> undo(OperationJournal& journal, JournalEntry entry,
                                          TrashOperation trash, OperationProgress* progress = nullptr,
                                          AfterMove afterMove = {});
+
+// Takes a sync entry back with SyncUndo::undo on a worker thread and
+// records the outcome with recordSyncUndo; none, and nothing done, for an
+// entry canUndo refuses. With `progress`, its cancel flag stops the run
+// before the next change, and each change's name and the fraction done
+// reach its detail and fraction about 15 times a second on `clock` (the
+// last report always); the caller starts and finishes the progress.
+QCoro::Task<std::optional<SyncUndo::Outcome>> revertSync(OperationJournal& journal, JournalEntry entry,
+                                                          TrashOperation trash,
+                                                          OperationProgress* progress = nullptr,
+                                                          std::shared_ptr<const Clock> clock = Clock::system());
 
 // Records the undo of a synchronisation: a run that stopped leaves the
 // entry the changes not reached, a finished one marks it undone; the moves

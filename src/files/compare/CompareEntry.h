@@ -10,6 +10,9 @@ namespace tarnwick {
 // One path of a folder comparison (FolderCompare::compare).
 struct CompareEntry {
     enum class Status { onlyLeft, onlyRight, differs, identical };
+    // A group of entries a view shows: every filter but `all` keeps the
+    // entries of the status of its name.
+    enum class Filter { all, onlyLeft, onlyRight, differs, identical };
 
     // Why a byte comparison that was asked for did not happen.
     struct CloudOnly {

@@ -1,6 +1,7 @@
 #include "files/compare/FolderInventory.h"
 
 #include "core/files/FolderPaths.h"
+#include "platform/files/DirectoryContents.h"
 #include "platform/files/FileResources.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/FolderWalk.h"
@@ -82,6 +83,31 @@ Inventory inventory(const QUrl& root, bool includeHidden, QStringList* unreadabl
     if (rootError != 0 && unreadable)
         unreadable->append(QString());
     return items;
+}
+
+bool looksUnreadable(const QUrl& folder, bool includeHidden)
+{
+    const QByteArray resolved = resolvedRoot(folder);
+    if (resolved.isEmpty())
+        return true;
+    HiddenNames hidden;
+    bool found = false;
+    walkFolders(resolved, [&](const WalkEntry& entry) {
+        if (!includeHidden && hidden.isHidden(entry.path()))
+            return TreeStep::skipFolder;
+        found = true;
+        return TreeStep::stop;
+    });
+    if (found)
+        return false;
+    const DirectoryContents listing = directoryContents(pathText(resolved));
+    if (listing.error != 0)
+        return true;
+    const QByteArray prefix = resolved.endsWith('/') ? resolved : resolved + '/';
+    for (const QString& name : listing.names)
+        if (includeHidden || !hidden.isHidden(prefix + nativePath(name)))
+            return true;
+    return false;
 }
 
 FolderStamp folderStamp(const QUrl& folder)

@@ -39,6 +39,15 @@ using Inventory = QHash<QString, InventoryItem>;
 // a folder holds, so nobody may take its absence on this side as real.
 Inventory inventory(const QUrl& root, bool includeHidden, QStringList* unreadable = nullptr);
 
+// Whether a walk of `folder` that found nothing is to be distrusted: the
+// inventory's walk (same root, same hidden rule) finds no item, and yet the
+// folder's own listing fails or holds something (a hidden item aside, unless
+// `includeHidden`). An empty folder that can be read answers false. The
+// mirror asks this of the folder that sends before it trashes anything on
+// the other side: an unreadable one would pass for empty. Reads metadata
+// only; stops at the first item found.
+bool looksUnreadable(const QUrl& folder, bool includeHidden);
+
 struct FolderStamp {
     qint64 bytes = 0;                // the regular files below it, hidden ones included
     std::optional<qint64> modified;  // the newest of their and their links' dates

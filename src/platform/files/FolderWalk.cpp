@@ -1,6 +1,7 @@
 #include "platform/files/FolderWalk.h"
 
 #include "platform/files/FileDescriptor.h"
+#include "platform/files/FileSystemFaults.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -124,9 +125,12 @@ private:
         int error = 0;
     };
 
-    // The folder's identity and its entries, from its start.
-    static int read(Level& level)
+    // The folder's identity and its entries, from its start; `path_` is its
+    // path. A fault object may refuse the listing as the disk would.
+    int read(Level& level) const
     {
+        if (const int injected = FileSystemFaults::errorFor(FileSystemFaults::Call::list, path_))
+            return injected;
         struct stat status;
         if (::fstat(level.fd.get(), &status) != 0)
             return errno;

@@ -86,7 +86,9 @@ using WalkVisit = std::function<TreeStep(const WalkEntry&)>;
 using WalkLeave = std::function<void(const WalkEntry& folder, int error)>;
 
 // Walks the tree below the folder `root` (a final link not followed). The
-// error number that kept the root itself from being read, else 0.
+// error number that kept the root itself from being read, else 0. A fault
+// object in force (FileSystemFaults, call `list`) may refuse reading a
+// folder, the root included.
 int walkFolders(const QByteArray& root, const WalkVisit& visit, const WalkLeave& leave = {},
                 int mostOpen = kMostOpenFolders);
 

@@ -202,6 +202,7 @@ JournalView::JournalView(AppState& app, PaneModel& pane, std::function<void()> c
 
     connect(search_, &QLineEdit::textChanged, this, [this] { rebuild(); });
     connect(&app_.journal(), &OperationJournal::entriesChanged, this, [this] { rebuild(); });
+    connect(&app_, &AppState::syncUndoingChanged, this, [this] { placeRowButtons(); });
     connect(&ThemeStore::shared(), &ThemeStore::currentChanged, this, [this] { restyle(); });
     connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, [this] { restyle(); });
     restyle();
@@ -290,8 +291,7 @@ void JournalView::placeRowButtons()
         undo_->setText(StripButton::label(trash ? QStringLiteral("Put Back") : QStringLiteral("Undo")));
         undo_->setToolTip(localized(trash ? QStringLiteral("Take it out of the Trash")
                                           : QStringLiteral("Undo this operation")));
-        // A synchronisation's undo comes with the sync undo service.
-        undo_->setEnabled(entry.kind != JournalEntry::Kind::sync && !undoing_.contains(entry.id));
+        undo_->setEnabled(!undoing_.contains(entry.id) && !app_.isUndoingSync(entry.id));
     }
     rowButtons_->adjustSize();
     // The buttons, the spacer of 8 before them and the row's end padding.
@@ -387,7 +387,13 @@ void JournalView::showFirstThere(const QStringList& candidates, const QHash<QStr
 
 void JournalView::undo(const JournalEntry& entry)
 {
-    if (entry.kind == JournalEntry::Kind::sync || undoing_.contains(entry.id))
+    // A synchronisation goes back under the shared progress, which can stop
+    // it part way and leave the rest for a later undo.
+    if (entry.kind == JournalEntry::Kind::sync) {
+        app_.undoSync(entry);
+        return;
+    }
+    if (undoing_.contains(entry.id))
         return;
     undoing_.insert(entry.id);
     placeRowButtons();

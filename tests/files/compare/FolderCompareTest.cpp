@@ -299,5 +299,46 @@ TEST_F(FolderCompareTest, AVolumeIgnoresCaseAsPathKeysFoldThere)
     EXPECT_FALSE(ignoresCase(fileURL(temp.path())));
 }
 
+// Refuses listing one folder, as a folder the user may not read.
+class UnlistedFolder : public FileSystemFaults {
+public:
+    explicit UnlistedFolder(QString folder) : folder_(std::move(folder)) {}
+    int error(Call call, const QString& path) override { return call == Call::list && path == folder_ ? EACCES : 0; }
+
+private:
+    QString folder_;
+};
+
+TEST_F(FolderCompareTest, AnEmptyWalkIsDistrustedOnlyWhenTheFolderIsNotEmpty)
+{
+    struct Case {
+        const char* name;
+        QStringList files;
+        bool unlisted;
+        bool includeHidden;
+        bool looks;
+    };
+    const QList<Case> cases{
+        {"an empty folder", {}, false, false, false},
+        {"a folder with a file", {u"a.txt"_s}, false, false, false},
+        {"only hidden items, hidden left out", {u".h"_s}, false, false, false},
+        {"only hidden items, hidden included", {u".h"_s}, false, true, false},
+        {"a folder that cannot be listed", {u"a.txt"_s}, true, false, true},
+        {"an empty one that cannot be listed", {}, true, false, true},
+    };
+    for (qsizetype index = 0; index < cases.size(); ++index) {
+        const Case& c = cases[index];
+        SCOPED_TRACE(c.name);
+        const QString folder = temp.folder(u"case%1"_s.arg(index));
+        for (const QString& file : c.files)
+            temp.file(u"case%1/"_s.arg(index) + file, "x");
+        std::optional<UnlistedFolder> faults;
+        if (c.unlisted)
+            faults.emplace(folder);
+        EXPECT_EQ(looksUnreadable(fileURL(folder), c.includeHidden), c.looks);
+    }
+    EXPECT_TRUE(looksUnreadable(fileURL(temp / u"missing"_s), false));
+}
+
 } // namespace
 } // namespace tarnwick::FolderCompare

@@ -1,5 +1,6 @@
 #include "core/fileops/FileOpsTrash.h"
 #include "core/journal/OperationJournal.h"
+#include "core/undo/SyncUndo.h"
 #include "core/panes/PaneModel.h"
 #include "core/panes/PaneTool.h"
 #include "support/ScriptedPrompter.h"
@@ -256,6 +257,33 @@ TEST_F(JournalViewTest, UndoAndPutBackTakeRealFilesBackAndARefusalIsTold)
     // An undone entry offers no undo.
     view.setHovered(copied.id);
     EXPECT_FALSE(view.undoButton().isVisible());
+}
+
+TEST_F(JournalViewTest, UndoOfASyncEntryTakesTheSynchronisationBack)
+{
+    const QString made = temp.file("Synced/new.txt", "copied");
+    const std::optional<SyncUndo::Fingerprint> stamp = SyncUndo::fingerprint(QUrl::fromLocalFile(made));
+    ASSERT_TRUE(stamp);
+    const JournalEntry synced{
+        .kind = JournalEntry::Kind::sync,
+        .items = {{std::nullopt, made}},
+        .note = "Left → Right: a ↔ b",
+        .syncOps = QList<SyncOp>{{.kind = SyncOp::Kind::created, .path = made, .size = stamp->size,
+                                  .mtimeNs = stamp->mtimeNs}}};
+    journal.add(synced);
+
+    JournalView& view = open();
+    view.setHovered(synced.id);
+    ASSERT_TRUE(view.undoButton().isVisible());
+    EXPECT_TRUE(view.undoButton().isEnabled());
+    hoverAndPress(view, synced, &JournalView::undoButton);
+    EXPECT_FALSE(view.undoButton().isEnabled()) << "once at a time";
+    ASSERT_TRUE(test::spinUntil([&] { return !notices.isEmpty(); }));
+    EXPECT_EQ(notices.last().title, "Undone");
+    EXPECT_FALSE(QFile::exists(made));
+    settle();
+    view.setHovered(synced.id);
+    EXPECT_FALSE(view.undoButton().isVisible()) << "spent";
 }
 
 TEST_F(JournalViewTest, ClearAsksAndEmptiesOnlyTheList)
