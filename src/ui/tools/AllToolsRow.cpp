@@ -34,6 +34,9 @@ AllToolsRow::AllToolsRow(AllTools::Item item, std::function<void(const QString&,
     , line_(new ThemeText({.size = 11, .tracking = true, .ink = dim, .elide = Qt::ElideRight}))
 {
     setFocusPolicy(Qt::TabFocus);
+    // A button's own policy would make its natural width the least it
+    // takes, so a narrow pane would cut the cards off; the texts elide.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setCursor(Qt::ArrowCursor);
     setAttribute(Qt::WA_Hover);
     auto* row = new QHBoxLayout(this);

@@ -196,5 +196,18 @@ TEST_F(AllToolsViewTest, TheGridTakesAsManyColumnsOfThreeHundredAsFit)
     EXPECT_DOUBLE_EQ(AllToolsView::spacing(DeckFlags::compact(*page)), 16);
 }
 
+// In a pane narrower than one column the cards take the pane's width and
+// their rows elide, rather than running past the pane's edge.
+TEST_F(AllToolsViewTest, ANarrowPageKeepsEveryCardInsideIt)
+{
+    AllToolsView& view = open(320);
+    ASSERT_FALSE(view.rows().isEmpty());
+    for (const AllToolsRow* row : view.rows()) {
+        const QRect shown(row->mapTo(&view, QPoint(0, 0)), row->size());
+        EXPECT_LE(shown.right(), view.width()) << row->item().id.toStdString();
+        EXPECT_GE(shown.left(), 0) << row->item().id.toStdString();
+    }
+}
+
 } // namespace
 } // namespace tarnwick
