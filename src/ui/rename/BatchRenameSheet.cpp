@@ -1,6 +1,7 @@
 #include "ui/rename/BatchRenameSheet.h"
 
 #include "core/theme/Theme.h"
+#include "core/theme/ThemeNotifier.h"
 #include "core/theme/ThemeRoles.h"
 #include "core/theme/Typography.h"
 #include "platform/RawValues.h"
@@ -48,6 +49,8 @@ SheetTextField* textField(const QString& prompt, bool monospaced, int width = 0)
     auto* field = new SheetTextField(localized(prompt), monospaced);
     if (width > 0)
         field->setFixedWidth(width);
+    else
+        field->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     return field;
 }
 
@@ -122,7 +125,10 @@ BatchRenameSheet::BatchRenameSheet(AppState& app, QWidget* parent)
     auto* body = new QHBoxLayout;
     body->setSpacing(0);
     auto* scroll = new QScrollArea(this);
-    scroll->setWidget(editorColumn());
+    QWidget* editor = editorColumn();
+    scroll->setWidget(editor);
+    // The scroll area fills what it holds; the sheet's base shows through.
+    editor->setAutoFillBackground(false);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -154,6 +160,19 @@ BatchRenameSheet::BatchRenameSheet(AppState& app, QWidget* parent)
     cancelKey->setContext(Qt::WidgetWithChildrenShortcut);
     connect(cancelKey, &QShortcut::activated, this, &BatchRenameSheet::dismiss);
     model_->setDismiss([this] { dismiss(); });
+    // The checkboxes' and labels' ink follow the theme, as the card does.
+    const auto restyle = [this] {
+        QPalette shown = palette();
+        shown.setColor(QPalette::Window, Theme::base().resolve());
+        shown.setColor(QPalette::WindowText, Theme::text().resolve());
+        shown.setColor(QPalette::ButtonText, Theme::text().resolve());
+        shown.setColor(QPalette::Text, Theme::text().resolve());
+        shown.setColor(QPalette::Base, Theme::elevated().resolve());
+        shown.setColor(QPalette::Button, Theme::elevated().resolve());
+        setPalette(shown);
+    };
+    restyle();
+    connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, restyle);
     connect(model_, &BatchRenameSheetModel::changed, this, &BatchRenameSheet::showState);
     showState();
 }

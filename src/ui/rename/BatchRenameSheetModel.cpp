@@ -48,14 +48,19 @@ void BatchRenameSheetModel::setBaseFromFolder(bool on)
     setRule(rule);
 }
 
-QList<FileItem> BatchRenameSheetModel::items() const
+const QList<FileItem>& BatchRenameSheetModel::items() const
 {
-    if (ToolTab* tool = watch_.tool())
-        return toolSourceItems(app_, tool);
-    const TabModel* tab = watch_.targetTab();
-    if (!tab)
-        return {};
-    return tab->selection().isEmpty() ? tab->fileItems() : tab->selectedItems();
+    const qint64 watched = watch_.generation();
+    if (items_ && watched >= 0 && watched == itemsWatch_)
+        return *items_;
+    itemsWatch_ = watched;
+    if (ToolTab* tool = watch_.tool()) {
+        items_ = toolSourceItems(app_, tool);
+    } else {
+        const TabModel* tab = watch_.targetTab();
+        items_ = !tab ? QList<FileItem>{} : tab->selection().isEmpty() ? tab->fileItems() : tab->selectedItems();
+    }
+    return *items_;
 }
 
 QList<FileItem> BatchRenameSheetModel::selectedFolders() const
@@ -75,9 +80,8 @@ bool BatchRenameSheetModel::offersInsideFolders() const
         if (!tab || tab->selection().isEmpty())
             return false;
     }
-    const QList<FileItem> all = items();
     const qsizetype folders = selectedFolders().size();
-    return folders > 0 && folders == all.size();
+    return folders > 0 && folders == items().size();
 }
 
 void BatchRenameSheetModel::setInsideFolders(bool on)
@@ -134,9 +138,13 @@ const QList<BatchRenameSheetModel::PreviewRow>& BatchRenameSheetModel::previewRo
     if (!rows_ || watched < 0 || watched != plannedWatch_ || contentsGeneration_ != plannedContents_
         || !(rule_ == plannedRule_)) {
         QList<PreviewRow> rows;
-        for (const PlannedRename& planned : planRenames(targets(), rule_))
+        qsizetype changes = 0;
+        for (const PlannedRename& planned : planRenames(targets(), rule_)) {
             rows.append(previewRow(planned));
+            changes += rows.last().changed ? 1 : 0;
+        }
         rows_ = std::move(rows);
+        changes_ = changes;
         plannedRule_ = rule_;
         plannedWatch_ = watched;
         plannedContents_ = contentsGeneration_;
@@ -146,10 +154,8 @@ const QList<BatchRenameSheetModel::PreviewRow>& BatchRenameSheetModel::previewRo
 
 qsizetype BatchRenameSheetModel::changeCount() const
 {
-    qsizetype count = 0;
-    for (const PreviewRow& row : previewRows())
-        count += row.changed ? 1 : 0;
-    return count;
+    previewRows();
+    return changes_;
 }
 
 std::optional<BatchRenameSheetModel::PreviewRow> BatchRenameSheetModel::featuredRow() const

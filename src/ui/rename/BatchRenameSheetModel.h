@@ -61,7 +61,7 @@ public:
     // A view learns its tool once it is placed in the tool's page.
     void setTool(ToolTab* tool) { watch_.setTool(tool); }
 
-    QList<FileItem> items() const;
+    const QList<FileItem>& items() const;
     // The items that are folders and not packages, in order.
     QList<FileItem> selectedFolders() const;
     // Whether the items are folders alone (in the modal sheet from a
@@ -127,7 +127,11 @@ private:
     // The plan's rows, for the rule, the watch's generation and the
     // contents' generation they were made for.
     qint64 contentsGeneration_ = 0;
+    // The items, for the watch's generation they were read at.
+    mutable std::optional<QList<FileItem>> items_;
+    mutable qint64 itemsWatch_ = -1;
     mutable std::optional<QList<PreviewRow>> rows_;
+    mutable qsizetype changes_ = 0;
     mutable RenameRule plannedRule_;
     mutable qint64 plannedWatch_ = -1;
     mutable qint64 plannedContents_ = -1;

@@ -1,5 +1,6 @@
 #include "ui/selection/AdvancedSelectSheet.h"
 
+#include "core/theme/ThemeNotifier.h"
 #include "core/theme/ThemeRoles.h"
 #include "core/theme/Typography.h"
 #include "platform/RawValues.h"
@@ -148,6 +149,19 @@ AdvancedSelectSheet::AdvancedSelectSheet(AppState& app, QWidget* parent)
     cancelKey->setContext(Qt::WidgetWithChildrenShortcut);
     connect(cancelKey, &QShortcut::activated, this, &AdvancedSelectSheet::dismiss);
     model_->setDismiss([this] { dismiss(); });
+    // The checkboxes' and labels' ink follow the theme, as the card does.
+    const auto restyle = [this] {
+        QPalette shown = palette();
+        shown.setColor(QPalette::Window, Theme::base().resolve());
+        shown.setColor(QPalette::WindowText, Theme::text().resolve());
+        shown.setColor(QPalette::ButtonText, Theme::text().resolve());
+        shown.setColor(QPalette::Text, Theme::text().resolve());
+        shown.setColor(QPalette::Base, Theme::elevated().resolve());
+        shown.setColor(QPalette::Button, Theme::elevated().resolve());
+        setPalette(shown);
+    };
+    restyle();
+    connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, restyle);
 }
 
 void AdvancedSelectSheet::edit(const std::function<void(SelectRule&)>& change)

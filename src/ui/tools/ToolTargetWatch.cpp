@@ -28,7 +28,12 @@ void ToolTargetWatch::setTool(ToolTab* tool)
     toolConnections_.clear();
     tool_ = tool;
     if (tool) {
-        toolConnections_.append(connect(tool, &ToolTab::sourceTabChanged, this, [this] { follow(); }));
+        // The items read through the tool change even when the tab resolved
+        // stays the same (a source tab that was also the active one).
+        toolConnections_.append(connect(tool, &ToolTab::sourceTabChanged, this, [this] {
+            follow();
+            bump();
+        }));
         toolConnections_.append(connect(tool, &ToolTab::sourcesChanged, this, &ToolTargetWatch::bump));
     }
     follow();

@@ -2,6 +2,7 @@
 
 #include "ui/PaneFixture.h"
 #include "core/journal/OperationJournal.h"
+#include "core/theme/Appearance.h"
 #include "core/theme/ThemeRoles.h"
 #include "platform/store/Defaults.h"
 #include "state/AppState.h"
@@ -138,6 +139,18 @@ TEST_F(BatchRenameSheetTest, OptionsShowTheirControlsAndNotes)
     QTest::mouseClick(&view.regexBox(), Qt::LeftButton);
     EXPECT_EQ(find.prompt(), "Pattern");
     EXPECT_EQ(find.text(), "IMG");
+}
+
+TEST_F(BatchRenameSheetTest, CheckboxesReadInTheDarkAppearance)
+{
+    list(PaneSide::left, "Work", {"Trip"});
+    for (const bool dark : {false, true}) {
+        Theme::setDark(dark);
+        BatchRenameSheet view(state());
+        for (QCheckBox* box : {&view.insideBox(), &view.onlyBox(), &view.numberBox()})
+            EXPECT_EQ(box->palette().color(QPalette::WindowText), Theme::text().resolve()) << dark;
+    }
+    Theme::setDark(false);
 }
 
 TEST_F(BatchRenameSheetTest, OddRowsAreStriped)
