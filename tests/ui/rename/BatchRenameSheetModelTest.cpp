@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace tarnwick::test {
@@ -181,6 +182,29 @@ TEST_F(BatchRenameSheetModelTest, ADanglingLinkTakesTheName)
     EXPECT_TRUE(QFileInfo(temp / "Work/old plan.txt").isSymLink());
     EXPECT_FALSE(QFile::exists(temp / "Work/plan.txt"));
     EXPECT_EQ(names("Work").filter("old plan").size(), 2);
+}
+
+TEST_F(BatchRenameSheetModelTest, ANameThatIsNotUtf8IsRenamedByItsBytes)
+{
+    const QByteArray folder = nativePath(temp / "Work");
+    const int made = ::open((folder + "/caf\xe9.txt").constData(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(made, 0);
+    ::close(made);
+    work();
+    QList<QUrl> latin;
+    for (const FileItem& item : state().pane(PaneSide::left).activeTab()->fileItems()) {
+        if (nativePath(item.url).endsWith("caf\xe9.txt"))
+            latin.append(item.url);
+    }
+    ASSERT_EQ(latin.size(), 1);
+    state().pane(PaneSide::left).activeTab()->setSelection({latin.first()});
+    BatchRenameSheetModel model(state(), nullptr, defaults);
+    model.prepare();
+    model.setRule(prefixed("old "));
+    ASSERT_EQ(model.changeCount(), 1);
+    model.apply();
+    EXPECT_EQ(::access((folder + "/old caf\xe9.txt").constData(), F_OK), 0);
+    EXPECT_NE(::access((folder + "/caf\xe9.txt").constData(), F_OK), 0);
 }
 
 TEST_F(BatchRenameSheetModelTest, NotesOfTheEditor)

@@ -2,6 +2,7 @@
 
 #include "core/panes/PaneModel.h"
 #include "core/panes/ToolTab.h"
+#include "platform/files/NativePath.h"
 #include "state/AppState.h"
 #include "state/FolderStateFixture.h"
 
@@ -9,6 +10,9 @@
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace tarnwick::test {
 namespace {
@@ -103,6 +107,18 @@ TEST_F(AdvancedSelectModelTest, CountsFollowTheRuleOverTheTabAsShown)
     big.minSizeMB = "1e3";
     model.setRule(big);
     EXPECT_EQ(model.matchCount(), 0);
+}
+
+TEST_F(AdvancedSelectModelTest, AGlobMatchesANameThatIsNotUtf8)
+{
+    const int made = ::open((nativePath(temp / "Work") + "/caf\xe9.txt").constData(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(made, 0);
+    ::close(made);
+    work();
+    AdvancedSelectModel model(state(), nullptr);
+    model.setRule(rule(SelectRule::Match::glob, "caf?.txt"));
+    ASSERT_EQ(model.matchCount(), 1);
+    EXPECT_TRUE(nativePath(model.matchList().first().url).endsWith("caf\xe9.txt"));
 }
 
 TEST_F(AdvancedSelectModelTest, TheMatchListFollowsNewRowsOfTheTab)
