@@ -1,10 +1,14 @@
 #include "ui/selection/AdvancedSelectSheet.h"
 
 #include "ui/PaneFixture.h"
+#include "core/panes/ToolTab.h"
 #include "state/AppState.h"
 #include "ui/kit/EnvironmentKeys.h"
 #include "ui/kit/ViewEnvironment.h"
 #include "ui/menus/ThemedPicker.h"
+#include "ui/sheets/SheetRouter.h"
+#include "ui/tools/ToolContextKey.h"
+#include "ui/tools/ToolTabContent.h"
 #include "ui/selection/AdvancedSelectModel.h"
 #include "ui/strips/StripText.h"
 
@@ -93,6 +97,24 @@ TEST_F(AdvancedSelectSheetTest, ThePlusKeysRuleIsShownAndTakenOnce)
     EXPECT_EQ(view.model().matchCount(), 2);
     QTest::mouseClick(&view.applyButton(), Qt::LeftButton);
     EXPECT_EQ(selectedNames(tab), (QStringList{"IMG_0001.JPG", "holiday.jpg", "notes.txt"}));
+}
+
+TEST_F(AdvancedSelectSheetTest, InAToolTabItWorksOnTheToolsSourceTabAndActivatesItsSide)
+{
+    EXPECT_TRUE(ToolViews::available(SheetKind::advancedSelect));
+    EXPECT_TRUE(ToolTabContent::hasBody(ToolTab::Kind::advancedSelect));
+    EXPECT_TRUE(ToolTabContent::hasBody(ToolTab::Kind::batchRename));
+    TabModel& source = list(PaneSide::left, "Work");
+    list(PaneSide::right, "Work/Trip");
+    state().setActiveSide(PaneSide::right);
+    ToolTab tool(ToolTab::Kind::advancedSelect, {}, &source, PaneSide::left);
+    ViewEnvironment::set<ToolContextKey>(window, QPointer<ToolTab>(&tool));
+    AdvancedSelectSheet& view = open();
+    EXPECT_EQ(view.footer().text(), "Matches: 4 of 4");
+    QTest::keyClicks(&view.textField(), "notes");
+    QTest::keyClick(&view.textField(), Qt::Key_Return);
+    EXPECT_EQ(selectedNames(source), QStringList{"notes.txt"});
+    EXPECT_EQ(state().activeSide(), PaneSide::left);
 }
 
 } // namespace
