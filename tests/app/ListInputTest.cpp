@@ -210,11 +210,14 @@ TEST_F(ListInputTest, MinusFirstIsTheGroupKeyButInsideTypingItIsAName)
     temp.file("Left/a-b.txt", "x");
     focusLeft("Left");
     type("-");
-    EXPECT_EQ(beeps, 1) << "the pattern sheet is not there yet";
+    EXPECT_EQ(beeps, 0);
+    // The advanced selection opened and took the prepared rule.
+    EXPECT_FALSE(state().pendingSelectRule());
+    focusLeft("Left");
     EXPECT_TRUE(selectedNames().isEmpty());
     type("a-");
     EXPECT_EQ(selectedNames(), QStringList{"a-b.txt"});
-    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(beeps, 0);
 }
 
 TEST_F(ListInputTest, StarInvertsAndTypingFiltersTakesLettersUntilEscape)

@@ -129,7 +129,7 @@ TEST_F(MenuBarTest, SettingsOpensTheSettingsWindowOnThePageItShowedLast)
 TEST_F(MenuBarTest, ItemsWhoseWindowsAndServicesAreNotBuiltStayDisabledAndAboutIsAlwaysEnabled)
 {
     follow();
-    for (const Command command : {Command::checkForUpdates, Command::meetingsButton, Command::customFields, Command::advancedSelection,
+    for (const Command command : {Command::checkForUpdates, Command::meetingsButton, Command::customFields,
                                   Command::newNote, Command::connectToServer})
         EXPECT_FALSE(action(command).isEnabled()) << action(command).text().toStdString();
     for (const Command command : {Command::about, Command::settings, Command::quit, Command::themes, Command::goToFolder, Command::clearTags,

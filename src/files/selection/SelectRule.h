@@ -1,10 +1,16 @@
 #pragma once
 
+#include "core/files/FileItem.h"
 #include "platform/RawValues.h"
 
+#include <QList>
+#include <QSet>
 #include <QString>
+#include <QUrl>
 
 #include <array>
+#include <memory>
+#include <optional>
 
 namespace tarnwick {
 
@@ -33,6 +39,47 @@ struct SelectRule {
     QString modifiedWithinDays;
 
     bool operator==(const SelectRule&) const = default;
+
+    // Whether one item passes the rule, tested in this order: the parent
+    // row never does; then the target (a package counts as a file); then the
+    // size bounds in MiB (inclusive, fraction of bytes dropped) and the age
+    // bound in days; then an empty text passes. Otherwise the chosen text of
+    // the item is tested, both sides lower-cased without caseSensitive
+    // (except for regex, which folds case itself): glob by fnmatch(3), a
+    // leading dot and "/" ordinary; regex an ICU search anywhere in the
+    // text, one that does not compile or runs out of time matching nothing.
+    // Never touches the disk. For many items make a Tester once.
+    bool matches(const FileItem& item) const;
+
+    // The new selection of a tab listing `items` (the parent row left out)
+    // that has `selection`: replace gives the matches, add the selection
+    // and the matches, remove the selection less the matches, invert the
+    // listed items not selected (the tests play no part; selected URLs not
+    // listed drop out).
+    QSet<QUrl> apply(const QList<FileItem>& items, const QSet<QUrl>& selection) const;
+
+    // A limit text as a number: the whole text a C-locale floating-point
+    // literal (sign, fraction, exponent, "0x" hexadecimal, "inf", "nan"),
+    // no spaces around it, no decimal comma; none otherwise.
+    static std::optional<double> parseLimit(const QString& text);
+    // The byte bound of a size limit text: MiB × 1 048 576, fraction
+    // dropped; none when unparseable, not finite or beyond 64 bits.
+    static std::optional<qint64> byteLimit(const QString& text);
+
+    // The rule ready for many items: its bounds read, its text folded and
+    // its expression compiled once.
+    class Tester {
+    public:
+        explicit Tester(const SelectRule& rule);
+        ~Tester();
+        Tester(const Tester&) = delete;
+        Tester& operator=(const Tester&) = delete;
+        bool matches(const FileItem& item) const;
+
+    private:
+        struct Compiled;
+        std::unique_ptr<Compiled> compiled_;
+    };
 };
 
 template <>

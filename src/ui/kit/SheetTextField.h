@@ -18,6 +18,11 @@ public:
     SheetTextField(const QString& prompt, bool monospaced, QWidget* parent = nullptr);
 
     const QString& prompt() const { return prompt_; }
+    void setPrompt(const QString& prompt)
+    {
+        prompt_ = prompt;
+        update();
+    }
     bool isMonospaced() const { return monospaced_; }
     // Whether the prompt shows now, and in which font and colour.
     bool showsPrompt() const { return text().isEmpty(); }

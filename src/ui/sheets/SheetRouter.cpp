@@ -4,6 +4,8 @@
 #include "platform/time/Clock.h"
 #include "state/AppState.h"
 #include "ui/preview/QuickLookSheet.h"
+#include "ui/rename/BatchRenameSheet.h"
+#include "ui/selection/AdvancedSelectSheet.h"
 #include "ui/sheets/NewFolderSheet.h"
 #include "ui/theme/ColorChooser.h"
 #include "ui/theme/ThemesSheet.h"
@@ -21,6 +23,8 @@ const std::map<SheetKind::Value, Builder>& builders()
 {
     static const std::map<SheetKind::Value, Builder> table{
         {SheetKind::newFolder, [](AppState& app) { return new NewFolderSheet(app); }},
+        {SheetKind::advancedSelect, [](AppState& app) { return new AdvancedSelectSheet(app); }},
+        {SheetKind::batchRename, [](AppState& app) { return new BatchRenameSheet(app); }},
         {SheetKind::preview, [](AppState& app) { return new QuickLookSheet(app); }},
         {SheetKind::themes,
          [](AppState& app) {

@@ -121,6 +121,8 @@ TEST_F(LiveFilterKeysTest, ADashRightAfterALetterContinuesTheRun)
 
 TEST_F(LiveFilterKeysTest, PlusAndALoneDashPreparePatternSelection)
 {
+    // The sheet, not a tool tab in the other pane, so the side stays.
+    defaults.set(QStringLiteral("toolsAsTabs"), false);
     const bool built = ToolViews::available(SheetKind::advancedSelect);
     EXPECT_TRUE(press("-"));
     EXPECT_TRUE(keys.typeSelect().typed.isEmpty());
