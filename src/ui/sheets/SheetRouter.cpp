@@ -3,6 +3,7 @@
 #include "core/theme/ThemeStore.h"
 #include "platform/time/Clock.h"
 #include "state/AppState.h"
+#include "ui/checksum/ChecksumSheet.h"
 #include "ui/comment/CommentSheet.h"
 #include "ui/preview/QuickLookSheet.h"
 #include "ui/sheets/NewFolderSheet.h"
@@ -23,6 +24,7 @@ const std::map<SheetKind::Value, Builder>& builders()
     static const std::map<SheetKind::Value, Builder> table{
         {SheetKind::newFolder, [](AppState& app) { return new NewFolderSheet(app); }},
         {SheetKind::comment, [](AppState& app) { return new CommentSheet(app); }},
+        {SheetKind::checksum, [](AppState& app) { return new ChecksumSheet(app, nullptr); }},
         {SheetKind::preview, [](AppState& app) { return new QuickLookSheet(app); }},
         {SheetKind::themes,
          [](AppState& app) {
