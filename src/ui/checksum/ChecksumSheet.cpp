@@ -28,8 +28,9 @@ namespace {
 
 QFont mono(int size)
 {
+    // Sizes here are the typography's points, which are pixels on screen.
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSizeF(size);
+    font.setPixelSize(size);
     return font;
 }
 
@@ -60,7 +61,7 @@ public:
     {
         auto* line = new QHBoxLayout(this);
         line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(8);
+        line->setSpacing(6);
         name_->setFont(StripText::tracked(Typography::contentFont(11)));
         name_->setFixedWidth(200);
         name_->setText(QFontMetrics(name_->font()).elidedText(lastPathComponent(file), Qt::ElideMiddle, 200));
@@ -68,12 +69,13 @@ public:
         digest_->setFont(mono(11));
         digest_->setTextInteractionFlags(Qt::TextSelectableByMouse);
         digest_->setWordWrap(true);
-        digest_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        // The digest takes the width left, never widening the list.
+        digest_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         check_->setFont(Typography::contentFont(11));
         copy_->setAutoRaise(true);
         copy_->setIcon(QIcon::fromTheme(QStringLiteral("edit-copy")));
         if (copy_->icon().isNull())
-            copy_->setText(QStringLiteral("⧉"));
+            copy_->setText(QStringLiteral("⎘"));
         copy_->setToolTip(localized(QStringLiteral("Copy")));
         error_->setFont(StripText::tracked(Typography::contentFont(10)));
         error_->setWordWrap(true);
@@ -86,12 +88,11 @@ public:
         line->addWidget(name_, 0, Qt::AlignTop);
         for (QWidget* part : std::initializer_list<QWidget*>{digest_, check_, error_, bar_, waiting_})
             line->addWidget(part, part == digest_ || part == error_ ? 1 : 0, Qt::AlignVCenter);
-        line->addStretch(0);
         line->addWidget(copy_, 0, Qt::AlignVCenter);
         connect(copy_, &QToolButton::clicked, this, [this] {
             // The digest alone, without the row's feedback.
             QGuiApplication::clipboard()->clear();
-            QGuiApplication::clipboard()->setText(digest_->text());
+            QGuiApplication::clipboard()->setText(digest_->property("digest").toString());
         });
     }
 
@@ -110,7 +111,16 @@ public:
         error_->setVisible(hasError);
         bar_->setVisible(reading);
         waiting_->setVisible(!hasDigest && !hasError && !reading);
-        digest_->setText(digest);
+        // A hex run has no break opportunity: the long digests (SHA-384,
+        // SHA-512) go onto lines of 64 digits so the row never scrolls
+        // sideways. The copy button copies the digest whole.
+        QStringList pieces;
+        for (qsizetype at = 0; at < digest.size(); at += 64)
+            pieces.append(digest.mid(at, 64));
+        digest_->setText(pieces.join(u'\n'));
+        digest_->setProperty("digest", digest);
+        // One line of the list's rhythm per line of digits.
+        setFixedHeight((kRowHeight - 4) * int(std::max<qsizetype>(1, pieces.size())));
         ink(*digest_, model.expected().isEmpty() ? Theme::text().resolve()
                       : matches                  ? Theme::accent()
                                                  : Theme::textDim().resolve());
@@ -184,6 +194,8 @@ ChecksumSheet::ChecksumSheet(AppState& app, ToolTab* tool, QWidget* parent)
     rows_->addStretch(1);
     list_->setWidget(inside);
     list_->setWidgetResizable(true);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    inside->setAutoFillBackground(true);
     list_->setFrameShape(QFrame::StyledPanel);
     list_->setFixedHeight(listHeight(0));
     column->addWidget(list_);
@@ -244,6 +256,9 @@ void ChecksumSheet::close()
 void ChecksumSheet::follow()
 {
     const ChecksumSheetModel& model = *model_;
+    QPalette fill = list_->widget()->palette();
+    fill.setColor(QPalette::Window, Theme::elevated().resolve());
+    list_->widget()->setPalette(fill);
     // The files are known once; their lines are made then.
     if (rowWidgets_.size() != model.files().size()) {
         qDeleteAll(rowWidgets_);

@@ -79,7 +79,7 @@ CommentSheet::CommentSheet(AppState& app, QWidget* parent)
     editor_->setCornerRadius(Theme::isInstrument() ? 10 : Theme::isTeenage() ? 4 : 6);
     editor_->setAccessibleName(localized(QStringLiteral("Comment")));
     help_->setText(localized(
-        QStringLiteral("Stored with the file as its comment (user.xdg.comment), so it travels with it.")));
+        QStringLiteral("Stored with the file (user.xdg.comment), so it travels with it.")));
     column->addWidget(title_);
     column->addWidget(name_);
     column->addWidget(editor_);
