@@ -258,9 +258,9 @@ TEST_F(FileMenuTest, SheetsWithoutAViewAreDisabled)
 {
     list(PaneSide::left, "Left", {"apple.txt"});
     follow();
-    EXPECT_FALSE(action(Command::editComment).isEnabled());
     EXPECT_FALSE(action(Command::sendViaUschovna).isEnabled());
     EXPECT_TRUE(action(Command::newFolder).isEnabled());
+    EXPECT_TRUE(action(Command::editComment).isEnabled());
 }
 
 TEST_F(FileMenuTest, TextControlTakesFollowsTheTableOfEditingCommands)

@@ -6,6 +6,8 @@
 #include <QString>
 
 #include <array>
+#include <optional>
+#include <vector>
 
 namespace tarnwick {
 
@@ -24,6 +26,11 @@ public:
 
     // The name shown to the user: "MD5", "SHA-1", "SHA-256" …
     QString title() const;
+    // Hexadecimal digits of a digest: 32 for the MD family, 40 for SHA-1 …
+    int hexLength() const;
+    // MD2, MD4, MD5 and SHA-1: good for matching a list, not for proving
+    // that a file was not tampered with.
+    bool isWeak() const;
 
 private:
     Value value_;
@@ -34,6 +41,30 @@ inline size_t qHash(Algorithm value, size_t seed = 0)
 {
     return ::qHash(int(Algorithm::Value(value)), seed);
 }
+
+// One line of a checksum list: the digest (lower-case hexadecimal, never
+// empty) and the file name the line gives, if any.
+struct ListEntry {
+    QString hash;
+    std::optional<QString> name;
+    bool operator==(const ListEntry&) const = default;
+};
+
+// The text lower-cased with everything but hexadecimal digits dropped, so a
+// pasted digest in capitals or in spaced groups compares equal.
+QString normalizedHex(const QString& text);
+
+// The algorithms whose digests have this many hexadecimal digits, in the
+// order of Algorithm::allCases; none for any other length.
+std::vector<Algorithm> algorithms(int hexLength);
+
+// One line of a list as the common tools write it: "ALG (name) = hex",
+// "hex  name" or "hex *name", or a bare digest; none when it holds no digest.
+std::optional<ListEntry> parseLine(const QString& line);
+
+// Every line of the text that holds a digest, in order; any line break ends
+// a line.
+std::vector<ListEntry> parseList(const QString& text);
 
 } // namespace Checksum
 

@@ -3,6 +3,8 @@
 #include "core/theme/ThemeStore.h"
 #include "platform/time/Clock.h"
 #include "state/AppState.h"
+#include "ui/checksum/ChecksumSheet.h"
+#include "ui/comment/CommentSheet.h"
 #include "ui/preview/QuickLookSheet.h"
 #include "ui/rename/BatchRenameSheet.h"
 #include "ui/selection/AdvancedSelectSheet.h"
@@ -25,6 +27,8 @@ const std::map<SheetKind::Value, Builder>& builders()
         {SheetKind::newFolder, [](AppState& app) { return new NewFolderSheet(app); }},
         {SheetKind::advancedSelect, [](AppState& app) { return new AdvancedSelectSheet(app); }},
         {SheetKind::batchRename, [](AppState& app) { return new BatchRenameSheet(app); }},
+        {SheetKind::comment, [](AppState& app) { return new CommentSheet(app); }},
+        {SheetKind::checksum, [](AppState& app) { return new ChecksumSheet(app, nullptr); }},
         {SheetKind::preview, [](AppState& app) { return new QuickLookSheet(app); }},
         {SheetKind::themes,
          [](AppState& app) {

@@ -4,6 +4,7 @@
 #include "core/panes/TabModel.h"
 #include "state/AppState.h"
 #include "ui/sheets/SheetRouter.h"
+#include "ui/checksum/ChecksumSheet.h"
 #include "ui/tools/AllToolsView.h"
 
 #include <QPointer>
@@ -23,6 +24,10 @@ std::map<Kind::Value, Builder>& rows()
     static std::map<Kind::Value, Builder> table{
         {Kind::allTools, [](const Context& context) -> QWidget* {
              return new AllToolsView(context.app, &context.tool);
+         }},
+        // The checksum tool hashes the tab's sources and saves beside its host.
+        {Kind::checksum, [](const Context& context) -> QWidget* {
+             return new ChecksumSheet(context.app, &context.tool);
          }},
     };
     return table;

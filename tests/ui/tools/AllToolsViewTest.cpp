@@ -107,7 +107,7 @@ TEST_F(AllToolsViewTest, RowsFollowTheSourceTabsSelection)
     EXPECT_EQ(extract->secondLine(), u"Select an archive"_s);
     EXPECT_EQ(extract->toolTip(), u"Select an archive"_s);
     EXPECT_TRUE(checksum->isReady());
-    EXPECT_FALSE(checksum->isEnabled()) << "its sheet is not built";
+    EXPECT_TRUE(checksum->isEnabled()) << "its sheet is built and a file is selected";
     EXPECT_EQ(checksum->secondLine(), u"Prove it's the same."_s);
 
     // The source tab, not the active one, decides.

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QPlainTextEdit>
+
+namespace tarnwick {
+
+// A plain-text note field: several lines, no rich text, drawn on a rounded
+// card in the theme's base colour with a hairline in its stroke colour.
+//
+// Contract:
+// - `text`/`setText` hold the note; `textEdited` tells each change the user
+//   makes (typing, pasting, deleting), never one made by `setText`.
+// - `setEditable(false)` leaves the text selectable and copyable but not
+//   changeable.
+// - `setNoteFont` sets the font of the text; `setCornerRadius` the card's
+//   corners (6 unless told).
+// - kHeight points high, as wide as its place.
+// Main thread.
+class NoteEditor : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    static constexpr int kHeight = 140;
+
+    explicit NoteEditor(QWidget* parent = nullptr);
+
+    QString text() const { return toPlainText(); }
+    void setText(const QString& text);
+    bool isEditable() const { return !isReadOnly(); }
+    void setEditable(bool editable);
+    void setNoteFont(const QFont& font);
+    double cornerRadius() const { return radius_; }
+    void setCornerRadius(double radius);
+
+Q_SIGNALS:
+    void textEdited(const QString& text);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    double radius_ = 6;
+    bool settingText_ = false;
+};
+
+} // namespace tarnwick
