@@ -322,7 +322,7 @@ bool isCandidate(const FileItem& item)
         return true;
     if (ext.isEmpty())
         return false;
-    const std::optional<ContentType> type = ContentType::forExtension(ext);
+    const std::optional<ContentType> type = ContentTypes().forExtension(ext);
     // Source code types inherit plain text in the shared MIME database.
     return type && QMimeDatabase().mimeTypeForName(type->identifier).inherits(QStringLiteral("text/plain"));
 }
