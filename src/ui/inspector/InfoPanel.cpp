@@ -19,6 +19,7 @@
 #include "ui/kit/SheetButton.h"
 #include "ui/kit/ThemeText.h"
 #include "ui/preview/PreviewPanel.h"
+#include "ui/preview/PdfPagesView.h"
 #include "ui/preview/QuickLookPreview.h"
 #include "ui/preview/text/TextEditorModel.h"
 #include "ui/preview/text/TextPreviewView.h"
@@ -413,6 +414,10 @@ void InfoPanel::buildItem(QVBoxLayout& column, TabModel& tab, const FileItem& it
             preview_->deleteLater();
         if (asText) {
             preview_ = new TextPreviewView(item, app_);
+        } else if (PdfPagesView::showsPages(item.url)) {
+            auto* pages = new PdfPagesView;
+            pages->setUrl(item.url);
+            preview_ = pages;
         } else {
             auto* quickLook = new QuickLookPreview;
             quickLook->setUrl(item.url);
