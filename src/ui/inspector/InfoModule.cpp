@@ -13,6 +13,8 @@ namespace tarnwick {
 namespace {
 
 constexpr int kKeyWidth = 82;
+// What a value gets beside the key in the narrowest column.
+constexpr int kOneLineWidth = 140;
 
 // The header: chevron and title, the whole line one flat button.
 class ModuleHeader : public QAbstractButton {
@@ -104,10 +106,14 @@ ThemeText* InfoModule::addRow(const QString& key, const QString& value)
     keyText->setFixedWidth(kKeyWidth);
     keyText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ThemeText* valueText = plainText(10, false, contentArea_);
-    ThemeText::Style style = valueText->style();
-    style.wraps = true;
-    valueText->setStyle(style);
     valueText->setText(value);
+    // Only a value that cannot fit one line wraps: a wrapping label asks for
+    // its height at a guessed width and would leave gaps under short values.
+    if (valueText->fontMetrics().horizontalAdvance(value) > kOneLineWidth) {
+        ThemeText::Style style = valueText->style();
+        style.wraps = true;
+        valueText->setStyle(style);
+    }
     valueText->setTextInteractionFlags(Qt::TextSelectableByMouse);
     valueText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     valueText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

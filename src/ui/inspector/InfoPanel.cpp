@@ -425,6 +425,10 @@ void InfoPanel::buildItem(QVBoxLayout& column, TabModel& tab, const FileItem& it
         }
         previewKey_ = previewKey;
     }
+    // The preview takes the column's width; its own wishes (a text
+    // preview's header) must not widen the panel.
+    preview_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    plate->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     plateLayout->addWidget(preview_);
     preview_->show();
     ThemeText* name = text(13, QFont::DemiBold, false, parent, item.name);
