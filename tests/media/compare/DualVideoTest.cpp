@@ -1,6 +1,6 @@
 #include "media/compare/DualVideo.h"
 
-#include <QList>
+#include "support/FakePlayerPort.h"
 
 #include <cmath>
 #include <limits>
@@ -10,25 +10,7 @@
 namespace tarnwick::test {
 namespace {
 
-// A player that does what it is told at once and records its seeks.
-class FakePort : public PlayerPort {
-public:
-    void seek(double seconds) override
-    {
-        at = seconds;
-        seeks.append(seconds);
-    }
-    void play() override { running = true; }
-    void pause() override { running = false; }
-    double position() const override { return at; }
-    bool isRunning() const override { return running; }
-    void setMuted(bool value) override { muted = value; }
-
-    double at = 0;
-    bool running = false;
-    bool muted = false;
-    QList<double> seeks;
-};
+using FakePort = FakePlayerPort;
 
 class DualVideoTest : public ::testing::Test {
 protected:
