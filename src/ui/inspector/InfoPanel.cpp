@@ -19,6 +19,8 @@
 #include "ui/kit/SheetButton.h"
 #include "ui/kit/ThemeText.h"
 #include "ui/preview/PreviewPanel.h"
+#include "media/formats/EmbeddedPreview.h"
+#include "ui/preview/EmbeddedPreviewImage.h"
 #include "ui/preview/PdfPagesView.h"
 #include "ui/preview/QuickLookPreview.h"
 #include "ui/preview/text/TextEditorModel.h"
@@ -400,19 +402,30 @@ void InfoPanel::buildFolder(QVBoxLayout& column, TabModel& tab)
 void InfoPanel::buildItem(QVBoxLayout& column, TabModel& tab, const FileItem& item)
 {
     QWidget* parent = column.parentWidget();
-    const bool asText = TextEditorModel::canPreview(item);
-    const QString previewKey = asText ? QStringLiteral("text|") + localPath(item.url) : PreviewPanel::previewKey(item);
+    const bool embedded = EmbeddedPreview::extensions().contains(item.ext.toLower());
+    const bool asText = !embedded && TextEditorModel::canPreview(item);
+    // One picture view serves every file with an embedded preview, so the
+    // last picture stays until the next file's is read.
+    const QString previewKey = embedded ? QStringLiteral("embedded")
+                               : asText ? QStringLiteral("text|") + localPath(item.url)
+                                        : PreviewPanel::previewKey(item);
     auto* plate = new PreviewPlate(parent);
     plate->setFixedHeight(kPreviewHeight);
     auto* plateLayout = new QVBoxLayout(plate);
     plateLayout->setContentsMargins(2, 2, 2, 2);
     if (preview_ && previewKey == previewKey_) {
+        if (embedded)
+            static_cast<EmbeddedPreviewImage*>(preview_.data())->setUrl(item.url);
         if (asText)
             static_cast<TextPreviewView*>(preview_.data())->setItem(item);
     } else {
         if (preview_)
             preview_->deleteLater();
-        if (asText) {
+        if (embedded) {
+            auto* picture = new EmbeddedPreviewImage;
+            picture->setUrl(item.url);
+            preview_ = picture;
+        } else if (asText) {
             preview_ = new TextPreviewView(item, app_);
         } else if (PdfPagesView::showsPages(item.url)) {
             auto* pages = new PdfPagesView;

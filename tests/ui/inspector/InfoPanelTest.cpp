@@ -7,6 +7,8 @@
 #include "ui/inspector/CommentBox.h"
 #include "ui/inspector/InfoModule.h"
 #include "ui/inspector/TagPicker.h"
+#include "ui/preview/EmbeddedPreviewImage.h"
+#include "ui/preview/PdfPagesView.h"
 #include "ui/preview/QuickLookPreview.h"
 #include "ui/preview/text/TextPreviewView.h"
 
@@ -212,6 +214,14 @@ TEST_F(InfoPanelTest, PreviewIsTextUpTo20MiBThenQuickLook)
     EXPECT_NE(qobject_cast<TextPreviewView*>(shown.preview()), nullptr);
     reselect(QStringLiteral("tx"), {QStringLiteral("huge.txt")});
     EXPECT_NE(qobject_cast<QuickLookPreview*>(shown.preview()), nullptr);
+    // A file that carries its own picture shows it, even one that reads as text.
+    temp.file(QStringLiteral("tx/logo.eps"), "%!PS-Adobe-3.0 EPSF-3.0\n");
+    temp.file(QStringLiteral("tx/pages.pdf"), "%PDF-1.4 broken");
+    reload();
+    reselect(QStringLiteral("tx"), {QStringLiteral("logo.eps")});
+    EXPECT_NE(qobject_cast<EmbeddedPreviewImage*>(shown.preview()), nullptr);
+    reselect(QStringLiteral("tx"), {QStringLiteral("pages.pdf")});
+    EXPECT_NE(qobject_cast<PdfPagesView*>(shown.preview()), nullptr);
 }
 
 TEST_F(InfoPanelTest, CardsStayClosedWithinALayoutOnly)
