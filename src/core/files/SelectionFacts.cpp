@@ -8,6 +8,8 @@
 #include <sys/sysmacros.h>
 
 #include <algorithm>
+#include <thread>
+#include <vector>
 
 namespace tarnwick {
 
@@ -23,16 +25,39 @@ std::optional<FileIdentity> FileIdentity::of(const QByteArray& nativePath)
 
 SelectionFacts SelectionFacts::read(const QList<FileItem>& items)
 {
+    struct Read {
+        QString path;
+        std::optional<FileIdentity> identity;
+        QStringList tags;
+    };
+    std::vector<Read> reads(size_t(items.size()));
+    const auto readRange = [&](size_t from, size_t to) {
+        for (size_t index = from; index < to; ++index) {
+            const FileItem& item = items[qsizetype(index)];
+            reads[index].path = localPath(item.url);
+            reads[index].identity = FileIdentity::of(nativePath(item.url));
+            reads[index].tags = finderTags(reads[index].path);
+        }
+    };
+    // A large selection is read as a listing is, by several threads.
+    const size_t workers = items.size() >= FileItem::kParallelListing
+        ? size_t(std::clamp(int(std::thread::hardware_concurrency()), 1, FileItem::kMostListingWorkers))
+        : 1;
+    const size_t share = (reads.size() + workers - 1) / std::max<size_t>(workers, 1);
+    std::vector<std::thread> threads;
+    for (size_t worker = 1; worker < workers; ++worker)
+        threads.emplace_back(readRange, std::min(reads.size(), worker * share), std::min(reads.size(), (worker + 1) * share));
+    readRange(0, std::min(reads.size(), share));
+    for (std::thread& thread : threads)
+        thread.join();
+
     SelectionFacts facts;
     QSet<QString> any;
     bool first = true;
-    for (const FileItem& item : items) {
-        const QByteArray native = nativePath(item.url);
-        const QString path = localPath(item.url);
-        facts.paths.append(path);
-        facts.identities.append(FileIdentity::of(native));
-        const QStringList tags = finderTags(path);
-        const QSet<QString> own(tags.cbegin(), tags.cend());
+    for (Read& read : reads) {
+        facts.paths.append(std::move(read.path));
+        facts.identities.append(read.identity);
+        const QSet<QString> own(read.tags.cbegin(), read.tags.cend());
         any.unite(own);
         if (first)
             facts.commonTags = own;
