@@ -12,6 +12,7 @@
 #include "ui/kit/ThemeText.h"
 #include "ui/panes/PaneEmptyState.h"
 #include "ui/preview/FolderSummary.h"
+#include "ui/preview/PdfPagesView.h"
 #include "ui/preview/QuickLookPreview.h"
 #include "ui/preview/text/TextEditorModel.h"
 #include "ui/preview/text/TextPreviewView.h"
@@ -145,6 +146,12 @@ void PreviewPanel::refresh()
     case Kind::audio: content_ = new AudioPreview(item->url, contentArea_); break;
     case Kind::text: content_ = new TextPreviewView(*item, app_, contentArea_); break;
     case Kind::quickLook: {
+        if (PdfPagesView::showsPages(item->url)) {
+            auto* pages = new PdfPagesView(contentArea_);
+            pages->setUrl(item->url);
+            content_ = pages;
+            break;
+        }
         auto* preview = new QuickLookPreview(contentArea_);
         preview->setUrl(item->url);
         content_ = preview;

@@ -27,7 +27,8 @@ class ThemeText;
 //   placeholder "Nothing selected"; a folder (not a package) its summary;
 //   a file with one of the audio extensions AudioPreview; a file the text
 //   preview can show (TextEditorModel::canPreview) TextPreviewView; any
-//   other file QuickLookPreview.
+//   PDF or Illustrator file PdfPagesView (which falls back to Quick Look
+//   for one it cannot read); any other file QuickLookPreview.
 // - A preview view stands for its item's preview key (path and
 //   modification time): the same key keeps it, a new key (another file, or
 //   the same file modified) makes a new one. The text preview stands for

@@ -14,6 +14,7 @@
 #include "platform/text/Localization.h"
 #include "platform/time/Clock.h"
 #include "state/ActiveTabWatch.h"
+#include "ui/inspector/InfoPanel.h"
 #include "state/AppState.h"
 #include "state/command/VoiceCommandCenter.h"
 #include "ui/chrome/CommanderKeyWatcher.h"
@@ -201,9 +202,11 @@ QWidget* ContentView::makeInspectorColumn()
     auto* column = new QWidget(mainColumn_);
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(kInspectorInsets);
-    // The info panel comes into this card.
     auto* card = new QWidget(column);
     card->setObjectName(QStringLiteral("inspectorCard"));
+    auto* cardLayout = new QVBoxLayout(card);
+    cardLayout->setContentsMargins(0, 0, 0, 0);
+    cardLayout->addWidget(new InfoPanel(app_, card));
     layout->addWidget(card);
     new ModuleEdge(PaneFrame::cornerRadius(), column);
     return column;

@@ -1,0 +1,591 @@
+#include "ui/inspector/InfoPanel.h"
+
+#include "core/artwork/IconCache.h"
+#include "core/fileops/FileOpsLinks.h"
+#include "core/files/FileFormatting.h"
+#include "core/panes/PaneModel.h"
+#include "core/panes/TabModel.h"
+#include "core/theme/GlassColor.h"
+#include "core/theme/ThemeNotifier.h"
+#include "core/theme/ThemeRoles.h"
+#include "core/theme/ThemeStore.h"
+#include "platform/files/NativePath.h"
+#include "platform/text/Localization.h"
+#include "platform/threads/WorkPool.h"
+#include "state/AppState.h"
+#include "ui/inspector/CommentBox.h"
+#include "ui/inspector/InfoModule.h"
+#include "ui/inspector/TagPicker.h"
+#include "ui/kit/SheetButton.h"
+#include "ui/kit/ThemeText.h"
+#include "ui/preview/PreviewPanel.h"
+#include "media/formats/EmbeddedPreview.h"
+#include "ui/preview/EmbeddedPreviewImage.h"
+#include "ui/preview/PdfPagesView.h"
+#include "ui/preview/QuickLookPreview.h"
+#include "ui/preview/text/TextEditorModel.h"
+#include "ui/preview/text/TextPreviewView.h"
+#include "state/ActiveTabWatch.h"
+
+#include <QFontDatabase>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QtConcurrent>
+
+#include <algorithm>
+
+namespace tarnwick {
+namespace {
+
+// The accent bar under a largest file, as wide as its share of the largest.
+class ShareBar : public QWidget {
+public:
+    ShareBar(double fraction, QWidget* parent) : QWidget(parent), fraction_(fraction) { setFixedHeight(4); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (fraction_ <= 0)
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor fill = Theme::accent();
+        fill.setAlphaF(0.75);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(0, 0, width() * fraction_, height()), 2, 2);
+        painter.fillPath(shape, fill);
+    }
+
+private:
+    double fraction_;
+};
+
+// The preview's plate: the elevated colour in the card radius.
+class PreviewPlate : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()), Theme::cornerRadius(), Theme::cornerRadius());
+        painter.fillPath(shape, Theme::elevated().resolve());
+    }
+};
+
+ThemeText* text(double size, QFont::Weight weight, bool dim, QWidget* parent, const QString& value = {})
+{
+    ThemeText::Style style;
+    style.size = size;
+    style.weight = weight;
+    style.face = ThemeText::Face::interface;
+    style.tracking = true;
+    if (dim)
+        style.ink = [] { return Theme::textDim().resolve(); };
+    return new ThemeText(style, value, parent);
+}
+
+QLabel* pathText(const QString& path, QWidget* parent)
+{
+    auto* label = new QLabel(path, parent);
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSizeF(9);
+    label->setFont(font);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Theme::text().resolve());
+    label->setPalette(palette);
+    return label;
+}
+
+QString pathOf(const QUrl& url)
+{
+    return displayText(nativePath(url));
+}
+
+QString folderOf(const QUrl& url)
+{
+    QByteArray path = nativePath(url);
+    while (path.size() > 1 && path.endsWith('/'))
+        path.chop(1);
+    const qsizetype slash = path.lastIndexOf('/');
+    return displayText(slash <= 0 ? QByteArray("/") : path.left(slash));
+}
+
+QString dateText(const QDateTime& date)
+{
+    return date == distantPast() ? QStringLiteral("—") : fileDateFormatter.string(date);
+}
+
+bool isFolder(const FileItem& item)
+{
+    return item.isDirectory && !item.isPackage;
+}
+
+QString flagsText(const FileItem& item)
+{
+    QStringList flags;
+    if (item.isHidden)
+        flags << QStringLiteral("hidden");
+    if (item.isSymlink)
+        flags << QStringLiteral("symlink");
+    if (item.isPackage)
+        flags << QStringLiteral("package");
+    return flags.isEmpty() ? QStringLiteral("—") : flags.join(QStringLiteral(", "));
+}
+
+SheetButton* smallButton(const QString& title, QWidget* parent)
+{
+    auto* button = new SheetButton(localized(title), SheetButtonStyle::Weight::normal, parent);
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return button;
+}
+
+} // namespace
+
+InfoPanel::InfoPanel(AppState& app, QWidget* parent)
+    : QScrollArea(parent), app_(app), watch_(new ActiveTabWatch(app, this))
+{
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setAutoFillBackground(false);
+    connect(watch_, &ActiveTabWatch::changed, this, [this] { follow(); });
+    connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, [this] { restyle(); });
+    connect(&ThemeStore::shared(), &ThemeStore::currentChanged, this, [this] { restyle(); });
+    restyle();
+    follow();
+}
+
+InfoPanel::~InfoPanel() = default;
+
+void InfoPanel::follow()
+{
+    TabModel* tab = watch_->tab();
+    if (tab != tab_) {
+        for (const QMetaObject::Connection& connection : std::as_const(tabWatch_))
+            disconnect(connection);
+        tabWatch_.clear();
+        tab_ = tab;
+        if (tab) {
+            tabWatch_ = {
+                connect(&tab->selectionState(), &TabSelection::selectionChanged, this, [this] { refresh(true); }),
+                // Told before the rows are rebuilt from the new items: read once they are.
+                connect(&tab->listing(), &TabListing::itemsChanged, this, [this] { refresh(true); },
+                        Qt::QueuedConnection),
+                connect(&tab->listing(), &TabListing::displayItemsChanged, this, [this] { refresh(false); }),
+                connect(&tab->listing(), &TabListing::folderSizesChanged, this, [this] { refresh(false); }),
+            };
+        }
+    }
+    refresh(true);
+}
+
+QList<InfoModule*> InfoPanel::modules() const
+{
+    return modules_;
+}
+
+InfoModule* InfoPanel::module(const QString& title) const
+{
+    for (InfoModule* module : modules_)
+        if (module->title() == title)
+            return module;
+    return nullptr;
+}
+
+std::optional<QString> InfoPanel::row(const QString& module, const QString& key) const
+{
+    const ThemeText* value = rows_.value(module + u'\n' + key);
+    if (!value)
+        return std::nullopt;
+    return value->text();
+}
+
+QList<std::pair<QString, double>> InfoPanel::largestFiles() const
+{
+    return largest_;
+}
+
+QStringList InfoPanel::itemLines() const
+{
+    return itemLines_;
+}
+
+TagPicker* InfoPanel::tagPicker() const
+{
+    return tagPicker_;
+}
+
+CommentBox* InfoPanel::commentBox() const
+{
+    return commentBox_;
+}
+
+QAbstractButton* InfoPanel::button(const QString& text) const
+{
+    if (!column_)
+        return nullptr;
+    for (QAbstractButton* button : column_->findChildren<QAbstractButton*>())
+        if (button->text() == localized(text))
+            return button;
+    return nullptr;
+}
+
+void InfoPanel::refresh(bool readFacts)
+{
+    if (!tab_) {
+        layout_ = Layout::none;
+        return;
+    }
+    const QList<FileItem> selected = tab_->selectedItems();
+    const Layout layout = selected.isEmpty() ? Layout::folder : selected.size() == 1 ? Layout::item : Layout::selection;
+    if (layout != layout_)
+        closed_.clear();
+    layout_ = layout;
+
+    QString key;
+    for (const FileItem& item : selected)
+        key += localPath(item.url) + u'\n';
+    if (key != selectionKey_) {
+        selectionKey_ = key;
+        facts_.reset();
+        readFacts = true;
+        // Edits of other files are not carried over.
+        if (commentBox_)
+            commentBox_->deleteLater();
+        commentBox_ = nullptr;
+    }
+    if (readFacts && !selected.isEmpty()) {
+        const qint64 generation = ++generation_;
+        QtConcurrent::run(&workPool(), [selected] { return SelectionFacts::read(selected); })
+            .then(this, [this, generation](const SelectionFacts& facts) {
+                if (generation != generation_)
+                    return;
+                facts_ = std::make_shared<const SelectionFacts>(facts);
+                showFacts();
+                Q_EMIT factsRead();
+            });
+    } else if (selected.isEmpty()) {
+        ++generation_;
+    }
+    build(*tab_, selected);
+}
+
+void InfoPanel::build(TabModel& tab, const QList<FileItem>& selected)
+{
+    // The preview and the comment editor stay through a rebuild for the same files.
+    if (preview_)
+        preview_->setParent(nullptr);
+    if (commentBox_)
+        commentBox_->setParent(nullptr);
+    const int scrolled = verticalScrollBar()->value();
+    modules_.clear();
+    rows_.clear();
+    largest_.clear();
+    itemLines_.clear();
+    tagPicker_ = nullptr;
+
+    auto* column = new QWidget;
+    column->setAutoFillBackground(false);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(14);
+    if (selected.isEmpty()) {
+        if (preview_)
+            preview_->deleteLater();
+        preview_ = nullptr;
+        previewKey_.clear();
+        buildFolder(*layout, tab);
+    } else if (selected.size() == 1) {
+        buildItem(*layout, tab, selected.front());
+    } else {
+        if (preview_)
+            preview_->deleteLater();
+        preview_ = nullptr;
+        previewKey_.clear();
+        buildSelection(*layout, tab, selected);
+    }
+    layout->addStretch(1);
+    column_ = column;
+    setWidget(column); // deletes the previous column
+    verticalScrollBar()->setValue(scrolled);
+    showFacts();
+}
+
+InfoModule* InfoPanel::addModule(QVBoxLayout& column, const QString& title)
+{
+    auto* module = new InfoModule(title, !closed_.contains(title), column.parentWidget());
+    connect(module, &InfoModule::toggled, this, [this, title](bool expanded) {
+        if (expanded)
+            closed_.remove(title);
+        else
+            closed_.insert(title);
+    });
+    column.addWidget(module);
+    modules_.append(module);
+    return module;
+}
+
+void InfoPanel::addRow(InfoModule& module, const QString& key, const QString& value)
+{
+    rows_.insert(module.title() + u'\n' + key, module.addRow(key, value));
+}
+
+void InfoPanel::buildFolder(QVBoxLayout& column, TabModel& tab)
+{
+    QWidget* parent = column.parentWidget();
+    auto* icon = new QLabel(parent);
+    icon->setPixmap(IconCache::shared().icon(tab.url(), 64).pixmap(QSize(64, 64), devicePixelRatioF()));
+    icon->setFixedSize(64, 64);
+    ThemeText* title = text(13, QFont::DemiBold, false, parent, tab.title());
+    title->setAlignment(Qt::AlignCenter);
+    auto* header = new QVBoxLayout;
+    header->setSpacing(8);
+    header->addWidget(icon, 0, Qt::AlignHCenter);
+    header->addWidget(title);
+    column.addLayout(header);
+
+    const QList<FileItem> items = tab.fileItems();
+    qint64 folders = 0;
+    qint64 bytes = 0;
+    QList<FileItem> files;
+    for (const FileItem& item : items) {
+        bytes += item.size;
+        if (isFolder(item))
+            ++folders;
+        else
+            files.append(item);
+    }
+    InfoModule* contents = addModule(column, QStringLiteral("Folder Contents"));
+    addRow(*contents, QStringLiteral("Total"), QString::number(items.size()));
+    addRow(*contents, QStringLiteral("Folders"), QString::number(folders));
+    addRow(*contents, QStringLiteral("Files"), QString::number(items.size() - folders));
+    addRow(*contents, QStringLiteral("Size of files"), formatBytes(bytes));
+
+    std::stable_sort(files.begin(), files.end(),
+                     [](const FileItem& one, const FileItem& other) { return one.size > other.size; });
+    InfoModule* largest = addModule(column, QStringLiteral("Largest Files"));
+    const qint64 reference = files.isEmpty() ? 1 : files.front().size;
+    for (qsizetype index = 0; index < std::min<qsizetype>(files.size(), kLargestShown); ++index) {
+        const FileItem& file = files[index];
+        const double fraction = reference == 0 ? 0.0 : std::max(0.02, double(file.size) / double(reference));
+        largest_.append({file.name, fraction});
+        QWidget* area = &largest->contentArea();
+        auto* line = new QHBoxLayout;
+        ThemeText* name = text(10, QFont::Normal, false, area, file.name);
+        ThemeText::Style style = name->style();
+        style.elide = Qt::ElideMiddle;
+        name->setStyle(style);
+        name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        line->addWidget(name, 1);
+        line->addWidget(text(9, QFont::Normal, true, area, formatBytes(file.size)));
+        auto* entry = new QVBoxLayout;
+        entry->setSpacing(2);
+        entry->addLayout(line);
+        entry->addWidget(new ShareBar(fraction, area));
+        largest->content().addLayout(entry);
+    }
+
+    InfoModule* path = addModule(column, QStringLiteral("Path"));
+    path->content().addWidget(pathText(pathOf(tab.url()), &path->contentArea()));
+}
+
+void InfoPanel::buildItem(QVBoxLayout& column, TabModel& tab, const FileItem& item)
+{
+    QWidget* parent = column.parentWidget();
+    const bool embedded = EmbeddedPreview::extensions().contains(item.ext.toLower());
+    const bool asText = !embedded && TextEditorModel::canPreview(item);
+    // One picture view serves every file with an embedded preview, so the
+    // last picture stays until the next file's is read.
+    const QString previewKey = embedded ? QStringLiteral("embedded")
+                               : asText ? QStringLiteral("text|") + localPath(item.url)
+                                        : PreviewPanel::previewKey(item);
+    auto* plate = new PreviewPlate(parent);
+    plate->setFixedHeight(kPreviewHeight);
+    auto* plateLayout = new QVBoxLayout(plate);
+    plateLayout->setContentsMargins(2, 2, 2, 2);
+    if (preview_ && previewKey == previewKey_) {
+        if (embedded)
+            static_cast<EmbeddedPreviewImage*>(preview_.data())->setUrl(item.url);
+        if (asText)
+            static_cast<TextPreviewView*>(preview_.data())->setItem(item);
+    } else {
+        if (preview_)
+            preview_->deleteLater();
+        if (embedded) {
+            auto* picture = new EmbeddedPreviewImage;
+            picture->setUrl(item.url);
+            preview_ = picture;
+        } else if (asText) {
+            preview_ = new TextPreviewView(item, app_);
+        } else if (PdfPagesView::showsPages(item.url)) {
+            auto* pages = new PdfPagesView;
+            pages->setUrl(item.url);
+            preview_ = pages;
+        } else {
+            auto* quickLook = new QuickLookPreview;
+            quickLook->setUrl(item.url);
+            preview_ = quickLook;
+        }
+        previewKey_ = previewKey;
+    }
+    // The preview takes the column's width; its own wishes (a text
+    // preview's header) must not widen the panel.
+    preview_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    plate->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    plateLayout->addWidget(preview_);
+    preview_->show();
+    ThemeText* name = text(13, QFont::DemiBold, false, parent, item.name);
+    ThemeText::Style style = name->style();
+    style.wraps = true;
+    name->setStyle(style);
+    name->setAlignment(Qt::AlignCenter);
+    name->setMaximumHeight(name->fontMetrics().lineSpacing() * 3 + 2);
+    auto* header = new QVBoxLayout;
+    header->setSpacing(8);
+    header->addWidget(plate);
+    header->addWidget(name);
+    column.addLayout(header);
+
+    InfoModule* details = addModule(column, QStringLiteral("Details"));
+    addRow(*details, QStringLiteral("Kind"), item.kind);
+    QString size = formatBytes(item.size);
+    if (item.isDirectory && !item.isSymlink) {
+        const auto known = tab.folderSizes().constFind(item.url);
+        size = known == tab.folderSizes().cend() ? QStringLiteral("not calculated") : formatBytes(*known);
+    }
+    addRow(*details, QStringLiteral("Size"), size);
+    if (isFolder(item)) {
+        SheetButton* calculate = smallButton(QStringLiteral("Calculate Size"), &details->contentArea());
+        QPointer<TabModel> tabRef(&tab);
+        connect(calculate, &QAbstractButton::clicked, this, [tabRef, item] {
+            if (tabRef)
+                tabRef->computeFolderSizes({item});
+        });
+        details->content().addWidget(calculate, 0, Qt::AlignLeft);
+    }
+    addRow(*details, QStringLiteral("Where"), folderOf(item.url));
+    addRow(*details, QStringLiteral("Created"), dateText(item.dateCreated));
+    addRow(*details, QStringLiteral("Modified"), dateText(item.dateModified));
+    if (!item.ext.isEmpty())
+        addRow(*details, QStringLiteral("Extension"), u'.' + item.ext);
+
+    InfoModule* tags = addModule(column, QStringLiteral("Tags"));
+    tagPicker_ = new TagPicker(app_, &tags->contentArea());
+    tags->content().addWidget(tagPicker_);
+
+    InfoModule* comment = addModule(column, QStringLiteral("Comment"));
+    if (commentBox_)
+        commentBox_->setInitial(item.comment);
+    else
+        commentBox_ = new CommentBox(app_, item.comment);
+    comment->content().addWidget(commentBox_);
+    commentBox_->show();
+
+    InfoModule* permissions = addModule(column, QStringLiteral("Permissions"));
+    addRow(*permissions, QStringLiteral("Owner"), {});
+    addRow(*permissions, QStringLiteral("Group"), {});
+    addRow(*permissions, QStringLiteral("POSIX"), {});
+    addRow(*permissions, QStringLiteral("Flags"), flagsText(item));
+
+    InfoModule* path = addModule(column, QStringLiteral("Path"));
+    path->content().addWidget(pathText(pathOf(item.url), &path->contentArea()));
+    SheetButton* copy = smallButton(QStringLiteral("Copy Path"), &path->contentArea());
+    const QUrl url = item.url;
+    connect(copy, &QAbstractButton::clicked, this, [url] { FileOps::copyPaths({url}); });
+    path->content().addWidget(copy, 0, Qt::AlignLeft);
+}
+
+void InfoPanel::buildSelection(QVBoxLayout& column, TabModel& tab, const QList<FileItem>& items)
+{
+    qint64 folders = 0;
+    qint64 bytes = 0;
+    QSet<QString> comments;
+    for (const FileItem& item : items) {
+        bytes += item.size;
+        folders += isFolder(item) ? 1 : 0;
+        comments.insert(item.comment);
+    }
+    InfoModule* summary = addModule(column, QStringLiteral("Selection"));
+    addRow(*summary, QStringLiteral("Items"), QString::number(items.size()));
+    addRow(*summary, QStringLiteral("Folders"), QString::number(folders));
+    addRow(*summary, QStringLiteral("Files"), QString::number(items.size() - folders));
+    addRow(*summary, QStringLiteral("Total size"), formatBytes(bytes));
+    SheetButton* calculate = smallButton(QStringLiteral("Calculate Folder Sizes"), &summary->contentArea());
+    QPointer<TabModel> tabRef(&tab);
+    connect(calculate, &QAbstractButton::clicked, this, [tabRef, items] {
+        if (tabRef)
+            tabRef->computeFolderSizes(items);
+    });
+    summary->content().addWidget(calculate, 0, Qt::AlignLeft);
+
+    InfoModule* tags = addModule(column, QStringLiteral("Tags"));
+    tagPicker_ = new TagPicker(app_, &tags->contentArea());
+    tags->content().addWidget(tagPicker_);
+
+    InfoModule* comment = addModule(column, QStringLiteral("Comment"));
+    const QString initial = comments.size() == 1 ? *comments.cbegin() : QString();
+    if (commentBox_)
+        commentBox_->setInitial(initial);
+    else
+        commentBox_ = new CommentBox(app_, initial);
+    comment->content().addWidget(commentBox_);
+    commentBox_->show();
+
+    InfoModule* names = addModule(column, QStringLiteral("Items"));
+    for (qsizetype index = 0; index < std::min<qsizetype>(items.size(), kNamesShown); ++index) {
+        itemLines_.append(items[index].name);
+        ThemeText* name = text(10, QFont::Normal, false, &names->contentArea(), items[index].name);
+        ThemeText::Style style = name->style();
+        style.elide = Qt::ElideMiddle;
+        name->setStyle(style);
+        name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        names->content().addWidget(name);
+    }
+    if (items.size() > kNamesShown) {
+        const QString more = localizedNumbers(QStringLiteral("…and %lld more"), {items.size() - kNamesShown});
+        itemLines_.append(more);
+        names->content().addWidget(text(9, QFont::Normal, true, &names->contentArea(), more));
+    }
+}
+
+void InfoPanel::showFacts()
+{
+    if (tagPicker_)
+        tagPicker_->setFacts(facts_);
+    if (commentBox_)
+        commentBox_->setFacts(facts_);
+    if (!facts_ || !facts_->status)
+        return;
+    const FileStatus& status = *facts_->status;
+    const QString module = QStringLiteral("Permissions");
+    if (ThemeText* owner = rows_.value(module + QStringLiteral("\nOwner")))
+        owner->setText(status.owner);
+    if (ThemeText* group = rows_.value(module + QStringLiteral("\nGroup")))
+        group->setText(status.group);
+    if (ThemeText* posix = rows_.value(module + QStringLiteral("\nPOSIX")))
+        posix->setText(posixText(status.mode));
+}
+
+void InfoPanel::restyle()
+{
+    QColor fill = Theme::resolved().glass ? Theme::glassColor(GlassSurface::pane).resolve() : Theme::pane().resolve();
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, fill);
+    palette.setColor(QPalette::Base, fill);
+    setPalette(palette);
+    setAutoFillBackground(true);
+    viewport()->setPalette(palette);
+    viewport()->setAutoFillBackground(true);
+}
+
+} // namespace tarnwick

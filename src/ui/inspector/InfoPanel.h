@@ -1,0 +1,109 @@
+#pragma once
+
+#include "core/files/FileItem.h"
+#include "core/files/SelectionFacts.h"
+
+#include <QHash>
+#include <QMetaObject>
+#include <QPointer>
+#include <QScrollArea>
+#include <QSet>
+
+#include <memory>
+
+class QAbstractButton;
+class QVBoxLayout;
+
+namespace tarnwick {
+
+class ActiveTabWatch;
+class AppState;
+class CommentBox;
+class InfoModule;
+class TabModel;
+class TagPicker;
+class ThemeText;
+
+// The column beside the panes that describes what the active tab of the
+// active pane has selected: with nothing selected its folder (counts,
+// largest files, path), with one item its preview, facts, tags, comment,
+// owner and permissions and path, with several a summary, their shared tags
+// and comment and their names. Everything stands in collapsible cards.
+//
+// Contract:
+// - It follows the active side, the active tab, the tab's selection, its
+//   listing and its folder sizes, and is rebuilt from them on every change;
+//   counts and sums come from the listing.
+// - Tags, owner and permissions are read off the main thread once per
+//   selection or listing (SelectionFacts); an answer for an earlier one is
+//   dropped. Until it comes those rows are blank and the editors disabled.
+// - A card closed stays closed while the same layout (folder, one item,
+//   several items) shows; another layout opens every card again. Nothing is
+//   stored.
+// - The preview and the comment editor outlive a rebuild for the same file
+//   (or files), so a reload neither reads the file again nor drops an edit.
+// Main thread.
+class InfoPanel : public QScrollArea {
+    Q_OBJECT
+public:
+    enum class Layout { none, folder, item, selection };
+
+    static constexpr int kLargestShown = 8;
+    static constexpr int kNamesShown = 60;
+    static constexpr int kPreviewHeight = 190;
+
+    explicit InfoPanel(AppState& app, QWidget* parent = nullptr);
+    ~InfoPanel() override;
+
+    Layout layout() const { return layout_; }
+    QList<InfoModule*> modules() const;
+    InfoModule* module(const QString& title) const;
+    // The value of a row, none when the card has no such row.
+    std::optional<QString> row(const QString& module, const QString& key) const;
+    // The names under "Largest Files" with their bars' fractions.
+    QList<std::pair<QString, double>> largestFiles() const;
+    // The lines of the "Items" card.
+    QStringList itemLines() const;
+    QWidget* preview() const { return preview_; }
+    TagPicker* tagPicker() const;
+    CommentBox* commentBox() const;
+    QAbstractButton* button(const QString& text) const;
+    // The facts of the present selection have been read.
+    bool hasFacts() const { return facts_ != nullptr; }
+
+Q_SIGNALS:
+    void factsRead();
+
+private:
+    void follow();
+    void refresh(bool readFacts);
+    void build(TabModel& tab, const QList<FileItem>& selected);
+    void buildFolder(QVBoxLayout& column, TabModel& tab);
+    void buildItem(QVBoxLayout& column, TabModel& tab, const FileItem& item);
+    void buildSelection(QVBoxLayout& column, TabModel& tab, const QList<FileItem>& items);
+    InfoModule* addModule(QVBoxLayout& column, const QString& title);
+    void addRow(InfoModule& module, const QString& key, const QString& value);
+    void showFacts();
+    void restyle();
+
+    AppState& app_;
+    ActiveTabWatch* watch_;
+    QPointer<TabModel> tab_;
+    QList<QMetaObject::Connection> tabWatch_;
+    Layout layout_ = Layout::none;
+    QString selectionKey_;
+    QString previewKey_;
+    QSet<QString> closed_;
+    qint64 generation_ = 0;
+    std::shared_ptr<const SelectionFacts> facts_;
+    QWidget* column_ = nullptr;
+    QList<InfoModule*> modules_;
+    QHash<QString, ThemeText*> rows_;
+    QList<std::pair<QString, double>> largest_;
+    QStringList itemLines_;
+    QPointer<QWidget> preview_;
+    QPointer<CommentBox> commentBox_;
+    QPointer<TagPicker> tagPicker_;
+};
+
+} // namespace tarnwick

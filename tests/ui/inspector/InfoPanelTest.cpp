@@ -1,0 +1,362 @@
+#include "ui/inspector/InfoPanel.h"
+
+#include "core/files/FinderComment.h"
+#include "core/files/FinderTags.h"
+#include "core/files/FileFormatting.h"
+#include "ui/PaneFixture.h"
+#include "ui/inspector/CommentBox.h"
+#include "ui/inspector/InfoModule.h"
+#include "ui/inspector/TagPicker.h"
+#include "ui/preview/EmbeddedPreviewImage.h"
+#include "ui/preview/PdfPagesView.h"
+#include "ui/preview/QuickLookPreview.h"
+#include "ui/preview/text/TextPreviewView.h"
+
+#include "support/EventLoop.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace tarnwick::test {
+namespace {
+
+class InfoPanelTest : public PaneWidgetTest {
+protected:
+    InfoPanel& panel()
+    {
+        if (!panel_) {
+            panel_ = new InfoPanel(state(), &window);
+            panel_->setGeometry(0, 0, 285, 900);
+            showWindow(300, 900);
+        }
+        return *panel_;
+    }
+
+    // Shows the folder with the names selected and waits for the facts.
+    InfoPanel& select(const QString& folder, const QStringList& names)
+    {
+        TabModel& tab = list(PaneSide::left, folder, names);
+        tab_ = &tab;
+        InfoPanel& shown = panel();
+        settle();
+        if (!names.isEmpty()) {
+            EXPECT_TRUE(spinUntil([&] { return shown.hasFacts(); }));
+        }
+        return shown;
+    }
+
+    void reselect(const QString& folder, const QStringList& names)
+    {
+        QSet<QUrl> selection;
+        for (const QString& name : names)
+            selection.insert(url(folder + u'/' + name));
+        tab_->setSelection(selection);
+        settle();
+        if (!names.isEmpty()) {
+            EXPECT_TRUE(spinUntil([&] { return panel_->hasFacts(); }));
+        }
+    }
+
+    // Reloads the tab and waits for the facts read after it.
+    void reload()
+    {
+        state().refreshAll();
+        settle();
+        EXPECT_TRUE(spinUntil([&] { return panel_->hasFacts(); }));
+    }
+
+    QString row(const QString& module, const QString& key) { return panel_->row(module, key).value_or(u"<none>"_qs); }
+
+    QPointer<InfoPanel> panel_;
+    TabModel* tab_ = nullptr;
+};
+
+TEST_F(InfoPanelTest, AnEmptyFolderCountsNothing)
+{
+    InfoPanel& shown = select(QStringLiteral("empty"), {});
+    EXPECT_EQ(shown.layout(), InfoPanel::Layout::folder);
+    EXPECT_EQ(row(u"Folder Contents"_qs, u"Total"_qs), u"0"_qs);
+    EXPECT_EQ(row(u"Folder Contents"_qs, u"Folders"_qs), u"0"_qs);
+    EXPECT_EQ(row(u"Folder Contents"_qs, u"Files"_qs), u"0"_qs);
+    EXPECT_EQ(row(u"Folder Contents"_qs, u"Size of files"_qs), formatBytes(0));
+    ASSERT_NE(shown.module(u"Largest Files"_qs), nullptr);
+    EXPECT_TRUE(shown.largestFiles().isEmpty());
+    ASSERT_NE(shown.module(u"Path"_qs), nullptr);
+}
+
+TEST_F(InfoPanelTest, LargestFilesAreSharesOfTheLargestAndPackagesCountAsFiles)
+{
+    temp.file(QStringLiteral("f/big"), QByteArray(1000, 'x'));
+    temp.file(QStringLiteral("f/tiny"), QByteArray(1, 'x'));
+    temp.file(QStringLiteral("f/half"), QByteArray(500, 'x'));
+    temp.folder(QStringLiteral("f/sub"));
+    temp.file(QStringLiteral("f/Tool.app/inner"), "x");
+    InfoPanel& shown = select(QStringLiteral("f"), {});
+    EXPECT_EQ(row(u"Folder Contents"_qs, u"Total"_qs), u"5"_qs);
+    EXPECT_EQ(row(u"Folder Contents"_qs, u"Folders"_qs), u"1"_qs);
+    EXPECT_EQ(row(u"Folder Contents"_qs, u"Files"_qs), u"4"_qs);
+    const auto largest = shown.largestFiles();
+    ASSERT_EQ(largest.size(), 4);
+    EXPECT_EQ(largest[0], std::make_pair(u"big"_qs, 1.0));
+    EXPECT_EQ(largest[1], std::make_pair(u"half"_qs, 0.5));
+    // A tiny file still shows a sliver.
+    EXPECT_EQ(largest.back().second, 0.02);
+}
+
+TEST_F(InfoPanelTest, EmptyFilesHaveNoBars)
+{
+    temp.file(QStringLiteral("zero/a"));
+    temp.file(QStringLiteral("zero/b"));
+    InfoPanel& shown = select(QStringLiteral("zero"), {});
+    const auto largest = shown.largestFiles();
+    ASSERT_EQ(largest.size(), 2);
+    for (const auto& file : largest)
+        EXPECT_EQ(file.second, 0.0) << file.first.toStdString();
+}
+
+TEST_F(InfoPanelTest, SixtyNamesAreListedAndTheRestCounted)
+{
+    QStringList names;
+    for (int index = 0; index < 61; ++index) {
+        names << QStringLiteral("n%1").arg(index, 2, 10, QLatin1Char('0'));
+        temp.file(u"many/"_qs + names.back());
+    }
+    for (const int count : {60, 61}) {
+        SCOPED_TRACE(count);
+        if (!panel_)
+            select(QStringLiteral("many"), names.mid(0, count));
+        else
+            reselect(QStringLiteral("many"), names.mid(0, count));
+        const QStringList lines = panel_->itemLines();
+        ASSERT_EQ(lines.size(), count == 60 ? 60 : 61);
+        EXPECT_EQ(lines[59], u"n59"_qs);
+        if (count == 61) {
+            EXPECT_EQ(lines[60], u"…and 1 more"_qs);
+        }
+        EXPECT_EQ(row(u"Selection"_qs, u"Items"_qs), QString::number(count));
+    }
+}
+
+TEST_F(InfoPanelTest, OneFileShowsItsFactsAndPermissions)
+{
+    struct Case {
+        const char* name;
+        unsigned mode;
+        const char* posix;
+        const char* extension;
+    };
+    for (const Case& c : {Case{"run.sh", 04755, "rwxr-xr-x  (4755)", ".sh"}, Case{"notes", 0644, "rw-r--r--  (644)", nullptr}}) {
+        SCOPED_TRACE(c.name);
+        const QString path = temp.file(u"one/"_qs + QString::fromUtf8(c.name), "content");
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), c.mode), 0);
+        if (!panel_)
+            select(QStringLiteral("one"), {QString::fromUtf8(c.name)});
+        else {
+            reload();
+            reselect(QStringLiteral("one"), {QString::fromUtf8(c.name)});
+        }
+        EXPECT_EQ(panel_->layout(), InfoPanel::Layout::item);
+        EXPECT_EQ(row(u"Permissions"_qs, u"POSIX"_qs), QString::fromUtf8(c.posix));
+        EXPECT_EQ(row(u"Permissions"_qs, u"Flags"_qs), u"—"_qs);
+        EXPECT_EQ(row(u"Details"_qs, u"Size"_qs), formatBytes(7));
+        EXPECT_EQ(row(u"Details"_qs, u"Where"_qs), temp.path() + u"/one"_qs);
+        EXPECT_EQ(row(u"Details"_qs, u"Extension"_qs), c.extension ? QString::fromUtf8(c.extension) : u"<none>"_qs);
+        EXPECT_NE(row(u"Details"_qs, u"Modified"_qs), u"—"_qs);
+        EXPECT_FALSE(row(u"Permissions"_qs, u"Owner"_qs).isEmpty());
+    }
+}
+
+TEST_F(InfoPanelTest, AFileDeletedAfterItWasSelectedShowsNoOwnerOrMode)
+{
+    const QString path = temp.file(QStringLiteral("gone/file.txt"), "x");
+    list(PaneSide::left, QStringLiteral("gone"), {QStringLiteral("file.txt")});
+    QFile::remove(path);
+    panel();
+    EXPECT_TRUE(spinUntil([&] { return panel_->hasFacts(); }));
+    ASSERT_EQ(panel_->layout(), InfoPanel::Layout::item);
+    EXPECT_EQ(row(u"Permissions"_qs, u"Owner"_qs), u"—"_qs);
+    EXPECT_EQ(row(u"Permissions"_qs, u"Group"_qs), u"—"_qs);
+    EXPECT_EQ(row(u"Permissions"_qs, u"POSIX"_qs), u"---------  (000)"_qs);
+}
+
+TEST_F(InfoPanelTest, APackageIsAFileWithoutSizeButton)
+{
+    temp.file(QStringLiteral("pk/Tool.app/Contents/x"), "x");
+    InfoPanel& shown = select(QStringLiteral("pk"), {QStringLiteral("Tool.app")});
+    EXPECT_EQ(row(u"Permissions"_qs, u"Flags"_qs), u"package"_qs);
+    EXPECT_EQ(shown.button(u"Calculate Size"_qs), nullptr);
+}
+
+TEST_F(InfoPanelTest, AFolderSizeIsNotCalculatedUntilAsked)
+{
+    temp.file(QStringLiteral("sz/sub/a"), QByteArray(3000, 'a'));
+    InfoPanel& shown = select(QStringLiteral("sz"), {QStringLiteral("sub")});
+    EXPECT_EQ(row(u"Details"_qs, u"Size"_qs), u"not calculated"_qs);
+    QAbstractButton* calculate = shown.button(u"Calculate Size"_qs);
+    ASSERT_NE(calculate, nullptr);
+    calculate->click();
+    EXPECT_TRUE(spinUntil([&] { return row(u"Details"_qs, u"Size"_qs) != u"not calculated"_qs; }));
+    EXPECT_EQ(row(u"Details"_qs, u"Size"_qs), formatBytes(tab_->folderSizes().value(url(u"sz/sub"_qs))));
+    EXPECT_GE(tab_->folderSizes().value(url(u"sz/sub"_qs)), 3000);
+}
+
+TEST_F(InfoPanelTest, PreviewIsTextUpTo20MiBThenQuickLook)
+{
+    temp.file(QStringLiteral("tx/small.txt"), "hello");
+    temp.file(QStringLiteral("tx/huge.txt"), QByteArray(20 * 1024 * 1024 + 1, 'a'));
+    InfoPanel& shown = select(QStringLiteral("tx"), {QStringLiteral("small.txt")});
+    EXPECT_NE(qobject_cast<TextPreviewView*>(shown.preview()), nullptr);
+    reselect(QStringLiteral("tx"), {QStringLiteral("huge.txt")});
+    EXPECT_NE(qobject_cast<QuickLookPreview*>(shown.preview()), nullptr);
+    // A file that carries its own picture shows it, even one that reads as text.
+    temp.file(QStringLiteral("tx/logo.eps"), "%!PS-Adobe-3.0 EPSF-3.0\n");
+    temp.file(QStringLiteral("tx/pages.pdf"), "%PDF-1.4 broken");
+    reload();
+    reselect(QStringLiteral("tx"), {QStringLiteral("logo.eps")});
+    EXPECT_NE(qobject_cast<EmbeddedPreviewImage*>(shown.preview()), nullptr);
+    reselect(QStringLiteral("tx"), {QStringLiteral("pages.pdf")});
+    EXPECT_NE(qobject_cast<PdfPagesView*>(shown.preview()), nullptr);
+}
+
+TEST_F(InfoPanelTest, CardsStayClosedWithinALayoutOnly)
+{
+    temp.file(QStringLiteral("cards/a"), "a");
+    temp.file(QStringLiteral("cards/b"), "b");
+    InfoPanel& shown = select(QStringLiteral("cards"), {QStringLiteral("a")});
+    ASSERT_TRUE(shown.module(u"Details"_qs)->isExpanded());
+    QTest::mouseClick(&shown.module(u"Details"_qs)->header(), Qt::LeftButton);
+    EXPECT_FALSE(shown.module(u"Details"_qs)->isExpanded());
+    reselect(QStringLiteral("cards"), {QStringLiteral("b")});
+    EXPECT_FALSE(shown.module(u"Details"_qs)->isExpanded());
+    EXPECT_TRUE(shown.module(u"Tags"_qs)->isExpanded());
+    reselect(QStringLiteral("cards"), {QStringLiteral("a"), QStringLiteral("b")});
+    reselect(QStringLiteral("cards"), {QStringLiteral("a")});
+    EXPECT_TRUE(shown.module(u"Details"_qs)->isExpanded());
+}
+
+TEST_F(InfoPanelTest, OneFileTaggedRedAndWork)
+{
+    const QString path = temp.file(QStringLiteral("tags/a"), "a");
+    ASSERT_TRUE(setFinderTags({u"Work"_qs, u"Red"_qs}, path));
+    InfoPanel& shown = select(QStringLiteral("tags"), {QStringLiteral("a")});
+    EXPECT_TRUE(shown.tagPicker()->isOn(FinderTag::red));
+    EXPECT_FALSE(shown.tagPicker()->isOn(FinderTag::blue));
+    EXPECT_EQ(shown.tagPicker()->namesText(), u"Red, Work"_qs);
+}
+
+TEST_F(InfoPanelTest, ASwatchAddsToTheFilesLackingItAndThenRemovesFromAll)
+{
+    const QString a = temp.file(QStringLiteral("two/a"), "a");
+    const QString b = temp.file(QStringLiteral("two/b"), "b");
+    ASSERT_TRUE(setFinderTags({u"Red"_qs}, a));
+    InfoPanel& shown = select(QStringLiteral("two"), {QStringLiteral("a"), QStringLiteral("b")});
+    ASSERT_FALSE(shown.tagPicker()->isOn(FinderTag::red));
+    shown.tagPicker()->swatch(FinderTag::red).click();
+    EXPECT_TRUE(spinUntil([&] { return shown.tagPicker() && shown.tagPicker()->isOn(FinderTag::red); }));
+    EXPECT_EQ(finderTags(a), QStringList{u"Red"_qs});
+    EXPECT_EQ(finderTags(b), QStringList{u"Red"_qs});
+    shown.tagPicker()->swatch(FinderTag::red).click();
+    EXPECT_TRUE(spinUntil([&] { return shown.tagPicker() && !shown.tagPicker()->isOn(FinderTag::red)
+                                       && shown.hasFacts(); }));
+    EXPECT_TRUE(finderTags(a).isEmpty());
+    EXPECT_TRUE(finderTags(b).isEmpty());
+}
+
+TEST_F(InfoPanelTest, ClearRemovesEveryTagColourOrNot)
+{
+    const QString a = temp.file(QStringLiteral("clr/a"), "a");
+    ASSERT_TRUE(setFinderTags({u"Blue"_qs, u"Project X"_qs}, a));
+    InfoPanel& shown = select(QStringLiteral("clr"), {QStringLiteral("a")});
+    ASSERT_TRUE(shown.tagPicker()->clearButton().isVisible());
+    shown.tagPicker()->clearButton().click();
+    EXPECT_TRUE(spinUntil([&] { return shown.tagPicker() && shown.tagPicker()->namesText() == u"No tags"_qs; }));
+    EXPECT_TRUE(finderTags(a).isEmpty());
+}
+
+TEST_F(InfoPanelTest, AnEditLeavesAFileReplacedUnderTheSameName)
+{
+    const QString a = temp.file(QStringLiteral("swap/a"), "a");
+    InfoPanel& shown = select(QStringLiteral("swap"), {QStringLiteral("a")});
+    // Another program puts a new file in its place after the panel read it;
+    // the new file may well get the old one's inode number.
+    QFile::remove(a);
+    temp.file(QStringLiteral("swap/other"), "new");
+    ASSERT_TRUE(QFile::rename(temp.path() + u"/swap/other"_qs, a));
+    QSignalSpy written(shown.tagPicker(), &TagPicker::written);
+    shown.tagPicker()->swatch(FinderTag::orange).click();
+    EXPECT_TRUE(spinUntil([&] { return written.count() == 1; }));
+    EXPECT_TRUE(finderTags(a).isEmpty());
+}
+
+TEST_F(InfoPanelTest, TheCommentBoxSavesTrimsAndGoesCleanAgain)
+{
+    const QString a = temp.file(QStringLiteral("cm/a"), "a");
+    ASSERT_TRUE(writeFinderComment(u"first"_qs, a));
+    InfoPanel& shown = select(QStringLiteral("cm"), {QStringLiteral("a")});
+    CommentBox* box = shown.commentBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), u"first"_qs);
+    EXPECT_FALSE(box->saveButton().isEnabled());
+    QTest::keyClicks(&box->editor(), u"!"_qs);
+    EXPECT_TRUE(box->saveButton().isEnabled());
+    QTest::keyClick(&box->editor(), Qt::Key_Backspace);
+    EXPECT_FALSE(box->saveButton().isEnabled());
+
+    box->editor().setPlainText(u"   "_qs);
+    ASSERT_TRUE(box->saveButton().isEnabled());
+    QSignalSpy written(box, &CommentBox::written);
+    box->saveButton().click();
+    EXPECT_TRUE(spinUntil([&] { return written.count() == 1; }));
+    EXPECT_EQ(readFinderComment(a), QString());
+    // The reload keeps the same box and its text.
+    EXPECT_TRUE(spinUntil([&] { return shown.hasFacts(); }));
+    EXPECT_EQ(shown.commentBox(), box);
+    EXPECT_FALSE(box->saveButton().isEnabled());
+}
+
+TEST_F(InfoPanelTest, DifferingCommentsStartEmptyAndSaveGoesToAll)
+{
+    const QString a = temp.file(QStringLiteral("dc/a"), "a");
+    const QString b = temp.file(QStringLiteral("dc/b"), "b");
+    ASSERT_TRUE(writeFinderComment(u"one"_qs, a));
+    ASSERT_TRUE(writeFinderComment(u"two"_qs, b));
+    InfoPanel& shown = select(QStringLiteral("dc"), {QStringLiteral("a"), QStringLiteral("b")});
+    CommentBox* box = shown.commentBox();
+    EXPECT_EQ(box->text(), QString());
+    EXPECT_FALSE(box->clearButton().isEnabled());
+    QTest::keyClicks(&box->editor(), u"same"_qs);
+    EXPECT_TRUE(box->clearButton().isEnabled());
+    QSignalSpy written(box, &CommentBox::written);
+    box->saveButton().click();
+    EXPECT_TRUE(spinUntil([&] { return written.count() == 1; }));
+    EXPECT_EQ(readFinderComment(a), u"same"_qs);
+    EXPECT_EQ(readFinderComment(b), u"same"_qs);
+    EXPECT_TRUE(spinUntil([&] { return shown.hasFacts(); }));
+    reselect(QStringLiteral("dc"), {QStringLiteral("a")});
+    reselect(QStringLiteral("dc"), {QStringLiteral("a"), QStringLiteral("b")});
+    EXPECT_EQ(shown.commentBox()->text(), u"same"_qs);
+}
+
+TEST_F(InfoPanelTest, AnotherSelectionDiscardsUnsavedEdits)
+{
+    const QString a = temp.file(QStringLiteral("ed/a"), "a");
+    const QString b = temp.file(QStringLiteral("ed/b"), "b");
+    ASSERT_TRUE(writeFinderComment(u"of b"_qs, b));
+    InfoPanel& shown = select(QStringLiteral("ed"), {QStringLiteral("a")});
+    QTest::keyClicks(&shown.commentBox()->editor(), u"draft"_qs);
+    reselect(QStringLiteral("ed"), {QStringLiteral("b")});
+    EXPECT_EQ(shown.commentBox()->text(), u"of b"_qs);
+    EXPECT_FALSE(shown.commentBox()->isDirty());
+    reselect(QStringLiteral("ed"), {QStringLiteral("a")});
+    EXPECT_EQ(shown.commentBox()->text(), QString());
+    EXPECT_EQ(readFinderComment(a), QString());
+}
+
+} // namespace
+} // namespace tarnwick::test
