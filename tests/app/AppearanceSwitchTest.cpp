@@ -26,6 +26,17 @@ protected:
     CommandLinePanel* commandLine() const { return main->findChild<CommandLinePanel*>(); }
     PreviewPanel* preview() const { return main->findChild<PreviewPanel*>(); }
 
+    // The classes of a widget's parents, nearest first, so a stale colour
+    // can be traced to its view.
+    static std::string ancestry(const QWidget* widget)
+    {
+        std::string chain;
+        for (const QWidget* parent = widget->parentWidget(); parent && chain.size() < 200;
+             parent = parent->parentWidget())
+            chain += std::string(chain.empty() ? "" : " < ") + parent->metaObject()->className();
+        return chain;
+    }
+
     // Where a widget of the window holds, in a colour role it set itself, a
     // colour of the theme as the other appearance resolves it.
     std::vector<std::string> staleColours(bool dark) const
@@ -44,7 +55,7 @@ protected:
                 const QColor colour = palette.color(QPalette::Active, role);
                 if ((palette.resolveMask() & (quint64(1) << role)) && left.contains(colour) && !now.contains(colour))
                     found.push_back(std::string(widget->metaObject()->className()) + " " + widget->objectName().toStdString()
-                                    + " role " + std::to_string(int(role)));
+                                    + " role " + std::to_string(int(role)) + " in " + ancestry(widget));
             }
         }
         return found;

@@ -100,9 +100,14 @@ QLabel* pathText(const QString& path, QWidget* parent)
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Theme::text().resolve());
-    label->setPalette(palette);
+    // The text colour is the appearance's: taken again whenever it changes.
+    const auto ink = [label] {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, Theme::text().resolve());
+        label->setPalette(palette);
+    };
+    ink();
+    QObject::connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, label, ink);
     return label;
 }
 
