@@ -12,6 +12,7 @@
 #include "ui/kit/SheetField.h"
 #include "ui/kit/SheetSection.h"
 #include "ui/kit/SheetTextField.h"
+#include "ui/kit/SurfacePalette.h"
 #include "ui/kit/ThemeDivider.h"
 #include "ui/kit/ThemeText.h"
 #include "ui/kit/ViewEnvironment.h"
@@ -162,14 +163,7 @@ BatchRenameSheet::BatchRenameSheet(AppState& app, QWidget* parent)
     model_->setDismiss([this] { dismiss(); });
     // The checkboxes' and labels' ink follow the theme, as the card does.
     const auto restyle = [this] {
-        QPalette shown = palette();
-        shown.setColor(QPalette::Window, Theme::base().resolve());
-        shown.setColor(QPalette::WindowText, Theme::text().resolve());
-        shown.setColor(QPalette::ButtonText, Theme::text().resolve());
-        shown.setColor(QPalette::Text, Theme::text().resolve());
-        shown.setColor(QPalette::Base, Theme::elevated().resolve());
-        shown.setColor(QPalette::Button, Theme::elevated().resolve());
-        setPalette(shown);
+        setPalette(surfacePalette(palette(), Theme::base().resolve(), Theme::elevated().resolve()));
     };
     restyle();
     connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, restyle);
