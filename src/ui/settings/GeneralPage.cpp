@@ -50,7 +50,9 @@ GeneralPage::GeneralPage(Defaults& settings, const QString& version, const QStri
     const QString key = QString::fromLatin1(kAutoCheckKey);
     updates->addRow(new SettingsRow(
         QStringLiteral("Check automatically"),
-        QStringLiteral("Once a day. Tarnwick always asks before installing; the update is verified by its signature."),
+        // This build has no updater, so the note says what the switch keeps
+        // rather than promising signed updates.
+        QStringLiteral("Kept for builds that update themselves; this build never checks."),
         SettingsControls::smallSwitch([&settings, key] { return settings.boolean(key).value_or(true); },
                                       [&settings, key](bool on) { settings.set(key, on); })));
     column->addWidget(updates);
