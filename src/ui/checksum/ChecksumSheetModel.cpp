@@ -276,8 +276,7 @@ QCoro::Task<> ChecksumSheetModel::saving(QPointer<ChecksumSheetModel> model, QUr
     const QString wanted = name;
     const QByteArray content = text;
     const auto write = [into, wanted, content] {
-        QUrl target = into;
-        target.setPath(into.path() + (into.path().endsWith(u'/') ? QString() : QStringLiteral("/")) + wanted);
+        const QUrl target = childURL(into, wanted);
         // A name taken between the free-name check and the write is tried
         // again with the next one; nothing present is ever replaced.
         for (int attempt = 0; attempt < 8; ++attempt) {
