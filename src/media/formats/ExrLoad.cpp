@@ -39,18 +39,11 @@ EXRImage load(const QByteArray& path)
         const int code = errno;
         throw PosixError(code, errorReason(code));
     }
-    const qint64 size = file.size();
-    const uchar* mapped = size > 0 ? file.map(0, size) : nullptr;
     QByteArray copy;
-    if (mapped == nullptr) {
-        // A file system that cannot map gets read instead.
-        copy = file.readAll();
-        if (copy.size() != size)
-            throw PosixError(EIO, errorReason(EIO));
-    }
-    const QByteArrayView data = mapped != nullptr
-                                    ? QByteArrayView(reinterpret_cast<const char*>(mapped), size)
-                                    : QByteArrayView(copy);
+    const std::optional<QByteArrayView> content = mappedContent(file, copy);
+    if (!content)
+        throw PosixError(EIO, errorReason(EIO));
+    const QByteArrayView data = *content;
     const Header header = readHeader(data);
     return nativelyDecoded(header) ? decodeScanlines(data, header) : decodeWithLibrary(data, header);
 }

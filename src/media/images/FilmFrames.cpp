@@ -174,17 +174,11 @@ std::optional<FilmFrame> readDPXOrCineon(const QUrl& url)
     const qint64 size = file.size();
     if (size <= smallestFile)
         return std::nullopt;
-    const uchar* mapped = file.map(0, size);
     QByteArray copy;
-    if (mapped == nullptr) {
-        // A file system that cannot map gets read instead.
-        copy = file.readAll();
-        if (copy.size() != size)
-            throw PosixError(EIO, errorReason(EIO));
-    }
-    const QByteArrayView data = mapped != nullptr
-                                    ? QByteArrayView(reinterpret_cast<const char*>(mapped), size)
-                                    : QByteArrayView(copy);
+    const std::optional<QByteArrayView> content = mappedContent(file, copy);
+    if (!content)
+        throw PosixError(EIO, errorReason(EIO));
+    const QByteArrayView data = *content;
     switch (EXR::readUInt32LE(data, 0)) {
     case dpxBigEndian:
         return readDPXHeader(data, true);

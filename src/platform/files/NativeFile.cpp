@@ -49,4 +49,16 @@ ContentOpen openRegularFile(QFile& file, const QByteArray& path)
     return errno == EINVAL ? ContentOpen::notRegular : ContentOpen::failed;
 }
 
+std::optional<QByteArrayView> mappedContent(QFile& file, QByteArray& copy)
+{
+    const qint64 size = file.size();
+    if (const uchar* mapped = size > 0 ? file.map(0, size) : nullptr)
+        return QByteArrayView(reinterpret_cast<const char*>(mapped), size);
+    // A file system that cannot map gets read instead.
+    copy = file.readAll();
+    if (copy.size() != size)
+        return std::nullopt;
+    return QByteArrayView(copy);
+}
+
 } // namespace tarnwick

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QFile>
+
+#include <optional>
 
 // Reading a file through QFile when all there is of its path is the bytes
 // (NativePath.h): QFile's own constructor takes a path as text and turns it
@@ -27,5 +30,11 @@ enum class ContentOpen { opened, notRegular, failed };
 // refused too. `failed` with errno set when nothing could be opened there (a
 // link that leads nowhere too). The descriptor closes with `file`.
 ContentOpen openRegularFile(QFile& file, const QByteArray& path);
+
+// The whole content of `file` (open for reading) as one view: the file
+// mapped where its file system allows, else read into `copy`. The view lives
+// as long as `file` stays open and `copy` is kept; none when the read comes
+// up short.
+std::optional<QByteArrayView> mappedContent(QFile& file, QByteArray& copy);
 
 } // namespace tarnwick
