@@ -12,10 +12,14 @@ namespace {
 // The selected files a compare can take: no folders, but links to them.
 QList<QUrl> compareCandidates(const TabModel& tab)
 {
+    // Only one or two candidates make a pair, so a third ends the walk of a
+    // big selection.
     QList<QUrl> urls;
     for (const FileItem& item : tab.selectedItems()) {
         if (!item.isParentLink && (!item.isDirectory || item.isSymlink))
             urls.append(item.url);
+        if (urls.size() > 2)
+            break;
     }
     return urls;
 }
@@ -38,7 +42,8 @@ MenuSelection AppState::currentMenuSelection() const
     const TabModel& tab = *pane(activeSide_).activeTab();
     MenuSelection selection;
     selection.items = tab.selectedItems();
-    for (const FileItem& item : selection.items) {
+    selection.urls.reserve(selection.items.size());
+    for (const FileItem& item : std::as_const(selection.items)) {
         selection.urls.append(item.url);
         if (ArchiveEngines::isArchiveName(item.url.fileName()))
             selection.archives.append(item.url);

@@ -13,9 +13,13 @@ namespace {
 
 QSet<QUrl> listedURLs(const TabModel& tab)
 {
+    const DisplayRows& rows = tab.displayItems();
     QSet<QUrl> urls;
-    for (const FileItem& item : tab.fileItems())
-        urls.insert(item.url);
+    urls.reserve(rows.size());
+    for (const FileItem& item : rows) {
+        if (!item.isParentLink)
+            urls.insert(item.url);
+    }
     return urls;
 }
 

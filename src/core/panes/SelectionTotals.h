@@ -37,8 +37,8 @@ public:
     void update(const DisplayRows& rows, const QSet<QUrl>& from, const QSet<QUrl>& to);
     const Figures& figures(const DisplayRows& rows, const QSet<QUrl>& selection);
     // The indexes in `rows` of the selected rows, the parent row's too, in
-    // row order.
-    std::vector<qsizetype> rowsOf(const DisplayRows& rows, const QSet<QUrl>& selection);
+    // row order; kept until the selection or the rows change.
+    const std::vector<qsizetype>& rowsOf(const DisplayRows& rows, const QSet<QUrl>& selection);
 
 private:
     const QHash<QUrl, qsizetype>& index(const DisplayRows& rows);
@@ -46,6 +46,10 @@ private:
 
     std::optional<QHash<QUrl, qsizetype>> index_;
     std::optional<Figures> figures_;
+    // The rows of the selection `rowsFor_` (shared with the tab's, so
+    // telling it apart costs nothing while the selection stays).
+    QSet<QUrl> rowsFor_;
+    std::optional<std::vector<qsizetype>> rows_;
 };
 
 } // namespace tarnwick

@@ -191,8 +191,10 @@ public:
     // `selection` with every partly selected sequence completed to all its
     // frames; none when no frame is missing.
     std::optional<QSet<QUrl>> expandSequenceSelection(const QSet<QUrl>& selection) const;
-    // The selected rows in display order, without the parent row.
-    QList<FileItem> selectedItems() const;
+    // The selected rows in display order, without the parent row. One
+    // shared list while the selection stays; const, so that a loop over the
+    // returned list never copies every item of a big selection.
+    const QList<FileItem> selectedItems() const;
     // How many rows selectedItems holds, their bytes and how many of them
     // are files; kept along with each change instead of walking the rows.
     SelectionTotals::Figures selectionFigures() const;
@@ -203,6 +205,8 @@ public:
     std::optional<QUrl> soleSelectedRow() const;
     // The selection without the parent row's URL, in no particular order.
     QSet<QUrl> selectedURLs() const;
+    // Whether selectedURLs() holds anything, without making it.
+    bool hasSelectedURLs() const;
     // Selects the entry of that name as soon as a listing holds it.
     void selectWhenLoaded(const QString& name);
     RowSelectionFlags& rowFlags() { return selection_.rowFlags; }
@@ -379,6 +383,9 @@ Q_SIGNALS:
 private:
     void setUrl(const QUrl& url);
     void selectionDidChange(const QSet<QUrl>& previous);
+    // The indexes in displayItems of the selected rows, the parent row's
+    // too, in row order; made once per selection and rows.
+    const std::vector<qsizetype>& selectedRowIndexes() const;
     void stepInHistory(bool back);
     void clearSelectionAndPending();
 

@@ -106,8 +106,7 @@ void TabModel::showDisplayList(DisplayList list, std::optional<QSet<QUrl>> kept)
     listing_.frameOwner = std::move(list.frameOwner);
     // Forgotten before the new rows are announced: a view that asks for the
     // selected items as it hears of them gets the new rows' items.
-    selection_.cachedSelectedItems.reset();
-    selection_.cachedSelectedRows.reset();
+    selection_.forgetCachedRows();
     selection_.totals.forgetRows();
     listing_.setDisplayItems(std::move(list.rows));
     selection_.rowFlags.prune(displayItems());

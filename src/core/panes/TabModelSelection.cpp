@@ -11,8 +11,7 @@ void TabModel::setSelection(QSet<QUrl> selection)
 {
     QSet<QUrl> previous = selection_.selection();
     // Whoever hears the change reads the new selection's items and rows.
-    selection_.cachedSelectedItems.reset();
-    selection_.cachedSelectedRows.reset();
+    selection_.forgetCachedRows();
     selection_.totals.update(displayItems(), previous, selection);
     selection_.setSelection(std::move(selection));
     selectionDidChange(previous);
@@ -30,8 +29,6 @@ void TabModel::selectionDidChange(const QSet<QUrl>& previous)
             selection_.isExpanded = false;
         }
     }
-    selection_.cachedSelectedItems.reset();
-    selection_.cachedSelectedRows.reset();
     selection_.rowFlags.update(previous, selection());
     selection_.mirror = selection();
     if (!selection_.fromTable)
@@ -76,13 +73,13 @@ std::optional<QSet<QUrl>> TabModel::expandSequenceSelection(const QSet<QUrl>& se
     return completed;
 }
 
-QList<FileItem> TabModel::selectedItems() const
+const QList<FileItem> TabModel::selectedItems() const
 {
     std::optional<QList<FileItem>>& cached = selection_.cachedSelectedItems;
     if (!cached) {
         QList<FileItem> selected;
         if (!selection().isEmpty()) {
-            const std::vector<qsizetype> rows = selection_.totals.rowsOf(displayItems(), selection());
+            const std::vector<qsizetype>& rows = selectedRowIndexes();
             selected.reserve(qsizetype(rows.size()));
             for (const qsizetype row : rows) {
                 if (!displayItems()[row].isParentLink)
@@ -92,6 +89,11 @@ QList<FileItem> TabModel::selectedItems() const
         cached = std::move(selected);
     }
     return *cached;
+}
+
+const std::vector<qsizetype>& TabModel::selectedRowIndexes() const
+{
+    return selection_.totals.rowsOf(displayItems(), selection());
 }
 
 SelectionTotals::Figures TabModel::selectionFigures() const
@@ -136,17 +138,25 @@ std::optional<QUrl> TabModel::soleSelectedRow() const
 
 QSet<QUrl> TabModel::selectedURLs() const
 {
+    // Removing detaches even when nothing goes, which copies every URL of a
+    // big selection: only a selected parent row is removed.
     QSet<QUrl> urls = selection();
-    if (const std::optional<QUrl> parent = parentLinkURL())
+    if (const std::optional<QUrl> parent = parentLinkURL(); parent && urls.contains(*parent))
         urls.remove(*parent);
     return urls;
+}
+
+bool TabModel::hasSelectedURLs() const
+{
+    const std::optional<QUrl> parent = parentLinkURL();
+    return selection().size() > (parent && selection().contains(*parent) ? 1 : 0);
 }
 
 QSet<qint64> TabModel::selectedRows() const
 {
     std::optional<QSet<qint64>>& cached = selection_.cachedSelectedRows;
     if (!cached) {
-        const std::vector<qsizetype> rows = selection_.totals.rowsOf(displayItems(), selection());
+        const std::vector<qsizetype>& rows = selectedRowIndexes();
         cached = QSet<qint64>(rows.cbegin(), rows.cend());
     }
     return *cached;

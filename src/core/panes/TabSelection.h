@@ -46,8 +46,15 @@ public:
     QSet<QUrl> mirror;             // the selection as last stored, to spot the table's echo
     bool fromTable = false;        // the table's own report is being stored
     bool isExpanded = false;       // a completed selection is being stored
+    // What the selection's rows are, made on first need and forgotten
+    // together whenever the selection or the rows change.
     mutable std::optional<QList<FileItem>> cachedSelectedItems;
     mutable std::optional<QSet<qint64>> cachedSelectedRows;
+    void forgetCachedRows() const
+    {
+        cachedSelectedItems.reset();
+        cachedSelectedRows.reset();
+    }
     // Brought along before each write of the selection is announced, so
     // that whoever hears of it reads the new figures.
     mutable SelectionTotals totals;

@@ -26,7 +26,7 @@ constexpr int kLabelSpacing = 5;
 const TabModel& activeTab(const AppState& app) { return *app.pane(app.activeSide()).activeTab(); }
 
 bool hasSelectedRows(const AppState& app) { return activeTab(app).selectionFigures().rows > 0; }
-bool hasSelectedURLs(const AppState& app) { return !activeTab(app).selectedURLs().isEmpty(); }
+bool hasSelectedURLs(const AppState& app) { return activeTab(app).hasSelectedURLs(); }
 bool hasSelectedFile(const AppState& app) { return activeTab(app).selectionFigures().files > 0; }
 
 QFont keyNameFont() { return Typography::contentFont(10, QFont::DemiBold); }

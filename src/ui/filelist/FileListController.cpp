@@ -43,28 +43,6 @@ int clampedWidth(double width, const FileListColumn& column)
     return int(std::lround(std::clamp(width, column.min, std::min(column.max, double(QWIDGETSIZE_MAX / 2)))));
 }
 
-// The members of each set that the other lacks.
-QSet<QUrl> symmetricDifference(const QSet<QUrl>& first, const QSet<QUrl>& second)
-{
-    QSet<QUrl> differing;
-    for (const QUrl& url : first) {
-        if (!second.contains(url))
-            differing.insert(url);
-    }
-    for (const QUrl& url : second) {
-        if (!first.contains(url))
-            differing.insert(url);
-    }
-    return differing;
-}
-
-template <typename Value>
-void insertPresent(QSet<QUrl>& urls, const std::optional<Value>& value)
-{
-    if (value)
-        urls.insert(value->url);
-}
-
 } // namespace
 
 FileListController::FileListController(Defaults& defaults, QObject* parent)
@@ -321,52 +299,47 @@ std::pair<qsizetype, qsizetype> FileListController::visibleRows() const
 
 std::vector<qsizetype> FileListController::changedRows(const FileListState& old, const FileListState& now) const
 {
-    QSet<QUrl> urls;
-    if (old.selection != now.selection)
-        urls = symmetricDifference(old.selection, now.selection);
-    if (old.focused != now.focused)
-        urls.unite(now.selection);
-    if (old.renaming != now.renaming) {
-        if (old.renaming)
-            urls.insert(*old.renaming);
-        if (now.renaming)
-            urls.insert(*now.renaming);
-    }
-    if (old.editingComment != now.editingComment) {
-        if (old.editingComment)
-            urls.insert(*old.editingComment);
-        if (now.editingComment)
-            urls.insert(*now.editingComment);
-    }
-    if (old.editingField != now.editingField) {
-        insertPresent(urls, old.editingField);
-        insertPresent(urls, now.editingField);
-    }
-    if (old.folderSizes != now.folderSizes) {
-        for (auto size = old.folderSizes.cbegin(); size != old.folderSizes.cend(); ++size) {
-            const auto other = now.folderSizes.constFind(size.key());
-            if (other == now.folderSizes.cend() || *other != *size)
-                urls.insert(size.key());
+    std::vector<qsizetype> rows;
+    if (!table_ || columns_.isEmpty())
+        return rows;
+    // Only rows on screen are drawn again, so only they are compared: a
+    // change of every row's selection (Select All in a big folder) costs a
+    // screenful of look-ups, not a walk of the folder.
+    const auto [first, end] = visibleRows();
+    const bool selectionMoved = old.selection != now.selection;
+    const bool focusMoved = old.focused != now.focused;
+    const bool renamingMoved = old.renaming != now.renaming;
+    const bool commentMoved = old.editingComment != now.editingComment;
+    const bool fieldMoved = old.editingField != now.editingField;
+    const bool sizesMoved = old.folderSizes != now.folderSizes;
+    const bool cutMoved = old.cut != now.cut;
+    if (!selectionMoved && !focusMoved && !renamingMoved && !commentMoved && !fieldMoved && !sizesMoved && !cutMoved)
+        return rows;
+    const auto edits = [](const std::optional<TabFields::FieldEdit>& edit, const QUrl& url) {
+        return edit && edit->url == url;
+    };
+    for (qsizetype row = first; row < end; ++row) {
+        const QUrl& url = items_[row].url;
+        bool changed = selectionMoved && old.selection.contains(url) != now.selection.contains(url);
+        changed = changed || (focusMoved && now.selection.contains(url));
+        changed = changed || (renamingMoved && (old.renaming == url || now.renaming == url));
+        changed = changed || (commentMoved && (old.editingComment == url || now.editingComment == url));
+        changed = changed || (fieldMoved && (edits(old.editingField, url) || edits(now.editingField, url)));
+        if (!changed && sizesMoved) {
+            const auto before = old.folderSizes.constFind(url);
+            const auto after = now.folderSizes.constFind(url);
+            const bool hadSize = before != old.folderSizes.cend();
+            changed = hadSize != (after != now.folderSizes.cend()) || (hadSize && *before != *after);
         }
-        for (auto size = now.folderSizes.cbegin(); size != now.folderSizes.cend(); ++size) {
-            if (!old.folderSizes.contains(size.key()))
-                urls.insert(size.key());
+        if (!changed && cutMoved) {
+            // Marks are kept standardised; an item counts by its standardised URL.
+            const QUrl marked = url.isLocalFile() ? standardizedFileURL(url) : url;
+            changed = old.cut.contains(marked) != now.cut.contains(marked);
         }
+        if (changed)
+            rows.push_back(row);
     }
-    if (old.cut != now.cut) {
-        // Marks are kept standardised; an item counts by its standardised URL.
-        const QSet<QUrl> flipped = symmetricDifference(old.cut, now.cut);
-        for (const FileItem& item : items_) {
-            if (flipped.contains(item.url.isLocalFile() ? standardizedFileURL(item.url) : item.url))
-                urls.insert(item.url);
-        }
-    }
-    if (urls.isEmpty())
-        return {};
-    // Refreshes in place come in series (a selection moving row by row): the
-    // index that finds their rows at once is made for the first.
-    buildRowIndex();
-    return rowIndexes(urls);
+    return rows;
 }
 
 std::vector<qsizetype> FileListController::tableSelectedRows() const

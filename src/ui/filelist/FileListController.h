@@ -289,8 +289,8 @@ private:
     void applySelection(const QSet<QUrl>& urls, bool reveal);
     void syncSortIndicator(const QList<SortDescriptor>& order);
     void restoreScroll(std::optional<int> offset);
-    // The rows of the refresh in place: those whose look the change from
-    // `old` to `now` touched.
+    // The rows of the refresh in place: those on screen whose look the
+    // change from `old` to `now` touched.
     std::vector<qsizetype> changedRows(const FileListState& old, const FileListState& now) const;
     std::vector<qsizetype> tableSelectedRows() const;
     void buildRowIndex() const;

@@ -70,6 +70,15 @@ std::vector<qsizetype> FileListController::rowIndexes(const QSet<QUrl>& urls) co
             rows.insert(rows.end(), part.begin(), part.end());
         return rows;
     }
+    if (urls.size() * 2 >= items_.size()) {
+        // Most rows wanted (Select All): one look-up per row, in row order,
+        // costs less than searching the index for every URL.
+        for (qsizetype row = 0; row < items_.size(); ++row) {
+            if (urls.contains(items_[row].url))
+                rows.push_back(row);
+        }
+        return rows;
+    }
     buildRowIndex();
     for (const QUrl& url : urls) {
         const size_t hash = qHash(url);

@@ -257,11 +257,10 @@ void InfoPanel::refresh(bool readFacts)
         closed_.clear();
     layout_ = layout;
 
-    QString key;
-    for (const FileItem& item : selected)
-        key += localPath(item.url) + u'\n';
-    if (key != selectionKey_) {
-        selectionKey_ = key;
+    // The tab hands out one shared set while its selection stays, so an
+    // unchanged selection of a whole big folder compares at once.
+    if (tab_->selection() != selectionKey_) {
+        selectionKey_ = tab_->selection();
         facts_.reset();
         readFacts = true;
         // Edits of other files are not carried over.
@@ -359,29 +358,39 @@ void InfoPanel::buildFolder(QVBoxLayout& column, TabModel& tab)
     header->addWidget(title);
     column.addLayout(header);
 
-    const QList<FileItem> items = tab.fileItems();
+    // A big folder is walked once, without copying its items: only the
+    // few largest files are sorted out of it.
+    const DisplayRows& rows = tab.displayItems();
+    qint64 total = 0;
     qint64 folders = 0;
     qint64 bytes = 0;
-    QList<FileItem> files;
-    for (const FileItem& item : items) {
+    std::vector<qsizetype> files;
+    for (qsizetype row = 0; row < rows.size(); ++row) {
+        const FileItem& item = rows[row];
+        if (item.isParentLink)
+            continue;
+        ++total;
         bytes += item.size;
         if (isFolder(item))
             ++folders;
         else
-            files.append(item);
+            files.push_back(row);
     }
     InfoModule* contents = addModule(column, QStringLiteral("Folder Contents"));
-    addRow(*contents, QStringLiteral("Total"), QString::number(items.size()));
+    addRow(*contents, QStringLiteral("Total"), QString::number(total));
     addRow(*contents, QStringLiteral("Folders"), QString::number(folders));
-    addRow(*contents, QStringLiteral("Files"), QString::number(items.size() - folders));
+    addRow(*contents, QStringLiteral("Files"), QString::number(total - folders));
     addRow(*contents, QStringLiteral("Size of files"), formatBytes(bytes));
 
-    std::stable_sort(files.begin(), files.end(),
-                     [](const FileItem& one, const FileItem& other) { return one.size > other.size; });
+    // Larger first; of equal sizes the one listed first.
+    const auto shown = std::min<qsizetype>(qsizetype(files.size()), kLargestShown);
+    std::partial_sort(files.begin(), files.begin() + shown, files.end(), [&](qsizetype one, qsizetype other) {
+        return rows[one].size != rows[other].size ? rows[one].size > rows[other].size : one < other;
+    });
     InfoModule* largest = addModule(column, QStringLiteral("Largest Files"));
-    const qint64 reference = files.isEmpty() ? 1 : files.front().size;
-    for (qsizetype index = 0; index < std::min<qsizetype>(files.size(), kLargestShown); ++index) {
-        const FileItem& file = files[index];
+    const qint64 reference = files.empty() ? 1 : rows[files.front()].size;
+    for (qsizetype index = 0; index < shown; ++index) {
+        const FileItem& file = rows[files[size_t(index)]];
         const double fraction = reference == 0 ? 0.0 : std::max(0.02, double(file.size) / double(reference));
         largest_.append({file.name, fraction});
         QWidget* area = &largest->contentArea();

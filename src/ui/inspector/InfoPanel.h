@@ -91,7 +91,7 @@ private:
     QPointer<TabModel> tab_;
     QList<QMetaObject::Connection> tabWatch_;
     Layout layout_ = Layout::none;
-    QString selectionKey_;
+    QSet<QUrl> selectionKey_;
     QString previewKey_;
     QSet<QString> closed_;
     qint64 generation_ = 0;

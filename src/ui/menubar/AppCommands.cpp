@@ -200,7 +200,7 @@ void AppCommands::refresh()
     set(Command::closeTab, selection.tabCanClose);
     set(Command::returnToLockedFolder, selection.tabHasLockedHome);
     const TabModel* tab = app_.pane(app_.activeSide()).activeTab();
-    set(Command::showInEnclosingFolder, tab && tab->virtualTitle() && !tab->selectedURLs().isEmpty());
+    set(Command::showInEnclosingFolder, tab && tab->virtualTitle() && tab->hasSelectedURLs());
     set(Command::undoRename, !app_.lastRename().isEmpty());
     set(Command::editComment, ToolViews::available(SheetKind::comment));
     set(Command::sendViaUschovna,

@@ -129,7 +129,7 @@ QList<QUrl> AllToolsView::selectedURLs() const
     const TabModel* source = tool_ ? tool_->sourceTab() : nullptr;
     if (!source)
         return {};
-    return QList<QUrl>(source->selectedURLs().cbegin(), source->selectedURLs().cend());
+    return source->selectedURLs().values();
 }
 
 void AllToolsView::run(const AllTools::Item& item)

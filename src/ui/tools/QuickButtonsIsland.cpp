@@ -253,7 +253,7 @@ QList<QUrl> QuickButtonsIsland::sources(ToolTab::Kind kind, const AppState& app)
         break;
     default: break;
     }
-    return QList<QUrl>(tab.selectedURLs().cbegin(), tab.selectedURLs().cend());
+    return tab.selectedURLs().values();
 }
 
 void QuickButtonsIsland::perform(const AllTools::Item& item, AppState& app, QWidget* over)

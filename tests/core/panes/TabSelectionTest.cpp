@@ -145,12 +145,18 @@ TEST_F(TabSelectionTest, TheParentRowIsNeverASelectedItem)
     tab->setSelection({parent, at("b.txt")});
     EXPECT_EQ(names(tab->selectedItems()), QStringList{"b.txt"});
     EXPECT_EQ(tab->selectedURLs(), QSet<QUrl>{at("b.txt")});
+    EXPECT_TRUE(tab->hasSelectedURLs());
     EXPECT_EQ(tab->selectedRows(), (QSet<qint64>{0, 2}));
+    tab->setSelection({parent});
+    EXPECT_TRUE(tab->selectedURLs().isEmpty());
+    EXPECT_FALSE(tab->hasSelectedURLs()) << "the parent row alone is no selected URL";
 
     // Without a parent row every selected URL counts, the parent's too.
     tab->setShowParentLink(false);
     tab->setSelection({parent, at("b.txt")});
     EXPECT_EQ(tab->selectedURLs(), (QSet<QUrl>{parent, at("b.txt")}));
+    tab->setSelection({parent});
+    EXPECT_TRUE(tab->hasSelectedURLs());
 }
 
 TEST_F(TabSelectionTest, TheSoleSelectedRowIsTheOneSelectedItem)

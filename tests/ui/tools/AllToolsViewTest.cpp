@@ -115,6 +115,14 @@ TEST_F(AllToolsViewTest, RowsFollowTheSourceTabsSelection)
     source.setSelection({url("w/Photos.TAR.GZ")});
     settle();
     EXPECT_TRUE(extract->isEnabled());
+    // A selected parent row is no source of a tool.
+    const std::optional<QUrl> parent = source.parentLinkURL();
+    ASSERT_TRUE(parent);
+    source.setSelection({*parent, url("w/Photos.TAR.GZ"), url("w/notes.txt")});
+    settle();
+    const QList<QUrl> sources = page->selectedURLs();
+    EXPECT_EQ(QSet<QUrl>(sources.cbegin(), sources.cend()), (QSet<QUrl>{url("w/Photos.TAR.GZ"), url("w/notes.txt")}));
+    EXPECT_EQ(sources.size(), 2);
     source.setSelection({});
     settle();
     EXPECT_FALSE(zip->isEnabled());
