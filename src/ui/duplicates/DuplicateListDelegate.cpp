@@ -89,6 +89,8 @@ DuplicateListDelegate::RowLayout DuplicateListDelegate::rowLayout(const QRect& r
     const auto at = [&](int x, int width) { return QRect(x, rect.top(), width, rect.height()); };
     layout.name = at(textLeft, std::min(nameWidth, room));
     layout.nameText = name;
+    layout.folderText = folder;
+    layout.dateText = date;
     // The first arrangement whose full widths fit: everything (with room
     // of at least 8 before the date), then without the date, then the
     // name alone, cut in the middle.
@@ -153,13 +155,10 @@ void DuplicateListDelegate::paintRow(QPainter& painter, const QStyleOptionViewIt
                                      const QModelIndex& index) const
 {
     const auto* model = static_cast<const DuplicateListModel*>(index.model());
-    const DuplicateFile& file = *model->file(index.row());
     const bool marked = model->isMarked(index.row());
     if (option.state & QStyle::State_MouseOver)
         painter.fillRect(option.rect, Theme::elevated().resolve());
-    const QString folder = relative_ ? relative_(file.url) : QString();
-    const QString date = dateText(file.modified);
-    const RowLayout layout = rowLayout(option.rect, displayName(file.url), folder, date);
+    const RowLayout layout = layoutFor(option.rect, index);
     if (marked)
         GlyphImage::paint(painter, layout.checkBox, u"checkmark.square.fill"_s, Theme::accent(), false);
     else
@@ -171,9 +170,17 @@ void DuplicateListDelegate::paintRow(QPainter& painter, const QStyleOptionViewIt
     painter.setFont(detailFont());
     painter.setPen(Theme::textDim().resolve());
     if (layout.folder)
-        painter.drawText(*layout.folder, flags, folder);
+        painter.drawText(*layout.folder, flags, layout.folderText);
     if (layout.date)
-        painter.drawText(*layout.date, flags, date);
+        painter.drawText(*layout.date, flags, layout.dateText);
+}
+
+DuplicateListDelegate::RowLayout DuplicateListDelegate::layoutFor(const QRect& rect, const QModelIndex& index) const
+{
+    const auto* model = static_cast<const DuplicateListModel*>(index.model());
+    const DuplicateFile& file = *model->file(index.row());
+    return rowLayout(rect, displayName(file.url), relative_ ? relative_(file.url) : QString(),
+                     dateText(file.modified));
 }
 
 ThumbView* DuplicateListDelegate::thumb(const QString& groupId) const

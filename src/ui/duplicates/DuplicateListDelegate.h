@@ -47,6 +47,8 @@ public:
         QString nameText;
         std::optional<QRect> folder;
         std::optional<QRect> date;
+        QString folderText;
+        QString dateText;
     };
 
     // The row's folder text for a file (DuplicatesView::relativeFolder).
@@ -66,6 +68,8 @@ public:
     // user's locale.
     static QString dateText(const QDateTime& modified);
     static QString headerText(qsizetype copies, qint64 size);
+    // The parts of the copy row at `index` painted in `rect`.
+    RowLayout layoutFor(const QRect& rect, const QModelIndex& index) const;
     // The picture of a header painted so far; none before its first paint.
     ThumbView* thumb(const QString& groupId) const;
 
