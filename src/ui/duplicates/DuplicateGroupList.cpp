@@ -32,10 +32,6 @@ DuplicateGroupList::DuplicateGroupList(DuplicateListModel& rows, DuplicateListDe
     viewport()->setAttribute(Qt::WA_Hover);
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
-    // Rows are laid out in batches, so a result of thousands of groups
-    // shows its first rows before the rest are measured.
-    setLayoutMode(QListView::Batched);
-    setBatchSize(500);
     setViewportMargins(0, 0, 0, 10);
     connect(&delegate, &DuplicateListDelegate::thumbChanged, viewport(), [this] { viewport()->update(); });
 

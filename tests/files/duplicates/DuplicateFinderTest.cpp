@@ -511,7 +511,8 @@ TEST_F(DuplicateFinderTest, AKeptCopyEditedWithItsDateRestoredProtectsNothing)
         }
         const Recheck result = recheck(groups, {fileURL(copy)});
         EXPECT_EQ(result.toTrash, row.moves ? QList<QUrl>{fileURL(copy)} : QList<QUrl>{});
-        EXPECT_EQ(result.unprotected, row.moves ? QStringList{} : QStringList{u"keep.mov"_s});
+        const QString first = localPath(groups[0].files[0].url).section(u'/', -1);
+        EXPECT_EQ(result.unprotected, row.moves ? QStringList{} : QStringList{first});
         EXPECT_TRUE(result.changed.isEmpty());
     }
 }
