@@ -96,8 +96,11 @@ public:
         column->setSpacing(0);
         column->addWidget(new ThemeDivider(Qt::Horizontal));
         bar_ = new QWidget;
-        auto* fits = new RowOrColumnLayout(leading, trailing, 8, 6, bar_);
-        fits->setContentsMargins(24, 8, 24, 8);
+        auto* padding = new QVBoxLayout(bar_);
+        padding->setContentsMargins(24, 8, 24, 8);
+        auto* fitted = new QWidget;
+        new RowOrColumnLayout(leading, trailing, 8, 6, fitted);
+        padding->addWidget(fitted);
         column->addWidget(bar_);
         connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, [this] { update(); });
     }

@@ -5,6 +5,7 @@
 #include "ui/glyphs/GlyphImage.h"
 #include "ui/kit/ThemeText.h"
 
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace tarnwick {
@@ -26,9 +27,16 @@ ToolEmptyState::ToolEmptyState(const QString& symbol, const QString& title, cons
     column->addStretch(1);
     column->addWidget(symbol_, 0, Qt::AlignHCenter);
     column->addWidget(title_, 0, Qt::AlignHCenter);
+    // Centred by stretches rather than by alignment, so the column gives
+    // the wrapped text the height its lines need at the width it gets.
     description_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     description_->setMaximumWidth(kDescriptionWidth);
-    column->addWidget(description_, 0, Qt::AlignHCenter);
+    description_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* centred = new QHBoxLayout;
+    centred->addStretch(1);
+    centred->addWidget(description_, 100);
+    centred->addStretch(1);
+    column->addLayout(centred);
     column->addStretch(1);
     connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this,
             [this] { symbol_->setInk(Theme::textDim().resolve()); });
