@@ -57,8 +57,10 @@ struct Recheck {
 };
 
 // Looks at the disk once more before marked copies move: in a group with
-// marks, nothing moves unless an unmarked copy is still unchanged; then
-// each marked copy moves only when it is unchanged itself. Moves nothing.
+// marks, nothing moves unless an unmarked copy is still unchanged and, when
+// it is at most 16 MiB, still holds the contents whose SHA-256 is the
+// group's id; then each marked copy moves only when it is unchanged itself.
+// Reads up to 16 MiB a group, so off the main thread. Moves nothing.
 Recheck recheck(const QList<DuplicateGroup>& groups, const QSet<QUrl>& marked);
 
 // Whether the entry at the file's path (a link not followed) is still a

@@ -1,6 +1,8 @@
 #include "files/duplicates/DuplicateFinder.h"
 
 #include "core/files/FolderPaths.h"
+#include "files/checksum/ChecksumDigest.h"
+#include "platform/PosixError.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
 
@@ -12,6 +14,23 @@ namespace tarnwick::DuplicateFinder {
 namespace {
 
 constexpr qint64 kDateTolerance = 1'500'000'000; // nanoseconds
+// A kept copy up to this size is read once more before its group's other
+// copies go: an edit that put the old date back leaves size and date as
+// they were.
+constexpr qint64 kHashedSurvivor = 16 * 1024 * 1024;
+
+// Whether the copy still holds the group's contents, as far as reading it
+// again is affordable; a file that cannot be read holds none.
+bool holdsContents(const DuplicateFile& file, const DuplicateGroup& group)
+{
+    if (group.size > kHashedSurvivor)
+        return true;
+    try {
+        return Checksum::digest(file.url, Checksum::Algorithm::sha256, [](double) {}, [] { return false; }) == group.id;
+    } catch (const PosixError&) {
+        return false;
+    }
+}
 
 // User-perceived characters, not bytes nor UTF-16 units.
 qsizetype characterCount(const QString& text)
@@ -80,7 +99,7 @@ Recheck recheck(const QList<DuplicateGroup>& groups, const QSet<QUrl>& marked)
             if (marked.contains(file.url))
                 markedCopies.append(&file);
             else if (!survivor)
-                survivor = isUnchanged(file, group.size);
+                survivor = isUnchanged(file, group.size) && holdsContents(file, group);
         }
         if (markedCopies.isEmpty())
             continue;

@@ -5,6 +5,7 @@
 #include "state/AppState.h"
 #include "ui/sheets/SheetRouter.h"
 #include "ui/checksum/ChecksumSheet.h"
+#include "ui/duplicates/DuplicatesView.h"
 #include "ui/tools/AllToolsView.h"
 
 #include <QPointer>
@@ -28,6 +29,11 @@ std::map<Kind::Value, Builder>& rows()
         // The checksum tool hashes the tab's sources and saves beside its host.
         {Kind::checksum, [](const Context& context) -> QWidget* {
              return new ChecksumSheet(context.app, &context.tool);
+         }},
+        // The duplicate search reveals in the pane it was opened from.
+        {Kind::duplicates, [](const Context& context) -> QWidget* {
+             return new DuplicatesView(context.app, duplicateRoots(context.tool, context.tab),
+                                       context.tool.sourceSide(), isOpen(context.app, context.tab));
          }},
     };
     return table;

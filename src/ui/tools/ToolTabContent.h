@@ -25,7 +25,8 @@ class TabModel;
 // - A kind with a row builds that row's view; else a kind with a sheet
 //   whose view is built (ToolViews::available) builds the sheet's view
 //   (SheetRouter); else none, and the tab shows an empty page. Today's
-//   rows: allTools (AllToolsView), checksum (ChecksumSheet with its tool). A builder may answer none too (an image
+//   rows: allTools (AllToolsView), checksum (ChecksumSheet with its tool),
+//   duplicates (DuplicatesView over duplicateRoots). A builder may answer none too (an image
 //   editor without a picture).
 // - Every call builds a fresh view, unparented, which finds the state, its
 //   tool context and its dismiss action in its environment once the page

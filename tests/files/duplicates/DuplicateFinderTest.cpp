@@ -482,5 +482,40 @@ TEST_F(DuplicateFinderTest, NothingMovesFromAGroupWithoutAnUnchangedUnmarkedCopy
     EXPECT_TRUE(recheck(groups, {}).toTrash.isEmpty());
 }
 
+TEST_F(DuplicateFinderTest, AKeptCopyEditedWithItsDateRestoredProtectsNothing)
+{
+    // Same size, same date, other contents: only reading the kept copy
+    // again shows that the old contents would be gone with the marked one.
+    // A kept copy over 16 MiB is trusted on size and date alone.
+    const struct {
+        qsizetype size;
+        bool edited;
+        bool moves;
+    } cases[] = {{6, false, true}, {6, true, false}, {200 * 1024, true, false}, {(16 << 20) + 1, true, true}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.size);
+        const test::TempFolder folder;
+        const QByteArray contents = filled(row.size, 'a');
+        const QString keep = folder.file(u"keep.mov"_s, contents);
+        const QString copy = folder.file(u"copy.mov"_s, contents);
+        dated(keep, 0);
+        dated(copy, kSecond);
+        const QList<DuplicateGroup> groups =
+            scan({fileURL(folder.path())}, false, 1, [](qint64, qint64, bool) {}, [] { return false; });
+        ASSERT_EQ(groups.size(), 1);
+        if (row.edited) {
+            QByteArray changed = contents;
+            changed[row.size / 2] = char(changed[row.size / 2] ^ 0x55);
+            folder.file(u"keep.mov"_s, changed);
+            dated(keep, 0);
+        }
+        const Recheck result = recheck(groups, {fileURL(copy)});
+        EXPECT_EQ(result.toTrash, row.moves ? QList<QUrl>{fileURL(copy)} : QList<QUrl>{});
+        const QString first = localPath(groups[0].files[0].url).section(u'/', -1);
+        EXPECT_EQ(result.unprotected, row.moves ? QStringList{} : QStringList{first});
+        EXPECT_TRUE(result.changed.isEmpty());
+    }
+}
+
 } // namespace
 } // namespace tarnwick::DuplicateFinder
