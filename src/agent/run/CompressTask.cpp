@@ -7,6 +7,7 @@
 #include "media/compressor/ImageReduction.h"
 #include "media/compressor/LockResolution.h"
 #include "media/compressor/OutputName.h"
+#include "media/compressor/VideoReduction.h"
 #include "media/images/ImageConvert.h"
 #include "platform/PosixError.h"
 #include "platform/files/FileResources.h"
@@ -73,7 +74,12 @@ Outcome reduced(const QUrl& source, CompressSheet::Group group, qint64 targetByt
 CompressEngine CompressEngine::standard()
 {
     const Reducer unavailable = [](const QUrl&, qint64, bool) -> Outcome { missing(); };
-    return {unavailable, unavailable, unavailable};
+    // A plan's step has nobody watching: no progress, and nothing cancels it.
+    const Reducer video = [](const QUrl& source, qint64 targetBytes, bool lockResolution) {
+        return Compressor::reduceVideo(source, targetBytes, Compressor::VideoCodec::h264, std::nullopt,
+                                       Compressor::VideoContainer::mp4, lockResolution);
+    };
+    return {video, unavailable, unavailable};
 }
 
 StepResult<Compressor::Outcome> compressTask(const QUrl& source, CompressSheet::Group group, qint64 targetBytes,

@@ -21,8 +21,10 @@ struct CompressEngine {
     Reducer pdf;
     Reducer office;
 
-    // Until their reducers are part of the program, every one fails with
-    // "This compression isn't available in this version yet."
+    // Videos through Compressor::reduceVideo (H.264 in MPEG-4, beside the
+    // source). Until their reducers are part of the program, PDFs and
+    // Office packages fail with "This compression isn't available in this
+    // version yet."
     static CompressEngine standard();
 };
 
