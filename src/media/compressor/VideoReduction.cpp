@@ -5,21 +5,18 @@
 #include "media/compressor/Destination.h"
 #include "media/compressor/FileSize.h"
 #include "media/compressor/LockResolution.h"
-#include "media/compressor/OutputName.h"
+#include "media/compressor/ReducedCopy.h"
 #include "media/compressor/ReduceProgress.h"
 #include "media/compressor/VideoSource.h"
 #include "media/convert/ConvertError.h"
 #include "media/convert/MediaProbe.h"
 #include "media/convert/MediaTools.h"
-#include "platform/PosixError.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
-#include "platform/text/Localization.h"
 
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 
 using namespace Qt::StringLiterals;
 
@@ -32,27 +29,6 @@ constexpr double kMostRaise = 3.0;
 constexpr double kRaiseScale = 0.95;
 constexpr double kFarTooLarge = 0.6;
 constexpr double kRaiseMustGain = 1.1;
-// Tries at a free name when others keep taking the one just found.
-constexpr int kPublishTries = 5;
-
-// The private folder the passes write into, removed with whatever is left
-// in it when the reduction ends, however it ends.
-class WorkFolder {
-public:
-    explicit WorkFolder(QByteArray path) : path_(std::move(path)) {}
-    ~WorkFolder()
-    {
-        if (!path_.isEmpty())
-            removeTree(path_);
-    }
-    WorkFolder(const WorkFolder&) = delete;
-    WorkFolder& operator=(const WorkFolder&) = delete;
-
-    const QByteArray& path() const { return path_; }
-
-private:
-    QByteArray path_;
-};
 
 std::optional<QSize> shownSize(const QByteArray& path)
 {
@@ -81,23 +57,6 @@ QString reductionNote(const VideoPlan& plan, VideoCodec codec, const SourceBitra
     return text;
 }
 
-namespace {
-
-// Moves the accepted result onto the first free name, never over an entry.
-QUrl publish(const QByteArray& written, const QUrl& wanted, const std::optional<QUrl>& folder, const QString& name)
-{
-    for (int attempt = 0;; ++attempt) {
-        const QUrl output = outputURL(wanted, folder, u" (compressed)"_s);
-        const int error = renameWithoutReplacing(written, nativePath(output));
-        if (error == 0)
-            return output;
-        if (error != EEXIST || attempt + 1 == kPublishTries)
-            throw CompressError::failed(name, errorReason(error));
-    }
-}
-
-} // namespace
-
 Outcome reduceVideo(const QUrl& source, qint64 targetBytes, VideoCodec codec, const std::optional<QUrl>& folder,
                     VideoContainer container, bool lockResolution, const std::function<void(double)>& progress,
                     const std::function<bool()>& isCancelled, const EncodePassFunction& pass)
@@ -123,12 +82,9 @@ Outcome reduceVideo(const QUrl& source, qint64 targetBytes, VideoCodec codec, co
     const std::optional<QUrl> program = MediaConvert::toolURL(u"ffmpeg"_s);
     if (!program)
         throw CompressError::failed(name, MediaConvert::ConvertError::noTool(u"ffmpeg"_s).message());
-    const WorkFolder work(makeTemporaryFolder(nativePath(childPath(localPath(into), u".tarnwick-reduce-XXXXXX"_s))));
-    if (work.path().isEmpty())
-        throw CompressError::failed(name, localized(u"Couldn't write into “%1”: %2"_s)
-                                              .arg(displayName(into), errorReason(errno)));
+    const ReductionFolder work(into, name);
     const QString extension = containerExtension(container);
-    const QByteArray written = work.path() + "/video." + extension.toLatin1();
+    const QByteArray written = work.file("video." + extension.toLatin1());
 
     EncodeRequest request;
     request.source = source;
@@ -186,7 +142,7 @@ Outcome reduceVideo(const QUrl& source, qint64 targetBytes, VideoCodec codec, co
         enforceLockedResolution(source, fileURL(written), shownSize(nativePath(source)),
                                 shownSize(written));
     const QUrl wanted = childURL(fileURL(parentPath(source)), nameWithoutExtension(source) + u'.' + extension);
-    const QUrl output = publish(written, wanted, folder, name);
+    const QUrl output = publishCopy(written, wanted, folder, name);
     return {output, before, result, reductionNote(plan, codec, bitrates, lockResolution && result > high), result <= high};
 }
 
