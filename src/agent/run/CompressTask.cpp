@@ -7,6 +7,7 @@
 #include "media/compressor/ImageReduction.h"
 #include "media/compressor/LockResolution.h"
 #include "media/compressor/OutputName.h"
+#include "media/compressor/PdfKeepingText.h"
 #include "media/compressor/VideoReduction.h"
 #include "media/images/ImageConvert.h"
 #include "platform/PosixError.h"
@@ -79,7 +80,11 @@ CompressEngine CompressEngine::standard()
         return Compressor::reduceVideo(source, targetBytes, Compressor::VideoCodec::h264, std::nullopt,
                                        Compressor::VideoContainer::mp4, lockResolution);
     };
-    return {video, unavailable, unavailable};
+    // A plan always keeps a PDF's text.
+    const Reducer pdf = [](const QUrl& source, qint64 targetBytes, bool lockResolution) {
+        return Compressor::reducePDF(source, targetBytes, std::nullopt, lockResolution, nullptr);
+    };
+    return {video, pdf, unavailable};
 }
 
 StepResult<Compressor::Outcome> compressTask(const QUrl& source, CompressSheet::Group group, qint64 targetBytes,

@@ -22,9 +22,9 @@ struct CompressEngine {
     Reducer office;
 
     // Videos through Compressor::reduceVideo (H.264 in MPEG-4, beside the
-    // source). Until their reducers are part of the program, PDFs and
-    // Office packages fail with "This compression isn't available in this
-    // version yet."
+    // source), PDFs through Compressor::reducePDF (text kept). Until their
+    // reducer is part of the program, Office packages fail with "This
+    // compression isn't available in this version yet."
     static CompressEngine standard();
 };
 

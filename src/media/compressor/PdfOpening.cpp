@@ -26,6 +26,13 @@ OpenedPDF::~OpenedPDF() = default;
 
 OpenedPDF openPDF(const QUrl& source, const std::optional<QUrl>& destination)
 {
+    // A damaged document gets its sentence from us; the library's own
+    // complaints about it would only fill the log.
+    static const bool quiet = [] {
+        Poppler::setDebugErrorFunction([](const QString&, const QVariant&) {}, QVariant());
+        return true;
+    }();
+    Q_UNUSED(quiet);
     OpenedPDF opened;
     opened.name = lastPathComponent(source);
     opened.before = fileSize(source);

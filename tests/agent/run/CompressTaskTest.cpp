@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
+#include <QPainter>
+#include <QPdfWriter>
 
 #include <gtest/gtest.h>
 
@@ -123,6 +125,26 @@ TEST_F(CompressTaskTest, AVideoBecomesALighterMp4BesideItAtItsFullSize)
     EXPECT_EQ(result.value()->after, QFileInfo(localPath(result.value()->url)).size());
     EXPECT_TRUE(result.value()->note.startsWith(u"H.264 320 × 240 · "_s)) << result.value()->note.toStdString();
     EXPECT_EQ(files(), (QStringList{u"take (compressed).mp4"_s, u"take.mov"_s}));
+}
+
+TEST_F(CompressTaskTest, APdfBecomesALighterPdfWithItsTextKept)
+{
+    const QString report = temp / u"report.pdf"_s;
+    {
+        QPdfWriter writer(report);
+        writer.setResolution(300);
+        QPainter painter(&writer);
+        painter.drawText(QPointF(100, 100), u"Quarterly words"_s);
+        painter.drawImage(QRectF(100, 200, 1200, 900), test::grainPicture({1200, 900}, false));
+    }
+    const qint64 before = QFileInfo(report).size();
+    const StepResult<Compressor::Outcome> result =
+        compressTask(fileURL(report), CompressSheet::Group::pdf, before / 3, false, CompressEngine::standard());
+    ASSERT_TRUE(result.value()) << result.failure()->toStdString();
+    EXPECT_EQ(result.value()->url.fileName(), u"report (compressed).pdf"_s);
+    EXPECT_LT(result.value()->after, before);
+    EXPECT_TRUE(result.value()->note.endsWith(u" · text and vectors kept"_s)) << result.value()->note.toStdString();
+    EXPECT_EQ(files(), (QStringList{u"report (compressed).pdf"_s, u"report.pdf"_s}));
 }
 
 TEST_F(CompressTaskTest, OtherGroupsGoToTheirReducerAndItsSentenceComesBackAlone)
