@@ -6,6 +6,7 @@
 #include "media/compressor/FileSize.h"
 #include "media/compressor/ImageReduction.h"
 #include "media/compressor/LockResolution.h"
+#include "media/compressor/OfficeReduction.h"
 #include "media/compressor/OutputName.h"
 #include "media/compressor/PdfKeepingText.h"
 #include "media/compressor/VideoReduction.h"
@@ -24,8 +25,6 @@ namespace {
 
 using Compressor::CompressError;
 using Compressor::Outcome;
-
-[[noreturn]] void missing() { throw Error(localized("This compression isn't available in this version yet.")); }
 
 std::optional<QSize> uprightSize(const QUrl& picture)
 {
@@ -74,7 +73,6 @@ Outcome reduced(const QUrl& source, CompressSheet::Group group, qint64 targetByt
 
 CompressEngine CompressEngine::standard()
 {
-    const Reducer unavailable = [](const QUrl&, qint64, bool) -> Outcome { missing(); };
     // A plan's step has nobody watching: no progress, and nothing cancels it.
     const Reducer video = [](const QUrl& source, qint64 targetBytes, bool lockResolution) {
         return Compressor::reduceVideo(source, targetBytes, Compressor::VideoCodec::h264, std::nullopt,
@@ -84,7 +82,11 @@ CompressEngine CompressEngine::standard()
     const Reducer pdf = [](const QUrl& source, qint64 targetBytes, bool lockResolution) {
         return Compressor::reducePDF(source, targetBytes, std::nullopt, lockResolution, nullptr);
     };
-    return {video, pdf, unavailable};
+    const Reducer office = [](const QUrl& source, qint64 targetBytes, bool lockResolution) {
+        return Compressor::reduceOffice(source, targetBytes, std::nullopt, Compressor::VideoCodec::h264,
+                                        lockResolution);
+    };
+    return {video, pdf, office};
 }
 
 StepResult<Compressor::Outcome> compressTask(const QUrl& source, CompressSheet::Group group, qint64 targetBytes,

@@ -22,9 +22,8 @@ struct CompressEngine {
     Reducer office;
 
     // Videos through Compressor::reduceVideo (H.264 in MPEG-4, beside the
-    // source), PDFs through Compressor::reducePDF (text kept). Until their
-    // reducer is part of the program, Office packages fail with "This
-    // compression isn't available in this version yet."
+    // source), PDFs through Compressor::reducePDF (text kept), Office
+    // packages through Compressor::reduceOffice (videos inside as H.264).
     static CompressEngine standard();
 };
 
