@@ -6,7 +6,10 @@
 #include "media/compressor/FileSize.h"
 #include "media/compressor/ImageReduction.h"
 #include "media/compressor/LockResolution.h"
+#include "media/compressor/OfficeReduction.h"
 #include "media/compressor/OutputName.h"
+#include "media/compressor/PdfKeepingText.h"
+#include "media/compressor/VideoReduction.h"
 #include "media/images/ImageConvert.h"
 #include "platform/PosixError.h"
 #include "platform/files/FileResources.h"
@@ -22,8 +25,6 @@ namespace {
 
 using Compressor::CompressError;
 using Compressor::Outcome;
-
-[[noreturn]] void missing() { throw Error(localized("This compression isn't available in this version yet.")); }
 
 std::optional<QSize> uprightSize(const QUrl& picture)
 {
@@ -72,8 +73,20 @@ Outcome reduced(const QUrl& source, CompressSheet::Group group, qint64 targetByt
 
 CompressEngine CompressEngine::standard()
 {
-    const Reducer unavailable = [](const QUrl&, qint64, bool) -> Outcome { missing(); };
-    return {unavailable, unavailable, unavailable};
+    // A plan's step has nobody watching: no progress, and nothing cancels it.
+    const Reducer video = [](const QUrl& source, qint64 targetBytes, bool lockResolution) {
+        return Compressor::reduceVideo(source, targetBytes, Compressor::VideoCodec::h264, std::nullopt,
+                                       Compressor::VideoContainer::mp4, lockResolution);
+    };
+    // A plan always keeps a PDF's text.
+    const Reducer pdf = [](const QUrl& source, qint64 targetBytes, bool lockResolution) {
+        return Compressor::reducePDF(source, targetBytes, std::nullopt, lockResolution, nullptr);
+    };
+    const Reducer office = [](const QUrl& source, qint64 targetBytes, bool lockResolution) {
+        return Compressor::reduceOffice(source, targetBytes, std::nullopt, Compressor::VideoCodec::h264,
+                                        lockResolution);
+    };
+    return {video, pdf, office};
 }
 
 StepResult<Compressor::Outcome> compressTask(const QUrl& source, CompressSheet::Group group, qint64 targetBytes,

@@ -21,8 +21,9 @@ struct CompressEngine {
     Reducer pdf;
     Reducer office;
 
-    // Until their reducers are part of the program, every one fails with
-    // "This compression isn't available in this version yet."
+    // Videos through Compressor::reduceVideo (H.264 in MPEG-4, beside the
+    // source), PDFs through Compressor::reducePDF (text kept), Office
+    // packages through Compressor::reduceOffice (videos inside as H.264).
     static CompressEngine standard();
 };
 

@@ -3,12 +3,15 @@
 #include "agent/run/MediaPictures.h"
 #include "platform/Error.h"
 #include "platform/files/NativePath.h"
+#include "support/MediaFixtures.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
+#include <QPainter>
+#include <QPdfWriter>
 
 #include <gtest/gtest.h>
 
@@ -107,11 +110,49 @@ TEST_F(CompressTaskTest, AnEmptyPictureNeverGivesACopy)
     EXPECT_EQ(files(), QStringList{u"empty.png"_s});
 }
 
+TEST_F(CompressTaskTest, AVideoBecomesALighterMp4BesideItAtItsFullSize)
+{
+    const QString clip = temp / u"take.mov"_s;
+    ASSERT_TRUE(tarnwick::test::makeWithFfmpeg(
+        clip, {u"-f"_s, u"lavfi"_s, u"-i"_s, u"testsrc2=size=320x240:rate=25:duration=1"_s, u"-c:v"_s,
+               u"libx264"_s, u"-qp"_s, u"0"_s, u"-pix_fmt"_s, u"yuv420p"_s}));
+    const qint64 before = QFileInfo(clip).size();
+    const StepResult<Compressor::Outcome> result =
+        compressTask(fileURL(clip), CompressSheet::Group::video, before / 4, true, CompressEngine::standard());
+    ASSERT_TRUE(result.value()) << result.failure()->toStdString();
+    EXPECT_EQ(result.value()->url.fileName(), u"take (compressed).mp4"_s);
+    EXPECT_LT(result.value()->after, before);
+    EXPECT_EQ(result.value()->after, QFileInfo(localPath(result.value()->url)).size());
+    EXPECT_TRUE(result.value()->note.startsWith(u"H.264 320 × 240 · "_s)) << result.value()->note.toStdString();
+    EXPECT_EQ(files(), (QStringList{u"take (compressed).mp4"_s, u"take.mov"_s}));
+}
+
+TEST_F(CompressTaskTest, APdfBecomesALighterPdfWithItsTextKept)
+{
+    const QString report = temp / u"report.pdf"_s;
+    {
+        QPdfWriter writer(report);
+        writer.setResolution(300);
+        QPainter painter(&writer);
+        painter.drawText(QPointF(100, 100), u"Quarterly words"_s);
+        painter.drawImage(QRectF(100, 200, 1200, 900), test::grainPicture({1200, 900}, false));
+    }
+    const qint64 before = QFileInfo(report).size();
+    const StepResult<Compressor::Outcome> result =
+        compressTask(fileURL(report), CompressSheet::Group::pdf, before / 3, false, CompressEngine::standard());
+    ASSERT_TRUE(result.value()) << result.failure()->toStdString();
+    EXPECT_EQ(result.value()->url.fileName(), u"report (compressed).pdf"_s);
+    EXPECT_LT(result.value()->after, before);
+    EXPECT_TRUE(result.value()->note.endsWith(u" · text and vectors kept"_s)) << result.value()->note.toStdString();
+    EXPECT_EQ(files(), (QStringList{u"report (compressed).pdf"_s, u"report.pdf"_s}));
+}
+
 TEST_F(CompressTaskTest, OtherGroupsGoToTheirReducerAndItsSentenceComesBackAlone)
 {
     const QUrl clip = fileURL(temp.file(u"clip.mov"_s, "video"));
-    EXPECT_EQ(*compressTask(clip, CompressSheet::Group::video, 10, true, CompressEngine::standard()).failure(),
-              u"This compression isn't available in this version yet."_s);
+    EXPECT_TRUE(compressTask(clip, CompressSheet::Group::video, 10, true, CompressEngine::standard())
+                    .failure()
+                    ->startsWith(u"clip.mov: Tarnwick can’t open this video"_s));
     CompressEngine engine = CompressEngine::standard();
     QList<qint64> targets;
     engine.pdf = [&](const QUrl&, qint64 target, bool lock) -> Compressor::Outcome {

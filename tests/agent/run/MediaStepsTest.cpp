@@ -211,7 +211,9 @@ TEST_F(MediaStepsTest, CompressPassesOverFilesWithoutAGroupAndReportsSizes)
         clip, {u"-f"_s, u"lavfi"_s, u"-i"_s, u"testsrc=size=64x48:rate=10:duration=0.3"_s, u"-pix_fmt"_s, u"yuv420p"_s}));
     const Report report = run({compress({u"notes.txt"_s, u"photo.jpg"_s, u"clip.mov"_s}), showPrevious()});
     EXPECT_EQ(progress, (QStringList{u"Compressing 2 of 3: photo.jpg"_s, u"Compressing 3 of 3: clip.mov"_s}));
-    EXPECT_EQ(report.failures, QStringList{u"clip.mov: This compression isn't available in this version yet."_s});
+    // So small a clip has nothing the video reducer could take away.
+    EXPECT_EQ(report.failures,
+              QStringList{u"clip.mov: clip.mov cannot be made smaller without losing too much."_s});
     const QUrl copy = url(u"photo (compressed).jpg"_s);
     ASSERT_EQ(report.lines.size(), 2);
     EXPECT_TRUE(report.lines[0].startsWith(u"photo.jpg: "_s) && report.lines[0].contains(u" KB → "_s))
