@@ -139,9 +139,18 @@ SshServer::SshServer(const TempFolder& scratch)
         return;
     }
     port_ = freeLoopbackPort();
-    if (!start(hostKeys_[0]))
+    if (!start(hostKeys_[0])) {
         port_ = 0;
+        return;
+    }
+    // The user has trusted this server before; a test of a first meeting
+    // forgets it.
+    writeFile(knownHosts(),
+              QStringLiteral("[127.0.0.1]:%1,[::1]:%1 %2\n").arg(port_).arg(hostKey()).toUtf8(),
+              QFile::ReadOwner | QFile::WriteOwner);
 }
+
+void SshServer::forgetHostKey() { QFile::remove(knownHosts()); }
 
 SshServer::~SshServer()
 {

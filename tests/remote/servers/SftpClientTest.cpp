@@ -1,9 +1,11 @@
 #include "platform/files/NativePath.h"
 #include "remote/servers/SFTPClient.h"
+#include "remote/servers/SSHHostKeys.h"
 #include "support/SshServer.h"
 #include "support/TempFolder.h"
 #include "support/TlsServers.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -187,9 +189,31 @@ TEST_F(SftpClientTest, NamesWithBlanksQuotesStarsBackslashesAndForeignBytesTrave
     }
 }
 
-TEST_F(SftpClientTest, ANewHostKeyIsRecordedAndAChangedOneIsRefused)
+// OpenSSH's fingerprint of a public key ("ssh-ed25519 AAAA..."): the
+// SHA-256 of the key's bytes in base64 without padding.
+QString fingerprintOf(const QString& publicKey)
 {
-    client.list(QString());
+    const QByteArray blob = QByteArray::fromBase64(publicKey.section(u' ', 1, 1).toLatin1());
+    QByteArray digest = QCryptographicHash::hash(blob, QCryptographicHash::Sha256).toBase64();
+    while (digest.endsWith('='))
+        digest.chop(1);
+    return QStringLiteral("SHA256:") + QString::fromLatin1(digest);
+}
+
+TEST_F(SftpClientTest, AnUnknownHostKeyIsTrustedOnlyOnPurposeAndAChangedOneIsRefused)
+{
+    server->forgetHostKey();
+    const auto unknown = errorOf([&] { client.list(QString()); });
+    ASSERT_TRUE(unknown);
+    EXPECT_EQ(unknown->kind(), RemoteError::Kind::newHostKey) << unknown->message().toStdString();
+    EXPECT_EQ(unknown->keyType(), u"ED25519");
+    EXPECT_FALSE(QFile::exists(server->knownHosts())) << "a key was recorded without being trusted";
+
+    const SSHHostKeys::Key key = SSHHostKeys::scan(client, unknown->keyType());
+    EXPECT_EQ(key.fingerprint, fingerprintOf(server->hostKey()));
+    EXPECT_EQ(key.knownHostsFile, server->knownHosts());
+    SSHHostKeys::trust(key);
+    EXPECT_NO_THROW(client.list(QString()));
     QProcess lookup;
     lookup.start(QStringLiteral("/usr/bin/ssh-keygen"),
                  {QStringLiteral("-F"), QStringLiteral("[127.0.0.1]:%1").arg(server->port()), QStringLiteral("-f"),
@@ -198,6 +222,7 @@ TEST_F(SftpClientTest, ANewHostKeyIsRecordedAndAChangedOneIsRefused)
     EXPECT_EQ(lookup.exitCode(), 0) << "no key recorded for the server";
     EXPECT_TRUE(QString::fromUtf8(lookup.readAllStandardOutput()).contains(server->hostKey().section(u' ', 1, 1)));
 
+    client.closeSharedConnection();
     ASSERT_TRUE(server->changeHostKey()) << server->problem().toStdString();
     const auto error = errorOf([&] { client.list(QString()); });
     ASSERT_TRUE(error);
