@@ -5,7 +5,6 @@
 #include "support/TempFolder.h"
 #include "support/TlsServers.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -189,17 +188,6 @@ TEST_F(SftpClientTest, NamesWithBlanksQuotesStarsBackslashesAndForeignBytesTrave
     }
 }
 
-// OpenSSH's fingerprint of a public key ("ssh-ed25519 AAAA..."): the
-// SHA-256 of the key's bytes in base64 without padding.
-QString fingerprintOf(const QString& publicKey)
-{
-    const QByteArray blob = QByteArray::fromBase64(publicKey.section(u' ', 1, 1).toLatin1());
-    QByteArray digest = QCryptographicHash::hash(blob, QCryptographicHash::Sha256).toBase64();
-    while (digest.endsWith('='))
-        digest.chop(1);
-    return QStringLiteral("SHA256:") + QString::fromLatin1(digest);
-}
-
 TEST_F(SftpClientTest, AnUnknownHostKeyIsTrustedOnlyOnPurposeAndAChangedOneIsRefused)
 {
     server->forgetHostKey();
@@ -210,7 +198,7 @@ TEST_F(SftpClientTest, AnUnknownHostKeyIsTrustedOnlyOnPurposeAndAChangedOneIsRef
     EXPECT_FALSE(QFile::exists(server->knownHosts())) << "a key was recorded without being trusted";
 
     const SSHHostKeys::Key key = SSHHostKeys::scan(client, unknown->keyType());
-    EXPECT_EQ(key.fingerprint, fingerprintOf(server->hostKey()));
+    EXPECT_EQ(key.fingerprint, server->hostKeyFingerprint());
     EXPECT_EQ(key.knownHostsFile, server->knownHosts());
     SSHHostKeys::trust(key);
     EXPECT_NO_THROW(client.list(QString()));
