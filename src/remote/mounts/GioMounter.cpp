@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace tarnwick {
 namespace {
 
@@ -139,11 +141,18 @@ int outcomeCode(const Session& session, const Answers& answers)
     return GioMounter::errorNumber(error->code);
 }
 
+// The FUSE path of a location; GVfs's FUSE daemon learns of a new mount a
+// moment after the mount is reported, so the path is waited for (5 s at
+// most) before anyone is sent there.
 std::optional<QString> localPath(GFile* file)
 {
     GText path(g_file_get_path(file));
     if (!path)
         return std::nullopt;
+    const gint64 until = g_get_monotonic_time() + 5 * G_USEC_PER_SEC;
+    struct stat status {};
+    while (::stat(path.get(), &status) != 0 && g_get_monotonic_time() < until)
+        g_usleep(20 * 1000);
     return QString::fromLocal8Bit(path.get());
 }
 
