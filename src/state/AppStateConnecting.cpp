@@ -3,42 +3,15 @@
 #include "core/files/NetworkEndpoint.h"
 #include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
-#include "platform/threads/WorkPool.h"
+#include "platform/threads/OnWorkPool.h"
 #include "remote/mounts/NetworkMount.h"
 #include "remote/servers/RemoteError.h"
 #include "remote/servers/SSHHostKeys.h"
 #include "remote/servers/ServerConnection.h"
 #include "remote/servers/ServerPasswords.h"
 
-#include <QtConcurrent/QtConcurrentRun>
-
-#include <QCoro/QCoroFuture>
-
-#include <exception>
-#include <variant>
-
 namespace tarnwick {
 namespace {
-
-// A step on the work pool, awaited; what it threw is thrown again here, on
-// the main thread.
-template <typename Work>
-QCoro::Task<std::invoke_result_t<Work>> onWorkPool(Work work)
-{
-    using Value = std::invoke_result_t<Work>;
-    using Outcome = std::variant<Value, std::exception_ptr>;
-    QFuture<Outcome> running = QtConcurrent::run(&workPool(), [work = std::move(work)]() -> Outcome {
-        try {
-            return work();
-        } catch (...) {
-            return std::current_exception();
-        }
-    });
-    Outcome outcome = co_await running;
-    if (auto* failure = std::get_if<std::exception_ptr>(&outcome))
-        std::rethrow_exception(*failure);
-    co_return std::move(std::get<Value>(outcome));
-}
 
 // The listing's failure, when there is one; the entries prove the login and
 // are not kept.

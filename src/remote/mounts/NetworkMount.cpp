@@ -2,12 +2,8 @@
 
 #include "platform/store/Defaults.h"
 #include "platform/text/Localization.h"
-#include "platform/threads/WorkPool.h"
+#include "platform/threads/OnWorkPool.h"
 #include "remote/mounts/ShareMounter.h"
-
-#include <QtConcurrent/QtConcurrentRun>
-
-#include <QCoro/QCoroFuture>
 
 #include <cerrno>
 
@@ -210,7 +206,7 @@ QCoro::Task<QString> mount(QUrl url, std::optional<QString> user, std::optional<
         user.reset();
     if (password && password->isEmpty())
         password.reset();
-    QFuture<MountOutcome> mounting = QtConcurrent::run(&workPool(), [&mounter, url, user, password] {
+    QCoro::Task<MountOutcome> mounting = onWorkPool([&mounter, url, user, password] {
         return mounter.mount(url, user, password);
     });
     const MountOutcome outcome = co_await mounting;
