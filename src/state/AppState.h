@@ -996,6 +996,18 @@ public:
     // One row per saved server, in the order of ServerDisk::savedServers.
     const QList<ServerRow>& serverDisks() const { return serverDisks_; }
 
+    // Turns an FTP, FTPS or SFTP server into a saved one once a first
+    // listing of its start folder proved address, login, certificate and
+    // folder: saves it, keeps the password for the run, adds its address to
+    // the recent network addresses and refreshes the disks and volumes. The
+    // password is the one typed when not empty, else for FTP and FTPS the
+    // Secret Service's; an SFTP server without one logs in with ssh's keys.
+    // A server whose SSH key is not known yet is asked about once through
+    // the prompter ("Trust the key of ...?", Return cancels) and listed again
+    // with that very key trusted. Answers the saved file; throws the
+    // listing's RemoteError (cancelled when the key was not trusted) or the
+    // save's error, and then nothing is saved, kept or added.
+    QCoro::Task<QUrl> connectServer(ServerDisk server, std::optional<QString> password);
     // The volumes of this process's mount table; touches no state.
     static VolumeScan scanVolumes();
     // Cloud and server disks, then the volume scan, then the free space

@@ -1,6 +1,7 @@
 #include "state/AppState.h"
 
 #include "core/files/FolderPaths.h"
+#include "core/layout/QuickButtons.h"
 #include "core/panes/PaneModel.h"
 #include "core/panes/PaneSnapshot.h"
 #include "core/panes/ViewMode.h"
@@ -116,17 +117,6 @@ namespace {
 
 const QString kTasksPlaced = QStringLiteral("sidebarTasksPlaced");
 
-// The quick buttons as stored, without empty names and repeats, at most five.
-QStringList quickButtonsFrom(const QStringList& stored)
-{
-    QStringList buttons;
-    for (const QString& button : stored) {
-        if (!button.isEmpty() && !buttons.contains(button) && buttons.size() < 5)
-            buttons.append(button);
-    }
-    return buttons;
-}
-
 QList<QUrl> urlsOfPaths(const std::optional<QStringList>& paths)
 {
     QList<QUrl> urls;
@@ -181,7 +171,7 @@ void AppState::restoreSettings(SavedFolders& saved, QList<std::pair<QString, QUr
     setLauncherItems(urlsOfPaths(textList(d.list(key("launcherItems")))));
     setShowLauncher(d.boolean(key("showLauncher")).value_or(true));
     if (const std::optional<QStringList> buttons = textList(d.list(key("quickButtons"))))
-        setQuickButtons(quickButtonsFrom(*buttons));
+        setQuickButtons(normalizedQuickButtons(*buttons));
     const std::optional<QString> fieldMode = d.text(key("headerFieldMode"));
     setHeaderFieldMode(
         (fieldMode ? HeaderFieldMode::fromRawValue(*fieldMode) : std::nullopt).value_or(HeaderFieldMode::assistant));

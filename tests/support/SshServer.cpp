@@ -3,6 +3,7 @@
 #include "support/PrivateMounts.h"
 #include "support/TlsServers.h"
 
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -139,9 +140,18 @@ SshServer::SshServer(const TempFolder& scratch)
         return;
     }
     port_ = freeLoopbackPort();
-    if (!start(hostKeys_[0]))
+    if (!start(hostKeys_[0])) {
         port_ = 0;
+        return;
+    }
+    // The user has trusted this server before; a test of a first meeting
+    // forgets it.
+    writeFile(knownHosts(),
+              QStringLiteral("[127.0.0.1]:%1,[::1]:%1 %2\n").arg(port_).arg(hostKey()).toUtf8(),
+              QFile::ReadOwner | QFile::WriteOwner);
 }
+
+void SshServer::forgetHostKey() { QFile::remove(knownHosts()); }
 
 SshServer::~SshServer()
 {
@@ -205,6 +215,15 @@ QString SshServer::hostKey() const
 {
     const QList<QByteArray> fields = readAll(hostKeys_[key_] + QStringLiteral(".pub")).split(' ');
     return fields.size() >= 2 ? QString::fromLatin1(fields[0] + ' ' + fields[1]) : QString();
+}
+
+QString SshServer::hostKeyFingerprint() const
+{
+    const QByteArray blob = QByteArray::fromBase64(hostKey().section(u' ', 1, 1).toLatin1());
+    QByteArray digest = QCryptographicHash::hash(blob, QCryptographicHash::Sha256).toBase64();
+    while (digest.endsWith('='))
+        digest.chop(1);
+    return QStringLiteral("SHA256:") + QString::fromLatin1(digest);
 }
 
 int SshServer::logins()

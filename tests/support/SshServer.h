@@ -38,6 +38,12 @@ public:
     const QString& passwordHome() const { return passwordHome_; }
     // The public host key sshd shows now ("ssh-ed25519 AAAA...").
     QString hostKey() const;
+    // Its fingerprint as OpenSSH shows it: "SHA256:" and the key's SHA-256
+    // in base64 without padding.
+    QString hostKeyFingerprint() const;
+    // The known-hosts file holds the first host key from the start, as if
+    // the user had trusted it; this empties it, for a first meeting.
+    void forgetHostKey();
 
     // Starts sshd again on the same port with a second host key; open
     // connections end.

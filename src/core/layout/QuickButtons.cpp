@@ -2,9 +2,11 @@
 
 #include <QSet>
 
-namespace tarnwick::QuickButtons {
+#include <algorithm>
 
-QStringList normalized(const QStringList& keys)
+namespace tarnwick {
+
+QStringList normalizedQuickButtons(const QStringList& keys)
 {
     QStringList kept;
     QSet<QString> seen;
@@ -13,47 +15,51 @@ QStringList normalized(const QStringList& keys)
             continue;
         seen.insert(key);
         kept.append(key);
-        if (kept.size() == kMaximum)
+        if (kept.size() == QuickButtons::kMaximum)
             break;
     }
     return kept;
 }
 
-QStringList setting(const QStringList& keys, int slot, const QString& key)
+QStringList settingQuickButton(const std::optional<QString>& key, int slot, const QStringList& keys)
 {
     QStringList result = keys;
     const qsizetype count = result.size();
-    const qsizetype at = result.indexOf(key);
-    if (at >= 0) {
+    if (!key) {
+        if (slot >= 0 && slot < count)
+            result.removeAt(slot);
+        return normalizedQuickButtons(result);
+    }
+    const qsizetype place = std::max(slot, 0);
+    if (const qsizetype at = result.indexOf(*key); at >= 0) {
         if (slot < count) {
-            result.swapItemsAt(at, slot);
+            result.swapItemsAt(at, place);
         } else {
             result.removeAt(at);
-            result.append(key);
+            result.append(*key);
         }
-    } else if (slot < count) {
-        result[slot] = key;
+    } else if (place < count) {
+        result[place] = *key;
     } else {
-        result.append(key);
+        result.append(*key);
     }
-    return normalized(result);
+    return normalizedQuickButtons(result);
 }
 
-QStringList moving(const QStringList& keys, int slot, int delta)
+QStringList movingQuickButton(int at, int by, const QStringList& keys)
 {
     QStringList result = keys;
-    const int other = slot + delta;
-    if (slot >= 0 && other >= 0 && slot < result.size() && other < result.size())
-        result.swapItemsAt(slot, other);
-    return normalized(result);
+    const qsizetype target = qsizetype(at) + by;
+    if (at >= 0 && target >= 0 && at < result.size() && target < result.size())
+        result.swapItemsAt(at, target);
+    return result;
 }
 
-QStringList removing(const QStringList& keys, int slot)
+QStringList removingQuickButton(const QString& key, const QStringList& keys)
 {
     QStringList result = keys;
-    if (slot >= 0 && slot < result.size())
-        result.removeAt(slot);
-    return normalized(result);
+    result.removeAll(key);
+    return result;
 }
 
-} // namespace tarnwick::QuickButtons
+} // namespace tarnwick

@@ -27,6 +27,15 @@ RemoteError RemoteError::hostKeyChanged(const QString& host)
             host};
 }
 
+RemoteError RemoteError::newHostKey(const QString& host, const QString& keyType)
+{
+    return {Kind::newHostKey,
+            localized(QStringLiteral("“%1” shows a key this computer has not seen before. Connect to it from Connect "
+                                     "to Server to check and trust the key."))
+                .arg(host),
+            host, {}, keyType};
+}
+
 RemoteError RemoteError::notFound(const QString& name)
 {
     return {Kind::notFound, localized(QStringLiteral("“%1” isn’t on the server.")).arg(name), name};

@@ -16,6 +16,7 @@ public:
         login,              // the server refused the user name or password
         needsPassword,      // a password is wanted and none is stored
         hostKeyChanged,     // the SSH host key differs from the recorded one
+        newHostKey,         // the SSH host key is not recorded yet
         notFound,           // the path is not there or access to it was denied
         unreachable,        // not resolved, connected or answered in time
         tls,                // the certificate cannot be verified or the handshake failed
@@ -27,6 +28,8 @@ public:
     static RemoteError login(const QString& host);
     static RemoteError needsPassword(const QString& host);
     static RemoteError hostKeyChanged(const QString& host);
+    // `keyType` is the kind of key ssh looked for ("ED25519", "ECDSA", "RSA").
+    static RemoteError newHostKey(const QString& host, const QString& keyType);
     // "“name” isn’t on the server."; `name` may be the server's own refusal.
     static RemoteError notFound(const QString& name);
     static RemoteError unreachable(const QString& host);
@@ -41,6 +44,8 @@ public:
     // Of `certificateChanged`: the fingerprints trusted before and seen now.
     const QString& trustedBefore() const { return trustedBefore_; }
     const QString& now() const { return now_; }
+    // Of `newHostKey`: the kind of key ssh looked for.
+    const QString& keyType() const { return now_; }
 
     friend bool operator==(const RemoteError& a, const RemoteError& b)
     {

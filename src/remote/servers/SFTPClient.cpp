@@ -117,7 +117,7 @@ QStringList SFTPClient::arguments() const
     QStringList list;
     const QStringList options = {
         QStringLiteral("ConnectTimeout=%1").arg(timeout),
-        QStringLiteral("StrictHostKeyChecking=accept-new"),
+        QStringLiteral("StrictHostKeyChecking=yes"),
         QStringLiteral("ControlMaster=auto"),
         QStringLiteral("ControlPath=") + controlFolder() + QStringLiteral("/%C"),
         QStringLiteral("ControlPersist=300"),
@@ -155,8 +155,12 @@ RemoteError SFTPClient::failure(const ProcessRunner::Result& result, bool cancel
     const QString low = text.toLower();
     if (low.contains(QStringLiteral("permission denied (")))
         return password ? RemoteError::login(host) : RemoteError::needsPassword(host);
-    if (low.contains(QStringLiteral("host key verification failed"))
-        || low.contains(QStringLiteral("remote host identification has changed")))
+    if (low.contains(QStringLiteral("remote host identification has changed")))
+        return RemoteError::hostKeyChanged(host);
+    static const QRegularExpression unknownKey(QStringLiteral("No (\\S+) host key is known for"));
+    if (const QRegularExpressionMatch unknown = unknownKey.match(text); unknown.hasMatch())
+        return RemoteError::newHostKey(host, unknown.captured(1));
+    if (low.contains(QStringLiteral("host key verification failed")))
         return RemoteError::hostKeyChanged(host);
     for (const char* unreachable : {"could not resolve hostname", "connection refused", "timed out", "no route to host",
                                     "network is unreachable"}) {

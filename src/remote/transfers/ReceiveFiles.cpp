@@ -3,7 +3,7 @@
 #include "platform/files/NativePath.h"
 #include "remote/transfers/FilePayloads.h"
 #include "remote/transfers/OfferListing.h"
-#include "remote/transfers/OnWorkPool.h"
+#include "platform/threads/OnWorkPool.h"
 #include "remote/transfers/ReceiveRun.h"
 #include "remote/transfers/SpeedEstimate.h"
 #include "remote/transfers/TransferFailure.h"

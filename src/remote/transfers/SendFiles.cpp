@@ -5,7 +5,7 @@
 #include "remote/transfers/Backchannel.h"
 #include "remote/transfers/FilePayloads.h"
 #include "remote/transfers/OfferListing.h"
-#include "remote/transfers/OnWorkPool.h"
+#include "platform/threads/OnWorkPool.h"
 #include "remote/transfers/ReceiveFiles.h"
 #include "remote/transfers/SpeedEstimate.h"
 #include "remote/transfers/TransferFailure.h"

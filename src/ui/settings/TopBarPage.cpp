@@ -194,15 +194,15 @@ QStringList TopBarPage::shownKeys() const
 
 void TopBarPage::storeKeys(const QStringList& keys)
 {
-    app_.setQuickButtons(QuickButtons::normalized(keys));
+    app_.setQuickButtons(normalizedQuickButtons(keys));
     app_.save();
 }
 
-void TopBarPage::assign(const QString& key, int slot) { storeKeys(QuickButtons::setting(shownKeys(), slot, key)); }
+void TopBarPage::assign(const QString& key, int slot) { storeKeys(settingQuickButton(key, slot, shownKeys())); }
 
-void TopBarPage::move(int slot, int delta) { storeKeys(QuickButtons::moving(shownKeys(), slot, delta)); }
+void TopBarPage::move(int slot, int delta) { storeKeys(movingQuickButton(slot, delta, shownKeys())); }
 
-void TopBarPage::remove(int slot) { storeKeys(QuickButtons::removing(shownKeys(), slot)); }
+void TopBarPage::remove(int slot) { storeKeys(settingQuickButton(std::nullopt, slot, shownKeys())); }
 
 void TopBarPage::slotMenu(MenuModel& menu, int slot)
 {

@@ -2,6 +2,7 @@
 
 #include "capture/recorder/ScreenRecorder.h"
 #include "core/files/ResolvedPath.h"
+#include "core/layout/QuickButtons.h"
 #include "core/panes/PaneModel.h"
 #include "core/panes/TabModel.h"
 #include "core/theme/ThemeRoles.h"
@@ -308,9 +309,7 @@ void QuickButtonsIsland::perform(const AllTools::Item& item, AppState& app, QWid
 
 void QuickButtonsIsland::remove(const QString& key, AppState& app)
 {
-    QStringList kept = app.quickButtons();
-    kept.removeAll(key);
-    app.setQuickButtons(kept);
+    app.setQuickButtons(removingQuickButton(key, app.quickButtons()));
     app.save();
 }
 

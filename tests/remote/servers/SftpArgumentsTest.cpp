@@ -52,7 +52,7 @@ TEST(SftpArgumentsTest, TheOptionsComeFirstThenTheBatchFlagThePortAndTheDestinat
     EXPECT_EQ(withoutPort.last(), u"admin@[fe80::1]");
     EXPECT_EQ(withoutPort.mid(20, 2), (QStringList{"-b", "-"}));
     EXPECT_TRUE(withoutPort.contains(u"BatchMode=yes"));
-    EXPECT_TRUE(withoutPort.contains(u"StrictHostKeyChecking=accept-new"));
+    EXPECT_TRUE(withoutPort.contains(u"StrictHostKeyChecking=yes")) << "a new key is never recorded by itself";
     EXPECT_TRUE(withoutPort.contains(QStringLiteral("ControlPath=") + SFTPClient::controlFolder() + QStringLiteral("/%C")));
     EXPECT_TRUE(withoutPort.contains(u"ConnectTimeout=15"));
     for (qsizetype index = 0; index < 20; index += 2)
@@ -102,6 +102,10 @@ TEST(SftpArgumentsTest, FailuresMapFromWhatOpenSshSays)
                                "@    WARNING: REMOTE HOST IDENTIFICATION HAS CHANGED!     @\n"
                                "Host key verification failed.\r\nConnection closed";
     EXPECT_EQ(keys.failure(failedRun(changed, 255), false), RemoteError::hostKeyChanged(host));
+    const QByteArray unknown = "No ECDSA host key is known for [127.0.0.1]:2222 and you have requested strict "
+                               "checking.\r\nHost key verification failed.\r\nConnection closed";
+    EXPECT_EQ(keys.failure(failedRun(unknown, 255), false), RemoteError::newHostKey(host, QStringLiteral("ECDSA")))
+        << "an unknown key is not a changed one";
 
     const QByteArray unreachable[] = {
         "ssh: Could not resolve hostname nowhere.invalid: Name or service not known\r\nConnection closed",

@@ -1,5 +1,6 @@
 #include "platform/files/NativePath.h"
 #include "remote/servers/SFTPClient.h"
+#include "remote/servers/SSHHostKeys.h"
 #include "support/SshServer.h"
 #include "support/TempFolder.h"
 #include "support/TlsServers.h"
@@ -187,9 +188,20 @@ TEST_F(SftpClientTest, NamesWithBlanksQuotesStarsBackslashesAndForeignBytesTrave
     }
 }
 
-TEST_F(SftpClientTest, ANewHostKeyIsRecordedAndAChangedOneIsRefused)
+TEST_F(SftpClientTest, AnUnknownHostKeyIsTrustedOnlyOnPurposeAndAChangedOneIsRefused)
 {
-    client.list(QString());
+    server->forgetHostKey();
+    const auto unknown = errorOf([&] { client.list(QString()); });
+    ASSERT_TRUE(unknown);
+    EXPECT_EQ(unknown->kind(), RemoteError::Kind::newHostKey) << unknown->message().toStdString();
+    EXPECT_EQ(unknown->keyType(), u"ED25519");
+    EXPECT_FALSE(QFile::exists(server->knownHosts())) << "a key was recorded without being trusted";
+
+    const SSHHostKeys::Key key = SSHHostKeys::scan(client, unknown->keyType());
+    EXPECT_EQ(key.fingerprint, server->hostKeyFingerprint());
+    EXPECT_EQ(key.knownHostsFile, server->knownHosts());
+    SSHHostKeys::trust(key);
+    EXPECT_NO_THROW(client.list(QString()));
     QProcess lookup;
     lookup.start(QStringLiteral("/usr/bin/ssh-keygen"),
                  {QStringLiteral("-F"), QStringLiteral("[127.0.0.1]:%1").arg(server->port()), QStringLiteral("-f"),
@@ -198,6 +210,7 @@ TEST_F(SftpClientTest, ANewHostKeyIsRecordedAndAChangedOneIsRefused)
     EXPECT_EQ(lookup.exitCode(), 0) << "no key recorded for the server";
     EXPECT_TRUE(QString::fromUtf8(lookup.readAllStandardOutput()).contains(server->hostKey().section(u' ', 1, 1)));
 
+    client.closeSharedConnection();
     ASSERT_TRUE(server->changeHostKey()) << server->problem().toStdString();
     const auto error = errorOf([&] { client.list(QString()); });
     ASSERT_TRUE(error);
