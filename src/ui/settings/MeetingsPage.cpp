@@ -92,7 +92,9 @@ QWidget* MeetingsPage::accountGroup()
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(signIn_);
     row->addWidget(signOut_);
-    account_ = group->addRow(new SettingsRow(QString(), accountNote(calendar_.canSignIn()), buttons, false));
+    // Built with its title: a row made without one keeps it hidden.
+    account_ = group->addRow(new SettingsRow(localized(u"Not signed in"_s), accountNote(calendar_.canSignIn()), buttons,
+                                             false));
     clientID_ = new SheetTextField(u"…"_s + QString(MeetingCalendar::kClientIDSuffix).mid(1), false);
     clientID_->setFixedWidth(250);
     clientID_->setText(calendar_.clientID());

@@ -119,7 +119,8 @@ QWidget* RecordingPage::saveGroup()
     });
     folderRow_ = group->addRow(new SettingsRow(u"Folder"_s, folderNote(options_.destination()), destination_, false));
     choose_ = SettingsControls::button("Choose…", SheetButtonStyle::Weight::normal, [this] { chooseFolder(); });
-    customRow_ = group->addRow(new SettingsRow(QString(), std::nullopt, choose_, false));
+    // Built with a title: a row made without one keeps it hidden.
+    customRow_ = group->addRow(new SettingsRow(localized(u"No folder chosen"_s), std::nullopt, choose_, false));
     return group;
 }
 

@@ -80,6 +80,7 @@ TEST_F(MeetingsPageTest, TheAccountRowFollowsTheSignIn)
     defaults.set(u"googleClientID"_s, u"1-a.apps.googleusercontent.com"_s);
     MeetingsPage& page = make();
     EXPECT_EQ(page.accountRow().title().text(), u"Not signed in"_s);
+    EXPECT_TRUE(page.accountRow().title().isVisibleTo(&page));
     calendar->setSigningIn(true);
     EXPECT_EQ(page.signInButton().text(), u"Signing In…"_s);
     EXPECT_FALSE(page.signInButton().isEnabled());

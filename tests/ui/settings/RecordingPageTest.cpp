@@ -93,6 +93,7 @@ TEST_F(RecordingPageTest, AStoredFolderSwitchesAtOnceAndShowsItUnderHome)
     EXPECT_TRUE(starts.isEmpty()) << "no chooser";
     EXPECT_EQ(options->destination(), RecordingDestination::custom);
     EXPECT_EQ(page.customFolderRow().title().text(), u"Screen casts"_s);
+    EXPECT_TRUE(page.customFolderRow().title().isVisibleTo(&page));
     EXPECT_EQ(page.customFolderRow().note().text(), u"~/Screen casts"_s);
     click(page.chooseButton());
     ASSERT_EQ(starts.size(), 1);
