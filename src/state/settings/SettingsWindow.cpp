@@ -43,7 +43,9 @@ SettingsWindow::SettingsWindow(AppState& app, QObject* parent)
     , rclone_(std::make_unique<RcloneCheck>())
     , rcloneSignIn_(std::make_unique<RcloneSignIn>())
 {
-    refreshDrive();
+    // The accounts and the client are read when the Drive page is shown, not
+    // while the program starts.
+    driveEmail_ = app_.d().text(QString::fromLatin1(kDriveAccountKey));
     connect(&app_.d(), &Defaults::changed, this, [this](const QString& key) {
         if (storedKeys().contains(key))
             Q_EMIT settingChanged(key);
