@@ -77,4 +77,20 @@ QString ShareDestination::shortName() const
     return {};
 }
 
+std::optional<QString> ShareDestination::rcloneType() const
+{
+    switch (value_) {
+    case googleDrive:
+    case reduvada: return std::nullopt;
+    case oneDrive: return u"onedrive"_s;
+    case dropbox: return u"dropbox"_s;
+    case s3: return u"s3"_s;
+    case webdav: return u"webdav"_s;
+    case box: return u"box"_s;
+    case pcloud: return u"pcloud"_s;
+    case mega: return u"mega"_s;
+    }
+    return std::nullopt;
+}
+
 } // namespace tarnwick

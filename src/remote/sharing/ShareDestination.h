@@ -38,6 +38,9 @@ public:
     QString title() const;
     // The short name a question offers the destination by ("Drive", "MEGA").
     QString shortName() const;
+    // The rclone backend that reaches the storage; none for the two that
+    // go without rclone (Google Drive, Úschovna).
+    std::optional<QString> rcloneType() const;
 
 private:
     Value value_;

@@ -5,6 +5,8 @@
 #include "platform/store/Defaults.h"
 #include "platform/threads/AnswerOnMainThread.h"
 #include "platform/threads/WorkPool.h"
+#include "remote/rclone/RcloneCheck.h"
+#include "remote/rclone/RcloneSignIn.h"
 #include "state/AppState.h"
 
 #include <QPointer>
@@ -35,8 +37,14 @@ const QStringList& storedKeys()
 } // namespace
 
 SettingsWindow::SettingsWindow(AppState& app, QObject* parent)
-    : QObject(parent), app_(app), languageChoice_(AppLanguage::stored(app.d()))
+    : QObject(parent)
+    , app_(app)
+    , languageChoice_(AppLanguage::stored(app.d()))
+    , rclone_(std::make_unique<RcloneCheck>())
+    , rcloneSignIn_(std::make_unique<RcloneSignIn>())
 {
+    // The accounts and the client are read when the Drive page is shown, not
+    // while the program starts.
     driveEmail_ = app_.d().text(QString::fromLatin1(kDriveAccountKey));
     connect(&app_.d(), &Defaults::changed, this, [this](const QString& key) {
         if (storedKeys().contains(key))
@@ -143,8 +151,25 @@ void SettingsWindow::refreshCalendarAccess() { calendarAccess_ = false; }
 
 void SettingsWindow::refreshDrive()
 {
+    // A handful of entries in the home folder and /proc, read as the page is
+    // shown, like the other checks a page makes while it is drawn.
+    driveAccounts_ = GoogleDrive::accounts(cloudStorage_);
     driveEmail_ = app_.d().text(QString::fromLatin1(kDriveAccountKey));
-    driveRunning_ = false;
+    driveRunning_ = driveClient_.isRunning();
+    Q_EMIT driveChanged();
+}
+
+void SettingsWindow::setDriveClient(GoogleDrive::Client client, const QUrl& cloudStorage)
+{
+    driveClient_ = std::move(client);
+    cloudStorage_ = cloudStorage;
+    refreshDrive();
+}
+
+void SettingsWindow::chooseDriveAccount(const QString& email)
+{
+    app_.d().set(QString::fromLatin1(kDriveAccountKey), email);
+    driveEmail_ = email;
     Q_EMIT driveChanged();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/RawValues.h"
+#include "remote/google/GoogleDrive.h"
 #include "state/AppLanguage.h"
 
 #include <QColor>
@@ -12,11 +13,14 @@
 #include <QCoro/QCoroTask>
 
 #include <array>
+#include <memory>
 #include <optional>
 
 namespace tarnwick {
 
 class AppState;
+class RcloneCheck;
+class RcloneSignIn;
 
 // What the settings window shows and edits, apart from its widgets: the
 // chosen section and the search text, the settings its pages bind to, and
@@ -156,13 +160,24 @@ public:
     // No calendar service answers here: access is never granted.
     bool calendarAccess() const { return calendarAccess_; }
     void refreshCalendarAccess();
-    // The chosen account as stored; no Drive client runs here, so there are
-    // no accounts and it never runs.
+    // The Drive snapshot, taken when the window is made and by refreshDrive:
+    // the mounted accounts, the chosen account as stored, whether the
+    // client runs. The client and the cloud-storage folder are the
+    // desktop's unless a test gives others.
+    const QList<GoogleDrive::Account>& driveAccounts() const { return driveAccounts_; }
     const std::optional<QString>& driveEmail() const { return driveEmail_; }
     bool driveRunning() const { return driveRunning_; }
     bool driveSignOutHint() const { return driveSignOutHint_; }
     void setDriveSignOutHint(bool shown) { driveSignOutHint_ = shown; }
     void refreshDrive();
+    const GoogleDrive::Client& driveClient() const { return driveClient_; }
+    void setDriveClient(GoogleDrive::Client client, const QUrl& cloudStorage);
+    // Stores the account sharing uses.
+    void chooseDriveAccount(const QString& email);
+
+    // What the window last found out about rclone, and its browser sign-in.
+    RcloneCheck& rclone() const { return *rclone_; }
+    RcloneSignIn& rcloneSignIn() const { return *rcloneSignIn_; }
 
     // Asks the keyring whether an OpenAI key is kept and the disk whether
     // the speech model is installed; each answer lands when it comes, a
@@ -193,8 +208,13 @@ private:
     bool whisperReady_ = false;
     AppLanguage languageChoice_;
     bool calendarAccess_ = false;
+    GoogleDrive::Client driveClient_ = GoogleDrive::Client::standard();
+    QUrl cloudStorage_ = GoogleDrive::cloudStorage();
+    QList<GoogleDrive::Account> driveAccounts_;
     std::optional<QString> driveEmail_;
     bool driveRunning_ = false;
+    std::unique_ptr<RcloneCheck> rclone_;
+    std::unique_ptr<RcloneSignIn> rcloneSignIn_;
     bool driveSignOutHint_ = false;
     bool reading_ = false;
     int pendingReads_ = 0;

@@ -31,6 +31,13 @@ ThemedPicker::ThemedPicker(QList<Option> options, QVariant selection, ThemedMenu
     });
 }
 
+void ThemedPicker::setOptions(QList<Option> options)
+{
+    options_ = std::move(options);
+    updateGeometry();
+    update();
+}
+
 void ThemedPicker::setSelection(const QVariant& selection)
 {
     if (selection_ == selection)

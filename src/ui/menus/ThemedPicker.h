@@ -42,6 +42,8 @@ public:
 
     const QVariant& selection() const { return selection_; }
     void setSelection(const QVariant& selection);
+    // Options that change with what they offer (the storages on the shelf).
+    void setOptions(QList<Option> options);
     // A fixed width; none hugs the content.
     void setFieldWidth(std::optional<int> width);
     // Stretches to the width it is given.

@@ -1,10 +1,12 @@
 #include "ui/settings/SettingsPages.h"
 
+#include "capture/recorder/RecordingOptions.h"
 #include "core/theme/ThemeStore.h"
 #include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
 #include "platform/system/LidSensor.h"
 #include "platform/time/Clock.h"
+#include "remote/google/MeetingCalendar.h"
 #include "remote/google/MeetingCenter.h"
 #include "state/command/VoiceCommandCenter.h"
 #include "state/AppLanguage.h"
@@ -12,9 +14,13 @@
 #include "ui/alerts/FolderChooser.h"
 #include "ui/settings/FavouritesPage.h"
 #include "ui/settings/GeneralPage.h"
+#include "ui/settings/GoogleDrivePage.h"
 #include "ui/settings/LanguagePage.h"
+#include "ui/settings/MeetingsPage.h"
 #include "ui/settings/PanesPage.h"
 #include "ui/settings/PocketsPage.h"
+#include "ui/settings/RecordingPage.h"
+#include "ui/settings/ShareShelfPage.h"
 #include "ui/settings/ShortcutsSection.h"
 #include "ui/settings/SidebarPage.h"
 #include "ui/settings/ThemesSection.h"
@@ -47,6 +53,17 @@ const std::map<Section, Builder>& builders()
         {Section::favorites,
          [](SettingsWindow& model, const Services& services) { return new FavouritesPage(model.app(), services); }},
         {Section::pockets, [](SettingsWindow& model, const Services&) { return new PocketsPage(model); }},
+        {Section::shareShelf, [](SettingsWindow& model, const Services&) { return new ShareShelfPage(model); }},
+        {Section::googleDrive, [](SettingsWindow& model, const Services&) { return new GoogleDrivePage(model); }},
+        {Section::meetings,
+         [](SettingsWindow&, const Services&) {
+             return new MeetingsPage(MeetingCalendar::shared(), MeetingCenter::shared(), CalendarAccess::standard());
+         }},
+        {Section::recording,
+         [](SettingsWindow&, const Services&) {
+             return new RecordingPage(RecordingOptions::shared(), CaptureDevices::standard(),
+                                      RecordingPage::folderDialog());
+         }},
         {Section::shortcuts, [](SettingsWindow&, const Services&) { return new ShortcutsSection; }},
         {Section::language,
          [](SettingsWindow& model, const Services& services) {

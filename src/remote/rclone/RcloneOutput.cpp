@@ -1,0 +1,93 @@
+#include "remote/rclone/RcloneOutput.h"
+
+#include "platform/text/IcuRegex.h"
+#include "platform/text/Localization.h"
+
+using namespace Qt::StringLiterals;
+
+namespace tarnwick::Rclone {
+
+namespace {
+
+const IcuRegex& signInPattern()
+{
+    static const IcuRegex pattern(uR"(http://127\.0\.0\.1:\d+/auth\?state=[A-Za-z0-9_\-]+)"_s);
+    return pattern;
+}
+
+const IcuRegex& percentPattern()
+{
+    static const IcuRegex pattern(uR"(\b(\d{1,3})%)"_s);
+    return pattern;
+}
+
+const IcuRegex& logPrefixPattern()
+{
+    static const IcuRegex pattern(uR"(^\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2} ((ERROR|NOTICE|CRITICAL|INFO) *: *)?)"_s);
+    return pattern;
+}
+
+QString trimmedOfBlanks(const QString& text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && (text[start] == u' ' || text[start] == u'\t'))
+        ++start;
+    while (end > start && (text[end - 1] == u' ' || text[end - 1] == u'\t'))
+        --end;
+    return text.sliced(start, end - start);
+}
+
+bool isProgressLine(const QString& line)
+{
+    if (!line.contains(u'/'))
+        return false;
+    const auto match = percentPattern().firstMatch(line);
+    bool number = false;
+    if (match)
+        match->groups.value(1).toInt(&number);
+    return number;
+}
+
+} // namespace
+
+std::optional<QUrl> signInURL(const QString& line)
+{
+    const auto match = signInPattern().firstMatch(line);
+    if (!match)
+        return std::nullopt;
+    const QUrl url(match->groups.first(), QUrl::StrictMode);
+    if (!url.isValid())
+        return std::nullopt;
+    return url;
+}
+
+void withSignInURL(const QString& line, const std::function<void(const QUrl&)>& found)
+{
+    if (const std::optional<QUrl> url = signInURL(line))
+        found(*url);
+}
+
+QString errorText(const QStringList& lines)
+{
+    QStringList kept;
+    for (const QString& line : lines) {
+        const QString trimmed = trimmedOfBlanks(line);
+        if (!trimmed.isEmpty() && !isProgressLine(trimmed))
+            kept.append(trimmed);
+    }
+    if (kept.isEmpty())
+        return localized(u"rclone failed"_s);
+    QString chosen = kept.last();
+    for (auto line = kept.crbegin(); line != kept.crend(); ++line) {
+        if (line->contains(u"ERROR"_s) || line->contains(u"Failed"_s) || line->contains(u"error"_s)) {
+            chosen = *line;
+            break;
+        }
+    }
+    if (const auto prefix = logPrefixPattern().firstMatch(chosen); prefix && prefix->start == 0)
+        chosen.remove(0, prefix->groups.first().size());
+    return chosen;
+}
+
+} // namespace tarnwick::Rclone

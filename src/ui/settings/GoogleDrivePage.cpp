@@ -1,0 +1,196 @@
+#include "ui/settings/GoogleDrivePage.h"
+
+#include "agent/services/PreviewTargetGuards.h"
+#include "core/theme/ThemeRoles.h"
+#include "platform/files/NativePath.h"
+#include "platform/text/Localization.h"
+#include "state/AppState.h"
+#include "state/settings/SettingsWindow.h"
+#include "ui/glyphs/GlyphImage.h"
+#include "ui/kit/SettingsGroup.h"
+#include "ui/kit/SettingsRow.h"
+#include "ui/kit/SheetButton.h"
+#include "ui/kit/ThemeText.h"
+#include "ui/settings/SettingsControls.h"
+
+#include <QDir>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace tarnwick {
+
+namespace {
+
+using SettingsControls::button;
+using Weight = SheetButtonStyle::Weight;
+
+QWidget* row(std::initializer_list<QWidget*> widgets)
+{
+    auto* box = new QWidget;
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    for (QWidget* widget : widgets)
+        layout->addWidget(widget, 0, Qt::AlignVCenter);
+    return box;
+}
+
+// A symbol and a short text, content font 11, in one colour.
+QWidget* statusLabel(const QString& symbol, const QString& text, bool accent)
+{
+    const auto ink = [accent] { return accent ? Theme::accent() : Theme::textDim().resolve(); };
+    auto* label = new ThemeText({.size = 11, .ink = ink}, text);
+    label->setObjectName(u"status"_s);
+    auto* glyph = new GlyphImage(symbol, 12, ink());
+    auto* box = row({glyph, label});
+    box->layout()->setSpacing(4);
+    return box;
+}
+
+} // namespace
+
+GoogleDrivePage::GoogleDrivePage(SettingsWindow& model, QWidget* parent) : QWidget(parent), model_(model)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    connect(&model_, &SettingsWindow::driveChanged, this, &GoogleDrivePage::build);
+    build();
+}
+
+QString GoogleDrivePage::accountSubtitle(const GoogleDrive::Account& account)
+{
+    QStringList parts{Agent::homeAbbreviated(localPath(account.root), fileURL(QDir::homePath()))};
+    if (account.myDrive())
+        parts.append(localized(u"My Drive"_s));
+    if (const std::optional<qsizetype> count = account.sharedDriveCount())
+        parts.append(countPhrase(*count, u"shared drive"_s, u"shared drives"_s));
+    return parts.join(u" · "_s);
+}
+
+void GoogleDrivePage::build()
+{
+    if (content_) {
+        // Deleted later: the old content may be inside the click that changed it.
+        content_->hide();
+        content_->deleteLater();
+    }
+    content_ = new QWidget(this);
+    auto* column = new QVBoxLayout(content_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(18);
+    const bool installed = model_.driveClient().isInstalled();
+    column->addWidget(accountsGroup(installed));
+    column->addWidget(clientGroup(installed));
+    column->addWidget(sharingGroup());
+    auto* refresh = button("Refresh", Weight::normal, [this] { model_.refreshDrive(); });
+    auto* refreshRow = new QHBoxLayout;
+    refreshRow->addWidget(refresh);
+    refreshRow->addStretch();
+    column->addLayout(refreshRow);
+    layout()->addWidget(content_);
+}
+
+QWidget* GoogleDrivePage::accountsGroup(bool installed)
+{
+    auto* group = new SettingsGroup(u"Signed in as"_s);
+    const QList<GoogleDrive::Account>& accounts = model_.driveAccounts();
+    const std::optional<GoogleDrive::Account> sharing = GoogleDrive::current(accounts, model_.driveEmail());
+    for (const GoogleDrive::Account& account : accounts)
+        group->addRow(new SettingsRow(account.email, accountSubtitle(account), accountControl(account, sharing), false));
+    if (accounts.isEmpty()) {
+        const GoogleDrive::Client& client = model_.driveClient();
+        group->addRow(new SettingsRow(
+            u"No account"_s,
+            installed ? u"Google Drive for desktop is installed but no account is mounted — sign in there and the "
+                        "account appears here."_s
+                      : u"Google Drive for desktop is not installed. Sharing by link needs it: files go out through "
+                        "your own My Drive, no separate login."_s,
+            button(installed ? "Sign In…" : "Get Google Drive…", Weight::primary,
+                   [client] { client.openOrDownload(); })));
+    }
+    return group;
+}
+
+QWidget* GoogleDrivePage::accountControl(const GoogleDrive::Account& account,
+                                          const std::optional<GoogleDrive::Account>& sharing)
+{
+    auto* reveal = button("Reveal", Weight::normal, [this, root = account.root] { this->reveal(root); });
+    if (model_.driveAccounts().size() < 2)
+        return row({statusLabel(u"checkmark.circle.fill"_s, localized(u"Used for sharing"_s), true), reveal});
+    const bool used = sharing && sharing->email == account.email;
+    auto* choose = button(used ? "Used for sharing" : "Use for sharing", used ? Weight::primary : Weight::normal,
+                          [this, email = account.email] { model_.chooseDriveAccount(email); });
+    choose->setEnabled(!used);
+    return row({choose, reveal});
+}
+
+QWidget* GoogleDrivePage::clientGroup(bool installed)
+{
+    auto* group = new SettingsGroup(u"Google Drive for desktop"_s, false);
+    const GoogleDrive::Client& client = model_.driveClient();
+    const bool running = model_.driveRunning();
+    const QString note = !installed ? localized(u"Not installed."_s)
+                         : running  ? localized(u"Running — mounted folders are live."_s)
+                                    : localized(u"Installed but not running: mounted folders may be stale until it "
+                                                "starts."_s);
+    const QString state = !installed ? localized(u"Not installed"_s)
+                          : running  ? localized(u"Running"_s)
+                                     : localized(u"Stopped"_s);
+    group->addRow(new SettingsRow(
+        localized(u"Client"_s), note,
+        row({statusLabel(running ? u"checkmark.circle.fill"_s : u"xmark.circle"_s, state, running),
+             button(installed ? "Open" : "Download", Weight::normal, [client] { client.openOrDownload(); })}),
+        false));
+    auto* signIn = button("Sign In…", Weight::normal, [client] { client.openOrDownload(); });
+    signIn->setEnabled(installed);
+    group->addRow(new SettingsRow(u"Sign in / add account"_s,
+                                  u"Google has no way to sign in from another app — the client does it in its own "
+                                  "window and mounts the account as a GoogleDrive- folder in your home folder."_s,
+                                  signIn));
+    auto* signOut = button("Sign Out…", Weight::normal, [this, client] {
+        model_.setDriveSignOutHint(true);
+        client.openOrDownload();
+        build();
+    });
+    signOut->setEnabled(!model_.driveAccounts().isEmpty());
+    group->addRow(new SettingsRow(
+        u"Sign out"_s,
+        model_.driveSignOutHint()
+            ? u"In Google Drive: its settings ▸ Disconnect account. The folder in your home folder disappears and "
+              "this list updates."_s
+            : u"Disconnecting an account is done in the Google Drive client; this shows where."_s,
+        signOut));
+    return group;
+}
+
+QWidget* GoogleDrivePage::sharingGroup()
+{
+    auto* group = new SettingsGroup(u"Sharing"_s);
+    const std::optional<GoogleDrive::Account> sharing =
+        GoogleDrive::current(model_.driveAccounts(), model_.driveEmail());
+    const std::optional<QUrl> transfers = sharing ? sharing->transfersFolder() : std::nullopt;
+    QWidget* control = nullptr;
+    if (transfers) {
+        control = button("Reveal", Weight::normal, [this, folder = *transfers] { reveal(folder); });
+    } else {
+        control = new ThemeText({.size = 10, .tracking = true, .ink = [] { return Theme::textDim().resolve(); }},
+                                localized(u"Created on first share"_s));
+    }
+    group->addRow(new SettingsRow(
+        localized(u"Transfers folder"_s),
+        pseudoMarked(localized(u"Files shared by link are copied into My Drive/%1; set “Anyone with the link” on that "
+                               "folder once, files inherit it."_s)
+                         .arg(u"Transfers"_s)),
+        control, false));
+    return group;
+}
+
+void GoogleDrivePage::reveal(const QUrl& url)
+{
+    AppState& app = model_.app();
+    app.reveal({url}, app.pane(app.activeSide()));
+}
+
+} // namespace tarnwick
