@@ -9,6 +9,7 @@
 #include "agent/services/FolderNames.h"
 #include "agent/services/IntentPolicy.h"
 #include "platform/text/Localization.h"
+#include "platform/text/Trimming.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -21,19 +22,6 @@ namespace tarnwick::Agent {
 namespace {
 
 constexpr qsizetype kNameLimit = 30;
-
-// Names keep their newlines: the model never writes one on purpose, and a
-// name that holds one must not silently become another name.
-QString trimmedOfBlanks(const QString& text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && (text[start] == u' ' || text[start] == u'\t'))
-        ++start;
-    while (end > start && (text[end - 1] == u' ' || text[end - 1] == u'\t'))
-        --end;
-    return text.mid(start, end - start);
-}
 
 QStringList strings(const QJsonValue& value)
 {
@@ -49,7 +37,7 @@ QStringList names(const QJsonObject& object)
 {
     QStringList kept;
     for (const QString& name : strings(object.value(QStringLiteral("names")))) {
-        const QString trimmed = trimmedOfBlanks(name);
+        const QString trimmed = trimmedOfSpacesAndTabs(name);
         if (!trimmed.isEmpty())
             kept.append(trimmed);
         if (kept.size() == kNameLimit)
@@ -62,7 +50,7 @@ QStringList exceptNames(const QJsonObject& object)
 {
     QStringList kept;
     for (const QString& name : strings(object.value(QStringLiteral("except_names")))) {
-        const QString trimmed = trimmedOfBlanks(name);
+        const QString trimmed = trimmedOfSpacesAndTabs(name);
         if (!trimmed.isEmpty() && !isPlaceholderWord(trimmed))
             kept.append(trimmed);
     }

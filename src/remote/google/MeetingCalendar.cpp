@@ -2,6 +2,7 @@
 
 #include "platform/store/Defaults.h"
 #include "platform/text/IcuRegex.h"
+#include "platform/text/Trimming.h"
 #include "platform/text/Localization.h"
 
 using namespace Qt::StringLiterals;
@@ -40,13 +41,7 @@ bool MeetingCalendar::isClientID(const QString& text)
 {
     // \z rather than $, which would also match before a final line break.
     static const IcuRegex pattern(u"\\A[0-9]+-[a-z0-9]+"_s + IcuRegex::escaped(QString(kClientIDSuffix)) + u"\\z"_s);
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && (text[start] == u' ' || text[start] == u'\t'))
-        ++start;
-    while (end > start && (text[end - 1] == u' ' || text[end - 1] == u'\t'))
-        --end;
-    return pattern.matches(text.sliced(start, end - start));
+    return pattern.matches(trimmedOfSpacesAndTabs(text));
 }
 
 void MeetingCalendar::setSource(MeetingSource source)

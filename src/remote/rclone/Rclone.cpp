@@ -4,6 +4,7 @@
 #include "media/convert/MediaTools.h"
 #include "platform/files/NativePath.h"
 #include "platform/store/AppFolders.h"
+#include "platform/text/Trimming.h"
 
 #include <QSet>
 
@@ -14,17 +15,6 @@ using namespace Qt::StringLiterals;
 namespace tarnwick::Rclone {
 
 namespace {
-
-QString trimmedOfBlanks(QStringView text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && (text[start] == u' ' || text[start] == u'\t'))
-        ++start;
-    while (end > start && (text[end - 1] == u' ' || text[end - 1] == u'\t'))
-        --end;
-    return text.sliced(start, end - start).toString();
-}
 
 QList<Remote> ofType(const QList<Remote>& remotes, const QString& type)
 {
@@ -69,8 +59,8 @@ QList<Remote> parseRemotes(const QString& listing)
         const qsizetype colon = line.indexOf(u':');
         if (colon < 0)
             continue;
-        Remote remote{trimmedOfBlanks(QStringView(line).first(colon)),
-                      trimmedOfBlanks(QStringView(line).sliced(colon + 1))};
+        Remote remote{trimmedOfSpacesAndTabs(line.first(colon)),
+                      trimmedOfSpacesAndTabs(line.sliced(colon + 1))};
         if (!remote.name.isEmpty() && !remote.type.isEmpty())
             remotes.append(remote);
     }

@@ -2,6 +2,7 @@
 
 #include "platform/text/IcuRegex.h"
 #include "platform/text/Localization.h"
+#include "platform/text/Trimming.h"
 
 using namespace Qt::StringLiterals;
 
@@ -25,17 +26,6 @@ const IcuRegex& logPrefixPattern()
 {
     static const IcuRegex pattern(uR"(^\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2} ((ERROR|NOTICE|CRITICAL|INFO) *: *)?)"_s);
     return pattern;
-}
-
-QString trimmedOfBlanks(const QString& text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && (text[start] == u' ' || text[start] == u'\t'))
-        ++start;
-    while (end > start && (text[end - 1] == u' ' || text[end - 1] == u'\t'))
-        --end;
-    return text.sliced(start, end - start);
 }
 
 bool isProgressLine(const QString& line)
@@ -72,7 +62,7 @@ QString errorText(const QStringList& lines)
 {
     QStringList kept;
     for (const QString& line : lines) {
-        const QString trimmed = trimmedOfBlanks(line);
+        const QString trimmed = trimmedOfSpacesAndTabs(line);
         if (!trimmed.isEmpty() && !isProgressLine(trimmed))
             kept.append(trimmed);
     }

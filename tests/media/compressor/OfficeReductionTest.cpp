@@ -4,6 +4,7 @@
 #include "media/compressor/CompressError.h"
 #include "media/compressor/FileSize.h"
 #include "platform/files/NativePath.h"
+#include "media/compressor/CompressFailure.h"
 #include "support/MediaFixtures.h"
 #include "support/TempFolder.h"
 
@@ -120,16 +121,6 @@ protected:
         return path;
     }
 
-    static std::optional<CompressError> failure(const std::function<void()>& run)
-    {
-        try {
-            run();
-        } catch (const CompressError& error) {
-            return error;
-        }
-        return std::nullopt;
-    }
-
     Outcome reduce(const QString& source, qint64 target, bool lock, const std::function<void(double)>& progress = {},
                    const std::function<bool()>& isCancelled = {})
     {
@@ -163,7 +154,7 @@ TEST_F(OfficeReductionTest, APackageWithoutPicturesOrVideoSaysWhy)
                u"no bitmap images or video inside — "_s + formatBytes(1'200'000)
                    + u" is vector graphics (EMF/WMF), which can’t be compressed here."_s}}) {
         const QString source = package(u"Deck.pptx"_s, c.members);
-        const std::optional<CompressError> error = failure([&] { reduce(source, 1000, false); });
+        const std::optional<CompressError> error = test::compressFailure([&] { reduce(source, 1000, false); });
         ASSERT_TRUE(error);
         EXPECT_EQ(error->message(), u"Deck.pptx: "_s + c.reason);
         EXPECT_EQ(entries(), QStringList{u"Deck.pptx"_s});
@@ -209,7 +200,7 @@ TEST_F(OfficeReductionTest, LockResolutionTouchesOnlyJpegAndKeepsEveryPixel)
         const QString source = package(u"Report.docx"_s, {kTypes, kDocument, {c.member, c.data}});
         const qint64 before = fileSize(fileURL(source));
         std::optional<Outcome> outcome;
-        const std::optional<CompressError> error = failure([&] { outcome = reduce(source, before / 3, c.lock); });
+        const std::optional<CompressError> error = test::compressFailure([&] { outcome = reduce(source, before / 3, c.lock); });
         const QString what = QString::fromLatin1(c.member) + (c.lock ? u" locked"_s : u" unlocked"_s);
         if (!c.changes) {
             // Repacked at the level it was packed with, the package is no
@@ -242,7 +233,7 @@ TEST_F(OfficeReductionTest, APackageThatUnpacksFarBeyondItsSizeIsRefused)
 {
     // 50 MB of one byte packs into a few dozen kilobytes.
     const QString source = package(u"Report.docx"_s, {kTypes, {"word/media/bomb.bmp", QByteArray(50'000'000, 'x')}});
-    const std::optional<CompressError> error = failure([&] { reduce(source, 1000, false); });
+    const std::optional<CompressError> error = test::compressFailure([&] { reduce(source, 1000, false); });
     ASSERT_TRUE(error);
     EXPECT_EQ(error->message(), u"Report.docx: it unpacks to far more than its own size, so it isn’t opened."_s);
     EXPECT_EQ(entries(), QStringList{u"Report.docx"_s});
@@ -256,7 +247,7 @@ TEST_F(OfficeReductionTest, LinksAndNamesLeadingOutsideRefuseThePackage)
           QList<Member>{kTypes, {"../x.jpg", jpeg}, {"word/media/a.jpg", jpeg}},
           QList<Member>{kTypes, {"/etc/x.jpg", jpeg}}}) {
         const QString source = package(u"Report.docx"_s, members);
-        const std::optional<CompressError> error = failure([&] { reduce(source, 1000, false); });
+        const std::optional<CompressError> error = test::compressFailure([&] { reduce(source, 1000, false); });
         ASSERT_TRUE(error);
         EXPECT_EQ(error->message(), u"Report.docx: the package holds a link or a name that leads outside it, so it "
                                     "isn’t opened."_s);
@@ -302,7 +293,7 @@ TEST_F(OfficeReductionTest, ACancelBeforeAMediaFileLeavesNothing)
     const QString source = package(u"Report.docx"_s, {kTypes, {"word/media/a.jpg", jpeg}, {"word/media/b.jpg", jpeg}});
     int asked = 0;
     int visited = 0;
-    const std::optional<CompressError> error = failure([&] {
+    const std::optional<CompressError> error = test::compressFailure([&] {
         reduce(source, 1000, false, [&](double) { ++visited; }, [&] { return ++asked > 1 && visited >= 1; });
     });
     ASSERT_TRUE(error);

@@ -6,6 +6,8 @@
 #include "media/compressor/FileSize.h"
 #include "media/compressor/PageImages.h"
 #include "platform/files/NativePath.h"
+#include "media/compressor/PhotoPDF.h"
+#include "media/compressor/CompressFailure.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
@@ -13,7 +15,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
-#include <QRandomGenerator>
 
 #include <poppler-qt6.h>
 
@@ -24,45 +25,12 @@ using namespace Qt::StringLiterals;
 namespace tarnwick::Compressor {
 namespace {
 
-// A picture of fine noise, which no JPEG makes small.
-QImage noise(QSize size)
-{
-    QImage picture(size, QImage::Format_RGB32);
-    QRandomGenerator random(7);
-    for (int y = 0; y < size.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        for (int x = 0; x < size.width(); ++x)
-            line[x] = random.generate() | 0xFF000000u;
-    }
-    return picture;
-}
-
-std::unique_ptr<Poppler::Document> openPDFFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return nullptr;
-    return Poppler::Document::loadFromData(file.readAll());
-}
-
 class PdfAsImagesTest : public test::TempFolderTest {
 protected:
-    // A PDF of `pages` A4 pages, each with a line of text and a photo of
-    // noise at 300 dpi over most of the page.
     QString photoPDF(const QString& name, int pages = 2, QPageSize size = QPageSize(QPageSize::A4))
     {
         const QString path = temp / name;
-        QPdfWriter writer(path);
-        writer.setPageSize(size);
-        writer.setResolution(300);
-        QPainter painter(&writer);
-        for (int page = 0; page < pages; ++page) {
-            if (page > 0)
-                writer.newPage();
-            painter.drawText(QPointF(100, 100), u"Page %1 says hello"_s.arg(page + 1));
-            painter.drawImage(QRectF(100, 200, 1200, 1600), noise({1200, 1600}));
-        }
-        painter.end();
+        test::writePhotoPDF(path, pages, size);
         return path;
     }
 
@@ -78,16 +46,6 @@ protected:
             file.write(QByteArray(byRung[rung], '%'));
             return byRung[rung];
         };
-    }
-
-    static std::optional<CompressError> failure(const std::function<void()>& run)
-    {
-        try {
-            run();
-        } catch (const CompressError& error) {
-            return error;
-        }
-        return std::nullopt;
     }
 
     QStringList entries() const
@@ -144,7 +102,7 @@ TEST_F(PdfAsImagesTest, AResultNoSmallerThanTheSourceIsRefusedAndLeavesNothing)
     const qint64 before = fileSize(fileURL(source));
     const QList<qint64> table(10, before);
     const std::optional<CompressError> error =
-        failure([&] { reducePDFAsImages(fileURL(source), 1000, std::nullopt, cancel, sizes(table)); });
+        test::compressFailure([&] { reducePDFAsImages(fileURL(source), 1000, std::nullopt, cancel, sizes(table)); });
     ASSERT_TRUE(error);
     EXPECT_EQ(error->message(), u"report.pdf: even as pictures at 72 dpi the pages come out "_s + formatBytes(before)
                                     + u" — not smaller than the original "_s + formatBytes(before)
@@ -163,8 +121,8 @@ TEST_F(PdfAsImagesTest, ARealReductionKeepsThePagesAndTheirSizeAsPicturesOnly)
     EXPECT_EQ(outcome.after, fileSize(outcome.url));
     EXPECT_EQ(outcome.hitTarget, outcome.after <= before / 3);
 
-    const std::unique_ptr<Poppler::Document> original = openPDFFile(source);
-    const std::unique_ptr<Poppler::Document> copy = openPDFFile(localPath(outcome.url));
+    const std::unique_ptr<Poppler::Document> original = test::openPDFFile(source);
+    const std::unique_ptr<Poppler::Document> copy = test::openPDFFile(localPath(outcome.url));
     ASSERT_TRUE(original && copy);
     ASSERT_EQ(copy->numPages(), 2);
     for (int index = 0; index < 2; ++index) {
@@ -186,10 +144,10 @@ TEST_F(PdfAsImagesTest, ATurnedPageComesOutInItsShownSize)
     QProcess qpdf;
     qpdf.start(u"qpdf"_s, {u"--rotate=+90:1"_s, upright, turned});
     ASSERT_TRUE(qpdf.waitForFinished(30'000) && qpdf.exitCode() == 0) << "the tests need the qpdf program";
-    const std::unique_ptr<Poppler::Document> document = openPDFFile(turned);
+    const std::unique_ptr<Poppler::Document> document = test::openPDFFile(turned);
     ASSERT_TRUE(document);
     const std::unique_ptr<Poppler::Page> page = document->page(0);
-    const QSizeF portrait = openPDFFile(upright)->page(0)->pageSizeF();
+    const QSizeF portrait = test::openPDFFile(upright)->page(0)->pageSizeF();
     ASSERT_LT(portrait.width(), portrait.height());
     const std::optional<PagePicture> picture = pageAsJPEG(*page, 72, 0.8);
     ASSERT_TRUE(picture);
@@ -199,7 +157,7 @@ TEST_F(PdfAsImagesTest, ATurnedPageComesOutInItsShownSize)
 
     const QByteArray out = nativePath(temp / u"pages.pdf"_s);
     writePagesAsImages(*document, 9, out, fileURL(temp.path()), u"turned.pdf"_s, nullptr);
-    const std::unique_ptr<Poppler::Document> written = openPDFFile(QFile::decodeName(out));
+    const std::unique_ptr<Poppler::Document> written = test::openPDFFile(QFile::decodeName(out));
     ASSERT_TRUE(written);
     EXPECT_EQ(written->page(0)->pageSizeF(), portrait.transposed());
     EXPECT_EQ(written->page(0)->orientation(), Poppler::Page::Portrait) << "the turn is drawn, not carried";
@@ -214,7 +172,7 @@ TEST_F(PdfAsImagesTest, AHugePageIsDrawnWithinFortyMegapixelsAtItsFullSize)
         QPainter painter(&writer);
         painter.fillRect(QRectF(0, 0, 3600, 3600), Qt::darkBlue);
     }
-    const std::unique_ptr<Poppler::Document> document = openPDFFile(temp / u"poster.pdf"_s);
+    const std::unique_ptr<Poppler::Document> document = test::openPDFFile(temp / u"poster.pdf"_s);
     ASSERT_TRUE(document);
     const std::optional<PagePicture> picture = pageAsJPEG(*document->page(0), 300, 0.9);
     ASSERT_TRUE(picture);
@@ -236,7 +194,7 @@ TEST_F(PdfAsImagesTest, ACancelWhileARungIsWrittenLeavesNothing)
         return writePagesAsImages(document, rung, path, folder, name, flag);
     };
     const std::optional<CompressError> error =
-        failure([&] { reducePDFAsImages(fileURL(source), 1000, std::nullopt, cancel, cancelling); });
+        test::compressFailure([&] { reducePDFAsImages(fileURL(source), 1000, std::nullopt, cancel, cancelling); });
     ASSERT_TRUE(error);
     EXPECT_EQ(error->reason(), CompressError::Reason::cancelled);
     EXPECT_EQ(calls, 2);
@@ -264,7 +222,7 @@ TEST_F(PdfAsImagesTest, TheOpeningRefusesWhatItCannotReduce)
           Case{u"open.pdf"_s, fileURL(temp / u"Gone"_s),
                u"open.pdf: Tarnwick couldn’t save into “Gone” — the folder is missing or read-only. Choose another "
                "destination."_s}}) {
-        const std::optional<CompressError> error = failure(
+        const std::optional<CompressError> error = test::compressFailure(
             [&] { reducePDFAsImages(fileURL(temp / c.file), 1000, c.destination, cancel, sizes(QList<qint64>(10, 1))); });
         ASSERT_TRUE(error) << c.file.toStdString();
         EXPECT_EQ(error->message(), c.message);

@@ -7,6 +7,8 @@
 #include "media/compressor/FileSize.h"
 #include "media/compressor/FilteredPdf.h"
 #include "platform/files/NativePath.h"
+#include "media/compressor/PhotoPDF.h"
+#include "media/compressor/CompressFailure.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
@@ -14,7 +16,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
-#include <QRandomGenerator>
 
 #include <poppler-qt6.h>
 
@@ -30,26 +31,6 @@ void PrintTo(const PDFLevel& level, std::ostream* out)
 }
 
 namespace {
-
-QImage noise(QSize size)
-{
-    QImage picture(size, QImage::Format_RGB32);
-    QRandomGenerator random(11);
-    for (int y = 0; y < size.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        for (int x = 0; x < size.width(); ++x)
-            line[x] = random.generate() | 0xFF000000u;
-    }
-    return picture;
-}
-
-std::unique_ptr<Poppler::Document> openPDFFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return nullptr;
-    return Poppler::Document::loadFromData(file.readAll());
-}
 
 // A page with a link to the web and a bookmark to itself, written by hand
 // and given its cross-reference table by the qpdf program.
@@ -71,17 +52,7 @@ protected:
     QString photoPDF(const QString& name, int pages = 2)
     {
         const QString path = temp / name;
-        QPdfWriter writer(path);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setResolution(300);
-        QPainter painter(&writer);
-        for (int page = 0; page < pages; ++page) {
-            if (page > 0)
-                writer.newPage();
-            painter.drawText(QPointF(100, 100), u"Page %1 says hello"_s.arg(page + 1));
-            painter.drawImage(QRectF(100, 200, 1200, 1600), noise({1200, 1600}));
-        }
-        painter.end();
+        test::writePhotoPDF(path, pages);
         return path;
     }
 
@@ -130,16 +101,6 @@ protected:
     Outcome reduce(const QString& source, qint64 target, bool lock, const FilteredPDFWriter& writer)
     {
         return reducePDF(fileURL(source), target, std::nullopt, lock, &cancel, writer);
-    }
-
-    static std::optional<CompressError> failure(const std::function<void()>& run)
-    {
-        try {
-            run();
-        } catch (const CompressError& error) {
-            return error;
-        }
-        return std::nullopt;
     }
 
     QStringList entries() const
@@ -269,7 +230,7 @@ TEST_F(PdfKeepingTextTest, AResultNoSmallerIsExplainedAndLeavesNothing)
                           Case{photos, true, u"only "_s, u"For a preview, turn off Lock resolution, then choose "
                                                             "“Pages as images”."_s}}) {
         const qint64 before = fileSize(fileURL(c.source));
-        const std::optional<CompressError> error = failure([&] {
+        const std::optional<CompressError> error = test::compressFailure([&] {
             reduce(c.source, before * 2, c.lock, sized([&](const PDFLevel&) { return before + 10; }));
         });
         ASSERT_TRUE(error);
@@ -280,7 +241,7 @@ TEST_F(PdfKeepingTextTest, AResultNoSmallerIsExplainedAndLeavesNothing)
         EXPECT_TRUE(error->message().endsWith(c.hint)) << error->message().toStdString();
     }
     // The photo page's picture is most of that file.
-    const std::optional<CompressError> error = failure(
+    const std::optional<CompressError> error = test::compressFailure(
         [&] { reduce(photos, 1, false, sized([&](const PDFLevel&) { return fileSize(fileURL(photos)); })); });
     ASSERT_TRUE(error);
     EXPECT_TRUE(error->message().contains(u" of "_s + formatBytes(fileSize(fileURL(photos))) + u" is pictures"_s));
@@ -324,7 +285,7 @@ TEST_F(PdfKeepingTextTest, ACancelDuringTheRefinementRemovesTheEarlierOutput)
             cancel.cancel();
         return before / 10;
     });
-    const std::optional<CompressError> error = failure([&] { reduce(source, before, false, writer); });
+    const std::optional<CompressError> error = test::compressFailure([&] { reduce(source, before, false, writer); });
     ASSERT_TRUE(error);
     EXPECT_EQ(error->reason(), CompressError::Reason::cancelled);
     EXPECT_EQ(writes, 2);
@@ -341,8 +302,8 @@ TEST_F(PdfKeepingTextTest, GhostscriptMakesARealCopyLighterWithItsTextAndTurn)
     EXPECT_LT(outcome.after, before);
     EXPECT_EQ(outcome.after, fileSize(outcome.url));
     EXPECT_TRUE(outcome.note.endsWith(u" · text and vectors kept"_s)) << outcome.note.toStdString();
-    const std::unique_ptr<Poppler::Document> original = openPDFFile(source);
-    const std::unique_ptr<Poppler::Document> copy = openPDFFile(localPath(outcome.url));
+    const std::unique_ptr<Poppler::Document> original = test::openPDFFile(source);
+    const std::unique_ptr<Poppler::Document> copy = test::openPDFFile(localPath(outcome.url));
     ASSERT_TRUE(copy);
     ASSERT_EQ(copy->numPages(), 2);
     EXPECT_TRUE(copy->page(1)->text(QRectF()).contains(u"Page 2 says hello"_s));

@@ -2,6 +2,7 @@
 
 #include "media/compressor/CompressError.h"
 #include "platform/files/NativePath.h"
+#include "media/compressor/CompressFailure.h"
 #include "support/TempFolder.h"
 
 #include <QFile>
@@ -28,16 +29,6 @@ protected:
         return path;
     }
 
-    // The error the run threw, or none.
-    static std::optional<CompressError> failure(const std::function<void()>& run)
-    {
-        try {
-            run();
-        } catch (const CompressError& error) {
-            return error;
-        }
-        return std::nullopt;
-    }
 };
 
 TEST_F(ToolRunTest, AnswersStandardErrorUntrimmedAndRunsInTheFolder)
@@ -59,7 +50,7 @@ TEST_F(ToolRunTest, AFailureSaysTheTrimmedErrorElseThePath)
     for (const Case& c : {Case{"printf '  bad zip\\n' >&2\nexit 1\n", u"bad zip"_s},
                           Case{"exit 1\n", temp / u"bin/tool failed"_s}}) {
         const QString path = tool(c.body);
-        const std::optional<CompressError> error = failure([&] { runTool(path, {}, std::nullopt, u"deck.pptx"_s); });
+        const std::optional<CompressError> error = test::compressFailure([&] { runTool(path, {}, std::nullopt, u"deck.pptx"_s); });
         ASSERT_TRUE(error) << c.body.constData();
         EXPECT_EQ(error->reason(), CompressError::Reason::failed);
         EXPECT_EQ(error->message(), u"deck.pptx: "_s + c.reason);
@@ -69,7 +60,7 @@ TEST_F(ToolRunTest, AFailureSaysTheTrimmedErrorElseThePath)
 TEST_F(ToolRunTest, AProgramThatCannotStartIsNamed)
 {
     const QString path = temp / u"bin/missing"_s;
-    const std::optional<CompressError> error = failure([&] { runTool(path, {}, std::nullopt, u"deck.pptx"_s); });
+    const std::optional<CompressError> error = test::compressFailure([&] { runTool(path, {}, std::nullopt, u"deck.pptx"_s); });
     ASSERT_TRUE(error);
     EXPECT_TRUE(error->message().startsWith(u"deck.pptx: "_s + path + u": "_s)) << error->message().toStdString();
 }
@@ -84,13 +75,13 @@ TEST_F(ToolRunTest, ACancelOrTheDeadlineEndsAToolThatNeverEnds)
         cancel = true;
     });
     const std::optional<CompressError> cancelled =
-        failure([&] { runTool(path, {}, std::nullopt, u"deck.pptx"_s, [&] { return cancel.load(); }); });
+        test::compressFailure([&] { runTool(path, {}, std::nullopt, u"deck.pptx"_s, [&] { return cancel.load(); }); });
     later.join();
     ASSERT_TRUE(cancelled);
     EXPECT_EQ(cancelled->reason(), CompressError::Reason::cancelled);
 
     const std::optional<CompressError> late =
-        failure([&] { runTool(path, {}, std::nullopt, u"deck.pptx"_s, {}, 300ms); });
+        test::compressFailure([&] { runTool(path, {}, std::nullopt, u"deck.pptx"_s, {}, 300ms); });
     ASSERT_TRUE(late);
     EXPECT_EQ(late->reason(), CompressError::Reason::failed);
     EXPECT_TRUE(late->message().contains(u"was stopped"_s)) << late->message().toStdString();

@@ -5,6 +5,7 @@
 #include "media/convert/MediaTools.h"
 #include "core/files/FolderPaths.h"
 #include "platform/files/NativePath.h"
+#include "media/compressor/CompressFailure.h"
 #include "support/MediaFixtures.h"
 #include "support/TempFolder.h"
 
@@ -88,16 +89,6 @@ protected:
         if (!log.open(QIODevice::ReadOnly))
             return {};
         return QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    }
-
-    static std::optional<CompressError> failure(const std::function<void()>& run)
-    {
-        try {
-            run();
-        } catch (const CompressError& error) {
-            return error;
-        }
-        return std::nullopt;
     }
 
     QStringList workEntries() const { return QDir(work).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
@@ -221,7 +212,7 @@ TEST_F(VideoEncodePassTest, ACancelWhileFramesFlowStopsTheChildAndLeavesNothing)
     const EncodeRequest pass = request(clip(u"long.mp4"_s, {640, 480}, 20), 640, 480, 20);
     std::atomic_bool cancel = false;
     double reached = 0;
-    const std::optional<CompressError> error = failure([&] {
+    const std::optional<CompressError> error = test::compressFailure([&] {
         encodePass(pass, [&](double fraction) {
             reached = fraction;
             cancel = true;
@@ -244,7 +235,7 @@ TEST_F(VideoEncodePassTest, ACancelWhileTheChildWaitsEndsItsWholeGroup)
         std::this_thread::sleep_for(300ms);
         cancel = true;
     });
-    const std::optional<CompressError> error = failure([&] { encodePass(pass, {}, [&] { return cancel.load(); }); });
+    const std::optional<CompressError> error = test::compressFailure([&] { encodePass(pass, {}, [&] { return cancel.load(); }); });
     later.join();
     ASSERT_TRUE(error);
     EXPECT_EQ(error->reason(), CompressError::Reason::cancelled);
@@ -256,7 +247,7 @@ TEST_F(VideoEncodePassTest, AStalledChildIsStoppedByTheDeadline)
     fake("echo out_time_us=1000\n: > \"$out\"\nexec sleep 600\n");
     EncodeRequest pass = request(clip(u"clip.mp4"_s, {160, 120}, 1), 160, 120);
     pass.deadlines.stall = 300ms;
-    const std::optional<CompressError> error = failure([&] { encodePass(pass, {}, {}); });
+    const std::optional<CompressError> error = test::compressFailure([&] { encodePass(pass, {}, {}); });
     ASSERT_TRUE(error);
     EXPECT_EQ(error->reason(), CompressError::Reason::failed);
     EXPECT_TRUE(error->message().startsWith(u"clip.mp4: ffmpeg made no progress"_s)) << error->message().toStdString();
@@ -276,7 +267,7 @@ TEST_F(VideoEncodePassTest, AFailureAfterTheFirstFrameSaysFfmpegsWordsOrEncoding
                           Case{"echo out_time_us=40000\n", u"clip.mp4: encoding failed"_s}}) {
         fake(c.body);
         const EncodeRequest pass = request(clip(u"clip.mp4"_s, {160, 120}, 1), 160, 120);
-        const std::optional<CompressError> error = failure([&] { encodePass(pass, {}, {}); });
+        const std::optional<CompressError> error = test::compressFailure([&] { encodePass(pass, {}, {}); });
         ASSERT_TRUE(error) << c.body.constData();
         EXPECT_EQ(error->message(), c.message);
         EXPECT_EQ(workEntries(), QStringList());
@@ -305,7 +296,7 @@ TEST_F(VideoEncodePassTest, AnEncoderThatRefusesEverythingFailsAfterTheLastVaria
 {
     fake("echo refused >&2\nexit 1\n");
     const EncodeRequest pass = request(clip(u"clip.mp4"_s, {160, 120}, 1), 160, 120);
-    const std::optional<CompressError> error = failure([&] { encodePass(pass, {}, {}); });
+    const std::optional<CompressError> error = test::compressFailure([&] { encodePass(pass, {}, {}); });
     ASSERT_TRUE(error);
     EXPECT_EQ(error->message(),
               u"clip.mp4: ffmpeg's video encoder doesn't accept these settings — choose H.264 and try again"_s);

@@ -4,6 +4,7 @@
 #include "media/compressor/FileSize.h"
 #include "media/convert/MediaProbe.h"
 #include "platform/files/NativePath.h"
+#include "media/compressor/CompressFailure.h"
 #include "support/MediaFixtures.h"
 #include "support/TempFolder.h"
 
@@ -77,16 +78,6 @@ protected:
     {
         return reduceVideo(fileURL(source), pass.target, VideoCodec::h264, std::nullopt, VideoContainer::mp4, lock,
                            progress, {}, pass.function());
-    }
-
-    static std::optional<CompressError> failure(const std::function<void()>& run)
-    {
-        try {
-            run();
-        } catch (const CompressError& error) {
-            return error;
-        }
-        return std::nullopt;
     }
 
     // A light 1920 × 1080 video for a fake pass to write: Lock resolution
@@ -222,7 +213,7 @@ TEST_F(VideoReductionTest, AResultNoSmallerThanTheSourceLeavesNothing)
     const QString source = heavyClip();
     const qint64 before = Compressor::fileSize(fileURL(source));
     FakePass pass{before, {1.0}};
-    const std::optional<CompressError> error = failure([&] { reduce(source, pass); });
+    const std::optional<CompressError> error = test::compressFailure([&] { reduce(source, pass); });
     ASSERT_TRUE(error);
     EXPECT_EQ(error->reason(), CompressError::Reason::notSmaller);
     EXPECT_EQ(entries(), QStringList{u"clip.mov"_s});
@@ -254,7 +245,7 @@ TEST_F(VideoReductionTest, PassesWriteIntoAPrivateFolderAndAFailureLeavesNothing
         file.write("partial");
         throw CompressError::failed(request.name, u"encoding failed"_s);
     };
-    const std::optional<CompressError> error = failure([&] {
+    const std::optional<CompressError> error = test::compressFailure([&] {
         reduceVideo(fileURL(source), target, VideoCodec::h264, std::nullopt, VideoContainer::mp4, false, {}, {},
                     failing);
     });
@@ -269,7 +260,7 @@ TEST_F(VideoReductionTest, ALockedResultThatCannotBeMeasuredIsNeverPublished)
     const QString source = heavyClip();
     // The fake's bytes are no video: its pixel size cannot be read.
     FakePass pass{Compressor::fileSize(fileURL(source)) / 8, {1.0}};
-    const std::optional<CompressError> error = failure([&] { reduce(source, pass, true); });
+    const std::optional<CompressError> error = test::compressFailure([&] { reduce(source, pass, true); });
     ASSERT_TRUE(error);
     EXPECT_EQ(error->reason(), CompressError::Reason::failed);
     EXPECT_TRUE(error->message().startsWith(u"clip.mov: couldn’t read the pixel size"_s))
@@ -296,7 +287,7 @@ TEST_F(VideoReductionTest, UnreadableAndSoundOnlyFilesFailBeforeAnyFolderCheckOr
         const EncodePassFunction pass = [&](const EncodeRequest&, const std::function<void(double)>&,
                                             const std::function<bool()>&) { ran = true; };
         // The destination is missing too: the source's fault comes first.
-        const std::optional<CompressError> error = failure([&] {
+        const std::optional<CompressError> error = test::compressFailure([&] {
             reduceVideo(fileURL(temp / c.file), 1000, VideoCodec::h264, fileURL(temp / u"Gone"_s),
                         VideoContainer::mp4, false, {}, {}, pass);
         });
@@ -310,7 +301,7 @@ TEST_F(VideoReductionTest, AMissingDestinationFailsBeforeAnyPass)
 {
     const QString source = heavyClip();
     FakePass pass{Compressor::fileSize(fileURL(source)) / 20, {1.0}};
-    const std::optional<CompressError> error = failure([&] {
+    const std::optional<CompressError> error = test::compressFailure([&] {
         reduceVideo(fileURL(source), pass.target, VideoCodec::h264, fileURL(temp / u"Gone"_s), VideoContainer::mov,
                     false, {}, {}, pass.function());
     });
