@@ -59,12 +59,14 @@ public:
     }
 
     // A document of one page per entry of `pages`: each its content, its
-    // XObject resources (" /Im1 5 0 R …") and extra page entries
-    // (" /Rotate 90"), on `mediaBox`.
+    // XObject resources (" /Im1 5 0 R …"), extra page entries
+    // (" /Rotate 90") and its media box, `mediaBox` when it has none of its
+    // own. The font /F1 (Helvetica) is there for text.
     struct Page {
         QByteArray content;
         QByteArray xobjects{};
         QByteArray extra{};
+        QByteArray mediaBox{};
     };
     QByteArray document(const QList<Page>& pages, const QByteArray& mediaBox = "[0 0 600 800]")
     {
@@ -73,8 +75,11 @@ public:
         QByteArray kids;
         for (const Page& page : pages) {
             const int content = addStream({}, page.content);
-            const int object = add("<< /Type /Page /Parent " + QByteArray::number(tree) + " 0 R /MediaBox " + mediaBox
-                                   + " /Resources << /XObject << " + page.xobjects + " >> >> /Contents "
+            const int object = add("<< /Type /Page /Parent " + QByteArray::number(tree) + " 0 R /MediaBox "
+                                   + (page.mediaBox.isEmpty() ? mediaBox : page.mediaBox)
+                                   + " /Resources << /XObject << " + page.xobjects
+                                   + " >> /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>"
+                                     " /Contents "
                                    + QByteArray::number(content) + " 0 R" + page.extra + " >>");
             kids += QByteArray::number(object) + " 0 R ";
         }
