@@ -18,6 +18,7 @@ inline constexpr double kMostPagePixels = 60'000'000;
 // its number out), each under the copy rule's first free name. Every
 // picture is whole before it has its name and never replaces anything: a
 // failing page leaves the pictures before it and nothing of its own.
+// Pages are encoded on the pool while the next are drawn, a few at a time.
 // Throws ConvertError `unreadable` (no PDF, no pages) and `failed` (locked,
 // no page drawn); the image converter's encode and write failures pass
 // through. Blocking; any thread but the main one.

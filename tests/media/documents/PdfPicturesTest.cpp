@@ -170,6 +170,19 @@ TEST_F(PdfPicturesTest, AFailingPageLeavesThePicturesBeforeItWholeAndNothingOfIt
         EXPECT_EQ(QImage(out() + u'/' + name).size(), QSize(300, 400)) << name.toStdString();
 }
 
+TEST_F(PdfPicturesTest, AnEncoderFailurePassesOnAndWritesNothing)
+{
+    const QString pdf = temp.file(u"scan.pdf"_s, test::pages(4));
+    try {
+        pages(pdf, ImageFormat::psd);
+        ADD_FAILURE() << "encoded as PSD";
+    } catch (const ImageConvert::ConvertError& error) {
+        EXPECT_EQ(error.reason(), ImageConvert::ConvertError::Reason::encodeFailed);
+        EXPECT_TRUE(QString::fromUtf8(error.what()).contains(u"scan 01.psd"_s)) << error.what();
+    }
+    EXPECT_TRUE(inFolder().isEmpty());
+}
+
 TEST_F(PdfPicturesTest, AnExistingPictureIsNeverReplaced)
 {
     const QString pdf = temp.file(u"scan.pdf"_s, test::pages(2));
