@@ -10,6 +10,7 @@
 #include "platform/process/ProcessRunner.h"
 #include "platform/store/AppFolders.h"
 #include "search/files/DocumentFixtures.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempHome.h"
 
 #include <QDir>
@@ -43,12 +44,10 @@ protected:
     void SetUp() override
     {
         qputenv("ARGS_FILE", QFile::encodeName(temp / u"args"_s));
-        savedTemp_ = qgetenv("TMPDIR");
-        qputenv("TMPDIR", QFile::encodeName(temp.folder(u"tmp"_s)));
+        environment_.set("TMPDIR", QFile::encodeName(temp.folder(u"tmp"_s)));
     }
     void TearDown() override
     {
-        qputenv("TMPDIR", savedTemp_);
         if (savedPath_)
             qputenv("PATH", *savedPath_);
     }
@@ -97,7 +96,7 @@ protected:
         return u"no failure"_s;
     }
 
-    QByteArray savedTemp_;
+    test::ScopedEnvironment environment_;
     std::optional<QByteArray> savedPath_;
 };
 
@@ -142,7 +141,7 @@ TEST_F(DocumentConversionTest, APdfBecomesPagePicturesSlidesOrItsTextInTheFolder
 TEST_F(DocumentConversionTest, SlidesBecomePagePicturesThroughAPdfThatIsRemovedAfterwards)
 {
     const QString sample = temp.file(u"sample.pdf"_s, test::pages(3));
-    qputenv("SAMPLE_PDF", QFile::encodeName(sample));
+    environment_.set("SAMPLE_PDF", QFile::encodeName(sample));
     fakeOffice("cp \"$SAMPLE_PDF\" \"$target\"\n");
     const QUrl talk = fileURL(temp.file(u"talk.key"_s, "slides"));
     EXPECT_EQ(convert(talk, Format::png, std::nullopt, 0.9, 36),
