@@ -1,6 +1,7 @@
 #include "media/photo/PhotoRenderer.h"
 
 #include "media/photo/AnnotationRenderer.h"
+#include "media/photo/PhotoLayers.h"
 #include "media/photo/PhotoPixels.h"
 
 #include <QPainter>
@@ -129,14 +130,14 @@ std::vector<double> histogram(const QImage& bitmap)
 std::optional<QImage> render(const PhotoEdit& edit, const QImage& source, const PhotoAssets& assets,
                              const std::optional<QColorSpace>& colorSpace, bool sixteenBit, qint64 budget)
 {
-    Q_UNUSED(assets);
     if (source.isNull())
         return std::nullopt;
-    // The source at 16 bits and its turned copy, then the canvas three
-    // times in float (the picture, an adjustment's result and a blur's or
-    // sharpening's second picture), asked before the first is made.
+    // The source at 16 bits and its turned copy, then the canvas four
+    // times in float (the picture, an adjustment's or the layers' result,
+    // a blur's second picture or a placed layer, and the layer's 16-bit
+    // drawing on its way), asked before the first is made.
     const QSize canvas = outputSize(edit, source.width(), source.height());
-    const double bytes = double(source.width()) * source.height() * 8 * 2 + double(canvas.width()) * canvas.height() * 16 * 3;
+    const double bytes = double(source.width()) * source.height() * 8 * 2 + double(canvas.width()) * canvas.height() * 16 * 4;
     if (bytes > double(budget) || canvas.isEmpty())
         return std::nullopt;
 
@@ -145,7 +146,7 @@ std::optional<QImage> render(const PhotoEdit& edit, const QImage& source, const 
     QImage work = PhotoPixels::toLinear(turned.copy(crop));
     if (work.isNull())
         return std::nullopt;
-    work = adjust(work, edit, 1);
+    work = composite(edit, adjust(work, edit, 1), assets, 1);
 
     QImage bitmap = PhotoPixels::fromLinear(work, sixteenBit);
     if (bitmap.isNull())

@@ -79,7 +79,8 @@ QImage adjust(const QImage& image, const PhotoEdit& edit, double scale);
 std::vector<double> histogram(const QImage& bitmap);
 
 // The source (upright, any format) edited at full resolution: geometry,
-// crop, adjustments and annotations, then scaled to `longSide`. RGBA at 8
+// crop, adjustments, background and layers (PhotoLayers.h) and
+// annotations, then scaled to `longSide`. RGBA at 8
 // bits, or 16 with `sixteenBit`, in `colorSpace` (sRGB when none). None
 // when the working pictures would take more than `budget` bytes, decided
 // before any of them is made.
