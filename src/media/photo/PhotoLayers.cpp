@@ -5,6 +5,9 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTransform>
+
+#include <opencv2/core/utility.hpp>
 
 #include <algorithm>
 #include <array>
@@ -97,18 +100,28 @@ void multiplyAlpha(QImage& image, const QImage& grey)
     }
 }
 
-// The content drawn where the layer sits on a canvas of `size`, as linear
-// float with straight alpha.
-QImage placed(const PhotoLayer& layer, const QImage& content, QSize size, double scale)
+// Where the layer's content lands on a canvas of `size`: the smallest
+// rectangle of whole pixels holding its turned box, cut to the canvas.
+QTransform placement(const PhotoLayer& layer, const QImage& content, double scale)
 {
-    QImage canvas(size, QImage::Format_RGBA64_Premultiplied);
+    QTransform transform;
+    transform.translate(layer.center.x * scale, layer.center.y * scale);
+    transform.rotate(layer.rotation);
+    transform.translate(-content.width() / 2.0, -content.height() / 2.0);
+    return transform;
+}
+
+// The content drawn where it sits, over `area` of the canvas only, as
+// linear float with straight alpha.
+QImage placed(const QImage& content, const QTransform& transform, const QRect& area)
+{
+    QImage canvas(area.size(), QImage::Format_RGBA64_Premultiplied);
     canvas.fill(Qt::transparent);
     QPainter painter(&canvas);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(layer.center.x * scale, layer.center.y * scale);
-    painter.rotate(layer.rotation);
-    painter.translate(-content.width() / 2.0, -content.height() / 2.0);
+    painter.translate(-area.topLeft());
+    painter.setTransform(transform, true);
     painter.drawImage(0, 0, content);
     painter.end();
     return PhotoPixels::toLinear(canvas);
@@ -232,16 +245,23 @@ QImage composite(const PhotoEdit& edit, const QImage& base, const PhotoAssets& a
         const std::optional<QImage> content = layerImage(layer, assets, scale);
         if (!content)
             continue;
-        QImage top = placed(layer, *content, base.size(), scale);
+        const QTransform transform = placement(layer, *content, scale);
+        const QRect area = transform.mapRect(QRectF(content->rect())).toAlignedRect().intersected(result.rect());
+        if (area.isEmpty())
+            continue;
+        QImage top = placed(*content, transform, area);
         if (layer.maskID) {
             if (const std::optional<QImage> mask = assets.image(*layer.maskID))
-                multiplyAlpha(top, stretchedMask(*mask, top.size()));
+                multiplyAlpha(top, stretchedMask(*mask, result.size()).copy(area));
         }
         const float opacity = layer.opacity < 1 ? float(layer.opacity) : 1.0f;
-        for (int y = 0; y < result.height(); ++y) {
-            auto* below = reinterpret_cast<float*>(result.scanLine(y));
-            const auto* over = reinterpret_cast<const float*>(top.constScanLine(y));
-            for (int x = 0; x < result.width(); ++x, below += 4, over += 4) {
+        uchar* bits = result.bits();
+        const qsizetype stride = result.bytesPerLine();
+        cv::parallel_for_(cv::Range(0, area.height()), [&](const cv::Range& rows) {
+        for (int row = rows.start; row < rows.end; ++row) {
+            auto* below = reinterpret_cast<float*>(bits + (area.top() + row) * stride) + 4 * area.left();
+            const auto* over = reinterpret_cast<const float*>(top.constScanLine(row));
+            for (int x = 0; x < area.width(); ++x, below += 4, over += 4) {
                 const float as = std::clamp(over[3], 0.0f, 1.0f) * opacity;
                 if (as <= 0)
                     continue;
@@ -263,6 +283,7 @@ QImage composite(const PhotoEdit& edit, const QImage& base, const PhotoAssets& a
                 below[3] = ao;
             }
         }
+        });
     }
     return result;
 }

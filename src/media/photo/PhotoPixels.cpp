@@ -2,6 +2,8 @@
 
 #include <QColorSpace>
 
+#include <opencv2/core/utility.hpp>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -46,6 +48,20 @@ const std::vector<float>& toValue()
     return table;
 }
 
+// The byte of light in finer steps, for pictures of 8 bits.
+constexpr int kByteSteps = 16383;
+
+const std::vector<uchar>& toByte()
+{
+    static const std::vector<uchar> table = [] {
+        std::vector<uchar> values(kByteSteps + 1);
+        for (int step = 0; step <= kByteSteps; ++step)
+            values[size_t(step)] = uchar(std::lround(encoded(double(step) / kByteSteps) * 255));
+        return values;
+    }();
+    return table;
+}
+
 float encodedOf(float light)
 {
     const float position = std::clamp(light, 0.0f, 1.0f) * kSteps;
@@ -69,9 +85,12 @@ QImage toLinear(const QImage& image)
     if (linear.isNull())
         return linear;
     const std::vector<float>& light = toLight();
-    for (int y = 0; y < source.height(); ++y) {
+    uchar* bits = linear.bits();
+    const qsizetype stride = linear.bytesPerLine();
+    cv::parallel_for_(cv::Range(0, source.height()), [&](const cv::Range& rows) {
+    for (int y = rows.start; y < rows.end; ++y) {
         const auto* from = reinterpret_cast<const quint16*>(source.constScanLine(y));
-        auto* to = reinterpret_cast<float*>(linear.scanLine(y));
+        auto* to = reinterpret_cast<float*>(bits + y * stride);
         for (int x = 0; x < source.width() * 4; x += 4) {
             to[x] = light[from[x]];
             to[x + 1] = light[from[x + 1]];
@@ -79,6 +98,7 @@ QImage toLinear(const QImage& image)
             to[x + 3] = float(from[x + 3]) / kSteps;
         }
     }
+    });
     return linear;
 }
 
@@ -87,24 +107,29 @@ QImage fromLinear(const QImage& linear, bool sixteenBit)
     QImage out(linear.size(), sixteenBit ? QImage::Format_RGBA64 : QImage::Format_RGBA8888);
     if (out.isNull())
         return out;
-    for (int y = 0; y < linear.height(); ++y) {
+    uchar* bits = out.bits();
+    const qsizetype stride = out.bytesPerLine();
+    const std::vector<uchar>& bytes = toByte();
+    cv::parallel_for_(cv::Range(0, linear.height()), [&](const cv::Range& rows) {
+    for (int y = rows.start; y < rows.end; ++y) {
         const auto* from = reinterpret_cast<const float*>(linear.constScanLine(y));
         if (sixteenBit) {
-            auto* to = reinterpret_cast<quint16*>(out.scanLine(y));
+            auto* to = reinterpret_cast<quint16*>(bits + y * stride);
             for (int x = 0; x < linear.width() * 4; x += 4) {
                 for (int c = 0; c < 3; ++c)
                     to[x + c] = quint16(std::lround(encodedOf(from[x + c]) * kSteps));
                 to[x + 3] = quint16(std::lround(std::clamp(from[x + 3], 0.0f, 1.0f) * kSteps));
             }
         } else {
-            uchar* to = out.scanLine(y);
+            uchar* to = bits + y * stride;
             for (int x = 0; x < linear.width() * 4; x += 4) {
                 for (int c = 0; c < 3; ++c)
-                    to[x + c] = uchar(std::lround(encodedOf(from[x + c]) * 255));
-                to[x + 3] = uchar(std::lround(std::clamp(from[x + 3], 0.0f, 1.0f) * 255));
+                    to[x + c] = bytes[size_t(std::clamp(from[x + c], 0.0f, 1.0f) * kByteSteps + 0.5f)];
+                to[x + 3] = uchar(std::clamp(from[x + 3], 0.0f, 1.0f) * 255 + 0.5f);
             }
         }
     }
+    });
     out.setColorSpace(QColorSpace::SRgb);
     return out;
 }

@@ -29,6 +29,40 @@ QSize geometrySize(const PhotoEdit& edit, QSize size)
     return size;
 }
 
+// Whether the working pictures of a source of `size` fit `budget`: the
+// source at 16 bits and its turned copy, then the canvas four times in
+// float (the picture, an adjustment's or the layers' result, a blur's
+// second picture or a placed layer, and the layer's 16-bit drawing on its
+// way), asked before the first is made.
+bool withinBudget(const PhotoEdit& edit, QSize size, qint64 budget)
+{
+    const QSize canvas = outputSize(edit, size.width(), size.height());
+    const double bytes =
+        double(size.width()) * size.height() * 8 * 2 + double(canvas.width()) * canvas.height() * 16 * 4;
+    return bytes <= double(budget) && !canvas.isEmpty();
+}
+
+// Geometry, crop, adjustments, layers and annotations on a 16-bit source
+// at `scale` rendered pixels a canvas pixel.
+std::optional<QImage> edited(const PhotoEdit& edit, const QImage& wide, const PhotoAssets& assets, double scale,
+                             bool sixteenBit)
+{
+    const QImage turned = applyGeometry(edit, wide);
+    const QImage work = PhotoPixels::toLinear(turned.copy(cropRect(edit, turned.size())));
+    if (work.isNull())
+        return std::nullopt;
+    QImage bitmap = PhotoPixels::fromLinear(composite(edit, adjust(work, edit, scale), assets, scale), sixteenBit);
+    if (bitmap.isNull())
+        return std::nullopt;
+    if (!edit.annotations.empty()) {
+        QPainter painter(&bitmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(scale, scale);
+        AnnotationRenderer::draw(edit.annotations, painter);
+    }
+    return bitmap;
+}
+
 } // namespace
 
 std::pair<QImage, double> downscaled(const QImage& image, int maxSide)
@@ -130,41 +164,40 @@ std::vector<double> histogram(const QImage& bitmap)
 std::optional<QImage> render(const PhotoEdit& edit, const QImage& source, const PhotoAssets& assets,
                              const std::optional<QColorSpace>& colorSpace, bool sixteenBit, qint64 budget)
 {
-    if (source.isNull())
+    if (source.isNull() || !withinBudget(edit, source.size(), budget))
         return std::nullopt;
-    // The source at 16 bits and its turned copy, then the canvas four
-    // times in float (the picture, an adjustment's or the layers' result,
-    // a blur's second picture or a placed layer, and the layer's 16-bit
-    // drawing on its way), asked before the first is made.
-    const QSize canvas = outputSize(edit, source.width(), source.height());
-    const double bytes = double(source.width()) * source.height() * 8 * 2 + double(canvas.width()) * canvas.height() * 16 * 4;
-    if (bytes > double(budget) || canvas.isEmpty())
+    std::optional<QImage> bitmap = edited(edit, PhotoPixels::wide(source), assets, 1, sixteenBit);
+    if (!bitmap)
         return std::nullopt;
-
-    const QImage turned = applyGeometry(edit, PhotoPixels::wide(source));
-    const QRect crop = cropRect(edit, turned.size());
-    QImage work = PhotoPixels::toLinear(turned.copy(crop));
-    if (work.isNull())
-        return std::nullopt;
-    work = composite(edit, adjust(work, edit, 1), assets, 1);
-
-    QImage bitmap = PhotoPixels::fromLinear(work, sixteenBit);
-    if (bitmap.isNull())
-        return std::nullopt;
-    if (!edit.annotations.empty()) {
-        QPainter painter(&bitmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        AnnotationRenderer::draw(edit.annotations, painter);
-    }
-    if (edit.longSide && *edit.longSide >= 1 && *edit.longSide < std::max(bitmap.width(), bitmap.height())) {
-        const QImage linear = PhotoPixels::toLinear(bitmap);
-        const QImage small = PhotoPixels::fromLinear(downscaled(linear, int(*edit.longSide)).first, sixteenBit);
+    if (edit.longSide && *edit.longSide >= 1 && *edit.longSide < std::max(bitmap->width(), bitmap->height())) {
+        const QImage small =
+            PhotoPixels::fromLinear(downscaled(PhotoPixels::toLinear(*bitmap), int(*edit.longSide)).first, sixteenBit);
         if (!small.isNull())
             bitmap = small;
     }
     if (colorSpace && colorSpace->isValid() && *colorSpace != QColorSpace(QColorSpace::SRgb))
-        bitmap.convertToColorSpace(*colorSpace);
+        bitmap->convertToColorSpace(*colorSpace);
     return bitmap;
+}
+
+std::optional<QImage> preview(const PhotoEdit& edit, const QImage& source, const PhotoAssets& assets, int maxSide,
+                              qint64 budget)
+{
+    if (source.isNull())
+        return std::nullopt;
+    const double scale = std::min(1.0, double(maxSide) / std::max(source.width(), source.height()));
+    if (scale >= 1)
+        return withinBudget(edit, source.size(), budget) ? edited(edit, PhotoPixels::wide(source), assets, 1, false)
+                                                         : std::nullopt;
+    const QSize size(std::max(1, int(std::lround(source.width() * scale))),
+                     std::max(1, int(std::lround(source.height() * scale))));
+    if (!withinBudget(edit, size, budget))
+        return std::nullopt;
+    // Scaled before anything else, in the source's own values and format
+    // by Qt's smooth scaling: the full picture is never widened or held in
+    // float.
+    const QImage small = source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return edited(edit, PhotoPixels::wide(small), assets, scale, false);
 }
 
 ImageFormat saveFormat(const QUrl& url)

@@ -88,6 +88,15 @@ std::optional<QImage> render(const PhotoEdit& edit, const QImage& source, const 
                              const std::optional<QColorSpace>& colorSpace, bool sixteenBit,
                              qint64 budget = kDefaultBudget);
 
+// The side a preview's longer side is drawn at.
+inline constexpr int kPreviewSide = 2000;
+
+// The editor's preview: the source scaled to `maxSide` first, then edited
+// as render does at that scale (radii, layers and marks follow it), at 8
+// bits in sRGB. None past the budget, as render.
+std::optional<QImage> preview(const PhotoEdit& edit, const QImage& source, const PhotoAssets& assets,
+                              int maxSide = kPreviewSide, qint64 budget = kDefaultBudget);
+
 // The format an edited photo is saved in: JPEG, PNG and TIFF stay, HEIC
 // and HEIF become JPEG, everything else PNG.
 ImageFormat saveFormat(const QUrl& url);

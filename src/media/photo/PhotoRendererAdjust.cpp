@@ -24,16 +24,22 @@ float luminance(const float* rgba)
     return 0.2126f * rgba[0] + 0.7152f * rgba[1] + 0.0722f * rgba[2];
 }
 
+// Changes every pixel of the picture, rows spread over OpenCV's threads; a
+// picture held nowhere else is changed in place.
 template <typename Change>
-QImage eachPixel(const QImage& image, Change change)
+QImage eachPixel(QImage image, Change change)
 {
-    QImage out = image.copy();
-    for (int y = 0; y < out.height(); ++y) {
-        auto* pixel = reinterpret_cast<float*>(out.scanLine(y));
-        for (int x = 0; x < out.width(); ++x, pixel += 4)
-            change(pixel, x, y);
-    }
-    return out;
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    const int width = image.width();
+    cv::parallel_for_(cv::Range(0, image.height()), [&](const cv::Range& rows) {
+        for (int y = rows.start; y < rows.end; ++y) {
+            auto* pixel = reinterpret_cast<float*>(bits + y * stride);
+            for (int x = 0; x < width; ++x, pixel += 4)
+                change(pixel, x, y);
+        }
+    });
+    return image;
 }
 
 // A monotone cubic (Fritsch–Carlson) through five points at even steps.
@@ -82,9 +88,9 @@ private:
     std::array<double, 5> tangent_{};
 };
 
-QImage colorControls(const QImage& image, double brightness, double contrast, double saturation)
+QImage colorControls(QImage image, double brightness, double contrast, double saturation)
 {
-    return eachPixel(image, [=](float* p, int, int) {
+    return eachPixel(std::move(image), [=](float* p, int, int) {
         const float grey = luminance(p);
         for (int c = 0; c < 3; ++c) {
             float v = grey + (p[c] - grey) * float(saturation);
@@ -106,7 +112,7 @@ std::array<double, 3> blackBody(double kelvin)
     return {std::clamp(red, 1.0, 255.0), std::clamp(green, 1.0, 255.0), std::clamp(blue, 1.0, 255.0)};
 }
 
-QImage temperatureAndTint(const QImage& image, double target, double tint)
+QImage temperatureAndTint(QImage image, double target, double tint)
 {
     const std::array<double, 3> neutral = blackBody(6500);
     const std::array<double, 3> wanted = blackBody(target);
@@ -119,13 +125,13 @@ QImage temperatureAndTint(const QImage& image, double target, double tint)
     const float norm = 1 / (0.2126f * gain[0] + 0.7152f * gain[1] + 0.0722f * gain[2]);
     for (float& each : gain)
         each *= norm;
-    return eachPixel(image, [&](float* p, int, int) {
+    return eachPixel(std::move(image), [&](float* p, int, int) {
         for (size_t c = 0; c < 3; ++c)
             p[c] *= gain[c];
     });
 }
 
-QImage hueTurned(const QImage& image, double radians)
+QImage hueTurned(QImage image, double radians)
 {
     // A turn about the grey axis in linear RGB.
     const float c = float(std::cos(radians));
@@ -133,10 +139,31 @@ QImage hueTurned(const QImage& image, double radians)
     const float k = (1 - c) / 3;
     const float r = float(std::sqrt(1.0 / 3)) * s;
     const float m[3][3] = {{c + k, k - r, k + r}, {k + r, c + k, k - r}, {k - r, k + r, c + k}};
-    return eachPixel(image, [&](float* p, int, int) {
+    return eachPixel(std::move(image), [&](float* p, int, int) {
         const float in[3] = {p[0], p[1], p[2]};
         for (int row = 0; row < 3; ++row)
             p[row] = m[row][0] * in[0] + m[row][1] * in[1] + m[row][2] * in[2];
+    });
+}
+
+QImage curved(QImage image, const std::vector<double>& points)
+{
+    if (points.size() < 5)
+        return image;
+    // The curve at even steps, read between them: as close as the curve
+    // itself at a fraction of its cost per pixel.
+    constexpr int kSteps = 4096;
+    const Curve curve(points);
+    std::vector<float> table(kSteps + 2);
+    for (int step = 0; step <= kSteps; ++step)
+        table[size_t(step)] = curve(float(double(step) / kSteps));
+    table[kSteps + 1] = table[kSteps];
+    return eachPixel(std::move(image), [&](float* p, int, int) {
+        for (int c = 0; c < 3; ++c) {
+            const float at = std::clamp(p[c], 0.0f, 1.0f) * kSteps;
+            const int below = int(at);
+            p[c] = table[size_t(below)] + (table[size_t(below) + 1] - table[size_t(below)]) * (at - float(below));
+        }
     });
 }
 
@@ -144,31 +171,32 @@ QImage gaussian(const QImage& image, double radius)
 {
     QImage out(image.size(), QImage::Format_RGBA32FPx4);
     cv::Mat to = PhotoPixels::mat(out);
-    // Edges repeated outwards: no dark fringe from pixels beyond the picture.
-    cv::GaussianBlur(PhotoPixels::mat(image), to, cv::Size(0, 0), radius, radius, cv::BORDER_REPLICATE);
+    const cv::Mat from = PhotoPixels::mat(image);
+    // A wide blur keeps no detail finer than a few pixels of its radius, so
+    // it is made on a copy reduced by a third of the radius and enlarged
+    // back, at a fraction of the work.
+    const int reduction = std::min({int(radius / 3), image.width() / 4, image.height() / 4});
+    if (reduction < 2) {
+        // Edges repeated outwards: no dark fringe from beyond the picture.
+        cv::GaussianBlur(from, to, cv::Size(0, 0), radius, radius, cv::BORDER_REPLICATE);
+        return out;
+    }
+    cv::Mat small;
+    cv::resize(from, small, cv::Size(std::max(1, image.width() / reduction), std::max(1, image.height() / reduction)), 0,
+               0, cv::INTER_AREA);
+    const double rest = std::sqrt(std::max(1.0, radius * radius - reduction * reduction / 4.0)) / reduction;
+    cv::GaussianBlur(small, small, cv::Size(0, 0), rest, rest, cv::BORDER_REPLICATE);
+    cv::resize(small, to, to.size(), 0, 0, cv::INTER_LINEAR);
     return out;
 }
 
-} // namespace
-
-QImage toneCurve(const QImage& image, const std::vector<double>& points)
-{
-    if (points.size() < 5)
-        return image;
-    const Curve curve(points);
-    return eachPixel(image, [&](float* p, int, int) {
-        for (int c = 0; c < 3; ++c)
-            p[c] = curve(p[c]);
-    });
-}
-
-QImage levels(const QImage& image, double black, double gamma, double white)
+QImage leveled(QImage image, double black, double gamma, double white)
 {
     const float range = float(std::max(white - black, 0.01));
     const float from = float(black);
     const float power = float(1 / gamma);
     const bool gammaToo = gamma != 1;
-    return eachPixel(image, [=](float* p, int, int) {
+    return eachPixel(std::move(image), [=](float* p, int, int) {
         for (int c = 0; c < 3; ++c) {
             float v = std::clamp((p[c] - from) / range, 0.0f, 1.0f);
             if (gammaToo)
@@ -179,13 +207,27 @@ QImage levels(const QImage& image, double black, double gamma, double white)
     });
 }
 
+
+} // namespace
+
+QImage toneCurve(const QImage& image, const std::vector<double>& points)
+{
+    return curved(image, points);
+}
+
+QImage levels(const QImage& image, double black, double gamma, double white)
+{
+    return leveled(image, black, gamma, white);
+}
+
+
 QImage adjust(const QImage& image, const PhotoEdit& edit, double scale)
 {
     QImage out = image;
     if (edit.lightOn) {
         if (differs(edit.exposure, 0)) {
             const float gain = float(std::pow(2.0, edit.exposure));
-            out = eachPixel(out, [=](float* p, int, int) {
+            out = eachPixel(std::move(out), [=](float* p, int, int) {
                 p[0] *= gain;
                 p[1] *= gain;
                 p[2] *= gain;
@@ -194,7 +236,7 @@ QImage adjust(const QImage& image, const PhotoEdit& edit, double scale)
         if (edit.highlights < 0 || differs(edit.shadows, 0)) {
             const float highlight = float(1 + std::min(edit.highlights, 0.0));
             const float shadow = float(edit.shadows);
-            out = eachPixel(out, [=](float* p, int, int) {
+            out = eachPixel(std::move(out), [=](float* p, int, int) {
                 const float light = std::pow(std::max(luminance(p), 0.0f), 1 / 2.2f);
                 const float gain = (1 + shadow * (1 - light) * (1 - light)) * (1 - (1 - highlight) * light * light / 2);
                 p[0] *= gain;
@@ -203,20 +245,20 @@ QImage adjust(const QImage& image, const PhotoEdit& edit, double scale)
             });
         }
         if (edit.highlights > 0)
-            out = toneCurve(out, {0, 0.25, 0.5, std::min(0.75 + 0.12 * edit.highlights, 1.0), 1});
+            out = curved(std::move(out), {0, 0.25, 0.5, std::min(0.75 + 0.12 * edit.highlights, 1.0), 1});
         if (differs(edit.brightness, 0) || differs(edit.contrast, 0))
-            out = colorControls(out, 0.35 * edit.brightness, 1 + 0.6 * edit.contrast, 1);
+            out = colorControls(std::move(out), 0.35 * edit.brightness, 1 + 0.6 * edit.contrast, 1);
     }
     if (edit.levelsOn && (differs(edit.black, 0) || differs(edit.white, 1) || differs(edit.gamma, 1)))
-        out = levels(out, edit.black, edit.gamma, edit.white);
+        out = leveled(std::move(out), edit.black, edit.gamma, edit.white);
     if (edit.curveOn && edit.curve.size() == 5 && edit.curve != kStraightCurve)
-        out = toneCurve(out, edit.curve);
+        out = curved(std::move(out), edit.curve);
     if (edit.colorOn) {
         if (differs(edit.temperature, 0) || differs(edit.tint, 0))
-            out = temperatureAndTint(out, 6500 - 3000 * edit.temperature, 60 * edit.tint);
+            out = temperatureAndTint(std::move(out), 6500 - 3000 * edit.temperature, 60 * edit.tint);
         if (differs(edit.vibrance, 0)) {
             const float amount = float(edit.vibrance);
-            out = eachPixel(out, [=](float* p, int, int) {
+            out = eachPixel(std::move(out), [=](float* p, int, int) {
                 const float most = std::max({p[0], p[1], p[2]});
                 const float least = std::min({p[0], p[1], p[2]});
                 const float saturation = most > 0 ? (most - least) / most : 0;
@@ -227,9 +269,9 @@ QImage adjust(const QImage& image, const PhotoEdit& edit, double scale)
             });
         }
         if (differs(edit.saturation, 0) || edit.monochrome)
-            out = colorControls(out, 0, 1, edit.monochrome ? 0 : 1 + edit.saturation);
+            out = colorControls(std::move(out), 0, 1, edit.monochrome ? 0 : 1 + edit.saturation);
         if (differs(edit.hue, 0) && !edit.monochrome)
-            out = hueTurned(out, edit.hue * std::numbers::pi / 180);
+            out = hueTurned(std::move(out), edit.hue * std::numbers::pi / 180);
     }
     if (edit.detailOn) {
         if (edit.noise > 0) {
@@ -248,7 +290,7 @@ QImage adjust(const QImage& image, const PhotoEdit& edit, double scale)
         if (edit.sharpen > 0) {
             const QImage soft = gaussian(out, 2.5 * scale);
             const float intensity = float(1.5 * edit.sharpen);
-            out = eachPixel(out, [&](float* p, int x, int y) {
+            out = eachPixel(std::move(out), [&](float* p, int x, int y) {
                 const float* blurred = reinterpret_cast<const float*>(soft.constScanLine(y)) + 4 * x;
                 for (int c = 0; c < 3; ++c)
                     p[c] += intensity * (p[c] - blurred[c]);
@@ -262,7 +304,7 @@ QImage adjust(const QImage& image, const PhotoEdit& edit, double scale)
         const float radius = float(std::max(out.width(), out.height()) / 1.8);
         const float cx = out.width() / 2.0f;
         const float cy = out.height() / 2.0f;
-        out = eachPixel(out, [=](float* p, int x, int y) {
+        out = eachPixel(std::move(out), [=](float* p, int x, int y) {
             const float dx = (x + 0.5f - cx) / radius;
             const float dy = (y + 0.5f - cy) / radius;
             const float gain = std::max(0.0f, 1 - intensity * (dx * dx + dy * dy) / 2);

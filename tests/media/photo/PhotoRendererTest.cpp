@@ -224,6 +224,31 @@ TEST(PhotoRendererTest, TheSavedPictureTakesItsLongSideOnlyWhenThatIsSmaller)
     EXPECT_TRUE(near(small.copy(80, 40, 1, 1), marked(400, 200).copy(321, 161, 1, 1), 3));
 }
 
+TEST(PhotoRendererTest, APreviewLooksLikeTheSavedPictureAtItsSize)
+{
+    const QImage source = marked(4000, 3000);
+    PhotoEdit edit;
+    edit.exposure = 0.3;
+    edit.saturation = 0.4;
+    edit.blur = 0.5;
+    PhotoLayer title;
+    title.id = QUuid::createUuid();
+    title.kind = PhotoLayer::ShapeStyle{false, 0x20A040, std::nullopt, 0, 0};
+    title.center = {3000, 2000};
+    title.size = {1200, 800};
+    edit.layers = {title};
+    const PhotoAssets assets;
+    const std::optional<QImage> small = preview(edit, source, assets);
+    ASSERT_TRUE(small);
+    EXPECT_EQ(small->size(), QSize(2000, 1500));
+    const QImage full = rendered(edit, source).scaled(2000, 1500, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    for (const QPoint point : {QPoint(100, 100), QPoint(1000, 300), QPoint(1500, 1000), QPoint(1900, 1400),
+                               QPoint(60, 1200), QPoint(1210, 1000), QPoint(2000 - 1, 500)})
+        EXPECT_TRUE(near(small->copy(QRect(point, QSize(1, 1))), full.copy(QRect(point, QSize(1, 1))), 6))
+            << point.x() << "," << point.y();
+    EXPECT_EQ(preview(PhotoEdit{}, marked(300, 200), assets)->size(), QSize(300, 200)) << "a small source as it is";
+}
+
 TEST(PhotoRendererTest, SixteenBitRendersKeepWhatEightBitsCannotHold)
 {
     QImage deep(64, 1, QImage::Format_RGBA64);
