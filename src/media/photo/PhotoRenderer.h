@@ -104,4 +104,15 @@ ImageFormat saveFormat(const QUrl& url);
 // Whether the edit leaves parts transparent (a hidden or masked background).
 bool hasTransparency(const PhotoEdit& edit);
 
+// The edited photo as the bytes of the file it is saved as, and their
+// format: saveFormat's, but PNG for a JPEG or PNG whose background is
+// hidden or masked; 16 bits a component when the source file has them and
+// the format is not JPEG; JPEG at 0.92, opaque on white; in the source's
+// RGB colour space (sRGB otherwise), with the resolution and the notes
+// (Exif, GPS, IPTC; the picture is upright) of the source file at `url`.
+// Throws ImageConvert's `writeFailed` when the render gives none (past
+// the budget) and the encoder's own errors.
+std::pair<QByteArray, ImageFormat> encode(const PhotoEdit& edit, const QImage& source, const PhotoAssets& assets,
+                                          const QUrl& url, qint64 budget = kDefaultBudget);
+
 } // namespace tarnwick::PhotoRenderer
