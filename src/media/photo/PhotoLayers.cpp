@@ -230,14 +230,15 @@ QImage masked(const QImage& image, const QImage& mask)
     return out;
 }
 
-QImage composite(const PhotoEdit& edit, const QImage& base, const PhotoAssets& assets, double scale)
+QImage composite(const PhotoEdit& edit, QImage base, const PhotoAssets& assets, double scale)
 {
-    QImage result = base.copy();
+    // Drawn into in place when the caller hands its picture over.
+    QImage result = std::move(base);
     if (!edit.backgroundVisible) {
         result.fill(Qt::transparent);
     } else if (edit.backgroundMaskID) {
         if (const std::optional<QImage> mask = assets.image(*edit.backgroundMaskID))
-            result = masked(base, *mask);
+            multiplyAlpha(result, stretchedMask(*mask, result.size()));
     }
     for (const PhotoLayer& layer : edit.layers) {
         if (!layer.visible || !(layer.opacity > 0))
@@ -250,9 +251,10 @@ QImage composite(const PhotoEdit& edit, const QImage& base, const PhotoAssets& a
         if (area.isEmpty())
             continue;
         QImage top = placed(*content, transform, area);
+        const QSize canvas = result.size();
         if (layer.maskID) {
             if (const std::optional<QImage> mask = assets.image(*layer.maskID))
-                multiplyAlpha(top, stretchedMask(*mask, result.size()).copy(area));
+                multiplyAlpha(top, stretchedMask(*mask, canvas).copy(area));
         }
         const float opacity = layer.opacity < 1 ? float(layer.opacity) : 1.0f;
         uchar* bits = result.bits();

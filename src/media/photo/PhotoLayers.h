@@ -23,7 +23,7 @@ namespace tarnwick::PhotoRenderer {
 
 // The background and every visible layer, first lowest, over `base`
 // (linear float, as adjust gives it); the canvas keeps base's size.
-QImage composite(const PhotoEdit& edit, const QImage& base, const PhotoAssets& assets, double scale);
+QImage composite(const PhotoEdit& edit, QImage base, const PhotoAssets& assets, double scale);
 
 // A layer's content at its box size × scale (at least a pixel a side),
 // not yet placed: a picture stretched to the box, text or a shape. None

@@ -48,10 +48,12 @@ std::optional<QImage> edited(const PhotoEdit& edit, const QImage& wide, const Ph
                              bool sixteenBit)
 {
     const QImage turned = applyGeometry(edit, wide);
-    const QImage work = PhotoPixels::toLinear(turned.copy(cropRect(edit, turned.size())));
+    const QRect crop = cropRect(edit, turned.size());
+    QImage work = PhotoPixels::toLinear(crop == turned.rect() ? turned : turned.copy(crop));
     if (work.isNull())
         return std::nullopt;
-    QImage bitmap = PhotoPixels::fromLinear(composite(edit, adjust(work, edit, scale), assets, scale), sixteenBit);
+    QImage bitmap = PhotoPixels::fromLinear(
+        composite(edit, adjust(std::move(work), edit, scale), assets, scale), sixteenBit);
     if (bitmap.isNull())
         return std::nullopt;
     if (!edit.annotations.empty()) {

@@ -72,7 +72,7 @@ QImage levels(const QImage& image, double black, double gamma, double white);
 // The light, levels, curve, colour, detail and effects sections of the
 // edit on a float picture; `scale` is the rendered pixels per canvas pixel
 // (radii follow it). Neutral values and switched-off sections do nothing.
-QImage adjust(const QImage& image, const PhotoEdit& edit, double scale);
+QImage adjust(QImage image, const PhotoEdit& edit, double scale);
 
 // 256 bins of luma, dark to light, of the picture drawn into at most 256
 // columns (premultiplied bytes as stored), scaled so the fullest is 1.

@@ -221,9 +221,10 @@ QImage levels(const QImage& image, double black, double gamma, double white)
 }
 
 
-QImage adjust(const QImage& image, const PhotoEdit& edit, double scale)
+QImage adjust(QImage image, const PhotoEdit& edit, double scale)
 {
-    QImage out = image;
+    // Changed in place when the caller hands its picture over.
+    QImage out = std::move(image);
     if (edit.lightOn) {
         if (differs(edit.exposure, 0)) {
             const float gain = float(std::pow(2.0, edit.exposure));

@@ -262,6 +262,11 @@ TEST(PhotoLayersTest, MasksAreStretchedOverTheCanvasAndAHiddenBackgroundIsTransp
     expectColour(masked.pixelColor(10, 50), Qt::red, 1, "kept by the mask");
     expectColour(masked.pixelColor(190, 50), Qt::white, 1, "removed by the mask");
 
+    // The editor's own use: a picture cut out through a mask.
+    const QImage cutOut = PhotoRenderer::masked(PhotoPixels::toLinear(flat(Qt::blue, 40, 10)), mask);
+    EXPECT_EQ(reinterpret_cast<const float*>(cutOut.constScanLine(5))[4 * 5 + 3], 1);
+    EXPECT_EQ(reinterpret_cast<const float*>(cutOut.constScanLine(5))[4 * 35 + 3], 0);
+
     PhotoEdit hidden;
     hidden.backgroundVisible = false;
     EXPECT_TRUE(transparent(rendered(hidden, flat(Qt::yellow, 50, 50))));
