@@ -230,6 +230,14 @@ QImage masked(const QImage& image, const QImage& mask)
     return out;
 }
 
+std::optional<QImage> subjectMask(const QImage& bitmap, const SubjectMasker& masker)
+{
+    const std::optional<QImage> found = masker.mask(bitmap);
+    if (!found || found->isNull() || bitmap.isNull())
+        return std::nullopt;
+    return stretchedMask(*found, bitmap.size());
+}
+
 QImage composite(const PhotoEdit& edit, QImage base, const PhotoAssets& assets, double scale)
 {
     // Drawn into in place when the caller hands its picture over.

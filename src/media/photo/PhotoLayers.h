@@ -4,6 +4,7 @@
 #include "media/photo/PhotoEdit.h"
 #include "media/photo/PhotoLayer.h"
 #include "media/photo/PhotoSelection.h"
+#include "media/photo/SubjectMasker.h"
 
 #include <QFont>
 #include <QImage>
@@ -54,5 +55,10 @@ std::optional<QImage> bitmapContext(double width, double height);
 // The picture (linear float) with its alpha multiplied by the mask's grey,
 // the mask stretched over it.
 QImage masked(const QImage& image, const QImage& mask);
+
+// The subject of `bitmap` as `masker` finds it, as a grey mask of the
+// bitmap's size (a mask of another size stretched to it); none when it
+// finds none.
+std::optional<QImage> subjectMask(const QImage& bitmap, const SubjectMasker& masker = SubjectMasker());
 
 } // namespace tarnwick::PhotoRenderer

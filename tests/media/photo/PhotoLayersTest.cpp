@@ -301,3 +301,34 @@ TEST(PhotoLayersTest, SelectionsBecomeGreyMasks)
 
 } // namespace
 } // namespace tarnwick::PhotoRenderer
+
+namespace tarnwick::PhotoRenderer {
+namespace {
+
+// A masker that finds a subject in the left half, on a mask of its own
+// size and colours.
+class LeftHalf : public SubjectMasker {
+public:
+    std::optional<QImage> mask(const QImage&) const override
+    {
+        QImage found(4, 2, QImage::Format_RGB32);
+        found.fill(Qt::black);
+        QPainter(&found).fillRect(0, 0, 2, 2, Qt::white);
+        return found;
+    }
+};
+
+TEST(PhotoSubjectTest, TheSubjectMaskIsGreyAtThePhotosSizeAndTheDefaultFindsNone)
+{
+    const QImage photo = flat(Qt::cyan, 120, 60);
+    EXPECT_EQ(subjectMask(photo), std::nullopt);
+    const std::optional<QImage> mask = subjectMask(photo, LeftHalf());
+    ASSERT_TRUE(mask);
+    EXPECT_EQ(mask->format(), QImage::Format_Grayscale8);
+    EXPECT_EQ(mask->size(), photo.size());
+    EXPECT_EQ(qGray(mask->pixel(10, 30)), 255);
+    EXPECT_EQ(qGray(mask->pixel(110, 30)), 0);
+}
+
+} // namespace
+} // namespace tarnwick::PhotoRenderer
