@@ -1,12 +1,10 @@
 #include "helpers/thumbnailer/PdfColors.h"
 
 #include "media/documents/color/DocumentColor.h"
-#include "platform/files/NativeFile.h"
+#include "media/documents/pdf/PdfContent.h"
 
-#include <QFile>
 #include <QJsonArray>
 
-#include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFObjectHandle.hh>
@@ -89,35 +87,6 @@ Family spaceFamily(QPDFObjectHandle space, int depth = 0)
     return DocumentColor::family(kind);
 }
 
-// Gathers a page's content stream into memory up to the limit; past it the
-// page is given up and nothing more is kept.
-class BoundedContent : public Pipeline {
-public:
-    BoundedContent() : Pipeline("page content", nullptr) {}
-
-    void write(unsigned char const* data, size_t length) override
-    {
-        if (tooLong_)
-            return;
-        if (content_.size() + length > kPageContentLimit) {
-            tooLong_ = true;
-            content_.clear();
-            content_.shrink_to_fit();
-            // Stops the decoding as well, where QPDF lets it.
-            throw std::length_error("page content too long");
-        }
-        content_.append(reinterpret_cast<const char*>(data), length);
-    }
-    void finish() override {}
-
-    bool tooLong() const { return tooLong_; }
-    const std::string& content() const { return content_; }
-
-private:
-    std::string content_;
-    bool tooLong_ = false;
-};
-
 // The twelve colour operators of a page's own content stream; every other
 // operator only clears the operands.
 class ColorScanner : public QPDFObjectHandle::ParserCallbacks {
@@ -190,7 +159,7 @@ DocumentColor scanned(QPDF& pdf, QPDFPageObjectHelper& page)
         }
     }
 
-    BoundedContent content;
+    PdfContent::BoundedContent content;
     try {
         page.getObjectHandle().pipePageContents(&content);
     } catch (const std::exception&) {
@@ -226,13 +195,10 @@ DocumentColor scanned(QPDF& pdf, QPDFPageObjectHelper& page)
 
 std::optional<QJsonObject> pdfColors(const QByteArray& path, int limit)
 {
-    QFile file;
-    if (openRegularFile(file, path) != ContentOpen::opened)
+    QPDF pdf;
+    if (!PdfContent::open(pdf, path))
         return std::nullopt;
     try {
-        QPDF pdf;
-        pdf.setSuppressWarnings(true);
-        pdf.processFile(("/proc/self/fd/" + QByteArray::number(file.handle())).constData());
         std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
         if (pages.empty())
             return std::nullopt;

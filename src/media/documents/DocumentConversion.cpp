@@ -5,6 +5,9 @@
 #include "media/documents/DocumentOutput.h"
 #include "media/documents/DocumentText.h"
 #include "media/documents/PagedPDF.h"
+#include "media/documents/PdfPictures.h"
+#include "media/documents/PdfSlides.h"
+#include "media/documents/PdfTextLayer.h"
 #include "media/documents/TablePDF.h"
 #include "platform/PosixError.h"
 #include "platform/files/FileResources.h"
@@ -120,9 +123,27 @@ QUrl pdfAnew(const Job& job)
     return job.place(out, made);
 }
 
+// A presentation's slides as page pictures: the application draws them
+// into a PDF, whose pages become the pictures.
+QList<QUrl> slidePictures(const Job& job, double quality, int dpi, const OfficeRun& run)
+{
+    const auto temporary = temporaryFolder(u"vl-slides-"_s, job.sourceName);
+    const QString pdf = exportWithApp(job.source, Format::pdf, temporary->path(), run);
+    return pdfPages(fileURL(pdf), *job.target.imageFormat(), job.destination, quality, dpi);
+}
+
+QUrl pdfToText(const Job& job)
+{
+    const QString text = pdfText(job.source);
+    const OutputFolder out = job.outputFolder();
+    const QString made = out.file(job.base + u".txt"_s);
+    writeNew(made, text, job.sourceName);
+    return job.place(out, made);
+}
+
 } // namespace
 
-QList<QUrl> convert(const QUrl& source, Format target, const std::optional<QUrl>& folder, double, int,
+QList<QUrl> convert(const QUrl& source, Format target, const std::optional<QUrl>& folder, double quality, int dpi,
                     const OfficeRun& run)
 {
     const Job job{source, target, folder.value_or(fileURL(parentPath(source)))};
@@ -145,9 +166,9 @@ QList<QUrl> convert(const QUrl& source, Format target, const std::optional<QUrl>
             return {markdownToOffice(job, run)};
         return {throughOffice(job, source, run, false)};
     case Kind::presentation:
-        if (target == Format::pdf || target == Format::pptx)
-            return {throughOffice(job, source, run, true)};
-        break;
+        if (target.imageFormat())
+            return slidePictures(job, quality, dpi, run);
+        return {throughOffice(job, source, run, true)};
     case Kind::spreadsheet:
         if (target == Format::pdf)
             return {tableText ? tableToPDF(job) : throughOffice(job, source, run, true)};
@@ -159,11 +180,14 @@ QList<QUrl> convert(const QUrl& source, Format target, const std::optional<QUrl>
     case Kind::pdf:
         if (target == Format::pdf)
             return {pdfAnew(job)};
-        break;
+        if (target == Format::txt)
+            return {pdfToText(job)};
+        if (const std::optional<ImageFormat> pictures = target.imageFormat())
+            return pdfPages(source, *pictures, job.destination, quality, dpi);
+        return {pdfSlides(source, target == Format::ppsx, job.destination)};
     }
-    // Page pictures, slides and the text of PDFs are not part of this
-    // version yet.
-    throw ConvertError::unsupported(job.sourceName, target.title());
+    Q_UNREACHABLE();
+    return {};
 }
 
 } // namespace tarnwick::DocumentConvert

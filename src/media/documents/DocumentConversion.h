@@ -17,10 +17,12 @@ namespace tarnwick::DocumentConvert {
 // output takes the first free name of the copy rule ("notes.html", "notes
 // copy.html", …) and appears only once it is whole: a failure leaves
 // nothing in the folder, and the source is never written. Throws
-// ConvertError: `unsupported` for a target the source does not offer (and,
-// in this version, for page pictures and every PDF source but an "ai"
-// file). `quality` and `dpi` are for page pictures. Blocking; any thread
-// but the main one.
+// ConvertError: `unsupported` for a target the source does not offer.
+// PDFs become page pictures (PdfPictures.h; a presentation's slides go
+// through a PDF the application draws), slides (PdfSlides.h) or text
+// (PdfTextLayer.h); page pictures each take their own free name as they
+// are made, so a failure leaves the pages made before it. `quality` and
+// `dpi` are for page pictures. Blocking; any thread but the main one.
 QList<QUrl> convert(const QUrl& source, Format target, const std::optional<QUrl>& folder, double quality, int dpi,
                     const OfficeRun& run = {});
 

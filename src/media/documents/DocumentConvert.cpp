@@ -47,6 +47,16 @@ QString Format::title() const
     }
 }
 
+std::optional<ImageFormat> Format::imageFormat() const
+{
+    switch (value_) {
+    case png: return ImageFormat::png;
+    case jpeg: return ImageFormat::jpeg;
+    case tiff: return ImageFormat::tiff;
+    default: return std::nullopt;
+    }
+}
+
 std::optional<Kind> kind(const QUrl& url, const PlaceholderTest& isPlaceholder)
 {
     static const struct {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/images/ImageFormat.h"
 #include "platform/RawValues.h"
 #include "platform/files/PlaceholderTest.h"
 
@@ -32,6 +33,9 @@ public:
     QString fileExtension() const;
     // The label shown for the format ("PDF", "PPTX PowerPoint", "PNG pages").
     QString title() const;
+    // The picture format of a page-picture target (png, jpeg, tiff); none
+    // for a document target.
+    std::optional<ImageFormat> imageFormat() const;
 
 private:
     Value value_;

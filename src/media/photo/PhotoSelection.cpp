@@ -1,5 +1,8 @@
 #include "media/photo/PhotoSelection.h"
 
+#include <QPainter>
+#include <QPainterPath>
+
 #include <algorithm>
 
 namespace tarnwick {
@@ -26,6 +29,48 @@ PhotoRect PhotoSelection::bounds(double width, double height) const
         bottom = std::max(bottom, point.y);
     }
     return {left, top, right - left, bottom - top};
+}
+
+std::optional<QImage> PhotoSelection::maskImage(const PhotoAssets& assets, bool inverted, double width,
+                                               double height) const
+{
+    const int w = int(width);
+    const int h = int(height);
+    if (w <= 0 || h <= 0)
+        return std::nullopt;
+    QImage mask(w, h, QImage::Format_Grayscale8);
+    if (mask.isNull())
+        return std::nullopt;
+    mask.fill(Qt::black);
+    QPainter painter(&mask);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    if (const auto* picture = std::get_if<Mask>(&area)) {
+        const std::optional<QImage> image = assets.image(picture->asset);
+        if (!image)
+            return std::nullopt;
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(0, 0, w, h), *image);
+    } else if (const auto* rect = std::get_if<Rect>(&area)) {
+        painter.drawRect(rect->rect.toQRectF());
+    } else if (const auto* ellipse = std::get_if<Ellipse>(&area)) {
+        painter.drawEllipse(ellipse->rect.toQRectF());
+    } else {
+        const std::vector<PhotoPoint>& points = std::get<Lasso>(area).points;
+        if (points.size() < 3)
+            return std::nullopt;
+        QPainterPath path(points.front().toQPointF());
+        for (size_t index = 1; index < points.size(); ++index)
+            path.lineTo(points[index].toQPointF());
+        path.closeSubpath();
+        path.setFillRule(Qt::WindingFill);
+        painter.drawPath(path);
+    }
+    painter.end();
+    if (inverted)
+        mask.invertPixels();
+    return mask;
 }
 
 } // namespace tarnwick

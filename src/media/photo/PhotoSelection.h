@@ -1,9 +1,13 @@
 #pragma once
 
+#include "media/photo/PhotoAssets.h"
 #include "media/photo/PhotoGeometry.h"
+
+#include <QImage>
 
 #include <QUuid>
 
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -40,6 +44,12 @@ struct PhotoSelection {
     // cut-out to it: a lasso's points' bounds (zero at (0, 0) without
     // points), a mask's whole canvas of `width` × `height`.
     PhotoRect bounds(double width, double height) const;
+
+    // The selection as a grey mask of a `width` × `height` canvas (each
+    // truncated), white selected and black elsewhere, or the other way
+    // round when `inverted`. None for a canvas without area, a lasso of
+    // fewer than three points or a lost mask picture.
+    std::optional<QImage> maskImage(const PhotoAssets& assets, bool inverted, double width, double height) const;
 
     bool operator==(const PhotoSelection&) const = default;
 };

@@ -114,13 +114,18 @@ WholeFile readWholeFile(const QByteArray& path, qint64 limit)
 
 int replaceWholeFile(const QByteArray& path, const QByteArray& content)
 {
+    return replaceFileWith(path, [&](int fd) { return writeAll(fd, content); });
+}
+
+int replaceFileWith(const QByteArray& path, const std::function<int(int fd)>& fill)
+{
     QByteArray temporary;
     const FileDescriptor fd = createBeside(path, temporary);
     if (!fd.isOpen())
         return errno;
     int error = FileSystemFaults::errorFor(FileSystemFaults::Call::write, temporary);
     if (!error)
-        error = writeAll(fd.get(), content);
+        error = fill(fd.get());
     // Without waiting: whatever is at the path now is only looked at.
     const FileDescriptor existing(::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat status;
@@ -141,13 +146,18 @@ int replaceWholeFile(const QByteArray& path, const QByteArray& content)
 
 int createWholeFile(const QByteArray& path, const QByteArray& content)
 {
+    return createFileWith(path, [&](int fd) { return writeAll(fd, content); });
+}
+
+int createFileWith(const QByteArray& path, const std::function<int(int fd)>& fill)
+{
     QByteArray temporary;
     const FileDescriptor fd = createBeside(path, temporary);
     if (!fd.isOpen())
         return errno;
     int error = FileSystemFaults::errorFor(FileSystemFaults::Call::write, temporary);
     if (!error)
-        error = writeAll(fd.get(), content);
+        error = fill(fd.get());
     if (!error && ::fsync(fd.get()) != 0)
         error = errno;
     if (!error) {

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+#include <functional>
+
 // Small files read and written whole at native paths (NativePath.h), for
 // the lists and records the desktop keeps inside the user's folders, whose
 // paths may hold names that are not UTF-8.
@@ -35,6 +37,11 @@ WholeFile readWholeFile(const QByteArray& path, qint64 limit);
 // beside).
 int replaceWholeFile(const QByteArray& path, const QByteArray& content);
 
+// The same for content too large to hold whole: `fill` writes it into the
+// new file's descriptor and answers 0, or an error number, which leaves the
+// old file as it was.
+int replaceFileWith(const QByteArray& path, const std::function<int(int fd)>& fill);
+
 // Makes a new file at `path` holding `content`, never replacing anything:
 // the content is written to a new file beside it, flushed, and only then
 // linked to the name, if the name is still free (EEXIST when any entry,
@@ -42,5 +49,10 @@ int replaceWholeFile(const QByteArray& path, const QByteArray& content);
 // removed and nothing is left at `path`. Consults the FileSystemFaults in
 // force for the write (path: the file beside) and the final rename.
 int createWholeFile(const QByteArray& path, const QByteArray& content);
+
+// The same for content too large to hold whole: `fill` writes it into the
+// new file's descriptor and answers 0, or an error number, which leaves
+// nothing at `path`.
+int createFileWith(const QByteArray& path, const std::function<int(int fd)>& fill);
 
 } // namespace tarnwick

@@ -5,14 +5,17 @@
 #include "core/jobs/CancelFlag.h"
 #include "media/convert/MediaTools.h"
 #include "media/documents/PdfFacts.h"
+#include "media/documents/SamplePdfs.h"
 #include "platform/files/NativePath.h"
 #include "platform/process/ProcessRunner.h"
 #include "platform/store/AppFolders.h"
 #include "search/files/DocumentFixtures.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempHome.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 
 #include <csignal>
 
@@ -41,12 +44,10 @@ protected:
     void SetUp() override
     {
         qputenv("ARGS_FILE", QFile::encodeName(temp / u"args"_s));
-        savedTemp_ = qgetenv("TMPDIR");
-        qputenv("TMPDIR", QFile::encodeName(temp.folder(u"tmp"_s)));
+        environment_.set("TMPDIR", QFile::encodeName(temp.folder(u"tmp"_s)));
     }
     void TearDown() override
     {
-        qputenv("TMPDIR", savedTemp_);
         if (savedPath_)
             qputenv("PATH", *savedPath_);
     }
@@ -95,7 +96,7 @@ protected:
         return u"no failure"_s;
     }
 
-    QByteArray savedTemp_;
+    test::ScopedEnvironment environment_;
     std::optional<QByteArray> savedPath_;
 };
 
@@ -118,6 +119,36 @@ TEST_F(DocumentConversionTest, AnAiFileHoldingAPdfIsWrittenAnewAsPdf)
     const test::PdfFacts facts = test::readPdf(temp / u"x.pdf"_s);
     EXPECT_EQ(facts.pages, 1);
     EXPECT_TRUE(facts.firstPageText.contains(u"artwork"_s));
+}
+
+TEST_F(DocumentConversionTest, APdfBecomesPagePicturesSlidesOrItsTextInTheFolderGiven)
+{
+    const QUrl report = fileURL(temp.file(u"docs/report.pdf"_s, test::pages(2)));
+    const QString out = temp.folder(u"out"_s);
+    EXPECT_EQ(convert(report, Format::jpeg, fileURL(out), 0.5, 72),
+              (QList<QUrl>{fileURL(out + u"/report 01.jpg"_s), fileURL(out + u"/report 02.jpg"_s)}));
+    EXPECT_EQ(QImage(out + u"/report 02.jpg"_s).size(), QSize(600, 800));
+    EXPECT_EQ(convert(report, Format::tiff, fileURL(out), 0.5, 36).first(), fileURL(out + u"/report 01.tif"_s));
+    EXPECT_EQ(convert(report, Format::ppsx, fileURL(out), 0.9, 150), QList<QUrl>{fileURL(out + u"/report.ppsx"_s)});
+
+    EXPECT_EQ(convert(report, Format::txt, std::nullopt, 0.9, 150), QList<QUrl>{fileURL(temp / u"docs/report.txt"_s)});
+    QFile text(temp / u"docs/report.txt"_s);
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    EXPECT_EQ(text.readAll(), "Page 1\n\nPage 2");
+    EXPECT_EQ(entries(temp / u"docs"_s), (QStringList{u"report.pdf"_s, u"report.txt"_s}));
+}
+
+TEST_F(DocumentConversionTest, SlidesBecomePagePicturesThroughAPdfThatIsRemovedAfterwards)
+{
+    const QString sample = temp.file(u"sample.pdf"_s, test::pages(3));
+    environment_.set("SAMPLE_PDF", QFile::encodeName(sample));
+    fakeOffice("cp \"$SAMPLE_PDF\" \"$target\"\n");
+    const QUrl talk = fileURL(temp.file(u"talk.key"_s, "slides"));
+    EXPECT_EQ(convert(talk, Format::png, std::nullopt, 0.9, 36),
+              (QList<QUrl>{fileURL(temp / u"talk 01.png"_s), fileURL(temp / u"talk 02.png"_s),
+                           fileURL(temp / u"talk 03.png"_s)}));
+    EXPECT_TRUE(arguments().contains(u"pdf"_s)) << arguments().join(u' ').toStdString();
+    EXPECT_TRUE(entries(temp / u"tmp"_s).isEmpty());
 }
 
 TEST_F(DocumentConversionTest, MarkdownToHtmlTakesTheNextFreeNameBesideTheSourceOrInTheFolderGiven)

@@ -1,14 +1,10 @@
 #include "media/documents/DocumentIndex.h"
 #include "media/documents/DocumentReader.h"
 #include "media/documents/OfficeExport.h"
+#include "media/documents/ScannedPages.h"
 #include "platform/files/NativePath.h"
 #include "search/files/DocumentFixtures.h"
 #include "support/TempFolder.h"
-
-#include <QFont>
-#include <QImage>
-#include <QPainter>
-#include <QPdfWriter>
 
 #include <gtest/gtest.h>
 
@@ -17,46 +13,9 @@ using namespace Qt::StringLiterals;
 namespace tarnwick {
 namespace {
 
+using test::Page;
 using test::TempFolderTest;
-
-// One page of a test PDF: text in its text layer (drawn white, so a
-// recogniser never sees it) and words only in a picture, as a scanner
-// leaves them.
-struct Page {
-    QString layer;
-    QString scanned;
-};
-
-void writePages(const QString& path, const QList<Page>& pages)
-{
-    QPdfWriter writer(path);
-    writer.setResolution(150);
-    QPainter painter(&writer);
-    const QRect area = painter.viewport();
-    for (qsizetype index = 0; index < pages.size(); ++index) {
-        if (index > 0)
-            writer.newPage();
-        const Page& page = pages.at(index);
-        if (!page.scanned.isEmpty()) {
-            QImage scan(area.size(), QImage::Format_RGB32);
-            scan.fill(Qt::white);
-            QPainter ink(&scan);
-            QFont font(u"DejaVu Sans"_s);
-            font.setPixelSize(64);
-            ink.setFont(font);
-            ink.setPen(Qt::black);
-            ink.drawText(scan.rect().adjusted(100, 200, -100, -200), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                         page.scanned);
-            ink.end();
-            painter.drawImage(area, scan);
-        }
-        if (!page.layer.isEmpty()) {
-            painter.setPen(Qt::white);
-            painter.drawText(QPointF(100, 100), page.layer);
-        }
-    }
-    painter.end();
-}
+using test::writePages;
 
 class DocumentReaderTest : public TempFolderTest {
 protected:

@@ -1,0 +1,90 @@
+// The photo editor's preview of a 24-megapixel photo (scaled to 2000
+// pixels, then exposure, a curve, saturation, blur 0.5 and one text
+// layer), beside QImage::scaled of the same photo to 2000 pixels,
+// smoothly: the least any preview must do. The preview should stay within
+// 6 times that.
+//   QT_QPA_PLATFORM=offscreen build/bench/photo_preview_bench
+// (configured with -DTARNWICK_BENCHMARKS=ON)
+#include "TimesReporter.h"
+
+#include "media/photo/PhotoRenderer.h"
+
+#include <QGuiApplication>
+#include <QLinearGradient>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+using namespace tarnwick;
+
+namespace {
+
+const QImage& photo()
+{
+    static const QImage made = [] {
+        QImage image(6000, 4000, QImage::Format_RGB32);
+        QPainter painter(&image);
+        QLinearGradient sky(0, 0, 6000, 4000);
+        sky.setColorAt(0, QColor(30, 80, 160));
+        sky.setColorAt(0.6, QColor(220, 190, 120));
+        sky.setColorAt(1, QColor(60, 90, 40));
+        painter.fillRect(image.rect(), sky);
+        for (int i = 0; i < 200; ++i)
+            painter.fillRect(QRect((i * 397) % 5800, (i * 211) % 3800, 150, 90), QColor::fromHsv(i * 7 % 360, 160, 200));
+        return image;
+    }();
+    return made;
+}
+
+PhotoEdit edit()
+{
+    PhotoEdit edit;
+    edit.exposure = 0.4;
+    edit.curve = {0, 0.2, 0.5, 0.8, 1};
+    edit.saturation = 0.3;
+    edit.blur = 0.5;
+    PhotoLayer caption;
+    caption.id = QUuid::createUuid();
+    caption.kind = PhotoLayer::TextStyle{QStringLiteral("Harbour at dusk"), QStringLiteral("DejaVu Sans"), 120,
+                                         0xFFFFFF, true};
+    caption.center = {3000, 3500};
+    caption.size = {3000, 400};
+    edit.layers = {caption};
+    return edit;
+}
+
+void qimageScaled(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(photo().scaled(2000, 2000, Qt::KeepAspectRatio, Qt::SmoothTransformation).bits());
+}
+
+void photoPreview(benchmark::State& state)
+{
+    const PhotoEdit changes = edit();
+    const PhotoAssets assets;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PhotoRenderer::preview(changes, photo(), assets));
+}
+
+BENCHMARK(qimageScaled)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(photoPreview)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication application(argc, argv);
+    photo(); // before any timing
+    benchmark::Initialize(&argc, argv);
+    TimesReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double baseline = reporter.time("qimageScaled/repeats:3");
+    const double measured = reporter.time("photoPreview/repeats:3");
+    if (baseline > 0)
+        std::printf("preview beside QImage::scaled of 24 MP to 2000 px: %.1f ms / %.1f ms = %.2fx (median)\n",
+                    measured, baseline, measured / baseline);
+    return 0;
+}

@@ -1,0 +1,148 @@
+#include "media/photo/PhotoPixels.h"
+
+#include <QColorSpace>
+
+#include <opencv2/core/utility.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace tarnwick::PhotoPixels {
+namespace {
+
+double decoded(double v)
+{
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+
+double encoded(double v)
+{
+    return v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1 / 2.4) - 0.055;
+}
+
+constexpr int kSteps = 65535;
+
+// Each 16-bit value's light, and the encoded value of light in even steps.
+const std::vector<float>& toLight()
+{
+    static const std::vector<float> table = [] {
+        std::vector<float> values(kSteps + 1);
+        for (int step = 0; step <= kSteps; ++step)
+            values[size_t(step)] = float(decoded(double(step) / kSteps));
+        return values;
+    }();
+    return table;
+}
+
+const std::vector<float>& toValue()
+{
+    static const std::vector<float> table = [] {
+        std::vector<float> values(kSteps + 2);
+        for (int step = 0; step <= kSteps; ++step)
+            values[size_t(step)] = float(encoded(double(step) / kSteps));
+        values[kSteps + 1] = 1;
+        return values;
+    }();
+    return table;
+}
+
+// The byte of light in finer steps, for pictures of 8 bits.
+constexpr int kByteSteps = 16383;
+
+const std::vector<uchar>& toByte()
+{
+    static const std::vector<uchar> table = [] {
+        std::vector<uchar> values(kByteSteps + 1);
+        for (int step = 0; step <= kByteSteps; ++step)
+            values[size_t(step)] = uchar(std::lround(encoded(double(step) / kByteSteps) * 255));
+        return values;
+    }();
+    return table;
+}
+
+float encodedOf(float light)
+{
+    const float position = std::clamp(light, 0.0f, 1.0f) * kSteps;
+    const int below = int(position);
+    const float share = position - float(below);
+    const std::vector<float>& table = toValue();
+    return table[size_t(below)] + (table[size_t(below) + 1] - table[size_t(below)]) * share;
+}
+
+} // namespace
+
+QImage wide(const QImage& image)
+{
+    return image.format() == QImage::Format_RGBA64 ? image : image.convertToFormat(QImage::Format_RGBA64);
+}
+
+QImage toLinear(const QImage& image)
+{
+    const QImage source = wide(image);
+    QImage linear(source.size(), QImage::Format_RGBA32FPx4);
+    if (linear.isNull())
+        return linear;
+    const std::vector<float>& light = toLight();
+    uchar* bits = linear.bits();
+    const qsizetype stride = linear.bytesPerLine();
+    cv::parallel_for_(cv::Range(0, source.height()), [&](const cv::Range& rows) {
+    for (int y = rows.start; y < rows.end; ++y) {
+        const auto* from = reinterpret_cast<const quint16*>(source.constScanLine(y));
+        auto* to = reinterpret_cast<float*>(bits + y * stride);
+        for (int x = 0; x < source.width() * 4; x += 4) {
+            to[x] = light[from[x]];
+            to[x + 1] = light[from[x + 1]];
+            to[x + 2] = light[from[x + 2]];
+            to[x + 3] = float(from[x + 3]) / kSteps;
+        }
+    }
+    });
+    return linear;
+}
+
+QImage fromLinear(const QImage& linear, bool sixteenBit)
+{
+    QImage out(linear.size(), sixteenBit ? QImage::Format_RGBA64 : QImage::Format_RGBA8888);
+    if (out.isNull())
+        return out;
+    uchar* bits = out.bits();
+    const qsizetype stride = out.bytesPerLine();
+    const std::vector<uchar>& bytes = toByte();
+    cv::parallel_for_(cv::Range(0, linear.height()), [&](const cv::Range& rows) {
+    for (int y = rows.start; y < rows.end; ++y) {
+        const auto* from = reinterpret_cast<const float*>(linear.constScanLine(y));
+        if (sixteenBit) {
+            auto* to = reinterpret_cast<quint16*>(bits + y * stride);
+            for (int x = 0; x < linear.width() * 4; x += 4) {
+                for (int c = 0; c < 3; ++c)
+                    to[x + c] = quint16(std::lround(encodedOf(from[x + c]) * kSteps));
+                to[x + 3] = quint16(std::lround(std::clamp(from[x + 3], 0.0f, 1.0f) * kSteps));
+            }
+        } else {
+            uchar* to = bits + y * stride;
+            for (int x = 0; x < linear.width() * 4; x += 4) {
+                for (int c = 0; c < 3; ++c)
+                    to[x + c] = bytes[size_t(std::clamp(from[x + c], 0.0f, 1.0f) * kByteSteps + 0.5f)];
+                to[x + 3] = uchar(std::clamp(from[x + 3], 0.0f, 1.0f) * 255 + 0.5f);
+            }
+        }
+    }
+    });
+    out.setColorSpace(QColorSpace::SRgb);
+    return out;
+}
+
+cv::Mat mat(QImage& image)
+{
+    return cv::Mat(image.height(), image.width(), CV_32FC4, image.bits(), size_t(image.bytesPerLine()));
+}
+
+cv::Mat mat(const QImage& image)
+{
+    return cv::Mat(image.height(), image.width(), CV_32FC4, const_cast<uchar*>(image.constBits()),
+                   size_t(image.bytesPerLine()));
+}
+
+} // namespace tarnwick::PhotoPixels

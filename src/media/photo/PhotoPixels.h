@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QImage>
+
+#include <opencv2/core.hpp>
+
+// The photo renderer's pictures: float RGBA holding linear sRGB light,
+// straight alpha, made from and back to sRGB pictures of 8 or 16 bits.
+// Any thread.
+namespace tarnwick::PhotoPixels {
+
+// The picture as straight RGBA at 16 bits per component (sRGB values).
+QImage wide(const QImage& image);
+
+// The picture (any format, sRGB values) as linear float RGBA.
+QImage toLinear(const QImage& image);
+
+// A linear float picture as sRGB RGBA at 8 bits (Format_RGBA8888) or 16
+// (Format_RGBA64), values clamped to 0…1.
+QImage fromLinear(const QImage& linear, bool sixteenBit);
+
+// The float picture's pixels as an OpenCV matrix over the same memory.
+cv::Mat mat(QImage& image);
+cv::Mat mat(const QImage& image);
+
+} // namespace tarnwick::PhotoPixels
