@@ -6,6 +6,7 @@
 #include "platform/threads/AnswerOnMainThread.h"
 #include "platform/threads/WorkPool.h"
 #include "state/AppState.h"
+#include "state/settings/VoiceSettings.h"
 
 #include <QPointer>
 
@@ -137,6 +138,21 @@ void SettingsWindow::setOpenAIKeySaved(bool saved)
         return;
     openAIKeySaved_ = saved;
     Q_EMIT snapshotsChanged();
+}
+
+void SettingsWindow::setWhisperReady(bool ready)
+{
+    if (ready == whisperReady_)
+        return;
+    whisperReady_ = ready;
+    Q_EMIT snapshotsChanged();
+}
+
+VoiceSettings& SettingsWindow::voice()
+{
+    if (!voice_)
+        voice_ = std::make_unique<VoiceSettings>(*this);
+    return *voice_;
 }
 
 void SettingsWindow::refreshCalendarAccess() { calendarAccess_ = false; }

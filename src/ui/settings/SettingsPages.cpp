@@ -1,5 +1,6 @@
 #include "ui/settings/SettingsPages.h"
 
+#include "agent/backends/VoiceCommand.h"
 #include "core/theme/ThemeStore.h"
 #include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
@@ -19,6 +20,7 @@
 #include "ui/settings/SidebarPage.h"
 #include "ui/settings/ThemesSection.h"
 #include "ui/settings/TopBarPage.h"
+#include "ui/settings/VoicePage.h"
 #include "ui/settings/WindowPage.h"
 #include "ui/theme/ColorChooser.h"
 
@@ -53,6 +55,8 @@ const std::map<Section, Builder>& builders()
              return new LanguagePage(model, LanguagePage::Languages::program(services.relaunch));
          }},
         {Section::general, [](SettingsWindow& model, const Services&) { return new GeneralPage(model.app().d()); }},
+        {Section::voice,
+         [](SettingsWindow& model, const Services&) { return new VoicePage(model, VoiceCommand::preferredLanguages()); }},
     };
     return table;
 }
