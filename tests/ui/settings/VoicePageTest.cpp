@@ -452,3 +452,144 @@ TEST_F(VoicePageTest, StopDuringAPullShowsNoFailureAndRefreshesTheStatus)
 
 } // namespace
 } // namespace tarnwick::test
+
+namespace tarnwick::test {
+namespace {
+
+const QString kService = QString::fromLatin1(OpenAIClient::kKeyService);
+const QString kAccount = QString::fromLatin1(OpenAIClient::kKeyAccount);
+const QString kKey = QStringLiteral("sk-test-0123456789abcdef");
+
+class VoicePageKeyTest : public VoicePageTest {
+protected:
+    LoopbackHttpServer openAI;
+
+    void SetUp() override
+    {
+        VoicePageTest::SetUp();
+        if (!SecretServiceSession::shared().isRunning())
+            GTEST_SKIP() << SecretServiceSession::shared().problem().toStdString();
+        runTask(OpenAIClient::deleteKey(kService, kAccount));
+        defaults.set(QString::fromLatin1(OpenAIClient::kBaseKey), openAI.base().toString() + QStringLiteral("/v1"));
+    }
+    void TearDown() override { runTask(OpenAIClient::deleteKey(kService, kAccount)); }
+
+    void answerModels(const QStringList& ids, const std::function<void(Answer&)>& tune = {})
+    {
+        QStringList entries;
+        for (const QString& id : ids)
+            entries << QStringLiteral(R"({"id":"%1"})").arg(id);
+        Answer answer = Answer::json(R"({"data":[)" + entries.join(u',').toUtf8() + "]}");
+        if (tune)
+            tune(answer);
+        openAI.answer("/v1/models", answer);
+    }
+    void answerChat()
+    {
+        openAI.answer("/v1/chat/completions",
+                      Answer::json(R"({"choices":[{"message":{"content":"{\"steps\":[]}"}}]})"));
+    }
+    void typeKey(VoicePage& shownPage, const QString& key)
+    {
+        shownPage.keyField().setFocus();
+        shownPage.keyField().selectAll();
+        QGuiApplication::clipboard()->setText(key);
+        QTest::keyClick(&shownPage.keyField(), Qt::Key_V, Qt::ControlModifier);
+        settle();
+    }
+    bool checkDone() { return !model().openAICheck().isEmpty() && model().openAICheck() != u"Checking…"; }
+};
+
+TEST_F(VoicePageKeyTest, SaveNeedsTwentyCharactersAndStoresThePastedKeyWithoutItsLineBreak)
+{
+    answerModels({QStringLiteral("gpt-5-mini")});
+    answerChat();
+    defaults.set(QString::fromLatin1(SettingsWindow::kVoiceEngineKey), QStringLiteral("openai"));
+    VoicePage& shownPage = page();
+    EXPECT_FALSE(shownPage.check().isEnabled()) << "no key saved";
+    typeKey(shownPage, QStringLiteral("sk-0123456789abcdef"));
+    EXPECT_FALSE(shownPage.keySave().isEnabled()) << "19 characters";
+    typeKey(shownPage, kKey + QStringLiteral("\n"));
+    EXPECT_TRUE(shownPage.keySave().isEnabled());
+    click(shownPage.keySave());
+    ASSERT_TRUE(spinUntil([&] { return model().openAIKeySaved(); }, 30s));
+    settle();
+    EXPECT_EQ(runTask(OpenAIClient::readKey(kService, kAccount)), kKey);
+    EXPECT_TRUE(model().openAIKeyDraft().isEmpty());
+    EXPECT_TRUE(shownIn(shownPage, shownPage.keySaved()));
+    EXPECT_FALSE(shownIn(shownPage, shownPage.keyField()));
+    EXPECT_EQ(shownPage.keyRow().note().text(), QStringLiteral("Saved in the keyring on this computer."));
+    EXPECT_TRUE(shownPage.engineRow().note().text().startsWith(QStringLiteral("OpenAI gpt-4o-transcribe — better")))
+        << "saving changes the engine's note at once";
+
+    // Saving runs the check with the model in effect.
+    ASSERT_TRUE(spinUntil([&] { return checkDone(); }, 30s));
+    settle();
+    EXPECT_TRUE(shownPage.openAIModelRow().note().text().startsWith(QStringLiteral("Works — gpt-5-mini answered in ")))
+        << qPrintable(shownPage.openAIModelRow().note().text());
+    const auto chat = QJsonDocument::fromJson(openAI.requests("/v1/chat/completions").value(0).body).object();
+    EXPECT_EQ(chat.value(u"model").toString(), QStringLiteral("gpt-5-mini"));
+    EXPECT_EQ(openAI.requests("/v1/models").value(0).headers.value("authorization"), "Bearer " + kKey.toUtf8());
+
+    QFile settingsFile(temp / "defaults.json");
+    ASSERT_TRUE(settingsFile.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(settingsFile.readAll().contains(kKey.toUtf8())) << "the key never reaches the settings";
+}
+
+TEST_F(VoicePageKeyTest, AModelStoredWithALeadingSpaceIsCheckedAsStored)
+{
+    ASSERT_TRUE(runTask(OpenAIClient::saveKey(kKey, kService, kAccount)));
+    readSnapshots();
+    defaults.set(QString::fromLatin1(SettingsWindow::kOpenAIModelKey), QStringLiteral(" gpt-4.1-mini"));
+    answerModels({QStringLiteral("gpt-4.1-mini"), QStringLiteral("gpt-4o"), QStringLiteral("o3-mini")});
+    VoicePage& shownPage = page();
+    EXPECT_EQ(shownPage.openAIModelField().text(), QStringLiteral(" gpt-4.1-mini"));
+    click(shownPage.check());
+    ASSERT_TRUE(spinUntil([&] { return checkDone(); }, 30s));
+    settle();
+    EXPECT_EQ(shownPage.openAIModelRow().note().text(),
+              QStringLiteral("This key has no “ gpt-4.1-mini”. Available: gpt-4.1-mini, o3-mini"));
+    EXPECT_TRUE(openAI.requests("/v1/chat/completions").isEmpty());
+
+    // Remove brings the default note back.
+    click(shownPage.keyRemove());
+    EXPECT_EQ(shownPage.openAIModelRow().note().text(),
+              QStringLiteral("Fast and inexpensive models are enough for commands: gpt-5-mini, gpt-4.1-mini."));
+    EXPECT_TRUE(shownIn(shownPage, shownPage.keyField()));
+    ASSERT_TRUE(spinUntil([&] { return !runTask(OpenAIClient::readKey(kService, kAccount)).has_value(); }, 30s));
+}
+
+TEST_F(VoicePageKeyTest, ACheckStartedBeforeARemoveNeverWritesItsMessage)
+{
+    ASSERT_TRUE(runTask(OpenAIClient::saveKey(kKey, kService, kAccount)));
+    readSnapshots();
+    answerModels({QStringLiteral("gpt-4o")}, [](Answer& a) { a.pace = 10ms; });
+    VoicePage& shownPage = page();
+    click(shownPage.check());
+    ASSERT_TRUE(spinUntil([&] { return model().openAICheck() == u"Checking…"; }, 30s));
+    click(shownPage.keyRemove());
+    // The answer comes in full after the removal and is read to its end.
+    const qint64 body = QByteArray(R"({"data":[{"id":"gpt-4o"}]})").size();
+    ASSERT_TRUE(spinUntil([&] { return openAI.bodyBytesSent() >= body; }, 30s));
+    runEventLoop(300ms);
+    EXPECT_TRUE(model().openAICheck().isEmpty()) << qPrintable(model().openAICheck());
+    EXPECT_EQ(shownPage.openAIModelRow().note().text(),
+              QStringLiteral("Fast and inexpensive models are enough for commands: gpt-5-mini, gpt-4.1-mini."));
+}
+
+TEST(VoiceSettingsMessage, AMissingModelListsAtMostEightMatchingModelsInListOrder)
+{
+    QStringList thirty;
+    for (int i = 0; i < 10; ++i)
+        thirty << QStringLiteral("gpt-4.1-v%1").arg(i) << QStringLiteral("gpt-5-v%1").arg(i)
+               << QStringLiteral("o%1-mini").arg(i);
+    thirty.insert(0, QStringLiteral("gpt-4o"));
+    EXPECT_EQ(VoiceSettings::missingModelMessage(QStringLiteral("gpt-9"), thirty),
+              QStringLiteral("This key has no “gpt-9”. Available: gpt-4.1-v0, gpt-5-v0, o0-mini, gpt-4.1-v1, gpt-5-v1, "
+                             "o1-mini, gpt-4.1-v2, gpt-5-v2"));
+    EXPECT_EQ(VoiceSettings::missingModelMessage(QStringLiteral("x"), {QStringLiteral("gpt-4o")}),
+              QStringLiteral("This key has no “x”. Available: "));
+}
+
+} // namespace
+} // namespace tarnwick::test
