@@ -19,6 +19,7 @@
 #include "ui/settings/ShortcutsSection.h"
 #include "ui/settings/SidebarPage.h"
 #include "ui/settings/ThemesSection.h"
+#include "ui/settings/ToolsPage.h"
 #include "ui/settings/TopBarPage.h"
 #include "ui/settings/VoicePage.h"
 #include "ui/settings/WindowPage.h"
@@ -55,6 +56,8 @@ const std::map<Section, Builder>& builders()
              return new LanguagePage(model, LanguagePage::Languages::program(services.relaunch));
          }},
         {Section::general, [](SettingsWindow& model, const Services&) { return new GeneralPage(model.app().d()); }},
+        {Section::tools,
+         [](SettingsWindow& model, const Services&) { return new ToolsPage(model.app(), ToolsPage::Lookup::standard()); }},
         {Section::voice,
          [](SettingsWindow& model, const Services&) { return new VoicePage(model, VoiceCommand::preferredLanguages()); }},
     };
