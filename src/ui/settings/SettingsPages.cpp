@@ -7,6 +7,8 @@
 #include "platform/system/LidSensor.h"
 #include "platform/time/Clock.h"
 #include "remote/google/MeetingCenter.h"
+#include "search/index/VisualIndex.h"
+#include "search/indexer/BackgroundIndexer.h"
 #include "state/command/VoiceCommandCenter.h"
 #include "state/AppLanguage.h"
 #include "state/AppState.h"
@@ -21,6 +23,7 @@
 #include "ui/settings/ThemesSection.h"
 #include "ui/settings/ToolsPage.h"
 #include "ui/settings/TopBarPage.h"
+#include "ui/settings/VisualIndexGroup.h"
 #include "ui/settings/VoicePage.h"
 #include "ui/settings/WindowPage.h"
 #include "ui/theme/ColorChooser.h"
@@ -57,7 +60,12 @@ const std::map<Section, Builder>& builders()
          }},
         {Section::general, [](SettingsWindow& model, const Services&) { return new GeneralPage(model.app().d()); }},
         {Section::tools,
-         [](SettingsWindow& model, const Services&) { return new ToolsPage(model.app(), ToolsPage::Lookup::standard()); }},
+         [](SettingsWindow& model, const Services&) {
+             return new ToolsPage(model.app(), ToolsPage::Lookup::standard(), [&model] {
+                 return QList<QWidget*>{
+                     new VisualIndexGroup(model.app().d(), BackgroundIndexer::shared(), VisualIndex::shared())};
+             });
+         }},
         {Section::voice,
          [](SettingsWindow& model, const Services&) { return new VoicePage(model, VoiceCommand::preferredLanguages()); }},
     };
