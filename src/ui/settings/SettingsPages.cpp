@@ -9,6 +9,7 @@
 #include "remote/google/MeetingCenter.h"
 #include "search/index/VisualIndex.h"
 #include "search/indexer/BackgroundIndexer.h"
+#include "search/semantic/SemanticInstaller.h"
 #include "state/command/VoiceCommandCenter.h"
 #include "state/AppLanguage.h"
 #include "state/AppState.h"
@@ -18,6 +19,7 @@
 #include "ui/settings/LanguagePage.h"
 #include "ui/settings/PanesPage.h"
 #include "ui/settings/PocketsPage.h"
+#include "ui/settings/SemanticSearchGroup.h"
 #include "ui/settings/ShortcutsSection.h"
 #include "ui/settings/SidebarPage.h"
 #include "ui/settings/ThemesSection.h"
@@ -63,7 +65,8 @@ const std::map<Section, Builder>& builders()
          [](SettingsWindow& model, const Services&) {
              return new ToolsPage(model.app(), ToolsPage::Lookup::standard(), [&model] {
                  return QList<QWidget*>{
-                     new VisualIndexGroup(model.app().d(), BackgroundIndexer::shared(), VisualIndex::shared())};
+                     new VisualIndexGroup(model.app().d(), BackgroundIndexer::shared(), VisualIndex::shared()),
+                     new SemanticSearchGroup(model.app().d(), SemanticInstaller::all())};
              });
          }},
         {Section::voice,
