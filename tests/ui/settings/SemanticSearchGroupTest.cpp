@@ -13,6 +13,10 @@
 #include "support/EventLoop.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TinySigLip.h"
+#include "search/files/DocumentFixtures.h"
+
+#include <QCryptographicHash>
+#include <QFile>
 
 namespace tarnwick::test {
 namespace {
@@ -144,6 +148,57 @@ TEST_F(SemanticSearchGroupTest, StopReturnsToDownloadWithoutAnErrorAndAFailureSh
                     .filter(QStringLiteral(".download-"))
                     .isEmpty())
         << "the download folder goes";
+}
+
+TEST_F(SemanticSearchGroupTest, AnInstallTriesEachAddressChecksTheDigestsAndUnpacksTheModel)
+{
+    const TinySigLip tiny;
+    SemanticModel::Manifest manifest = SemanticModel::base();
+    const std::pair<SemanticModel::FileSpec*, std::pair<QByteArray, QByteArray>> files[] = {
+        {&manifest.imageEncoder, {"ImageEncoder.safetensors", tiny.imageFile()}},
+        {&manifest.textEncoder, {"TextEncoder.safetensors", tiny.textFile()}},
+        {&manifest.tokenizer, {"tokenizer.json", tiny.tokenizerJson()}},
+    };
+    for (const auto& [spec, member] : files) {
+        const QString zip = temp / spec->name;
+        writeZip(zip, {member});
+        QFile read(zip);
+        ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+        const QByteArray bytes = read.readAll();
+        spec->sha256 = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+        spec->bytes = bytes.size();
+        // The first address is gone; the second holds the file.
+        spec->urls = {hub.base().toString() + QStringLiteral("/gone/") + spec->name,
+                      hub.base().toString() + QStringLiteral("/mirror/") + spec->name};
+        hub.answer("/mirror/" + spec->name.toLatin1(), [&] {
+            Answer answer;
+            answer.body = bytes;
+            return answer;
+        }());
+    }
+    SemanticSearchGroup& shownGroup = group(installers({manifest, SemanticModel::so400m()}));
+    SemanticInstaller& base = *made.front();
+    click(*qobject_cast<SheetButton*>(modelRow(manifest.title)->control()));
+    ASSERT_TRUE(spinUntil([&] { return !base.running(); }, 30s));
+    settle();
+    EXPECT_FALSE(base.error()) << qPrintable(base.error().value_or(QString()));
+    EXPECT_TRUE(base.installed());
+    EXPECT_TRUE(SemanticModel::isInstalled(manifest));
+    EXPECT_EQ(hub.requests("/gone/" + manifest.imageEncoder.name.toLatin1()).size(), 1);
+    EXPECT_EQ(shownGroup.selection(), manifest.id);
+
+    // A digest that is not the published one installs nothing.
+    SemanticModel::remove(manifest);
+    manifest.tokenizer.sha256 = QString(64, u'0');
+    made.clear();
+    group(installers({manifest, SemanticModel::so400m()}));
+    made.front()->install();
+    ASSERT_TRUE(spinUntil([&] { return !made.front()->running(); }, 30s));
+    settle();
+    EXPECT_FALSE(made.front()->installed());
+    ASSERT_NE(modelRow(QStringLiteral("Last error")), nullptr);
+    EXPECT_TRUE(modelRow(QStringLiteral("Last error"))->note().text().contains(QStringLiteral("tokenizer.zip")))
+        << qPrintable(modelRow(QStringLiteral("Last error"))->note().text());
 }
 
 } // namespace
