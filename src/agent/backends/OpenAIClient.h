@@ -100,7 +100,7 @@ public:
     // The stored key trimmed of white space, or nothing when none or blank.
     static QCoro::Task<std::optional<QString>> readKey(QString service, QString account);
     // Replaces any stored key; true when the new one is stored. A failed
-    // save leaves no key (the old one is deleted first).
+    // save keeps the key stored before.
     static QCoro::Task<bool> saveKey(QString key, QString service, QString account);
     static QCoro::Task<> deleteKey(QString service, QString account);
 

@@ -23,8 +23,8 @@ QCoro::Task<std::optional<QString>> OpenAIClient::readKey(QString service, QStri
 
 QCoro::Task<bool> OpenAIClient::saveKey(QString key, QString service, QString account)
 {
-    auto removing = deleteKey(service, account);
-    co_await removing;
+    // The Secret Service replaces an item of the same attributes, so the old
+    // key goes only once the new one is stored: a failed write keeps it.
     auto writing = SecretStore::write(service, account, key.toUtf8());
     co_return co_await writing;
 }

@@ -15,7 +15,6 @@
 #include <memory>
 
 namespace tarnwick::Http {
-namespace {
 
 QNetworkAccessManager& manager()
 {
@@ -26,6 +25,8 @@ QNetworkAccessManager& manager()
         managers.setLocalData(new QNetworkAccessManager);
     return *managers.localData();
 }
+
+namespace {
 
 // What the watchers of one reply learned while it ran. The time-out, the
 // size cap and the caller's cancel all end the reply with

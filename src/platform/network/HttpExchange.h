@@ -11,6 +11,8 @@
 #include <chrono>
 #include <functional>
 
+class QNetworkAccessManager;
+
 namespace tarnwick {
 
 class RequestCancel;
@@ -68,6 +70,10 @@ struct Answer {
     // "example.com", "127.0.0.1:8080".
     QString redirectHost() const;
 };
+
+// The calling thread's own manager, made on first use and kept for the
+// thread's life: a reply must be handled on the thread that awaits it.
+QNetworkAccessManager& manager();
 
 // `base` with `path` appended as one more path component:
 // http://host:1/v1 and "chat/completions" give http://host:1/v1/chat/completions.

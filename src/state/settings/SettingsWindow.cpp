@@ -8,6 +8,7 @@
 #include "remote/rclone/RcloneCheck.h"
 #include "remote/rclone/RcloneSignIn.h"
 #include "state/AppState.h"
+#include "state/settings/VoiceSettings.h"
 
 #include <QPointer>
 
@@ -145,6 +146,21 @@ void SettingsWindow::setOpenAIKeySaved(bool saved)
         return;
     openAIKeySaved_ = saved;
     Q_EMIT snapshotsChanged();
+}
+
+void SettingsWindow::setWhisperReady(bool ready)
+{
+    if (ready == whisperReady_)
+        return;
+    whisperReady_ = ready;
+    Q_EMIT snapshotsChanged();
+}
+
+VoiceSettings& SettingsWindow::voice()
+{
+    if (!voice_)
+        voice_ = std::make_unique<VoiceSettings>(*this);
+    return *voice_;
 }
 
 void SettingsWindow::refreshCalendarAccess() { calendarAccess_ = false; }

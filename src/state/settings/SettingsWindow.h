@@ -21,6 +21,7 @@ namespace tarnwick {
 class AppState;
 class RcloneCheck;
 class RcloneSignIn;
+class VoiceSettings;
 
 // What the settings window shows and edits, apart from its widgets: the
 // chosen section and the search text, the settings its pages bind to, and
@@ -155,6 +156,10 @@ public:
     const QString& openAICheck() const { return openAICheck_; }
     void setOpenAICheck(const QString& line) { openAICheck_ = line; }
     bool whisperReady() const { return whisperReady_; }
+    void setWhisperReady(bool ready);
+    // The AI Agent page's downloads, server status and key check, made on
+    // first use and kept with the window.
+    VoiceSettings& voice();
     AppLanguage languageChoice() const { return languageChoice_; }
     void setLanguageChoice(AppLanguage language) { languageChoice_ = language; }
     // No calendar service answers here: access is never granted.
@@ -218,6 +223,7 @@ private:
     bool driveSignOutHint_ = false;
     bool reading_ = false;
     int pendingReads_ = 0;
+    std::unique_ptr<VoiceSettings> voice_;
 };
 
 template <>

@@ -1,8 +1,8 @@
 #include "ui/kit/SettingsCommandRow.h"
 
-#include "core/theme/ThemeRoles.h"
-#include "ui/kit/ThemeText.h"
+#include "ui/kit/TerminalCommandField.h"
 
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace tarnwick {
@@ -14,13 +14,10 @@ SettingsCommandRow::SettingsCommandRow(const QString& title, const std::optional
 {
     if (!command)
         return;
-    auto* line = new ThemeText({.size = 10, .face = ThemeText::Face::monospaced,
-                                .ink = [] { return Theme::textDim().resolve(); }, .wraps = true},
-                               *command);
-    line->setTextFormat(Qt::PlainText);
-    line->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    command_ = line;
-    column().addWidget(command_);
+    field_ = new TerminalCommandField(*command, terminalTitle_, 10, TerminalCommandField::Surface::settings);
+    column().addWidget(field_);
 }
+
+QLabel* SettingsCommandRow::commandLine() const { return field_ ? &field_->commandLabel() : nullptr; }
 
 } // namespace tarnwick

@@ -6,6 +6,7 @@
 #include "ui/kit/SheetButton.h"
 #include "ui/kit/ThemeText.h"
 
+#include <QDir>
 #include <QLayout>
 
 namespace tarnwick::SettingsControls {
@@ -50,6 +51,11 @@ SettingsRow* indented(SettingsRow* row)
 QWidget* storedValue(const QString& value)
 {
     return new ThemeText({.size = 12, .tracking = true, .ink = [] { return Theme::textDim().resolve(); }}, value);
+}
+
+QString homeAbbreviated(const QString& path)
+{
+    return QString(path).replace(QDir::homePath(), QStringLiteral("~"));
 }
 
 void showRows(const QList<SettingsRow*>& rows, const QList<bool>& shown)

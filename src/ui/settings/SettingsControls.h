@@ -35,6 +35,8 @@ SettingsRow* builtRow(const char* title, const std::optional<QString>& note, QWi
 SettingsRow* indented(SettingsRow* row);
 // A dim text in place of a control that is not built yet: the stored value.
 QWidget* storedValue(const QString& value);
+// The path with every occurrence of the home folder's path written "~".
+QString homeAbbreviated(const QString& path);
 // Shows the rows that should be shown, and a separator under every shown
 // row but the last shown one, so the card ends with its own border.
 void showRows(const QList<SettingsRow*>& rows, const QList<bool>& shown);

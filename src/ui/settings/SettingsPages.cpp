@@ -1,5 +1,6 @@
 #include "ui/settings/SettingsPages.h"
 
+#include "agent/backends/VoiceCommand.h"
 #include "capture/recorder/RecordingOptions.h"
 #include "core/theme/ThemeStore.h"
 #include "platform/files/NativePath.h"
@@ -8,6 +9,9 @@
 #include "platform/time/Clock.h"
 #include "remote/google/MeetingCalendar.h"
 #include "remote/google/MeetingCenter.h"
+#include "search/index/VisualIndex.h"
+#include "search/indexer/BackgroundIndexer.h"
+#include "search/semantic/SemanticInstaller.h"
 #include "state/command/VoiceCommandCenter.h"
 #include "state/AppLanguage.h"
 #include "state/AppState.h"
@@ -20,11 +24,15 @@
 #include "ui/settings/PanesPage.h"
 #include "ui/settings/PocketsPage.h"
 #include "ui/settings/RecordingPage.h"
+#include "ui/settings/SemanticSearchGroup.h"
 #include "ui/settings/ShareShelfPage.h"
 #include "ui/settings/ShortcutsSection.h"
 #include "ui/settings/SidebarPage.h"
 #include "ui/settings/ThemesSection.h"
+#include "ui/settings/ToolsPage.h"
 #include "ui/settings/TopBarPage.h"
+#include "ui/settings/VisualIndexGroup.h"
+#include "ui/settings/VoicePage.h"
 #include "ui/settings/WindowPage.h"
 #include "ui/theme/ColorChooser.h"
 
@@ -70,6 +78,16 @@ const std::map<Section, Builder>& builders()
              return new LanguagePage(model, LanguagePage::Languages::program(services.relaunch));
          }},
         {Section::general, [](SettingsWindow& model, const Services&) { return new GeneralPage(model.app().d()); }},
+        {Section::tools,
+         [](SettingsWindow& model, const Services&) {
+             return new ToolsPage(model.app(), ToolsPage::Lookup::standard(), [&model] {
+                 return QList<QWidget*>{
+                     new VisualIndexGroup(model.app().d(), BackgroundIndexer::shared(), VisualIndex::shared()),
+                     new SemanticSearchGroup(model.app().d(), SemanticInstaller::all())};
+             });
+         }},
+        {Section::voice,
+         [](SettingsWindow& model, const Services&) { return new VoicePage(model, VoiceCommand::preferredLanguages()); }},
     };
     return table;
 }

@@ -2,6 +2,7 @@
 #include "platform/text/Localization.h"
 #include "ui/glyphs/GlyphImage.h"
 #include "ui/kit/SettingsCommandRow.h"
+#include "ui/kit/TerminalCommandField.h"
 #include "ui/kit/SettingsGroup.h"
 #include "ui/kit/EnvironmentKeys.h"
 #include "ui/kit/SettingsRowHead.h"
@@ -71,7 +72,9 @@ TEST(SheetKitTest, ACommandRowWithoutACommandIsAPlainRowAndWithOneShowsItUnderTh
     ASSERT_TRUE(offered->commandLine());
     EXPECT_EQ(offered->commandLine()->text(), QStringLiteral("sudo apt install ghostscript"));
     EXPECT_TRUE(offered->commandLine()->textInteractionFlags() & Qt::TextSelectableByMouse);
-    EXPECT_EQ(offered->commandLine()->geometry().top() - offered->head().geometry().bottom() - 1, 8);
+    ASSERT_TRUE(offered->commandField());
+    EXPECT_EQ(offered->commandField()->title(), QStringLiteral("Install Ghostscript"));
+    EXPECT_EQ(offered->commandField()->geometry().top() - offered->head().geometry().bottom() - 1, 8);
     EXPECT_GT(offered->height(), plain->height());
 }
 

@@ -148,7 +148,7 @@ TEST_F(SettingsFrameTest, OnlyRegisteredSectionsHaveABodyUnderTheirHeader)
         Section section;
         bool hasBody;
     } cases[] = {{Section::themes, true},  {Section::shortcuts, true},   {Section::general, true},
-                 {Section::pockets, true}, {Section::shareShelf, true},  {Section::voice, false}};
+                 {Section::pockets, true}, {Section::shareShelf, true},  {Section::voice, true}};
     for (const auto& each : cases) {
         model().setSection(each.section);
         settle();
