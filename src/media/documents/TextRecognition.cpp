@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <tesseract/baseapi.h>
+#include <tesseract/resultiterator.h>
 
 #include <memory>
 #include <mutex>
@@ -39,6 +40,17 @@ Recognizer& recognizer()
     return shared;
 }
 
+// The picture handed to the shared recogniser, whose lock `hold` keeps.
+bool setPicture(Recognizer& shared, const std::lock_guard<std::mutex>& hold, const QImage& gray)
+{
+    Q_UNUSED(hold);
+    if (!shared.ready || gray.isNull())
+        return false;
+    shared.api->SetImage(gray.constBits(), gray.width(), gray.height(), 1, int(gray.bytesPerLine()));
+    shared.api->SetSourceResolution(kPageDpi);
+    return true;
+}
+
 } // namespace
 
 std::optional<QString> recognizeText(const QImage& picture)
@@ -48,10 +60,8 @@ std::optional<QString> recognizeText(const QImage& picture)
     const QImage gray = picture.convertToFormat(QImage::Format_Grayscale8);
     Recognizer& shared = recognizer();
     const std::lock_guard hold(shared.lock);
-    if (!shared.ready)
+    if (!setPicture(shared, hold, gray))
         return std::nullopt;
-    shared.api->SetImage(gray.constBits(), gray.width(), gray.height(), 1, int(gray.bytesPerLine()));
-    shared.api->SetSourceResolution(kPageDpi);
     const std::unique_ptr<char[]> text(shared.api->GetUTF8Text());
     shared.api->Clear();
     if (!text)
@@ -64,6 +74,34 @@ std::optional<QString> recognizeText(const QImage& picture)
     if (lines.isEmpty())
         return std::nullopt;
     return lines.join(u'\n');
+}
+
+QList<Line> recognizeLines(const QImage& picture)
+{
+    if (picture.isNull())
+        return {};
+    const QImage gray = picture.convertToFormat(QImage::Format_Grayscale8);
+    Recognizer& shared = recognizer();
+    const std::lock_guard hold(shared.lock);
+    if (!setPicture(shared, hold, gray))
+        return {};
+    QList<Line> lines;
+    if (shared.api->Recognize(nullptr) == 0) {
+        const std::unique_ptr<tesseract::ResultIterator> line(shared.api->GetIterator());
+        if (line) {
+            do {
+                const std::unique_ptr<char[]> text(line->GetUTF8Text(tesseract::RIL_TEXTLINE));
+                const QString words = text ? QString::fromUtf8(text.get()).trimmed() : QString();
+                int left = 0, top = 0, right = 0, bottom = 0;
+                if (words.isEmpty() || !line->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom))
+                    continue;
+                lines.append({words, double(line->Confidence(tesseract::RIL_TEXTLINE)) / 100,
+                              QRect(QPoint(left, top), QPoint(right - 1, bottom - 1))});
+            } while (line->Next(tesseract::RIL_TEXTLINE));
+        }
+    }
+    shared.api->Clear();
+    return lines;
 }
 
 std::optional<QString> recognizePage(const QUrl& pdf, int index)

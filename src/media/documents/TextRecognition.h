@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
+#include <QRect>
 #include <QString>
 #include <QUrl>
 
@@ -17,6 +19,19 @@ inline constexpr int kPageEdge = 2000;
 // feeds (lines of nothing but white space left out); none when there are
 // none or the languages' data is not installed.
 std::optional<QString> recognizeText(const QImage& picture);
+
+// One line the recogniser read: its text, its confidence (0 to 1) and its
+// box in the picture's pixels.
+struct Line {
+    QString text;
+    double confidence = 0;
+    QRect box;
+};
+
+// The lines recognised in the picture, in reading order, each with its
+// confidence and box (lines of nothing but white space left out); empty
+// when there are none or the languages' data is not installed.
+QList<Line> recognizeLines(const QImage& picture);
 
 // The text recognised on the page `index` (from 0) of the PDF, drawn by the
 // decoding helper at kPageEdge on its longer side; none when the page
