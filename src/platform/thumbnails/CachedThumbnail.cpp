@@ -23,15 +23,15 @@ std::optional<QImage> readThumbnail(const QByteArray& thumbnail, const std::opti
         return std::nullopt;
     QImageReader reader(&file, "png");
     reader.setAllocationLimit(kAllocationLimit);
+    QImage picture;
+    if (!reader.read(&picture) || picture.isNull())
+        return std::nullopt;
     // A thumbnail made before the file last changed shows what it was.
-    if (const QString recorded = reader.text(QStringLiteral("Thumb::MTime")); !recorded.isEmpty() && mtime) {
+    if (const QString recorded = picture.text(QStringLiteral("Thumb::MTime")); !recorded.isEmpty() && mtime) {
         bool number = false;
         if (recorded.toLongLong(&number) != *mtime || !number)
             return std::nullopt;
     }
-    QImage picture;
-    if (!reader.read(&picture) || picture.isNull())
-        return std::nullopt;
     if (picture.width() > side || picture.height() > side)
         picture = picture.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     return picture;
