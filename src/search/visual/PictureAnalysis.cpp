@@ -52,14 +52,7 @@ QString fileName(const QUrl& file)
     throw Failure(Failure::Reason::corruptFile, file);
 }
 
-// A picture decoded for analysis: upright, at most kRecognitionSide long,
-// and the size it is shown at.
-struct Decoded {
-    QImage picture;
-    QSize shown;
-};
-
-std::optional<Decoded> decodeHeif(const QByteArray& path)
+std::optional<DecodedPicture> decodeHeif(const QByteArray& path)
 {
     const std::optional<QSize> size = HeifImages::uprightSize(path);
     const WholeFile content = readWholeFile(path, kMostDocumentBytes);
@@ -68,31 +61,7 @@ std::optional<Decoded> decodeHeif(const QByteArray& path)
     std::optional<QImage> picture = HeifImages::decode(content.content);
     if (!picture || picture->isNull())
         return std::nullopt;
-    return Decoded{PixelPrep::downscaled(*picture, kRecognitionSide), *size};
-}
-
-std::optional<Decoded> decodePicture(const QUrl& file)
-{
-    const QByteArray path = nativePath(file);
-    const QString extension = lowerExtension(file);
-    if (extension == u"heic" || extension == u"heif" || extension == u"avif")
-        return decodeHeif(path);
-    QFile content;
-    if (openRegularFile(content, path) != ContentOpen::opened)
-        return std::nullopt;
-    QImageReader reader(&content);
-    reader.setAllocationLimit(kAllocationLimit);
-    reader.setAutoTransform(true);
-    const QSize stored = reader.size();
-    if (!stored.isValid())
-        return std::nullopt;
-    const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
-    if (std::max(stored.width(), stored.height()) > kRecognitionSide)
-        reader.setScaledSize(stored.scaled(kRecognitionSide, kRecognitionSide, Qt::KeepAspectRatio).expandedTo({1, 1}));
-    QImage picture;
-    if (!reader.read(&picture) || picture.isNull())
-        return std::nullopt;
-    return Decoded{std::move(picture), turned ? stored.transposed() : stored};
+    return DecodedPicture{PixelPrep::downscaled(*picture, kRecognitionSide), *size};
 }
 
 // The labels, text and colours of a picture, text read on `forText`.
@@ -104,7 +73,14 @@ void describe(VisualAsset& asset, const QImage& sample, const QImage& forText, c
     asset.colors = swatches(sample, 5);
 }
 
-std::unique_ptr<Poppler::Document> openPdf(const QUrl& pdf)
+// A PDF opened on its file, which the library reads as it goes, so the
+// file lives as long as the document (declared first, it is closed last).
+struct OpenPdf {
+    std::unique_ptr<QFile> file;
+    std::unique_ptr<Poppler::Document> document;
+};
+
+std::optional<OpenPdf> openPdf(const QUrl& pdf)
 {
     // A damaged document is answered with nothing; the library's own
     // complaints about it would only fill the log of an indexing pass.
@@ -113,13 +89,13 @@ std::unique_ptr<Poppler::Document> openPdf(const QUrl& pdf)
         return true;
     }();
     Q_UNUSED(quiet);
-    QFile content;
-    if (openRegularFile(content, nativePath(pdf)) != ContentOpen::opened)
-        return nullptr;
-    std::unique_ptr<Poppler::Document> document = Poppler::Document::load(&content);
-    if (!document || document->isLocked() || document->numPages() < 1)
-        return nullptr;
-    return document;
+    OpenPdf open{std::make_unique<QFile>(), nullptr};
+    if (openRegularFile(*open.file, nativePath(pdf)) != ContentOpen::opened)
+        return std::nullopt;
+    open.document = Poppler::Document::load(open.file.get());
+    if (!open.document || open.document->isLocked() || open.document->numPages() < 1)
+        return std::nullopt;
+    return open;
 }
 
 std::optional<Rendering> renderSvg(const QUrl& file, int maxSide)
@@ -140,10 +116,10 @@ std::optional<Rendering> renderSvg(const QUrl& file, int maxSide)
 
 std::optional<Rendering> renderPdf(const QUrl& file, int maxSide)
 {
-    const std::unique_ptr<Poppler::Document> document = openPdf(file);
+    const std::optional<OpenPdf> document = openPdf(file);
     if (!document)
         return std::nullopt;
-    const std::unique_ptr<Poppler::Page> page = document->page(0);
+    const std::unique_ptr<Poppler::Page> page = document->document->page(0);
     // The page's size as shown: a quarter turn swaps its sides.
     const QSizeF points = page ? page->pageSizeF() : QSizeF();
     if (points.width() < 1 || points.height() < 1)
@@ -176,12 +152,39 @@ VisualAsset fileRecord(const QUrl& file)
     return asset;
 }
 
+std::optional<DecodedPicture> decodePicture(const QUrl& file)
+{
+    const QByteArray path = nativePath(file);
+    const QString extension = lowerExtension(file);
+    if (extension == u"heic" || extension == u"heif" || extension == u"avif")
+        return decodeHeif(path);
+    QFile content;
+    if (openRegularFile(content, path) != ContentOpen::opened)
+        return std::nullopt;
+    QImageReader reader(&content);
+    reader.setAllocationLimit(kAllocationLimit);
+    reader.setAutoTransform(true);
+    const QSize stored = reader.size();
+    if (!stored.isValid())
+        return std::nullopt;
+    const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
+    if (const int longer = std::max(stored.width(), stored.height()); longer > kRecognitionSide) {
+        const double factor = double(kRecognitionSide) / longer;
+        reader.setScaledSize({std::max(1, int(std::lround(stored.width() * factor))),
+                              std::max(1, int(std::lround(stored.height() * factor)))});
+    }
+    QImage picture;
+    if (!reader.read(&picture) || picture.isNull())
+        return std::nullopt;
+    return DecodedPicture{std::move(picture), turned ? stored.transposed() : stored};
+}
+
 VisualAsset analyzeImage(const QUrl& file, const Services& services)
 {
     if (documentExtensions().contains(lowerExtension(file)))
         return analyzeDocument(file, services);
     VisualAsset asset = fileRecord(file);
-    const std::optional<Decoded> decoded = decodePicture(file);
+    const std::optional<DecodedPicture> decoded = decodePicture(file);
     if (!decoded)
         corrupt(file);
     asset.width = decoded->shown.width();
@@ -267,10 +270,10 @@ QList<VisualAsset::Label> keptLabels(QList<VisualAsset::Label> labels)
 
 QList<VisualAsset::TextBox> pdfTextBoxes(const QUrl& pdf, int maxLines)
 {
-    const std::unique_ptr<Poppler::Document> document = openPdf(pdf);
+    const std::optional<OpenPdf> document = openPdf(pdf);
     if (!document || maxLines < 1)
         return {};
-    const std::unique_ptr<Poppler::Page> page = document->page(0);
+    const std::unique_ptr<Poppler::Page> page = document->document->page(0);
     if (!page || page->orientation() != Poppler::Page::Portrait)
         return {};
     const QSizeF bounds = page->pageSizeF();
