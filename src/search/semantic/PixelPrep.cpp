@@ -1,7 +1,9 @@
 #include "search/semantic/PixelPrep.h"
 
+#include "media/images/HeifImages.h"
 #include "platform/files/NativeFile.h"
 #include "platform/files/NativePath.h"
+#include "platform/files/WholeFile.h"
 #include "platform/thumbnails/CachedThumbnail.h"
 
 #include <QImageReader>
@@ -18,6 +20,8 @@ constexpr int kTransparencyThumbnail = 128;
 // Megabytes Qt may allocate for the thumbnail's decode (a format that
 // cannot scale while reading decodes whole first).
 constexpr int kAllocationLimit = 256;
+// The largest HEIF file read whole for the test.
+constexpr qint64 kMostHeifBytes = qint64(256) << 20;
 
 bool isTransparent(const QImage& picture)
 {
@@ -25,8 +29,27 @@ bool isTransparent(const QImage& picture)
     return stats && stats->transparentShare > 0;
 }
 
+// HEIF pictures are read by libheif, which tells from the boxes alone
+// whether there is an alpha plane.
+std::optional<QImage> heifThumbnail(const QByteArray& path)
+{
+    const std::optional<HeifImages::Facts> facts = HeifImages::facts(path);
+    if (!facts || !facts->hasAlpha)
+        return std::nullopt;
+    const WholeFile content = readWholeFile(path, kMostHeifBytes);
+    if (content.error != 0)
+        return std::nullopt;
+    const std::optional<QImage> picture = HeifImages::decode(content.content);
+    if (!picture)
+        return std::nullopt;
+    return downscaled(*picture, kTransparencyThumbnail);
+}
+
 std::optional<QImage> fileThumbnail(const QUrl& file)
 {
+    const QString name = file.fileName().toLower();
+    if (name.endsWith(u".heic") || name.endsWith(u".heif") || name.endsWith(u".avif"))
+        return heifThumbnail(nativePath(file));
     QFile content;
     if (openRegularFile(content, nativePath(file)) != ContentOpen::opened)
         return std::nullopt;

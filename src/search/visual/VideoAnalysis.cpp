@@ -5,7 +5,10 @@
 #include "search/visual/VisualAnalysis.h"
 #include "search/visual/VisualAnalysisFailure.h"
 
+#include <QtConcurrentMap>
+
 #include <algorithm>
+#include <functional>
 #include <cmath>
 
 namespace tarnwick::VisualAnalysis {
@@ -32,12 +35,26 @@ VisualAsset analyzeVideo(const QUrl& file, const Services& services)
     const QList<double> times = shots && !shots->isEmpty()
                                     ? ShotSource::sampleTimes(*shots, kVideoFrames, kShotSpacing)
                                     : sampleTimes(kVideoFrames, facts->duration);
-    VideoEvidence evidence;
-    for (const double time : times) {
+    // Each time is read on its own (a seek, a decode forward, the frame's
+    // analysis), so the times run on several threads at once, the calling
+    // one among them; what they saw is gathered in the order of the times.
+    struct Seen {
+        bool decoded = false;
+        QList<VisualAsset::Label> labels;
+        QList<VisualAsset::TextBox> lines;
+        QList<VisualAsset::Swatch> colors;
+    };
+    const std::function<Seen(double)> look = [&](double time) {
         const QImage frame = VideoFrames::frameAt(path, time, kFrameTolerance, kSampleSide);
         if (frame.isNull())
-            continue;
-        evidence.add(time, classify(frame, *services.classifier), recognizeText(frame), swatches(frame, 5));
+            return Seen{};
+        return Seen{true, classify(frame, *services.classifier), recognizeText(frame), swatches(frame, 5)};
+    };
+    const QList<Seen> seen = QtConcurrent::blockingMapped(times, look);
+    VideoEvidence evidence;
+    for (qsizetype index = 0; index < times.size(); ++index) {
+        if (seen[index].decoded)
+            evidence.add(times[index], seen[index].labels, seen[index].lines, seen[index].colors);
     }
     if (evidence.decodedFrames() == 0)
         corrupt(file);

@@ -1,5 +1,6 @@
 #include "search/semantic/PixelPrep.h"
 
+#include "media/images/HeifImages.h"
 #include "platform/files/NativePath.h"
 #include "platform/thumbnails/CachedThumbnail.h"
 #include "support/MediaFixtures.h"
@@ -134,6 +135,19 @@ TEST_F(PixelPrepFileTest, FilesAreJudgedOnTheirOwnPixels)
     const QByteArray pipe = nativePath(temp / u"pipe.png"_s);
     ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
     EXPECT_FALSE(hasTransparency(fileURL(pipe), none));
+}
+
+TEST_F(PixelPrepFileTest, HeifPicturesAreJudgedByTheirAlphaPlane)
+{
+    QImage opaque(300, 200, QImage::Format_RGB32);
+    opaque.fill(Qt::darkCyan);
+    const std::optional<QByteArray> clear = HeifImages::encode(logo(Qt::black, 300), HeifImages::Codec::hevc, 90);
+    const std::optional<QByteArray> solid = HeifImages::encode(opaque, HeifImages::Codec::hevc, 90);
+    if (!clear || !solid)
+        GTEST_SKIP() << "this libheif has no HEVC encoder";
+    const test::CloudOnly none;
+    EXPECT_TRUE(hasTransparency(fileURL(temp.file(u"logo.HEIC"_s, *clear)), none));
+    EXPECT_FALSE(hasTransparency(fileURL(temp.file(u"photo.heic"_s, *solid)), none));
 }
 
 TEST_F(PixelPrepFileTest, APlaceholderIsJudgedOnItsCachedThumbnailAlone)
