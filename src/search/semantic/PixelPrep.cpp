@@ -29,18 +29,15 @@ bool isTransparent(const QImage& picture)
     return stats && stats->transparentShare > 0;
 }
 
-// HEIF pictures are read by libheif, which tells from the boxes alone
-// whether there is an alpha plane.
+// Read whole (only when regular) before libheif sees it, as libheif would
+// open a pipe and wait.
 std::optional<QImage> heifThumbnail(const QByteArray& path)
 {
-    const std::optional<HeifImages::Facts> facts = HeifImages::facts(path);
-    if (!facts || !facts->hasAlpha)
-        return std::nullopt;
     const WholeFile content = readWholeFile(path, kMostHeifBytes);
     if (content.error != 0)
         return std::nullopt;
     const std::optional<QImage> picture = HeifImages::decode(content.content);
-    if (!picture)
+    if (!picture || !picture->hasAlphaChannel())
         return std::nullopt;
     return downscaled(*picture, kTransparencyThumbnail);
 }

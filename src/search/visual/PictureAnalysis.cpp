@@ -52,16 +52,19 @@ QString fileName(const QUrl& file)
     throw Failure(Failure::Reason::corruptFile, file);
 }
 
+// Read whole (only when regular) before libheif sees it, as libheif would
+// open a pipe and wait.
 std::optional<DecodedPicture> decodeHeif(const QByteArray& path)
 {
-    const std::optional<QSize> size = HeifImages::uprightSize(path);
     const WholeFile content = readWholeFile(path, kMostDocumentBytes);
-    if (!size || content.error != 0)
+    if (content.error != 0)
         return std::nullopt;
     std::optional<QImage> picture = HeifImages::decode(content.content);
     if (!picture || picture->isNull())
         return std::nullopt;
-    return DecodedPicture{PixelPrep::downscaled(*picture, kRecognitionSide), *size};
+    // libheif gives the primary picture upright at its full size.
+    const QSize shown = picture->size();
+    return DecodedPicture{PixelPrep::downscaled(*picture, kRecognitionSide), shown};
 }
 
 // The labels, text and colours of a picture, text read on `forText`.

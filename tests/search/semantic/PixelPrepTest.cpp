@@ -132,9 +132,11 @@ TEST_F(PixelPrepFileTest, FilesAreJudgedOnTheirOwnPixels)
     EXPECT_FALSE(hasTransparency(fileURL(temp.file(u"broken.png"_s, "not a picture")), none));
     EXPECT_FALSE(hasTransparency(fileURL(temp / u"missing.png"_s), none));
     // A pipe is never opened for reading, which would wait for a writer.
-    const QByteArray pipe = nativePath(temp / u"pipe.png"_s);
-    ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
-    EXPECT_FALSE(hasTransparency(fileURL(pipe), none));
+    for (const QString& name : {u"pipe.png"_s, u"pipe.heic"_s}) {
+        const QByteArray pipe = nativePath(temp / name);
+        ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+        EXPECT_FALSE(hasTransparency(fileURL(pipe), none)) << name.toStdString();
+    }
 }
 
 TEST_F(PixelPrepFileTest, HeifPicturesAreJudgedByTheirAlphaPlane)

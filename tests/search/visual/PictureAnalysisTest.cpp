@@ -202,9 +202,13 @@ TEST_F(PictureAnalysisTest, WhatIsNoPictureFails)
 {
     EXPECT_EQ(failureOf([&] { analyzeImage(fileURL(temp.file(u"broken.jpg"_s, "not a jpeg")), services); }),
               Failure::Reason::corruptFile);
-    const QByteArray pipe = nativePath(temp / u"pipe.png"_s);
-    ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
-    EXPECT_EQ(failureOf([&] { analyzeImage(fileURL(pipe), services); }), Failure::Reason::corruptFile);
+    // Pipes are never opened for reading, which would wait for a writer.
+    for (const QString& name : {u"pipe.png"_s, u"pipe.heic"_s, u"pipe.pdf"_s, u"pipe.svg"_s}) {
+        const QByteArray pipe = nativePath(temp / name);
+        ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+        EXPECT_EQ(failureOf([&] { analyzeImage(fileURL(pipe), services); }), Failure::Reason::corruptFile)
+            << name.toStdString();
+    }
     // A file whose status cannot be read passes that error on.
     EXPECT_THROW(analyzeImage(fileURL(temp / u"missing.png"_s), services), PosixError);
 }
