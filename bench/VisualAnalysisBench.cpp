@@ -3,6 +3,7 @@
 // lines of text against the tesseract program reading the same file (same
 // languages and resolution), and analyzeVideo of a 100-second clip against
 // ffmpeg's fps filter extracting the same 40 frames at the same size.
+#include "ProcessStatus.h"
 #include "TimesReporter.h"
 
 #include "platform/files/NativePath.h"
@@ -146,5 +147,6 @@ int main(int argc, char** argv)
           "analyzeImage / tesseract program");
     ratio("BM_AnalyzeVideo/iterations:1/repeats:3/real_time", "BM_FfmpegFpsFrames/iterations:1/repeats:3/real_time",
           "analyzeVideo / ffmpeg -vf fps");
+    std::printf("peak resident memory: %lld MiB\n", static_cast<long long>(statusBytes("VmHWM") >> 20));
     return 0;
 }

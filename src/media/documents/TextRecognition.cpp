@@ -3,12 +3,16 @@
 #include "media/documents/PdfPages.h"
 
 #include <QStringList>
+#include <QThread>
 
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
 
+#include <algorithm>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace tarnwick::TextRecognition {
 namespace {
@@ -18,10 +22,8 @@ namespace {
 // says nothing here: Qt gives every picture without one 96 dpi.)
 constexpr int kPageDpi = 240;
 
-// Loading the three languages' models takes long and much memory, so one
-// recogniser serves every call, one at a time.
+// One loaded recogniser; it reads one picture at a time.
 struct Recognizer {
-    std::mutex lock;
     std::unique_ptr<tesseract::TessBaseAPI> api;
     bool ready = false;
 
@@ -34,20 +36,76 @@ struct Recognizer {
     ~Recognizer() { api->End(); }
 };
 
-Recognizer& recognizer()
+// Loading the three languages' models takes long and much memory, so the
+// recognisers are kept and shared: at most kMostRecognizers of them, made
+// as callers wait, each lent to one call at a time (the frames of a video
+// are read several at once).
+class Recognizers {
+public:
+    class Lease {
+    public:
+        Lease(Recognizers& owner, std::unique_ptr<Recognizer> recognizer)
+            : owner_(owner), recognizer_(std::move(recognizer))
+        {
+        }
+        ~Lease() { owner_.giveBack(std::move(recognizer_)); }
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+
+        Recognizer& operator*() const { return *recognizer_; }
+        Recognizer* operator->() const { return recognizer_.get(); }
+
+    private:
+        Recognizers& owner_;
+        std::unique_ptr<Recognizer> recognizer_;
+    };
+
+    Lease take()
+    {
+        std::unique_lock hold(lock_);
+        freed_.wait(hold, [&] { return !idle_.empty() || made_ < most_; });
+        if (!idle_.empty()) {
+            std::unique_ptr<Recognizer> recognizer = std::move(idle_.back());
+            idle_.pop_back();
+            return Lease(*this, std::move(recognizer));
+        }
+        ++made_;
+        hold.unlock();
+        // Loaded outside the lock: the models take a while to read.
+        return Lease(*this, std::make_unique<Recognizer>());
+    }
+
+private:
+    void giveBack(std::unique_ptr<Recognizer> recognizer)
+    {
+        {
+            const std::lock_guard hold(lock_);
+            idle_.push_back(std::move(recognizer));
+        }
+        freed_.notify_one();
+    }
+
+    const int most_ = std::clamp(QThread::idealThreadCount() / 2, 1, kMostRecognizers);
+    std::mutex lock_;
+    std::condition_variable freed_;
+    std::vector<std::unique_ptr<Recognizer>> idle_;
+    int made_ = 0;
+};
+
+Recognizers& recognizers()
 {
-    static Recognizer shared;
+    static Recognizers shared;
     return shared;
 }
 
-// The picture handed to the shared recogniser, whose lock `hold` keeps.
-bool setPicture(Recognizer& shared, const std::lock_guard<std::mutex>& hold, const QImage& gray)
+// The picture in grey handed to a lent recogniser; false when it has no
+// languages' data or the picture is empty.
+bool setPicture(Recognizer& recognizer, const QImage& gray)
 {
-    Q_UNUSED(hold);
-    if (!shared.ready || gray.isNull())
+    if (!recognizer.ready || gray.isNull())
         return false;
-    shared.api->SetImage(gray.constBits(), gray.width(), gray.height(), 1, int(gray.bytesPerLine()));
-    shared.api->SetSourceResolution(kPageDpi);
+    recognizer.api->SetImage(gray.constBits(), gray.width(), gray.height(), 1, int(gray.bytesPerLine()));
+    recognizer.api->SetSourceResolution(kPageDpi);
     return true;
 }
 
@@ -58,12 +116,11 @@ std::optional<QString> recognizeText(const QImage& picture)
     if (picture.isNull())
         return std::nullopt;
     const QImage gray = picture.convertToFormat(QImage::Format_Grayscale8);
-    Recognizer& shared = recognizer();
-    const std::lock_guard hold(shared.lock);
-    if (!setPicture(shared, hold, gray))
+    const Recognizers::Lease recognizer = recognizers().take();
+    if (!setPicture(*recognizer, gray))
         return std::nullopt;
-    const std::unique_ptr<char[]> text(shared.api->GetUTF8Text());
-    shared.api->Clear();
+    const std::unique_ptr<char[]> text(recognizer->api->GetUTF8Text());
+    recognizer->api->Clear();
     if (!text)
         return std::nullopt;
     QStringList lines;
@@ -81,13 +138,13 @@ QList<Line> recognizeLines(const QImage& picture)
     if (picture.isNull())
         return {};
     const QImage gray = picture.convertToFormat(QImage::Format_Grayscale8);
-    Recognizer& shared = recognizer();
-    const std::lock_guard hold(shared.lock);
-    if (!setPicture(shared, hold, gray))
+    const Recognizers::Lease recognizer = recognizers().take();
+    if (!setPicture(*recognizer, gray))
         return {};
     QList<Line> lines;
-    if (shared.api->Recognize(nullptr) == 0) {
-        const std::unique_ptr<tesseract::ResultIterator> line(shared.api->GetIterator());
+    tesseract::TessBaseAPI& api = *recognizer->api;
+    if (api.Recognize(nullptr) == 0) {
+        const std::unique_ptr<tesseract::ResultIterator> line(api.GetIterator());
         if (line) {
             do {
                 const std::unique_ptr<char[]> text(line->GetUTF8Text(tesseract::RIL_TEXTLINE));
@@ -100,7 +157,7 @@ QList<Line> recognizeLines(const QImage& picture)
             } while (line->Next(tesseract::RIL_TEXTLINE));
         }
     }
-    shared.api->Clear();
+    api.Clear();
     return lines;
 }
 

@@ -9,8 +9,14 @@
 #include <optional>
 
 // Text recognition with Tesseract, in Russian, English and Czech. Blocking;
-// any thread but the main one (one recognition runs at a time).
+// any thread but the main one. Loaded recognisers are kept and shared: up
+// to kMostRecognizers calls (half the processor's threads at most) run at
+// once, each on a recogniser of its own; the others wait for one.
 namespace tarnwick::TextRecognition {
+
+// The most recognisers loaded at once (each holds the three languages'
+// models).
+inline constexpr int kMostRecognizers = 4;
 
 // The long side a page is drawn at for recognition.
 inline constexpr int kPageEdge = 2000;
