@@ -31,7 +31,9 @@ struct Recognizer {
     {
         // Its notes on each page would only fill the log.
         api->SetVariable("debug_file", "/dev/null");
-        ready = api->Init(nullptr, "rus+eng+ces", tesseract::OEM_LSTM_ONLY) == 0;
+        // English first: words in the letters Latin and Cyrillic share
+        // ("ECHO", "HOTEL") then read as the Latin ones.
+        ready = api->Init(nullptr, "eng+rus+ces", tesseract::OEM_LSTM_ONLY) == 0;
     }
     ~Recognizer() { api->End(); }
 };
