@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace tarnwick::TextRecognition {
@@ -22,6 +23,30 @@ namespace {
 // says nothing here: Qt gives every picture without one 96 dpi.)
 constexpr int kPageDpi = 240;
 
+// English first, so words in the letters Latin and Cyrillic share ("ECHO",
+// "HOTEL") read as the Latin ones, then Russian and Czech where their data
+// is installed: a language without its data would stop the recogniser
+// loading at all.
+const std::string& languages()
+{
+    static const std::string chosen = [] {
+        std::string list = "eng";
+        tesseract::TessBaseAPI probe;
+        probe.SetVariable("debug_file", "/dev/null");
+        if (probe.Init(nullptr, "eng", tesseract::OEM_LSTM_ONLY) != 0)
+            return list;
+        std::vector<std::string> available;
+        probe.GetAvailableLanguagesAsVector(&available);
+        probe.End();
+        for (const char* language : {"rus", "ces"}) {
+            if (std::find(available.begin(), available.end(), language) != available.end())
+                list += std::string("+") + language;
+        }
+        return list;
+    }();
+    return chosen;
+}
+
 // One loaded recogniser; it reads one picture at a time.
 struct Recognizer {
     std::unique_ptr<tesseract::TessBaseAPI> api;
@@ -31,9 +56,7 @@ struct Recognizer {
     {
         // Its notes on each page would only fill the log.
         api->SetVariable("debug_file", "/dev/null");
-        // English first: words in the letters Latin and Cyrillic share
-        // ("ECHO", "HOTEL") then read as the Latin ones.
-        ready = api->Init(nullptr, "eng+rus+ces", tesseract::OEM_LSTM_ONLY) == 0;
+        ready = api->Init(nullptr, languages().c_str(), tesseract::OEM_LSTM_ONLY) == 0;
     }
     ~Recognizer() { api->End(); }
 };

@@ -8,10 +8,11 @@
 
 #include <optional>
 
-// Text recognition with Tesseract, in Russian, English and Czech. Blocking;
-// any thread but the main one. Loaded recognisers are kept and shared: up
-// to kMostRecognizers calls (half the processor's threads at most) run at
-// once, each on a recogniser of its own; the others wait for one.
+// Text recognition with Tesseract, in English, and in Russian and Czech where
+// their data is installed. Blocking; any thread but the main one. Loaded
+// recognisers are kept and shared: up to kMostRecognizers calls (half the
+// processor's threads at most) run at once, each on a recogniser of its
+// own; the others wait for one.
 namespace tarnwick::TextRecognition {
 
 // The most recognisers loaded at once (each holds the three languages'
