@@ -120,7 +120,7 @@ LoadedImage loadImage(const QUrl& url, std::optional<int> largestSide)
     if (format == ImageFormat::eps)
         loaded = epsPicture(data, name);
     else if (pathExtension(lastPathComponent(url)).toLower() == u"svg")
-        loaded = {rasterizeVector(data, name), std::nullopt};
+        loaded = {rasterizeVector(data, name, largestSide), std::nullopt};
     else
         loaded = decodeImage(data, name, 0, true, largestSide);
     if (largestSide && std::max(loaded.image.width(), loaded.image.height()) > *largestSide)

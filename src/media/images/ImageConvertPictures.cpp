@@ -268,17 +268,17 @@ QImage scaled(const QImage& image, int longestSide)
         .scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-QImage rasterizeVector(const QByteArray& data, const QString& name)
+QImage rasterizeVector(const QByteArray& data, const QString& name, std::optional<int> largestSide)
 {
     QSvgRenderer renderer(data);
     const QSizeF points = renderer.defaultSize();
     if (!renderer.isValid() || points.width() <= 0 || points.height() <= 0)
         throw ConvertError::unreadable(name);
     const double longer = std::max(points.width(), points.height());
-    const double scale =
-        std::min(std::max(1.0, kSmallestVectorSide / longer), double(kMostVectorSide) / longer);
-    const int width = std::clamp(int(std::lround(points.width() * scale)), 1, kMostVectorSide);
-    const int height = std::clamp(int(std::lround(points.height() * scale)), 1, kMostVectorSide);
+    const int mostSide = std::clamp(largestSide.value_or(kMostVectorSide), 1, kMostVectorSide);
+    const double scale = std::min(std::max(1.0, kSmallestVectorSide / longer), double(mostSide) / longer);
+    const int width = std::clamp(int(std::lround(points.width() * scale)), 1, mostSide);
+    const int height = std::clamp(int(std::lround(points.height() * scale)), 1, mostSide);
     QImage bitmap(width, height, QImage::Format_ARGB32_Premultiplied);
     if (bitmap.isNull())
         throw ConvertError::unreadable(name);

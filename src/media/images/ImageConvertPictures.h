@@ -55,10 +55,12 @@ inline constexpr int kMostVectorSide = 16'384;
 
 // An SVG document drawn into a straight-alpha bitmap at its nominal size in
 // points, one pixel a point, enlarged so that its longer side is at least
-// 1024 and reduced so that it is at most kMostVectorSide. Throws
-// `unreadable`(name) for a document without a positive size or that cannot
-// be drawn.
-QImage rasterizeVector(const QByteArray& data, const QString& name);
+// 1024 and reduced so that it is at most kMostVectorSide. With
+// `largestSide` it is drawn straight to fit a square of that side when it
+// would be larger, so a caller that wants a small picture never holds the
+// large one. Throws `unreadable`(name) for a document without a positive
+// size or that cannot be drawn.
+QImage rasterizeVector(const QByteArray& data, const QString& name, std::optional<int> largestSide = std::nullopt);
 
 // A picture as pixel words: 0xAARRGGBB, straight alpha, sRGB, row by row
 // from the top.

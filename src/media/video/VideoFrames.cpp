@@ -99,6 +99,29 @@ QImage fitted(const AVFrame& frame, int edge)
     return image;
 }
 
+std::unique_ptr<AVCodecContext, FreeCodec> openDecoder(const VideoInput& input)
+{
+    const AVCodec* codec = avcodec_find_decoder(input.stream->codecpar->codec_id);
+    if (!codec)
+        return nullptr;
+    std::unique_ptr<AVCodecContext, FreeCodec> decoder(avcodec_alloc_context3(codec));
+    if (!decoder || avcodec_parameters_to_context(decoder.get(), input.stream->codecpar) < 0
+        || avcodec_open2(decoder.get(), codec, nullptr) < 0)
+        return nullptr;
+    return decoder;
+}
+
+// The decoded frame fitted inside `edge` × `edge` and turned as its track
+// is shown.
+QImage upright(const VideoInput& input, const AVFrame& frame, int edge)
+{
+    if (frame.width <= 0 || frame.height <= 0)
+        return {};
+    const QImage image = fitted(frame, edge);
+    const double degrees = MediaInput::clockwiseDegrees(*input.stream);
+    return degrees == 0 || image.isNull() ? image : image.transformed(QTransform().rotate(degrees));
+}
+
 } // namespace
 
 std::optional<QSize> displaySize(const QByteArray& path)
@@ -130,12 +153,8 @@ QImage middleFrame(const QByteArray& path, int edge)
     std::optional<VideoInput> input = openVideo(path);
     if (!input)
         return {};
-    const AVCodec* codec = avcodec_find_decoder(input->stream->codecpar->codec_id);
-    if (!codec)
-        return {};
-    std::unique_ptr<AVCodecContext, FreeCodec> decoder(avcodec_alloc_context3(codec));
-    if (!decoder || avcodec_parameters_to_context(decoder.get(), input->stream->codecpar) < 0
-        || avcodec_open2(decoder.get(), codec, nullptr) < 0)
+    const std::unique_ptr<AVCodecContext, FreeCodec> decoder = openDecoder(*input);
+    if (!decoder)
         return {};
 
     const AVFormatContext* format = input->media.format();
@@ -152,11 +171,38 @@ QImage middleFrame(const QByteArray& path, int edge)
         target = INT64_MIN;
     }
     const std::unique_ptr<AVFrame, FreeFrame> frame = decodeFrom(*input, decoder.get(), target);
-    if (!frame || frame->width <= 0 || frame->height <= 0)
+    return frame ? upright(*input, *frame, edge) : QImage();
+}
+
+QImage frameAt(const QByteArray& path, double seconds, double tolerance, int edge)
+{
+    if (!std::isfinite(seconds) || !std::isfinite(tolerance) || tolerance < 0)
         return {};
-    const QImage image = fitted(*frame, edge);
-    const double degrees = MediaInput::clockwiseDegrees(*input->stream);
-    return degrees == 0 || image.isNull() ? image : image.transformed(QTransform().rotate(degrees));
+    std::optional<VideoInput> input = openVideo(path);
+    if (!input)
+        return {};
+    const std::unique_ptr<AVCodecContext, FreeCodec> decoder = openDecoder(*input);
+    if (!decoder)
+        return {};
+    const AVStream& stream = *input->stream;
+    const double base = av_q2d(stream.time_base);
+    if (base <= 0)
+        return {};
+    // Times count from the stream's first frame, as a player's clock does.
+    const int64_t start = stream.start_time == AV_NOPTS_VALUE ? 0 : stream.start_time;
+    const auto streamTime = [&](double at) { return start + int64_t(std::floor(at / base)); };
+    const int64_t earliest = streamTime(seconds - tolerance);
+    const int64_t latest = start + int64_t(std::ceil((seconds + tolerance) / base));
+    if (av_seek_frame(input->media.format(), stream.index, std::max(start, streamTime(seconds)),
+                      AVSEEK_FLAG_BACKWARD)
+        < 0)
+        return {};
+    const std::unique_ptr<AVFrame, FreeFrame> frame = decodeFrom(*input, decoder.get(), earliest);
+    // Past the end the last frame comes back, or one later than allowed.
+    if (!frame || frame->best_effort_timestamp == AV_NOPTS_VALUE || frame->best_effort_timestamp < earliest
+        || frame->best_effort_timestamp > latest)
+        return {};
+    return upright(*input, *frame, edge);
 }
 
 } // namespace tarnwick::VideoFrames

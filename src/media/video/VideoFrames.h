@@ -38,4 +38,13 @@ std::optional<Facts> facts(const QByteArray& path);
 // pixels; a null image when no frame can be decoded.
 QImage middleFrame(const QByteArray& path, int edge);
 
+// The frame shown `seconds` from the start of the first video track: the
+// decoder starts at the key frame before that time and goes forward to the
+// first frame shown within ± `tolerance` seconds of it, so a frame near the
+// time is taken rather than decoding on to the exact one. Turned upright
+// and fitted inside `edge` × `edge` pixels; a null image when no frame lies
+// within the tolerance or none decodes. Every reader of a frame at a chosen
+// time goes through here.
+QImage frameAt(const QByteArray& path, double seconds, double tolerance, int edge);
+
 } // namespace tarnwick::VideoFrames

@@ -1,6 +1,6 @@
 #include "search/semantic/PartSet.h"
 
-#include "search/semantic/PictureFlattening.h"
+#include "search/semantic/PixelPrep.h"
 #include "search/semantic/SemanticCatalog.h"
 #include "search/semantic/SemanticEncoder.h"
 
@@ -127,7 +127,7 @@ QList<quint64> PartSet::code(std::span<const float> embedding)
 QList<QImage> PartSet::crops(const QImage& picture)
 {
     QList<QImage> pieces;
-    const QImage flat = flattenedSRGB(picture);
+    const QImage flat = PixelPrep::flattened(picture);
     if (flat.isNull())
         return pieces;
     const double width = flat.width();

@@ -1,6 +1,7 @@
 #include "search/visual/VisualAnalysis.h"
 
 #include <QColorSpace>
+#include <QDateTime>
 #include <QPainter>
 
 #include <algorithm>
@@ -26,6 +27,30 @@ const QSet<QString>& documentExtensions()
 {
     static const QSet<QString> extensions{"pdf", "svg"};
     return extensions;
+}
+
+bool isSupported(const QUrl& file)
+{
+    const QString extension = lowerExtension(file);
+    return !extension.isEmpty()
+        && (pictureExtensions().contains(extension) || videoExtensions().contains(extension)
+            || documentExtensions().contains(extension));
+}
+
+QString lowerExtension(const QUrl& file)
+{
+    const QString name = file.path().section(u'/', -1);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? QString() : name.mid(dot + 1).toLower();
+}
+
+std::optional<double> exifDate(const QString& text)
+{
+    // Read as this machine's local time, as the camera's clock wrote it.
+    const QDateTime moment = QDateTime::fromString(text, QStringLiteral("yyyy:MM:dd HH:mm:ss"));
+    if (!moment.isValid())
+        return std::nullopt;
+    return double(moment.toMSecsSinceEpoch()) / 1000;
 }
 
 namespace {

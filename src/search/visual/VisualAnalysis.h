@@ -6,6 +6,9 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QUrl>
+
+#include <optional>
 
 // The one colour measure of the application, and the file sets the visual
 // tools handle. Pure functions; any thread.
@@ -16,6 +19,16 @@ namespace tarnwick::VisualAnalysis {
 const QSet<QString>& pictureExtensions();
 const QSet<QString>& videoExtensions();
 const QSet<QString>& documentExtensions();
+
+// Whether the file's lower-cased extension is in one of the three sets.
+bool isSupported(const QUrl& file);
+
+// The file's extension, lower-cased; empty without one.
+QString lowerExtension(const QUrl& file);
+
+// The moment an EXIF date text ("2021:07:04 18:30:00") names in this
+// machine's time zone, in seconds since 1970; none when it does not match.
+std::optional<double> exifDate(const QString& text);
 
 // At most `limit` dominant colours of `picture`, the largest first (a name
 // that gathered several entries keeps the place of its first one). The

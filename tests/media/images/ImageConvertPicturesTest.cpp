@@ -331,6 +331,24 @@ TEST_F(ImageConvertPicturesTest, SvgsAreDrawnAtLeast1024AndAtMostTheCap)
             EXPECT_EQ(error.reason(), ConvertError::Reason::unreadable);
         }
     }
+    // A caller that wants a small picture gets it drawn small, never first
+    // at the cap (a square of 100,000 points would be a gigabyte).
+    const struct {
+        int width;
+        int height;
+        int largest;
+        QSize size;
+    } fitted[] = {
+        {100'000, 100'000, 768, {768, 768}},
+        {100, 50, 256, {256, 128}},
+        {100, 50, 2048, {1024, 512}},
+        {100'000, 1000, 50'000, {16384, 164}},
+    };
+    for (const auto& row : fitted) {
+        const QImage image = rasterizeVector(svg(row.width, row.height), u"art.svg"_s, row.largest);
+        EXPECT_EQ(image.size(), row.size) << row.width << " " << row.largest;
+        EXPECT_TRUE(isColour(image, image.width() / 4, image.height() / 2, Qt::red, 0)) << row.width;
+    }
     const QString file = temp.file(u"logo.svg"_s, svg(100, 50));
     EXPECT_EQ(loadImage(fileURL(file)).image.size(), QSize(1024, 512));
     EXPECT_EQ(loadImage(fileURL(file), 256).image.size(), QSize(256, 128));

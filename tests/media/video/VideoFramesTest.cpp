@@ -85,6 +85,51 @@ TEST_F(VideoFramesTest, FramesAreTurnedUprightAndFitted)
     EXPECT_THAT(colourAt(frame, 0.5, 0.9), IsNear(QColor(255, 0, 0)));
 }
 
+TEST_F(VideoFramesTest, AFrameAtATimeIsTheFirstWithinTheTolerance)
+{
+    // One frame a second, red at 0 s, green at 1 s, blue at 2 s, and only the
+    // first a key frame: every later one is reached by decoding forward.
+    const QString path = video("seconds.mp4", {"-f", "lavfi", "-i", "color=c=red:s=64x36:r=1:d=1", "-f", "lavfi",
+                                               "-i", "color=c=green:s=64x36:r=1:d=1", "-f", "lavfi", "-i",
+                                               "color=c=blue:s=64x36:r=1:d=1", "-filter_complex", "concat=n=3",
+                                               "-g", "100", "-pix_fmt", "yuv420p"});
+    const struct {
+        double seconds;
+        double tolerance;
+        std::optional<QColor> colour;
+    } table[] = {
+        {0, 0.5, QColor(255, 0, 0)},
+        {1.2, 0.5, QColor(0, 128, 0)},    // the frame at 1 s lies within 0.5 s before
+        {1.6, 0.5, QColor(0, 0, 255)},    // 1 s is too early, 2 s near enough
+        {1.6, 0.3, std::nullopt},         // no frame between 1.3 and 1.9 s
+        {2.0, 0.0, QColor(0, 0, 255)},
+        {7.0, 0.5, std::nullopt},         // past the end
+    };
+    for (const auto& row : table) {
+        const QImage frame = frameAt(path.toUtf8(), row.seconds, row.tolerance, 256);
+        if (!row.colour) {
+            EXPECT_TRUE(frame.isNull()) << row.seconds << " ± " << row.tolerance;
+            continue;
+        }
+        ASSERT_FALSE(frame.isNull()) << row.seconds << " ± " << row.tolerance;
+        EXPECT_EQ(frame.size(), QSize(64, 36));
+        EXPECT_THAT(colourAt(frame, 0.5, 0.5), IsNear(*row.colour)) << row.seconds << " ± " << row.tolerance;
+    }
+}
+
+TEST_F(VideoFramesTest, AFrameAtATimeIsTurnedUprightAndFitted)
+{
+    const QString stored = video("halves.mp4", {"-f", "lavfi", "-i", "color=c=red:s=320x360:d=2,pad=640:360:0:0:blue",
+                                                "-pix_fmt", "yuv420p"});
+    const QImage frame = frameAt(turned(stored, "halves-upright.mp4").toUtf8(), 1.5, 0.5, 128);
+    ASSERT_FALSE(frame.isNull());
+    EXPECT_EQ(frame.size(), QSize(72, 128));
+    EXPECT_THAT(colourAt(frame, 0.5, 0.1), IsNear(QColor(0, 0, 255)));
+    EXPECT_THAT(colourAt(frame, 0.5, 0.9), IsNear(QColor(255, 0, 0)));
+    EXPECT_TRUE(frameAt((temp / "missing.mp4").toUtf8(), 0, 0.5, 128).isNull());
+    EXPECT_TRUE(frameAt(temp.file("notes.mp4", "not a video").toUtf8(), 0, 0.5, 128).isNull());
+}
+
 TEST_F(VideoFramesTest, WhatIsNoVideoGivesNothing)
 {
     const QString text = temp.file("notes.mp4", "not a video at all");
