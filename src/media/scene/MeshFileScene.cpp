@@ -1,129 +1,92 @@
 #include "media/scene/MeshFileScene.h"
 
+#include "media/scene/MeshStream.h"
 #include "media/scene/SceneLoadError.h"
+#include "platform/process/HelperProgram.h"
+#include "platform/process/ProcessRunner.h"
+#include "platform/text/Localization.h"
 
-#include <assimp/IOStream.hpp>
-#include <assimp/IOSystem.hpp>
-#include <assimp/Importer.hpp>
-#include <assimp/postprocess.h>
-#include <assimp/scene.h>
+#include <QDeadlineTimer>
 
-#include <QHash>
-
-#include <cmath>
 #include <cstring>
 
 namespace tarnwick::MeshFileScene {
 
 namespace {
 
-// Refuses every file: the model's own content comes from memory, and what
-// it names (material libraries, textures, any path at all) is not opened,
-// so a hostile file reads nothing else and waits on no pipe or device.
-class NoFiles : public Assimp::IOSystem {
+// The helper's output is read whole; a scene beyond this is refused.
+constexpr qsizetype kMostOutputBytes = qsizetype(1) << 30;
+
+// A cursor over the helper's output that refuses to read past its end.
+class Stream {
 public:
-    bool Exists(const char*) const override { return false; }
-    char getOsSeparator() const override { return '/'; }
-    Assimp::IOStream* Open(const char*, const char*) override { return nullptr; }
-    void Close(Assimp::IOStream* stream) override { delete stream; }
+    Stream(QByteArrayView bytes, const QString& extension) : bytes_(bytes), extension_(extension) {}
+
+    template <typename T>
+    T number()
+    {
+        T value;
+        std::memcpy(&value, take(sizeof(T)), sizeof(T));
+        return value;
+    }
+
+    // `count` values of T, checked against the bytes left before anything
+    // is made for them.
+    template <typename T>
+    std::vector<T> values(std::uint64_t count)
+    {
+        if (count > std::uint64_t(bytes_.size() - at_) / sizeof(T))
+            damaged();
+        std::vector<T> read(count);
+        std::memcpy(read.data(), take(count * sizeof(T)), count * sizeof(T));
+        return read;
+    }
+
+    QByteArrayView bytes(std::uint64_t count) { return {take(count), qsizetype(count)}; }
+    bool atEnd() const { return at_ == bytes_.size(); }
+    qsizetype left() const { return bytes_.size() - at_; }
+
+    [[noreturn]] void damaged() const
+    {
+        throw SceneLoadError::unreadableFile(extension_, localized(QStringLiteral("the reader's answer is damaged")));
+    }
+
+private:
+    const char* take(std::uint64_t count)
+    {
+        if (count > std::uint64_t(bytes_.size() - at_))
+            damaged();
+        const char* start = bytes_.data() + at_;
+        at_ += qsizetype(count);
+        return start;
+    }
+
+    QByteArrayView bytes_;
+    QString extension_;
+    qsizetype at_ = 0;
 };
 
-std::shared_ptr<const SceneGeometry> geometry(const aiMesh& mesh)
+std::shared_ptr<const SceneGeometry> geometry(Stream& stream)
 {
     auto made = std::make_shared<SceneGeometry>();
-    const unsigned count = mesh.mNumVertices;
-    made->positions.reserve(size_t(count) * 3);
-    for (unsigned at = 0; at < count; ++at)
-        made->positions.insert(made->positions.end(), {mesh.mVertices[at].x, mesh.mVertices[at].y, mesh.mVertices[at].z});
-    if (mesh.mNormals) {
-        made->normals.reserve(size_t(count) * 3);
-        for (unsigned at = 0; at < count; ++at)
-            made->normals.insert(made->normals.end(), {mesh.mNormals[at].x, mesh.mNormals[at].y, mesh.mNormals[at].z});
-    }
-    if (mesh.mTextureCoords[0]) {
-        made->texcoords.reserve(size_t(count) * 2);
-        for (unsigned at = 0; at < count; ++at)
-            made->texcoords.insert(made->texcoords.end(), {mesh.mTextureCoords[0][at].x, mesh.mTextureCoords[0][at].y});
-    }
-    if (mesh.mColors[0]) {
-        made->colours.reserve(size_t(count) * 4);
-        for (unsigned at = 0; at < count; ++at) {
-            const aiColor4D& colour = mesh.mColors[0][at];
-            made->colours.insert(made->colours.end(), {colour.r, colour.g, colour.b, colour.a});
-        }
-    }
-    // Lines and points left beside the triangles are not drawn.
-    made->indices.reserve(size_t(mesh.mNumFaces) * 3);
-    for (unsigned at = 0; at < mesh.mNumFaces; ++at) {
-        const aiFace& face = mesh.mFaces[at];
-        if (face.mNumIndices != 3 || face.mIndices[0] >= count || face.mIndices[1] >= count || face.mIndices[2] >= count)
-            continue;
-        made->indices.insert(made->indices.end(), {face.mIndices[0], face.mIndices[1], face.mIndices[2]});
+    const auto vertices = stream.number<std::uint32_t>();
+    const auto attributes = stream.number<std::uint8_t>();
+    made->positions = stream.values<float>(std::uint64_t(vertices) * 3);
+    if (attributes & MeshStream::normals)
+        made->normals = stream.values<float>(std::uint64_t(vertices) * 3);
+    if (attributes & MeshStream::texcoords)
+        made->texcoords = stream.values<float>(std::uint64_t(vertices) * 2);
+    if (attributes & MeshStream::colours)
+        made->colours = stream.values<float>(std::uint64_t(vertices) * 4);
+    made->indices = stream.values<std::uint32_t>(stream.number<std::uint32_t>());
+    if (made->indices.size() % 3)
+        stream.damaged();
+    for (const std::uint32_t index : made->indices) {
+        if (index >= vertices)
+            stream.damaged();
     }
     made->material = plainMeshMaterial();
     return made;
-}
-
-QMatrix4x4 matrix(const aiMatrix4x4& transform)
-{
-    // Both keep their numbers row by row.
-    return QMatrix4x4(&transform.a1);
-}
-
-SceneGraph sceneOf(const aiScene& file)
-{
-    std::vector<std::shared_ptr<const SceneGeometry>> meshes(file.mNumMeshes);
-    const auto meshAt = [&](unsigned index) {
-        if (!meshes[index])
-            meshes[index] = geometry(*file.mMeshes[index]);
-        return meshes[index];
-    };
-    SceneGraph scene;
-    // Each file node is built into the place its parent made for it.
-    std::vector<std::pair<const aiNode*, SceneNode*>> pending{{file.mRootNode, nullptr}};
-    scene.root.children.reserve(1);
-    while (!pending.empty()) {
-        const auto [from, into] = pending.back();
-        pending.pop_back();
-        SceneNode* node = into;
-        if (!node) {
-            scene.root.children.emplace_back();
-            node = &scene.root.children.back();
-        }
-        node->name = QString::fromUtf8(from->mName.C_Str(), qsizetype(from->mName.length));
-        if (!from->mTransformation.IsIdentity())
-            node->matrix = matrix(from->mTransformation);
-        unsigned extra = 0;
-        for (unsigned at = 0; at < from->mNumMeshes; ++at) {
-            if (from->mMeshes[at] >= file.mNumMeshes)
-                continue;
-            if (!node->geometry) {
-                node->geometry = meshAt(from->mMeshes[at]);
-            } else {
-                ++extra;
-            }
-        }
-        // Room for every child first: the places handed out must not move.
-        node->children.resize(size_t(extra) + from->mNumChildren);
-        size_t place = 0;
-        bool first = true;
-        for (unsigned at = 0; at < from->mNumMeshes; ++at) {
-            if (from->mMeshes[at] >= file.mNumMeshes)
-                continue;
-            if (std::exchange(first, false))
-                continue;
-            node->children[place++].geometry = meshAt(from->mMeshes[at]);
-        }
-        for (unsigned at = 0; at < from->mNumChildren; ++at)
-            pending.emplace_back(from->mChildren[at], &node->children[place++]);
-    }
-    return scene;
-}
-
-bool zUp(const aiScene& file)
-{
-    int axis = 1;
-    return file.mMetaData && file.mMetaData->Get("UpAxis", axis) && axis == 2;
 }
 
 } // namespace
@@ -134,26 +97,90 @@ bool reads(const QString& extension)
         || extension == QLatin1String("dae");
 }
 
-SceneGraph read(QByteArrayView content, const QString& extension)
+SceneGraph sceneOfStream(QByteArrayView bytes, const QString& extension)
 {
-    Assimp::Importer importer;
-    importer.SetIOHandler(new NoFiles);
-    // Faces that meet at more than acos 0.6 keep a hard edge.
-    importer.SetPropertyFloat(AI_CONFIG_PP_GSN_MAX_SMOOTHING_ANGLE, float(std::acos(0.6) * 180 / M_PI));
-    // The file's own up axis is turned by the "z-up" node, as for every reader.
-    importer.SetPropertyBool(AI_CONFIG_IMPORT_COLLADA_IGNORE_UP_DIRECTION, true);
-    const QByteArray hint = extension.toLatin1();
-    const aiScene* file = importer.ReadFileFromMemory(
-        content.data(), size_t(content.size()),
-        aiProcess_Triangulate | aiProcess_JoinIdenticalVertices | aiProcess_GenSmoothNormals
-            | aiProcess_ValidateDataStructure,
-        hint.constData());
-    if (!file || !file->mRootNode)
-        throw SceneLoadError::unreadableFile(extension, QString::fromUtf8(importer.GetErrorString()));
-    SceneGraph scene = sceneOf(*file);
-    if (zUp(*file))
+    Stream stream(bytes, extension);
+    if (stream.bytes(sizeof MeshStream::kMagic) != QByteArrayView(MeshStream::kMagic, sizeof MeshStream::kMagic))
+        stream.damaged();
+    const bool zUp = stream.number<std::uint8_t>() != 0;
+    const auto meshCount = stream.number<std::uint32_t>();
+    std::vector<std::shared_ptr<const SceneGeometry>> meshes;
+    for (std::uint32_t at = 0; at < meshCount; ++at)
+        meshes.push_back(geometry(stream));
+
+    SceneGraph scene;
+    const auto nodeCount = stream.number<std::uint32_t>();
+    // Each node takes at least 13 bytes, so no more can follow.
+    constexpr qsizetype kSmallestNode = 13;
+    if (nodeCount == 0 || nodeCount > stream.left() / kSmallestNode)
+        stream.damaged();
+    // Each node is read into the place its parent made for it; a parent's
+    // places are all made before any is handed out, so none moves.
+    std::vector<SceneNode*> places{&scene.root.children.emplace_back()};
+    for (std::uint32_t at = 0; at < nodeCount; ++at) {
+        if (places.empty())
+            stream.damaged();
+        SceneNode* node = places.back();
+        places.pop_back();
+        node->name = QString::fromUtf8(stream.bytes(stream.number<std::uint32_t>()));
+        if (stream.number<std::uint8_t>())
+            node->matrix = QMatrix4x4(stream.values<float>(16).data());
+        const std::vector<std::uint32_t> own = stream.values<std::uint32_t>(stream.number<std::uint32_t>());
+        const auto children = stream.number<std::uint32_t>();
+        for (const std::uint32_t mesh : own) {
+            if (mesh >= meshes.size())
+                stream.damaged();
+        }
+        // The first mesh is the node's own, any further one a child of it.
+        const size_t extra = own.empty() ? 0 : own.size() - 1;
+        if (children > nodeCount)
+            stream.damaged();
+        node->children.resize(extra + children);
+        if (!own.empty())
+            node->geometry = meshes[own[0]];
+        for (size_t mesh = 1; mesh < own.size(); ++mesh)
+            node->children[mesh - 1].geometry = meshes[own[mesh]];
+        for (size_t child = extra + children; child-- > extra;)
+            places.push_back(&node->children[child]);
+    }
+    if (!places.empty() || !stream.atEnd())
+        stream.damaged();
+    if (zUp)
         applyZUp(scene);
     return scene;
+}
+
+SceneGraph read(QByteArrayView content, const QString& extension, std::chrono::seconds timeLimit)
+{
+    const QDeadlineTimer deadline(timeLimit);
+    ProcessRunner::Options options;
+    // The mapped content goes to the pipe as it is, without a copy.
+    options.input = QByteArray::fromRawData(content.data(), content.size());
+    options.outputLimit = kMostOutputBytes;
+    options.shouldStop = [deadline] { return deadline.hasExpired(); };
+    ProcessRunner::ResourceLimits limits;
+    limits.processorSeconds = quint64(timeLimit.count());
+#if !defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer reserves terabytes of address space at start, so in a
+    // sanitizer build, whose helper has it too, the helper runs without.
+    limits.addressSpace = quint64(4) << 30;
+#endif
+    options.limits = limits;
+    ProcessRunner::Result result;
+    try {
+        result = ProcessRunner::run(helperProgram(QStringLiteral("tarnwick-meshreader")), {extension}, options);
+    } catch (const ProcessRunner::LaunchError& error) {
+        throw SceneLoadError::unreadableFile(extension, error.message());
+    }
+    if (deadline.hasExpired())
+        throw SceneLoadError::unreadableFile(extension, localized(QStringLiteral("reading took too long")));
+    // Status 1 is the reader's own refusal, with its words; anything else
+    // is a crash or one of the limits.
+    if (result.status == 1 && !result.errorText().isEmpty())
+        throw SceneLoadError::unreadableFile(extension, result.errorText());
+    if (result.status != 0)
+        throw SceneLoadError::unreadableFile(extension, localized(QStringLiteral("the reader stopped")));
+    return sceneOfStream(result.stdout, extension);
 }
 
 } // namespace tarnwick::MeshFileScene
