@@ -83,12 +83,12 @@ QQuaternion rotation(const Vector& degrees);
 // and number property in order.
 std::vector<double> doubles(const std::vector<FBXValue>& props);
 
+// An integer no position list reaches.
+inline constexpr std::int64_t kNoIndex = INT64_MAX;
+
 // The same as integers, numbers truncated toward zero; a number that is not
 // finite or lies beyond 64 bits gives kNoIndex.
 std::vector<std::int64_t> ints(const std::vector<FBXValue>& props);
-
-// An integer no position list reaches.
-inline constexpr std::int64_t kNoIndex = INT64_MAX;
 
 // The triangles of a geometry (or of an older file's model), given its
 // children: "Vertices" as x, y, z and "PolygonVertexIndex", where a negative

@@ -201,7 +201,14 @@ TEST_F(SceneLoaderTest, OnlyRegularFilesAreRead)
         QString name;
         int code;
     };
-    for (const Case& c : {Case{"folder.fbx", EINVAL}, Case{"pipe.obj", EINVAL}, Case{"missing.fbx", ENOENT}}) {
+    // Sparse: one byte over the limit costs no disk.
+    {
+        QFile large(temp.file("large.fbx"));
+        ASSERT_TRUE(large.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(large.resize(kMostModelFileBytes + 1));
+    }
+    for (const Case& c : {Case{"folder.fbx", EINVAL}, Case{"pipe.obj", EINVAL}, Case{"missing.fbx", ENOENT},
+                          Case{"large.fbx", EFBIG}}) {
         try {
             loadScene(fileURL(temp / c.name));
             ADD_FAILURE() << c.name.toStdString();
