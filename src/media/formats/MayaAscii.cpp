@@ -300,24 +300,27 @@ void MayaAscii::readStatements(QByteArrayView data, const std::function<void(Tok
     }
 }
 
+const MayaAscii::Node* MayaAscii::geometrySource(const Node& mesh) const
+{
+    if (mesh.type != QLatin1String("mesh") || mesh.intermediate || !mesh.visible)
+        return nullptr;
+    if (mesh.hasGeometry())
+        return &mesh;
+    if (!mesh.parent)
+        return nullptr;
+    const auto source = std::find_if(nodes.begin(), nodes.end(), [&](const Node& each) {
+        return each.type == QLatin1String("mesh") && each.intermediate && each.parent == mesh.parent
+            && each.hasGeometry();
+    });
+    return source == nodes.end() ? nullptr : &*source;
+}
+
 std::vector<const MayaAscii::Node*> MayaAscii::drawableMeshes() const
 {
     std::vector<const Node*> sources;
     for (const Node& node : nodes) {
-        if (node.type != QLatin1String("mesh") || node.intermediate || !node.visible)
-            continue;
-        if (node.hasGeometry()) {
-            sources.push_back(&node);
-            continue;
-        }
-        if (!node.parent)
-            continue;
-        const auto source = std::find_if(nodes.begin(), nodes.end(), [&](const Node& each) {
-            return each.type == QLatin1String("mesh") && each.intermediate && each.parent == node.parent
-                && each.hasGeometry();
-        });
-        if (source != nodes.end())
-            sources.push_back(&*source);
+        if (const Node* source = geometrySource(node))
+            sources.push_back(source);
     }
     return sources;
 }

@@ -77,6 +77,10 @@ struct MayaAscii {
     // mesh: the mesh itself when it has vertices and faces, else the first
     // intermediate mesh with both under the same parent.
     std::vector<const Node*> drawableMeshes() const;
+    // The node whose vertices and faces `mesh` shows; null when it shows
+    // none (hidden, intermediate, or without geometry of its own or of an
+    // intermediate sibling).
+    const Node* geometrySource(const Node& mesh) const;
 
     // ".vt[0:7]" → ("vt", 0); ".pt[12]" → ("pt", 12); ".t" → ("t", 0).
     static std::pair<QString, std::int64_t> parsePlug(const QString& plug);

@@ -5,7 +5,9 @@
 #include "media/formats/GLTFDocument.h"
 #include "media/formats/GLTFLoadError.h"
 #include "media/formats/GLTFScene.h"
+#include "media/formats/MayaAscii.h"
 #include "media/scene/FBXSceneBuilder.h"
+#include "media/scene/MayaSceneBuilder.h"
 #include "media/scene/MeshFileScene.h"
 #include "media/scene/SceneLoadError.h"
 #include "platform/PosixError.h"
@@ -68,6 +70,15 @@ SceneGraph loadScene(const QUrl& url)
         QByteArray copy;
         // buildFBXScene refuses a scene with nothing to draw itself.
         return buildFBXScene(FBXReader::parse(wholeFile(url, file, copy)));
+    }
+    if (extension == QLatin1String("ma")) {
+        QFile file;
+        QByteArray copy;
+        const QByteArrayView content = wholeFile(url, file, copy);
+        const QByteArray path = nativePath(url);
+        const qsizetype slash = path.lastIndexOf('/');
+        const QUrl folder = fileURL(slash <= 0 ? QByteArray("/") : path.left(slash));
+        return MayaScene::build(MayaAscii::read(content, folder));
     }
     if (!MeshFileScene::reads(extension))
         throw SceneLoadError::unreadableFormat(extension);

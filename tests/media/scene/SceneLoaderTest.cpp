@@ -169,7 +169,7 @@ TEST_F(SceneLoaderTest, FailuresOfTheReadersAndOfTheFile)
         {"cut.fbx", binaryQuad().left(100), "FBX file is damaged (node bounds)"},
         {"plain.fbx", "just some words", "Not an FBX file"},
         {"scene.usdz", "PK", "USDZ files can't be read in the preview"},
-        {"rig.ma", "//Maya ASCII", "MA files can't be read in the preview"},
+        {"rig.ma", "//Maya ASCII\ncreateNode camera -n \"perspShape\";\n", "FBX file has no meshes"},
         {"scene.scn", "bplist", "SCN files can't be read in the preview"},
     };
     for (const Case& c : cases)
