@@ -50,10 +50,21 @@ std::optional<double> MayaAscii::number(const QString& text)
         return std::nullopt;
     // The C locale's own reading, whatever locale the process runs in.
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
-    const QByteArray bytes = text.toUtf8();
+    // Numbers are short and ASCII: they are copied onto the stack rather
+    // than into a new array, as a scene holds millions of them.
+    char buffer[64];
+    if (text.size() >= qsizetype(sizeof buffer))
+        return std::nullopt;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const char16_t unit = text[at].unicode();
+        if (unit == 0 || unit > 127)
+            return std::nullopt;
+        buffer[at] = char(unit);
+    }
+    buffer[text.size()] = '\0';
     char* end = nullptr;
-    const double value = strtod_l(bytes.constData(), &end, cLocale);
-    if (end != bytes.constData() + bytes.size())
+    const double value = strtod_l(buffer, &end, cLocale);
+    if (end != buffer + text.size())
         return std::nullopt;
     return value;
 }
