@@ -5,12 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_set>
 
 namespace tarnwick {
 namespace {
-
-// −90° about X, the turn that stands a Z-up scene upright.
-const QQuaternion kMinusQuarterTurnX(0.70710683f, -0.70710677f, 0, 0);
 
 QVector3D vertex(const std::vector<float>& positions, std::uint32_t index)
 {
@@ -175,12 +173,20 @@ std::shared_ptr<const SceneGeometry> meshGeometry(const std::vector<QVector3D>& 
     indices.resize(indices.size() - indices.size() % 3);
     geometry->normals = smoothNormals(geometry->positions, indices);
     geometry->indices = std::move(indices);
-    auto material = std::make_shared<SceneMaterial>();
-    material->diffuse = {{0.78f, 0.78f, 0.78f, 1}, SceneColour::Space::sRGB};
-    material->specular = SceneColour{{0.25f, 0.25f, 0.25f, 1}, SceneColour::Space::sRGB};
-    material->doubleSided = true;
-    geometry->material = std::move(material);
+    geometry->material = plainMeshMaterial();
     return geometry;
+}
+
+std::shared_ptr<const SceneMaterial> plainMeshMaterial()
+{
+    static const std::shared_ptr<const SceneMaterial> material = [] {
+        auto made = std::make_shared<SceneMaterial>();
+        made->diffuse = {{0.78f, 0.78f, 0.78f, 1}, SceneColour::Space::sRGB};
+        made->specular = SceneColour{{0.25f, 0.25f, 0.25f, 1}, SceneColour::Space::sRGB};
+        made->doubleSided = true;
+        return made;
+    }();
+    return material;
 }
 
 QQuaternion rotationBetween(QVector3D from, QVector3D to)
@@ -200,16 +206,17 @@ void addMarkerAndCameraShapes(SceneGraph& scene, const std::vector<SceneNode*>& 
 {
     if (markers.empty() && cameras.empty())
         return;
+    const std::unordered_set<const SceneNode*> markerSet(markers.begin(), markers.end());
+    const std::unordered_set<const SceneNode*> cameraSet(cameras.begin(), cameras.end());
     constexpr float kInfinity = std::numeric_limits<float>::infinity();
     QVector3D low(kInfinity, kInfinity, kInfinity);
     QVector3D high(-kInfinity, -kInfinity, -kInfinity);
-    const auto given = [&](const SceneNode* node) {
-        return std::find(markers.begin(), markers.end(), node) != markers.end()
-            || std::find(cameras.begin(), cameras.end(), node) != cameras.end();
-    };
+    // The given nodes in the tree, parents before their children.
+    std::vector<SceneNode*> inTree;
     walk(scene.root, [&](SceneNode& node, const QMatrix4x4& world) {
-        if (!given(&node))
+        if (!markerSet.contains(&node) && !cameraSet.contains(&node))
             return;
+        inTree.push_back(&node);
         const QVector3D position = world.column(3).toVector3D();
         for (int axis = 0; axis < 3; ++axis) {
             low[axis] = std::min(low[axis], position[axis]);
@@ -219,27 +226,36 @@ void addMarkerAndCameraShapes(SceneGraph& scene, const std::vector<SceneNode*>& 
     const float spread = std::isfinite(low.x()) ? (high - low).length() : 0;
     const float r = std::max(0.01f, 0.006f * spread);
 
-    // The children are added after the walk, which holds pointers into the
-    // nodes' child lists.
-    if (!markers.empty()) {
-        const auto shape = sphere(r, 8);
-        for (SceneNode* marker : markers) {
+    const auto sphereShape = markers.empty() ? nullptr : sphere(r, 8);
+    const auto coneShape = cameras.empty() ? nullptr : cone(4 * r, 0, 8 * r);
+    const QVector3D along = direction.normalized();
+    const auto addShapes = [&](SceneNode* node) {
+        if (markerSet.contains(node)) {
             SceneNode child;
             child.name = kMarkerShapeName;
-            child.geometry = shape;
-            marker->children.push_back(std::move(child));
+            child.geometry = sphereShape;
+            node->children.push_back(std::move(child));
         }
-    }
-    if (!cameras.empty()) {
-        const auto shape = cone(4 * r, 0, 8 * r);
-        const QVector3D along = direction.normalized();
-        for (SceneNode* camera : cameras) {
+        if (cameraSet.contains(node)) {
             SceneNode child;
             child.name = kCameraShapeName;
-            child.geometry = shape;
+            child.geometry = coneShape;
             child.rotation = rotationBetween(QVector3D(0, 1, 0), along);
             child.translation = along * (4 * r);
-            camera->children.push_back(std::move(child));
+            node->children.push_back(std::move(child));
+        }
+    };
+    // Children first: a shape added to a node may move that node's child
+    // list, and with it every given node below it, but never a node above
+    // or beside it.
+    for (auto node = inTree.rbegin(); node != inTree.rend(); ++node)
+        addShapes(*node);
+    // Nodes outside the scene's tree get their shapes too, each once.
+    std::unordered_set<const SceneNode*> done(inTree.begin(), inTree.end());
+    for (const auto* list : {&markers, &cameras}) {
+        for (SceneNode* node : *list) {
+            if (done.insert(node).second)
+                addShapes(node);
         }
     }
 }
@@ -253,7 +269,7 @@ void applyZUp(SceneGraph& scene)
 {
     SceneNode turn;
     turn.name = kZUpNodeName;
-    turn.rotation = kMinusQuarterTurnX;
+    turn.rotation = kZUpTurn;
     turn.children = std::move(scene.root.children);
     scene.root.children.clear();
     scene.root.children.push_back(std::move(turn));

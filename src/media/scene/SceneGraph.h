@@ -147,6 +147,8 @@ inline const QString kMarkerShapeName = QStringLiteral("fbx-marker");
 inline const QString kCameraShapeName = QStringLiteral("fbx-camera");
 // The node that turns a Z-up scene upright.
 inline const QString kZUpNodeName = QStringLiteral("z-up");
+// −90° about X, the turn that stands a Z-up scene upright.
+inline const QQuaternion kZUpTurn(0.70710683f, -0.70710677f, 0, 0);
 
 // Per-vertex normals: every triangle adds its unnormalised face normal
 // (b − a) × (c − a) to its three corners, so larger triangles weigh more;
@@ -154,6 +156,10 @@ inline const QString kZUpNodeName = QStringLiteral("z-up");
 // (0, 1, 0). `positions` is x, y, z per vertex; indices at or past the
 // vertex count are skipped. Three floats per vertex.
 std::vector<float> smoothNormals(const std::vector<float>& positions, const std::vector<std::uint32_t>& indices);
+
+// The plain material of mesh readers: diffuse grey 0.78, specular grey
+// 0.25, double-sided; one shared object.
+std::shared_ptr<const SceneMaterial> plainMeshMaterial();
 
 // A mesh of the positions and triangle indices (three per triangle, each
 // below the number of positions; a trailing remainder is dropped) with
@@ -169,8 +175,8 @@ std::shared_ptr<const SceneGeometry> meshGeometry(const std::vector<QVector3D>& 
 // max(0.01, 0.006 × the diagonal of their box); sphere radius r, cone top
 // radius 4r and height 8r. All markers share one sphere and all cameras one
 // cone. The nodes are given by address inside `scene`'s tree, which this
-// walks to learn their world positions; nothing happens when both lists are
-// empty.
+// walks to learn their world positions; a node may lie inside another one
+// of the given nodes. Nothing happens when both lists are empty.
 void addMarkerAndCameraShapes(SceneGraph& scene, const std::vector<SceneNode*>& markers,
                               const std::vector<SceneNode*>& cameras, QVector3D direction);
 

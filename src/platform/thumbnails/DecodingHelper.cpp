@@ -1,24 +1,11 @@
 #include "platform/thumbnails/DecodingHelper.h"
 
+#include "platform/process/HelperProgram.h"
 #include "platform/process/ProcessRunner.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QFileInfo>
 
 namespace tarnwick::DecodingHelper {
-namespace {
-
-QString helperProgram()
-{
-    const QString name = QStringLiteral("tarnwick-thumbnailer");
-    const QString beside = QCoreApplication::applicationDirPath() + u'/' + name;
-    if (QFileInfo(beside).isExecutable())
-        return beside;
-    return QStringLiteral(TARNWICK_HELPER_FOLDER) + u'/' + name;
-}
-
-} // namespace
 
 std::optional<QByteArray> run(const QStringList& arguments, const std::function<bool()>& shouldStop)
 {
@@ -34,7 +21,7 @@ std::optional<QByteArray> run(const QStringList& arguments, const std::function<
 #endif
     options.limits = limits;
     try {
-        ProcessRunner::Result result = ProcessRunner::run(helperProgram(), arguments, options);
+        ProcessRunner::Result result = ProcessRunner::run(helperProgram(QStringLiteral("tarnwick-thumbnailer")), arguments, options);
         if (result.status != 0 || deadline.hasExpired() || (shouldStop && shouldStop()))
             return std::nullopt;
         return std::move(result.stdout);

@@ -101,6 +101,31 @@ TEST(SceneGraphTest, ShapeSizeFollowsTheWorldSpreadAndIsShared)
     EXPECT_EQ(sceneCounts(scene).locators, 2);
 }
 
+TEST(SceneGraphTest, MarkersInsideMarkersAndCamerasAllGetTheirShapes)
+{
+    // A null group holding a null and a camera, its child list full to its
+    // capacity: the group's new shape child must not move the nodes below
+    // it away from the addresses the call was given.
+    SceneGraph scene;
+    scene.root.children.emplace_back();
+    SceneNode& group = scene.root.children[0];
+    group.children.resize(2);
+    group.children.shrink_to_fit();
+    group.children[1].translation = {0, 0, 5};
+    SceneNode* inner = &group.children[0];
+    SceneNode* camera = &group.children[1];
+    addMarkerAndCameraShapes(scene, {&group, inner}, {camera}, {1, 0, 0});
+
+    const SceneNode& after = scene.root.children[0];
+    ASSERT_EQ(after.children.size(), 3u);
+    EXPECT_EQ(after.children[2].name, kMarkerShapeName);
+    ASSERT_EQ(after.children[0].children.size(), 1u);
+    EXPECT_EQ(after.children[0].children[0].name, kMarkerShapeName);
+    ASSERT_EQ(after.children[1].children.size(), 1u);
+    EXPECT_EQ(after.children[1].children[0].name, kCameraShapeName);
+    EXPECT_EQ(sceneCounts(scene), (SceneCounts{0, 0, 0, 2, 1}));
+}
+
 TEST(SceneGraphTest, CameraConePointsAlongMinusZAndOppositeDirections)
 {
     struct Case {

@@ -1,0 +1,174 @@
+#include "media/formats/MayaAscii.h"
+#include "platform/files/NativePath.h"
+
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace tarnwick {
+namespace {
+
+using Token = MayaAscii::Token;
+using test::TempFolderTest;
+
+MayaAscii read(const QByteArray& text)
+{
+    return MayaAscii::read(text, QUrl());
+}
+
+std::vector<std::vector<Token>> statements(const QByteArray& text)
+{
+    std::vector<std::vector<Token>> all;
+    MayaAscii::readStatements(text, [&](MayaAscii::Tokens statement) { all.emplace_back(statement.begin(), statement.end()); });
+    return all;
+}
+
+TEST(MayaAsciiTest, CommentsAndRequiresGiveTheVersionAndNoNodes)
+{
+    const MayaAscii scene = read("//Maya ASCII 2024 scene\n//Name: cube.ma\n"
+                                 "requires maya \"2024\";\nrequires -nodeType \"aiOptions\" \"mtoa\" \"5.3\";\n"
+                                 "requires maya;\ncurrentUnit -l centimeter -a degree -t film;\n"
+                                 "fileInfo \"application\" \"maya\";\n");
+    EXPECT_TRUE(scene.nodes.empty());
+    EXPECT_EQ(scene.info.version, "2024");
+    EXPECT_EQ(scene.info.units, "centimeter");
+    EXPECT_EQ(scene.info.renderers, QStringList{"Arnold"});
+    EXPECT_EQ(scene.info.meshes + scene.info.transforms + scene.info.cameras, 0);
+}
+
+TEST(MayaAsciiTest, TokensOfStringsEscapesAndSlashes)
+{
+    const auto all = statements("a //b \"x\\\"y\\n\"z;\n//whole line;\nc \"\" \"a\\\\\"; last \"unfinished");
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0], (std::vector<Token>{{"a", false}, {"//b", false}, {"x\"yn", true}, {"z", false}}));
+    EXPECT_EQ(all[1], (std::vector<Token>{{"c", false}, {"", true}, {"a\\", true}}));
+}
+
+TEST(MayaAsciiTest, NodesAndTheirAttributes)
+{
+    const MayaAscii scene = read(
+        "createNode transform -n \"pCube1\";\n"
+        "\tsetAttr \".t\" -type \"double3\" 1 2 3 ;\n"
+        "\tsetAttr \".r\" 0 5;\n"
+        "\tsetAttr \".ro\" 3;\n"
+        "\tsetAttr \".v\" no;\n"
+        "createNode mesh -n \"pCubeShape1\" -p \"pCube1\";\n"
+        "\tsetAttr -s 8 \".vt[0:7]\" -2 -2 2 2 -2 2 -2 2 2 2 2 2 -2 2 -2 2 2 -2 -2 -2 -2 2 -2 -2;\n"
+        "\tsetAttr -s 2 \".vt[8:9]\" 0 0 0 1 1 1;\n"
+        "\tsetAttr \".pt[12]\" -type \"float3\" 0.5 0 0;\n"
+        "\tsetAttr \".io\" yes;\n"
+        "\tsetAttr \".v\";\n"
+        "createNode mesh -n \"lone\";\n"
+        "\tsetAttr \".vt[4]\" 7 8 9;\n"
+        "\tsetAttr -s 2 \".ed[0:1]\" 0 1 0 1 2 x 0;\n");
+    ASSERT_EQ(scene.nodes.size(), 3u);
+    const MayaAscii::Node& transform = scene.nodes[0];
+    EXPECT_EQ(transform.translate, (MayaAscii::Vector{1, 2, 3}));
+    EXPECT_EQ(transform.rotate, (MayaAscii::Vector{0, 0, 0})) << "two numbers are no rotation";
+    EXPECT_EQ(transform.rotateOrder, 3);
+    EXPECT_FALSE(transform.visible);
+    const MayaAscii::Node& shape = scene.nodes[1];
+    EXPECT_EQ(shape.parent, "pCube1");
+    EXPECT_EQ(shape.vertices.size(), 30u);
+    EXPECT_EQ(shape.vertices[27], 1);
+    EXPECT_EQ(shape.tweaks.at(12), (MayaAscii::Vector{0.5, 0, 0}));
+    EXPECT_TRUE(shape.intermediate);
+    EXPECT_TRUE(shape.visible) << "a visibility without a value leaves it visible";
+    const MayaAscii::Node& lone = scene.nodes[2];
+    EXPECT_EQ(lone.vertices, (std::vector<double>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7, 8, 9}));
+    EXPECT_EQ(lone.edges, (std::vector<std::int64_t>{0, 1, 0, 1, 2, 0}));
+}
+
+TEST(MayaAsciiTest, PolyFacesTakeFacesAndSkipHolesAndUVs)
+{
+    const MayaAscii scene = read("createNode mesh -n \"m\";\n"
+                                 "setAttr -s 2 \".fc[0:1]\" -type \"polyFaces\" f 4 0 1 2 -4 mu 0 4 0 1 2 3 "
+                                 "f 0 h 2 9 9 f 3 5 6 7 f -2 f 9 1 2;\n"
+                                 "setAttr \".fc[2]\" f 3 0 1 2;\n");
+    ASSERT_EQ(scene.nodes.size(), 1u);
+    EXPECT_EQ(scene.nodes[0].faces,
+              (std::vector<std::vector<std::int64_t>>{{0, 1, 2, -4}, {5, 6, 7}, {1, 2}}))
+        << "a face cut short by the end keeps what is there; values of no type are no faces";
+}
+
+TEST(MayaAsciiTest, AnIndexNoFileCouldFillLeavesTheNodeUnchanged)
+{
+    const MayaAscii scene = read("createNode mesh -n \"m\";\n"
+                                 "setAttr \".vt[0]\" 1 2 3;\n"
+                                 "setAttr \".vt[2000000000]\" 1 2 3;\n"
+                                 "setAttr \".ed[2000000000]\" 1 2 3;\n"
+                                 "setAttr \".vt[-1]\" 4 5 6;\n");
+    ASSERT_EQ(scene.nodes.size(), 1u);
+    EXPECT_EQ(scene.nodes[0].vertices, (std::vector<double>{1, 2, 3}));
+    EXPECT_TRUE(scene.nodes[0].edges.empty());
+}
+
+TEST(MayaAsciiTest, StatementWithoutItsSemicolonIsNotApplied)
+{
+    EXPECT_EQ(read("createNode transform -n \"a\";\ncreateNode camera -n \"b\"").nodes.size(), 1u);
+    EXPECT_TRUE(read("").nodes.empty());
+}
+
+TEST(MayaAsciiTest, CountsOfTheNodes)
+{
+    const MayaAscii scene = read(
+        "createNode transform -n \"cube\";\n"
+        "createNode mesh -n \"cubeShape\" -p \"cube\";\n"
+        "createNode mesh -n \"cubeShapeOrig\" -p \"cube\";\n"
+        "setAttr \".io\" yes;\nsetAttr \".vt[0:2]\" 0 0 0 1 0 0 0 1 0;\nsetAttr \".fc[0]\" -type \"polyFaces\" f 3 0 1 2;\n"
+        "createNode mesh -n \"hidden\";\nsetAttr \".v\" no;\n"
+        "setAttr \".vt[0:2]\" 0 0 0 1 0 0 0 1 0;\nsetAttr \".fc[0]\" -type \"polyFaces\" f 3 0 1 2;\n"
+        "createNode mesh -n \"procedural\";\n"
+        "createNode locator -n \"loc\";\n"
+        "createNode camera -s -n \"perspShape\";\n"
+        "createNode camera -n \"shotShape\";\n"
+        "createNode joint -n \"j\";\n");
+    EXPECT_EQ(scene.info.meshes, 1);
+    EXPECT_EQ(scene.info.proceduralMeshes, 2);
+    EXPECT_EQ(scene.info.locators, 1);
+    EXPECT_EQ(scene.info.cameras, 1);
+    EXPECT_EQ(scene.info.joints, 1);
+    EXPECT_EQ(scene.info.transforms, 1);
+    const auto sources = scene.drawableMeshes();
+    ASSERT_EQ(sources.size(), 1u);
+    EXPECT_EQ(sources[0]->name, "cubeShapeOrig");
+}
+
+class MayaAsciiFilesTest : public TempFolderTest {};
+
+TEST_F(MayaAsciiFilesTest, ReferencesAndStringValues)
+{
+    temp.file("sourceimages/wood.png", "png");
+    const QByteArray text = "file -rdi 1 -ns \"set\" -rfn \"setRN\" \"/scenes/set.ma\";\n"
+                            "file -r -ns \"set\" -dr 1 -rfn \"setRN\" \"/scenes/set.ma\";\n"
+                            "file -rdi 1 \"scenes/other.mb\";\n"
+                            "createNode file -n \"tex\";\n"
+                            "setAttr \".ftn\" -type \"string\" \"sourceimages/wood.png\";\n"
+                            "createNode script -n \"sceneConfigurationScriptNode\";\n"
+                            "setAttr \".b\" -type \"string\" \"playbackOptions -min 1 -max 48 -ast 1 -aet 200 \";\n";
+    const MayaAscii scene = MayaAscii::read(text, fileURL(temp.path()));
+    EXPECT_EQ(scene.info.references, (QStringList{"/scenes/set.ma", "scenes/other.mb"}));
+    EXPECT_EQ(scene.info.frameRange, (std::optional<std::pair<double, double>>{{1, 48}}));
+    using Status = HipScene::Reference::Status;
+    EXPECT_EQ(scene.info.files, (std::vector<HipScene::Reference>{{"/scenes/set.ma", {}, Status::missing},
+                                                                  {"scenes/other.mb", {}, Status::missing},
+                                                                  {"sourceimages/wood.png", {}, Status::found}}));
+}
+
+TEST(MayaAsciiTest, NumbersInTheCLocale)
+{
+    struct Case {
+        const char* text;
+        std::optional<double> number;
+    };
+    const Case cases[] = {{"1.5", 1.5}, {"-2e3", -2000}, {"+4", 4}, {"1,5", {}}, {" 1", {}}, {"", {}}, {"x", {}}};
+    for (const Case& c : cases)
+        EXPECT_EQ(MayaAscii::number(QString::fromLatin1(c.text)), c.number) << c.text;
+    EXPECT_EQ(MayaAscii::parsePlug(".vt[0:7]"), (std::pair<QString, std::int64_t>{"vt", 0}));
+    EXPECT_EQ(MayaAscii::parsePlug(".pt[12]"), (std::pair<QString, std::int64_t>{"pt", 12}));
+    EXPECT_EQ(MayaAscii::parsePlug(".t"), (std::pair<QString, std::int64_t>{"t", 0}));
+    EXPECT_EQ(MayaAscii::parsePlug(".uv[x"), (std::pair<QString, std::int64_t>{"uv", 0}));
+}
+
+} // namespace
+} // namespace tarnwick
