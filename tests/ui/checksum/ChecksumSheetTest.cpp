@@ -39,7 +39,10 @@ protected:
         (new QVBoxLayout(host.get()))->addWidget(sheet);
         host->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(host.get()));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet->model().running(); }, 20000));
+        // The first run starts once the sheet appears: waiting only for it
+        // not to run could end before it began.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return !sheet->model().running() && sheet->model().results().size() == names.size(); }, 20000));
         return *sheet;
     }
 
