@@ -66,6 +66,41 @@ TEST_F(ConnectModelTest, AnAddressMountsItsShareAndOpensItInTheActiveTab)
     }
 }
 
+TEST_F(ConnectModelTest, AFormMountRecordsItsEndpointAndOpensWhereTheToolTabWasOpenedFrom)
+{
+    show(leftTab(), QStringLiteral("start"));
+    TabModel* source = &leftTab();
+    ToolTab* tool = openToolTab();
+    ASSERT_TRUE(tool);
+    ConnectServerModel& sheet = makeModel(tool);
+    sheet.setHostText(QStringLiteral(" ann@nas:1445/media "));
+    // A share's form has no password field; a leftover one is not sent.
+    sheet.setPasswordText(QStringLiteral("left over"));
+    run(sheet.connectFromForm());
+    ASSERT_EQ(sheet.errorText(), std::nullopt);
+    ASSERT_EQ(mounter->calls().size(), 1u);
+    EXPECT_EQ(mounter->calls()[0].url.toString(), QStringLiteral("smb://nas:1445/media"));
+    EXPECT_EQ(mounter->calls()[0].user, QStringLiteral("ann"));
+    EXPECT_EQ(mounter->calls()[0].password, std::nullopt);
+    EXPECT_EQ(stored(NetworkMount::kRecentsKey), QStringList{QStringLiteral("smb://ann@nas:1445/media")});
+    EXPECT_EQ(sheet.passwordText(), QString());
+    EXPECT_FALSE(leftTab().toolTab()) << "the tool tab closed";
+    EXPECT_EQ(&leftTab(), source);
+    EXPECT_EQ(source->url(), fileURL(mountPoint));
+    EXPECT_EQ(dismissed->count(), 0);
+    EXPECT_FALSE(sheet.connecting());
+
+    // Without a tool tab the active tab of the active pane shows it.
+    show(state().pane(PaneSide::right).activeTab() ? *state().pane(PaneSide::right).activeTab() : leftTab(),
+         QStringLiteral("right start"));
+    state().setActiveSide(PaneSide::right);
+    ConnectServerModel& modal = makeModel();
+    modal.setHostText(QStringLiteral("nas/media"));
+    run(modal.connectFromForm());
+    EXPECT_EQ(state().pane(PaneSide::right).activeTab()->url(), fileURL(mountPoint));
+    EXPECT_EQ(dismissed->count(), 1);
+}
+
 TEST_F(ConnectModelTest, AFailedMountShowsItsSentenceAndLeavesTheSheetAsItWas)
 {
     const std::pair<int, std::optional<QString>> cases[] = {
