@@ -355,10 +355,10 @@ QCoro::Task<> ConnectServerModel::pickAddress(QString address)
     const QString chosen = ConnectRules::pickedScheme(endpoint.scheme, scheme());
     fill(endpoint, chosen);
     setErrorText(std::nullopt);
+    const quint64 pick = ++picks_;
     if (!ConnectRules::isCredentialScheme(chosen))
         co_return;
     const QPointer<ConnectServerModel> self(this);
-    const quint64 pick = ++picks_;
     QCoro::Task<std::optional<QString>> loading = loadPassword(formEndpoint());
     const std::optional<QString> password = co_await loading;
     if (self && pick == picks_)

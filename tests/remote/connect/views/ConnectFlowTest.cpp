@@ -260,6 +260,9 @@ TEST_F(ConnectFlowTest, AFailedPasswordWriteSaysSoAndTheStarStays)
     ConnectServerModel& form = makeModel();
     form.setHostText(QStringLiteral("sftp://ann@files.example/srv"));
     form.setPasswordText(QStringLiteral("secret"));
+    // A keyring that has stored something has its collection made; one
+    // without a default collection then has nowhere to put a new item.
+    ASSERT_TRUE(runTask(SecretStore::write(QStringLiteral("Tarnwick test"), QStringLiteral("before"), "first")));
     {
         const NoDefaultCollection refusing;
         ASSERT_TRUE(refusing.removed());
