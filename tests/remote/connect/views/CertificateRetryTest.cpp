@@ -54,6 +54,8 @@ protected:
     }
 
     int logins() const { return int(ftp->commands().count(QStringLiteral("USER ann"))); }
+    // Commands the server answers only after accepting the password.
+    int signedIn() const { return int(ftp->commands().count(QStringLiteral("PWD"))); }
     ServerDisk server(std::optional<CertificatePin> pin = std::nullopt) const
     {
         return {"ftps", "127.0.0.1", ftp->port(), QStringLiteral("ann"), "", pin};
@@ -78,6 +80,7 @@ TEST_F(CertificateRetryTest, TrustingRepeatsTheConnectionTheCertificateStopped)
     for (const bool fromTab : {true, false}) {
         prompter.confirmations.clear();
         const int before = logins();
+        const int accepted = signedIn();
         ConnectServerModel& sheet = fromTab ? formSheet() : addressSheet();
         run(fromTab ? sheet.connectFromForm() : sheet.connectFromAddress());
         ASSERT_EQ(sheet.certProblem(), server()) << fromTab;
@@ -93,6 +96,7 @@ TEST_F(CertificateRetryTest, TrustingRepeatsTheConnectionTheCertificateStopped)
         // connection would have been refused as no address.
         EXPECT_NE(sheet.errorText(), notAnAddress()) << fromTab;
         EXPECT_GT(logins(), before) << "the repeated connection signed in over the trusted certificate";
+        EXPECT_GT(signedIn(), accepted) << "with the password of the first attempt";
         expectRepeatedWithThePin(sheet);
         EXPECT_FALSE(sheet.connecting());
     }
