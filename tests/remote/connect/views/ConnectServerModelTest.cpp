@@ -101,6 +101,23 @@ TEST_F(ConnectModelTest, AFormMountRecordsItsEndpointAndOpensWhereTheToolTabWasO
     EXPECT_EQ(dismissed->count(), 1);
 }
 
+TEST_F(ConnectModelTest, TheModalSheetOverAToolTabOpensTheResultInThatToolsHostTab)
+{
+    show(leftTab(), QStringLiteral("start"));
+    TabModel* host = &leftTab();
+    ToolTab* tool = openToolTab();
+    ASSERT_TRUE(tool);
+    ASSERT_EQ(tool->hostTab(), host);
+    TabModel* toolTab = &leftTab();
+    ASSERT_TRUE(toolTab->toolTab());
+    ConnectServerModel& modal = makeModel();
+    modal.setHostText(QStringLiteral("nas/media"));
+    run(modal.connectFromForm());
+    EXPECT_EQ(host->url(), fileURL(mountPoint));
+    EXPECT_EQ(&leftTab(), toolTab) << "the other tool tab stays";
+    EXPECT_EQ(dismissed->count(), 1);
+}
+
 TEST_F(ConnectModelTest, AFailedMountShowsItsSentenceAndLeavesTheSheetAsItWas)
 {
     const std::pair<int, std::optional<QString>> cases[] = {
