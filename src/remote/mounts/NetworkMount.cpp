@@ -160,6 +160,10 @@ void addRecent(const QString& address, Defaults& defaults)
     store(defaults, kRecentsKey, recents.mid(0, kRecentLimit));
 }
 
+QStringList favourites(const Defaults& defaults) { return storedList(defaults, kFavouritesKey); }
+
+QStringList recents(const Defaults& defaults) { return storedList(defaults, kRecentsKey); }
+
 QString MountError::description(int code)
 {
     switch (code) {

@@ -4,6 +4,7 @@
 #include "platform/Error.h"
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <QUrl>
 
@@ -63,6 +64,10 @@ void removeFavourite(const QString& address, Defaults& defaults);
 // "networkRecents": password-free addresses newest first, no repeats, at
 // most ten. Empty addresses are ignored.
 void addRecent(const QString& address, Defaults& defaults);
+// The stored lists; an absent key, or one that holds no list, reads as
+// empty.
+QStringList favourites(const Defaults& defaults);
+QStringList recents(const Defaults& defaults);
 
 inline const QString kFavouritesKey = QStringLiteral("networkFavourites");
 inline const QString kRecentsKey = QStringLiteral("networkRecents");
