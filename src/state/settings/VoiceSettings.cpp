@@ -94,11 +94,14 @@ QString VoiceSettings::languageInEffect(const QString& stored, const QStringList
     return QStringLiteral("en-US");
 }
 
-QString VoiceSettings::engineInEffect(const QString& stored, bool whisperReady)
+QString VoiceSettings::engineInEffect(const QString& stored)
 {
+    // Without a choice the engine is Whisper even before its model is
+    // there: the system recogniser the choice would fall back to does not
+    // exist on Linux, and the page offers the model's download beside it.
     if (kEngines.contains(stored))
         return stored;
-    return whisperReady ? QStringLiteral("whisper") : QStringLiteral("apple");
+    return QStringLiteral("whisper");
 }
 
 QString VoiceSettings::percentSuffix(double fraction)
@@ -118,7 +121,7 @@ QString VoiceSettings::engineNote() const
     if (stored == u"openai")
         return localized(
             QStringLiteral("Add the OpenAI API key under Planner below — until then Whisper on this computer is used."));
-    if (engineInEffect(stored, window_.whisperReady()) == u"whisper")
+    if (engineInEffect(stored) == u"whisper")
         return localized(QStringLiteral("Whisper recognizes speech on this computer — the recording never leaves it."));
     // No system recogniser answers on this desktop; the choice is kept for
     // where one does.

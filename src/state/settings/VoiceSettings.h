@@ -48,7 +48,7 @@ public:
 
     // The values in effect.
     static QString languageInEffect(const QString& stored, const QStringList& preferred);
-    static QString engineInEffect(const QString& stored, bool whisperReady);
+    static QString engineInEffect(const QString& stored);
     // " — 42%": the fraction ×100 cut to a whole number.
     static QString percentSuffix(double fraction);
 

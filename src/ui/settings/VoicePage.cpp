@@ -118,7 +118,7 @@ SettingsGroup* VoicePage::speechGroup()
     engine_ = picker(SettingsControls::localizedAll({"Whisper", "OpenAI", "Apple"}), 260,
                      {[this] {
                           return int(kEngineValues.indexOf(
-                              VoiceSettings::engineInEffect(model_.voiceEngine(), model_.whisperReady())));
+                              VoiceSettings::engineInEffect(model_.voiceEngine())));
                       },
                       [this](int index) { model_.setVoiceEngine(kEngineValues.value(index)); }});
     engineRow_ = group->addRow(SettingsControls::builtRow("Engine", QString(), engine_));

@@ -137,11 +137,10 @@ TEST_F(VoicePageTest, TheLanguageInEffectComesFromTheStoredValueOrTheSystemsLang
     EXPECT_EQ(shownPage.language().labels(), (QStringList{"Auto", "Русский", "English", "Čeština"}));
 }
 
-TEST_F(VoicePageTest, WithNothingStoredTheEngineFollowsTheInstalledModelWithoutWritingTheStore)
+TEST_F(VoicePageTest, WithNothingStoredTheEngineIsWhisperWithoutWritingTheStore)
 {
     VoicePage& shownPage = page();
-    EXPECT_EQ(shownPage.engine().chosen(), 2) << "Apple without the speech model";
-    EXPECT_TRUE(shownPage.engineRow().note().text().contains(QStringLiteral("not available on Linux")));
+    EXPECT_EQ(shownPage.engine().chosen(), 0) << "Whisper, with its model still to download";
     EXPECT_TRUE(shownIn(shownPage, shownPage.whisperDownload()));
 
     installModel(QByteArray(1000001, 'w'));
