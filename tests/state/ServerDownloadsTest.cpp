@@ -274,6 +274,20 @@ TEST_F(DownloadFromServer, AnUnsafeNameIsRefusedBeforeAnyPathIsMade)
     EXPECT_FALSE(QFile::exists(temp / "dl/a.txt"));
 }
 
+TEST_F(DownloadFromServer, TheStatesCopyFromAServerBringsFilesAndFoldersDown)
+{
+    serve({fileEntry("a.txt", 3), folderEntry("Box")});
+    client->folders.insert("/srv/Box", {fileEntry("inside.txt", 2)});
+    client->contents.insert("/srv/Box/inside.txt", "in");
+    state().setServerActions(std::make_unique<SavedServerActions>(client->connector(client)));
+    runTask(state().transferFromServers({at("a.txt"), at("Box")}, url("dl"), true));
+    EXPECT_EQ(contentsOf(temp / "dl/a.txt"), bytes(3));
+    EXPECT_EQ(contentsOf(temp / "dl/Box/inside.txt"), "in");
+    EXPECT_FALSE(state().notice());
+    for (const QString& call : client->calls)
+        EXPECT_FALSE(call.startsWith("rm")) << "a move from a server removes nothing there";
+}
+
 TEST_F(FetchFromServer, TheLineReadsTheFolderListFirstAndEachFetchHasItsOwnFolder)
 {
     serve({fileEntry("a.txt", 3)});

@@ -209,6 +209,53 @@ TEST_F(UploadToServer, AStoppedOrRefusedWholeFolderReplaceLeavesTheServersFolder
     }
 }
 
+TEST_F(UploadToServer, FolderConflictsAndAFolderMeetingAFile)
+{
+    temp.file("up/Shots/a.txt", "a");
+    temp.file("up/Notes/b.txt", "b");
+    struct Case {
+        const char* name;
+        QString item;
+        RemoteEntry there;
+        ConflictChoice choice;
+        bool isFolderQuestion;
+        QStringList sent;
+    };
+    const std::vector<Case> cases{
+        {"keep both numbers a folder without splitting at a dot", "Shots", folderEntry("Shots"),
+         ConflictChoice::keepBoth, true, {"mkdir /srv/dest/Shots 2", "put /srv/dest/Shots 2/a.txt from a.txt"}},
+        {"skip leaves the folder out", "Shots", folderEntry("Shots"), ConflictChoice::skip, true, {}},
+        {"resume means nothing for a folder", "Shots", folderEntry("Shots"), ConflictChoice::resume, true, {}},
+        {"a folder meeting a file is a file question", "Notes", fileEntry("Notes", 1), ConflictChoice::keepBoth,
+         false, {"mkdir /srv/dest/Notes 2", "put /srv/dest/Notes 2/b.txt from b.txt"}},
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.name);
+        client->folders["/srv/dest"] = {one.there};
+        client->folders["/srv/dest/Shots"] = {};
+        client->calls.clear();
+        prompter.conflicts.clear();
+        prompter.conflictAnswers = {answer(one.choice)};
+        upload({one.item});
+        ASSERT_EQ(prompter.conflicts.size(), 1u);
+        EXPECT_EQ(prompter.conflicts.front().isFolder, one.isFolderQuestion);
+        EXPECT_FALSE(prompter.conflicts.front().canResume);
+        EXPECT_EQ(sent(), one.sent);
+    }
+}
+
+TEST_F(UploadToServer, TheStatesUploadReachesTheServer)
+{
+    temp.file("up/a.txt", "a");
+    state().setServerActions(std::make_unique<SavedServerActions>(client->connector(client)));
+    state().startUpload({url("up/a.txt")}, at("dest"));
+    for (int turn = 0; turn < 500 && !state().notice(); ++turn)
+        deliverListings();
+    ASSERT_TRUE(state().notice());
+    EXPECT_EQ(state().notice()->title, "Uploaded to studio.example");
+    EXPECT_EQ(client->uploaded.value("/srv/dest/a.txt"), "a");
+}
+
 TEST_F(UploadToServer, StopSendsNothingAndAStoppedUploadReloadsWithTheNamesSelected)
 {
     temp.file("up/a.txt", "a");
