@@ -1,3 +1,4 @@
+#include "core/fileops/FileCopierFixture.h"
 #include "core/jobs/OperationProgress.h"
 #include "remote/servers/ServerListing.h"
 #include "remote/servers/ServerTemporaryFolders.h"
@@ -219,6 +220,10 @@ TEST_F(DownloadFromServer, AFolderWithoutOwnerWriteGoesToTheTrashWithItsPermissi
     serve({fileEntry("Shots", 6)});
     temp.file("dl/Shots/take1.mov", "take");
     ASSERT_EQ(::chmod(QFile::encodeName(temp / "dl/Shots").constData(), 0555), 0);
+    // The refusal the kernel gives a user without write permission on the
+    // folder, also when the test runs as root, which is never refused.
+    ScriptedFaults faults;
+    faults.fail(FileSystemFaults::Call::rename, temp / "dl/Shots", EACCES, 1);
     prompter.conflictAnswers = {answer(ConflictChoice::replace)};
 
     EXPECT_TRUE(download({"Shots"}));
@@ -231,6 +236,25 @@ TEST_F(DownloadFromServer, AFolderWithoutOwnerWriteGoesToTheTrashWithItsPermissi
     EXPECT_EQ(contentsOf(trashed("Shots/take1.mov")), "take");
     EXPECT_EQ(contentsOf(temp / "dl/Shots"), bytes(6));
     ::chmod(QFile::encodeName(trashed("Shots")).constData(), 0755);
+}
+
+TEST_F(DownloadFromServer, AnItemTheTrashRefusesStaysAndIsLeftOutWhileTheOthersComeDown)
+{
+    serve({fileEntry("a.txt", 5), fileEntry("b.txt", 5)});
+    temp.file("dl/a.txt", "mine");
+    ScriptedFaults faults;
+    faults.fail(FileSystemFaults::Call::rename, temp / "dl/a.txt", EXDEV);
+    prompter.conflictAnswers = {answer(ConflictChoice::replace)};
+
+    EXPECT_TRUE(download({"a.txt", "b.txt"}));
+
+    EXPECT_EQ(contentsOf(temp / "dl/a.txt"), "mine");
+    EXPECT_EQ(contentsOf(temp / "dl/b.txt"), bytes(5));
+    EXPECT_EQ(transfers(), QStringList{"get /srv/b.txt -> b.txt"});
+    ASSERT_TRUE(state().notice());
+    EXPECT_EQ(state().notice()->title, "Download from studio.example");
+    EXPECT_EQ(state().notice()->text,
+              "“a.txt” couldn’t be moved to the Trash, so it was left in place and not replaced.");
 }
 
 TEST_F(DownloadFromServer, UpdateReplacesOnlyWhenTheServerIsNewerByTwoSeconds)
