@@ -5,17 +5,14 @@
 #include "core/fileops/ConfirmationQuestion.h"
 #include "core/jobs/OperationProgress.h"
 #include "core/panes/PaneModel.h"
-#include "platform/Error.h"
 #include "platform/files/NativePath.h"
 #include "platform/sound/SystemBeep.h"
 #include "platform/text/Localization.h"
-#include "platform/threads/WorkPool.h"
 #include "remote/servers/ServerFileOperations.h"
 #include "state/AppState.h"
+#include "state/ServerWork.h"
 
-#include <QCoro/QCoroFuture>
 #include <QPointer>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <functional>
 
@@ -25,34 +22,6 @@
 
 namespace tarnwick {
 namespace {
-
-constexpr double kNoticeSeconds = 6;
-
-// Runs the server's part on the work pool; the failure's sentence, or none.
-QCoro::Task<std::optional<QString>> onServer(std::function<void()> work)
-{
-    QFuture<std::optional<QString>> running
-        = QtConcurrent::run(&workPool(), [work = std::move(work)]() -> std::optional<QString> {
-              try {
-                  work();
-                  return std::nullopt;
-              } catch (const Error& error) {
-                  return QString::fromUtf8(error.what());
-              } catch (const std::exception& error) {
-                  return QString::fromLocal8Bit(error.what());
-              }
-          });
-    co_return co_await running;
-}
-
-void showFailure(AppState& state, const char* title, const QString& server, const QString& text)
-{
-    AppNotice notice;
-    notice.title = localized(QString::fromUtf8(title)).arg(server);
-    notice.text = text;
-    notice.failed = true;
-    state.showNotice(notice, kNoticeSeconds);
-}
 
 // The item's folder: the URL without its last component.
 QUrl parentFolder(const QUrl& url)
@@ -89,22 +58,22 @@ SavedServerActions::~SavedServerActions() = default;
 QCoro::Task<> SavedServerActions::open(AppState& state, QList<FileItem> rows, QPointer<TabModel> tab,
                                        bool singleImage)
 {
-    return unavailable_->open(state, std::move(rows), std::move(tab), singleImage);
+    return openOnServer(state, std::move(rows), std::move(tab), singleImage);
 }
 
 QCoro::Task<bool> SavedServerActions::downloadFiles(AppState& state, QList<QUrl> files, QUrl folder)
 {
-    return unavailable_->downloadFiles(state, std::move(files), std::move(folder));
+    return downloadFromServer(state, std::move(files), std::move(folder));
 }
 
 QCoro::Task<std::optional<QList<QUrl>>> SavedServerActions::downloadFolders(AppState& state, QList<QUrl> folders)
 {
-    return unavailable_->downloadFolders(state, std::move(folders));
+    return fetchFromServer(state, std::move(folders));
 }
 
 QCoro::Task<> SavedServerActions::upload(AppState& state, QList<QUrl> files, QUrl folder)
 {
-    return unavailable_->upload(state, std::move(files), std::move(folder));
+    return uploadToServer(state, std::move(files), std::move(folder));
 }
 
 void SavedServerActions::move(AppState& state, const QList<QUrl>& items, const QUrl& folder)
@@ -171,12 +140,12 @@ QCoro::Task<> SavedServerActions::deleteOnServer(AppState& state, QList<QUrl> it
     OperationProgress* const progress = &state.progress();
     progress->start(QStringLiteral("Deleting from ") + server);
     auto deleting = onServer([kept, connect] { ServerBrowser::remove(kept, connect); });
-    const std::optional<QString> failure = co_await deleting;
+    const std::optional<ServerFailure> failure = co_await deleting;
     if (!self)
         co_return;
     progress->finish();
     if (failure)
-        showFailure(state, "Delete from %1", server, *failure);
+        showServerFailure(state, "Delete from %1", server, failure->text);
     if (TabModel* const tab = state.pane(state.activeSide()).activeTab())
         tab->setSelection({});
     reloadTabs(state, parent, {});
@@ -196,11 +165,11 @@ QCoro::Task<> SavedServerActions::moveOnServer(AppState& state, QList<QUrl> item
     const QPointer<AppState> self(&state);
     const ServerBrowser::Connect connect = connect_;
     auto moving = onServer([items, folder, connect] { ServerBrowser::move(items, folder, connect); });
-    const std::optional<QString> failure = co_await moving;
+    const std::optional<ServerFailure> failure = co_await moving;
     if (!self)
         co_return;
     if (failure)
-        showFailure(state, "Move on %1", server, *failure);
+        showServerFailure(state, "Move on %1", server, failure->text);
     for (TabModel* tab : state.allTabs()) {
         const bool showsSource = std::any_of(sourceFolders.begin(), sourceFolders.end(),
                                              [&](const QUrl& source) { return sameFolder(tab->url(), source); });
@@ -220,12 +189,12 @@ QCoro::Task<> SavedServerActions::renameOnServer(AppState& state, QUrl item, QSt
     const ServerBrowser::Connect connect = connect_;
     const QString newName = *trimmed;
     auto renaming = onServer([item, newName, connect] { ServerBrowser::rename(item, newName, connect); });
-    const std::optional<QString> failure = co_await renaming;
+    const std::optional<ServerFailure> failure = co_await renaming;
     if (!self)
         co_return;
     if (failure) {
         systemBeep();
-        showFailure(state, "Rename on %1", server, *failure);
+        showServerFailure(state, "Rename on %1", server, failure->text);
         co_return;
     }
     reloadTabs(state, parentFolder(item), {newName});
@@ -241,11 +210,11 @@ QCoro::Task<> SavedServerActions::newFolderOnServer(AppState& state, QUrl folder
     const ServerBrowser::Connect connect = connect_;
     const QString newName = *trimmed;
     auto making = onServer([folder, newName, connect] { ServerBrowser::makeFolder(folder, newName, connect); });
-    const std::optional<QString> failure = co_await making;
+    const std::optional<ServerFailure> failure = co_await making;
     if (!self)
         co_return;
     if (failure) {
-        showFailure(state, "New folder on %1", server, *failure);
+        showServerFailure(state, "New folder on %1", server, failure->text);
         co_return;
     }
     reloadTabs(state, folder, {newName});
@@ -256,9 +225,12 @@ void reloadTabs(AppState& state, const QUrl& folder, const QStringList& names)
     for (TabModel* tab : state.allTabs()) {
         if (!sameFolder(tab->url(), folder))
             continue;
+        tab->reload();
+        // Asked for once the reload is under way: before it, the names would
+        // be matched against the old listing, and an item that just arrived
+        // would be left unselected.
         if (!names.isEmpty())
             tab->selectNamesWhenListed(QSet<QString>(names.begin(), names.end()));
-        tab->reload();
     }
 }
 

@@ -52,14 +52,14 @@ QString remotePath(const Location& location)
     return tarnwick::remotePath(disk ? disk->path : QString(), location.path);
 }
 
-QList<RemoteEntry> list(const QUrl& folder)
+QList<RemoteEntry> list(const QUrl& folder, const Connect& connect)
 {
     const std::optional<Location> location = serverLocation(folder);
     if (!location)
         return {};
-    const Connection server = connection(location->server);
+    const Connection server = connect(location->server);
     QList<RemoteEntry> entries =
-        server.client->list(tarnwick::remotePath(server.disk.path, location->path));
+        server.client->list(remotePath(*location));
     const QString key = listingKey(*location);
     listings().withLock([&](Listings& stored) { stored.insert(key, entries); });
     return entries;
@@ -94,14 +94,14 @@ Walk walk(const RemoteClient& client, const QString& root, int limit)
     return found;
 }
 
-QHash<QString, RemoteEntry> tree(const QUrl& folder)
+QHash<QString, RemoteEntry> tree(const QUrl& folder, const Connect& connect)
 {
     const std::optional<Location> location = serverLocation(folder);
     if (!location)
         return {};
-    const Connection server = connection(location->server);
+    const Connection server = connect(location->server);
     QHash<QString, RemoteEntry> entries;
-    walkFolders(*server.client, tarnwick::remotePath(server.disk.path, location->path), kWalkLimit,
+    walkFolders(*server.client, remotePath(*location), kWalkLimit,
                 [&](const QString& path, const RemoteEntry& entry) {
                     entries.insert(path, entry);
                     return entries.size();

@@ -4,6 +4,7 @@
 #include "core/files/RemoteEntry.h"
 #include "core/files/ServerLocation.h"
 #include "remote/servers/RemoteClient.h"
+#include "remote/servers/ServerConnection.h"
 
 #include <QHash>
 #include <QList>
@@ -25,7 +26,7 @@ QString remotePath(const Location& location);
 // Lists the server folder and keeps the entries as its cached listing
 // (see ServerListings.h), in the server's order. A URL behind no saved
 // server gives none; a failed listing keeps the cached one.
-QList<RemoteEntry> list(const QUrl& folder);
+QList<RemoteEntry> list(const QUrl& folder, const Connect& connect = connection);
 
 // The listing as the items a tab shows, each URL the folder's with the
 // entry's name appended.
@@ -48,6 +49,6 @@ Walk walk(const RemoteClient& client, const QString& root, int limit = kWalkLimi
 
 // Everything below a server folder by relative path (a later entry of the
 // same path replaces an earlier one), with the walk's rules and limit.
-QHash<QString, RemoteEntry> tree(const QUrl& folder);
+QHash<QString, RemoteEntry> tree(const QUrl& folder, const Connect& connect = connection);
 
 } // namespace tarnwick::ServerBrowser
