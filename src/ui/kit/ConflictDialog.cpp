@@ -1,6 +1,7 @@
 #include "ui/kit/ConflictDialog.h"
 
 #include "core/files/FolderPaths.h"
+#include "core/files/ServerLocation.h"
 #include "core/theme/AdaptiveColor.h"
 #include "core/theme/Theme.h"
 #include "core/theme/ThemeNotifier.h"
@@ -141,7 +142,7 @@ QWidget* ConflictDialog::header()
     rows->addWidget(titleLine);
 
     const QFont folderFont = themed(11);
-    const QString folder = displayText(nativePath(parentPath(question_.dst)));
+    const QString folder = folderText();
     QLabel* folderLine = label(QFontMetrics(folderFont).elidedText(folder, Qt::ElideMiddle, kContentWidth), folderFont,
                                dimInk, box);
     folderLine->setObjectName(QStringLiteral("folder"));
@@ -149,6 +150,21 @@ QWidget* ConflictDialog::header()
     folderLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
     rows->addWidget(folderLine);
     return box;
+}
+
+QString ConflictDialog::folderText() const
+{
+    // A folder on a saved server is addressed through its saved-server
+    // file, whose path says nothing of the server: it shows as the server's
+    // name and the folder there.
+    const QString folder = parentPath(question_.dst);
+    if (question_.onServer) {
+        if (const std::optional<ServerBrowser::Location> place = ServerBrowser::serverLocation(fileURL(folder))) {
+            const QString name = ServerBrowser::serverName(place->server);
+            return place->path.isEmpty() ? name : name + u'/' + place->path;
+        }
+    }
+    return displayText(nativePath(folder));
 }
 
 QString ConflictDialog::twoLineTitle(const QString& title, const QFont& font, int width)

@@ -48,6 +48,9 @@ public:
     QString hint() const;
     // The title cut in the middle over at most two lines of `width`.
     static QString twoLineTitle(const QString& title, const QFont& font, int width);
+    // Where the item of that name is: its folder, or a saved server's name
+    // and the folder there.
+    QString folderText() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

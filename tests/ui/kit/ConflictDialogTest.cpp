@@ -346,6 +346,21 @@ TEST_F(ConflictDialogTest, AServerDestinationIsWordedForTheServerAndNeverRead)
                   "Return keeps both: the copy gets a free name. The server has no Trash: replaced files are gone.");
         dialog.reject();
     });
+    // Behind a saved-server file, the folder is named by the server.
+    temp.file("Servers/Office.vlserver", "");
+    ConflictQuestion there = question(false);
+    there.onServer = true;
+    there.dst = fileURL(temp / "Servers/Office.vlserver/projects/2024/photo.jpg");
+    answered(there, [](ConflictDialog& dialog) {
+        EXPECT_EQ(text(dialog, "folder"), "Office/projects/2024");
+        dialog.reject();
+    });
+    there.dst = fileURL(temp / "Servers/Office.vlserver/photo.jpg");
+    answered(there, [](ConflictDialog& dialog) {
+        EXPECT_EQ(text(dialog, "folder"), "Office");
+        dialog.reject();
+    });
+
     ConflictQuestion folder = question(true);
     folder.onServer = true;
     answered(folder, [](ConflictDialog& dialog) {
