@@ -73,6 +73,7 @@ TEST_F(FindFilesResultsModelTest, BatchesArriveAsRowInsertionsAndANewSearchReset
     EXPECT_EQ(seen, names);
 
     inserted.clear();
+    seen.clear();
     run(u"hit1*"_s, u"Tree"_s);
     EXPECT_EQ(resets.size(), 1);
     EXPECT_EQ(model.rowCount(), runner.results().size());

@@ -132,25 +132,29 @@ TEST_F(FindFilesSheetTest, AFreshSheetHoldsTheDefaultsAndReturnInTheEmptyNameIsR
 TEST_F(FindFilesSheetTest, ARowStacksWhenCaptionLeastFieldAndOptionsDoNotFitSide)
 {
     FindFilesSheet& sheet = make();
-    // Every row fits the sheet's width side by side.
-    for (FindFilesFormRow* row : sheet.rows())
-        EXPECT_TRUE(row->wide());
+    // In the sheet the name and the folder rows fit side by side; the text
+    // row's four check boxes do not.
+    EXPECT_TRUE(sheet.rows()[0]->wide());
+    EXPECT_FALSE(sheet.rows()[1]->wide());
+    EXPECT_TRUE(sheet.rows()[2]->wide());
     FindFilesFormRow& text = *sheet.rows()[1];
+    // The least wide width: caption, least field and options with their gaps.
+    const int least = text.sizeHint().width();
     struct Case {
         int width;
         bool wide;
         bool optionsWrap;
-    } cases[] = {{700, true, false}, {420, false, false}, {180, false, true}};
+    } cases[] = {{least + 40, true, false}, {least, true, false}, {least - 1, false, false}, {180, false, true}};
     for (const Case& step : cases) {
         text.resize(step.width, text.heightForWidth(step.width));
-        QTest::qWait(0);
         EXPECT_EQ(text.wide(), step.wide) << step.width;
         const QRect field = text.field().geometry();
         const QRect checks = text.options().geometry();
         if (step.wide) {
-            EXPECT_GE(field.width(), FindFilesFormRow::kFieldMinimum);
-            EXPECT_GE(checks.left(), field.right());
-            EXPECT_LT(checks.top(), field.bottom());
+            EXPECT_GE(field.width(), FindFilesFormRow::kFieldMinimum) << step.width;
+            EXPECT_GT(checks.left(), field.right()) << step.width;
+            EXPECT_LT(checks.top(), field.bottom()) << step.width;
+            EXPECT_EQ(checks.right(), step.width - 1) << step.width;
         } else {
             EXPECT_EQ(field.width(), step.width);
             EXPECT_GT(checks.top(), field.bottom());
@@ -425,6 +429,8 @@ TEST_F(FindFilesSheetTest, OpeningHitsRevealsTheFirstInResultOrderAndCloses)
     EXPECT_EQ(dismissed, 1);
     QTableView& table = sheet.results();
     const QPoint at = table.visualRect(sheet.resultsModel().index(2, 0)).center();
+    // The view acts on a double-click of the row the press went to.
+    QTest::mousePress(table.viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(table.viewport(), Qt::LeftButton, {}, at);
     settle();
     EXPECT_EQ(searched.url(), fileURL(parentPath(third.url)));
