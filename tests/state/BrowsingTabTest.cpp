@@ -46,16 +46,19 @@ TEST_F(BrowsingTabTest, TheHostTabWhileThePaneHoldsItElseTheFirstFolderTab)
 
 TEST_F(BrowsingTabTest, APaneOfToolTabsOnlyGetsANewFolderTabUnlessFull)
 {
-    for (const int tools : {1, PaneModel::kMostTabs}) {
+    for (const int tools : {PaneModel::kMostTabs - 1, PaneModel::kMostTabs}) {
         AppState state(clock, defaults);
         state.setDualPane(false);
         PaneModel& left = state.left();
         show(*left.activeTab(), "Home");
-        for (int made = 0; made < tools; ++made)
+        for (int made = 0; made < PaneModel::kMostTabs - 1; ++made)
             ASSERT_TRUE(state.openToolTab(Kind::findFiles, std::nullopt, PaneSide::left));
         // The folder tab the tools stood on leaves: only tools remain.
         left.removeTab(0, url("Home"));
         deleteDroppedTabs();
+        if (tools == PaneModel::kMostTabs) {
+            ASSERT_TRUE(state.openToolTab(Kind::findFiles, std::nullopt, PaneSide::left));
+        }
         ASSERT_EQ(int(left.tabs().size()), tools);
         ToolTab& tool = toolOf(left.tabs()[0]);
 

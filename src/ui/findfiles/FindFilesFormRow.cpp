@@ -13,8 +13,14 @@ namespace tarnwick {
 FindFilesFormRow::FindFilesFormRow(const QString& label, QWidget* field, const QList<QWidget*>& options,
                                    QWidget* parent)
     : QWidget(parent)
-    , label_(new ThemeText({.size = 12, .tracking = true, .ink = [] { return Theme::textDim().resolve(); }}, label,
-                           this))
+    // A caption longer than its 78 points in some language shrinks a little
+    // before it is cut.
+    , label_(new ThemeText({.size = 12,
+                            .tracking = true,
+                            .ink = [] { return Theme::textDim().resolve(); },
+                            .elide = Qt::ElideRight,
+                            .leastScale = 0.85},
+                           label, this))
     , field_(field)
     , options_(new QWidget(this))
     , flow_(new FlowLayout(kOptionSpacing, options_))
