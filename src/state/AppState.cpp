@@ -16,6 +16,7 @@
 #include "state/SavedFolders.h"
 #include "state/settings/SettingsWindow.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
@@ -68,6 +69,11 @@ AppState::AppState(std::shared_ptr<Clock> clock, Defaults& defaults, AppearanceA
       settingsWindow_(new SettingsWindow(*this, this))
 {
     search_->setDataless(cloudPlaceholdersTest(cloudPlaceholders_));
+    // A search outlives the view that started it (it runs on while the sheet
+    // is closed), so the application's end is what stops it: a walk must not
+    // go on reading the disk while the program tears down.
+    if (QCoreApplication* application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, search_, &FileSearchRunner::stop);
     // Every folder the settings name is asked about at once, off the main
     // thread: a folder on a mount that stopped answering holds the start
     // for the deadline at most, and is not reachable now.

@@ -414,6 +414,14 @@ public:
     // Closes the tool's tab and answers the folder tab, now active, that
     // shows the tool's result; none when there is no room for one.
     TabModel* finishToolTab(ToolTab* tool);
+    // The folder tab beside a tool, for what the tool shows in a pane: in
+    // the pane that holds the tool's tab, the tool's host tab while that
+    // pane still holds it, else the pane's first folder tab, else (at most
+    // five tabs) a new tab there when the pane then shows a folder tab. The
+    // tab found becomes its pane's active one, and the pane the active side
+    // when it is on screen (not while the font manager shows). None when
+    // no pane holds the tool, or no folder tab could be had.
+    TabModel* browsingTab(const ToolTab& tool);
 
     // The tool catalogue's entries on this state (AllTools). Whether the
     // entry can act on `urls`: always without a test; the compare pair and

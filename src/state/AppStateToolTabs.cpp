@@ -211,4 +211,40 @@ TabModel* AppState::finishToolTab(ToolTab* tool)
     return result;
 }
 
+TabModel* AppState::browsingTab(const ToolTab& tool)
+{
+    std::optional<PaneSide> side;
+    for (const PaneSide each : PaneSide::allCases) {
+        const QList<TabModel*>& tabs = pane(each).tabs();
+        if (std::any_of(tabs.cbegin(), tabs.cend(), [&](TabModel* tab) { return tab->toolTab().get() == &tool; })) {
+            side = each;
+            break;
+        }
+    }
+    if (!side)
+        return nullptr;
+    PaneModel& holder = pane(*side);
+    TabModel* picked = nullptr;
+    if (TabModel* host = tool.hostTab(); host && holder.tabs().contains(host))
+        picked = host;
+    if (!picked) {
+        const auto folder = std::find_if(holder.tabs().cbegin(), holder.tabs().cend(),
+                                         [](TabModel* tab) { return !tab->toolTab(); });
+        if (folder != holder.tabs().cend())
+            picked = *folder;
+    }
+    if (picked) {
+        holder.setActiveIndex(int(holder.tabs().indexOf(picked)));
+    } else if (holder.tabs().size() < PaneModel::kMostTabs) {
+        holder.openTab();
+        if (!holder.activeTab()->toolTab())
+            picked = holder.activeTab();
+    }
+    if (!picked)
+        return nullptr;
+    if (!showFontManager_ && visibleSides().contains(*side))
+        setActiveSide(*side);
+    return picked;
+}
+
 } // namespace tarnwick

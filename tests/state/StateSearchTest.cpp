@@ -3,6 +3,8 @@
 #include "state/FolderStateFixture.h"
 #include "support/EventLoop.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 #include <mutex>
@@ -56,6 +58,28 @@ TEST_F(StateSearchTest, TheOneRunnerTellsCloudOnlyFilesByTheStatesPlaceholders)
     ASSERT_TRUE(spinUntil([&] { return !runner.isRunning(); }));
     ASSERT_EQ(runner.results().size(), 1);
     EXPECT_EQ(runner.results().front().url, url("docs/cloud.txt"));
+}
+
+TEST_F(StateSearchTest, TheApplicationEndingStopsARunningSearch)
+{
+    // The walk's end reaches the runner only through the event loop, which
+    // does not run before the application's end is announced.
+    temp.file("Tree/a/one.txt");
+    temp.file("Tree/b/two.txt");
+    SearchQuery query;
+    query.namePattern = QStringLiteral("no such name at all");
+    state().search().start(query, {url("Tree")});
+    ASSERT_TRUE(state().search().isRunning());
+    const qint64 generation = state().search().generation();
+
+    QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection);
+
+    EXPECT_FALSE(state().search().isRunning());
+    EXPECT_GT(state().search().generation(), generation);
+    // Nothing of the abandoned walk arrives afterwards.
+    runEventLoop(std::chrono::milliseconds(200));
+    EXPECT_FALSE(state().search().isRunning());
+    EXPECT_EQ(state().search().scanned(), 0);
 }
 
 } // namespace

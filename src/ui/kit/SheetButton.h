@@ -17,6 +17,12 @@ public:
     SheetButton(const QString& title, SheetButtonStyle::Weight weight, QWidget* parent = nullptr);
 
     SheetButtonStyle::Weight weight() const { return style_.weight(); }
+    // For a button whose role changes with its title (Search and Stop).
+    void setWeight(SheetButtonStyle::Weight weight)
+    {
+        style_ = SheetButtonStyle(weight);
+        update();
+    }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -6,6 +6,7 @@
 #include "ui/sheets/SheetRouter.h"
 #include "ui/checksum/ChecksumSheet.h"
 #include "ui/duplicates/DuplicatesView.h"
+#include "ui/findfiles/FindFilesSheet.h"
 #include "ui/tools/AllToolsView.h"
 
 #include <QPointer>
@@ -34,6 +35,10 @@ std::map<Kind::Value, Builder>& rows()
         {Kind::duplicates, [](const Context& context) -> QWidget* {
              return new DuplicatesView(context.app, duplicateRoots(context.tool, context.tab),
                                        context.tool.sourceSide(), isOpen(context.app, context.tab));
+         }},
+        // Find Files searches its source tab and feeds the tab beside it.
+        {Kind::findFiles, [](const Context& context) -> QWidget* {
+             return new FindFilesSheet(context.app, &context.tool);
          }},
     };
     return table;
