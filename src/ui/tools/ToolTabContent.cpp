@@ -6,6 +6,7 @@
 #include "ui/sheets/SheetRouter.h"
 #include "ui/checksum/ChecksumSheet.h"
 #include "ui/duplicates/DuplicatesView.h"
+#include "ui/sizemap/SizeMapView.h"
 #include "ui/tools/AllToolsView.h"
 
 #include <QPointer>
@@ -34,6 +35,12 @@ std::map<Kind::Value, Builder>& rows()
         {Kind::duplicates, [](const Context& context) -> QWidget* {
              return new DuplicatesView(context.app, duplicateRoots(context.tool, context.tab),
                                        context.tool.sourceSide(), isOpen(context.app, context.tab));
+         }},
+        // The size map follows the pane it was opened from and reveals there.
+        {Kind::sizeMap, [](const Context& context) -> QWidget* {
+             return new SizeMapView(context.app, sizeMapFolder(context.tool, context.tab),
+                                    sourcePane(context.app, context.tool), context.tool.sourceSide(), true,
+                                    closeAction(context.app, context.tab));
          }},
     };
     return table;
