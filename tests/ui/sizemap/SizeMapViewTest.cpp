@@ -26,6 +26,7 @@
 #include "ui/tools/ToolTabView.h"
 
 #include "support/EventLoop.h"
+#include "support/ManualClock.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QAbstractButton>
@@ -311,6 +312,64 @@ TEST_F(SizeMapViewTest, WhileScanningStopShowsRescanWaitsAndTheToolTabSaysScanni
     shown.stopButton().click();
     EXPECT_FALSE(shown.model().scanning());
     EXPECT_EQ(shown.canvas().emptyText(), u"Nothing to show here"_s);
+}
+
+TEST_F(SizeMapViewTest, FoldersLeftUncountedAreNotedOnceTheScanEnds)
+{
+    const auto tree = SizeNode::folder(url(u"M"_s), 100, 1, {leaf(url(u"M/a.bin"_s), 100)});
+    for (const bool inTab : {false, true}) {
+        SCOPED_TRACE(inTab);
+        delete view;
+        SizeMapModel::Setup skipping = setup();
+        skipping.scan = [tree](const QUrl&, const SizeScanner::Update&, const SizeScanner::Activity& activity,
+                               const SizeScanner::IsCancelled&) {
+            activity(std::nullopt, 2);
+            return tree;
+        };
+        SizeMapView& shown = open(u"M"_s, std::nullopt, inTab, skipping);
+        ASSERT_TRUE(test::spinUntil([&] { return !shown.model().scanning(); }));
+        settle();
+        EXPECT_TRUE(shown.skippedLabel().isVisible());
+        EXPECT_EQ(shown.skippedLabel().text(), u"2 folders not counted: online-only or on another disk"_s);
+        EXPECT_EQ(shown.skippedLabel().toolTip(), shown.skippedLabel().text());
+        EXPECT_FALSE(shown.scanLabel().isVisible());
+    }
+}
+
+TEST_F(SizeMapViewTest, AStalledScanIsSpelledOutUnderTheToolTabsStatusRowButStaysOneLineInAPane)
+{
+    const auto tree = SizeNode::folder(url(u"M"_s), 100, 1, {leaf(url(u"M/a.bin"_s), 100)});
+    for (const bool inTab : {false, true}) {
+        SCOPED_TRACE(inTab);
+        delete view;
+        auto clock = std::make_shared<test::ManualClock>();
+        SizeMapModel::Setup stalling = held(tree);
+        stalling.clock = clock;
+        const SizeMapModel::Scan waiting = stalling.scan;
+        const QUrl slow = url(u"M/slow"_s);
+        stalling.scan = [waiting, slow](const QUrl& root, const SizeScanner::Update& update,
+                                        const SizeScanner::Activity& activity,
+                                        const SizeScanner::IsCancelled& isCancelled) {
+            activity(slow, 0);
+            return waiting(root, update, activity, isCancelled);
+        };
+        SizeMapView& shown = open(u"M"_s, std::nullopt, inTab, stalling);
+        ASSERT_TRUE(test::spinUntil([&] { return shown.model().filesText().contains(u"slow"_s); }));
+        clock->advance(std::chrono::seconds(25));
+        shown.model().refreshStatus();
+        settle();
+        ASSERT_TRUE(shown.model().stalled());
+        if (inTab) {
+            EXPECT_TRUE(shown.stallLabel()->isVisible());
+            EXPECT_EQ(shown.stallLabel()->text(), shown.model().filesText());
+            EXPECT_FALSE(shown.scanLabel().isVisible()) << "the one-line text gives way to the full one";
+        } else {
+            EXPECT_EQ(shown.stallLabel(), nullptr);
+            EXPECT_TRUE(shown.scanLabel().isVisible());
+            EXPECT_EQ(shown.scanLabel().text(), shown.model().filesText());
+        }
+        release();
+    }
 }
 
 TEST_F(SizeMapViewTest, ClicksOnInnerTilesZoomTwoLevelsOrSelectAndTheKeysZoomOutToTheRoot)
