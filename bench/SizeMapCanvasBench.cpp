@@ -1,7 +1,10 @@
 // One paint of the size map's canvas over about 5,000 tiles (50 folders of
 // 100 files, each folder's files laid out inside its tile) into an image,
 // beside filling the same rectangles with plain QPainter::fillRect. Goal:
-// at most 4 times the plain fills.
+// at most 4 times the plain fills. Measured twice: the first paint of a
+// tree (every tile drawn, the canvas's tile image made anew), and the
+// repaint after the pointer moved to another tile (the image kept, the
+// hovered tiles drawn again).
 //   build/relwithdebinfo/bench/size_map_canvas_bench
 #include "TimesReporter.h"
 #include "WidgetBenchMain.h"
@@ -74,17 +77,39 @@ struct Fixture {
 
 std::unique_ptr<Fixture> Fixture::instance;
 
+// Alternating canvas widths by a point make every paint a first one.
 void canvasPaint(benchmark::State& state)
 {
     Fixture& fixture = *Fixture::instance;
-    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    QImage image(kWidth + 1, kHeight, QImage::Format_ARGB32_Premultiplied);
+    int width = kWidth;
     for (auto _ : state) {
+        width = width == kWidth ? kWidth + 1 : kWidth;
+        fixture.canvas->resize(width, kHeight);
         image.fill(Qt::transparent);
         fixture.canvas->render(&image);
         benchmark::DoNotOptimize(image.constBits());
     }
+    fixture.canvas->resize(kWidth, kHeight);
 }
 BENCHMARK(canvasPaint)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The pointer going back and forth between two files inside folder tiles.
+void hoverRepaint(benchmark::State& state)
+{
+    Fixture& fixture = *Fixture::instance;
+    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    const QString first = fixture.tiles.back().id;
+    const QString second = fixture.tiles[fixture.tiles.size() / 2].id;
+    for (auto _ : state) {
+        fixture.model->setHovered(fixture.model->hovered() == first ? second : first);
+        image.fill(Qt::transparent);
+        fixture.canvas->render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    fixture.model->setHovered(std::nullopt);
+}
+BENCHMARK(hoverRepaint)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void plainFills(benchmark::State& state)
 {
@@ -106,11 +131,16 @@ public:
     void printRatios() const
     {
         const double paint = time("canvasPaint/repeats:5");
+        const double hover = time("hoverRepaint/repeats:5");
         const double fills = time("plainFills/repeats:5");
         if (paint > 0 && fills > 0)
-            std::printf("one canvas paint beside plain fills of the same rectangles: %.1f us / %.1f us = %.2fx "
+            std::printf("first canvas paint beside plain fills of the same rectangles: %.1f us / %.1f us = %.2fx "
                         "(median; goal 4x at most)\n",
                         paint, fills, paint / fills);
+        if (hover > 0 && fills > 0)
+            std::printf("hover repaint beside plain fills of the same rectangles: %.1f us / %.1f us = %.2fx "
+                        "(median; goal 4x at most)\n",
+                        hover, fills, hover / fills);
     }
 };
 

@@ -10,6 +10,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace tarnwick {
 
 SizeMapCanvas::SizeMapCanvas(SizeMapModel& model, bool inTab, NodeAction click, NodeAction doubleClick,
@@ -24,7 +26,10 @@ SizeMapCanvas::SizeMapCanvas(SizeMapModel& model, bool inTab, NodeAction click, 
                                &SizeMapModel::selectedChanged, &SizeMapModel::zoomURLChanged,
                                &SizeMapModel::scanningChanged})
         connect(&model_, changed, this, [this] { update(); });
-    connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, [this] { update(); });
+    connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, [this] {
+        ++themeGeneration_;
+        update();
+    });
 }
 
 QString SizeMapCanvas::emptyText() const
@@ -38,13 +43,47 @@ void SizeMapCanvas::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QList<SizeTile> tiles = model_.tiles(width(), height());
-    if (!tiles.isEmpty()) {
-        SizeTilePainter::paintTiles(painter, tiles, model_.hovered(), model_.selected(), model_.currentNode());
+    if (tiles.isEmpty()) {
+        painter.setFont(inTab_ ? Typography::contentFont(13, QFont::Medium) : Typography::font(13));
+        painter.setPen(Theme::textDim().resolve());
+        painter.drawText(rect(), Qt::AlignCenter, emptyText());
         return;
     }
-    painter.setFont(inTab_ ? Typography::contentFont(13, QFont::Medium) : Typography::font(13));
-    painter.setPen(Theme::textDim().resolve());
-    painter.drawText(rect(), Qt::AlignCenter, emptyText());
+    const std::shared_ptr<SizeNode> shown = model_.currentNode();
+    const double ratio = devicePixelRatioF();
+    const QString key = QStringLiteral("%1|%2|%3x%4@%5|%6")
+                            .arg(model_.revision())
+                            .arg(model_.zoomURL().toString())
+                            .arg(width())
+                            .arg(height())
+                            .arg(ratio)
+                            .arg(themeGeneration_);
+    if (key != layerKey_ || layer_.isNull()) {
+        layer_ = QImage((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        layer_.setDevicePixelRatio(ratio);
+        layer_.fill(Qt::transparent);
+        QPainter layer(&layer_);
+        SizeTilePainter::paintTiles(layer, tiles, std::nullopt, std::nullopt, shown);
+        layerKey_ = key;
+    }
+    painter.drawImage(QPointF(0, 0), layer_);
+
+    // The marked tiles drawn again with their marks, and the tiles later
+    // in the list that lie on them, so inner tiles stay on top of their
+    // folder's.
+    const std::optional<QString>& hovered = model_.hovered();
+    const std::optional<QUrl>& selected = model_.selected();
+    QList<SizeTile> marked;
+    QList<QRectF> under;
+    for (const SizeTile& tile : tiles) {
+        const bool marks = (hovered && *hovered == tile.id) || SizeTilePainter::isSelected(tile, selected);
+        if (marks || std::ranges::any_of(under, [&](const QRectF& rect) { return rect.contains(tile.rect); }))
+            marked.append(tile);
+        if (marks)
+            under.append(tile.rect);
+    }
+    if (!marked.isEmpty())
+        SizeTilePainter::paintTiles(painter, marked, hovered, selected, shown);
 }
 
 void SizeMapCanvas::mouseMoveEvent(QMouseEvent* event)

@@ -2,6 +2,7 @@
 
 #include "core/files/SizeNode.h"
 
+#include <QImage>
 #include <QString>
 #include <QWidget>
 
@@ -24,7 +25,10 @@ class SizeMapModel;
 //   and keep what was remembered. The second press of a double-click is a
 //   double-click, never a second click: it calls `doubleClick` with the
 //   remembered item.
-// - Repaints on every change of the tree, the hover and the selection.
+// - Repaints on every change of the tree, the hover and the selection. The
+//   tiles without marks are kept as an image per tree revision, shown
+//   folder, size and theme; a change of hover or selection draws only the
+//   marked tiles again (with the tiles inside them) over that image.
 // - Without tiles it writes the empty text: "Scanning…" while the model
 //   scans, else "Nothing to show here".
 // Main thread.
@@ -53,6 +57,9 @@ private:
     NodeAction click_;
     NodeAction doubleClick_;
     std::shared_ptr<SizeNode> lastClicked_;
+    QImage layer_;
+    QString layerKey_;
+    int themeGeneration_ = 0;
 };
 
 } // namespace tarnwick

@@ -372,6 +372,30 @@ TEST_F(SizeMapViewTest, AStalledScanIsSpelledOutUnderTheToolTabsStatusRowButStay
     }
 }
 
+TEST_F(SizeMapViewTest, TheCanvasRedrawsMarksWithoutTracesAndATreeChangeRedrawsTheTiles)
+{
+    makeTree();
+    SizeMapView& shown = scanned(u"P"_s);
+    SizeMapCanvas& canvas = shown.canvas();
+    const QImage plain = canvas.grab().toImage();
+    const QRect b = tileOf(path(u"P/b.bin"_s))->rect.toRect();
+    const QRect inner = tileOf(path(u"P/A/inner"_s))->rect.toRect();
+
+    shown.model().setHovered(path(u"P/A"_s));
+    const QImage hoveredFolder = canvas.grab().toImage();
+    EXPECT_NE(hoveredFolder, plain) << "the hover ring shows";
+    EXPECT_EQ(hoveredFolder.copy(inner), plain.copy(inner)) << "inner tiles stay on top of their folder's";
+    shown.model().setSelected(url(u"P/b.bin"_s));
+    shown.model().setHovered(std::nullopt);
+    const QImage selected = canvas.grab().toImage();
+    EXPECT_NE(selected.copy(b), plain.copy(b)) << "the selection stroke shows";
+    shown.model().setSelected(std::nullopt);
+    EXPECT_EQ(canvas.grab().toImage(), plain) << "no mark leaves a trace";
+
+    shown.model().remove(url(u"P/b.bin"_s));
+    EXPECT_NE(canvas.grab().toImage(), plain) << "a removal redraws the tiles";
+}
+
 TEST_F(SizeMapViewTest, ClicksOnInnerTilesZoomTwoLevelsOrSelectAndTheKeysZoomOutToTheRoot)
 {
     makeTree();
