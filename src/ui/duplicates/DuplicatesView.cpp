@@ -15,8 +15,10 @@
 #include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
+#include "platform/text/LocalizedFilled.h"
 #include "platform/threads/WorkPool.h"
 #include "state/AppState.h"
+#include "state/OneShotAction.h"
 #include "ui/duplicates/DuplicateGroupList.h"
 #include "ui/duplicates/DuplicateListDelegate.h"
 #include "ui/duplicates/DuplicateListModel.h"
@@ -30,6 +32,7 @@
 #include "ui/menus/MenuModel.h"
 #include "ui/menus/ThemedMenuButton.h"
 #include "ui/strips/ProgressTrack.h"
+#include "ui/tools/ShowInPane.h"
 #include "ui/tools/ToolHero.h"
 #include "ui/tools/ToolTabJob.h"
 
@@ -53,21 +56,6 @@ namespace tarnwick {
 namespace {
 
 enum Page { scanningPage = 0, stoppedPage = 1, listPage = 2, emptyPage = 3 };
-
-// Fills the "%@" places of a looked-up text in order.
-QString filled(const QString& text, std::initializer_list<QString> values)
-{
-    QString out = text;
-    qsizetype from = 0;
-    for (const QString& value : values) {
-        const qsizetype at = out.indexOf(u"%@"_s, from);
-        if (at < 0)
-            break;
-        out.replace(at, 2, value);
-        from = at + value.size();
-    }
-    return out;
-}
 
 QString filesPhrase(qint64 count)
 {
@@ -199,7 +187,7 @@ DuplicatesView::DuplicatesView(AppState& app, QList<QUrl> roots, PaneSide source
         });
     content_->addWidget(list_);
     empty_ = new ToolEmptyState(u"checkmark.circle"_s, localized(u"No duplicates"_s),
-                                pseudoMarked(filled(localized(u"No identical files in %@."_s), {rootsText(roots_)})));
+                                pseudoMarked(localizedFilled(u"No identical files in %@."_s, {rootsText(roots_)})));
     content_->addWidget(empty_);
     stack->addWidget(content_, 1);
 
@@ -246,7 +234,7 @@ QString DuplicatesView::summaryText() const
 {
     if (model_->scanning() || model_->groups().isEmpty())
         return {};
-    return pseudoMarked(filled(localized(u"%@ · %@ can be freed"_s),
+    return pseudoMarked(localizedFilled(u"%@ · %@ can be freed"_s,
                                {countPhrase(model_->groups().size(), u"group"_s, u"groups"_s),
                                 formatBytes(model_->reclaimableBytes())}));
 }
@@ -273,12 +261,7 @@ void DuplicatesView::keepMenu(MenuModel& menu)
 
 void DuplicatesView::showInPane(const DuplicateFile& file)
 {
-    PaneModel& pane = app_.pane(source_);
-    pane.setTool(std::nullopt);
-    if (TabModel* tab = pane.activeTab())
-        tab->navigate(fileURL(folderOf(file.url)), true);
-    if (TabModel* tab = pane.activeTab())
-        tab->selectWhenLoaded(lastPathComponent(file.url));
+    tarnwick::showInPane(app_.pane(source_), file.url);
     app_.setActiveSide(source_);
 }
 
@@ -305,10 +288,9 @@ QCoro::Task<> DuplicatesView::ask(QPointer<DuplicatesView> view)
     if (model.marks().isEmpty() || model.anyGroupFullyMarked())
         co_return;
     FileOps::ConfirmationQuestion question;
-    question.message = pseudoMarked(filled(localized(u"Move %@ to the Trash?"_s), {filesPhrase(model.marks().size())}));
-    question.informativeText = pseudoMarked(filled(
-        localized(u"%@ will be freed. One copy of every file stays where it is; you can put the rest back from the "
-                  "Operation Journal."_s),
+    question.message = pseudoMarked(localizedFilled(u"Move %@ to the Trash?"_s, {filesPhrase(model.marks().size())}));
+    question.informativeText = pseudoMarked(localizedFilled(u"%@ will be freed. One copy of every file stays where it is; you can put the rest back from the "
+                  "Operation Journal."_s,
         {formatBytes(model.markedBytes())}));
     question.confirmTitle = localized(u"Move to Trash"_s);
     QCoro::Task<bool> asking = view->app_.prompter().ask(question);
@@ -344,8 +326,8 @@ QCoro::Task<> DuplicatesView::move(QPointer<DuplicatesView> view)
     }
     if (!checked.unprotected.isEmpty()) {
         view->setMoving(false);
-        view->notify(pseudoMarked(filled(localized(u"Nothing was moved: no unchanged copy of “%@” would be left. The "
-                                                   "files changed after the search — search again."_s),
+        view->notify(pseudoMarked(localizedFilled(u"Nothing was moved: no unchanged copy of “%@” would be left. The "
+                                                   "files changed after the search — search again."_s,
                                          {checked.unprotected.front()})),
                      true);
         co_return;
@@ -360,7 +342,7 @@ QCoro::Task<> DuplicatesView::move(QPointer<DuplicatesView> view)
     const QString note =
         checked.changed.isEmpty()
             ? QString()
-            : u" "_s + pseudoMarked(filled(localized(u"Left alone, changed after the search: %@."_s),
+            : u" "_s + pseudoMarked(localizedFilled(u"Left alone, changed after the search: %@."_s,
                                             {filesPhrase(checked.changed.size())}));
 
     struct Moved {
@@ -422,16 +404,9 @@ void DuplicatesView::notify(const QString& text, bool failed, std::optional<Jour
 {
     AppNotice notice{.title = u"Duplicates"_s, .text = text, .action = std::nullopt, .failed = failed};
     if (undoEntry) {
-        // One undo, however often the button is pressed.
-        auto spent = std::make_shared<bool>(false);
-        notice.action = AppNotice::Action{
+        notice.action = oneShotAction(
             u"Undo"_s, [view = QPointer(this), app = QPointer(&app_), isOpen = isOpen_, roots = roots_,
-                        entry = *undoEntry, spent] {
-                if (*spent)
-                    return;
-                *spent = true;
-                undo(view, app, isOpen, roots, entry);
-            }};
+                        entry = *undoEntry] { undo(view, app, isOpen, roots, entry); });
     }
     app_.showNotice(notice, kNoticeSeconds);
 }
@@ -474,7 +449,7 @@ void DuplicatesView::refresh()
     footer_->setVisible(!scanning && hasGroups);
     const qsizetype markedCount = model.marks().size();
     marked_->setText(pseudoMarked(localizedNumbers(u"%lld marked"_s, {markedCount})));
-    move_->setText(pseudoMarked(filled(localized(u"Move to Trash (%@)"_s), {formatBytes(model.markedBytes())})));
+    move_->setText(pseudoMarked(localizedFilled(u"Move to Trash (%@)"_s, {formatBytes(model.markedBytes())})));
     const bool fullyMarked = model.anyGroupFullyMarked();
     move_->setEnabled(markedCount > 0 && !fullyMarked && !moving_);
     move_->setToolTip(localized(fullyMarked ? u"Keep at least one copy in each group"_s

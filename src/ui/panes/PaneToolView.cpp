@@ -1,6 +1,7 @@
 #include "ui/panes/PaneToolView.h"
 
 #include "ui/journal/JournalView.h"
+#include "ui/sizemap/SizeMapView.h"
 
 namespace tarnwick {
 
@@ -11,6 +12,16 @@ PaneToolView::PaneToolView(AppState& app, PaneModel& pane, PaneSide side, std::f
     hide();
 }
 
+JournalView* PaneToolView::journal() const
+{
+    return qobject_cast<JournalView*>(view_);
+}
+
+SizeMapView* PaneToolView::sizeMap() const
+{
+    return qobject_cast<SizeMapView*>(view_);
+}
+
 void PaneToolView::setTool(const std::optional<PaneTool>& tool)
 {
     if (tool == tool_)
@@ -18,15 +29,22 @@ void PaneToolView::setTool(const std::optional<PaneTool>& tool)
     tool_ = tool;
     // The old view may be the one asking to close, inside its own button's
     // handler: it goes once that has returned.
-    if (journal_) {
-        journal_->hide();
-        journal_->deleteLater();
-        journal_ = nullptr;
+    if (view_) {
+        view_->hide();
+        view_->deleteLater();
+        view_ = nullptr;
     }
-    if (tool && std::holds_alternative<PaneTool::Journal>(tool->value)) {
-        journal_ = new JournalView(app_, pane_, close_, this);
-        journal_->setGeometry(rect());
-        journal_->show();
+    if (tool) {
+        if (std::holds_alternative<PaneTool::Journal>(tool->value)) {
+            view_ = new JournalView(app_, pane_, close_, this);
+        } else {
+            const auto& map = std::get<PaneTool::SizeMap>(tool->value);
+            const std::optional<PaneSide> source =
+                map.source && *map.source != side_ ? map.source : std::nullopt;
+            view_ = new SizeMapView(app_, map.url, pane_, source, false, close_, {}, this);
+        }
+        view_->setGeometry(rect());
+        view_->show();
     }
     setVisible(tool.has_value());
 }
@@ -34,8 +52,8 @@ void PaneToolView::setTool(const std::optional<PaneTool>& tool)
 void PaneToolView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (journal_)
-        journal_->setGeometry(rect());
+    if (view_)
+        view_->setGeometry(rect());
 }
 
 } // namespace tarnwick

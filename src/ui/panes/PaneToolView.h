@@ -13,12 +13,14 @@ namespace tarnwick {
 class AppState;
 class JournalView;
 class PaneModel;
+class SizeMapView;
 
 // The tool a pane shows in place of its list (PaneModel::tool): the
 // operation journal, with its search, expansion and hover afresh each time
-// a tool is set. The size map has no view yet and shows nothing. Its tool
-// views close through `close`, which the pane view gives (the pane's tool
-// set to none). Main thread.
+// a tool is set, or the size map of the tool's folder, which reports to the
+// tool's source side when that is another pane (none when opened on this
+// one). Its tool views close through `close`, which the pane view gives
+// (the pane's tool set to none). Main thread.
 class PaneToolView : public QWidget {
     Q_OBJECT
 public:
@@ -28,7 +30,8 @@ public:
     // Shows the tool's view, made anew for every tool set; none empties it.
     void setTool(const std::optional<PaneTool>& tool);
 
-    JournalView* journal() const { return journal_; }
+    JournalView* journal() const;
+    SizeMapView* sizeMap() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -39,7 +42,7 @@ private:
     PaneSide side_;
     std::function<void()> close_;
     std::optional<PaneTool> tool_;
-    JournalView* journal_ = nullptr;
+    QWidget* view_ = nullptr;
 };
 
 } // namespace tarnwick

@@ -84,6 +84,8 @@ public:
     int revision() const { return revision_; }
     // The folder scanned: the root of the tree.
     const QUrl& base() const { return base_; }
+    // The home folder that status paths are written below as "~".
+    const QUrl& home() const { return home_; }
 
     // Starts the scan of `base` again from an empty tree.
     void rescan();

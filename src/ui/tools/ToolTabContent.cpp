@@ -7,6 +7,7 @@
 #include "ui/checksum/ChecksumSheet.h"
 #include "ui/duplicates/DuplicatesView.h"
 #include "ui/findfiles/FindFilesSheet.h"
+#include "ui/sizemap/SizeMapView.h"
 #include "ui/tools/AllToolsView.h"
 
 #include <QPointer>
@@ -39,6 +40,12 @@ std::map<Kind::Value, Builder>& rows()
         // Find Files searches its source tab and feeds the tab beside it.
         {Kind::findFiles, [](const Context& context) -> QWidget* {
              return new FindFilesSheet(context.app, &context.tool);
+         }},
+        // The size map follows the pane it was opened from and reveals there.
+        {Kind::sizeMap, [](const Context& context) -> QWidget* {
+             return new SizeMapView(context.app, sizeMapFolder(context.tool, context.tab),
+                                    sourcePane(context.app, context.tool), context.tool.sourceSide(), true,
+                                    closeAction(context.app, context.tab));
          }},
     };
     return table;

@@ -26,8 +26,9 @@ class TabModel;
 //   whose view is built (ToolViews::available) builds the sheet's view
 //   (SheetRouter); else none, and the tab shows an empty page. Today's
 //   rows: allTools (AllToolsView), checksum (ChecksumSheet with its tool),
-//   duplicates (DuplicatesView over duplicateRoots), findFiles (FindFilesSheet with
-//   its tool). A builder may answer none too (an image
+//   duplicates (DuplicatesView over duplicateRoots), findFiles (FindFilesSheet
+//   with its tool), sizeMap (SizeMapView of sizeMapFolder, following the
+//   source side). A builder may answer none too (an image
 //   editor without a picture).
 // - Every call builds a fresh view, unparented, which finds the state, its
 //   tool context and its dismiss action in its environment once the page

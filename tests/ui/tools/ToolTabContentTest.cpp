@@ -108,12 +108,13 @@ TEST_F(ToolTabContentTest, TheTableBuildsTheAllToolsPageAndAnEmptyPageForKindsWi
 TEST_F(ToolTabContentTest, BuiltKindFollowsTheTable)
 {
     EXPECT_TRUE(ToolLauncher::builtKind(Kind::allTools));
-    EXPECT_FALSE(ToolLauncher::builtKind(Kind::sizeMap));
+    EXPECT_TRUE(ToolLauncher::builtKind(Kind::sizeMap));
+    EXPECT_FALSE(ToolLauncher::builtKind(Kind::hexViewer));
     {
-        ToolTabContent::ScopedBuilder row(Kind::sizeMap, [](const ToolTabContent::Context&) { return new QWidget; });
-        EXPECT_TRUE(ToolLauncher::builtKind(Kind::sizeMap));
+        ToolTabContent::ScopedBuilder row(Kind::hexViewer, [](const ToolTabContent::Context&) { return new QWidget; });
+        EXPECT_TRUE(ToolLauncher::builtKind(Kind::hexViewer));
     }
-    EXPECT_FALSE(ToolLauncher::builtKind(Kind::sizeMap));
+    EXPECT_FALSE(ToolLauncher::builtKind(Kind::hexViewer));
 }
 
 // The editor's row as its issue will write it, on the rule built here.
