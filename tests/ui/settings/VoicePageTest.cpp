@@ -165,8 +165,7 @@ TEST_F(VoicePageTest, EachStoredEngineShowsItsOwnNote)
         {"openai", 1, "Add the OpenAI API key under Planner below — until then Whisper on this computer is used."},
         {"apple", 2, "Apple’s speech recognition is not available on Linux — choose Whisper, which works on this "
                      "computer, or OpenAI."},
-        {"siri", 2, "Apple’s speech recognition is not available on Linux — choose Whisper, which works on this "
-                    "computer, or OpenAI."},
+        {"siri", 0, "Whisper recognizes speech on this computer — the recording never leaves it."},
     };
     for (const auto& each : cases) {
         defaults.set(QString::fromLatin1(SettingsWindow::kVoiceEngineKey), QString::fromLatin1(each.stored));
