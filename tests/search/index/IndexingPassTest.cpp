@@ -403,6 +403,32 @@ TEST_F(IndexingPassTest, VanishedFilesAreForgottenButNotWhenTheRootIsGone)
     EXPECT_EQ(index.allAssetPaths(), QStringList{staysKey});
 }
 
+TEST_F(IndexingPassTest, AFileOutOfReachIsKeptWhileAVanishedOneGoes)
+{
+    const QString locked = picture(u"locked/inside.jpg"_s);
+    const QString gone = picture(u"gone.jpg"_s);
+    EXPECT_EQ(pass(), (Counts{2, 0, 0}));
+    const QString lockedKey = key(locked);
+    QFile::remove(gone);
+    // The pass runs as a user who may not read the folder; this program
+    // runs as one who may read anything.
+    const QString database = temp / u"index.sqlite"_s;
+    for (const QString& path : {temp.path(), root})
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(database).constData(), 0666), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(root + u"/locked"_s).constData(), 0700), 0);
+    const std::optional<QByteArray> answer = test::runInChild([&] {
+        if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            return QByteArray("cannot change user");
+        VisualIndex own(database);
+        const Counts counts = indexFolder(fileURL(root), own, Options{});
+        return QByteArray::number(counts.indexed + counts.skipped + counts.failed);
+    });
+    ASSERT_TRUE(answer);
+    ASSERT_EQ(*answer, "0") << "the locked folder is not entered";
+    EXPECT_EQ(index.allAssetPaths(), QStringList{lockedKey});
+}
+
 // A disk holding an indexed folder, mounted in this program's own mount
 // namespace.
 class IndexingPassMountTest : public IndexingPassTest {
