@@ -178,6 +178,10 @@ private:
             vectorMisses_ = index_.misses(model_);
         }
         lowResolution_ = index_.lowResolutionPaths();
+        // Only these files can have a failure record to read: a look-up
+        // per file would double the index turns of an unchanged folder.
+        const QStringList failed = index_.failedPaths();
+        failedPaths_ = QSet<QString>(failed.cbegin(), failed.cend());
         if (options_.partsEncoder) {
             partPaths_ = index_.partPaths(PartSet::tag());
             partMisses_ = index_.misses(PartSet::tag());
@@ -203,7 +207,8 @@ private:
                 return analyse(file, path, time, position);
             index_.setSampler(kSampled, path);
         }
-        if (const std::optional<VisualIndex::FailureRecord> failure = index_.failure(file);
+        if (const std::optional<VisualIndex::FailureRecord> failure =
+                failedPaths_.contains(path) ? index_.failure(file) : std::nullopt;
             failure && heldBack(file, *failure, time)) {
             ++counts_.skipped;
             return;
@@ -332,6 +337,7 @@ private:
     QSet<QString> vectorPaths_;
     QHash<QString, double> vectorMisses_;
     QSet<QString> lowResolution_;
+    QSet<QString> failedPaths_;
     QSet<QString> partPaths_;
     QHash<QString, double> partMisses_;
 };

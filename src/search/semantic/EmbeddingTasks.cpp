@@ -164,34 +164,51 @@ bool needsEmbedding(const QString& path, const QSet<QString>& stored, const QHas
     return std::abs(modificationTime(fileURL(path)) - *miss) >= 1.0;
 }
 
-QStringList pathsNeedingEmbedding(VisualIndex& index, const SemanticEncoder& encoder)
+namespace {
+
+struct Needing {
+    QStringList paths;
+    QHash<QString, double> misses;
+};
+
+Needing needing(VisualIndex& index, const SemanticEncoder& encoder)
 {
     const QString model = encoder.manifest().key();
     const QSet<QString> stored = index.vectorPaths(model);
-    const QHash<QString, double> misses = index.misses(model);
-    QStringList paths = index.allAssetPaths();
-    paths.removeIf([&](const QString& path) { return !needsEmbedding(path, stored, misses); });
-    return paths;
+    QHash<QString, double> misses = index.misses(model);
+    Needing found{index.allAssetPaths(), std::move(misses)};
+    found.paths.removeIf([&](const QString& path) { return !needsEmbedding(path, stored, found.misses); });
+    return found;
+}
+
+} // namespace
+
+QStringList pathsNeedingEmbedding(VisualIndex& index, const SemanticEncoder& encoder)
+{
+    return needing(index, encoder).paths;
 }
 
 CatchUp embedMissing(VisualIndex& index, SemanticEncoder& encoder, const Progress& progress,
                      const Cancelled& isCancelled, const Sources& sources)
 {
-    const QStringList paths = pathsNeedingEmbedding(index, encoder);
+    const Needing work = needing(index, encoder);
     const QString model = encoder.manifest().key();
     CatchUp counts;
-    for (qsizetype position = 0; position < paths.size(); ++position) {
+    for (qsizetype position = 0; position < work.paths.size(); ++position) {
         if (isCancelled())
             break;
-        const QUrl file = fileURL(paths[position]);
-        progress(file, double(position) / double(paths.size()));
+        const QString& path = work.paths[position];
+        const QUrl file = fileURL(path);
+        progress(file, double(position) / double(work.paths.size()));
         const Stored stored = embedFile(file, encoder, nullptr, index, sources);
         const double mtime = modificationTime(file);
         if (stored.vectors > 0) {
-            index.setMiss(paths[position], model, std::nullopt);
+            // Only a miss that was read can need clearing.
+            if (work.misses.contains(path))
+                index.setMiss(path, model, std::nullopt);
             ++counts.embedded;
         } else {
-            index.setMiss(paths[position], model, mtime);
+            index.setMiss(path, model, mtime);
             ++counts.missed;
         }
     }

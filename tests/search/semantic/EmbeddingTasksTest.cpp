@@ -227,6 +227,9 @@ TEST_F(EmbeddingTasksTest, TheCatchUpReportsEachFileBeforeEmbeddingIt)
         files.append(picture(name));
         indexed(files.last());
     }
+    // A miss of an older version of the file, cleared once it embeds.
+    setTime(files[1], 2000.0);
+    index.setMiss(VisualIndex::indexPath(files[1]), key(), 1000.0);
     QList<std::pair<QUrl, double>> reports;
     QList<bool> storedBefore;
     const auto progress = [&](const QUrl& file, double fraction) {
@@ -241,6 +244,7 @@ TEST_F(EmbeddingTasksTest, TheCatchUpReportsEachFileBeforeEmbeddingIt)
     EXPECT_EQ(fractions, (QList<double>{0, 0.25, 0.5, 0.75}));
     EXPECT_EQ(storedBefore, (QList<bool>{false, false, false, false}));
     EXPECT_EQ(index.vectorPaths(key()).size(), 4);
+    EXPECT_TRUE(index.misses(key()).isEmpty());
     EXPECT_EQ(encoder.pictures(), 4);
     EXPECT_EQ(embedMissing(index, *encoder.encoder, progress, [] { return false; }), (CatchUp{0, 0}))
         << "nothing left to do";
