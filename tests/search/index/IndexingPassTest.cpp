@@ -258,6 +258,24 @@ TEST_F(IndexingPassTest, APlaceholderVideoIsSampledInFullOnceItsDataArrives)
     EXPECT_EQ(pass(), (Counts{1, 0, 0})) << "sampled by an older pass";
 }
 
+TEST_F(IndexingPassTest, APlaceholderPictureIsStampedAtOnceAndAnalysedInFullOnceDownloaded)
+{
+    const QString photo = picture(u"cloud.jpg"_s);
+    const QUrl file = fileURL(photo);
+    placeholders->set(file, true);
+    QImage thumbnail(128, 96, QImage::Format_RGB32);
+    thumbnail.fill(Qt::yellow);
+    ASSERT_TRUE(test::cacheThumbnail(file, thumbnail));
+    EXPECT_EQ(pass(), (Counts{1, 0, 0}));
+    EXPECT_EQ(index.sampler(key(photo)), 1);
+    EXPECT_EQ(index.lowResolutionPaths(), QSet<QString>{key(photo)});
+    EXPECT_EQ(pass(), (Counts{0, 1, 0}));
+    placeholders->set(file, false);
+    EXPECT_EQ(pass(), (Counts{1, 0, 0}));
+    EXPECT_TRUE(index.lowResolutionPaths().isEmpty());
+    EXPECT_EQ(index.storedColors(file)->colors.value(0).name, u"green"_s) << "its own pixels, not the thumbnail's";
+}
+
 TEST_F(IndexingPassTest, APictureOfAFormatWithAlphaIsTestedOnceForTransparency)
 {
     const QString opaque = picture(u"opaque.png"_s);
