@@ -34,10 +34,7 @@ using Counts = IndexingPass::Counts;
 
 void setTime(const QString& path, double seconds)
 {
-    const double whole = std::floor(seconds);
-    const long nanoseconds = std::lround((seconds - whole) * 1e9);
-    const timespec times[2] = {{time_t(whole), nanoseconds}, {time_t(whole), nanoseconds}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
+    ASSERT_TRUE(test::setModificationTime(QFile::encodeName(path), seconds));
 }
 
 // Placeholders the test turns on and off.

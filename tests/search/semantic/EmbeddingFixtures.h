@@ -8,6 +8,9 @@
 #include <QColor>
 #include <QImage>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <atomic>
 #include <cmath>
 #include <functional>
@@ -65,6 +68,16 @@ private:
     std::vector<float> matching_;
     std::vector<float> other_;
 };
+
+// Sets the access and modification times of the file at native `path`
+// (not following a link) to `seconds` since 1970, fractions included.
+inline bool setModificationTime(const QByteArray& path, double seconds)
+{
+    const double whole = std::floor(seconds);
+    const timespec time{time_t(whole), long(std::lround((seconds - whole) * 1e9))};
+    const timespec times[2] = {time, time};
+    return ::utimensat(AT_FDCWD, path.constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
+}
 
 inline TinySigLip::Shape baseLengthShape()
 {

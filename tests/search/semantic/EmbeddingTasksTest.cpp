@@ -37,10 +37,7 @@ private:
 
 void setTime(const QUrl& file, double seconds)
 {
-    const double whole = std::floor(seconds);
-    const timespec times[2] = {{time_t(whole), long(std::lround((seconds - whole) * 1e9))},
-                               {time_t(whole), long(std::lround((seconds - whole) * 1e9))}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, nativePath(file).constData(), times, 0), 0);
+    ASSERT_TRUE(test::setModificationTime(nativePath(file), seconds));
 }
 
 class EmbeddingTasksTest : public test::TempHomeTest {

@@ -81,10 +81,14 @@ TEST_F(SemanticMatchTest, WithoutTheModelThereIsNoMatcherAndNothingMatches)
     const auto tooOld = availableEncoder(test::CountedEncoder().encoder, [] { return qint64(0); });
     EXPECT_FALSE(tooOld) << "a system older than the model's";
 
-    test::TempHome empty;
+    EXPECT_TRUE(semanticMatcher()) << "the base model is installed in this home";
+    {
+        test::TempHome empty;
+        EXPECT_FALSE(semanticMatcher()) << "nothing installed in this home";
+    }
+    // The shared encoders go with the homes they read.
     for (const SemanticModel::Manifest& model : SemanticModel::catalog())
         SemanticEncoder::release(model);
-    EXPECT_FALSE(semanticMatcher()) << "nothing installed in this home";
 }
 
 TEST_F(SemanticMatchTest, StoredFilesAreAnsweredByTheirVectorsWithoutEmbeddingInInputOrder)
