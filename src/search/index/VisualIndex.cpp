@@ -62,6 +62,7 @@ constexpr const char* kSchemaSteps[] = {
     "CREATE TABLE IF NOT EXISTS parts (path TEXT NOT NULL, t REAL NOT NULL, tag TEXT NOT NULL, "
     "codes BLOB NOT NULL, PRIMARY KEY (path, t))",
     "ALTER TABLE parts ADD COLUMN side INTEGER DEFAULT 0",
+    "ALTER TABLE roots ADD COLUMN device INTEGER",
 };
 
 // The tables a removed root takes its files' rows from.
@@ -163,6 +164,29 @@ QList<QUrl> VisualIndex::roots()
     for (const QString& path : rootPaths())
         urls.append(fileURL(path));
     return urls;
+}
+
+std::optional<quint64> VisualIndex::rootDevice(const QUrl& folder)
+{
+    const QString path = indexPath(folder);
+    return onQueue([&]() -> std::optional<quint64> {
+        SqliteStatement select(db_, "SELECT device FROM roots WHERE path = ?", lcVisualIndex());
+        select.bind(1, nativePath(path));
+        if (!select.step() || select.isNull(0))
+            return std::nullopt;
+        return quint64(select.integer(0));
+    });
+}
+
+void VisualIndex::setRootDevice(const QUrl& folder, quint64 device)
+{
+    const QString path = indexPath(folder);
+    onQueue([&] {
+        SqliteStatement(db_, "UPDATE roots SET device = ? WHERE path = ?", lcVisualIndex())
+            .bind(1, qint64(device))
+            .bind(2, nativePath(path))
+            .run();
+    });
 }
 
 void VisualIndex::addRoot(const QUrl& folder)

@@ -101,6 +101,13 @@ public:
     // Adds the folder unless it is "/" or a system location; a folder added
     // again keeps its first place.
     void addRoot(const QUrl& folder);
+    // The device the root's folder was on at the last indexing pass that
+    // looked: a pass leaves a root's rows alone while it is on another one
+    // (its disk unmounted, the empty mount point left). None for a folder
+    // that is no root or was never looked at.
+    std::optional<quint64> rootDevice(const QUrl& folder);
+    // Keeps the device of a root; nothing for a folder that is no root.
+    void setRootDevice(const QUrl& folder, quint64 device);
     // Removes the folder, and every row under it that no other root covers.
     void removeRoot(const QUrl& folder);
     // Removes every root that addRoot would now refuse.

@@ -54,7 +54,7 @@ QString fileName(const QUrl& file)
 
 // Read whole (only when regular) before libheif sees it, as libheif would
 // open a pipe and wait.
-std::optional<DecodedPicture> decodeHeif(const QByteArray& path)
+std::optional<DecodedPicture> decodeHeif(const QByteArray& path, int maxSide)
 {
     const WholeFile content = readWholeFile(path, kMostDocumentBytes);
     if (content.error != 0)
@@ -64,7 +64,7 @@ std::optional<DecodedPicture> decodeHeif(const QByteArray& path)
         return std::nullopt;
     // libheif gives the primary picture upright at its full size.
     const QSize shown = picture->size();
-    return DecodedPicture{PixelPrep::downscaled(*picture, kRecognitionSide), shown};
+    return DecodedPicture{PixelPrep::downscaled(*picture, maxSide), shown};
 }
 
 // The labels, text and colours of a picture, text read on `forText`.
@@ -155,12 +155,12 @@ VisualAsset fileRecord(const QUrl& file)
     return asset;
 }
 
-std::optional<DecodedPicture> decodePicture(const QUrl& file)
+std::optional<DecodedPicture> decodePicture(const QUrl& file, int maxSide)
 {
     const QByteArray path = nativePath(file);
     const QString extension = lowerExtension(file);
     if (extension == u"heic" || extension == u"heif" || extension == u"avif")
-        return decodeHeif(path);
+        return decodeHeif(path, maxSide);
     QFile content;
     if (openRegularFile(content, path) != ContentOpen::opened)
         return std::nullopt;
@@ -171,8 +171,8 @@ std::optional<DecodedPicture> decodePicture(const QUrl& file)
     if (!stored.isValid())
         return std::nullopt;
     const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
-    if (const int longer = std::max(stored.width(), stored.height()); longer > kRecognitionSide) {
-        const double factor = double(kRecognitionSide) / longer;
+    if (const int longer = std::max(stored.width(), stored.height()); longer > maxSide) {
+        const double factor = double(maxSide) / longer;
         reader.setScaledSize({std::max(1, int(std::lround(stored.width() * factor))),
                               std::max(1, int(std::lround(stored.height() * factor)))});
     }

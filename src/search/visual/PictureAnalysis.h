@@ -51,14 +51,14 @@ inline constexpr int kNarrowestReadThumbnail = 256;
 VisualAsset fileRecord(const QUrl& file);
 
 // A picture file decoded for analysis: upright, scaled while reading to at
-// most kRecognitionSide on its longer side, and the size it is shown at
-// (its full size, orientation applied). None when it is no regular file or
-// no picture Qt or libheif decodes within the allocation limit.
+// most `maxSide` on its longer side, and the size it is shown at (its full
+// size, orientation applied). None when it is no regular file or no picture
+// Qt or libheif decodes within the allocation limit.
 struct DecodedPicture {
     QImage picture;
     QSize shown;
 };
-std::optional<DecodedPicture> decodePicture(const QUrl& file);
+std::optional<DecodedPicture> decodePicture(const QUrl& file, int maxSide = kRecognitionSide);
 
 // A picture file (any file not named as a PDF or SVG; those go to
 // analyzeDocument).

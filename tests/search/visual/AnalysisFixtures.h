@@ -1,7 +1,11 @@
 #pragma once
 
+#include "platform/files/NativePath.h"
+#include "platform/thumbnails/CachedThumbnail.h"
 #include "search/visual/ImageClassifier.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
@@ -59,6 +63,18 @@ inline QImage textPicture(QSize size, const QString& text, QPoint at, int pixels
     picture.fill(ground);
     drawText(picture, text, at, pixels, colour);
     return picture;
+}
+
+// Writes `thumbnail` as the desktop's cached thumbnail of the file (under
+// the XDG cache of the test's home).
+inline bool cacheThumbnail(const QUrl& file, const QImage& thumbnail)
+{
+    const QString folder = qEnvironmentVariable("XDG_CACHE_HOME") + QStringLiteral("/thumbnails/large");
+    if (!QDir().mkpath(folder))
+        return false;
+    const QByteArray name =
+        QCryptographicHash::hash(CachedThumbnail::thumbnailURI(nativePath(file)), QCryptographicHash::Md5).toHex();
+    return thumbnail.save(folder + u'/' + QString::fromLatin1(name) + QStringLiteral(".png"));
 }
 
 } // namespace tarnwick::test

@@ -83,11 +83,7 @@ protected:
     // The cached thumbnail of the file, as the desktop writes it.
     void cacheThumbnail(const QUrl& file, const QImage& thumbnail)
     {
-        const QString folder = qEnvironmentVariable("XDG_CACHE_HOME") + u"/thumbnails/large"_s;
-        ASSERT_TRUE(QDir().mkpath(folder));
-        const QByteArray name =
-            QCryptographicHash::hash(CachedThumbnail::thumbnailURI(nativePath(file)), QCryptographicHash::Md5).toHex();
-        ASSERT_TRUE(thumbnail.save(folder + u'/' + QString::fromLatin1(name) + u".png"_s));
+        ASSERT_TRUE(test::cacheThumbnail(file, thumbnail));
     }
 
     static Failure::Reason failureOf(const std::function<void()>& analysis)
