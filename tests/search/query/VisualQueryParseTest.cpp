@@ -55,6 +55,7 @@ TEST(VisualQueryParseTest, PhrasesBecomeTheirCriteria)
         {u"белка"_s, {}, {}, {}, {}, {}, {}, {u"белка"_s}},
         // "кот" is too short a stem to take four more letters.
         {u"котёнок"_s, {}, {}, {}, {}, {}, {}, {u"котёнок"_s}},
+        {u"котята котик"_s, {}, {}, {}, {}, {}, {u"cat"_s}, {u"котята"_s}},
         {u"a b"_s, {}, {}, {}, {}, {}, {}, {}},
         {QString(), {}, {}, {}, {}, {}, {}, {}},
         {u"9:16"_s, {}, {}, u"9:16"_s, {}, {}, {}, {u"16"_s}},

@@ -192,10 +192,10 @@ TEST_F(VisualQuerySearchTest, SemanticHitsComeFirstByCalibratedSimilarity)
 
 TEST_F(VisualQuerySearchTest, EqualSimilaritiesRankByScoreThenIndexOrder)
 {
-    for (const QString& name : {u"a.png"_s, u"b.png"_s, u"c.png"_s, u"d.png"_s}) {
-        stored(name, 2024, [&](VisualAsset& a) {
-            a.labels = {{u"dog"_s, name == u"c.png" ? 0.9 : 0.5}};
-        });
+    // Enough files that an unstable sort would show.
+    for (char letter = 'a'; letter <= 'x'; ++letter) {
+        const QString name = QChar::fromLatin1(letter) + u".png"_s;
+        stored(name, 2024, [&](VisualAsset& a) { a.labels = {{u"dog"_s, letter == 'c' ? 0.9 : 0.5}}; });
     }
     Hits hits;
     for (const VisualAsset& asset : index.allAssets())
