@@ -1,7 +1,7 @@
 #include "agent/lexicon/FileLexicon.h"
 
 #include "agent/lexicon/FileLexiconNames.h"
-#include "agent/services/NameMatching.h"
+#include "platform/text/SplitWords.h"
 #include "core/files/FileKind.h"
 #include "platform/text/IcuRegex.h"
 
@@ -156,7 +156,7 @@ QSet<QString> extensions(const QString& command)
             found.unite(QSet<QString>(family.family->extensions.cbegin(), family.family->extensions.cend()));
     }
     const bool speaksOfFiles = cleaned.contains(u"файл") || cleaned.contains(u"file");
-    for (const QString& word : Agent::words(cleaned)) {
+    for (const QString& word : splitWords(cleaned)) {
         const Family* family = familyWithExtension(word);
         if (!family && FileKind::fromExtension(word) == FileKind::file)
             continue;

@@ -4,7 +4,7 @@
 #include "agent/lexicon/FileLexiconNames.h"
 #include "agent/planner/RuleWords.h"
 #include "agent/planner/WordMatching.h"
-#include "agent/services/NameMatching.h"
+#include "platform/text/SplitWords.h"
 #include "platform/text/IcuRegex.h"
 
 #include <algorithm>
@@ -99,7 +99,7 @@ QString clausePhrase(const QString& rest)
 QStringList excludedExtensions(const QString& phrase)
 {
     QSet<QString> extensions = FileLexicon::extensions(phrase);
-    const QStringList phraseWords = words(phrase);
+    const QStringList phraseWords = splitWords(phrase);
     const QSet<QString> written(phraseWords.cbegin(), phraseWords.cend());
     if (!written.isEmpty()) {
         for (const FileLexicon::Family& family : FileLexicon::families()) {

@@ -3,7 +3,7 @@
 #include "agent/lexicon/FileLexicon.h"
 #include "agent/planner/ExclusionClause.h"
 #include "agent/planner/KindLists.h"
-#include "agent/services/NameMatching.h"
+#include "platform/text/SplitWords.h"
 #include "core/files/FileKind.h"
 
 #include <QStringList>
@@ -105,7 +105,7 @@ Match reconcilingExtensions(Match match, const QString& command, bool soleMatchS
     }
     const QList<Kind> commandKinds = folderBefore ? kindWords(command) : withoutFolders(kindWords(command));
     QSet<QString> said;
-    for (const QString& word : words(command))
+    for (const QString& word : splitWords(command))
         said.insert(word);
     for (const QString& family : FileLexicon::familyNames(command))
         said.insert(family.toLower());

@@ -5,7 +5,7 @@
 #include "agent/planner/NameMasks.h"
 #include "agent/planner/RuleWords.h"
 #include "agent/planner/WordMatching.h"
-#include "agent/services/NameMatching.h"
+#include "platform/text/SplitWords.h"
 #include "core/files/FileKind.h"
 #include "platform/text/IcuRegex.h"
 
@@ -44,7 +44,7 @@ bool isFillerWord(const QString& word, const QSet<QString>& generic)
 bool namesOnlyKindWords(const QString& text, bool fallback)
 {
     QStringList words;
-    for (const QString& word : Agent::words(text.toLower()))
+    for (const QString& word : splitWords(text.toLower()))
         if (word.size() >= 3)
             words.append(word);
     if (words.isEmpty())
@@ -79,7 +79,7 @@ bool isNameSaid(const QString& name, const QSet<QString>& extensions, const QStr
     if (const std::optional<QString> extension = maskExtension(name)) {
         if (extensions.contains(*extension))
             return true;
-        return onlyFiles(kinds) && Agent::words(command).contains(*extension);
+        return onlyFiles(kinds) && splitWords(command).contains(*extension);
     }
     if (command.contains(core) || command.contains(QString(core).replace(u'*', u' ')))
         return true;

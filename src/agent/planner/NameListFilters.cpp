@@ -8,7 +8,7 @@
 #include "agent/planner/NameMasks.h"
 #include "agent/planner/PlatformProfiles.h"
 #include "agent/services/FolderNames.h"
-#include "agent/services/NameMatching.h"
+#include "platform/text/SplitWords.h"
 #include "agent/services/TagColourNames.h"
 
 #include <algorithm>
@@ -170,7 +170,7 @@ std::optional<QString> textBefore(const QString& text, const std::optional<QStri
 
 bool allWordsKnown(const QString& text, const QSet<QString>& known)
 {
-    return std::ranges::all_of(words(text.toLower()), [&](const QString& word) {
+    return std::ranges::all_of(splitWords(text.toLower()), [&](const QString& word) {
         if (word.size() <= 1 || namesOnlyKindWords(word, true))
             return true;
         return known.contains(word) || platformProfileName(word).has_value();

@@ -15,7 +15,7 @@
 #include "agent/planner/SizeClauses.h"
 #include "agent/planner/WordMatching.h"
 #include "agent/services/FolderNames.h"
-#include "agent/services/NameMatching.h"
+#include "platform/text/SplitWords.h"
 #include "platform/text/IcuRegex.h"
 
 #include <QRegularExpression>
@@ -29,7 +29,7 @@ namespace {
 
 QSet<QString> tokenSet(const QString& text)
 {
-    const QStringList tokens = words(text.toLower());
+    const QStringList tokens = splitWords(text.toLower());
     return QSet<QString>(tokens.begin(), tokens.end());
 }
 
@@ -121,7 +121,7 @@ void cleanSearchWords(Step& step, const StepPass& pass)
     if (!match.text.isEmpty())
         match.text = wordsOutsideFolderPhrases(blankSeparated(match.text), texts.plain).join(u' ');
     if (!match.text.isEmpty() && match.kinds.contains(Kind::model)
-        && allHaveStems(words(match.text.toLower()), generic3DWords()))
+        && allHaveStems(splitWords(match.text.toLower()), generic3DWords()))
         match.text.clear();
 }
 
@@ -129,7 +129,7 @@ void cleanSearchWords(Step& step, const StepPass& pass)
 void settleAgainst(Step& step, const QString& lower)
 {
     if (!step.against.isEmpty() && !nameSaid(step.against, lower)) {
-        const QStringList tokens = words(step.against);
+        const QStringList tokens = splitWords(step.against);
         if (step.tool == Tool::preflight)
             step.against = firstMentionedName(tokens, lower).value_or(QString());
         else if (step.tool == Tool::brandCheck)
@@ -250,7 +250,7 @@ void descriptionAndTextCleanup(Step& step, const StepPass& pass)
     }
 
     if (!match.description.isEmpty() && !step.newName.isEmpty()) {
-        const QStringList described = droppingNamePlaceholders(words(match.description.toLower()));
+        const QStringList described = droppingNamePlaceholders(splitWords(match.description.toLower()));
         const QSet<QString> named = tokenSet(step.newName);
         if (!described.isEmpty()
             && std::ranges::all_of(described, [&](const QString& word) { return named.contains(word); }))

@@ -1,6 +1,6 @@
 #include "agent/services/ColourWords.h"
 
-#include "agent/services/CharacterRuns.h"
+#include "platform/text/CharacterRuns.h"
 #include "platform/text/IcuRegex.h"
 
 #include <QSet>

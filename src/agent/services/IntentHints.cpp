@@ -4,7 +4,7 @@
 #include "agent/planner/UpscaleIntent.h"
 #include "agent/planner/WordMatching.h"
 #include "agent/services/IntentPolicy.h"
-#include "agent/services/NameMatching.h"
+#include "platform/text/SplitWords.h"
 
 #include <QSet>
 #include <QStringList>
@@ -89,13 +89,13 @@ void drop(QList<Hint>& hints, Tool tool)
 Reading read(const QString& command)
 {
     const QString s = intentText(command);
-    const QStringList ws = words(s);
+    const QStringList ws = splitWords(s);
     Reading reading;
     for (const Entry& entry : table()) {
         for (const QString& phrase : entry.phrases) {
             if (!s.contains(phrase))
                 continue;
-            const QStringList phraseWords = words(phrase);
+            const QStringList phraseWords = splitWords(phrase);
             const QString first = phraseWords.isEmpty() ? phrase : phraseWords.front();
             const auto found = std::find_if(ws.cbegin(), ws.cend(), [&](const QString& word) { return word.startsWith(first); });
             const bool negated = found != ws.cend() && IntentPolicy::isNegated(ws, found - ws.cbegin());

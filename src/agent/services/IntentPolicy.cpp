@@ -2,7 +2,7 @@
 
 #include "agent/planner/WordMatching.h"
 #include "agent/services/CommandLanguage.h"
-#include "agent/services/NameMatching.h"
+#include "platform/text/SplitWords.h"
 #include "platform/store/AppFolders.h"
 #include "platform/store/JsonFile.h"
 #include "platform/text/Localization.h"
@@ -79,7 +79,7 @@ bool hasTrashStem(const QString& word, const QStringList& stems)
 // The index of the first word that begins with the phrase's first word.
 std::optional<qsizetype> phraseIndex(const QString& phrase, const QStringList& ws)
 {
-    const QStringList phraseWords = words(phrase);
+    const QStringList phraseWords = splitWords(phrase);
     const QString first = phraseWords.isEmpty() ? phrase : phraseWords.front();
     const auto found = std::find_if(ws.cbegin(), ws.cend(), [&](const QString& word) { return word.startsWith(first); });
     if (found == ws.cend())
@@ -180,7 +180,7 @@ Verdict verdict(const QString& text, const Lexicon& lexicon)
     if (const auto deny = firstMentioned(kDenyPhrases, t))
         return {Kind::denied, *deny};
 
-    const QStringList ws = words(t);
+    const QStringList ws = splitWords(t);
     const bool fromSelection = mentionsAny(kSelectionPhrases, t);
     std::optional<QString> denial;
     const auto remember = [&](const QString& evidence) {
@@ -247,7 +247,7 @@ QStringList protectedPhrases(const QString& text)
 {
     QStringList phrases;
     for (const QString& clause : clauses(text.toLower())) {
-        const QStringList ws = words(clause);
+        const QStringList ws = splitWords(clause);
         for (qsizetype i = 0; i < ws.size(); ++i) {
             const QString& w = ws.at(i);
             if (!startsWithAny(kCzechNegatedVerbs, w) && !(startsWithAny(kProtectVerbs, w) && isNegated(ws, i)))

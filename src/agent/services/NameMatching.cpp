@@ -1,6 +1,6 @@
 #include "agent/services/NameMatching.h"
 
-#include "agent/services/CharacterRuns.h"
+#include "platform/text/SplitWords.h"
 #include "agent/services/FolderNames.h"
 
 namespace tarnwick::Agent {
@@ -10,7 +10,7 @@ namespace {
 // found inside almost any name.
 QStringList matchingWords(const QString& lowered)
 {
-    QStringList kept = words(lowered);
+    QStringList kept = splitWords(lowered);
     kept.removeIf([](const QString& word) { return word.size() < 2; });
     return kept;
 }
@@ -25,11 +25,6 @@ std::optional<QString> equalIgnoringCase(const QString& lowered, const QStringLi
 }
 
 } // namespace
-
-QStringList words(const QString& text)
-{
-    return characterRuns(text, [](char32_t character) { return QChar::isLetterOrNumber(character); });
-}
 
 std::optional<QString> bestMatchingName(const QString& request, const QStringList& names)
 {

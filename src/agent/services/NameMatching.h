@@ -11,10 +11,6 @@
 // Pure text work, on any thread.
 namespace tarnwick::Agent {
 
-// The words of a text in order: maximal runs of letters and numbers, any
-// other character separating.
-QStringList words(const QString& text);
-
 // The one name a request means best: the first equal to it ignoring case,
 // else the first that contains it, else the one matching most of its words
 // of two or more characters (the earliest on a tie). None when no word

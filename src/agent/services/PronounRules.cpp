@@ -8,7 +8,7 @@
 #include "agent/planner/WordMatching.h"
 #include "agent/services/ColourWords.h"
 #include "agent/services/CommandLanguage.h"
-#include "agent/services/NameMatching.h"
+#include "platform/text/SplitWords.h"
 #include "platform/files/NativePath.h"
 #include "platform/text/IcuRegex.h"
 #include "platform/text/Localization.h"
@@ -138,7 +138,7 @@ bool isInventedExtension(const Match& match, const QString& lowered)
         || match.sizeMin || match.sizeMax)
         return false;
     const auto extension = loneExtension(match.names.front());
-    return extension && !words(lowered).contains(*extension) && !FileLexicon::extensions(lowered).contains(*extension);
+    return extension && !splitWords(lowered).contains(*extension) && !FileLexicon::extensions(lowered).contains(*extension);
 }
 
 // The command without the phrases whose pointer words point at no files:
@@ -162,13 +162,13 @@ QString withoutPlacePhrases(const QString& lowered)
 
 bool mentionsAll(const QString& text)
 {
-    const QStringList tokens = words(text);
+    const QStringList tokens = splitWords(text);
     return std::any_of(tokens.cbegin(), tokens.cend(), [](const QString& token) { return kAllWords.contains(token); });
 }
 
 bool wordsOccur(const QString& text, const QStringList& names)
 {
-    QStringList kept = words(text.toLower());
+    QStringList kept = splitWords(text.toLower());
     kept.removeIf([](const QString& token) { return token.size() < 2; });
     if (kept.isEmpty())
         return false;

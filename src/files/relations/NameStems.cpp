@@ -1,6 +1,6 @@
 #include "files/relations/NameStems.h"
 
-#include "agent/services/NameMatching.h"
+#include "platform/text/SplitWords.h"
 #include "files/relations/RelationTables.h"
 #include "platform/files/FileResources.h"
 #include "platform/text/IcuRegex.h"
@@ -16,7 +16,7 @@ QStringList tokens(const QString& fileName)
 {
     const QString extension = pathExtension(fileName);
     const QString stem = extension.isEmpty() ? fileName : fileName.chopped(extension.size() + 1);
-    return Agent::words(stem.toLower());
+    return splitWords(stem.toLower());
 }
 
 bool isSizeOrResolution(const QString& token)

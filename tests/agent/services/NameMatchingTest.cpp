@@ -6,13 +6,6 @@
 namespace tarnwick::Agent {
 namespace {
 
-TEST(NameMatchingTest, WordsAreRunsOfLettersAndNumbers)
-{
-    EXPECT_EQ(words(QStringLiteral("brand-guide_2024 final")), QStringList({"brand", "guide", "2024", "final"}));
-    EXPECT_EQ(words(QStringLiteral("  Ünïcode/𝐀𝐁 .. x")), QStringList({"Ünïcode", "𝐀𝐁", "x"}));
-    EXPECT_EQ(words(QStringLiteral("-- ..")), QStringList());
-}
-
 TEST(NameMatchingTest, BothLookupsAnswerAsTheirRulesSay)
 {
     const struct {

@@ -1,6 +1,6 @@
-#include "agent/services/CharacterRuns.h"
+#include "platform/text/CharacterRuns.h"
 
-namespace tarnwick::Agent {
+namespace tarnwick {
 
 QStringList characterRuns(const QString& text, bool (*belongs)(char32_t))
 {
@@ -19,4 +19,4 @@ QStringList characterRuns(const QString& text, bool (*belongs)(char32_t))
     return runs;
 }
 
-} // namespace tarnwick::Agent
+} // namespace tarnwick
