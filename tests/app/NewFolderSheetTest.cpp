@@ -192,7 +192,8 @@ TEST_F(NewFolderSheetTest, OnlyKindsWithAViewAreAvailable)
     for (const SheetKind::Value kind : SheetKind::allCases) {
         const bool built = kind == SheetKind::newFolder || kind == SheetKind::themes || kind == SheetKind::preview
                            || kind == SheetKind::advancedSelect || kind == SheetKind::batchRename
-                           || kind == SheetKind::comment || kind == SheetKind::checksum;
+                           || kind == SheetKind::comment || kind == SheetKind::checksum
+                           || kind == SheetKind::findFiles;
         EXPECT_EQ(ToolViews::available(kind), built) << SheetKind(kind).rawValue().toStdString();
         std::unique_ptr<QWidget> view(SheetRouter::sheetContent(kind, state()));
         EXPECT_EQ(view != nullptr, built);
