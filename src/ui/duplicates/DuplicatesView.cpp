@@ -6,18 +6,17 @@
 #include "core/fileops/ConfirmationQuestion.h"
 #include "core/fileops/FileOpsTrash.h"
 #include "core/fileops/Prompter.h"
-#include "core/journal/JournalSummary.h"
 #include "core/panes/PaneModel.h"
 #include "core/panes/TabModel.h"
 #include "core/theme/ThemeNotifier.h"
 #include "core/theme/ThemeRoles.h"
-#include "core/undo/JournalUndo.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
 #include "platform/text/LocalizedFilled.h"
 #include "platform/threads/WorkPool.h"
 #include "state/AppState.h"
+#include "state/EntryUndo.h"
 #include "state/OneShotAction.h"
 #include "ui/duplicates/DuplicateGroupList.h"
 #include "ui/duplicates/DuplicateListDelegate.h"
@@ -380,32 +379,19 @@ QCoro::Task<> DuplicatesView::move(QPointer<DuplicatesView> view)
 QCoro::Task<> DuplicatesView::undo(QPointer<DuplicatesView> view, QPointer<AppState> app,
                                    std::function<bool()> isOpen, QList<QUrl> roots, JournalEntry entry)
 {
-    if (!app)
+    QCoro::Task<bool> undoing = undoEntry(app, std::move(entry), true);
+    if (!co_await undoing)
         co_return;
-    const QString title = tarnwick::summary(entry);
-    QCoro::Task<std::optional<QString>> undoing =
-        JournalUndo::undo(app->journal(), std::move(entry), &FileOps::trashWithOwnerWrite);
-    const std::optional<QString> problem = co_await undoing;
-    if (!app)
-        co_return;
-    if (problem) {
-        app->showNotice(AppNotice{.title = u"Couldn't undo"_s, .text = *problem, .action = std::nullopt, .failed = true},
-                        kNoticeSeconds);
-        co_return;
-    }
-    app->refreshAll();
-    app->showNotice(AppNotice{.title = u"Undone"_s, .text = title, .action = std::nullopt, .failed = false},
-                    kNoticeSeconds);
     if (view && isOpen && isOpen())
         view->model().scan(roots, app->showHidden());
 }
 
 void DuplicatesView::notify(const QString& text, bool failed, std::optional<JournalEntry> undoEntry)
 {
-    AppNotice notice{.title = u"Duplicates"_s, .text = text, .action = std::nullopt, .failed = failed};
+    AppNotice notice{.title = localized(u"Duplicates"_s), .text = text, .action = std::nullopt, .failed = failed};
     if (undoEntry) {
         notice.action = oneShotAction(
-            u"Undo"_s, [view = QPointer(this), app = QPointer(&app_), isOpen = isOpen_, roots = roots_,
+            localized(u"Undo"_s), [view = QPointer(this), app = QPointer(&app_), isOpen = isOpen_, roots = roots_,
                         entry = *undoEntry] { undo(view, app, isOpen, roots, entry); });
     }
     app_.showNotice(notice, kNoticeSeconds);

@@ -2,7 +2,6 @@
 
 #include "core/fileops/FileOpsTrash.h"
 #include "core/files/FolderPaths.h"
-#include "core/journal/JournalSummary.h"
 #include "core/journal/OperationJournal.h"
 #include "core/panes/PaneModel.h"
 #include "core/panes/TabModel.h"
@@ -16,6 +15,7 @@
 #include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
 #include "state/AppState.h"
+#include "state/EntryUndo.h"
 #include "ui/glyphs/GlyphImage.h"
 #include "ui/journal/JournalDelegate.h"
 #include "ui/journal/JournalListModel.h"
@@ -397,35 +397,17 @@ void JournalView::undo(const JournalEntry& entry)
         return;
     undoing_.insert(entry.id);
     placeRowButtons();
-    runUndo(this, &app_, &app_.journal(), entry);
+    runUndo(this, &app_, entry);
 }
 
-QCoro::Task<> JournalView::runUndo(QPointer<JournalView> view, QPointer<AppState> app,
-                                   QPointer<OperationJournal> journal, JournalEntry entry)
+QCoro::Task<> JournalView::runUndo(QPointer<JournalView> view, QPointer<AppState> app, JournalEntry entry)
 {
-    const QString title = summary(entry);
     const QUuid id = entry.id;
-    QCoro::Task<std::optional<QString>> undoing =
-        JournalUndo::undo(*journal, std::move(entry), &FileOps::trashWithOwnerWrite);
-    const std::optional<QString> problem = co_await undoing;
+    co_await undoEntry(app, std::move(entry), true);
     if (view) {
         view->undoing_.remove(id);
         view->placeRowButtons();
     }
-    if (!app)
-        co_return;
-    if (problem) {
-        app->showNotice(AppNotice{.title = localized(QStringLiteral("Couldn't undo")),
-                                  .text = *problem,
-                                  .action = std::nullopt,
-                                  .failed = true}, kNoticeSeconds);
-        co_return;
-    }
-    app->refreshAll();
-    app->showNotice(AppNotice{.title = localized(QStringLiteral("Undone")),
-                              .text = title,
-                              .action = std::nullopt,
-                              .failed = false}, kNoticeSeconds);
 }
 
 void JournalView::askToClear()

@@ -80,8 +80,7 @@ private:
     void rebuild();
     void restyle();
     void placeRowButtons();
-    static QCoro::Task<> runUndo(QPointer<JournalView> view, QPointer<AppState> app,
-                                 QPointer<OperationJournal> journal, JournalEntry entry);
+    static QCoro::Task<> runUndo(QPointer<JournalView> view, QPointer<AppState> app, JournalEntry entry);
     static QCoro::Task<> runClear(QPointer<JournalView> view, QPointer<AppState> app,
                                   QPointer<OperationJournal> journal);
 

@@ -11,7 +11,6 @@
 #include "core/panes/ToolTab.h"
 #include "core/theme/ThemeNotifier.h"
 #include "core/theme/ThemeRoles.h"
-#include "core/undo/JournalUndo.h"
 #include "platform/files/FileResources.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
@@ -19,6 +18,7 @@
 #include "platform/text/LocalizedFilled.h"
 #include "platform/threads/WorkPool.h"
 #include "state/AppState.h"
+#include "state/EntryUndo.h"
 #include "state/OneShotAction.h"
 #include "ui/glyphs/GlyphImage.h"
 #include "ui/kit/SheetButton.h"
@@ -560,7 +560,7 @@ QCoro::Task<> SizeMapView::move(QPointer<SizeMapView> view, std::shared_ptr<Size
     const FileOps::TrashOutcome outcome = FileOps::settleTrashed(std::move(done.moves), true, app->journal());
     if (view)
         view->moving_ = false;
-    const QString title = u"Size Map"_s;
+    const QString title = localized(u"Size Map"_s);
     if (done.changed) {
         app->showNotice(
             AppNotice{.title = title,
@@ -590,26 +590,16 @@ QCoro::Task<> SizeMapView::move(QPointer<SizeMapView> view, std::shared_ptr<Size
                      .failed = false};
     if (outcome.recorded) {
         notice.action = oneShotAction(
-            u"Undo"_s, [app, model, entry = *outcome.recorded] { undo(app, model, entry); });
+            localized(u"Undo"_s), [app, model, entry = *outcome.recorded] { undo(app, model, entry); });
     }
     app->showNotice(notice, kNoticeSeconds);
 }
 
 QCoro::Task<> SizeMapView::undo(QPointer<AppState> app, QPointer<SizeMapModel> model, JournalEntry entry)
 {
-    if (!app)
+    QCoro::Task<bool> undoing = undoEntry(app, std::move(entry), false);
+    if (!co_await undoing)
         co_return;
-    QCoro::Task<std::optional<QString>> undoing =
-        JournalUndo::undo(app->journal(), std::move(entry), &FileOps::trashWithOwnerWrite);
-    const std::optional<QString> problem = co_await undoing;
-    if (!app)
-        co_return;
-    if (problem) {
-        app->showNotice(AppNotice{.title = u"Couldn't undo"_s, .text = *problem, .action = std::nullopt, .failed = true},
-                        kNoticeSeconds);
-        co_return;
-    }
-    app->refreshAll();
     if (model)
         model->rescan();
 }
