@@ -32,6 +32,9 @@ void TabListing::setItems(QList<FileItem> items)
 
 void TabListing::setDisplayItems(DisplayRows rows)
 {
+    // Forgotten before the new rows are announced, so whoever hears of them
+    // reads values of the new rows.
+    shadingValues.reset();
     DisplayRows replaced = displayItems_;
     if (storeObserved(this, displayItems_, std::move(rows), &TabListing::displayItemsChanged))
         ListingJob::release(replaced.takeItems());
@@ -46,6 +49,7 @@ void TabListing::setSortedItems(std::optional<SortedItems> items)
 
 void TabListing::setFolderSizes(QHash<QUrl, qint64> sizes)
 {
+    shadingValues.reset();
     storeObserved(this, folderSizes_, std::move(sizes), &TabListing::folderSizesChanged);
 }
 

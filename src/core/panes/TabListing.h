@@ -64,6 +64,10 @@ public:
     void setSortedItems(std::optional<SortedItems> items);
     QHash<QUrl, QList<QUrl>> sequenceFrames;
     QHash<QUrl, QUrl> frameOwner;
+    // The row shading's values of one shading kind (its raw value), kept
+    // until the rows or the folder sizes change: a selection change must
+    // not walk every row of a big folder again.
+    mutable std::optional<std::pair<int, QList<qint64>>> shadingValues;
     qint64 listGeneration = 0;    // counts listing requests
     qint64 shownGeneration = 0;   // the generation of the listing on screen
     qint64 loadingGeneration = 0; // the generation of the reload started last

@@ -8,6 +8,9 @@ std::optional<QList<qint64>> TabModel::shadingValues(RowShading shading) const
 {
     if (shading != RowShading::size && shading != RowShading::date)
         return std::nullopt;
+    std::optional<std::pair<int, QList<qint64>>>& kept = listing_.shadingValues;
+    if (kept && kept->first == int(shading))
+        return kept->second;
     QList<qint64> values;
     values.reserve(displayItems().size());
     for (const FileItem& item : displayItems()) {
@@ -20,6 +23,7 @@ std::optional<QList<qint64>> TabModel::shadingValues(RowShading shading) const
         else
             values.append(item.size);
     }
+    kept.emplace(int(shading), values);
     return values;
 }
 

@@ -116,11 +116,14 @@ protected:
 private:
     // Drawing, in the viewport's coordinates.
     void paint(QPainter& painter) const;
-    void drawBands(QPainter& painter, const QList<double>& shades, const QColor& ink, double inset) const;
+    // The rows on screen of `shades`, each scaled so that no band outshines
+    // the selection (`top` is the shades' own ceiling).
+    void drawBands(QPainter& painter, const QList<double>& shades, const QColor& ink, double inset, double top) const;
     void drawHover(QPainter& painter) const;
     void drawSelection(QPainter& painter) const;
     void drawDropRow(QPainter& painter) const;
-    const QList<double>& dateShades() const;
+    // The size or date mode's shade of every row.
+    const QList<double>& valueShades() const;
     QRectF rowRect(qint64 row) const;
     QPainterPath rowPath(const QRectF& rect, double inset) const;
     // The rows on screen, half open; empty without a table.
@@ -155,12 +158,13 @@ private:
     std::optional<qint64> hoverRow_;
     int rowHeight_ = 0;
 
-    struct DateCache {
+    struct ShadeCache {
+        RowShading mode = RowShading::none;
         QList<qint64> values;
         double strength = 0;
         QList<double> shades;
     };
-    mutable std::optional<DateCache> dateCache_;
+    mutable std::optional<ShadeCache> shadeCache_;
 
     QTimer liveTimer_;
     std::chrono::steady_clock::time_point liveUntil_;

@@ -52,13 +52,8 @@ QColor over(const QColor& color, const QColor& ground)
 
 // The bands' opacities scaled together so that one of `top` (the mode's
 // strongest, at strength 1) stays under the ceiling.
-QList<double> capped(QList<double> shades, double top, const QColor& ink)
-{
-    const double scale = std::min(1.0, ShadingView::bandCeiling(ink) / top);
-    for (double& shade : shades)
-        shade *= scale;
-    return shades;
-}
+// The factor that keeps shades up to `top` from outshining the selection.
+double capScale(double top, const QColor& ink) { return std::min(1.0, ShadingView::bandCeiling(ink) / top); }
 
 } // namespace
 
@@ -128,13 +123,18 @@ QPainterPath ShadingView::rowPath(const QRectF& rect, double inset) const
     return path;
 }
 
-const QList<double>& ShadingView::dateShades() const
+const QList<double>& ShadingView::valueShades() const
 {
-    // The ranks need a sort of the distinct dates; made once per values and
-    // strength.
-    if (!dateCache_ || dateCache_->values != sizes_ || dateCache_->strength != strength_)
-        dateCache_ = DateCache{sizes_, strength_, rankShades(sizes_, strength_)};
-    return dateCache_->shades;
+    // Shades need every row's value (the largest size, the ranks of the
+    // dates, which need a sort): made once per mode, values and strength,
+    // not at every paint of a big folder.
+    if (!shadeCache_ || shadeCache_->mode != mode_ || shadeCache_->values != sizes_
+        || shadeCache_->strength != strength_) {
+        shadeCache_ = ShadeCache{mode_, sizes_, strength_,
+                                 mode_ == RowShading::date ? rankShades(sizes_, strength_)
+                                                           : sizeShades(sizes_, strength_)};
+    }
+    return shadeCache_->shades;
 }
 
 void ShadingView::paint(QPainter& painter) const
@@ -152,22 +152,20 @@ void ShadingView::paint(QPainter& painter) const
             QList<double> shades(rows.upper, 0.0);
             for (qint64 row = rows.lower | 1; row < rows.upper; row += 2)
                 shades[row] = clampedStrength(strength_) * kBandOpacity;
-            drawBands(painter, capped(std::move(shades), kBandOpacity, ink), ink, 0);
+            drawBands(painter, shades, ink, 0, kBandOpacity);
             break;
         }
         case RowShading::gradient: {
             QLinearGradient gradient(bounds.topLeft(), bounds.bottomLeft());
             gradient.setColorAt(0, withOpacity(ink, 0));
-            const double bottom = capped({clampedStrength(strength_) * kBandOpacity}, kBandOpacity, ink).first();
+            const double bottom = clampedStrength(strength_) * kBandOpacity * capScale(kBandOpacity, ink);
             gradient.setColorAt(1, withOpacity(ink, bottom));
             painter.fillRect(bounds, gradient);
             break;
         }
         // By size and by date stay black in either appearance.
         case RowShading::size:
-            drawBands(painter, capped(sizeShades(sizes_, strength_), kShadeOpacity, Qt::black), Qt::black, 1);
-            break;
-        case RowShading::date: drawBands(painter, capped(dateShades(), kShadeOpacity, Qt::black), Qt::black, 1); break;
+        case RowShading::date: drawBands(painter, valueShades(), Qt::black, 1, kShadeOpacity); break;
         }
     }
     drawHover(painter);
@@ -175,13 +173,15 @@ void ShadingView::paint(QPainter& painter) const
     drawDropRow(painter);
 }
 
-void ShadingView::drawBands(QPainter& painter, const QList<double>& shades, const QColor& ink, double inset) const
+void ShadingView::drawBands(QPainter& painter, const QList<double>& shades, const QColor& ink, double inset,
+                            double top) const
 {
+    const double scale = capScale(top, ink);
     const RowRange rows = visibleRows();
     const qint64 end = std::min({rows.upper, qint64(shades.size()), rowCount()});
     for (qint64 row = rows.lower; row < end; ++row) {
         if (shades[row] > 0)
-            painter.fillPath(rowPath(rowRect(row), inset), withOpacity(ink, shades[row]));
+            painter.fillPath(rowPath(rowRect(row), inset), withOpacity(ink, shades[row] * scale));
     }
 }
 
