@@ -28,6 +28,7 @@
 #include "platform/store/Defaults.h"
 #include "platform/time/Clock.h"
 #include "remote/cloud/CloudPlaceholders.h"
+#include "remote/shelf/ShelfStore.h"
 #include "remote/sharing/ShareDestination.h"
 #include "remote/sharing/ShareQueue.h"
 #include "remote/sharing/SharedItem.h"
@@ -64,7 +65,6 @@ class PaneModel;
 class SavedFolders;
 class ScreenRecorder;
 class SettingsWindow;
-class ShelfStore;
 class FileSearchRunner;
 struct AppliedRenames;
 struct DropKeys;
@@ -542,8 +542,11 @@ public:
     // on a pool thread (ShelfStore::transferItems), records and reloads the
     // shelf (recordUnload) and refreshes everything; items that did not go
     // are counted in a failed notice. A tab without a plain folder (a
-    // virtual listing, inside an archive, behind a server) beeps.
-    QCoro::Task<> unloadPocket(int pocket, bool move);
+    // virtual listing, inside an archive, behind a server) beeps. Only
+    // `items` of the pocket go when they are given. What went and how many
+    // did not; none after the beep.
+    QCoro::Task<std::optional<ShelfStore::Unloaded>> unloadPocket(int pocket, bool move,
+                                                                  std::optional<QList<FileItem>> items = std::nullopt);
     // The failed notice of items a pocket put or unload skipped; none for 0.
     void showPocketSkipped(int skipped);
 

@@ -48,23 +48,11 @@ bool liesIn(const QUrl& item, const QUrl& folder)
     return parent && parent == placeIdentity(nativePath(folder));
 }
 
-const QStringList& textExtensions()
-{
-    static const QStringList extensions{"txt", "md",   "markdown", "rtf", "log", "json", "xml",
-                                        "yml", "yaml", "csv",      "swift", "py", "js",  "ts",
-                                        "sh",  "conf", "ini",      "html", "css", ""};
-    return extensions;
-}
-
-constexpr qint64 kMostTextBytes = 1'999'999;
-
 std::optional<QString> pocketText(const FileItem& item)
 {
-    if (item.isDirectory || item.size > kMostTextBytes)
+    if (!ShelfStore::isNote(item))
         return std::nullopt;
-    if (!textExtensions().contains(item.ext))
-        return std::nullopt;
-    const WholeFile file = readWholeFile(nativePath(item.url), kMostTextBytes);
+    const WholeFile file = readWholeFile(nativePath(item.url), ShelfStore::snippetSizeLimit);
     if (file.error != 0)
         return std::nullopt;
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

@@ -78,23 +78,25 @@ void AppState::showPocketSkipped(int skipped)
     showNotice(notice, kSkippedSeconds);
 }
 
-QCoro::Task<> AppState::unloadPocket(int pocket, bool move)
+QCoro::Task<std::optional<ShelfStore::Unloaded>> AppState::unloadPocket(int pocket, bool move,
+                                                                         std::optional<QList<FileItem>> only)
 {
     const std::optional<QUrl> folder = pane(activeSide_).activeTab()->plainFolderURL();
     if (!folder) {
         systemBeep();
-        co_return;
+        co_return std::nullopt;
     }
     const QPointer<AppState> self(this);
-    const QList<FileItem> items = shelf().slots()[size_t(pocket)];
+    const QList<FileItem> items = only.value_or(shelf().slots()[size_t(pocket)]);
     QFuture<ShelfStore::Unloaded> unloading =
         QtConcurrent::run(&workPool(), [items, destination = *folder, move] { return ShelfStore::transferItems(items, destination, move); });
     const ShelfStore::Unloaded unloaded = co_await unloading;
     if (!self)
-        co_return;
+        co_return unloaded;
     shelf().recordUnload(unloaded, move);
     refreshAll();
     showPocketSkipped(unloaded.skipped);
+    co_return unloaded;
 }
 
 } // namespace tarnwick

@@ -32,12 +32,6 @@ QUrl inFolder(const QUrl& folder, const QString& name)
     return fileURL(standardizedPath(folder) + u'/' + name);
 }
 
-bool hasSnippet(const FileItem& item)
-{
-    return !item.isDirectory && item.size <= ShelfStore::snippetSizeLimit
-        && TextSnippet::textPreviewExtensions().contains(item.ext);
-}
-
 } // namespace
 
 ShelfStore::ShelfStore(const std::optional<QUrl>& root, OperationJournal& journal, std::shared_ptr<Clock> clock,
@@ -51,6 +45,23 @@ ShelfStore::ShelfStore(const std::optional<QUrl>& root, OperationJournal& journa
     for (int pocket = 0; pocket < pocketCount; ++pocket)
         makeFolders(nativePath(pocketFolder(pocket)));
     reload();
+}
+
+const QSet<QString>& ShelfStore::noteTextExtensions()
+{
+    static const QSet<QString> extensions = {
+        QStringLiteral("txt"),  QStringLiteral("md"),   QStringLiteral("markdown"), QStringLiteral("rtf"),
+        QStringLiteral("log"),  QStringLiteral("json"), QStringLiteral("xml"),      QStringLiteral("yml"),
+        QStringLiteral("yaml"), QStringLiteral("csv"),  QStringLiteral("swift"),    QStringLiteral("py"),
+        QStringLiteral("js"),   QStringLiteral("ts"),   QStringLiteral("sh"),       QStringLiteral("conf"),
+        QStringLiteral("ini"),  QStringLiteral("html"), QStringLiteral("css"),      QString(),
+    };
+    return extensions;
+}
+
+bool ShelfStore::isNote(const FileItem& item)
+{
+    return !item.isDirectory && item.size <= snippetSizeLimit && noteTextExtensions().contains(item.ext);
 }
 
 QUrl ShelfStore::pocketFolder(int pocket) const
@@ -73,7 +84,7 @@ void ShelfStore::reload()
         std::stable_sort(items.begin(), items.end(),
                          [](const FileItem& a, const FileItem& b) { return a.dateModified > b.dateModified; });
         for (const FileItem& item : std::as_const(items))
-            if (hasSnippet(item))
+            if (isNote(item))
                 if (std::optional<QString> line = TextSnippet::firstTextLine(item.url, snippetLength))
                     snippets.insert(item.url, *line);
         if (slots_[pocket] != items) {
@@ -202,12 +213,19 @@ void ShelfStore::empty(int pocket)
 
 void ShelfStore::remove(const QUrl& item)
 {
+    // A failure leaves the item as it is; the reload still lists it.
+    deleteItem(item);
+    reload();
+}
+
+bool ShelfStore::deleteItem(const QUrl& item)
+{
     try {
         FileCopier::removeItem(item);
+        return true;
     } catch (const Error&) {
-        // Left as it is; the reload still lists it.
+        return false;
     }
-    reload();
 }
 
 qint64 ShelfStore::totalSize(int pocket) const

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QUrl>
 
@@ -33,6 +34,12 @@ public:
     // Files up to this size with a text extension get a preview line.
     static constexpr qint64 snippetSizeLimit = 1'999'999;
     static constexpr qsizetype snippetLength = 80;
+    // The lower-case extensions of files that count as notes, compared
+    // exactly with a file item's `ext`; the empty one is a file without any.
+    static const QSet<QString>& noteTextExtensions();
+    // A note: no folder, at most snippetSizeLimit bytes, a note extension.
+    // The snippets, the item pages and the copy of a pocket's text follow it.
+    static bool isNote(const FileItem& item);
     // The setting of how many pockets the user shows, and its default.
     static constexpr const char* kVisiblePocketsKey = "visiblePockets";
     static constexpr int kVisiblePocketsDefault = 3;
@@ -53,6 +60,8 @@ public:
     // The preview line of each small text file in any pocket, by its URL.
     const QHash<QUrl, QString>& snippets() const { return snippets_; }
     const QUrl& root() const { return root_; }
+    // The clock that stamps pasted pictures and untitled notes.
+    const Clock& clock() const { return *clock_; }
     // The folder of a pocket: root + "slot-" + its number.
     QUrl pocketFolder(int pocket) const;
 
@@ -92,6 +101,9 @@ public:
     void empty(int pocket);
     // Deletes one item at once, not into the Trash.
     void remove(const QUrl& item);
+    // The deletion of remove without the reload: blocking, for a worker
+    // thread. Whether the item went.
+    static bool deleteItem(const QUrl& item);
     // The sum of the pocket's items' sizes as listed now.
     qint64 totalSize(int pocket) const;
 

@@ -21,18 +21,6 @@ QString decoded(const QByteArray& bytes)
 
 } // namespace
 
-const QSet<QString>& textPreviewExtensions()
-{
-    static const QSet<QString> extensions = {
-        QStringLiteral("txt"),  QStringLiteral("md"),   QStringLiteral("markdown"), QStringLiteral("rtf"),
-        QStringLiteral("log"),  QStringLiteral("json"), QStringLiteral("xml"),      QStringLiteral("yml"),
-        QStringLiteral("yaml"), QStringLiteral("csv"),  QStringLiteral("swift"),    QStringLiteral("py"),
-        QStringLiteral("js"),   QStringLiteral("ts"),   QStringLiteral("sh"),       QStringLiteral("conf"),
-        QStringLiteral("ini"),  QStringLiteral("html"), QStringLiteral("css"),      QString(),
-    };
-    return extensions;
-}
-
 std::optional<QString> firstTextLine(const QUrl& file, qsizetype limit)
 {
     QFile reader;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QSet>
 #include <QString>
 #include <QUrl>
 
@@ -10,10 +9,6 @@
 // beside the file's name. Nothing here keeps state or reports an error;
 // both may run on any thread.
 namespace tarnwick::TextSnippet {
-
-// The extensions of files that count as plain text, compared exactly with a
-// file item's lower-case extension; the empty one is a file without any.
-const QSet<QString>& textPreviewExtensions();
 
 // The first line with more than white space among the file's first 4096
 // bytes, read as UTF-8 or, when they are not UTF-8 (a character cut at the

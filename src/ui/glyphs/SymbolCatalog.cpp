@@ -194,6 +194,7 @@ constexpr std::pair<const char*, const char*> kSymbols[] = {
     {"text.viewfinder", "find-location-symbolic"},
     {"tag.circle", "bookmark-new-symbolic"},
     {"square.and.arrow.up", "emblem-shared-symbolic"},
+    {"square.and.arrow.down", "document-save-symbolic"},
     {"sparkles.tv", "emblem-favorite-symbolic"},
     {"arrow.up.left.and.down.right.and.arrow.up.right.and.down.left", "zoom-fit-best-symbolic"},
     {"textformat.alt", "format-text-italic-symbolic"},

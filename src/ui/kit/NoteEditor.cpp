@@ -1,7 +1,10 @@
 #include "ui/kit/NoteEditor.h"
 
+#include "core/theme/ThemeNotifier.h"
 #include "core/theme/ThemeRoles.h"
+#include "core/theme/ThemeStore.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -18,14 +21,49 @@ NoteEditor::NoteEditor(QWidget* parent)
     // The card is drawn in paintEvent; the viewport itself stays clear.
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
-    QPalette clear = palette();
-    clear.setColor(QPalette::Base, Qt::transparent);
-    setPalette(clear);
+    restyle();
+    connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, [this] { restyle(); });
+    connect(&ThemeStore::shared(), &ThemeStore::currentChanged, this, [this] { restyle(); });
     document()->setDocumentMargin(6);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (!settingText_)
             Q_EMIT textEdited(toPlainText());
     });
+}
+
+void NoteEditor::restyle()
+{
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, Qt::transparent);
+    const QColor ink = Theme::text().resolve();
+    QColor selection = Theme::accent();
+    selection.setAlphaF(0.45);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        colours.setColor(group, QPalette::Text, ink);
+        colours.setColor(group, QPalette::Highlight, selection);
+        colours.setColor(group, QPalette::HighlightedText, ink);
+    }
+    setPalette(colours);
+    viewport()->update();
+}
+
+void NoteEditor::setInset(int horizontal, int vertical)
+{
+    // The document keeps one margin for all sides; the viewport's own
+    // margins give the longer side the rest.
+    const int common = std::min(horizontal, vertical);
+    document()->setDocumentMargin(common);
+    setViewportMargins(horizontal - common, vertical - common, horizontal - common, vertical - common);
+}
+
+void NoteEditor::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (!selectsAll_ || event->button() != Qt::LeftButton) {
+        QPlainTextEdit::mouseDoubleClickEvent(event);
+        return;
+    }
+    selectAll();
+    event->accept();
 }
 
 void NoteEditor::setText(const QString& text)

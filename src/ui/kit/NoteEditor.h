@@ -13,7 +13,12 @@ namespace tarnwick {
 // - `setEditable(false)` leaves the text selectable and copyable but not
 //   changeable.
 // - `setNoteFont` sets the font of the text; `setCornerRadius` the card's
-//   corners (6 unless told).
+//   corners (6 unless told); `setInset` the room between the card's edge
+//   and the text (6 on every side unless told).
+// - The text is drawn in the theme's text colour, the selection behind it
+//   in the accent at 45 %, both following theme and appearance changes.
+// - With `setSelectsAllOnDoubleClick(true)` a double-click selects the
+//   whole text instead of a word.
 // - kHeight points high, as wide as its place.
 // Main thread.
 class NoteEditor : public QPlainTextEdit {
@@ -30,15 +35,22 @@ public:
     void setNoteFont(const QFont& font);
     double cornerRadius() const { return radius_; }
     void setCornerRadius(double radius);
+    void setInset(int horizontal, int vertical);
+    bool selectsAllOnDoubleClick() const { return selectsAll_; }
+    void setSelectsAllOnDoubleClick(bool selectsAll) { selectsAll_ = selectsAll; }
 
 Q_SIGNALS:
     void textEdited(const QString& text);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    void restyle();
+
     double radius_ = 6;
+    bool selectsAll_ = false;
     bool settingText_ = false;
 };
 

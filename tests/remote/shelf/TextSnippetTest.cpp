@@ -1,4 +1,5 @@
 #include "platform/files/NativePath.h"
+#include "remote/shelf/ShelfStore.h"
 #include "remote/shelf/TextSnippet.h"
 #include "support/TempFolder.h"
 
@@ -49,12 +50,31 @@ TEST_F(TextSnippetFileTest, OnlyTheFirst4096BytesAreRead)
 
 TEST(TextSnippetTest, TwentyExtensionsCountAsText)
 {
-    const QSet<QString>& extensions = TextSnippet::textPreviewExtensions();
+    const QSet<QString>& extensions = ShelfStore::noteTextExtensions();
     EXPECT_EQ(extensions.size(), 20);
     for (const char* text : {"txt", "md", "log", "json", "sh", "css", ""})
         EXPECT_TRUE(extensions.contains(QString::fromLatin1(text))) << text;
     for (const char* text : {"TXT", "pdf", "png", "docx"})
         EXPECT_FALSE(extensions.contains(QString::fromLatin1(text))) << text;
+}
+
+TEST(TextSnippetTest, TheNoteRuleWantsASmallFileWithANoteExtension)
+{
+    struct Case {
+        const char* ext;
+        qint64 size;
+        bool directory;
+        bool note;
+    };
+    for (const Case& c : {Case{"txt", 1'999'999, false, true}, Case{"txt", 2'000'000, false, false},
+                          Case{"", 10, false, true}, Case{"", 10, true, false}, Case{"md", 0, false, true},
+                          Case{"png", 10, false, false}}) {
+        FileItem item;
+        item.ext = QString::fromLatin1(c.ext);
+        item.size = c.size;
+        item.isDirectory = c.directory;
+        EXPECT_EQ(ShelfStore::isNote(item), c.note) << c.ext << " " << c.size << " " << c.directory;
+    }
 }
 
 } // namespace

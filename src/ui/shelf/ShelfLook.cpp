@@ -1,0 +1,31 @@
+#include "ui/shelf/ShelfLook.h"
+
+#include "core/theme/ThemeRoles.h"
+#include "ui/glyphs/SymbolCatalog.h"
+#include "ui/kit/SheetButton.h"
+
+#include <QAbstractButton>
+#include <QToolButton>
+
+namespace tarnwick::ShelfLook {
+
+double cornerRadius() { return Theme::isInstrument() ? 10 : Theme::isTeenage() ? 4 : 6; }
+
+QAbstractButton* symbolButton(const QString& symbol, const QString& label, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setAutoRaise(true);
+    // Symbolic icons come in one dark ink: tinted, they read on dark panes.
+    button->setIcon(QIcon(SymbolCatalog::tinted(symbol, 12, Theme::textDim().resolve(), parent->devicePixelRatioF())));
+    button->setIconSize(QSize(12, 12));
+    button->setToolTip(label);
+    button->setAccessibleName(label);
+    return button;
+}
+
+QAbstractButton* textButton(const QString& title, QWidget* parent)
+{
+    return new SheetButton(title, SheetButtonStyle::Weight::normal, parent);
+}
+
+} // namespace tarnwick::ShelfLook
