@@ -52,10 +52,13 @@ protected:
 
     void watchSaves() { saves = std::make_unique<QSignalSpy>(page.get(), &ShelfItemDetail::saveAnswered); }
 
-    void waitAction()
+    // Copies here and waits for the answer, listening before the copy
+    // starts so that an answer however early is heard.
+    void copyHere()
     {
         QSignalSpy answered(page.get(), &ShelfItemDetail::actionAnswered);
-        EXPECT_TRUE(answered.wait(10000));
+        page->copyHere();
+        EXPECT_TRUE(!answered.isEmpty() || answered.wait(10000));
     }
 
     std::unique_ptr<QWidget> host;
@@ -211,8 +214,7 @@ TEST_F(ShelfItemDetailTest, CopyHereAddsFreeNamesEachRecordedAsACopy)
     open(u"brief.txt"_s);
     const qsizetype copies = journalCount(JournalEntry::Kind::copy);
     for (int round = 0; round < 3; ++round) {
-        page->copyHere();
-        waitAction();
+        copyHere();
         EXPECT_EQ(page->status(), u"Copied to Projects"_s);
     }
     EXPECT_EQ(QDir(temp / u"Projects"_s).entryList(QDir::Files, QDir::Name),
@@ -226,8 +228,7 @@ TEST_F(ShelfItemDetailTest, ACopyThatFailsSaysSoWithTheName)
     park(u"brief.txt"_s, "brief");
     open(u"brief.txt"_s);
     test::RefusedUnder refusing(temp / u"Projects"_s, {FileSystemFaults::Call::create, FileSystemFaults::Call::write});
-    page->copyHere();
-    waitAction();
+    copyHere();
     EXPECT_EQ(page->status(), u"Could not copy brief.txt"_s);
     EXPECT_TRUE(QDir(temp / u"Projects"_s).isEmpty());
 }
