@@ -138,7 +138,7 @@ QCoro::Task<> SavedServerActions::deleteOnServer(AppState& state, QList<QUrl> it
 
     const QUrl parent = parentFolder(kept.first());
     OperationProgress* const progress = &state.progress();
-    progress->start(QStringLiteral("Deleting from ") + server);
+    progress->start(localized(QStringLiteral("Deleting from %1")).arg(server));
     auto deleting = onServer([kept, connect] { ServerBrowser::remove(kept, connect); });
     const std::optional<ServerFailure> failure = co_await deleting;
     if (!self)

@@ -74,7 +74,7 @@ QCoro::Task<std::optional<QList<QUrl>>> SavedServerActions::fetchFromServer(AppS
         + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     const QPointer<AppState> self(&state);
     const QPointer<OperationProgress> progress(&state.progress());
-    progress->start(QStringLiteral("Downloading from ") + server);
+    progress->start(localized(QStringLiteral("Downloading from %1")).arg(server));
     // The engine lists and walks everything before the first byte moves.
     progress->setDetail(localized(QStringLiteral("Reading the folder list…")));
     progress->setFraction(0);
@@ -206,7 +206,7 @@ QCoro::Task<bool> SavedServerActions::downloadFromServer(AppState& state, QList<
         co_return true;
 
     const QPointer<OperationProgress> progress(&state.progress());
-    progress->start(QStringLiteral("Downloading from ") + server);
+    progress->start(localized(QStringLiteral("Downloading from %1")).arg(server));
     const auto reporter = std::make_shared<ServerTickReporter>(*progress);
     const std::shared_ptr<CancelFlag> cancel = progress->cancelFlag();
     auto downloading = onServer(

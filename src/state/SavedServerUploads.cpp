@@ -250,7 +250,7 @@ QCoro::Task<> SavedServerActions::uploadToServer(AppState& state, QList<QUrl> it
         co_return;
 
     const QPointer<OperationProgress> progress(&state.progress());
-    progress->start(QStringLiteral("Uploading to ") + server);
+    progress->start(localized(QStringLiteral("Uploading to %1")).arg(server));
     const auto reporter = std::make_shared<ServerTickReporter>(*progress);
     const std::shared_ptr<CancelFlag> cancel = progress->cancelFlag();
     auto sending = onServer([=] {

@@ -5,7 +5,7 @@
 namespace tarnwick {
 
 ServerTickReporter::ServerTickReporter(OperationProgress& progress, Clock clock)
-    : progress_(&progress), clock_(std::move(clock)), started_(clock_())
+    : progress_(&progress), clock_(std::move(clock)), generation_(progress.generation()), started_(clock_())
 {
 }
 
@@ -22,8 +22,8 @@ void ServerTickReporter::report(const ServerBrowser::Tick& tick)
     // Queued to the progress object's own thread; dropped when it is gone.
     QMetaObject::invokeMethod(
         progress_.data(),
-        [progress = progress_, tick, elapsed] {
-            if (progress)
+        [progress = progress_, generation = generation_, tick, elapsed] {
+            if (progress && progress->generation() == generation)
                 apply(*progress, tick, elapsed);
         },
         Qt::QueuedConnection);

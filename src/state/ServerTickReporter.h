@@ -15,7 +15,9 @@ namespace tarnwick {
 // Hands a server transfer's Ticks to the progress line: at most one per
 // 1/15 s reaches the main thread, later ones sooner than that are dropped,
 // and the first and the finishing one (done reaching total) always pass.
-// One per transfer; report() is called on the transfer's own thread.
+// One per transfer, made once its job has started; report() is called on the
+// transfer's own thread. A tick still queued when a later job starts is
+// dropped, so an old transfer never writes over the next job's line.
 class ServerTickReporter {
 public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
@@ -36,6 +38,7 @@ public:
 private:
     QPointer<OperationProgress> progress_;
     Clock clock_;
+    qint64 generation_;
     std::chrono::steady_clock::time_point started_;
     std::optional<std::chrono::steady_clock::time_point> last_; // none: long ago
     std::mutex lock_;

@@ -6,6 +6,7 @@
 #include "support/RunTask.h"
 #include "support/WorkspaceRecorder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -118,6 +119,8 @@ TEST_F(DownloadFromServer, ResumeIsOfferedOnlyForAShorterNonEmptyLocalFile)
             });
 
         EXPECT_TRUE(download({"clip.mov"}));
+        // A transfer that ends quickly leaves its ticks queued behind it.
+        QCoreApplication::processEvents();
         QObject::disconnect(watching);
 
         ASSERT_EQ(prompter.conflicts.size(), one.asked ? 1u : 0u);
@@ -317,9 +320,12 @@ TEST_F(FetchFromServer, TheLineReadsTheFolderListFirstAndEachFetchHasItsOwnFolde
     serve({fileEntry("a.txt", 3)});
     QStringList titles;
     QStringList details;
-    QObject::connect(&state().progress(), &OperationProgress::titleChanged,
+    // Ticks still queued at the end land after the test: the listening ends
+    // with the lists it writes into.
+    const QObject listening;
+    QObject::connect(&state().progress(), &OperationProgress::titleChanged, &listening,
                      [&](const QString& title) { titles.append(title); });
-    QObject::connect(&state().progress(), &OperationProgress::detailChanged,
+    QObject::connect(&state().progress(), &OperationProgress::detailChanged, &listening,
                      [&](const QString& detail) { details.append(detail); });
 
     const std::optional<QList<QUrl>> first = runTask(actions.fetchFromServer(state(), {at("a.txt")}));

@@ -40,6 +40,21 @@ TEST(ServerTick, TicksEveryTenMillisecondsReachTheLineAtMostFifteenTimesASecondW
     EXPECT_EQ(progress.fraction(), 1.0);
 }
 
+TEST(ServerTick, ATickStillQueuedWhenTheNextJobStartsLeavesThatJobAlone)
+{
+    OperationProgress progress;
+    progress.start(QStringLiteral("Downloading"));
+    ServerTickReporter reporter(progress);
+    std::thread transfer([&] { reporter.report(Tick{500, 1000, QStringLiteral("old.mov"), 1, 1}); });
+    transfer.join();
+    progress.finish();
+    progress.start(QStringLiteral("Uploading"));
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(progress.item(), QString());
+    EXPECT_EQ(progress.fraction(), 0.0);
+}
+
 TEST(ServerTick, FractionAndCounterFollowTheTick)
 {
     struct Case {

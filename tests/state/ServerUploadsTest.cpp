@@ -1,6 +1,7 @@
 #include "core/jobs/OperationProgress.h"
 #include "remote/servers/ServerListing.h"
 #include "state/ServerActionsFixture.h"
+#include "support/EventLoop.h"
 #include "support/RunTask.h"
 
 #include <QFile>
@@ -249,9 +250,10 @@ TEST_F(UploadToServer, TheStatesUploadReachesTheServer)
     temp.file("up/a.txt", "a");
     state().setServerActions(std::make_unique<SavedServerActions>(client->connector(client)));
     state().startUpload({url("up/a.txt")}, at("dest"));
-    for (int turn = 0; turn < 500 && !state().notice(); ++turn)
+    ASSERT_TRUE(spinUntil([&] {
         deliverListings();
-    ASSERT_TRUE(state().notice());
+        return state().notice().has_value();
+    }));
     EXPECT_EQ(state().notice()->title, "Uploaded to studio.example");
     EXPECT_EQ(client->uploaded.value("/srv/dest/a.txt"), "a");
 }

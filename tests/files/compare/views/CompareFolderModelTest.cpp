@@ -716,9 +716,10 @@ TEST_F(CompareFolderModelTest, SyncProgressPassesTheFirstAndTheLastReportOnAStil
     prompter.confirms = {true};
     QStringList details;
     QList<double> fractions;
-    QObject::connect(&state().progress(), &OperationProgress::detailChanged,
+    const QObject listening;
+    QObject::connect(&state().progress(), &OperationProgress::detailChanged, &listening,
                      [&](const QString& detail) { details.append(detail); });
-    QObject::connect(&state().progress(), &OperationProgress::fractionChanged,
+    QObject::connect(&state().progress(), &OperationProgress::fractionChanged, &listening,
                      [&](double fraction) { fractions.append(fraction); });
     synchronize();
     EXPECT_EQ(details, (QStringList{u"a.txt"_s, QString()})) << "the clock stood still between the reports";
