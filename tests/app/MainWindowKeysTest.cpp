@@ -6,8 +6,11 @@
 #include "ui/chrome/KeyRecorder.h"
 #include "ui/fileviews/FileGridView.h"
 #include "ui/notifications/AppNotifier.h"
+#include "ui/shelf/ShelfSlotView.h"
 
 #include <QApplication>
+#include <QEnterEvent>
+#include <QFile>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTextEdit>
@@ -36,6 +39,33 @@ TEST_F(MainWindowKeysTest, ALetterTypedWithTheWindowFocusedSelectsByNameInTheAct
     // The bar follows the selection the list made.
     for (QAbstractButton* cap : main->functionBar().caps())
         EXPECT_TRUE(cap->isEnabled()) << cap->text().toStdString();
+}
+
+TEST_F(MainWindowKeysTest, DOverAFilledPocketEmptiesItAndThePaneNeverSeesTheKey)
+{
+    QList<ShelfSlotView*> tiles = main->findChildren<ShelfSlotView*>();
+    ASSERT_EQ(tiles.size(), 3) << "the sidebar shows three pockets";
+    const QString pocket = localPath(state().shelf().pocketFolder(1));
+    ASSERT_TRUE(QFile(url("Right/date.txt").toLocalFile()).copy(pocket + "/parked.txt"));
+    state().shelf().reload();
+    state().setActiveSide(PaneSide::right);
+    // With the window focused the window's key watcher hands a letter on to
+    // the list; the pocket's watcher still takes it.
+    main->setFocus();
+
+    QEnterEvent entering(QPointF(5, 5), QPointF(5, 5), tiles[1]->mapToGlobal(QPointF(5, 5)));
+    QApplication::sendEvent(tiles[1], &entering);
+    ASSERT_EQ(state().hoveredPocket(), 1);
+    press(Qt::Key_D);
+    settle();
+    EXPECT_TRUE(state().shelf().slots()[1].isEmpty());
+    EXPECT_TRUE(tab(PaneSide::right).selectedURLs().isEmpty()) << "type-to-select never saw the D";
+
+    QEvent leaving(QEvent::Leave);
+    QApplication::sendEvent(tiles[1], &leaving);
+    press(Qt::Key_D);
+    settle();
+    EXPECT_EQ(tab(PaneSide::right).selectedURLs(), QSet<QUrl>{url("Right/date.txt")});
 }
 
 TEST_F(MainWindowKeysTest, ALineEditKeepsEveryKeyTabAndTheFunctionKeysIncluded)

@@ -106,6 +106,8 @@ constexpr std::pair<const char*, const char*> kSymbols[] = {
     {"arrow.right.square.fill", "go-next-symbolic"},
     // The status bar's count of files in the shelf's pockets.
     {"tray.full", "focus-legacy-systray-symbolic"},
+    // An empty pocket's face.
+    {"tray", "focus-legacy-systray-symbolic"},
     {"bell", "preferences-system-notifications-symbolic"},
     {"bell.fill", "preferences-system-notifications-symbolic"},
     {"video.fill", "camera-video-symbolic"},

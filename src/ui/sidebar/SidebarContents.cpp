@@ -1,5 +1,6 @@
 #include "ui/sidebar/SidebarContents.h"
 
+#include "ui/shelf/ShelfRow.h"
 #include "ui/sidebar/FavoritesSection.h"
 #include "ui/sidebar/PlacesSection.h"
 
@@ -18,6 +19,8 @@ SidebarContents SidebarContents::standard()
                                            return new PlacesSection(app, PlacesSection::Kind::system, parent);
                                        },
                                        {}});
+    table.set(SidebarSection::pockets,
+              {[](AppState& app, QWidget* parent) { return new ShelfRow(app, parent); }, {}});
     return table;
 }
 

@@ -19,9 +19,9 @@ class AppState;
 // the section first comes on a page, and keeps it while the section moves
 // between areas and pages.
 //
-// `standard()` is the program's table: the favourites, volumes and system
-// places. The views of later sections add their makers there, one call
-// each; tests hand the sidebar a table of their own.
+// `standard()` is the program's table: the favourites, volumes, system
+// places and pockets. The views of later sections add their makers there,
+// one call each; tests hand the sidebar a table of their own.
 class SidebarContents {
 public:
     using Make = std::function<QWidget*(AppState&, QWidget* parent)>;
