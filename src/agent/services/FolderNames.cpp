@@ -1,6 +1,7 @@
 #include "agent/services/FolderNames.h"
 
 #include "platform/files/NewName.h"
+#include "platform/text/Graphemes.h"
 
 #include <QSet>
 #include <QTextBoundaryFinder>
@@ -16,20 +17,6 @@ constexpr qsizetype kMaxNames = 100;
 bool trimmedFromEnds(QChar c)
 {
     return QStringView(u" .,;!?\"'«»“”").contains(c);
-}
-
-// The first `count` user-perceived characters, so no letter with its accents
-// and no emoji is cut in half.
-QString leftCharacters(const QString& text, qsizetype count)
-{
-    QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, text);
-    qsizetype end = 0;
-    for (qsizetype taken = 0; taken < count && end < text.size(); ++taken) {
-        end = boundaries.toNextBoundary();
-        if (end < 0)
-            return text;
-    }
-    return text.left(end);
 }
 
 // `name` without its last user-perceived characters until it fits the bytes

@@ -20,4 +20,10 @@ bool canDescribe(const QUrl& file)
         || VisualAnalysis::documentExtensions().contains(extension);
 }
 
+bool isVideo(const QUrl& file)
+{
+    const QString extension = pathExtension(file.fileName()).toLower();
+    return FileKind::fromExtension(extension) == FileKind::video || VisualAnalysis::videoExtensions().contains(extension);
+}
+
 } // namespace tarnwick::VisionLM

@@ -12,4 +12,9 @@ namespace tarnwick::VisionLM {
 // document extensions.
 bool canDescribe(const QUrl& file);
 
+// Whether the model is shown the file as a video: the kind of its
+// lower-cased extension is a video, or the extension is one of the visual
+// tools' video extensions.
+bool isVideo(const QUrl& file);
+
 } // namespace tarnwick::VisionLM

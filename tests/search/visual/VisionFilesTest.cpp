@@ -22,5 +22,16 @@ TEST(VisionFilesTest, DescribableFilesAreToldByExtensionAlone)
             << row.name;
 }
 
+TEST(VisionFilesTest, VideosAreToldByKindOrTheVisualToolsVideoNames)
+{
+    const struct {
+        const char* name;
+        bool video;
+    } table[] = {{"x.MOV", true}, {"x.mts", true}, {"x.mkv", true}, {"x.m2ts", true},
+                 {"x.png", false}, {"x.pdf", false}, {"x.wav", false}, {"x", false}};
+    for (const auto& row : table)
+        EXPECT_EQ(isVideo(fileURL(QStringLiteral("/missing/") + QString::fromUtf8(row.name))), row.video) << row.name;
+}
+
 } // namespace
 } // namespace tarnwick::VisionLM
