@@ -14,6 +14,7 @@
 #include "core/layout/SidebarSection.h"
 #include "core/layout/SystemPlace.h"
 #include "core/listing/CloudDisks.h"
+#include "core/listing/NetworkShares.h"
 #include "core/listing/TagSearch.h"
 #include "core/panes/MenuSelection.h"
 #include "core/panes/PaneSide.h"
@@ -1004,6 +1005,8 @@ public:
     // can tell them.
     const QHash<QString, qint64>& volumeFreeSpace() const { return volumeFreeSpace_; }
     const QList<CloudDisks::Disk>& cloudDisks() const { return cloudDisks_; }
+    // The network shares GIO mounted, read with the cloud disks.
+    const QList<NetworkShares::Share>& networkShares() const { return networkShares_; }
     // One row per saved server, in the order of ServerDisk::savedServers.
     const QList<ServerRow>& serverDisks() const { return serverDisks_; }
 
@@ -1125,6 +1128,7 @@ Q_SIGNALS:
     void ejectableVolumesChanged();
     void volumeFreeSpaceChanged();
     void cloudDisksChanged();
+    void networkSharesChanged();
     void serverDisksChanged();
 
 private:
@@ -1278,6 +1282,7 @@ private:
     // Disks
     void watchDisks();
     void readCloudDisks();
+    void readNetworkShares();
     // A reading of the disks on the disk pool, and whether another was asked
     // for while it ran.
     struct DiskRound {
@@ -1287,6 +1292,7 @@ private:
     // The reading is over: the next one starts when one was asked for.
     void finishRound(DiskRound& round, void (AppState::*next)());
     DiskRound cloudRound_;
+    DiskRound shareRound_;
     DiskRound freeSpaceRound_;
     MountWatcher* mountWatcher_ = nullptr;
     QList<QUrl> volumes_;
@@ -1294,6 +1300,7 @@ private:
     QSet<QString> ejectableVolumes_;
     QHash<QString, qint64> volumeFreeSpace_;
     QList<CloudDisks::Disk> cloudDisks_;
+    QList<NetworkShares::Share> networkShares_;
     QList<ServerRow> serverDisks_;
 };
 

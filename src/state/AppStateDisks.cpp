@@ -60,6 +60,7 @@ void AppState::refreshVolumes()
 void AppState::refreshCloudAndServerDisks()
 {
     readCloudDisks();
+    readNetworkShares();
     QList<ServerRow> rows;
     for (auto& [disk, file] : ServerDisk::savedServers())
         rows.append({std::move(disk), file});
@@ -87,6 +88,25 @@ void AppState::readCloudDisks()
             storeObserved(this, cloudDisks_, std::move(disks), &AppState::cloudDisksChanged);
             if (complete)
                 finishRound(cloudRound_, &AppState::readCloudDisks);
+        });
+}
+
+void AppState::readNetworkShares()
+{
+    // GVfs's FUSE folder answers through its daemons: one reading at a time,
+    // off the main thread, however often the disks are refreshed meanwhile.
+    if (std::exchange(shareRound_.running, true)) {
+        shareRound_.again = true;
+        return;
+    }
+    const QString mounts = standardizedPath(fileURL(gvfsMountsFolder()));
+    DiskQuestions::ask<QString, QList<NetworkShares::Share>>(
+        {mounts}, [](const QString& place) { return NetworkShares::sharesAt(fileURL(place)); }, this,
+        [this, mounts](const QHash<QString, QList<NetworkShares::Share>>& answers, bool complete) {
+            if (!complete)
+                return;
+            storeObserved(this, networkShares_, answers.value(mounts), &AppState::networkSharesChanged);
+            finishRound(shareRound_, &AppState::readNetworkShares);
         });
 }
 

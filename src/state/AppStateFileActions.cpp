@@ -11,13 +11,16 @@
 #include "core/files/ServerLocation.h"
 #include "core/panes/PaneModel.h"
 #include "core/panes/ViewMode.h"
+#include "platform/PosixError.h"
 #include "platform/desktop/DefaultApplication.h"
 #include "platform/desktop/Workspace.h"
 #include "platform/files/NativePath.h"
 #include "platform/mounts/VolumeEject.h"
 #include "platform/sound/SystemBeep.h"
 #include "platform/text/Localization.h"
+#include "platform/threads/OnWorkPool.h"
 #include "platform/threads/WorkPool.h"
+#include "remote/mounts/GioMounter.h"
 
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
@@ -143,8 +146,20 @@ QCoro::Task<> AppState::eject(QUrl volume)
     // even when the eject then fails.
     moveTabsHome(path, false);
     const QPointer<AppState> self(this);
+    const auto share = std::ranges::find_if(networkShares_, [&](const NetworkShares::Share& each) {
+        return localPath(each.url.adjusted(QUrl::NormalizePathSegments | QUrl::StripTrailingSlash)) == path;
+    });
     if (ServerBrowser::isServerFile(volume)) {
         serverActions().disconnect(*this, volume);
+    } else if (share != networkShares_.cend()) {
+        // A share GIO mounted goes the way it came, through GIO.
+        const QString title = share->title;
+        const auto unmount = [path] { return GioMounter().unmount(path); };
+        const int failure = co_await onWorkPool(unmount);
+        if (!self)
+            co_return;
+        if (failure != 0)
+            setAlertText(localized(QStringLiteral("Could not eject %1: %2")).arg(title, errorReason(failure)));
     } else {
         QFuture<std::optional<QString>> ejecting = QtConcurrent::run(&workPool(), [path]() -> std::optional<QString> {
             const std::optional<QString> udisksctl = ArchiveEngines::find(QStringLiteral("udisksctl"));

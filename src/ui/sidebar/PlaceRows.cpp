@@ -29,7 +29,8 @@ QString symbolOf(SystemPlace place)
 
 Disks Disks::of(const AppState& app)
 {
-    return {app.volumes(), app.ejectableVolumes(), app.volumeFreeSpace(), app.cloudDisks(), app.serverDisks()};
+    return {app.volumes(),    app.ejectableVolumes(), app.volumeFreeSpace(),
+            app.cloudDisks(), app.networkShares(),     app.serverDisks()};
 }
 
 QList<SidebarRowSpec> volumes(const Disks& disks)
@@ -43,6 +44,8 @@ QList<SidebarRowSpec> volumes(const Disks& disks)
             row.detail = localized(QStringLiteral("%1 free")).arg(formatBytes(*space));
         rows.append(row);
     }
+    for (const NetworkShares::Share& share : disks.shares)
+        rows.append({.url = share.url, .icon = QStringLiteral("network"), .ejectable = true, .title = share.title});
     const QList<CloudDisks::Disk>& clouds = disks.clouds;
     for (const CloudDisks::Disk& disk : clouds) {
         SidebarRowSpec row{.url = disk.url, .icon = QStringLiteral("cloud"), .title = disk.title};

@@ -22,6 +22,7 @@ struct Disks {
     QSet<QString> ejectable;
     QHash<QString, qint64> freeSpace;
     QList<CloudDisks::Disk> clouds;
+    QList<NetworkShares::Share> shares;
     QList<AppState::ServerRow> servers;
 
     static Disks of(const AppState& app);
@@ -29,6 +30,7 @@ struct Disks {
 
 // The mounted volumes ("externaldrive"; ejectable ones with the eject
 // button, the others with their free space when it is known), then the
+// network shares GIO mounted ("network", titled, ejectable), then the
 // cloud disks ("cloud", titled, with the account when another disk has the
 // same title), then the saved servers ("server.rack", titled by host,
 // ejectable, with the user when another server has the same host).

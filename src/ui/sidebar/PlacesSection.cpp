@@ -10,7 +10,7 @@ PlacesSection::PlacesSection(AppState& app, Kind kind, QWidget* parent) : Sideba
     if (kind_ == Kind::volumes) {
         for (auto changed : {&AppState::volumesChanged, &AppState::ejectableVolumesChanged,
                              &AppState::volumeFreeSpaceChanged, &AppState::cloudDisksChanged,
-                             &AppState::serverDisksChanged})
+                             &AppState::networkSharesChanged, &AppState::serverDisksChanged})
             connect(&app, changed, this, &PlacesSection::refresh);
     } else {
         connect(&app, &AppState::systemHiddenChanged, this, &PlacesSection::refresh);

@@ -66,6 +66,21 @@ TEST_F(PlacesSectionTest, CloudDisksTitledAlikeShowTheirAccountsAndALoneOneShows
     EXPECT_FALSE(rows[2].ejectable);
 }
 
+TEST_F(PlacesSectionTest, NetworkSharesFollowTheVolumesTitledAndEjectable)
+{
+    PlaceRows::Disks disks;
+    disks.volumes = {at("/")};
+    disks.shares = {{at("/run/user/0/gvfs/smb-share:server=nas,share=photos"), "photos on nas"}};
+    disks.clouds = {{at("/d"), "Dropbox", std::nullopt}};
+    const Rows rows = PlaceRows::volumes(disks);
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[1].icon, "network");
+    EXPECT_EQ(rows[1].title, "photos on nas");
+    EXPECT_TRUE(rows[1].ejectable);
+    EXPECT_FALSE(rows[1].detail);
+    EXPECT_EQ(rows[2].icon, "cloud");
+}
+
 TEST_F(PlacesSectionTest, ServersOnOneHostShowTheirUsersAndOneWithoutAUserNone)
 {
     PlaceRows::Disks disks;
