@@ -110,7 +110,7 @@ Outcome reduceVideo(const QUrl& source, qint64 targetBytes, VideoCodec codec, co
         request.plan = plan;
         pass(request, [&](double fraction) {
             if (progress)
-                progress(passFraction(passNumber, fraction));
+                progress(stageFraction(fraction, passNumber));
         }, cancelled);
         result = entryStatus(written).value_or(EntryStatus{}).size;
         if (passNumber == kMostPasses - 1 || (low <= result && result <= high))
