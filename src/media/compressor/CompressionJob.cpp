@@ -33,12 +33,14 @@ struct CompressionJob::Mailbox {
     std::mutex lock;
     CompressionJob* job = nullptr;
 
+    // Calls `call` with the job on the main thread, unless the job is gone.
     template <typename Call>
     void post(Call call)
     {
         const std::lock_guard held(lock);
         if (job)
-            QMetaObject::invokeMethod(job, std::move(call), Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                job, [target = job, call = std::move(call)]() mutable { call(*target); }, Qt::QueuedConnection);
     }
 };
 
@@ -115,11 +117,11 @@ void CompressionJob::start(const Request& request, TabModel* revealTab, TabModel
     }
     storeObserved(this, cancelled_, false, &CompressionJob::cancelledChanged);
     flag_->reset();
+    // A file listed twice keeps its first position.
     QHash<QUrl, qsizetype> order;
     for (qsizetype index = 0; index < request.files.size(); ++index)
-        order.insert(request.files[index], index);  // the first position wins below
-    for (qsizetype index = request.files.size() - 1; index >= 0; --index)
-        order[request.files[index]] = index;
+        if (!order.contains(request.files[index]))
+            order.insert(request.files[index], index);
     storeObserved(this, order_, std::move(order), &CompressionJob::orderChanged);
 
     run_ = std::make_unique<Run>();
@@ -138,8 +140,8 @@ void CompressionJob::start(const Request& request, TabModel* revealTab, TabModel
         for (const QUrl& file : files)
             if (!keys.contains(file))
                 keys.insert(file, Compressor::reduceOutputKey(file, destination));
-        mailbox->post([job = mailbox->job, generation, keys = std::move(keys)]() mutable {
-            job->begin(generation, std::move(keys));
+        mailbox->post([generation, keys = std::move(keys)](CompressionJob& job) mutable {
+            job.begin(generation, std::move(keys));
         });
     });
 }
@@ -180,8 +182,8 @@ void CompressionJob::launch(const QUrl& source)
 
     const quint64 generation = generation_;
     const std::function<void(double)> progress = [mailbox = mailbox_, generation, source](double fraction) {
-        mailbox->post([job = mailbox->job, generation, source, fraction] {
-            job->reportProgress(generation, source, fraction);
+        mailbox->post([generation, source, fraction](CompressionJob& job) {
+            job.reportProgress(generation, source, fraction);
         });
     };
     (void)QtConcurrent::run([mailbox = mailbox_, reduce = reduce_, trash = trash_, request = run_->request,
@@ -197,8 +199,8 @@ void CompressionJob::launch(const QUrl& source)
         } catch (const std::exception& failure) {
             answer = QString::fromLocal8Bit(failure.what());
         }
-        mailbox->post([job = mailbox->job, generation, source, answer = std::move(answer)]() mutable {
-            job->record(generation, source, std::move(answer));
+        mailbox->post([generation, source, answer = std::move(answer)](CompressionJob& job) mutable {
+            job.record(generation, source, std::move(answer));
         });
     });
 }

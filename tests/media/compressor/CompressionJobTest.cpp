@@ -7,6 +7,7 @@
 #include "platform/files/NativePath.h"
 #include "platform/sound/TrashSound.h"
 #include "platform/trash/Trash.h"
+#include "media/compressor/PhotoPDF.h"
 #include "support/EventLoop.h"
 #include "support/TempHome.h"
 
@@ -37,6 +38,7 @@ public:
         return [this, heedsFlag](const QUrl& source, qint64 targetBytes, const CompressionJob::Request& request,
                                  const std::function<void(double)>& progress, const CancelFlag& flag) -> Outcome {
             std::unique_lock held(lock_);
+            callbacks_.insert(source, progress);
             ++running_;
             peak_ = std::max(peak_, running_);
             started_.append(source);
@@ -96,6 +98,12 @@ public:
         held.unlock();
         test::runEventLoop(std::chrono::milliseconds(20));
     }
+    // The progress callback the file's reduction was given.
+    std::function<void(double)> callback(const QUrl& source) const
+    {
+        const std::lock_guard held(lock_);
+        return callbacks_.value(source);
+    }
     bool waitForRunning(qsizetype count)
     {
         return spinUntil([&] {
@@ -121,6 +129,7 @@ private:
     std::condition_variable changed_;
     QList<QUrl> released_;
     QHash<QUrl, QList<double>> reports_;
+    QHash<QUrl, std::function<void(double)>> callbacks_;
     QList<QUrl> started_;
     int running_ = 0;
     int peak_ = 0;
@@ -257,6 +266,11 @@ TEST_F(CompressionJobTest, ProgressNeverMovesBackAndLateReportsAreDropped)
     gate.release(a, job);
     EXPECT_DOUBLE_EQ(job.meter().overall, 0.5);
     EXPECT_EQ(job.currentFileFraction(), 0);  // b reported nothing yet
+    // A report of a file already recorded is dropped.
+    gate.callback(a)(1.0);
+    test::runEventLoop(std::chrono::milliseconds(20));
+    EXPECT_DOUBLE_EQ(job.meter().overall, 0.5);
+    EXPECT_FALSE(job.meter().files.contains(a));
     gate.report(b, {std::numeric_limits<double>::quiet_NaN()});
     EXPECT_DOUBLE_EQ(job.meter().overall, 0.5);
     gate.release(b, job);
@@ -337,6 +351,33 @@ TEST_F(CompressionJobTest, ReplaceGivesTheCopyTheOriginalsPlace)
     ASSERT_TRUE(replaced.open(QIODevice::ReadOnly));
     EXPECT_EQ(replaced.readAll(), "light");
     EXPECT_EQ(journal.entries().size(), 1);
+}
+
+// Pages redrawn as pictures would lose their pixel size: under Lock
+// resolution a PDF keeps its text whatever method was asked for.
+TEST_F(CompressionJobTest, PagesAsImagesUnderLockResolutionKeepTheText)
+{
+    const QString paper = temp / u"paper.pdf"_s;
+    test::writePhotoPDF(paper, 1);
+    struct Case {
+        bool lockResolution;
+        QString noteEnd;
+    };
+    const Case cases[] = {{true, u"text and vectors kept"_s}, {false, u"text is no longer selectable"_s}};
+    for (const Case& c : cases) {
+        CompressionJob job(CompressionJob::standardReducer(), {}, &journal);
+        CompressionJob::Request asked = request({fileURL(paper)}, CompressSheet::Group::pdf);
+        asked.pdfMethod = Compressor::PDFMethod::pagesAsImages;
+        asked.lockResolution = c.lockResolution;
+        asked.ratio = 0.9;
+        job.start(asked, nullptr, nullptr);
+        ASSERT_TRUE(spinUntil([&] { return !job.running(); }, std::chrono::seconds(120)));
+        ASSERT_EQ(job.outcomes().size(), 1) << (job.failures().isEmpty() ? QString() : job.failures()[0].second)
+                                                   .toStdString();
+        const QString note = job.outcomes()[0].second.note;
+        EXPECT_TRUE(note.contains(c.noteEnd)) << note.toStdString();
+        ASSERT_TRUE(QFile::remove(localPath(job.outcomes()[0].second.url)));
+    }
 }
 
 } // namespace
