@@ -4,6 +4,7 @@
 #include "media/compressor/CompressError.h"
 #include "media/compressor/CompressFailure.h"
 #include "platform/Error.h"
+#include "platform/files/FileSystemFaults.h"
 #include "platform/files/NativePath.h"
 #include "support/MediaFixtures.h"
 #include "support/TempFolder.h"
@@ -16,6 +17,8 @@
 #include <QPainter>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 using namespace Qt::StringLiterals;
 
@@ -40,6 +43,25 @@ QByteArray encoded(const QImage& picture, const char* format, int quality = -1)
     picture.save(&buffer, format, quality);
     return bytes;
 }
+
+// Someone else writes `name` just before the copy is moved into place.
+class NameTakenMeanwhile : public FileSystemFaults {
+public:
+    explicit NameTakenMeanwhile(QString name) : name_(std::move(name)) {}
+    int error(Call call, const QString&) override
+    {
+        if (call == Call::rename && !written_.exchange(true)) {
+            QFile other(name_);
+            if (other.open(QIODevice::WriteOnly))
+                other.write("someone else's");
+        }
+        return 0;
+    }
+
+private:
+    QString name_;
+    std::atomic<bool> written_ = false;
+};
 
 class PictureReductionTest : public test::TempFolderTest {
 protected:
@@ -75,6 +97,16 @@ TEST_F(PictureReductionTest, TheCopyTakesTheFirstFreeNumber)
     QFile kept(temp / u"photo (compressed).jpg"_s);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), "taken");
+}
+
+TEST_F(PictureReductionTest, ANameTakenAfterItWasFoundFreeIsKept)
+{
+    const QUrl source = photo(u"photo.jpg"_s);
+    const NameTakenMeanwhile other(temp / u"photo (compressed).jpg"_s);
+    EXPECT_EQ(reduce(source).url, fileURL(temp / u"photo (compressed) 2.jpg"_s));
+    QFile kept(temp / u"photo (compressed).jpg"_s);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "someone else's");
 }
 
 TEST_F(PictureReductionTest, TheExtensionIsTheDatasOrTheSourcesOwnSpelling)
