@@ -112,6 +112,16 @@ CompressSheetModel::~CompressSheetModel()
 {
     if (estimateToken_)
         estimateToken_->cancel();
+    if (!job_->running())
+        return;
+    CompressionJob* const running = job_.release();
+    QObject::disconnect(running, nullptr, this, nullptr);
+    if (ToolTab* const tool = host_.tool)
+        connect(running, &CompressionJob::runningChanged, tool, [tool, running] { tool->setBusy(running->running()); });
+    connect(running, &CompressionJob::runningChanged, running, [running] {
+        if (!running->running())
+            running->deleteLater();
+    });
 }
 
 QList<QUrl> CompressSheetModel::sourceFiles() const
@@ -280,14 +290,19 @@ void CompressSheetModel::storeVideoDetails(const CompressionJob::VideoDetails& d
     Q_EMIT changed();
 }
 
+Compressor::ImageMethod CompressSheetModel::pictureMethod(bool lock) const
+{
+    // Lock resolution keeps every pixel, so only compression can reduce.
+    return lock ? Compressor::ImageMethod(Compressor::ImageMethod::compression) : imageMethod_;
+}
+
 std::optional<CompressSheet::EstimateKey> CompressSheetModel::estimateKey() const
 {
     const QList<QUrl> pictures = files();
     if (group_ != Group::images || pictures.isEmpty() || pictures.size() > 8)
         return std::nullopt;
     const bool lock = lockResolution();
-    return CompressSheet::EstimateKey{pictures, ratio(), allowJPEG_,
-                                      lock ? Compressor::ImageMethod(Compressor::ImageMethod::compression) : imageMethod_, lock};
+    return CompressSheet::EstimateKey{pictures, ratio(), allowJPEG_, pictureMethod(lock), lock};
 }
 
 void CompressSheetModel::keyMaybeChanged()
@@ -436,7 +451,7 @@ void CompressSheetModel::run()
     request.allowJPEG = allowJPEG_;
     request.ratio = ratio();
     request.lockResolution = lockResolution();
-    request.imageMethod = request.lockResolution ? Compressor::ImageMethod(Compressor::ImageMethod::compression) : imageMethod_;
+    request.imageMethod = pictureMethod(request.lockResolution);
     request.pdfMethod = request.lockResolution ? Compressor::PDFMethod::keepText : pdfMethod_;
     TabModel* reveal = sourceTab();
     switch (destination_) {

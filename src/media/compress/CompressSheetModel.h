@@ -106,7 +106,8 @@ public:
     // The wait after the last change of the key before an estimate runs.
     static constexpr std::chrono::milliseconds kEstimateDelay{250};
 
-    explicit CompressSheetModel(CompressSheet::Host host, CompressSheet::Services services = {}, QObject* parent = nullptr);
+    explicit CompressSheetModel(CompressSheet::Host host, CompressSheet::Services services = {},
+                                QObject* parent = nullptr);
     ~CompressSheetModel() override;
 
     // Sorts the sources into groups and opens on the first present group,
@@ -148,7 +149,8 @@ public:
     const std::optional<QUrl>& customFolder() const { return customFolder_; }
     void setCustomFolder(const std::optional<QUrl>& folder);
 
-    // The job of this sheet.
+    // The job of this sheet. A run still under way when the sheet goes
+    // carries on to its end, and the job goes with it then.
     CompressionJob& job() { return *job_; }
     const CompressionJob& job() const { return *job_; }
 
@@ -198,6 +200,7 @@ Q_SIGNALS:
     void changed();
 
 private:
+    Compressor::ImageMethod pictureMethod(bool lock) const;
     void keyMaybeChanged();
     QCoro::Task<> refreshEstimate(QPointer<CompressSheetModel> model, std::shared_ptr<CancelFlag> token);
     QCoro::Task<> probeVideos(QPointer<CompressSheetModel> model, QList<QUrl> videos);
@@ -207,7 +210,7 @@ private:
     Defaults& defaults_;
     const std::shared_ptr<Clock> clock_;
     Compressor::CompressPreview& preview_;
-    const std::unique_ptr<CompressionJob> job_;
+    std::unique_ptr<CompressionJob> job_;
 
     bool loaded_ = false;
     QMap<CompressSheet::Group, QList<QUrl>> groups_;

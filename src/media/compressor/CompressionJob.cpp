@@ -234,9 +234,9 @@ void CompressionJob::record(quint64 generation, const QUrl& source, Answer answe
         Q_EMIT failuresChanged();
     } else {
         SourceSwap& swap = std::get<SourceSwap>(answer);
-        Outcome outcome = run_->request.replace
-                              ? Compressor::settleSwap(std::move(swap), journal_ ? *journal_ : OperationJournal::shared())
-                              : std::move(swap.outcome);
+        OperationJournal& journal = journal_ ? *journal_ : OperationJournal::shared();
+        Outcome outcome =
+            run_->request.replace ? Compressor::settleSwap(std::move(swap), journal) : std::move(swap.outcome);
         outcomes_.insert(after(outcomes_), {source, std::move(outcome)});
         Q_EMIT outcomesChanged();
     }

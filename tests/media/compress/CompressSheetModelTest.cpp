@@ -366,6 +366,23 @@ TEST_F(CompressSheetModelTest, InAToolTabTheTabIsBusyWhileTheJobRunsAndItsStopCa
     ASSERT_TRUE(spinUntil([&] { return !tool.busy(); }));
 }
 
+TEST_F(CompressSheetModelTest, ARunGoesOnWhenTheSheetGoes)
+{
+    ToolTab tool(ToolTab::Kind::compress, files(u"%1.jpg"_s, 3));
+    auto model = std::make_unique<CompressSheetModel>(CompressSheet::Host{&tool, {}, {}, {}}, services());
+    model->loadSources();
+    hold = true;
+    model->run();
+    ASSERT_TRUE(spinUntil([&] { return requests().size() == 2; }));
+    const QPointer<CompressionJob> job = &model->job();
+    model.reset();
+    hold = false;
+    EXPECT_TRUE(tool.busy());
+    ASSERT_TRUE(spinUntil([&] { return !job; }));
+    EXPECT_EQ(requests().size(), 3);
+    EXPECT_FALSE(tool.busy());
+}
+
 // The probe records what each video shows; a file without a video track
 // gets nothing and the rest go on.
 TEST_F(CompressSheetModelTest, TheProbeRecordsEachVideoAsItIsShown)
