@@ -28,16 +28,8 @@ struct CompressEngine {
 };
 
 // The background work of one file of a compress step.
-// - images: the picture reduced at its full size (Compressor::reduceImage
-//   by compression, an opaque PNG, TIFF or BMP may become JPEG) and written
-//   new as "<name> (compressed).<ext>" (Compressor::outputURL), or
-//   "<name> (compressed) 2.<ext>" … while that is taken; the extension
-//   is the data's where it differs from the source's in lower case, else
-//   the source's own. Only data strictly smaller than the source is written
-//   (a source whose size reads 0 never is): else `lockedLossless` when the
-//   reducer kept a lossless picture whole for Lock resolution, `notSmaller`
-//   otherwise. With Lock resolution on, a copy whose pixel size is smaller
-//   than the source's, or unreadable, is deleted and fails.
+// - images: Compressor::reducePicture by compression beside the source, an
+//   opaque PNG, TIFF or BMP allowed to become JPEG.
 // - video, pdf, office: the engine's reducer.
 // ok with the outcome (hitTarget: the copy is at most the target), else
 // the error's sentence alone. Blocking; never throws.

@@ -3,9 +3,7 @@
 #include "agent/planner/AgentSizeBucket.h"
 #include "core/files/FolderPaths.h"
 #include "media/images/ExifFacts.h"
-#include "media/images/HeifImages.h"
-#include "media/images/PictureHeaders.h"
-#include "media/video/VideoFrames.h"
+#include "media/compressor/PixelSize.h"
 #include "platform/files/FileResources.h"
 #include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
@@ -114,23 +112,14 @@ std::optional<QSizeF> pixelSize(const QUrl& file, const CloudSync::CloudPlacehol
         return std::nullopt;
     const QString extension = lowerExtension(file);
     const FileKind kind = FileKind::fromExtension(extension);
-    const QByteArray path = nativePath(file);
     if (VisualAnalysis::videoExtensions().contains(extension) || kind == FileKind::video) {
-        const std::optional<QSize> shown = VideoFrames::displaySize(path);
+        const std::optional<QSize> shown = Compressor::videoPixelSize(file);
         return shown ? std::optional(QSizeF(*shown)) : std::nullopt;
     }
     if (!VisualAnalysis::pictureExtensions().contains(extension) && kind != FileKind::image && kind != FileKind::exr)
         return std::nullopt;
-    static const QSet<QString> heifExtensions{"heic", "heif", "avif"};
-    if (heifExtensions.contains(extension)) {
-        const std::optional<QSize> upright = HeifImages::uprightSize(path);
-        return upright ? std::optional(QSizeF(*upright)) : std::nullopt;
-    }
-    const std::optional<QSize> stored = PictureHeaders::storedSize(path);
-    if (!stored)
-        return std::nullopt;
-    const std::optional<int> orientation = ExifFacts::read(path).orientation;
-    return QSizeF(orientation && *orientation >= 5 ? stored->transposed() : *stored);
+    const std::optional<QSize> upright = Compressor::orientedPixelSize(file);
+    return upright ? std::optional(QSizeF(*upright)) : std::nullopt;
 }
 
 std::optional<QString> groupName(const QUrl& file, Grouping grouping,

@@ -1,6 +1,7 @@
 #include "media/compressor/LockResolution.h"
 
 #include "core/files/FolderPaths.h"
+#include "core/files/SelectionFacts.h"
 #include "media/compressor/CompressError.h"
 #include "platform/files/NativePath.h"
 #include "platform/store/Defaults.h"
@@ -17,13 +18,19 @@ bool isLockResolutionOn(const Defaults& store)
     return store.boolean(u"reduceLockResolution"_s).value_or(true);
 }
 
-void enforceLockedResolution(const QUrl& original, const QUrl& result, std::optional<QSize> originalSize,
+void enforceLockedResolution(const QUrl& result, const QUrl& original, std::optional<QSize> originalSize,
                              std::optional<QSize> resultSize)
 {
     const bool known = originalSize && resultSize && !originalSize->isEmpty() && !resultSize->isEmpty();
     if (known && resultSize->width() >= originalSize->width() && resultSize->height() >= originalSize->height())
         return;
-    if (standardizedFileURL(result) != standardizedFileURL(original))
+    // A path compared as text misses a hard link or a spelling through a
+    // linked folder, and unlinking those could take the original with it.
+    const std::optional<FileIdentity> resultFile = FileIdentity::of(nativePath(result));
+    const std::optional<FileIdentity> originalFile = FileIdentity::of(nativePath(original));
+    const bool same = resultFile && originalFile && resultFile->device == originalFile->device &&
+                      resultFile->inode == originalFile->inode;
+    if (resultFile && !same)
         ::unlink(nativePath(result).constData());
     const QString name = lastPathComponent(original);
     if (!known)

@@ -17,10 +17,12 @@ namespace Compressor {
 bool isLockResolutionOn(const Defaults& store);
 
 // Holds when both sizes are known and the result is at least as wide and as
-// high as the original. Otherwise the result is deleted (never when it is
-// the original itself) and CompressError::failed with the original's name
-// and why is thrown. Blocking.
-void enforceLockedResolution(const QUrl& original, const QUrl& result, std::optional<QSize> originalSize,
+// high as the original. Otherwise the result is deleted and
+// CompressError::failed with the original's name and why is thrown. A
+// result that is the original's own file (the same device and inode, so
+// also a hard link or another spelling of its path) is never deleted.
+// Blocking.
+void enforceLockedResolution(const QUrl& result, const QUrl& original, std::optional<QSize> originalSize,
                              std::optional<QSize> resultSize);
 
 } // namespace Compressor

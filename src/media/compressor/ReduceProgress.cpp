@@ -1,14 +1,15 @@
 #include "media/compressor/ReduceProgress.h"
 
+#include <array>
+
 namespace tarnwick::Compressor {
 
-double passFraction(int pass, double fraction)
+double stageFraction(double fraction, int stage)
 {
-    if (pass <= 0)
-        return fraction * 0.7;
-    if (pass == 1)
-        return 0.7 + fraction * 0.2;
-    return 0.9 + fraction * 0.1;
+    static constexpr std::array<double, 4> bands{0, 0.7, 0.9, 1.0};
+    const int pass = std::clamp(stage, 0, 2);
+    const double done = std::isfinite(fraction) ? std::clamp(fraction, 0.0, 1.0) : 0.0;
+    return bands[pass] + done * (bands[pass + 1] - bands[pass]);
 }
 
 } // namespace tarnwick::Compressor

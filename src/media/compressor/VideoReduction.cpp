@@ -5,6 +5,7 @@
 #include "media/compressor/Destination.h"
 #include "media/compressor/FileSize.h"
 #include "media/compressor/LockResolution.h"
+#include "media/compressor/PixelSize.h"
 #include "media/compressor/ReducedCopy.h"
 #include "media/compressor/ReduceProgress.h"
 #include "media/compressor/VideoSource.h"
@@ -29,13 +30,6 @@ constexpr double kMostRaise = 3.0;
 constexpr double kRaiseScale = 0.95;
 constexpr double kFarTooLarge = 0.6;
 constexpr double kRaiseMustGain = 1.1;
-
-std::optional<QSize> shownSize(const QByteArray& path)
-{
-    const std::optional<MediaProbe::Media> media = MediaProbe::probe(path);
-    const MediaProbe::Stream* video = media ? media->first(MediaProbe::Stream::Type::video) : nullptr;
-    return video ? std::optional(video->size) : std::nullopt;
-}
 
 QString megabits(qint64 bitsPerSecond)
 {
@@ -110,7 +104,7 @@ Outcome reduceVideo(const QUrl& source, qint64 targetBytes, VideoCodec codec, co
         request.plan = plan;
         pass(request, [&](double fraction) {
             if (progress)
-                progress(passFraction(passNumber, fraction));
+                progress(stageFraction(fraction, passNumber));
         }, cancelled);
         result = entryStatus(written).value_or(EntryStatus{}).size;
         if (passNumber == kMostPasses - 1 || (low <= result && result <= high))
@@ -139,8 +133,7 @@ Outcome reduceVideo(const QUrl& source, qint64 targetBytes, VideoCodec codec, co
     if (result >= before)
         throw CompressError::notSmaller(name);
     if (lockResolution)
-        enforceLockedResolution(source, fileURL(written), shownSize(nativePath(source)),
-                                shownSize(written));
+        enforceLockedResolution(fileURL(written), source, videoPixelSize(source), videoPixelSize(fileURL(written)));
     const QUrl wanted = childURL(fileURL(parentPath(source)), nameWithoutExtension(source) + u'.' + extension);
     const QUrl output = publishCopy(written, wanted, folder, name);
     return {output, before, result, reductionNote(plan, codec, bitrates, lockResolution && result > high), result <= high};

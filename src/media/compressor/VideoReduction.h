@@ -33,7 +33,7 @@ using EncodePassFunction = std::function<void(const EncodeRequest&, const std::f
 // size) is moved onto the free name without replacing anything, so a
 // refused, failed or cancelled reduction leaves nothing behind.
 // The note is reductionNote of the last pass's plan. Progress runs over the passes
-// (passFraction) and ends at 1.0. Throws CompressError: `failed` (an
+// (stageFraction) and ends at 1.0. Throws CompressError: `failed` (an
 // unreadable or sound-only source, a folder that cannot be written,
 // ffmpeg missing, a failed pass, Lock resolution not held), `notSmaller`
 // or `cancelled`. Blocking; not on the main thread.

@@ -1,5 +1,6 @@
 #include "media/compressor/SourceReplacement.h"
 
+#include "core/files/FolderPaths.h"
 #include "platform/Error.h"
 #include "platform/files/NativePath.h"
 #include "platform/sound/TrashSound.h"
@@ -10,6 +11,8 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -81,6 +84,29 @@ TEST_F(SourceReplacementTest, ASourceThatCannotGoToTheTrashLeavesBothFilesInPlac
         << replaced.note.toStdString();
     EXPECT_EQ(content(u"photo.png"_s), "heavy source");
     EXPECT_EQ(content(u"photo (compressed).jpg"_s), "light");
+    EXPECT_TRUE(journal.entries().isEmpty());
+}
+
+// The source is removed only when its copy is there to take its place.
+TEST_F(SourceReplacementTest, ASourceWithoutItsCopyStays)
+{
+    const QUrl source = fileURL(temp.file(u"photo.png"_s, "heavy source"));
+    ASSERT_EQ(::link(QFile::encodeName(temp / u"photo.png"_s).constData(),
+                     QFile::encodeName(temp / u"also photo.png"_s).constData()),
+              0);
+    const QList<Outcome> missing{
+        {fileURL(temp / u"photo (compressed).jpg"_s), 10, 5, u"JPEG 80%"_s, true},
+        // Another name of the source itself is no copy either.
+        {fileURL(temp / u"also photo.png"_s), 10, 5, u"JPEG 80%"_s, true},
+    };
+    for (const Outcome& outcome : missing) {
+        const Outcome replaced = replaceSource(source, outcome, trashItemReturningURL, journal);
+        EXPECT_EQ(replaced.url, outcome.url);
+        EXPECT_EQ(replaced.note, u"JPEG 80% · original kept: the lighter copy "_s + lastPathComponent(outcome.url) +
+                                     u" is not there"_s);
+        EXPECT_EQ(content(u"photo.png"_s), "heavy source");
+    }
+    EXPECT_TRUE(trashed().isEmpty());
     EXPECT_TRUE(journal.entries().isEmpty());
 }
 
