@@ -84,11 +84,30 @@ void copy(const QUrl& source, const QUrl& destination, const std::function<bool(
         ::unlink(to.constData());
     });
 
-    QByteArray buffer(chunkSize(size), Qt::Uninitialized);
+    const qint64 chunk = chunkSize(size);
+    QByteArray buffer;
     qint64 copied = 0;
     double reported = 0;
+    // The kernel copies between the files without passing the bytes through
+    // here (and clones where the volume can); where it cannot, the chunk
+    // goes through a buffer.
+    bool inKernel = true;
     for (;;) {
-        const ssize_t count = ::read(input, buffer.data(), size_t(buffer.size()));
+        if (isCancelled())
+            throw ShareError::cancelled();
+        ssize_t count = -1;
+        if (inKernel) {
+            count = ::copy_file_range(input, nullptr, output, nullptr, size_t(chunk), 0);
+            if (count < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
+                inKernel = false;
+                buffer.resize(chunk);
+            }
+        }
+        if (!inKernel) {
+            count = ::read(input, buffer.data(), size_t(buffer.size()));
+            if (count > 0)
+                writeAll(output, buffer.constData(), count);
+        }
         if (count < 0) {
             if (errno == EINTR)
                 continue;
@@ -96,9 +115,6 @@ void copy(const QUrl& source, const QUrl& destination, const std::function<bool(
         }
         if (count == 0)
             break;
-        if (isCancelled())
-            throw ShareError::cancelled();
-        writeAll(output, buffer.constData(), count);
         copied += count;
         const double fraction = std::min(double(copied) / double(size), 1.0);
         // A steady chunk of half a percent must count as one, rounding
