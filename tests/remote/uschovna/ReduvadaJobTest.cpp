@@ -69,6 +69,15 @@ TEST_F(ReduvadaJobTest, FilesOnlyGoFromSendingToDoneWithTheLinkAndASecondStartIs
     EXPECT_EQ(phases, (QList<Phase>{{Kind::sending, {}, {}}, {Kind::done, {}, link}}));
     ASSERT_TRUE(spinUntil([this] { return job.progress() && job.progress()->sent == 30; }));
     EXPECT_EQ(service.requests("/poslat-zasilku").size(), 1) << "one send only";
+
+    // From done, a start runs the whole send anew.
+    service.answerInTurn("/ajax/zalozeni_zasilky", {Answer::json(R"({"status":1,"code":"PKG"})"),
+                                                    Answer::json(R"({"status":1,"code":"AGAIN"})")});
+    job.start(files, kLinkOnly);
+    EXPECT_EQ(job.phase().kind, Kind::sending);
+    EXPECT_EQ(job.progress(), std::nullopt);
+    ASSERT_TRUE(resting());
+    EXPECT_EQ(job.phase().link, QUrl(service.base().toString() + u"/zasilka/AGAIN"_s));
 }
 
 TEST_F(ReduvadaJobTest, FoldersShowAsPackingWithTheirNamesBeforeTheUpload)
@@ -103,6 +112,12 @@ TEST_F(ReduvadaJobTest, AStoppedSendRestsIdleWithItsLastProgressAndAFailureShows
     EXPECT_FALSE(job.cancelFlag()->isCancelled()) << "and has a flag of its own";
     ASSERT_TRUE(resting());
     EXPECT_EQ(job.phase(), (Phase{Kind::failed, u"Úschovna answered with an error (HTTP 500)."_s, {}}));
+
+    service.answer("/ajax/package_target/", Answer::json(R"({"status":1})"));
+    service.answer("/ajax/ajax_upload/*", Answer::json(R"({"res":2})"));
+    job.start({file(u"a.txt"_s, 10)}, kLinkOnly);
+    ASSERT_TRUE(resting());
+    EXPECT_EQ(job.phase().kind, Kind::done) << "a send after a failure starts over";
 }
 
 } // namespace
