@@ -8,6 +8,7 @@
 #include "support/TempFolder.h"
 
 #include "platform/files/NativePath.h"
+#include "platform/store/Defaults.h"
 
 #include <QFile>
 
@@ -163,6 +164,21 @@ TEST(ReduvadaProtocol, NamesAndFormsAreEncodedAsThePageEncodesThem)
               "message=Tom+%26+Jerry%2C+100%25*&filenames%5B%5D=a+b.txt");
     EXPECT_EQ(Reduvada::recipients(u" one ; Two,\n two ,, \r\n"_s), (QStringList{u"one"_s, u"Two"_s}));
     EXPECT_EQ(Reduvada::recipients(u" \t ,;"_s), QStringList());
+}
+
+TEST_F(ReduvadaProtocolTest, TheServiceAddressIsTheSettingWhenItIsAWebAddress)
+{
+    Defaults defaults(temp / u"defaults.json"_s);
+    const QList<std::pair<std::optional<QString>, QUrl>> cases{
+        {std::nullopt, QUrl(u"https://www.uschovna.cz/"_s)},
+        {u"http://127.0.0.1:4000/"_s, QUrl(u"http://127.0.0.1:4000/"_s)},
+        {u"ftp://127.0.0.1/"_s, QUrl(u"https://www.uschovna.cz/"_s)},
+        {u"not an address"_s, QUrl(u"https://www.uschovna.cz/"_s)},
+    };
+    for (const auto& [stored, expected] : cases) {
+        defaults.set(QString(Reduvada::kServiceAddressKey), stored ? QVariant(*stored) : QVariant());
+        EXPECT_EQ(Reduvada::serviceAddress(defaults), expected) << qPrintable(stored.value_or(u"none"_s));
+    }
 }
 
 // Each request as the service receives it: sent to a server the test
