@@ -274,7 +274,12 @@ QList<LoopbackHttpServer::Request> LoopbackHttpServer::requests(const QByteArray
 Answer LoopbackHttpServer::next(const QByteArray& path)
 {
     std::lock_guard lock(mutex_);
-    QList<Answer>& queue = answers_[path];
+    QByteArray key = path;
+    if (!answers_.contains(key))
+        for (auto each = answers_.cbegin(); each != answers_.cend(); ++each)
+            if (each.key().endsWith('*') && path.startsWith(each.key().chopped(1)))
+                key = each.key();
+    QList<Answer>& queue = answers_[key];
     if (queue.isEmpty())
         return Answer::json(R"({"error":"no answer recorded for this path"})", 404, "Not Found");
     return queue.size() > 1 ? queue.takeFirst() : queue.first();

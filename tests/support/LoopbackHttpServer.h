@@ -73,6 +73,8 @@ public:
     QUrl base() const;
     quint16 port() const { return port_; }
 
+    // A path ending in "*" answers every path that begins with the rest and
+    // has no answer of its own.
     void answer(const QByteArray& path, const Answer& answer) { answerInTurn(path, {answer}); }
     void answerInTurn(const QByteArray& path, const QList<Answer>& answers);
 

@@ -5,6 +5,7 @@
 #include "platform/files/NativePath.h"
 
 #include <QDir>
+#include <QUrlQuery>
 
 namespace tarnwick::Agent {
 namespace {
@@ -38,12 +39,19 @@ bool inDriveFolder(const QUrl& file, const QUrl& cloudStorage)
     return inDriveFolder(QDir::cleanPath(localPath(file)), cloudStorage);
 }
 
-QString driveWebLink(const QString& itemID)
+QString driveWebLink(const QString& itemID, const QString& host)
 {
     // The identifier comes from an attribute anyone may write: encoded, an
     // "&" or "#" in it cannot add parameters or cut the link short.
-    return QStringLiteral("https://drive.google.com/open?id=") + QString::fromLatin1(QUrl::toPercentEncoding(itemID))
-           + QStringLiteral("&usp=drive_fs");
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("id"), QString::fromLatin1(QUrl::toPercentEncoding(itemID)));
+    query.addQueryItem(QStringLiteral("usp"), QStringLiteral("drive_fs"));
+    QUrl link;
+    link.setScheme(QStringLiteral("https"));
+    link.setAuthority(host);
+    link.setPath(QStringLiteral("/open"));
+    link.setQuery(query);
+    return link.toString(QUrl::FullyEncoded);
 }
 
 QString driveItemID(const QUrl& file, const QUrl& cloudStorage)

@@ -15,9 +15,11 @@
 // Any thread.
 namespace tarnwick::Agent {
 
-// The Drive web link of an item identifier, the identifier percent-encoded
-// (only letters, digits and "-._~" stay as they are).
-QString driveWebLink(const QString& itemID);
+inline constexpr QLatin1StringView kDriveLinkHost{"drive.google.com"};
+
+// The Drive web link of an item identifier on `host`, the identifier
+// percent-encoded (only letters, digits and "-._~" stay as they are).
+QString driveWebLink(const QString& itemID, const QString& host = kDriveLinkHost);
 
 // Whether `file` lies in a "GoogleDrive-" folder directly inside
 // `cloudStorage` (the exact path, letter case included).

@@ -26,6 +26,10 @@ QNetworkAccessManager& manager()
     return *managers.localData();
 }
 
+Session::Session() : manager_(std::make_unique<QNetworkAccessManager>()) {}
+
+Session::~Session() = default;
+
 namespace {
 
 // What the watchers of one reply learned while it ran. The time-out, the
@@ -69,7 +73,8 @@ ReplyHandle start(const Request& request, Progress& progress, RequestCancel* can
     // Qt would carry the headers, the key among them, and on 307 and 308
     // the body too, to wherever the answer points.
     message.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    ReplyHandle reply(manager().sendCustomRequest(message, request.method, request.body));
+    QNetworkAccessManager& through = request.session ? request.session->manager() : manager();
+    ReplyHandle reply(through.sendCustomRequest(message, request.method, request.body));
     QNetworkReply* raw = reply.get();
 
     auto* clock = new QTimer(raw);

@@ -10,12 +10,33 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 
 class QNetworkAccessManager;
 
 namespace tarnwick {
 
 class RequestCancel;
+
+namespace Http {
+
+// The requests of one conversation with a site (a send): they share the
+// cookies it sets, kept in memory only, and no cache; all of it goes with
+// the object. Lives on the thread whose requests use it.
+class Session {
+public:
+    Session();
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    QNetworkAccessManager& manager() { return *manager_; }
+
+private:
+    std::unique_ptr<QNetworkAccessManager> manager_;
+};
+
+} // namespace Http
 
 // One HTTP request through the thread's own QNetworkAccessManager (one per
 // thread, made on first use), awaited as a coroutine on the calling thread.
@@ -44,6 +65,9 @@ struct Request {
     // arriving or leaving, which each byte that moves starts again.
     enum class Timing { whole, idle };
     Timing timing = Timing::whole;
+    // The conversation the request belongs to; none: the thread's manager,
+    // whose cookies every such request shares.
+    Session* session = nullptr;
 };
 
 struct Answer {

@@ -4,6 +4,8 @@
 #include "platform/text/Localization.h"
 #include "platform/text/Trimming.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace tarnwick::Rclone {
@@ -28,18 +30,32 @@ const IcuRegex& logPrefixPattern()
     return pattern;
 }
 
-bool isProgressLine(const QString& line)
+} // namespace
+
+std::optional<double> progress(const QString& line)
 {
     if (!line.contains(u'/'))
-        return false;
+        return std::nullopt;
     const auto match = percentPattern().firstMatch(line);
+    if (!match)
+        return std::nullopt;
     bool number = false;
-    if (match)
-        match->groups.value(1).toInt(&number);
-    return number;
+    const int value = match->groups.value(1).toInt(&number);
+    if (!number)
+        return std::nullopt;
+    return std::clamp(value / 100.0, 0.0, 1.0);
 }
 
-} // namespace
+std::optional<QString> shareLink(const QString& output)
+{
+    const QStringList lines = output.split(u'\n', Qt::SkipEmptyParts);
+    for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
+        const QString trimmed = trimmedOfSpacesAndTabs(*line);
+        if (trimmed.startsWith(u"https://"_s) || trimmed.startsWith(u"http://"_s))
+            return trimmed;
+    }
+    return std::nullopt;
+}
 
 std::optional<QUrl> signInURL(const QString& line)
 {
@@ -63,7 +79,7 @@ QString errorText(const QStringList& lines)
     QStringList kept;
     for (const QString& line : lines) {
         const QString trimmed = trimmedOfSpacesAndTabs(line);
-        if (!trimmed.isEmpty() && !isProgressLine(trimmed))
+        if (!trimmed.isEmpty() && !progress(trimmed))
             kept.append(trimmed);
     }
     if (kept.isEmpty())

@@ -7,9 +7,17 @@
 #include <functional>
 #include <optional>
 
-// Reading what rclone prints: the local sign-in address of a browser
-// sign-in and the telling line of a failed run. Pure; any thread.
+// Reading what rclone prints: the progress of its statistics lines, the
+// link it made, the local sign-in address of a browser sign-in and the
+// telling line of a failed run. Pure; any thread.
 namespace tarnwick::Rclone {
+
+// The fraction of a statistics line ("12 MiB / 45 MiB, 27%, …" gives 0.27):
+// only a line with "/" and a percentage counts.
+std::optional<double> progress(const QString& line);
+// The last line of `output` that starts with "https://" or "http://",
+// trimmed of spaces and tabs.
+std::optional<QString> shareLink(const QString& output);
 
 // The first http://127.0.0.1:<port>/auth?state=… address in `line`; none
 // when there is none (an https or another host does not count).

@@ -2,9 +2,9 @@
 
 #include "core/jobs/CancelFlag.h"
 #include "platform/process/ProcessRunner.h"
-#include "platform/text/Localization.h"
 #include "platform/threads/WorkPool.h"
 #include "remote/rclone/RcloneOutput.h"
+#include "remote/rclone/RcloneShareError.h"
 #include "remote/rclone/RcloneStreaming.h"
 
 #include <QCoreApplication>
@@ -96,7 +96,7 @@ QCoro::Task<> RcloneSignIn::run(QString type, QUrl tool,
     }
     if (outcome.streamed.status != 0) {
         if (self)
-            self->end(flag, localized(u"Sign-in didn't finish: %1"_s).arg(Rclone::errorText(outcome.streamed.lines)));
+            self->end(flag, Rclone::ShareError::signInFailed(Rclone::errorText(outcome.streamed.lines)).message());
         co_return;
     }
     co_await created(name);

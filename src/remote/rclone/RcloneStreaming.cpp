@@ -22,30 +22,32 @@ public:
         for (qsizetype at = 0; at < pending_.size(); ++at) {
             if (pending_[at] != u'\n' && pending_[at] != u'\r')
                 continue;
-            deliver(pending_.sliced(start, at - start));
+            keep(pending_.sliced(start, at - start), true);
             start = at + 1;
         }
         pending_.remove(0, start);
     }
 
+    // An unfinished line the program left at its end is kept for the
+    // failure's text; it is not passed on, as the run has already ended.
     void finish()
     {
         pending_ += text_.flush();
-        deliver(pending_);
+        keep(pending_, false);
         pending_.clear();
     }
 
     const QStringList& kept() const { return kept_; }
 
 private:
-    void deliver(const QString& line)
+    void keep(const QString& line, bool streamed)
     {
         if (line.isEmpty())
             return;
         kept_.append(line);
         if (kept_.size() > kKeptLines)
             kept_.removeFirst();
-        if (onLine_)
+        if (streamed && onLine_)
             onLine_(line);
     }
 

@@ -16,8 +16,9 @@
 //   rclone writes them, as lines: a line feed, a carriage return or both
 //   end a line; empty lines are dropped; a line split across reads is
 //   delivered whole; invalid UTF-8 becomes U+FFFD.
-// - `onLine` gets every line as it comes, on the running thread; the last
-//   40 lines come back with the status.
+// - `onLine` gets every ended line as it comes, on the running thread; the
+//   last 40 lines come back with the status, an unended last line among
+//   them (it is not passed to `onLine`).
 // - A true `isCancelled` or the time limit ends rclone (SIGTERM, then
 //   SIGKILL); the run still returns its status and lines, and the caller
 //   tells a cancel by its own flag.

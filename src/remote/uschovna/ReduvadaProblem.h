@@ -1,0 +1,30 @@
+#pragma once
+
+#include "remote/uschovna/Reduvada.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <optional>
+
+namespace tarnwick::Reduvada {
+
+// Why `items` cannot go as `package`, the first of: nothing given; items
+// gone (named); over 1000 items; over 200 recipients; recipients without a
+// sender; nothing but empty files; over 50 GiB, folders counted with the
+// sizes of every file below them as they travel zipped. None when it can
+// go. Blocking: it reads the disk, so it runs on a worker.
+std::optional<Failure> problem(const QList<QUrl>& items, const Package& package);
+
+// The bytes `item` adds to a package: a file's size, a folder's files
+// below it (hidden ones too); 0 for what cannot be read.
+qint64 travelSize(const QUrl& item);
+
+// The addresses in a "To" text: pieces between commas, semicolons and line
+// breaks, trimmed of spaces and tabs, empty ones dropped, a repeat (in any
+// letter case) dropped after its first. No address syntax is checked.
+QStringList recipients(const QString& text);
+
+} // namespace tarnwick::Reduvada
