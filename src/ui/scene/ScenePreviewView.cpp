@@ -9,6 +9,7 @@
 #include "media/scene/SceneCamera.h"
 #include "media/scene/SceneLoader.h"
 #include "media/scene/SceneSummary.h"
+#include "platform/PosixError.h"
 #include "platform/files/NativeFile.h"
 #include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
@@ -67,8 +68,13 @@ Outcome readMaya(const QUrl& url)
     QFile file;
     QByteArray copy;
     std::optional<QByteArrayView> bytes;
-    if (openRegularFile(file, nativePath(url)) == ContentOpen::opened)
+    if (openRegularFile(file, nativePath(url)) == ContentOpen::opened) {
+        // The readers keep what they read: a file past the model limit is
+        // refused like every other model file.
+        if (file.size() > kMostModelFileBytes)
+            return Failure{errorReason(EFBIG)};
         bytes = mappedContent(file, copy);
+    }
     const QByteArrayView data = bytes.value_or(QByteArrayView());
     const QUrl folder = url.adjusted(QUrl::RemoveFilename);
     if (extension(url) == u"mb") {

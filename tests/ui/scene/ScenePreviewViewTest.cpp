@@ -1,6 +1,8 @@
 #include "ui/scene/ScenePreviewView.h"
 
 #include "media/scene/SceneCamera.h"
+#include "media/scene/SceneLoader.h"
+#include "platform/PosixError.h"
 #include "platform/files/NativePath.h"
 #include "platform/threads/WorkPool.h"
 #include "ui/kit/ThemeText.h"
@@ -10,12 +12,15 @@
 #include "support/EventLoop.h"
 #include "support/TempFolder.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 namespace tarnwick::test {
 namespace {
@@ -124,6 +129,14 @@ TEST_F(ScenePreviewViewTest, FailuresEndInTheCaption)
     loadAndWait(u"broken.hip"_qs, "070707 and nothing after");
     EXPECT_FALSE(view.caption().isEmpty());
     EXPECT_FALSE(view.card());
+
+    // A Maya scene past the model limit is refused unread (a sparse file).
+    QFile huge(temp.file(u"huge.ma"_qs, "//Maya ASCII scene\n"));
+    ASSERT_TRUE(huge.resize(kMostModelFileBytes + 1));
+    QSignalSpy settled(&view, &ScenePreviewView::settled);
+    view.load(fileURL(huge.fileName()));
+    ASSERT_TRUE(settled.wait(20000));
+    EXPECT_EQ(view.caption(), errorReason(EFBIG));
 }
 
 TEST_F(ScenePreviewViewTest, MayaScenesAreDrawnOrSummed)
