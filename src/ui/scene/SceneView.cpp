@@ -2,6 +2,7 @@
 
 #include "ui/kit/Motion.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -77,11 +78,15 @@ QColor surfaceColour(const SceneGeometry& geometry)
                             clamp(rgba.w() * geometry.material->transparency));
 }
 
-// Whether this display gives OpenGL contexts at all (the offscreen
-// platform, for one, does not); asked once.
+// Whether this display gives OpenGL contexts that widgets can draw with;
+// asked once. The offscreen and minimal platforms may make a context (over
+// an X display) yet cannot put an OpenGL widget into a window.
 bool openGLAvailable()
 {
     static const bool available = [] {
+        const QString platform = QGuiApplication::platformName();
+        if (platform == u"offscreen" || platform == u"minimal")
+            return false;
         QOpenGLContext context;
         return context.create();
     }();
