@@ -107,6 +107,19 @@ TEST_F(SceneViewTest, DoubleClicksFlyToPartsAndPassTheBackgroundOn)
     EXPECT_NEAR(view->camera().target.z(), 0, 1e-4);
 }
 
+TEST_F(SceneViewTest, ADragOrbitsAroundTheTarget)
+{
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    QMouseEvent move(QEvent::MouseMove, QPointF(140, 100), view->mapToGlobal(QPointF(140, 100)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, QPoint(140, 100));
+    EXPECT_NEAR(distance(), 10, 1e-4);
+    EXPECT_EQ(view->camera().target, QVector3D(0, 0, 0));
+    EXPECT_GT(std::abs(view->camera().position.x()), 1) << "a sideways drag turns about the vertical";
+    EXPECT_NEAR(view->camera().position.y(), 0, 1e-4);
+}
+
 TEST_F(SceneViewTest, KeysOfTheTableAreTakenAndOthersPassOn)
 {
     int closes = 0;
