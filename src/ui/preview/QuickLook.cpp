@@ -78,8 +78,11 @@ void QuickLook::closePanel()
 
 void QuickLook::toggle(const QList<QUrl>& urls)
 {
+    ModelPreview& models = ModelPreview::shared();
     if (isPanelVisible())
         closePanel();
+    else if (models.isVisible() && urls.size() == 1 && models.url() == urls.front())
+        models.close();
     else
         show(urls);
 }

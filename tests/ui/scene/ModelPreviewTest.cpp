@@ -87,6 +87,11 @@ TEST_F(ModelPreviewTest, QuickLookOpensScenesHereAndOtherFilesCloseIt)
     EXPECT_TRUE(ModelPreview::shared().isVisible());
     EXPECT_FALSE(QuickLook::shared().isPanelVisible());
     EXPECT_EQ(ModelPreview::shared().url(), file);
+    // The command again closes it, and once more opens it.
+    QuickLook::shared().toggle({file});
+    EXPECT_FALSE(ModelPreview::shared().isVisible());
+    QuickLook::shared().toggle({file});
+    EXPECT_TRUE(ModelPreview::shared().isVisible());
 
     QImage(8, 8, QImage::Format_RGB32).save(temp / u"a.png"_qs);
     QuickLook::shared().show({fileURL(temp / u"a.png"_qs)});
