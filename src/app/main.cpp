@@ -2,10 +2,12 @@
 #include "app/LaunchSequence.h"
 #include "app/MainWindow.h"
 #include "app/SingleInstance.h"
+#include "core/files/ThumbnailCache.h"
 #include "core/journal/OperationJournal.h"
 #include "core/theme/AppearanceMode.h"
 #include "core/theme/DisplayBoostWatcher.h"
 #include "core/theme/Typography.h"
+#include "media/previews/EmbeddedPreviewGenerator.h"
 #include "platform/audio/MediaAudioPlayer.h"
 #include "platform/files/NativePath.h"
 #include "platform/sound/SystemBeep.h"
@@ -90,6 +92,9 @@ int main(int argc, char* argv[])
     Glyphs::registerDrawnStyles();
     // Before any window: the boost follows whichever window becomes main.
     DisplayBoostWatcher::shared().install();
+    // Scene and EPS files show the picture they store before any decoder
+    // is asked about them.
+    ThumbnailCache::shared().setGenerator(std::make_shared<EmbeddedPreviewGenerator>(ThumbnailGenerator::system()));
     // Tabs walk into archives and saved servers as into folders.
     FolderSource::install(std::make_shared<const ServerBrowser::FolderSourceWithServers>());
 

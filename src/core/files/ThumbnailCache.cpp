@@ -49,6 +49,11 @@ ThumbnailCache& ThumbnailCache::shared()
     return cache;
 }
 
+void ThumbnailCache::setGenerator(std::shared_ptr<const ThumbnailGenerator> generator)
+{
+    generator_ = std::move(generator);
+}
+
 qint64 ThumbnailCache::bucket(double size)
 {
     for (const qint64 step : kLadder) {

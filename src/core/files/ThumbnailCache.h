@@ -44,8 +44,13 @@ public:
 
     explicit ThumbnailCache(std::shared_ptr<const ThumbnailGenerator> generator = ThumbnailGenerator::system());
 
-    // The instance the application shares, made on first use.
+    // The instance the application shares, made on first use with the
+    // system's generator; the program hands it its own source at start.
     static ThumbnailCache& shared();
+
+    // Later requests ask `generator`; those under way finish with the one
+    // they asked. Stored pictures stay.
+    void setGenerator(std::shared_ptr<const ThumbnailGenerator> generator);
 
     static qint64 bucket(double size);
     static Key key(const FileItem& item, double size);

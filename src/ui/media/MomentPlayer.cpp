@@ -180,11 +180,9 @@ void MomentPlayer::open(const QUrl& url, std::optional<double> seconds)
     panel_->setWindowTitle(title(url, seconds));
     if (!panel_->isVisible()) {
         panel_->resize(kWidth, kHeight);
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect free = screen->availableGeometry();
-            panel_->resize(panel_->size().boundedTo(free.size()));
-            panel_->move(free.center() - QPoint(panel_->width() / 2, panel_->height() / 2));
-        }
+        fitToScreen(*panel_);
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            panel_->move(screen->availableGeometry().center() - QPoint(panel_->width() / 2, panel_->height() / 2));
         panel_->show();
     }
     panel_->raise();

@@ -1,5 +1,7 @@
 #pragma once
 
+class QWidget;
+
 namespace tarnwick {
 
 class AppState;
@@ -12,11 +14,17 @@ enum class FloatingWindowKind { sheet, settings, sequencePlayer, quickLook, mome
 // open; a window that does not exist or is hidden is left alone:
 // - the Quick Look panel is ordered out (hidden, kept) before a sheet, the
 //   settings window, the sequence player or the moment player opens;
+// - the 3-D preview window is closed before any of them but Quick Look
+//   (which opens it);
 // - for the settings window and the sequence player, with `app`, an open
 //   sheet is set to none.
-// The other floating windows (3D preview, video peek, moment player,
-// settings, sequence player) join this table as they are built.
+// The other floating windows (video peek) join this table as they are built.
 // Main thread.
 void closeFloatingWindows(FloatingWindowKind kind, AppState* app);
+
+// Shrinks a window about to appear to at most 0.9 of the free area of the
+// screen the user works on (the active window's, else the primary one),
+// keeping its place; nothing without a screen. Callers centre it after.
+void fitToScreen(QWidget& window);
 
 } // namespace tarnwick

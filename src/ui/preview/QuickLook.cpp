@@ -6,6 +6,8 @@
 #include "ui/notifications/AppNotifier.h"
 #include "ui/preview/FloatingWindows.h"
 #include "ui/preview/QuickLookPanel.h"
+#include "ui/scene/ModelPreview.h"
+#include "ui/scene/ScenePreviewView.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -76,8 +78,11 @@ void QuickLook::closePanel()
 
 void QuickLook::toggle(const QList<QUrl>& urls)
 {
+    ModelPreview& models = ModelPreview::shared();
     if (isPanelVisible())
         closePanel();
+    else if (models.isVisible() && urls.size() == 1 && models.url() == urls.front())
+        models.close();
     else
         show(urls);
 }
@@ -96,6 +101,16 @@ void QuickLook::show(const QList<QUrl>& urls)
     closeFloatingWindows(FloatingWindowKind::quickLook, nullptr);
     if (urls.isEmpty())
         return;
+    // A 3-D or scene file opens in the 3-D window instead, unless that
+    // window shows it already.
+    ModelPreview& models = ModelPreview::shared();
+    if (urls.size() == 1 && ScenePreviewView::canPreview(urls.front())) {
+        if (!(models.isVisible() && models.url() == urls.front()))
+            models.show(urls.front());
+        return;
+    }
+    if (models.isVisible())
+        models.close();
     urls_ = urls;
     currentIndex_ = 0;
     QWidget* active = QApplication::activeWindow();

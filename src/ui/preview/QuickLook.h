@@ -24,6 +24,10 @@ class AppState;
 //   list opens nothing. `follow` never opens the panel; with the panel open
 //   an empty list changes nothing, the same URLs in the same order reload
 //   nothing, any other list (another order too) is shown from its first.
+// - `show` of one 3-D or scene file (ScenePreviewView::canPreview) opens
+//   the 3-D window instead (ModelPreview), unless it shows that file
+//   already; any other show closes the 3-D window. `toggle` of the file
+//   the 3-D window shows closes it.
 // - `source` is the window that was active when the panel was last shown
 //   (never the panel); keys go back to its focus widget.
 // - A key in the panel: Space closes it. With Control, Alt or Meta held it

@@ -127,6 +127,20 @@ TEST(ThumbnailCacheTest, AFailureIsNotRememberedAndIsTriedAgain)
     EXPECT_TRUE(cache.iconOnly().isEmpty());
 }
 
+TEST(ThumbnailCacheTest, AnotherSourceAnswersLaterRequestsAndStoredPicturesStay)
+{
+    auto first = std::make_shared<CountingGenerator>();
+    auto second = std::make_shared<CountingGenerator>();
+    ThumbnailCache cache(first);
+    const FileItem stored = fileItem("/stored.jpg");
+    ASSERT_TRUE(thumbnail(cache, stored, 64));
+    cache.setGenerator(second);
+    EXPECT_TRUE(thumbnail(cache, stored, 64));
+    EXPECT_TRUE(thumbnail(cache, fileItem("/later.jpg"), 64));
+    EXPECT_EQ(first->asked, 1);
+    EXPECT_EQ(second->asked, 1);
+}
+
 TEST(ThumbnailCacheTest, TheOldestStoredGoFirstPastNineHundredEntries)
 {
     ThumbnailCache cache(std::make_shared<CountingGenerator>());

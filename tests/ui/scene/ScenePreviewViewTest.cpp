@@ -1,0 +1,212 @@
+#include "ui/scene/ScenePreviewView.h"
+
+#include "media/scene/SceneCamera.h"
+#include "media/scene/SceneLoader.h"
+#include "platform/PosixError.h"
+#include "platform/files/NativePath.h"
+#include "platform/threads/WorkPool.h"
+#include "ui/kit/ThemeText.h"
+#include "ui/scene/SceneSummaryCard.h"
+#include "ui/scene/SceneView.h"
+
+#include "support/EventLoop.h"
+#include "support/TempFolder.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThreadPool>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+namespace tarnwick::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+const QByteArray kTetrahedron = "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 0 1\nf 1 3 2\nf 1 2 4\nf 1 4 3\nf 2 3 4\n";
+const QString kHow =
+    u"drag to orbit, scroll or pinch to zoom at the pointer, double-click to fly to a part, W wireframe, R reset"_qs;
+
+// A Maya Binary file: one FOR4 group of type "Maya" holding its version.
+QByteArray mayaBinary()
+{
+    const auto chunk = [](const QByteArray& tag, const QByteArray& data) {
+        QByteArray size(4, '\0');
+        qToBigEndian<quint32>(quint32(data.size()), size.data());
+        QByteArray bytes = tag + size + data;
+        while (bytes.size() % 4)
+            bytes += '\0';
+        return bytes;
+    };
+    return chunk("FOR4", "Maya" + chunk("VERS", QByteArray("2024", 5)));
+}
+
+// One portable ASCII cpio member of a Houdini scene.
+QByteArray member(const QByteArray& name, const QByteArray& data)
+{
+    const auto octal = [](qint64 value, int width) { return QByteArray::number(value, 8).rightJustified(width, '0'); };
+    return "070707" + QByteArray(53, '0') + octal(name.size() + 1, 6) + octal(data.size(), 11) + name + '\0' + data;
+}
+
+QStringList texts(const QWidget& widget)
+{
+    QStringList shown;
+    for (const ThemeText* text : widget.findChildren<ThemeText*>())
+        shown.append(text->text());
+    return shown;
+}
+
+class ScenePreviewViewTest : public TempFolderTest {
+protected:
+    void SetUp() override
+    {
+        view.resize(480, 320);
+        view.show();
+    }
+
+    // Loads the file and waits until its load ended.
+    void loadAndWait(const QString& name, const QByteArray& content)
+    {
+        QSignalSpy settled(&view, &ScenePreviewView::settled);
+        view.load(fileURL(temp.file(name, content)));
+        EXPECT_EQ(view.caption(), u"Loading…"_qs);
+        EXPECT_TRUE(view.isSpinning());
+        ASSERT_TRUE(settled.wait(20000)) << name.toStdString();
+        EXPECT_FALSE(view.isSpinning());
+    }
+
+    ScenePreviewView view;
+};
+
+TEST_F(ScenePreviewViewTest, TakesModelMayaAndHoudiniFilesInAnyCase)
+{
+    struct Case {
+        const char* name;
+        bool previews;
+    };
+    for (const Case& c : {Case{"MODEL.MA", true}, Case{"rig.mb", true}, Case{"Car.FBX", true}, Case{"a.glb", true},
+                          Case{"part.stl", true}, Case{"shot.hipnc", true}, Case{"shot.HIP", true},
+                          Case{"photo.png", false}, Case{"notes.txt", false}, Case{"ma", false}})
+        EXPECT_EQ(ScenePreviewView::canPreview(QUrl::fromLocalFile(u"/scenes/"_qs + QString::fromUtf8(c.name))),
+                  c.previews)
+            << c.name;
+}
+
+TEST_F(ScenePreviewViewTest, AModelIsShownFramedWithItsCounts)
+{
+    loadAndWait(u"tetra.obj"_qs, kTetrahedron);
+    ASSERT_TRUE(view.sceneView().scene());
+    EXPECT_EQ(view.caption(), u"tetra.obj  ·  12 vertices  ·  4 triangles  ·  "_qs + kHow);
+    const SceneCamera framed = SceneCameraControl::framed(*sceneBounds(*view.sceneView().scene()));
+    EXPECT_EQ(view.sceneView().camera(), framed);
+    EXPECT_FALSE(view.sceneView().wireframe());
+
+    // R puts the camera back after a zoom.
+    view.sceneView().zoom(50, {1, 1});
+    EXPECT_NE(view.sceneView().camera(), framed);
+    QTest::keyClick(&view.sceneView(), Qt::Key_R);
+    EXPECT_EQ(view.sceneView().camera(), framed);
+}
+
+TEST_F(ScenePreviewViewTest, MarkersWithoutMeshesHaveNoVertexCounts)
+{
+    loadAndWait(u"spot.ma"_qs, "//Maya ASCII scene\ncreateNode transform -n \"spot\";\n"
+                               "createNode locator -n \"spotShape\" -p \"spot\";\n");
+    EXPECT_EQ(view.caption(), u"spot.ma  ·  1 locators  ·  "_qs + kHow);
+}
+
+TEST_F(ScenePreviewViewTest, FailuresEndInTheCaption)
+{
+    loadAndWait(u"points.obj"_qs, "v 0 0 0\nv 1 0 0\nv 0 1 0\n");
+    EXPECT_EQ(view.caption(), u"FBX file has no meshes"_qs);
+    EXPECT_FALSE(view.sceneView().scene());
+    loadAndWait(u"broken.mb"_qs, "not a scene at all, just words");
+    EXPECT_EQ(view.caption(), u"Not a Maya scene"_qs);
+    loadAndWait(u"broken.hip"_qs, "070707 and nothing after");
+    EXPECT_FALSE(view.caption().isEmpty());
+    EXPECT_FALSE(view.card());
+
+    // A Maya scene past the model limit is refused unread (a sparse file).
+    QFile huge(temp.file(u"huge.ma"_qs, "//Maya ASCII scene\n"));
+    ASSERT_TRUE(huge.resize(kMostModelFileBytes + 1));
+    QSignalSpy settled(&view, &ScenePreviewView::settled);
+    view.load(fileURL(huge.fileName()));
+    ASSERT_TRUE(settled.wait(20000));
+    EXPECT_EQ(view.caption(), errorReason(EFBIG));
+}
+
+TEST_F(ScenePreviewViewTest, MayaScenesAreDrawnOrSummed)
+{
+    const QByteArray cube = "//Maya ASCII 2024 scene\n"
+                            "createNode transform -n \"box\";\n"
+                            "createNode mesh -n \"boxShape\" -p \"box\";\n"
+                            "\tsetAttr -s 4 \".vt[0:3]\" -type \"float3\" 0 0 0 1 0 0 1 1 0 0 1 0;\n"
+                            "\tsetAttr -s 4 \".ed[0:3]\" 0 1 0 1 2 0 2 3 0 3 0 0;\n"
+                            "\tsetAttr -s 1 \".fc[0]\" -type \"polyFaces\" f 4 0 1 2 3;\n";
+    loadAndWait(u"MODEL.MA"_qs, cube);
+    ASSERT_TRUE(view.sceneView().scene()) << view.caption().toStdString();
+    EXPECT_TRUE(view.caption().startsWith(u"MODEL.MA  ·  4 vertices  ·  2 triangles  ·  "_qs))
+        << view.caption().toStdString();
+
+    loadAndWait(u"rig.ma"_qs, "//Maya ASCII 2024 scene\ncreateNode camera -n \"perspShape\";\n");
+    ASSERT_TRUE(view.card());
+    EXPECT_TRUE(view.caption().isEmpty());
+    EXPECT_FALSE(view.sceneView().scene());
+
+    loadAndWait(u"rig.mb"_qs, mayaBinary());
+    ASSERT_TRUE(view.card());
+    EXPECT_TRUE(texts(*view.card()).contains(
+        u"Maya Binary stores geometry in an undocumented format — save as Maya ASCII (.ma) to see the model in 3D."_qs));
+}
+
+TEST_F(ScenePreviewViewTest, AHoudiniSceneIsACard)
+{
+    const QByteArray hip = member("obj/geo1.init", "type = geo\n") + member("obj/cam1.init", "type = cam\n")
+        + member("TRAILER!!!", {});
+    loadAndWait(u"shot.hip"_qs, hip);
+    ASSERT_TRUE(view.card());
+    EXPECT_TRUE(view.caption().isEmpty());
+    const QStringList shown = texts(*view.card());
+    EXPECT_TRUE(shown.contains(u"shot.hip"_qs));
+    EXPECT_TRUE(shown.contains(u"geo1"_qs));
+    EXPECT_TRUE(shown.contains(u"×1"_qs));
+}
+
+TEST_F(ScenePreviewViewTest, ANewLoadOrAResetMakesTheOldOneVanish)
+{
+    const QUrl first = fileURL(temp.file(u"first.obj"_qs, kTetrahedron));
+    QSignalSpy settled(&view, &ScenePreviewView::settled);
+    view.load(first);
+    loadAndWait(u"second.obj"_qs, kTetrahedron);
+    workPool().waitForDone();
+    runEventLoop(50ms);
+    EXPECT_EQ(settled.count(), 1);
+    EXPECT_TRUE(view.caption().startsWith(u"second.obj"_qs));
+
+    // A reset keeps the caption and drops the load under way.
+    view.load(first);
+    view.reset();
+    workPool().waitForDone();
+    runEventLoop(50ms);
+    EXPECT_EQ(view.caption(), u"Loading…"_qs);
+    EXPECT_FALSE(view.sceneView().scene());
+    EXPECT_FALSE(view.isSpinning());
+    EXPECT_TRUE(view.url().isEmpty());
+}
+
+TEST_F(ScenePreviewViewTest, AViewWithoutGeometryKeepsItsCamera)
+{
+    SceneCamera placed;
+    placed.position = {3, 2, 1};
+    view.sceneView().setCamera(placed);
+    view.sceneView().setScene(std::make_shared<const SceneGraph>());
+    view.frameScene();
+    EXPECT_EQ(view.sceneView().camera(), placed);
+}
+
+} // namespace
+} // namespace tarnwick::test
