@@ -10,6 +10,8 @@
 #include <QFontDatabase>
 #include <QPainter>
 
+#include <cmath>
+
 namespace tarnwick {
 
 SheetTextField::SheetTextField(const QString& prompt, bool monospaced, QWidget* parent)
@@ -48,7 +50,10 @@ void SheetTextField::restyle()
 QSize SheetTextField::sizeHint() const
 {
     const QSize natural = QLineEdit::sizeHint();
-    return {natural.width(), std::max(natural.height(), QFontMetrics(promptFont()).height() + 10)};
+    // Never narrower than the prompt between its margins, so a field laid
+    // out at its natural width shows the whole prompt.
+    const int prompt = int(std::ceil(QFontMetricsF(promptFont()).horizontalAdvance(prompt_))) + 2 * kPromptInset;
+    return {std::max(natural.width(), prompt), std::max(natural.height(), QFontMetrics(promptFont()).height() + 10)};
 }
 
 void SheetTextField::paintEvent(QPaintEvent* event)
@@ -60,7 +65,7 @@ void SheetTextField::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.setFont(promptFont());
     painter.setPen(promptInk());
-    painter.drawText(rect().adjusted(8, 0, -8, 0), Qt::AlignLeft | Qt::AlignVCenter, prompt_);
+    painter.drawText(rect().adjusted(kPromptInset, 0, -kPromptInset, 0), Qt::AlignLeft | Qt::AlignVCenter, prompt_);
 }
 
 } // namespace tarnwick
