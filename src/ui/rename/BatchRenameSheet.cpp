@@ -299,7 +299,8 @@ QWidget* BatchRenameSheet::previewColumn()
 
     preview_ = new QListView;
     preview_->setModel(new RenamePreviewList(*model_, preview_));
-    preview_->setItemDelegate(new RenamePreviewDelegate(preview_));
+    preview_->setItemDelegate(
+        new RenamePreviewDelegate(RenamePreviewDelegate::kTextSize, [] { return Theme::accent(); }, preview_));
     preview_->setUniformItemSizes(true);
     preview_->setSelectionMode(QAbstractItemView::NoSelection);
     preview_->setFocusPolicy(Qt::NoFocus);
