@@ -50,10 +50,12 @@ void SheetTextField::restyle()
 QSize SheetTextField::sizeHint() const
 {
     const QSize natural = QLineEdit::sizeHint();
-    // Never narrower than the prompt between its margins, so a field laid
-    // out at its natural width shows the whole prompt.
-    const int prompt = int(std::ceil(QFontMetricsF(promptFont()).horizontalAdvance(prompt_))) + 2 * kPromptInset;
-    return {std::max(natural.width(), prompt), std::max(natural.height(), QFontMetrics(promptFont()).height() + 10)};
+    return {natural.width(), std::max(natural.height(), QFontMetrics(promptFont()).height() + 10)};
+}
+
+int SheetTextField::promptWidth() const
+{
+    return int(std::ceil(QFontMetricsF(promptFont()).horizontalAdvance(prompt_))) + 2 * kPromptInset;
 }
 
 void SheetTextField::paintEvent(QPaintEvent* event)

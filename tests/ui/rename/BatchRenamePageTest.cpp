@@ -318,7 +318,8 @@ TEST_F(BatchRenamePageTest, RuleFieldsReachTheNames)
          [](BatchRenamePage& view) {
              QTest::mouseClick(&view.keepRow().toggle(), Qt::LeftButton);
              view.rangeFromField().editor().selectAll();
-             type(view.rangeFromField(), QString::fromUtf8("\u22122"));
+             // Typed as a text, since no key of the keyboard table writes it.
+             view.rangeFromField().editor().insert(QString::fromUtf8("\u22122"));
          },
          "es.txt", true},
         {"lowercase on a name in capitals",
