@@ -1,6 +1,7 @@
 // The tool-tab pages of batch rename, the advanced selection and the
 // checksum tool beside the pane they were opened from, to be looked at
-// under Xvfb. Run with "dark" (or "light") for the appearance, then
+// under Xvfb: renaming with a prefix and the whole list open, selecting by
+// "IMG", checksums with the first file's digest pasted. Run with "dark" (or "light") for the appearance, then
 // "rename", "select", "checksum" or "sheet" (the batch rename sheet), and
 // optionally "scroll" to show the lower half of the page.
 #include "core/panes/PaneModel.h"
@@ -14,7 +15,10 @@
 #include "ui/panes/PaneView.h"
 #include "ui/rename/BatchRenameSheet.h"
 #include "ui/rename/BatchRenameSheetModel.h"
+#include "ui/checksum/ChecksumPage.h"
+#include "ui/checksum/ChecksumSheetModel.h"
 #include "ui/deck/DeckField.h"
+#include "ui/rename/BatchRenamePage.h"
 #include "ui/selection/AdvancedSelectPage.h"
 #include "ui/theme/ApplyAppearance.h"
 
@@ -98,9 +102,17 @@ int main(int argc, char* argv[])
     QTimer::singleShot(2500, [&] {
         for (auto* deck : window.findChildren<ToolDeckScaffold*>()) {
             if (which == "rename") {
+                if (auto* page = qobject_cast<BatchRenamePage*>(deck->parentWidget()))
+                    page->prefixField().editor().setText(QStringLiteral("2026 "));
                 for (auto* button : deck->findChildren<QAbstractButton*>()) {
                     if (button->text().startsWith(QStringLiteral("Show all")))
                         button->click();
+                }
+            }
+            if (which == "checksum") {
+                if (auto* page = qobject_cast<ChecksumPage*>(deck->parentWidget())) {
+                    ChecksumSheetModel& model = page->model();
+                    model.setExpected(model.results().value(model.files().first()));
                 }
             }
             if (which == "select") {
