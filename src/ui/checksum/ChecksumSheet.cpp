@@ -5,6 +5,7 @@
 #include "core/theme/Typography.h"
 #include "platform/text/Localization.h"
 #include "ui/checksum/ChecksumSheetModel.h"
+#include "ui/glyphs/SymbolCatalog.h"
 #include "ui/kit/EnvironmentKeys.h"
 #include "ui/kit/FormRow.h"
 #include "ui/kit/SheetButton.h"
@@ -19,6 +20,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QToolButton>
@@ -42,6 +44,28 @@ void ink(QWidget& widget, const QColor& color)
     widget.setPalette(palette);
 }
 
+// The borderless copy button: the catalogue's copy symbol drawn in the dim
+// text colour of the theme in force at each paint.
+class CopyButton : public QToolButton {
+public:
+    static constexpr double kSymbol = 10;
+
+    CopyButton(QWidget* parent) : QToolButton(parent)
+    {
+        setAutoRaise(true);
+        setCursor(Qt::PointingHandCursor);
+        setFixedSize(18, 18);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QRectF square((width() - kSymbol) / 2, (height() - kSymbol) / 2, kSymbol, kSymbol);
+        SymbolCatalog::paint(painter, square, QStringLiteral("doc.on.doc"), Theme::textDim().resolve());
+    }
+};
+
 } // namespace
 
 // One file's line: its name, then the first of digest, error, progress bar
@@ -54,7 +78,7 @@ public:
         , name_(new QLabel(this))
         , digest_(new QLabel(this))
         , check_(new QLabel(QStringLiteral("✓"), this))
-        , copy_(new QToolButton(this))
+        , copy_(new CopyButton(this))
         , error_(new QLabel(this))
         , bar_(new QProgressBar(this))
         , waiting_(new QLabel(QStringLiteral("…"), this))
@@ -72,10 +96,6 @@ public:
         // The digest takes the width left, never widening the list.
         digest_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         check_->setFont(Typography::contentFont(11));
-        copy_->setAutoRaise(true);
-        copy_->setIcon(QIcon::fromTheme(QStringLiteral("edit-copy")));
-        if (copy_->icon().isNull())
-            copy_->setText(QStringLiteral("⎘"));
         copy_->setToolTip(localized(QStringLiteral("Copy")));
         error_->setFont(StripText::tracked(Typography::contentFont(10)));
         error_->setWordWrap(true);

@@ -72,8 +72,8 @@ DeckExpandRow::DeckExpandRow(const std::optional<QString>& symbol, const QString
     auto* name = new ThemeText({.size = 13, .tracking = true}, localized(title));
     name->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(name, 1);
-    auto* state = new DeckSymbol(stateSymbol(), 12, DeckColors::role(Theme::text()));
-    row->addWidget(state);
+    state_ = new DeckSymbol(stateSymbol(), 12, DeckColors::role(Theme::text()));
+    row->addWidget(state_);
     header_->setCursor(Qt::PointingHandCursor);
     stack->addWidget(header_);
 
@@ -83,10 +83,7 @@ DeckExpandRow::DeckExpandRow(const std::optional<QString>& symbol, const QString
         inner->addWidget(content_);
     stack->addWidget(holder_);
 
-    connect(header_, &QAbstractButton::clicked, this, [this, state] {
-        toggle();
-        state->setSymbol(stateSymbol());
-    });
+    connect(header_, &QAbstractButton::clicked, this, &DeckExpandRow::toggle);
     connect(reveal_, &EasedValue::changed, this, [this] { place(); });
     place();
 }
@@ -96,9 +93,15 @@ bool DeckExpandRow::moving() const { return reveal_->isMoving(); }
 
 void DeckExpandRow::toggle()
 {
-    const bool open = !open_.get();
-    open_.set(open);
-    reveal_->moveTo(open ? 1.0 : 0.0, std::chrono::milliseconds(kOpenMilliseconds), EasedValue::easeInOut(), true);
+    open_.set(!open_.get());
+    refresh();
+}
+
+void DeckExpandRow::refresh(bool animated)
+{
+    state_->setSymbol(stateSymbol());
+    reveal_->moveTo(isOpen() ? 1.0 : 0.0, std::chrono::milliseconds(kOpenMilliseconds), EasedValue::easeInOut(),
+                    animated);
 }
 
 void DeckExpandRow::place()

@@ -8,6 +8,7 @@
 
 namespace tarnwick {
 
+class DeckSymbol;
 class EasedValue;
 
 // A disclosure row: an optional hairline above, a header (optional symbol
@@ -40,6 +41,9 @@ public:
     double reveal() const;
     bool moving() const;
     QString stateSymbol() const { return isOpen() ? QStringLiteral("minus") : QStringLiteral("plus"); }
+    // Shows the caller's open flag again once the caller changed it
+    // itself: moving as a click does, or at once.
+    void refresh(bool animated = true);
 
 private:
     void toggle();
@@ -50,6 +54,7 @@ private:
     QAbstractButton* header_;
     QWidget* holder_;
     QWidget* content_;
+    DeckSymbol* state_ = nullptr;
     EasedValue* reveal_;
 };
 

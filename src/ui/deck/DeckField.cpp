@@ -73,13 +73,7 @@ DeckField::DeckField(const QString& label, Binding text, const QString& prompt, 
     padded->addWidget(editor_);
     stack->addWidget(boxHolder_);
 
-    QFont font = Typography::contentFont(13);
-    if (monospaced) {
-        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        font.setPointSizeF(13);
-    }
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
-    editor_->setFont(font);
+    setMonospaced(monospaced);
     const auto recolour = [this] {
         QPalette colours = editor_->palette();
         colours.setColor(QPalette::Text, Theme::text().resolve());
@@ -106,6 +100,17 @@ DeckField::DeckField(const QString& label, Binding text, const QString& prompt, 
             text_.set(now);
     });
     placeholder_->setVisible(editor_->text().isEmpty());
+}
+
+void DeckField::setMonospaced(bool monospaced)
+{
+    QFont font = Typography::contentFont(13);
+    if (monospaced) {
+        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        font.setPointSizeF(13);
+    }
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+    editor_->setFont(font);
 }
 
 void DeckField::refresh()

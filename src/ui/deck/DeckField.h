@@ -50,6 +50,8 @@ public:
     QRect box() const;
     // Takes the text from the binding again.
     void refresh();
+    // The text in the system's fixed font, or in the content font.
+    void setMonospaced(bool monospaced);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -37,6 +37,13 @@ void DeckHeroNumber::setValue(const QString& value)
     update();
 }
 
+void DeckHeroNumber::setUnit(const std::optional<QString>& unit)
+{
+    unit_ = unit;
+    updateGeometry();
+    update();
+}
+
 QList<double> DeckHeroNumber::ladder() const
 {
     return DeckFlags::narrow(*this) ? QList<double>{46, 36} : QList<double>{60, 46, 36};

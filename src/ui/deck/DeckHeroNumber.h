@@ -30,6 +30,9 @@ public:
                    QWidget* parent = nullptr);
 
     void setValue(const QString& value);
+    void setUnit(const std::optional<QString>& unit);
+    const QString& value() const { return value_; }
+    const std::optional<QString>& unit() const { return unit_; }
     QList<double> ladder() const;
     // The size shown at `width`.
     double sizeFor(double width) const;

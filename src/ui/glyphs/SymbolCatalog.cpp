@@ -100,6 +100,7 @@ constexpr std::pair<const char*, const char*> kSymbols[] = {
     // Drawn only from the hardware style's illustration sheet.
     {"exclamationmark.triangle", "dialog-warning-symbolic"},
     {"exclamationmark.triangle.fill", "dialog-warning-symbolic"},
+    {"exclamationmark.circle.fill", "emblem-important-symbolic"},
     {"checkmark.circle.fill", "emblem-ok-symbolic"},
     // The status bar's mark of the active pane of two.
     {"arrow.left.square.fill", "go-previous-symbolic"},

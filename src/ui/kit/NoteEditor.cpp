@@ -94,6 +94,8 @@ void NoteEditor::setCornerRadius(double radius)
     viewport()->update();
 }
 
+QColor NoteEditor::cardFill() const { return fill_ ? fill_() : Theme::base().resolve(); }
+
 void NoteEditor::paintEvent(QPaintEvent* event)
 {
     {
@@ -102,7 +104,7 @@ void NoteEditor::paintEvent(QPaintEvent* event)
         const QRectF card = QRectF(viewport()->rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         QPainterPath shape;
         shape.addRoundedRect(card, radius_, radius_);
-        painter.fillPath(shape, Theme::base().resolve());
+        painter.fillPath(shape, cardFill());
         painter.setPen(QPen(Theme::stroke().resolve(), 1));
         painter.drawPath(shape);
     }

@@ -2,6 +2,8 @@
 
 #include <QPlainTextEdit>
 
+#include <functional>
+
 namespace tarnwick {
 
 // A plain-text note field: several lines, no rich text, drawn on a rounded
@@ -36,6 +38,9 @@ public:
     double cornerRadius() const { return radius_; }
     void setCornerRadius(double radius);
     void setInset(int horizontal, int vertical);
+    // The card's colour, asked at every paint; the theme's base unless told.
+    void setCardFill(std::function<QColor()> fill) { fill_ = std::move(fill); }
+    QColor cardFill() const;
     bool selectsAllOnDoubleClick() const { return selectsAll_; }
     void setSelectsAllOnDoubleClick(bool selectsAll) { selectsAll_ = selectsAll; }
 
@@ -50,6 +55,7 @@ private:
     void restyle();
 
     double radius_ = 6;
+    std::function<QColor()> fill_;
     bool selectsAll_ = false;
     bool settingText_ = false;
 };

@@ -10,6 +10,8 @@
 #include <QFontDatabase>
 #include <QPainter>
 
+#include <cmath>
+
 namespace tarnwick {
 
 SheetTextField::SheetTextField(const QString& prompt, bool monospaced, QWidget* parent)
@@ -51,6 +53,11 @@ QSize SheetTextField::sizeHint() const
     return {natural.width(), std::max(natural.height(), QFontMetrics(promptFont()).height() + 10)};
 }
 
+int SheetTextField::promptWidth() const
+{
+    return int(std::ceil(QFontMetricsF(promptFont()).horizontalAdvance(prompt_))) + 2 * kPromptInset;
+}
+
 void SheetTextField::paintEvent(QPaintEvent* event)
 {
     paintFieldFrame(*this);
@@ -60,7 +67,7 @@ void SheetTextField::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.setFont(promptFont());
     painter.setPen(promptInk());
-    painter.drawText(rect().adjusted(8, 0, -8, 0), Qt::AlignLeft | Qt::AlignVCenter, prompt_);
+    painter.drawText(rect().adjusted(kPromptInset, 0, -kPromptInset, 0), Qt::AlignLeft | Qt::AlignVCenter, prompt_);
 }
 
 } // namespace tarnwick

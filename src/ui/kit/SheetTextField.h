@@ -10,11 +10,15 @@ namespace tarnwick {
 // rectangle of the control radius with a 1-point stroke. While it is empty
 // it shows its prompt at its leading edge: content font 13 even in a
 // monospaced field, tracked, in the dim text colour at 70 %; the prompt is
-// shown as given (callers localize) and takes no clicks of its own. Colours,
+// shown as given (callers localize) and takes no clicks of its own.
+// Colours,
 // fonts and radius are the current theme's. Main thread.
 class SheetTextField : public QLineEdit {
     Q_OBJECT
 public:
+    // The prompt's distance from either side.
+    static constexpr int kPromptInset = 8;
+
     SheetTextField(const QString& prompt, bool monospaced, QWidget* parent = nullptr);
 
     const QString& prompt() const { return prompt_; }
@@ -27,6 +31,8 @@ public:
     // Whether the prompt shows now, and in which font and colour.
     bool showsPrompt() const { return text().isEmpty(); }
     static QFont promptFont();
+    // The width that shows the whole prompt between its margins.
+    int promptWidth() const;
     static QColor promptInk();
 
     QSize sizeHint() const override;

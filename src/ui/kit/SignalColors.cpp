@@ -8,6 +8,12 @@ const QColor& signalOrange()
     return colour;
 }
 
+const QColor& matchGreen()
+{
+    static const QColor colour = QColor::fromRgbF(0.2f, 0.74f, 0.4f, 1.0f);
+    return colour;
+}
+
 const QColor& signalInk()
 {
     static const QColor colour = QColor::fromRgbF(0.07f, 0.06f, 0.05f, 1.0f);

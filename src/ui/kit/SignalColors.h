@@ -9,6 +9,8 @@ namespace tarnwick {
 
 // sRGB #FF4F18.
 const QColor& signalOrange();
+// sRGB 0.2, 0.74, 0.4: what agrees with what was expected.
+const QColor& matchGreen();
 // sRGB 0.07, 0.06, 0.05: labels on signalOrange.
 const QColor& signalInk();
 

@@ -48,10 +48,14 @@ QCheckBox* checkbox(const QString& title)
 SheetTextField* textField(const QString& prompt, bool monospaced, int width = 0)
 {
     auto* field = new SheetTextField(localized(prompt), monospaced);
-    if (width > 0)
+    if (width > 0) {
         field->setFixedWidth(width);
-    else
+    } else {
         field->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        // The row lays a field out at its natural width, which may be less
+        // than a long prompt such as "Leave empty to remove" takes.
+        field->setMinimumWidth(field->promptWidth());
+    }
     return field;
 }
 
@@ -299,7 +303,8 @@ QWidget* BatchRenameSheet::previewColumn()
 
     preview_ = new QListView;
     preview_->setModel(new RenamePreviewList(*model_, preview_));
-    preview_->setItemDelegate(new RenamePreviewDelegate(preview_));
+    preview_->setItemDelegate(
+        new RenamePreviewDelegate(RenamePreviewDelegate::kTextSize, [] { return Theme::accent(); }, preview_));
     preview_->setUniformItemSizes(true);
     preview_->setSelectionMode(QAbstractItemView::NoSelection);
     preview_->setFocusPolicy(Qt::NoFocus);

@@ -209,11 +209,16 @@ QString BatchRenameSheetModel::numberingExample() const
                                                     10, QLatin1Char('0'));
     if (!rule_.baseFromFolder)
         return localized(QStringLiteral("e.g. ")) + number;
-    const QList<FileItem> all = targets();
-    const QString folder = all.isEmpty()
-                               ? localized(QStringLiteral("Folder"))
-                               : all.first().url.adjusted(QUrl::RemoveFilename | QUrl::StripTrailingSlash).fileName();
+    const QString folder = firstFolderName().value_or(localized(QStringLiteral("Folder")));
     return localized(QStringLiteral("e.g. ")) + folder + rule_.separator + number;
+}
+
+std::optional<QString> BatchRenameSheetModel::firstFolderName() const
+{
+    const QList<FileItem> all = targets();
+    if (all.isEmpty())
+        return std::nullopt;
+    return all.first().url.adjusted(QUrl::RemoveFilename | QUrl::StripTrailingSlash).fileName();
 }
 
 QString BatchRenameSheetModel::rangeNote() const

@@ -81,6 +81,10 @@ public:
     bool showNumbering() const { return showNumbering_; }
     bool showRange() const { return showRange_; }
     bool showCase() const { return showCase_; }
+    // The tool page's sections open and close by their rows alone.
+    void setShowNumbering(bool open) { showNumbering_ = open; }
+    void setShowRange(bool open) { showRange_ = open; }
+    void setShowCase(bool open) { showCase_ = open; }
 
     PreviewRow previewRow(const PlannedRename& planned) const;
     const QList<PreviewRow>& previewRows() const;
@@ -99,6 +103,8 @@ public:
     // "e.g. Trip 01": the first number, after the folder's name when the
     // base is the folder.
     QString numberingExample() const;
+    // The name of the folder holding the first target; none without targets.
+    std::optional<QString> firstFolderName() const;
     // "holiday → olid"; the hint without targets.
     QString rangeNote() const;
     // The checkbox of the inside-folders mode, by the number of folders.

@@ -58,7 +58,10 @@ QVariant RenamePreviewList::data(const QModelIndex& index, int role) const
     }
 }
 
-RenamePreviewDelegate::RenamePreviewDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
+RenamePreviewDelegate::RenamePreviewDelegate(double textSize, std::function<QColor()> arrowInk, QObject* parent)
+    : QStyledItemDelegate(parent), textSize_(textSize), arrowInk_(std::move(arrowInk))
+{
+}
 
 QColor RenamePreviewDelegate::stripeFor(int row)
 {
@@ -80,7 +83,7 @@ void RenamePreviewDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     const QRectF arrowRect(oldRect.right() + 8, inner.top(), arrowWidth, inner.height());
     const QRectF newRect(arrowRect.right() + 8, inner.top(), half, inner.height());
 
-    const QFont oldFont = tracked(Typography::contentFont(kTextSize));
+    const QFont oldFont = tracked(Typography::contentFont(textSize_));
     painter->setFont(oldFont);
     painter->setPen(Theme::textDim().resolve());
     painter->drawText(oldRect, Qt::AlignLeft | Qt::AlignVCenter,
@@ -88,10 +91,10 @@ void RenamePreviewDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
 
     QFont arrowFont = Typography::font(9, QFont::DemiBold);
     painter->setFont(arrowFont);
-    painter->setPen(changed ? Theme::accent() : faded(Theme::textDim().resolve(), 0.4));
+    painter->setPen(changed ? arrowInk_() : faded(Theme::textDim().resolve(), 0.4));
     painter->drawText(arrowRect, Qt::AlignCenter, QStringLiteral("\u2192"));
 
-    const QFont newFont = tracked(Typography::contentFont(kTextSize, changed ? QFont::Medium : QFont::Normal));
+    const QFont newFont = tracked(Typography::contentFont(textSize_, changed ? QFont::Medium : QFont::Normal));
     painter->setFont(newFont);
     painter->setPen(changed ? Theme::text().resolve() : Theme::textDim().resolve());
     painter->drawText(newRect, Qt::AlignLeft | Qt::AlignVCenter,

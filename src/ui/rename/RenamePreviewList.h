@@ -3,6 +3,8 @@
 #include <QAbstractListModel>
 #include <QStyledItemDelegate>
 
+#include <functional>
+
 namespace tarnwick {
 
 class BatchRenameSheetModel;
@@ -25,23 +27,31 @@ private:
     const BatchRenameSheetModel& sheet_;
 };
 
-// Draws one preview row, 28 tall: the old text dim, an arrow in the accent
+// Draws one preview row, 28 tall: the old text dim, an arrow in `arrowInk`
 // when the name changes (else dim at 40 %), the new name in the text colour
-// and medium when it changes; both texts cut in the middle, each taking
-// half the free width. Odd rows lie on the row hover colour at 50 %.
+// and medium when it changes; both texts at `textSize`, cut in the middle,
+// each taking half the free width. Odd rows lie on the row hover colour at
+// 50 %. The sheet draws at 12 with the accent, the tool page at 11 with the
+// signal orange.
 class RenamePreviewDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     static constexpr int kRowHeight = 28;
     static constexpr double kTextSize = 12;
 
-    explicit RenamePreviewDelegate(QObject* parent = nullptr);
+    RenamePreviewDelegate(double textSize, std::function<QColor()> arrowInk, QObject* parent = nullptr);
+    double textSize() const { return textSize_; }
+    QColor arrowInk() const { return arrowInk_(); }
 
     // The fill under row `row`: clear for even rows.
     static QColor stripeFor(int row);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    double textSize_;
+    std::function<QColor()> arrowInk_;
 };
 
 } // namespace tarnwick

@@ -4,9 +4,11 @@
 #include "core/panes/TabModel.h"
 #include "state/AppState.h"
 #include "ui/sheets/SheetRouter.h"
-#include "ui/checksum/ChecksumSheet.h"
+#include "ui/checksum/ChecksumPage.h"
 #include "ui/duplicates/DuplicatesView.h"
 #include "ui/findfiles/FindFilesSheet.h"
+#include "ui/rename/BatchRenamePage.h"
+#include "ui/selection/AdvancedSelectPage.h"
 #include "ui/sizemap/SizeMapView.h"
 #include "ui/tools/AllToolsView.h"
 
@@ -25,12 +27,19 @@ using Kind = ToolTab::Kind;
 std::map<Kind::Value, Builder>& rows()
 {
     static std::map<Kind::Value, Builder> table{
+        {Kind::advancedSelect, [](const Context& context) -> QWidget* {
+             return new AdvancedSelectPage(context.app, context.tool);
+         }},
         {Kind::allTools, [](const Context& context) -> QWidget* {
              return new AllToolsView(context.app, &context.tool);
          }},
+        // Batch rename renames the tool's sources as its source tab lists them.
+        {Kind::batchRename, [](const Context& context) -> QWidget* {
+             return new BatchRenamePage(context.app, context.tool);
+         }},
         // The checksum tool hashes the tab's sources and saves beside its host.
         {Kind::checksum, [](const Context& context) -> QWidget* {
-             return new ChecksumSheet(context.app, &context.tool);
+             return new ChecksumPage(context.app, context.tool);
          }},
         // The duplicate search reveals in the pane it was opened from.
         {Kind::duplicates, [](const Context& context) -> QWidget* {

@@ -25,7 +25,8 @@ class TabModel;
 // - A kind with a row builds that row's view; else a kind with a sheet
 //   whose view is built (ToolViews::available) builds the sheet's view
 //   (SheetRouter); else none, and the tab shows an empty page. Today's
-//   rows: allTools (AllToolsView), checksum (ChecksumSheet with its tool),
+//   rows: advancedSelect (AdvancedSelectPage), allTools (AllToolsView),
+//   batchRename (BatchRenamePage), checksum (ChecksumPage),
 //   duplicates (DuplicatesView over duplicateRoots), findFiles (FindFilesSheet
 //   with its tool), sizeMap (SizeMapView of sizeMapFolder, following the
 //   source side). A builder may answer none too (an image

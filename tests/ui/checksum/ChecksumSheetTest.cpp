@@ -4,12 +4,19 @@
 #include "state/AppState.h"
 #include "ui/PaneFixture.h"
 #include "ui/checksum/ChecksumSheetModel.h"
+#include "core/theme/ThemeRoles.h"
+#include "ui/glyphs/SymbolCatalog.h"
 #include "ui/kit/EnvironmentKeys.h"
 #include "ui/kit/SheetTextField.h"
 #include "ui/kit/ViewEnvironment.h"
 #include "ui/menus/ThemedPicker.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QToolButton>
 #include <QLabel>
 #include <QScrollArea>
 #include <QTest>
@@ -104,6 +111,34 @@ TEST_F(ChecksumSheetTest, CloseStopsTheJobAndDismisses)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet.model().running(); }));
     // The first file was being read when Close came: nothing after it ran.
     EXPECT_LE(sheet.model().results().size(), 1);
+}
+
+TEST_F(ChecksumSheetTest, TheCopyButtonDrawsTheCopySymbolAndCopiesTheDigestAlone)
+{
+    ChecksumSheet& sheet = open({u"a.txt"_s});
+    auto* copy = sheet.row(0)->findChild<QToolButton*>();
+    ASSERT_NE(copy, nullptr);
+    ASSERT_TRUE(copy->isVisible());
+    // What the button draws of its own, on a clear ground, is the catalogue's
+    // copy symbol in the dim text colour, centred, and nothing else: no
+    // character standing in for it, which a font without it draws as a box.
+    QImage drawn(copy->size(), QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    copy->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+    QImage expected(copy->size(), QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::transparent);
+    {
+        QPainter painter(&expected);
+        const double side = 10;
+        SymbolCatalog::paint(painter, QRectF((copy->width() - side) / 2, (copy->height() - side) / 2, side, side),
+                             u"doc.on.doc"_s, Theme::textDim().resolve());
+    }
+    ASSERT_FALSE(SymbolCatalog::icon(u"doc.on.doc"_s).isNull()) << "the desktop's icon theme has no copy symbol";
+    EXPECT_EQ(drawn, expected);
+
+    QGuiApplication::clipboard()->setText(u"before"_s);
+    QTest::mouseClick(copy, Qt::LeftButton);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), kAbcSha256);
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QListView>
 #include <QSpinBox>
@@ -160,6 +161,23 @@ TEST_F(BatchRenameSheetTest, OddRowsAreStriped)
     EXPECT_EQ(RenamePreviewDelegate::stripeFor(1).rgb(), hover.rgb());
     EXPECT_NEAR(RenamePreviewDelegate::stripeFor(1).alphaF(), hover.alphaF() * 0.5, 0.01);
     EXPECT_EQ(RenamePreviewDelegate::stripeFor(2).alpha(), 0);
+}
+
+TEST_F(BatchRenameSheetTest, EveryFieldShowsItsWholePrompt)
+{
+    list(PaneSide::left, "Work", {"notes.txt", "plan.txt"});
+    BatchRenameSheet& view = open();
+    const QList<SheetTextField*> fields = view.findChildren<SheetTextField*>();
+    ASSERT_FALSE(fields.isEmpty());
+    for (const SheetTextField* field : fields) {
+        if (!field->isVisibleTo(&view))
+            continue;
+        const double prompt = QFontMetricsF(SheetTextField::promptFont()).horizontalAdvance(field->prompt());
+        // The prompt stands 8 in from either side.
+        EXPECT_GE(field->width() - 16, prompt) << field->prompt().toStdString();
+    }
+    // The narrow one that cut its prompt before.
+    EXPECT_EQ(static_cast<SheetTextField&>(view.replaceField()).prompt(), "Leave empty to remove");
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 #include "core/panes/PaneModel.h"
 #include "core/panes/ToolTab.h"
 #include "ui/PaneFixture.h"
+#include "ui/checksum/ChecksumPage.h"
+#include "ui/rename/BatchRenamePage.h"
+#include "ui/selection/AdvancedSelectPage.h"
 #include "ui/tools/AllToolsView.h"
 #include "ui/tools/ToolLauncher.h"
 #include "ui/tools/ToolSources.h"
@@ -103,6 +106,25 @@ TEST_F(ToolTabContentTest, TheTableBuildsTheAllToolsPageAndAnEmptyPageForKindsWi
     EXPECT_EQ(ToolTabContent::toolBody({state(), *hex->toolTab(), *hex}), nullptr);
     ToolTabView page(state(), *hex);
     EXPECT_EQ(page.body(), nullptr);
+}
+
+TEST_F(ToolTabContentTest, TheRenameSelectionAndChecksumTabsShowTheirDeckPagesNotTheirSheets)
+{
+    const struct {
+        Kind kind;
+        std::function<bool(QWidget*)> isPage;
+    } table[] = {
+        {Kind::batchRename, [](QWidget* body) { return dynamic_cast<BatchRenamePage*>(body) != nullptr; }},
+        {Kind::advancedSelect, [](QWidget* body) { return dynamic_cast<AdvancedSelectPage*>(body) != nullptr; }},
+        {Kind::checksum, [](QWidget* body) { return dynamic_cast<ChecksumPage*>(body) != nullptr; }},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.kind.rawValue().toStdString());
+        TabModel* tab = open(row.kind, files({u"a.png"_s, u"b.png"_s}));
+        ToolTabView page(state(), *tab);
+        EXPECT_TRUE(row.isPage(page.body()));
+        EXPECT_TRUE(ToolLauncher::builtKind(row.kind));
+    }
 }
 
 TEST_F(ToolTabContentTest, BuiltKindFollowsTheTable)
