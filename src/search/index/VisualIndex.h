@@ -110,6 +110,9 @@ public:
     void setRootDevice(const QUrl& folder, quint64 device);
     // Removes the folder, and every row under it that no other root covers.
     void removeRoot(const QUrl& folder);
+    // Whether the folder, its links followed, is "/", a system location or
+    // no local path: no root, and nothing a pass walks.
+    static bool isRefusedRoot(const QUrl& folder);
     // Removes every root that addRoot would now refuse.
     void pruneSystemRoots();
     void dropSystemRoots() { pruneSystemRoots(); }
