@@ -1,7 +1,8 @@
 // Importing an exported index of 20,000 assets, each with a vector of 768
 // half floats, into an empty index through VisualIndex::importIndex,
-// beside the same ATTACH and INSERT … SELECT of the six merged tables run
-// directly through the SQLite C API on an empty index, in the same run.
+// beside the same ATTACH and INSERT … SELECT of the six merged tables, with
+// the import's column lists, run directly through the SQLite C API on an
+// empty index, in the same run.
 // The goal is at most 1.5× the direct statements: the import adds the
 // checks of the attached file, the roots, the table of paths to take and
 // the deletes before each insert. Files lie under $TARNWICK_BENCH_DIR (the
@@ -22,6 +23,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 using namespace tarnwick;
 using namespace Qt::StringLiterals;
@@ -29,6 +31,19 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kAssets = 20000;
+
+// The tables and columns the import copies, as it names them: a plain
+// "SELECT *" would let SQLite copy whole pages, a shortcut no merge of
+// chosen rows can take.
+const std::pair<QByteArray, QByteArray> kMerged[] = {
+    {"assets", "path, mtime, size, width, height, created, year, aspect, labels, text, colors, indexed_at, embedding, "
+               "duration, label_times, lowres, sampler"},
+    {"search", "path, name, ocr, labels"},
+    {"vectors", "path, t, model, v"},
+    {"parts", "path, t, tag, codes, side"},
+    {"captions", "path, lang, mtime, name, text, tags"},
+    {"captions_fts", "path, lang, text, tags"},
+};
 
 void exec(sqlite3* db, const QByteArray& sql)
 {
@@ -101,12 +116,8 @@ void directStatements(benchmark::State& state)
         sqlite3_step(attach);
         sqlite3_finalize(attach);
         exec(db, "BEGIN");
-        exec(db, "INSERT INTO assets SELECT * FROM imp.assets");
-        exec(db, "INSERT INTO search(path, name, ocr, labels) SELECT path, name, ocr, labels FROM imp.search");
-        exec(db, "INSERT INTO vectors SELECT * FROM imp.vectors");
-        exec(db, "INSERT INTO parts SELECT * FROM imp.parts");
-        exec(db, "INSERT INTO captions SELECT * FROM imp.captions");
-        exec(db, "INSERT INTO captions_fts(path, lang, text, tags) SELECT path, lang, text, tags FROM imp.captions_fts");
+        for (const auto& [table, columns] : kMerged)
+            exec(db, "INSERT INTO main." + table + "(" + columns + ") SELECT " + columns + " FROM imp." + table);
         exec(db, "COMMIT");
         exec(db, "DETACH DATABASE imp");
         sqlite3_close(db);
