@@ -406,9 +406,14 @@ TEST_F(IndexerLoopTest, TheWorkerRunsOnePassPerQueuedFolderInOrder)
 {
     const QUrl first = pictures(u"First"_s, 1);
     const QUrl second = pictures(u"Second"_s, 2);
+    // Held, so the worker takes nothing before the queue is looked at.
+    manualRunning = true;
     BackgroundIndexer& indexer = make();
     indexer.enqueue({first, second, first});
     EXPECT_EQ(indexer.queued(), QList<QUrl>({first, second}));
+    ASSERT_TRUE(settles([&] { return clock->sleepers() == 1; }));
+    manualRunning = false;
+    advance(15s);
     ASSERT_TRUE(settles([&] { return !indexer.worker(); }));
     EXPECT_EQ(passes, QList<QList<QUrl>>({{first}, {second}}));
     EXPECT_EQ(indexer.gate().generation, 2);
