@@ -5,6 +5,7 @@
 #include "core/theme/AppearanceMode.h"
 #include "core/theme/Typography.h"
 #include "remote/transfers/TransferLog.h"
+#include "search/indexer/BackgroundIndexer.h"
 #include "ui/preview/QuickLook.h"
 
 #include <QGuiApplication>
@@ -41,6 +42,8 @@ void LaunchSequence::run()
     window_.raise();
     window_.activateWindow();
     lookAtInstalledModels(OllamaClient::base(state.d()));
+    // Nothing is indexed in the first minutes, while the user settles in.
+    BackgroundIndexer::shared().startAtLaunch(kIndexingDelay);
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this] {
         QMetaObject::invokeMethod(this, [this] { applyStoredAppearance(); }, Qt::QueuedConnection);
     });

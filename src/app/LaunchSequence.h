@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include <chrono>
+
 namespace tarnwick {
 
 class MainWindow;
@@ -13,14 +15,15 @@ class MainWindow;
 // direct-transfer log file in the logs folder, the appearance stored in
 // the settings, the window's prompter as the one the state's operations
 // ask through, the Quick Look panel as the state's Quick Look command and
-// selection follower, the window to the front, and a look at the local model
+// selection follower, the window to the front, a look at the local model
 // server's models in the background (which fills the list the planner
-// offers; no answer or a failure changes nothing). From then on, each time
+// offers; no answer or a failure changes nothing), and the background
+// indexer's start, whose loop and schedule begin kIndexingDelay later. From then on, each time
 // another window takes the focus, the appearance stored in the settings at
 // that moment is applied again, from the event loop.
 //
 // The steps of services that are not built yet (window corners, the font
-// library, the background indexer, direct transfer, meetings) join at
+// library, direct transfer, meetings) join at
 // their places with them. The display boost is installed before any window
 // opens, so that it follows the first one too.
 //
@@ -29,6 +32,8 @@ class MainWindow;
 class LaunchSequence : public QObject {
     Q_OBJECT
 public:
+    static constexpr std::chrono::seconds kIndexingDelay{300};
+
     LaunchSequence(MainWindow& window, AppState::AppearanceApplier applyAppearance, QObject* parent = nullptr);
 
     void run();

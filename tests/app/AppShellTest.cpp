@@ -2,6 +2,7 @@
 #include "agent/backends/OllamaClient.h"
 #include "app/LaunchSequence.h"
 #include "capture/recorder/ScreenRecorder.h"
+#include "search/indexer/BackgroundIndexer.h"
 #include "state/QuitCoordinator.h"
 #include "support/LoopbackHttpServer.h"
 #include "ui/about/AboutWindow.h"
@@ -103,6 +104,7 @@ TEST_F(AppShellTest, TheLaunchHandsOverThePrompterAndLooksAtTheModelServerOnce)
     launch.run();
     EXPECT_EQ(&state().prompter(), &main->prompter());
     EXPECT_EQ(applied, QList<AppearanceMode>{AppearanceMode::dark});
+    EXPECT_TRUE(BackgroundIndexer::shared().launchWait()) << "background indexing waits out the launch";
     EXPECT_TRUE(test::spinUntil([] {
         return OllamaClient::lastKnownModels() && OllamaClient::lastKnownModels()->contains("launch-model:1b");
     }));

@@ -5,7 +5,12 @@
 namespace tarnwick::test {
 
 ManualClock::ManualClock()
-    : start_(QDateTime::currentDateTimeUtc())
+    : ManualClock(QDateTime::currentDateTimeUtc())
+{
+}
+
+ManualClock::ManualClock(QDateTime start)
+    : start_(std::move(start))
 {
 }
 

@@ -15,6 +15,8 @@ class ManualClock : public QObject, public Clock {
     Q_OBJECT
 public:
     ManualClock();
+    // A clock whose date starts at `start`.
+    explicit ManualClock(QDateTime start);
 
     Duration now() const override { return Duration(now_.load()); }
     QDateTime date() const override;

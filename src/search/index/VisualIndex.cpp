@@ -191,9 +191,9 @@ void VisualIndex::setRootDevice(const QUrl& folder, quint64 device)
 
 void VisualIndex::addRoot(const QUrl& folder)
 {
-    const QString path = indexPath(folder);
-    if (path.isEmpty() || path == u"/"_s || isSystemLocation(folder))
+    if (isRefusedRoot(folder))
         return;
+    const QString path = indexPath(folder);
     onQueue([&] {
         SqliteStatement(db_, "INSERT OR IGNORE INTO roots(path, added) VALUES (?, ?)", lcVisualIndex())
             .bind(1, nativePath(path))
@@ -280,9 +280,15 @@ void VisualIndex::pruneSystemRoots()
 {
     for (const QString& root : rootPaths()) {
         const QUrl url = fileURL(root);
-        if (indexPath(url) == u"/"_s || isSystemLocation(url))
+        if (isRefusedRoot(url))
             removeRoot(url);
     }
+}
+
+bool VisualIndex::isRefusedRoot(const QUrl& folder)
+{
+    const QString path = indexPath(folder);
+    return path.isEmpty() || path == u"/"_s || isSystemLocation(folder);
 }
 
 bool VisualIndex::isSystemLocation(const QUrl& folder)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Error.h"
 #include "platform/threads/SerialQueue.h"
 #include "remote/cloud/CloudPlaceholders.h"
 #include "search/semantic/PartSet.h"
@@ -14,6 +15,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -74,6 +76,36 @@ public:
         friend bool operator==(const StoredColors&, const StoredColors&) = default;
     };
 
+    // What an import took: the files, the imported roots that exist here
+    // (now roots here too), those that do not, and those refused as "/" or
+    // system locations; nothing under the last two was taken.
+    struct ImportReport {
+        qint64 files = 0;
+        QStringList folders;
+        QStringList missing;
+        QStringList refused;
+        friend bool operator==(const ImportReport&, const ImportReport&) = default;
+    };
+    // Why an export or an import failed; the message is the sentence for
+    // the user.
+    class TransferError : public Error {
+    public:
+        enum class Case { exportFailure, notAnIndex, merge };
+        // "The index could not be exported: REASON. …"
+        static TransferError exportFailure(const QString& reason);
+        // "“NAME” is not a Tarnwick index. …"
+        static TransferError notAnIndex(const QString& fileName);
+        // "The index could not be imported: REASON. …"
+        static TransferError merge(const QString& reason);
+        Case kind() const { return kind_; }
+
+    private:
+        TransferError(Case kind, const QString& message) : Error(message), kind_(kind) {}
+        Case kind_;
+    };
+    using FolderExists = std::function<bool(const QString& path)>;
+    static bool folderExists(const QString& path);
+
     // The index of the program at defaultPath(), made on first use by
     // whichever thread asks first, never destroyed.
     static VisualIndex& shared();
@@ -110,6 +142,9 @@ public:
     void setRootDevice(const QUrl& folder, quint64 device);
     // Removes the folder, and every row under it that no other root covers.
     void removeRoot(const QUrl& folder);
+    // Whether the folder, its links followed, is "/", a system location or
+    // no local path: no root, and nothing a pass walks.
+    static bool isRefusedRoot(const QUrl& folder);
     // Removes every root that addRoot would now refuse.
     void pruneSystemRoots();
     void dropSystemRoots() { pruneSystemRoots(); }
@@ -193,6 +228,21 @@ public:
     // The rows of the tag with a whole row of codes; a row without a side
     // takes 128 when its asset is low-resolution, else 512.
     PartSet partSet(const QString& tag);
+
+    // --- Export and import ---
+    // A compacted copy of the whole index at `destination`: written to a
+    // private hidden file beside it, then renamed over it in one step. On
+    // failure the destination is as it was and the hidden file is gone.
+    // Throws TransferError (exportFailure). The copy is one turn.
+    void exportIndex(const QUrl& destination);
+    // Merges an exported index: every file under its roots that exist here
+    // (and are not "/" or system locations) that is new here or was indexed
+    // strictly later there, with all its records; its failure and miss
+    // rows here go. All rows or none, in one turn; the roots taken are
+    // added after the commit. The file is untrusted: opened defensively,
+    // its schema trusts nothing, and its assets and roots must be tables.
+    // Throws TransferError (notAnIndex, merge); the index is then unchanged.
+    ImportReport importIndex(const QUrl& source, const FolderExists& exists = folderExists);
 
     // The full-text expression of the terms: each without its double
     // quotes, quoted as a phrase and searched as a prefix, joined by " OR ";

@@ -4,7 +4,11 @@
 #include "platform/network/FileDownload.h"
 #include "platform/store/JsonFile.h"
 #include "platform/text/Localization.h"
+#include "platform/threads/WorkPool.h"
+#include "search/index/VisualIndex.h"
+#include "search/semantic/PartSet.h"
 #include "search/semantic/SemanticCatalog.h"
+#include "search/semantic/SemanticEncoder.h"
 #include "search/semantic/SemanticModelFiles.h"
 #include "search/semantic/SemanticModelFolder.h"
 
@@ -60,6 +64,12 @@ SemanticInstaller::SemanticInstaller(SemanticModel::Manifest manifest, QObject* 
     : QObject(parent), manifest_(std::move(manifest))
 {
     refresh();
+}
+
+SemanticInstaller::SemanticInstaller(SemanticModel::Manifest manifest, VisualIndex& index, QObject* parent)
+    : SemanticInstaller(std::move(manifest), parent)
+{
+    index_ = &index;
 }
 
 const QList<SemanticInstaller*>& SemanticInstaller::all()
@@ -181,9 +191,14 @@ void SemanticInstaller::remove()
 {
     if (running())
         return;
-    [](QPointer<SemanticInstaller> self, SemanticModel::Manifest manifest) -> QCoro::Task<> {
-        auto removing = QtConcurrent::run([manifest] {
+    [](QPointer<SemanticInstaller> self, SemanticModel::Manifest manifest, VisualIndex* index) -> QCoro::Task<> {
+        auto removing = QtConcurrent::run(&workPool(), [manifest, index] {
+            SemanticEncoder::release(manifest);
             SemanticModel::remove(manifest);
+            VisualIndex& rows = index ? *index : VisualIndex::shared();
+            rows.removeVectors(manifest.key());
+            if (manifest == SemanticModel::base())
+                rows.removeParts(PartSet::tag());
             return readDisk(manifest);
         });
         const DiskState disk = co_await removing;
@@ -192,7 +207,7 @@ void SemanticInstaller::remove()
         self->installed_ = disk.installed;
         self->installedBytes_ = disk.bytes;
         Q_EMIT self->changed();
-    }(this, manifest_);
+    }(this, manifest_, index_);
 }
 
 } // namespace tarnwick

@@ -14,6 +14,8 @@
 
 namespace tarnwick {
 
+class VisualIndex;
+
 // Brings one model of the catalogue onto this computer: its three zips are
 // fetched (each from its addresses in turn), checked against their SHA-256
 // digests, unpacked into the model's folder, and the manifest written as
@@ -31,7 +33,10 @@ namespace tarnwick {
 class SemanticInstaller : public QObject {
     Q_OBJECT
 public:
+    // `remove` drops the model's rows from the shared visual index, or from
+    // `index` when one is given.
     explicit SemanticInstaller(SemanticModel::Manifest manifest, QObject* parent = nullptr);
+    SemanticInstaller(SemanticModel::Manifest manifest, VisualIndex& index, QObject* parent = nullptr);
 
     // One installer per catalogue model, in catalogue order, made on first use.
     static const QList<SemanticInstaller*>& all();
@@ -46,6 +51,9 @@ public:
 
     void install();
     void cancel();
+    // Releases the model's loaded encoders, deletes its folder and its
+    // vectors in the visual index, and for the base model, which makes
+    // every part code, the part rows too.
     void remove();
     void refresh();
 
@@ -57,6 +65,7 @@ private:
     QCoro::Task<> runRefresh();
 
     SemanticModel::Manifest manifest_;
+    VisualIndex* index_ = nullptr;
     QPointer<RequestCancel> cancel_;
     double progress_ = 0;
     QString status_;

@@ -13,9 +13,11 @@
 
 #include "support/EventLoop.h"
 
-#include <QCoro/QCoroTimer>
+#include <atomic>
 
 #include <QDir>
+#include <QFile>
+#include <QThread>
 #include <QLocale>
 
 namespace tarnwick::test {
@@ -24,29 +26,33 @@ namespace {
 using namespace std::chrono_literals;
 
 // A pass the test steers: it names the file it works on when told, and
-// ends when stopped or released, with the summary it was given.
+// ends when stopped or released, with the counts it was given. It runs on
+// an indexing thread; the test writes `file` and `result` before the
+// atomic that publishes them.
 struct FakePass {
-    int started = 0;
-    int ended = 0;
-    std::optional<QUrl> file;
-    bool release = false;
-    std::optional<QString> summary;
+    std::atomic<int> started = 0;
+    std::atomic<int> ended = 0;
+    QUrl file;
+    std::atomic<bool> tell = false;
+    IndexFolders::Result result;
+    std::atomic<bool> release = false;
 
-    BackgroundIndexer::Pass pass()
+    std::function<IndexFolders::Result(const IndexFolders::Request&)> pass()
     {
-        return [this](QList<QUrl>, std::shared_ptr<CancelFlag> flag,
-                      std::function<void(const QUrl&)> current) -> QCoro::Task<std::optional<QString>> {
+        return [this](const IndexFolders::Request& request) {
             ++started;
             bool told = false;
-            while (!flag->isCancelled() && !release) {
-                if (file && !told) {
-                    current(*file);
+            while (!request.flag->isCancelled() && !release) {
+                if (tell && !told) {
+                    request.progress(file, 0.5);
                     told = true;
                 }
-                co_await QCoro::sleepFor(5ms);
+                QThread::msleep(5);
             }
             ++ended;
-            co_return flag->isCancelled() ? std::nullopt : summary;
+            IndexFolders::Result counts = release ? result : IndexFolders::Result();
+            counts.stopped = request.flag->isCancelled();
+            return counts;
         };
     }
 };
@@ -54,14 +60,19 @@ struct FakePass {
 class VisualIndexGroupTest : public SettingsWindowTest {
 protected:
     VisualIndex index{temp / "visual-index.sqlite"};
-    BackgroundIndexer indexer{defaults};
     FakePass fake;
+    BackgroundIndexer indexer{defaults, services()};
     std::unique_ptr<VisualIndexGroup> shown;
 
-    void SetUp() override
+    BackgroundIndexer::Services services()
     {
-        indexer.setPass(fake.pass());
-        indexer.setRoots([this] { return index.roots(); });
+        BackgroundIndexer::Services given;
+        given.index = &index;
+        given.power = PowerState::reader(QDBusConnection(QString()), QFile::encodeName(temp / "sys"));
+        given.manualRunning = [] { return false; };
+        given.encoders = [] { return IndexerEncoders::Pair(); };
+        given.pass = fake.pass();
+        return given;
     }
     ~VisualIndexGroupTest() override
     {
@@ -119,6 +130,7 @@ TEST_F(VisualIndexGroupTest, TheSwitchRunsPassesAndStopEndsOnlyThePassUnderWay)
     settle();
     EXPECT_EQ(status(), QStringLiteral("Indexing …")) << "no file reached yet";
     fake.file = url(QStringLiteral("Pictures/a.jpg"));
+    fake.tell = true;
     ASSERT_TRUE(spinUntil([&] { return indexer.current().has_value(); }));
     settle();
     EXPECT_EQ(status(), QStringLiteral("Indexing a.jpg…"));
@@ -132,7 +144,7 @@ TEST_F(VisualIndexGroupTest, TheSwitchRunsPassesAndStopEndsOnlyThePassUnderWay)
     EXPECT_TRUE(indexer.loop());
 
     // A pass that ends tells its summary and the next one's time.
-    fake.summary = QStringLiteral("12 new, 340 unchanged · under a minute");
+    fake.result = {12, 340, 0, false};
     fake.release = true;
     ASSERT_TRUE(spinUntil([&] { return indexer.nextPass().has_value(); }));
     settle();
