@@ -5,6 +5,7 @@
 #include "state/AppState.h"
 #include "ui/sheets/SheetRouter.h"
 #include "ui/checksum/ChecksumSheet.h"
+#include "ui/connect/ConnectToServerSheet.h"
 #include "ui/duplicates/DuplicatesView.h"
 #include "ui/findfiles/FindFilesSheet.h"
 #include "ui/sizemap/SizeMapView.h"
@@ -31,6 +32,11 @@ std::map<Kind::Value, Builder>& rows()
         // The checksum tool hashes the tab's sources and saves beside its host.
         {Kind::checksum, [](const Context& context) -> QWidget* {
              return new ChecksumSheet(context.app, &context.tool);
+         }},
+        // The connect sheet's page closes its tab and opens the server in
+        // the tab it was opened from.
+        {Kind::connectServer, [](const Context& context) -> QWidget* {
+             return new ConnectToServerSheet(context.app, &context.tool);
          }},
         // The duplicate search reveals in the pane it was opened from.
         {Kind::duplicates, [](const Context& context) -> QWidget* {

@@ -27,7 +27,8 @@ class TabModel;
 //   (SheetRouter); else none, and the tab shows an empty page. Today's
 //   rows: allTools (AllToolsView), checksum (ChecksumSheet with its tool),
 //   duplicates (DuplicatesView over duplicateRoots), findFiles (FindFilesSheet
-//   with its tool), sizeMap (SizeMapView of sizeMapFolder, following the
+//   with its tool), connectServer (ConnectToServerSheet with its tool, the
+//   page layout), sizeMap (SizeMapView of sizeMapFolder, following the
 //   source side). A builder may answer none too (an image
 //   editor without a picture).
 // - Every call builds a fresh view, unparented, which finds the state, its
