@@ -7,6 +7,7 @@
 #include "ui/checksum/ChecksumSheet.h"
 #include "ui/connect/ConnectToServerSheet.h"
 #include "ui/duplicates/DuplicatesView.h"
+#include "ui/fields/FieldsSheet.h"
 #include "ui/findfiles/FindFilesSheet.h"
 #include "ui/sizemap/SizeMapView.h"
 #include "ui/tools/AllToolsView.h"
@@ -43,6 +44,8 @@ std::map<Kind::Value, Builder>& rows()
              return new DuplicatesView(context.app, duplicateRoots(context.tool, context.tab),
                                        context.tool.sourceSide(), isOpen(context.app, context.tab));
          }},
+        // The fields editor edits its source tab's folder.
+        {Kind::fields, [](const Context& context) -> QWidget* { return new FieldsSheet(context.app, &context.tool); }},
         // Find Files searches its source tab and feeds the tab beside it.
         {Kind::findFiles, [](const Context& context) -> QWidget* {
              return new FindFilesSheet(context.app, &context.tool);

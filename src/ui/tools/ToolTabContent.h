@@ -28,9 +28,9 @@ class TabModel;
 //   rows: allTools (AllToolsView), checksum (ChecksumSheet with its tool),
 //   duplicates (DuplicatesView over duplicateRoots), findFiles (FindFilesSheet
 //   with its tool), connectServer (ConnectToServerSheet with its tool, the
-//   page layout), sizeMap (SizeMapView of sizeMapFolder, following the
-//   source side). A builder may answer none too (an image
-//   editor without a picture).
+//   page layout), fields (FieldsSheet with its tool), sizeMap (SizeMapView
+//   of sizeMapFolder, following the source side). A builder may answer
+//   none too (an image editor without a picture).
 // - Every call builds a fresh view, unparented, which finds the state, its
 //   tool context and its dismiss action in its environment once the page
 //   holds it.
