@@ -2,10 +2,12 @@
 
 #include "core/fileops/Prompter.h"
 #include "core/files/FolderPaths.h"
+#include "core/files/ResolvedPath.h"
 #include "core/panes/PaneModel.h"
 #include "core/panes/TabModel.h"
 #include "core/panes/ToolTab.h"
 #include "platform/Error.h"
+#include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
 #include "platform/text/LocalizedFilled.h"
@@ -32,10 +34,6 @@ QString trimmed(const QString& text)
 
 QString folderName(const QUrl& folder) { return displayName(folder); }
 
-struct Read {
-    std::optional<std::pair<FieldSchema, QUrl>> nearest;
-    std::optional<FieldSchema> own;
-};
 
 } // namespace
 
@@ -116,8 +114,21 @@ QCoro::Task<> FieldsSheetModel::load()
     const quint64 load = ++loads_;
     loading_ = true;
     Q_EMIT stateChanged();
+    struct Read {
+        std::optional<Stamp> stamp;
+        std::optional<std::pair<FieldSchema, QUrl>> nearest;
+        std::optional<FieldSchema> own;
+    };
     QCoro::Task<Read> reading = onWorkPool([folder] {
-        return Read{FieldSchema::nearest(folder, kLevels), FieldSchema::own(folder)};
+        // Stamped first, so a change during the reads shows at saving.
+        Read read{stampOf(folder), FieldSchema::nearest(folder, kLevels), std::nullopt};
+        // The list that applies is the folder's own when it holds it;
+        // otherwise its own (none, empty or damaged) is read apart.
+        if (read.nearest && localPath(read.nearest->second) == localPath(folder))
+            read.own = read.nearest->first;
+        else
+            read.own = FieldSchema::own(folder);
+        return read;
     });
     const Read read = co_await reading;
     if (!self || load != loads_)
@@ -125,6 +136,7 @@ QCoro::Task<> FieldsSheetModel::load()
     loading_ = false;
     loadedFolder_ = folder;
     ownAtLoad_ = read.own;
+    stampAtLoad_ = read.stamp;
     fields_ = read.nearest ? read.nearest->first.fields : QList<FieldDefinition>();
     inheritedFrom_ = read.nearest ? std::optional(read.nearest->second) : std::nullopt;
     loadError_ = read.own ? std::nullopt
@@ -149,11 +161,15 @@ QCoro::Task<> FieldsSheetModel::save()
     const QList<FieldDefinition> list = cleaned(fields_);
     saving_ = true;
     Q_EMIT stateChanged();
-    QCoro::Task<std::optional<FieldSchema>> rereading = onWorkPool([folder] { return FieldSchema::own(folder); });
-    const std::optional<FieldSchema> onDisk = co_await rereading;
+    const std::optional<Stamp> stamped = stampAtLoad_;
+    const std::optional<FieldSchema> before = ownAtLoad_;
+    QCoro::Task<bool> checking = onWorkPool([folder, stamped, before] {
+        return stampOf(folder) == stamped || FieldSchema::own(folder) == before;
+    });
+    const bool unchanged = co_await checking;
     if (!self)
         co_return;
-    if (onDisk != ownAtLoad_) {
+    if (!unchanged) {
         FileOps::ConfirmationQuestion question;
         question.message = localizedFilled(QStringLiteral("The custom fields of “%@” changed since they were opened."),
                                            {folderName(folder)});
@@ -171,9 +187,13 @@ QCoro::Task<> FieldsSheetModel::save()
         }
     }
     std::optional<QString> failure;
+    std::optional<Stamp> written;
     try {
-        QCoro::Task<> writing = onWorkPool([list, folder] { FieldSchema::write(list, folder); });
-        co_await writing;
+        QCoro::Task<std::optional<Stamp>> writing = onWorkPool([list, folder] {
+            FieldSchema::write(list, folder);
+            return stampOf(folder);
+        });
+        written = co_await writing;
     } catch (const Error& error) {
         failure = error.message();
     } catch (const std::exception& error) {
@@ -190,6 +210,7 @@ QCoro::Task<> FieldsSheetModel::save()
         co_return;
     }
     ownAtLoad_ = FieldSchema{list};
+    stampAtLoad_ = written;
     for (const PaneSide side : PaneSide::allCases)
         for (TabModel* tab : app_.pane(side).tabs())
             tab->loadFields();
@@ -306,6 +327,15 @@ void FieldsSheetModel::paletteClosed(const QString& key)
 {
     if (openPalette_ == key)
         setOpenPalette(std::nullopt);
+}
+
+std::optional<FieldsSheetModel::Stamp> FieldsSheetModel::stampOf(const QUrl& folder)
+{
+    const std::optional<EntryStatus> status =
+        entryStatus(nativePath(childPath(standardizedPath(folder), QLatin1StringView(FieldSchema::kFileName))));
+    if (!status)
+        return std::nullopt;
+    return Stamp{status->size, status->modified, quint64(status->device), status->type == EntryStatus::Type::file};
 }
 
 QString FieldsSheetModel::optionKey(const QString& id, int option) { return id + u'#' + QString::number(option); }

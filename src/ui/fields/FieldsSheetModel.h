@@ -116,9 +116,19 @@ private:
     std::optional<QString> saveError_;
     std::optional<QString> loadError_;
     std::optional<QString> openPalette_;
-    // The folder's own list as it was read; what a save compares the disk
-    // with before it writes.
+    // The folder's own list as it was read, and the sidecar's size and
+    // time just before: what a save compares the disk with before it
+    // writes (the list is read again only when the file looks changed).
     std::optional<FieldSchema> ownAtLoad_;
+    struct Stamp {
+        qint64 size = 0;
+        std::optional<qint64> modified;
+        quint64 device = 0;
+        bool file = false;
+        bool operator==(const Stamp&) const = default;
+    };
+    static std::optional<Stamp> stampOf(const QUrl& folder);
+    std::optional<Stamp> stampAtLoad_;
     QUrl loadedFolder_;
     bool edited_ = false;
     bool loading_ = false;
