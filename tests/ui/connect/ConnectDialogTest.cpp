@@ -258,5 +258,18 @@ TEST_F(ConnectDialog, EachAppearanceReadsTheStoredListsAgain)
     EXPECT_FALSE(view.emptyFavourites().isVisible());
 }
 
+TEST_F(ConnectDialog, LeavingTheScreenStopsTheNetworkSearch)
+{
+    ConnectDialogView& view = make();
+    QTest::mouseClick(&view.browseButton(), Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(connectModel().browser().isSearching());
+    const int stopsBefore = browsing->stops;
+    sheet->hide();
+    settle();
+    EXPECT_FALSE(connectModel().browser().isSearching());
+    EXPECT_GT(browsing->stops, stopsBefore);
+}
+
 } // namespace
 } // namespace tarnwick::test
