@@ -5,6 +5,7 @@
 #include "platform/text/Localization.h"
 #include "ui/deck/DeckColors.h"
 #include "ui/fields/FieldsSheetModel.h"
+#include "ui/fileviews/FieldCell.h"
 #include "ui/kit/ThemedPopover.h"
 
 #include <QGridLayout>
@@ -87,7 +88,7 @@ qint64 FieldColourSwatch::stored() const
     return fields[field_].choices[option_].color;
 }
 
-int FieldColourSwatch::shownColour() const { return FieldsSheetModel::shownColour(stored()); }
+int FieldColourSwatch::shownColour() const { return FieldCell::paletteIndex(stored()); }
 
 QList<QAbstractButton*> FieldColourSwatch::cells() const
 {

@@ -25,7 +25,7 @@ public:
     FieldColourSwatch(FieldsSheetModel& model, int field, int option, QWidget* parent = nullptr);
 
     QString key() const;
-    // The palette entry shown.
+    // The palette entry shown: the file list's rule (FieldCell::paletteIndex).
     int shownColour() const;
     ThemedPopover& popover() const { return *popover_; }
     // The palette's cells while it is open; empty otherwise.

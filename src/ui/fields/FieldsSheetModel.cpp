@@ -340,8 +340,6 @@ std::optional<FieldsSheetModel::Stamp> FieldsSheetModel::stampOf(const QUrl& fol
 
 QString FieldsSheetModel::optionKey(const QString& id, int option) { return id + u'#' + QString::number(option); }
 
-int FieldsSheetModel::shownColour(qint64 colour) { return int(((colour % kPaletteSize) + kPaletteSize) % kPaletteSize); }
-
 FieldDefinition FieldsSheetModel::cleanedField(const FieldDefinition& field)
 {
     FieldDefinition clean = field;

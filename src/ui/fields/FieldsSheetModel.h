@@ -88,8 +88,6 @@ public:
 
     // "id#index".
     static QString optionKey(const QString& id, int option);
-    // The palette entry a stored colour shows: ((c mod 10) + 10) mod 10.
-    static int shownColour(qint64 colour);
     static FieldDefinition cleanedField(const FieldDefinition& field);
     static QList<FieldDefinition> cleaned(const QList<FieldDefinition>& fields);
 

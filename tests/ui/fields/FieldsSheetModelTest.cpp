@@ -144,12 +144,8 @@ TEST_F(FieldsSheetModelTest, NewFieldsAndOptionsTakeTheirIdsNamesAndColoursInTur
     EXPECT_EQ(model.fields()[0].choices[9].color, 0);
 }
 
-TEST_F(FieldsSheetModelTest, AStoredColourOutsideThePaletteShowsItsEntryModuloTen)
+TEST_F(FieldsSheetModelTest, StoredColoursOutsideThePaletteStayUntilACellIsPicked)
 {
-    const std::pair<qint64, int> cases[] = {{0, 0}, {2, 2}, {9, 9}, {10, 0}, {12, 2}, {-1, 9}, {-10, 0}, {-11, 9}};
-    for (const auto& [stored, shown] : cases)
-        EXPECT_EQ(FieldsSheetModel::shownColour(stored), shown) << stored;
-    // Read from a real sidecar, the odd values stay as stored until picked.
     sidecar(u"Odd"_s, {choice(u"f1"_s, u"Mood"_s, {{u"High"_s, 12}, {u"Low"_s, -1}})});
     FieldsSheetModel& model = open(u"Odd"_s);
     EXPECT_EQ(model.fields()[0].choices[0].color, 12);
