@@ -232,6 +232,9 @@ constexpr std::pair<const char*, const char*> kSymbols[] = {
     {"record.circle.fill", "media-record-symbolic"},
     {"keyboard.fill", "input-keyboard-symbolic"},
     {"gearshape.fill", "emblem-system-symbolic"},
+    // The connect sheet's announced servers and their search.
+    {"externaldrive.connected.to.line.below", "network-workgroup-symbolic"},
+    {"antenna.radiowaves.left.and.right", "network-wireless-symbolic"},
 };
 
 const QHash<QString, QString>& table()

@@ -5,6 +5,8 @@
 #include "state/AppState.h"
 #include "ui/checksum/ChecksumSheet.h"
 #include "ui/comment/CommentSheet.h"
+#include "ui/connect/ConnectToServerSheet.h"
+#include "ui/fields/FieldsSheet.h"
 #include "ui/findfiles/FindFilesSheet.h"
 #include "ui/preview/QuickLookSheet.h"
 #include "ui/rename/BatchRenameSheet.h"
@@ -31,6 +33,8 @@ const std::map<SheetKind::Value, Builder>& builders()
         {SheetKind::comment, [](AppState& app) { return new CommentSheet(app); }},
         {SheetKind::checksum, [](AppState& app) { return new ChecksumSheet(app, nullptr); }},
         {SheetKind::findFiles, [](AppState& app) { return new FindFilesSheet(app, nullptr); }},
+        {SheetKind::connectServer, [](AppState& app) { return new ConnectToServerSheet(app, nullptr); }},
+        {SheetKind::fields, [](AppState& app) { return new FieldsSheet(app, nullptr); }},
         {SheetKind::preview, [](AppState& app) { return new QuickLookSheet(app); }},
         {SheetKind::themes,
          [](AppState& app) {

@@ -5,7 +5,9 @@
 #include "state/AppState.h"
 #include "ui/sheets/SheetRouter.h"
 #include "ui/checksum/ChecksumPage.h"
+#include "ui/connect/ConnectToServerSheet.h"
 #include "ui/duplicates/DuplicatesView.h"
+#include "ui/fields/FieldsSheet.h"
 #include "ui/findfiles/FindFilesSheet.h"
 #include "ui/rename/BatchRenamePage.h"
 #include "ui/selection/AdvancedSelectPage.h"
@@ -41,11 +43,18 @@ std::map<Kind::Value, Builder>& rows()
         {Kind::checksum, [](const Context& context) -> QWidget* {
              return new ChecksumPage(context.app, context.tool);
          }},
+        // The connect sheet's page closes its tab and opens the server in
+        // the tab it was opened from.
+        {Kind::connectServer, [](const Context& context) -> QWidget* {
+             return new ConnectToServerSheet(context.app, &context.tool);
+         }},
         // The duplicate search reveals in the pane it was opened from.
         {Kind::duplicates, [](const Context& context) -> QWidget* {
              return new DuplicatesView(context.app, duplicateRoots(context.tool, context.tab),
                                        context.tool.sourceSide(), isOpen(context.app, context.tab));
          }},
+        // The fields editor edits its source tab's folder.
+        {Kind::fields, [](const Context& context) -> QWidget* { return new FieldsSheet(context.app, &context.tool); }},
         // Find Files searches its source tab and feeds the tab beside it.
         {Kind::findFiles, [](const Context& context) -> QWidget* {
              return new FindFilesSheet(context.app, &context.tool);

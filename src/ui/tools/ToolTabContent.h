@@ -28,9 +28,10 @@ class TabModel;
 //   rows: advancedSelect (AdvancedSelectPage), allTools (AllToolsView),
 //   batchRename (BatchRenamePage), checksum (ChecksumPage),
 //   duplicates (DuplicatesView over duplicateRoots), findFiles (FindFilesSheet
-//   with its tool), sizeMap (SizeMapView of sizeMapFolder, following the
-//   source side). A builder may answer none too (an image
-//   editor without a picture).
+//   with its tool), connectServer (ConnectToServerSheet with its tool, the
+//   page layout), fields (FieldsSheet with its tool), sizeMap (SizeMapView
+//   of sizeMapFolder, following the source side). A builder may answer
+//   none too (an image editor without a picture).
 // - Every call builds a fresh view, unparented, which finds the state, its
 //   tool context and its dismiss action in its environment once the page
 //   holds it.

@@ -1,5 +1,7 @@
 #include "remote/mounts/NetworkBrowser.h"
 
+#include "support/FakeServiceBrowser.h"
+
 #include <QCoreApplication>
 #include <QSignalSpy>
 
@@ -10,22 +12,7 @@ namespace {
 
 using Server = NetworkBrowser::Server;
 
-// Records what the browser asks for; the test plays the daemon's answers.
-class FakeBackend final : public ServiceBrowserBackend {
-public:
-    void browse(const QString& type, const QString& domain) override { browsed.append(type + u' ' + domain); }
-    void stopBrowsing() override { ++stops; }
-    void resolve(quint64 id, const AnnouncedService& service, int timeoutMs) override
-    {
-        resolutions.append({id, service});
-        timeouts.append(timeoutMs);
-    }
-
-    QStringList browsed;
-    int stops = 0;
-    QList<std::pair<quint64, AnnouncedService>> resolutions;
-    QList<int> timeouts;
-};
+using FakeBackend = test::FakeServiceBrowser;
 
 AnnouncedService service(const char* name, const char* type, int interface = 2)
 {

@@ -270,5 +270,54 @@ TEST_F(FieldCellTest, ARefusedWriteShowsWhatTheFileHoldsAndTheFailedNotice)
     EXPECT_EQ(state().notice()->title, "Fields");
 }
 
+TEST_F(FieldCellTest, PickingTheValueTheFileHoldsWritesItAgainAndCloses)
+{
+    ASSERT_TRUE(setFieldValue("Late", "state", url("Work/a-brief.txt")));
+    reloadFields();
+    // Behind the list's back the value goes: only a real write brings it back.
+    ASSERT_TRUE(setFieldValue("", "state", url("Work/a-brief.txt")));
+    click("a-brief.txt", "State");
+    FieldChoicePicker* choices = picker();
+    ASSERT_TRUE(choices);
+    ASSERT_TRUE(choices->clearButton()) << "the list still shows Late";
+    choices->choiceButtons()[1]->click();
+    settle();
+    EXPECT_EQ(stored("a-brief.txt", "state"), "Late");
+    EXPECT_FALSE(view->choicePopover()->isPresented());
+}
+
+TEST_F(FieldCellTest, AValueAmongNoOptionsIsOfferedTheOptionsAndClear)
+{
+    ASSERT_TRUE(setFieldValue("Archived", "state", url("Work/a-brief.txt")));
+    reloadFields();
+    EXPECT_EQ(text("a-brief.txt", "State"), "Archived");
+    click("a-brief.txt", "State");
+    FieldChoicePicker* choices = picker();
+    ASSERT_TRUE(choices);
+    ASSERT_EQ(choices->choiceButtons().size(), 2);
+    EXPECT_EQ(choices->choiceButtons()[0]->text(), "Done");
+    ASSERT_TRUE(choices->clearButton());
+    choices->clearButton()->click();
+    settle();
+    EXPECT_EQ(stored("a-brief.txt", "state"), "");
+}
+
+TEST_F(FieldCellTest, AChoiceFieldWithoutOptionsOffersOnlyClear)
+{
+    temp.file("Work/" + QString(FieldSchema::kFileName),
+              R"({"fields": [{"id": "state", "name": "State", "kind": "choice", "choices": []}]})");
+    ASSERT_TRUE(setFieldValue("Old", "state", url("Work/a-brief.txt")));
+    reloadFields();
+    click("a-brief.txt", "State");
+    FieldChoicePicker* choices = picker();
+    ASSERT_TRUE(choices);
+    EXPECT_TRUE(choices->choiceButtons().isEmpty());
+    ASSERT_TRUE(choices->clearButton());
+    choices->clearButton()->click();
+    settle();
+    EXPECT_EQ(stored("a-brief.txt", "state"), "");
+    EXPECT_FALSE(view->choicePopover()->isPresented());
+}
+
 } // namespace
 } // namespace tarnwick

@@ -495,6 +495,12 @@ void ConnectServerModel::setRecents(QStringList recents)
 
 void ConnectServerModel::readFavourites() { setFavourites(NetworkMount::favourites(app_.d())); }
 
+void ConnectServerModel::readStoredLists()
+{
+    readFavourites();
+    setRecents(NetworkMount::recents(app_.d()));
+}
+
 void ConnectServerModel::setConnecting(bool connecting)
 {
     if (connecting_ == connecting)

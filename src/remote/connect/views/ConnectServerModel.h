@@ -120,6 +120,9 @@ public:
     void chooseListAddress(const std::optional<QString>& address);
     void toggleBrowsing();
     void clearRecents();
+    // Both layouts, each time the sheet comes on screen: the favourites and
+    // recents as stored now (another window may have changed them).
+    void readStoredLists();
 
     static QString summary(const NetworkMount::Endpoint& endpoint) { return ConnectRules::summary(endpoint); }
 
