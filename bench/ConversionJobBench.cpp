@@ -96,6 +96,9 @@ void conversionJob(benchmark::State& state)
         job.start({.task = {ConversionJob::Task::Image{ImageFormat::jpeg, {0.9, false}}},
                    .files = pictures.files(),
                    .destination = pictures.output(),
+                   .trashSources = false,
+                   .destinationTab = {},
+                   .sourceTab = {},
                    .completion = [&](bool well) {
                        wentWell = well;
                        loop.quit();
