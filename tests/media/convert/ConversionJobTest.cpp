@@ -396,6 +396,26 @@ TEST_F(ConversionJobTest, EachEngineIsHandedTheFolderOfItsKind)
     }
 }
 
+TEST_F(ConversionJobTest, ACancelStopsARealVideoConversionAndLeavesNothingOfIt)
+{
+    const QString clip = sourceFolder + u"/clip.mov"_s;
+    ASSERT_TRUE(test::makeWithFfmpeg(clip, {u"-f"_s, u"lavfi"_s, u"-i"_s, u"testsrc=size=640x480:rate=30:duration=20"_s,
+                                            u"-c:v"_s, u"mjpeg"_s, u"-q:v"_s, u"10"_s}));
+    ConversionJob job(ConversionJob::Engines::standard(), journal);
+    // Stopped at the first report, long before the end of the file.
+    QObject::connect(&job, &ConversionJob::fileProgressChanged, &job, [&] {
+        if (job.fileProgress() > 0 && !job.cancelled())
+            job.cancel();
+    });
+    const Task toProRes{
+        Task::Video{MediaConvert::VideoFormat::movProRes4444, MediaConvert::VideoSize::source, {12, 0.5}}};
+    EXPECT_EQ(runToEnd(job, inputs(toProRes, {fileURL(clip)}, fileURL(destinationFolder))), false);
+    EXPECT_TRUE(job.cancelled());
+    EXPECT_TRUE(job.outputs().isEmpty());
+    EXPECT_EQ(job.failures(), (QList<ConversionJob::Failure>{{fileURL(clip), u"Cancelled."_s}}));
+    EXPECT_TRUE(entriesOf(destinationFolder).isEmpty()) << "no partial movie and no work folder";
+}
+
 TEST_F(ConversionJobTest, FontsAndSubtitlesSayTheyAreNotAvailableYet)
 {
     const QUrl font = source(u"a.ttf"_s);
