@@ -3,7 +3,7 @@
 #include "core/files/FolderPaths.h"
 #include "core/panes/TabModel.h"
 #include "core/panes/ToolTab.h"
-#include "platform/files/AccessTest.h"
+#include "media/images/ImageConvertFiles.h"
 #include "platform/files/FileResources.h"
 #include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
@@ -15,19 +15,10 @@
 
 #include <algorithm>
 
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
 namespace tarnwick {
-
-bool ConvertSheetModel::isWritableFolder(const QUrl& folder)
-{
-    const QByteArray path = nativePath(folder);
-    struct stat status {};
-    return ::stat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode) && accessError(path, W_OK) == 0;
-}
 
 ConvertSheetModel::ConvertSheetModel(ConvertHost host, ConversionJob::Engines engines, QStringList toolFolders,
                                      QObject* parent)
@@ -218,7 +209,7 @@ QCoro::Task<> ConvertSheetModel::checkDestination(QPointer<ConvertSheetModel> mo
     const QList<QUrl> folders = model->outputFolders();
     auto checking = QtConcurrent::run(&workPool(), [folders]() -> std::optional<QUrl> {
         for (const QUrl& folder : folders) {
-            if (!isWritableFolder(folder))
+            if (!ImageConvert::isWritableFolder(folder))
                 return folder;
         }
         return std::nullopt;

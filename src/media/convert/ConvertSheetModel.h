@@ -56,11 +56,6 @@ public:
         Value value_;
     };
 
-    // Whether a folder may receive the results: an existing folder this
-    // user may write into (asked of the system, so faults installed by
-    // tests count). Blocking.
-    static bool isWritableFolder(const QUrl& folder);
-
     ConvertSheetModel(ConvertHost host, ConversionJob::Engines engines = ConversionJob::Engines::standard(),
                       QStringList toolFolders = MediaConvert::toolFolders(), QObject* parent = nullptr);
 
