@@ -79,7 +79,7 @@ QCoro::Task<> ConvertSheetModel::sort(QPointer<ConvertSheetModel> model, QList<Q
     model->groups_ = std::move(sorted.groups);
     model->documentTargets_ = std::move(sorted.documentTargets);
     model->sorting_ = false;
-    Q_EMIT model->changed();
+    // Tells of the new groups together with the destination's new check.
     model->destinationMayHaveChanged();
 }
 
