@@ -6,6 +6,7 @@
 #include "media/images/ImageConvertFiles.h"
 #include "platform/files/FileResources.h"
 #include "platform/files/NativePath.h"
+#include "platform/store/Defaults.h"
 #include "platform/text/Localization.h"
 #include "platform/threads/WorkPool.h"
 
@@ -21,8 +22,12 @@ using namespace Qt::StringLiterals;
 namespace tarnwick {
 
 ConvertSheetModel::ConvertSheetModel(ConvertHost host, ConversionJob::Engines engines, QStringList toolFolders,
-                                     QObject* parent)
-    : QObject(parent), host_(std::move(host)), toolFolders_(std::move(toolFolders)), job_(std::move(engines))
+                                     Defaults* defaults, QObject* parent)
+    : QObject(parent),
+      host_(std::move(host)),
+      toolFolders_(std::move(toolFolders)),
+      defaults_(defaults ? *defaults : Defaults::standard()),
+      job_(std::move(engines))
 {
     lookForEncoder(this);
     // A program installed while the tool was in the background counts when

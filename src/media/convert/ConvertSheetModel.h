@@ -1,6 +1,15 @@
 #pragma once
 
 #include "fonts/convert/FontConvert.h"
+#include "media/audio/AudioSettings.h"
+#include "media/convert/ConvertChoice.h"
+#include "media/convert/ConvertMemory.h"
+#include "media/convert/GIFOptions.h"
+#include "media/convert/MediaConvert.h"
+#include "media/images/ImageConvertOptions.h"
+#include "media/images/ImageFormat.h"
+#include "media/models/ModelConvert.h"
+#include "media/subtitles/SubtitleConvert.h"
 #include "media/convert/ConversionJob.h"
 #include "media/convert/ConvertGroup.h"
 #include "media/convert/ConvertHost.h"
@@ -23,11 +32,13 @@
 
 namespace tarnwick {
 
+class Defaults;
 class TabModel;
 
 // The convert tool's state without its widgets: the sources sorted into
-// groups, the chosen group, the font target, the destination with its
-// problem, and the one conversion job.
+// groups, the chosen group, each group's targets with a default or
+// remembered pick, the destination with its problem, and the one
+// conversion job.
 //
 // Contract:
 // - Lives on the main thread; `changed` follows every write that changes
@@ -57,7 +68,8 @@ public:
     };
 
     ConvertSheetModel(ConvertHost host, ConversionJob::Engines engines = ConversionJob::Engines::standard(),
-                      QStringList toolFolders = MediaConvert::toolFolders(), QObject* parent = nullptr);
+                      QStringList toolFolders = MediaConvert::toolFolders(), Defaults* defaults = nullptr,
+                      QObject* parent = nullptr);
 
     // The files the tool starts from: the hosting tool tab's sources, else
     // the active pane's selection.
@@ -117,6 +129,57 @@ public:
     // order.
     QList<DocumentConvert::Format> commonDocumentFormats() const;
 
+    // The targets of each group and their options.
+    ImageFormat imageFormat() const { return imageFormat_; }
+    // Sets the picture target and turns the one-PDF switch off.
+    void pickImageFormat(ImageFormat format);
+    bool imageToPDF() const { return imageToPDF_; }
+    void setImageToPDF(bool on);
+    const ImageConvertOptions& imageOptions() const { return imageOptions_; }
+    void setImageOptions(const ImageConvertOptions& options);
+    MediaConvert::VideoFormat videoFormat() const { return videoFormat_; }
+    void setVideoFormat(MediaConvert::VideoFormat format);
+    const MediaConvert::GIFOptions& gif() const { return gif_; }
+    void setGif(const MediaConvert::GIFOptions& gif);
+    MediaConvert::AudioFormat audioFormat() const { return audioFormat_; }
+    void setAudioFormat(MediaConvert::AudioFormat format);
+    const MediaConvert::AudioOptions& audioOptions() const { return audioOptions_; }
+    void setAudioOptions(const MediaConvert::AudioOptions& options);
+    DocumentConvert::Format documentFormat() const { return documentFormat_; }
+    void setDocumentFormat(DocumentConvert::Format format);
+    double documentDPI() const { return documentDPI_; }
+    void setDocumentDPI(double dpi);
+    SubtitleConvert::Format subtitleFormat() const { return subtitleFormat_; }
+    void setSubtitleFormat(SubtitleConvert::Format format);
+    ModelConvert::Format modelFormat() const { return modelFormat_; }
+    void setModelFormat(ModelConvert::Format format);
+
+    // What the source details found: the format each video already is, and
+    // the videos without sound.
+    void setOwnVideo(const QHash<QUrl, MediaConvert::VideoFormat>& own);
+    void setSilentVideos(const QSet<QUrl>& silent);
+    // Whether the video group has files and every one is known to be silent.
+    bool allVideosSilent() const;
+
+    // The current group's targets in display order, the format every file
+    // already has left out; made afresh at each call.
+    QList<ConvertChoice> choices();
+    // Picks the first choice when none is selected (and the pictures are
+    // not going into one PDF).
+    void pickDefaultChoice();
+    // Once per group while the tool is open: the remembered options of the
+    // group's files applied, and their remembered target picked when it is
+    // offered ("combined-pdf" turns the one-PDF switch on).
+    void recallTarget();
+    const QSet<Group>& recalled() const { return recalled_; }
+    // Stores the chosen target and its options for the files about to be
+    // converted; nothing when no target is chosen.
+    void rememberTarget();
+    // The options that go with the current group's target.
+    ConvertMemory::Settings rememberedSettings() const;
+    // Writes remembered options into the current group's options.
+    void applyRemembered(const ConvertMemory::Settings& settings);
+
     ConversionJob& job() { return job_; }
 
 Q_SIGNALS:
@@ -138,11 +201,26 @@ private:
 
     ConvertHost host_;
     QStringList toolFolders_;
+    Defaults& defaults_;
 
     QMap<Group, QList<QUrl>> groups_;
     QHash<QUrl, QList<DocumentConvert::Format>> documentTargets_;
     Group group_ = Group::images;
+    ImageFormat imageFormat_ = ImageFormat::png;
+    bool imageToPDF_ = false;
+    ImageConvertOptions imageOptions_;
+    MediaConvert::VideoFormat videoFormat_ = MediaConvert::VideoFormat::mp4H264;
+    MediaConvert::GIFOptions gif_{12, 0.5};
+    MediaConvert::AudioFormat audioFormat_ = MediaConvert::AudioFormat::aac;
+    MediaConvert::AudioOptions audioOptions_;
+    DocumentConvert::Format documentFormat_ = DocumentConvert::Format::pdf;
+    double documentDPI_ = 150;
     FontConvert::Format fontFormat_ = FontConvert::Format::woff2;
+    SubtitleConvert::Format subtitleFormat_ = SubtitleConvert::Format::srt;
+    ModelConvert::Format modelFormat_ = ModelConvert::Format::usdz;
+    QHash<QUrl, MediaConvert::VideoFormat> ownVideo_;
+    QSet<QUrl> silentVideos_;
+    QSet<Group> recalled_;
     Destination destination_ = Destination::sameFolder;
     std::optional<QUrl> customFolder_;
     ConversionJob job_;
