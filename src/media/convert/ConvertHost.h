@@ -1,10 +1,14 @@
 #pragma once
 
+#include "core/fileops/FolderQuestion.h"
+
+#include <QCoro/QCoroTask>
 #include <QList>
 #include <QPointer>
 #include <QUrl>
 
 #include <functional>
+#include <optional>
 
 namespace tarnwick {
 
@@ -13,7 +17,7 @@ class ToolTab;
 
 // What the convert tool starts from, handed in by whoever shows it: the
 // application's panes through three questions, the tool tab that hosts it
-// (none in a sheet) and the action that closes it. The answers are asked
+// (none in a sheet), the action that closes it and the folder chooser. The answers are asked
 // again on every use, as the panes change while the tool is open.
 struct ConvertHost {
     // The selection of the active pane's current tab.
@@ -23,6 +27,8 @@ struct ConvertHost {
     std::function<TabModel*()> otherPaneTab;
     QPointer<ToolTab> tool;
     std::function<void()> dismiss;
+    // Asks for a folder (the views' FolderChooser); none when cancelled.
+    std::function<QCoro::Task<std::optional<QUrl>>(FileOps::FolderQuestion)> chooseFolder;
 };
 
 } // namespace tarnwick

@@ -6,6 +6,7 @@
 #include "media/convert/ConvertMemory.h"
 #include "media/convert/GIFOptions.h"
 #include "media/convert/MediaConvert.h"
+#include "media/convert/VideoSize.h"
 #include "media/images/ImageConvertOptions.h"
 #include "media/images/ImageFormat.h"
 #include "media/models/ModelConvert.h"
@@ -139,6 +140,8 @@ public:
     void setImageOptions(const ImageConvertOptions& options);
     MediaConvert::VideoFormat videoFormat() const { return videoFormat_; }
     void setVideoFormat(MediaConvert::VideoFormat format);
+    MediaConvert::VideoSize videoSize() const { return videoSize_; }
+    void setVideoSize(MediaConvert::VideoSize size);
     const MediaConvert::GIFOptions& gif() const { return gif_; }
     void setGif(const MediaConvert::GIFOptions& gif);
     MediaConvert::AudioFormat audioFormat() const { return audioFormat_; }
@@ -180,6 +183,24 @@ public:
     // Writes remembered options into the current group's options.
     void applyRemembered(const ConvertMemory::Settings& settings);
 
+    // "Move originals to Trash".
+    bool trashOriginals() const { return trashOriginals_; }
+    void setTrashOriginals(bool on);
+
+    // What a run of the current group does, from its target and options.
+    ConversionJob::Task task() const;
+    // The Convert action: nothing while the destination has a problem or
+    // is still being checked; else the target is remembered and the job
+    // started (unless it runs already) over filesToConvert, into the chosen
+    // folder, its first output shown in the other pane's tab for that
+    // destination and else in the source tab. A run that made something
+    // and had no failure closes the tool.
+    void convert();
+    // Asks for the destination folder, starting in the stored one or the
+    // source tab's folder, with "Save Here"; a cancel without a stored
+    // folder puts the destination back beside the files.
+    QCoro::Task<> chooseFolder();
+
     ConversionJob& job() { return job_; }
 
 Q_SIGNALS:
@@ -210,6 +231,7 @@ private:
     bool imageToPDF_ = false;
     ImageConvertOptions imageOptions_;
     MediaConvert::VideoFormat videoFormat_ = MediaConvert::VideoFormat::mp4H264;
+    MediaConvert::VideoSize videoSize_ = MediaConvert::VideoSize::source;
     MediaConvert::GIFOptions gif_{12, 0.5};
     MediaConvert::AudioFormat audioFormat_ = MediaConvert::AudioFormat::aac;
     MediaConvert::AudioOptions audioOptions_;
@@ -221,6 +243,7 @@ private:
     QHash<QUrl, MediaConvert::VideoFormat> ownVideo_;
     QSet<QUrl> silentVideos_;
     QSet<Group> recalled_;
+    bool trashOriginals_ = false;
     Destination destination_ = Destination::sameFolder;
     std::optional<QUrl> customFolder_;
     ConversionJob job_;
