@@ -15,6 +15,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <utility>
 
 
 using namespace Qt::StringLiterals;
@@ -30,6 +31,18 @@ ConvertSheetModel::ConvertSheetModel(ConvertHost host, ConversionJob::Engines en
       job_(std::move(engines))
 {
     lookForEncoder(this);
+    // A hosting tool tab is busy while the job runs, and its sources are
+    // the tool's.
+    connect(&job_, &ConversionJob::runningChanged, this, [this] {
+        if (host_.tool)
+            host_.tool->setBusy(job_.running());
+    });
+    if (host_.tool) {
+        connect(host_.tool.data(), &ToolTab::sourcesChanged, this, [this] {
+            if (host_.tool)
+                regroup(host_.tool->sources());
+        });
+    }
     // A program installed while the tool was in the background counts when
     // the user comes back.
     if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
@@ -84,8 +97,10 @@ QCoro::Task<> ConvertSheetModel::sort(QPointer<ConvertSheetModel> model, QList<Q
     model->groups_ = std::move(sorted.groups);
     model->documentTargets_ = std::move(sorted.documentTargets);
     model->sorting_ = false;
+    const AfterSorting after = std::exchange(model->afterSorting_, AfterSorting::nothing);
     // Tells of the new groups together with the destination's new check.
     model->destinationMayHaveChanged();
+    model->sorted(after);
 }
 
 void ConvertSheetModel::setGroup(Group group)
@@ -95,6 +110,10 @@ void ConvertSheetModel::setGroup(Group group)
     group_ = group;
     Q_EMIT changed();
     destinationMayHaveChanged();
+    if (prepared_) {
+        recallTarget();
+        choicesMayHaveChanged();
+    }
 }
 
 QList<ConvertGroup> ConvertSheetModel::presentGroups() const
@@ -241,10 +260,14 @@ QCoro::Task<> ConvertSheetModel::lookForEncoder(QPointer<ConvertSheetModel> mode
     if (!model)
         co_return;
     model->lookingForEncoder_ = false;
-    if (model->canEncodeMP3_ == found)
-        co_return;
+    const bool differs = model->canEncodeMP3_ != found;
     model->canEncodeMP3_ = found;
-    Q_EMIT model->changed();
+    if (std::exchange(model->prepareWhenEncoderKnown_, false))
+        model->applyPreparation();
+    else if (differs) {
+        Q_EMIT model->changed();
+        model->choicesMayHaveChanged();
+    }
 }
 
 QList<DocumentConvert::Format> ConvertSheetModel::commonDocumentFormats() const

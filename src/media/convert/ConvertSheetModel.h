@@ -87,6 +87,22 @@ public:
     void takeIn(const QList<QUrl>& files);
     bool sorting() const { return sorting_; }
 
+    // The first appearance: the sources taken in as the tool's own list,
+    // the first present group, the targets that depend on the files (one
+    // PNG to JPEG, sounds to their default target, fonts with a web or
+    // other container to desktop, documents to their first target), then
+    // the recall and the default pick. Once.
+    void prepare();
+    bool prepared() const { return prepared_; }
+    // Takes in a new list of sources; the group falls back to the first
+    // present one when its files are gone. Targets and options stay.
+    void regroup(const QList<QUrl>& files);
+    // Takes one file out: from the tool tab's sources when hosted (which
+    // regroups), else from the tool's own list.
+    void remove(const QUrl& file);
+    // Once shown in a tool tab: its Stop control cancels the job.
+    void attachStop();
+
     const QMap<Group, QList<QUrl>>& groups() const { return groups_; }
     Group group() const { return group_; }
     void setGroup(Group group);
@@ -248,7 +264,19 @@ private:
     std::optional<QUrl> customFolder_;
     ConversionJob job_;
 
+    // What happens once the files of a takeIn are in place.
+    enum class AfterSorting { nothing, prepare, regroup };
+    void sorted(AfterSorting after);
+    void applyPreparation();
+    // The default pick, when the offered choices' ids changed.
+    void choicesMayHaveChanged();
+
     bool sorting_ = false;
+    AfterSorting afterSorting_ = AfterSorting::nothing;
+    bool prepared_ = false;
+    bool prepareWhenEncoderKnown_ = false;
+    QList<QUrl> ownSources_;
+    std::optional<QStringList> offeredIds_;
     quint64 sortGeneration_ = 0;
     std::optional<QString> destinationProblem_;
     bool checkingDestination_ = false;

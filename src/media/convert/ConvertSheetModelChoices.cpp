@@ -173,14 +173,18 @@ void ConvertSheetModel::setModelFormat(ModelConvert::Format format)
 
 void ConvertSheetModel::setOwnVideo(const QHash<QUrl, MediaConvert::VideoFormat>& own)
 {
-    if (assign(ownVideo_, own))
-        Q_EMIT changed();
+    if (!assign(ownVideo_, own))
+        return;
+    Q_EMIT changed();
+    choicesMayHaveChanged();
 }
 
 void ConvertSheetModel::setSilentVideos(const QSet<QUrl>& silent)
 {
-    if (assign(silentVideos_, silent))
-        Q_EMIT changed();
+    if (!assign(silentVideos_, silent))
+        return;
+    Q_EMIT changed();
+    choicesMayHaveChanged();
 }
 
 bool ConvertSheetModel::allVideosSilent() const
