@@ -1,5 +1,6 @@
-// The convert sheet's model taking in 10,000 mixed files (sorted into its
-// groups, the documents' targets, the destination's check) beside the
+// The convert sheet's model preparing 10,000 mixed files (sorted into its
+// groups, the documents' targets, the destination's check, the targets the
+// files call for, the choices and the default pick) beside the
 // compression tool's Compressor::group over the same files, in the same
 // run. The goal is at most 2× the grouping alone. The files lie in one
 // folder under $TARNWICK_BENCH_DIR (the system's temporary folder when
@@ -9,6 +10,7 @@
 #include "media/compressor/CompressGroup.h"
 #include "media/convert/ConvertSheetModel.h"
 #include "platform/files/NativePath.h"
+#include "platform/store/Defaults.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -37,6 +39,7 @@ public:
         return files;
     }
     const QList<QUrl>& files() const { return files_; }
+    QString folder() const { return dir_.path(); }
 
 private:
     MixedFiles() : dir_(qEnvironmentVariable("TARNWICK_BENCH_DIR", QDir::tempPath()) + u"/tarnwick-convert-sheet-XXXXXX"_s)
@@ -66,27 +69,29 @@ void compressorGroups(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kFiles);
 }
 
-void sheetTakesIn(benchmark::State& state)
+void sheetPrepares(benchmark::State& state)
 {
     const QList<QUrl>& files = MixedFiles::shared().files();
-    ConvertSheetModel sheet(ConvertHost{}, ConversionJob::Engines::standard(), {});
+    Defaults defaults(MixedFiles::shared().folder() + u"/defaults.json"_s);
+    ConvertHost host;
+    host.activeSelection = [&files] { return files; };
     for (auto _ : state) {
-        sheet.takeIn(files);
+        ConvertSheetModel sheet(host, ConversionJob::Engines::standard(), {}, &defaults);
+        sheet.prepare();
         QEventLoop loop;
-        const auto connection = QObject::connect(&sheet, &ConvertSheetModel::changed, &loop, [&] {
-            if (!sheet.sorting() && !sheet.checkingDestination())
+        QObject::connect(&sheet, &ConvertSheetModel::changed, &loop, [&] {
+            if (sheet.prepared() && !sheet.sorting() && !sheet.checkingDestination())
                 loop.quit();
         });
         loop.exec();
-        QObject::disconnect(connection);
-        if (sheet.presentGroups().size() != 7)
+        if (sheet.presentGroups().size() != 7 || sheet.choices().isEmpty())
             state.SkipWithError("the files did not reach their groups");
     }
     state.SetItemsProcessed(state.iterations() * kFiles);
 }
 
 BENCHMARK(compressorGroups)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(sheetTakesIn)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(sheetPrepares)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -98,9 +103,9 @@ int main(int argc, char** argv)
     TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double baseline = reporter.time("compressorGroups/repeats:5");
-    const double measured = reporter.time("sheetTakesIn/repeats:5");
+    const double measured = reporter.time("sheetPrepares/repeats:5");
     if (baseline > 0)
-        std::printf("convert sheet taking in 10,000 mixed files beside Compressor::group: %.1f ms / %.1f ms = %.2fx "
+        std::printf("convert sheet preparing 10,000 mixed files beside Compressor::group: %.1f ms / %.1f ms = %.2fx "
                     "(median)\n",
                     measured, baseline, measured / baseline);
     benchmark::Shutdown();
