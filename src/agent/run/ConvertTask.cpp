@@ -6,6 +6,7 @@
 #include "media/convert/VideoConvert.h"
 #include "media/documents/DocumentConversion.h"
 #include "media/images/PictureConversion.h"
+#include "media/scene/ModelExport.h"
 #include "platform/Error.h"
 #include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
@@ -68,7 +69,9 @@ ConvertEngine ConvertEngine::standard()
             return DocumentConvert::convert(source, format, std::nullopt, kPictureQuality, kDocumentDPI);
         },
         [](const QUrl&, SubtitleConvert::Format, const QUrl&) -> QUrl { missing(); },
-        [](const QUrl&, ModelConvert::Format, const QUrl&) -> QUrl { missing(); },
+        [](const QUrl& source, ModelConvert::Format format, const QUrl& folder) {
+            return ModelConvert::convert(source, format, folder);
+        },
     };
 }
 

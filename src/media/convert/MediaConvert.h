@@ -28,6 +28,9 @@ public:
     constexpr AudioFormat(Value value) : value_(value) {}
     constexpr operator Value() const { return value_; }
 
+    // Whether the format throws sound away: AAC, MP3, OGG and OPUS.
+    constexpr bool isLossy() const { return value_ == aac || value_ == mp3 || value_ == ogg || value_ == opus; }
+
 private:
     Value value_;
 };

@@ -102,6 +102,11 @@ std::optional<Facts> facts(const QByteArray& path)
     return found;
 }
 
+bool canEncode(Codec codec)
+{
+    return heif_have_encoder_for_format(codec == Codec::hevc ? heif_compression_HEVC : heif_compression_AV1) != 0;
+}
+
 std::optional<QByteArray> encode(const QImage& picture, Codec codec, int quality)
 {
     const Context context(heif_context_alloc());

@@ -40,6 +40,9 @@ std::optional<Facts> facts(const QByteArray& path);
 // none when libheif cannot read it.
 std::optional<int> topLevelCount(const QByteArray& data);
 
+// Whether this machine's libheif has an encoder for the codec.
+bool canEncode(Codec codec);
+
 // The picture as a HEIF file of the codec at `quality` (0…100); none when
 // this machine's libheif has no encoder for the codec or the encoder fails.
 std::optional<QByteArray> encode(const QImage& picture, Codec codec, int quality);

@@ -171,4 +171,37 @@ QByteArray encode(const QImage& image, ImageFormat format, std::optional<double>
     }
 }
 
+const QList<ImageFormat>& writableFormats()
+{
+    static const QList<ImageFormat> formats = [] {
+        QList<ImageFormat> found;
+        for (const ImageFormat format : ImageFormat::allCases) {
+            switch (format) {
+            case ImageFormat::heic:
+                if (HeifImages::canEncode(HeifImages::Codec::hevc))
+                    found.append(format);
+                break;
+            case ImageFormat::avif:
+                if (HeifImages::canEncode(HeifImages::Codec::av1))
+                    found.append(format);
+                break;
+            case ImageFormat::jpeg:
+            case ImageFormat::png:
+            case ImageFormat::tiff:
+            case ImageFormat::webp:
+            case ImageFormat::bmp:
+            case ImageFormat::ico:
+            case ImageFormat::eps:
+            case ImageFormat::icns:
+                found.append(format);
+                break;
+            default:
+                break;
+            }
+        }
+        return found;
+    }();
+    return formats;
+}
+
 } // namespace tarnwick::ImageConvert

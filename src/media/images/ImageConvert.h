@@ -52,6 +52,11 @@ LoadedImage loadImage(const QUrl& url, std::optional<int> largestSide = std::nul
 // also for a TIFF page that cannot be decoded.
 QList<LoadedImage> loadPages(const QUrl& url);
 
+// The formats `encode` writes on this machine, in case order: JPEG, PNG,
+// TIFF, WebP, BMP, ICO, EPS and ICNS, with HEIC and AVIF where libheif has
+// their encoder. Asked of libheif once.
+const QList<ImageFormat>& writableFormats();
+
 // The picture encoded as a file of `format`; `name` is the output file's
 // name for messages, `quality` 0…1 the share of the best quality a lossy
 // encoder is asked for, `dpi` the resolution to record (not in BMP).

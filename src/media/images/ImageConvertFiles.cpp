@@ -3,6 +3,7 @@
 #include "core/files/FolderPaths.h"
 #include "core/files/FreeNames.h"
 #include "media/images/PictureFiles.h"
+#include "platform/files/AccessTest.h"
 #include "platform/files/NativePath.h"
 
 #include <sys/stat.h>
@@ -29,7 +30,7 @@ bool isWritableFolder(const QUrl& url)
 {
     const QByteArray path = nativePath(url);
     struct stat status {};
-    return ::stat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode) && ::access(path.constData(), W_OK) == 0;
+    return ::stat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode) && accessError(path, W_OK) == 0;
 }
 
 } // namespace tarnwick::ImageConvert

@@ -22,7 +22,8 @@ QList<QUrl> images(const QList<QUrl>& urls);
 QUrl outputURL(const QUrl& url, ImageFormat format, const QUrl& folder);
 
 // Whether something is at the URL's path (links followed), is a folder, and
-// may be written into by this process. Reads the disk.
+// may be written into by this process, asked of the system (AccessTest.h,
+// so faults that tests install count). Reads the disk.
 bool isWritableFolder(const QUrl& url);
 
 } // namespace tarnwick::ImageConvert

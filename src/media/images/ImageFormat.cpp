@@ -42,4 +42,9 @@ std::optional<ImageFormat> ImageFormat::fromExtension(QStringView extension)
     return ImageFormat(*found);
 }
 
+bool ImageFormat::hasQuality() const
+{
+    return value_ == jpeg || value_ == webp || value_ == heic || value_ == avif || value_ == jp2;
+}
+
 } // namespace tarnwick

@@ -29,6 +29,9 @@ public:
     static std::optional<ImageFormat> fromURL(const QUrl& url);
     // The same for an extension without its dot, in any letter case.
     static std::optional<ImageFormat> fromExtension(QStringView extension);
+    // Whether an encoder of the format takes a quality: JPEG, WebP, HEIC,
+    // AVIF and JPEG 2000.
+    bool hasQuality() const;
 
     // The extensions of the format, lower case; the first is the one a
     // written file gets.

@@ -3,6 +3,7 @@
 #include "platform/RawValues.h"
 
 #include <QHashFunctions>
+#include <QString>
 #include <QUrl>
 
 #include <array>
@@ -20,6 +21,12 @@ public:
 
     constexpr Format(Value value) : value_(value) {}
     constexpr operator Value() const { return value_; }
+
+    // The short display name ("USDZ", "Alembic"), the same in every
+    // language; it also stands in the failure of a conversion.
+    QString title() const;
+    // The one-line hint shown under the title, localised.
+    QString note() const;
 
 private:
     Value value_;

@@ -1,5 +1,6 @@
 #include "agent/run/ConvertTask.h"
 
+#include "media/scene/SceneLoader.h"
 #include "platform/Error.h"
 #include "platform/files/NativePath.h"
 #include "support/MediaFixtures.h"
@@ -52,16 +53,13 @@ TEST_F(ConvertTaskTest, EachFamilyReachesItsOwnEngineAndMissingOnesSaySo)
     ASSERT_TRUE(test::makeWithFfmpeg(
         clip, {u"-f"_s, u"lavfi"_s, u"-i"_s, u"testsrc=size=64x48:rate=10:duration=0.3"_s, u"-pix_fmt"_s, u"yuv420p"_s}));
     const QUrl subtitles = fileURL(temp.file(u"talk.srt"_s, "1\n00:00:01,000 --> 00:00:02,000\nHello\n"));
-    const QUrl model = fileURL(temp.file(u"cube.obj"_s, "v 0 0 0\n"));
     const std::optional<ConvertTarget> toMp4 = convertTarget(fileURL(clip), u"mp4"_s);
     const std::optional<ConvertTarget> toVtt = convertTarget(subtitles, u"vtt"_s);
-    const std::optional<ConvertTarget> toStl = convertTarget(model, u"stl"_s);
-    ASSERT_TRUE(toMp4 && toVtt && toStl);
+    ASSERT_TRUE(toMp4 && toVtt);
     EXPECT_EQ(std::get<MediaConvert::VideoFormat>(*toMp4), MediaConvert::VideoFormat::mp4H264);
 
     const QString missing = u"This conversion isn't available in this version yet."_s;
-    for (const auto& [source, target] : {std::pair{subtitles, *toVtt}, {model, *toStl}})
-        EXPECT_EQ(*convertTask(source, target, ConvertEngine::standard()).failure(), missing);
+    EXPECT_EQ(*convertTask(subtitles, *toVtt, ConvertEngine::standard()).failure(), missing);
     const ConvertTarget toTracks = MediaConvert::VideoFormat::subtitles;
     EXPECT_EQ(*convertTask(fileURL(clip), toTracks, ConvertEngine::standard()).failure(), missing);
 
@@ -75,6 +73,19 @@ TEST_F(ConvertTaskTest, EachFamilyReachesItsOwnEngineAndMissingOnesSaySo)
     EXPECT_EQ(*convertTask(fileURL(clip), *toMp4, engine).failure(), u"The video is damaged."_s);
     EXPECT_EQ(ok(convertTask(subtitles, *toVtt, engine)), QList<QUrl>{subtitles});
     EXPECT_EQ(folders, QList<QUrl>{fileURL(temp.path())});
+}
+
+TEST_F(ConvertTaskTest, TheStandardEngineExportsAModelBesideItsSource)
+{
+    const QUrl model = fileURL(temp.file(u"a.obj"_s, "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 0 1\n"
+                                                     "f 1 3 2\nf 1 2 4\nf 1 4 3\nf 2 3 4\n"));
+    const std::optional<ConvertTarget> toStl = convertTarget(model, u"stl"_s);
+    ASSERT_TRUE(toStl);
+    EXPECT_EQ(ok(convertTask(model, *toStl, ConvertEngine::standard())), QList<QUrl>{fileURL(temp / u"a.stl"_s)});
+    EXPECT_EQ(sceneCounts(loadScene(fileURL(temp / u"a.stl"_s))).triangles, 4);
+
+    const QUrl empty = fileURL(temp.file(u"points.obj"_s, "v 0 0 0\nv 1 0 0\n"));
+    EXPECT_EQ(*convertTask(empty, *toStl, ConvertEngine::standard()).failure(), u"FBX file has no meshes"_s);
 }
 
 TEST_F(ConvertTaskTest, TheStandardEngineConvertsAVideoBesideItsSource)
