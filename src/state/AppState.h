@@ -1170,7 +1170,7 @@ private:
     void watch(PaneModel* pane);
     void watchTabs(PaneModel* pane);
     static QCoro::Task<> clearCopiedMark(QPointer<AppState> state, QUuid id, std::shared_ptr<Clock> clock);
-    // The share runs; each ends through finishShare with its own flag.
+    // The share runs; each ends through endShare with its own flag.
     std::shared_ptr<CancelFlag> startShareRun(const QString& status);
     static QCoro::Task<> driveShare(QPointer<AppState> state, QList<QUrl> files, std::shared_ptr<CancelFlag> flag);
     static QCoro::Task<> uschovnaShare(QPointer<AppState> state, QList<QUrl> files, std::shared_ptr<CancelFlag> flag);
@@ -1182,8 +1182,9 @@ private:
     static void onShareRun(QPointer<AppState> state, std::shared_ptr<CancelFlag> flag,
                            std::function<void(AppState&)> apply);
     void recordShare(const QString& link, const QString& name, const QString& place, const QList<QUrl>& files);
-    void failShare(const QString& message, const std::shared_ptr<CancelFlag>& flag);
-    void finishShare(const std::shared_ptr<CancelFlag>& flag, bool drive);
+    // The end of the run of `flag` (with its failure's text, none after a
+    // success); nothing while another run's flag is the current one.
+    void endShare(const std::shared_ptr<CancelFlag>& flag, const std::optional<QString>& failure, bool drive);
     static QCoro::Task<> extractThenContinue(QPointer<AppState> state, QList<QUrl> urls,
                                              std::function<void(const QList<QUrl>&)> then);
     static QCoro::Task<> extractionRun(QPointer<AppState> state, QList<ExtractionPair> pairs,

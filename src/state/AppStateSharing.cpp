@@ -228,14 +228,10 @@ QCoro::Task<> AppState::driveShare(QPointer<AppState> state, QList<QUrl> files, 
         co_return;
     if (link) {
         state->recordShare(*link, name, ShareDestination(ShareDestination::googleDrive).shortName(), files);
-        state->setShareStatus(QString());
         // The copy appeared in a synchronised folder a pane may show.
         state->refreshAll();
-        state->finishShare(flag, true);
-    } else {
-        state->failShare(failure.value_or(QString()), flag);
-        state->finishShare(flag, true);
     }
+    state->endShare(flag, failure, true);
 }
 
 QCoro::Task<> AppState::uschovnaShare(QPointer<AppState> state, QList<QUrl> files, std::shared_ptr<CancelFlag> flag)
@@ -282,11 +278,8 @@ QCoro::Task<> AppState::uschovnaShare(QPointer<AppState> state, QList<QUrl> file
         const QString name = files.size() == 1 ? lastPathComponent(files.first())
                                                : localized(QStringLiteral("%1 items")).arg(files.size());
         state->recordShare(*link, name, ShareDestination(ShareDestination::reduvada).shortName(), files);
-        state->setShareStatus(QString());
-    } else {
-        state->failShare(failure.value_or(QString()), flag);
     }
-    state->finishShare(flag, false);
+    state->endShare(flag, failure, false);
 }
 
 QCoro::Task<> AppState::storageShare(QPointer<AppState> state, QList<QUrl> files, ShareDestination destination,
@@ -335,11 +328,8 @@ QCoro::Task<> AppState::storageShare(QPointer<AppState> state, QList<QUrl> files
         co_return;
     if (link) {
         state->recordShare(*link, name, destination.shortName(), files);
-        state->setShareStatus(QString());
-    } else {
-        state->failShare(failure.value_or(QString()), flag);
     }
-    state->finishShare(flag, false);
+    state->endShare(flag, failure, false);
 }
 
 void AppState::onShareRun(QPointer<AppState> state, std::shared_ptr<CancelFlag> flag,
@@ -379,17 +369,15 @@ void AppState::recordShare(const QString& link, const QString& name, const QStri
     markShareCopied(item.id);
 }
 
-void AppState::failShare(const QString& message, const std::shared_ptr<CancelFlag>& flag)
+void AppState::endShare(const std::shared_ptr<CancelFlag>& flag, const std::optional<QString>& failure, bool drive)
 {
-    setShareStatus(QString());
-    if (!flag->isCancelled())
-        setShareError(message);
-}
-
-void AppState::finishShare(const std::shared_ptr<CancelFlag>& flag, bool drive)
-{
+    // A run stopped and followed by another leaves every field to that one,
+    // its status line too.
     if (!shareCancel_ || shareCancel_ != flag)
         return;
+    setShareStatus(QString());
+    if (failure && !flag->isCancelled())
+        setShareError(*failure);
     setIsSharing(false);
     setShareFraction(std::nullopt);
     setShareTotal(std::nullopt);

@@ -313,6 +313,10 @@ TEST_F(ShareRun, AStoppedRunsLateEndAndStepsLeaveTheNextRunAlone)
     ASSERT_NE(second, first);
 
     ASSERT_TRUE(spinUntil([&] { return ::kill(pid, 0) != 0; }, 20s)) << "the stopped run's rclone is ended";
+    ASSERT_TRUE(spinUntil([&] { return state.shareStatus().startsWith(u"Uploading"_s); }, 20s))
+        << "the second run's own first step: " << qPrintable(state.shareStatus()) << " / "
+        << qPrintable(state.shareError().value_or(QString())) << " / " << state.isSharing() << " / "
+        << qPrintable(arguments().join(u' '));
     runEventLoop(300ms);
     const QPointer<AppState> target(&state);
     std::thread late([&] { AppState::postShareStep(target, {u"Uploading 1 GB to cloud…"_s, 0.5, false, 1'000'000'000}, first); });
@@ -331,6 +335,26 @@ TEST_F(ShareRun, AStoppedRunsLateEndAndStepsLeaveTheNextRunAlone)
     EXPECT_EQ(state.shareStatus(), u"Uploading 9 B to cloud…"_s) << "the current run's steps still show";
     EXPECT_EQ(state.shareFraction(), 0.25);
     EXPECT_EQ(state.shareTotal(), 9);
+}
+
+TEST_F(ShareRun, AStepOfAFinishedRunIsDroppedDuringTheNextRun)
+{
+    rclone();
+    state.shareSelection({file(u"a.txt"_s)}, D::dropbox);
+    const std::shared_ptr<CancelFlag> finished = state.shareCancel();
+    ASSERT_TRUE(runEnds());
+    ASSERT_FALSE(finished->isCancelled());
+
+    rclone("sleep 30");
+    state.shareSelection({file(u"b.txt"_s)}, D::dropbox);
+    ASSERT_TRUE(spinUntil([&] { return state.shareStatus().startsWith(u"Uploading"_s); }, 20s))
+        << "the second run's own first step";
+    const QPointer<AppState> target(&state);
+    std::thread late([&] { AppState::postShareStep(target, {u"Making a link…"_s, 1.0, false, std::nullopt}, finished); });
+    late.join();
+    runEventLoop(50ms);
+    EXPECT_NE(state.shareStatus(), u"Making a link…"_s);
+    EXPECT_NE(state.shareFraction(), 1.0);
 }
 
 TEST_F(CancelShare, CancellingWhilePreparingClearsAtOnceShowsNoErrorAndSendsNothing)
