@@ -32,6 +32,7 @@
 #include "remote/shelf/ShelfStore.h"
 #include "remote/sharing/ShareDestination.h"
 #include "remote/sharing/ShareQueue.h"
+#include "remote/sharing/ShareStep.h"
 #include "remote/sharing/SharedItem.h"
 #include "state/AppNotice.h"
 #include "state/ServerActions.h"
@@ -460,7 +461,8 @@ public:
     // a beep.
     QCoro::Task<> compressSelection(ArchiveFormat format);
 
-    // Who may stop the share that runs; none while nothing runs. Not observed.
+    // The flag of the latest share run, kept after it ends until the next
+    // run or a ready batch replaces it. Not observed.
     const std::shared_ptr<CancelFlag>& shareCancel() const { return shareCancel_; }
     void setShareCancel(std::shared_ptr<CancelFlag> flag) { shareCancel_ = std::move(flag); }
     // Whether the menu selection is being kept current. Not observed.
@@ -484,15 +486,29 @@ public:
     // saves the history.
     void removeShareHistory(const std::optional<QUuid>& id);
     // Shares the files through the destination (none: the current one).
-    // Nothing given beeps; so does a destination given while a share runs.
+    // Nothing given beeps. While a share runs, files without a destination
+    // wait (those that exist and are not queued yet) and a destination beeps.
     // Google Drive with one file that already has its Drive link (it lies
     // in a "GoogleDrive-" folder of the home folder with an item id) puts
     // that link on the clipboard at once and records it in the history,
-    // marked as copied. Every other route (an upload, a package, another
-    // destination) needs the share runs, which are not here yet: a failed
-    // notice says so and nothing is sent.
+    // marked as copied, without a run. Otherwise one run starts: Úschovna,
+    // an rclone storage or a copy into the Drive folder; its link goes to
+    // the clipboard and the history, its failure to shareError (none when it
+    // was cancelled). A run's end resets the fields only while shareCancel
+    // is still its own flag, so an older run never touches a newer one's.
     void shareSelection(const QList<QUrl>& urls, std::optional<ShareDestination> via);
-    static constexpr double kShareNoticeSeconds = 6;
+    // Shares the ready files as one batch with the current destination; a
+    // batch whose run fails or is cancelled goes back to the front of ready.
+    void sendReadyShares();
+    // Stops the running share: its flag is set and the progress fields
+    // clear at once; the run ends by itself, showing no error.
+    void cancelShare();
+    // A progress step of the run whose flag is `flag`, from any thread: it
+    // is shown on the main thread while a share runs, `flag` is still
+    // shareCancel and not set; otherwise it is dropped.
+    static void postShareStep(QPointer<AppState> state, ShareStep step, std::shared_ptr<CancelFlag> flag);
+    // How often the ready batch looks whether its run has ended.
+    static constexpr std::chrono::milliseconds kReadyBatchPoll{300};
     // Marks the history entry whose link was just copied, for 2.5 seconds
     // on the state's clock unless another copy took the mark meanwhile.
     void markShareCopied(const QUuid& id);
@@ -1154,6 +1170,21 @@ private:
     void watch(PaneModel* pane);
     void watchTabs(PaneModel* pane);
     static QCoro::Task<> clearCopiedMark(QPointer<AppState> state, QUuid id, std::shared_ptr<Clock> clock);
+    // The share runs; each ends through endShare with its own flag.
+    std::shared_ptr<CancelFlag> startShareRun(const QString& status);
+    static QCoro::Task<> driveShare(QPointer<AppState> state, QList<QUrl> files, std::shared_ptr<CancelFlag> flag);
+    static QCoro::Task<> uschovnaShare(QPointer<AppState> state, QList<QUrl> files, std::shared_ptr<CancelFlag> flag);
+    static QCoro::Task<> storageShare(QPointer<AppState> state, QList<QUrl> files, ShareDestination destination,
+                                      std::shared_ptr<CancelFlag> flag);
+    static QCoro::Task<> watchReadyBatch(QPointer<AppState> state, QList<QUrl> batch,
+                                         std::shared_ptr<CancelFlag> flag);
+    // Runs `apply` on the main thread while a share runs under `flag`.
+    static void onShareRun(QPointer<AppState> state, std::shared_ptr<CancelFlag> flag,
+                           std::function<void(AppState&)> apply);
+    void recordShare(const QString& link, const QString& name, const QString& place, const QList<QUrl>& files);
+    // The end of the run of `flag` (with its failure's text, none after a
+    // success); nothing while another run's flag is the current one.
+    void endShare(const std::shared_ptr<CancelFlag>& flag, const std::optional<QString>& failure, bool drive);
     static QCoro::Task<> extractThenContinue(QPointer<AppState> state, QList<QUrl> urls,
                                              std::function<void(const QList<QUrl>&)> then);
     static QCoro::Task<> extractionRun(QPointer<AppState> state, QList<ExtractionPair> pairs,

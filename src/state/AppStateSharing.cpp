@@ -1,16 +1,32 @@
 #include "state/AppState.h"
 
 #include "agent/services/DriveLinks.h"
+#include "core/files/FileFormatting.h"
 #include "core/files/FolderPaths.h"
+#include "core/jobs/CancelFlag.h"
 #include "core/files/ResolvedPath.h"
+#include "platform/Error.h"
 #include "platform/files/NativePath.h"
 #include "platform/sound/SystemBeep.h"
 #include "platform/text/Localization.h"
+#include "platform/threads/OnWorkPool.h"
+#include "remote/google/GoogleDrive.h"
+#include "remote/rclone/RcloneUpload.h"
+#include "remote/sharing/DriveUpload.h"
+#include "remote/sharing/ShareError.h"
+#include "remote/sharing/SharePacking.h"
+#include "remote/uschovna/ReduvadaSend.h"
+#include "state/ShareSteps.h"
+#include "state/settings/SettingsWindow.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QGuiApplication>
 #include <QPointer>
+
+#include <QCoro/QCoroTimer>
 
 #include <algorithm>
 
@@ -102,33 +118,313 @@ void AppState::shareSelection(const QList<QUrl>& urls, std::optional<ShareDestin
         systemBeep();
         return;
     }
-    const ShareDestination destination = via.value_or(shareDestination_);
-    // The desktop's sync clients keep their folders in the home folder.
-    const std::optional<QString> link = destination == ShareDestination::googleDrive
-                                            ? Agent::driveLink(urls, fileURL(QDir::homePath()))
-                                            : std::nullopt;
-    if (!link) {
-        showNotice({QUuid::createUuid(), localized(QStringLiteral("Share")),
-                    localized(QStringLiteral("Sending files to %1 isn’t available yet; nothing was sent."))
-                        .arg(destination.title()),
-                    std::nullopt, true},
-                   kShareNoticeSeconds);
+    if (isSharing_) {
+        ShareQueue queue = shareQueue_;
+        if (queue.add(urls, true) > 0)
+            setShareQueue(queue);
         return;
     }
+    const ShareDestination destination = via.value_or(shareDestination_);
+    setShareRunDestination(destination);
+    if (destination == ShareDestination::reduvada) {
+        const auto flag = startShareRun(localized(QStringLiteral("Connecting to Úschovna…")));
+        setShareEstimated(false);
+        uschovnaShare(QPointer<AppState>(this), urls, flag);
+        return;
+    }
+    if (destination.rcloneType()) {
+        const auto flag = startShareRun(localized(QStringLiteral("Preparing…")));
+        setShareEstimated(false);
+        storageShare(QPointer<AppState>(this), urls, destination, flag);
+        return;
+    }
+    // The desktop's sync clients keep their folders in the home folder.
+    if (const std::optional<QString> link = Agent::driveLink(urls, fileURL(QDir::homePath()))) {
+        recordShare(*link, lastPathComponent(urls.first()), destination.shortName(), {urls.first()});
+        return;
+    }
+    driveShare(QPointer<AppState>(this), urls, startShareRun(localized(QStringLiteral("Preparing…"))));
+}
+
+std::shared_ptr<CancelFlag> AppState::startShareRun(const QString& status)
+{
+    setIsSharing(true);
+    setShareError(std::nullopt);
+    setShareStatus(status);
+    setShareFraction(std::nullopt);
+    shareCancel_ = std::make_shared<CancelFlag>();
+    return shareCancel_;
+}
+
+namespace {
+
+// Packs the files in the temporary folder, its status shown while the run
+// that packs is still the current one.
+QCoro::Task<ShareService::SharePackage> packForRun(QPointer<AppState> state, QList<QUrl> files,
+                                                  std::shared_ptr<CancelFlag> flag)
+{
+    auto status = [state, flag](const QString& text) {
+        if (state && state->isSharing() && state->shareCancel() == flag && !flag->isCancelled())
+            state->setShareStatus(text);
+    };
+    QCoro::Task<ShareService::SharePackage> packing =
+        ShareService::pack(std::move(files), fileURL(QDir::tempPath()), status, flag, QDateTime::currentDateTime());
+    co_return co_await std::move(packing);
+}
+
+// The package goes (and with it any packing folder) on the work pool, as
+// removing a folder waits on the disk.
+QCoro::Task<> dropPackage(std::optional<ShareService::SharePackage>& package)
+{
+    if (package && package->folder()) {
+        QCoro::Task<> removing = onWorkPool([&package] { package.reset(); });
+        co_await std::move(removing);
+    }
+    package.reset();
+}
+
+QString failureText(const std::exception& failure)
+{
+    if (const auto* error = dynamic_cast<const Error*>(&failure))
+        return error->message();
+    return QString::fromUtf8(failure.what());
+}
+
+} // namespace
+
+QCoro::Task<> AppState::driveShare(QPointer<AppState> state, QList<QUrl> files, std::shared_ptr<CancelFlag> flag)
+{
+    std::optional<ShareService::SharePackage> package;
+    std::optional<QString> link, failure;
+    try {
+        QCoro::Task<ShareService::SharePackage> packing = packForRun(state, files, flag);
+        package.emplace(co_await std::move(packing));
+        if (flag->isCancelled() || !state)
+            throw ShareService::ShareError::cancelled();
+        const std::optional<QString> email = state->defaults_.text(QString::fromLatin1(SettingsWindow::kDriveAccountKey));
+        auto finding = [email] { return GoogleDrive::current(GoogleDrive::accounts(), email); };
+        QCoro::Task<std::optional<GoogleDrive::Account>> reading = onWorkPool(std::move(finding));
+        const std::optional<GoogleDrive::Account> account = co_await std::move(reading);
+        if (!state)
+            throw ShareService::ShareError::cancelled();
+        ShareService::DriveUpload upload;
+        upload.account = account;
+        upload.cancel = flag;
+        upload.onStep = [state, flag](const ShareStep& step) {
+            if (state && state->shareCancel() == flag)
+                applyShareStep(*state, step, flag);
+        };
+        upload.clock = state->clock_;
+        upload.defaults = &state->defaults_;
+        QCoro::Task<QString> uploading = ShareService::uploadToDrive(package->file(), std::move(upload));
+        link = co_await std::move(uploading);
+    } catch (const std::exception& error) {
+        failure = failureText(error);
+    }
+    const QString name = package ? lastPathComponent(package->file()) : QString();
+    QCoro::Task<> dropping = dropPackage(package);
+    co_await std::move(dropping);
+    if (!state)
+        co_return;
+    if (link) {
+        state->recordShare(*link, name, ShareDestination(ShareDestination::googleDrive).shortName(), files);
+        // The copy appeared in a synchronised folder a pane may show.
+        state->refreshAll();
+    }
+    state->endShare(flag, failure, true);
+}
+
+QCoro::Task<> AppState::uschovnaShare(QPointer<AppState> state, QList<QUrl> files, std::shared_ptr<CancelFlag> flag)
+{
+    // "A consignment of the Úschovna service": the mail's subject, in the
+    // language the mail is written in.
+    Reduvada::Package package{QString(), {}, QString(), QStringLiteral("Zásilka ze služby Úschovna"),
+                              QStringLiteral("cs")};
+    Reduvada::Send send;
+    send.service = Reduvada::serviceAddress(state->defaults_);
+    send.onStage = [state, flag](const std::optional<QString>& stage) {
+        if (!stage)
+            return;
+        onShareRun(state, flag, [text = *stage](AppState& app) {
+            app.setShareStatus(localized(QStringLiteral("Packing %1…")).arg(text));
+            app.setShareFraction(std::nullopt);
+            app.setShareTotal(std::nullopt);
+        });
+    };
+    send.progress = [state, flag](const Reduvada::Progress& progress) {
+        onShareRun(state, flag, [progress](AppState& app) {
+            const bool known = progress.total >= 1;
+            app.setShareFraction(known ? std::optional<double>(double(progress.sent) / double(progress.total))
+                                       : std::nullopt);
+            app.setShareTotal(known ? std::optional<qint64>(progress.total) : std::nullopt);
+            app.setShareStatus(localized(QStringLiteral("Úschovna · %1 of %2"))
+                                   .arg(formatBytes(progress.sent), formatBytes(progress.total)));
+        });
+    };
+    send.isCancelled = [flag] { return flag->isCancelled(); };
+    send.clock = state->clock_;
+    send.temporaryParent = fileURL(QDir::tempPath());
+    std::optional<QString> link, failure;
+    try {
+        QCoro::Task<QUrl> sending = Reduvada::sendItems(files, std::move(package), std::move(send));
+        const QUrl sent = co_await std::move(sending);
+        link = sent.toString(QUrl::FullyEncoded);
+    } catch (const std::exception& error) {
+        failure = failureText(error);
+    }
+    if (!state)
+        co_return;
+    if (link) {
+        const QString name = files.size() == 1 ? lastPathComponent(files.first())
+                                               : localized(QStringLiteral("%1 items")).arg(files.size());
+        state->recordShare(*link, name, ShareDestination(ShareDestination::reduvada).shortName(), files);
+    }
+    state->endShare(flag, failure, false);
+}
+
+QCoro::Task<> AppState::storageShare(QPointer<AppState> state, QList<QUrl> files, ShareDestination destination,
+                                     std::shared_ptr<CancelFlag> flag)
+{
+    const QString type = destination.rcloneType().value_or(QString());
+    const QString folder = state->shareFolder(destination);
+    const QString saved = state->shareRemote(destination).value_or(QString());
+    std::optional<ShareService::SharePackage> package;
+    std::optional<QString> link, failure;
+    QString name;
+    try {
+        QCoro::Task<QUrl> finding = onWorkPool([] { return Rclone::requireTool(); });
+        const QUrl tool = co_await std::move(finding);
+        Rclone::requireBucket(type, folder);
+        auto listing = [tool] { return Rclone::remotes(tool); };
+        QCoro::Task<QList<Rclone::Remote>> asking = onWorkPool(std::move(listing));
+        const QList<Rclone::Remote> remotes = co_await std::move(asking);
+        const Rclone::Remote remote = Rclone::remote(remotes, type, saved, destination.title());
+        if (!state)
+            throw ShareService::ShareError::cancelled();
+        QCoro::Task<ShareService::SharePackage> packing = packForRun(state, files, flag);
+        package.emplace(co_await std::move(packing));
+        if (flag->isCancelled() || !state)
+            throw ShareService::ShareError::cancelled();
+        name = lastPathComponent(package->file());
+        // The steps carry this run's flag, so a late one of a run stopped
+        // meanwhile never shows in the next run's fields.
+        Rclone::Upload upload;
+        upload.file = package->file();
+        upload.tool = tool;
+        upload.remote = remote.name;
+        upload.type = type;
+        upload.folder = folder;
+        upload.cancel = flag;
+        upload.onStep = [state, flag](const ShareStep& step) { postShareStep(state, step, flag); };
+        auto uploading = [upload = std::move(upload)] { return Rclone::upload(upload); };
+        QCoro::Task<QString> sending = onWorkPool(std::move(uploading));
+        link = co_await std::move(sending);
+    } catch (const std::exception& error) {
+        failure = failureText(error);
+    }
+    QCoro::Task<> dropping = dropPackage(package);
+    co_await std::move(dropping);
+    if (!state)
+        co_return;
+    if (link) {
+        state->recordShare(*link, name, destination.shortName(), files);
+    }
+    state->endShare(flag, failure, false);
+}
+
+void AppState::onShareRun(QPointer<AppState> state, std::shared_ptr<CancelFlag> flag,
+                          std::function<void(AppState&)> apply)
+{
+    // Queued on the application object, which outlives every state: the
+    // pointer is only looked at on the main thread.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [state = std::move(state), flag = std::move(flag), apply = std::move(apply)] {
+            if (state && state->isSharing_ && state->shareCancel_ == flag && !flag->isCancelled())
+                apply(*state);
+        },
+        Qt::QueuedConnection);
+}
+
+void AppState::postShareStep(QPointer<AppState> state, ShareStep step, std::shared_ptr<CancelFlag> flag)
+{
+    onShareRun(std::move(state), flag, [step = std::move(step), flag](AppState& app) {
+        applyShareStep(app, step, flag);
+    });
+}
+
+void AppState::recordShare(const QString& link, const QString& name, const QString& place, const QList<QUrl>& files)
+{
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
-    clipboard->setText(*link);
-    SharedItem item{QUuid::createUuid(), lastPathComponent(urls.first()), *link, clock_->date(),
-                    QStringLiteral("Drive"), QStringList{standardizedPath(urls.first())}};
-    QList<SharedItem> history{item};
-    for (const SharedItem& earlier : std::as_const(shareHistory_)) {
-        if (earlier.link != item.link && history.size() < shareHistoryLimit_)
-            history.append(earlier);
-    }
-    setShareHistory(history);
+    clipboard->setText(link);
+    QStringList paths;
+    for (const QUrl& file : files)
+        paths.append(standardizedPath(file));
+    const SharedItem item{QUuid::createUuid(), name, link, clock_->date(), place,
+                          paths.isEmpty() ? std::nullopt : std::optional<QStringList>(paths)};
+    setShareHistory(SharedItem::adding(item, shareHistory_, shareHistoryLimit_));
     SharedItem::saveHistory(shareHistory_, defaults_);
     setShareError(std::nullopt);
     markShareCopied(item.id);
+}
+
+void AppState::endShare(const std::shared_ptr<CancelFlag>& flag, const std::optional<QString>& failure, bool drive)
+{
+    // A run stopped and followed by another leaves every field to that one,
+    // its status line too.
+    if (!shareCancel_ || shareCancel_ != flag)
+        return;
+    setShareStatus(QString());
+    if (failure && !flag->isCancelled())
+        setShareError(*failure);
+    setIsSharing(false);
+    setShareFraction(std::nullopt);
+    setShareTotal(std::nullopt);
+    if (drive)
+        setShareEstimated(false);
+}
+
+void AppState::sendReadyShares()
+{
+    if (isSharing_)
+        return;
+    const QList<QUrl> batch = shareQueue_.ready;
+    ShareQueue queue = shareQueue_;
+    queue.ready.clear();
+    setShareQueue(queue);
+    if (batch.isEmpty())
+        return;
+    setShareError(std::nullopt);
+    shareCancel_.reset();
+    shareSelection(batch, std::nullopt);
+    watchReadyBatch(QPointer<AppState>(this), batch, shareCancel_);
+}
+
+QCoro::Task<> AppState::watchReadyBatch(QPointer<AppState> state, QList<QUrl> batch, std::shared_ptr<CancelFlag> flag)
+{
+    while (state && state->isSharing_)
+    {
+        QCoro::Task<> sleeping = QCoro::sleepFor(kReadyBatchPoll);
+        co_await std::move(sleeping);
+    }
+    if (!state || (!state->shareError_ && (!flag || !flag->isCancelled())))
+        co_return;
+    ShareQueue queue = state->shareQueue_;
+    queue.putBack(batch);
+    state->setShareQueue(queue);
+}
+
+void AppState::cancelShare()
+{
+    if (shareCancel_)
+        shareCancel_->cancel();
+    setIsSharing(false);
+    setShareFraction(std::nullopt);
+    setShareTotal(std::nullopt);
+    setShareEstimated(false);
+    setShareStatus(QString());
+    setShareError(std::nullopt);
 }
 
 void AppState::markShareCopied(const QUuid& id)

@@ -76,6 +76,19 @@ const QString kLimitKey = QStringLiteral("shareHistoryLimit");
 
 } // namespace
 
+QList<SharedItem> SharedItem::adding(const SharedItem& item, const QList<SharedItem>& history, int limit)
+{
+    const qsizetype kept = std::clamp(limit, 1, 10);
+    QList<SharedItem> result{item};
+    for (const SharedItem& earlier : history) {
+        if (result.size() >= kept)
+            break;
+        if (earlier.link != item.link)
+            result.append(earlier);
+    }
+    return result;
+}
+
 QList<SharedItem> SharedItem::loadHistory(const Defaults& defaults)
 {
     const std::optional<QByteArray> stored = defaults.data(kHistoryKey);

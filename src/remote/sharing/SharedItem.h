@@ -36,6 +36,11 @@ struct SharedItem {
     // date as "14 Mar", with the year when it is not this year's.
     static QString ageText(const QDateTime& date, const QDateTime& now);
 
+    // `item` first, then the entries of `history` whose link is not
+    // item's, in order, cut to `limit` clamped to 1…10: sharing a link
+    // again moves it to the top with its new name, date, place and paths.
+    static QList<SharedItem> adding(const SharedItem& item, const QList<SharedItem>& history, int limit);
+
     // The history as stored under "shareHistory" (data: a JSON array of
     // the stored forms, newest first); empty when there is none or any entry
     // cannot be read.

@@ -62,6 +62,38 @@ TEST(SharedItemTest, EqualityCoversEveryField)
     EXPECT_NE(other, kItem);
 }
 
+TEST(SharedItemTest, AddingPutsTheEntryFirstDropsItsLinkElsewhereAndKeepsTheClampedLimit)
+{
+    QList<SharedItem> history;
+    for (int index = 0; index < 12; ++index) {
+        SharedItem earlier = kItem;
+        earlier.id = QUuid::createUuid();
+        earlier.link = QStringLiteral("https://example.org/s/%1").arg(index + 2);
+        history.append(earlier);
+    }
+    SharedItem again = kItem;
+    again.name = QStringLiteral("old");
+    history.insert(2, again);  // the same link as kItem, under another name
+
+    struct Case {
+        int limit;
+        qsizetype kept;
+    };
+    for (const Case& each : {Case{0, 1}, Case{1, 1}, Case{3, 3}, Case{10, 10}, Case{25, 10}}) {
+        const QList<SharedItem> result = SharedItem::adding(kItem, history, each.limit);
+        ASSERT_EQ(result.size(), each.kept) << each.limit;
+        EXPECT_EQ(result.first(), kItem);
+        for (qsizetype index = 1; index < result.size(); ++index) {
+            EXPECT_NE(result[index].link, kItem.link) << "the link shared again is kept once";
+        }
+        if (each.kept >= 3) {
+            EXPECT_EQ(result[1].id, history[0].id);
+            EXPECT_EQ(result[2].id, history[1].id);
+            EXPECT_EQ(result.value(3).id, each.kept > 3 ? history[3].id : QUuid()) << "the older entries keep their order";
+        }
+    }
+}
+
 TEST(SharedItemTest, TheAgeTextSaysHowLongAgoInCalendarTerms)
 {
     const QDateTime noon(QDate(2025, 6, 10), QTime(12, 0));
