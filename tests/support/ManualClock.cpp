@@ -1,8 +1,20 @@
 #include "support/ManualClock.h"
 
-#include <QCoro/QCoroSignal>
+#include <algorithm>
+#include <coroutine>
+#include <list>
+#include <optional>
 
 namespace tarnwick::test {
+
+struct ManualClock::Sleepers {
+    struct Sleeper {
+        Duration deadline;
+        std::coroutine_handle<> handle;
+        Wait* wait;
+    };
+    std::list<Sleeper> list;
+};
 
 ManualClock::ManualClock()
     : ManualClock(QDateTime::currentDateTimeUtc())
@@ -10,23 +22,64 @@ ManualClock::ManualClock()
 }
 
 ManualClock::ManualClock(QDateTime start)
-    : start_(std::move(start))
+    : waiting_(std::make_unique<Sleepers>())
+    , start_(std::move(start))
 {
 }
+
+ManualClock::~ManualClock() = default;
 
 QDateTime ManualClock::date() const
 {
     return start_.addMSecs(std::chrono::duration_cast<std::chrono::milliseconds>(now()).count());
 }
 
+// A sleeper's place in the clock's list: taken out by `advance` when it
+// resumes the sleeper, or by itself when the coroutine is destroyed first.
+class ManualClock::Wait {
+public:
+    Wait(ManualClock& clock, Duration deadline)
+        : clock_(clock)
+        , deadline_(deadline)
+    {
+    }
+    Wait(const Wait&) = delete;
+    Wait& operator=(const Wait&) = delete;
+    ~Wait()
+    {
+        if (entry_)
+            clock_.waiting_->list.erase(*entry_);
+    }
+
+    // What co_await takes: a copyable handle on this place.
+    struct Awaiter {
+        Wait* wait;
+        bool await_ready() const { return wait->clock_.now() >= wait->deadline_; }
+        void await_suspend(std::coroutine_handle<> handle) const
+        {
+            std::list<Sleepers::Sleeper>& list = wait->clock_.waiting_->list;
+            wait->entry_ = list.insert(list.end(), Sleepers::Sleeper{wait->deadline_, handle, wait});
+        }
+        void await_resume() const {}
+    };
+    Awaiter awaiter() { return Awaiter{this}; }
+    void taken() { entry_.reset(); }
+
+private:
+    ManualClock& clock_;
+    Duration deadline_;
+    std::optional<std::list<Sleepers::Sleeper>::iterator> entry_;
+};
+
 QCoro::Task<> ManualClock::sleep(Duration duration)
 {
     const Duration deadline = now() + duration;
     ++sleepers_;
     sleeps_.append(duration);
-    while (now() < deadline) {
-        auto advancing = qCoro(this, &ManualClock::advanced);
-        co_await advancing;
+    {
+        Wait waiting(*this, deadline);
+        const Wait::Awaiter awaiter = waiting.awaiter();
+        co_await awaiter;
     }
     --sleepers_;
 }
@@ -34,6 +87,19 @@ QCoro::Task<> ManualClock::sleep(Duration duration)
 void ManualClock::advance(Duration duration)
 {
     now_ += duration.count();
+    // One due sleeper at a time: a resumed one may sleep again or end
+    // others, which changes the list.
+    for (;;) {
+        std::list<Sleepers::Sleeper>& list = waiting_->list;
+        const auto due = std::find_if(list.begin(), list.end(),
+                                      [this](const Sleepers::Sleeper& sleeper) { return sleeper.deadline <= now(); });
+        if (due == list.end())
+            break;
+        const std::coroutine_handle<> handle = due->handle;
+        due->wait->taken();
+        list.erase(due);
+        handle.resume();
+    }
     Q_EMIT advanced();
 }
 

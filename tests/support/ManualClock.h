@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/time/Clock.h"
 
 #include <QList>
@@ -10,13 +12,15 @@
 namespace tarnwick::test {
 
 // A clock that moves only when the test moves it; sleepers due by then
-// resume inside `advance`, on the main thread.
+// resume inside `advance`, on the main thread, each exactly once, however
+// often the clock moves before the event loop turns.
 class ManualClock : public QObject, public Clock {
     Q_OBJECT
 public:
     ManualClock();
     // A clock whose date starts at `start`.
     explicit ManualClock(QDateTime start);
+    ~ManualClock() override;
 
     Duration now() const override { return Duration(now_.load()); }
     QDateTime date() const override;
@@ -33,7 +37,12 @@ Q_SIGNALS:
     void advanced();
 
 private:
+    class Wait;
+    struct Sleepers;
+
     std::atomic<Duration::rep> now_{0};
+    // Kept out of this header, which moc reads.
+    std::unique_ptr<Sleepers> waiting_;
     QDateTime start_;
     int sleepers_ = 0;
     QList<Duration> sleeps_;
