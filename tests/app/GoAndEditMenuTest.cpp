@@ -174,13 +174,13 @@ TEST_F(GoAndEditMenuTest, ShareCopyLinkSharesTheSelectionAndBeepsWithoutOne)
     EXPECT_EQ(beeps, 1);
     EXPECT_FALSE(state().notice());
 
-    // A file outside a synced Drive folder needs an upload, which says
-    // that it is not here yet.
+    // A file outside a synced Drive folder goes through the share run, which
+    // finds no Drive account in the test's home and says so on the shelf.
     list(PaneSide::left, "Left", {"apple.txt"});
     key(Qt::SHIFT | Qt::CTRL | Qt::Key_L);
     EXPECT_EQ(beeps, 1);
-    ASSERT_TRUE(state().notice());
-    EXPECT_TRUE(state().notice()->failed);
+    ASSERT_TRUE(test::spinUntil([&] { return !state().isSharing(); }));
+    EXPECT_EQ(state().shareError(), "Google Drive is not set up on this computer.");
 }
 
 TEST_F(GoAndEditMenuTest, InALineEditTheEditingKeysWorkOnTheTextWhileCtrlAltCCopiesPaths)

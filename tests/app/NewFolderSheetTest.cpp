@@ -193,7 +193,8 @@ TEST_F(NewFolderSheetTest, OnlyKindsWithAViewAreAvailable)
         const bool built = kind == SheetKind::newFolder || kind == SheetKind::themes || kind == SheetKind::preview
                            || kind == SheetKind::advancedSelect || kind == SheetKind::batchRename
                            || kind == SheetKind::comment || kind == SheetKind::checksum
-                           || kind == SheetKind::findFiles;
+                           || kind == SheetKind::findFiles || kind == SheetKind::fields
+                           || kind == SheetKind::connectServer;
         EXPECT_EQ(ToolViews::available(kind), built) << SheetKind(kind).rawValue().toStdString();
         std::unique_ptr<QWidget> view(SheetRouter::sheetContent(kind, state()));
         EXPECT_EQ(view != nullptr, built);

@@ -1,6 +1,5 @@
 #include "support/ManualClock.h"
 
-#include <algorithm>
 #include <coroutine>
 #include <list>
 #include <optional>
@@ -87,18 +86,18 @@ QCoro::Task<> ManualClock::sleep(Duration duration)
 void ManualClock::advance(Duration duration)
 {
     now_ += duration.count();
-    // One due sleeper at a time: a resumed one may sleep again or end
-    // others, which changes the list.
-    for (;;) {
-        std::list<Sleepers::Sleeper>& list = waiting_->list;
-        const auto due = std::find_if(list.begin(), list.end(),
-                                      [this](const Sleepers::Sleeper& sleeper) { return sleeper.deadline <= now(); });
-        if (due == list.end())
-            break;
-        const std::coroutine_handle<> handle = due->handle;
-        due->wait->taken();
-        list.erase(due);
-        handle.resume();
+    // Each due sleeper leaves the list now and resumes once, from the event
+    // loop, as a timer's sleeper would.
+    std::list<Sleepers::Sleeper>& list = waiting_->list;
+    for (auto sleeper = list.begin(); sleeper != list.end();) {
+        if (sleeper->deadline > now()) {
+            ++sleeper;
+            continue;
+        }
+        const std::coroutine_handle<> handle = sleeper->handle;
+        sleeper->wait->taken();
+        sleeper = list.erase(sleeper);
+        QMetaObject::invokeMethod(this, [handle] { handle.resume(); }, Qt::QueuedConnection);
     }
     Q_EMIT advanced();
 }

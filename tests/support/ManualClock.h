@@ -12,8 +12,8 @@
 namespace tarnwick::test {
 
 // A clock that moves only when the test moves it; sleepers due by then
-// resume inside `advance`, on the main thread, each exactly once, however
-// often the clock moves before the event loop turns.
+// resume from the main thread's event loop after `advance`, each exactly
+// once, however often the clock moves before the loop turns.
 class ManualClock : public QObject, public Clock {
     Q_OBJECT
 public:

@@ -1,7 +1,10 @@
 #include "core/files/ThumbnailCache.h"
 
+#include "platform/threads/ExitDrainedPool.h"
+
 #include <QGuiApplication>
 #include <QScreen>
+#include <QThread>
 #include <QThreadPool>
 #include <QtConcurrent>
 
@@ -29,10 +32,12 @@ double screenScale()
 }
 
 // Decoding waits on disks and helper programs, so it keeps off the pool the
-// listings and measurements share.
+// listings and measurements share. It is drained when the application goes:
+// a decode still running then would load image plugins the application's
+// end is tearing down.
 QThreadPool& decodingPool()
 {
-    static QThreadPool pool;
+    static QThreadPool& pool = exitDrainedPool(QThread::idealThreadCount(), std::chrono::seconds(4));
     return pool;
 }
 

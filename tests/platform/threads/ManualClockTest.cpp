@@ -31,7 +31,7 @@ TEST(ManualClockTest, ASleeperWakesOnceWhenTheClockMovesTwiceBeforeTheLoopTurns)
     EXPECT_EQ(clock.sleepers(), 0);
 }
 
-TEST(ManualClockTest, SleepersWakeInsideAdvanceEachAtItsDeadline)
+TEST(ManualClockTest, SleepersWakeFromTheLoopEachAtItsDeadline)
 {
     ManualClock clock;
     int first = 0;
@@ -39,9 +39,12 @@ TEST(ManualClockTest, SleepersWakeInsideAdvanceEachAtItsDeadline)
     auto a = sleepThenCount(clock, 5s, first);
     auto b = sleepThenCount(clock, 8s, second);
     clock.advance(5s);
-    EXPECT_EQ(first, 1) << "woken inside advance, without the event loop";
+    EXPECT_EQ(first, 0) << "not inside advance";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 0);
     clock.advance(3s);
+    QCoreApplication::processEvents();
     EXPECT_EQ(second, 1);
     EXPECT_EQ(clock.sleeps(), (QList<Clock::Duration>{5s, 8s}));
 }
