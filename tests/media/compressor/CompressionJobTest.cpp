@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <QSet>
+
 #include <gtest/gtest.h>
 
 #include <condition_variable>
@@ -206,7 +208,9 @@ TEST_F(CompressionJobTest, FilesThatWouldShareANameNeverRunTogether)
     CompressionJob job(gate.reducer(), {}, &journal);
     job.start(request({a, aJpeg, b}), nullptr, nullptr);
     ASSERT_TRUE(gate.waitForRunning(2));
-    EXPECT_EQ(gate.started(), (QList<QUrl>{a, b}));
+    // The two run on two threads, which enter in either order.
+    const QList<QUrl> first = gate.started();
+    EXPECT_EQ(QSet<QUrl>(first.begin(), first.end()), (QSet<QUrl>{a, b}));
     EXPECT_EQ(job.active(), (QList<QUrl>{a, b}));
     EXPECT_EQ(job.statusText(), u"Reducing a.png and b.png…"_s);
     // b's end frees a slot, but a.jpg still waits for a.
@@ -229,7 +233,10 @@ TEST_F(CompressionJobTest, AFileListedTwiceIsReducedTwiceOneAfterTheOther)
     ASSERT_TRUE(gate.waitForRunning(2));
     gate.release(a, job);
     ASSERT_TRUE(gate.waitForRunning(2));
-    EXPECT_EQ(gate.started(), (QList<QUrl>{a, b, a}));
+    const QList<QUrl> started = gate.started();
+    ASSERT_EQ(started.size(), 3);
+    EXPECT_EQ(QSet<QUrl>(started.begin(), started.begin() + 2), (QSet<QUrl>{a, b}));
+    EXPECT_EQ(started.last(), a) << "the second a only after the first ended";
     gate.release(a, job);
     gate.release(b, job);
     ASSERT_TRUE(spinUntil([&] { return !job.running(); }));
