@@ -1,10 +1,10 @@
 #include "ui/connect/ConnectPageView.h"
 
+#include "core/panes/ToolTab.h"
 #include "core/theme/Theme.h"
 #include "core/theme/ThemeNotifier.h"
 #include "core/theme/ThemeRoles.h"
 #include "core/theme/Typography.h"
-#include "core/panes/ToolTab.h"
 #include "platform/text/Localization.h"
 #include "remote/connect/ConnectRules.h"
 #include "remote/connect/views/ConnectServerModel.h"
@@ -24,6 +24,7 @@
 #include "ui/glyphs/GlyphImage.h"
 #include "ui/kit/Mono.h"
 #include "ui/kit/PillSwitch.h"
+#include "ui/kit/ReturnInField.h"
 #include "ui/kit/SignalColors.h"
 #include "ui/kit/ThemeText.h"
 #include "ui/menus/MenuModel.h"
@@ -47,32 +48,6 @@ std::function<QColor()> dim()
     return [] { return Theme::textDim().resolve(); };
 }
 
-// Return in the field is the field's: it connects, before the page's main
-// button would.
-class ReturnConnects : public QObject {
-public:
-    ReturnConnects(QLineEdit& editor, std::function<void()> run) : QObject(&editor), run_(std::move(run))
-    {
-        editor.installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
-            return false;
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key != Qt::Key_Return && key != Qt::Key_Enter)
-            return false;
-        event->accept();
-        if (event->type() == QEvent::KeyPress)
-            run_();
-        return true;
-    }
-
-private:
-    std::function<void()> run_;
-};
 
 // The head's icon: the server rack in the deck orange on its tint.
 class IconTile : public QWidget {
@@ -249,7 +224,8 @@ QWidget* ConnectPageView::buildServer()
     server_->setAccessibleName(localized(QStringLiteral("Server address")));
     styleEditor(*server_);
     connect(server_, &QLineEdit::textEdited, this, [this](const QString& text) { sheet_.setHostText(text); });
-    new ReturnConnects(*server_, [this] { sheet_.connectFromForm(); });
+    // Return connects, before the page's main button would.
+    onReturnInField(*server_, [this] { sheet_.connectFromForm(); });
     row->addWidget(server_, 1);
     star_ = new ConnectGlyphButton({.symbol = QStringLiteral("star"), .symbolSize = 16, .ink = dim(),
                                     .frame = QSize(44, 44),

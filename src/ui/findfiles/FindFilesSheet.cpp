@@ -26,6 +26,7 @@
 #include "ui/kit/DelayedFocus.h"
 #include "ui/kit/EnvironmentKeys.h"
 #include "ui/kit/FlowLayout.h"
+#include "ui/kit/ReturnInField.h"
 #include "ui/kit/SheetButton.h"
 #include "ui/kit/SheetTextField.h"
 #include "ui/kit/SignalColors.h"
@@ -73,32 +74,6 @@ protected:
     }
 };
 
-// Return in a form field belongs to the field (start afresh), before the
-// page's default button, which would stop a running search instead.
-class ReturnStarts : public QObject {
-public:
-    ReturnStarts(QLineEdit& editor, std::function<void()> start) : QObject(&editor), start_(std::move(start))
-    {
-        editor.installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
-            return false;
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key != Qt::Key_Return && key != Qt::Key_Enter)
-            return false;
-        event->accept();
-        if (event->type() == QEvent::KeyPress)
-            start_();
-        return true;
-    }
-
-private:
-    std::function<void()> start_;
-};
 
 } // namespace
 
@@ -173,7 +148,9 @@ QWidget* FindFilesSheet::moreConditionsContent(double spacing)
 
 void FindFilesSheet::submitOnReturn(QLineEdit& editor)
 {
-    new ReturnStarts(editor, [this] { startSearch(); });
+    // Return starts afresh, not the default button, which would stop a
+    // running search.
+    onReturnInField(editor, [this] { startSearch(); });
 }
 
 void FindFilesSheet::buildSheet()
