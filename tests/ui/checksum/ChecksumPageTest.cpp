@@ -136,7 +136,8 @@ TEST_F(ChecksumPageTest, WeakAlgorithmsWarnAndTheSaveTitleFollowsTheChoice)
     for (const auto& row : table) {
         SCOPED_TRACE(row.save.toStdString());
         view.model().setAlgorithm(row.algorithm);
-        EXPECT_FALSE(view.algorithmMenu().isEnabled()) << "no choice while hashing";
+        // A tiny file may be hashed before the call returns.
+        EXPECT_EQ(view.algorithmMenu().isEnabled(), !view.model().running()) << "no choice while hashing";
         EXPECT_EQ(view.weakNote().isVisibleTo(&view), row.weak);
         EXPECT_EQ(view.saveButton().text(), row.save);
         idle(1);
