@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 
 namespace tarnwick::Agent {
 namespace {
@@ -78,10 +79,27 @@ QString tabTitle(const TabModel& tab)
     return QFileInfo(tab.url().path()).fileName();
 }
 
-void completeForCommand(Context& context, const AppState& state, const QString& command)
+ShelfLookup shelfOf(AppState& state)
+{
+    return [weak = QPointer<AppState>(&state)]() -> std::optional<ShareShelf> {
+        if (!weak)
+            return std::nullopt;
+        auto share = [weak](const QList<QUrl>& files, ShareDestination via) {
+            if (weak)
+                weak->shareSelection(files, via);
+        };
+        return ShareShelf{weak->isSharing(), weak->shareDestination(), std::move(share)};
+    };
+}
+
+void completeForCommand(Context& context, AppState& state, const QString& command)
 {
     context.tools = Tools::make(context.driveStorage);
     context.tools.shareHistory = state.shareHistory();
+    context.tools.sharer = [shelf = shelfOf(state)](QList<QUrl> files, std::optional<ShareDestination> via) {
+        return share(std::move(files), via, shelf);
+    };
+    context.tools.lucidLinks = &lucidLinks;
     context.languages = replyLanguages(command);
 }
 

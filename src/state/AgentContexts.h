@@ -1,6 +1,7 @@
 #pragma once
 
 #include "agent/planner/AgentContext.h"
+#include "agent/services/AgentShare.h"
 #include "agent/voice/CommandMemory.h"
 #include "core/panes/PaneSide.h"
 
@@ -48,9 +49,14 @@ FolderSummary folderSummary(const AppState& state, PaneSide side);
 QString tabTitle(const TabModel& tab);
 
 // Completes a context for the submitted command: the full tool services,
-// with the state's share history, and the languages the command asks for
+// with the state's share history, its share shelf as the sharer and the
+// LucidLink client, and the languages the command asks for
 // (replyLanguages). Main thread only.
-void completeForCommand(Context& context, const AppState& state, const QString& command);
+void completeForCommand(Context& context, AppState& state, const QString& command);
+
+// The share shelf of `state` as the share service sees it, holding the
+// state weakly: none once it is gone. Main thread only.
+ShelfLookup shelfOf(AppState& state);
 
 } // namespace Agent
 } // namespace tarnwick

@@ -6,10 +6,12 @@
 #include "remote/rclone/Rclone.h"
 #include "remote/sharing/ShareError.h"
 #include "remote/uschovna/Reduvada.h"
+#include "state/AgentContexts.h"
 #include "state/AppState.h"
 #include "support/EventLoop.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/ManualClock.h"
+#include "support/RunTask.h"
 #include "support/TempHome.h"
 
 #include <QClipboard>
@@ -34,6 +36,7 @@ using namespace std::chrono_literals;
 namespace {
 
 using D = ShareDestination;
+using Agent::StepResult;
 
 // A share run against a stand-in rclone in the application's tool folder:
 // it logs its arguments to args.txt, lists two remotes, prints one-line
@@ -448,3 +451,71 @@ TEST_F(SendReady, ACancelledBatchGoesBackAndNothingReadyDoesNothing)
 }
 
 } // namespace
+
+// The agent's share service over the real state: its sentence and its three
+// refusals, through the sharer a submitted command's tools carry.
+class AgentShare : public ShareRun {
+protected:
+    StepResult<QString> share(const QList<QUrl>& files, std::optional<D> via = std::nullopt)
+    {
+        Agent::Context context = Agent::makeContext(state, state.activeSide(), {});
+        Agent::completeForCommand(context, state, u"share it"_s);
+        return runTask(context.tools.sharer(files, via));
+    }
+};
+
+TEST_F(AgentShare, OneFileGoesToTheDefaultDestinationAndIsNamedInTheSentence)
+{
+    rclone();
+    state.setShareDestination(D::dropbox);
+    const StepResult<QString> answer = share({file(u"a.mov"_s)});
+    ASSERT_TRUE(answer.value());
+    EXPECT_EQ(*answer.value(), u"Sending “a.mov” via Dropbox — the link is copied when it's ready (see the share shelf)."_s);
+    EXPECT_TRUE(state.isSharing());
+    EXPECT_EQ(state.shareRunDestination(), D::dropbox);
+    ASSERT_TRUE(runEnds());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"https://share.test/s/1?k=a%20b"_s);
+}
+
+TEST_F(AgentShare, SeveralFilesAreCountedAndAGivenDestinationWins)
+{
+    rclone("echo '2 KiB / 4 KiB, 50%, 1 KiB/s, ETA 2s' >&2", "echo 'cloud: dropbox'; echo 'work: box'");
+    const StepResult<QString> answer = share({file(u"a.txt"_s), file(u"b.txt"_s), file(u"c.txt"_s)}, D::box);
+    ASSERT_TRUE(answer.value());
+    EXPECT_EQ(*answer.value(), u"Sending 3 items via Box — the link is copied when it's ready (see the share shelf)."_s);
+    EXPECT_EQ(state.shareRunDestination(), D::box);
+    EXPECT_EQ(state.shareDestination(), D::googleDrive) << "the default is left as it was";
+    ASSERT_TRUE(runEnds());
+    ASSERT_FALSE(state.shareHistory().isEmpty()) << qPrintable(state.shareError().value_or(QString()));
+    EXPECT_EQ(state.shareHistory().first().place, u"Box"_s);
+}
+
+TEST_F(AgentShare, ABusyShelfAndNoFilesAreRefusedAndNothingIsQueued)
+{
+    rclone("sleep 30");
+    state.shareSelection({file(u"first.txt"_s)}, D::dropbox);
+    ASSERT_TRUE(state.isSharing());
+    const ShareQueue queue = state.shareQueue();
+
+    const StepResult<QString> busy = share({file(u"b.txt"_s)});
+    ASSERT_TRUE(busy.failure());
+    EXPECT_EQ(*busy.failure(), u"The share shelf is still sending something — try again when it's done."_s);
+    EXPECT_EQ(state.shareQueue(), queue);
+
+    state.cancelShare();
+    const StepResult<QString> none = share({});
+    ASSERT_TRUE(none.failure());
+    EXPECT_EQ(*none.failure(), u"Nothing to send — the files aren't there any more."_s);
+    EXPECT_FALSE(state.isSharing());
+}
+
+TEST_F(AgentShare, AStateThatIsGoneIsNotKeptAliveAndRefuses)
+{
+    auto gone = std::make_unique<AppState>(clock);
+    const Agent::ShelfLookup shelf = Agent::shelfOf(*gone);
+    ASSERT_TRUE(shelf());
+    gone.reset();
+    const StepResult<QString> answer = runTask(Agent::share({file(u"a.mov"_s)}, std::nullopt, shelf));
+    ASSERT_TRUE(answer.failure());
+    EXPECT_EQ(*answer.failure(), u"Sharing isn't available here."_s);
+}
