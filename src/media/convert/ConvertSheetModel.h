@@ -179,6 +179,11 @@ public:
     void setSilentVideos(const QSet<QUrl>& silent);
     // Whether the video group has files and every one is known to be silent.
     bool allVideosSilent() const;
+    // The line of facts of each source that got one (SourceDetails), made
+    // one file at a time in the background after the preparation, for every
+    // grouped file, and after each regrouping, for those still without one.
+    // Entries of files that left stay; `changed` follows each new line.
+    const QHash<QUrl, QString>& details() const { return details_; }
 
     // The current group's targets in display order, the format every file
     // already has left out; made afresh at each call.
@@ -231,6 +236,9 @@ private:
     static QCoro::Task<> sort(QPointer<ConvertSheetModel> model, QList<QUrl> files, quint64 generation);
     static QCoro::Task<> checkDestination(QPointer<ConvertSheetModel> model, quint64 generation);
     static QCoro::Task<> lookForEncoder(QPointer<ConvertSheetModel> model);
+    static QCoro::Task<> loadDetails(QPointer<ConvertSheetModel> model, QList<QUrl> files);
+    // Every grouped file, group by group.
+    QList<QUrl> groupedFiles() const;
     // The folder of the chosen destination when it is the other pane or a
     // chosen folder and there is one.
     std::optional<QUrl> chosenFolder() const;
@@ -258,6 +266,7 @@ private:
     ModelConvert::Format modelFormat_ = ModelConvert::Format::usdz;
     QHash<QUrl, MediaConvert::VideoFormat> ownVideo_;
     QSet<QUrl> silentVideos_;
+    QHash<QUrl, QString> details_;
     QSet<Group> recalled_;
     bool trashOriginals_ = false;
     Destination destination_ = Destination::sameFolder;

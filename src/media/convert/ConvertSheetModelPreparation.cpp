@@ -4,7 +4,12 @@
 
 #include "core/panes/ToolTab.h"
 #include "media/convert/AudioTargets.h"
+#include "media/convert/SourceDetails.h"
 #include "platform/files/FileResources.h"
+#include "platform/threads/WorkPool.h"
+
+#include <QCoro/QCoroFuture>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -61,9 +66,14 @@ void ConvertSheetModel::sorted(AfterSorting after)
             applyPreparation();
         return;
     }
-    if (after == AfterSorting::regroup && groups_.value(group_).isEmpty()) {
-        const QList<Group> present = presentGroups();
-        setGroup(present.isEmpty() ? Group(Group::images) : present.first());
+    if (after == AfterSorting::regroup) {
+        if (groups_.value(group_).isEmpty()) {
+            const QList<Group> present = presentGroups();
+            setGroup(present.isEmpty() ? Group(Group::images) : present.first());
+        }
+        QList<QUrl> undescribed = groupedFiles();
+        undescribed.removeIf([this](const QUrl& file) { return details_.contains(file); });
+        loadDetails(this, undescribed);
     }
     choicesMayHaveChanged();
 }
@@ -97,6 +107,42 @@ void ConvertSheetModel::applyPreparation()
     pickDefaultChoice();
     offeredIds_.reset();
     choicesMayHaveChanged();
+    loadDetails(this, groupedFiles());
+}
+
+QList<QUrl> ConvertSheetModel::groupedFiles() const
+{
+    QList<QUrl> files;
+    for (const QList<QUrl>& group : groups_)
+        files.append(group);
+    return files;
+}
+
+QCoro::Task<> ConvertSheetModel::loadDetails(QPointer<ConvertSheetModel> model, QList<QUrl> files)
+{
+    // One file after another, each line shown as soon as it is made: a
+    // model or a font is read whole and may take a while.
+    for (const QUrl& file : files) {
+        auto describing = QtConcurrent::run(&workPool(), [file] { return SourceDetails::describe(file); });
+        const SourceDetails::Found found = co_await describing;
+        if (!model)
+            co_return;
+        // A video's own format and silence are known before its line shows.
+        if (found.ownVideo) {
+            QHash<QUrl, MediaConvert::VideoFormat> own = model->ownVideo_;
+            own.insert(file, *found.ownVideo);
+            model->setOwnVideo(own);
+        }
+        if (found.silent) {
+            QSet<QUrl> silent = model->silentVideos_;
+            silent.insert(file);
+            model->setSilentVideos(silent);
+        }
+        if (found.line && model->details_.value(file) != *found.line) {
+            model->details_.insert(file, *found.line);
+            Q_EMIT model->changed();
+        }
+    }
 }
 
 void ConvertSheetModel::choicesMayHaveChanged()

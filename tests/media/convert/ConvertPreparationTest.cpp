@@ -8,8 +8,10 @@
 
 #include "support/EventLoop.h"
 #include "support/TempFolder.h"
+#include "support/VideoClips.h"
 
 #include <QFile>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -150,6 +152,43 @@ TEST_F(ConvertPreparationTest, InAToolTabARemovalRegroupsAndStopCancels)
     ASSERT_TRUE(spinUntil([&] { return !sheet->job().running(); }));
     EXPECT_FALSE(tool.busy());
     EXPECT_EQ(sheet->job().failures().size(), 1);
+}
+
+} // namespace
+} // namespace tarnwick
+
+namespace tarnwick {
+namespace {
+
+// The details loader over real files: every grouped file described after
+// the preparation, a silent video's silence and own format known when its
+// line shows, and a regrouping describing only the newcomers.
+TEST_F(ConvertPreparationTest, SourceDetailsFollowThePreparationAndEachRegrouping)
+{
+    temp.folder(u"in"_s);
+    const QString clip = temp / u"in/clip.mp4"_s;
+    ASSERT_TRUE(test::makeClip(clip, {QSize(64, 48), 1}));
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(temp / u"in/a.png"_s));
+    selection = {fileURL(clip), fileURL(temp / u"in/a.png"_s), fileURL(temp.file(u"in/notes.xyz"_s, "x"))};
+    ConvertSheetModel sheet(host, ConversionJob::Engines::standard(), QStringList{temp / u"tools"_s}, &defaults);
+    bool lineBeforeFacts = false;
+    QObject::connect(&sheet, &ConvertSheetModel::changed, [&] {
+        if (sheet.details().contains(selection[0]) && !sheet.allVideosSilent())
+            lineBeforeFacts = true;
+    });
+    sheet.prepare();
+    ASSERT_TRUE(spinUntil([&] { return sheet.details().size() == 2; }));
+    EXPECT_TRUE(sheet.details().value(selection[0]).endsWith(u" · H.264 · no\u00A0sound"_s));
+    EXPECT_TRUE(sheet.details().value(selection[1]).startsWith(u"40 × 30"_s));
+    EXPECT_TRUE(sheet.allVideosSilent());
+    EXPECT_FALSE(lineBeforeFacts);
+
+    // A stale line stays the one shown until the file is described again.
+    sheet.regroup({selection[0], selection[1], fileURL(temp.file(u"in/b.obj"_s, "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n"))});
+    ASSERT_TRUE(spinUntil([&] { return sheet.details().size() == 3; }));
+    EXPECT_EQ(sheet.details().value(fileURL(temp / u"in/b.obj"_s)), u"1 object · 1 triangles"_s);
 }
 
 } // namespace
