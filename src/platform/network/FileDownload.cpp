@@ -1,6 +1,7 @@
 #include "platform/network/FileDownload.h"
 
 #include "platform/files/NativePath.h"
+#include "platform/files/NewName.h"
 #include "platform/network/HttpExchange.h"
 #include "platform/network/RequestCancel.h"
 #include "platform/text/Localization.h"
@@ -31,10 +32,13 @@ using Failure = FileDownload::Failure;
 // over complete.
 class PartFile {
 public:
-    explicit PartFile(const QUrl& folder)
+    PartFile(const QUrl& folder, const QString& name)
     {
-        const QByteArray name = ".tarnwick-download-" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
-        path_ = nativePath(folder) + '/' + name;
+        if (!name.isEmpty() && !isUsableName(name))
+            throw Failure::disk(localized(QStringLiteral("“%1” can't be used as a file name.")).arg(name));
+        path_ = nativePath(folder) + '/'
+            + (name.isEmpty() ? ".tarnwick-download-" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces)
+                              : nativePath(name));
         const int descriptor = ::open(path_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
         if (descriptor < 0)
             throw Failure::disk(QString::fromLocal8Bit(std::strerror(errno)));
@@ -123,7 +127,7 @@ QCoro::Task<QUrl> FileDownload::download(Request request, Progress progress, Req
 {
     if (cancel && cancel->isCancelled())
         throw RequestCancelled();
-    PartFile part(request.folder);
+    PartFile part(request.folder, request.name);
     QUrl url = request.url;
     for (int hops = 0;; ++hops) {
         QNetworkRequest message(url);

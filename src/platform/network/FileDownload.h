@@ -22,8 +22,8 @@ class RequestCancel;
 // than any answer Http::send keeps in memory.
 //
 // Contract:
-// - The body is written as it arrives to a new hidden file in
-//   `Request::folder` (made with O_EXCL, never over anything there); the
+// - The body is written as it arrives to a new file in `Request::folder`
+//   (made with O_EXCL, never over anything there); the
 //   caller receives its path and owns it from then on. Put the folder on
 //   the destination's file system so the finished file can be renamed into
 //   place in one step.
@@ -48,6 +48,9 @@ public:
         QUrl folder;
         std::chrono::milliseconds idle{60000};
         qint64 maxBytes = qint64(16) << 30;
+        // The finished file's name in `folder`; a hidden name of its own
+        // when empty. Never over an entry of that name.
+        QString name{};
     };
 
     using Progress = std::function<void(qint64 written, qint64 expected)>;

@@ -1,8 +1,9 @@
 #include "search/semantic/SemanticInstaller.h"
 
+#include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
+#include "platform/files/NewName.h"
 #include "platform/network/FileDownload.h"
-#include "platform/store/JsonFile.h"
 #include "platform/text/Localization.h"
 #include "platform/threads/WorkPool.h"
 #include "search/index/VisualIndex.h"
@@ -13,13 +14,23 @@
 #include "search/semantic/SemanticModelFolder.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonDocument>
+#include <QSaveFile>
+#include <QTemporaryDir>
 #include <QUuid>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoro/QCoroFuture>
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <memory>
+
+using namespace Qt::StringLiterals;
 
 namespace tarnwick {
 namespace {
@@ -37,21 +48,54 @@ DiskState readDisk(const SemanticModel::Manifest& manifest)
     return {installed, installed ? SemanticModel::sizeOnDisk(manifest) : 0};
 }
 
-// Checks the zips, unpacks them and writes the manifest last; the failure's
-// words, or none.
-std::optional<QString> unpack(const SemanticModel::Manifest& manifest, const QList<std::pair<QUrl, FileSpec>>& zips)
+// The digest of a file, none when it cannot be read. Worker thread.
+std::optional<QString> digestOf(const QUrl& file)
 {
     try {
-        for (const auto& [zip, spec] : zips) {
-            if (SemanticModel::sha256(zip) != spec.sha256.toLower())
-                throw SemanticModel::Failure::checksum(spec.name);
+        return SemanticModel::sha256(file);
+    } catch (const Error&) {
+        return std::nullopt;
+    }
+}
+
+QUrl inFolder(const QUrl& folder, const QString& name)
+{
+    return fileURL(localPath(folder) + u'/' + name);
+}
+
+// A transfer may carry nothing bigger than the file it promises, with room
+// for a server's rounding; a file of unknown size up to 4 GiB.
+qint64 transferLimit(const FileSpec& spec)
+{
+    return spec.bytes > 0 ? spec.bytes + (qint64(1) << 20) : qint64(4) << 30;
+}
+
+// The encoders' zips hold the weights themselves and unpack into the
+// model's folder; any other zip into a folder of its name without ".zip".
+bool unpacksInPlace(const QString& name)
+{
+    return name.endsWith(u".safetensors.zip"_s) || name.endsWith(u".mlpackage.zip"_s);
+}
+
+// Every archive in place is unpacked, each removed after; the failure's
+// words, or none. The manifest is written last, whole or not at all, so a
+// crash never leaves one that counts as installed. Worker thread.
+std::optional<QString> unpack(const SemanticModel::Manifest& manifest)
+{
+    const QUrl folder = SemanticModel::directory(manifest);
+    try {
+        for (const FileSpec& spec : {manifest.imageEncoder, manifest.textEncoder, manifest.tokenizer}) {
+            const QUrl archive = inFolder(folder, spec.name);
+            const QUrl unpacked = inFolder(folder, QString(spec.name).remove(u".zip"_s));
+            removeTree(nativePath(unpacked));
+            SemanticModel::unzip(archive, unpacksInPlace(spec.name) ? folder : unpacked);
+            ::unlink(nativePath(archive).constData());
         }
-        const QUrl destination = SemanticModel::directory(manifest);
-        for (const auto& [zip, spec] : zips)
-            SemanticModel::unzip(zip, destination);
-        JsonFile(localPath(destination) + u'/' + QString::fromLatin1(SemanticModel::kInstalledFileName),
-                 QStringLiteral(".bad"))
-            .save(QJsonDocument(manifest.toJson()));
+        QSaveFile record(localPath(folder) + u'/' + QString::fromLatin1(SemanticModel::kInstalledFileName));
+        const QByteArray json = QJsonDocument(manifest.toJson()).toJson();
+        if (!record.open(QIODevice::WriteOnly) || record.write(json) != json.size() || !record.commit())
+            throw Error(localized(u"Could not write %1: %2"_s)
+                            .arg(QString::fromLatin1(SemanticModel::kInstalledFileName), record.errorString()));
     } catch (const Error& failure) {
         return failure.message();
     }
@@ -88,103 +132,193 @@ void SemanticInstaller::refresh() { runRefresh(); }
 QCoro::Task<> SemanticInstaller::runRefresh()
 {
     const QPointer<SemanticInstaller> self(this);
-    auto reading = QtConcurrent::run([manifest = manifest_] { return readDisk(manifest); });
+    auto reading = QtConcurrent::run(&workPool(), [manifest = manifest_] { return readDisk(manifest); });
     const DiskState disk = co_await reading;
     if (!self)
         co_return;
     installed_ = disk.installed;
     installedBytes_ = disk.bytes;
+    Q_EMIT changed();
+}
+
+void SemanticInstaller::setProgress(double progress)
+{
+    // A NaN never equals itself, so it counts as a change.
+    if (progress_ == progress)
+        return;
+    progress_ = progress;
+    Q_EMIT changed();
+}
+
+void SemanticInstaller::setStatus(const QString& status)
+{
+    if (status_ == status)
+        return;
+    status_ = status;
     Q_EMIT changed();
 }
 
 void SemanticInstaller::install()
 {
-    if (running())
+    if (running_)
         return;
-    error_.reset();
+    for (const FileSpec& spec : {manifest_.imageEncoder, manifest_.textEncoder, manifest_.tokenizer}) {
+        if (spec.urls.isEmpty()) {
+            const QString unpublished = localized(u"%1 isn't published for download yet."_s).arg(manifest_.title);
+            if (error_ != unpublished) {
+                error_ = unpublished;
+                Q_EMIT changed();
+            }
+            return;
+        }
+    }
+    running_ = true;
     progress_ = 0;
-    status_ = localized(QStringLiteral("Downloading…"));
-    auto cancel = std::make_unique<RequestCancel>();
-    cancel_ = cancel.get();
+    error_.reset();
+    cancelled_ = false;
+    status_ = localized(u"Starting…"_s);
     Q_EMIT changed();
-    // The task owns its cancel until it ends.
-    [](SemanticInstaller* self, std::unique_ptr<RequestCancel> cancel) -> QCoro::Task<> {
-        auto running = self->runInstall(cancel.get());
-        co_await running;
-    }(this, std::move(cancel));
+    runInstall(this, manifest_);
 }
 
 void SemanticInstaller::cancel()
 {
-    if (cancel_)
-        cancel_->cancel();
+    if (!running_)
+        return;
+    cancelled_ = true;
+    Q_EMIT changed();
+    if (transfer_)
+        transfer_->cancel();
 }
 
-QCoro::Task<> SemanticInstaller::runInstall(QPointer<RequestCancel> cancel)
+void SemanticInstaller::end(const QString& status, std::optional<QString> error, bool installed, qint64 installedBytes)
 {
-    const QPointer<SemanticInstaller> self(this);
-    const SemanticModel::Manifest manifest = manifest_;
-    const QString scratch = localPath(SemanticModel::folder()) + QStringLiteral("/.download-")
-        + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    running_ = false;
+    status_ = status;
+    error_ = std::move(error);
+    installed_ = installed;
+    installedBytes_ = installedBytes;
+    Q_EMIT changed();
+}
+
+QCoro::Task<QUrl> SemanticInstaller::fetch(QPointer<SemanticInstaller> self, FileSpec spec, qint64 done, qint64 total,
+                                           QUrl folder)
+{
+    Error lastError = SemanticModel::Failure::download(spec.name, 0);
+    for (const QString& address : spec.urls) {
+        const QUrl url(address, QUrl::StrictMode);
+        if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty())
+            continue;
+        if (!self)
+            throw RequestCancelled();
+        RequestCancel transfer;
+        self->transfer_ = &transfer;
+        FileDownload::Request request{.url = url, .folder = folder, .maxBytes = transferLimit(spec)};
+        request.name = u"mc-model-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+        const FileDownload::Progress progress = [self, done, total](qint64 written, qint64) {
+            if (self)
+                self->setProgress(double(done + written) / double(total));
+        };
+        auto downloading = FileDownload::download(request, progress, &transfer);
+        try {
+            co_return co_await downloading;
+        } catch (const FileDownload::Failure& failure) {
+            if (!self || self->cancelled_)
+                throw RequestCancelled();
+            lastError = failure.kind() == FileDownload::Failure::Case::status
+                ? Error(SemanticModel::Failure::download(url.fileName(), failure.httpStatus()))
+                : Error(failure);
+        }
+    }
+    throw lastError;
+}
+
+QCoro::Task<> SemanticInstaller::runInstall(QPointer<SemanticInstaller> self, SemanticModel::Manifest manifest)
+{
+    const QUrl folder = SemanticModel::directory(manifest);
+    const QList<FileSpec> specs{manifest.imageEncoder, manifest.textEncoder, manifest.tokenizer};
+    QString ending = localized(u"Failed"_s);
     std::optional<QString> failure;
     try {
-        auto making = QtConcurrent::run([scratch] { return QDir().mkpath(scratch); });
+        for (const FileSpec& spec : specs) {
+            // The names end up in paths inside the model's folder.
+            if (!isUsableName(spec.name))
+                throw Error(localized(u"The model file name “%1” can't be used."_s).arg(spec.name));
+        }
+        auto making = QtConcurrent::run(&workPool(), [folder] { return QDir().mkpath(localPath(folder)); });
         if (!co_await making)
-            throw Error(localized(QStringLiteral("Could not make the folder %1.")).arg(scratch));
-        const qint64 total = std::max<qint64>(1, manifest.downloadBytes());
+            throw Error(localized(u"Could not make the folder %1."_s).arg(localPath(folder)));
+        const double total = double(std::max<qint64>(1, manifest.downloadBytes()));
         qint64 done = 0;
-        QList<std::pair<QUrl, FileSpec>> zips;
-        for (const FileSpec& spec : {manifest.imageEncoder, manifest.textEncoder, manifest.tokenizer}) {
+        bool stopped = false;
+        for (const FileSpec& spec : specs) {
             if (!self)
                 co_return;
-            status_ = pseudoMarked(localized(QStringLiteral("Downloading %1…")).arg(spec.name));
-            Q_EMIT changed();
-            std::optional<QUrl> fetched;
-            QString lastFailure = localized(QStringLiteral("%1 has no download address.")).arg(spec.name);
-            for (const QString& address : spec.urls) {
-                try {
-                    auto downloading = FileDownload::download(
-                        {.url = QUrl(address), .folder = fileURL(scratch)},
-                        [self, done, total](qint64 written, qint64) {
-                            if (!self)
-                                return;
-                            self->progress_ = std::min(1.0, double(done + written) / double(total));
-                            Q_EMIT self->changed();
-                        },
-                        cancel);
-                    fetched = co_await downloading;
-                    break;
-                } catch (const FileDownload::Failure& refused) {
-                    lastFailure = refused.message();
-                }
+            if (self->cancelled_) {
+                stopped = true;
+                break;
             }
-            if (!fetched)
-                throw Error(lastFailure);
-            zips.append({*fetched, spec});
+            const QUrl final = inFolder(folder, spec.name);
+            auto checking = QtConcurrent::run(&workPool(), [final] {
+                return QFileInfo::exists(localPath(final)) ? digestOf(final) : std::nullopt;
+            });
+            const std::optional<QString> present = co_await checking;
+            if (!self)
+                co_return;
+            if (present == spec.sha256.toLower()) {
+                done += spec.bytes;
+                self->setProgress(double(done) / total);
+                continue;
+            }
+            self->setStatus(localized(u"Downloading %1…"_s).arg(spec.name));
+            // The transfer's own folder beside the models, so the file moves
+            // into place in one rename; gone with everything in it however
+            // this attempt ends.
+            QTemporaryDir scratch(localPath(SemanticModel::folder()) + u"/.download-XXXXXX"_s);
+            if (!scratch.isValid())
+                throw Error(localized(u"Could not make the folder %1."_s).arg(scratch.path()));
+            auto fetching = fetch(self, spec, done, qint64(total), fileURL(scratch.path()));
+            const QUrl fetched = co_await fetching;
+            if (!self)
+                co_return;
+            self->setStatus(localized(u"Verifying %1…"_s).arg(spec.name));
+            auto verifying = QtConcurrent::run(&workPool(), [fetched] { return SemanticModel::sha256(fetched); });
+            if (co_await verifying != spec.sha256.toLower())
+                throw SemanticModel::Failure::checksum(spec.name);
+            auto moving = QtConcurrent::run(&workPool(), [fetched, final] {
+                removeTree(nativePath(final));
+                return ::rename(nativePath(fetched).constData(), nativePath(final).constData()) == 0
+                    ? 0
+                    : errno;
+            });
+            if (const int error = co_await moving)
+                throw Error(localized(u"Could not move %1 into place: %2"_s)
+                                .arg(spec.name, QString::fromLocal8Bit(std::strerror(error))));
             done += spec.bytes;
+            if (!self)
+                co_return;
+            self->setProgress(double(done) / total);
         }
         if (!self)
             co_return;
-        status_ = localized(QStringLiteral("Unpacking…"));
-        Q_EMIT changed();
-        auto unpacking = QtConcurrent::run([manifest, zips] { return unpack(manifest, zips); });
-        failure = co_await unpacking;
+        if (stopped || self->cancelled_) {
+            ending = localized(u"Stopped"_s);
+        } else {
+            self->setStatus(localized(u"Unpacking…"_s));
+            auto unpacking = QtConcurrent::run(&workPool(), [manifest] { return unpack(manifest); });
+            failure = co_await unpacking;
+            if (!failure)
+                ending = localized(u"Installed"_s);
+        }
     } catch (const RequestCancelled&) {
+        ending = localized(u"Stopped"_s);
     } catch (const Error& refused) {
         failure = refused.message();
     }
-    auto clearing = QtConcurrent::run([scratch] { return QDir(scratch).removeRecursively(); });
-    co_await clearing;
-    auto reading = QtConcurrent::run([manifest] { return readDisk(manifest); });
+    auto reading = QtConcurrent::run(&workPool(), [manifest] { return readDisk(manifest); });
     const DiskState disk = co_await reading;
-    if (!self)
-        co_return;
-    error_ = failure;
-    installed_ = disk.installed;
-    installedBytes_ = disk.bytes;
-    cancel_ = nullptr;
-    status_.clear();
-    Q_EMIT changed();
+    if (self)
+        self->end(ending, failure, disk.installed, disk.bytes);
 }
 
 void SemanticInstaller::remove()

@@ -18,15 +18,22 @@ class VisualIndex;
 
 // Brings one model of the catalogue onto this computer: its three zips are
 // fetched (each from its addresses in turn), checked against their SHA-256
-// digests, unpacked into the model's folder, and the manifest written as
-// "installed.json" last, so a model counts as installed only once whole.
+// digests, moved into the model's folder, unpacked there, and the manifest
+// written as "installed.json" last, so a model counts as installed only
+// once whole.
 //
 // Contract:
-// - The zips are downloaded into a folder of the installer's own beside the
-//   models, removed again however the install ends.
-// - `cancel` stops a running install quietly (no error); any other failure
-//   ends it with `error` set to its description, cleared by the next
-//   `install`.
+// - A zip already in the model's folder whose digest matches is kept and
+//   not fetched again, so an install after a stop or a failure fetches
+//   only what is missing or damaged. A zip is removed once unpacked.
+// - A transfer is written into a folder of the installer's own beside the
+//   models, removed however the attempt ends.
+// - `status` tells the step: "Starting…", "Downloading <zip>…",
+//   "Verifying <zip>…", "Unpacking…", and at the end "Installed",
+//   "Failed" (with `error` the failure's description) or "Stopped".
+// - `cancel` stops a running install before the next zip or before
+//   unpacking, and a transfer at once; a stop is no error. A stop during
+//   the unpacking is not seen: that run ends installed.
 // - `installed` and `installedBytes` are read from the disk at creation
 //   (through `refresh`), after an install and after `remove`, on a worker.
 // - `changed` follows every change of the observable fields. Main thread.
@@ -42,13 +49,17 @@ public:
     static const QList<SemanticInstaller*>& all();
 
     const SemanticModel::Manifest& manifest() const { return manifest_; }
-    bool running() const { return cancel_ != nullptr; }
+    bool running() const { return running_; }
+    // A stop was asked for during the current or last run.
+    bool cancelled() const { return cancelled_; }
     double progress() const { return progress_; }
     const QString& status() const { return status_; }
     const std::optional<QString>& error() const { return error_; }
     bool installed() const { return installed_; }
     qint64 installedBytes() const { return installedBytes_; }
 
+    // Starts a run unless one is running; a model with a file without any
+    // address only gets the error "<title> isn't published for download yet.".
     void install();
     void cancel();
     // Releases the model's loaded encoders, deletes its folder and its
@@ -61,12 +72,21 @@ Q_SIGNALS:
     void changed();
 
 private:
-    QCoro::Task<> runInstall(QPointer<RequestCancel> cancel);
+    static QCoro::Task<> runInstall(QPointer<SemanticInstaller> self, SemanticModel::Manifest manifest);
+    // The fetched file in `folder`, from the first address that gives it.
+    static QCoro::Task<QUrl> fetch(QPointer<SemanticInstaller> self, SemanticModel::FileSpec spec, qint64 done,
+                                   qint64 total, QUrl folder);
     QCoro::Task<> runRefresh();
+    void setProgress(double progress);
+    void setStatus(const QString& status);
+    // The end of a run: the status, the error and the disk's answer.
+    void end(const QString& status, std::optional<QString> error, bool installed, qint64 installedBytes);
 
     SemanticModel::Manifest manifest_;
     VisualIndex* index_ = nullptr;
-    QPointer<RequestCancel> cancel_;
+    QPointer<RequestCancel> transfer_;
+    bool running_ = false;
+    bool cancelled_ = false;
     double progress_ = 0;
     QString status_;
     std::optional<QString> error_;

@@ -9,9 +9,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <functional>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -181,6 +184,28 @@ TEST_F(FileDownloadTest, ThePartialFileIsNeverMadeOverWhatTheFolderHolds)
     EXPECT_TRUE(failureOf(request("/ggml-large-v3-turbo-q5_0.bin")));
     EXPECT_EQ(leftInFolder(), QStringList{QStringLiteral("ggml-large-v3-turbo-q5_0.bin")});
     EXPECT_EQ(contents(fileURL(temp / QStringLiteral("ggml-large-v3-turbo-q5_0.bin"))), "working model");
+}
+
+TEST_F(FileDownloadTest, ANamedFileIsMadeUnderThatNameOnlyWhereNothingHoldsIt)
+{
+    server.answer("/model.zip", answering("weights", [](Answer&) {}));
+    FileDownload::Request named = request("/model.zip");
+    named.name = QStringLiteral("mc-model-1");
+    EXPECT_EQ(runTask(fetch(named)), fileURL(temp / QStringLiteral("mc-model-1")));
+    EXPECT_EQ(contents(fileURL(temp / QStringLiteral("mc-model-1"))), "weights");
+
+    // Taken (a dangling link too), or no plain name: refused, nothing touched.
+    ::symlink("nowhere", QFile::encodeName(temp / QStringLiteral("mc-model-2")).constData());
+    for (const char* name : {"mc-model-1", "mc-model-2", "../outside", ".."}) {
+        named.name = QString::fromLatin1(name);
+        const std::optional<FileDownload::Failure> refused = failureOf(named);
+        ASSERT_TRUE(refused) << name;
+        EXPECT_EQ(refused->kind(), Case::disk) << name;
+    }
+    EXPECT_EQ(contents(fileURL(temp / QStringLiteral("mc-model-1"))), "weights");
+    EXPECT_TRUE(QFileInfo(temp / QStringLiteral("mc-model-2")).isSymLink());
+    EXPECT_EQ(leftInFolder().filter(QStringLiteral("tarnwick-download")), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(temp / QStringLiteral("../outside")));
 }
 
 } // namespace

@@ -7,6 +7,17 @@
 #include "support/EventLoop.h"
 #include "support/TempHome.h"
 #include "support/TinySigLip.h"
+#include "support/LoopbackHttpServer.h"
+#include "search/files/DocumentFixtures.h"
+#include "platform/files/NativePath.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -59,6 +70,258 @@ TEST_F(SemanticInstallerRemoveTest, RemovingTheBaseModelDropsItsVectorsAndEveryP
     EXPECT_TRUE(index.partPaths(PartSet::tag()).isEmpty());
     EXPECT_EQ(index.vectorPaths(large.key()), QSet<QString>({u"/pictures/b.png"_s}));
     EXPECT_TRUE(SemanticModel::isInstalled(large));
+}
+
+} // namespace
+} // namespace tarnwick
+
+namespace tarnwick {
+namespace {
+
+using test::LoopbackHttpServer;
+using Answer = LoopbackHttpServer::Answer;
+using namespace std::chrono_literals;
+
+// An install of the base model from a hub of the test's own: the three zips
+// of a tiny real model, their digests and sizes computed here, and every
+// status and progress value the installer showed.
+class SemanticInstallerRunTest : public test::TempHomeTest {
+public:
+    SemanticInstallerRunTest()
+    {
+        const std::pair<SemanticModel::FileSpec*, std::pair<QByteArray, QByteArray>> files[] = {
+            {&manifest.imageEncoder, {"ImageEncoder.safetensors", tiny.imageFile()}},
+            {&manifest.textEncoder, {"TextEncoder.safetensors", tiny.textFile()}},
+            {&manifest.tokenizer, {"tokenizer.json", tiny.tokenizerJson()}},
+        };
+        for (const auto& [spec, member] : files) {
+            const QString zip = temp / (u"zips/"_s + spec->name);
+            QDir().mkpath(temp / u"zips"_s);
+            test::writeZip(zip, {member});
+            QFile read(zip);
+            EXPECT_TRUE(read.open(QIODevice::ReadOnly));
+            zips[spec->name] = read.readAll();
+            spec->sha256 = QString::fromLatin1(QCryptographicHash::hash(zips[spec->name], QCryptographicHash::Sha256).toHex());
+            spec->bytes = zips[spec->name].size();
+            spec->urls = {hub.base().toString() + u"/a/"_s + spec->name, hub.base().toString() + u"/b/"_s + spec->name};
+            hub.answer("/a/" + spec->name.toLatin1(), body(zips[spec->name]));
+        }
+    }
+    ~SemanticInstallerRunTest() override { installer.reset(); }
+
+    static Answer body(const QByteArray& bytes, std::chrono::milliseconds pace = 0ms)
+    {
+        Answer answer;
+        answer.body = bytes;
+        answer.pace = pace;
+        return answer;
+    }
+    // Starts an installer of the manifest as it is now, recording what it
+    // shows; `onStatus` may act on each new status.
+    SemanticInstaller& start(std::function<void(SemanticInstaller&)> onStatus = {})
+    {
+        installer = std::make_unique<SemanticInstaller>(manifest);
+        statuses.clear();
+        progress.clear();
+        QObject::connect(installer.get(), &SemanticInstaller::changed, installer.get(), [this, onStatus] {
+            if (statuses.isEmpty() || statuses.last() != installer->status()) {
+                statuses.append(installer->status());
+                if (onStatus)
+                    onStatus(*installer);
+            }
+            if (progress.isEmpty() || progress.last() != installer->progress())
+                progress.append(installer->progress());
+        });
+        installer->install();
+        return *installer;
+    }
+    bool ends() { return test::spinUntil([&] { return !installer->running(); }, 30s); }
+    QString modelFile(const QString& name) const { return localPath(SemanticModel::directory(manifest)) + u'/' + name; }
+    QStringList leftInModels() const
+    {
+        return QDir(localPath(SemanticModel::folder()))
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+            .filter(u".download-"_s);
+    }
+    qsizetype requests(const QByteArray& prefix, const QString& name) const
+    {
+        return hub.requests(prefix + name.toLatin1()).size();
+    }
+
+    LoopbackHttpServer hub;
+    test::TinySigLip tiny;
+    SemanticModel::Manifest manifest = SemanticModel::base();
+    QMap<QString, QByteArray> zips;
+    std::unique_ptr<SemanticInstaller> installer;
+    QStringList statuses;
+    QList<double> progress;
+};
+
+TEST_F(SemanticInstallerRunTest, AnInstallFetchesVerifiesMovesAndUnpacksEachZipAndLeavesOnlyTheModel)
+{
+    SemanticInstaller& run = start();
+    EXPECT_TRUE(run.running());
+    ASSERT_TRUE(ends());
+    EXPECT_EQ(run.error(), std::nullopt);
+    EXPECT_EQ(statuses, (QStringList{u"Starting…"_s, u"Downloading ImageEncoder.safetensors.zip…"_s,
+                                     u"Verifying ImageEncoder.safetensors.zip…"_s,
+                                     u"Downloading TextEncoder.safetensors.zip…"_s,
+                                     u"Verifying TextEncoder.safetensors.zip…"_s, u"Downloading tokenizer.zip…"_s,
+                                     u"Verifying tokenizer.zip…"_s, u"Unpacking…"_s, u"Installed"_s}));
+    EXPECT_TRUE(run.installed());
+    EXPECT_GT(run.installedBytes(), 0);
+    EXPECT_DOUBLE_EQ(run.progress(), 1.0);
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_TRUE(QFileInfo::exists(modelFile(u"installed.json"_s)));
+    EXPECT_TRUE(QFileInfo::exists(modelFile(u"ImageEncoder.safetensors"_s)));
+    EXPECT_TRUE(QFileInfo::exists(modelFile(u"tokenizer/tokenizer.json"_s)));
+    for (const QString& zip : zips.keys())
+        EXPECT_FALSE(QFileInfo::exists(modelFile(zip))) << qPrintable(zip) << " is removed once unpacked";
+    EXPECT_EQ(leftInModels(), QStringList());
+    EXPECT_EQ(requests("/b/", manifest.imageEncoder.name), 0) << "the second address only when the first fails";
+
+    // A second install while one runs changes nothing.
+    SemanticInstaller& again = start();
+    again.install();
+    ASSERT_TRUE(ends());
+    EXPECT_EQ(statuses.count(u"Starting…"_s), 1);
+}
+
+TEST_F(SemanticInstallerRunTest, ZipsAlreadyInPlaceAreKeptByTheirDigestAndADamagedOneIsFetchedAgain)
+{
+    QDir().mkpath(localPath(SemanticModel::directory(manifest)));
+    for (const QString& name : zips.keys()) {
+        QFile file(modelFile(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(name == manifest.textEncoder.name ? QByteArray("damaged") : zips[name]);
+    }
+    SemanticInstaller& run = start();
+    ASSERT_TRUE(ends());
+    EXPECT_EQ(run.status(), u"Installed"_s) << qPrintable(run.error().value_or(QString()));
+    EXPECT_EQ(requests("/a/", manifest.imageEncoder.name), 0);
+    EXPECT_EQ(requests("/a/", manifest.textEncoder.name), 1);
+    EXPECT_EQ(requests("/a/", manifest.tokenizer.name), 0);
+    EXPECT_FALSE(statuses.contains(u"Downloading ImageEncoder.safetensors.zip…"_s));
+    const double total = double(manifest.downloadBytes());
+    EXPECT_TRUE(progress.contains(double(manifest.imageEncoder.bytes) / total));
+    EXPECT_TRUE(progress.contains(double(manifest.imageEncoder.bytes + manifest.textEncoder.bytes) / total));
+    EXPECT_TRUE(run.installed());
+}
+
+TEST_F(SemanticInstallerRunTest, FailuresEndFailedWithTheLastAddressesWordsAndLeaveNoTransfer)
+{
+    struct Case {
+        const char* what;
+        std::function<void(SemanticInstallerRunTest&)> arrange;
+        bool installs;
+        QString error;  // the exact words, when they are ours
+    };
+    const Case cases[] = {
+        {"404 then 200 comes from the second address",
+         [](SemanticInstallerRunTest& t) {
+             Answer gone;
+             gone.status = 404;
+             t.hub.answer("/a/" + t.manifest.imageEncoder.name.toLatin1(), gone);
+             t.hub.answer("/b/" + t.manifest.imageEncoder.name.toLatin1(), body(t.zips[t.manifest.imageEncoder.name]));
+         },
+         true, {}},
+        {"503 then 404 names the 404",
+         [](SemanticInstallerRunTest& t) {
+             Answer busy, gone;
+             busy.status = 503;
+             gone.status = 404;
+             t.hub.answer("/a/" + t.manifest.imageEncoder.name.toLatin1(), busy);
+             t.hub.answer("/b/" + t.manifest.imageEncoder.name.toLatin1(), gone);
+         },
+         false, u"Could not download ImageEncoder.safetensors.zip (HTTP 404)."_s},
+        {"no address parses",
+         [](SemanticInstallerRunTest& t) { t.manifest.textEncoder.urls = {u"http://[::1"_s, u"not an address"_s}; },
+         false, u"Could not download TextEncoder.safetensors.zip (HTTP 0)."_s},
+        {"a digest that is not the published one",
+         [](SemanticInstallerRunTest& t) { t.manifest.tokenizer.sha256 = QString(64, u'0'); },
+         false, u"tokenizer.zip does not match its published checksum; the download was discarded."_s},
+        {"a body longer than the file it promises",
+         [](SemanticInstallerRunTest& t) {
+             Answer endless = body(t.zips[t.manifest.imageEncoder.name]);
+             endless.fillBytes = qint64(3) << 20;
+             endless.announcesLength = false;
+             t.hub.answer("/a/" + t.manifest.imageEncoder.name.toLatin1(), endless);
+             t.hub.answer("/b/" + t.manifest.imageEncoder.name.toLatin1(), endless);
+         },
+         false, {}},
+    };
+    for (const Case& each : cases) {
+        SemanticModel::remove(manifest);
+        const SemanticModel::Manifest published = manifest;
+        each.arrange(*this);
+        SemanticInstaller& run = start();
+        ASSERT_TRUE(ends()) << each.what;
+        if (each.installs) {
+            EXPECT_EQ(run.status(), u"Installed"_s) << each.what << ": " << qPrintable(run.error().value_or(QString()));
+        } else {
+            EXPECT_EQ(run.status(), u"Failed"_s) << each.what;
+            ASSERT_TRUE(run.error()) << each.what;
+            if (!each.error.isEmpty()) {
+                EXPECT_EQ(*run.error(), each.error) << each.what;
+            }
+            EXPECT_FALSE(run.installed()) << each.what;
+        }
+        EXPECT_EQ(leftInModels(), QStringList()) << each.what << ": no transfer is left behind";
+        manifest = published;
+        for (const QString& name : zips.keys())
+            hub.answer("/a/" + name.toLatin1(), body(zips[name]));
+    }
+    EXPECT_EQ(hub.requests("/a/" + manifest.textEncoder.name.toLatin1()).size(), 2)
+        << "nothing was asked for the file without a usable address";
+}
+
+TEST_F(SemanticInstallerRunTest, AStopBetweenOrDuringTransfersEndsStoppedKeepingWhatIsInPlace)
+{
+    // Stopped while the first zip is being verified: it still moves in.
+    SemanticInstaller& first = start([](SemanticInstaller& run) {
+        if (run.status().startsWith(u"Verifying ImageEncoder"_s))
+            run.cancel();
+    });
+    ASSERT_TRUE(ends());
+    EXPECT_EQ(first.status(), u"Stopped"_s);
+    EXPECT_EQ(first.error(), std::nullopt);
+    EXPECT_TRUE(first.cancelled());
+    EXPECT_TRUE(QFileInfo::exists(modelFile(manifest.imageEncoder.name)));
+    EXPECT_FALSE(QFileInfo::exists(modelFile(manifest.textEncoder.name)));
+    EXPECT_FALSE(first.installed());
+
+    // Stopped in the middle of the second transfer.
+    hub.answer("/a/" + manifest.textEncoder.name.toLatin1(), body(zips[manifest.textEncoder.name], 2ms));
+    const qint64 sentBefore = hub.bodyBytesSent();
+    SemanticInstaller& second = start();
+    ASSERT_TRUE(test::spinUntil([&] { return hub.bodyBytesSent() > sentBefore + 10; }));
+    EXPECT_EQ(second.status(), u"Downloading TextEncoder.safetensors.zip…"_s);
+    second.cancel();
+    ASSERT_TRUE(ends());
+    EXPECT_EQ(second.status(), u"Stopped"_s);
+    EXPECT_EQ(second.error(), std::nullopt) << "a stop is no failure";
+    EXPECT_EQ(requests("/a/", manifest.imageEncoder.name), 1) << "the first zip was kept by its digest";
+    EXPECT_EQ(leftInModels(), QStringList());
+
+    // Stopped while unpacking: not seen, the model is installed.
+    hub.answer("/a/" + manifest.textEncoder.name.toLatin1(), body(zips[manifest.textEncoder.name]));
+    SemanticInstaller& third = start([](SemanticInstaller& run) {
+        if (run.status() == u"Unpacking…"_s)
+            run.cancel();
+    });
+    ASSERT_TRUE(ends());
+    EXPECT_EQ(third.status(), u"Installed"_s);
+    EXPECT_TRUE(third.installed());
+}
+
+TEST_F(SemanticInstallerRunTest, AModelNotPublishedOnlySaysSo)
+{
+    SemanticInstaller large(SemanticModel::so400m());
+    large.install();
+    EXPECT_FALSE(large.running());
+    EXPECT_EQ(large.status(), QString());
+    EXPECT_EQ(large.error(), u"SigLIP 2 So400m/16 · 384 isn't published for download yet."_s);
+    EXPECT_FALSE(QFileInfo::exists(localPath(SemanticModel::directory(SemanticModel::so400m()))));
 }
 
 } // namespace
