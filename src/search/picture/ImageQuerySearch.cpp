@@ -250,15 +250,16 @@ Found find(const QImage& query, const Embedder& encoder, const std::optional<Emb
     const std::optional<std::vector<float>> m = squareEmbedding(pieces, q);
     const std::optional<std::vector<float>> k = squareEmbedding(pieces, PixelPrep::downscaled(q, kPieceSide));
     float pieceFloor = kWholeFloor;
-    QSet<QString> excluded;
+    PartSet parts;
     if (partsEncoder) {
-        const PartSet parts = index.partSet(PartSet::tag());
-        excluded = QSet<QString>(parts.paths.cbegin(), parts.paths.cend());
+        parts = index.partSet(PartSet::tag());
         for (const Hit& hit : parts.search(partQueries(*partsEncoder, q, crops, parts), kPartMinimum))
             keepBest(hit, table, kPartFloor);
         pieceFloor = kPartFloor;
     }
-    if (m && k) {
+    if (m && k && limit > 0) {
+        // Pictures with part codes were searched piece by piece already.
+        const QSet<QString> excluded(parts.paths.cbegin(), parts.paths.cend());
         QList<Hit> plain;
         for (const Hit& hit : first)
             if (!hit.time && !excluded.contains(hit.path))
