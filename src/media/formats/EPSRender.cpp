@@ -102,9 +102,15 @@ std::optional<QImage> render(const QUrl& source, const std::optional<QSizeF>& si
         // Absolute, so a name starting with "-" is never an option.
         QFileInfo(localPath(source)).absoluteFilePath(),
     };
+    // Safe mode still lets a page read and write anything in the temporary
+    // folder it is given (other programs' files in /tmp among them): its
+    // temporary folder is the run's own staging folder.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"TMPDIR"_s, staging.path());
+    environment.insert(u"TEMP"_s, staging.path());
     const SceneConverter::RunResult result = SceneConverter::run(
         *program, arguments, request.timeout, std::nullopt,
-        {.addressSpace = kGhostscriptAddressSpace, .cancel = request.cancel});
+        {.addressSpace = kGhostscriptAddressSpace, .cancel = request.cancel, .environment = environment});
     if (result.timedOut || result.cancelled)
         return std::nullopt;
     std::optional<QImage> image = wholePNG(target);

@@ -19,9 +19,9 @@ namespace tarnwick::SceneConverter {
 
 struct FrameInfo {
     // "frame.jpg" in the frame entry (its final place).
-    QUrl image;
+    QUrl image{};
     // The camera object's name.
-    QString camera;
+    QString camera{};
     // The scene's current frame; 0 when missing or unreadable.
     std::int64_t frame = 0;
     // Vertical field of view in degrees; 0 for a camera that is not a

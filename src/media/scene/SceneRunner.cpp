@@ -75,6 +75,7 @@ RunResult run(const QUrl& executable, const QStringList& arguments, double timeo
     options.stopGroup = true;
     if (control.addressSpace)
         options.limits = ProcessRunner::ResourceLimits{.addressSpace = control.addressSpace};
+    options.environment = control.environment;
     options.onStdout = [&](const QByteArray& chunk) { state.append(text.feed(chunk), stopOn); };
     // Asked only while the program runs: a marker that arrived with what
     // was read after it ended stopped nothing.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -27,7 +28,7 @@ inline constexpr qsizetype kKeptOutput = 100'000;
 struct RunResult {
     // The end of everything the program wrote, at most kMostOutput
     // characters; the launch failure's sentence when it could not start.
-    QString output;
+    QString output{};
     // The time limit ended the run.
     bool timedOut = false;
     // The marker showed up while the program still ran, and ended it.
@@ -62,6 +63,8 @@ struct RunControl {
     std::optional<quint64> addressSpace{};
     // Set by whoever may stop the run; none when nobody can.
     std::shared_ptr<const CancelFlag> cancel{};
+    // The child's whole environment; this program's when absent.
+    std::optional<QProcessEnvironment> environment{};
 };
 
 // Runs `executable` (a file URL) with `arguments`, standard input the null

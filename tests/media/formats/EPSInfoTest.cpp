@@ -58,14 +58,14 @@ TEST_F(EPSInfoTest, TheHeaderCommentsGiveCreatorAndSize)
         {"words among the numbers are skipped", "%!PS\n%%BoundingBox: x 0 0 y 50 +25\n", {std::nullopt, QSizeF(50, 25)}},
         {"the later creator wins", "%!PS\n%%Creator: First\n%%Creator: Second\n", {u"Second"_s, std::nullopt}},
         {"blanks are trimmed", "%!PS\n%%Creator:   Editor 2.0  \n", {u"Editor 2.0"_s, std::nullopt}},
-        {"tabs and wide spaces too", "%!PS\n%%Creator:\t\xe3\x80\x80Editor\xc2\xa0\t\n", {u"Editor"_s, std::nullopt}},
+        {"tabs and wide spaces too", "%!PS\n%%Creator:\t\xe3\x80\x80" "Editor\xc2\xa0\t\n", {u"Editor"_s, std::nullopt}},
         {"the trailer is not read",
          "%!PS\n%%Creator: A\n%%BoundingBox: (atend)\n%%EndComments\n%%Creator: B\n%%BoundingBox: 0 0 1 1\n",
          {u"A"_s, std::nullopt}},
         {"a DOS EPS reads its PostScript section",
          dosEPS("%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: Inside\n%%BoundingBox: 0 0 8 9\n"), {u"Inside"_s, QSizeF(8, 9)}},
         {"a DOS EPS whose section runs past the end is read whole",
-         dosEPS("%%Creator: Whole\n", 1'000'000), {u"Whole"_s, std::nullopt}},
+         dosEPS("\n%%Creator: Whole\n", 1'000'000), {u"Whole"_s, std::nullopt}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(of(c.content), c.info) << c.name;

@@ -68,6 +68,7 @@ protected:
                                                            QDir::Name);
     }
 
+public:
     // Sets the access and modification dates of `path`, in seconds before now.
     static void age(const QString& path, double accessed, double modified)
     {

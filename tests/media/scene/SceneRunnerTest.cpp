@@ -36,16 +36,29 @@ TEST_F(SceneRunnerTest, OutputPastTheLimitKeepsItsEnd)
     const QString head = u"head"_s;
     const struct {
         qsizetype written;
-        qsizetype kept;
-    } cases[] = {{200'000, 200'000}, {200'001, 100'000}, {450'000, 100'000}};
+        std::optional<qsizetype> kept;  // none: between the two limits
+    } cases[] = {{200'000, 200'000}, {200'001, 100'000}, {450'000, std::nullopt}, {1'000'000, std::nullopt}};
     for (const auto& c : cases) {
         RunState state;
         // Written in pieces, the way a pipe hands it over.
         const QString all = head + QString(c.written - head.size() - 1, u'x') + u'!';
         for (qsizetype at = 0; at < all.size(); at += 65'536)
             state.append(all.sliced(at, std::min<qsizetype>(65'536, all.size() - at)), std::nullopt);
-        EXPECT_EQ(state.output(), all.right(c.kept)) << c.written;
+        const QString output = state.output();
+        EXPECT_EQ(output, all.right(output.size())) << c.written;
+        if (c.kept) {
+            EXPECT_EQ(output.size(), *c.kept) << c.written;
+        } else {
+            EXPECT_GE(output.size(), kKeptOutput) << c.written;
+            EXPECT_LE(output.size(), kMostOutput) << c.written;
+        }
     }
+}
+
+TEST_F(SceneRunnerTest, AProgramsLongOutputKeepsItsEnd)
+{
+    const RunResult result = run(program("head -c 200000 /dev/zero | tr '\\0' x; printf '!'\n"), {}, 60);
+    EXPECT_EQ(result.output, QString(100'000 - 1, u'x') + u'!');
 }
 
 TEST_F(SceneRunnerTest, TheLimitCountsCharactersNotCodeUnits)
