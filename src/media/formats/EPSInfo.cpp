@@ -81,6 +81,12 @@ Info infoOfText(QByteArrayView postScript)
 
 } // namespace
 
+const QSet<QString>& extensions()
+{
+    static const QSet<QString> all{u"eps"_s, u"epsf"_s, u"epsi"_s};
+    return all;
+}
+
 Info info(const QUrl& file)
 {
     QFile source;

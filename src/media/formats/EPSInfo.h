@@ -1,13 +1,14 @@
 #pragma once
 
+#include <QSet>
 #include <QSizeF>
 #include <QString>
 #include <QUrl>
 
 #include <optional>
 
-// Two facts an EPS file's header comments give: the program that made it
-// and its page size. Only the first 64 KiB of the PostScript (the section a
+// What tells an EPS file, and two facts its header comments give: the
+// program that made it and its page size. Only the first 64 KiB of the PostScript (the section a
 // DOS EPS header names, else the whole file) are read. Blocking file read;
 // any thread.
 namespace tarnwick::EPSPreview {
@@ -22,6 +23,10 @@ struct Info {
 
     bool operator==(const Info&) const = default;
 };
+
+// The extensions of files treated as EPS, lower-case: "eps", "epsf",
+// "epsi".
+const QSet<QString>& extensions();
 
 // The header comments are read up to this many bytes.
 inline constexpr qsizetype kHeaderBytes = 65'536;
