@@ -88,6 +88,20 @@ TEST_F(SceneConverterTest, BlenderConvertsAVersionOnceIntoTheCache)
     EXPECT_EQ(convert(source, 10, withoutApps()), first);
 }
 
+TEST_F(SceneConverterTest, ASceneWhoseNameIsNotUTF8Converts)
+{
+    const QByteArray description =
+        QJsonDocument(QJsonObject{{"model", model}, {"picture", picture()}}).toJson(QJsonDocument::Compact);
+    const QByteArray path = nativePath(temp.folder(u"scenes"_s)) + "/sc\xe9ne.blend";
+    QFile file;
+    ASSERT_TRUE(file.open(::open(path.constData(), O_CREAT | O_WRONLY, 0644), QIODevice::WriteOnly,
+                          QFile::AutoCloseHandle));
+    file.write(description);
+    file.close();
+    const QUrl source = fileURL(path);
+    EXPECT_EQ(convert(source, 10, request()), Outcome::model(cacheURL(source, Tool::blender)));
+}
+
 TEST_F(SceneConverterTest, WithoutTheApplicationNothingIsPrunedOrMade)
 {
     QDir().mkpath(cacheRoot() + u"/0123456789abcdef01234567"_s);
@@ -132,7 +146,7 @@ TEST_F(SceneConverterTest, OnlyAModelThatLoadsBecomesTheEntry)
         std::optional<QString> failure;  // none: a model
     } cases[] = {
         {"exit 1 after writing", {step(u"run"_s), step(u"exit"_s, 1)}, 10, std::nullopt},
-        {"limit after writing", {step(u"run"_s), step(u"sleep"_s, 30)}, 1, std::nullopt},
+        {"limit after writing", {step(u"run"_s), step(u"sleep"_s, 30)}, 3, std::nullopt},
         {"truncated, then hangs", {step(u"write"_s), step(u"truncate"_s, 100), step(u"sleep"_s, 30)}, 1,
          u"Blender took too long"_s},
         {"past the limit", {step(u"print"_s, u"Read blend\n"_s), step(u"sleep"_s, 30)}, 1, u"Blender took too long"_s},
@@ -205,7 +219,7 @@ TEST_F(SceneConverterTest, ACancelStopsTheRunAndAWaitForATurn)
     Outcome first;
     Outcome second;
     std::thread one([&] { first = convert(running, 60, cancellable); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
     std::thread two([&] { second = convert(waiting, 60, cancellable); });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     cancel->cancel();

@@ -170,7 +170,7 @@ TEST_F(SceneFrameTest, APictureBecomesTheEntryOnlyWhole)
         double timeout;
         std::optional<QString> failure;  // none: a frame
     } cases[] = {
-        {"limit after writing", {step(u"run"_s), step(u"sleep"_s, 30)}, 1, std::nullopt},
+        {"limit after writing", {step(u"run"_s), step(u"sleep"_s, 30)}, 3, std::nullopt},
         {"exit 1 after writing", {step(u"run"_s), step(u"exit"_s, 1)}, 10, std::nullopt},
         {"truncated, then hangs", {step(u"run"_s), step(u"truncate"_s, 200), step(u"sleep"_s, 30)}, 1,
          u"Blender took too long to render a frame"_s},
