@@ -10,6 +10,7 @@
 #include "platform/text/Localization.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
 #include <QTextBoundaryFinder>
 

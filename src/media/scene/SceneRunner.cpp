@@ -7,6 +7,7 @@
 #include <QDeadlineTimer>
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarnwick::SceneConverter {
