@@ -371,23 +371,24 @@ QByteArray ascii85Bytes(QByteArrayView bytes, std::int64_t limit)
     return out;
 }
 
+std::optional<DosHeader> DosHeader::parse(QByteArrayView data)
+{
+    if (data.size() < kDosHeaderBytes || !data.startsWith(QByteArrayView(kDosMagic, 4)))
+        return std::nullopt;
+    const auto field = [&](qsizetype offset) { return std::uint64_t(qFromLittleEndian<quint32>(data.data() + offset)); };
+    return DosHeader{field(4), field(8), field(20), field(24)};
+}
+
 Picture read(QByteArrayView data)
 {
     QByteArrayView section = data;
     std::optional<QByteArrayView> tiff;
-    if (data.size() >= kDosHeaderBytes && data.startsWith(QByteArrayView(kDosMagic, 4))) {
-        const auto field = [&](qsizetype offset) {
-            return std::uint64_t(qFromLittleEndian<quint32>(data.data() + offset));
-        };
-        const std::uint64_t start = field(4);
-        const std::uint64_t length = field(8);
-        if (std::uint64_t(data.size()) < start + length)
+    if (const std::optional<DosHeader> header = DosHeader::parse(data)) {
+        if (std::uint64_t(data.size()) < header->postScriptStart + header->postScriptLength)
             throw ReadError::notEPS();
-        section = data.sliced(qsizetype(start), qsizetype(length));
-        const std::uint64_t tiffStart = field(20);
-        const std::uint64_t tiffLength = field(24);
-        if (tiffLength != 0 && std::uint64_t(data.size()) >= tiffStart + tiffLength)
-            tiff = data.sliced(qsizetype(tiffStart), qsizetype(tiffLength));
+        section = data.sliced(qsizetype(header->postScriptStart), qsizetype(header->postScriptLength));
+        if (header->tiffLength != 0 && std::uint64_t(data.size()) >= header->tiffStart + header->tiffLength)
+            tiff = data.sliced(qsizetype(header->tiffStart), qsizetype(header->tiffLength));
     }
     if (!section.startsWith("%!PS"))
         throw ReadError::notEPS();

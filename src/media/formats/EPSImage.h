@@ -78,6 +78,20 @@ struct ImageDataHeader {
     bool operator==(const ImageDataHeader&) const = default;
 };
 
+// The byte ranges a DOS EPS binary header names (offset and length of the
+// PostScript section and of the TIFF preview, from the first byte given),
+// not checked against the data's length.
+struct DosHeader {
+    std::uint64_t postScriptStart = 0;
+    std::uint64_t postScriptLength = 0;
+    std::uint64_t tiffStart = 0;
+    std::uint64_t tiffLength = 0;
+
+    // The header at the start of `data`: at least 30 bytes beginning
+    // C5 D0 D3 C6; none otherwise.
+    static std::optional<DosHeader> parse(QByteArrayView data);
+};
+
 // The picture in the whole file's bytes. Throws ReadError.
 Picture read(QByteArrayView data);
 

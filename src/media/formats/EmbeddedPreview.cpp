@@ -1,6 +1,7 @@
 #include "media/formats/EmbeddedPreview.h"
 
 #include "media/formats/EPSImage.h"
+#include "media/formats/EPSInfo.h"
 #include "platform/files/FileResources.h"
 #include "platform/files/NativeFile.h"
 #include "platform/files/NativePath.h"
@@ -108,15 +109,15 @@ QByteArray readPrefix(const QByteArray& nativePath, qint64 limit)
 
 const QSet<QString>& extensions()
 {
-    static const QSet<QString> all{QStringLiteral("blend"), QStringLiteral("c4d"), QStringLiteral("eps"),
-                                   QStringLiteral("epsf"), QStringLiteral("epsi")};
+    static const QSet<QString> all = EPSPreview::extensions() + QSet<QString>{QStringLiteral("blend"),
+                                                                              QStringLiteral("c4d")};
     return all;
 }
 
 std::optional<QImage> image(const QByteArray& nativePath)
 {
     const QString ext = pathExtension(pathText(nativePath)).toLower();
-    if (ext == u"eps" || ext == u"epsf" || ext == u"epsi") {
+    if (EPSPreview::extensions().contains(ext)) {
         const WholeFile file = readWholeFile(nativePath, kEPSReadLimit);
         if (file.error != 0)
             return std::nullopt;

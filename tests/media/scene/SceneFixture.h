@@ -1,0 +1,96 @@
+#pragma once
+
+#include "FakeSceneApps.h"
+#include "media/formats/GLTFFixture.h"
+#include "media/scene/SceneCache.h"
+#include "media/scene/SceneConverter.h"
+#include "platform/files/NativePath.h"
+#include "platform/store/AppFolders.h"
+#include "support/TempHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonDocument>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+// Scenes described for the fake applications, a temporary home whose
+// cache holds the scene-preview cache, and the fakes in its tool folder.
+namespace tarnwick::test {
+
+// One triangle as GLB bytes: a model that loads.
+inline QByteArray triangleGLB()
+{
+    GLTF::test::Model model;
+    model.mesh(model.triangle());
+    model.append(QStringLiteral("nodes"), QJsonObject{{"mesh", 0}});
+    model.append(QStringLiteral("scenes"), QJsonObject{{"nodes", QJsonArray{0}}});
+    model.json[QStringLiteral("scene")] = 0;
+    return model.glb();
+}
+
+class SceneAppsTest : public TempHomeTest {
+protected:
+    FakeSceneApps apps{AppFolders::toolsPath()};
+    QString model = temp.file(QStringLiteral("fixtures/model.glb"), triangleGLB());
+
+    QString picture() const
+    {
+        const QString path = temp / QStringLiteral("fixtures/picture.jpg");
+        if (!QFile::exists(path)) {
+            QImage image(64, 36, QImage::Format_RGB32);
+            image.fill(Qt::darkCyan);
+            image.save(path, "jpeg");
+        }
+        return path;
+    }
+
+    // A scene file described for the fakes, with the model and picture
+    // they hand over.
+    QUrl scene(const QString& name, QJsonObject description = {}) const
+    {
+        if (!description.contains(QStringLiteral("model")))
+            description[QStringLiteral("model")] = model;
+        description[QStringLiteral("picture")] = picture();
+        return fileURL(temp.file(QStringLiteral("scenes/") + name,
+                                 QJsonDocument(description).toJson(QJsonDocument::Compact)));
+    }
+
+    SceneConverter::Request request() const { return {.toolFolders = {apps.folder()}}; }
+    SceneConverter::Request withoutApps() const { return {.toolFolders = {temp.folder(QStringLiteral("empty"))}}; }
+
+    // The names in the cache's root.
+    static QStringList cached()
+    {
+        return QDir(SceneConverter::cacheRoot()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                                                           QDir::Name);
+    }
+
+public:
+    // Sets the access and modification dates of `path`, in seconds before now.
+    static void age(const QString& path, double accessed, double modified)
+    {
+        const auto before = [](double seconds) {
+            timespec now{};
+            clock_gettime(CLOCK_REALTIME, &now);
+            return timespec{now.tv_sec - time_t(seconds), now.tv_nsec};
+        };
+        const timespec times[2] = {before(accessed), before(modified)};
+        ASSERT_EQ(::utimensat(AT_FDCWD, nativePath(path).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
+    }
+
+    static double modifiedAgo(const QString& path)
+    {
+        struct stat status {};
+        ::stat(nativePath(path).constData(), &status);
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        return double(now.tv_sec - status.st_mtim.tv_sec);
+    }
+};
+
+inline constexpr double kDays = 86'400;
+
+} // namespace tarnwick::test
