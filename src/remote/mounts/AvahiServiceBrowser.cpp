@@ -140,6 +140,7 @@ void AvahiServiceBrowser::addService(const QString& name)
             this);
         connect(committed, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* commit) {
             commit->deleteLater();
+            announcement_->renaming = false;
             if (commit->isError())
                 failAnnouncing(commit->error());
         });
@@ -154,7 +155,10 @@ void AvahiServiceBrowser::onGroupState(int state, const QString& error, const QD
         Q_EMIT announced(announcement_->name);
     } else if (state == kFailure) {
         Q_EMIT announceFailed(false, error);
-    } else if (state == kCollision) {
+    } else if (state == kCollision && !announcement_->renaming) {
+        // The daemon may tell of one collision more than once; a second
+        // rename would withdraw the name the first one just took.
+        announcement_->renaming = true;
         QDBusMessage call = QDBusMessage::createMethodCall(kService, QStringLiteral("/"), kServer,
                                                            QStringLiteral("GetAlternativeServiceName"));
         call << announcement_->name;

@@ -61,6 +61,7 @@ private:
         QString domain;
         quint16 port = 0;
         QString group; // the entry group's object path, once made
+        bool renaming = false; // from a collision until the new name is committed
     };
     std::optional<Announcement> announcement_;
 };

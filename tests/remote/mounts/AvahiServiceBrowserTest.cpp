@@ -35,6 +35,7 @@ public:
     QStringList taken{QStringLiteral("Studio")};
     QStringList added; // "name type domain port"
     QString last;      // the name last added
+    bool toldTwice = false; // each collision is signalled twice
     int resets = 0;
     int freed = 0;
 
@@ -56,7 +57,15 @@ public Q_SLOTS:
     }
     void Commit()
     {
-        QMetaObject::invokeMethod(this, [this, name = last] { state(taken.contains(name) ? 3 : 2); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, name = last] {
+                const bool collides = taken.contains(name);
+                state(collides ? 3 : 2);
+                if (collides && toldTwice)
+                    state(3);
+            },
+            Qt::QueuedConnection);
     }
     void Reset() { ++resets; }
     void Free() { ++freed; }
@@ -74,12 +83,16 @@ public:
     QStringList browsed;
     std::vector<std::unique_ptr<FakeBrowserObject>> browsers;
     std::unique_ptr<FakeGroup> group;
+    QStringList takenNames{QStringLiteral("Studio")}; // for the groups made from now on
+    bool toldTwice = false;
 
 public Q_SLOTS:
     QDBusObjectPath EntryGroupNew()
     {
         const QString path = QStringLiteral("/Client1/EntryGroup1");
         group = std::make_unique<FakeGroup>(bus_, path);
+        group->taken = takenNames;
+        group->toldTwice = toldTwice;
         bus_.registerObject(path, QStringLiteral("org.freedesktop.Avahi.EntryGroup"), group.get(),
                             QDBusConnection::ExportAllSlots);
         return QDBusObjectPath(path);
@@ -197,6 +210,20 @@ TEST_F(AvahiServiceBrowserTest, AnAnnouncementUnderATakenNameTakesTheDaemonsAlte
     EXPECT_EQ(avahi->group->added.size(), 2);
     browser.reset();
     EXPECT_TRUE(test::spinUntil([&] { return avahi->group->freed == 1; }));
+}
+
+TEST_F(AvahiServiceBrowserTest, ACollisionToldTwiceRenamesOnce)
+{
+    QSignalSpy announced(browser.get(), &ServiceBrowserBackend::announced);
+    avahi->takenNames = QStringList{QStringLiteral("Loft")};
+    avahi->toldTwice = true;
+    browser->announce(QStringLiteral("Loft"), QStringLiteral("_velloran-send._tcp"), QString(), 1);
+    ASSERT_TRUE(test::spinUntil([&] { return !announced.isEmpty(); }));
+    test::runEventLoop(std::chrono::milliseconds(100));
+    EXPECT_EQ(avahi->group->added, QStringList({QStringLiteral("Loft _velloran-send._tcp  1"),
+                                                QStringLiteral("Loft #2 _velloran-send._tcp  1")}));
+    EXPECT_EQ(avahi->group->resets, 1);
+    EXPECT_EQ(announced.size(), 1);
 }
 
 TEST_F(AvahiServiceBrowserTest, AGroupThatFailsIsReportedWithTheDaemonsReason)

@@ -41,7 +41,10 @@ for i in $(seq 100); do
 done
 if [ -z "$ready" ]; then echo "no daemon"; cat /run/avahi.log; kill $avahi $bus; wait; exit 0; fi
 echo ready
-"$@"
+# The test may end the side early: the node goes, then both daemons.
+"$@" & node=$!
+trap 'kill $node' TERM
+wait $node
 kill $avahi $bus
 wait $avahi
 )";
@@ -118,7 +121,7 @@ TEST(TransferNode, OnRealDiscoveryDaemonsTwinsAreToldApartAndListEachOther)
     temp.file("side.sh", kSide);
     temp.file("bus.conf", kBus);
     temp.file("avahi.conf", kAvahi);
-    constexpr int kSeconds = 12;
+    constexpr int kSeconds = 30;
     Side sides[2];
     const char* interfaces[2] = {"va", "vb"};
     const char* addresses[2] = {"169.254.154.1", "169.254.154.2"};
@@ -148,7 +151,7 @@ TEST(TransferNode, OnRealDiscoveryDaemonsTwinsAreToldApartAndListEachOther)
     }
 
     const QRegularExpression located(R"(^located Twin( #2)? 169\.254\.154\.[12] \d+$)", QRegularExpression::MultilineOption);
-    QDeadlineTimer deadline(std::chrono::seconds(kSeconds + 10));
+    QDeadlineTimer deadline{std::chrono::seconds(kSeconds)};
     const auto settled = [&] {
         for (const Side& side : sides)
             if (!side.output.contains(located) || side.own().isEmpty() || side.nearby() == "<none>")
@@ -169,6 +172,10 @@ TEST(TransferNode, OnRealDiscoveryDaemonsTwinsAreToldApartAndListEachOther)
             GTEST_SKIP() << "a side could not start: " << sides[0].output.toStdString() << " / "
                          << sides[1].output.toStdString();
         }
+    }
+    for (Side& side : sides) {
+        side.read();
+        side.process.terminate();
     }
     waitBoth();
     for (Side& side : sides)
