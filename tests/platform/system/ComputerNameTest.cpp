@@ -45,7 +45,7 @@ TEST(ComputerName, ThePrettyNameTrimmedElseTheHostName)
         const char* pretty;
         QString name;
     } cases[] = {
-        {"  Studio Mac ", "Studio Mac"},
+        {"  Studio Desk ", "Studio Desk"},
         {"   ", host},
         {"", host},
     };

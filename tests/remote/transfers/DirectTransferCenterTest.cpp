@@ -21,7 +21,7 @@ class DirectTransferCenterTest : public testing::Test {
 protected:
     std::shared_ptr<tarnwick::test::ManualClock> clock = std::make_shared<tarnwick::test::ManualClock>();
     FakeLan lan;
-    CenterPlace place{lan, clock, "iMac"};
+    CenterPlace place{lan, clock, "Workstation"};
     const Peer loft{"Loft", QByteArray(32, 'L')};
     const Offer offer{{{"a.txt", 4, 0}}};
 
@@ -71,20 +71,20 @@ TEST_F(DirectTransferCenterTest, NamesGivenToComputersAreClosedUpCutAndStoredWho
         QString typed;
         std::optional<QString> stored;
     } cases[] = {
-        {"  Studio   Mac ", "Studio Mac"},
+        {"  Studio   Desk ", "Studio Desk"},
         {"   ", std::nullopt},
-        {"iMac", std::nullopt},
+        {"Workstation", std::nullopt},
         {fifty, QString(40, u'x')},
-        {"Studio\n\tMac", "Studio Mac"},
+        {"Studio\n\tDesk", "Studio Desk"},
     };
     for (const auto& entry : cases) {
-        place->setAlias("Old name", "iMac");
-        place->setAlias(entry.typed, "iMac");
-        EXPECT_EQ(place->aliases().contains("iMac") ? std::optional(place->aliases()["iMac"]) : std::nullopt, entry.stored)
+        place->setAlias("Old name", "Workstation");
+        place->setAlias(entry.typed, "Workstation");
+        EXPECT_EQ(place->aliases().contains("Workstation") ? std::optional(place->aliases()["Workstation"]) : std::nullopt, entry.stored)
             << entry.typed.toStdString();
         const std::optional<QVariantMap> stored = place.defaults->dictionary("directTransferAliases");
         ASSERT_TRUE(stored);
-        EXPECT_EQ(stored->contains("iMac") ? std::optional(stored->value("iMac").toString()) : std::nullopt,
+        EXPECT_EQ(stored->contains("Workstation") ? std::optional(stored->value("Workstation").toString()) : std::nullopt,
                   entry.stored);
     }
 }
@@ -97,8 +97,8 @@ TEST_F(DirectTransferCenterTest, AStoredNameListOfTheWrongShapeReadsAsNone)
         QVariant value;
         PeerAliases read;
     } cases[] = {
-        {"texts", QVariantMap{{"iMac", "Studio"}}, {{"iMac", "Studio"}}},
-        {"one number among texts", QVariantMap{{"iMac", "Studio"}, {"Loft", 3}}, {}},
+        {"texts", QVariantMap{{"Workstation", "Studio"}}, {{"Workstation", "Studio"}}},
+        {"one number among texts", QVariantMap{{"Workstation", "Studio"}, {"Loft", 3}}, {}},
         {"a list", QVariantList{"Studio"}, {}},
     };
     for (const auto& entry : cases) {
@@ -282,24 +282,24 @@ TEST_F(DirectTransferCenterTest, StartingToListenTwiceMakesOneNode)
     EXPECT_EQ(place->node(), node);
     EXPECT_EQ(lan.announcements(), 1);
     ASSERT_TRUE(place->me());
-    EXPECT_EQ(place->me()->name, "iMac");
+    EXPECT_EQ(place->me()->name, "Workstation");
 }
 
 TEST_F(DirectTransferCenterTest, TheNodesReportsReachTheCentre)
 {
-    lan.add("Mac 10");
-    lan.add("mac 2");
+    lan.add("Desk 10");
+    lan.add("desk 2");
     place.listen();
     ASSERT_TRUE(settle(*clock, [&] { return place->nearby().size() == 2; }));
-    EXPECT_EQ(place->nearby()[0].name, "mac 2");
-    EXPECT_EQ(place->nearby()[1].name, "Mac 10");
+    EXPECT_EQ(place->nearby()[0].name, "desk 2");
+    EXPECT_EQ(place->nearby()[1].name, "Desk 10");
     EXPECT_FALSE(place->problem());
 }
 
 TEST_F(DirectTransferCenterTest, WithoutADaemonTheProblemIsShown)
 {
     FakeLan quiet(false);
-    CenterPlace alone(quiet, clock, "iMac");
+    CenterPlace alone(quiet, clock, "Workstation");
     alone.listen();
     ASSERT_TRUE(settle(*clock, [&] { return alone->problem().has_value(); }));
     EXPECT_TRUE(alone->problem()->contains("sudo apt install avahi-daemon"));

@@ -87,9 +87,9 @@ TEST(TransferNode, ListsOtherComputersWithoutItsOwnInTheLocalizedOrder)
         QStringList listed;
     } cases[] = {
         {"digits by their value, case ignored",
-         {lanService("Mac 10"), lanService("mac 2"), lanService("Mac 3")},
+         {lanService("Desk 10"), lanService("desk 2"), lanService("Desk 3")},
          "Studio",
-         {"mac 2", "Mac 3", "Mac 10"}},
+         {"desk 2", "Desk 3", "Desk 10"}},
         {"only our own service", {lanService("Studio")}, "Studio", {}},
         {"our own hidden, the same name in another case kept",
          {lanService("Studio"), lanService("studio")},
@@ -106,8 +106,8 @@ TEST(TransferNode, ListsOtherComputersWithoutItsOwnInTheLocalizedOrder)
 
 TEST(TransferNode, EqualNamesKeepTheOrderTheyWereFoundIn)
 {
-    const AnnouncedService first{"Mac", TransferNode::kServiceType, "local", 2, 0};
-    const AnnouncedService second{"Mac", TransferNode::kServiceType, "other", 3, 0};
+    const AnnouncedService first{"Desk", TransferNode::kServiceType, "local", 2, 0};
+    const AnnouncedService second{"Desk", TransferNode::kServiceType, "other", 3, 0};
     const QList<TransferNode::Nearby> listed = TransferNode::nearbyList({first, second}, "Studio");
     ASSERT_EQ(listed.size(), 2);
     EXPECT_EQ(listed[0].endpoint, first);
