@@ -81,6 +81,11 @@ void AvahiServiceBrowser::freeBrowsers()
 
 void AvahiServiceBrowser::resolve(quint64 id, const AnnouncedService& service, int timeoutMs)
 {
+    // Without a bus a call's watcher never finishes: answer from the loop.
+    if (!bus_.isConnected()) {
+        QMetaObject::invokeMethod(this, [this, id] { Q_EMIT resolveFailed(id); }, Qt::QueuedConnection);
+        return;
+    }
     QDBusMessage call = QDBusMessage::createMethodCall(kService, QStringLiteral("/"), kServer,
                                                        QStringLiteral("ResolveService"));
     call << service.interface << service.protocol << service.name << service.type << service.domain << kUnspecified
@@ -104,6 +109,11 @@ void AvahiServiceBrowser::announce(const QString& name, const QString& type, con
     if (announcement_)
         return;
     announcement_ = Announcement{name, withoutFinalDot(type), withoutFinalDot(domain), port, {}};
+    if (!bus_.isConnected()) {
+        QMetaObject::invokeMethod(
+            this, [this] { Q_EMIT announceFailed(true, bus_.lastError().message()); }, Qt::QueuedConnection);
+        return;
+    }
     const QDBusMessage call = QDBusMessage::createMethodCall(kService, QStringLiteral("/"), kServer,
                                                              QStringLiteral("EntryGroupNew"));
     auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);

@@ -250,6 +250,21 @@ TEST(AvahiServiceBrowserAloneTest, WithoutADaemonAnAnnouncementFailsAsSuch)
     EXPECT_TRUE(failed.first().at(0).toBool());
 }
 
+// A computer without a system bus at all: the calls are never sent, and
+// still each is answered.
+TEST(AvahiServiceBrowserAloneTest, WithoutABusAnAnnouncementAndAResolutionFail)
+{
+    AvahiServiceBrowser browser(
+        QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), QStringLiteral("no-bus")));
+    QSignalSpy announceFailed(&browser, &ServiceBrowserBackend::announceFailed);
+    QSignalSpy resolveFailed(&browser, &ServiceBrowserBackend::resolveFailed);
+    browser.announce(QStringLiteral("Studio"), QStringLiteral("_velloran-send._tcp"), QString(), 1);
+    browser.resolve(9, {QStringLiteral("Loft"), QStringLiteral("_velloran-send._tcp"), QStringLiteral("local"), 2, 0}, 4000);
+    ASSERT_TRUE(test::spinUntil([&] { return !announceFailed.isEmpty() && !resolveFailed.isEmpty(); }, std::chrono::seconds(3)));
+    EXPECT_TRUE(announceFailed.first().at(0).toBool());
+    EXPECT_EQ(resolveFailed.first().at(0).toULongLong(), 9u);
+}
+
 TEST(AvahiServiceBrowserAloneTest, WithoutADaemonNothingIsFound)
 {
     test::PrivateSessionBus bus;
