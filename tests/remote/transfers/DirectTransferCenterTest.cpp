@@ -17,7 +17,8 @@ using test::CenterPlace;
 using test::FakeLan;
 using test::settle;
 
-class DirectTransferCenterTest : public testing::Test {
+// Named for the suite; the centre itself is tarnwick::DirectTransferCenter.
+class DirectTransferCenter : public testing::Test {
 protected:
     std::shared_ptr<tarnwick::test::ManualClock> clock = std::make_shared<tarnwick::test::ManualClock>();
     FakeLan lan;
@@ -64,7 +65,7 @@ protected:
     }
 };
 
-TEST_F(DirectTransferCenterTest, NamesGivenToComputersAreClosedUpCutAndStoredWhole)
+TEST_F(DirectTransferCenter, NamesGivenToComputersAreClosedUpCutAndStoredWhole)
 {
     const QString fifty = QString(50, u'x');
     const struct {
@@ -89,7 +90,7 @@ TEST_F(DirectTransferCenterTest, NamesGivenToComputersAreClosedUpCutAndStoredWho
     }
 }
 
-TEST_F(DirectTransferCenterTest, AStoredNameListOfTheWrongShapeReadsAsNone)
+TEST_F(DirectTransferCenter, AStoredNameListOfTheWrongShapeReadsAsNone)
 {
     tarnwick::test::TempFolder temp;
     const struct {
@@ -103,16 +104,16 @@ TEST_F(DirectTransferCenterTest, AStoredNameListOfTheWrongShapeReadsAsNone)
     };
     for (const auto& entry : cases) {
         place.defaults->set("directTransferAliases", entry.value);
-        DirectTransferCenter::Setup setup;
+        tarnwick::DirectTransferCenter::Setup setup;
         setup.peersPath = temp / "peers.json";
         setup.defaults = place.defaults.get();
         setup.clock = clock;
-        const DirectTransferCenter center(setup);
+        const tarnwick::DirectTransferCenter center(setup);
         EXPECT_EQ(center.aliases(), entry.read) << entry.what;
     }
 }
 
-TEST_F(DirectTransferCenterTest, AConfirmedCodeIsRememberedOnlyWithRememberOn)
+TEST_F(DirectTransferCenter, AConfirmedCodeIsRememberedOnlyWithRememberOn)
 {
     const TransferPeers peers(place.temp / "transfer-peers.json");
     peers.remember("Attic", QByteArray(32, 'A'), 1);
@@ -144,7 +145,7 @@ TEST_F(DirectTransferCenterTest, AConfirmedCodeIsRememberedOnlyWithRememberOn)
     EXPECT_EQ(place->stage(), Stage::code("419 896", loft)) << "the run decides what follows";
 }
 
-TEST_F(DirectTransferCenterTest, ARefusedCodeRemembersNothing)
+TEST_F(DirectTransferCenter, ARefusedCodeRemembersNothing)
 {
     Asked<bool> asked;
     askingCode(asked);
@@ -154,7 +155,7 @@ TEST_F(DirectTransferCenterTest, ARefusedCodeRemembersNothing)
     EXPECT_FALSE(QFile::exists(place.temp / "transfer-peers.json"));
 }
 
-TEST_F(DirectTransferCenterTest, AnsweringWithNothingPendingDoesNothing)
+TEST_F(DirectTransferCenter, AnsweringWithNothingPendingDoesNothing)
 {
     place->answerCode(true);
     place->answerOffer(place->folder());
@@ -170,7 +171,7 @@ TEST_F(DirectTransferCenterTest, AnsweringWithNothingPendingDoesNothing)
     EXPECT_TRUE(*asked.answer);
 }
 
-TEST_F(DirectTransferCenterTest, ADeclinedOfferKeepsTheQuestionShownAndAnAcceptedOneAnswersTheNextAtOnce)
+TEST_F(DirectTransferCenter, ADeclinedOfferKeepsTheQuestionShownAndAnAcceptedOneAnswersTheNextAtOnce)
 {
     place->beginRun();
     Asked<std::optional<QUrl>> declined;
@@ -208,7 +209,7 @@ TEST_F(DirectTransferCenterTest, ADeclinedOfferKeepsTheQuestionShownAndAnAccepte
     ASSERT_TRUE(settle(*clock, [&] { return nextRun.answer.has_value(); }));
 }
 
-TEST_F(DirectTransferCenterTest, ProgressStuckForEightSecondsIsAStallLoggedOnce)
+TEST_F(DirectTransferCenter, ProgressStuckForEightSecondsIsAStallLoggedOnce)
 {
     moving();
     const test::LogWatch log;
@@ -232,7 +233,7 @@ TEST_F(DirectTransferCenterTest, ProgressStuckForEightSecondsIsAStallLoggedOnce)
     EXPECT_EQ(log.starting("no bytes for"), 2) << "a new stall, a new line";
 }
 
-TEST_F(DirectTransferCenterTest, APauseEndsAStallWithinASecondAndIsNoStall)
+TEST_F(DirectTransferCenter, APauseEndsAStallWithinASecondAndIsNoStall)
 {
     moving();
     report(1000);
@@ -245,7 +246,7 @@ TEST_F(DirectTransferCenterTest, APauseEndsAStallWithinASecondAndIsNoStall)
     EXPECT_EQ(place->stalledFor(), 0);
 }
 
-TEST_F(DirectTransferCenterTest, PausingTwiceLeavesNothingPausedAndARunStartsUnpaused)
+TEST_F(DirectTransferCenter, PausingTwiceLeavesNothingPausedAndARunStartsUnpaused)
 {
     place->beginRun();
     place->togglePause();
@@ -257,7 +258,7 @@ TEST_F(DirectTransferCenterTest, PausingTwiceLeavesNothingPausedAndARunStartsUnp
     EXPECT_FALSE(place->paused());
 }
 
-TEST_F(DirectTransferCenterTest, EveryRunBeginsWithTheHeaderLine)
+TEST_F(DirectTransferCenter, EveryRunBeginsWithTheHeaderLine)
 {
     const test::LogWatch log;
     place->beginRun();
@@ -272,7 +273,7 @@ TEST(RunHeader, MissingValuesAreQuestionMarks)
     EXPECT_EQ(runHeader("", "", "arm64", " "), "— new session — Tarnwick ? (?), arm64, ?");
 }
 
-TEST_F(DirectTransferCenterTest, StartingToListenTwiceMakesOneNode)
+TEST_F(DirectTransferCenter, StartingToListenTwiceMakesOneNode)
 {
     place.listen();
     TransferNode* node = place->node();
@@ -285,7 +286,7 @@ TEST_F(DirectTransferCenterTest, StartingToListenTwiceMakesOneNode)
     EXPECT_EQ(place->me()->name, "Workstation");
 }
 
-TEST_F(DirectTransferCenterTest, TheNodesReportsReachTheCentre)
+TEST_F(DirectTransferCenter, TheNodesReportsReachTheCentre)
 {
     lan.add("Desk 10");
     lan.add("desk 2");
@@ -296,7 +297,7 @@ TEST_F(DirectTransferCenterTest, TheNodesReportsReachTheCentre)
     EXPECT_FALSE(place->problem());
 }
 
-TEST_F(DirectTransferCenterTest, WithoutADaemonTheProblemIsShown)
+TEST_F(DirectTransferCenter, WithoutADaemonTheProblemIsShown)
 {
     FakeLan quiet(false);
     CenterPlace alone(quiet, clock, "Workstation");
@@ -305,17 +306,17 @@ TEST_F(DirectTransferCenterTest, WithoutADaemonTheProblemIsShown)
     EXPECT_TRUE(alone->problem()->contains("sudo apt install avahi-daemon"));
 }
 
-TEST_F(DirectTransferCenterTest, OpeningTheSheetTurnsListeningOnForLaterLaunches)
+TEST_F(DirectTransferCenter, OpeningTheSheetTurnsListeningOnForLaterLaunches)
 {
     place->sheetOpened();
     EXPECT_EQ(place.defaults->boolean("directTransfer.enabled"), true);
     ASSERT_TRUE(settle(*clock, [&] { return place->node() && place->node()->port() != 0; }));
 }
 
-TEST_F(DirectTransferCenterTest, TheSheetsSettersChangeOnlyWhatDiffers)
+TEST_F(DirectTransferCenter, TheSheetsSettersChangeOnlyWhatDiffers)
 {
     int folders = 0;
-    QObject::connect(place.center.get(), &DirectTransferCenter::folderChanged, [&] { ++folders; });
+    QObject::connect(place.center.get(), &tarnwick::DirectTransferCenter::folderChanged, [&] { ++folders; });
     const QUrl chosen = fileURL(place.temp.folder("Chosen"));
     place->setFolder(chosen);
     place->setFolder(chosen);
