@@ -4,6 +4,7 @@
 #include "app/MainWindow.h"
 #include "core/theme/AppearanceMode.h"
 #include "core/theme/Typography.h"
+#include "remote/transfers/DirectTransferCenter.h"
 #include "remote/transfers/TransferLog.h"
 #include "search/indexer/BackgroundIndexer.h"
 #include "ui/preview/QuickLook.h"
@@ -42,6 +43,10 @@ void LaunchSequence::run()
     window_.raise();
     window_.activateWindow();
     lookAtInstalledModels(OllamaClient::base(state.d()));
+    // Other computers find this one only while it listens; the user turned
+    // that on by opening direct transfer once.
+    if (state.d().flag(QStringLiteral("directTransfer.enabled")))
+        DirectTransferCenter::shared().startListening();
     // Nothing is indexed in the first minutes, while the user settles in.
     BackgroundIndexer::shared().startAtLaunch(kIndexingDelay);
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this] {

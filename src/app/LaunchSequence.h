@@ -17,13 +17,14 @@ class MainWindow;
 // ask through, the Quick Look panel as the state's Quick Look command and
 // selection follower, the window to the front, a look at the local model
 // server's models in the background (which fills the list the planner
-// offers; no answer or a failure changes nothing), and the background
+// offers; no answer or a failure changes nothing), direct transfer's
+// listening when "directTransfer.enabled" is on, and the background
 // indexer's start, whose loop and schedule begin kIndexingDelay later. From then on, each time
 // another window takes the focus, the appearance stored in the settings at
 // that moment is applied again, from the event loop.
 //
 // The steps of services that are not built yet (window corners, the font
-// library, direct transfer, meetings) join at
+// library, meetings) join at
 // their places with them. The display boost is installed before any window
 // opens, so that it follows the first one too.
 //

@@ -2,6 +2,7 @@
 #include "agent/backends/OllamaClient.h"
 #include "app/LaunchSequence.h"
 #include "capture/recorder/ScreenRecorder.h"
+#include "remote/transfers/DirectTransferCenter.h"
 #include "search/indexer/BackgroundIndexer.h"
 #include "state/QuitCoordinator.h"
 #include "support/LoopbackHttpServer.h"
@@ -112,6 +113,15 @@ TEST_F(AppShellTest, TheLaunchHandsOverThePrompterAndLooksAtTheModelServerOnce)
     settle();
     EXPECT_EQ(applied.size(), 1) << "a second run did the work again";
     EXPECT_EQ(server.requests().size(), 2);
+    EXPECT_EQ(DirectTransferCenter::shared().node(), nullptr) << "listening was never turned on";
+}
+
+TEST_F(AppShellTest, TheLaunchListensForTransfersOnceTheyWereTurnedOn)
+{
+    defaults.set(QStringLiteral("directTransfer.enabled"), true);
+    LaunchSequence launch(*main, {});
+    launch.run();
+    EXPECT_TRUE(test::spinUntil([] { return DirectTransferCenter::shared().node() != nullptr; }));
 }
 
 TEST_F(AppShellTest, AWindowThatTakesTheFocusGetsTheAppearanceStoredAtThatMoment)

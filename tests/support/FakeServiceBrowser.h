@@ -20,11 +20,16 @@ public:
         resolutions.append({id, service});
         timeouts.append(timeoutMs);
     }
+    void announce(const QString& name, const QString& type, const QString& domain, quint16 port) override
+    {
+        announcements.append(name + u' ' + type + u' ' + domain + u' ' + QString::number(port));
+    }
 
     QStringList browsed;
     int stops = 0;
     QList<std::pair<quint64, AnnouncedService>> resolutions;
     QList<int> timeouts;
+    QStringList announcements;
 };
 
 } // namespace tarnwick::test

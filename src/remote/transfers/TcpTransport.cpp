@@ -11,6 +11,8 @@
 
 #include <QCoro/QCoroFuture>
 
+#include <unistd.h>
+
 #include <deque>
 #include <utility>
 
@@ -63,6 +65,7 @@ class TcpTransport::Worker : public QObject {
 public:
     Worker(const QHostAddress& host, quint16 port) : host_(host), port_(port) {}
     explicit Worker(qintptr descriptor) : descriptor_(descriptor) {}
+    ~Worker() override { dropUnstarted(); }
 
     // All below run on the transport's thread.
     void begin(std::shared_ptr<StartState> state)
@@ -87,6 +90,10 @@ public:
                 return;
             }
             becomeReady();
+            return;
+        }
+        if (host_.isNull()) { // an accepted connection closed before its start
+            start_->complete(Failure::closed());
             return;
         }
         connect(socket_, &QTcpSocket::connected, this, &Worker::becomeReady);
@@ -115,10 +122,21 @@ public:
             start_->complete(Failure::closed());
         if (socket_)
             socket_->abort();
+        dropUnstarted();
         lose();
     }
 
 private:
+    // An accepted connection closed before it was started is still only a
+    // descriptor no socket owns: closing it is what tells the other end.
+    void dropUnstarted()
+    {
+        if (!socket_ && descriptor_) {
+            ::close(int(*descriptor_));
+            descriptor_.reset();
+        }
+    }
+
     void becomeReady()
     {
         ready_ = true;

@@ -12,6 +12,7 @@
 #include "core/theme/ThemeStore.h"
 #include "files/customactions/CustomAction.h"
 #include "platform/text/Localization.h"
+#include "remote/transfers/DirectTransferCenter.h"
 #include "platform/time/Clock.h"
 #include "state/ActiveTabWatch.h"
 #include "ui/inspector/InfoPanel.h"
@@ -38,6 +39,7 @@
 #include "ui/preview/FloatingWindows.h"
 #include "ui/sheets/SheetRouter.h"
 #include "ui/sidebar/SidebarView.h"
+#include "ui/window/DirectTransferAttention.h"
 #include "ui/strips/NoticeStrip.h"
 #include "ui/strips/StatusBar.h"
 
@@ -448,6 +450,14 @@ void ContentView::showEvent(QShowEvent* event)
     // reloads them on request.
     if (!std::exchange(shownOnce_, true))
         CustomAction::reload();
+    // A transfer that needs the user brings its view and this window forward.
+    DirectTransferCenter::shared().setOnAttention([view = QPointer<ContentView>(this)] {
+        if (!view)
+            return;
+        bringDirectTransferForward(view->app_);
+        view->window()->raise();
+        view->window()->activateWindow();
+    });
     showTitle();
     schedulePlace();
 }

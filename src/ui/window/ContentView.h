@@ -65,7 +65,9 @@ class WindowXReader;
 //   and once the state's sheet is none again it fades out and the active
 //   pane's list takes the keyboard on the next turn.
 // - Each time the content shows, the login shell's search path is probed
-//   in the background. A new current theme applies the appearance again.
+//   in the background, and the direct-transfer centre's attention hook
+//   becomes this view's: bringDirectTransferForward, then the window to the
+//   front. A new current theme applies the appearance again.
 // - Meta+Alt+V opens the assistant in the command field, listening; with
 //   the header's field switched off it shows the six-second notice that
 //   says so instead.

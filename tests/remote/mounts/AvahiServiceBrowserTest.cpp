@@ -4,6 +4,7 @@
 #include "support/PrivateSessionBus.h"
 
 #include <QDBusArgument>
+#include <QDBusMetaType>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QSignalSpy>
@@ -22,6 +23,54 @@ public Q_SLOTS:
     void Free() { ++freed; }
 };
 
+// One entry group of the fake daemon: a service it holds already, under a
+// name another computer took, collides; the others are established.
+class FakeGroup : public QObject {
+    Q_OBJECT
+public:
+    FakeGroup(QDBusConnection bus, QString path) : bus_(std::move(bus)), path_(std::move(path)) {}
+
+    QDBusConnection bus_;
+    QString path_;
+    QStringList taken{QStringLiteral("Studio")};
+    QStringList added; // "name type domain port"
+    QString last;      // the name last added
+    bool toldTwice = false; // each collision is signalled twice
+    int resets = 0;
+    int freed = 0;
+
+    void state(int state, const QString& error = QString())
+    {
+        QDBusMessage changed =
+            QDBusMessage::createSignal(path_, QStringLiteral("org.freedesktop.Avahi.EntryGroup"), QStringLiteral("StateChanged"));
+        changed << state << error;
+        bus_.send(changed);
+    }
+
+public Q_SLOTS:
+    void AddService(int, int, uint, const QString& name, const QString& type, const QString& domain, const QString&,
+                    quint16 port, const QByteArrayList& text)
+    {
+        added.append(QStringLiteral("%1 %2 %3 %4").arg(name, type, domain).arg(port));
+        last = name;
+        EXPECT_TRUE(text.isEmpty());
+    }
+    void Commit()
+    {
+        QMetaObject::invokeMethod(
+            this,
+            [this, name = last] {
+                const bool collides = taken.contains(name);
+                state(collides ? 3 : 2);
+                if (collides && toldTwice)
+                    state(3);
+            },
+            Qt::QueuedConnection);
+    }
+    void Reset() { ++resets; }
+    void Free() { ++freed; }
+};
+
 // The daemon's server object as far as the browser uses it, on a private
 // bus. A new browser announces what it knows before its creation is
 // answered, as the real daemon may.
@@ -33,8 +82,24 @@ public:
     QDBusConnection bus_;
     QStringList browsed;
     std::vector<std::unique_ptr<FakeBrowserObject>> browsers;
+    std::unique_ptr<FakeGroup> group;
+    QStringList takenNames{QStringLiteral("Studio")}; // for the groups made from now on
+    bool toldTwice = false;
 
 public Q_SLOTS:
+    QDBusObjectPath EntryGroupNew()
+    {
+        const QString path = QStringLiteral("/Client1/EntryGroup1");
+        group = std::make_unique<FakeGroup>(bus_, path);
+        group->taken = takenNames;
+        group->toldTwice = toldTwice;
+        bus_.registerObject(path, QStringLiteral("org.freedesktop.Avahi.EntryGroup"), group.get(),
+                            QDBusConnection::ExportAllSlots);
+        return QDBusObjectPath(path);
+    }
+    // Avahi's own rule for a first alternative: " #2" after the name.
+    QString GetAlternativeServiceName(const QString& name) { return name + QStringLiteral(" #2"); }
+
     QDBusObjectPath ServiceBrowserNew(int, int, const QString& type, const QString& domain, uint)
     {
         browsed.append(type + u' ' + domain);
@@ -78,6 +143,8 @@ protected:
     {
         if (!bus.start())
             GTEST_SKIP() << "no private bus (scripts/install-deps installs dbus)";
+        // The TXT records of an added service ("aay").
+        qDBusRegisterMetaType<QByteArrayList>();
         daemonSide = bus.connect(QStringLiteral("fake-avahi"));
         avahi = std::make_unique<FakeAvahi>(daemonSide);
         ASSERT_TRUE(daemonSide.registerService(AvahiServiceBrowser::kService));
@@ -121,8 +188,81 @@ TEST_F(AvahiServiceBrowserTest, AResolutionAnswersWithTheHostOrFailsWithinItsLim
     ASSERT_TRUE(test::spinUntil([&] { return resolved.size() == 1 && failed.size() == 2; }));
     EXPECT_EQ(resolved.first().at(0).toULongLong(), 1u);
     EXPECT_EQ(resolved.first().at(2).toString(), QStringLiteral("studio.local"));
+    EXPECT_EQ(resolved.first().at(3).toString(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(resolved.first().at(4).value<quint16>(), 445);
     EXPECT_EQ(QList<quint64>({failed.at(0).first().toULongLong(), failed.at(1).first().toULongLong()}),
               QList<quint64>({2, 3}));
+}
+
+TEST_F(AvahiServiceBrowserTest, AnAnnouncementUnderATakenNameTakesTheDaemonsAlternative)
+{
+    QSignalSpy announced(browser.get(), &ServiceBrowserBackend::announced);
+    browser->announce(QStringLiteral("Studio"), QStringLiteral("_velloran-send._tcp"), QString(), 40123);
+    ASSERT_TRUE(test::spinUntil([&] { return !announced.isEmpty(); }));
+    EXPECT_EQ(announced.first().first().toString(), QStringLiteral("Studio #2"));
+    EXPECT_EQ(avahi->group->added, QStringList({QStringLiteral("Studio _velloran-send._tcp  40123"),
+                                                QStringLiteral("Studio #2 _velloran-send._tcp  40123")}));
+    EXPECT_EQ(avahi->group->resets, 1);
+
+    // A second call announces nothing more; the group goes with the backend.
+    browser->announce(QStringLiteral("Other"), QStringLiteral("_velloran-send._tcp"), QString(), 1);
+    test::runEventLoop(std::chrono::milliseconds(100));
+    EXPECT_EQ(avahi->group->added.size(), 2);
+    browser.reset();
+    EXPECT_TRUE(test::spinUntil([&] { return avahi->group->freed == 1; }));
+}
+
+TEST_F(AvahiServiceBrowserTest, ACollisionToldTwiceRenamesOnce)
+{
+    QSignalSpy announced(browser.get(), &ServiceBrowserBackend::announced);
+    avahi->takenNames = QStringList{QStringLiteral("Loft")};
+    avahi->toldTwice = true;
+    browser->announce(QStringLiteral("Loft"), QStringLiteral("_velloran-send._tcp"), QString(), 1);
+    ASSERT_TRUE(test::spinUntil([&] { return !announced.isEmpty(); }));
+    test::runEventLoop(std::chrono::milliseconds(100));
+    EXPECT_EQ(avahi->group->added, QStringList({QStringLiteral("Loft _velloran-send._tcp  1"),
+                                                QStringLiteral("Loft #2 _velloran-send._tcp  1")}));
+    EXPECT_EQ(avahi->group->resets, 1);
+    EXPECT_EQ(announced.size(), 1);
+}
+
+TEST_F(AvahiServiceBrowserTest, AGroupThatFailsIsReportedWithTheDaemonsReason)
+{
+    QSignalSpy failed(browser.get(), &ServiceBrowserBackend::announceFailed);
+    browser->announce(QStringLiteral("Loft"), QStringLiteral("_velloran-send._tcp"), QString(), 40123);
+    ASSERT_TRUE(test::spinUntil([&] { return avahi->group && !avahi->group->added.isEmpty(); }));
+    test::runEventLoop(std::chrono::milliseconds(50));
+    avahi->group->state(4, QStringLiteral("Not permitted"));
+    ASSERT_TRUE(test::spinUntil([&] { return !failed.isEmpty(); }));
+    EXPECT_FALSE(failed.first().at(0).toBool());
+    EXPECT_EQ(failed.first().at(1).toString(), QStringLiteral("Not permitted"));
+}
+
+TEST(AvahiServiceBrowserAloneTest, WithoutADaemonAnAnnouncementFailsAsSuch)
+{
+    test::PrivateSessionBus bus;
+    if (!bus.start())
+        GTEST_SKIP() << "no private bus (scripts/install-deps installs dbus)";
+    AvahiServiceBrowser browser(bus.connect(QStringLiteral("lonely")));
+    QSignalSpy failed(&browser, &ServiceBrowserBackend::announceFailed);
+    browser.announce(QStringLiteral("Studio"), QStringLiteral("_velloran-send._tcp"), QString(), 1);
+    ASSERT_TRUE(test::spinUntil([&] { return !failed.isEmpty(); }));
+    EXPECT_TRUE(failed.first().at(0).toBool());
+}
+
+// A computer without a system bus at all: the calls are never sent, and
+// still each is answered.
+TEST(AvahiServiceBrowserAloneTest, WithoutABusAnAnnouncementAndAResolutionFail)
+{
+    AvahiServiceBrowser browser(
+        QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), QStringLiteral("no-bus")));
+    QSignalSpy announceFailed(&browser, &ServiceBrowserBackend::announceFailed);
+    QSignalSpy resolveFailed(&browser, &ServiceBrowserBackend::resolveFailed);
+    browser.announce(QStringLiteral("Studio"), QStringLiteral("_velloran-send._tcp"), QString(), 1);
+    browser.resolve(9, {QStringLiteral("Loft"), QStringLiteral("_velloran-send._tcp"), QStringLiteral("local"), 2, 0}, 4000);
+    ASSERT_TRUE(test::spinUntil([&] { return !announceFailed.isEmpty() && !resolveFailed.isEmpty(); }, std::chrono::seconds(3)));
+    EXPECT_TRUE(announceFailed.first().at(0).toBool());
+    EXPECT_EQ(resolveFailed.first().at(0).toULongLong(), 9u);
 }
 
 TEST(AvahiServiceBrowserAloneTest, WithoutADaemonNothingIsFound)

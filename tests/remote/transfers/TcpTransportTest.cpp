@@ -238,5 +238,23 @@ TEST(TcpTransport, CloseEndsAPendingReadFromAnotherThread)
     EXPECT_EQ(failureOf(pair.client->readFrame()), Failure::closed());
 }
 
+// An accepted connection turned away before anyone started it (a busy
+// receiver does that) must still reach the other end as closed, and a later
+// start fails rather than waiting.
+TEST(TcpTransport, AnAcceptedConnectionClosedBeforeItsStartIsClosedForThePeer)
+{
+    Listener listener;
+    TcpTransport client(QHostAddress::LocalHost, listener.serverPort());
+    runTask(client.start());
+    const qintptr accepted = listener.next();
+    ASSERT_GE(accepted, 0);
+    {
+        TcpTransport refused(accepted);
+        refused.close();
+        EXPECT_EQ(failureOf(refused.start()), Failure::closed());
+    }
+    EXPECT_EQ(failureOf(client.readFrame()), Failure::closed());
+}
+
 } // namespace
 } // namespace tarnwick::DirectTransfer
