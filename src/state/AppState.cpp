@@ -11,6 +11,7 @@
 #include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
 #include "remote/shelf/ShelfStore.h"
+#include "remote/workcopies/WorkCopyStore.h"
 #include "search/files/FileSearchRunner.h"
 #include "state/InsertingURLs.h"
 #include "state/SavedFolders.h"
@@ -64,6 +65,7 @@ AppState::AppState(std::shared_ptr<Clock> clock, Defaults& defaults, AppearanceA
       progress_(new OperationProgress(std::chrono::milliseconds(700), this)),
       command_(new CommandSession(this)),
       shelf_(new ShelfStore(std::nullopt, OperationJournal::shared(), clock_, this)),
+      workCopies_(new WorkCopyStore(WorkCopyStore::defaultFile(), this)),
       recorder_(new ScreenRecorder(this)),
       search_(new FileSearchRunner(this)),
       settingsWindow_(new SettingsWindow(*this, this))

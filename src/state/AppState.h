@@ -68,6 +68,7 @@ class SavedFolders;
 class ScreenRecorder;
 class SettingsWindow;
 class FileSearchRunner;
+class WorkCopyStore;
 struct AppliedRenames;
 struct DropKeys;
 namespace AllTools {
@@ -297,6 +298,9 @@ public:
     // The shelf's pockets, made at start on the default shelf folder and
     // reloaded by refreshAll.
     ShelfStore& shelf() const { return *shelf_; }
+    // The work copies of slow or cloud folders (workcopies.json in the
+    // application-data folder), loaded at start.
+    WorkCopyStore& workCopies() const { return *workCopies_; }
     // The one screen recorder, made at start and kept for the state's life.
     ScreenRecorder& recorder() const { return *recorder_; }
     // The one file search runner, made at start and kept for the state's
@@ -1275,6 +1279,7 @@ private:
     bool shareEstimated_ = false;
     std::optional<qint64> shareTotal_;
     ShelfStore* shelf_ = nullptr;
+    WorkCopyStore* workCopies_ = nullptr;
     ScreenRecorder* recorder_ = nullptr;
     FileSearchRunner* search_ = nullptr;
     SettingsWindow* settingsWindow_ = nullptr;

@@ -55,11 +55,11 @@ void AppState::runTool(const AllTools::Item& item)
     case A::extractHere: extractHere(); return;
     case A::allTools: openToolTab(ToolTab::Kind::allTools, QList<QUrl>{}); return;
     case A::ask: askAssistant(); return;
-    // A window of the views (ToolLauncher starts it).
-    case A::slideshow: return;
-    // Their tools come with their subsystems (the folder synchronisation,
-    // the studio, capture and the recording sequence).
-    case A::syncFolder:
+    // Windows and choosers of the views (ToolLauncher starts them).
+    case A::slideshow:
+    case A::syncFolder: return;
+    // Their tools come with their subsystems (the studio, capture and the
+    // recording sequence).
     case A::studio:
     case A::captureRegion:
     case A::recordRegion:

@@ -76,6 +76,9 @@ Inventory inventory(const QUrl& root, bool includeHidden, QStringList* unreadabl
             item.size = status->size;
             item.modified = status->modified;
             item.isDirectory = status->isFolder();
+            item.isOther = status->type == EntryStatus::Type::link || status->type == EntryStatus::Type::other;
+        } else {
+            item.isOther = true;
         }
         items.insert(relative, item);
         return TreeStep::goOn;

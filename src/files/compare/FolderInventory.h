@@ -16,6 +16,9 @@ struct InventoryItem {
     qint64 size = 0;                 // bytes; a package's regular files summed; 0 when unknown
     std::optional<qint64> modified;  // nanoseconds since 1970 (UTC); none (the distant past) when unknown
     bool isDirectory = false;        // false for files, links and packages
+    // A link, a special file (pipe, socket, device) or an item whose status
+    // could not be read: neither a regular file, a package nor a folder.
+    bool isOther = false;
 
     friend bool operator==(const InventoryItem&, const InventoryItem&) = default;
 };

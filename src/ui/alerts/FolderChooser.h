@@ -14,8 +14,8 @@
 namespace tarnwick::FolderChooser {
 
 // A file dialog that shows and accepts folders only, lets the user make a
-// new folder, starts in the question's folder and names its accepting
-// button after the question. The folder chosen; none when cancelled or when
+// new folder, starts in the question's folder, names its accepting button
+// after the question and shows its message. The folder chosen; none when cancelled or when
 // the window closed under it.
 QCoro::Task<std::optional<QUrl>> present(FileOps::FolderQuestion question, QWidget* window);
 

@@ -118,6 +118,8 @@ constexpr std::pair<const char*, const char*> kSymbols[] = {
     {"arrow.up.forward.square", "document-open-symbolic"},
     {"arrow.up.forward.app", "view-app-grid-symbolic"},
     {"ellipsis.circle", "view-more-horizontal-symbolic"},
+    {"ellipsis", "view-more-horizontal-symbolic"},
+    {"icloud.and.arrow.up", "folder-remote-symbolic"},
     {"plus.square.on.square", "tab-new-symbolic"},
     {"eye", "view-reveal-symbolic"},
     {"eye.slash", "view-conceal-symbolic"},

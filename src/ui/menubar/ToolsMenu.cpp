@@ -15,6 +15,7 @@
 #include "platform/text/KeyHints.h"
 #include "platform/text/Localization.h"
 #include "state/AppState.h"
+#include "ui/panes/WorkCopyBar.h"
 #include "ui/sheets/SheetRouter.h"
 #include "ui/tools/ToolLauncher.h"
 
@@ -159,8 +160,7 @@ void ToolsMenu::buildCompare(QMenu& menu)
         [] { return ToolViews::available(SheetKind::visualDiff); })
         ->setShortcuts(keySequences(Shortcut::visualDiff));
     menu.addSeparator();
-    // The work copies of saved servers come with their subsystem.
-    add(menu, localized(u"Synchronize Folder…"_s), [] {}, {}, [] { return false; });
+    add(menu, localized(u"Synchronize Folder…"_s), [this] { WorkCopyBar::synchronizeFolder(app_); });
 }
 
 void ToolsMenu::buildCheck(QMenu& menu)

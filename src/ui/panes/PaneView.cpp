@@ -7,6 +7,9 @@
 #include "core/theme/ThemeNotifier.h"
 #include "core/theme/ThemeRoles.h"
 #include "core/theme/ThemeStore.h"
+#include "core/files/ResolvedPath.h"
+#include "platform/files/DiskQuestions.h"
+#include "remote/workcopies/WorkCopyStore.h"
 #include "state/AppState.h"
 #include "ui/chrome/PaneMarker.h"
 #include "ui/filelist/FileListView.h"
@@ -21,6 +24,7 @@
 #include "ui/panes/PaneHeader.h"
 #include "ui/panes/PaneToolView.h"
 #include "ui/panes/PanePageView.h"
+#include "ui/panes/WorkCopyBar.h"
 #include "ui/preview/PreviewSplitView.h"
 #include "ui/strips/StripButton.h"
 #include "ui/tools/ToolTabView.h"
@@ -91,6 +95,7 @@ PaneView::PaneView(AppState& app, PaneSide side, QWidget* parent)
     connect(&model, &PaneModel::gridIconSizeChanged, this, refreshing);
     connect(&app_, &AppState::activeSideChanged, this, refreshing);
     connect(&app_, &AppState::showSidebarChanged, this, [this] { placeCard(); });
+    connect(&app_.workCopies(), &WorkCopyStore::copiesChanged, this, [this] { placeWorkCopyBar(); });
     const auto restyle = [this] {
         emptyState_->restyle();
         card_->update();
@@ -194,6 +199,7 @@ void PaneView::refresh()
     toolView_->setVisible(model.tool() && !hidden_);
     showToolTabs(tab);
     refreshHeader(*tab);
+    showWorkCopyBar(tool ? nullptr : tab);
     emptyState_->setContent(PaneEmptyState::contentFor(model, *tab));
     trustButton_->setVisible(visible && tab->certificateAnchor().has_value());
     frame_->setActive(app_.activeSide() == side_);
@@ -252,6 +258,47 @@ void PaneView::refreshHeader(TabModel& tab)
     const bool hadPathBar = header_->showsPathBar();
     header_->setPathTab(toolTab ? nullptr : &tab);
     if (hadPathBar != header_->showsPathBar())
+        placeCard();
+}
+
+void PaneView::showWorkCopyBar(TabModel* tab)
+{
+    const QUrl folder = tab && !hidden_ ? tab->url() : QUrl();
+    if (tab == barTab_ && folder == barAskedFor_)
+        return;
+    barTab_ = tab;
+    barAskedFor_ = folder;
+    barFolder_.reset();
+    placeWorkCopyBar();
+    if (folder.isEmpty())
+        return;
+    DiskQuestions::ask<QUrl, QString>(
+        {folder}, [](const QUrl& url) { return resolvedPath(url); }, this,
+        [this, folder](const QHash<QUrl, QString>& answers, bool) {
+            if (folder != barAskedFor_ || !answers.contains(folder))
+                return;
+            barFolder_ = answers.value(folder);
+            placeWorkCopyBar();
+        });
+}
+
+void PaneView::placeWorkCopyBar()
+{
+    const std::optional<WorkCopy> copy =
+        barTab_ && barFolder_ ? app_.workCopies().copyHolding(*barFolder_) : std::nullopt;
+    const bool had = workCopyBar_ != nullptr;
+    if (workCopyBar_ && (!copy || &workCopyBar_->tab() != barTab_ || workCopyBar_->copy().local != copy->local)) {
+        workCopyBar_->hide();
+        workCopyBar_->deleteLater();
+        workCopyBar_ = nullptr;
+    }
+    if (copy && workCopyBar_) {
+        workCopyBar_->setCopy(*copy);
+    } else if (copy) {
+        workCopyBar_ = new WorkCopyBar(app_, *copy, *barTab_, card_);
+        workCopyBar_->show();
+    }
+    if (had || workCopyBar_)
         placeCard();
 }
 
@@ -371,7 +418,14 @@ void PaneView::placeCard()
     const QRect inside = card_->rect();
     const int top = std::min(inside.height(), PaneHeader::heightFor(header_->showsPathBar()));
     header_->setGeometry(inside.x(), inside.y(), inside.width(), top);
-    const QRect content = inside.adjusted(0, top, 0, 0);
+    int contentTop = top;
+    if (workCopyBar_) {
+        // Under the path bar, 12 in from the sides, 8 above the content.
+        const int height = workCopyBar_->sizeHint().height();
+        workCopyBar_->setGeometry(inside.x() + 12, inside.y() + top, std::max(0, inside.width() - 24), height);
+        contentTop = std::min(inside.height(), top + height + 8);
+    }
+    const QRect content = inside.adjusted(0, contentTop, 0, 0);
     fileList_->setGeometry(content);
     grid_->setGeometry(content);
     table_->setGeometry(content);
@@ -391,6 +445,8 @@ void PaneView::placeCard()
     trustButton_->raise();
     frame_->setGeometry(inside);
     header_->raise();
+    if (workCopyBar_)
+        workCopyBar_->raise();
     frame_->raise();
 }
 

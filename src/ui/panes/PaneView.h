@@ -34,6 +34,7 @@ class PanePageView;
 class PreviewSplitView;
 class StripButton;
 class ToolTabView;
+class WorkCopyBar;
 
 // One file pane as the window shows it: a rounded card holding, under its
 // header (the tab strip, the active tab's path bar and the surface behind
@@ -113,6 +114,9 @@ public:
     // "Trust This Certificate…", shown while the active tab's listing of a
     // saved server failed over its certificate.
     StripButton& trustButton() const { return *trustButton_; }
+    // The work copy bar under the path bar, while the active tab's folder
+    // (not a tool tab's) lies inside a tracked work copy; none otherwise.
+    WorkCopyBar* workCopyBar() const { return workCopyBar_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -133,6 +137,10 @@ private:
     void showMediaTable(std::optional<FileTableKind> kind, TabModel* tab, double iconSize);
     void trustCertificate();
     void showPage(const std::optional<PanePage>& page);
+    // Asks, off the main thread, where the tab's folder leads once links
+    // are resolved, then shows the bar of the copy holding it.
+    void showWorkCopyBar(TabModel* tab);
+    void placeWorkCopyBar();
 
     AppState& app_;
     const PaneSide side_;
@@ -154,6 +162,10 @@ private:
     PanePageView* pageView_ = nullptr;
     std::map<TabModel*, QPointer<ToolTabView>> toolTabViews_;
     StripButton* trustButton_;
+    WorkCopyBar* workCopyBar_ = nullptr;
+    QPointer<TabModel> barTab_;
+    QUrl barAskedFor_;
+    std::optional<QString> barFolder_;
     QPointer<TabModel> activeTab_;
     QList<QMetaObject::Connection> tabWatch_;
 };

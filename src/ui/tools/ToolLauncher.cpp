@@ -5,6 +5,7 @@
 #include "state/AppState.h"
 #include "ui/preview/Slideshow.h"
 #include "ui/preview/SlideshowWindow.h"
+#include "ui/panes/WorkCopyBar.h"
 #include "ui/sheets/SheetRouter.h"
 #include "ui/tools/ToolTabContent.h"
 
@@ -32,8 +33,8 @@ bool built(const AllTools::Item& item, const AppState& app)
     case A::zip:
     case A::extractHere:
     case A::allTools:
-    case A::ask: return true;
-    case A::syncFolder:
+    case A::ask:
+    case A::syncFolder: return true;
     case A::fontManager:
     case A::captureRegion:
     case A::recordRegion:
@@ -47,6 +48,8 @@ void run(const AllTools::Item& item, AppState& app, QWidget* over)
 {
     if (item.run == AllTools::Action::slideshow)
         Slideshow::shared().start(Slideshow::picturesOf(*app.pane(app.activeSide()).activeTab()), over);
+    else if (item.run == AllTools::Action::syncFolder)
+        WorkCopyBar::synchronizeFolder(app);
     else
         app.runTool(item);
 }

@@ -15,6 +15,7 @@
 #include <QCoro/QCoroTask>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -285,6 +286,24 @@ TEST_F(WidgetPrompterTest, TheFolderChooserOpensWindowModalForFoldersAndAnswersT
             EXPECT_EQ(answer->toLocalFile(), *each.expected);
         }
     }
+}
+
+TEST_F(WidgetPrompterTest, TheFolderChooserShowsTheQuestionsMessage)
+{
+    const QString start = temp.folder("start");
+    const QString message = QStringLiteral("Where should the local copy of “Cloud” live?");
+    const std::optional<QUrl> answer = askAndAnswer<std::optional<QUrl>, QFileDialog>(
+        [&] { return prompter.ask(FileOps::FolderQuestion{QUrl::fromLocalFile(start), "Synchronize Here", message}); },
+        [&](QFileDialog& dialog) {
+            const auto* shown = dialog.findChild<QLabel*>(QStringLiteral("folderQuestionMessage"));
+            EXPECT_TRUE(shown);
+            if (shown) {
+                EXPECT_EQ(shown->text(), message);
+            }
+            EXPECT_EQ(dialog.labelText(QFileDialog::Accept), "Synchronize Here");
+            dialog.reject();
+        });
+    EXPECT_FALSE(answer);
 }
 
 TEST_F(WidgetPrompterTest, TheApplicationChooserOpensWindowModalOnDesktopEntriesAndAnswersTheChosenOne)
