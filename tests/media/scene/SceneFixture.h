@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FakeSceneApps.h"
+#include "support/FakeSceneApps.h"
 #include "media/formats/GLTFFixture.h"
 #include "media/scene/SceneCache.h"
 #include "media/scene/SceneConverter.h"

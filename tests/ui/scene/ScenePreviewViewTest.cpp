@@ -9,10 +9,14 @@
 #include "ui/scene/SceneSummaryCard.h"
 #include "ui/scene/SceneView.h"
 
+#include "media/scene/SceneFixture.h"
 #include "support/EventLoop.h"
 #include "support/TempFolder.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
@@ -90,6 +94,7 @@ TEST_F(ScenePreviewViewTest, TakesModelMayaAndHoudiniFilesInAnyCase)
     };
     for (const Case& c : {Case{"MODEL.MA", true}, Case{"rig.mb", true}, Case{"Car.FBX", true}, Case{"a.glb", true},
                           Case{"part.stl", true}, Case{"shot.hipnc", true}, Case{"shot.HIP", true},
+                          Case{"Scene.BLEND", true}, Case{"shot.c4d", true}, Case{"art.EPS", true},
                           Case{"photo.png", false}, Case{"notes.txt", false}, Case{"ma", false}})
         EXPECT_EQ(ScenePreviewView::canPreview(QUrl::fromLocalFile(u"/scenes/"_qs + QString::fromUtf8(c.name))),
                   c.previews)
@@ -206,6 +211,125 @@ TEST_F(ScenePreviewViewTest, AViewWithoutGeometryKeepsItsCamera)
     view.sceneView().setScene(std::make_shared<const SceneGraph>());
     view.frameScene();
     EXPECT_EQ(view.sceneView().camera(), placed);
+}
+
+} // namespace
+} // namespace tarnwick::test
+
+namespace tarnwick::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// Whether a process of this user runs with `scene` on its command line.
+bool blenderRuns(const QString& scene)
+{
+    for (const QString& pid : QDir(u"/proc"_s).entryList(QDir::Dirs)) {
+        QFile line(u"/proc/"_s + pid + u"/cmdline"_s);
+        if (pid.toInt() > 0 && line.open(QIODevice::ReadOnly) && line.readAll().contains(scene.toUtf8()))
+            return true;
+    }
+    return false;
+}
+
+// The pipelines through outside programs: the fake Blender of the scene
+// tests, and real Ghostscript.
+class ScenePipelineTest : public SceneAppsTest {
+protected:
+    ScenePipelineTest()
+    {
+        view.resize(480, 320);
+        view.show();
+        view.setToolFolders({apps.folder()});
+    }
+    QJsonObject cameraScene() const
+    {
+        return {{"objects", QJsonArray{QJsonObject{{"name", "Cam"}, {"type", "CAMERA"}, {"camera", QJsonObject{}}}}},
+                {"active", "Cam"},
+                {"frame", 42}};
+    }
+    void waitSettled(const char* what)
+    {
+        QSignalSpy settled(&view, &ScenePreviewView::settled);
+        ASSERT_TRUE(settled.wait(30000)) << what;
+    }
+
+    ScenePreviewView view;
+};
+
+TEST_F(ScenePipelineTest, ABlenderFrameComesFirstAndRotateIn3DShowsTheConvertedScene)
+{
+    const QUrl shot = scene(u"shot.blend"_s, cameraScene());
+    view.load(shot);
+    EXPECT_EQ(view.caption(), u"Loading…"_s);
+    waitSettled("the camera frame");
+    EXPECT_EQ(view.caption(), u"shot.blend  ·  frame 42 from camera “Cam”"_s);
+    ASSERT_TRUE(view.still());
+    EXPECT_FALSE(view.still()->isNull());
+    EXPECT_TRUE(view.rotateButton().isVisible());
+    ASSERT_TRUE(view.fileCamera());
+    EXPECT_EQ(view.fileCamera()->camera, u"Cam"_s);
+    EXPECT_FALSE(view.isSpinning());
+    EXPECT_EQ(view.sceneView().scene(), nullptr);
+
+    QTest::mouseClick(&view.rotateButton(), Qt::LeftButton);
+    EXPECT_FALSE(view.rotateButton().isVisible());
+    EXPECT_TRUE(view.isSpinning());
+    EXPECT_EQ(view.caption(), u"shot.blend  ·  building 3D preview with Blender…"_s);
+    waitSettled("the conversion");
+    ASSERT_NE(view.sceneView().scene(), nullptr) << qPrintable(view.caption());
+    EXPECT_TRUE(view.caption().startsWith(u"shot.blend  ·  3 vertices  ·  1 triangles"_s)) << qPrintable(view.caption());
+    EXPECT_FALSE(view.still());
+}
+
+TEST_F(ScenePipelineTest, WithoutBlenderTheIconStaysAndTheCaptionSaysWhatToInstall)
+{
+    view.setToolFolders({temp.folder(u"no-tools"_s)});
+    view.load(scene(u"scene.blend"_s, cameraScene()));
+    waitSettled("no Blender");
+    EXPECT_EQ(view.caption(), u"scene.blend  ·  Install Blender to rotate the scene in 3D."_s);
+    EXPECT_TRUE(view.still()) << "the file's icon";
+    EXPECT_FALSE(view.rotateButton().isVisible());
+    EXPECT_FALSE(view.isSpinning());
+}
+
+TEST_F(ScenePipelineTest, ALoadReplacedWhileBlenderRunsIsStoppedAndNeverShown)
+{
+    QJsonObject slow = cameraScene();
+    slow["steps"] = QJsonArray{step(u"sleep"_s, 20), step(u"run"_s)};
+    view.load(scene(u"slow.blend"_s, slow));
+    ASSERT_TRUE(spinUntil([&] { return apps.log(u"runs.log"_s).size() == 1; }, 10s));
+    view.load(fileURL(temp.file(u"fixtures/t.obj"_s, "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n")));
+    waitSettled("the model");
+    EXPECT_EQ(view.caption().section(u"  ·  "_s, 0, 0), u"t.obj"_s);
+    EXPECT_TRUE(spinUntil([] { return !blenderRuns(u"slow.blend"_s); }, 10s)) << "the replaced load's Blender is stopped";
+    runEventLoop(500ms);
+    EXPECT_EQ(view.caption().section(u"  ·  "_s, 0, 0), u"t.obj"_s) << "the old load never shows";
+    EXPECT_EQ(apps.log(u"runs.log"_s).size(), 1) << "nor goes on to convert";
+}
+
+TEST_F(ScenePipelineTest, AnEPSIsRenderedByGhostscriptOrShownWithWhatToInstall)
+{
+    const QUrl art = fileURL(temp.file(u"art.eps"_s, "%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: Test Maker\n"
+                                                     "%%BoundingBox: 0 0 100 40\n%%EndComments\n"
+                                                     "newpath 10 10 moveto 90 30 lineto 4 setlinewidth stroke\n"
+                                                     "showpage\n"));
+    view.setToolFolders({temp.folder(u"no-tools"_s)});
+    view.load(art);
+    waitSettled("without Ghostscript");
+    EXPECT_EQ(view.caption(),
+              u"art.eps  ·  100 × 40 pt  ·  Test Maker  ·  no preview in the file — install Ghostscript to render it"_s);
+    EXPECT_FALSE(view.isSpinning());
+    EXPECT_TRUE(view.still()) << "the file's icon";
+
+    view.setToolFolders({u"/usr/bin"_s});
+    if (!QFileInfo::exists(u"/usr/bin/gs"_s))
+        GTEST_SKIP() << "ghostscript is not installed";
+    view.load(art);
+    waitSettled("with Ghostscript");
+    EXPECT_EQ(view.caption(), u"art.eps  ·  100 × 40 pt  ·  Test Maker  ·  rendered with Ghostscript"_s);
+    ASSERT_TRUE(view.still());
+    EXPECT_GT(view.still()->width(), 400) << "rendered past the page's 100 points";
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "FakeSceneApps.h"
+#include "support/FakeSceneApps.h"
 
 #include <QDir>
 #include <QFile>
