@@ -102,9 +102,12 @@ int main(int argc, char* argv[])
     defaults.set(QString(Reduvada::kServiceAddressKey), service.base().toString());
     defaults.set(ReduvadaSheet::kSenderKey, u"ann@studio.example"_s);
     QDir(temporary.path()).mkpath(u"Delivery/Renders"_s);
-    QFile::resize(temporary.filePath(u"Delivery/report.pdf"_s), 1'500'000);
-    QFile::resize(temporary.filePath(u"Delivery/Renders/shot-010.exr"_s), 24'000'000);
-    QFile::resize(temporary.filePath(u"Delivery/cut-v3.mov"_s), 60'000'000);
+    for (const auto& [name, size] : {std::pair{"Delivery/report.pdf", 1'500'000}, std::pair{"Delivery/Renders/shot-010.exr", 24'000'000},
+                                     std::pair{"Delivery/cut-v3.mov", 60'000'000}}) {
+        QFile file(temporary.filePath(QString::fromLatin1(name)));
+        if (file.open(QIODevice::WriteOnly))
+            file.resize(size);
+    }
     AppState state(Clock::system(), defaults);
     TabModel& tab = *state.pane(PaneSide::left).activeTab();
     tab.navigate(QUrl::fromLocalFile(temporary.filePath(u"Delivery"_s)));
@@ -156,19 +159,24 @@ int main(int argc, char* argv[])
         sheet = view->findChild<ReduvadaSheet*>();
     } else {
         window.setWindowTitle(u"Send via Úschovna"_s);
-        tab.setSelection({files.begin(), files.end()});
-        sheet = new ReduvadaSheet(state, nullptr);
-        column->addWidget(sheet);
     }
     window.show();
 
     QTimer::singleShot(700, [&] {
+        if (has("sheet")) {
+            // Chosen once the folder is listed, as the user would.
+            tab.setSelection({files.begin(), files.end()});
+            sheet = new ReduvadaSheet(state, nullptr);
+            column->addWidget(sheet);
+            sheet->show();
+        }
         if (!sheet)
             return;
         sheet->setTo(u"bob@client.example, eva@client.example"_s);
         sheet->setMessage(u"Final cut and the renders — thanks!"_s);
+        // Once the files are surveyed.
         if (has("progress") || has("link"))
-            sheet->send();
+            QTimer::singleShot(600, [&] { sheet->send(); });
     });
     if (!picture.isEmpty()) {
         QTimer::singleShot(3500, [&] {

@@ -31,7 +31,10 @@ namespace tarnwick {
 namespace {
 
 using Kind = ReduvadaJob::Phase::Kind;
-constexpr int kLabelWidth = 70;
+// Wide enough for "Language" in the desktop's fonts, which run wider than
+// the 70 points the labels were drawn for.
+constexpr int kLabelWidth = 80;
+constexpr int kFieldWidth = ReduvadaDialog::kWidth - 2 * 12 - kLabelWidth - SheetField::kSpacing;
 
 std::function<QColor()> dim()
 {
@@ -118,7 +121,10 @@ QWidget* ReduvadaDialog::buildForm()
 {
     to_ = new SheetTextField(localized(ReduvadaTexts::toPrompt()), false);
     connect(to_, &QLineEdit::textEdited, this, [this](const QString& text) { sheet_.setTo(text); });
+    // The fields take the row beside their labels.
+    to_->setMinimumWidth(kFieldWidth);
     from_ = new SheetTextField(localized(QStringLiteral("Your email")), false);
+    from_->setMinimumWidth(kFieldWidth);
     connect(from_, &QLineEdit::textEdited, this, [this](const QString& text) { sheet_.setFrom(text); });
     auto* recipients = new QWidget;
     QVBoxLayout* rows = stack(recipients, 10);
@@ -129,6 +135,7 @@ QWidget* ReduvadaDialog::buildForm()
 
     message_ = new NoteEditor;
     message_->setFixedHeight(64);
+    message_->setMinimumWidth(kFieldWidth);
     message_->setNoteFont(Typography::contentFont(13));
     message_->setInset(4, 3);
     message_->setCornerRadius(SheetButtonStyle::radius());

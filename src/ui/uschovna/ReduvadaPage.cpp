@@ -305,7 +305,6 @@ void ReduvadaPage::buildFooter()
     }
     footerLine_ = new ThemeText({.size = 12, .tracking = true, .ink = kind == Kind::done ? fixed(sentGreen()) : dim(),
                                  .elide = Qt::ElideRight});
-    footerLine_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     if (sheet_.busy())
         footerLine_->setText(localized(QStringLiteral("Keep the tab open until it's sent")));
     else if (kind == Kind::done)

@@ -392,7 +392,10 @@ TEST_F(DeckFilesTest, AnIndeterminateBarSweepsAThirdOfItsWidthAndGoesBackToItsFr
         EXPECT_LE(filled.right(), barWidth + 1e-9);
         QTest::qWait(90);
     }
-    EXPECT_GT(lefts.size(), 1);
+    if (Motion::reduced())
+        EXPECT_EQ(lefts, QSet<int>{int(barWidth / 3 * 100)}) << "it rests in the middle";
+    else
+        EXPECT_GT(lefts.size(), 1);
     card->setIndeterminate(false);
     EXPECT_FALSE(card->indeterminate());
     EXPECT_DOUBLE_EQ(card->filled().width(), 0.4 * barWidth);
