@@ -2,6 +2,7 @@
 
 #include "remote/uschovna/ReduvadaJob.h"
 #include "remote/uschovna/ReduvadaProblem.h"
+#include "state/settings/SettingsWindow.h"
 
 #include <QList>
 #include <QPointer>
@@ -50,7 +51,8 @@ public:
         QString title;  // English key
     };
     static const std::array<Language, 3>& languages();
-    static inline const QString kSenderKey = QStringLiteral("reduvadaSender");
+    // The settings window edits the same remembered sender.
+    static inline const QString kSenderKey = QString::fromLatin1(SettingsWindow::kReduvadaSenderKey);
     // The mail's subject: "consignment of the service" and its domain.
     static inline const QString kSubject = QStringLiteral("zásilka služby uschovna.cz");
 
