@@ -77,6 +77,46 @@ QString ShareDestination::shortName() const
     return {};
 }
 
+std::optional<ShareDestination> ShareDestination::fromShortName(const QString& shortName)
+{
+    for (const ShareDestination destination : allCases)
+        if (destination.shortName() == shortName)
+            return destination;
+    return std::nullopt;
+}
+
+QString ShareDestination::symbolName() const
+{
+    switch (value_) {
+    case googleDrive: return u"icloud.fill"_s;
+    case reduvada: return u"shippingbox.fill"_s;
+    case oneDrive: return u"cloud.fill"_s;
+    case dropbox: return u"archivebox.fill"_s;
+    case s3: return u"cylinder.fill"_s;
+    case webdav: return u"server.rack"_s;
+    case box: return u"cube.fill"_s;
+    case pcloud: return u"cloud.fill"_s;
+    case mega: return u"lock.icloud.fill"_s;
+    }
+    return {};
+}
+
+QColor ShareDestination::tint() const
+{
+    switch (value_) {
+    case googleDrive: return QColor::fromRgbF(0.45f, 0.66f, 1.00f);
+    case reduvada: return QColor::fromRgbF(1.00f, 0.72f, 0.33f);
+    case oneDrive: return QColor::fromRgbF(0.38f, 0.80f, 0.96f);
+    case dropbox: return QColor::fromRgbF(0.52f, 0.58f, 1.00f);
+    case s3: return QColor::fromRgbF(1.00f, 0.84f, 0.38f);
+    case webdav: return QColor::fromRgbF(0.62f, 0.86f, 0.56f);
+    case box: return QColor::fromRgbF(0.55f, 0.74f, 1.00f);
+    case pcloud: return QColor::fromRgbF(0.42f, 0.86f, 0.80f);
+    case mega: return QColor::fromRgbF(1.00f, 0.50f, 0.50f);
+    }
+    return {};
+}
+
 std::optional<QString> ShareDestination::rcloneType() const
 {
     switch (value_) {

@@ -2,6 +2,7 @@
 
 #include "platform/RawValues.h"
 
+#include <QColor>
 #include <QHashFunctions>
 #include <QList>
 #include <QString>
@@ -38,6 +39,12 @@ public:
     QString title() const;
     // The short name a question offers the destination by ("Drive", "MEGA").
     QString shortName() const;
+    // The destination whose short name is exactly `shortName` (case
+    // counts), the first in declaration order; none for any other text.
+    static std::optional<ShareDestination> fromShortName(const QString& shortName);
+    // The symbol and the opaque colour its cards and rows show it by.
+    QString symbolName() const;
+    QColor tint() const;
     // The rclone backend that reaches the storage; none for the two that
     // go without rclone (Google Drive, Úschovna).
     std::optional<QString> rcloneType() const;

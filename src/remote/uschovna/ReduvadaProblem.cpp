@@ -41,26 +41,42 @@ qint64 travelSize(const QUrl& item)
     return total;
 }
 
-std::optional<Failure> problem(const QList<QUrl>& items, const Package& package)
+ItemsSurvey survey(const QList<QUrl>& items)
+{
+    ItemsSurvey found;
+    if (items.isEmpty())
+        return found;
+    found.gone = ShareService::missingNames(items);
+    for (const QUrl& item : items) {
+        if (const std::optional<EntryStatus> status = entryStatus(nativePath(item)); status && status->isFolder())
+            ++found.folders;
+        found.total = saturatedSum(found.total, travelSize(item));
+    }
+    return found;
+}
+
+std::optional<Failure> problem(const QList<QUrl>& items, const ItemsSurvey& survey, const Package& package)
 {
     if (items.isEmpty())
         return Failure::noFiles();
-    if (const QStringList gone = ShareService::missingNames(items); !gone.isEmpty())
-        return Failure::missing(ShareService::nameList(gone));
+    if (!survey.gone.isEmpty())
+        return Failure::missing(ShareService::nameList(survey.gone));
     if (items.size() > kMaximumItems)
         return Failure::tooManyFiles();
     if (package.recipients.size() > kMaximumRecipients)
         return Failure::tooManyRecipients();
     if (!package.recipients.isEmpty() && trimmedOfSpacesAndTabs(package.sender).isEmpty())
         return Failure::senderRequired();
-    qint64 total = 0;
-    for (const QUrl& item : items)
-        total = saturatedSum(total, travelSize(item));
-    if (total == 0)
+    if (survey.total == 0)
         return Failure::noFiles();
-    if (total > kMaximumBytes)
-        return Failure::tooLarge(total);
+    if (survey.total > kMaximumBytes)
+        return Failure::tooLarge(survey.total);
     return std::nullopt;
+}
+
+std::optional<Failure> problem(const QList<QUrl>& items, const Package& package)
+{
+    return problem(items, survey(items), package);
 }
 
 QStringList recipients(const QString& text)

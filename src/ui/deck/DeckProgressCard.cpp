@@ -3,13 +3,17 @@
 #include "core/theme/ThemeRoles.h"
 #include "platform/text/Localization.h"
 #include "ui/deck/DeckColors.h"
+#include "ui/kit/Motion.h"
 #include "ui/kit/SignalColors.h"
 #include "ui/kit/ThemeText.h"
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QTime>
+#include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tarnwick {
 namespace {
@@ -57,8 +61,38 @@ void DeckProgressCard::setFraction(double fraction)
     bar_->update();
 }
 
+void DeckProgressCard::setIndeterminate(bool indeterminate)
+{
+    if (indeterminate == this->indeterminate())
+        return;
+    if (indeterminate) {
+        sweep_ = new QTimer(this);
+        sweep_->setInterval(16);
+        connect(sweep_, &QTimer::timeout, bar_, qOverload<>(&QWidget::update));
+        sweepStart_ = QTime::currentTime().msecsSinceStartOfDay();
+        if (!Motion::reduced())
+            sweep_->start();
+    } else {
+        delete sweep_;
+        sweep_ = nullptr;
+    }
+    bar_->update();
+}
+
 QRectF DeckProgressCard::filled() const
 {
+    if (sweep_) {
+        const double segment = bar_->width() / 3.0;
+        double phase = 0.5;
+        if (sweep_->isActive()) {
+            const double elapsed = QTime::currentTime().msecsSinceStartOfDay() - sweepStart_;
+            phase = std::fmod(std::max(elapsed, 0.0), 1200.0) / 1200.0;
+        }
+        // From wholly before the start to wholly past the end, clipped.
+        const double left = -segment + phase * (bar_->width() + segment);
+        return QRectF(std::max(left, 0.0), 0, std::min(left + segment, double(bar_->width())) - std::max(left, 0.0),
+                      bar_->height());
+    }
     const double shown = std::clamp(fraction_, 0.0, 1.0);
     return QRectF(0, 0, bar_->width() * shown, bar_->height());
 }

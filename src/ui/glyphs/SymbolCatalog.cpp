@@ -237,6 +237,15 @@ constexpr std::pair<const char*, const char*> kSymbols[] = {
     // The connect sheet's announced servers and their search.
     {"externaldrive.connected.to.line.below", "network-workgroup-symbolic"},
     {"antenna.radiowaves.left.and.right", "network-wireless-symbolic"},
+    // The share destinations on the share shelf, and its drop hint.
+    {"icloud.fill", "weather-overcast-symbolic"},
+    {"shippingbox.fill", "package-x-generic-symbolic"},
+    {"cloud.fill", "weather-overcast-symbolic"},
+    {"archivebox.fill", "package-x-generic-symbolic"},
+    {"cylinder.fill", "drive-multidisk-symbolic"},
+    {"cube.fill", "package-x-generic-symbolic"},
+    {"lock.icloud.fill", "changes-prevent-symbolic"},
+    {"arrow.down", "go-down-symbolic"},
 };
 
 const QHash<QString, QString>& table()

@@ -11,6 +11,9 @@ namespace tarnwick {
 const QColor& signalOrange();
 // sRGB 0.2, 0.74, 0.4: what agrees with what was expected.
 const QColor& matchGreen();
+// The same green where something finished well: a sent package, a share
+// that got its link.
+const QColor& sentGreen();
 // sRGB 0.07, 0.06, 0.05: labels on signalOrange.
 const QColor& signalInk();
 

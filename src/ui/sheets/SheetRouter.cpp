@@ -14,6 +14,7 @@
 #include "ui/sheets/NewFolderSheet.h"
 #include "ui/theme/ColorChooser.h"
 #include "ui/theme/ThemesSheet.h"
+#include "ui/uschovna/ReduvadaSheet.h"
 
 #include <functional>
 #include <map>
@@ -35,6 +36,7 @@ const std::map<SheetKind::Value, Builder>& builders()
         {SheetKind::findFiles, [](AppState& app) { return new FindFilesSheet(app, nullptr); }},
         {SheetKind::connectServer, [](AppState& app) { return new ConnectToServerSheet(app, nullptr); }},
         {SheetKind::fields, [](AppState& app) { return new FieldsSheet(app, nullptr); }},
+        {SheetKind::reduvada, [](AppState& app) { return new ReduvadaSheet(app, nullptr); }},
         {SheetKind::preview, [](AppState& app) { return new QuickLookSheet(app); }},
         {SheetKind::themes,
          [](AppState& app) {

@@ -9,7 +9,14 @@
 
 namespace tarnwick::ShelfLook {
 
-double cornerRadius() { return Theme::isInstrument() ? 10 : Theme::isTeenage() ? 4 : 6; }
+double cornerRadius() { return byStyle(10, 4, 6); }
+
+double byStyle(double instrument, double teenage, double other)
+{
+    return Theme::isInstrument() ? instrument : Theme::isTeenage() ? teenage : other;
+}
+
+double shareRadius() { return byStyle(12, 6, 8); }
 
 QAbstractButton* symbolButton(const QString& symbol, const QString& label, QWidget* parent)
 {

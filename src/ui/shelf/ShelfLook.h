@@ -12,6 +12,11 @@ namespace tarnwick::ShelfLook {
 // The corner radius of the rounded rows and boxes: 10 under the instrument
 // style, 4 under teenage, else 6.
 double cornerRadius();
+// A measure that depends on the theme's style: the first under the
+// instrument style, the second under teenage, the third otherwise.
+double byStyle(double instrument, double teenage, double other);
+// The share shelf's cards and rows: 12, 6 or 8 by style.
+double shareRadius();
 
 // A borderless button showing only `symbol` in the theme's dim text colour;
 // `label` is its help text and accessible name.

@@ -1,5 +1,7 @@
 #include "ui/sidebar/SidebarContents.h"
 
+#include "ui/shelf/ShareDestinationSwitch.h"
+#include "ui/shelf/ShareShelf.h"
 #include "ui/shelf/ShelfRow.h"
 #include "ui/sidebar/FavoritesSection.h"
 #include "ui/sidebar/PlacesSection.h"
@@ -21,6 +23,9 @@ SidebarContents SidebarContents::standard()
                                        {}});
     table.set(SidebarSection::pockets,
               {[](AppState& app, QWidget* parent) { return new ShelfRow(app, parent); }, {}});
+    table.set(SidebarSection::share,
+              {[](AppState& app, QWidget* parent) { return new ShareShelf(app, parent); },
+               [](AppState& app, QWidget* parent) { return new ShareDestinationSwitch(app, parent); }});
     return table;
 }
 

@@ -13,6 +13,7 @@
 #include "ui/selection/AdvancedSelectPage.h"
 #include "ui/sizemap/SizeMapView.h"
 #include "ui/tools/AllToolsView.h"
+#include "ui/uschovna/ReduvadaSheet.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -58,6 +59,11 @@ std::map<Kind::Value, Builder>& rows()
         // Find Files searches its source tab and feeds the tab beside it.
         {Kind::findFiles, [](const Context& context) -> QWidget* {
              return new FindFilesSheet(context.app, &context.tool);
+         }},
+        // The Úschovna send shows its page, not its sheet, and sends the
+        // tab's sources.
+        {Kind::reduvada, [](const Context& context) -> QWidget* {
+             return new ReduvadaSheet(context.app, &context.tool);
          }},
         // The size map follows the pane it was opened from and reveals there.
         {Kind::sizeMap, [](const Context& context) -> QWidget* {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 using namespace tarnwick;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -58,4 +59,18 @@ TEST(ShareDestinationTest, ShortNamesFollowTheDeclarationOrder)
     for (const ShareDestination destination : ShareDestination::allCases)
         names.append(destination.shortName());
     EXPECT_EQ(names, expected);
+}
+
+TEST(ShareDestinationTest, AShortNameFindsItsDestinationOnlyWhenSpelledExactly)
+{
+    const std::pair<QString, std::optional<ShareDestination>> cases[] = {
+        {u"Drive"_s, D::googleDrive}, {u"drive"_s, std::nullopt}, {u"Úschovna"_s, D::reduvada},
+        {u"MEGA"_s, D::mega},         {u"Mega"_s, std::nullopt},  {u" Box"_s, std::nullopt},
+        {QString(), std::nullopt},
+    };
+    for (const auto& [name, destination] : cases)
+        EXPECT_EQ(ShareDestination::fromShortName(name), destination) << name.toStdString();
+    // Every short name leads back to its own destination.
+    for (const ShareDestination destination : ShareDestination::allCases)
+        EXPECT_EQ(ShareDestination::fromShortName(destination.shortName()), destination);
 }

@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -369,6 +370,35 @@ TEST_F(DeckFilesTest, TheProgressBarJumpsAndALongNoteWrapsAndGrowsTheCard)
     QCoreApplication::processEvents();
     host->layout()->activate();
     EXPECT_GT(card->height(), before + 20);
+}
+
+TEST_F(DeckFilesTest, AnIndeterminateBarSweepsAThirdOfItsWidthAndGoesBackToItsFraction)
+{
+    auto* card = add(new DeckProgressCard(QStringLiteral("Packing"), 0.4, QString()));
+    column->addStretch(1);
+    host->resize(260, 600);
+    showHost();
+    const double barWidth = card->bar().width();
+    card->setIndeterminate(true);
+    EXPECT_TRUE(card->indeterminate());
+    // Wherever the sweep is, it shows no more than a third, inside the bar,
+    // and it moves.
+    QSet<int> lefts;
+    for (int look = 0; look < 5; ++look) {
+        const QRectF filled = card->filled();
+        lefts.insert(int(filled.left() * 100));
+        EXPECT_LE(filled.width(), barWidth / 3 + 1e-9);
+        EXPECT_GE(filled.left(), 0);
+        EXPECT_LE(filled.right(), barWidth + 1e-9);
+        QTest::qWait(90);
+    }
+    if (Motion::reduced())
+        EXPECT_EQ(lefts, QSet<int>{int(barWidth / 3 * 100)}) << "it rests in the middle";
+    else
+        EXPECT_GT(lefts.size(), 1);
+    card->setIndeterminate(false);
+    EXPECT_FALSE(card->indeterminate());
+    EXPECT_DOUBLE_EQ(card->filled().width(), 0.4 * barWidth);
 }
 
 TEST_F(DeckFilesTest, ProblemsCountTheirFailuresListUpToTheLimitAndCleanMessages)

@@ -1,0 +1,335 @@
+#include "ui/shelf/ShareShelf.h"
+
+#include "remote/uschovna/Reduvada.h"
+#include "state/AppState.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/ReducedMotionDesktop.h"
+#include "ui/PaneFixture.h"
+#include "ui/kit/ThemeText.h"
+#include "ui/menus/MenuModel.h"
+#include "ui/menus/ThemedMenuButton.h"
+#include "ui/shelf/ShareBadge.h"
+#include "ui/shelf/ShareCard.h"
+#include "ui/shelf/ShareCloseButton.h"
+#include "ui/shelf/ShareDestinationSwitch.h"
+#include "ui/shelf/ShareHistoryRow.h"
+#include "ui/shelf/ShareQueueRow.h"
+
+#include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace tarnwick {
+namespace {
+
+using D = ShareDestination;
+
+// The shelf over a real state; its share fields set through the state's
+// setters unless a test runs a real share.
+class ShareShelfTest : public test::PaneWidgetTest {
+protected:
+    ShareShelf& open()
+    {
+        new QVBoxLayout(&window);
+        shelf = new ShareShelf(state());
+        window.layout()->addWidget(shelf);
+        showWindow(260, 500);
+        return *shelf;
+    }
+
+    // Sends a real drag of `urls` to the drop zone: enter, then drop when
+    // the enter was taken. Answers whether the drop was accepted.
+    bool drop(const QList<QUrl>& urls, bool release = true)
+    {
+        QMimeData data;
+        data.setUrls(urls);
+        const QPoint middle = shelf->dropZone().rect().center();
+        QDragEnterEvent enter(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&shelf->dropZone(), &enter);
+        if (!enter.isAccepted() || !release)
+            return false;
+        QDropEvent dropped(QPointF(middle), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&shelf->dropZone(), &dropped);
+        return dropped.isAccepted();
+    }
+    QStringList queueTitles() const
+    {
+        QStringList titles;
+        for (const ShareQueueRow* row : shelf->queueRows())
+            titles.append(row->card().title().text() + u' ' + row->card().valueText());
+        return titles;
+    }
+
+    ShareShelf* shelf = nullptr;
+};
+
+TEST_F(ShareShelfTest, AnEmptyShelfShowsOnlyTheIdleCard)
+{
+    open();
+    EXPECT_TRUE(shelf->idleCard().isVisible());
+    EXPECT_FALSE(shelf->runningCard().isVisible());
+    EXPECT_FALSE(shelf->failureLine().isVisible());
+    EXPECT_FALSE(shelf->queueBlock().isVisible());
+    EXPECT_FALSE(shelf->historyBlock().isVisible());
+    EXPECT_EQ(shelf->idleCard().title().text(), D(D::googleDrive).title());
+    EXPECT_EQ(shelf->idleCard().valueText(), u"Drop files for a link"_s);
+    EXPECT_EQ(shelf->idleCard().look().symbol, u"icloud.fill"_s);
+    EXPECT_FALSE(shelf->idleCard().look().progress.has_value());
+    EXPECT_EQ(shelf->dropZone().toolTip(), u"Drop files here to copy a shareable link (Google Drive · Transfers)"_s);
+}
+
+TEST_F(ShareShelfTest, ADragWithoutAFileIsRefusedAtEnterAndADragWithOneTurnsTheCardToRelease)
+{
+    temp.file(u"a.txt"_s, "a");
+    open();
+    EXPECT_FALSE(drop({QUrl(u"https://example.com/page"_s)}));
+    EXPECT_FALSE(shelf->targeted());
+    EXPECT_FALSE(state().isSharing());
+    EXPECT_TRUE(state().shareHistory().isEmpty());
+
+    EXPECT_FALSE(drop({QUrl(u"https://example.com/page"_s), url(u"a.txt"_s)}, false));
+    EXPECT_TRUE(shelf->targeted());
+    EXPECT_EQ(shelf->idleCard().valueText(), u"Release for a link"_s);
+    EXPECT_EQ(shelf->idleCard().look().symbol, u"arrow.down"_s);
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(&shelf->dropZone(), &leave);
+    EXPECT_FALSE(shelf->targeted());
+    EXPECT_EQ(shelf->idleCard().valueText(), u"Drop files for a link"_s);
+}
+
+TEST_F(ShareShelfTest, ADropWhileSharingWaitsAsNextRowsAndStartsNoSecondShare)
+{
+    temp.file(u"a.txt"_s, "a");
+    temp.file(u"b.txt"_s, "b");
+    open();
+    state().setIsSharing(true);
+    state().setShareStatus(u"Copying a.pdf…"_s);
+    EXPECT_TRUE(drop({QUrl(u"https://example.com/x"_s), url(u"a.txt"_s), url(u"b.txt"_s)}));
+    EXPECT_EQ(state().shareQueue().waiting, (QList<QUrl>{url(u"a.txt"_s), url(u"b.txt"_s)}));
+    EXPECT_EQ(queueTitles(), (QStringList{u"Next a.txt"_s, u"Next b.txt"_s}));
+    EXPECT_TRUE(shelf->waitingNote().isVisible());
+    EXPECT_EQ(shelf->waitingNote().text(), u"Will be added when the current send finishes"_s);
+    EXPECT_FALSE(shelf->sendButton().isVisible());
+    EXPECT_EQ(state().shareStatus(), u"Copying a.pdf…"_s) << "the running share goes on alone";
+
+    // Stopped with files waiting: those still there are ready to send.
+    QFile::remove(temp / u"b.txt"_s);
+    shelf->stopButton().click();
+    EXPECT_FALSE(state().isSharing());
+    EXPECT_EQ(queueTitles(), QStringList{u"Ready a.txt"_s});
+    EXPECT_FALSE(shelf->waitingNote().isVisible());
+    EXPECT_TRUE(shelf->sendButton().isVisible());
+    EXPECT_EQ(shelf->sendButton().text(), u"Send 1"_s);
+
+    // Its last ready row gone, the send button goes with it.
+    shelf->queueRows().first()->removeButton().click();
+    EXPECT_FALSE(shelf->queueBlock().isVisible());
+}
+
+TEST_F(ShareShelfTest, TheSendButtonCountsTheReadyFiles)
+{
+    temp.file(u"a.txt"_s, "a");
+    temp.file(u"b.txt"_s, "b");
+    state().setShareQueue({{}, {url(u"a.txt"_s), url(u"b.txt"_s)}});
+    open();
+    EXPECT_EQ(shelf->sendButton().text(), u"Send 2"_s);
+    state().setIsSharing(true);
+    EXPECT_FALSE(shelf->sendButton().isVisible()) << "not while a share runs";
+}
+
+TEST_F(ShareShelfTest, AFailureShowsUntilDismissedAndHidesWhileAShareRuns)
+{
+    open();
+    state().setShareError(u"The Drive folder is not there."_s);
+    EXPECT_TRUE(shelf->failureLine().isVisible());
+    EXPECT_EQ(shelf->failureText().text(), u"The Drive folder is not there."_s);
+    state().setIsSharing(true);
+    EXPECT_FALSE(shelf->failureLine().isVisible());
+    state().setIsSharing(false);
+    state().setShareError(u"Again."_s);
+    EXPECT_TRUE(shelf->failureLine().isVisible());
+    shelf->dismissButton().click();
+    EXPECT_EQ(state().shareError(), std::nullopt);
+    EXPECT_FALSE(shelf->failureLine().isVisible());
+}
+
+TEST_F(ShareShelfTest, TheRunningCardShowsTheAmountOnlyWithAKnownFractionAndTotal)
+{
+    const double notANumber = std::numeric_limits<double>::quiet_NaN();
+    const double infinite = std::numeric_limits<double>::infinity();
+    const struct {
+        QString status;
+        std::optional<double> fraction;
+        std::optional<qint64> total;
+        QString value;
+        std::optional<double> badge;
+    } cases[] = {
+        {u"Uploading a.pdf"_s, 0.25, 2'000'000, u"0.5 / 2.0 MB"_s, 0.25},
+        {u"Uploading a.pdf"_s, std::nullopt, 2'000'000, u"Uploading a.pdf"_s, -1.0},
+        {QString(), std::nullopt, std::nullopt, u"Preparing…"_s, -1.0},
+        {u"Packing Photos…"_s, 0.5, 0, u"Packing Photos…"_s, 0.5},
+        {u"Uploading a.pdf"_s, notANumber, 2'000'000, u"Uploading a.pdf"_s, -1.0},
+        {u"Uploading a.pdf"_s, infinite, 2'000'000, u"Uploading a.pdf"_s, -1.0},
+    };
+    open();
+    state().setShareRunDestination(D::reduvada);
+    state().setIsSharing(true);
+    EXPECT_FALSE(shelf->idleCard().isVisible());
+    EXPECT_TRUE(shelf->runningCard().isVisible());
+    for (const auto& row : cases) {
+        state().setShareStatus(row.status);
+        state().setShareTotal(row.total);
+        state().setShareFraction(row.fraction);
+        EXPECT_EQ(shelf->runningCard().valueText(), row.value) << row.status.toStdString();
+        EXPECT_EQ(shelf->runningCard().look().progress, row.badge) << row.status.toStdString();
+    }
+    state().setShareStatus(u"Uploading a.pdf"_s);
+    EXPECT_EQ(shelf->runningCard().title().text(), u"Uploading · Úschovna"_s);
+    EXPECT_EQ(shelf->runningCard().look().tint, D(D::reduvada).tint());
+    state().setShareRunDestination(std::nullopt);
+    EXPECT_EQ(shelf->runningCard().title().text(), u"Uploading · Drive"_s) << "the chosen one stands in";
+}
+
+TEST_F(ShareShelfTest, ARealShareThroughUschovnaEndsAsACopiedHistoryRow)
+{
+    using Answer = test::LoopbackHttpServer::Answer;
+    test::LoopbackHttpServer service;
+    Answer page;
+    page.body = "<html></html>";
+    service.answer("/poslat-zasilku", page);
+    service.answer("/ajax/package_target/", Answer::json(R"({"status":1})"));
+    service.answer("/ajax/zalozeni_zasilky", Answer::json(R"({"status":1,"code":"FIN"})"));
+    service.answer("/ajax/ajax_upload/*", Answer::json(R"({"res":2})"));
+    defaults.set(QString(Reduvada::kServiceAddressKey), service.base().toString());
+    temp.file(u"report.pdf"_s, "report");
+    state().setShareDestination(D::reduvada);
+    open();
+
+    EXPECT_TRUE(drop({url(u"report.pdf"_s)}));
+    EXPECT_TRUE(shelf->runningCard().isVisible());
+    EXPECT_EQ(shelf->runningCard().title().text(), u"Connecting · Úschovna"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state().isSharing(); }, 20000));
+    settle();
+    const QString link = service.base().toString() + u"/zasilka/FIN"_s;
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), link);
+    ASSERT_EQ(shelf->historyRows().size(), 1);
+    EXPECT_TRUE(shelf->historyBlock().isVisible());
+    EXPECT_EQ(shelf->historyRows().first()->card().title().text(), u"Link copied"_s);
+    EXPECT_EQ(shelf->historyRows().first()->item().link, link);
+}
+
+TEST_F(ShareShelfTest, HistoryAgesMoveOnEveryMinuteOfTheClock)
+{
+    const QDateTime now = clock->date();
+    state().setShareHistory({{QUuid::createUuid(), u"a.pdf"_s, u"https://x.example/a"_s, now.addSecs(-30), u"Drive"_s, {}},
+                             {QUuid::createUuid(), u"b.pdf"_s, u"https://x.example/b"_s, now.addSecs(-600), u"Box"_s, {}}});
+    open();
+    ASSERT_EQ(shelf->historyRows().size(), 2);
+    EXPECT_EQ(shelf->historyRows()[0]->card().title().text(), u"just now · Drive"_s);
+    EXPECT_EQ(shelf->historyRows()[1]->card().title().text(), u"10 min ago · Box"_s);
+    advance(60s);
+    EXPECT_EQ(shelf->historyRows()[0]->card().title().text(), u"1 min ago · Drive"_s);
+    EXPECT_EQ(shelf->historyRows()[1]->card().title().text(), u"11 min ago · Box"_s);
+
+    state().removeShareHistory(std::nullopt);
+    EXPECT_FALSE(shelf->historyBlock().isVisible());
+}
+
+TEST_F(ShareShelfTest, UnderReducedMotionTheOutlineComesAndGoesAtOnce)
+{
+    test::ReducedMotionDesktop desktop;
+    if (const std::string why = desktop.start(); !why.empty())
+        GTEST_SKIP() << why;
+    temp.file(u"a.txt"_s, "a");
+    open();
+    drop({url(u"a.txt"_s)}, false);
+    EXPECT_EQ(shelf->outlineOpacity(), 1.0);
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(&shelf->dropZone(), &leave);
+    EXPECT_EQ(shelf->outlineOpacity(), 0.0);
+}
+
+// The header's destination switch over the same state.
+class ShareDestinationSwitchTest : public test::PaneWidgetTest {
+protected:
+    ShareDestinationSwitch& open()
+    {
+        new QVBoxLayout(&window);
+        switcher = new ShareDestinationSwitch(state());
+        window.layout()->addWidget(switcher);
+        showWindow(200, 40);
+        return *switcher;
+    }
+    ShareDestinationSwitch* switcher = nullptr;
+};
+
+TEST_F(ShareDestinationSwitchTest, TwoDestinationsAreButtonsAndChoosingOneSavesEvenWhenCurrent)
+{
+    open();
+    ASSERT_EQ(switcher->buttons().size(), 2);
+    EXPECT_EQ(switcher->menuButton(), nullptr);
+    EXPECT_EQ(switcher->buttons()[0]->text(), u"Drive"_s);
+    EXPECT_EQ(switcher->buttons()[1]->text(), u"Úschovna"_s);
+    EXPECT_EQ(switcher->buttons()[1]->toolTip(), D(D::reduvada).title());
+
+    QTest::mouseClick(switcher->buttons()[1], Qt::LeftButton);
+    EXPECT_EQ(state().shareDestination(), D(D::reduvada));
+    defaults.flush();
+    EXPECT_EQ(defaults.text(u"shareDestination"_s), u"reduvada"_s);
+
+    defaults.remove(u"shareDestination"_s);
+    QTest::mouseClick(switcher->buttons()[1], Qt::LeftButton);
+    EXPECT_EQ(defaults.text(u"shareDestination"_s), u"reduvada"_s) << "saved again";
+}
+
+TEST_F(ShareDestinationSwitchTest, AThirdDestinationMakesAMenuInCanonicalOrderWithTheCurrentChecked)
+{
+    state().setShareDestinationShown(D::mega, true);
+    state().setShareDestinationShown(D::dropbox, true);
+    state().setShareDestination(D::dropbox);
+    open();
+    EXPECT_TRUE(switcher->buttons().isEmpty());
+    ASSERT_NE(switcher->menuButton(), nullptr);
+    EXPECT_EQ(switcher->menuButton()->toolTip(), u"Share to Dropbox"_s);
+    MenuModel menu;
+    switcher->buildMenu(menu);
+    QStringList titles;
+    QStringList checked;
+    for (const auto& entry : menu.entries()) {
+        titles.append(entry->title);
+        if (entry->state == Qt::Checked)
+            checked.append(entry->title);
+    }
+    EXPECT_EQ(titles, (QStringList{D(D::googleDrive).title(), D(D::reduvada).title(), u"Dropbox"_s, u"MEGA"_s}));
+    EXPECT_EQ(checked, QStringList{u"Dropbox"_s});
+    menu.entries()[3]->action()();
+    EXPECT_EQ(state().shareDestination(), D(D::mega));
+}
+
+TEST_F(ShareDestinationSwitchTest, WhileSharingItIsHalfSeenAndTakesNoClicks)
+{
+    open();
+    state().setIsSharing(true);
+    EXPECT_EQ(switcher->opacity(), 0.5);
+    QTest::mouseClick(switcher->buttons()[1], Qt::LeftButton);
+    EXPECT_EQ(state().shareDestination(), D(D::googleDrive));
+    state().setIsSharing(false);
+    EXPECT_EQ(switcher->opacity(), 1.0);
+    QTest::mouseClick(switcher->buttons()[1], Qt::LeftButton);
+    EXPECT_EQ(state().shareDestination(), D(D::reduvada));
+}
+
+} // namespace
+} // namespace tarnwick
