@@ -11,18 +11,6 @@
 namespace tarnwick {
 namespace {
 
-QSet<QUrl> listedURLs(const TabModel& tab)
-{
-    const DisplayRows& rows = tab.displayItems();
-    QSet<QUrl> urls;
-    urls.reserve(rows.size());
-    for (const FileItem& item : rows) {
-        if (!item.isParentLink)
-            urls.insert(item.url);
-    }
-    return urls;
-}
-
 bool isFrame(const FileItem& item)
 {
     static const QStringList extensions{"exr", "sxr", "png", "jpg",  "jpeg", "tif",  "tiff", "hdr",
@@ -43,17 +31,9 @@ void AppState::compareFiles()
     setSheet(SheetKind::compareFiles);
 }
 
-void AppState::selectAll()
-{
-    TabModel& tab = *pane(activeSide_).activeTab();
-    tab.setSelection(listedURLs(tab));
-}
+void AppState::selectAll() { pane(activeSide_).activeTab()->selectAll(); }
 
-void AppState::invertSelection()
-{
-    TabModel& tab = *pane(activeSide_).activeTab();
-    tab.setSelection(listedURLs(tab) - tab.selection());
-}
+void AppState::invertSelection() { pane(activeSide_).activeTab()->invertSelection(); }
 
 void AppState::selectByPattern(bool adding)
 {

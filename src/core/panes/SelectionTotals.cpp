@@ -5,15 +5,22 @@
 namespace tarnwick {
 namespace {
 
-void add(SelectionTotals::Figures& figures, const FileItem& item, int sign)
+// Whether two sets are one shared set, told apart without looking at their
+// URLs: only a shared set's iterators compare equal.
+bool sameSet(const QSet<QUrl>& first, const QSet<QUrl>& second)
 {
-    figures.rows += sign;
-    figures.bytes += sign * item.size;
-    if (!item.isDirectory || item.isPackage)
-        figures.files += sign;
+    return first.size() == second.size() && (first.isEmpty() || first.cbegin() == second.cbegin());
 }
 
 } // namespace
+
+void SelectionTotals::Figures::add(const FileItem& item, int sign)
+{
+    rows += sign;
+    bytes += sign * item.size;
+    if (!item.isDirectory || item.isPackage)
+        files += sign;
+}
 
 void SelectionTotals::forgetRows()
 {
@@ -43,33 +50,31 @@ void SelectionTotals::count(const DisplayRows& rows, const QUrl& url, int sign)
         return;
     const FileItem& item = rows[*found];
     if (!item.isParentLink)
-        add(*figures_, item, sign);
+        figures_->add(item, sign);
 }
 
 void SelectionTotals::update(const DisplayRows& rows, const QSet<QUrl>& from, const QSet<QUrl>& to)
 {
+    // The same set written again (the table told to read it anew) keeps
+    // what was worked out for it.
+    if (sameSet(from, to))
+        return;
     rows_.reset();
     rowsFor_.clear();
     if (!figures_)
         return;
+    if (to.size() * 2 < from.size()) {
+        // Telling the sets apart would look at every URL of the larger one;
+        // the smaller one counted alone looks at fewer.
+        recount(rows, to);
+        return;
+    }
     if (from.size() + to.size() >= rows.size()) {
-        // A change as large as the rows (Select All, Invert Selection) is
-        // counted afresh in one walk of the rows, which finds the selected
-        // rows too: looking up every changed URL in both sets and the index
-        // would hash each one twice over.
-        Figures counted;
-        std::vector<qsizetype> selected;
-        for (qsizetype row = 0; row < rows.size(); ++row) {
-            const FileItem& item = rows[row];
-            if (!to.contains(item.url))
-                continue;
-            selected.push_back(row);
-            if (!item.isParentLink)
-                add(counted, item, 1);
-        }
-        figures_ = counted;
-        rowsFor_ = to;
-        rows_ = std::move(selected);
+        // A change as large as the rows (Invert Selection by hand) is counted
+        // afresh in one walk of the rows, which finds the selected rows too:
+        // looking up every changed URL in both sets and the index would hash
+        // each one twice over.
+        recount(rows, to);
         return;
     }
     for (const QUrl& url : to) {
@@ -82,20 +87,60 @@ void SelectionTotals::update(const DisplayRows& rows, const QSet<QUrl>& from, co
     }
 }
 
+void SelectionTotals::recount(const DisplayRows& rows, const QSet<QUrl>& selection)
+{
+    if (!index_ && selection.size() * 2 >= rows.size()) {
+        walk(rows, selection);
+        return;
+    }
+    figures_.emplace();
+    for (const QUrl& url : selection)
+        count(rows, url, 1);
+}
+
+void SelectionTotals::walk(const DisplayRows& rows, const QSet<QUrl>& selection)
+{
+    Figures counted;
+    std::vector<qsizetype> selected;
+    selected.reserve(size_t(selection.size()));
+    for (qsizetype row = 0; row < rows.size(); ++row) {
+        const FileItem& item = rows[row];
+        if (!selection.contains(item.url))
+            continue;
+        selected.push_back(row);
+        if (!item.isParentLink)
+            counted.add(item, 1);
+    }
+    figures_ = counted;
+    rowsFor_ = selection;
+    rows_ = std::move(selected);
+}
+
+void SelectionTotals::assign(const QSet<QUrl>& selection, std::vector<qsizetype> rows, const Figures& figures)
+{
+    figures_ = figures;
+    rowsFor_ = selection;
+    rows_ = std::move(rows);
+}
+
 const SelectionTotals::Figures& SelectionTotals::figures(const DisplayRows& rows, const QSet<QUrl>& selection)
 {
-    if (!figures_) {
-        figures_.emplace();
-        for (const QUrl& url : selection)
-            count(rows, url, 1);
-    }
+    if (!figures_)
+        recount(rows, selection);
     return *figures_;
 }
 
 const std::vector<qsizetype>& SelectionTotals::rowsOf(const DisplayRows& rows, const QSet<QUrl>& selection)
 {
-    if (rows_ && rowsFor_ == selection)
+    if (rows_ && sameSet(rowsFor_, selection))
         return *rows_;
+    if (!index_ && selection.size() * 2 >= rows.size()) {
+        // Most rows selected after the rows changed (a refresh with
+        // everything selected): one walk of the rows instead of indexing
+        // every row's URL first.
+        walk(rows, selection);
+        return *rows_;
+    }
     const QHash<QUrl, qsizetype>& at = index(rows);
     std::vector<qsizetype> found;
     found.reserve(size_t(selection.size()));

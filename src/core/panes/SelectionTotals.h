@@ -19,7 +19,9 @@ namespace tarnwick {
 // The figures count the selected URLs that are rows of `rows`, the parent
 // row never. The rows are indexed by URL once per list of rows, on first
 // need; `forgetRows` drops the index and the figures with it, and the next
-// read counts the selection once over the new rows. Main thread only.
+// read counts the selection once over the new rows: a selection of most
+// rows in one walk of them that needs no index (a refresh with everything
+// selected), a smaller one through the index. Main thread only.
 class SelectionTotals {
 public:
     struct Figures {
@@ -28,13 +30,20 @@ public:
         // Rows that open as files: no folders, packages included.
         qsizetype files = 0;
         bool operator==(const Figures&) const = default;
+        // Counts `item` in (sign 1) or out (sign -1).
+        void add(const FileItem& item, int sign);
     };
 
     // The rows changed: index and figures go.
     void forgetRows();
     // Moves the figures from `from` to `to`, looking only at the URLs in one
-    // of them and not the other. Does nothing while no figures are kept.
+    // of them and not the other, or counting `to` afresh when it is much
+    // smaller than `from` (Down after Select All). The same set again changes
+    // nothing. Does nothing while no figures are kept.
     void update(const DisplayRows& rows, const QSet<QUrl>& from, const QSet<QUrl>& to);
+    // Takes the figures and the selected rows (ascending) of `selection`,
+    // worked out by whoever chose the rows while walking them.
+    void assign(const QSet<QUrl>& selection, std::vector<qsizetype> rows, const Figures& figures);
     const Figures& figures(const DisplayRows& rows, const QSet<QUrl>& selection);
     // The indexes in `rows` of the selected rows, the parent row's too, in
     // row order; kept until the selection or the rows change.
@@ -43,6 +52,11 @@ public:
 private:
     const QHash<QUrl, qsizetype>& index(const DisplayRows& rows);
     void count(const DisplayRows& rows, const QUrl& url, int sign);
+    // Counts `selection` afresh: URL by URL through the index, or, for a
+    // selection of most rows while there is no index yet, in one walk.
+    void recount(const DisplayRows& rows, const QSet<QUrl>& selection);
+    // Counts `selection` and finds its rows in one walk of the rows.
+    void walk(const DisplayRows& rows, const QSet<QUrl>& selection);
 
     std::optional<QHash<QUrl, qsizetype>> index_;
     std::optional<Figures> figures_;

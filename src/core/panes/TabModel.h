@@ -181,6 +181,11 @@ public:
     // only a different set notifies selectionChanged.
     const QSet<QUrl>& selection() const { return selection_.selection(); }
     void setSelection(QSet<QUrl> selection);
+    // Every row but the parent row, and the rows not selected now (the
+    // parent row never): each sets the selection in one write, walking the
+    // rows once.
+    void selectAll();
+    void invertSelection();
     // What the file table reports the user selected. A report equal to the
     // selection (the table echoing the model) changes nothing; any other is
     // stored without moving selectionEpoch.
@@ -212,6 +217,9 @@ public:
     RowSelectionFlags& rowFlags() { return selection_.rowFlags; }
     // The indexes of the selected rows of displayItems.
     QSet<qint64> selectedRows() const;
+    // The same with the parent row's, in row order; made once per selection
+    // and rows, so a view showing these rows reads them at no cost.
+    const std::vector<qsizetype>& selectedRowIndexes() const;
 
     // The folder row under a drag: the list views keep its URL with the
     // value 1, and empty the map when no folder row is targeted.
@@ -382,10 +390,10 @@ Q_SIGNALS:
 
 private:
     void setUrl(const QUrl& url);
+    // Stores a selection whose figures are already brought along.
+    void storeSelection(QSet<QUrl> selection);
+    void selectRowsWhere(const std::function<bool(const FileItem&)>& chosen);
     void selectionDidChange(const QSet<QUrl>& previous);
-    // The indexes in displayItems of the selected rows, the parent row's
-    // too, in row order; made once per selection and rows.
-    const std::vector<qsizetype>& selectedRowIndexes() const;
     void stepInHistory(bool back);
     void clearSelectionAndPending();
 

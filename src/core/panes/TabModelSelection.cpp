@@ -9,15 +9,53 @@ namespace tarnwick {
 
 void TabModel::setSelection(QSet<QUrl> selection)
 {
+    selection_.totals.update(displayItems(), selection_.selection(), selection);
+    storeSelection(std::move(selection));
+}
+
+void TabModel::storeSelection(QSet<QUrl> selection)
+{
     QSet<QUrl> previous = selection_.selection();
     // Whoever hears the change reads the new selection's items and rows.
     selection_.forgetCachedRows();
-    selection_.totals.update(displayItems(), previous, selection);
     selection_.setSelection(std::move(selection));
     selectionDidChange(previous);
     // Every row of a big folder selected is a set the main thread should not
     // spend a frame freeing.
     ListingJob::release(std::move(previous));
+}
+
+void TabModel::selectAll()
+{
+    selectRowsWhere([](const FileItem&) { return true; });
+}
+
+void TabModel::invertSelection()
+{
+    const QSet<QUrl>& selected = selection();
+    selectRowsWhere([&](const FileItem& item) { return !selected.contains(item.url); });
+}
+
+void TabModel::selectRowsWhere(const std::function<bool(const FileItem&)>& chosen)
+{
+    // The rows are walked once, and what the bars and the table read of the
+    // new selection is worked out on the way.
+    const DisplayRows& rows = displayItems();
+    QSet<QUrl> selected;
+    selected.reserve(rows.size());
+    std::vector<qsizetype> at;
+    at.reserve(size_t(rows.size()));
+    SelectionTotals::Figures figures;
+    for (qsizetype row = 0; row < rows.size(); ++row) {
+        const FileItem& item = rows[row];
+        if (item.isParentLink || !chosen(item))
+            continue;
+        selected.insert(item.url);
+        at.push_back(row);
+        figures.add(item, 1);
+    }
+    selection_.totals.assign(selected, std::move(at), figures);
+    storeSelection(std::move(selected));
 }
 
 void TabModel::selectionDidChange(const QSet<QUrl>& previous)

@@ -36,6 +36,20 @@ bool sizesChanged(const QHash<QUrl, qint64>& candidates)
     return false;
 }
 
+// One ping: the candidates picked from the items and first-seen dates the
+// tab had when it began, and whether any of their sizes moved.
+struct PingCheck {
+    QHash<QUrl, QDateTime> firstSeen;
+    bool pinged = false;
+    bool changed = false;
+};
+
+PingCheck checkPings(const QList<FileItem>& items, QHash<QUrl, QDateTime> firstSeen, const QDateTime& now)
+{
+    const QHash<QUrl, qint64> candidates = sizePingCandidates(items, firstSeen, now);
+    return {std::move(firstSeen), !candidates.isEmpty(), !candidates.isEmpty() && sizesChanged(candidates)};
+}
+
 } // namespace
 
 void TabModel::computeFolderSizes(const QList<FileItem>& items)
@@ -92,15 +106,19 @@ QCoro::Task<> TabModel::runSizePings(QPointer<TabModel> tab, std::shared_ptr<Can
         co_await sleeping;
         if (stop->isCancelled() || !tab)
             co_return;
-        const QHash<QUrl, qint64> candidates =
-            sizePingCandidates(tab->items(), tab->sizePingFirstSeen_, clock->date());
-        if (candidates.isEmpty())
-            co_return;
-        QFuture<bool> checking = QtConcurrent::run(&workPool(), sizesChanged, candidates);
-        const bool changed = co_await checking;
+        // A folder of many new files (an archive just unpacked) has a
+        // candidate in every item: they are picked beside the size check,
+        // off the main thread, from the items of now. Whatever replaces the
+        // items stops this loop before the dates picked could be stored.
+        QFuture<PingCheck> checking = QtConcurrent::run(&workPool(), checkPings, tab->items(),
+                                                        tab->sizePingFirstSeen_, clock->date());
+        PingCheck check = co_await checking;
         if (stop->isCancelled() || !tab)
             co_return;
-        if (changed) {
+        tab->sizePingFirstSeen_ = std::move(check.firstSeen);
+        if (!check.pinged)
+            co_return;
+        if (check.changed) {
             tab->refresh();
             interval = 1s;
         } else {

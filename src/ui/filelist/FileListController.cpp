@@ -356,7 +356,10 @@ std::vector<qsizetype> FileListController::tableSelectedRows() const
 
 void FileListController::applySelection(const QSet<QUrl>& urls, bool reveal)
 {
-    const std::vector<qsizetype> rows = rowIndexes(urls);
+    // Showing the tab's rows and selection, the table takes the rows the
+    // tab keeps for them instead of looking every URL up again.
+    const bool tabs = tab_ && urls == tab_->selection() && items_ == tab_->displayItems();
+    const std::vector<qsizetype> rows = tabs ? tab_->selectedRowIndexes() : rowIndexes(urls);
     if (rows != tableSelectedRows()) {
         QItemSelection selection;
         for (size_t at = 0; at < rows.size();) {

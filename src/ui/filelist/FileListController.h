@@ -97,12 +97,12 @@ public:
     // The width of a column, without the room beside it.
     int columnWidth(int section) const;
 
-    // The rows whose item URL is in `urls`, ascending. A few URLs are
-    // looked for row by row until the rows' index of URLs is made, which the
-    // first refresh in place of a listing makes; a big folder's rows are
-    // looked at on the global thread pool, the caller waiting.
+    // The rows whose item URL is in `urls`, ascending. The rows' index of
+    // URLs is made on the first look-up of fewer URLs than half the rows (a
+    // big folder's on the global thread pool, the caller waiting) and kept
+    // until the rows change, so each key that moves the selection looks up
+    // only the rows it names.
     std::vector<qsizetype> rowIndexes(const QSet<QUrl>& urls) const;
-    static constexpr qsizetype kScanLimit = 4;
 
     // Keyboard and mouse, as the table hands them over.
     //

@@ -55,21 +55,6 @@ std::vector<qsizetype> FileListController::rowIndexes(const QSet<QUrl>& urls) co
     std::vector<qsizetype> rows;
     if (urls.isEmpty())
         return rows;
-    if (!rowIndexBuilt_ && urls.size() <= kScanLimit) {
-        // A few URLs are compared with every item, which costs less than
-        // hashing every item's URL for the index.
-        const std::vector<QUrl> wanted(urls.cbegin(), urls.cend());
-        std::vector<std::vector<qsizetype>> found(size_t(chunkCount(items_.size())));
-        inChunks(items_.size(), [&](qsizetype chunk, qsizetype first, qsizetype end) {
-            for (qsizetype row = first; row < end; ++row) {
-                if (std::ranges::find(wanted, items_[row].url) != wanted.end())
-                    found[size_t(chunk)].push_back(row);
-            }
-        });
-        for (const std::vector<qsizetype>& part : found)
-            rows.insert(rows.end(), part.begin(), part.end());
-        return rows;
-    }
     if (urls.size() * 2 >= items_.size()) {
         // Most rows wanted (Select All): one look-up per row, in row order,
         // costs less than searching the index for every URL.

@@ -162,3 +162,102 @@ TEST_F(SelectionTotalsTest, SelectedRowsFollowTheirURLsThroughAReSort)
     EXPECT_EQ(tab->displayItems()[*tab->selectedRows().cbegin()].url, at("e.txt"));
     EXPECT_EQ(tab->selectedItems().first().url, at("e.txt"));
 }
+
+TEST_F(SelectionTotalsTest, OneStepSelectionsAndTheirAftermathKeepFiguresAndRowsOfARecount)
+{
+    auto tab = tabListing(listing());
+    // Each step is held against a recount of the figures and of the selected
+    // rows, which the table takes from the tab instead of looking them up.
+    const auto rowsCounted = [](const TabModel& t) {
+        std::vector<qsizetype> rows;
+        for (qsizetype row = 0; row < t.displayItems().size(); ++row) {
+            if (t.selection().contains(t.displayItems()[row].url))
+                rows.push_back(row);
+        }
+        return rows;
+    };
+    const struct {
+        const char* what;
+        std::function<void(TabModel&)> step;
+    } steps[] = {
+        {"everything in one step", [](TabModel& t) { t.selectAll(); }},
+        {"the same set written again", [](TabModel& t) { t.setSelection(QSet<QUrl>(t.selection())); }},
+        {"one row left of everything", [&](TabModel& t) { t.setSelection({at("c.txt")}); }},
+        {"inverted in one step", [](TabModel& t) { t.invertSelection(); }},
+        {"inverted back", [](TabModel& t) { t.invertSelection(); }},
+        {"everything, then filtered", [](TabModel& t) {
+             t.selectAll();
+             t.setFilter(QStringLiteral("txt"));
+         }},
+        {"inverted while filtered", [](TabModel& t) { t.invertSelection(); }},
+        {"filter cleared", [](TabModel& t) { t.setFilter(QString()); }},
+        {"everything, then refreshed with rows gone, renamed and added",
+         [&](TabModel& t) {
+             t.selectAll();
+             QList<FileItem> next = listing();
+             next.removeAt(1);                   // b.txt gone
+             next[1] = item("renamed.txt", 3000); // c.txt renamed
+             next.append(item("new.txt", 9));
+             t.setItems(next);
+         }},
+        {"everything after the refresh", [](TabModel& t) { t.selectAll(); }},
+        {"the parent row hidden", [](TabModel& t) { t.setShowParentLink(false); }},
+        {"inverted to nothing", [](TabModel& t) { t.invertSelection(); }},
+    };
+    for (const auto& [what, step] : steps) {
+        // Read before each step, so that the step moves kept figures and rows.
+        tab->selectionFigures();
+        tab->selectedRowIndexes();
+        step(*tab);
+        SCOPED_TRACE(what);
+        const SelectionTotals::Figures kept = tab->selectionFigures();
+        const SelectionTotals::Figures counted = recount(*tab);
+        EXPECT_EQ(kept.rows, counted.rows);
+        EXPECT_EQ(kept.bytes, counted.bytes);
+        EXPECT_EQ(kept.files, counted.files);
+        EXPECT_EQ(tab->selectedRowIndexes(), rowsCounted(*tab));
+    }
+}
+
+TEST_F(SelectionTotalsTest, SelectAllAndInvertTellOfOneChangeAndLeaveTheParentRowOut)
+{
+    auto tab = tabListing(listing());
+    tab->setSelection({at("a.txt"), *tab->parentLinkURL()});
+    int changes = 0;
+    QObject::connect(&tab->selectionState(), &TabSelection::selectionChanged, [&] { ++changes; });
+    tab->invertSelection();
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(tab->selection(), (QSet<QUrl>{at("b.txt"), at("c.txt"), at("Docs"), at("App.pkg"), at("e.txt")}));
+    tab->selectAll();
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(tab->selection().size(), listing().size());
+    EXPECT_FALSE(tab->selection().contains(*tab->parentLinkURL()));
+    tab->selectAll();
+    EXPECT_EQ(changes, 2);
+}
+
+TEST_F(SelectionTotalsTest, OneStepSelectionsTakeACollapsedSequenceWithAllItsFrames)
+{
+    QList<FileItem> items = listing();
+    for (const char* frame : {"s_0001.exr", "s_0002.exr", "s_0003.exr"})
+        items.append(item(QString::fromLatin1(frame), 100));
+    auto tab = tabListing(items);
+    tab->setCollapseSequences(true);
+    ASSERT_EQ(tab->fileItemCount(), listing().size() + 1);
+    const QSet<QUrl> frames{at("s_0001.exr"), at("s_0002.exr"), at("s_0003.exr")};
+
+    tab->selectAll();
+    EXPECT_TRUE(tab->selection().contains(frames));
+    EXPECT_EQ(tab->selectionFigures(), recount(*tab));
+    EXPECT_EQ(tab->selectionFigures().rows, listing().size() + 1);
+
+    tab->setSelection({at("a.txt")});
+    tab->invertSelection();
+    EXPECT_TRUE(tab->selection().contains(frames));
+    EXPECT_FALSE(tab->selection().contains(at("a.txt")));
+    EXPECT_EQ(tab->selectionFigures(), recount(*tab));
+
+    tab->invertSelection();
+    EXPECT_EQ(tab->selection(), QSet<QUrl>{at("a.txt")});
+    EXPECT_EQ(tab->selectionFigures(), recount(*tab));
+}
