@@ -31,6 +31,12 @@ public:
         }
         return 0;
     }
+    bool entered()
+    {
+        const std::lock_guard guard(lock_);
+        return entered_;
+    }
+    // Blocks the calling thread: only for jobs that need no event loop.
     bool waitEntered()
     {
         std::unique_lock lock(lock_);

@@ -3,11 +3,10 @@
 #include "core/files/FileFormatting.h"
 #include "platform/Error.h"
 #include "platform/text/Localization.h"
+#include "platform/threads/AnswerOnMainThread.h"
 #include "platform/threads/WorkPool.h"
 
-#include <QFuture>
 #include <QPointer>
-#include <QtConcurrent/QtConcurrentRun>
 
 using namespace Qt::StringLiterals;
 
@@ -33,21 +32,23 @@ void CompareFilesModel::run()
     running_ = true;
     error_.reset();
     Q_EMIT changed();
-    QFuture<Outcome> job = QtConcurrent::run(&workPool(), [left = left_, right = right_, flag] {
-        Outcome outcome;
-        try {
-            outcome.report = FileDiff::compare(left, right, kMaxSamples, *flag);
-        } catch (const Error& failure) {
-            outcome.error = QString::fromUtf8(failure.what());
-        }
-        return outcome;
-    });
-    // Always on a later turn, even for a job over before `then` is attached.
-    job.then(this, [this, flag](Outcome outcome) {
-        QMetaObject::invokeMethod(
-            this, [this, flag, outcome = std::move(outcome)]() mutable { take(flag, std::move(outcome)); },
-            Qt::QueuedConnection);
-    });
+    // The outcome comes back through the application object, so a model
+    // closed meanwhile is simply not told.
+    answerOnMainThread(
+        workPool(),
+        [left = left_, right = right_, flag] {
+            Outcome outcome;
+            try {
+                outcome.report = FileDiff::compare(left, right, kMaxSamples, *flag);
+            } catch (const Error& failure) {
+                outcome.error = QString::fromUtf8(failure.what());
+            }
+            return outcome;
+        },
+        [self = QPointer<CompareFilesModel>(this), flag](Outcome outcome) {
+            if (self)
+                self->take(flag, std::move(outcome));
+        });
 }
 
 void CompareFilesModel::take(const std::shared_ptr<CancelFlag>& flag, Outcome outcome)
