@@ -379,7 +379,6 @@ void CompareFilesPage::follow()
     qDeleteAll(statusLines_->findChildren<ThemeText*>(Qt::FindDirectChildrenOnly));
     for (const QString& text : status.lines) {
         auto* line = new ThemeText({.size = 13, .tracking = true, .ink = dim(), .wraps = true}, text);
-        line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         line->setTextInteractionFlags(Qt::TextSelectableByMouse);
         statusLines_->layout()->addWidget(line);
     }

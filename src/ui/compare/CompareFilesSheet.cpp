@@ -49,8 +49,9 @@ public:
         offset->setFixedWidth(90);
         line->addWidget(offset, 0, Qt::AlignTop);
         for (const QByteArray* bytes : {&sample.left, &sample.right}) {
+            // 300 wide, or as wide as sixteen bytes need in the font at hand.
             auto* cell = new QWidget;
-            cell->setFixedWidth(300);
+            cell->setMinimumWidth(300);
             auto* column = new QVBoxLayout(cell);
             column->setContentsMargins(0, 0, 0, 0);
             column->setSpacing(1);
