@@ -163,13 +163,18 @@ TEST_F(CompareSheetTest, OtherFoldersInThePanesDisableSynchronizeUntilCompared)
     temp.file(u"Other/b.txt"_s, "b");
     CompareSheet& view = open();
     ASSERT_TRUE(view.syncButton().isEnabled());
-    test::HeldCall held(Call::list, temp / u"Other"_s, 1);
+    // What the sheet shows the moment the folders move, before the new
+    // comparison starts: the old result, and no Synchronize for it.
+    int rowsWhenMoved = -1;
+    bool syncWhenMoved = true;
+    QObject::connect(&view.model(), &CompareFolderModel::foldersChanged, &view, [&] {
+        rowsWhenMoved = view.table().model()->rowCount();
+        syncWhenMoved = view.syncButton().isEnabled();
+    });
     state().pane(PaneSide::right).activeTab()->navigate(url(u"Other"_s));
-    ASSERT_TRUE(held.waitEntered());
-    settle();
-    EXPECT_EQ(view.table().model()->rowCount(), 1) << "the old result stays";
-    EXPECT_FALSE(view.syncButton().isEnabled());
-    held.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowsWhenMoved >= 0; }, 5000));
+    EXPECT_EQ(rowsWhenMoved, 1) << "the old result stays";
+    EXPECT_FALSE(syncWhenMoved) << "it belongs to other folders";
     idle();
     EXPECT_TRUE(view.syncButton().isEnabled());
     EXPECT_EQ(view.table().model()->rowCount(), 2);
