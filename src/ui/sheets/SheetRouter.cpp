@@ -5,6 +5,8 @@
 #include "state/AppState.h"
 #include "ui/checksum/ChecksumSheet.h"
 #include "ui/comment/CommentSheet.h"
+#include "ui/compare/CompareFilesSheet.h"
+#include "ui/compare/CompareSheet.h"
 #include "ui/connect/ConnectToServerSheet.h"
 #include "ui/fields/FieldsSheet.h"
 #include "ui/findfiles/FindFilesSheet.h"
@@ -32,6 +34,13 @@ const std::map<SheetKind::Value, Builder>& builders()
         {SheetKind::advancedSelect, [](AppState& app) { return new AdvancedSelectSheet(app); }},
         {SheetKind::batchRename, [](AppState& app) { return new BatchRenameSheet(app); }},
         {SheetKind::comment, [](AppState& app) { return new CommentSheet(app); }},
+        {SheetKind::compare, [](AppState& app) { return new CompareSheet(app); }},
+        // Compare Files compares the state's pair; without one there is no sheet.
+        {SheetKind::compareFiles,
+         [](AppState& app) -> QWidget* {
+             const std::optional<std::pair<QUrl, QUrl>>& pair = app.comparePair();
+             return pair ? new CompareFilesSheet(app, pair->first, pair->second) : nullptr;
+         }},
         {SheetKind::checksum, [](AppState& app) { return new ChecksumSheet(app, nullptr); }},
         {SheetKind::findFiles, [](AppState& app) { return new FindFilesSheet(app, nullptr); }},
         {SheetKind::connectServer, [](AppState& app) { return new ConnectToServerSheet(app, nullptr); }},

@@ -5,6 +5,8 @@
 #include "state/AppState.h"
 #include "ui/sheets/SheetRouter.h"
 #include "ui/checksum/ChecksumPage.h"
+#include "ui/compare/CompareFilesPage.h"
+#include "ui/compare/ComparePage.h"
 #include "ui/connect/ConnectToServerSheet.h"
 #include "ui/duplicates/DuplicatesView.h"
 #include "ui/fields/FieldsSheet.h"
@@ -43,6 +45,14 @@ std::map<Kind::Value, Builder>& rows()
         // The checksum tool hashes the tab's sources and saves beside its host.
         {Kind::checksum, [](const Context& context) -> QWidget* {
              return new ChecksumPage(context.app, context.tool);
+         }},
+        // The folder comparison compares its source tab with its host.
+        {Kind::compare, [](const Context& context) -> QWidget* { return new ComparePage(context.app, context.tool); }},
+        // The file comparison compares the tab's pair, else its first two
+        // sources; without either the page stays empty.
+        {Kind::compareFiles, [](const Context& context) -> QWidget* {
+             const std::optional<std::pair<QUrl, QUrl>> pair = comparePair(context.tool);
+             return pair ? new CompareFilesPage(context.app, context.tool, pair->first, pair->second) : nullptr;
          }},
         // The connect sheet's page closes its tab and opens the server in
         // the tab it was opened from.

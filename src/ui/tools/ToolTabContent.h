@@ -26,7 +26,8 @@ class TabModel;
 //   whose view is built (ToolViews::available) builds the sheet's view
 //   (SheetRouter); else none, and the tab shows an empty page. Today's
 //   rows: advancedSelect (AdvancedSelectPage), allTools (AllToolsView),
-//   batchRename (BatchRenamePage), checksum (ChecksumPage),
+//   batchRename (BatchRenamePage), checksum (ChecksumPage), compare
+//   (ComparePage), compareFiles (CompareFilesPage over comparePair),
 //   duplicates (DuplicatesView over duplicateRoots), findFiles (FindFilesSheet
 //   with its tool), connectServer (ConnectToServerSheet with its tool, the
 //   page layout), fields (FieldsSheet with its tool), sizeMap (SizeMapView

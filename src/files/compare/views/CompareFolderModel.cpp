@@ -16,9 +16,11 @@
 #include "files/compare/views/ActionSummary.h"
 #include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
+#include "platform/threads/AnswerOnMainThread.h"
 #include "platform/threads/WorkPool.h"
 #include "state/AppState.h"
 
+#include <QCoreApplication>
 #include <QCoroFuture>
 #include <QScopeGuard>
 #include <QThread>
@@ -343,7 +345,9 @@ void CompareFolderModel::runCompare()
     const std::shared_ptr<const CloudSync::CloudPlaceholders> placeholders = app_.cloudPlaceholders();
     const auto throttle = std::make_shared<StepThrottle>(app_.sharedClock(), kContentInterval, false);
     QPointer<CompareFolderModel> self(this);
-    QFuture<ComparedPair> job = QtConcurrent::run(&workPool(), [=] {
+    // Results come back through the application object: a future's
+    // continuation on a model destroyed meanwhile posts to a dead object.
+    answerOnMainThread(workPool(), [=] {
         ComparedPair pair;
         pair.left = left;
         pair.right = right;
@@ -364,7 +368,7 @@ void CompareFolderModel::runCompare()
                     if (!throttle->pass(done, total) || !self)
                         return;
                     QMetaObject::invokeMethod(
-                        self.data(),
+                        QCoreApplication::instance(),
                         [self, flag, progress = ContentProgress{done, total, name}] {
                             if (!self || flag->isCancelled() || self->contentProgress_ == progress)
                                 return;
@@ -377,13 +381,9 @@ void CompareFolderModel::runCompare()
         };
         pair.entries = FolderCompare::compare(leftItems, rightItems, options);
         return pair;
-    });
-    // A job that is over before `then` is attached would hand its result in
-    // at once, inside this call; it always comes on a later turn instead.
-    job.then(this, [this, flag](ComparedPair pair) {
-        QMetaObject::invokeMethod(
-            this, [this, flag, pair = std::move(pair)]() mutable { takeResult(*flag, std::move(pair)); },
-            Qt::QueuedConnection);
+    }, [self, flag](ComparedPair pair) {
+        if (self)
+            self->takeResult(*flag, std::move(pair));
     });
 }
 
@@ -443,11 +443,12 @@ void CompareFolderModel::refreshPreview()
     // thread like the lock checks after it.
     const ComparedPair pair = *comparedPair_;
     const bool mirror = mirror_ && direction_ != SyncDirection::bidirectional;
-    QFuture<QList<Action>> planning = QtConcurrent::run(
-        &workPool(), [pair, direction = direction_, mirror] { return FolderCompare::plan(pair, direction, mirror); });
-    planning.then(this, [this, key](const QList<Action>& actions) {
-        QMetaObject::invokeMethod(this, [this, key, actions] { takePreview(key, actions); }, Qt::QueuedConnection);
-    });
+    answerOnMainThread(
+        workPool(), [pair, direction = direction_, mirror] { return FolderCompare::plan(pair, direction, mirror); },
+        [self = QPointer<CompareFolderModel>(this), key](const QList<Action>& actions) {
+            if (self)
+                self->takePreview(key, actions);
+        });
 }
 
 void CompareFolderModel::setPreviewActions(const QList<Action>& actions)
@@ -463,19 +464,14 @@ void CompareFolderModel::takePreview(const PreviewKey& key, const QList<Action>&
     if (previewKey_ != key)
         return;
     setPreviewActions(actions);
-    QFuture<QHash<QString, QString>> check =
-        QtConcurrent::run(&checkPool(), [actions] { return FolderCompare::blockedActions(actions); });
-    check.then(this, [this, key](const QHash<QString, QString>& blocked) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, key, blocked] {
-                if (previewKey_ != key || blocked == lockedRows_)
-                    return;
-                lockedRows_ = blocked;
-                Q_EMIT lockedRowsChanged();
-            },
-            Qt::QueuedConnection);
-    });
+    answerOnMainThread(
+        checkPool(), [actions] { return FolderCompare::blockedActions(actions); },
+        [self = QPointer<CompareFolderModel>(this), key](const QHash<QString, QString>& blocked) {
+            if (!self || self->previewKey_ != key || blocked == self->lockedRows_)
+                return;
+            self->lockedRows_ = blocked;
+            Q_EMIT self->lockedRowsChanged();
+        });
 }
 
 QCoro::Task<> CompareFolderModel::synchronize()
