@@ -7,6 +7,7 @@
 #include "remote/transfers/DirectTransferCenter.h"
 #include "remote/transfers/TransferLog.h"
 #include "search/indexer/BackgroundIndexer.h"
+#include "ui/panes/WorkCopyBar.h"
 #include "ui/preview/QuickLook.h"
 
 #include <QGuiApplication>
@@ -40,6 +41,7 @@ void LaunchSequence::run()
     applyStoredAppearance();
     state.setPrompter(&window_.prompter());
     QuickLook::install(state);
+    state.setSyncFolderHandler([](AppState& app) { WorkCopyBar::synchronizeFolder(app); });
     window_.raise();
     window_.activateWindow();
     lookAtInstalledModels(OllamaClient::base(state.d()));

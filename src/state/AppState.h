@@ -597,6 +597,11 @@ public:
     void setQuickLookFollowHandler(QuickLookHandler handler) { quickLookFollowHandler_ = std::move(handler); }
     const SequencePlayerHandler& sequencePlayerHandler() const { return sequencePlayerHandler_; }
     void setSequencePlayerHandler(SequencePlayerHandler handler) { sequencePlayerHandler_ = std::move(handler); }
+    // Starts Synchronize Folder (its chooser and work copy are the views');
+    // none until installed, and then a command asking for it is refused.
+    using SyncFolderHandler = std::function<void(AppState&)>;
+    const SyncFolderHandler& syncFolderHandler() const { return syncFolderHandler_; }
+    void setSyncFolderHandler(SyncFolderHandler handler) { syncFolderHandler_ = std::move(handler); }
     // The font manager's entries of the file menu: given the menu and the
     // selected URLs, it appends its entries when they hold fonts. None until
     // the font manager installs it; the menu then has no font entries.
@@ -1308,6 +1313,7 @@ private:
     QuickLookHandler quickLookHandler_;
     QuickLookHandler quickLookFollowHandler_;
     SequencePlayerHandler sequencePlayerHandler_;
+    SyncFolderHandler syncFolderHandler_;
     FontMenuEntries fontMenuEntries_;
     std::unique_ptr<ServerActions> serverActions_ = ServerActions::unavailable();
     OperationJournal* journal_ = &OperationJournal::shared();

@@ -128,6 +128,11 @@ AppState* PaneCommandTarget::openTool(Agent::OpenTarget target, const QList<QUrl
     case T::fontManager: app.setShowFontManager(true); break;
     case T::callNotes: app.setSheet(SheetKind::callNotes); break;
     case T::syncFolder:
+        if (app.syncFolderHandler()) {
+            app.syncFolderHandler()(app);
+            break;
+        }
+        [[fallthrough]];
     case T::slideshow:
     case T::screenshot:
     case T::recordScreen: {

@@ -91,5 +91,24 @@ TEST_F(PaneCommandTargetTest, AGoneStateAnswersNone)
     EXPECT_EQ(target.openTool(Agent::OpenTarget::journal, {}, std::nullopt), nullptr);
 }
 
+TEST_F(PaneCommandTargetTest, SynchronizeFolderGoesToTheInstalledFlowElseIsRefused)
+{
+    showShots();
+    const PaneCommandTarget target(state(), PaneSide::right);
+    target.openTool(Agent::OpenTarget::syncFolder, {}, std::nullopt);
+    ASSERT_TRUE(state().notice());
+    EXPECT_EQ(state().notice()->text, QStringLiteral("Synchronize Folder isn't available in this version yet."));
+
+    int started = 0;
+    state().setSyncFolderHandler([&](AppState& app) {
+        EXPECT_EQ(&app, &state());
+        ++started;
+    });
+    state().setNotice(std::nullopt);
+    target.openTool(Agent::OpenTarget::syncFolder, {}, std::nullopt);
+    EXPECT_EQ(started, 1);
+    EXPECT_FALSE(state().notice());
+}
+
 } // namespace
 } // namespace tarnwick
