@@ -43,10 +43,14 @@ private:
     std::optional<QSet<QString>> attributeNames(const QByteArray& bytes);
     // The kind text of the values read (none: nothing could be read).
     QString kindText(const FileResources::Values* values, bool isDirectory);
+    // The lower-case extension of the name, shared by every item this reader
+    // gives it: a folder of many files holds only a few extensions.
+    QString extension(const QString& lastComponent);
 
     FileResources resources_;
     // In front of FileItem's shared cache, also holding the types that have none.
     QHash<QString, std::optional<QString>> kindTexts_;
+    QSet<QString> extensions_;
     QString folderKind_;                // the fallbacks, localised once
     QString documentKind_;
     std::atomic<bool>& attributesRefused_;
