@@ -54,6 +54,13 @@ FileItem FileItemReader::readEntry(const QString& folder, const QByteArray& fold
                  resources_.readEntry(bytes, folder, nameText));
 }
 
+FileItem FileItemReader::member(const Archive::Entry& entry, const QUrl& url, std::optional<qint64> size,
+                               bool isSymlink)
+{
+    return FileItem(entry, url, size, isSymlink, memberTypes_,
+                    [this](const FileResources::Values& values) { return kindText(&values, false); });
+}
+
 FileItem FileItemReader::build(const QUrl& url, const QString& path, const QByteArray& bytes,
                                const QString& lastComponent,
                                const std::optional<FileResources::Values>& readValues)
