@@ -101,8 +101,10 @@ void BM_PreviewOfSelectThenTag(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kFiles);
 }
 
-BENCHMARK(BM_MatchOfTheFolder)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PreviewOfSelectThenTag)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The CPU column counts every thread: the preview does its work on the pool
+// and its own thread mostly waits.
+BENCHMARK(BM_MatchOfTheFolder)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_PreviewOfSelectThenTag)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 } // namespace
 

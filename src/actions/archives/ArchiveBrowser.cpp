@@ -3,6 +3,7 @@
 #include "actions/archives/ArchiveError.h"
 #include "actions/archives/ArchiveListing.h"
 #include "actions/archives/ArchiveVersion.h"
+#include "core/files/FileItemReader.h"
 #include "platform/files/NativePath.h"
 
 #include <QMutex>
@@ -154,12 +155,11 @@ QList<FileItem> items(const QUrl& url)
         throw Archive::ArchiveError::notReadable(lastComponent(url));
     const QList<Archive::Entry> children = childEntries(inner, tree);
     const QString archivePath = localPath(archive) + u'/';
-    ContentTypes types;
-    return FileItem::made(children.size(), [&](qsizetype index) {
+    return FileItem::made(children.size(), [&](FileItemReader& reader, qsizetype index) {
         const Archive::Entry& child = children[index];
         const std::optional<qint64> size =
             child.isDirectory ? std::optional<qint64>(folderSize(child.path, tree)) : std::nullopt;
-        return FileItem(child, fileURL(archivePath + child.path), size, false, types);
+        return reader.member(child, fileURL(archivePath + child.path), size, false);
     });
 }
 

@@ -131,6 +131,13 @@ bool Simulation::exists(const QString& itemKey, bool onDisk) const
     return existsAsPlanned(*this, itemKey, [&] { return onDisk; });
 }
 
+bool Simulation::existsAsListed(const QUrl& url) const
+{
+    if (created.isEmpty() && gone.isEmpty())
+        return true;
+    return exists(key(url), true);
+}
+
 bool Simulation::isFolder(const QUrl& url) const
 {
     // With nothing planned or removed the disk alone answers, without the

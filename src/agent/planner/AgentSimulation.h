@@ -49,6 +49,10 @@ struct Simulation {
     // already (whether an entry is on disk; lookAt), so that a preview reads
     // each entry once.
     bool exists(const QString& itemKey, bool onDisk) const;
+    // The existence answer for an entry the caller found on disk (a listing
+    // read it): the disk is not asked again, and no key is made while
+    // nothing is planned or removed.
+    bool existsAsListed(const QUrl& url) const;
     bool isFolder(const QString& itemKey, const EntryLook& look) const;
     bool isFile(const QUrl& url) const { return exists(url) && !isFolder(url); }
 

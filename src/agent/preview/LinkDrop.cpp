@@ -11,9 +11,9 @@ using namespace Qt::StringLiterals;
 
 namespace tarnwick::Agent {
 
-QList<QUrl> droppingLinks(Preview& preview, QList<QUrl> outputs)
+QList<QUrl> droppingLinks(Preview& preview, QList<QUrl> outputs, const ListedStatuses& listed)
 {
-    KeptTargets kept = droppingSymlinks(preview.targets, preview.step.tool);
+    KeptTargets kept = droppingSymlinks(preview.targets, preview.step.tool, listed);
     if (kept.dropped == 0)
         return outputs;
     outputs = outputs == preview.targets ? kept.kept : nonLinks(outputs);

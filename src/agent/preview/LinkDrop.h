@@ -1,6 +1,7 @@
 #pragma once
 
 #include "agent/preview/AgentPreview.h"
+#include "agent/services/AgentFolderItems.h"
 
 #include <QList>
 #include <QUrl>
@@ -12,7 +13,8 @@ namespace tarnwick::Agent {
 // the links leave the preview's targets, the tags proposed for them and
 // `outputs`, and one "n links (…)" line joins `skipped`. Gives back what
 // is left of `outputs`; any other step keeps everything. Outputs that are
-// the targets are not examined twice. Reads the disk (lstat).
-QList<QUrl> droppingLinks(Preview& preview, QList<QUrl> outputs);
+// the targets are not examined twice. Reads the disk (lstat) for targets
+// not in `listed`, the statuses a listing of this preview read.
+QList<QUrl> droppingLinks(Preview& preview, QList<QUrl> outputs, const ListedStatuses& listed = {});
 
 } // namespace tarnwick::Agent

@@ -34,7 +34,7 @@ QList<QUrl> closeStep(const Step& step, Preview& preview, QList<QUrl> outputs, P
         }
     }
     preview.destinationLink = preview.destination && isSymbolicLink(*preview.destination);
-    outputs = droppingLinks(preview, std::move(outputs));
+    outputs = droppingLinks(preview, std::move(outputs), run.listed);
     preview.outputs = outputs;
     preview.cloudOnly = CloudOnly::scan(preview, context, kCloudOnlyScanLimit, run.countedCloudOnly, run.origins);
     preview.confirm = targetDescription(preview, context);

@@ -4,6 +4,7 @@
 #include "agent/planner/AgentSimulation.h"
 #include "agent/planner/AgentStep.h"
 #include "agent/preview/AgentPreview.h"
+#include "agent/services/AgentFolderItems.h"
 
 #include <QCoro/QCoroTask>
 
@@ -38,6 +39,10 @@ struct PreviewRun {
     QList<QUrl> newFolders;          // folders a create-folders step made at a place
     QHash<QString, QUrl> origins;    // planned place → the file on disk now
     QSet<QString> countedCloudOnly;  // cloud-only files a step already reported
+    // What the matches so far read of the files they found: a later step
+    // handed those files learns from it whether each is still there and
+    // whether it is a link, without a second look at every one.
+    ListedStatuses listed;
 };
 
 // What a tool's preview hands on to the next step.

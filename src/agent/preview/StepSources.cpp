@@ -22,11 +22,13 @@ using namespace Qt::StringLiterals;
 namespace tarnwick::Agent {
 namespace {
 
-QList<QUrl> existing(const QList<QUrl>& urls, const Simulation& simulation)
+// The URLs that exist as the plan leaves things; those a match of this
+// preview listed are known to be on disk.
+QList<QUrl> existing(const QList<QUrl>& urls, const Simulation& simulation, const ListedStatuses& listed = {})
 {
     QList<QUrl> kept;
     for (const QUrl& url : urls) {
-        if (simulation.exists(url))
+        if (listed.contains(url) ? simulation.existsAsListed(url) : simulation.exists(url))
             kept.append(url);
     }
     return kept;
@@ -96,7 +98,7 @@ void previousTargets(const PreviewRun& run, Preview& preview)
         preview.problem = localized(u"There are no files from the previous step."_s);
         return;
     }
-    preview.targets = existing(run.previousOutputs, run.simulation);
+    preview.targets = existing(run.previousOutputs, run.simulation, run.listed);
 }
 
 bool looksInside(const Step& step, const QList<Step>& steps, const Simulation& simulation)
@@ -111,9 +113,10 @@ bool looksInside(const Step& step, const QList<Step>& steps, const Simulation& s
     }
 }
 
-void folderMatch(const Step& step, const QList<Step>& steps, const Context& context, const Simulation& simulation,
+void folderMatch(const Step& step, const QList<Step>& steps, const Context& context, PreviewRun& run,
                  Preview& preview)
 {
+    const Simulation& simulation = run.simulation;
     std::optional<QUrl> folder = simulation.here;
     if (looksInside(step, steps, simulation)) {
         folder = destination(context, step, simulation);
@@ -126,7 +129,7 @@ void folderMatch(const Step& step, const QList<Step>& steps, const Context& cont
         preview.problem = localized(u"Open a folder first — there's nowhere to look."_s);
         return;
     }
-    preview.targets = matchingFilesIn(*folder, step.match, simulation, context.now, preview.problem);
+    preview.targets = matchingFilesIn(*folder, step.match, simulation, context.now, preview.problem, &run.listed);
     if (isBroad(step.match) && !preview.targets.isEmpty() && step.tool != Tool::organize) {
         preview.warning = localized(u"All %1 in “%2”."_s)
                               .arg(counted(preview.targets.size(), u"item"_s), itemName(*folder));
@@ -175,7 +178,7 @@ QString indexQuery(const Match& match)
 }
 
 QCoro::Task<> resolveSources(const Step& step, const QList<Step>& steps, const Context& context,
-                             const PreviewRun& run, Preview& preview)
+                             PreviewRun& run, Preview& preview)
 {
     if (step.source == Source::previous && run.afterCheck)
         preview.afterCheck = true;
@@ -200,7 +203,7 @@ QCoro::Task<> resolveSources(const Step& step, const QList<Step>& steps, const C
         case Source::selection: selectionTargets(step, context, simulation, preview); break;
         case Source::previous: previousTargets(run, preview); break;
         case Source::match:
-        case Source::none: folderMatch(step, steps, context, simulation, preview); break;
+        case Source::none: folderMatch(step, steps, context, run, preview); break;
         }
         postFilters(step, context, simulation, preview);
     });

@@ -23,14 +23,15 @@ namespace tarnwick::Agent {
 // step's source, as the plan so far leaves the folders (`run`: the
 // simulated state, the previous outputs, the earlier-work and after-check
 // marks), then narrows the targets of a tool that works on files by the
-// match's exclusions and version choice. Everything that reads the disk runs
+// match's exclusions and version choice. A match adds what its listing read
+// of the files it found to the run's `listed`. Everything that reads the disk runs
 // on the global thread pool, so the caller's thread (the main one) never
 // waits on a listing; the coroutine resumes on the caller's thread and
 // suspends there for the visual index's searcher. The arguments must
 // outlive the task. Never throws: a failure is the preview's problem, and
 // then the targets are empty.
 QCoro::Task<> resolveSources(const Step& step, const QList<Step>& steps, const Context& context,
-                             const PreviewRun& run, Preview& preview);
+                             PreviewRun& run, Preview& preview);
 
 // Whether another step of the plan (one that differs in any field) moves,
 // copies or creates folders into a folder whose name equals this step's

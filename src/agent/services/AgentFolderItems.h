@@ -4,6 +4,7 @@
 #include "platform/files/FileSystem.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QStringView>
 #include <QUrl>
@@ -43,6 +44,11 @@ struct ListedItem {
     QString name;
     EntryStatus status;
 };
+
+// What a listing read of the entries it found, by their URLs: handed on
+// with them, so that a later look at the same entries within one preview
+// asks the disk no second time.
+using ListedStatuses = QHash<QUrl, EntryStatus>;
 
 // folderItems with what was read of each item, in the same order. The deep
 // listing reads folders side by side on the listing threads; the order and

@@ -150,8 +150,7 @@ void keepIf(QList<Candidate>& files, const std::function<bool(const Candidate&)>
 
 // Filters 8 to 10 look into contents; none of their searches runs here yet,
 // so such a match gives no files rather than every file it would narrow.
-QList<QUrl> contentFilters(const QList<Candidate>& candidates, const Match& match,
-                           std::optional<QString>& warning)
+QList<Candidate> contentFilters(QList<Candidate> candidates, const Match& match, std::optional<QString>& warning)
 {
     if (!match.text.isEmpty()) {
         warning = localized("Searching inside documents isn't available here.");
@@ -165,6 +164,11 @@ QList<QUrl> contentFilters(const QList<Candidate>& candidates, const Match& matc
                                 "Settings ▸ Tools ▸ Semantic search.");
         return {};
     }
+    return candidates;
+}
+
+QList<QUrl> urlsOf(const QList<Candidate>& candidates)
+{
     QList<QUrl> files;
     files.reserve(candidates.size());
     for (const Candidate& candidate : candidates)
@@ -188,8 +192,8 @@ bool nameMatches(const QString& pattern, const QString& name)
 
 namespace {
 
-QList<QUrl> evaluated(QList<Candidate> files, const Match& match, const Simulation& simulation,
-                      const QDateTime& now, std::optional<QString>& warning)
+QList<Candidate> evaluated(QList<Candidate> files, const Match& match, const Simulation& simulation,
+                           const QDateTime& now, std::optional<QString>& warning)
 {
     const Patterns patterns = splitNames(match.names);
 
@@ -257,7 +261,7 @@ QList<QUrl> evaluated(QList<Candidate> files, const Match& match, const Simulati
         });
     }
 
-    return contentFilters(files, match, warning);
+    return contentFilters(std::move(files), match, warning);
 }
 
 } // namespace
@@ -270,12 +274,12 @@ QList<QUrl> matchingFiles(const QList<QUrl>& candidates, const Match& match,
     files.reserve(candidates.size());
     for (const QUrl& url : candidates)
         files.append(Candidate(url, itemName(url)));
-    return evaluated(std::move(files), match, simulation, now, warning);
+    return urlsOf(evaluated(std::move(files), match, simulation, now, warning));
 }
 
 QList<QUrl> matchingFilesIn(const QUrl& folder, const Match& match,
                             const Simulation& simulation, const QDateTime& now,
-                            std::optional<QString>& warning)
+                            std::optional<QString>& warning, ListedStatuses* statuses)
 {
     QList<ListedItem> listed = listedItems(folder, match.subfolders);
     // Before any step has changed something, what was just listed exists.
@@ -294,7 +298,15 @@ QList<QUrl> matchingFilesIn(const QUrl& folder, const Match& match,
             if (!keys.contains(Simulation::key(item)))
                 candidates.append(Candidate(item, itemName(item)));
     }
-    return evaluated(std::move(candidates), match, simulation, now, warning);
+    const QList<Candidate> kept = evaluated(std::move(candidates), match, simulation, now, warning);
+    if (statuses) {
+        statuses->reserve(statuses->size() + kept.size());
+        for (const Candidate& file : kept) {
+            if (file.listed)
+                statuses->insert(file.url, *file.listed);
+        }
+    }
+    return urlsOf(kept);
 }
 
 } // namespace tarnwick::Agent

@@ -2,6 +2,7 @@
 
 #include "agent/planner/AgentMatch.h"
 #include "agent/planner/AgentSimulation.h"
+#include "agent/services/AgentFolderItems.h"
 
 #include <QDateTime>
 #include <QList>
@@ -29,9 +30,11 @@ QList<QUrl> matchingFiles(const QList<QUrl>& candidates, const Match& match,
 // The same on the folder's listing (folderItems, recursive with
 // `subfolders`), less what earlier steps removed, followed by what they
 // create in it (directly, or at any depth with `subfolders`), by path.
+// `listed`, when given, receives the status the listing read of each file
+// returned that is on disk (not of those only planned).
 QList<QUrl> matchingFilesIn(const QUrl& folder, const Match& match,
                             const Simulation& simulation, const QDateTime& now,
-                            std::optional<QString>& warning);
+                            std::optional<QString>& warning, ListedStatuses* listed = nullptr);
 
 // Whether the pattern matches the file name, both lower-cased: a pattern
 // with "*" or "?" as fnmatch(3) without flags against the whole name; any

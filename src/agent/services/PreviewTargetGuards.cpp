@@ -57,13 +57,14 @@ bool isSymbolicLink(const QUrl& url)
     return status && status->type == EntryStatus::Type::link;
 }
 
-KeptTargets droppingSymlinks(const QList<QUrl>& targets, Tool tool)
+KeptTargets droppingSymlinks(const QList<QUrl>& targets, Tool tool, const ListedStatuses& listed)
 {
     if (!dropsSymlinks(tool))
         return {targets, 0};
     KeptTargets result;
     for (const QUrl& target : targets) {
-        if (isSymbolicLink(target))
+        const auto read = listed.constFind(target);
+        if (read != listed.cend() ? read->type == EntryStatus::Type::link : isSymbolicLink(target))
             ++result.dropped;
         else
             result.kept.append(target);

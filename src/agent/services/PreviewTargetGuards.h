@@ -5,6 +5,7 @@
 #include "agent/planner/AgentSimulation.h"
 #include "agent/planner/AgentStep.h"
 #include "agent/planner/AgentTool.h"
+#include "agent/services/AgentFolderItems.h"
 #include "platform/files/FileSystem.h"
 
 #include <QList>
@@ -39,8 +40,9 @@ bool dropsSymlinks(Tool tool);
 
 // For tag, untag, comment, set_field and auto_tag, the targets without the
 // symbolic links (a link is never given metadata meant for what it points
-// to); any other tool gets them all back.
-KeptTargets droppingSymlinks(const QList<QUrl>& targets, Tool tool);
+// to); any other tool gets them all back. A target in `listed` is told by
+// the status read there, any other by the disk.
+KeptTargets droppingSymlinks(const QList<QUrl>& targets, Tool tool, const ListedStatuses& listed = {});
 
 struct LockedSplit {
     QList<QUrl> unlocked;

@@ -105,6 +105,15 @@ FileItem::FileItem(const QUrl& url)
 
 FileItem::FileItem(const Archive::Entry& entry, const QUrl& url, std::optional<qint64> size,
                    bool isSymlink, ContentTypes& types)
+    : FileItem(entry, url, size, isSymlink, types, [](const FileResources::Values& values) {
+          return kindText(values).value_or(fallbackKind(false));
+      })
+{
+}
+
+FileItem::FileItem(const Archive::Entry& entry, const QUrl& url, std::optional<qint64> size,
+                   bool isSymlink, ContentTypes& types,
+                   const std::function<QString(const FileResources::Values&)>& kindOf)
     : url(url), isSymlink(isSymlink)
 {
     name = entry.name();
@@ -124,7 +133,7 @@ FileItem::FileItem(const Archive::Entry& entry, const QUrl& url, std::optional<q
     // type would otherwise read the same slow description for each.
     FileResources::Values values;
     values.contentType = type;
-    kind = kindText(values).value_or(fallbackKind(false));
+    kind = kindOf(values);
     isImage = type && type->isImage;
     isVideo = type && type->isMovie;
     isDocument = type && (type->isPDF || type->isPresentation);
@@ -144,9 +153,9 @@ QList<FileItem> FileItem::itemsIn(const QString& folder, const DirectoryNames& n
     });
 }
 
-QList<FileItem> FileItem::made(qsizetype count, const std::function<FileItem(qsizetype)>& make)
+QList<FileItem> FileItem::made(qsizetype count, const std::function<FileItem(FileItemReader&, qsizetype)>& make)
 {
-    return readItems(count, [&](FileItemReader&, qsizetype index) { return make(index); });
+    return readItems(count, [&](FileItemReader& reader, qsizetype index) { return make(reader, index); });
 }
 
 int FileItem::listingWorkerCount(qsizetype count, int activeProcessors)

@@ -19,6 +19,8 @@
 
 namespace tarnwick {
 
+class FileItemReader;
+
 // The earliest representable date (0001-01-01 00:00 UTC): marks a date that
 // could not be read.
 const QDateTime& distantPast();
@@ -75,6 +77,11 @@ struct FileItem {
     // members spares asking the slow database for each.
     FileItem(const Archive::Entry& entry, const QUrl& url, std::optional<qint64> size,
              bool isSymlink, ContentTypes& types);
+    // The same with the kind text of a file's type from `kindOf`, given the
+    // values of its type (the fallback kind when the type has no text).
+    FileItem(const Archive::Entry& entry, const QUrl& url, std::optional<qint64> size,
+             bool isSymlink, ContentTypes& types,
+             const std::function<QString(const FileResources::Values&)>& kindOf);
 
     // One item per URL, in the order given. Lists of kParallelListing or more
     // are read by the calling thread with up to kMostListingWorkers - 1
@@ -85,10 +92,10 @@ struct FileItem {
     // text), in their order: equal to the items of their URLs, read the same
     // way in parallel, without a URL to take apart for each.
     static QList<FileItem> itemsIn(const QString& folder, const DirectoryNames& names);
-    // `count` items made by `make(index)` without the disk (an archive's
-    // members), in parallel as a folder's items are read; `make` runs on
-    // several threads at once.
-    static QList<FileItem> made(qsizetype count, const std::function<FileItem(qsizetype)>& make);
+    // `count` items made by `make(reader, index)` without the disk (an
+    // archive's members), in parallel as a folder's items are read; `make`
+    // runs on several threads at once, each worker with its own reader.
+    static QList<FileItem> made(qsizetype count, const std::function<FileItem(FileItemReader&, qsizetype)>& make);
 
     static constexpr qsizetype kParallelListing = 500;
     static constexpr int kMostListingWorkers = 8;

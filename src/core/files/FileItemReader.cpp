@@ -54,6 +54,13 @@ FileItem FileItemReader::readEntry(const QString& folder, const QByteArray& fold
                  resources_.readEntry(bytes, folder, nameText));
 }
 
+FileItem FileItemReader::member(const Archive::Entry& entry, const QUrl& url, std::optional<qint64> size,
+                               bool isSymlink)
+{
+    return FileItem(entry, url, size, isSymlink, memberTypes_,
+                    [this](const FileResources::Values& values) { return kindText(&values, false); });
+}
+
 FileItem FileItemReader::build(const QUrl& url, const QString& path, const QByteArray& bytes,
                                const QString& lastComponent,
                                const std::optional<FileResources::Values>& readValues)
@@ -87,7 +94,7 @@ FileItem FileItemReader::build(const QUrl& url, const QString& path, const QByte
     item.dateAdded = values.addedToDirectoryDate;
 
     item.kind = kindText(readValues ? &values : nullptr, item.isDirectory);
-    item.ext = pathExtension(lastComponent).toLower();
+    item.ext = extension(lastComponent);
 
     const std::optional<QSet<QString>> attributeNames = this->attributeNames(bytes);
     item.tags = finderTags(path, attributeNames);
@@ -112,6 +119,12 @@ std::optional<QSet<QString>> FileItemReader::attributeNames(const QByteArray& by
         return QSet<QString>();
     }
     return std::move(listed.names);
+}
+
+QString FileItemReader::extension(const QString& lastComponent)
+{
+    const QString ext = pathExtension(lastComponent).toLower();
+    return *extensions_.insert(ext);
 }
 
 QString FileItemReader::kindText(const FileResources::Values* values, bool isDirectory)

@@ -33,6 +33,12 @@ public:
     // without taking that URL apart again.
     FileItem readEntry(const QString& folder, const QByteArray& folderBytes, QByteArrayView name);
 
+    // A member of an archive, as FileItem(entry, url, size, isSymlink, types)
+    // makes it, with this reader's own type lookups and kind texts: the
+    // workers that make a big archive folder's items then wait on no lock
+    // that the others hold.
+    FileItem member(const Archive::Entry& entry, const QUrl& url, std::optional<qint64> size, bool isSymlink);
+
 private:
     // The item at `path` (text, no trailing "/"), whose bytes are `bytes` and
     // whose name as shown is `lastComponent`, from the values read there
@@ -43,10 +49,15 @@ private:
     std::optional<QSet<QString>> attributeNames(const QByteArray& bytes);
     // The kind text of the values read (none: nothing could be read).
     QString kindText(const FileResources::Values* values, bool isDirectory);
+    // The lower-case extension of the name, shared by every item this reader
+    // gives it: a folder of many files holds only a few extensions.
+    QString extension(const QString& lastComponent);
 
     FileResources resources_;
+    ContentTypes memberTypes_;
     // In front of FileItem's shared cache, also holding the types that have none.
     QHash<QString, std::optional<QString>> kindTexts_;
+    QSet<QString> extensions_;
     QString folderKind_;                // the fallbacks, localised once
     QString documentKind_;
     std::atomic<bool>& attributesRefused_;

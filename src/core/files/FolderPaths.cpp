@@ -4,6 +4,8 @@
 #include "platform/files/FileResources.h"
 #include "platform/files/NativePath.h"
 
+#include <QStringBuilder>
+
 namespace tarnwick {
 
 QUrl standardizedFileURL(const QUrl& url)
@@ -49,7 +51,12 @@ QString withoutTrailingSlashes(QString path)
 
 QString childPath(const QString& folder, const QString& name)
 {
-    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+    // Built at its exact length: a listing's items keep these paths in their
+    // URLs, and appending to a copy of the folder would leave each with room
+    // for as many characters again.
+    if (folder.endsWith(u'/'))
+        return folder % name;
+    return folder % QLatin1Char('/') % name;
 }
 
 QUrl childURL(const QUrl& folder, const QString& name)

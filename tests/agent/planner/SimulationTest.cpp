@@ -108,6 +108,35 @@ TEST_F(SimulationTest, CreatedAndRemovedItemsAreReportedAndCreatedWins)
     EXPECT_TRUE(simulation.isFolder(at(u"Dest/Pics"_s)));
 }
 
+
+// An entry a listing found answers as the plan leaves it without the disk
+// being asked again: the listing may have seen it before the entry went
+// (here it never was on disk), so only the records decide.
+TEST_F(SimulationTest, AListedEntryExistsUnlessThePlanTookItOrAFolderAboveItAway)
+{
+    const QUrl listed = at(u"Shots/a.jpg"_s);
+    EXPECT_TRUE(simulation.existsAsListed(listed));
+    EXPECT_FALSE(simulation.exists(listed));
+
+    const struct {
+        const char* what;
+        void (*plan)(Simulation&, const QUrl& item, const QUrl& folder);
+        bool exists;
+    } cases[] = {
+        {"another entry went", [](Simulation& s, const QUrl&, const QUrl& folder) { s.noteGone(folder.resolved(QUrl(u"b.jpg"_s))); }, true},
+        {"another entry was made", [](Simulation& s, const QUrl&, const QUrl& folder) { s.noteCreated(folder.resolved(QUrl(u"c.jpg"_s))); }, true},
+        {"the entry went", [](Simulation& s, const QUrl& item, const QUrl&) { s.noteGone(item); }, false},
+        {"its folder went", [](Simulation& s, const QUrl&, const QUrl& folder) { s.noteGone(folder); }, false},
+        {"it went and was made again", [](Simulation& s, const QUrl& item, const QUrl&) { s.noteGone(item); s.noteCreated(item); }, true},
+    };
+    for (const auto& planned : cases) {
+        Simulation state;
+        planned.plan(state, listed, folderAt(u"Shots"_s));
+        EXPECT_EQ(state.existsAsListed(listed), planned.exists) << planned.what;
+        // The same answer as for an entry the disk holds.
+        EXPECT_EQ(state.exists(Simulation::key(listed), true), planned.exists) << planned.what;
+    }
+}
 TEST_F(SimulationTest, FoldersAreToldByTheRecordedUrlWhenNotOnDisk)
 {
     simulation.addCreated({folderAt(u"New"_s), at(u"new.txt"_s), at(u"Made.d"_s)});

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QSet>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -183,6 +184,44 @@ TEST_F(PlanPreviewTest, TagStepsDropLinksFromTargetsAndOutputsAndMovesKeepThem)
     const Preview move = previewed({toOther}).value(0, Preview(toOther));
     EXPECT_EQ(move.targets, context.selection);
     EXPECT_TRUE(move.skipped.isEmpty());
+}
+
+// The tag step learns from the match's own listing which of the files handed
+// on are links (a dangling one among them), and the tag after a second
+// match, in another folder, from that match's listing.
+TEST_F(PlanPreviewTest, FilesAMatchHandsOnAreToldLinksFromWhatItsListingRead)
+{
+    const QUrl a = file(u"home/Job/a.jpg"_s);
+    const QUrl b = file(u"home/Job/b.jpg"_s);
+    file(u"home/Job/c.png"_s);
+    link(temp / u"home/Job/a.jpg"_s, u"home/Job/a link.jpg"_s);
+    link(temp / u"home/Job/nothing.jpg"_s, u"home/Job/dangling.jpg"_s);
+    const QUrl fileLink = url(u"home/Job/a link.jpg"_s);
+    const QUrl dangling = url(u"home/Job/dangling.jpg"_s);
+    const Step select = stepOf(Tool::select, Source::match, [](Step& s) { s.match.names = {u"*.jpg"_s}; });
+    const Step tag = stepOf(Tool::tag, Source::previous, [](Step& s) { s.tag = u"Red"_s; });
+
+    QList<Preview> previews = previewed({select, tag});
+    ASSERT_EQ(previews.size(), 2);
+    const QSet<QUrl> matched(previews[0].outputs.cbegin(), previews[0].outputs.cend());
+    EXPECT_EQ(matched, (QSet<QUrl>{a, b, fileLink, dangling}));
+    EXPECT_EQ(QSet<QUrl>(previews[1].targets.cbegin(), previews[1].targets.cend()), (QSet<QUrl>{a, b}));
+    EXPECT_EQ(previews[1].outputs, previews[1].targets);
+    ASSERT_FALSE(previews[1].skipped.isEmpty());
+    EXPECT_EQ(previews[1].skipped.last(), u"2 links"_s + kLinksSkipped);
+
+    const QUrl other = file(u"home/Job/Other/d.jpg"_s);
+    link(temp / u"home/Job/Other/d.jpg"_s, u"home/Job/Other/d link.jpg"_s);
+    const Step inOther = stepOf(Tool::select, Source::match, [](Step& s) {
+        s.match.names = {u"*.jpg"_s};
+        s.inside = u"Other"_s;
+    });
+    const Step tagInOther = stepOf(Tool::tag, Source::previous, [](Step& s) { s.tag = u"Red"_s; });
+    previews = previewed({select, tag, inOther, tagInOther});
+    ASSERT_EQ(previews.size(), 4);
+    EXPECT_EQ(previews[3].targets, QList<QUrl>{other});
+    ASSERT_FALSE(previews[3].skipped.isEmpty());
+    EXPECT_EQ(previews[3].skipped.last(), u"1 link"_s + kLinksSkipped);
 }
 
 TEST_F(PlanPreviewTest, APreflightStepNamingItsProfileInItsDescriptionChecksAgainstIt)

@@ -283,6 +283,35 @@ TEST_F(FileItemTest, ListingKeepsInputOrderSequentialOrParallel)
     }
 }
 
+// A listing's reader keeps one text per extension for all its items: each
+// item still has its own name's extension in lower case, whatever the case
+// or the items read before it.
+TEST_F(FileItemTest, ItemsOfOneListingShareTheirExtensionTexts)
+{
+    const struct {
+        const char* name;
+        const char* ext;
+    } cases[] = {
+        {"a.JPG", "jpg"}, {"b.jpg", "jpg"}, {"c.Jpg", "jpg"}, {"d.png", "png"}, {"noext", ""},
+        {".hidden", ""},  {"e.tar.gz", "gz"}, {"f.jpeg", "jpeg"}, {"g.", ""}, {"h.PNG", "png"},
+    };
+    QStringList names;
+    for (const auto& entry : cases) {
+        temp.file(QString::fromLatin1(entry.name));
+        names.append(QString::fromLatin1(entry.name));
+    }
+    const QList<FileItem> items = FileItem::items(urls(names));
+    ASSERT_EQ(items.size(), qsizetype(std::size(cases)));
+    for (qsizetype at = 0; at < items.size(); ++at) {
+        EXPECT_EQ(items[at].ext, QString::fromLatin1(cases[at].ext)) << cases[at].name;
+        EXPECT_EQ(items[at].ext, FileItem(urls({names[at]}).front()).ext) << cases[at].name;
+    }
+    // Read on one thread (a short listing), the three JPEG names share one text.
+    EXPECT_EQ(items[0].ext.constData(), items[1].ext.constData());
+    EXPECT_EQ(items[0].ext.constData(), items[2].ext.constData());
+    EXPECT_EQ(items[3].ext.constData(), items[9].ext.constData());
+}
+
 // Listings started together share the helper threads: a helper still queued
 // behind another listing is taken back by the caller that no longer needs
 // it, and every listing still reads each of its entries, in its order.
