@@ -252,8 +252,19 @@ bool ScenePreviewView::isSpinning() const
     return !spinner_->isHidden();
 }
 
+void ScenePreviewView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // A new appearance comes as a new palette.
+    if (event->type() == QEvent::PaletteChange && themedBackground_) {
+        background_ = Theme::base().resolve();
+        view_->setBackground(background_);
+    }
+}
+
 void ScenePreviewView::setBackground(QColor colour)
 {
+    themedBackground_ = false;
     background_ = colour;
     view_->setBackground(colour);
 }

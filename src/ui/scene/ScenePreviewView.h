@@ -73,6 +73,8 @@ public:
 
     std::function<void()> onClose;
 
+    // The theme's base until a colour is set; the theme's follows a new
+    // appearance.
     void setBackground(QColor colour);
     QColor background() const { return background_; }
 
@@ -101,6 +103,7 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     struct Load {
@@ -146,6 +149,7 @@ private:
     std::shared_ptr<CancelFlag> cancel_;
     QStringList toolFolders_;
     QColor background_;
+    bool themedBackground_ = true;
     QUrl url_;
     quint64 loadID_ = 0;
 };

@@ -1,5 +1,8 @@
 #include "ui/scene/ScenePreviewView.h"
 
+#include "core/theme/Appearance.h"
+#include "core/theme/ThemeRoles.h"
+
 #include "media/scene/SceneCamera.h"
 #include "media/scene/SceneLoader.h"
 #include "platform/PosixError.h"
@@ -13,6 +16,7 @@
 #include "support/EventLoop.h"
 #include "support/TempFolder.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -201,6 +205,24 @@ TEST_F(ScenePreviewViewTest, ANewLoadOrAResetMakesTheOldOneVanish)
     EXPECT_FALSE(view.sceneView().scene());
     EXPECT_FALSE(view.isSpinning());
     EXPECT_TRUE(view.url().isEmpty());
+}
+
+TEST_F(ScenePreviewViewTest, TheBackgroundFollowsANewAppearanceUntilOneIsSet)
+{
+    const bool wasDark = Theme::isDark();
+    for (const bool dark : {true, false}) {
+        Theme::setDark(dark);
+        QEvent changed(QEvent::PaletteChange);
+        QApplication::sendEvent(&view, &changed);
+        EXPECT_EQ(view.background(), Theme::base().resolve()) << dark;
+        EXPECT_EQ(view.sceneView().background(), Theme::base().resolve()) << dark;
+    }
+    view.setBackground(Qt::magenta);
+    Theme::setDark(true);
+    QEvent changed(QEvent::PaletteChange);
+    QApplication::sendEvent(&view, &changed);
+    EXPECT_EQ(view.background(), QColor(Qt::magenta));
+    Theme::setDark(wasDark);
 }
 
 TEST_F(ScenePreviewViewTest, AViewWithoutGeometryKeepsItsCamera)
