@@ -254,11 +254,11 @@ TEST_F(FileMenuTest, ShowInEnclosingFolderOnlyForAVirtualListingWithASelection)
     EXPECT_TRUE(test::spinUntil([&] { return tab(PaneSide::left).url() == url("Right"); }));
 }
 
-TEST_F(FileMenuTest, SheetsWithoutAViewAreDisabled)
+TEST_F(FileMenuTest, SheetCommandsAreEnabledWithTheirViews)
 {
     list(PaneSide::left, "Left", {"apple.txt"});
     follow();
-    EXPECT_FALSE(action(Command::sendViaUschovna).isEnabled());
+    EXPECT_TRUE(action(Command::sendViaUschovna).isEnabled());
     EXPECT_TRUE(action(Command::newFolder).isEnabled());
     EXPECT_TRUE(action(Command::editComment).isEnabled());
 }

@@ -194,10 +194,13 @@ TEST_F(NewFolderSheetTest, OnlyKindsWithAViewAreAvailable)
                            || kind == SheetKind::advancedSelect || kind == SheetKind::batchRename
                            || kind == SheetKind::comment || kind == SheetKind::checksum
                            || kind == SheetKind::findFiles || kind == SheetKind::fields
-                           || kind == SheetKind::connectServer;
+                           || kind == SheetKind::connectServer || kind == SheetKind::compare
+                           || kind == SheetKind::compareFiles || kind == SheetKind::reduvada;
         EXPECT_EQ(ToolViews::available(kind), built) << SheetKind(kind).rawValue().toStdString();
+        // Comparing files needs the pair of files to compare.
+        const bool needsPair = kind == SheetKind::compareFiles;
         std::unique_ptr<QWidget> view(SheetRouter::sheetContent(kind, state()));
-        EXPECT_EQ(view != nullptr, built);
+        EXPECT_EQ(view != nullptr, built && !needsPair) << SheetKind(kind).rawValue().toStdString();
     }
 }
 
