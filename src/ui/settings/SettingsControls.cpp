@@ -1,6 +1,8 @@
 #include "ui/settings/SettingsControls.h"
 
+#include "agent/services/PreviewTargetGuards.h"
 #include "core/theme/ThemeRoles.h"
+#include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
 #include "ui/kit/SettingsRow.h"
 #include "ui/kit/SheetButton.h"
@@ -55,7 +57,7 @@ QWidget* storedValue(const QString& value)
 
 QString homeAbbreviated(const QString& path)
 {
-    return QString(path).replace(QDir::homePath(), QStringLiteral("~"));
+    return Agent::homeAbbreviated(path, fileURL(QDir::homePath()));
 }
 
 void showRows(const QList<SettingsRow*>& rows, const QList<bool>& shown)

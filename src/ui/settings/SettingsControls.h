@@ -35,7 +35,8 @@ SettingsRow* builtRow(const char* title, const std::optional<QString>& note, QWi
 SettingsRow* indented(SettingsRow* row);
 // A dim text in place of a control that is not built yet: the stored value.
 QWidget* storedValue(const QString& value);
-// The path with every occurrence of the home folder's path written "~".
+// The path with the home folder at its start written "~" ("~/bin"), only
+// as a whole component; any other path as it is.
 QString homeAbbreviated(const QString& path);
 // Shows the rows that should be shown, and a separator under every shown
 // row but the last shown one, so the card ends with its own border.
