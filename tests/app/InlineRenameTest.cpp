@@ -1,5 +1,7 @@
 #include "MainWindowFixture.h"
 #include "core/journal/OperationJournal.h"
+#include "core/theme/Appearance.h"
+#include "core/theme/ThemeRoles.h"
 #include "platform/files/FileSystem.h"
 #include "platform/sound/SystemBeep.h"
 #include "support/EventLoop.h"
@@ -62,6 +64,33 @@ TEST_F(InlineRenameTest, TheEditorSelectsTheNameWithoutItsLastExtensionAndReturn
     EXPECT_EQ(state().lastRename().size(), 1);
     EXPECT_EQ(QApplication::focusWidget(), table(PaneSide::left));
     EXPECT_TRUE(test::spinUntil([&] { return tab(PaneSide::left).selectedURLs() == QSet<QUrl>{url("Left/bundle.gz")}; }));
+}
+
+// The list clears its own highlight to paint the selection itself; the
+// field must not inherit that, or the selected name is invisible.
+TEST_F(InlineRenameTest, TheSelectedNameIsDrawnOnTheAccentInBothAppearances)
+{
+    temp.file("Left/day.eps", "x");
+    temp.file("Left/night.eps", "x");
+    for (const bool dark : {false, true}) {
+        appear(dark ? AppearanceMode::dark : AppearanceMode::light);
+        FileListEditor& editor = rename(dark ? "night.eps" : "day.eps");
+        ASSERT_TRUE(editor.hasSelectedText());
+        const QImage drawn = editor.grab().toImage();
+        const QColor accent = Theme::accent();
+        int accentPixels = 0;
+        // Inside the field's accent border.
+        for (int y = 3; y < drawn.height() - 3; ++y)
+            for (int x = 3; x < drawn.width() - 3; ++x) {
+                const QColor pixel = drawn.pixelColor(x, y);
+                accentPixels += std::abs(pixel.red() - accent.red()) + std::abs(pixel.green() - accent.green())
+                                    + std::abs(pixel.blue() - accent.blue())
+                                < 12;
+            }
+        EXPECT_GT(accentPixels, 50) << (dark ? "dark" : "light");
+        QTest::keyClick(&editor, Qt::Key_Escape);
+        ASSERT_TRUE(editorGone());
+    }
 }
 
 TEST_F(InlineRenameTest, AFolderHasItsWholeNameSelected)

@@ -1,6 +1,7 @@
 #include "ui/filelist/FileListEditor.h"
 
 #include "core/panes/WordRange.h"
+#include "core/theme/AdaptiveColor.h"
 #include "core/theme/ThemeNotifier.h"
 #include "core/theme/ThemeRoles.h"
 
@@ -26,6 +27,13 @@ FileListEditor::FileListEditor(const QString& text, const QString& placeholder, 
         QPalette colours = palette();
         colours.setColor(QPalette::Base, Qt::transparent);
         colours.setColor(QPalette::Text, Theme::text().resolve());
+        // The list paints its own selection and clears its highlight, which
+        // the field would inherit: the selected part of the name would then
+        // be drawn on nothing, invisible in a dark appearance.
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            colours.setColor(group, QPalette::Highlight, Theme::accent());
+            colours.setColor(group, QPalette::HighlightedText, rgbColor(Theme::onAccentRGB()));
+        }
         setPalette(colours);
     };
     restyle();
