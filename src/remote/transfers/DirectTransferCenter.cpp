@@ -2,7 +2,10 @@
 
 #include "remote/mounts/AvahiServiceBrowser.h"
 #include "remote/transfers/IdentityKey.h"
+#include "remote/transfers/PairingCode.h"
 #include "remote/transfers/ReceiveFiles.h"
+#include "remote/transfers/RelaySocketUrl.h"
+#include "remote/transfers/RelayTransport.h"
 #include "remote/transfers/RunHeader.h"
 #include "remote/transfers/SendFiles.h"
 #include "remote/transfers/TcpTransport.h"
@@ -13,6 +16,7 @@
 #include "platform/files/NativePath.h"
 #include "platform/store/Defaults.h"
 #include "platform/system/ComputerName.h"
+#include "platform/text/Localization.h"
 #include "platform/threads/OnWorkPool.h"
 
 #include <QPointer>
@@ -45,6 +49,17 @@ PeerAliases storedAliases(const Defaults& defaults)
         aliases.insert(entry.key(), entry.value().toString());
     }
     return aliases;
+}
+
+// Who the other side of a relay run is until it names itself.
+QString creatorsPeer()
+{
+    return pseudoMarked(localized(QStringLiteral("the other computer")));
+}
+
+QString joinersPeer()
+{
+    return pseudoMarked(localized(QStringLiteral("the sender")));
 }
 
 QString failureText(std::exception_ptr failure)
@@ -334,8 +349,11 @@ QCoro::Task<std::optional<QUrl>> DirectTransferCenter::askOffer(Offer offer, Pee
     QPointer<DirectTransferCenter> self(this);
     if (acceptedFolder_) {
         // The sender offers again after a reconnection: the same answer.
+        // Returned as a copy: GCC 12 moves from a member named in
+        // co_return, which left the next reconnection an empty folder.
         setStage(Stage::moving(false, peer.name));
-        co_return acceptedFolder_;
+        const std::optional<QUrl> again = acceptedFolder_;
+        co_return again;
     }
     answerOffer(std::nullopt);
     setStage(Stage::offered(offer, peer));
@@ -430,6 +448,123 @@ QCoro::Task<> DirectTransferCenter::runSend(QList<QUrl> files, Nearby to, std::s
     }
     if (failure && self)
         endWithFailure(failureText(failure));
+}
+
+std::optional<QUrl> DirectTransferCenter::relayURL() const
+{
+    const std::optional<QString> stored = setup_.defaults->text(QString::fromLatin1(kRelayKey));
+    return relaySocketURL(stored && !stored->isEmpty() ? *stored : QString::fromLatin1(kBuiltInRelay));
+}
+
+void DirectTransferCenter::setRelay(const QString& address)
+{
+    setup_.defaults->set(QString::fromLatin1(kRelayKey), address.trimmed());
+}
+
+void DirectTransferCenter::sendThroughRelay(const QList<QUrl>& files)
+{
+    if (busy() || files.isEmpty())
+        return;
+    const std::optional<QUrl> relay = relayURL();
+    if (!relay)
+        return;
+    beginRun();
+    const QString code = makePairingCode();
+    setStage(Stage::waiting(code));
+    runRelay(*relay, normalizedPairingCode(code).value_or(code), files, control_);
+    watchSendStage(creatorsPeer());
+}
+
+bool DirectTransferCenter::join(const QString& typed)
+{
+    if (busy())
+        return false;
+    const std::optional<QUrl> relay = relayURL();
+    if (!relay)
+        return false;
+    const std::optional<QString> code = normalizedPairingCode(typed);
+    if (!code)
+        return false;
+    beginRun();
+    setStage(Stage::connecting(joinersPeer()));
+    runRelay(*relay, *code, std::nullopt, control_);
+    return true;
+}
+
+// Both relay runs: a new connection to the room each time, the transfer
+// over it, and after a connection lost mid-transfer a pause and another
+// connection, where the repeated offer's answer resumes from what the
+// receiver already holds.
+QCoro::Task<> DirectTransferCenter::runRelay(QUrl relay, QString code, std::optional<QList<QUrl>> files,
+                                             std::shared_ptr<Control> control)
+{
+    QPointer<DirectTransferCenter> self(this);
+    const Prompts hooks = prompts();
+    const bool sending = files.has_value();
+    QList<QByteArray> paths;
+    for (const QUrl& file : files.value_or(QList<QUrl>()))
+        paths.append(nativePath(file));
+    const QUrl room = relayRoomURL(relay, relayRoomID(code));
+    const QByteArray secret = codeSecret(code);
+    std::chrono::seconds wait = sending ? kCreatorWait : kRelayWait;
+    for (int attempts = 0;; ++attempts) {
+        std::exception_ptr failure;
+        bool lost = false;
+        try {
+            const std::shared_ptr<const Me> me = co_await identity();
+            if (!self)
+                co_return;
+            if (control->cancelled())
+                throw Failure::cancelled();
+            auto link = std::make_shared<Link>(std::make_unique<RelayTransport>(room, wait, clock_));
+            channel_ = link;
+            co_await link->transport->start();
+            if (!self)
+                co_return;
+            if (sending && attempts == 0)
+                setStage(Stage::connecting(creatorsPeer()));
+            setReconnecting(false);
+            if (sending) {
+                const Peer peer = co_await sendFiles(paths, link->channel, *me, hooks.isPaired, hooks.confirmCode,
+                                                     hooks.progress, *control, secret, clock_);
+                if (!self)
+                    co_return;
+                setStage(Stage::done(true, peer.name, *files, progress_.total));
+            } else {
+                const QList<QUrl> saved = co_await receiveFiles(link->channel, *me, hooks, *control, secret, clock_);
+                if (!self)
+                    co_return;
+                const QString name = stage_.kind == Stage::Kind::moving ? stage_.peerName : QString();
+                setStage(Stage::done(false, name, saved, progress_.total));
+            }
+            co_return;
+        } catch (const Failure& caught) {
+            lost = caught.kind() == Failure::Case::closed;
+            failure = std::current_exception();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!self)
+            co_return;
+        // Only a transfer that had begun is worth another connection; a
+        // drop before that is as final as any other failure.
+        if (!lost || userCancelled_ || progress_.count == 0 || attempts >= kReconnects) {
+            setReconnecting(false);
+            endWithFailure(failureText(failure));
+            co_return;
+        }
+        transferLog(QStringLiteral("relay: connection lost, reconnection %1 of %2").arg(attempts + 1).arg(kReconnects));
+        setReconnecting(true);
+        co_await clock_->sleep(kReconnectPause);
+        if (!self)
+            co_return;
+        if (userCancelled_) {
+            setReconnecting(false);
+            setStage(Stage::idle());
+            co_return;
+        }
+        wait = kRelayWait;
+    }
 }
 
 void DirectTransferCenter::receive(std::shared_ptr<Link> link)

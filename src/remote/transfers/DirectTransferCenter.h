@@ -48,7 +48,14 @@ class Defaults;
 //   `idle` after a cancel or when an incoming connection never got to the
 //   code question (it failed, or kConnectTimeout closed it).
 // - Every wait (the connect time-out, the send stage watch, the stall
-//   watch, the cancel grace, the refusal) goes by the clock of the setup.
+//   watch, the cancel grace, the refusal, the relay waits and the pause
+//   before a reconnect) goes by the clock of the setup.
+// - Relay runs meet in the room of a pairing code: the creator makes the
+//   code, shows it in `waiting` and sends; the joiner types it and
+//   receives; the handshake mixes in the code secret. A connection lost
+//   with the transfer under way (`closed` after a progress report) is made
+//   again kReconnectPause later, at most kReconnects times in a run;
+//   `reconnecting` shows the pause and the wait for the other side.
 class DirectTransferCenter : public QObject {
     Q_OBJECT
 public:
@@ -62,6 +69,17 @@ public:
     static constexpr std::chrono::seconds kRefusal{10};
     // Whole seconds without progress that count as a stall.
     static constexpr int kStallSeconds = 8;
+    // How long the creator's first connection waits in the room; the
+    // joiner's and every reconnection wait kRelayWait.
+    static constexpr std::chrono::seconds kCreatorWait{1800};
+    static constexpr std::chrono::seconds kRelayWait{180};
+    static constexpr std::chrono::seconds kReconnectPause{2};
+    static constexpr int kReconnects = 6;
+    // The settings key of the relay address as the user typed it.
+    static constexpr char kRelayKey[] = "directTransfer.relay";
+    // No relay is run for this program, so none is built in: relay runs
+    // need the address the user sets.
+    static constexpr char kBuiltInRelay[] = "";
 
     // Where the centre keeps and finds what it needs; the program uses
     // standardSetup(), tests folders and backends of their own.
@@ -122,8 +140,22 @@ public:
     void answerCode(bool ok);
     void answerOffer(const std::optional<QUrl>& folder);
 
+    // The relay's web-socket URL: the stored address, or the built-in one
+    // when none or an empty one is stored; none when it gives no URL.
+    std::optional<QUrl> relayURL() const;
+    // Stores the address trimmed, also when that leaves it empty.
+    void setRelay(const QString& address);
+
     // The runs.
     void send(const QList<QUrl>& files, const Nearby& to);
+    // Makes a code, shows it in `waiting` and sends the files to whoever
+    // joins its room. Does nothing while busy, without files or without a
+    // relay URL.
+    void sendThroughRelay(const QList<QUrl>& files);
+    // Joins the room of a typed code and receives; false, with nothing
+    // started or logged, while busy, without a relay URL, or when the text
+    // is not a pairing code.
+    bool join(const QString& code);
     void receive(std::shared_ptr<DirectTransfer::Link> link);
     void togglePause();
     void cancel();
@@ -164,6 +196,8 @@ private:
     QCoro::Task<> runSend(QList<QUrl> files, Nearby to, std::shared_ptr<DirectTransfer::Control> control);
     QCoro::Task<> runReceive(std::shared_ptr<DirectTransfer::Link> link,
                              std::shared_ptr<DirectTransfer::Control> control);
+    QCoro::Task<> runRelay(QUrl relay, QString code, std::optional<QList<QUrl>> files,
+                           std::shared_ptr<DirectTransfer::Control> control);
     QCoro::Task<> connectTimeout(std::shared_ptr<DirectTransfer::Link> link);
     QCoro::Task<> watchSendStage(QString label);
     QCoro::Task<> watchStalls();

@@ -52,6 +52,8 @@ public:
         progress_ = progress({}, 0, run_.count(), done, total, 0);
     }
 
+    int doneRounds() const { return doneRounds_; }
+
     void firstReport()
     {
         for (int index = 0; index < run_.count(); ++index)
@@ -237,9 +239,10 @@ QCoro::Task<QList<QUrl>> receiveFiles(TransferChannel& channel, const Me& me, Pr
 
         co_await channel.send(Kind::ack, QByteArray());
         if (run->requests() > 0 || channel.damaged() > 0)
-            transferLog(QStringLiteral("receive: done, %1 damaged pieces, asked again %2 times")
+            transferLog(QStringLiteral("receive: done, %1 damaged pieces, asked again %2 times in %3 done rounds")
                             .arg(channel.damaged())
-                            .arg(run->requests()));
+                            .arg(run->requests())
+                            .arg(receiver.doneRounds()));
         saved = run->saved();
     } catch (const Failure& caught) {
         failure = caught;

@@ -14,5 +14,10 @@ inline constexpr char kBackward[] = "tarnwick transfer backward key";
 // The role words after the long code in a verdict tag.
 inline constexpr char kSenderRole[] = "sender";
 inline constexpr char kReceiverRole[] = "receiver";
+// Put before a normalised pairing code: its digest names the relay room,
+// and the other digest is the code secret, so the relay, which sees the
+// room id, learns nothing of the secret.
+inline constexpr char kRoom[] = "tarnwick relay room ";
+inline constexpr char kCodeSecret[] = "tarnwick relay code secret ";
 
 } // namespace tarnwick::DirectTransfer::Labels

@@ -33,6 +33,7 @@ struct Stage {
 
     static Stage idle() { return {}; }
     static Stage connecting(const QString& name) { return with(Kind::connecting, [&](Stage& s) { s.text = name; }); }
+    static Stage waiting(const QString& code) { return with(Kind::waiting, [&](Stage& s) { s.text = code; }); }
     static Stage code(const QString& code, const Peer& peer)
     {
         return with(Kind::code, [&](Stage& s) {
