@@ -44,9 +44,10 @@ struct PingCheck {
     bool changed = false;
 };
 
-PingCheck checkPings(const QList<FileItem>& items, QHash<QUrl, QDateTime> firstSeen, const QDateTime& now)
+PingCheck checkPings(const QList<FileItem>& items, QHash<QUrl, QDateTime> firstSeen, const QDateTime& now,
+                     const QDateTime& listed)
 {
-    const QHash<QUrl, qint64> candidates = sizePingCandidates(items, firstSeen, now);
+    const QHash<QUrl, qint64> candidates = sizePingCandidates(items, firstSeen, now, listed);
     return {std::move(firstSeen), !candidates.isEmpty(), !candidates.isEmpty() && sizesChanged(candidates)};
 }
 
@@ -90,7 +91,10 @@ void TabModel::startSizePings()
     }
     if (virtualTitle_ || FolderSource::current()->place(url_) != FolderPlace::local)
         return;
-    if (sizePingCandidates(items(), sizePingFirstSeen_, clock_->date()).isEmpty())
+    // Only whether there is anything to watch is decided here, on the main
+    // thread; the candidates and their first-seen dates are worked out
+    // beside each ping, off it.
+    if (!hasSizePingCandidate(items(), sizePingFirstSeen_, clock_->date()))
         return;
     sizePingTask_ = std::make_shared<CancelFlag>();
     // The loop runs on by itself; the flag is how the tab ends it.
@@ -101,6 +105,9 @@ QCoro::Task<> TabModel::runSizePings(QPointer<TabModel> tab, std::shared_ptr<Can
                                      std::shared_ptr<Clock> clock)
 {
     Clock::Duration interval = 1s;
+    // Every item of this loop was listed before it began: whatever lists
+    // the folder again starts a new loop.
+    const QDateTime listed = clock->date();
     while (!stop->isCancelled()) {
         QCoro::Task<> sleeping = clock->sleep(interval);
         co_await sleeping;
@@ -111,7 +118,7 @@ QCoro::Task<> TabModel::runSizePings(QPointer<TabModel> tab, std::shared_ptr<Can
         // off the main thread, from the items of now. Whatever replaces the
         // items stops this loop before the dates picked could be stored.
         QFuture<PingCheck> checking = QtConcurrent::run(&workPool(), checkPings, tab->items(),
-                                                        tab->sizePingFirstSeen_, clock->date());
+                                                        tab->sizePingFirstSeen_, clock->date(), listed);
         PingCheck check = co_await checking;
         if (stop->isCancelled() || !tab)
             co_return;

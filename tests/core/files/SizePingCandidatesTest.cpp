@@ -58,4 +58,46 @@ TEST(SizePingCandidatesTest, KeepsOnlyFilesThatMayStillChange)
                                                  {old.url, now.addSecs(-301)}}));
 }
 
+// The main thread asks only whether there is anything to watch; it must
+// agree with the full pick in every case.
+TEST(SizePingCandidatesTest, TheQuickQuestionAgreesWithThePick)
+{
+    FileItem folder = file("Folder", 0, now);
+    folder.isDirectory = true;
+    FileItem link = file("link", 0, now);
+    link.isSymlink = true;
+    const FileItem growing = file("growing.part", 4096, now.addSecs(-10));
+    const FileItem settled = file("settled.bin", 4096, now.addSecs(-120));
+    struct Case {
+        const char* what;
+        QList<FileItem> items;
+        QHash<QUrl, QDateTime> firstSeen;
+    };
+    const Case cases[] = {
+        {"nothing", {}, {}},
+        {"only a folder and a link", {folder, link}, {}},
+        {"only a settled file", {settled}, {}},
+        {"a growing file never seen", {settled, growing}, {}},
+        {"a growing file seen 300 s ago", {growing}, {{growing.url, now.addSecs(-300)}}},
+        {"a growing file watched past 300 s", {settled, growing}, {{growing.url, now.addSecs(-301)}}},
+    };
+    for (const Case& c : cases) {
+        QHash<QUrl, QDateTime> firstSeen = c.firstSeen;
+        EXPECT_EQ(hasSizePingCandidate(c.items, c.firstSeen, now), !sizePingCandidates(c.items, firstSeen, now).isEmpty())
+            << c.what;
+    }
+}
+
+TEST(SizePingCandidatesTest, AFileNotSeenBeforeCountsFromWhenItWasListed)
+{
+    const FileItem fresh = file("fresh.part", 0, now);
+    QHash<QUrl, QDateTime> firstSeen;
+    EXPECT_EQ(sizePingCandidates({fresh}, firstSeen, now, now.addSecs(-20)).size(), 1);
+    EXPECT_EQ(firstSeen.value(fresh.url), now.addSecs(-20));
+
+    QHash<QUrl, QDateTime> none;
+    EXPECT_TRUE(sizePingCandidates({fresh}, none, now, now.addSecs(-301)).isEmpty());
+    EXPECT_EQ(none.value(fresh.url), now.addSecs(-301));
+}
+
 } // namespace
