@@ -9,6 +9,7 @@
 #include "TimesReporter.h"
 
 #include "core/jobs/CancelFlag.h"
+#include "core/panes/ToolTab.h"
 #include "media/compress/views/CompressDeck.h"
 #include "media/compress/views/CompressTargetCard.h"
 #include "media/compressor/CompressPreview.h"
@@ -119,6 +120,9 @@ void sliderDrag(benchmark::State& state)
         deck.show();
         if (!QTest::qWaitFor([&] { return deck.sheet().totalBytes() > 0; }, 10000))
             state.SkipWithError("the sizes never came");
+        // The page's first paint and its file tile's thumbnail are not the
+        // drag's work.
+        QTest::qWait(500);
         ThemeSlider& slider = deck.targetCard().slider();
         state.ResumeTiming();
         for (int step = 0; step < kSteps; ++step) {

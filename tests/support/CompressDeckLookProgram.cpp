@@ -4,7 +4,8 @@
 // open), "done" (the pictures reduced), "failed" (a broken picture among
 // them), "running" (a long clip being reduced), "video" (two clips, their
 // output card), "pdf" (Lock resolution off, the PDF group), "office", and
-// optionally "scroll" to show the lower half of the page.
+// optionally "scroll" to show the lower half of the page; "running" takes
+// a file to draw the window into while the run goes on.
 #include "core/panes/PaneModel.h"
 #include "core/panes/TabModel.h"
 #include "core/panes/ToolTab.h"
@@ -147,6 +148,12 @@ int main(int argc, char* argv[])
                 sheet.setGroup(CompressSheet::Group::pdf);
             if (scene == "done" || scene == "failed" || scene == "running")
                 sheet.run();
+            // A run is over before a screenshot from outside can catch it:
+            // the window draws itself into the file named after the scene.
+            if (scene == "running" && argc > 4)
+                QTimer::singleShot(1500, &window, [&window, path = QString::fromLocal8Bit(argv[4])] {
+                    window.grab().save(path);
+                });
             if (scroll)
                 QTimer::singleShot(600, page, [page] {
                     QScrollBar& bar = *page->deck().scrollArea().verticalScrollBar();

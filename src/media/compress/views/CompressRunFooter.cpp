@@ -16,9 +16,16 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace tarnwick {
+namespace {
+
+constexpr int kStatusWidth = 360;
+
+} // namespace
 
 CompressRunFooter::CompressRunFooter(CompressSheetModel& sheet, QWidget* parent)
     : QWidget(parent)
@@ -43,7 +50,6 @@ CompressRunFooter::CompressRunFooter(CompressSheetModel& sheet, QWidget* parent)
     block->setSpacing(5);
     progress_->setMaximumWidth(220);
     block->addWidget(progress_);
-    status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     block->addWidget(status_);
     runningRow->addLayout(block, 1);
 
@@ -51,7 +57,6 @@ CompressRunFooter::CompressRunFooter(CompressSheetModel& sheet, QWidget* parent)
     idleRow->setContentsMargins(0, 0, 0, 0);
     idleRow->setSpacing(16);
     idleRow->addWidget(dismiss_, 0, Qt::AlignVCenter);
-    hint_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     idleRow->addWidget(hint_, 1, Qt::AlignVCenter);
     idleRow->addWidget(results_, 1, Qt::AlignVCenter);
 
@@ -89,6 +94,9 @@ void CompressRunFooter::followProgress()
 {
     progress_->setFraction(sheet_.job().meter().overall);
     status_->setText(sheet_.job().statusText());
+    // The footer lays its leading part out at its natural width: the status
+    // asks for its own, up to a bound, and is cut in the middle past it.
+    status_->setMinimumWidth(std::min(status_->sizeHint().width(), kStatusWidth));
 }
 
 void CompressRunFooter::dismiss()

@@ -75,7 +75,8 @@ CompressTargetCard::CompressTargetCard(CompressSheetModel& sheet, QWidget* paren
     , sheet_(sheet)
     , size_(new DeckHeroNumber(QString(), std::nullopt, DeckColors::role(Theme::text())))
     , badge_(new Mono(QString(), signalOrange()))
-    , line_(new ThemeText({.size = 11, .tracking = true, .ink = DeckColors::role(Theme::textDim()), .wraps = true}))
+    , line_(new ThemeText({.size = 11, .tracking = true, .ink = DeckColors::role(Theme::textDim()),
+                           .elide = Qt::ElideRight}))
     , value_(new ThemeText({.size = 11, .weight = QFont::DemiBold, .tracking = true}))
     , note_(new ThemeText({.size = 12, .tracking = true, .ink = DeckColors::role(Theme::textDim()), .wraps = true}))
     , spinner_(new QProgressBar)
@@ -98,8 +99,8 @@ CompressTargetCard::CompressTargetCard(CompressSheetModel& sheet, QWidget* paren
     auto* estimate = new QVBoxLayout;
     estimate->setSpacing(4);
     auto* first = new QHBoxLayout;
+    lineRow_ = first;
     first->setSpacing(6);
-    line_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     first->addWidget(line_, 0, Qt::AlignVCenter);
     first->addWidget(value_, 0, Qt::AlignVCenter);
     spinner_->setRange(0, 0);
@@ -185,7 +186,13 @@ void CompressTargetCard::follow()
         spinner_->setVisible(sheet_.estimating());
         break;
     }
+    // Only the sentence that every file failed wraps; the others keep one
+    // line beside the estimate.
+    const bool wraps = form_ == EstimateForm::unshrinkable;
+    lineStyle.wraps = wraps;
     line_->setStyle(lineStyle);
+    line_->setSizePolicy(wraps ? QSizePolicy::Ignored : QSizePolicy::Preferred, QSizePolicy::Preferred);
+    lineRow_->setStretchFactor(line_, wraps ? 1 : 0);
 }
 
 } // namespace tarnwick

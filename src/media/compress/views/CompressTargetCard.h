@@ -5,6 +5,7 @@
 
 #include <utility>
 
+class QHBoxLayout;
 class QProgressBar;
 
 namespace tarnwick {
@@ -59,6 +60,7 @@ private:
     DeckHeroNumber* size_;
     Mono* badge_;
     ThemeText* line_;
+    QHBoxLayout* lineRow_ = nullptr;
     ThemeText* value_;
     ThemeText* note_;
     QProgressBar* spinner_;
