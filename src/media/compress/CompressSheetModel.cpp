@@ -184,6 +184,8 @@ QList<Group> CompressSheetModel::presentGroups() const
 
 void CompressSheetModel::setGroup(Group group)
 {
+    if (job_->running())
+        return;
     if (group == group_)
         return;
     group_ = group;
@@ -211,6 +213,8 @@ double CompressSheetModel::ratio() const
 
 void CompressSheetModel::setRatio(double value)
 {
+    if (job_->running())
+        return;
     // std::round takes halves away from zero, as the slider's steps do.
     const double stepped = std::clamp(std::round(value * 20) / 20, 0.05, 0.95);
     if (ratios_.contains(group_) && ratios_.value(group_) == stepped)
@@ -222,6 +226,8 @@ void CompressSheetModel::setRatio(double value)
 
 void CompressSheetModel::setCodec(Compressor::VideoCodec codec)
 {
+    if (job_->running())
+        return;
     if (codec == codec_)
         return;
     codec_ = codec;
@@ -230,6 +236,8 @@ void CompressSheetModel::setCodec(Compressor::VideoCodec codec)
 
 void CompressSheetModel::setAllowJPEG(bool allow)
 {
+    if (job_->running())
+        return;
     if (allow == allowJPEG_)
         return;
     allowJPEG_ = allow;
@@ -239,6 +247,8 @@ void CompressSheetModel::setAllowJPEG(bool allow)
 
 void CompressSheetModel::setImageMethod(Compressor::ImageMethod method)
 {
+    if (job_->running())
+        return;
     if (method == imageMethod_)
         return;
     imageMethod_ = method;
@@ -248,6 +258,8 @@ void CompressSheetModel::setImageMethod(Compressor::ImageMethod method)
 
 void CompressSheetModel::setPdfMethod(Compressor::PDFMethod method)
 {
+    if (job_->running())
+        return;
     if (method == pdfMethod_)
         return;
     pdfMethod_ = method;
@@ -261,6 +273,8 @@ bool CompressSheetModel::lockResolution() const
 
 void CompressSheetModel::setLockResolution(bool on)
 {
+    if (job_->running())
+        return;
     if (on == lockResolution() && defaults_.boolean(u"reduceLockResolution"_s))
         return;
     defaults_.set(u"reduceLockResolution"_s, on);
@@ -270,6 +284,8 @@ void CompressSheetModel::setLockResolution(bool on)
 
 void CompressSheetModel::setDestination(CompressSheet::Destination destination)
 {
+    if (job_->running())
+        return;
     if (destination == destination_)
         return;
     destination_ = destination;
@@ -278,6 +294,8 @@ void CompressSheetModel::setDestination(CompressSheet::Destination destination)
 
 void CompressSheetModel::setCustomFolder(const std::optional<QUrl>& folder)
 {
+    if (job_->running())
+        return;
     if (folder == customFolder_)
         return;
     customFolder_ = folder;

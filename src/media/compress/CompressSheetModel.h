@@ -96,7 +96,9 @@ std::optional<CompressionJob::VideoDetails> probeVideo(const QUrl& video);
 // video's plan line, and the start of the job on the selected group.
 //
 // Contract: main thread. Every field notifies through `changed` when a
-// write changes it. Nothing here waits on a disk: sizes, video facts and
+// write changes it. While the job runs, the setters of the group and of
+// the settings change nothing: what the run was started with stays what
+// the tool shows. Nothing here waits on a disk: sizes, video facts and
 // estimates are worked out on other threads and land as they arrive, and
 // an estimate that a newer one has replaced never lands. Lock resolution
 // is the store's "reduceLockResolution" flag.

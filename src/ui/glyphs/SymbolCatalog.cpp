@@ -190,6 +190,9 @@ constexpr std::pair<const char*, const char*> kSymbols[] = {
     {"display", "video-display-symbolic"},
     {"wand.and.stars", "applications-science-symbolic"},
     {"camera.viewfinder", "camera-photo-symbolic"},
+    // The compress tool's method cards.
+    {"viewfinder", "zoom-fit-best-symbolic"},
+    {"photo.on.rectangle", "image-x-generic-symbolic"},
 
     // The agent's tools beside the steps of a plan.
     {"list.bullet.rectangle", "view-list-symbolic"},

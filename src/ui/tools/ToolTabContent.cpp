@@ -2,6 +2,7 @@
 
 #include "core/panes/PaneModel.h"
 #include "core/panes/TabModel.h"
+#include "media/compress/views/CompressDeck.h"
 #include "state/AppState.h"
 #include "ui/sheets/SheetRouter.h"
 #include "ui/checksum/ChecksumPage.h"
@@ -53,6 +54,10 @@ std::map<Kind::Value, Builder>& rows()
         {Kind::compareFiles, [](const Context& context) -> QWidget* {
              const std::optional<std::pair<QUrl, QUrl>> pair = comparePair(context.tool);
              return pair ? new CompareFilesPage(context.app, context.tool, pair->first, pair->second) : nullptr;
+         }},
+        // The compress tool's tab shows its deck page, over the tab's sources.
+        {Kind::compress, [](const Context& context) -> QWidget* {
+             return CompressDeck::forTool(context.app, context.tool);
          }},
         // The connect sheet's page closes its tab and opens the server in
         // the tab it was opened from.

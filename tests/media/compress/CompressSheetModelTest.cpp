@@ -418,3 +418,50 @@ TEST_F(CompressSheetModelTest, TheProbeRecordsEachVideoAsItIsShown)
 
 } // namespace
 } // namespace tarnwick
+
+namespace tarnwick {
+namespace {
+
+// What a run was started with stays what the sheet holds until it ends.
+TEST_F(CompressSheetModelTest, WhileTheJobRunsTheSettingsStayAsTheRunTookThem)
+{
+    const QUrl pdf = fileURL(temp.file(u"paper.pdf"_s, "x"));
+    const auto model = sheet({files(u"%1.png"_s, 2).first(), pdf});
+    model->loadSources();
+    model->setLockResolution(false);
+    hold = true;
+    model->run();
+    ASSERT_TRUE(spinUntil([&] { return model->job().running(); }));
+    const std::function<void()> writes[] = {
+        [&] { model->setGroup(Group::pdf); },
+        [&] { model->setRatio(0.2); },
+        [&] { model->setCodec(Compressor::VideoCodec::hevc); },
+        [&] { model->setAllowJPEG(false); },
+        [&] { model->setImageMethod(Compressor::ImageMethod::resolution); },
+        [&] { model->setPdfMethod(Compressor::PDFMethod::pagesAsImages); },
+        [&] { model->setLockResolution(true); },
+        [&] { model->setDestination(Destination::replace); },
+        [&] { model->setCustomFolder(fileURL(temp.folder(u"elsewhere"_s))); },
+    };
+    int changes = 0;
+    QObject::connect(model.get(), &CompressSheetModel::changed, [&] { ++changes; });
+    for (const auto& write : writes)
+        write();
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(model->group(), Group::images);
+    EXPECT_DOUBLE_EQ(model->ratio(), 0.5);
+    EXPECT_EQ(model->codec(), Compressor::VideoCodec::h264);
+    EXPECT_TRUE(model->allowJPEG());
+    EXPECT_EQ(model->imageMethod(), Compressor::ImageMethod::compression);
+    EXPECT_EQ(model->pdfMethod(), Compressor::PDFMethod::keepText);
+    EXPECT_FALSE(model->lockResolution());
+    EXPECT_EQ(model->destination(), Destination::sameFolder);
+    EXPECT_EQ(model->customFolder(), std::nullopt);
+    hold = false;
+    ASSERT_TRUE(spinUntil([&] { return !model->job().running(); }));
+    model->setGroup(Group::pdf);
+    EXPECT_EQ(model->group(), Group::pdf);
+}
+
+} // namespace
+} // namespace tarnwick
