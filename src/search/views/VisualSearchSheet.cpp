@@ -73,6 +73,10 @@ QVBoxLayout* VisualSearchSheet::newSlot(Slot which, QVBoxLayout& into, int stret
     auto* holder = new QVBoxLayout;
     holder->setContentsMargins(0, 0, 0, 0);
     holder->setSpacing(0);
+    // The results take the height left over; until their view is placed a
+    // stretch holds it, so the rows above keep their own heights.
+    if (which == Slot::results)
+        holder->addStretch(1);
     into.addLayout(holder, stretch);
     slots_[which] = holder;
     return holder;

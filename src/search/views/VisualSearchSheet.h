@@ -47,7 +47,9 @@ class WordsField;
 //
 // Slots are empty layout positions (slot()) where the views of the index
 // bar, the out-of-index notice, the results grid, the semantic status, the
-// scope card and the tab footer are placed by their owners.
+// scope card and the tab footer are placed by their owners; the results
+// slot holds a stretch (its view takes that place) so the rows above keep
+// their heights.
 //
 // Lifecycle: each time the view shows, the roots and count are read again;
 // the window form takes the state's pending seed of the visual search (a

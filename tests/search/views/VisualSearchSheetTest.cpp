@@ -18,6 +18,8 @@
 #include "ui/kit/EnvironmentKeys.h"
 #include "ui/kit/ThemeText.h"
 #include "ui/kit/ViewEnvironment.h"
+#include "ui/sheets/SheetRouter.h"
+#include "ui/tools/ToolTabContent.h"
 #include "ui/tools/ToolTabHeader.h"
 #include "support/EventLoop.h"
 #include "support/HeldCall.h"
@@ -31,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -119,6 +122,22 @@ TEST_F(VisualSearchSheetTest, TheWindowFormIs860By640WhateverTheWindowAndEscapeC
     EXPECT_EQ(dismissed, 1);
     ASSERT_NE(sheet.slot(VisualSearchSheet::Slot::results), nullptr);
     EXPECT_EQ(sheet.slot(VisualSearchSheet::Slot::footer), nullptr) << "the footer is the tab's";
+}
+
+TEST_F(VisualSearchSheetTest, TheRouterBuildsTheWindowFormAndATabItsTabForm)
+{
+    EXPECT_TRUE(ToolViews::available(SheetKind::visualSearch));
+    std::unique_ptr<QWidget> sheet(SheetRouter::sheetContent(SheetKind::visualSearch, state()));
+    auto* windowForm = dynamic_cast<VisualSearchSheet*>(sheet.get());
+    ASSERT_NE(windowForm, nullptr);
+    EXPECT_FALSE(windowForm->inTab());
+    ToolTab& tool = openTool();
+    TabModel& tab = *state().pane(state().activeSide()).activeTab();
+    std::unique_ptr<QWidget> body(ToolTabContent::toolBody({state(), tool, tab}));
+    auto* tabForm = dynamic_cast<VisualSearchSheet*>(body.get());
+    ASSERT_NE(tabForm, nullptr);
+    EXPECT_TRUE(tabForm->inTab());
+    EXPECT_NE(tabForm->queryCard(), nullptr);
 }
 
 TEST_F(VisualSearchSheetTest, TheSheetSearchesItsPendingSeedOnceAndLeavesAnotherToolsSeed)
@@ -222,8 +241,9 @@ TEST_F(VisualSearchSheetTest, AHugeDroppedPictureIsDecodedAwayFromTheWindowWithi
     test::HeldCall held(FileSystemFaults::Call::read, huge, 1);
     // Were the decode on the main thread, the drop would wait in the held
     // open until this lets it go, and come back with nothing left to decode.
-    std::thread watchdog([&held] {
-        std::this_thread::sleep_for(std::chrono::seconds(5));
+    std::promise<void> done;
+    std::jthread watchdog([&held, finished = done.get_future()] {
+        finished.wait_for(std::chrono::seconds(5));
         held.release();
     });
     EXPECT_TRUE(drop(*sheet.queryCard(), {huge}));
@@ -233,8 +253,8 @@ TEST_F(VisualSearchSheetTest, AHugeDroppedPictureIsDecodedAwayFromTheWindowWithi
     QTest::keyClicks(&sheet.words(), u"red"_s);
     EXPECT_EQ(sheet.state().query(), u"red"_s);
     EXPECT_TRUE(sheet.state().decoding());
+    done.set_value();
     held.release();
-    watchdog.join();
     ASSERT_TRUE(test::spinUntil([&] { return !sheet.state().decoding(); }, std::chrono::seconds(60)));
     // The reader would need its whole 20,000-pixel square in memory before
     // scaling; beyond its allocation limit the picture is refused and named.
