@@ -247,7 +247,6 @@ void VisualSearchState::setPicture(const QImage& picture, const QString& name, c
     queryImageURL_ = file;
     // A new picture is searched afresh, never from the last one's matches.
     pictureMatches_.reset();
-    Q_EMIT pictureSet();
     runPictureSearch();
     Q_EMIT changed();
 }

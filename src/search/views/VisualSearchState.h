@@ -203,8 +203,6 @@ Q_SIGNALS:
     void changed();
     // The roots and count were read again.
     void rootsChanged();
-    // A picture was decoded and set.
-    void pictureSet();
 
 private:
     void apply(const std::function<void()>& change);
