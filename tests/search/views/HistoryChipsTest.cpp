@@ -6,9 +6,12 @@
 #include "search/views/SearchChip.h"
 #include "search/views/VisualSearchState.h"
 #include "ui/menus/MenuModel.h"
+#include "ui/menus/ThemedMenu.h"
 #include "support/EventLoop.h"
 #include "support/TempHome.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -96,6 +99,36 @@ TEST_F(HistoryChipsTest, AChipsMenuOffersRemoveOnlyForHistoryAndClearOnlyWithAHi
         MenuModel menu;
         HistoryChips::fillMenu(menu, *state, each.chip, each.history);
         EXPECT_EQ(titles(menu), each.titles) << each.what;
+    }
+}
+
+TEST_F(HistoryChipsTest, ARightClickOnAChipOpensItsThemedMenu)
+{
+    storeHistory(u"dogs"_s);
+    HistoryChips row(*state);
+    row.setGeometry(100, 100, 600, 100);
+    row.show();
+    test::runEventLoop(std::chrono::milliseconds(20));
+    const QList<SearchChip*> chips = row.buttons();
+    ASSERT_EQ(chips.size(), 3);
+    struct Case {
+        QString chip;
+        QStringList titles;
+    };
+    for (const Case& each : {Case{u"dogs"_s, {u"Remove from History"_s, u"Clear Search History"_s}},
+                             Case{u"A beach at sunset"_s, {u"Clear Search History"_s}}}) {
+        SearchChip* target = nullptr;
+        for (SearchChip* chip : chips)
+            if (chip->text() == each.chip)
+                target = chip;
+        ASSERT_NE(target, nullptr) << each.chip.toStdString();
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(4, 4), target->mapToGlobal(QPoint(4, 4)));
+        QApplication::sendEvent(target, &click);
+        ThemedMenu& menu = ThemedMenu::shared();
+        ASSERT_TRUE(menu.isOpen()) << each.chip.toStdString();
+        EXPECT_EQ(titles(*menu.levels().front().model), each.titles) << each.chip.toStdString();
+        menu.dismiss();
+        test::runEventLoop(std::chrono::milliseconds(20));
     }
 }
 
