@@ -2,6 +2,7 @@
 
 #include "core/theme/ThemeStore.h"
 #include "platform/time/Clock.h"
+#include "search/views/VisualSearchSheet.h"
 #include "state/AppState.h"
 #include "ui/checksum/ChecksumSheet.h"
 #include "ui/comment/CommentSheet.h"
@@ -47,6 +48,7 @@ const std::map<SheetKind::Value, Builder>& builders()
         {SheetKind::fields, [](AppState& app) { return new FieldsSheet(app, nullptr); }},
         {SheetKind::reduvada, [](AppState& app) { return new ReduvadaSheet(app, nullptr); }},
         {SheetKind::preview, [](AppState& app) { return new QuickLookSheet(app); }},
+        {SheetKind::visualSearch, [](AppState& app) { return new VisualSearchSheet(app, nullptr); }},
         {SheetKind::themes,
          [](AppState& app) {
              return new ThemesSheet(false, {ThemeStore::shared(), app.prompter(), Clock::system(), ColorChooser::dialog()});

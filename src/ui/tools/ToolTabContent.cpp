@@ -3,6 +3,7 @@
 #include "core/panes/PaneModel.h"
 #include "core/panes/TabModel.h"
 #include "media/compress/views/CompressDeck.h"
+#include "search/views/VisualSearchSheet.h"
 #include "state/AppState.h"
 #include "ui/sheets/SheetRouter.h"
 #include "ui/checksum/ChecksumPage.h"
@@ -79,6 +80,10 @@ std::map<Kind::Value, Builder>& rows()
         // tab's sources.
         {Kind::reduvada, [](const Context& context) -> QWidget* {
              return new ReduvadaSheet(context.app, &context.tool);
+         }},
+        // The visual search takes its tool's seeds.
+        {Kind::visualSearch, [](const Context& context) -> QWidget* {
+             return new VisualSearchSheet(context.app, &context.tool);
          }},
         // The size map follows the pane it was opened from and reveals there.
         {Kind::sizeMap, [](const Context& context) -> QWidget* {
