@@ -43,7 +43,7 @@ struct Fixture {
 
 std::vector<float> randomUnit(QRandomGenerator& random, qsizetype length)
 {
-    std::vector<float> vector(std::size_t(length));
+    std::vector<float> vector(static_cast<std::size_t>(length));
     double norm = 0;
     for (float& value : vector) {
         value = float(random.generateDouble() * 2 - 1);

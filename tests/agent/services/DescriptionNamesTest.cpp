@@ -21,7 +21,7 @@ TEST(DescriptionNamesTest, SignificantWordsMustAllBeMetByNameWords)
 {
     const QList<QUrl> files = urls({u"Sunset_Beach_01.jpg"_s, u"sunset-city.png"_s, u"beach v2.jpg"_s,
                                     u"zakat_02.jpg"_s, u"закат-01.jpg"_s, u"Mountains 1920x1080.jpg"_s,
-                                    u"kittens.jpg"_s, u"summer.jpg"_s});
+                                    u"kittens.jpg"_s, u"summer.jpg"_s, u"catalog.jpg"_s});
     struct Case {
         QString description;
         std::optional<QStringList> kept;
@@ -39,7 +39,8 @@ TEST(DescriptionNamesTest, SignificantWordsMustAllBeMetByNameWords)
         // A Cyrillic word is compared through its Latin stem "zaka": the
         // Latin name has it, the Cyrillic name's word does not begin so.
         {u"закат"_s, QStringList{u"zakat_02.jpg"_s}},
-        // Three letters or fewer say nothing; nor do generic words.
+        // Three letters or fewer say nothing, though "catalog" begins with
+        // "cat"; nor do generic words.
         {u"cat"_s, std::nullopt},
         {u"a red cat"_s, std::nullopt},
         {u"photos"_s, std::nullopt},

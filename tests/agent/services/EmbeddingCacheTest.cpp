@@ -53,7 +53,14 @@ TEST_F(EmbeddingCacheTest, ASecondLookupOfTheSameUrlLoadsNeitherModelNorPicture)
     // The same file spelled another way is another key.
     const QUrl spelledAgain = fileURL(temp / u"./blue.png"_s);
     ASSERT_NE(spelledAgain, blue);
-    EXPECT_EQ(cache.vector(spelledAgain), first);
+    const std::optional<std::vector<float>> again = cache.vector(spelledAgain);
+    ASSERT_TRUE(again);
+    ASSERT_EQ(again->size(), first->size());
+    // Computed afresh: the same picture, up to the order of the sums.
+    double product = 0;
+    for (std::size_t index = 0; index < again->size(); ++index)
+        product += double((*again)[index]) * (*first)[index];
+    EXPECT_NEAR(product, 1.0, 1e-4);
     EXPECT_EQ(pictureLoads, 2);
     EXPECT_EQ(counted.pictures(), 2);
 }
