@@ -90,6 +90,9 @@ Fixture& fixture()
             made.index->setVectors(asset.path, {{std::nullopt, randomUnit(random, 768)}}, model);
         }
         made.hits = ImageQuerySearch::phraseHitsBy(*made.encoder, kPhrase, *made.index);
+        // The index keeps its assets read: whichever runs first must not
+        // pay for reading them.
+        made.index->allAssets();
         return true;
     }();
     Q_UNUSED(ready);
