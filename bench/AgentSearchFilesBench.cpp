@@ -111,7 +111,7 @@ void BM_SearchFiles(benchmark::State& state)
     }
     state.counters["found"] = double(found);
 }
-BENCHMARK(BM_SearchFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_SearchFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly();
 
 void BM_QueryWithHits(benchmark::State& state)
 {
@@ -129,7 +129,7 @@ void BM_QueryWithHits(benchmark::State& state)
     state.counters["found"] = double(found);
     state.counters["hits"] = double(made.hits ? made.hits->size() : 0);
 }
-BENCHMARK(BM_QueryWithHits)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_QueryWithHits)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly();
 
 void BM_QueryGivenHits(benchmark::State& state)
 {
@@ -138,7 +138,7 @@ void BM_QueryGivenHits(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(query.search(*made.index, made.hits, made.encoder->manifest(), std::nullopt, false, kLimit));
 }
-BENCHMARK(BM_QueryGivenHits)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_QueryGivenHits)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly();
 
 } // namespace
 
@@ -149,9 +149,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double files = reporter.time("BM_SearchFiles/repeats:5");
-    const double withHits = reporter.time("BM_QueryWithHits/repeats:5");
-    const double givenHits = reporter.time("BM_QueryGivenHits/repeats:5");
+    const double files = reporter.time("BM_SearchFiles/min_time:1.000/repeats:5");
+    const double withHits = reporter.time("BM_QueryWithHits/min_time:1.000/repeats:5");
+    const double givenHits = reporter.time("BM_QueryGivenHits/min_time:1.000/repeats:5");
     if (withHits > 0)
         std::printf("Agent::searchFiles beside its hits and VisualQuery::search, 20,000 assets: "
                     "%.3f ms / %.3f ms = %.2fx (median; goal at most 1.3x)\n",
