@@ -1,6 +1,9 @@
 #include "agent/planner/AgentTools.h"
 
 #include "agent/services/DriveLinks.h"
+#include "agent/services/SemanticFileSearch.h"
+#include "platform/threads/OnWorkPool.h"
+#include "search/index/VisualIndex.h"
 #include "search/semantic/SemanticCatalog.h"
 
 namespace tarnwick::Agent {
@@ -11,10 +14,25 @@ Tools::Tools(const QUrl& cloudStorage)
 {
 }
 
+namespace {
+
+constexpr qsizetype kMostFound = 300;
+
+QCoro::Task<QList<QUrl>> searchIndex(QString phrase)
+{
+    // GCC 12 destroys a temporary inside a co_await operand twice: the work
+    // is a local first.
+    const auto search = [phrase] { return searchFiles(phrase, VisualIndex::shared(), kMostFound); };
+    co_return co_await onWorkPool(search);
+}
+
+} // namespace
+
 Tools Tools::make(const QUrl& cloudStorage)
 {
     Tools tools(cloudStorage);
     tools.contentThreshold = contentThresholdFor(QString::fromLatin1(SemanticModel::kBaseImageModel));
+    tools.searcher = &searchIndex;
     return tools;
 }
 

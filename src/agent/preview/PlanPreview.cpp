@@ -63,7 +63,7 @@ QCoro::Task<QList<Preview>> previewPlan(QList<Step> steps, Context context, Pict
         Step step = planned;
         correctProfile(step, context.tools.profiles);
         Preview preview(step);
-        auto sources = resolveSources(step, steps, context, run, preview);
+        auto sources = resolveSources(step, steps, context, run, preview, progress);
         co_await sources;
 
         ToolStage stage{step, preview, run, context, matcher, progress};

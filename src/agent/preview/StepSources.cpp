@@ -11,6 +11,7 @@
 #include "agent/services/PreviewTargetGuards.h"
 #include "platform/text/Localization.h"
 #include "platform/threads/WorkPool.h"
+#include "search/semantic/SemanticMatch.h"
 
 #include <QCoro/QCoroFuture>
 #include <QtConcurrent/QtConcurrentRun>
@@ -113,8 +114,25 @@ bool looksInside(const Step& step, const QList<Step>& steps, const Simulation& s
     }
 }
 
+// What the match's filters on contents are given: the bundle's document
+// index, the progress reporter, and the search by what pictures show while
+// the image-text model is installed and runs here (asked only for a match
+// with a description: it reads the model's folder). Colours are measured.
+ContentServices contentServices(const Match& match, const Context& context, const ProgressReporter& progress)
+{
+    ContentServices services;
+    services.documents = context.tools.documents;
+    services.progress = progress;
+    if (!match.description.isEmpty() && SemanticMatch::semanticMatcher()) {
+        services.pictureSearch = [](const QList<QUrl>& files, const QString& description) {
+            return SemanticMatch::matchFiles(files, description, SemanticMatch::kBudget, SemanticMatch::kProbability);
+        };
+    }
+    return services;
+}
+
 void folderMatch(const Step& step, const QList<Step>& steps, const Context& context, PreviewRun& run,
-                 Preview& preview)
+                 Preview& preview, const ProgressReporter& progress)
 {
     const Simulation& simulation = run.simulation;
     std::optional<QUrl> folder = simulation.here;
@@ -129,7 +147,8 @@ void folderMatch(const Step& step, const QList<Step>& steps, const Context& cont
         preview.problem = localized(u"Open a folder first — there's nowhere to look."_s);
         return;
     }
-    preview.targets = matchingFilesIn(*folder, step.match, simulation, context.now, preview.problem, &run.listed);
+    preview.targets = matchingFilesIn(*folder, step.match, simulation, context.now, preview.problem, &run.listed,
+                                      contentServices(step.match, context, progress));
     if (isBroad(step.match) && !preview.targets.isEmpty() && step.tool != Tool::organize) {
         preview.warning = localized(u"All %1 in “%2”."_s)
                               .arg(counted(preview.targets.size(), u"item"_s), itemName(*folder));
@@ -140,7 +159,7 @@ void folderMatch(const Step& step, const QList<Step>& steps, const Context& cont
 // answer that still exists as the plan leaves things, narrowed by the
 // match's other criteria; `inside` and the subfolder flag play no part.
 QCoro::Task<> indexSearch(const Step& step, const Context& context, const Simulation& simulation,
-                          Preview& preview)
+                          Preview& preview, const ProgressReporter& progress)
 {
     if (!context.tools.searcher) {
         preview.problem = localized(u"The visual index isn't available."_s);
@@ -151,7 +170,8 @@ QCoro::Task<> indexSearch(const Step& step, const Context& context, const Simula
     auto matching = QtConcurrent::run(&workPool(), [&] {
         Match match = step.match;
         match.description.clear();
-        preview.targets = matchingFiles(existing(found, simulation), match, simulation, context.now, preview.problem);
+        preview.targets = matchingFiles(existing(found, simulation), match, simulation, context.now, preview.problem,
+                                        contentServices(match, context, progress));
         postFilters(step, context, simulation, preview);
     });
     co_await matching;
@@ -178,7 +198,7 @@ QString indexQuery(const Match& match)
 }
 
 QCoro::Task<> resolveSources(const Step& step, const QList<Step>& steps, const Context& context,
-                             PreviewRun& run, Preview& preview)
+                             PreviewRun& run, Preview& preview, const ProgressReporter& progress)
 {
     if (step.source == Source::previous && run.afterCheck)
         preview.afterCheck = true;
@@ -194,7 +214,7 @@ QCoro::Task<> resolveSources(const Step& step, const QList<Step>& steps, const C
     if (!resolvesSource(step))
         co_return;
     if (step.source == Source::match && step.scope == Scope::index) {
-        auto searching = indexSearch(step, context, simulation, preview);
+        auto searching = indexSearch(step, context, simulation, preview, progress);
         co_await searching;
         co_return;
     }
@@ -203,7 +223,7 @@ QCoro::Task<> resolveSources(const Step& step, const QList<Step>& steps, const C
         case Source::selection: selectionTargets(step, context, simulation, preview); break;
         case Source::previous: previousTargets(run, preview); break;
         case Source::match:
-        case Source::none: folderMatch(step, steps, context, run, preview); break;
+        case Source::none: folderMatch(step, steps, context, run, preview, progress); break;
         }
         postFilters(step, context, simulation, preview);
     });

@@ -29,9 +29,10 @@ namespace tarnwick::Agent {
 // waits on a listing; the coroutine resumes on the caller's thread and
 // suspends there for the visual index's searcher. The arguments must
 // outlive the task. Never throws: a failure is the preview's problem, and
-// then the targets are empty.
+// then the targets are empty. A match's filters on contents tell
+// `progress` how far they are, from the thread pool.
 QCoro::Task<> resolveSources(const Step& step, const QList<Step>& steps, const Context& context,
-                             PreviewRun& run, Preview& preview);
+                             PreviewRun& run, Preview& preview, const ProgressReporter& progress = {});
 
 // Whether another step of the plan (one that differs in any field) moves,
 // copies or creates folders into a folder whose name equals this step's

@@ -1,14 +1,22 @@
 #include "agent/services/MatchingFiles.h"
 
 #include "agent/services/AgentFolderItems.h"
+#include "agent/services/ColourWords.h"
+#include "agent/services/DescriptionNames.h"
+#include "agent/services/FileColours.h"
 #include "core/fileops/FileCopier.h"
 #include "core/files/FileItem.h"
 #include "core/files/FileKind.h"
 #include "platform/files/FileResources.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
+#include "media/documents/DocumentIndex.h"
 #include "platform/text/Localization.h"
+#include "remote/cloud/CloudPlaceholders.h"
+#include "search/visual/VisualAnalysis.h"
 
+#include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTimeZone>
 #include <QtConcurrent/QtConcurrentMap>
@@ -17,6 +25,8 @@
 
 #include <algorithm>
 #include <functional>
+
+using namespace Qt::StringLiterals;
 
 namespace tarnwick::Agent {
 namespace {
@@ -148,25 +158,6 @@ void keepIf(QList<Candidate>& files, const std::function<bool(const Candidate&)>
     files.removeIf([&](const Candidate& candidate) { return !keep(candidate); });
 }
 
-// Filters 8 to 10 look into contents; none of their searches runs here yet,
-// so such a match gives no files rather than every file it would narrow.
-QList<Candidate> contentFilters(QList<Candidate> candidates, const Match& match, std::optional<QString>& warning)
-{
-    if (!match.text.isEmpty()) {
-        warning = localized("Searching inside documents isn't available here.");
-        return {};
-    }
-    if (!match.colors.isEmpty())
-        return {};
-    if (!match.description.isEmpty()) {
-        if (!candidates.isEmpty())
-            warning = localized("Searching by what pictures show needs the SigLIP 2 model — "
-                                "Settings ▸ Tools ▸ Semantic search.");
-        return {};
-    }
-    return candidates;
-}
-
 QList<QUrl> urlsOf(const QList<Candidate>& candidates)
 {
     QList<QUrl> files;
@@ -175,6 +166,107 @@ QList<QUrl> urlsOf(const QList<Candidate>& candidates)
         files.append(candidate.url);
     return files;
 }
+
+void report(const ContentServices& content, const QString& line)
+{
+    if (content.progress)
+        content.progress(line);
+}
+
+QList<Candidate> byDocumentText(QList<Candidate> files, const QString& text, const DocumentIndex& documents,
+                                const Simulation& simulation, const ContentServices& content)
+{
+    keepIf(files, [&](const Candidate& file) {
+        return DocumentIndex::canIndex(file.url) && !file.isFolder(simulation);
+    });
+    const QStringList words = text.split(QRegularExpression(u"\\s+"_s), Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return {};
+    const QList<QUrl> readable = urlsOf(files);
+    documents.index(readable, [&](const QString& line) { report(content, line); });
+    const QList<QUrl> found = documents.search(words, readable);
+    const QSet<QUrl> kept(found.cbegin(), found.cend());
+    keepIf(files, [&](const Candidate& file) { return kept.contains(file.url); });
+    return files;
+}
+
+QList<Candidate> byColours(QList<Candidate> files, const QStringList& colours, const Simulation& simulation,
+                           const ContentServices& content)
+{
+    keepIf(files, [&](const Candidate& file) {
+        return !file.isFolder(simulation) && VisualAnalysis::isSupported(file.url);
+    });
+    const auto swatchesOf = [&](const QUrl& file) {
+        if (content.colors)
+            return content.colors(file);
+        return fileSwatches(file, *CloudSync::CloudPlaceholders::system());
+    };
+    QList<Candidate> kept;
+    for (qsizetype index = 0; index < files.size(); ++index) {
+        // Every twentieth file: a line per picture would flood the preview.
+        if (index % 20 == 0)
+            report(content, localized(u"Looking at colours: %1 of %2"_s).arg(index + 1).arg(files.size()));
+        const std::optional<QList<VisualAsset::Swatch>> swatches = swatchesOf(files[index].url);
+        if (swatches && std::all_of(colours.cbegin(), colours.cend(), [&](const QString& colour) {
+                return swatchesContain(colour, *swatches);
+            }))
+            kept.append(files[index]);
+    }
+    return kept;
+}
+
+// The answer of the names or of the picture search, as candidates.
+QList<Candidate> byPictureContent(const QList<Candidate>& files, const QString& description,
+                                  std::optional<QString>& warning, const ContentServices& content)
+{
+    const QList<QUrl> urls = urlsOf(files);
+    std::optional<QList<QUrl>> found = filesNamed(description, urls);
+    if (!found) {
+        QList<QUrl> pictures;
+        for (const QUrl& url : urls) {
+            if (VisualAnalysis::isSupported(url))
+                pictures.append(url);
+        }
+        if (!content.pictureSearch) {
+            warning = localized(u"Searching by what pictures show needs the SigLIP 2 model — "
+                                "Settings ▸ Tools ▸ Semantic search."_s);
+            return {};
+        }
+        if (pictures.isEmpty())
+            return {};
+        found = content.pictureSearch(pictures, description);
+    }
+    // The search answers in its own order; each file keeps what it brought.
+    QHash<QUrl, qsizetype> positions;
+    for (qsizetype index = 0; index < files.size(); ++index)
+        positions.insert(files[index].url, index);
+    QList<Candidate> kept;
+    for (const QUrl& url : *found) {
+        const auto position = positions.constFind(url);
+        kept.append(position == positions.cend() ? Candidate(url, itemName(url)) : files[*position]);
+    }
+    return kept;
+}
+
+// The slow filters, on what the cheap ones left; each runs only when the
+// match asks it, and an unanswerable one ends the evaluation with nothing.
+QList<Candidate> contentFilters(QList<Candidate> files, const Match& match, const Simulation& simulation,
+                                std::optional<QString>& warning, const ContentServices& content)
+{
+    if (!match.text.isEmpty()) {
+        if (!content.documents) {
+            warning = localized(u"Searching inside documents isn't available here."_s);
+            return {};
+        }
+        files = byDocumentText(std::move(files), match.text, *content.documents, simulation, content);
+    }
+    if (!match.colors.isEmpty())
+        files = byColours(std::move(files), match.colors, simulation, content);
+    if (!match.description.isEmpty())
+        files = byPictureContent(files, match.description, warning, content);
+    return files;
+}
+
 
 } // namespace
 
@@ -193,7 +285,7 @@ bool nameMatches(const QString& pattern, const QString& name)
 namespace {
 
 QList<Candidate> evaluated(QList<Candidate> files, const Match& match, const Simulation& simulation,
-                           const QDateTime& now, std::optional<QString>& warning)
+                           const QDateTime& now, std::optional<QString>& warning, const ContentServices& content)
 {
     const Patterns patterns = splitNames(match.names);
 
@@ -261,25 +353,26 @@ QList<Candidate> evaluated(QList<Candidate> files, const Match& match, const Sim
         });
     }
 
-    return contentFilters(std::move(files), match, warning);
+    return contentFilters(std::move(files), match, simulation, warning, content);
 }
 
 } // namespace
 
 QList<QUrl> matchingFiles(const QList<QUrl>& candidates, const Match& match,
                           const Simulation& simulation, const QDateTime& now,
-                          std::optional<QString>& warning)
+                          std::optional<QString>& warning, const ContentServices& content)
 {
     QList<Candidate> files;
     files.reserve(candidates.size());
     for (const QUrl& url : candidates)
         files.append(Candidate(url, itemName(url)));
-    return urlsOf(evaluated(std::move(files), match, simulation, now, warning));
+    return urlsOf(evaluated(std::move(files), match, simulation, now, warning, content));
 }
 
 QList<QUrl> matchingFilesIn(const QUrl& folder, const Match& match,
                             const Simulation& simulation, const QDateTime& now,
-                            std::optional<QString>& warning, ListedStatuses* statuses)
+                            std::optional<QString>& warning, ListedStatuses* statuses,
+                            const ContentServices& content)
 {
     QList<ListedItem> listed = listedItems(folder, match.subfolders);
     // Before any step has changed something, what was just listed exists.
@@ -298,7 +391,7 @@ QList<QUrl> matchingFilesIn(const QUrl& folder, const Match& match,
             if (!keys.contains(Simulation::key(item)))
                 candidates.append(Candidate(item, itemName(item)));
     }
-    const QList<Candidate> kept = evaluated(std::move(candidates), match, simulation, now, warning);
+    const QList<Candidate> kept = evaluated(std::move(candidates), match, simulation, now, warning, content);
     if (statuses) {
         statuses->reserve(statuses->size() + kept.size());
         for (const Candidate& file : kept) {

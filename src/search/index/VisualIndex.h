@@ -181,6 +181,9 @@ public:
     // The paths whose name, text or labels hold a word starting with any of
     // the terms (double quotes dropped; empty terms ignored).
     QSet<QString> matchingPaths(const QStringList& terms);
+    // The paths whose name alone holds a word starting with each of the
+    // words (double quotes dropped; empty words ignored; none without any).
+    QSet<QString> filesNamed(const QStringList& words);
 
     // --- Vectors ---
     // Replaces every vector of the path, of any model, by the entries.

@@ -317,6 +317,27 @@ QSet<QString> VisualIndex::matchingPaths(const QStringList& terms)
     });
 }
 
+QSet<QString> VisualIndex::filesNamed(const QStringList& words)
+{
+    QStringList phrases;
+    for (const QString& word : words) {
+        if (const std::optional<QString> phrase = matchExpression({word}, 1))
+            phrases.append(*phrase);
+    }
+    if (phrases.isEmpty())
+        return {};
+    // A column filter keeps the words off the recognised text and labels.
+    const QString expression = u"name : ("_s + phrases.join(u" AND "_s) + u')';
+    return onQueue([&] {
+        QSet<QString> paths;
+        Statement select(db_, "SELECT path FROM search WHERE search MATCH ?");
+        select.bind(1, expression);
+        while (select.step())
+            paths.insert(select.pathAt(0));
+        return paths;
+    });
+}
+
 void VisualIndex::setVectors(const QString& path, const QList<VectorEntry>& entries, const QString& model)
 {
     QList<QByteArray> blobs;

@@ -393,6 +393,21 @@ QList<VisualQuery::Match> promoteVerified(const QList<VisualQuery::Match>& match
     return ordered;
 }
 
+std::optional<QHash<QString, Hit>> phraseHitsBy(SemanticEncoder& encoder, const QString& phrase, VisualIndex& index)
+{
+    std::vector<float> embedded;
+    try {
+        embedded = encoder.embedText(phrase);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    const SemanticModel::Manifest& manifest = encoder.manifest();
+    QHash<QString, Hit> hits;
+    for (const Hit& hit : index.vectorSet(manifest.key()).search(embedded, 500, VectorSet::minScoreFor(0.02, manifest)))
+        hits.insert(hit.path, hit);
+    return hits;
+}
+
 QCoro::Task<std::pair<std::optional<QHash<QString, Hit>>, SemanticModel::Manifest>> phraseHits(QString phrase,
                                                                                                VisualIndex* index)
 {
@@ -404,18 +419,12 @@ QCoro::Task<std::pair<std::optional<QHash<QString, Hit>>, SemanticModel::Manifes
         const std::shared_ptr<SemanticEncoder> encoder = SemanticEncoder::current();
         if (!encoder)
             return {std::nullopt, SemanticModel::base()};
-        std::vector<float> embedded;
         try {
             encoder->prepare();
-            embedded = encoder->embedText(phrase);
         } catch (const std::exception&) {
             return {std::nullopt, encoder->manifest()};
         }
-        const SemanticModel::Manifest& manifest = encoder->manifest();
-        QHash<QString, Hit> hits;
-        for (const Hit& hit : rows->vectorSet(manifest.key()).search(embedded, 500, VectorSet::minScoreFor(0.02, manifest)))
-            hits.insert(hit.path, hit);
-        return {hits, manifest};
+        return {phraseHitsBy(*encoder, phrase, *rows), encoder->manifest()};
     });
     co_return co_await searching;
 }

@@ -120,6 +120,13 @@ QHash<QString, VectorSet::Hit> adoptVerified(QHash<QString, VectorSet::Hit> hits
 QList<VisualQuery::Match> promoteVerified(const QList<VisualQuery::Match>& matches,
                                           const QHash<QString, Verified>& verified);
 
+// The indexed files whose vectors the phrase's embedding by the loaded
+// encoder matches at 2 % or more by its model's calibration, the nearest
+// 500 at most; none when the phrase cannot be embedded. Blocking (the
+// encoder, the index): a worker thread.
+std::optional<QHash<QString, VectorSet::Hit>> phraseHitsBy(SemanticEncoder& encoder, const QString& phrase,
+                                                           VisualIndex& index);
+
 // The indexed files whose vectors a phrase matches at 2 % or more by the
 // chosen model's calibration, with the model meant; no hits for an empty
 // phrase, without an encoder or without a text embedding.

@@ -170,11 +170,8 @@ QByteArray jpegBase64(const QImage& picture)
     return bytes.toBase64();
 }
 
-QByteArray requestBody(const QString& model, const QString& prompt, const QString& fileName,
-                       const QByteArray& base64Picture)
+QByteArray withPicture(const QByteArray& body, const QByteArray& base64Picture, QByteArrayView schema)
 {
-    const QByteArray body = OllamaClient::chatBody(model, prompt, QStringLiteral("File: ") + fileName, QJsonObject{},
-                                                   1500, 8192);
     const QJsonDocument document = QJsonDocument::fromJson(body);
     if (!document.isObject())
         return body;
@@ -192,7 +189,15 @@ QByteArray requestBody(const QString& model, const QString& prompt, const QStrin
         object[u"messages"] = messages;
     }
     // The schema reaches the server with its members in the order written.
-    return SchemaSplice::spliced(object, {u"format"_qs}, kSchema);
+    return SchemaSplice::spliced(object, {u"format"_qs}, schema);
+}
+
+QByteArray requestBody(const QString& model, const QString& prompt, const QString& fileName,
+                       const QByteArray& base64Picture)
+{
+    const QByteArray body = OllamaClient::chatBody(model, prompt, QStringLiteral("File: ") + fileName, QJsonObject{},
+                                                   1500, 8192);
+    return withPicture(body, base64Picture, kSchema);
 }
 
 QCoro::Task<std::optional<VisionDescription>> describe(QUrl file, Languages languages, QString model,

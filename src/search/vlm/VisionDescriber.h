@@ -6,6 +6,8 @@
 #include "search/visual/VisionLanguages.h"
 
 #include <QCoro/QCoroTask>
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QImage>
 #include <QUrl>
 
@@ -37,6 +39,10 @@ std::optional<VisionDescription> parseAnswer(const QString& answer);
 // brackets …) turned into spaces, words joined by single spaces, at most 60
 // characters.
 QString cleanName(const QString& proposed);
+
+// The client's chat body (not JSON: as it is) with the one picture (Base64
+// of a JPEG) on its last user message and `schema` spliced in as "format".
+QByteArray withPicture(const QByteArray& body, const QByteArray& base64Picture, QByteArrayView schema);
 
 // The chat request for `picture` (Base64 of its JPEG at quality 80): the
 // client's chat body with the prompt as system message and "File: " and the

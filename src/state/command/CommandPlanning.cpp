@@ -13,10 +13,15 @@
 #include "agent/planner/ContextMessage.h"
 #include "agent/planner/SafeZoneRescue.h"
 #include "agent/preview/PlanPreview.h"
+#include "agent/services/EmbeddingServices.h"
+#include "agent/services/GroupNamer.h"
 #include "agent/services/PronounRules.h"
 #include "agent/services/ScopeRefusal.h"
 #include "core/files/FolderPaths.h"
 #include "core/jobs/CancelFlag.h"
+#include "media/documents/DocumentIndex.h"
+#include "platform/threads/OnWorkPool.h"
+#include "search/semantic/SemanticMatch.h"
 #include "platform/network/RequestCancel.h"
 #include "platform/text/Localization.h"
 #include "state/AgentContexts.h"
@@ -89,7 +94,20 @@ QCoro::Task<> VoiceSession::makePlan(QPointer<VoiceSession> session, std::shared
     const OllamaClient::Status status = co_await asking;
     if (work->flag->isCancelled())
         co_return;
-    context.tools = Agent::toolsForServer(std::move(context.tools), status, VisionWarmUp::currentVisionModel(defaults));
+    const QString visionModel = VisionWarmUp::currentVisionModel(defaults);
+    context.tools = Agent::toolsForServer(std::move(context.tools), status, visionModel);
+    context.tools.groupNamer = [visionModel, server](QList<QUrl> files, QString language) {
+        return Agent::nameGroup(std::move(files), std::move(language), visionModel, server);
+    };
+    // Made on first use, the document index opens its database: not here.
+    const auto documents = [] { return std::shared_ptr<const DocumentIndex>(DocumentIndex::shared()); };
+    context.tools.documents = co_await onWorkPool(documents);
+    // Whether the image-text model is installed reads its folder.
+    const auto semantic = [] { return SemanticMatch::semanticMatcher().has_value(); };
+    if (co_await onWorkPool(semantic))
+        Agent::addEmbeddingServices(context.tools, std::make_shared<Agent::EmbeddingCache>());
+    if (work->flag->isCancelled())
+        co_return;
     if (session)
         session->tools_ = context.tools;
 

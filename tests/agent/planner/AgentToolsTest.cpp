@@ -70,11 +70,13 @@ TEST_F(AgentToolsTest, TheFullRecordTakesTheThresholdOfTheImageModelInUse)
     EXPECT_FLOAT_EQ(Tools::contentThresholdFor(u"siglip2-base-patch16-256"_s), 0.78f);
     EXPECT_FLOAT_EQ(Tools::contentThresholdFor(u"siglip2-so400m"_s), 0.78f);
 
-    // No model catalogue yet: the base model is the one in use, and the
-    // services whose engines are missing stay absent.
+    // No model catalogue yet: the base model is the one in use; the index's
+    // search joins, and the services whose engines are missing stay absent.
     const Tools tools = Tools::make(fileURL(temp.path()));
     EXPECT_FLOAT_EQ(tools.contentThreshold, 0.78f);
-    EXPECT_EQ(presence(tools), kOnlyDriveAndDates);
+    QList<bool> expected = kOnlyDriveAndDates;
+    expected[7] = true;
+    EXPECT_EQ(presence(tools), expected);
 }
 
 TEST_F(AgentToolsTest, OnlyALinkToAVideoSiteIsTheClipboardLink)

@@ -163,6 +163,31 @@ TEST_F(VisualIndexRecordsTest, NamesAreFoundByTheirWordsAndTermsAreAlwaysPhrases
         EXPECT_EQ(index.matchingPaths(row.terms), row.found) << row.terms.join(u'|').toStdString();
 }
 
+TEST_F(VisualIndexRecordsTest, FilesAreNamedByEveryWordInTheirNameAlone)
+{
+    // Both assets hold "Hotel" and "Riviera" as text and "sandy beach" as
+    // labels: only the name counts here.
+    index.store(asset(u"/p/summer_trip-rome.final.jpg"_s));
+    index.store(asset(u"/p/Rome Night.png"_s));
+    index.store(asset(u"/p/закат у моря.jpg"_s));
+    const struct {
+        QStringList words;
+        QSet<QString> found;
+    } table[] = {
+        {{u"rome"_s}, {u"/p/summer_trip-rome.final.jpg"_s, u"/p/Rome Night.png"_s}},
+        {{u"rom"_s, u"nig"_s}, {u"/p/Rome Night.png"_s}},
+        {{u"summer"_s, u"night"_s}, {}},
+        {{u"закат"_s}, {u"/p/закат у моря.jpg"_s}},
+        {{u"hotel"_s}, {}},
+        {{u"sandy"_s}, {}},
+        {{u"rome OR night"_s}, {}},
+        {{u"\"rome\""_s, u""_s}, {u"/p/summer_trip-rome.final.jpg"_s, u"/p/Rome Night.png"_s}},
+        {{}, {}},
+    };
+    for (const auto& row : table)
+        EXPECT_EQ(index.filesNamed(row.words), row.found) << row.words.join(u'|').toStdString();
+}
+
 TEST_F(VisualIndexRecordsTest, CaptionsAreFoundWithinASecondOfTheirTimeAndByTheirWords)
 {
     index.storeCaption({u"Harbour"_s, u"Boats at dusk"_s, {u"boat"_s, u"sea"_s}}, u"/p/a.jpg"_s, u"en"_s, 100.0);
