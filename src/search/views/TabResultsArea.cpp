@@ -54,7 +54,13 @@ TabResultsArea::TabResultsArea(IndexFigures& figures, QWidget* parent)
     column->setSpacing(14);
     column->addWidget(tile_, 0, Qt::AlignHCenter);
     column->addWidget(headline_, 0, Qt::AlignHCenter);
-    column->addWidget(detail_, 0, Qt::AlignHCenter);
+    // Centred in a row of its own, so it wraps within its width and takes
+    // the height its lines need.
+    auto* detailRow = new QHBoxLayout;
+    detailRow->addStretch(1);
+    detailRow->addWidget(detail_, 100);
+    detailRow->addStretch(1);
+    column->addLayout(detailRow);
 
     auto* checking = new QHBoxLayout(verification_);
     checking->setContentsMargins(0, 0, 0, 0);
