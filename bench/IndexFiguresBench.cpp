@@ -113,8 +113,8 @@ void directQueries(benchmark::State& state)
         benchmark::DoNotOptimize(count(db, "SELECT path FROM roots ORDER BY added"));
         benchmark::DoNotOptimize(count(db, "SELECT COUNT(*) FROM assets"));
         const qint64 pending = count(db,
-                                     "SELECT COUNT(*) FROM assets a WHERE NOT EXISTS (SELECT 1 FROM vectors v WHERE "
-                                     "v.path = a.path AND v.model = ?1)",
+                                     "SELECT COUNT(*) FROM assets WHERE path NOT IN (SELECT path FROM vectors WHERE "
+                                     "model = ?1)",
                                      model);
         const qint64 parts = count(db, "SELECT COUNT(DISTINCT path) FROM parts WHERE tag = ?1", tag);
         if (pending != kAssets - kDescribed || parts != kWithParts)
