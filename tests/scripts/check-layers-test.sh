@@ -39,4 +39,8 @@ expect_refused agent/planner/Planner.h '#include "state/AppState.h"'
 expect_refused core/panes/TabModel.h '#include "state/AppState.h"'
 expect_refused platform/files/FileSystem.h '#include "state/AppState.h"'
 expect_refused state/AppState.h '#include "ui/panes/PaneView.h"'
+# A feature's views draw with the widget kit; the feature's engine may not.
+write media/views/Player.h '#include "ui/alerts/Alert.h"'
+"$check" "$tree" || { echo "FAIL: a feature's view including the widget kit was refused"; exit 1; }
+expect_refused agent/planner/Planner.h '#include "ui/alerts/Alert.h"'
 echo "check-layers: every case held"

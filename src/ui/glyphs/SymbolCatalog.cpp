@@ -249,6 +249,13 @@ constexpr std::pair<const char*, const char*> kSymbols[] = {
     {"cube.fill", "package-x-generic-symbolic"},
     {"lock.icloud.fill", "changes-prevent-symbolic"},
     {"arrow.down", "go-down-symbolic"},
+    // The visual search index: its scope tile, folders menu, parts line and
+    // empty states.
+    {"photo.on.rectangle", "image-x-generic-symbolic"},
+    {"folder.badge.gearshape", "folder-saved-search-symbolic"},
+    {"square.grid.3x3", "view-app-grid-symbolic"},
+    {"hourglass", "content-loading-symbolic"},
+    {"viewfinder", "camera-photo-symbolic"},
 };
 
 const QHash<QString, QString>& table()

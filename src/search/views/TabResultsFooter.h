@@ -1,0 +1,58 @@
+#pragma once
+
+#include "search/semantic/SemanticRequirement.h"
+
+#include <QString>
+#include <QWidget>
+
+class QAbstractButton;
+
+namespace tarnwick {
+
+class DeckFooter;
+class DeckSecondaryButton;
+class DeckSymbol;
+class IndexFigures;
+class SemanticInstaller;
+class ThemeText;
+class VisualIndexJob;
+
+// The footer of the visual search tool tab: a sparkles symbol (the text
+// colour while the model is ready, else dim), the semantic status text
+// ("Semantic search on · 3 not described yet", "Semantic search on", the
+// needs-newer-system or the off text), while the model is ready and files
+// wait a "Describe now" button in the tools' orange, and "Close".
+//
+// Contract: follows the figures, the installer and the job; "Describe now"
+// starts the job's describe pass and is disabled while the job runs;
+// "Close" asks the host to close (`closeRequested`). Main thread.
+class TabResultsFooter : public QWidget {
+    Q_OBJECT
+public:
+    TabResultsFooter(IndexFigures& figures, VisualIndexJob& job, SemanticInstaller& installer,
+                     SemanticModel::OSMajor osMajor = SemanticModel::runningOSMajor, QWidget* parent = nullptr);
+
+    DeckFooter& footer() const { return *footer_; }
+    DeckSymbol& symbol() const { return *symbol_; }
+    ThemeText& status() const { return *status_; }
+    QAbstractButton& describeButton() const { return *describe_; }
+    DeckSecondaryButton& closeButton() const { return *close_; }
+
+Q_SIGNALS:
+    void closeRequested();
+
+private:
+    void render();
+
+    IndexFigures& figures_;
+    VisualIndexJob& job_;
+    SemanticInstaller& installer_;
+    SemanticModel::OSMajor osMajor_;
+    DeckSymbol* symbol_;
+    ThemeText* status_;
+    QAbstractButton* describe_;
+    DeckSecondaryButton* close_;
+    DeckFooter* footer_;
+};
+
+} // namespace tarnwick
