@@ -11,6 +11,7 @@
 #include "ui/duplicates/DuplicatesView.h"
 #include "ui/fields/FieldsSheet.h"
 #include "ui/findfiles/FindFilesSheet.h"
+#include "ui/media/convert/ConvertSheetView.h"
 #include "ui/rename/BatchRenamePage.h"
 #include "ui/selection/AdvancedSelectPage.h"
 #include "ui/sizemap/SizeMapView.h"
@@ -53,6 +54,11 @@ std::map<Kind::Value, Builder>& rows()
         {Kind::compareFiles, [](const Context& context) -> QWidget* {
              const std::optional<std::pair<QUrl, QUrl>> pair = comparePair(context.tool);
              return pair ? new CompareFilesPage(context.app, context.tool, pair->first, pair->second) : nullptr;
+         }},
+        // The convert view converts the tab's sources and offers the newer
+        // selection of the pane they came from.
+        {Kind::convert, [](const Context& context) -> QWidget* {
+             return ConvertSheetView::make(context.app, &context.tool);
          }},
         // The connect sheet's page closes its tab and opens the server in
         // the tab it was opened from.
