@@ -36,7 +36,6 @@ ConvertFooter::ConvertFooter(ConvertSheetModel& model, bool inToolTab, ConvertCo
     progressColumn->setContentsMargins(0, 0, 0, 0);
     progressColumn->setSpacing(6);
     bar_->setMaximumWidth(kProgressWidth);
-    converting_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     progressColumn->addWidget(bar_);
     progressColumn->addWidget(converting_);
 
@@ -54,7 +53,7 @@ ConvertFooter::ConvertFooter(ConvertSheetModel& model, bool inToolTab, ConvertCo
     auto* buttons = new QHBoxLayout(main);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->addWidget(secondary_, 0, Qt::AlignVCenter);
-    buttons->addWidget(convert_, 1, Qt::AlignVCenter);
+    buttons->addWidget(convert_, 0, Qt::AlignVCenter);
     connect(secondary_, &QAbstractButton::clicked, this, std::move(cancelOrClose));
 
     footer_ = new DeckFooter(leading, main);

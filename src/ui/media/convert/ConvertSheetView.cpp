@@ -44,7 +44,9 @@ public:
     {
         if (!widget())
             return {0, 0};
-        const int width = viewport()->width() > 0 ? viewport()->width() : widget()->sizeHint().width();
+        // Measured at the whole width: a content that fits needs no scroll
+        // bar, so it is laid out that wide.
+        const int width = this->width() > 0 ? this->width() : widget()->sizeHint().width();
         const int content = widget()->hasHeightForWidth() ? widget()->heightForWidth(width)
                                                           : widget()->sizeHint().height();
         return {widget()->sizeHint().width(), std::min(content, limit_)};
@@ -68,7 +70,7 @@ QWidget* padded(QWidget* content, const QMargins& margins)
     layout->setContentsMargins(margins);
     layout->addWidget(content);
     layout->addStretch();
-    holder->setAttribute(Qt::WA_TranslucentBackground);
+    holder->setAutoFillBackground(false);
     return holder;
 }
 
@@ -119,6 +121,8 @@ ConvertSheetView::ConvertSheetView(Setup setup, ConvertColumnParts parts, QWidge
         QWidget* content = padded(column_, {kSheetPadding, kSheetPadding, kSheetPadding, kSheetPadding});
         sheetScroll_->setWidget(content);
         content->installEventFilter(sheetScroll_);
+        // The content shows the sheet's base colour behind it.
+        sheetScroll_->setAutoFillBackground(false);
         sheetScroll_->viewport()->setAutoFillBackground(false);
         frame->addWidget(sheetScroll_);
         frame->addWidget(footer_);
