@@ -190,8 +190,8 @@ TEST_F(ToolsMenuTest, TheEnablingRulesOverRealSelections)
         EXPECT_EQ(item({"Archive", "Compress to ZIP"})->isEnabled(), row.holds[12]);
         EXPECT_EQ(item({"Archive", "Extract Here"})->isEnabled(), row.holds[13]);
         EXPECT_EQ(item({"Check", "Calculate Checksum"})->isEnabled(), row.holds[4]);
+        EXPECT_EQ(item({"Convert…"})->isEnabled(), row.holds[0]);
         // Those whose tools are not part of the program stay disabled.
-        EXPECT_FALSE(item({"Convert…"})->isEnabled());
         EXPECT_FALSE(item({"Send", "Send via Google Drive"})->isEnabled());
         EXPECT_FALSE(item({"Archive", "Disk Image", "Attach"})->isEnabled());
     }

@@ -11,6 +11,7 @@
 #include "ui/connect/ConnectToServerSheet.h"
 #include "ui/fields/FieldsSheet.h"
 #include "ui/findfiles/FindFilesSheet.h"
+#include "ui/media/convert/ConvertSheetView.h"
 #include "ui/preview/QuickLookSheet.h"
 #include "ui/rename/BatchRenameSheet.h"
 #include "ui/selection/AdvancedSelectSheet.h"
@@ -43,6 +44,7 @@ const std::map<SheetKind::Value, Builder>& builders()
              return pair ? new CompareFilesSheet(app, pair->first, pair->second) : nullptr;
          }},
         {SheetKind::checksum, [](AppState& app) { return new ChecksumSheet(app, nullptr); }},
+        {SheetKind::convert, [](AppState& app) { return ConvertSheetView::make(app, nullptr); }},
         {SheetKind::findFiles, [](AppState& app) { return new FindFilesSheet(app, nullptr); }},
         {SheetKind::connectServer, [](AppState& app) { return new ConnectToServerSheet(app, nullptr); }},
         {SheetKind::fields, [](AppState& app) { return new FieldsSheet(app, nullptr); }},

@@ -13,6 +13,7 @@
 #include "ui/duplicates/DuplicatesView.h"
 #include "ui/fields/FieldsSheet.h"
 #include "ui/findfiles/FindFilesSheet.h"
+#include "ui/media/convert/ConvertSheetView.h"
 #include "ui/rename/BatchRenamePage.h"
 #include "ui/selection/AdvancedSelectPage.h"
 #include "ui/sizemap/SizeMapView.h"
@@ -59,6 +60,11 @@ std::map<Kind::Value, Builder>& rows()
         // The compress tool's tab shows its deck page, over the tab's sources.
         {Kind::compress, [](const Context& context) -> QWidget* {
              return CompressDeck::forTool(context.app, context.tool);
+         }},
+        // The convert view converts the tab's sources and offers the newer
+        // selection of the pane they came from.
+        {Kind::convert, [](const Context& context) -> QWidget* {
+             return ConvertSheetView::make(context.app, &context.tool);
          }},
         // The connect sheet's page closes its tab and opens the server in
         // the tab it was opened from.

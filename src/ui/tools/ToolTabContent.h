@@ -27,7 +27,8 @@ class TabModel;
 //   (SheetRouter); else none, and the tab shows an empty page. Today's
 //   rows: advancedSelect (AdvancedSelectPage), allTools (AllToolsView),
 //   batchRename (BatchRenamePage), checksum (ChecksumPage), compare
-//   (ComparePage), compress (CompressDeck), compareFiles (CompareFilesPage over comparePair),
+//   (ComparePage), compress (CompressDeck), compareFiles (CompareFilesPage
+//   over comparePair), convert (ConvertSheetView with its tool),
 //   duplicates (DuplicatesView over duplicateRoots), findFiles (FindFilesSheet
 //   with its tool), connectServer (ConnectToServerSheet with its tool, the
 //   page layout), fields (FieldsSheet with its tool), sizeMap (SizeMapView

@@ -1,0 +1,7 @@
+#include "ui/media/convert/ConvertColumnParts.h"
+
+namespace tarnwick {
+
+ConvertColumnParts ConvertColumnParts::standard() { return {}; }
+
+} // namespace tarnwick

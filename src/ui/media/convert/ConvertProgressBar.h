@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+#include <functional>
+
+namespace tarnwick {
+
+// A thin linear bar of a fraction of 1 in a tint (asked at each paint) on
+// a faint track of the text colour: the convert view's file and run
+// progress. As wide as laid out, at most `maxWidth`. Main thread.
+class ConvertProgressBar : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kHeight = 4;
+
+    explicit ConvertProgressBar(std::function<QColor()> tint, QWidget* parent = nullptr);
+
+    double fraction() const { return fraction_; }
+    void setFraction(double fraction);
+    QColor tint() const { return tint_(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::function<QColor()> tint_;
+    double fraction_ = 0;
+};
+
+} // namespace tarnwick
