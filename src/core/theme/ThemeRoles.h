@@ -71,6 +71,9 @@ const AdaptiveColor& inactiveSelection();
 const AdaptiveColor& glassCard();
 const AdaptiveColor& glassElevated();
 const AdaptiveColor& glassHover();
+// The fill of small tiles and chips on glass: white at 10% (dark) or 60%
+// (light).
+const AdaptiveColor& glassFill();
 // The fill of a key cap on glass: white at 6% (dark) or 45% (light).
 const AdaptiveColor& glassKeyFill();
 // The fill of a pane part's header strip and of the tab strip's active

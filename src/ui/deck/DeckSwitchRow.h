@@ -1,15 +1,11 @@
 #pragma once
 
 #include "ui/kit/SmallSwitch.h"
+#include "ui/kit/SwitchRow.h"
 
-#include <QWidget>
-
-#include <functional>
 #include <optional>
 
 namespace tarnwick {
-
-class ThemeText;
 
 // A small switch in the signal orange, bound to the caller's flag.
 class DeckSwitch : public SmallSwitch {
@@ -18,23 +14,15 @@ public:
     explicit DeckSwitch(Binding isOn, QWidget* parent = nullptr);
 };
 
-// A title, an optional note under it that wraps onto as many lines as it
-// needs, and at the right, at least 10 points away and centred against
-// the texts, a small switch. Texts are localised. Main thread.
-class DeckSwitchRow : public QWidget {
+// The kit's switch row in the deck's colours: the switch in the signal
+// orange, the note in the deck's dim text. Main thread.
+class DeckSwitchRow : public SwitchRow {
     Q_OBJECT
 public:
     DeckSwitchRow(const QString& title, const std::optional<QString>& note, DeckSwitch::Binding isOn,
                   QWidget* parent = nullptr);
 
-    ThemeText& title() const { return *title_; }
-    ThemeText* note() const { return note_; }
-    DeckSwitch& toggle() const { return *switch_; }
-
-private:
-    ThemeText* title_;
-    ThemeText* note_ = nullptr;
-    DeckSwitch* switch_;
+    DeckSwitch& toggle() const { return static_cast<DeckSwitch&>(SwitchRow::toggle()); }
 };
 
 } // namespace tarnwick
