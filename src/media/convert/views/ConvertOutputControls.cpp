@@ -1,0 +1,49 @@
+#include "media/convert/views/ConvertOutputControls.h"
+
+#include "media/convert/ConvertSheetModel.h"
+#include "media/convert/views/ConvertFormatMenuButton.h"
+#include "media/convert/views/ConvertOptionsSection.h"
+#include "media/convert/views/ConvertTileGrid.h"
+#include "ui/kit/Mono.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace tarnwick {
+
+ConvertOutputControls::ConvertOutputControls(ConvertSheetModel& model, bool compact, bool narrow, QWidget* parent)
+    : QWidget(parent)
+    , model_(model)
+    , heading_(new Mono(QStringLiteral("OUTPUT")))
+    , menu_(new ConvertFormatMenuButton(model))
+    , tiles_(new ConvertTileGrid(model, compact || narrow))
+    , options_(new ConvertOptionsSection(model))
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    auto* head = new QHBoxLayout;
+    head->setContentsMargins(0, 0, 0, 0);
+    head->addWidget(heading_, 0, Qt::AlignVCenter);
+    head->addStretch(1);
+    head->addWidget(menu_, 0, Qt::AlignVCenter);
+    column->addLayout(head);
+    column->addWidget(tiles_);
+    column->addWidget(options_);
+    connect(&model_, &ConvertSheetModel::changed, this, [this] { refresh(); });
+    connect(&model_.job(), &ConversionJob::runningChanged, this, [this] { refresh(); });
+}
+
+void ConvertOutputControls::setLayoutFlags(bool compact, bool narrow)
+{
+    tiles_->setTwoColumns(compact || narrow);
+}
+
+void ConvertOutputControls::refresh()
+{
+    menu_->refresh();
+    tiles_->refresh();
+    options_->refresh();
+}
+
+} // namespace tarnwick
