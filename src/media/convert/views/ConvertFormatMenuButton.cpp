@@ -25,7 +25,7 @@ ConvertFormatMenuButton::ConvertFormatMenuButton(ConvertSheetModel& model, QWidg
     row->addWidget(chevron_);
     setLabel(label);
     setCursor(Qt::PointingHandCursor);
-    refresh();
+    refresh(model_.choices().size());
 }
 
 void ConvertFormatMenuButton::fill(ConvertSheetModel& model, MenuModel& menu)
@@ -57,9 +57,8 @@ void ConvertFormatMenuButton::fill(ConvertSheetModel& model, MenuModel& menu)
     }
 }
 
-void ConvertFormatMenuButton::refresh()
+void ConvertFormatMenuButton::refresh(qsizetype count)
 {
-    const qsizetype count = model_.choices().size();
     title_->setText(localized(ConvertNotes::formatMenuTitle(count)));
     chevron_->setVisible(ConvertNotes::formatMenuHasChevron(count));
     setEnabled(!model_.job().running());

@@ -22,7 +22,8 @@ public:
     // Fills `menu` from the model's choices as a press does.
     static void fill(ConvertSheetModel& model, MenuModel& menu);
 
-    void refresh();
+    // Shows the label for a list of `count` choices.
+    void refresh(qsizetype count);
 
     ThemeText& title() const { return *title_; }
     bool showsChevron() const;

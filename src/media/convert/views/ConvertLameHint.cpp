@@ -15,7 +15,7 @@ namespace tarnwick {
 
 ConvertLameHint::ConvertLameHint(QWidget* parent)
     : QWidget(parent)
-    , label_(new ThemeText({.size = 11, .ink = [] { return Theme::textDim().resolve(); }},
+    , label_(new ThemeText({.size = 11, .ink = [] { return Theme::textDim().resolve(); }, .wraps = true},
                            localized(QStringLiteral("MP3 needs LAME — neither LAME nor ffmpeg is installed"))))
     , command_(new TerminalCommandField(kCommand, localizedFilled(QStringLiteral("Install %@"), {QStringLiteral("LAME")}),
                                         11, TerminalCommandField::Surface::deck))
@@ -24,8 +24,10 @@ ConvertLameHint::ConvertLameHint(QWidget* parent)
     auto* line = new QHBoxLayout(said);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(4);
-    line->addWidget(new DeckSymbol(QStringLiteral("info.circle"), 11, [] { return Theme::textDim().resolve(); }));
-    line->addWidget(label_);
+    line->addWidget(new DeckSymbol(QStringLiteral("info.circle"), 11, [] { return Theme::textDim().resolve(); }), 0,
+                    Qt::AlignTop);
+    // Wrapped where the form is too narrow for the whole sentence.
+    line->addWidget(label_, 1);
     auto* content = new QWidget;
     new RowOrColumnLayout(said, command_, 6, 4, content);
     auto* indent = new FormIndent(content, this);

@@ -41,8 +41,10 @@ void ConvertOutputControls::setLayoutFlags(bool compact, bool narrow)
 
 void ConvertOutputControls::refresh()
 {
-    menu_->refresh();
-    tiles_->refresh();
+    // One list for both: it is made afresh at every call.
+    const QList<ConvertChoice> choices = model_.choices();
+    menu_->refresh(choices.size());
+    tiles_->refresh(choices);
     options_->refresh();
 }
 

@@ -15,7 +15,7 @@ ConvertTileGrid::ConvertTileGrid(ConvertSheetModel& model, bool twoColumns, QWid
     grid_->setContentsMargins(0, 0, 0, 0);
     grid_->setHorizontalSpacing(kSpacing);
     grid_->setVerticalSpacing(kSpacing);
-    refresh();
+    refresh(model_.choices());
 }
 
 void ConvertTileGrid::setTwoColumns(bool twoColumns)
@@ -23,12 +23,12 @@ void ConvertTileGrid::setTwoColumns(bool twoColumns)
     if (twoColumns_ == twoColumns)
         return;
     twoColumns_ = twoColumns;
-    refresh();
+    refresh(model_.choices());
 }
 
-void ConvertTileGrid::refresh()
+void ConvertTileGrid::refresh(const QList<ConvertChoice>& choices)
 {
-    const QList<ConvertChoice> shown = tileChoices(model_.choices());
+    const QList<ConvertChoice> shown = tileChoices(choices);
     QStringList ids;
     for (const ConvertChoice& choice : shown)
         ids.append(choice.id);

@@ -10,6 +10,7 @@ namespace tarnwick {
 
 class ConvertSheetModel;
 class FormatTile;
+struct ConvertChoice;
 
 // The format tiles of the current group: at most four of its choices (the
 // current target always among them), in a grid of four equal columns, or
@@ -25,7 +26,8 @@ public:
     ConvertTileGrid(ConvertSheetModel& model, bool twoColumns, QWidget* parent = nullptr);
 
     void setTwoColumns(bool twoColumns);
-    void refresh();
+    // Shows the tiles of `choices`, the group's whole list.
+    void refresh(const QList<ConvertChoice>& choices);
 
     const QList<FormatTile*>& tiles() const { return tiles_; }
     int columns() const { return twoColumns_ ? 2 : 4; }
