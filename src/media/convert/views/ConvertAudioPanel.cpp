@@ -61,6 +61,7 @@ ConvertAudioPanel::ConvertAudioPanel(ConvertSheetModel& model, QWidget* parent)
     column->addWidget(bitrateRow_);
     column->addWidget(depthRow_);
     column->addWidget(hint_);
+    hint_->setVisible(false);
     refresh();
 }
 
@@ -75,9 +76,11 @@ void ConvertAudioPanel::refresh()
     depth_->setEnabled(!running);
     bitrate_->refresh();
     depth_->refresh();
-    // Until the first look for an encoder has come back nothing is known,
-    // and a hint that then vanishes would only flicker.
-    hint_->setVisible(!model_.canEncodeMP3() && !model_.lookingForEncoder());
+    // While a look for an encoder is out the hint stays as it was: hidden
+    // before the first answer, and not flickering at each look again when
+    // the program comes to the front.
+    if (!model_.lookingForEncoder())
+        hint_->setVisible(!model_.canEncodeMP3());
 }
 
 } // namespace tarnwick

@@ -21,6 +21,7 @@
 #include "support/VideoClips.h"
 
 #include <QAbstractButton>
+#include <QGuiApplication>
 #include <QSemaphore>
 #include <QTest>
 
@@ -229,7 +230,12 @@ TEST_F(ConvertOutputControlsTest, SoundsShowTheirSourcesTheRowOfTheTargetAndTheL
     QTest::mouseClick(optionButton(panel->bitrateChoice(), u"320 kbit/s"_s), Qt::LeftButton);
     EXPECT_EQ(sounds->audioOptions().bitrate, 320000);
 
-    // No encoder: only the distribution's package is offered.
+    // No encoder: only the distribution's package is offered, also while
+    // the program coming to the front has the encoder looked for again.
+    EXPECT_TRUE(panel->lameHint().isVisibleTo(&controls));
+    Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_TRUE(panel->lameHint().isVisibleTo(&controls));
+    settle(*sounds);
     EXPECT_TRUE(panel->lameHint().isVisibleTo(&controls));
     EXPECT_EQ(panel->lameHint().command().command(), u"sudo apt install lame"_s);
     EXPECT_EQ(panel->lameHint().command().title(), u"Install LAME"_s);
