@@ -164,8 +164,10 @@ TEST_F(ConvertOutputControlsTest, PicturesShowTheirNoteAndAQualityOnlyForTargets
 
 TEST_F(ConvertOutputControlsTest, GifRowsStartANewEstimateRunAndTheOutputRowShowsTheTotal)
 {
-    const QUrl one = clip(u"one.mp4"_s);
-    const QUrl two = clip(u"two.mp4"_s);
+    // Matroska, so no clip is already the first target and the target
+    // stays MP4 H.264 once the sources' details come in.
+    const QUrl one = clip(u"one.mkv"_s);
+    const QUrl two = clip(u"two.mkv"_s);
     const auto video = prepared({one, two});
     ConvertOutputControls controls(*video, false, false);
     ConvertVideoPanel* panel = controls.options().videoPanel();
