@@ -11,6 +11,7 @@
 #include "media/convert/views/ConvertVideoPanel.h"
 #include "core/theme/ThemeRoles.h"
 #include "media/convert/ConvertNotes.h"
+#include "media/convert/VideoEstimate.h"
 #include "ui/kit/AdaptiveChoice.h"
 #include "ui/kit/FormRow.h"
 #include "ui/kit/FormatTile.h"
@@ -24,6 +25,8 @@
 #include <QGuiApplication>
 #include <QSemaphore>
 #include <QTest>
+
+#include <atomic>
 
 using namespace Qt::StringLiterals;
 
@@ -169,6 +172,16 @@ TEST_F(ConvertOutputControlsTest, GifRowsStartANewEstimateRunAndTheOutputRowShow
     const QUrl one = clip(u"one.mkv"_s);
     const QUrl two = clip(u"two.mkv"_s);
     const auto video = prepared({one, two});
+    // The real estimate, held until the waiting row has been looked at.
+    QSemaphore gate;
+    std::atomic<int> asked = 0;
+    video->estimates().setEstimator([&gate, &asked](const QUrl& file, MediaConvert::VideoFormat format,
+                                                    MediaConvert::VideoSize size, const MediaConvert::GIFOptions& gif) {
+        ++asked;
+        gate.acquire();
+        gate.release();
+        return MediaConvert::estimateVideoSize(file, format, size, gif);
+    });
     ConvertOutputControls controls(*video, false, false);
     ConvertVideoPanel* panel = controls.options().videoPanel();
     ASSERT_NE(panel, nullptr);
@@ -177,6 +190,7 @@ TEST_F(ConvertOutputControlsTest, GifRowsStartANewEstimateRunAndTheOutputRowShow
     EXPECT_TRUE(panel->spinning());
     EXPECT_EQ(panel->outputText().text(), u"estimating…"_s);
     show(controls);
+    gate.release();
     EXPECT_FALSE(panel->frameRateRow().isVisibleTo(&controls));
     EXPECT_FALSE(panel->note().isVisibleTo(&controls));
     ASSERT_TRUE(spinUntil([&] { return !video->estimates().estimating(); }, std::chrono::seconds(60)));
@@ -185,25 +199,30 @@ TEST_F(ConvertOutputControlsTest, GifRowsStartANewEstimateRunAndTheOutputRowShow
     EXPECT_EQ(panel->outputText().text(), ConvertNotes::totalText(total));
     EXPECT_FALSE(panel->spinning());
 
+    // Each change sizes both files again.
+    const auto anotherRun = [&](int runs) {
+        return spinUntil([&] { return asked == 2 * runs && !video->estimates().estimating(); },
+                         std::chrono::seconds(60));
+    };
+    EXPECT_EQ(asked, 2);
     video->setVideoFormat(MediaConvert::VideoFormat::gif);
-    EXPECT_TRUE(video->estimates().estimating());
     EXPECT_TRUE(panel->frameRateRow().isVisibleTo(&controls));
     EXPECT_TRUE(panel->scaleRow().isVisibleTo(&controls));
     EXPECT_EQ(panel->note().text(), u"256 colours, no sound — keep it short"_s);
-    ASSERT_TRUE(spinUntil([&] { return !video->estimates().estimating(); }, std::chrono::seconds(60)));
+    ASSERT_TRUE(anotherRun(2));
 
     QAbstractButton* fastest = optionButton(panel->frameRateChoice(), u"24 fps"_s);
     ASSERT_NE(fastest, nullptr);
     QTest::mouseClick(fastest, Qt::LeftButton);
     EXPECT_EQ(video->gif().fps, 24);
-    EXPECT_TRUE(video->estimates().estimating());
-    ASSERT_TRUE(spinUntil([&] { return !video->estimates().estimating(); }, std::chrono::seconds(60)));
+    ASSERT_TRUE(anotherRun(3));
 
     QAbstractButton* quarter = optionButton(panel->scaleChoice(), u"25%"_s);
     ASSERT_NE(quarter, nullptr);
     QTest::mouseClick(quarter, Qt::LeftButton);
     EXPECT_EQ(video->gif().scale, 0.25);
-    EXPECT_TRUE(video->estimates().estimating());
+    ASSERT_TRUE(anotherRun(4));
+    EXPECT_GT(video->estimates().total({one, two}), 0);
 }
 
 TEST_F(ConvertOutputControlsTest, AVideoGroupWithNothingToSizeShowsADash)
