@@ -94,8 +94,11 @@ TEST_F(ConvertOutputControlsTest, TheMenuButtonSaysFormatUpToFourChoicesAndLists
 TEST_F(ConvertOutputControlsTest, VideoChoicesAreGroupedUnderTheirSectionsWithSeparatorsBetween)
 {
     install(u"ffmpeg"_s);
-    const auto video = prepared({file(u"a.mkv"_s)});
+    // A clip with sound, its facts read, so every section is offered.
+    const QUrl movie = clip(u"a.mkv"_s);
+    const auto video = prepared({movie});
     ASSERT_EQ(video->group(), Group::video);
+    ASSERT_TRUE(spinUntil([&] { return video->details().contains(movie); }, std::chrono::seconds(30)));
     QList<bool> checked;
     const QStringList texts = menuTexts(*video, &checked);
     ASSERT_FALSE(texts.isEmpty());
