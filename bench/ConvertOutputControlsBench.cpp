@@ -9,7 +9,7 @@
 #include "TimesReporter.h"
 
 #include "media/convert/ConvertSheetModel.h"
-#include "media/convert/views/ConvertOutputControls.h"
+#include "ui/media/convert/ConvertOutputControls.h"
 #include "platform/files/NativePath.h"
 #include "platform/store/Defaults.h"
 

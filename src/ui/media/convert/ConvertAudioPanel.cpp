@@ -1,9 +1,9 @@
-#include "media/convert/views/ConvertAudioPanel.h"
+#include "ui/media/convert/ConvertAudioPanel.h"
 
 #include "media/convert/ConvertNotes.h"
 #include "media/convert/ConvertSheetModel.h"
-#include "media/convert/views/ConvertLameHint.h"
-#include "media/convert/views/ConvertNoteLine.h"
+#include "ui/media/convert/ConvertLameHint.h"
+#include "ui/media/convert/ConvertNoteLine.h"
 #include "ui/kit/AdaptiveChoice.h"
 #include "ui/kit/FormRow.h"
 

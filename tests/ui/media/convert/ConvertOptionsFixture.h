@@ -24,9 +24,9 @@ namespace tarnwick::test {
 // active pane's selection and prepared as the tool's first appearance does.
 // Programs are looked for only in `tools`, so a test decides whether an MP3
 // encoder is there.
-class ConvertViewTest : public CurrentThemeTest {
+class ConvertOptionsTest : public CurrentThemeTest {
 protected:
-    ConvertViewTest()
+    ConvertOptionsTest()
     {
         use(plainTheme());
         activeTab = std::make_unique<TabModel>(fileURL(temp.folder(QStringLiteral("in"))));

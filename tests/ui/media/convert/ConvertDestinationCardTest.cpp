@@ -1,4 +1,4 @@
-#include "media/convert/views/ConvertDestinationCard.h"
+#include "ui/media/convert/ConvertDestinationCard.h"
 
 #include "core/theme/ThemeRoles.h"
 #include "ui/kit/Mono.h"
@@ -6,7 +6,7 @@
 #include "ui/kit/PrettyPath.h"
 #include "ui/kit/ThemeText.h"
 
-#include "media/convert/views/ConvertViewFixture.h"
+#include "ui/media/convert/ConvertOptionsFixture.h"
 
 #include <QAbstractButton>
 #include <QCoro/QCoroTask>
@@ -22,7 +22,7 @@ namespace {
 using Destination = ConvertSheetModel::Destination;
 using test::spinUntil;
 
-class ConvertDestinationCardTest : public test::ConvertViewTest {
+class ConvertDestinationCardTest : public test::ConvertOptionsTest {
 protected:
     ConvertDestinationCardTest()
     {

@@ -1,4 +1,4 @@
-#include "media/convert/views/ConvertLameHint.h"
+#include "ui/media/convert/ConvertLameHint.h"
 
 #include "core/theme/ThemeRoles.h"
 #include "platform/text/Localization.h"

@@ -1,14 +1,14 @@
-#include "media/convert/views/ConvertOutputControls.h"
+#include "ui/media/convert/ConvertOutputControls.h"
 
-#include "media/convert/views/ConvertAudioPanel.h"
-#include "media/convert/views/ConvertDocumentPanel.h"
-#include "media/convert/views/ConvertFormatMenuButton.h"
-#include "media/convert/views/ConvertImagePanel.h"
-#include "media/convert/views/ConvertLameHint.h"
-#include "media/convert/views/ConvertNoteLine.h"
-#include "media/convert/views/ConvertOptionsSection.h"
-#include "media/convert/views/ConvertTileGrid.h"
-#include "media/convert/views/ConvertVideoPanel.h"
+#include "ui/media/convert/ConvertAudioPanel.h"
+#include "ui/media/convert/ConvertDocumentPanel.h"
+#include "ui/media/convert/ConvertFormatMenuButton.h"
+#include "ui/media/convert/ConvertImagePanel.h"
+#include "ui/media/convert/ConvertLameHint.h"
+#include "ui/media/convert/ConvertNoteLine.h"
+#include "ui/media/convert/ConvertOptionsSection.h"
+#include "ui/media/convert/ConvertTileGrid.h"
+#include "ui/media/convert/ConvertVideoPanel.h"
 #include "core/theme/ThemeRoles.h"
 #include "media/convert/ConvertNotes.h"
 #include "media/convert/VideoEstimate.h"
@@ -18,7 +18,7 @@
 #include "ui/kit/TerminalCommandField.h"
 #include "ui/kit/ThemeSlider.h"
 
-#include "media/convert/views/ConvertViewFixture.h"
+#include "ui/media/convert/ConvertOptionsFixture.h"
 #include "support/VideoClips.h"
 
 #include <QAbstractButton>
@@ -36,7 +36,7 @@ namespace {
 using Group = ConvertGroup;
 using test::spinUntil;
 
-class ConvertOutputControlsTest : public test::ConvertViewTest {
+class ConvertOutputControlsTest : public test::ConvertOptionsTest {
 protected:
     static QStringList menuTexts(ConvertSheetModel& model, QList<bool>* checked = nullptr)
     {

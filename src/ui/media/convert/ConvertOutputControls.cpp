@@ -1,9 +1,9 @@
-#include "media/convert/views/ConvertOutputControls.h"
+#include "ui/media/convert/ConvertOutputControls.h"
 
 #include "media/convert/ConvertSheetModel.h"
-#include "media/convert/views/ConvertFormatMenuButton.h"
-#include "media/convert/views/ConvertOptionsSection.h"
-#include "media/convert/views/ConvertTileGrid.h"
+#include "ui/media/convert/ConvertFormatMenuButton.h"
+#include "ui/media/convert/ConvertOptionsSection.h"
+#include "ui/media/convert/ConvertTileGrid.h"
 #include "ui/kit/Mono.h"
 
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
-#include "media/convert/views/ConvertDocumentPanel.h"
+#include "ui/media/convert/ConvertDocumentPanel.h"
 
 #include "core/theme/ThemeRoles.h"
 #include "media/convert/ConvertNotes.h"
 #include "media/convert/ConvertSheetModel.h"
-#include "media/convert/views/ConvertNoteLine.h"
+#include "ui/media/convert/ConvertNoteLine.h"
 #include "media/documents/AppRoute.h"
 #include "platform/desktop/InstallWatch.h"
 #include "platform/text/Localization.h"

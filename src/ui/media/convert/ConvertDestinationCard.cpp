@@ -1,4 +1,4 @@
-#include "media/convert/views/ConvertDestinationCard.h"
+#include "ui/media/convert/ConvertDestinationCard.h"
 
 #include "core/theme/Theme.h"
 #include "core/theme/ThemeNotifier.h"

@@ -1,4 +1,4 @@
-#include "media/convert/views/ConvertNoteLine.h"
+#include "ui/media/convert/ConvertNoteLine.h"
 
 #include "core/theme/ThemeRoles.h"
 #include "platform/text/Localization.h"

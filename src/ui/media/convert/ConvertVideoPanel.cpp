@@ -1,9 +1,9 @@
-#include "media/convert/views/ConvertVideoPanel.h"
+#include "ui/media/convert/ConvertVideoPanel.h"
 
 #include "core/theme/ThemeRoles.h"
 #include "media/convert/ConvertNotes.h"
 #include "media/convert/ConvertSheetModel.h"
-#include "media/convert/views/ConvertNoteLine.h"
+#include "ui/media/convert/ConvertNoteLine.h"
 #include "platform/text/Localization.h"
 #include "ui/kit/AdaptiveChoice.h"
 #include "ui/kit/FormRow.h"

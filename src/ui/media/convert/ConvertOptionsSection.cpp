@@ -1,12 +1,12 @@
-#include "media/convert/views/ConvertOptionsSection.h"
+#include "ui/media/convert/ConvertOptionsSection.h"
 
 #include "media/convert/ConvertNotes.h"
 #include "media/convert/ConvertSheetModel.h"
-#include "media/convert/views/ConvertAudioPanel.h"
-#include "media/convert/views/ConvertDocumentPanel.h"
-#include "media/convert/views/ConvertImagePanel.h"
-#include "media/convert/views/ConvertNoteLine.h"
-#include "media/convert/views/ConvertVideoPanel.h"
+#include "ui/media/convert/ConvertAudioPanel.h"
+#include "ui/media/convert/ConvertDocumentPanel.h"
+#include "ui/media/convert/ConvertImagePanel.h"
+#include "ui/media/convert/ConvertNoteLine.h"
+#include "ui/media/convert/ConvertVideoPanel.h"
 
 #include <QVBoxLayout>
 

@@ -1,4 +1,4 @@
-#include "media/convert/views/ConvertRunStatus.h"
+#include "ui/media/convert/ConvertRunStatus.h"
 
 #include "core/theme/ThemeRoles.h"
 #include "media/convert/ConversionJob.h"

@@ -1,4 +1,4 @@
-#include "media/convert/views/ConvertFormatMenuButton.h"
+#include "ui/media/convert/ConvertFormatMenuButton.h"
 
 #include "core/theme/ThemeRoles.h"
 #include "media/convert/ConvertNotes.h"

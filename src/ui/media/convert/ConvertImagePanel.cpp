@@ -1,9 +1,9 @@
-#include "media/convert/views/ConvertImagePanel.h"
+#include "ui/media/convert/ConvertImagePanel.h"
 
 #include "core/theme/ThemeRoles.h"
 #include "media/convert/ConvertNotes.h"
 #include "media/convert/ConvertSheetModel.h"
-#include "media/convert/views/ConvertNoteLine.h"
+#include "ui/media/convert/ConvertNoteLine.h"
 #include "ui/kit/FormRow.h"
 #include "ui/kit/SignalColors.h"
 #include "ui/kit/ThemeSlider.h"

@@ -1,9 +1,9 @@
-#include "media/convert/views/ConvertRunStatus.h"
+#include "ui/media/convert/ConvertRunStatus.h"
 
 #include "core/theme/ThemeRoles.h"
 #include "ui/kit/ThemeText.h"
 
-#include "media/convert/views/ConvertViewFixture.h"
+#include "ui/media/convert/ConvertOptionsFixture.h"
 
 #include <QFileInfo>
 
@@ -14,7 +14,7 @@ namespace {
 
 using test::spinUntil;
 
-class ConvertRunStatusTest : public test::ConvertViewTest {};
+class ConvertRunStatusTest : public test::ConvertOptionsTest {};
 
 TEST_F(ConvertRunStatusTest, ARealRunIsSummedUpInItsCreatedAndFailedFiles)
 {

@@ -1,4 +1,4 @@
-#include "media/convert/views/ConvertTileGrid.h"
+#include "ui/media/convert/ConvertTileGrid.h"
 
 #include "media/convert/ConvertChoice.h"
 #include "media/convert/ConvertSheetModel.h"
