@@ -1,6 +1,7 @@
 #include "media/audio/AudioSettings.h"
 
 #include "platform/files/NativePath.h"
+#include "platform/text/Localization.h"
 
 #include <algorithm>
 #include <array>
@@ -21,6 +22,13 @@ constexpr std::array kAacBitrates{32000,  40000,  48000,  56000,  64000,  80000,
 QString kbits(int bitrate) { return QString::number(bitrate / 1000); }
 
 } // namespace
+
+QString depthTitle(AudioDepth depth)
+{
+    if (depth == AudioDepth::source)
+        return localized(QStringLiteral("Same as source"));
+    return localizedNumbers(QStringLiteral("%lld-bit"), {qint64(depth)});
+}
 
 int bitDepth(AudioDepth depth, const MediaProbe::Stream* stream)
 {

@@ -22,6 +22,10 @@ struct AudioOptions {
 // The most channels an AAC file holds.
 inline constexpr int kAacMaxChannels = 8;
 
+// The depth as the convert settings name it: "Same as source", "16-bit",
+// "24-bit", localised.
+QString depthTitle(AudioDepth depth);
+
 // 16 or 24: the depth asked for, or for `source` the stream's own (24 for
 // lossless or PCM sound of more than 16 bits a sample, else 16; 16 without
 // a stream).

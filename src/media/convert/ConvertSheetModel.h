@@ -15,6 +15,7 @@
 #include "media/convert/ConvertGroup.h"
 #include "media/convert/ConvertHost.h"
 #include "media/convert/MediaTools.h"
+#include "media/convert/VideoEstimates.h"
 #include "media/documents/DocumentConvert.h"
 #include "platform/RawValues.h"
 
@@ -185,6 +186,15 @@ public:
     // Entries of files that left stay; `changed` follows each new line.
     const QHash<QUrl, QString>& details() const { return details_; }
 
+    // The estimated sizes of the video group's files for the current video
+    // target, size and GIF options; read by the output row and the file
+    // rows. It says its own changes.
+    VideoEstimates& estimates() { return estimates_; }
+    const VideoEstimates& estimates() const { return estimates_; }
+    // A new estimate run over the video group's files; nothing for another
+    // group.
+    void refreshEstimates();
+
     // The current group's targets in display order, the format every file
     // already has left out; made afresh at each call.
     QList<ConvertChoice> choices();
@@ -272,6 +282,7 @@ private:
     Destination destination_ = Destination::sameFolder;
     std::optional<QUrl> customFolder_;
     ConversionJob job_;
+    VideoEstimates estimates_;
 
     // What happens once the files of a takeIn are in place.
     enum class AfterSorting { nothing, prepare, regroup };

@@ -24,6 +24,13 @@ void ConvertSheetModel::setTrashOriginals(bool on)
     Q_EMIT changed();
 }
 
+void ConvertSheetModel::refreshEstimates()
+{
+    if (group_ != Group::video)
+        return;
+    estimates_.refresh(groups_.value(Group::video), videoFormat_, videoSize_, gif_);
+}
+
 ConversionJob::Task ConvertSheetModel::task() const
 {
     using Task = ConversionJob::Task;

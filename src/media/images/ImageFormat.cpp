@@ -47,4 +47,22 @@ bool ImageFormat::hasQuality() const
     return value_ == jpeg || value_ == webp || value_ == heic || value_ == avif || value_ == jp2;
 }
 
+std::optional<QString> ImageFormat::note() const
+{
+    switch (value_) {
+    case psd: return QStringLiteral("Flattened");
+    case webp: return QStringLiteral("Quality 100 % keeps every pixel (lossless)");
+    case heic: return QStringLiteral("About half the size of JPEG; opens on Apple devices");
+    case avif: return QStringLiteral("The smallest files; opens in current browsers");
+    case ico: return QStringLiteral("Square, 16–256 px in one file");
+    case eps: return QStringLiteral("Raster, Photoshop-compatible");
+    case gif: return QStringLiteral("One frame, 256 colours");
+    case tga: return QStringLiteral("For games and video tools");
+    case icns: return QStringLiteral("macOS icon, 16–512 px in one file");
+    case exr: return QStringLiteral("For compositing and 3D");
+    case jpeg: case png: case tiff: case bmp: case jp2: return std::nullopt;
+    }
+    Q_UNREACHABLE();
+}
+
 } // namespace tarnwick

@@ -32,6 +32,9 @@ public:
     // Whether an encoder of the format takes a quality: JPEG, WebP, HEIC,
     // AVIF and JPEG 2000.
     bool hasQuality() const;
+    // The one line the convert tool shows under a chosen target; none for
+    // JPEG, PNG, TIFF, BMP and JPEG 2000. Not localised here.
+    std::optional<QString> note() const;
 
     // The extensions of the format, lower case; the first is the one a
     // written file gets.

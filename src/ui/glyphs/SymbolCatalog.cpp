@@ -142,6 +142,7 @@ constexpr std::pair<const char*, const char*> kSymbols[] = {
     {"folder.badge.questionmark", "folder-saved-search-symbolic"},
     {"terminal", "utilities-terminal-symbolic"},
     {"arrow.turn.up.right", "go-jump-symbolic"},
+    {"arrow.turn.down.right", "go-jump-symbolic"},
     {"trash.slash", "edit-delete-symbolic"},
     {"scissors.badge.ellipsis", "edit-clear-all-symbolic"},
     {"doc.badge.plus", "document-new-symbolic"},
