@@ -1,4 +1,6 @@
 #include "ui/media/convert/ConvertSheetView.h"
+#include "ui/media/convert/ConvertDestinationCard.h"
+#include "ui/media/convert/ConvertOutputControls.h"
 
 #include "core/panes/PaneModel.h"
 #include "core/panes/ToolTab.h"
@@ -54,6 +56,9 @@ TEST_F(ConvertRegistrationTest, TheSheetConvertsTheActivePanesSelection)
     showWindow(620, 900);
     ASSERT_TRUE(test::spinUntil([&] { return view->model().prepared() && !view->model().sorting(); }));
     EXPECT_EQ(view->model().items(), (QList<QUrl>{url(u"w/a.png"_s), url(u"w/b.png"_s)}));
+    // The program's view has the real output controls and destination card.
+    EXPECT_NE(view->findChild<ConvertOutputControls*>(), nullptr);
+    EXPECT_NE(view->findChild<ConvertDestinationCard*>(), nullptr);
     view->cancelOrClose();
     EXPECT_EQ(closed, 1) << "the sheet's dismiss comes from where it is shown";
 }
@@ -74,6 +79,8 @@ TEST_F(ConvertRegistrationTest, TheToolTabShowsTheViewOverItsTool)
     page.show();
     ASSERT_TRUE(test::spinUntil([&] { return view->model().prepared() && !view->model().sorting(); }));
     EXPECT_EQ(view->model().items(), sources);
+    EXPECT_NE(view->findChild<ConvertOutputControls*>(), nullptr);
+    EXPECT_NE(view->findChild<ConvertDestinationCard*>(), nullptr);
 }
 
 } // namespace
