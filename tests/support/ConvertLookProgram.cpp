@@ -94,17 +94,7 @@ int main(int argc, char* argv[])
     setup.engines = engines;
     setup.toolFolders = {};
     setup.defaults = &defaults;
-    ConvertColumnParts parts;
-    parts.outputControls = [](ConvertSheetModel&, bool, bool) -> QWidget* {
-        return new QLabel(u"[format tiles and options]"_s);
-    };
-    parts.destinationCard = [](ConvertSheetModel&, bool, bool) -> QWidget* {
-        return new QLabel(u"[destination card]"_s);
-    };
-    parts.runStatus = [](ConvertSheetModel& model, bool, bool) -> QWidget* {
-        return new QLabel(u"[%1 created]"_s.arg(model.job().outputs().size()));
-    };
-    auto* view = new ConvertSheetView(std::move(setup), std::move(parts));
+    auto* view = new ConvertSheetView(std::move(setup), ConvertColumnParts::standard());
     layout->addWidget(view, 0, tab ? Qt::Alignment() : Qt::AlignTop | Qt::AlignHCenter);
     window.resize(tab ? 760 : 660, 1000);
     window.show();
