@@ -64,7 +64,7 @@ bool passes(AllTools::Readiness test, const QList<QUrl>& urls, const Placeholder
     case T::comparePair:
     case T::recorderIdle: return false;
     case T::preflightSource:
-        return !Preflight::checkableFiles(urls, isPlaceholder).isEmpty() || any(urls, isFolder);
+        return Preflight::anyCheckable(urls, isPlaceholder) || any(urls, isFolder);
     case T::convertible: return any(urls, [&](const QUrl& url) { return isConvertible(url, isPlaceholder); });
     case T::compressible:
         return any(urls, [&](const QUrl& url) { return Compressor::group(url, isPlaceholder).has_value(); });

@@ -4,6 +4,8 @@
 #include "media/images/ImageFormat.h"
 #include "platform/files/FileResources.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace tarnwick::Preflight {
@@ -37,6 +39,11 @@ QList<QUrl> checkableFiles(const QList<QUrl>& files, const PlaceholderTest& isPl
             checkable.append(file);
     }
     return checkable;
+}
+
+bool anyCheckable(const QList<QUrl>& files, const PlaceholderTest& isPlaceholder)
+{
+    return std::ranges::any_of(files, [&](const QUrl& file) { return kind(file, isPlaceholder).has_value(); });
 }
 
 } // namespace tarnwick::Preflight

@@ -49,6 +49,9 @@ std::optional<Kind> kind(const QUrl& file, const PlaceholderTest& isPlaceholder 
 
 // The files among `files` that have a kind, in their order.
 QList<QUrl> checkableFiles(const QList<QUrl>& files, const PlaceholderTest& isPlaceholder = {});
+// Whether checkableFiles would hold any file; it stops at the first, so a
+// menu asking about a whole big folder's selection looks at one file.
+bool anyCheckable(const QList<QUrl>& files, const PlaceholderTest& isPlaceholder = {});
 
 } // namespace tarnwick::Preflight
 

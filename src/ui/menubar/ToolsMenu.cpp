@@ -166,7 +166,7 @@ void ToolsMenu::buildCompare(QMenu& menu)
 void ToolsMenu::buildCheck(QMenu& menu)
 {
     add(menu, localized(u"Preflight…"_s), [this] { app_.setSheet(SheetKind::preflight); },
-        [](const MenuSelection& selection) { return !Preflight::checkableFiles(selection.urls).isEmpty(); },
+        [](const MenuSelection& selection) { return Preflight::anyCheckable(selection.urls); },
         [] { return ToolViews::available(SheetKind::preflight); })
         ->setShortcuts(keySequences(Shortcut::preflight));
     add(menu, localized(u"Brand Guardian…"_s), [this] { app_.setSheet(SheetKind::brandGuardian); }, {},

@@ -51,6 +51,10 @@ TEST_F(PreflightKindTest, TheCheckableFilesKeepTheirOrderAndDropTheRest)
                             fileURL(temp / u"d"_s), fileURL(temp.file(u"e.ts"_s, "text, no stream"))};
     EXPECT_EQ(checkableFiles(files), (QList<QUrl>{files[1], files[2]}));
     EXPECT_TRUE(checkableFiles({}).isEmpty());
+    // The menus' quick question agrees.
+    EXPECT_TRUE(anyCheckable(files));
+    EXPECT_FALSE(anyCheckable({files[0], files[3], files[4]}));
+    EXPECT_FALSE(anyCheckable({}));
 }
 
 TEST_F(PreflightKindTest, RawValuesAreTheCaseNames)
