@@ -1,30 +1,17 @@
 #pragma once
 
-#include <QWidget>
+#include "ui/kit/ToolProgressBar.h"
 
 namespace tarnwick {
 
-// The tool's linear progress: a 4-point rounded bar filled in the signal
-// orange to `fraction` of its width over a faint track of the text colour.
-// Main thread.
-class CompressProgressBar : public QWidget {
+// The compress tool's progress: the tools' bar in the signal orange,
+// asking for 220 points of width. Main thread.
+class CompressProgressBar : public ToolProgressBar {
     Q_OBJECT
 public:
-    static constexpr int kHeight = 4;
-
     explicit CompressProgressBar(QWidget* parent = nullptr);
 
-    double fraction() const { return fraction_; }
-    // Clamped to 0…1.
-    void setFraction(double fraction);
-
     QSize sizeHint() const override { return {220, kHeight}; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    double fraction_ = 0;
 };
 
 } // namespace tarnwick

@@ -9,7 +9,7 @@
 #include "ui/kit/SheetButton.h"
 #include "ui/kit/SignalColors.h"
 #include "ui/kit/ThemeText.h"
-#include "ui/media/convert/ConvertProgressBar.h"
+#include "ui/kit/ToolProgressBar.h"
 #include "ui/media/convert/ConvertViewText.h"
 
 #include <QHBoxLayout>
@@ -26,7 +26,7 @@ ConvertFooter::ConvertFooter(ConvertSheetModel& model, bool inToolTab, ConvertCo
       inToolTab_(inToolTab),
       idle_(new ThemeText({.size = 12, .tracking = true, .ink = DeckColors::role(Theme::textDim())})),
       progress_(new QWidget),
-      bar_(new ConvertProgressBar([] { return signalOrange(); })),
+      bar_(new ToolProgressBar([] { return signalOrange(); })),
       converting_(new ThemeText(
           {.size = 12, .tracking = true, .ink = DeckColors::role(Theme::textDim()), .elide = Qt::ElideMiddle})),
       secondary_(new SheetButton(QString(), SheetButtonStyle::Weight::normal)),

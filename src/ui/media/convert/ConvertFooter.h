@@ -11,7 +11,7 @@ class QStackedLayout;
 
 namespace tarnwick {
 
-class ConvertProgressBar;
+class ToolProgressBar;
 class ConvertSheetModel;
 class DeckFooter;
 class DeckMainButton;
@@ -44,7 +44,7 @@ public:
 
     ThemeText& idleText() const { return *idle_; }
     QWidget& progress() const { return *progress_; }
-    ConvertProgressBar& progressBar() const { return *bar_; }
+    ToolProgressBar& progressBar() const { return *bar_; }
     ThemeText& convertingText() const { return *converting_; }
     QWidget* runStatus() const { return runStatus_; }
     SheetButton& secondaryButton() const { return *secondary_; }
@@ -56,7 +56,7 @@ private:
     bool inToolTab_;
     ThemeText* idle_;
     QWidget* progress_;
-    ConvertProgressBar* bar_;
+    ToolProgressBar* bar_;
     ThemeText* converting_;
     QPointer<QWidget> runStatus_;
     SheetButton* secondary_;

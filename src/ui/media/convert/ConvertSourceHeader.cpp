@@ -15,7 +15,7 @@
 #include "ui/media/convert/ConvertFileFacts.h"
 #include "ui/media/convert/ConvertFileList.h"
 #include "ui/media/convert/ConvertPill.h"
-#include "ui/media/convert/ConvertProgressBar.h"
+#include "ui/kit/ToolProgressBar.h"
 #include "ui/media/convert/ConvertViewText.h"
 
 #include <QHBoxLayout>
@@ -51,7 +51,7 @@ ConvertSourceHeader::ConvertSourceHeader(ConvertSheetModel& model, const Convert
       details_(new ThemeText(
           {.size = 11, .tracking = true, .ink = DeckColors::role(Theme::textDim()), .elide = Qt::ElideMiddle})),
       pill_(new ConvertPill(QString(), false)),
-      bar_(new ConvertProgressBar([] { return signalOrange(); })),
+      bar_(new ToolProgressBar([] { return signalOrange(); })),
       disclosure_(new Disclosure(
           u"Show files"_s, showFiles,
           [this] { return new ConvertFileList(model_, facts_, ViewEnvironment::value<FormWideKey>(*this)); }))

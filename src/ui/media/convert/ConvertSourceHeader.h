@@ -17,7 +17,7 @@ namespace tarnwick {
 class ConvertFileFacts;
 class ConvertFileList;
 class ConvertPill;
-class ConvertProgressBar;
+class ToolProgressBar;
 class ConvertSheetModel;
 class ConvertThumb;
 class Disclosure;
@@ -66,7 +66,7 @@ public:
     ThemeText& details() const { return *details_; }
     // Shown as the offer (highlighted) or the count of sources, or hidden.
     ConvertPill& pill() const { return *pill_; }
-    ConvertProgressBar& bar() const { return *bar_; }
+    ToolProgressBar& bar() const { return *bar_; }
     Disclosure& disclosure() const { return *disclosure_; }
     // The open list; none while closed.
     ConvertFileList* fileList() const;
@@ -84,7 +84,7 @@ private:
     ThemeText* title_;
     ThemeText* details_;
     ConvertPill* pill_;
-    ConvertProgressBar* bar_;
+    ToolProgressBar* bar_;
     Disclosure* disclosure_;
 };
 

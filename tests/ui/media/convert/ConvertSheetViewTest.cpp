@@ -17,7 +17,7 @@
 #include "ui/media/convert/ConvertFileList.h"
 #include "ui/media/convert/ConvertFooter.h"
 #include "ui/media/convert/ConvertPill.h"
-#include "ui/media/convert/ConvertProgressBar.h"
+#include "ui/kit/ToolProgressBar.h"
 #include "ui/tools/ToolHero.h"
 
 #include "ConvertViewFixture.h"

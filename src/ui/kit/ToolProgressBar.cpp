@@ -1,4 +1,4 @@
-#include "ui/media/convert/ConvertProgressBar.h"
+#include "ui/kit/ToolProgressBar.h"
 
 #include "core/theme/ThemeRoles.h"
 
@@ -9,14 +9,14 @@
 
 namespace tarnwick {
 
-ConvertProgressBar::ConvertProgressBar(std::function<QColor()> tint, QWidget* parent)
+ToolProgressBar::ToolProgressBar(std::function<QColor()> tint, QWidget* parent)
     : QWidget(parent), tint_(std::move(tint))
 {
     setFixedHeight(kHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-void ConvertProgressBar::setFraction(double fraction)
+void ToolProgressBar::setFraction(double fraction)
 {
     fraction = std::clamp(fraction, 0.0, 1.0);
     if (fraction == fraction_)
@@ -25,7 +25,7 @@ void ConvertProgressBar::setFraction(double fraction)
     update();
 }
 
-void ConvertProgressBar::paintEvent(QPaintEvent*)
+void ToolProgressBar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
