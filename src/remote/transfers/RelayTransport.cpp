@@ -1,6 +1,6 @@
 #include "remote/transfers/RelayTransport.h"
 
-#include "remote/transfers/Once.h"
+#include "remote/transfers/TransportOutcome.h"
 #include "remote/transfers/TransferFailure.h"
 #include "remote/transfers/TransferLog.h"
 
@@ -15,52 +15,12 @@
 
 namespace tarnwick::DirectTransfer {
 
-namespace {
-
-struct Outcome {
-    QByteArray bytes;
-    std::optional<Failure> failure;
-};
-
-using Promise = std::shared_ptr<QPromise<Outcome>>;
-
-Promise newPromise()
-{
-    auto promise = std::make_shared<QPromise<Outcome>>();
-    promise->start();
-    return promise;
-}
-
-void finish(const Promise& promise, Outcome outcome)
-{
-    promise->addResult(std::move(outcome));
-    promise->finish();
-}
-
-// What a send may leave queued in the socket before it counts as done.
-constexpr qint64 kQueuedBytes = 1 << 20;
-
-} // namespace
-
-// The single completion of one start: "ready", a complaint, the socket's
-// end or the wait limit, whichever claims it first.
-struct RelayStart {
-    Once once;
-    Promise promise = newPromise();
-
-    void complete(std::optional<Failure> failure)
-    {
-        if (once.claim())
-            finish(promise, {{}, std::move(failure)});
-    }
-};
-
 class RelayTransport::Worker : public QObject {
 public:
     explicit Worker(QUrl room) : room_(std::move(room)) {}
 
     // All below run on the transport's thread.
-    void begin(std::shared_ptr<RelayStart> state)
+    void begin(std::shared_ptr<TransportStart> state)
     {
         start_ = std::move(state);
         if (closed_) { // closed before it began
@@ -83,13 +43,13 @@ public:
         socket_->open(room_);
     }
 
-    void readFrame(Promise promise)
+    void readFrame(TransportPromise promise)
     {
         reading_ = std::move(promise);
         serveRead();
     }
 
-    void send(const QByteArray& frame, Promise promise)
+    void send(const QByteArray& frame, TransportPromise promise)
     {
         if (lost_ || !socket_ || !ready_ || socket_->sendBinaryMessage(frame) != frame.size()) {
             finish(promise, {{}, Failure::closed()});
@@ -152,7 +112,7 @@ private:
     void serveSends()
     {
         while (!sends_.empty() && (lost_ || socket_->bytesToWrite() <= kQueuedBytes)) {
-            finish(sends_.front(), lost_ ? Outcome{{}, Failure::closed()} : Outcome{});
+            finish(sends_.front(), lost_ ? TransportOutcome{{}, Failure::closed()} : TransportOutcome{});
             sends_.pop_front();
         }
     }
@@ -168,13 +128,13 @@ private:
 
     QUrl room_;
     QWebSocket* socket_ = nullptr;
-    std::shared_ptr<RelayStart> start_;
+    std::shared_ptr<TransportStart> start_;
     bool ready_ = false;
     bool lost_ = false;
     bool closed_ = false;
-    Promise reading_;
+    TransportPromise reading_;
     std::deque<QByteArray> received_;
-    std::deque<Promise> sends_;
+    std::deque<TransportPromise> sends_;
 };
 
 namespace {
@@ -187,7 +147,7 @@ void onThread(const std::shared_ptr<RelayTransport::Worker>& worker, Call call)
 
 // The wait for the other computer. It stays asleep after a start that
 // finished; then its claim fails and it does nothing.
-QCoro::Task<> waitLimit(std::shared_ptr<RelayStart> state, std::shared_ptr<Clock> clock, std::chrono::seconds limit,
+QCoro::Task<> waitLimit(std::shared_ptr<TransportStart> state, std::shared_ptr<Clock> clock, std::chrono::seconds limit,
                         std::weak_ptr<RelayTransport::Worker> worker)
 {
     co_await clock->sleep(limit);
@@ -232,32 +192,32 @@ QString RelayTransport::complaintText(const QString& text)
 
 QCoro::Task<> RelayTransport::start()
 {
-    auto state = std::make_shared<RelayStart>();
-    QFuture<Outcome> finished = state->promise->future();
+    auto state = std::make_shared<TransportStart>();
+    QFuture<TransportOutcome> finished = state->promise->future();
     transferLog(QStringLiteral("relay connecting"));
     onThread(worker_, [worker = worker_.get(), state] { worker->begin(state); });
     waitLimit(state, clock_, waitLimit_, worker_);
-    const Outcome outcome = co_await finished;
+    const TransportOutcome outcome = co_await finished;
     if (outcome.failure)
         throw *outcome.failure;
 }
 
 QCoro::Task<> RelayTransport::sendFrame(QByteArray frame)
 {
-    Promise promise = newPromise();
-    QFuture<Outcome> sent = promise->future();
+    TransportPromise promise = newTransportPromise();
+    QFuture<TransportOutcome> sent = promise->future();
     onThread(worker_, [worker = worker_.get(), frame = std::move(frame), promise] { worker->send(frame, promise); });
-    const Outcome outcome = co_await sent;
+    const TransportOutcome outcome = co_await sent;
     if (outcome.failure)
         throw *outcome.failure;
 }
 
 QCoro::Task<QByteArray> RelayTransport::readFrame()
 {
-    Promise promise = newPromise();
-    QFuture<Outcome> arrived = promise->future();
+    TransportPromise promise = newTransportPromise();
+    QFuture<TransportOutcome> arrived = promise->future();
     onThread(worker_, [worker = worker_.get(), promise] { worker->readFrame(promise); });
-    Outcome outcome = co_await arrived;
+    TransportOutcome outcome = co_await arrived;
     if (outcome.failure)
         throw *outcome.failure;
     co_return std::move(outcome.bytes);

@@ -1,6 +1,6 @@
 #include "remote/transfers/TcpTransport.h"
 
-#include "remote/transfers/Once.h"
+#include "remote/transfers/TransportOutcome.h"
 #include "remote/transfers/TransferFailure.h"
 #include "remote/transfers/TransferLog.h"
 
@@ -18,49 +18,6 @@
 
 namespace tarnwick::DirectTransfer {
 
-namespace {
-
-// What the socket's thread hands back to the awaiting caller.
-struct Outcome {
-    QByteArray bytes;
-    std::optional<Failure> failure;
-};
-
-using Promise = std::shared_ptr<QPromise<Outcome>>;
-
-Promise newPromise()
-{
-    auto promise = std::make_shared<QPromise<Outcome>>();
-    promise->start();
-    return promise;
-}
-
-void finish(const Promise& promise, Outcome outcome)
-{
-    promise->addResult(std::move(outcome));
-    promise->finish();
-}
-
-// The bytes a send may leave queued in the socket before it counts as done,
-// so that the next piece is ready while this one drains, yet a fast sender
-// cannot pile up memory.
-constexpr qint64 kQueuedBytes = 1 << 20;
-
-} // namespace
-
-// The single completion of one start: whichever of ready, failed, closed
-// and the time-out claims it first.
-struct StartState {
-    Once once;
-    Promise promise = newPromise();
-
-    void complete(std::optional<Failure> failure)
-    {
-        if (once.claim())
-            finish(promise, {{}, std::move(failure)});
-    }
-};
-
 class TcpTransport::Worker : public QObject {
 public:
     Worker(const QHostAddress& host, quint16 port) : host_(host), port_(port) {}
@@ -68,7 +25,7 @@ public:
     ~Worker() override { dropUnstarted(); }
 
     // All below run on the transport's thread.
-    void begin(std::shared_ptr<StartState> state)
+    void begin(std::shared_ptr<TransportStart> state)
     {
         start_ = std::move(state);
         socket_ = new QTcpSocket(this);
@@ -100,13 +57,13 @@ public:
         socket_->connectToHost(host_, port_);
     }
 
-    void readFrame(Promise promise)
+    void readFrame(TransportPromise promise)
     {
         reading_ = std::move(promise);
         serveRead();
     }
 
-    void send(const QByteArray& header, const QByteArray& frame, Promise promise)
+    void send(const QByteArray& header, const QByteArray& frame, TransportPromise promise)
     {
         if (lost_ || !socket_ || socket_->write(header) != header.size() || socket_->write(frame) != frame.size()) {
             finish(promise, {{}, Failure::closed()});
@@ -171,7 +128,7 @@ private:
             const qint64 wanted = *std::exchange(length_, std::nullopt);
             const QByteArray bytes = socket_->read(wanted);
             finish(std::exchange(reading_, nullptr),
-                   bytes.size() == wanted ? Outcome{bytes, std::nullopt} : Outcome{{}, Failure::closed()});
+                   bytes.size() == wanted ? TransportOutcome{bytes, std::nullopt} : TransportOutcome{{}, Failure::closed()});
         } else if (lost_) {
             finish(std::exchange(reading_, nullptr), {{}, Failure::closed()});
         }
@@ -180,7 +137,7 @@ private:
     void serveSends()
     {
         while (!sends_.empty() && (lost_ || socket_->bytesToWrite() <= kQueuedBytes)) {
-            finish(sends_.front(), lost_ ? Outcome{{}, Failure::closed()} : Outcome{});
+            finish(sends_.front(), lost_ ? TransportOutcome{{}, Failure::closed()} : TransportOutcome{});
             sends_.pop_front();
         }
     }
@@ -200,17 +157,17 @@ private:
     quint16 port_ = 0;
     std::optional<qintptr> descriptor_;
     QTcpSocket* socket_ = nullptr;
-    std::shared_ptr<StartState> start_;
+    std::shared_ptr<TransportStart> start_;
     bool ready_ = false;
     bool lost_ = false;
-    Promise reading_;
+    TransportPromise reading_;
     std::optional<quint32> length_; // of the frame being read, once its header is in
-    std::deque<Promise> sends_;
+    std::deque<TransportPromise> sends_;
 };
 
 namespace {
 
-QCoro::Task<> timeOut(std::shared_ptr<StartState> state, std::shared_ptr<Clock> clock,
+QCoro::Task<> timeOut(std::shared_ptr<TransportStart> state, std::shared_ptr<Clock> clock,
                       std::weak_ptr<TcpTransport::Worker> worker)
 {
     co_await clock->sleep(TcpTransport::kStartTimeout);
@@ -256,12 +213,12 @@ TcpTransport::~TcpTransport()
 
 QCoro::Task<> TcpTransport::start()
 {
-    auto state = std::make_shared<StartState>();
-    QFuture<Outcome> finished = state->promise->future();
+    auto state = std::make_shared<TransportStart>();
+    QFuture<TransportOutcome> finished = state->promise->future();
     transferLog(QStringLiteral("tcp connecting"));
     onThread(worker_, [worker = worker_.get(), state] { worker->begin(state); });
     timeOut(state, clock_, worker_);
-    const Outcome outcome = co_await finished;
+    const TransportOutcome outcome = co_await finished;
     if (outcome.failure)
         throw *outcome.failure;
 }
@@ -272,22 +229,22 @@ QCoro::Task<> TcpTransport::sendFrame(QByteArray frame)
     // copied again behind a header of its own.
     QByteArray header(4, Qt::Uninitialized);
     qToBigEndian(quint32(frame.size()), header.data());
-    Promise promise = newPromise();
-    QFuture<Outcome> sent = promise->future();
+    TransportPromise promise = newTransportPromise();
+    QFuture<TransportOutcome> sent = promise->future();
     onThread(worker_, [worker = worker_.get(), header, frame = std::move(frame), promise] {
         worker->send(header, frame, promise);
     });
-    const Outcome outcome = co_await sent;
+    const TransportOutcome outcome = co_await sent;
     if (outcome.failure)
         throw *outcome.failure;
 }
 
 QCoro::Task<QByteArray> TcpTransport::readFrame()
 {
-    Promise promise = newPromise();
-    QFuture<Outcome> arrived = promise->future();
+    TransportPromise promise = newTransportPromise();
+    QFuture<TransportOutcome> arrived = promise->future();
     onThread(worker_, [worker = worker_.get(), promise] { worker->readFrame(promise); });
-    Outcome outcome = co_await arrived;
+    TransportOutcome outcome = co_await arrived;
     if (outcome.failure)
         throw *outcome.failure;
     co_return std::move(outcome.bytes);

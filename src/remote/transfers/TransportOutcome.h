@@ -1,0 +1,54 @@
+#pragma once
+
+#include "remote/transfers/Once.h"
+#include "remote/transfers/TransferFailure.h"
+
+#include <QByteArray>
+#include <QPromise>
+
+#include <memory>
+#include <optional>
+
+// What a transport's socket thread hands back to the caller awaiting it,
+// shared by the TCP and the relay transports.
+namespace tarnwick::DirectTransfer {
+
+struct TransportOutcome {
+    QByteArray bytes;
+    std::optional<Failure> failure;
+};
+
+using TransportPromise = std::shared_ptr<QPromise<TransportOutcome>>;
+
+inline TransportPromise newTransportPromise()
+{
+    auto promise = std::make_shared<QPromise<TransportOutcome>>();
+    promise->start();
+    return promise;
+}
+
+inline void finish(const TransportPromise& promise, TransportOutcome outcome)
+{
+    promise->addResult(std::move(outcome));
+    promise->finish();
+}
+
+// The bytes a send may leave queued in the socket before it counts as done,
+// so that the next piece is ready while this one drains, yet a fast sender
+// cannot pile up memory.
+inline constexpr qint64 kQueuedBytes = 1 << 20;
+
+// The single completion of one start: whichever of ready, a failure, the
+// socket's end and the wait limit claims it first.
+struct TransportStart {
+    Once once;
+    TransportPromise promise = newTransportPromise();
+
+    void complete(std::optional<Failure> failure)
+    {
+        if (once.claim())
+            finish(promise, {{}, std::move(failure)});
+    }
+};
+
+} // namespace tarnwick::DirectTransfer
