@@ -11,7 +11,8 @@
 
 namespace tarnwick {
 
-CompressProgressBar::CompressProgressBar(QWidget* parent) : QWidget(parent)
+CompressProgressBar::CompressProgressBar(std::function<QColor()> fill, QWidget* parent)
+    : QWidget(parent), fill_(std::move(fill))
 {
     setFixedHeight(kHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -37,7 +38,7 @@ void CompressProgressBar::paintEvent(QPaintEvent*)
     painter.fillPath(whole, DeckColors::at(Theme::text().resolve(), 0.08));
     QPainterPath done;
     done.addRoundedRect(QRectF(track.left(), track.top(), track.width() * fraction_, track.height()), radius, radius);
-    painter.fillPath(done, signalOrange());
+    painter.fillPath(done, fill_ ? fill_() : signalOrange());
 }
 
 } // namespace tarnwick

@@ -1,18 +1,21 @@
 #pragma once
 
+#include <QColor>
 #include <QWidget>
+
+#include <functional>
 
 namespace tarnwick {
 
 // The tool's linear progress: a 4-point rounded bar filled in the signal
-// orange to `fraction` of its width over a faint track of the text colour.
-// Main thread.
+// orange (or the colour `fill` gives at each paint) to `fraction` of its
+// width over a faint track of the text colour. Main thread.
 class CompressProgressBar : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kHeight = 4;
 
-    explicit CompressProgressBar(QWidget* parent = nullptr);
+    explicit CompressProgressBar(std::function<QColor()> fill = {}, QWidget* parent = nullptr);
 
     double fraction() const { return fraction_; }
     // Clamped to 0…1.
@@ -24,6 +27,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    std::function<QColor()> fill_;
     double fraction_ = 0;
 };
 
