@@ -195,7 +195,8 @@ TEST_F(NewFolderSheetTest, OnlyKindsWithAViewAreAvailable)
                            || kind == SheetKind::comment || kind == SheetKind::checksum
                            || kind == SheetKind::findFiles || kind == SheetKind::fields
                            || kind == SheetKind::connectServer || kind == SheetKind::compare
-                           || kind == SheetKind::compareFiles || kind == SheetKind::reduvada;
+                           || kind == SheetKind::compareFiles || kind == SheetKind::reduvada
+                           || kind == SheetKind::compress;
         EXPECT_EQ(ToolViews::available(kind), built) << SheetKind(kind).rawValue().toStdString();
         // Comparing files needs the pair of files to compare.
         const bool needsPair = kind == SheetKind::compareFiles;
