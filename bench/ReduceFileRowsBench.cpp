@@ -7,6 +7,8 @@
 // repaints only its row, and one delegate paints it.
 #include "TimesReporter.h"
 
+#include "core/panes/TabModel.h"
+#include "core/panes/ToolTab.h"
 #include "media/compress/CompressSheetModel.h"
 #include "media/compress/views/CompressFileRows.h"
 #include "platform/store/Defaults.h"
@@ -70,7 +72,7 @@ void fileColumn(benchmark::State& state)
     const QList<QUrl> files = names();
     CompressSheet::Services services;
     services.defaults = &defaults;
-    CompressSheetModel sheet({nullptr, [files] { return files; }, [] { return nullptr; }, [] { return nullptr; }},
+    CompressSheetModel sheet({nullptr, [files] { return files; }, []() -> TabModel* { return nullptr; }, []() -> TabModel* { return nullptr; }},
                              services);
     sheet.loadSources();
     CompressFileRows view(sheet);
