@@ -302,12 +302,13 @@ void CompressFileRowDelegate::updateEditorGeometry(QWidget* editor, const QStyle
 CompressFileRows::CompressFileRows(const CompressSheetModel& sheet, QWidget* parent)
     : QListView(parent), sheet_(sheet), model_(new CompressFileRowModel(sheet, this))
 {
-    // Rows 2 apart inside 6 of padding.
-    constexpr int inset = 5;
-    setProperty("rowInset", inset + 1);
+    // A row's 20 points hold its line and the 2 between rows, inside 6 of
+    // padding, so the list is as tall as the sheet's fileListHeight says.
+    constexpr int inset = 6;
+    setProperty("rowInset", inset);
     setModel(model_);
     setItemDelegate(new CompressFileRowDelegate(this));
-    setSpacing(1);
+    setFrameShape(QFrame::NoFrame);
     setViewportMargins(inset, inset, inset, inset);
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -322,6 +323,11 @@ CompressFileRows::CompressFileRows(const CompressSheetModel& sheet, QWidget* par
 void CompressFileRows::follow()
 {
     model_->follow();
+    QPalette fill = palette();
+    fill.setColor(QPalette::Base, Theme::elevated().resolve());
+    fill.setColor(QPalette::Window, Theme::elevated().resolve());
+    setPalette(fill);
+    setAutoFillBackground(true);
     for (int index = 0; index < model_->rowCount(); ++index) {
         const QModelIndex at = model_->index(index);
         const bool failed = model_->row(index).state == CompressFileRow::State::failure;
