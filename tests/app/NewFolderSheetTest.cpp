@@ -196,7 +196,8 @@ TEST_F(NewFolderSheetTest, OnlyKindsWithAViewAreAvailable)
                            || kind == SheetKind::findFiles || kind == SheetKind::fields
                            || kind == SheetKind::connectServer || kind == SheetKind::compare
                            || kind == SheetKind::compareFiles || kind == SheetKind::reduvada
-                           || kind == SheetKind::visualSearch || kind == SheetKind::convert;
+                           || kind == SheetKind::visualSearch || kind == SheetKind::convert
+                           || kind == SheetKind::compress;
         EXPECT_EQ(ToolViews::available(kind), built) << SheetKind(kind).rawValue().toStdString();
         // Comparing files needs the pair of files to compare.
         const bool needsPair = kind == SheetKind::compareFiles;

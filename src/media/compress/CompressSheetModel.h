@@ -129,6 +129,8 @@ public:
     QList<QUrl> files() const;
     // Their sizes in bytes once read; a file not read (yet) counts 0.
     qint64 totalBytes() const;
+    // One file's size once read; 0 until then or when it cannot be read.
+    qint64 fileSize(const QUrl& file) const { return sizes_.value(file, 0); }
 
     // The selected group's target share; 0.5 for a group never set.
     double ratio() const;

@@ -1,6 +1,7 @@
 #include "ui/sheets/SheetRouter.h"
 
 #include "core/theme/ThemeStore.h"
+#include "media/compress/views/CompressSheetView.h"
 #include "platform/time/Clock.h"
 #include "search/views/VisualSearchSheet.h"
 #include "state/AppState.h"
@@ -43,6 +44,7 @@ const std::map<SheetKind::Value, Builder>& builders()
              const std::optional<std::pair<QUrl, QUrl>>& pair = app.comparePair();
              return pair ? new CompareFilesSheet(app, pair->first, pair->second) : nullptr;
          }},
+        {SheetKind::compress, [](AppState& app) { return CompressSheetView::forWindow(app); }},
         {SheetKind::checksum, [](AppState& app) { return new ChecksumSheet(app, nullptr); }},
         {SheetKind::convert, [](AppState& app) { return ConvertSheetView::make(app, nullptr); }},
         {SheetKind::findFiles, [](AppState& app) { return new FindFilesSheet(app, nullptr); }},

@@ -4,6 +4,9 @@
 
 namespace tarnwick {
 
-CompressProgressBar::CompressProgressBar(QWidget* parent) : ToolProgressBar(signalOrange, parent) {}
+CompressProgressBar::CompressProgressBar(std::function<QColor()> fill, QWidget* parent)
+    : ToolProgressBar(fill ? std::move(fill) : std::function<QColor()>(signalOrange), parent)
+{
+}
 
 } // namespace tarnwick

@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 
 #include <cmath>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -29,17 +30,23 @@ QWidget* labelled(const QString& symbol, const QColor& ink, ThemeText* text)
     return row;
 }
 
-ThemeText* summaryText()
+ThemeText* summaryText(CompressResultsSummary::Look look, std::function<QColor()> sheetInk)
 {
+    if (look == CompressResultsSummary::Look::sheet)
+        return new ThemeText({.size = 12, .tracking = true, .ink = std::move(sheetInk)});
     return new ThemeText({.size = 12, .tracking = true, .ink = DeckColors::role(Theme::textDim())});
 }
 
 } // namespace
 
-CompressResultsSummary::CompressResultsSummary(QWidget* parent)
-    : QWidget(parent), totals_(summaryText()), missed_(summaryText()), failed_(summaryText())
+CompressResultsSummary::CompressResultsSummary(Look look, QWidget* parent)
+    : QWidget(parent)
+    , look_(look)
+    , totals_(summaryText(look, [] { return Theme::accent(); }))
+    , missed_(summaryText(look, [] { return Theme::warning(); }))
+    , failed_(summaryText(look, [] { return Theme::danger(); }))
 {
-    totalsRow_ = labelled(u"checkmark.circle.fill"_s, matchGreen(), totals_);
+    totalsRow_ = labelled(u"checkmark.circle.fill"_s, look == Look::sheet ? Theme::accent() : matchGreen(), totals_);
     missedRow_ = labelled(u"exclamationmark.triangle.fill"_s, Theme::warning(), missed_);
     failedRow_ = labelled(u"xmark.circle.fill"_s, Theme::danger(), failed_);
     auto* row = new QHBoxLayout(this);
@@ -63,7 +70,8 @@ void CompressResultsSummary::follow(const CompressionJob& job)
     }
     totalsRow_->setVisible(before >= 1);
     if (before >= 1) {
-        const qint64 saving = qint64(std::round((1.0 - double(after) / double(before)) * 100));
+        const double share = (1.0 - double(after) / double(before)) * 100;
+        const qint64 saving = qint64(look_ == Look::sheet ? std::trunc(share) : std::round(share));
         totals_->setText(formatBytes(before) + u" → "_s + formatBytes(after) + u" (−"_s + QString::number(saving) +
                          u"%)"_s);
     }

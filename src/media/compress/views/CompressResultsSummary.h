@@ -12,11 +12,16 @@ class ThemeText;
 // percent ("4 MB → 1 MB (−75%)", only when the total before is 1 byte or
 // more), how many copies missed the target ("1 could not reach the
 // target"), and how many files failed ("2 failed"), each after its symbol
-// and shown only when it has something to say. Main thread.
+// and shown only when it has something to say. The deck's form rounds the
+// saving and writes dim beside the coloured symbols; the sheet's truncates
+// it (its rows round) and writes each label in its symbol's colour: the
+// accent, the warning and the danger colour. Main thread.
 class CompressResultsSummary : public QWidget {
     Q_OBJECT
 public:
-    explicit CompressResultsSummary(QWidget* parent = nullptr);
+    enum class Look { deck, sheet };
+
+    explicit CompressResultsSummary(Look look = Look::deck, QWidget* parent = nullptr);
 
     // Shows the job's outcomes and failures as they are now.
     void follow(const CompressionJob& job);
@@ -26,6 +31,7 @@ public:
     ThemeText& failed() const { return *failed_; }
 
 private:
+    Look look_;
     QWidget* totalsRow_;
     QWidget* missedRow_;
     QWidget* failedRow_;
