@@ -28,7 +28,8 @@ class TabModel;
 //   rows: advancedSelect (AdvancedSelectPage), allTools (AllToolsView),
 //   batchRename (BatchRenamePage), checksum (ChecksumPage), compare
 //   (ComparePage), compareFiles (CompareFilesPage over comparePair),
-//   duplicates (DuplicatesView over duplicateRoots), findFiles (FindFilesSheet
+//   directTransfer (DirectTransferSheet with its tool), duplicates
+//   (DuplicatesView over duplicateRoots), findFiles (FindFilesSheet
 //   with its tool), connectServer (ConnectToServerSheet with its tool, the
 //   page layout), fields (FieldsSheet with its tool), sizeMap (SizeMapView
 //   of sizeMapFolder, following the source side). A builder may answer
