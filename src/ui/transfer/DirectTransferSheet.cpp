@@ -9,7 +9,11 @@
 #include "platform/text/Localization.h"
 #include "platform/text/LocalizedFilled.h"
 #include "platform/threads/OnWorkPool.h"
+#include "media/images/QrCode.h"
+#include "platform/text/Trimming.h"
 #include "remote/transfers/OfferListing.h"
+#include "remote/transfers/PairingCode.h"
+#include "remote/transfers/RelaySocketUrl.h"
 #include "state/AppState.h"
 #include "ui/alerts/FilesChooser.h"
 #include "ui/deck/DeckFlags.h"
@@ -25,10 +29,16 @@
 #include "ui/menus/MenuModel.h"
 #include "ui/tools/ToolSources.h"
 #include "ui/tools/ToolTabHeader.h"
+#include "ui/transfer/ShareCodeView.h"
+#include "ui/transfer/TransferReceivePage.h"
 #include "ui/transfer/TransferSendPage.h"
 #include "ui/transfer/TransferStageLabel.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QImageReader>
+#include <QMimeData>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
@@ -47,13 +57,14 @@ QVBoxLayout* stack(QWidget* box, int spacing)
     return column;
 }
 
-QString detailOf(const QUrl& url)
+QString detailOf(const QUrl& url, bool& folder)
 {
     // One request for the kind and the size; what cannot be read is a
     // file of no bytes.
     struct stat status {};
     const bool read = ::stat(nativePath(url).constData(), &status) == 0;
-    if (read && S_ISDIR(status.st_mode))
+    folder = read && S_ISDIR(status.st_mode);
+    if (folder)
         return QStringLiteral("Folder");
     const QString extension = pathExtension(lastPathComponent(url)).toUpper();
     return (extension.isEmpty() ? QStringLiteral("File") : extension) + QStringLiteral(" · ")
@@ -91,8 +102,7 @@ DirectTransferSheet::DirectTransferSheet(AppState& app, DirectTransferCenter& ce
     idle->addWidget(problemRow_);
     send_ = new TransferSendPage(*this);
     idle->addWidget(send_);
-    receive_ = new QWidget;
-    stack(receive_, 20);
+    receive_ = new TransferReceivePage(*this);
     idle->addWidget(receive_);
     deck_->addCard(idle_);
 
@@ -106,6 +116,8 @@ DirectTransferSheet::DirectTransferSheet(AppState& app, DirectTransferCenter& ce
     }());
     connectingHolder_->layout()->addWidget(connecting_);
     deck_->addCard(connectingHolder_);
+    share_ = new ShareCodeView(*this);
+    deck_->addCard(share_);
 
     auto* leading = new QWidget;
     auto* row = new QHBoxLayout(leading);
@@ -197,7 +209,10 @@ DirectTransferSheet::Survey DirectTransferSheet::survey(const QList<QUrl>& files
     QList<QByteArray> chosen;
     for (const QUrl& file : files) {
         chosen.append(nativePath(file));
-        found.details.insert(file, detailOf(file));
+        bool folder = false;
+        found.details.insert(file, detailOf(file, folder));
+        if (folder)
+            found.folders.insert(file);
     }
     for (const DirectTransfer::OfferItem& item : DirectTransfer::offerEntries(chosen))
         found.total += item.entry.size;
@@ -267,6 +282,129 @@ void DirectTransferSheet::nearbyRowMenu(MenuModel& menu, const Nearby& computer)
         menu.item(QStringLiteral("Use Network Name"), true, [this, name] { useNetworkName(name); });
 }
 
+void DirectTransferSheet::setCodeText(const QString& text)
+{
+    if (text == codeText_)
+        return;
+    codeText_ = text;
+    Q_EMIT codeChanged();
+}
+
+void DirectTransferSheet::submitCode()
+{
+    codeProblem_.reset();
+    if (!center_.relayURL())
+        codeProblem_ = QStringLiteral("Add the relay address below first — codes work through it.");
+    else if (center_.join(codeText_))
+        codeText_.clear();
+    else
+        codeProblem_ = QStringLiteral("That does not look like a transfer code. It has 16 letters and digits, like "
+                                      "ABCD-EFGH-JKMN-PQRS.");
+    Q_EMIT codeChanged();
+}
+
+void DirectTransferSheet::pasteCode()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (data && data->hasText())
+        setCodeText(data->text().trimmed());
+}
+
+QCoro::Task<> DirectTransferSheet::importQRPicture()
+{
+    const QPointer<DirectTransferSheet> self(this);
+    const QString home = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
+    QCoro::Task<QList<QUrl>> choosing =
+        chooseFiles_({fileURL(home), pseudoMarked(localized(QStringLiteral("Read"))),
+                      pseudoMarked(localized(QStringLiteral("A picture of the sender’s QR code"))), true});
+    const QList<QUrl> chosen = co_await choosing;
+    if (!self || chosen.isEmpty())
+        co_return;
+    const QUrl picture = chosen.front();
+    const QByteArray path = nativePath(picture);
+    // Decoding a picture reads the disk and may take a while on a large one.
+    QCoro::Task<std::optional<QString>> reading = onWorkPool([path]() -> std::optional<QString> {
+        QImageReader reader(pathText(path));
+        const QImage image = reader.read();
+        if (image.isNull())
+            return std::nullopt;
+        return qrCodeMessage(image);
+    });
+    const std::optional<QString> message = co_await reading;
+    if (!self)
+        co_return;
+    if (message && DirectTransfer::normalizedPairingCode(*message)) {
+        codeText_ = *message;
+        submitCode();
+        co_return;
+    }
+    codeProblem_ = QStringLiteral("No transfer code was found in “") + lastPathComponent(picture)
+                   + QStringLiteral("”. Choose the picture with the sender’s QR code.");
+    Q_EMIT codeChanged();
+}
+
+void DirectTransferSheet::setRelayText(const QString& text)
+{
+    if (text == relayText_)
+        return;
+    relayText_ = text;
+    Q_EMIT relayChanged();
+}
+
+void DirectTransferSheet::editRelay()
+{
+    relayText_ = app_.d().text(QString::fromLatin1(DirectTransferCenter::kRelayKey)).value_or(QString());
+    editingRelay_ = true;
+    Q_EMIT relayChanged();
+}
+
+void DirectTransferSheet::saveRelayText()
+{
+    if (!canSaveRelay())
+        return;
+    center_.setRelay(relayText_);
+    editingRelay_ = false;
+    Q_EMIT relayChanged();
+}
+
+bool DirectTransferSheet::canSaveRelay() const
+{
+    return trimmedOfSpacesAndTabs(relayText_).isEmpty() || DirectTransfer::relaySocketURL(relayText_).has_value();
+}
+
+bool DirectTransferSheet::showsRelayCard() const { return editingRelay_ || !center_.relayURL(); }
+
+QCoro::Task<> DirectTransferSheet::chooseSaveFolder()
+{
+    const QPointer<DirectTransferSheet> self(this);
+    QCoro::Task<std::optional<QUrl>> choosing = app_.prompter().ask(
+        FileOps::FolderQuestion{center_.folder(), pseudoMarked(localized(QStringLiteral("Save Here"))),
+                                pseudoMarked(localized(QStringLiteral("Where incoming files are saved")))});
+    const std::optional<QUrl> folder = co_await choosing;
+    if (self && folder)
+        center_.setFolder(*folder);
+}
+
+QCoro::Task<> DirectTransferSheet::forgetPeer(DirectTransfer::TransferPeers::Saved peer)
+{
+    const QPointer<DirectTransferSheet> self(this);
+    const DirectTransfer::TransferPeers peers = center_.peers();
+    QCoro::Task<QList<DirectTransfer::TransferPeers::Saved>> forgetting = onWorkPool([peers, id = peer.id] {
+        peers.forget(id);
+        return peers.load();
+    });
+    const QList<DirectTransfer::TransferPeers::Saved> left = co_await forgetting;
+    if (self)
+        center_.setPaired(left);
+}
+
+void DirectTransferSheet::copyToClipboard(const QString& text)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(text);
+}
+
 void DirectTransferSheet::sheetOpened()
 {
     // The list is the selection of this opening, never an older one.
@@ -299,6 +437,9 @@ void DirectTransferSheet::followStage()
     const DirectTransfer::Stage& stage = center_.stage();
     deck_->setHead(transferStageLabel(stage, center_.paused(), !center_.nearby().isEmpty()));
     idle_->setVisible(stage.kind == Kind::idle);
+    share_->setVisible(stage.kind == Kind::waiting);
+    if (stage.kind == Kind::waiting)
+        share_->showCode(stage.text);
     connectingHolder_->setVisible(stage.kind == Kind::connecting);
     if (stage.kind == Kind::connecting)
         connecting_->title().setText(localizedFilled(QStringLiteral("Connecting to %@…"), {displayName(stage.text)}));

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QUrl>
 #include <QWidget>
@@ -25,7 +26,9 @@ class DeckSecondaryButton;
 class PillSwitch;
 class ThemeText;
 class ToolDeckScaffold;
+class ShareCodeView;
 class ToolTab;
+class TransferReceivePage;
 class TransferSendPage;
 
 // Direct transfer from computer to computer, as a sheet (no tool) or the
@@ -60,6 +63,7 @@ public:
     struct Survey {
         qint64 total = 0;
         QHash<QUrl, QString> details;
+        QSet<QUrl> folders;
     };
 
     // Asks which files to add; the window-modal chooser unless replaced.
@@ -84,6 +88,8 @@ public:
     // "Folder", or the extension in capitals ("File" without one), " · "
     // and the size; none while the survey is out.
     std::optional<QString> fileDetail(const QUrl& url) const;
+    // Whether the survey found a folder there; false while it is out.
+    bool isFolder(const QUrl& url) const { return survey_ && survey_->folders.contains(url); }
     // Blocking: what the sheet's survey does on the work pool.
     static Survey survey(const QList<QUrl>& files);
 
@@ -103,6 +109,42 @@ public:
     // "Rename…", and "Use Network Name" only while it has a nickname.
     void nearbyRowMenu(MenuModel& menu, const Nearby& computer);
 
+    // The code field and its problem, shown under it.
+    const QString& codeText() const { return codeText_; }
+    void setCodeText(const QString& text);
+    const std::optional<QString>& codeProblem() const { return codeProblem_; }
+    // Joins the room of the typed code; the field empties once the centre
+    // has started, else the problem says why not and the text stays.
+    void submitCode();
+    // The clipboard's text, trimmed, in place of the field's; no text on
+    // the clipboard leaves the field.
+    void pasteCode();
+    // Reads the code of a chosen picture's first QR code on the work pool
+    // and submits it as read; otherwise the problem names the file.
+    QCoro::Task<> importQRPicture();
+
+    // The relay card's field and whether the user opened it.
+    const QString& relayText() const { return relayText_; }
+    void setRelayText(const QString& text);
+    bool editingRelay() const { return editingRelay_; }
+    void editRelay();
+    void saveRelayText();
+    // Save is refused only for a text with more than spaces and tabs that
+    // makes no relay address.
+    bool canSaveRelay() const;
+    // The relay card shows while there is no relay address or the user
+    // opened it.
+    bool showsRelayCard() const;
+
+    // The folder for incoming files, through the prompter's folder chooser.
+    QCoro::Task<> chooseSaveFolder();
+    // Forgets every record of the peer's key and reads the list back, on
+    // the work pool.
+    QCoro::Task<> forgetPeer(DirectTransfer::TransferPeers::Saved peer);
+
+    // Clears the clipboard and puts the text on it.
+    static void copyToClipboard(const QString& text);
+
     void sheetOpened();
     void sourcesChanged();
     void close();
@@ -111,7 +153,8 @@ public:
     PillSwitch& pageSwitch() const { return *switch_; }
     ThemeText& problemLabel() const { return *problem_; }
     TransferSendPage& sendPage() const { return *send_; }
-    QWidget& receivePage() const { return *receive_; }
+    TransferReceivePage& receivePage() const { return *receive_; }
+    ShareCodeView& shareView() const { return *share_; }
     DeckProgressCard& connectingCard() const { return *connecting_; }
     QWidget& idleContent() const { return *idle_; }
     DeckSecondaryButton& cancelButton() const { return *cancel_; }
@@ -121,6 +164,8 @@ Q_SIGNALS:
     // The survey of the current list answered.
     void surveyed();
     void renamingChanged();
+    void codeChanged();
+    void relayChanged();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -141,6 +186,10 @@ private:
     std::optional<QString> renaming_;
     QString aliasDraft_;
     ChooseFiles chooseFiles_;
+    QString codeText_;
+    std::optional<QString> codeProblem_;
+    QString relayText_;
+    bool editingRelay_ = false;
 
     ToolDeckScaffold* deck_;
     QWidget* idle_ = nullptr;
@@ -148,7 +197,8 @@ private:
     QWidget* problemRow_ = nullptr;
     ThemeText* problem_ = nullptr;
     TransferSendPage* send_ = nullptr;
-    QWidget* receive_ = nullptr;
+    TransferReceivePage* receive_ = nullptr;
+    ShareCodeView* share_ = nullptr;
     QWidget* connectingHolder_ = nullptr;
     DeckProgressCard* connecting_ = nullptr;
     DeckSecondaryButton* cancel_ = nullptr;

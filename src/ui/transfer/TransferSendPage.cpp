@@ -3,6 +3,7 @@
 #include "core/artwork/IconCache.h"
 #include "core/files/FileFormatting.h"
 #include "core/files/FolderPaths.h"
+#include "core/files/ThumbnailCache.h"
 #include "core/theme/ThemeRoles.h"
 #include "platform/text/Localization.h"
 #include "ui/connect/ConnectGlyphButton.h"
@@ -13,6 +14,7 @@
 #include "ui/transfer/DirectTransferSheet.h"
 #include "ui/transfer/NearbyComputerRow.h"
 #include "ui/transfer/TransferDropZone.h"
+#include "ui/transfer/TransferRelayCard.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -55,18 +57,16 @@ TransferSendPage::FileRow::FileRow(DirectTransferSheet& sheet, const QUrl& file,
     row->setSpacing(10);
     card->body().addLayout(row);
 
-    auto* icon = new QLabel;
-    icon->setFixedSize(kIconSide, kIconSide);
-    icon->setPixmap(IconCache::shared().icon(file, kIconSide).pixmap(kIconSide, kIconSide));
-    row->addWidget(icon, 0, Qt::AlignVCenter);
+    icon_ = new QLabel;
+    icon_->setFixedSize(kIconSide, kIconSide);
+    row->addWidget(icon_, 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
     name_ = new ThemeText({.size = 13, .weight = QFont::Medium, .tracking = true, .elide = Qt::ElideMiddle},
                           lastPathComponent(file));
     name_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     texts->addWidget(name_);
-    detail_ = new ThemeText({.size = 11, .tracking = true, .ink = DeckColors::role(Theme::textDim())},
-                            sheet.fileDetail(file).value_or(QStringLiteral("…")));
+    detail_ = new ThemeText({.size = 11, .tracking = true, .ink = DeckColors::role(Theme::textDim())});
     texts->addWidget(detail_);
     row->addLayout(texts, 1);
     row->addSpacing(8);
@@ -78,6 +78,20 @@ TransferSendPage::FileRow::FileRow(DirectTransferSheet& sheet, const QUrl& file,
     connect(remove, &QAbstractButton::clicked, this, [&sheet, file] { sheet.removeFile(file); });
     remove_ = remove;
     row->addWidget(remove_, 0, Qt::AlignVCenter);
+    follow(sheet);
+}
+
+void TransferSendPage::FileRow::follow(const DirectTransferSheet& sheet)
+{
+    const std::optional<QString> detail = sheet.fileDetail(file_);
+    detail_->setText(detail.value_or(QStringLiteral("…")));
+    if (!detail || !icon_->pixmap().isNull())
+        return;
+    // A folder's icon needs no look at the disk; a file's is read once the
+    // survey has shown that its place answers.
+    const QIcon icon = sheet.isFolder(file_) ? IconCache::shared().folderIcon(ThumbnailCache::bucket(kIconSide), false)
+                                             : IconCache::shared().icon(file_, kIconSide);
+    icon_->setPixmap(icon.pixmap(kIconSide, kIconSide));
 }
 
 TransferSendPage::TransferSendPage(DirectTransferSheet& sheet, QWidget* parent)
@@ -117,7 +131,7 @@ TransferSendPage::TransferSendPage(DirectTransferSheet& sheet, QWidget* parent)
     page->addWidget(nearbyCard_);
 
     relaySlot_ = new QWidget;
-    stack(relaySlot_, 0);
+    stack(relaySlot_, 0)->addWidget(new TransferRelayCard(sheet_));
     page->addWidget(relaySlot_);
 
     connect(&sheet_, &DirectTransferSheet::filesChanged, this, &TransferSendPage::followFiles);
@@ -150,7 +164,7 @@ void TransferSendPage::followSurvey()
     summary_->setText(countPhrase(sheet_.files().size(), QStringLiteral("item"), QStringLiteral("items"))
                       + QStringLiteral(" · ") + (total ? formatBytes(*total) : QStringLiteral("…")));
     for (FileRow* row : std::as_const(fileRows_))
-        row->detail().setText(sheet_.fileDetail(row->file()).value_or(QStringLiteral("…")));
+        row->follow(sheet_);
 }
 
 void TransferSendPage::followNearby()

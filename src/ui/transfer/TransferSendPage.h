@@ -4,6 +4,8 @@
 #include <QUrl>
 #include <QWidget>
 
+class QLabel;
+
 namespace tarnwick {
 
 class DeckCard;
@@ -64,9 +66,13 @@ public:
     ThemeText& name() const { return *name_; }
     ThemeText& detail() const { return *detail_; }
     QWidget& removeButton() const { return *remove_; }
+    // Shows what the survey found; the icon waits for it, as finding it
+    // reads the disk.
+    void follow(const DirectTransferSheet& sheet);
 
 private:
     QUrl file_;
+    QLabel* icon_;
     ThemeText* name_;
     ThemeText* detail_;
     QWidget* remove_;

@@ -11,12 +11,22 @@
 #include "ui/menus/MenuModel.h"
 #include "ui/sheets/SheetRouter.h"
 #include "ui/tools/ToolTabContent.h"
+#include "media/images/QrCode.h"
+#include "support/HangingFolder.h"
+#include "support/PrivateMounts.h"
+#include "support/RelayProgram.h"
 #include "ui/transfer/NearbyComputerRow.h"
+#include "ui/transfer/ShareCodeView.h"
+#include "ui/transfer/ThisComputerCard.h"
+#include "ui/transfer/TransferReceivePage.h"
 #include "ui/transfer/TransferDropZone.h"
 #include "ui/transfer/TransferSendPage.h"
 #include "ui/transfer/TransferSheetFixture.h"
 
+#include <QClipboard>
+#include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMimeData>
 
@@ -369,7 +379,30 @@ TEST_F(DirectTransferSheetTest, BrowsingAddsWhatTheChooserAnswers)
     EXPECT_EQ(listedNames(), (QStringList{u"a.txt"_s, u"b.txt"_s}));
 }
 
-TEST_F(DirectTransferSheetTest, TheTotalIsSurveyedOffTheMainThreadOncePerChange)
+TEST_F(DirectTransferSheetTest, AFolderThatHangsIsSurveyedOffTheWindow)
+{
+    if (!test::inPrivateMounts())
+        GTEST_SKIP() << "no private mount namespace here, so nothing is mounted";
+    test::HangingFolder hanging(temp.folder(u"mount"_s));
+    ASSERT_TRUE(hanging.isMounted()) << hanging.problem().toStdString();
+    temp.file(u"w/a.bin"_s, QByteArray(300, 'a'));
+    open(u"w"_s, {u"a.bin"_s});
+    ASSERT_TRUE(surveyed());
+    // The window goes on while the folder does not answer; the header waits.
+    sheet->addFiles({url(u"mount/Projects"_s)});
+    settle();
+    EXPECT_EQ(sheet->totalBytes(), std::nullopt);
+    EXPECT_EQ(sheet->sendPage().fileSummary().text(), u"2 items · …"_s);
+    EXPECT_FALSE(hanging.hasAnswered());
+
+    hanging.answer();
+    ASSERT_TRUE(surveyed());
+    settle();
+    EXPECT_EQ(sheet->sendPage().fileSummary().text(), u"2 items · "_s + formatBytes(300));
+    EXPECT_EQ(*sheet->fileDetail(url(u"mount/Projects"_s)), u"Folder"_s);
+}
+
+TEST_F(DirectTransferSheetTest, TheTotalIsSurveyedOncePerChange)
 {
     temp.file(u"w/a.bin"_s, QByteArray(300, 'a'));
     temp.file(u"w/b.bin"_s, QByteArray(500, 'b'));
@@ -378,10 +411,7 @@ TEST_F(DirectTransferSheetTest, TheTotalIsSurveyedOffTheMainThreadOncePerChange)
     settle();
     EXPECT_EQ(sheet->sendPage().fileSummary().text(), u"1 item · "_s + formatBytes(300));
 
-    // The change answers later: the header waits with "…".
     sheet->addFiles({url(u"w/b.bin"_s)});
-    EXPECT_EQ(sheet->totalBytes(), std::nullopt);
-    EXPECT_EQ(sheet->sendPage().fileSummary().text(), u"2 items · …"_s);
     ASSERT_TRUE(surveyed());
     settle();
     EXPECT_EQ(sheet->sendPage().fileSummary().text(), u"2 items · "_s + formatBytes(800));
@@ -398,6 +428,164 @@ TEST_F(DirectTransferSheetTest, TheTotalIsSurveyedOffTheMainThreadOncePerChange)
     sheet->removeFile(url(u"w/b.bin"_s));
     ASSERT_TRUE(surveyed());
     EXPECT_EQ(*sheet->totalBytes(), 4000);
+}
+
+} // namespace
+} // namespace tarnwick
+
+namespace tarnwick {
+namespace {
+
+using Kind = DirectTransfer::Stage::Kind;
+
+// The code a session waits with, shown to the sender.
+class ShareCodeViewTest : public test::TransferSheetTest {
+protected:
+    void SetUp() override
+    {
+        TransferSheetTest::SetUp();
+        defaults.set(QString::fromLatin1(DirectTransferCenter::kRelayKey), relay.url().toString());
+        temp.file(u"w/cut.mov"_s, QByteArray(1500, 'm'));
+    }
+    QString startSession()
+    {
+        center->sendThroughRelay({url(u"w/cut.mov"_s)});
+        EXPECT_EQ(center->stage().kind, Kind::waiting);
+        settle();
+        return center->stage().text;
+    }
+    void endSession()
+    {
+        center->cancel();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return center->stage().kind == Kind::idle; }, 10000));
+        settle();
+    }
+
+    DirectTransfer::test::RelayProgram relay;
+};
+
+TEST_F(ShareCodeViewTest, WaitingShowsTheCodeItsQrAndWhatGoes)
+{
+    open(u"w"_s, {u"cut.mov"_s});
+    ASSERT_TRUE(surveyed());
+    const QString code = startSession();
+    ShareCodeView& share = sheet->shareView();
+    EXPECT_EQ(sheet->deck().head().state, u"WAITING"_s);
+    EXPECT_FALSE(sheet->idleContent().isVisible());
+    ASSERT_TRUE(share.isVisible());
+    EXPECT_EQ(share.codeLabel().text(), code);
+    ASSERT_TRUE(share.qrPicture().has_value());
+    EXPECT_TRUE(share.qrSquare().isVisible());
+    EXPECT_EQ(qrCodeMessage(*share.qrPicture()), code);
+    EXPECT_EQ(share.qrSquare().width(), 160 + 2 * 10);
+    EXPECT_EQ(share.filesLine().text(), u"1 file"_s);
+    EXPECT_EQ(share.sizeLine().text(), formatBytes(1500));
+    endSession();
+    EXPECT_FALSE(share.isVisible());
+    EXPECT_TRUE(sheet->idleContent().isVisible());
+}
+
+TEST_F(ShareCodeViewTest, TheCodeGoesToTheClipboardOncePerSession)
+{
+    open(u"w"_s, {u"cut.mov"_s});
+    const QString code = startSession();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    EXPECT_EQ(clipboard->text(), code);
+
+    // What the user copies since stays, however often the code is shown.
+    clipboard->setText(u"mine"_s);
+    sheet->hide();
+    sheet->show();
+    settle();
+    EXPECT_EQ(clipboard->text(), u"mine"_s);
+    delete sheet;
+    sheet = new DirectTransferSheet(state(), *center, nullptr);
+    window.layout()->addWidget(sheet);
+    sheet->show();
+    settle();
+    ASSERT_TRUE(sheet->shareView().isVisible());
+    EXPECT_EQ(clipboard->text(), u"mine"_s);
+
+    QTest::mouseClick(&sheet->shareView().copyButton(), Qt::LeftButton);
+    EXPECT_EQ(clipboard->text(), code);
+
+    // A new session's code is copied again.
+    clipboard->setText(u"mine"_s);
+    endSession();
+    const QString next = startSession();
+    EXPECT_NE(next, code);
+    EXPECT_EQ(clipboard->text(), next);
+    endSession();
+}
+
+// How other computers see this one, where files go and who is paired.
+class ThisComputerCardTest : public test::TransferSheetTest {
+protected:
+    ThisComputerCard& card()
+    {
+        if (!sheet) {
+            open();
+            sheet->setPage(1);
+            settle();
+        }
+        return sheet->receivePage().thisComputer();
+    }
+    static QString underHome(const QString& path)
+    {
+        const QString home = QDir::homePath();
+        return path.startsWith(home + u'/') ? u'~' + path.mid(home.size()) : path;
+    }
+};
+
+TEST_F(ThisComputerCardTest, ItNamesThisComputerAndWhereFilesGoUntilTheNextLaunch)
+{
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return card().seenAs().text().contains(u"“Desk”"_s); }, 10000));
+    EXPECT_EQ(card().seenAs().text(), u"Computers on this network see it as “Desk” and can send without a code."_s);
+    const QString downloads = temp / "desk/Downloads";
+    EXPECT_EQ(card().folderPath().text(), underHome(downloads));
+
+    const QString chosen = temp.folder(u"Inbox"_s);
+    prompter.folders.push_back(fileURL(chosen));
+    QTest::mouseClick(&card().changeFolderButton(), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return center->folder() == fileURL(chosen); }, 5000));
+    settle();
+    EXPECT_EQ(card().folderPath().text(), underHome(chosen));
+    ASSERT_EQ(prompter.folderQuestions.size(), 1u);
+    EXPECT_EQ(prompter.folderQuestions[0].startFolder, fileURL(downloads));
+    EXPECT_EQ(prompter.folderQuestions[0].confirmTitle, u"Save Here"_s);
+    EXPECT_EQ(prompter.folderQuestions[0].message, u"Where incoming files are saved"_s);
+
+    // A relaunch: a new centre over the same settings.
+    delete sheet;
+    sheet = nullptr;
+    center = makeCenter(u"Desk"_s, defaults);
+    EXPECT_EQ(card().folderPath().text(), underHome(downloads));
+}
+
+TEST_F(ThisComputerCardTest, ForgetRemovesEveryRecordOfThatKey)
+{
+    const DirectTransfer::TransferPeers peers(temp / "desk/transfer-peers.json");
+    const QByteArray studio(32, 's'), loft(32, 'l');
+    peers.save({{u"Studio"_s, studio, 1}, {u"Loft"_s, loft, 2}, {u"Studio again"_s, studio, 3}});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return card().pairedNames().size() == 3; }, 10000));
+    EXPECT_TRUE(card().pairedList().isVisible());
+
+    settle();
+    QTest::mouseClick(card().forgetButtons().front(), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return center->paired().size() == 1; }, 5000));
+    settle();
+    ASSERT_EQ(card().pairedNames().size(), 1);
+    EXPECT_EQ(card().pairedNames().front()->text(), u"Loft"_s);
+    const QList<DirectTransfer::TransferPeers::Saved> left = peers.load();
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(left.front().id, loft);
+
+    settle();
+    QTest::mouseClick(card().forgetButtons().front(), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return center->paired().isEmpty(); }, 5000));
+    settle();
+    EXPECT_FALSE(card().pairedList().isVisible());
 }
 
 } // namespace
