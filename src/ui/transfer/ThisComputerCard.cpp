@@ -9,9 +9,9 @@
 #include "ui/deck/DeckSecondaryButton.h"
 #include "ui/kit/ThemeText.h"
 #include "ui/transfer/DirectTransferSheet.h"
+#include "ui/transfer/TransferHairline.h"
 
 #include <QDir>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QTimer>
@@ -28,16 +28,6 @@ QString underHome(const QString& path)
     return path;
 }
 
-QFrame* hairline()
-{
-    auto* line = new QFrame;
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, Theme::stroke().resolve());
-    line->setPalette(palette);
-    return line;
-}
 
 ThemeText* dim(double size, const QString& text = {})
 {
@@ -56,6 +46,7 @@ ThisComputerCard::ThisComputerCard(DirectTransferSheet& sheet, QWidget* parent)
     column->setSpacing(10);
     seenAs_ = new ThemeText({.size = 12, .tracking = true, .wraps = true});
     seenAs_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    seenAs_->hide();
     column->addWidget(seenAs_);
 
     auto* saves = new QHBoxLayout;
@@ -73,7 +64,7 @@ ThisComputerCard::ThisComputerCard(DirectTransferSheet& sheet, QWidget* parent)
     auto* paired = new QVBoxLayout(paired_);
     paired->setContentsMargins(0, 0, 0, 0);
     paired->setSpacing(10);
-    paired->addWidget(hairline());
+    paired->addWidget(new TransferHairline);
     paired->addWidget(dim(12, localized(QStringLiteral("Paired computers — no code check needed"))));
     pairedRows_ = new QWidget;
     auto* rows = new QVBoxLayout(pairedRows_);
@@ -120,6 +111,7 @@ void ThisComputerCard::followName()
         QTimer::singleShot(200, this, &ThisComputerCard::followName);
         return;
     }
+    seenAs_->show();
     seenAs_->setText(localizedFilled(QStringLiteral("Computers on this network see it as “%@” and can send without a code."),
                                      {me->name}));
 }

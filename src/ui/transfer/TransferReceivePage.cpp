@@ -9,11 +9,11 @@
 #include "ui/glyphs/GlyphImage.h"
 #include "ui/kit/ThemeText.h"
 #include "ui/transfer/DirectTransferSheet.h"
+#include "ui/transfer/TransferHairline.h"
 #include "ui/transfer/ThisComputerCard.h"
 #include "ui/transfer/TransferRelayCard.h"
 
 #include <QFontDatabase>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -23,16 +23,6 @@
 namespace tarnwick {
 namespace {
 
-QFrame* rule()
-{
-    auto* line = new QFrame;
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, Theme::stroke().resolve());
-    line->setPalette(palette);
-    return line;
-}
 
 std::function<QColor()> dimInk() { return DeckColors::role(Theme::textDim()); }
 
@@ -72,10 +62,10 @@ TransferReceivePage::TransferReceivePage(DirectTransferSheet& sheet, QWidget* pa
 
     auto* divider = new QHBoxLayout;
     divider->setSpacing(10);
-    divider->addWidget(rule(), 1, Qt::AlignVCenter);
+    divider->addWidget(new TransferHairline, 1, Qt::AlignVCenter);
     divider->addWidget(
         new ThemeText({.size = 11, .tracking = true, .ink = dimInk()}, localized(QStringLiteral("or paste the connection code"))));
-    divider->addWidget(rule(), 1, Qt::AlignVCenter);
+    divider->addWidget(new TransferHairline, 1, Qt::AlignVCenter);
     page->addLayout(divider);
 
     auto* fieldCard = new DeckCardBackground(deckCardBackground(true));
@@ -87,6 +77,10 @@ TransferReceivePage::TransferReceivePage(DirectTransferSheet& sheet, QWidget* pa
     mono.setPointSizeF(13);
     field_->setFont(mono);
     field_->setPlaceholderText(localized(QStringLiteral("Paste the code…")));
+    // A plain field: the card behind it is its background.
+    QPalette plain = field_->palette();
+    plain.setColor(QPalette::Base, Qt::transparent);
+    field_->setPalette(plain);
     connect(field_, &QLineEdit::textEdited, this, [this](const QString& text) { sheet_.setCodeText(text); });
     connect(field_, &QLineEdit::returnPressed, this, [this] { sheet_.submitCode(); });
     fieldRow->addWidget(field_, 1);
