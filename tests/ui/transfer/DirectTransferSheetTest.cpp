@@ -590,3 +590,30 @@ TEST_F(ThisComputerCardTest, ForgetRemovesEveryRecordOfThatKey)
 
 } // namespace
 } // namespace tarnwick
+
+namespace tarnwick {
+namespace {
+
+// The sheet as the body of a direct-transfer tool tab.
+class DirectTransferToolTabTest : public test::TransferSheetTest {};
+
+TEST_F(DirectTransferToolTabTest, NewSourcesOfTheTabAreAddedAndNoneIsRemoved)
+{
+    temp.file(u"w/a.txt"_s, "x");
+    temp.file(u"w/b.txt"_s, "y");
+    list(PaneSide::left, u"w"_s);
+    ASSERT_TRUE(state().openToolTab(ToolTab::Kind::directTransfer, QList<QUrl>{url(u"w/a.txt"_s)}, PaneSide::left));
+    TabModel& tab = *state().pane(PaneSide::left).activeTab();
+    ToolTab& tool = *tab.toolTab();
+    sheet = new DirectTransferSheet(state(), *center, &tool);
+    window.layout()->addWidget(sheet);
+    showWindow(640, 900);
+    EXPECT_EQ(sheet->files(), QList<QUrl>{url(u"w/a.txt"_s)});
+
+    tool.setSources({url(u"w/b.txt"_s)}, &tab);
+    settle();
+    EXPECT_EQ(sheet->files(), (QList<QUrl>{url(u"w/a.txt"_s), url(u"w/b.txt"_s)}));
+}
+
+} // namespace
+} // namespace tarnwick
