@@ -197,7 +197,7 @@ TEST_F(NewFolderSheetTest, OnlyKindsWithAViewAreAvailable)
                            || kind == SheetKind::connectServer || kind == SheetKind::compare
                            || kind == SheetKind::compareFiles || kind == SheetKind::reduvada
                            || kind == SheetKind::visualSearch || kind == SheetKind::convert
-                           || kind == SheetKind::compress;
+                           || kind == SheetKind::compress || kind == SheetKind::directTransfer;
         EXPECT_EQ(ToolViews::available(kind), built) << SheetKind(kind).rawValue().toStdString();
         // Comparing files needs the pair of files to compare.
         const bool needsPair = kind == SheetKind::compareFiles;

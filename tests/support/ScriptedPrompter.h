@@ -1,8 +1,11 @@
 #pragma once
 
+#include "core/fileops/FilesQuestion.h"
 #include "core/fileops/Prompter.h"
 
 #include <QCoro/QCoroTimer>
+#include <QList>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +58,26 @@ public:
     // question with none left fails the test and cancels.
     std::deque<std::optional<QUrl>> applications;
     std::vector<FileOps::ApplicationQuestion> applicationQuestions;
+
+    // Answers to "which files?", in order (empty: cancelled); a question
+    // with none left fails the test and cancels. Asked by the views that
+    // take a files chooser (ask(FilesQuestion) stands in for it).
+    std::deque<QList<QUrl>> files;
+    std::vector<FileOps::FilesQuestion> filesQuestions;
+
+    QCoro::Task<QList<QUrl>> ask(FileOps::FilesQuestion question)
+    {
+        filesQuestions.push_back(question);
+        QCoro::Task<> turning = nextTurn();
+        co_await turning;
+        if (files.empty()) {
+            ADD_FAILURE() << "unexpected files question " << question.confirmTitle.toStdString();
+            co_return QList<QUrl>{};
+        }
+        const QList<QUrl> answer = files.front();
+        files.pop_front();
+        co_return answer;
+    }
 
     QCoro::Task<ConflictAnswer> ask(ConflictQuestion question) override
     {

@@ -101,6 +101,7 @@ constexpr std::pair<const char*, const char*> kSymbols[] = {
     {"exclamationmark.triangle", "dialog-warning-symbolic"},
     {"exclamationmark.triangle.fill", "dialog-warning-symbolic"},
     {"exclamationmark.circle.fill", "emblem-important-symbolic"},
+    {"exclamationmark.circle", "dialog-error-symbolic"},
     {"checkmark.circle.fill", "emblem-ok-symbolic"},
     // The status bar's mark of the active pane of two.
     {"arrow.left.square.fill", "go-previous-symbolic"},
@@ -146,6 +147,7 @@ constexpr std::pair<const char*, const char*> kSymbols[] = {
     {"trash.slash", "edit-delete-symbolic"},
     {"scissors.badge.ellipsis", "edit-clear-all-symbolic"},
     {"doc.badge.plus", "document-new-symbolic"},
+    {"arrow.up.doc", "document-send-symbolic"},
     {"checkmark.circle", "selection-mode-symbolic"},
     {"checkmark.square.fill", "checkbox-checked-symbolic"},
     {"square", "checkbox-symbolic"},
@@ -189,6 +191,8 @@ constexpr std::pair<const char*, const char*> kSymbols[] = {
     {"rectangle.dashed", "edit-select-all-symbolic"},
     {"macwindow.badge.plus", "window-new-symbolic"},
     {"display", "video-display-symbolic"},
+    {"laptopcomputer", "computer-symbolic"},
+    {"qrcode.viewfinder", "camera-photo-symbolic"},
     {"wand.and.stars", "applications-science-symbolic"},
     {"camera.viewfinder", "camera-photo-symbolic"},
     // The compress tool's method cards.

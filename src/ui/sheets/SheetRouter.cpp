@@ -19,6 +19,7 @@
 #include "ui/sheets/NewFolderSheet.h"
 #include "ui/theme/ColorChooser.h"
 #include "ui/theme/ThemesSheet.h"
+#include "ui/transfer/DirectTransferSheet.h"
 #include "ui/uschovna/ReduvadaSheet.h"
 
 #include <functional>
@@ -51,6 +52,8 @@ const std::map<SheetKind::Value, Builder>& builders()
         {SheetKind::connectServer, [](AppState& app) { return new ConnectToServerSheet(app, nullptr); }},
         {SheetKind::fields, [](AppState& app) { return new FieldsSheet(app, nullptr); }},
         {SheetKind::reduvada, [](AppState& app) { return new ReduvadaSheet(app, nullptr); }},
+        {SheetKind::directTransfer,
+         [](AppState& app) { return new DirectTransferSheet(app, DirectTransferCenter::shared(), nullptr); }},
         {SheetKind::preview, [](AppState& app) { return new QuickLookSheet(app); }},
         {SheetKind::visualSearch, [](AppState& app) { return new VisualSearchSheet(app, nullptr); }},
         {SheetKind::themes,

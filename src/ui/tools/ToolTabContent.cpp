@@ -18,6 +18,7 @@
 #include "ui/selection/AdvancedSelectPage.h"
 #include "ui/sizemap/SizeMapView.h"
 #include "ui/tools/AllToolsView.h"
+#include "ui/transfer/DirectTransferSheet.h"
 #include "ui/uschovna/ReduvadaSheet.h"
 
 #include <QPointer>
@@ -81,6 +82,10 @@ std::map<Kind::Value, Builder>& rows()
         // Find Files searches its source tab and feeds the tab beside it.
         {Kind::findFiles, [](const Context& context) -> QWidget* {
              return new FindFilesSheet(context.app, &context.tool);
+         }},
+        // Direct transfer starts from the tab's sources.
+        {Kind::directTransfer, [](const Context& context) -> QWidget* {
+             return new DirectTransferSheet(context.app, DirectTransferCenter::shared(), &context.tool);
          }},
         // The Úschovna send shows its page, not its sheet, and sends the
         // tab's sources.

@@ -29,7 +29,8 @@ class TabModel;
 //   batchRename (BatchRenamePage), checksum (ChecksumPage), compare
 //   (ComparePage), compress (CompressDeck), compareFiles (CompareFilesPage
 //   over comparePair), convert (ConvertSheetView with its tool),
-//   duplicates (DuplicatesView over duplicateRoots), findFiles (FindFilesSheet
+//   directTransfer (DirectTransferSheet with its tool), duplicates
+//   (DuplicatesView over duplicateRoots), findFiles (FindFilesSheet
 //   with its tool), connectServer (ConnectToServerSheet with its tool, the
 //   page layout), fields (FieldsSheet with its tool), sizeMap (SizeMapView
 //   of sizeMapFolder, following the source side), visualSearch

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FakeLan.h"
+#include "support/FakeLan.h"
 
 #include "platform/store/Defaults.h"
 #include "remote/transfers/DirectTransferCenter.h"

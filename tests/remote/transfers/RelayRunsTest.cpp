@@ -1,5 +1,5 @@
 #include "CenterFixture.h"
-#include "RelayProgram.h"
+#include "support/RelayProgram.h"
 #include "TransferLoopback.h"
 
 #include "platform/files/NativePath.h"

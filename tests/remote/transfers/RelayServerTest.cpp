@@ -1,4 +1,4 @@
-#include "RelayProgram.h"
+#include "support/RelayProgram.h"
 #include "TransferLoopback.h"
 
 #include "remote/transfers/PairingCode.h"

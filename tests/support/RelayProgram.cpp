@@ -1,6 +1,6 @@
-#include "RelayProgram.h"
+#include "support/RelayProgram.h"
 
-#include "TransferLoopback.h"
+#include <QTest>
 
 #include <stdexcept>
 
@@ -49,7 +49,7 @@ qsizetype RelayProgram::count(const QString& start)
 
 bool RelayProgram::waitFor(const QString& start, qsizetype atLeast)
 {
-    return waitUntil([&] { return count(start) >= atLeast; });
+    return QTest::qWaitFor([&] { return count(start) >= atLeast; }, 5000);
 }
 
 } // namespace tarnwick::DirectTransfer::test

@@ -1,4 +1,4 @@
-#include "FakeLan.h"
+#include "support/FakeLan.h"
 
 #include <QMetaObject>
 
