@@ -166,13 +166,17 @@ void VisualSearchSheet::buildWindow()
     auto* header = new QHBoxLayout;
     header->setContentsMargins(0, 0, 0, 0);
     header->setSpacing(6);
-    header->addWidget(new ThemeText({.size = 13, .weight = QFont::DemiBold, .face = ThemeText::Face::interface,
-                                     .tracking = true},
-                                    localized(QStringLiteral("Visual Search"))));
+    title_ = new ThemeText({.size = 13, .weight = QFont::DemiBold, .face = ThemeText::Face::interface,
+                            .tracking = true},
+                           localized(QStringLiteral("Visual Search")));
+    header->addWidget(title_, 0, Qt::AlignTop);
     indexBar_ = new IndexBar(*commands_);
     connect(indexBar_, &IndexBar::dismissRequested, this, &VisualSearchSheet::close);
     header->addWidget(indexBar_, 1);
     column->addLayout(header);
+    // The count's words change with the figures, and with them the room.
+    connect(figures_, &IndexFigures::rootsChanged, this, &VisualSearchSheet::arrangeHeader);
+    arrangeHeader();
 
     queryRow_ = new WindowQueryRow(*state_);
     column->addWidget(queryRow_);
@@ -191,6 +195,14 @@ void VisualSearchSheet::buildWindow()
     column->addWidget(status_);
     actionBar_ = new WindowActionBar(*state_, [this] { close(); });
     column->addWidget(actionBar_);
+}
+
+void VisualSearchSheet::arrangeHeader()
+{
+    const int room = kWidth - 2 * 12;
+    const bool fits = title_->sizeHint().width() + 6 + indexBar_->rowWidth() <= room;
+    title_->setVisible(fits);
+    indexBar_->setStacked(!fits);
 }
 
 void VisualSearchSheet::buildTab()

@@ -36,7 +36,9 @@ class WordsField;
 //
 // Window form (no tool): a column 860 × 640 whatever the window, padded
 // 12, spacing 12, on the base colour: the header (the title "Visual
-// Search" and the IndexBar, whose "Index in Background" closes the sheet),
+// Search" and the IndexBar in a row, or when that row does not fit the
+// bar alone with its count over its controls; "Index in Background"
+// closes the sheet),
 // the query row (WindowQueryRow), the note in the warning colour while
 // there is one, the media row, the outOfIndexNotice slot, the "Looking
 // for" line while the query says something, the results slot (which takes
@@ -126,8 +128,11 @@ public:
     IndexCommands& commands() const { return *commands_; }
     SemanticInstaller& installer() const { return *installer_; }
     SemanticStatusLine& statusLine() const { return *status_; }
-    // The window form's; none in the tab form.
+    // The window form's; none in the tab form. The title shows only while
+    // it fits in one row with the bar; else the bar stacks its count over
+    // its controls.
     IndexBar* indexBar() const { return indexBar_; }
+    ThemeText* title() const { return title_; }
     // The tab form's; none in the window form. The status line sits in the
     // holder the tab form shows only while a picture is set.
     QWidget* statusHolder() const { return statusHolder_; }
@@ -149,6 +154,7 @@ private:
     void refresh();
     void applyCompact();
     void refreshFigures();
+    void arrangeHeader();
 
     AppState& app_;
     QPointer<ToolTab> tool_;
@@ -170,6 +176,7 @@ private:
     IndexCommands* commands_ = nullptr;
     SemanticStatusLine* status_ = nullptr;
     IndexBar* indexBar_ = nullptr;
+    ThemeText* title_ = nullptr;
     QWidget* statusHolder_ = nullptr;
     DeckCard* scopeCard_ = nullptr;
     IndexScopeLine* scopeLine_ = nullptr;

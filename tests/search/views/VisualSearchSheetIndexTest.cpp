@@ -10,6 +10,7 @@
 #include "search/views/IndexBar.h"
 #include "search/views/IndexScopeLine.h"
 #include "search/views/SemanticStatusLine.h"
+#include "search/views/SheetFace.h"
 #include "search/views/TabResultsArea.h"
 #include "search/views/TabResultsFooter.h"
 #include "search/views/WindowActionBar.h"
@@ -92,6 +93,26 @@ TEST_F(VisualSearchSheetIndexTest, TheWindowFormHasTheIndexBarInItsHeaderAndTheS
     EXPECT_EQ(sheet.resultsArea(), nullptr);
     EXPECT_EQ(sheet.footer(), nullptr);
     EXPECT_NE(sheet.slot(VisualSearchSheet::Slot::results), nullptr) << "the window's results come later";
+}
+
+TEST_F(VisualSearchSheetIndexTest, TheWindowHeaderKeepsTheControlsAtTheirSizeAndStacksWhenARowDoesNotFit)
+{
+    index.addRoot(fileURL(temp.folder(u"Shoot"_s)));
+    VisualSearchSheet& sheet = make();
+    IndexBar& bar = *sheet.indexBar();
+    const bool fits = sheet.title()->sizeHint().width() + 6 + bar.rowWidth() <= VisualSearchSheet::kWidth - 24;
+    EXPECT_EQ(sheet.title()->isVisible(), fits);
+    EXPECT_EQ(bar.stacked(), !fits);
+    for (QWidget* control : {static_cast<QWidget*>(&bar.foldersButton()), static_cast<QWidget*>(&bar.chooseButton()),
+                             static_cast<QWidget*>(&bar.indexCurrentButton()),
+                             static_cast<QWidget*>(&bar.backgroundButton()),
+                             static_cast<QWidget*>(&bar.scheduleButton())}) {
+        EXPECT_GE(control->width(), control->sizeHint().width()) << "never squeezed";
+        EXPECT_LE(control->mapTo(view, QPoint(control->width(), 0)).x(), VisualSearchSheet::kWidth - 12);
+    }
+    if (bar.stacked()) {
+        EXPECT_LE(top(bar.countLabel()) + bar.countLabel().height(), top(bar.chooseButton()));
+    }
 }
 
 TEST_F(VisualSearchSheetIndexTest, TheWindowFormsStatusLineKnowsWhenAPictureIsSearchedBy)
