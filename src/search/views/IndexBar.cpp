@@ -33,17 +33,21 @@ IndexBar::IndexBar(IndexCommands& commands, QWidget* parent)
       background_(new SheetButton(localized(u"Index in Background"_s), SheetButtonStyle::Weight::normal)),
       schedule_(new SheetFaceButton(u"clock"_s))
 {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
-    row->addWidget(count_);
-    row->addStretch(1);
+    outer_ = new QBoxLayout(QBoxLayout::LeftToRight, this);
+    outer_->setContentsMargins(0, 0, 0, 0);
+    outer_->setSpacing(6);
+    outer_->addWidget(count_);
+    controls_ = new QHBoxLayout;
+    controls_->setSpacing(6);
+    space_ = new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum);
+    controls_->addItem(space_);
     for (QWidget* control : {static_cast<QWidget*>(folders_), static_cast<QWidget*>(choose_),
                              static_cast<QWidget*>(current_), static_cast<QWidget*>(background_),
                              static_cast<QWidget*>(schedule_)}) {
         control->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        row->addWidget(control);
+        controls_->addWidget(control);
     }
+    outer_->addLayout(controls_, 1);
     choose_->setToolTip(localized(u"Pick any folders to index — not only the one open in the pane"_s));
     schedule_->setToolTip(localized(u"Index every day at a set time"_s));
 
@@ -68,6 +72,33 @@ IndexBar::IndexBar(IndexCommands& commands, QWidget* parent)
     connect(&commands_.job(), &VisualIndexJob::changed, this, &IndexBar::render);
     connect(&commands_.background(), &BackgroundIndexer::changed, this, &IndexBar::render);
     render();
+}
+
+void IndexBar::setStacked(bool stacked)
+{
+    if (stacked == stacked_)
+        return;
+    stacked_ = stacked;
+    outer_->setDirection(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    outer_->setSpacing(stacked ? 8 : 6);
+    // The flexible space parts the count from the controls in a row; under
+    // the count the controls keep to the leading edge.
+    controls_->removeItem(space_);
+    if (stacked)
+        controls_->addItem(space_);
+    else
+        controls_->insertItem(0, space_);
+    outer_->invalidate();
+}
+
+int IndexBar::rowWidth() const
+{
+    int width = count_->sizeHint().width();
+    for (QWidget* control : {static_cast<QWidget*>(folders_), static_cast<QWidget*>(choose_),
+                             static_cast<QWidget*>(current_), static_cast<QWidget*>(background_),
+                             static_cast<QWidget*>(schedule_)})
+        width += 6 + control->sizeHint().width();
+    return width;
 }
 
 QString IndexBar::countText(qint64 count)

@@ -3,6 +3,10 @@
 #include <QString>
 #include <QWidget>
 
+class QBoxLayout;
+class QHBoxLayout;
+class QSpacerItem;
+
 namespace tarnwick {
 
 class IndexCommands;
@@ -32,6 +36,13 @@ class IndexBar : public QWidget {
     Q_OBJECT
 public:
     explicit IndexBar(IndexCommands& commands, QWidget* parent = nullptr);
+
+    // Stacked: the count over the controls, which keep to the leading
+    // edge, for a header too narrow for one row.
+    void setStacked(bool stacked);
+    bool stacked() const { return stacked_; }
+    // The width of the one-row arrangement at the controls' natural sizes.
+    int rowWidth() const;
 
     // "1 indexed image & video", "0 indexed images & videos".
     static QString countText(qint64 count);
@@ -65,6 +76,10 @@ private:
     SheetFaceButton* schedule_;
     ThemedPopover* popover_;
     bool showSchedule_ = false;
+    QBoxLayout* outer_;
+    QHBoxLayout* controls_;
+    QSpacerItem* space_;
+    bool stacked_ = false;
 };
 
 } // namespace tarnwick

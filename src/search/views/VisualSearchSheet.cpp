@@ -2,16 +2,26 @@
 
 #include "core/panes/ToolTab.h"
 #include "core/theme/ThemeRoles.h"
+#include "platform/store/Defaults.h"
 #include "platform/text/Localization.h"
+#include "search/indexer/VisualIndexJob.h"
+#include "search/semantic/SemanticCatalog.h"
+#include "search/semantic/SemanticInstaller.h"
 #include "search/views/HistoryChips.h"
+#include "search/views/IndexBar.h"
+#include "search/views/IndexScopeLine.h"
 #include "search/views/MediaRow.h"
 #include "search/views/QuerySummary.h"
+#include "search/views/SemanticStatusLine.h"
 #include "search/views/TabQueryCard.h"
+#include "search/views/TabResultsArea.h"
+#include "search/views/TabResultsFooter.h"
 #include "search/views/VisualSearchResults.h"
 #include "search/views/WindowActionBar.h"
 #include "search/views/WindowQueryRow.h"
 #include "search/views/WordsField.h"
 #include "state/AppState.h"
+#include "ui/deck/DeckCard.h"
 #include "ui/deck/DeckHead.h"
 #include "ui/glyphs/GlyphImage.h"
 #include "ui/kit/DelayedFocus.h"
@@ -40,24 +50,77 @@ std::function<QColor()> warning()
     return [] { return Theme::warning(); };
 }
 
-VisualSearchState::Services withSettings(VisualSearchState::Services services, AppState& app)
+VisualSearchSheet::Services completed(VisualSearchSheet::Services services, AppState& app)
 {
-    if (!services.settings)
-        services.settings = &app.d();
+    if (!services.state.settings)
+        services.state.settings = &app.d();
+    if (!services.figures.index)
+        services.figures.index = services.state.index;
+    if (!services.commands.index)
+        services.commands.index = services.state.index;
+    if (!services.commands.job)
+        services.commands.job = services.state.job;
     return services;
+}
+
+// The installer of the model the settings name, read from the stored
+// choice alone so that nothing waits on the disk here; the base model's
+// when the choice names none of the catalogue.
+SemanticInstaller& chosenInstaller(const Defaults& settings)
+{
+    const QList<SemanticInstaller*>& all = SemanticInstaller::all();
+    if (const std::optional<QString> chosen = settings.text(QStringLiteral("semantic.model"))) {
+        for (SemanticInstaller* installer : all) {
+            if (installer->manifest().id == *chosen)
+                return *installer;
+        }
+    }
+    for (SemanticInstaller* installer : all) {
+        if (installer->manifest().id == SemanticModel::base().id)
+            return *installer;
+    }
+    return *all.front();
 }
 
 } // namespace
 
-VisualSearchSheet::VisualSearchSheet(AppState& app, ToolTab* tool, VisualSearchState::Services services,
-                                     QWidget* parent)
-    : QWidget(parent), app_(app), tool_(tool), state_(new VisualSearchState(withSettings(std::move(services), app), this))
+VisualSearchSheet::VisualSearchSheet(AppState& app, ToolTab* tool, QWidget* parent)
+    : VisualSearchSheet(app, tool, Services(), parent)
 {
+}
+
+VisualSearchSheet::VisualSearchSheet(AppState& app, ToolTab* tool, Services services, QWidget* parent)
+    : QWidget(parent), app_(app), tool_(tool)
+{
+    services = completed(std::move(services), app);
+    state_ = new VisualSearchState(services.state, this);
+    installer_ = services.installer ? services.installer : &chosenInstaller(*services.state.settings);
+    figures_ = new IndexFigures(services.figures, this);
+    commands_ = new IndexCommands(app, tool, *figures_, services.commands, this);
     if (tool_)
         buildTab();
     else
         buildWindow();
     connect(state_, &VisualSearchState::changed, this, &VisualSearchSheet::refresh);
+    // Only the end of a job changes what the figures count: its start is
+    // the commands' to show.
+    jobRunning_ = state_->job().running();
+    connect(&state_->job(), &VisualIndexJob::changed, this, [this] {
+        const bool running = state_->job().running();
+        const bool ended = jobRunning_ && !running;
+        jobRunning_ = running;
+        if (ended)
+            refreshFigures();
+    });
+    // The installer reports its progress too; only an installed model
+    // that appears or goes changes what the model can describe.
+    installed_ = installer_->installed();
+    connect(installer_, &SemanticInstaller::changed, this, [this] {
+        if (installer_->installed() == installed_)
+            return;
+        installed_ = installer_->installed();
+        figures_->refreshSemantic();
+    });
     if (tool_) {
         // Queued, as a seed handed over while the tab is being set up is
         // taken once the view is in place.
@@ -103,14 +166,17 @@ void VisualSearchSheet::buildWindow()
     auto* header = new QHBoxLayout;
     header->setContentsMargins(0, 0, 0, 0);
     header->setSpacing(6);
-    header->addWidget(new ThemeText({.size = 13, .weight = QFont::DemiBold, .face = ThemeText::Face::interface,
-                                     .tracking = true},
-                                    localized(QStringLiteral("Visual Search"))));
-    auto* indexBar = new QVBoxLayout;
-    indexBar->setContentsMargins(0, 0, 0, 0);
-    header->addLayout(indexBar, 1);
-    slots_[Slot::indexBar] = indexBar;
+    title_ = new ThemeText({.size = 13, .weight = QFont::DemiBold, .face = ThemeText::Face::interface,
+                            .tracking = true},
+                           localized(QStringLiteral("Visual Search")));
+    header->addWidget(title_, 0, Qt::AlignTop);
+    indexBar_ = new IndexBar(*commands_);
+    connect(indexBar_, &IndexBar::dismissRequested, this, &VisualSearchSheet::close);
+    header->addWidget(indexBar_, 1);
     column->addLayout(header);
+    // The count's words change with the figures, and with them the room.
+    connect(figures_, &IndexFigures::rootsChanged, this, &VisualSearchSheet::arrangeHeader);
+    arrangeHeader();
 
     queryRow_ = new WindowQueryRow(*state_);
     column->addWidget(queryRow_);
@@ -125,9 +191,18 @@ void VisualSearchSheet::buildWindow()
     summary_ = new QuerySummary(*state_);
     column->addWidget(summary_);
     newSlot(Slot::results, *column, 1);
-    newSlot(Slot::semanticStatus, *column);
+    status_ = new SemanticStatusLine(*figures_, state_->job(), *installer_);
+    column->addWidget(status_);
     actionBar_ = new WindowActionBar(*state_, [this] { close(); });
     column->addWidget(actionBar_);
+}
+
+void VisualSearchSheet::arrangeHeader()
+{
+    const int room = kWidth - 2 * 12;
+    const bool fits = title_->sizeHint().width() + 6 + indexBar_->rowWidth() <= room;
+    title_->setVisible(fits);
+    indexBar_->setStacked(!fits);
 }
 
 void VisualSearchSheet::buildTab()
@@ -173,13 +248,27 @@ void VisualSearchSheet::buildTab()
     noteLine->addWidget(note_, 1);
     body->addWidget(noteRow_);
 
-    newSlot(Slot::semanticStatus, *body);
-    newSlot(Slot::scopeCard, *body);
-    newSlot(Slot::results, *body, 1);
+    // The line hides itself when it has nothing to say; the holder is the
+    // sheet's, shown only while a picture is searched by.
+    statusHolder_ = new QWidget;
+    auto* holder = new QVBoxLayout(statusHolder_);
+    holder->setContentsMargins(0, 0, 0, 0);
+    status_ = new SemanticStatusLine(*figures_, state_->job(), *installer_);
+    status_->setPictureQuery(true);
+    holder->addWidget(status_);
+    body->addWidget(statusHolder_);
+
+    scopeLine_ = new IndexScopeLine(*commands_);
+    scopeCard_ = new DeckCard(std::nullopt, nullptr, scopeLine_);
+    body->addWidget(scopeCard_);
+    resultsArea_ = new TabResultsArea(*figures_);
+    body->addWidget(resultsArea_, 1);
     column->addWidget(body_, 1);
     scroll->setWidget(content);
     outer->addWidget(scroll, 1);
-    newSlot(Slot::footer, *outer);
+    footer_ = new TabResultsFooter(*figures_, state_->job(), *installer_);
+    connect(footer_, &TabResultsFooter::closeRequested, this, &VisualSearchSheet::close);
+    outer->addWidget(footer_);
 
     ViewEnvironment::follow<FormCompactKey>(*this, [this] { applyCompact(); });
     applyCompact();
@@ -192,6 +281,14 @@ void VisualSearchSheet::applyCompact()
     body_->layout()->setContentsMargins(side, 0, side, 24);
     static_cast<QVBoxLayout*>(body_->layout())->setSpacing(compact ? 14 : 18);
     queryCard_->setCompact(compact);
+    scopeLine_->setTileSide(compact ? IndexScopeLine::kCompactTile : IndexScopeLine::kTile);
+    resultsArea_->setCompact(compact);
+}
+
+void VisualSearchSheet::refreshFigures()
+{
+    figures_->refreshRoots();
+    figures_->refreshSemantic();
 }
 
 void VisualSearchSheet::refresh()
@@ -204,6 +301,16 @@ void VisualSearchSheet::refresh()
         summary_->setVisible(!state_->idle() && state_->showsSummary());
     } else {
         summary_->setVisible(state_->showsSummary());
+    }
+    const bool picture = state_->queryImage().has_value();
+    if (statusHolder_)
+        statusHolder_->setVisible(picture);
+    else
+        status_->setPictureQuery(picture);
+    if (resultsArea_) {
+        resultsArea_->setHasResults(!state_->matches().empty());
+        resultsArea_->setSearching(state_->searching());
+        resultsArea_->setVerifying(state_->verifying());
     }
     if (header_) {
         DeckHead head;
@@ -242,7 +349,7 @@ void VisualSearchSheet::close() { ViewEnvironment::value<SheetDismissKey>(*this)
 void VisualSearchSheet::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    state_->refreshRoots();
+    refreshFigures();
     delete focusTask_;
     focusTask_ = new QObject(this);
     delayedFocus(focusTask_, [field = QPointer<WordsField>(&words())] {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "search/views/IndexCommands.h"
+#include "search/views/IndexFigures.h"
 #include "search/views/VisualSearchState.h"
 
 #include <QPointer>
@@ -11,9 +13,16 @@ class QVBoxLayout;
 namespace tarnwick {
 
 class AppState;
+class DeckCard;
 class HistoryChips;
+class IndexBar;
+class IndexScopeLine;
 class MediaRow;
 class QuerySummary;
+class SemanticInstaller;
+class SemanticStatusLine;
+class TabResultsArea;
+class TabResultsFooter;
 class TabQueryCard;
 class ThemeText;
 class ToolTab;
@@ -27,12 +36,15 @@ class WordsField;
 //
 // Window form (no tool): a column 860 × 640 whatever the window, padded
 // 12, spacing 12, on the base colour: the header (the title "Visual
-// Search" and the indexBar slot), the query row (WindowQueryRow), the
-// note in the warning colour while there is one, the media row, the
-// outOfIndexNotice slot, the "Looking for" line while the query says
-// something, the results slot (which takes the rest of the height), the
-// semanticStatus slot and the action bar (WindowActionBar: the job, Close
-// with Escape, Search).
+// Search" and the IndexBar in a row, or when that row does not fit the
+// bar alone with its count over its controls; "Index in Background"
+// closes the sheet),
+// the query row (WindowQueryRow), the note in the warning colour while
+// there is one, the media row, the outOfIndexNotice slot, the "Looking
+// for" line while the query says something, the results slot (which takes
+// the rest of the height), the SemanticStatusLine (told whether a picture
+// is searched by) and the action bar (WindowActionBar: the job, Close with
+// Escape, Search).
 //
 // Tab form (a tool): a scrolled column of the tool tab's header (the
 // result count, 0 included; "SEARCHING", or "CHECKING" while a picture
@@ -42,20 +54,28 @@ class WordsField;
 // (TabQueryCard), the media row, the outOfIndexNotice slot, then the
 // recent-search chips while the view is idle or else the "Looking for"
 // line while the query says something, the note with its warning symbol,
-// the semanticStatus slot, the scopeCard slot and the results slot; the
-// footer slot stays below the scrolled column.
+// the SemanticStatusLine only while a picture is set, the index card (a
+// DeckCard of the IndexScopeLine, its tile 30 compact, else 36) and the
+// TabResultsArea (told of the results, the search, the check and the
+// compact layout); the TabResultsFooter stays below the scrolled column,
+// its Close closing the tab.
 //
-// Slots are empty layout positions (slot()) where the views of the index
-// bar, the out-of-index notice, the results grid, the semantic status, the
-// scope card and the tab footer are placed by their owners; the results
-// slot holds a stretch (its view takes that place) so the rows above keep
-// their heights.
+// Slots are empty layout positions (slot()) where the views of the
+// out-of-index notice and the window form's results are placed by their
+// owners; the results slot holds a stretch (its view takes that place) so
+// the rows above keep their heights.
 //
-// Lifecycle: each time the view shows, the roots and count are read again;
-// the window form takes the state's pending seed of the visual search (a
-// seed of another tool stays) and searches its text, and the words field
-// takes the focus; the tab form searches its tool's seedQuery when it
-// shows and whenever the seed revision changes, clearing it.
+// The index: one IndexFigures (the only holder of the indexed folders,
+// their file count and the model's figures) and one IndexCommands per
+// sheet. The figures are read again each time the view shows, when the
+// indexing job stops running and when the model's installer finds it
+// installed or gone; the commands read the roots again after their own
+// changes.
+//
+// Lifecycle: the window form takes the state's pending seed of the visual
+// search (a seed of another tool stays) and searches its text, and the
+// words field takes the focus; the tab form searches its tool's seedQuery
+// when it shows and whenever the seed revision changes, clearing it.
 // Main thread; the state outlives the view.
 class VisualSearchSheet : public QWidget {
     Q_OBJECT
@@ -63,20 +83,29 @@ public:
     static constexpr int kWidth = 860;
     static constexpr int kHeight = 640;
 
-    enum class Slot { indexBar, outOfIndexNotice, results, semanticStatus, scopeCard, footer };
+    enum class Slot { outOfIndexNotice, results };
+
+    // What the sheet works with; the defaults are the program's own. The
+    // figures and the commands read the state's index and job unless given
+    // their own; settings not given are the application state's.
+    struct Services {
+        VisualSearchState::Services state;
+        IndexFigures::Services figures;
+        IndexCommands::Services commands;
+        // None: the installer of the model chosen in the settings.
+        SemanticInstaller* installer = nullptr;
+    };
 
     // `tool` is the hosting tool tab; none for the sheet over the window.
-    // Settings not given are the state's own.
-    VisualSearchSheet(AppState& app, ToolTab* tool, VisualSearchState::Services services = {},
-                      QWidget* parent = nullptr);
+    VisualSearchSheet(AppState& app, ToolTab* tool, QWidget* parent = nullptr);
+    VisualSearchSheet(AppState& app, ToolTab* tool, Services services, QWidget* parent = nullptr);
     ~VisualSearchSheet() override;
 
     bool inTab() const { return !tool_.isNull(); }
     VisualSearchState& state() const { return *state_; }
 
     // The layout position a later section fills; none for a slot the form
-    // has not (the index bar and the results are the window form's and the
-    // tab's own differ; the scope card and the footer are the tab's).
+    // has not (the results slot is the window form's).
     QVBoxLayout* slot(Slot which) const;
 
     void takePendingSeed();
@@ -95,6 +124,22 @@ public:
     ThemeText& note() const { return *note_; }
     QWidget& noteRow() const { return *noteRow_; }
     double paneWidth() const { return paneWidth_; }
+    IndexFigures& figures() const { return *figures_; }
+    IndexCommands& commands() const { return *commands_; }
+    SemanticInstaller& installer() const { return *installer_; }
+    SemanticStatusLine& statusLine() const { return *status_; }
+    // The window form's; none in the tab form. The title shows only while
+    // it fits in one row with the bar; else the bar stacks its count over
+    // its controls.
+    IndexBar* indexBar() const { return indexBar_; }
+    ThemeText* title() const { return title_; }
+    // The tab form's; none in the window form. The status line sits in the
+    // holder the tab form shows only while a picture is set.
+    QWidget* statusHolder() const { return statusHolder_; }
+    DeckCard* scopeCard() const { return scopeCard_; }
+    IndexScopeLine* scopeLine() const { return scopeLine_; }
+    TabResultsArea* resultsArea() const { return resultsArea_; }
+    TabResultsFooter* footer() const { return footer_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -108,10 +153,12 @@ private:
     QVBoxLayout* newSlot(Slot which, QVBoxLayout& into, int stretch = 0);
     void refresh();
     void applyCompact();
+    void refreshFigures();
+    void arrangeHeader();
 
     AppState& app_;
     QPointer<ToolTab> tool_;
-    VisualSearchState* state_;
+    VisualSearchState* state_ = nullptr;
     double paneWidth_ = 800;
     std::map<Slot, QVBoxLayout*> slots_;
     WindowQueryRow* queryRow_ = nullptr;
@@ -124,6 +171,19 @@ private:
     QWidget* noteRow_ = nullptr;
     ThemeText* note_ = nullptr;
     QWidget* body_ = nullptr;
+    SemanticInstaller* installer_ = nullptr;
+    IndexFigures* figures_ = nullptr;
+    IndexCommands* commands_ = nullptr;
+    SemanticStatusLine* status_ = nullptr;
+    IndexBar* indexBar_ = nullptr;
+    ThemeText* title_ = nullptr;
+    QWidget* statusHolder_ = nullptr;
+    DeckCard* scopeCard_ = nullptr;
+    IndexScopeLine* scopeLine_ = nullptr;
+    TabResultsArea* resultsArea_ = nullptr;
+    TabResultsFooter* footer_ = nullptr;
+    bool jobRunning_ = false;
+    bool installed_ = false;
     QPointer<QObject> focusTask_;
 };
 

@@ -171,27 +171,8 @@ bool VisualSearchState::idle() const
 
 // --- The index ---
 
-void VisualSearchState::refreshRoots() { rootsTask(this, &index()); }
-
-QCoro::Task<> VisualSearchState::rootsTask(QPointer<VisualSearchState> self, VisualIndex* index)
-{
-    using Read = std::pair<QList<QUrl>, qint64>;
-    // GCC 12 destroys a temporary inside a co_await operand twice: the work
-    // and its future are named locals.
-    const auto work = [index]() -> Read { return {index->roots(), index->assetCount().value_or(0)}; };
-    QFuture<Read> reading = QtConcurrent::run(&workPool(), work);
-    const Read read = co_await reading;
-    if (!self)
-        co_return;
-    self->roots_ = read.first;
-    self->count_ = read.second;
-    Q_EMIT self->rootsChanged();
-    Q_EMIT self->changed();
-}
-
 void VisualSearchState::indexingEnded()
 {
-    refreshRoots();
     pictureMatches_.reset();
     if (!query_.isEmpty())
         run();

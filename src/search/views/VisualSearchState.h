@@ -30,8 +30,8 @@ class VisualIndexJob;
 class VisualSearchResults;
 
 // What one visual search view holds while it is open, in either form: the
-// words and the sample picture, the parsed query, the results, the
-// indexed folders and their file count, the media choice and the history
+// words and the sample picture, the parsed query, the results, the media
+// choice and the history
 // (both stored settings shared by every view), and the runs that fill the
 // results: the words search, Find Similar and the hand-over to the search
 // by picture. No widgets: the sheet and its sections read it and call it.
@@ -65,9 +65,9 @@ class VisualSearchResults;
 //   decoded leaves everything as it was, with `imageNote` naming the file
 //   when the caller asks for it. A later drop supersedes an earlier one
 //   still decoding.
-// - `refreshRoots` reads the roots and the count on a worker; when the
-//   shared indexing job ends the roots are read again, the cached picture
-//   matches dropped and a non-empty query run again.
+// - When the shared indexing job ends the cached picture matches are
+//   dropped and a non-empty query is run again. The indexed folders and
+//   their count are the sheet's IndexFigures', not held here.
 // - `changed` follows every change of a field the views show.
 class VisualSearchState : public QObject {
     Q_OBJECT
@@ -138,8 +138,6 @@ public:
     bool decoding() const { return decodeGeneration_ != appliedDecode_; }
 
     // --- The index ---
-    const QList<QUrl>& roots() const { return roots_; }
-    qint64 count() const { return count_; }
     VisualIndex& index() const;
     VisualIndexJob& job() const;
 
@@ -176,7 +174,6 @@ public:
     void findSimilar(const QUrl& file);
     void setMediaSelection(int index);
     void mediaChanged();
-    void refreshRoots();
     // The end of an indexing job.
     void indexingEnded();
     // Answers whether a file of the list has a picture extension, so the
@@ -201,8 +198,6 @@ public:
 
 Q_SIGNALS:
     void changed();
-    // The roots and count were read again.
-    void rootsChanged();
 
 private:
     void apply(const std::function<void()>& change);
@@ -212,7 +207,6 @@ private:
     static QCoro::Task<> similarTask(QPointer<VisualSearchState> self, QString path, QUrl file,
                                      SemanticModel::Manifest manifest, VisualQuery::Media media, qint64 generation,
                                      VisualIndex* index);
-    static QCoro::Task<> rootsTask(QPointer<VisualSearchState> self, VisualIndex* index);
     static QCoro::Task<> decodeTask(QPointer<VisualSearchState> self, QUrl file, qint64 generation, bool noteFailure);
     Defaults& settings() const;
 
@@ -236,8 +230,6 @@ private:
     bool imageDrop_ = false;
     qint64 decodeGeneration_ = 0;
     qint64 appliedDecode_ = 0;
-    QList<QUrl> roots_;
-    qint64 count_ = 0;
     bool jobRunning_ = false;
     std::function<void()> pictureSearch_;
 };

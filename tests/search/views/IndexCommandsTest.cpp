@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -258,6 +259,20 @@ TEST_F(IndexCommandsTest, AStaleFiguresAnswerIsDroppedForTheNewerOne)
     settleTarget();
     EXPECT_EQ(applied, 1) << "only the newest read is applied";
     EXPECT_EQ(figures.roots(), QList<QUrl>({fileURL(shoot)}));
+}
+
+TEST_F(IndexCommandsTest, TheFiguresReadTheFoldersAndTheCountOffTheMainThread)
+{
+    const QString folder = pictures(u"A"_s, 2);
+    index.addRoot(fileURL(folder));
+    job.start({fileURL(folder)});
+    jobSummarised();
+    QSignalSpy read(&figures, &IndexFigures::rootsChanged);
+    figures.refreshRoots();
+    EXPECT_EQ(figures.count(), 0) << "the answer comes later, never while the window waits";
+    ASSERT_TRUE(read.wait(10000));
+    EXPECT_EQ(figures.count(), 2);
+    EXPECT_EQ(figures.roots(), QList<QUrl>{fileURL(folder)});
 }
 
 } // namespace

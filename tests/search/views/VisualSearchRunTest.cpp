@@ -300,7 +300,7 @@ TEST_F(VisualSearchRunTest, TheMediaChoiceRepeatsFindSimilarForTheSameFile)
     EXPECT_EQ(state.similarTo(), fileURL(temp / u"sample.png"_s));
 }
 
-TEST_F(VisualSearchRunTest, TheEndOfAnIndexingJobReadsTheIndexAgainAndRunsTypedWordsAgain)
+TEST_F(VisualSearchRunTest, TheEndOfAnIndexingJobRunsTypedWordsAgain)
 {
     temp.folder(u"Pictures"_s);
     VisualSearchState typed(services());
@@ -309,25 +309,9 @@ TEST_F(VisualSearchRunTest, TheEndOfAnIndexingJobReadsTheIndexAgainAndRunsTypedW
     const qint64 before = typed.runGeneration();
     const qint64 emptyBefore = empty.runGeneration();
     job.start({fileURL(temp / u"Pictures"_s)});
-    ASSERT_TRUE(test::spinUntil([&] { return !job.running() && typed.roots().size() == 1; }));
-    EXPECT_EQ(typed.roots(), QList<QUrl>{fileURL(temp / u"Pictures"_s)});
-    EXPECT_EQ(typed.runGeneration(), before + 1);
+    ASSERT_TRUE(test::spinUntil([&] { return !job.running() && typed.runGeneration() == before + 1; }));
     EXPECT_EQ(typed.history(), QStringList{u"sunset"_s});
     EXPECT_EQ(empty.runGeneration(), emptyBefore) << "nothing typed, nothing run";
-}
-
-TEST_F(VisualSearchRunTest, RefreshRootsReadsTheFoldersAndTheCountOffTheMainThread)
-{
-    index.addRoot(fileURL(temp.folder(u"A"_s)));
-    stored(u"A/one.png"_s);
-    stored(u"A/two.png"_s);
-    VisualSearchState state(services());
-    QSignalSpy read(&state, &VisualSearchState::rootsChanged);
-    state.refreshRoots();
-    EXPECT_EQ(state.count(), 0) << "the answer comes later, never while the window waits";
-    ASSERT_TRUE(read.wait(10000));
-    EXPECT_EQ(state.count(), 2);
-    EXPECT_EQ(state.roots(), QList<QUrl>{fileURL(temp / u"A"_s)});
 }
 
 } // namespace

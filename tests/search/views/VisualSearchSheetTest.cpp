@@ -9,6 +9,7 @@
 #include "search/views/PictureChip.h"
 #include "search/views/QuerySummary.h"
 #include "search/views/TabQueryCard.h"
+#include "search/views/TabResultsFooter.h"
 #include "search/views/VisualSearchResults.h"
 #include "search/views/WindowActionBar.h"
 #include "search/views/WindowQueryRow.h"
@@ -55,9 +56,9 @@ protected:
     VisualSearchSheet& make(ToolTab* tool = nullptr)
     {
         delete view;
-        VisualSearchState::Services services;
-        services.index = &index;
-        services.job = &job;
+        VisualSearchSheet::Services services;
+        services.state.index = &index;
+        services.state.job = &job;
         view = new VisualSearchSheet(state(), tool, services);
         view->state().setPictureSearch([this] { searchedPictures.append(view->state().queryImageName()); });
         window.layout()->addWidget(view);
@@ -121,7 +122,7 @@ TEST_F(VisualSearchSheetTest, TheWindowFormIs860By640WhateverTheWindowAndEscapeC
     QTest::keyClick(&sheet.words(), Qt::Key_Escape);
     EXPECT_EQ(dismissed, 1);
     ASSERT_NE(sheet.slot(VisualSearchSheet::Slot::results), nullptr);
-    EXPECT_EQ(sheet.slot(VisualSearchSheet::Slot::footer), nullptr) << "the footer is the tab's";
+    EXPECT_EQ(sheet.footer(), nullptr) << "the footer is the tab's";
 }
 
 TEST_F(VisualSearchSheetTest, TheRouterBuildsTheWindowFormAndATabItsTabForm)
