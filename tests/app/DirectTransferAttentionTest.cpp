@@ -11,13 +11,26 @@ namespace {
 
 class DirectTransferAttentionTest : public test::MainWindowTest {};
 
-TEST_F(DirectTransferAttentionTest, WithoutATransferTabTheSheetOpensWhenTheProgramHasIt)
+// The sheet is asked for; where tools open as tabs (the setting's default)
+// it comes as a transfer tab of the active pane instead.
+TEST_F(DirectTransferAttentionTest, WithoutATransferTabTheSheetOrItsTabOpens)
 {
-    bringDirectTransferForward(state());
-    if (ToolViews::available(SheetKind::directTransfer))
-        EXPECT_EQ(state().sheet(), SheetKind::directTransfer);
-    else
-        EXPECT_FALSE(state().sheet()) << "no empty sheet over the window";
+    ASSERT_TRUE(ToolViews::available(SheetKind::directTransfer));
+    for (const bool asTabs : {false, true}) {
+        state().d().set(QStringLiteral("toolsAsTabs"), asTabs);
+        bringDirectTransferForward(state());
+        settle();
+        const std::shared_ptr<ToolTab>& tool = state().pane(state().activeSide()).activeTab()->toolTab();
+        if (asTabs) {
+            EXPECT_FALSE(state().sheet());
+            ASSERT_TRUE(tool);
+            EXPECT_EQ(tool->kind(), ToolTab::Kind::directTransfer);
+        } else {
+            EXPECT_EQ(state().sheet(), SheetKind::directTransfer);
+            EXPECT_FALSE(tool);
+            state().setSheet(std::nullopt);
+        }
+    }
 }
 
 TEST_F(DirectTransferAttentionTest, ATransferTabOfAPaneOnScreenComesForwardInstead)

@@ -23,8 +23,8 @@ void bringDirectTransferForward(AppState& app)
             }
         }
     }
-    // Until the sheet is part of the program an empty one would only cover
-    // the window; the window still comes forward.
+    // Without a view the sheet would only cover the window; the window
+    // still comes forward.
     if (ToolViews::available(SheetKind::directTransfer))
         app.setSheet(SheetKind::directTransfer);
 }
