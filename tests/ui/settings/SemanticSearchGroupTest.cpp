@@ -92,6 +92,8 @@ TEST_F(SemanticSearchGroupTest, TheModelInUseFallsBackToAnInstalledOneAndAChoice
 
     tiny.install(SemanticModel::so400m());
     defaults.remove(QString::fromLatin1(SemanticSearchGroup::kChoiceKey));
+    // The group reads its installers at every paint: it goes before them.
+    shown.reset();
     made.clear();
     SemanticSearchGroup& both = group(installers(SemanticModel::catalog()));
     EXPECT_EQ(both.selection(), SemanticModel::so400m().id) << "the last installed in catalogue order";
@@ -190,6 +192,7 @@ TEST_F(SemanticSearchGroupTest, AnInstallTriesEachAddressChecksTheDigestsAndUnpa
     // A digest that is not the published one installs nothing.
     SemanticModel::remove(manifest);
     manifest.tokenizer.sha256 = QString(64, u'0');
+    shown.reset();
     made.clear();
     group(installers({manifest, SemanticModel::so400m()}));
     made.front()->install();
