@@ -46,6 +46,10 @@ QCoro::Task<> RcloneCheck::refresh()
     if (!self || generation <= self->taken_)
         co_return;
     self->taken_ = generation;
+    // A look that finds what the last one found changes nothing: the views
+    // built from it (an account menu the user has open) stay as they are.
+    if (self->checked_ && self->tool_ == answer.tool && self->remotes_ == answer.remotes)
+        co_return;
     self->tool_ = std::move(answer.tool);
     self->remotes_ = std::move(answer.remotes);
     self->checked_ = true;

@@ -21,7 +21,8 @@ namespace tarnwick {
 // Contract:
 // - Starts with no tool, no remotes and not checked; `refresh` looks again
 //   on a worker (finding the tool and listing the remotes) and sets all
-//   three at once when it answers, then announces `changed`.
+//   three at once when it answers, then announces `changed` — only when
+//   the answer differs from what was known (the first answer always does).
 // - Looks may overlap (the page appearing, "Check Again", the program
 //   coming to the front); the answer of the latest look started wins: an
 //   answer older than one already taken is dropped.

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -154,6 +155,31 @@ TEST_F(RcloneCheckTest, NoToolIsACheckedAnswerWithoutRemotes)
     EXPECT_TRUE(check.checked());
     EXPECT_EQ(check.tool(), std::nullopt);
     EXPECT_TRUE(check.remotes().isEmpty());
+}
+
+// A look that finds what the last one found leaves the views built from it
+// alone (the share settings rebuilt their rows, and an open account menu
+// with them, on every look).
+TEST_F(RcloneCheckTest, OnlyALookThatFindsSomethingNewAnnouncesIt)
+{
+    QSignalSpy changed(&check, &RcloneCheck::changed);
+    const auto look = [this] {
+        bool done = false;
+        [](RcloneCheck& check, bool& done) -> QCoro::Task<> {
+            co_await check.refresh();
+            done = true;
+        }(check, done);
+        return QTest::qWaitFor([&] { return done; }, 10000);
+    };
+    install("echo 'a: onedrive'\n");
+    ASSERT_TRUE(look());
+    EXPECT_EQ(changed.count(), 1) << "the first answer";
+    ASSERT_TRUE(look());
+    EXPECT_EQ(changed.count(), 1) << "the same answer again";
+    install("echo 'a: onedrive'\necho 'b: onedrive'\n");
+    ASSERT_TRUE(look());
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(check.names(u"onedrive"_s), (QStringList{u"a"_s, u"b"_s}));
 }
 
 } // namespace
