@@ -194,6 +194,9 @@ public:
     }
     void removeVectors(const QString& model);
     QSet<QString> vectorPaths(const QString& model);
+    // The assets without any vector of the model, found by the database
+    // itself: a count over a large index never builds the described paths.
+    QStringList pathsWithoutVectors(const QString& model);
     // The unit vector along the sum of the path's vectors of the model (the
     // sum itself when it is zero); none when it has none.
     std::optional<std::vector<float>> meanVector(const QString& path, const QString& model);

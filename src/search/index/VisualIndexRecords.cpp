@@ -377,6 +377,18 @@ QSet<QString> VisualIndex::vectorPaths(const QString& model)
     });
 }
 
+QStringList VisualIndex::pathsWithoutVectors(const QString& model)
+{
+    return onQueue([&] {
+        QStringList paths;
+        Statement select(db_, "SELECT path FROM assets WHERE path NOT IN (SELECT path FROM vectors WHERE model = ?)");
+        select.bind(1, model);
+        while (select.step())
+            paths.append(select.pathAt(0));
+        return paths;
+    });
+}
+
 std::optional<std::vector<float>> VisualIndex::meanVector(const QString& path, const QString& model)
 {
     return onQueue([&]() -> std::optional<std::vector<float>> {

@@ -174,10 +174,8 @@ struct Needing {
 Needing needing(VisualIndex& index, const SemanticEncoder& encoder)
 {
     const QString model = encoder.manifest().key();
-    const QSet<QString> stored = index.vectorPaths(model);
-    QHash<QString, double> misses = index.misses(model);
-    Needing found{index.allAssetPaths(), std::move(misses)};
-    found.paths.removeIf([&](const QString& path) { return !needsEmbedding(path, stored, found.misses); });
+    Needing found{index.pathsWithoutVectors(model), index.misses(model)};
+    found.paths.removeIf([&](const QString& path) { return !needsEmbedding(path, {}, found.misses); });
     return found;
 }
 

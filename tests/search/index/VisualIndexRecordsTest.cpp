@@ -229,6 +229,25 @@ TEST_F(VisualIndexRecordsTest, VectorsOfAPathAreReplacedWholeWhateverTheirModel)
     EXPECT_TRUE(index.vectorSet(u"second@1"_s).paths.isEmpty());
 }
 
+TEST_F(VisualIndexRecordsTest, PathsWithoutVectorsAreTheAssetsLackingOneOfThatModelOnly)
+{
+    // A name that is not UTF-8 must come back byte for byte.
+    const QString odd = pathText(QByteArrayView("/p/caf\xe9.jpg"));
+    for (const QString& path : {u"/p/a.jpg"_s, u"/p/b.jpg"_s, u"/p/c.jpg"_s, odd})
+        index.store(asset(path));
+    index.setVectors(u"/p/a.jpg"_s, {{std::nullopt, along(4, 0)}}, u"m@1"_s);
+    index.setVectors(u"/p/b.jpg"_s, {{std::nullopt, along(4, 0)}}, u"other@1"_s);
+    // A vector of a file the assets no longer hold counts for nothing.
+    index.setVectors(u"/p/gone.jpg"_s, {{std::nullopt, along(4, 0)}}, u"m@1"_s);
+
+    QStringList without = index.pathsWithoutVectors(u"m@1"_s);
+    without.sort();
+    QStringList expected{u"/p/b.jpg"_s, u"/p/c.jpg"_s, odd};
+    expected.sort();
+    EXPECT_EQ(without, expected);
+    EXPECT_EQ(index.pathsWithoutVectors(u"none@1"_s).size(), 4);
+}
+
 TEST_F(VisualIndexRecordsTest, AVectorSetKeepsTheRowsOfTheFirstRowsLengthAndPassesOverBadBlobs)
 {
     index.setVectors(u"/p/a.jpg"_s, {{std::nullopt, along(768, 5)}}, u"m@1"_s);

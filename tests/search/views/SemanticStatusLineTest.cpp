@@ -71,6 +71,16 @@ protected:
         }
     }
 
+    // A read that finishes before its answer is awaited is applied at once,
+    // so the spy must exist before the refresh starts.
+    void readFigures()
+    {
+        QSignalSpy semantic(figures_.get(), &IndexFigures::semanticChanged);
+        figures_->refreshRoots();
+        figures_->refreshSemantic();
+        ASSERT_TRUE(!semantic.isEmpty() || semantic.wait(20000));
+    }
+
     // The figures read through the real encoder of whatever is installed.
     void useModel(SemanticModel::OSMajor osMajor = SemanticModel::runningOSMajor)
     {
@@ -80,9 +90,7 @@ protected:
             [this] { return SemanticModel::isInstalled(SemanticModel::base()) ? encoder : nullptr; }});
         installer = std::make_unique<SemanticInstaller>(SemanticModel::base(), index);
         settleTarget();
-        figures_->refreshRoots();
-        figures_->refreshSemantic();
-        ASSERT_TRUE(QSignalSpy(figures_.get(), &IndexFigures::semanticChanged).wait(20000));
+        ASSERT_NO_FATAL_FAILURE(readFigures());
         settleTarget();
     }
 
@@ -203,9 +211,7 @@ TEST_F(SemanticViewsTest, APictureQueryTellsHowFarPartsAreIndexedOrThatTheBaseMo
         IndexFigures::Services{&index, [this] { return SemanticMatch::availableEncoder(encoder); }, [] {
                                    return std::shared_ptr<SemanticEncoder>();
                                }});
-    figures_->refreshRoots();
-    figures_->refreshSemantic();
-    ASSERT_TRUE(QSignalSpy(figures_.get(), &IndexFigures::semanticChanged).wait(20000));
+    ASSERT_NO_FATAL_FAILURE(readFigures());
     settleTarget();
     SemanticStatusLine& withoutBase = line();
     withoutBase.setPictureQuery(true);
