@@ -31,7 +31,9 @@ IndexScheduleEditor::IndexScheduleEditor(BackgroundIndexer& indexer, bool explai
                                 ? QStringLiteral("h:mm AP")
                                 : QStringLiteral("HH:mm"));
     time_->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    time_->setFixedSize(time_->sizeHint());
+    // Sized by its hint whenever it is laid out, so a font given later
+    // (the popover's, the settings page's) never cuts the time.
+    time_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(time_, &QTimeEdit::timeChanged, this, [this](const QTime& time) {
         if (minutes(time) != indexer_.scheduleMinutes())
             indexer_.setScheduleMinutes(minutes(time));

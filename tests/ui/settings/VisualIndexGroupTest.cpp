@@ -11,6 +11,8 @@
 #include "ui/settings/VisualIndexGroup.h"
 #include "ui/visualsearch/IndexScheduleEditor.h"
 
+#include <QTimeEdit>
+
 #include "support/EventLoop.h"
 
 #include <atomic>
@@ -190,6 +192,23 @@ TEST_F(IndexScheduleEditorTest, WithTheDefaultsTheBoxIsOffAtTwoAndNoNextLineShow
     IndexScheduleEditor plain(indexer, false);
     EXPECT_EQ(plain.explanation(), nullptr);
     EXPECT_EQ(plain.next().style().size, 10);
+}
+
+TEST_F(IndexScheduleEditorTest, ThePickerIsWideEnoughForItsTimeInThePanelsFont)
+{
+    // The popover and the settings page may give the editor a larger font
+    // than the one it was made with; the picker must follow it.
+    QWidget panel;
+    panel.setFixedWidth(300);
+    auto* editor = new IndexScheduleEditor(indexer, true, &panel);
+    QFont larger = panel.font();
+    larger.setPointSizeF(larger.pointSizeF() * 1.6);
+    panel.setFont(larger);
+    panel.show();
+    settle();
+    auto& picker = static_cast<QTimeEdit&>(editor->picker());
+    const int text = picker.fontMetrics().horizontalAdvance(picker.text());
+    EXPECT_GE(picker.width(), text) << qPrintable(picker.text());
 }
 
 TEST_F(IndexScheduleEditorTest, SwitchingOnPlansTheNextPassWithoutStartingOne)
