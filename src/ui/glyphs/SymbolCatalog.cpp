@@ -261,6 +261,11 @@ constexpr std::pair<const char*, const char*> kSymbols[] = {
     {"square.grid.3x3", "view-app-grid-symbolic"},
     {"hourglass", "content-loading-symbolic"},
     {"viewfinder", "camera-photo-symbolic"},
+    // The visual search's "Looking for" chips: a year, a picture query and a
+    // place within the picture.
+    {"calendar", "x-office-calendar-symbolic"},
+    {"photo.on.rectangle.angled", "image-x-generic-symbolic"},
+    {"arrow.up.right.square", "mark-location-symbolic"},
 };
 
 const QHash<QString, QString>& table()

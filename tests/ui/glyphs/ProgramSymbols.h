@@ -54,6 +54,8 @@ inline QStringList programSymbols()
     names += QStringList{"arrowshape.turn.up.left"};
     // A document shown in a pane: its tab's symbol (PanePageView::symbolFor).
     names += QStringList{"doc.richtext", "doc.text.image"};
+    // The visual search's "Looking for" chips (QuerySummary).
+    names += QStringList{"calendar", "photo.on.rectangle.angled", "arrow.up.right.square", "photo.on.rectangle"};
     names.sort();
     names.removeDuplicates();
     return names;
