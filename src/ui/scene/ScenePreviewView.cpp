@@ -120,7 +120,8 @@ QImage iconPicture(const QUrl& url)
     return IconCache::shared().icon(url, kIconSide).pixmap(kIconSide).toImage();
 }
 
-// A picture drawn whole in the middle of the view, never enlarged.
+// A picture scaled up or down to fill its place, keeping its proportions,
+// centred in it.
 class StillView : public QWidget {
 public:
     using QWidget::QWidget;
@@ -133,14 +134,11 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        if (picture_.isNull())
+        if (picture_.isNull() || width() <= 0 || height() <= 0)
             return;
         QPainter painter(this);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        const QSize room = size() - QSize(24, 48);
-        QSize shown = picture_.size();
-        if (shown.width() > room.width() || shown.height() > room.height())
-            shown.scale(room.expandedTo(QSize(1, 1)), Qt::KeepAspectRatio);
+        const QSize shown = picture_.size().scaled(size(), Qt::KeepAspectRatio);
         const QRect place(QPoint((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown);
         painter.drawImage(place, picture_);
     }
@@ -295,6 +293,7 @@ void ScenePreviewView::clearShown()
     stillView_->hide();
     rotateButton_->hide();
     fileCamera_.reset();
+    layoutChildren();
 }
 
 void ScenePreviewView::load(const QUrl& url)
@@ -616,17 +615,24 @@ void ScenePreviewView::resizeEvent(QResizeEvent* event)
 void ScenePreviewView::layoutChildren()
 {
     view_->setGeometry(rect());
+    const int width = view_->width(), height = view_->height();
     if (card_)
         card_->setGeometry(view_->rect());
-    const int height = caption_->sizeHint().height();
-    caption_->setGeometry(12, view_->height() - 8 - height, std::max(0, view_->width() - 24), height);
-    caption_->raise();
-    stillView_->setGeometry(view_->rect());
+    // The button stands in the bottom right corner; the caption runs from
+    // the left up to it.
     const QSize button = rotateButton_->sizeHint();
-    rotateButton_->setGeometry((view_->width() - button.width()) / 2, view_->height() - 16 - height - button.height(),
-                               button.width(), button.height());
+    rotateButton_->setGeometry(width - 12 - button.width(), height - 6 - button.height(), button.width(),
+                               button.height());
     rotateButton_->raise();
-    spinner_->move((view_->width() - spinner_->width()) / 2, (view_->height() - spinner_->height()) / 2);
+    const int captionHeight = caption_->sizeHint().height();
+    int captionRight = width - 12;
+    if (!rotateButton_->isHidden())
+        captionRight = std::min(captionRight, rotateButton_->x() - 12);
+    const int captionTop = height - 8 - captionHeight;
+    caption_->setGeometry(12, captionTop, std::max(0, captionRight - 12), captionHeight);
+    caption_->raise();
+    stillView_->setGeometry(24, 24, std::max(0, width - 48), std::max(0, captionTop - 12 - 24));
+    spinner_->move((width - spinner_->width()) / 2, (height - spinner_->height()) / 2);
     spinner_->raise();
 }
 
