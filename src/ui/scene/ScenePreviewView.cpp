@@ -180,6 +180,17 @@ QString epsCaption(const QUrl& url, const EPSPreview::Info& info, bool rendered,
     return parts.join(kSeparator);
 }
 
+// A rendered page is transparent where nothing is drawn; on a dark ground
+// its black ink would vanish, so it is shown on white paper.
+QImage onPaper(const QImage& page)
+{
+    QImage sheet(page.size(), QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    QPainter painter(&sheet);
+    painter.drawImage(0, 0, page);
+    return sheet;
+}
+
 Outcome readHoudini(const QUrl& url)
 {
     try {
@@ -515,7 +526,7 @@ QCoro::Task<> ScenePreviewView::showEPS(Load load)
         co_return;
     view->setSpinning(false);
     if (rendered) {
-        view->showStill(*rendered);
+        view->showStill(onPaper(*rendered));
         view->setCaption(epsCaption(load.url, facts.info, true, facts.saved, true));
     }
     Q_EMIT view->settled();

@@ -354,6 +354,11 @@ TEST_F(ScenePipelineTest, AnEPSIsRenderedByGhostscriptOrShownWithWhatToInstall)
     EXPECT_EQ(view.caption(), u"art.eps  ·  100 × 40 pt  ·  Test Maker  ·  rendered with Ghostscript"_s);
     ASSERT_TRUE(view.still());
     EXPECT_GT(view.still()->width(), 400) << "rendered past the page's 100 points";
+    // The ink on white paper, whatever the ground: the page's corner is
+    // white, the stroke's middle dark.
+    EXPECT_EQ(view.still()->pixelColor(1, 1), QColor(Qt::white));
+    const QPoint middle(view.still()->width() / 2, view.still()->height() / 2);
+    EXPECT_LT(view.still()->pixelColor(middle).lightness(), 60);
 }
 
 // A Blender file's bytes whose saved picture is 40 × 30 pixels.
