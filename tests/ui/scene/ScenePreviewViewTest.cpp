@@ -2,6 +2,8 @@
 
 #include "core/theme/Appearance.h"
 #include "core/theme/ThemeRoles.h"
+#include "platform/desktop/DesktopColorScheme.h"
+#include "ui/theme/ApplyAppearance.h"
 
 #include "media/scene/SceneCamera.h"
 #include "media/scene/SceneLoader.h"
@@ -599,15 +601,15 @@ TEST_F(ScenePipelineTest, EachKindOfFileIsShownOnTheAppearancesGround)
     };
     const QByteArray folder = qgetenv("TARNWICK_SCREENSHOTS");
     const bool wasDark = Theme::isDark();
+    DesktopColorScheme desktop{QDBusConnection(u"no-bus"_s)};
     view.resize(760, 540);
     for (const Case& c : cases) {
         view.setToolFolders(c.tools);
         view.load(c.file);
         waitSettled(c.shot);
-        for (const bool dark : {false, true}) {
-            Theme::setDark(dark);
-            QEvent changed(QEvent::PaletteChange);
-            QApplication::sendEvent(&view, &changed);
+        for (const AppearanceMode mode : {AppearanceMode::light, AppearanceMode::dark}) {
+            const bool dark = mode == AppearanceMode::dark;
+            Theme::applyAppearance(mode, desktop);
             const QImage shot = view.grab().toImage();
             EXPECT_EQ(shot.pixelColor(4, 4).rgb(), Theme::base().resolve(dark).rgb()) << c.shot << dark;
             if (!folder.isEmpty())
@@ -615,7 +617,7 @@ TEST_F(ScenePipelineTest, EachKindOfFileIsShownOnTheAppearancesGround)
                           + (dark ? u"-dark.png"_s : u"-light.png"_s));
         }
     }
-    Theme::setDark(wasDark);
+    Theme::applyAppearance(wasDark ? AppearanceMode::dark : AppearanceMode::light, desktop);
 }
 
 } // namespace
