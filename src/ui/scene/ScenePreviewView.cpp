@@ -518,7 +518,10 @@ QCoro::Task<> ScenePreviewView::showEPS(Load load)
     }
     const EPSPreview::RenderRequest request{load.cancel, load.toolFolders};
     auto rendering = QtConcurrent::run(&workPool(), [url = load.url, size = facts.info.size, request] {
-        return EPSPreview::render(url, size, request);
+        std::optional<QImage> page = EPSPreview::render(url, size, request);
+        if (page)
+            page = onPaper(*page);
+        return page;
     });
     const std::optional<QImage> rendered = co_await rendering;
     ScenePreviewView* view = load.current();
@@ -526,7 +529,7 @@ QCoro::Task<> ScenePreviewView::showEPS(Load load)
         co_return;
     view->setSpinning(false);
     if (rendered) {
-        view->showStill(onPaper(*rendered));
+        view->showStill(*rendered);
         view->setCaption(epsCaption(load.url, facts.info, true, facts.saved, true));
     }
     Q_EMIT view->settled();
