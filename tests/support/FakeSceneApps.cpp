@@ -29,7 +29,9 @@ else:
     script_path, scene_path, target = args
     script = open(script_path).read()
     note('scripts.log', [script])
-scene = json.load(open(scene_path))
+# A scene may begin with bytes of a real Blender file (its saved picture);
+# the description follows the last "#scene" line.
+scene = json.loads(open(scene_path, 'rb').read().split(b'\n#scene\n')[-1])
 
 def stub():
     class Bag:

@@ -9,7 +9,8 @@
 
 // Stand-ins for Blender and the Cinema 4D interpreter, installed as
 // "blender" and "c4dpy" in a folder of the test's own. The "scene" file
-// they are given is a JSON description: the steps they take (print a text,
+// they are given is a JSON description (after a line "#scene" when the
+// file begins with other bytes): the steps they take (print a text,
 // sleep, run the script they were handed, cut the file they wrote, exit
 // with a status) and, for Blender, the objects and render settings of a
 // small Python stand-in for its `bpy` module, under which the real export

@@ -120,7 +120,8 @@ QImage iconPicture(const QUrl& url)
     return IconCache::shared().icon(url, kIconSide).pixmap(kIconSide).toImage();
 }
 
-// A picture drawn whole in the middle of the view, never enlarged.
+// A picture scaled up or down to fill its place, keeping its proportions,
+// centred in it.
 class StillView : public QWidget {
 public:
     using QWidget::QWidget;
@@ -133,14 +134,11 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        if (picture_.isNull())
+        if (picture_.isNull() || width() <= 0 || height() <= 0)
             return;
         QPainter painter(this);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        const QSize room = size() - QSize(24, 48);
-        QSize shown = picture_.size();
-        if (shown.width() > room.width() || shown.height() > room.height())
-            shown.scale(room.expandedTo(QSize(1, 1)), Qt::KeepAspectRatio);
+        const QSize shown = picture_.size().scaled(size(), Qt::KeepAspectRatio);
         const QRect place(QPoint((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown);
         painter.drawImage(place, picture_);
     }
@@ -180,6 +178,17 @@ QString epsCaption(const QUrl& url, const EPSPreview::Info& info, bool rendered,
                                  : localized(QStringLiteral("no preview in the file — install Ghostscript to render it")));
     }
     return parts.join(kSeparator);
+}
+
+// A rendered page is transparent where nothing is drawn; on a dark ground
+// its black ink would vanish, so it is shown on white paper.
+QImage onPaper(const QImage& page)
+{
+    QImage sheet(page.size(), QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    QPainter painter(&sheet);
+    painter.drawImage(0, 0, page);
+    return sheet;
 }
 
 Outcome readHoudini(const QUrl& url)
@@ -295,6 +304,7 @@ void ScenePreviewView::clearShown()
     stillView_->hide();
     rotateButton_->hide();
     fileCamera_.reset();
+    layoutChildren();
 }
 
 void ScenePreviewView::load(const QUrl& url)
@@ -508,7 +518,10 @@ QCoro::Task<> ScenePreviewView::showEPS(Load load)
     }
     const EPSPreview::RenderRequest request{load.cancel, load.toolFolders};
     auto rendering = QtConcurrent::run(&workPool(), [url = load.url, size = facts.info.size, request] {
-        return EPSPreview::render(url, size, request);
+        std::optional<QImage> page = EPSPreview::render(url, size, request);
+        if (page)
+            page = onPaper(*page);
+        return page;
     });
     const std::optional<QImage> rendered = co_await rendering;
     ScenePreviewView* view = load.current();
@@ -616,17 +629,24 @@ void ScenePreviewView::resizeEvent(QResizeEvent* event)
 void ScenePreviewView::layoutChildren()
 {
     view_->setGeometry(rect());
+    const int width = view_->width(), height = view_->height();
     if (card_)
         card_->setGeometry(view_->rect());
-    const int height = caption_->sizeHint().height();
-    caption_->setGeometry(12, view_->height() - 8 - height, std::max(0, view_->width() - 24), height);
-    caption_->raise();
-    stillView_->setGeometry(view_->rect());
+    // The button stands in the bottom right corner; the caption runs from
+    // the left up to it.
     const QSize button = rotateButton_->sizeHint();
-    rotateButton_->setGeometry((view_->width() - button.width()) / 2, view_->height() - 16 - height - button.height(),
-                               button.width(), button.height());
+    rotateButton_->setGeometry(width - 12 - button.width(), height - 6 - button.height(), button.width(),
+                               button.height());
     rotateButton_->raise();
-    spinner_->move((view_->width() - spinner_->width()) / 2, (view_->height() - spinner_->height()) / 2);
+    const int captionHeight = caption_->sizeHint().height();
+    int captionRight = width - 12;
+    if (!rotateButton_->isHidden())
+        captionRight = std::min(captionRight, rotateButton_->x() - 12);
+    const int captionTop = height - 8 - captionHeight;
+    caption_->setGeometry(12, captionTop, std::max(0, captionRight - 12), captionHeight);
+    caption_->raise();
+    stillView_->setGeometry(24, 24, std::max(0, width - 48), std::max(0, captionTop - 12 - 24));
+    spinner_->move((width - spinner_->width()) / 2, (height - spinner_->height()) / 2);
     spinner_->raise();
 }
 

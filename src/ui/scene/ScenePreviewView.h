@@ -58,8 +58,9 @@ public:
     explicit ScenePreviewView(QWidget* parent = nullptr);
     ~ScenePreviewView() override;
 
-    // Whether the file opens here: model files (isModelFile), "mb", and
-    // Houdini scenes, by the extension in any case. Any thread.
+    // Whether the file opens here: model files (isModelFile), "mb",
+    // Houdini scenes, Blender and Cinema 4D scenes (SceneConverter::tool)
+    // and EPS files, by the extension in any case. Any thread.
     static bool canPreview(const QUrl& url);
 
     void load(const QUrl& url);

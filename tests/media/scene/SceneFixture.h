@@ -48,14 +48,16 @@ protected:
     }
 
     // A scene file described for the fakes, with the model and picture
-    // they hand over.
-    QUrl scene(const QString& name, QJsonObject description = {}) const
+    // they hand over; `start` (a Blender file's bytes) comes before the
+    // description.
+    QUrl scene(const QString& name, QJsonObject description = {}, const QByteArray& start = {}) const
     {
         if (!description.contains(QStringLiteral("model")))
             description[QStringLiteral("model")] = model;
         description[QStringLiteral("picture")] = picture();
-        return fileURL(temp.file(QStringLiteral("scenes/") + name,
-                                 QJsonDocument(description).toJson(QJsonDocument::Compact)));
+        const QByteArray text = QJsonDocument(description).toJson(QJsonDocument::Compact);
+        return fileURL(
+            temp.file(QStringLiteral("scenes/") + name, start.isEmpty() ? text : start + "\n#scene\n" + text));
     }
 
     SceneConverter::Request request() const { return {.toolFolders = {apps.folder()}}; }

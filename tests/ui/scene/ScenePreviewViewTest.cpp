@@ -2,6 +2,8 @@
 
 #include "core/theme/Appearance.h"
 #include "core/theme/ThemeRoles.h"
+#include "platform/desktop/DesktopColorScheme.h"
+#include "ui/theme/ApplyAppearance.h"
 
 #include "media/scene/SceneCamera.h"
 #include "media/scene/SceneLoader.h"
@@ -12,6 +14,8 @@
 #include "ui/scene/SceneSummaryCard.h"
 #include "ui/scene/SceneView.h"
 
+#include "media/formats/BlendFixture.h"
+#include "media/formats/GLTFFixture.h"
 #include "media/scene/SceneFixture.h"
 #include "support/EventLoop.h"
 #include "support/TempFolder.h"
@@ -352,6 +356,268 @@ TEST_F(ScenePipelineTest, AnEPSIsRenderedByGhostscriptOrShownWithWhatToInstall)
     EXPECT_EQ(view.caption(), u"art.eps  ·  100 × 40 pt  ·  Test Maker  ·  rendered with Ghostscript"_s);
     ASSERT_TRUE(view.still());
     EXPECT_GT(view.still()->width(), 400) << "rendered past the page's 100 points";
+    // The ink on white paper, whatever the ground: the page's corner is
+    // white, the stroke's middle dark.
+    EXPECT_EQ(view.still()->pixelColor(1, 1), QColor(Qt::white));
+    const QPoint middle(view.still()->width() / 2, view.still()->height() / 2);
+    EXPECT_LT(view.still()->pixelColor(middle).lightness(), 60);
+}
+
+// A Blender file's bytes whose saved picture is 40 × 30 pixels.
+QByteArray blendWithPicture()
+{
+    return blend("BLENDER-v279", 40, 30, true, false, true);
+}
+
+TEST_F(ScenePipelineTest, BlenderCaptionsSayWhatIsShownAndWhatIsMissing)
+{
+    const QString message = u"Showing the preview saved in the file. "_s;
+    struct Case {
+        const char* name;
+        bool savedPicture;
+        bool blender;
+        QJsonArray steps;
+        // The caption after the file's name; empty when a scene is shown.
+        QString caption;
+    };
+    const QJsonArray broken{step(u"print"_s, u"Error: cannot read the file\n"_s), step(u"exit"_s, 1)};
+    for (const Case& c : {
+             Case{"SAVED.BLEND", true, false, {}, message + u"Install Blender to rotate the scene in 3D."_s},
+             Case{"broken.blend", true, true, broken, message + u"Error: cannot read the file"_s},
+             Case{"plain-broken.blend", false, true, broken, u"Error: cannot read the file"_s},
+             // Without a camera the scene is converted at once.
+             Case{"no-camera.blend", true, true, {}, {}},
+         }) {
+        view.setToolFolders({c.blender ? apps.folder() : temp.folder(u"no-tools"_s)});
+        QJsonObject description;
+        if (!c.steps.isEmpty())
+            description["steps"] = c.steps;
+        const QString name = QString::fromUtf8(c.name);
+        view.load(scene(name, description, c.savedPicture ? blendWithPicture() : QByteArray()));
+        waitSettled(c.name);
+        EXPECT_FALSE(view.isSpinning()) << c.name;
+        EXPECT_FALSE(view.rotateButton().isVisible()) << c.name;
+        if (c.caption.isEmpty()) {
+            ASSERT_NE(view.sceneView().scene(), nullptr) << c.name << ": " << qPrintable(view.caption());
+            EXPECT_TRUE(view.caption().startsWith(name + u"  ·  3 vertices  ·  1 triangles"_s))
+                << qPrintable(view.caption());
+            EXPECT_FALSE(view.still()) << c.name;
+            continue;
+        }
+        EXPECT_EQ(view.caption(), name + u"  ·  "_s + c.caption);
+        EXPECT_EQ(view.sceneView().scene(), nullptr) << c.name;
+        // The saved picture stays, else the file's icon.
+        ASSERT_TRUE(view.still()) << c.name;
+        EXPECT_EQ(view.still()->size() == QSize(40, 30), c.savedPicture) << c.name;
+    }
+}
+
+TEST_F(ScenePipelineTest, ACinema4DSceneIsBuiltByItsApplicationWithoutAFrame)
+{
+    const QString obj = temp.file(u"fixtures/model.obj"_s, "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 0 1\nf 1 2 3\nf 1 2 4\n");
+    struct Case {
+        const char* name;
+        bool application;
+        QJsonArray steps;
+        QString caption;
+    };
+    for (const Case& c : {
+             Case{"none.c4d", false, {}, u"none.c4d  ·  Install Cinema 4D to rotate the scene in 3D."_s},
+             Case{"asks.c4d", true, {step(u"print"_s, u"Enter the license method: "_s), step(u"sleep"_s, 30)},
+                  u"asks.c4d  ·  For 3D, run c4dpy once in Terminal and choose “Maxon App” as the license method."_s},
+             Case{"Built.C4D", true, {step(u"sleep"_s, 0.5), step(u"write"_s)},
+                  u"Built.C4D  ·  6 vertices  ·  2 triangles  ·  "_s + kHow},
+         }) {
+        view.setToolFolders({c.application ? apps.folder() : temp.folder(u"no-tools"_s)});
+        view.load(scene(QString::fromUtf8(c.name), {{"model", obj}, {"steps", c.steps}}));
+        if (c.application) {
+            ASSERT_TRUE(spinUntil([&] { return view.still().has_value(); })) << c.name;
+            EXPECT_EQ(view.caption(), QString::fromUtf8(c.name) + u"  ·  building 3D preview with Cinema 4D…"_s);
+            EXPECT_TRUE(view.isSpinning());
+        }
+        waitSettled(c.name);
+        EXPECT_EQ(view.caption(), c.caption);
+        EXPECT_FALSE(view.isSpinning()) << c.name;
+        EXPECT_FALSE(view.rotateButton().isVisible()) << c.name;
+    }
+    EXPECT_FALSE(apps.log(u"runs.log"_s).join(u'\n').contains(u"blender"_s)) << "no camera frame is asked for";
+}
+
+TEST_F(ScenePipelineTest, AnAbandonedLoadNeverStartsBlender)
+{
+    for (const bool reset : {true, false}) {
+        view.load(scene(reset ? u"reset.blend"_s : u"replaced.blend"_s, cameraScene()));
+        if (reset)
+            view.reset();
+        else
+            view.load(fileURL(temp.file(u"fixtures/t.obj"_s, "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n")));
+        workPool().waitForDone();
+        runEventLoop(300ms);
+        workPool().waitForDone();
+        EXPECT_EQ(apps.log(u"runs.log"_s).size(), 0) << reset << qPrintable(apps.log(u"runs.log"_s).join(u'\n'));
+        EXPECT_FALSE(view.still()) << reset;
+    }
+    EXPECT_EQ(view.caption().section(u"  ·  "_s, 0, 0), u"t.obj"_s);
+}
+
+TEST_F(ScenePipelineTest, RotateIn3DFramesTheConvertedSceneFromTheFilesCamera)
+{
+    // The exporter writes the camera's own name; a node-safe form is found
+    // too; a scene without either is framed by its bounds.
+    struct Case {
+        const char* node;
+        bool fileCamera;
+    };
+    for (const Case& c : {Case{"Camera.001", true}, Case{"Camera_001", true}, Case{"Camera.002", false}}) {
+        GLTF::test::Model glb;
+        glb.mesh(glb.triangle());
+        glb.append(u"nodes"_s, QJsonObject{{"mesh", 0}});
+        glb.append(u"nodes"_s, QJsonObject{{"name", c.node}, {"translation", QJsonArray{0.5, 0.5, 4}}});
+        glb.append(u"scenes"_s, QJsonObject{{"nodes", QJsonArray{0, 1}}});
+        glb.json["scene"] = 0;
+        const QString name = u"cam-"_s + QString::fromUtf8(c.node) + u".blend"_s;
+        QJsonObject description{
+            {"objects", QJsonArray{QJsonObject{{"name", "Camera.001"}, {"type", "CAMERA"}, {"camera", QJsonObject{}}}}},
+            {"active", "Camera.001"},
+            {"frame", 1},
+            {"model", temp.file(u"fixtures/"_s + name + u".glb"_s, glb.glb())}};
+        view.load(scene(name, description));
+        waitSettled(c.node);
+        ASSERT_EQ(view.caption(), name + u"  ·  frame 1 from camera “Camera.001”"_s);
+        ASSERT_TRUE(view.rotateButton().isVisible());
+        // The button in the bottom right corner, the caption ending before it.
+        const QRect button = view.rotateButton().geometry();
+        EXPECT_EQ(button.right() + 1, view.width() - 12);
+        EXPECT_EQ(button.bottom() + 1, view.height() - 6);
+        const auto* caption = view.findChild<ThemeText*>();
+        ASSERT_TRUE(caption);
+        EXPECT_LE(caption->geometry().right() + 1, button.left() - 12);
+        const double fieldOfView = view.fileCamera()->fieldOfView;
+        ASSERT_GT(fieldOfView, 0);
+
+        view.rotateIn3D();
+        waitSettled(c.node);
+        ASSERT_NE(view.sceneView().scene(), nullptr) << qPrintable(view.caption());
+        const SceneBounds bounds = *sceneBounds(*view.sceneView().scene());
+        SceneCamera expected = SceneCameraControl::framed(bounds);
+        if (c.fileCamera) {
+            expected.position = {0.5, 0.5, 4};
+            // Along the camera's line of sight to the point nearest the
+            // centre of the triangle's box.
+            expected.target = {0.5, 0.5, 0};
+            expected.fieldOfView = float(fieldOfView);
+        }
+        const SceneCamera shown = view.sceneView().camera();
+        EXPECT_LT((shown.position - expected.position).length(), 1e-4) << c.node;
+        EXPECT_LT((shown.target - expected.target).length(), 1e-4) << c.node;
+        EXPECT_FLOAT_EQ(shown.fieldOfView, expected.fieldOfView) << c.node;
+    }
+}
+
+TEST_F(ScenePipelineTest, AnEPSPreviewSavedInTheFileShowsUntilGhostscriptRendersThePage)
+{
+    const QUrl art = fileURL(temp.file(u"saved.eps"_s, "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 20 10\n"
+                                                       "%%EndComments\n%%BeginPreview: 2 1 8 1\n%FF00\n"
+                                                       "%%EndPreview\nnewpath 0 0 moveto 20 10 lineto stroke\n"
+                                                       "showpage\n"));
+    view.setToolFolders({temp.folder(u"no-tools"_s)});
+    view.load(art);
+    waitSettled("without Ghostscript");
+    EXPECT_EQ(view.caption(), u"saved.eps  ·  20 × 10 pt  ·  preview saved in the file, 2 × 1 px  ·  "
+                              u"install Ghostscript for full resolution"_s);
+    ASSERT_TRUE(view.still());
+    EXPECT_EQ(view.still()->size(), QSize(2, 1));
+
+    if (!QFileInfo::exists(u"/usr/bin/gs"_s))
+        GTEST_SKIP() << "ghostscript is not installed";
+    view.setToolFolders({u"/usr/bin"_s});
+    view.load(art);
+    waitSettled("with Ghostscript");
+    EXPECT_EQ(view.caption(), u"saved.eps  ·  20 × 10 pt  ·  rendered with Ghostscript"_s);
+    ASSERT_TRUE(view.still());
+    EXPECT_GT(view.still()->width(), 2);
+}
+
+TEST_F(ScenePipelineTest, AFailedGhostscriptRenderingKeepsTheIconAndTheCaption)
+{
+    if (!QFileInfo::exists(u"/usr/bin/gs"_s))
+        GTEST_SKIP() << "ghostscript is not installed";
+    view.setToolFolders({u"/usr/bin"_s});
+    view.load(fileURL(temp.file(u"bad.eps"_s, "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n%%EndComments\n"
+                                              "nosuchoperator\nshowpage\n")));
+    waitSettled("the failed rendering");
+    EXPECT_EQ(view.caption(), u"bad.eps  ·  10 × 10 pt  ·  rendering…"_s);
+    EXPECT_FALSE(view.isSpinning());
+    ASSERT_TRUE(view.still()) << "the file's icon";
+    EXPECT_FALSE(view.still()->isNull());
+}
+
+// A unit cube as GLB bytes.
+QByteArray cubeGLB()
+{
+    GLTF::test::Model model;
+    const int positions = model.floats({0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 0, 0, 1, 1, 0, 1, 1, 1, 1, 0, 1, 1}, "VEC3");
+    const int indices = model.indices({0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4,
+                                       2, 3, 7, 2, 7, 6, 1, 2, 6, 1, 6, 5, 0, 4, 7, 0, 7, 3});
+    model.mesh({{"attributes", QJsonObject{{"POSITION", positions}}}, {"indices", indices}});
+    model.append(u"nodes"_s, QJsonObject{{"mesh", 0}, {"rotation", QJsonArray{0.2, 0.3, 0, 0.93}}});
+    model.append(u"scenes"_s, QJsonObject{{"nodes", QJsonArray{0}}});
+    model.json["scene"] = 0;
+    return model.glb();
+}
+
+// Each kind of file as the window shows it, in light and in dark: the
+// ground around what is shown is the appearance's base colour.
+// TARNWICK_SCREENSHOTS names a folder to leave the pictures in for a person
+// to look at.
+TEST_F(ScenePipelineTest, EachKindOfFileIsShownOnTheAppearancesGround)
+{
+    const QString maya = temp.file(u"box.ma"_s, "//Maya ASCII 2024 scene\n"
+                                                "createNode transform -n \"box\";\n"
+                                                "createNode mesh -n \"boxShape\" -p \"box\";\n"
+                                                "\tsetAttr -s 4 \".vt[0:3]\" -type \"float3\" 0 0 0 1 0 0 1 1 0 0 1 0;\n"
+                                                "\tsetAttr -s 4 \".ed[0:3]\" 0 1 0 1 2 0 2 3 0 3 0 0;\n"
+                                                "\tsetAttr -s 1 \".fc[0]\" -type \"polyFaces\" f 4 0 1 2 3;\n");
+    const QByteArray page = "%%EndComments\nnewpath 10 10 moveto 190 90 lineto 8 setlinewidth stroke\n"
+                            "/Helvetica findfont 24 scalefont setfont 20 50 moveto (EPS) show\nshowpage\n";
+    const QString withPreview =
+        temp.file(u"with-preview.eps"_s, "%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: Test Maker\n%%BoundingBox: 0 0 200 100\n"
+                                         "%%BeginPreview: 8 4 8 4\n%00FF00FF00FF00FF\n%FF00FF00FF00FF00\n"
+                                         "%00FF00FF00FF00FF\n%FF00FF00FF00FF00\n%%EndPreview\n" + page);
+    const QString withoutPreview =
+        temp.file(u"without-preview.eps"_s, "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 200 100\n" + page);
+    struct Case {
+        const char* shot;
+        QUrl file;
+        QStringList tools;
+    };
+    const QStringList none{temp.folder(u"no-tools"_s)};
+    const std::vector<Case> cases{
+        {"gltf", fileURL(temp.file(u"cube.glb"_s, cubeGLB())), none},
+        {"blend", scene(u"shot.blend"_s, cameraScene()), {apps.folder()}},
+        {"maya", fileURL(maya), none},
+        {"eps-saved-preview", fileURL(withPreview), none},
+        {"eps-rendered", fileURL(withoutPreview), {u"/usr/bin"_s}},
+    };
+    const QByteArray folder = qgetenv("TARNWICK_SCREENSHOTS");
+    const bool wasDark = Theme::isDark();
+    DesktopColorScheme desktop{QDBusConnection(u"no-bus"_s)};
+    view.resize(760, 540);
+    for (const Case& c : cases) {
+        view.setToolFolders(c.tools);
+        view.load(c.file);
+        waitSettled(c.shot);
+        for (const AppearanceMode mode : {AppearanceMode::light, AppearanceMode::dark}) {
+            const bool dark = mode == AppearanceMode::dark;
+            Theme::applyAppearance(mode, desktop);
+            const QImage shot = view.grab().toImage();
+            EXPECT_EQ(shot.pixelColor(4, 4).rgb(), Theme::base().resolve(dark).rgb()) << c.shot << dark;
+            if (!folder.isEmpty())
+                shot.save(QString::fromLocal8Bit(folder) + u'/' + QString::fromUtf8(c.shot)
+                          + (dark ? u"-dark.png"_s : u"-light.png"_s));
+        }
+    }
+    Theme::applyAppearance(wasDark ? AppearanceMode::dark : AppearanceMode::light, desktop);
 }
 
 } // namespace
