@@ -1,5 +1,6 @@
 #include "search/views/VisualSearchSheet.h"
 
+#include "core/panes/ToolTab.h"
 #include "search/semantic/EmbeddingFixtures.h"
 #include "search/semantic/SemanticCatalog.h"
 #include "search/semantic/SemanticEncoder.h"
@@ -54,14 +55,19 @@ protected:
         SemanticEncoder::release(SemanticModel::base());
     }
 
-    VisualSearchSheet& make()
+    VisualSearchSheet& make(ToolTab* tool = nullptr)
     {
         delete view;
         VisualSearchSheet::Services services;
         services.state.index = &index;
         services.state.job = &job;
         services.commands.background = &background;
-        view = new VisualSearchSheet(state(), nullptr, services);
+        services.picture.choose = [this](FileOps::FilesQuestion question) -> QCoro::Task<QList<QUrl>> {
+            asked.push_back(question);
+            const QList<QUrl> answer = chosen;
+            co_return answer;
+        };
+        view = new VisualSearchSheet(state(), tool, services);
         window.layout()->addWidget(view);
         showWindow(1400, 1000);
         window.activateWindow();
@@ -112,6 +118,8 @@ protected:
     QString elsewhere;
     QLineEdit* other;
     VisualSearchSheet* view = nullptr;
+    QList<QUrl> chosen;
+    std::vector<FileOps::FilesQuestion> asked;
 };
 
 TEST_F(PictureSearchSheetTest, CtrlVTakesAPictureFileElseLeavesTextToTheFieldElseTakesPictureData)
@@ -239,6 +247,26 @@ TEST_F(PictureSearchSheetTest, TheNoticeShowsForAPictureOutsideTheIndexedFolders
     EXPECT_FALSE(notices.back().failed);
     ASSERT_TRUE(test::spinUntil([&] { return !notice.isVisible(); })) << "the folder is indexed now";
     EXPECT_TRUE(index.roots().contains(fileURL(elsewhere)));
+}
+
+TEST_F(PictureSearchSheetTest, ThePictureButtonOfEitherFormChoosesThePictureToSearchBy)
+{
+    const QString shot = picture(pictures, u"shot.png"_s);
+    chosen = {fileURL(shot)};
+    ASSERT_TRUE(state().openToolTab(ToolTab::Kind::visualSearch));
+    ToolTab* tool = state().pane(state().activeSide()).activeTab()->toolTab().get();
+    for (ToolTab* form : {static_cast<ToolTab*>(nullptr), tool}) {
+        VisualSearchSheet& sheet = make(form);
+        const std::size_t before = asked.size();
+        ASSERT_TRUE(sheet.pictureButton().isVisible());
+        click(sheet.pictureButton());
+        ASSERT_TRUE(test::spinUntil([&] { return sheet.state().queryImage().has_value(); })) << (form ? "tab" : "window");
+        EXPECT_EQ(asked.size(), before + 1);
+        EXPECT_EQ(sheet.state().queryImageName(), u"shot.png"_s);
+        EXPECT_EQ(sheet.state().queryImageURL(), fileURL(shot));
+        noticeSettled();
+        EXPECT_FALSE(sheet.outOfIndexNotice().isVisible()) << "the picture is in an indexed folder";
+    }
 }
 
 TEST(OutOfIndexJudgeTest, TheTopFolderAndSystemFoldersAreOfferedWithoutIndexing)
