@@ -216,6 +216,26 @@ TEST_F(PictureSearchSheetTest, OtherKeysModifiersAndFocusPassCtrlVThrough)
     EXPECT_EQ(other->text(), u"shot.png"_s);
 }
 
+TEST_F(PictureSearchSheetTest, InATabCtrlVTakesAPictureOnlyWhileItsTabIsInFront)
+{
+    const QString shot = picture(elsewhere, u"shot.png"_s);
+    ASSERT_TRUE(state().openToolTab(ToolTab::Kind::visualSearch));
+    PaneModel& pane = state().pane(state().activeSide());
+    const int toolIndex = pane.activeIndex();
+    VisualSearchSheet& sheet = make(pane.activeTab()->toolTab().get());
+    clip(urls({shot}));
+
+    state().newTab(pane);
+    ASSERT_NE(pane.activeIndex(), toolIndex);
+    sheet.words().setFocus();
+    pressPaste(sheet.words());
+    EXPECT_FALSE(sheet.state().queryImage()) << "another tab is in front";
+
+    pane.setActiveIndex(toolIndex);
+    pressPaste(sheet.words());
+    EXPECT_EQ(sheet.state().queryImageName(), u"shot.png"_s);
+}
+
 TEST_F(PictureSearchSheetTest, TheNoticeShowsForAPictureOutsideTheIndexedFoldersAndItsButtonIndexesThere)
 {
     temp.folder(u"Pictures/sub"_s);
