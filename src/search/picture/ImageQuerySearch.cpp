@@ -342,7 +342,6 @@ QHash<QString, Verified> verify(const QImage& query, const QList<Hit>& candidate
                 answer.second = verdict(s, *plane, *picture);
             qCInfo(lcVisualSearch, "verify candidate %lld: load %lld ms, check %lld ms, score %g", qlonglong(index),
                    qlonglong(loading), qlonglong(clock.elapsed()), answer.second ? double(answer.second->score) : -1.0);
-            qCDebug(lcVisualSearch, "verify candidate %lld is %s", qlonglong(index), qPrintable(candidate.path));
             return answer;
         }));
     }

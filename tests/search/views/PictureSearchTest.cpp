@@ -16,11 +16,13 @@
 #include <QPainter>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
 
 using namespace Qt::StringLiterals;
 
@@ -216,6 +218,54 @@ TEST_F(PictureSearchTest, TheFirstResultsShowAtOnceAndTheCheckThenPutsTheExactOn
     EXPECT_EQ(state.pictureMatches()->generation, state.imageGeneration());
     EXPECT_EQ(state.pictureMatches()->media, u"all"_s);
     EXPECT_EQ(state.pictureMatches()->matches, state.matches());
+}
+
+// The lines written under "tarnwick.visualsearch" while it lives.
+class SearchLog {
+public:
+    SearchLog()
+    {
+        lines().clear();
+        previous_ = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& text) {
+            if (QLatin1String(context.category) == QLatin1String("tarnwick.visualsearch")) {
+                const std::lock_guard guard(lock());
+                lines().append(text);
+            }
+        });
+    }
+    ~SearchLog() { qInstallMessageHandler(previous_); }
+    static QStringList taken()
+    {
+        const std::lock_guard guard(lock());
+        return lines();
+    }
+
+private:
+    static std::mutex& lock()
+    {
+        static std::mutex made;
+        return made;
+    }
+    static QStringList& lines()
+    {
+        static QStringList made;
+        return made;
+    }
+    QtMessageHandler previous_;
+};
+
+TEST_F(PictureSearchTest, TheLogHoldsTheTimingsOfEachStageAndNoPath)
+{
+    indexThree();
+    const SearchLog log;
+    searchBy(logo(96), u"logo.png"_s);
+    ASSERT_TRUE(settled());
+    const QStringList lines = SearchLog::taken();
+    const QRegularExpression timing(u"^picture search: model \\+ index \\d+ ms, verify \\d+ ms for 2 candidates, "
+                                    u"main thread wait \\d+ ms$"_s);
+    EXPECT_EQ(lines.filter(timing).size(), 1) << lines.join(u'\n').toStdString();
+    for (const QString& line : lines)
+        EXPECT_FALSE(line.contains(u"Pictures"_s) || line.contains(u".png"_s)) << line.toStdString();
 }
 
 TEST_F(PictureSearchTest, WordsNarrowTheKeptMatchesWithoutSearchingOrCheckingAgain)
