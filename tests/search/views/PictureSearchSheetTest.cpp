@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -310,6 +311,15 @@ TEST(OutOfIndexJudgeTest, TheTopFolderAndSystemFoldersAreOfferedWithoutIndexing)
     for (const Case& given : cases)
         EXPECT_EQ(OutOfIndexNotice::judge(fileURL(given.picture), {fileURL(root)}), given.offer)
             << given.picture.toStdString();
+
+    // Names that are not UTF-8 keep their bytes all the way up.
+    const QByteArray odd = nativePath(temp.path()) + "/Fotos \xff";
+    ASSERT_EQ(::mkdir(odd.constData(), 0755), 0);
+    EXPECT_EQ(OutOfIndexNotice::judge(fileURL(odd + "/b\xfe.png"), {fileURL(odd)}), std::nullopt);
+    const std::optional<OutOfIndexNotice::Offer> offer = OutOfIndexNotice::judge(fileURL(odd + "/b\xfe.png"), {fileURL(root)});
+    ASSERT_TRUE(offer);
+    EXPECT_EQ(nativePath(offer->folder), odd);
+    EXPECT_TRUE(offer->indexable);
 }
 
 } // namespace
