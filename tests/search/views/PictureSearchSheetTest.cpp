@@ -281,7 +281,8 @@ TEST_F(PictureSearchSheetTest, ThePictureButtonOfEitherFormChoosesThePictureToSe
         const std::size_t before = asked.size();
         ASSERT_TRUE(sheet.pictureButton().isVisible());
         click(sheet.pictureButton());
-        ASSERT_TRUE(test::spinUntil([&] { return sheet.state().queryImage().has_value(); })) << (form ? "tab" : "window");
+        ASSERT_TRUE(test::spinUntil([&] { return sheet.state().queryImage().has_value(); }))
+            << (form ? "tab" : "window");
         EXPECT_EQ(asked.size(), before + 1);
         EXPECT_EQ(sheet.state().queryImageName(), u"shot.png"_s);
         EXPECT_EQ(sheet.state().queryImageURL(), fileURL(shot));
@@ -316,7 +317,8 @@ TEST(OutOfIndexJudgeTest, TheTopFolderAndSystemFoldersAreOfferedWithoutIndexing)
     const QByteArray odd = nativePath(temp.path()) + "/Fotos \xff";
     ASSERT_EQ(::mkdir(odd.constData(), 0755), 0);
     EXPECT_EQ(OutOfIndexNotice::judge(fileURL(odd + "/b\xfe.png"), {fileURL(odd)}), std::nullopt);
-    const std::optional<OutOfIndexNotice::Offer> offer = OutOfIndexNotice::judge(fileURL(odd + "/b\xfe.png"), {fileURL(root)});
+    const std::optional<OutOfIndexNotice::Offer> offer =
+        OutOfIndexNotice::judge(fileURL(odd + "/b\xfe.png"), {fileURL(root)});
     ASSERT_TRUE(offer);
     EXPECT_EQ(nativePath(offer->folder), odd);
     EXPECT_TRUE(offer->indexable);

@@ -152,7 +152,8 @@ protected:
     {
         QStringList names;
         for (const VisualQuery::Match& match : state.matches())
-            names.append(match.asset.path.mid(match.asset.path.lastIndexOf(u'/') + 1) + (match.exact ? u" *"_s : u""_s));
+            names.append(match.asset.path.mid(match.asset.path.lastIndexOf(u'/') + 1)
+                         + (match.exact ? u" *"_s : u""_s));
         return names;
     }
 
