@@ -42,7 +42,7 @@ bool PasteMonitor::paste()
         // Only the first picture is tried; one that cannot be decoded
         // leaves the paste to the text or the picture data.
         const QPointer<PasteMonitor> self(this);
-        state_.takePicture({url}, [self] {
+        state_.takePicture({url}, [self](const QUrl&) {
             if (self)
                 self->pasteTextOrData(true);
         });

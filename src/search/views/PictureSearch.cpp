@@ -211,15 +211,10 @@ QCoro::Task<> PictureSearch::choosePicture()
     const QList<QUrl> chosen = co_await std::move(asking);
     if (!state || chosen.isEmpty())
         co_return;
-    const QUrl file = chosen.first();
-    const auto undecodable = [state, file] {
-        if (state)
-            state->setImageNote(VisualSearchState::undecodableNote(displayName(file)));
-    };
     // A file the chooser let through without a picture's extension cannot
     // be decoded either.
-    if (!state->takePicture({file}, undecodable))
-        undecodable();
+    if (!state->dropPictures({chosen.first()}, true))
+        state->setImageNote(VisualSearchState::undecodableNote(displayName(chosen.first())));
 }
 
 } // namespace tarnwick

@@ -190,20 +190,13 @@ QString VisualSearchState::undecodableNote(const QString& name)
 
 bool VisualSearchState::dropPictures(const QList<QUrl>& files, bool noteFailure)
 {
-    QPointer<VisualSearchState> self(this);
-    return takePicture(files, [self, noteFailure, files] {
-        if (!self || !noteFailure)
-            return;
-        for (const QUrl& file : files) {
-            if (file.isLocalFile() && ImageFormat::fromURL(file)) {
-                self->setImageNote(undecodableNote(displayName(file)));
-                return;
-            }
-        }
+    return takePicture(files, [self = QPointer<VisualSearchState>(this), noteFailure](const QUrl& file) {
+        if (self && noteFailure)
+            self->setImageNote(undecodableNote(displayName(file)));
     });
 }
 
-bool VisualSearchState::takePicture(const QList<QUrl>& files, std::function<void()> undecodable)
+bool VisualSearchState::takePicture(const QList<QUrl>& files, std::function<void(const QUrl& file)> undecodable)
 {
     for (const QUrl& file : files) {
         if (!file.isLocalFile() || !ImageFormat::fromURL(file))
@@ -211,8 +204,12 @@ bool VisualSearchState::takePicture(const QList<QUrl>& files, std::function<void
         // A picture of any size is decoded within the reader's allocation
         // limit and scaled while it is read, away from the window.
         const auto work = [file] { return ImageQuerySearch::loadPicture(file, kPictureSide); };
+        const auto failed = [file, undecodable = std::move(undecodable)] {
+            if (undecodable)
+                undecodable(file);
+        };
         // The first picture decides; a drop still decoding is superseded.
-        decodeTask(this, work, displayName(file), file, ++decodeGeneration_, std::move(undecodable));
+        decodeTask(this, work, displayName(file), file, ++decodeGeneration_, failed);
         Q_EMIT changed();
         return true;
     }

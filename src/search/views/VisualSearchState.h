@@ -185,9 +185,9 @@ public:
     // Answers whether a file of the list has a picture extension, so the
     // drop is taken; the decode and what follows come later.
     bool dropPictures(const QList<QUrl>& files, bool noteFailure);
-    // As above, `undecodable` called instead when the picture cannot be
-    // decoded (a paste goes on to the clipboard's text).
-    bool takePicture(const QList<QUrl>& files, std::function<void()> undecodable);
+    // As above, `undecodable` called with the file instead when its picture
+    // cannot be decoded (a paste goes on to the clipboard's text).
+    bool takePicture(const QList<QUrl>& files, std::function<void(const QUrl& file)> undecodable);
     // Picture data of the clipboard, "Pasted picture": scaled on a worker
     // to kPictureSide, superseding a decode still running as a drop does.
     void pastePicture(const QImage& data);
