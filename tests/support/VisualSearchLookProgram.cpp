@@ -1,8 +1,10 @@
 // The visual search over a small index, to be looked at under Xvfb:
 // "sheet" shows the window form after a words search with a picture
 // dropped on it; "tab" two panes with the tool tab seeded with a phrase,
-// and "history" the tab idle with its recent searches. Add "dark" (or
-// "light") for the appearance.
+// and "history" the tab idle with its recent searches. Add "outside" to
+// search, in either form, by a screenshot from a folder that is not
+// indexed (the out-of-index notice), and "dark" (or "light") for the
+// appearance.
 #include "core/panes/PaneModel.h"
 #include "core/panes/TabModel.h"
 #include "core/panes/ToolTab.h"
@@ -48,6 +50,11 @@ int main(int argc, char* argv[])
         painter.fillRect(120, 180, 400, 120, QColor(30, 30, 40));
     }
     poster.save(work + u"/red car poster.png"_s);
+    const QString shots = temporary.filePath(u"Screenshots"_s);
+    QDir().mkpath(shots);
+    poster.copy(100, 150, 460, 180).save(shots + u"/banner crop.png"_s);
+    const bool outside = arguments.contains("outside");
+    const QUrl sample = QUrl::fromLocalFile(outside ? shots + u"/banner crop.png"_s : work + u"/red car poster.png"_s);
     VisualIndex& index = VisualIndex::shared();
     index.addRoot(QUrl::fromLocalFile(work));
     for (int number = 0; number < 12; ++number) {
@@ -92,10 +99,16 @@ int main(int argc, char* argv[])
                 state.openToolTab(ToolTab::Kind::visualSearch);
             else
                 state.openTool(ToolTab::Kind::visualSearch, u"red car 2021 top left"_s);
+            if (outside) {
+                QTimer::singleShot(800, [&] {
+                    if (auto* shown = window.findChild<VisualSearchSheet*>())
+                        shown->state().dropPictures({sample}, true);
+                });
+            }
             return;
         }
         sheet->state().search(u"red car 2021"_s);
-        sheet->state().dropPictures({QUrl::fromLocalFile(work + u"/red car poster.png"_s)}, false);
+        sheet->state().dropPictures({sample}, false);
     });
     return QApplication::exec();
 }

@@ -1,4 +1,5 @@
 #include "search/picture/ImageQuerySearch.h"
+#include "search/picture/VisualSearchLog.h"
 
 #include "core/jobs/CancelFlag.h"
 #include "media/video/VideoFrames.h"
@@ -29,10 +30,12 @@
 
 using namespace Qt::StringLiterals;
 
+namespace tarnwick {
+Q_LOGGING_CATEGORY(lcVisualSearch, "tarnwick.visualsearch")
+}
+
 namespace tarnwick::ImageQuerySearch {
 namespace {
-
-Q_LOGGING_CATEGORY(visualSearch, "tarnwick.visualsearch")
 
 using Hit = VectorSet::Hit;
 
@@ -337,9 +340,8 @@ QHash<QString, Verified> verify(const QImage& query, const QList<Hit>& candidate
             const qint64 loading = clock.restart();
             if (picture)
                 answer.second = verdict(s, *plane, *picture);
-            qCInfo(visualSearch, "verify candidate %lld: load %lld ms, check %lld ms, score %g", qlonglong(index),
+            qCInfo(lcVisualSearch, "verify candidate %lld: load %lld ms, check %lld ms, score %g", qlonglong(index),
                    qlonglong(loading), qlonglong(clock.elapsed()), answer.second ? double(answer.second->score) : -1.0);
-            qCDebug(visualSearch, "verify candidate %lld is %s", qlonglong(index), qPrintable(candidate.path));
             return answer;
         }));
     }

@@ -187,6 +187,18 @@ QCoro::Task<> IndexCommands::indexCurrentInBackground()
     notify(pseudoMarked(localized(u"Indexing “%1” in the background — progress in the status bar"_s).arg(target.name)));
 }
 
+QCoro::Task<> IndexCommands::indexPictureFolder(QUrl folder)
+{
+    const QPointer<IndexCommands> self(this);
+    QCoro::Task<> queueing = background().indexFolder(folder);
+    co_await queueing;
+    if (!self)
+        co_return;
+    notify(pseudoMarked(localized(u"Indexing “%1” in the background — search again when it’s done"_s)
+                            .arg(IndexTarget::lastComponent(folder))));
+    figures_.refreshRoots();
+}
+
 QCoro::Task<> IndexCommands::reindexAll()
 {
     const QPointer<IndexCommands> self(this);

@@ -75,6 +75,10 @@ public:
     // Queues the current folder and posts the notice, whatever the indexer
     // made of the folder.
     QCoro::Task<> indexCurrentInBackground();
+    // Queues the folder of a sample picture outside the indexed folders,
+    // posts "Indexing “NAME” in the background — search again when it’s
+    // done" and reads the roots again, so the folder shows as indexed.
+    QCoro::Task<> indexPictureFolder(QUrl folder);
     // The job over the roots as the index holds them now.
     QCoro::Task<> reindexAll();
     QCoro::Task<> removeRoot(QUrl folder);

@@ -27,8 +27,7 @@ void VisualSearchState::run()
         runPictureSearch();
         return;
     }
-    VisualQuery parsed(query_, services_.now());
-    parsed.media = media();
+    const VisualQuery parsed = wordsQuery();
     parsed_ = parsed;
     similarTo_.reset();
     imageNote_.reset();

@@ -1,5 +1,7 @@
 #include "search/views/VisualSearchSheet.h"
 
+#include "core/panes/PaneModel.h"
+#include "core/panes/TabModel.h"
 #include "core/panes/ToolTab.h"
 #include "core/theme/ThemeRoles.h"
 #include "platform/store/Defaults.h"
@@ -11,6 +13,9 @@
 #include "search/views/IndexBar.h"
 #include "search/views/IndexScopeLine.h"
 #include "search/views/MediaRow.h"
+#include "search/views/OutOfIndexNotice.h"
+#include "search/views/PasteMonitor.h"
+#include "search/views/PictureButton.h"
 #include "search/views/QuerySummary.h"
 #include "search/views/SemanticStatusLine.h"
 #include "search/views/TabQueryCard.h"
@@ -101,6 +106,7 @@ VisualSearchSheet::VisualSearchSheet(AppState& app, ToolTab* tool, Services serv
         buildTab();
     else
         buildWindow();
+    buildPictureSearch(std::move(services.picture));
     connect(state_, &VisualSearchState::changed, this, &VisualSearchSheet::refresh);
     // Only the end of a job changes what the figures count: its start is
     // the commands' to show.
@@ -272,6 +278,24 @@ void VisualSearchSheet::buildTab()
 
     ViewEnvironment::follow<FormCompactKey>(*this, [this] { applyCompact(); });
     applyCompact();
+}
+
+void VisualSearchSheet::buildPictureSearch(PictureSearch::Services services)
+{
+    pictureSearch_ = new PictureSearch(*state_, std::move(services));
+    // A tool tab behind another one is not where Ctrl+V was meant for.
+    paste_ = new PasteMonitor(words(), *state_, [this] {
+        if (!tool_)
+            return true;
+        const TabModel* front = app_.pane(app_.activeSide()).activeTab();
+        return front && front->toolTab().get() == tool_.data();
+    }, this);
+    outOfIndex_ = new OutOfIndexNotice(*state_, *commands_);
+    slot(Slot::outOfIndexNotice)->addWidget(outOfIndex_);
+    auto* button = new PictureButton(tool_ ? PictureButton::Form::tab : PictureButton::Form::window);
+    connect(button, &QAbstractButton::clicked, pictureSearch_, [this] { pictureSearch_->choosePicture(); });
+    (queryRow_ ? queryRow_->pictureButtonSlot() : queryCard_->pictureButtonSlot()).addWidget(button);
+    pictureButton_ = button;
 }
 
 void VisualSearchSheet::applyCompact()

@@ -2,11 +2,13 @@
 
 #include "search/views/IndexCommands.h"
 #include "search/views/IndexFigures.h"
+#include "search/views/PictureSearch.h"
 #include "search/views/VisualSearchState.h"
 
 #include <QPointer>
 #include <QWidget>
 
+class QAbstractButton;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -18,6 +20,8 @@ class HistoryChips;
 class IndexBar;
 class IndexScopeLine;
 class MediaRow;
+class OutOfIndexNotice;
+class PasteMonitor;
 class QuerySummary;
 class SemanticInstaller;
 class SemanticStatusLine;
@@ -94,6 +98,7 @@ public:
         IndexCommands::Services commands;
         // None: the installer of the model chosen in the settings.
         SemanticInstaller* installer = nullptr;
+        PictureSearch::Services picture;
     };
 
     // `tool` is the hosting tool tab; none for the sheet over the window.
@@ -140,6 +145,12 @@ public:
     IndexScopeLine* scopeLine() const { return scopeLine_; }
     TabResultsArea* resultsArea() const { return resultsArea_; }
     TabResultsFooter* footer() const { return footer_; }
+    // The search by picture: its runs, Ctrl+V in the words, the choose
+    // button in the query row or card, and the out-of-index notice in its
+    // slot.
+    PictureSearch& pictureSearch() const { return *pictureSearch_; }
+    OutOfIndexNotice& outOfIndexNotice() const { return *outOfIndex_; }
+    QAbstractButton& pictureButton() const { return *pictureButton_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -155,6 +166,7 @@ private:
     void applyCompact();
     void refreshFigures();
     void arrangeHeader();
+    void buildPictureSearch(PictureSearch::Services services);
 
     AppState& app_;
     QPointer<ToolTab> tool_;
@@ -182,6 +194,10 @@ private:
     IndexScopeLine* scopeLine_ = nullptr;
     TabResultsArea* resultsArea_ = nullptr;
     TabResultsFooter* footer_ = nullptr;
+    PictureSearch* pictureSearch_ = nullptr;
+    PasteMonitor* paste_ = nullptr;
+    OutOfIndexNotice* outOfIndex_ = nullptr;
+    QAbstractButton* pictureButton_ = nullptr;
     bool jobRunning_ = false;
     bool installed_ = false;
     QPointer<QObject> focusTask_;

@@ -8,6 +8,7 @@
 #include "search/index/VisualIndex.h"
 #include "search/indexer/VisualIndexJob.h"
 #include "search/picture/ImageQuerySearch.h"
+#include "search/semantic/PixelPrep.h"
 #include "search/views/VisualSearchResults.h"
 
 #include <QtConcurrent/QtConcurrentRun>
@@ -189,36 +190,62 @@ QString VisualSearchState::undecodableNote(const QString& name)
 
 bool VisualSearchState::dropPictures(const QList<QUrl>& files, bool noteFailure)
 {
+    return takePicture(files, [self = QPointer<VisualSearchState>(this), noteFailure](const QUrl& file) {
+        if (self && noteFailure)
+            self->setImageNote(undecodableNote(displayName(file)));
+    });
+}
+
+bool VisualSearchState::takePicture(const QList<QUrl>& files, std::function<void(const QUrl& file)> undecodable)
+{
     for (const QUrl& file : files) {
         if (!file.isLocalFile() || !ImageFormat::fromURL(file))
             continue;
+        // A picture of any size is decoded within the reader's allocation
+        // limit and scaled while it is read, away from the window.
+        const auto work = [file] { return ImageQuerySearch::loadPicture(file, kPictureSide); };
+        const auto failed = [file, undecodable = std::move(undecodable)] {
+            if (undecodable)
+                undecodable(file);
+        };
         // The first picture decides; a drop still decoding is superseded.
-        decodeTask(this, file, ++decodeGeneration_, noteFailure);
+        decodeTask(this, work, displayName(file), file, ++decodeGeneration_, failed);
         Q_EMIT changed();
         return true;
     }
     return false;
 }
 
-QCoro::Task<> VisualSearchState::decodeTask(QPointer<VisualSearchState> self, QUrl file, qint64 generation,
-                                            bool noteFailure)
+void VisualSearchState::pastePicture(const QImage& data)
 {
-    // A picture of any size is decoded within the reader's allocation limit
-    // and scaled while it is read, away from the window.
-    const QUrl source = file;
-    const auto work = [source] { return ImageQuerySearch::loadPicture(source, kPictureSide); };
+    // Clipboard data comes at any size (a screenshot of a large screen):
+    // searched at the size a file is decoded to.
+    const auto work = [data]() -> std::optional<QImage> {
+        if (data.isNull())
+            return std::nullopt;
+        return PixelPrep::flattened(PixelPrep::downscaled(data, kPictureSide));
+    };
+    decodeTask(this, work, localized(QStringLiteral("Pasted picture")), std::nullopt, ++decodeGeneration_, {});
+    Q_EMIT changed();
+}
+
+QCoro::Task<> VisualSearchState::decodeTask(QPointer<VisualSearchState> self,
+                                            std::function<std::optional<QImage>()> work, QString name,
+                                            std::optional<QUrl> file, qint64 generation,
+                                            std::function<void()> undecodable)
+{
     QFuture<std::optional<QImage>> decoding = QtConcurrent::run(&workPool(), work);
     const std::optional<QImage> picture = co_await decoding;
     if (!self || self->decodeGeneration_ != generation)
         co_return;
     self->appliedDecode_ = generation;
     if (!picture) {
-        if (noteFailure)
-            self->imageNote_ = undecodableNote(displayName(file));
         Q_EMIT self->changed();
+        if (undecodable)
+            undecodable();
         co_return;
     }
-    self->setPicture(*picture, displayName(file), file);
+    self->setPicture(*picture, name, file);
 }
 
 void VisualSearchState::setPicture(const QImage& picture, const QString& name, const std::optional<QUrl>& file)
@@ -244,6 +271,58 @@ void VisualSearchState::showPictureProgress(bool searching, bool verifying)
         searching_ = searching;
         verifying_ = verifying;
     });
+}
+
+VisualQuery VisualSearchState::wordsQuery() const
+{
+    VisualQuery words(query_, services_.now());
+    words.media = media();
+    return words;
+}
+
+VisualSearchState::PictureRun VisualSearchState::startPictureRun()
+{
+    imageCancel_->cancel();
+    imageCancel_ = std::make_shared<CancelFlag>();
+    ++imageGeneration_;
+    ++runGeneration_;
+    imageNote_.reset();
+    verifying_ = false;
+    pictureMatches_.reset();
+    results_->setMatches({});
+    Q_EMIT changed();
+    return {imageGeneration_, imageCancel_};
+}
+
+bool VisualSearchState::isCurrent(const PictureRun& run) const
+{
+    return run.generation == imageGeneration_ && run.cancel && !run.cancel->isCancelled();
+}
+
+qint64 VisualSearchState::startRefine()
+{
+    ++runGeneration_;
+    imageNote_.reset();
+    searching_ = true;
+    Q_EMIT changed();
+    return runGeneration_;
+}
+
+void VisualSearchState::showPictureMatches(QList<VisualQuery::Match> matches, bool wordsByModel,
+                                           std::optional<QString> note)
+{
+    results_->setMatches(std::move(matches));
+    usedSemantic_ = true;
+    wordsByModel_ = wordsByModel;
+    imageNote_ = std::move(note);
+    Q_EMIT changed();
+}
+
+void VisualSearchState::keepPictureMatches(PictureMatches kept) { pictureMatches_ = std::move(kept); }
+
+void VisualSearchState::setImageNote(std::optional<QString> note)
+{
+    apply([&] { imageNote_ = std::move(note); });
 }
 
 void VisualSearchState::clearPicture()

@@ -65,6 +65,12 @@ class VisualSearchResults;
 //   decoded leaves everything as it was, with `imageNote` naming the file
 //   when the caller asks for it. A later drop supersedes an earlier one
 //   still decoding.
+// - `pastePicture` takes picture data the same way, scaled to kPictureSide
+//   on a worker; `takePicture` is the drop with its own answer to a
+//   picture that cannot be decoded (a paste goes on to the text).
+// - The picture search (PictureSearch) owns the runs by picture and writes
+//   their fields through its section below: a fresh run cancels the one
+//   before and raises both generations, a refinement only runGeneration.
 // - When the shared indexing job ends the cached picture matches are
 //   dropped and a non-empty query is run again. The indexed folders and
 //   their count are the sheet's IndexFigures', not held here.
@@ -179,6 +185,12 @@ public:
     // Answers whether a file of the list has a picture extension, so the
     // drop is taken; the decode and what follows come later.
     bool dropPictures(const QList<QUrl>& files, bool noteFailure);
+    // As above, `undecodable` called with the file instead when its picture
+    // cannot be decoded (a paste goes on to the clipboard's text).
+    bool takePicture(const QList<QUrl>& files, std::function<void(const QUrl& file)> undecodable);
+    // Picture data of the clipboard, "Pasted picture": scaled on a worker
+    // to kPictureSide, superseding a decode still running as a drop does.
+    void pastePicture(const QImage& data);
     // Sets the picture as a drop, paste or open panel does once decoded.
     void setPicture(const QImage& picture, const QString& name, const std::optional<QUrl>& file);
     // Forgets the picture; a running picture search's answers are dropped.
@@ -196,6 +208,31 @@ public:
     // "Couldn’t open “NAME” as a picture — …"
     static QString undecodableNote(const QString& name);
 
+    // --- What the picture search writes (PictureSearch) ---
+    // One fresh picture search: the picture generation it was started
+    // with and its cancel flag.
+    struct PictureRun {
+        qint64 generation = 0;
+        std::shared_ptr<const CancelFlag> cancel;
+    };
+    // The words of `query` parsed with the media choice.
+    VisualQuery wordsQuery() const;
+    // A fresh search begins: the running one is cancelled and goes stale
+    // (new flag, both generations raised), and the note, the check, the
+    // results and the kept matches are cleared.
+    PictureRun startPictureRun();
+    // Whether the run's answers still apply: its generation is current and
+    // its flag clear.
+    bool isCurrent(const PictureRun& run) const;
+    // A refinement of the kept matches begins: a new run generation, no
+    // note, searching; its answer applies while runGeneration is the one
+    // returned.
+    qint64 startRefine();
+    // The matches of the picture search shown, with the note to show.
+    void showPictureMatches(QList<VisualQuery::Match> matches, bool wordsByModel, std::optional<QString> note);
+    void keepPictureMatches(PictureMatches kept);
+    void setImageNote(std::optional<QString> note);
+
 Q_SIGNALS:
     void changed();
 
@@ -207,7 +244,11 @@ private:
     static QCoro::Task<> similarTask(QPointer<VisualSearchState> self, QString path, QUrl file,
                                      SemanticModel::Manifest manifest, VisualQuery::Media media, qint64 generation,
                                      VisualIndex* index);
-    static QCoro::Task<> decodeTask(QPointer<VisualSearchState> self, QUrl file, qint64 generation, bool noteFailure);
+    // The picture `work` makes on a worker, set as `name` from `file`
+    // unless a later decode superseded it; `undecodable` when it makes none.
+    static QCoro::Task<> decodeTask(QPointer<VisualSearchState> self, std::function<std::optional<QImage>()> work,
+                                    QString name, std::optional<QUrl> file, qint64 generation,
+                                    std::function<void()> undecodable);
     Defaults& settings() const;
 
     Services services_;

@@ -39,6 +39,7 @@ constexpr std::pair<const char*, const char*> kSymbols[] = {
     {"list.bullet", "view-list-bullet-symbolic"},
     {"square.grid.2x2", "view-grid-symbolic"},
     {"photo", "image-x-generic-symbolic"},
+    {"photo.badge.plus", "insert-image-symbolic"},
     {"film", "video-x-generic-symbolic"},
     {"rectangle.stack", "view-paged-symbolic"},
     {"sidebar.left", "sidebar-show-symbolic"},
