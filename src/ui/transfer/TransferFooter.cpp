@@ -99,7 +99,11 @@ void TransferFooter::rebuild()
     if (leading_ == Leading::cancelRunning || leading_ == Leading::closeIdle) {
         const bool running = leading_ == Leading::cancelRunning;
         note_ = new ThemeText(
-            {.size = 12, .tracking = true, .ink = DeckColors::role(Theme::textDim()), .wraps = !running},
+            {.size = 12,
+             .tracking = true,
+             .ink = DeckColors::role(Theme::textDim()),
+             .wraps = !running,
+             .elide = running ? Qt::ElideRight : Qt::ElideNone},
             localized(running ? QStringLiteral("Stops safely — a restart continues from here")
                               : QStringLiteral("No cloud: files go from computer to computer")));
         if (!running)

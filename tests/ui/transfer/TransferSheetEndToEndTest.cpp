@@ -487,6 +487,45 @@ TEST_F(TransferSheetEndToEnd, AStallShowsItsNoticeUntilTheBytesMoveAgain)
         20000));
 }
 
+TEST_F(TransferSheetEndToEnd, TheRememberSwitchDecidesWhetherTheNextSessionAsksForTheCodes)
+{
+    temp.file(u"w/a.bin"_s, noise(10'000, 6));
+    openBoth({u"a.bin"_s});
+    const auto sendOnce = [&](bool asked, std::optional<bool> remember) {
+        click(sheet->sendPage().nearbyRows().front()->sendButton());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return other->stage().kind == Kind::code || other->stage().kind == Kind::offer; },
+                                    20000));
+        ASSERT_EQ(other->stage().kind == Kind::code, asked);
+        if (asked) {
+            ASSERT_TRUE(reach(*center, Kind::code));
+            settle();
+            for (DirectTransferSheet* side : {sheet, studioSheet}) {
+                SwitchRow& row = side->compareView().remember();
+                if (row.toggle().isOn() != *remember)
+                    click(row.toggle());
+                EXPECT_EQ(side->center().remember(), *remember);
+            }
+            click(mainButton(*sheet));
+            click(mainButton(*studioSheet));
+            ASSERT_TRUE(reach(*other, Kind::offer));
+        }
+        settle();
+        click(mainButton(*studioSheet));
+        ASSERT_TRUE(reach(*other, Kind::done));
+        ASSERT_TRUE(reach(*center, Kind::done));
+        settle();
+        click(mainButton(*sheet));
+        click(mainButton(*studioSheet));
+        settle();
+    };
+    sendOnce(true, false);
+    sendOnce(true, true);
+    sendOnce(false, std::nullopt);
+    // A new launch starts with the switch on again.
+    center->setRemember(false);
+    EXPECT_TRUE(makeCenter(u"Desk"_s, defaults)->remember());
+}
+
 // What the two start buttons of the idle pages need.
 class TransferSheetStartButtons : public test::TransferSheetTest {};
 
