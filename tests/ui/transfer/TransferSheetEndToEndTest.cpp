@@ -526,6 +526,55 @@ TEST_F(TransferSheetEndToEnd, TheRememberSwitchDecidesWhetherTheNextSessionAsksF
     EXPECT_TRUE(makeCenter(u"Desk"_s, defaults)->remember());
 }
 
+TEST_F(TransferSheetEndToEnd, CancelOnAQuestionEndsTheSessionOnBothSides)
+{
+    temp.file(u"w/a.bin"_s, noise(10'000, 8));
+    openBoth({u"a.bin"_s});
+    const struct {
+        const char* what;
+        bool studio;
+        Kind at;
+    } cases[] = {
+        {"Desk cancels the codes", false, Kind::code},
+        {"Studio cancels the codes", true, Kind::code},
+        {"Studio declines the offer", true, Kind::offer},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        click(sheet->sendPage().nearbyRows().front()->sendButton());
+        ASSERT_TRUE(reach(*center, Kind::code));
+        ASSERT_TRUE(reach(*other, Kind::code));
+        if (c.at == Kind::offer) {
+            settle();
+            click(mainButton(*sheet));
+            click(mainButton(*studioSheet));
+            ASSERT_TRUE(reach(*other, Kind::offer));
+        }
+        settle();
+        DirectTransferSheet& cancelling = c.studio ? *studioSheet : *sheet;
+        DirectTransferCenter& cancelled = c.studio ? *other : *center;
+        DirectTransferCenter& peer = c.studio ? *center : *other;
+        EXPECT_EQ(cancelling.footer().leadingButton().text(), u"Cancel"_s);
+        click(cancelling.footer().leadingButton());
+        ASSERT_TRUE(reach(cancelled, Kind::idle));
+        // The other side waits for its own answer to the codes; it ends
+        // with the session once given (a "Codes match" here would remember
+        // the computer whose session is gone).
+        settle();
+        if (peer.stage().kind == Kind::code)
+            click((c.studio ? *sheet : *studioSheet).footer().leadingButton());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !peer.busy(); }, 20000));
+        settle();
+        EXPECT_TRUE(cancelling.idleContent().isVisible());
+        if (c.at == Kind::offer) {
+            EXPECT_EQ(center->stage(), DirectTransfer::Stage::failed(u"The other computer declined the transfer."_s));
+        }
+        EXPECT_FALSE(QFile::exists(studioDownloads() + u"/a.bin"_s));
+        peer.setStageIdle();
+        settle();
+    }
+}
+
 // What the two start buttons of the idle pages need.
 class TransferSheetStartButtons : public test::TransferSheetTest {};
 
@@ -540,11 +589,21 @@ TEST_F(TransferSheetStartButtons, GetACodeNeedsFilesAndARelayAndConnectAnyText)
     sheet->addFiles({url(u"w/a.txt"_s)});
     settle();
     EXPECT_FALSE(getCode().actionEnabled()) << "no relay";
+    DirectTransfer::test::RelayProgram relay;
     sheet->editRelay();
-    sheet->setRelayText(u"127.0.0.1:9"_s);
+    sheet->setRelayText(relay.url().toString());
     sheet->saveRelayText();
     settle();
     EXPECT_TRUE(getCode().actionEnabled());
+    // Waiting for someone to join: End session ends it at once.
+    click(getCode());
+    ASSERT_EQ(center->stage().kind, Kind::waiting);
+    settle();
+    EXPECT_EQ(sheet->footer().leadingButton().text(), u"End session"_s);
+    click(sheet->footer().leadingButton());
+    EXPECT_EQ(center->stage().kind, Kind::idle);
+    settle();
+    EXPECT_EQ(dismissed, 0);
     sheet->removeFile(url(u"w/a.txt"_s));
     settle();
     EXPECT_FALSE(getCode().actionEnabled()) << "no files";
