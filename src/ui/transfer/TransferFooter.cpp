@@ -10,7 +10,10 @@
 #include "ui/kit/ThemeText.h"
 #include "ui/transfer/DirectTransferSheet.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
+
+#include <cmath>
 
 namespace tarnwick {
 
@@ -106,8 +109,13 @@ void TransferFooter::rebuild()
              .elide = running ? Qt::ElideRight : Qt::ElideNone},
             localized(running ? QStringLiteral("Stops safely — a restart continues from here")
                               : QStringLiteral("No cloud: files go from computer to computer")));
-        if (!running)
+        if (!running) {
+            // Two lines at most: a wrapping label would otherwise be squeezed
+            // down to one word a line beside the buttons.
+            const double natural = QFontMetricsF(note_->styledFont()).horizontalAdvance(note_->text());
+            note_->setMinimumWidth(std::min(260, int(std::ceil(natural * 0.55)) + 8));
             note_->setMaximumWidth(260);
+        }
         row->addWidget(note_);
     }
     DirectTransferSheet& sheet = sheet_;
