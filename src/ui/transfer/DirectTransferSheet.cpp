@@ -17,9 +17,8 @@
 #include "state/AppState.h"
 #include "ui/alerts/FilesChooser.h"
 #include "ui/deck/DeckFlags.h"
-#include "ui/deck/DeckFooter.h"
+#include "ui/deck/DeckCardBackground.h"
 #include "ui/deck/DeckProgressCard.h"
-#include "ui/deck/DeckSecondaryButton.h"
 #include "ui/deck/ToolDeckScaffold.h"
 #include "ui/glyphs/GlyphImage.h"
 #include "ui/kit/EnvironmentKeys.h"
@@ -30,6 +29,13 @@
 #include "ui/tools/ToolSources.h"
 #include "ui/tools/ToolTabHeader.h"
 #include "ui/transfer/ShareCodeView.h"
+#include "remote/transfers/TransferLog.h"
+#include "ui/transfer/TransferCompareView.h"
+#include "ui/transfer/TransferDoneView.h"
+#include "ui/transfer/TransferFailedView.h"
+#include "ui/transfer/TransferFooter.h"
+#include "ui/transfer/TransferOfferView.h"
+#include "ui/transfer/TransferProgressCard.h"
 #include "ui/transfer/TransferReceivePage.h"
 #include "ui/transfer/TransferSendPage.h"
 #include "ui/transfer/TransferStageLabel.h"
@@ -55,6 +61,15 @@ QVBoxLayout* stack(QWidget* box, int spacing)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(spacing);
     return column;
+}
+
+// A stage's content in the plain padded card of the sheet.
+DeckCardBackground* card(QWidget* content, int spacing)
+{
+    auto* holder = new DeckCardBackground(deckCardBackground(false));
+    holder->body().setSpacing(spacing);
+    holder->body().addWidget(content);
+    return holder;
 }
 
 QString detailOf(const QUrl& url, bool& folder)
@@ -119,18 +134,20 @@ DirectTransferSheet::DirectTransferSheet(AppState& app, DirectTransferCenter& ce
     share_ = new ShareCodeView(*this);
     deck_->addCard(share_);
 
-    auto* leading = new QWidget;
-    auto* row = new QHBoxLayout(leading);
-    row->setContentsMargins(0, 0, 0, 0);
-    cancel_ = new DeckSecondaryButton(QStringLiteral("Cancel"), false, [this] {
-        if (center_.busy())
-            center_.cancel();
-        else
-            close();
-    });
-    row->addWidget(cancel_);
-    row->addStretch(1);
-    deck_->setFooter(new DeckFooter(leading, nullptr));
+    compare_ = new TransferCompareView(*this);
+    compareCard_ = card(compare_, 14);
+    deck_->addCard(compareCard_);
+    offer_ = new TransferOfferView(*this);
+    offerCard_ = card(offer_, 12);
+    deck_->addCard(offerCard_);
+    progress_ = new TransferProgressCard(*this);
+    progressCard_ = card(progress_, 12);
+    deck_->addCard(progressCard_);
+    done_ = new TransferDoneView(*this);
+    deck_->addCard(done_);
+    failed_ = new TransferFailedView(*this);
+    deck_->addCard(failed_);
+    footer_ = new TransferFooter(*this);
 
     if (tool)
         connect(tool, &ToolTab::sourcesChanged, this, [this] {
@@ -245,6 +262,7 @@ void DirectTransferSheet::setPage(int page)
         return;
     page_ = page;
     followPage();
+    Q_EMIT pageChanged();
 }
 
 QString DirectTransferSheet::displayName(const QString& networkName) const
@@ -405,6 +423,45 @@ void DirectTransferSheet::copyToClipboard(const QString& text)
     clipboard->setText(text);
 }
 
+void DirectTransferSheet::confirmCodes() { center_.answerCode(true); }
+
+void DirectTransferSheet::acceptOffer() { center_.answerOffer(center_.folder()); }
+
+void DirectTransferSheet::getCode() { center_.sendThroughRelay(files_); }
+
+void DirectTransferSheet::newTransfer() { center_.setStageIdle(); }
+
+void DirectTransferSheet::closeFinished()
+{
+    center_.setStageIdle();
+    close();
+}
+
+QCoro::Task<> DirectTransferSheet::showInPane()
+{
+    const QPointer<DirectTransferSheet> self(this);
+    const DirectTransfer::Stage& stage = center_.stage();
+    if (stage.kind != Kind::done || stage.sending)
+        co_return;
+    const PaneSide side = tool_ ? tool_->sourceSide() : app_.activeSide();
+    const QList<QUrl> items = stage.files;
+    // Received items may have been moved or deleted since, on any disk.
+    QCoro::Task<QList<QUrl>> looking = onWorkPool([items] {
+        QList<QUrl> there;
+        for (const QUrl& item : items) {
+            struct stat status {};
+            if (::lstat(nativePath(item).constData(), &status) == 0)
+                there.append(item);
+        }
+        return there;
+    });
+    const QList<QUrl> there = co_await looking;
+    if (self)
+        app_.reveal(there, app_.pane(side));
+}
+
+void DirectTransferSheet::copyDiagnostics() { copyToClipboard(transferLogLines().join(u'\n')); }
+
 void DirectTransferSheet::sheetOpened()
 {
     // The list is the selection of this opening, never an older one.
@@ -441,6 +498,11 @@ void DirectTransferSheet::followStage()
     if (stage.kind == Kind::waiting)
         share_->showCode(stage.text);
     connectingHolder_->setVisible(stage.kind == Kind::connecting);
+    compareCard_->setVisible(stage.kind == Kind::code);
+    offerCard_->setVisible(stage.kind == Kind::offer);
+    progressCard_->setVisible(stage.kind == Kind::moving);
+    done_->setVisible(stage.kind == Kind::done);
+    failed_->setVisible(stage.kind == Kind::failed);
     if (stage.kind == Kind::connecting)
         connecting_->title().setText(localizedFilled(QStringLiteral("Connecting to %@…"), {displayName(stage.text)}));
 }

@@ -22,12 +22,17 @@ namespace tarnwick {
 class AppState;
 class DeckProgressCard;
 class MenuModel;
-class DeckSecondaryButton;
 class PillSwitch;
 class ThemeText;
 class ToolDeckScaffold;
 class ShareCodeView;
 class ToolTab;
+class TransferCompareView;
+class TransferDoneView;
+class TransferFailedView;
+class TransferFooter;
+class TransferOfferView;
+class TransferProgressCard;
 class TransferReceivePage;
 class TransferSendPage;
 
@@ -47,9 +52,13 @@ class TransferSendPage;
 // - The header label follows the stage, the pause and whether anyone is
 //   nearby (transferStageLabel). While idle the content is the page switch
 //   ("Send", "Receive"), the centre's problem and the page chosen; while
-//   connecting, the waiting card for the display name; the later stages
-//   show no content yet. The footer's Cancel cancels a running session and
-//   otherwise closes the sheet (SheetDismissKey).
+//   connecting, the waiting card for the display name; while waiting, the
+//   code to share; then the codes to compare, the offer, the progress card,
+//   the finished card or the failure. The footer follows the stage
+//   (TransferFooter); closing goes through SheetDismissKey.
+// - The two questions are answered once: confirmCodes and acceptOffer
+//   answer what the centre still waits for and nothing else, so a second
+//   click or Return finds nothing to answer.
 // - Nicknames: one editor at a time (renaming), started with the
 //   computer's nickname or empty; commitAlias hands the draft to the
 //   centre, cancelRenaming drops it.
@@ -145,6 +154,23 @@ public:
     // Clears the clipboard and puts the text on it.
     static void copyToClipboard(const QString& text);
 
+    // The answers to the centre's questions: the codes match; the offer is
+    // taken into the centre's folder as it is at that moment.
+    void confirmCodes();
+    void acceptOffer();
+    // Sends the files to whoever joins the room of a new code.
+    void getCode();
+    // After a result: back to the idle pages (nothing while a run is under
+    // way), and the same then closing.
+    void newTransfer();
+    void closeFinished();
+    // Shows what the finished receive brought in the pane the tool tab came
+    // from, else the active one; which of the items are still there is
+    // looked up on the work pool. The sheet stays.
+    QCoro::Task<> showInPane();
+    // The transfer log's lines in memory, joined by line feeds.
+    static void copyDiagnostics();
+
     void sheetOpened();
     void sourcesChanged();
     void close();
@@ -157,10 +183,19 @@ public:
     ShareCodeView& shareView() const { return *share_; }
     DeckProgressCard& connectingCard() const { return *connecting_; }
     QWidget& idleContent() const { return *idle_; }
-    DeckSecondaryButton& cancelButton() const { return *cancel_; }
+    TransferCompareView& compareView() const { return *compare_; }
+    QWidget& compareCard() const { return *compareCard_; }
+    TransferOfferView& offerView() const { return *offer_; }
+    QWidget& offerCard() const { return *offerCard_; }
+    TransferProgressCard& progressCard() const { return *progress_; }
+    QWidget& progressHolder() const { return *progressCard_; }
+    TransferDoneView& doneView() const { return *done_; }
+    TransferFailedView& failedView() const { return *failed_; }
+    TransferFooter& footer() const { return *footer_; }
 
 Q_SIGNALS:
     void filesChanged();
+    void pageChanged();
     // The survey of the current list answered.
     void surveyed();
     void renamingChanged();
@@ -201,7 +236,15 @@ private:
     ShareCodeView* share_ = nullptr;
     QWidget* connectingHolder_ = nullptr;
     DeckProgressCard* connecting_ = nullptr;
-    DeckSecondaryButton* cancel_ = nullptr;
+    QWidget* compareCard_ = nullptr;
+    TransferCompareView* compare_ = nullptr;
+    QWidget* offerCard_ = nullptr;
+    TransferOfferView* offer_ = nullptr;
+    QWidget* progressCard_ = nullptr;
+    TransferProgressCard* progress_ = nullptr;
+    TransferDoneView* done_ = nullptr;
+    TransferFailedView* failed_ = nullptr;
+    TransferFooter* footer_ = nullptr;
 };
 
 } // namespace tarnwick

@@ -6,6 +6,7 @@
 #include "platform/files/NativePath.h"
 #include "platform/store/Defaults.h"
 #include "platform/text/Localization.h"
+#include "platform/text/TimeLeftPhrase.h"
 #include "platform/text/Trimming.h"
 #include "platform/threads/OnWorkPool.h"
 #include "state/AppState.h"
@@ -128,12 +129,7 @@ QString ReduvadaSheet::timeLeftText(qint64 sent, qint64 total, double bytesPerSe
     // A rate that is not a number fails this test too.
     if (!(bytesPerSecond > 0))
         return {};
-    const double seconds = double(total - sent) / bytesPerSecond;
-    if (seconds < 60)
-        return localized(QStringLiteral("under a minute left"));
-    if (seconds < 3600)
-        return localizedNumbers(QStringLiteral("about %lld min left"), {qint64(std::trunc(seconds / 60))});
-    return localized(QStringLiteral("about %1 h left")).arg(QString::number(seconds / 3600, 'f', 1));
+    return timeLeftPhrase(double(total - sent) / bytesPerSecond);
 }
 
 void ReduvadaSheet::loadFiles()

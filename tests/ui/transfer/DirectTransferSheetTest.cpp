@@ -20,6 +20,7 @@
 #include "ui/transfer/ThisComputerCard.h"
 #include "ui/transfer/TransferReceivePage.h"
 #include "ui/transfer/TransferDropZone.h"
+#include "ui/transfer/TransferFooter.h"
 #include "ui/transfer/TransferSendPage.h"
 #include "ui/transfer/TransferSheetFixture.h"
 
@@ -218,13 +219,15 @@ TEST_F(DirectTransferSheetTest, SendConnectsToTheRowsComputerUnderItsNicknameAnd
     EXPECT_EQ(sheet->connectingCard().title().text(), u"Connecting to Box…"_s);
     EXPECT_EQ(sheet->connectingCard().note().text(), u"Waiting for the other computer to answer."_s);
 
-    QTest::mouseClick(&sheet->cancelButton(), Qt::LeftButton);
+    EXPECT_EQ(sheet->footer().leadingButton().text(), u"Cancel"_s);
+    QTest::mouseClick(&sheet->footer().leadingButton(), Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return center->stage().kind == DirectTransfer::Stage::Kind::idle; }, 10000));
     settle();
     EXPECT_TRUE(sheet->idleContent().isVisible());
     EXPECT_EQ(dismissed, 0);
-    // Idle, Cancel closes the sheet.
-    QTest::mouseClick(&sheet->cancelButton(), Qt::LeftButton);
+    // Idle, Close closes the sheet.
+    EXPECT_EQ(sheet->footer().leadingButton().text(), u"Close"_s);
+    QTest::mouseClick(&sheet->footer().leadingButton(), Qt::LeftButton);
     EXPECT_EQ(dismissed, 1);
 }
 

@@ -49,7 +49,8 @@ protected:
         return makeCenter(name, settings, lan);
     }
     std::unique_ptr<DirectTransferCenter> makeCenter(const QString& name, Defaults& settings,
-                                                     DirectTransfer::test::FakeLan& network)
+                                                     DirectTransfer::test::FakeLan& network,
+                                                     std::shared_ptr<Clock> clock = Clock::system())
     {
         const QString folder = temp.folder(name.toLower());
         DirectTransferCenter::Setup setup;
@@ -57,7 +58,7 @@ protected:
         setup.identityPath = folder + QStringLiteral("/transfer-identity.key");
         setup.defaults = &settings;
         setup.downloads = fileURL(temp.folder(name.toLower() + QStringLiteral("/Downloads")));
-        setup.clock = Clock::system();
+        setup.clock = std::move(clock);
         setup.makeBackend = network.backends();
         setup.computerName = [name] { return name; };
         setup.listenOn = QHostAddress::LocalHost;
