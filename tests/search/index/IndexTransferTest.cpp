@@ -209,6 +209,45 @@ TEST_F(IndexTransferTest, AFileIndexedLaterThereReplacesAllItsRowsHereAndItsFail
     EXPECT_TRUE(index.misses(u"model@1"_s).contains(same));
 }
 
+TEST_F(IndexTransferTest, RootsThatLeadToTheWholeDiskOrTheSystemAreRefusedHoweverTheyAreWritten)
+{
+    const QString whole = temp / u"whole-disk"_s;
+    ASSERT_EQ(::symlink("/", QFile::encodeName(whole).constData()), 0);
+    const QString roots[] = {whole, photos() + u"/../../.."_s.repeated(8), u"/home/../etc"_s, u"//"_s};
+    QStringList files;
+    for (const QString& root : roots)
+        files.append(root + u"/taken.png"_s);
+    const QString source = sourceIndex(u"hostile.vlindex"_s, QStringList(std::begin(roots), std::end(roots)), files);
+
+    const VisualIndex::ImportReport report = index.importIndex(fileURL(source));
+    EXPECT_EQ(report.files, 0);
+    EXPECT_EQ(report.folders, QStringList());
+    QStringList refused = report.refused, written(std::begin(roots), std::end(roots));
+    refused.sort();
+    written.sort();
+    EXPECT_EQ(refused, written);
+    EXPECT_TRUE(index.allAssetPaths().isEmpty());
+    EXPECT_TRUE(index.roots().isEmpty());
+}
+
+TEST_F(IndexTransferTest, WhatWasReadBeforeAnImportIsReadAgainAfterIt)
+{
+    const QString file = photos() + u"/a.png"_s;
+    const QString source = sourceIndex(u"other.vlindex"_s, {photos()}, {file});
+    {
+        VisualIndex other(source);
+        other.setVectors(file, {{std::nullopt, std::vector<float>(4, 0.5f)}}, u"model@1"_s);
+    }
+    // Both are kept between calls until the index changes.
+    EXPECT_TRUE(index.vectorSet(u"model@1"_s).paths.isEmpty());
+    EXPECT_TRUE(index.allAssets().isEmpty());
+
+    ASSERT_EQ(index.importIndex(fileURL(source)).files, 1);
+    EXPECT_EQ(index.vectorSet(u"model@1"_s).paths, QStringList({file}));
+    ASSERT_EQ(index.allAssets().size(), 1);
+    EXPECT_EQ(index.allAssets().first().path, file);
+}
+
 TEST_F(IndexTransferTest, AnIndexOfAnOlderLayoutIsRefusedWholeAndAddsNoRoot)
 {
     index.store(asset(photos() + u"/kept.png"_s));
