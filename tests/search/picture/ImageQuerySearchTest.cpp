@@ -3,9 +3,11 @@
 #include "core/jobs/CancelFlag.h"
 #include "search/index/VisualIndex.h"
 #include "search/semantic/SemanticCatalog.h"
+#include "support/MediaFixtures.h"
 #include "support/RunTask.h"
 #include "support/TempFolder.h"
 
+#include <QFile>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRandomGenerator>
@@ -191,6 +193,97 @@ TEST_F(ImageQuerySearchTest, VerdictsTellAnOccurrenceFromTheSamePictureAndCheckT
     ASSERT_TRUE(verified.contains(u"/p/recoloured.png"_s));
     EXPECT_EQ(verified[u"/p/recoloured.png"_s].score, 0.0f) << "the shapes match, the colours do not";
     EXPECT_FALSE(verified.contains(u"/p/gone.png"_s)) << "a candidate that cannot be loaded has no verdict";
+}
+
+TEST_F(ImageQuerySearchTest, AColourShiftOfUpTo24IsTheSamePictureAndMoreIsNot)
+{
+    // Mid colours, so no channel is clipped by the shift.
+    QImage sample(96, 96, QImage::Format_RGB32);
+    sample.fill(QColor(100, 110, 90));
+    QPainter painter(&sample);
+    painter.fillRect(QRect(12, 12, 36, 48), QColor(160, 60, 70));
+    painter.fillRect(QRect(54, 30, 30, 54), QColor(50, 80, 170));
+    painter.end();
+    const std::optional<TemplateMatch::Plane> plane = TemplateMatch::grayPlane(sample, 256, 0, 0, true);
+    ASSERT_TRUE(plane);
+    const auto shifted = [&sample](int by) {
+        QImage made = sample;
+        for (int y = 0; y < made.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(made.scanLine(y));
+            for (int x = 0; x < made.width(); ++x)
+                row[x] = qRgb(qRed(row[x]) + by, qGreen(row[x]) + by, qBlue(row[x]) + by);
+        }
+        return made;
+    };
+    const std::pair<int, bool> cases[] = {{0, true}, {24, true}, {25, false}, {60, false}};
+    for (const auto& [by, kept] : cases) {
+        const std::optional<Verified> made = verdict(sample, *plane, shifted(by));
+        ASSERT_TRUE(made) << "shift " << by << ": the shapes are found either way";
+        EXPECT_TRUE(made->samePicture) << "shift " << by;
+        if (kept) {
+            EXPECT_GT(made->score, 0.9f) << "shift " << by;
+        } else {
+            EXPECT_EQ(made->score, 0.0f) << "shift " << by;
+        }
+    }
+}
+
+TEST_F(ImageQuerySearchTest, CandidatesAreLoadedFromTheirFilesAndAVideoAtItsFrame)
+{
+    // Red for twelve seconds, blue after.
+    const QString clip = temp / u"clip.mp4"_s;
+    ASSERT_TRUE(test::makeWithFfmpeg(
+        clip, {u"-f"_s, u"lavfi"_s, u"-i"_s,
+               u"color=c=red:s=96x64:r=10:d=14,drawbox=x=0:y=0:w=iw:h=ih:color=blue:t=fill:enable='gte(t,12)'"_s,
+               u"-c:v"_s, u"libx264"_s, u"-pix_fmt"_s, u"yuv420p"_s}));
+    const QString picture = temp / u"wide.png"_s;
+    ASSERT_TRUE(plain(1200, 600).save(picture));
+    const QString words = temp / u"words.png"_s;
+    {
+        QFile file(words);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a picture at all\n");
+    }
+    const auto dominant = [](const QImage& image) {
+        const QColor centre = image.pixelColor(image.width() / 2, image.height() / 2);
+        return centre.red() > 150 && centre.blue() < 100 ? 'r' : centre.blue() > 150 && centre.red() < 100 ? 'b' : '?';
+    };
+    struct Case {
+        const char* what;
+        Hit hit;
+        std::optional<QSize> size;  // none: no picture
+        char colour;
+    };
+    const Case cases[] = {
+        {"the frame at 12.5 s", {clip, 12.5, 0.8f}, QSize(96, 64), 'b'},
+        {"a frame without a time is the first", {clip, std::nullopt, 0.8f}, QSize(96, 64), 'r'},
+        {"a picture at most 512 pixels", {picture, std::nullopt, 0.8f}, QSize(512, 256), '?'},
+        {"a file that is no picture", {words, std::nullopt, 0.8f}, std::nullopt, '?'},
+        {"a file that is gone", {temp / u"gone.mp4"_s, 3.0, 0.8f}, std::nullopt, '?'},
+    };
+    for (const Case& each : cases) {
+        const std::optional<QImage> loaded = candidateImage(each.hit);
+        ASSERT_EQ(loaded.has_value(), each.size.has_value()) << each.what;
+        if (!loaded)
+            continue;
+        EXPECT_EQ(loaded->size(), *each.size) << each.what;
+        if (each.colour != '?') {
+            EXPECT_EQ(dominant(*loaded), each.colour) << each.what;
+        }
+    }
+
+    // Verified through the same loading, a candidate removed before its
+    // turn simply has no verdict.
+    const QString scene = temp / u"scene.png"_s;
+    const QString removed = temp / u"removed.png"_s;
+    ASSERT_TRUE(sceneWith(logo(96), {220, 120}).save(scene));
+    ASSERT_TRUE(logo(96).save(removed));
+    ASSERT_TRUE(QFile::remove(removed));
+    const QHash<QString, Verified> verified =
+        verify(logo(96), {{scene, std::nullopt, 0.8f}, {removed, std::nullopt, 0.8f}}, kMostCandidates, cancel);
+    ASSERT_TRUE(verified.contains(scene));
+    EXPECT_GT(verified[scene].score, 0.9f);
+    EXPECT_FALSE(verified.contains(removed));
 }
 
 TEST_F(ImageQuerySearchTest, NeverMoreThanSixCandidatesAtOnceAndNoneAfterACancel)
