@@ -2,6 +2,7 @@
 
 #include "core/jobs/CancelFlag.h"
 #include "search/index/VisualIndex.h"
+#include "search/semantic/PartSet.h"
 #include "search/semantic/SemanticCatalog.h"
 #include "support/MediaFixtures.h"
 #include "support/RunTask.h"
@@ -123,6 +124,49 @@ TEST_F(ImageQuerySearchTest, ThePieceCheckRescoresPlainPicturesOfTheFirstPassTha
     EXPECT_FLOAT_EQ(checked.hits[there].score, 1.0f) << "every piece looks alike to this encoder";
     EXPECT_FALSE(checked.hits.contains(temp / u"gone.png"_s));
     EXPECT_TRUE(search().hits.isEmpty()) << "without the piece check nothing reaches the table";
+}
+
+TEST_F(ImageQuerySearchTest, APartHitAtItsFloorIsAHitAtTheBottomOfTheScale)
+{
+    // A parts encoder that sees every picture alike, so every code of the
+    // query is `code`; a row's whole picture `bits` away from it scores
+    // cos(π bits / 768), its other rectangles as far from it as can be.
+    std::vector<float> seen(PartSet::projection().size() / PartSet::kBits);
+    QRandomGenerator random(5);
+    for (float& value : seen)
+        value = float(random.generateDouble() - 0.5);
+    const Embedder parts{u"parts@1"_s, [seen](const QImage&) { return seen; }};
+    const QList<quint64> code = PartSet::code(seen);
+    const auto row = [&code](int bits) {
+        QList<quint64> codes;
+        for (int region = 0; region < PartSet::kRegions; ++region)
+            for (int word = 0; word < PartSet::kWords; ++word)
+                codes.append(region == 0 ? code[word] : ~code[word]);
+        for (int bit = 0; bit < bits; ++bit)
+            codes[bit / 64] ^= quint64(1) << (bit % 64);
+        return codes;
+    };
+    struct Case {
+        int bits;
+        bool candidate;
+        std::optional<float> hit;
+    };
+    const Case cases[] = {
+        {120, true, 0.8032f},       // 0.8819: just above the floor of 0.88
+        {121, true, std::nullopt},  // 0.87996: below it, still a part hit
+        {200, false, std::nullopt}, // 0.68: no part hit at all
+    };
+    for (const Case& each : cases) {
+        const QString path = u"/p/%1.png"_s.arg(each.bits);
+        index.setParts(path, {{std::nullopt, row(each.bits), 400}}, PartSet::tag());
+        const Found found = find(plain(64, 48), fixedEncoder(), parts, index, 0, cancel);
+        EXPECT_EQ(found.candidates.size(), each.candidate ? 1 : 0) << each.bits;
+        EXPECT_EQ(found.hits.contains(path), each.hit.has_value()) << each.bits;
+        if (each.hit && found.hits.contains(path)) {
+            EXPECT_NEAR(found.hits[path].score, *each.hit, 1e-4) << each.bits;
+        }
+        index.setParts(path, {}, PartSet::tag());
+    }
 }
 
 TEST_F(ImageQuerySearchTest, SmallQueriesAFailedEmbeddingAndACancelGiveTheEmptyAnswer)
