@@ -177,11 +177,14 @@ VisualIndex::ImportReport VisualIndex::importIndex(const QUrl& source, const Fol
             QByteArray prefix = nativePath(folder);
             if (!prefix.endsWith('/'))
                 prefix.append('/');
-            // A byte prefix, as a root's removal finds its rows.
+            // A byte prefix, as a root's removal finds its rows; a path that
+            // climbs out through ".." only looks as if it were under it.
             SqliteStatement take(db_,
                                  "INSERT OR IGNORE INTO take SELECT i.path FROM imp.assets i "
                                  "LEFT JOIN main.assets a ON a.path = i.path "
                                  "WHERE substr(CAST(i.path AS BLOB), 1, ?) = ? "
+                                 "AND instr(CAST(i.path AS BLOB), X'2F2E2E2F') = 0 "
+                                 "AND substr(CAST(i.path AS BLOB), -3) <> X'2F2E2E' "
                                  "AND (a.path IS NULL OR IFNULL(i.indexed_at, 0) > IFNULL(a.indexed_at, 0))",
                                  lcVisualIndex());
             take.bind(1, qint64(prefix.size())).bindBlob(2, prefix.constData(), prefix.size()).run();

@@ -230,6 +230,20 @@ TEST_F(IndexTransferTest, RootsThatLeadToTheWholeDiskOrTheSystemAreRefusedHoweve
     EXPECT_TRUE(index.roots().isEmpty());
 }
 
+TEST_F(IndexTransferTest, AFileThatClimbsOutOfItsRootIsNotUnderIt)
+{
+    temp.folder("Photos/sub");
+    const QString kept = photos() + u"/sub/a.png"_s;
+    const QString source = sourceIndex(u"other.vlindex"_s, {photos()},
+                                       {kept, photos() + u"/../../etc/passwd"_s, photos() + u"/sub/../../x/b.png"_s,
+                                        photos() + u"/sub/.."_s, photos() + u"/..hidden.png"_s});
+    const VisualIndex::ImportReport report = index.importIndex(fileURL(source));
+    EXPECT_EQ(report.files, 2);
+    QStringList paths = index.allAssetPaths();
+    paths.sort();
+    EXPECT_EQ(paths, QStringList({photos() + u"/..hidden.png"_s, kept})) << "a name that merely starts with dots is one";
+}
+
 TEST_F(IndexTransferTest, WhatWasReadBeforeAnImportIsReadAgainAfterIt)
 {
     const QString file = photos() + u"/a.png"_s;
