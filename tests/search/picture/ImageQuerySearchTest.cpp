@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QLoggingCategory>
+#include <QMutex>
+
 #include <atomic>
 #include <thread>
 
@@ -328,6 +331,41 @@ TEST_F(ImageQuerySearchTest, CandidatesAreLoadedFromTheirFilesAndAVideoAtItsFram
     ASSERT_TRUE(verified.contains(scene));
     EXPECT_GT(verified[scene].score, 0.9f);
     EXPECT_FALSE(verified.contains(removed));
+}
+
+// Messages of the visual search, by type, from any thread.
+QMutex loggedLock;
+QList<std::pair<QtMsgType, QString>> logged;
+
+void keepLogged(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (QByteArrayView(context.category) != "tarnwick.visualsearch")
+        return;
+    const QMutexLocker locked(&loggedLock);
+    logged.append({type, message});
+}
+
+TEST_F(ImageQuerySearchTest, TheLogNamesCandidatesOnlyAtDebugLevel)
+{
+    const QString name = u"/p/Private holiday of someone.png"_s;
+    logged.clear();
+    const QtMessageHandler before = qInstallMessageHandler(keepLogged);
+    QLoggingCategory::setFilterRules(u"tarnwick.visualsearch.debug=true"_s);
+    verify(logo(64), {{name, std::nullopt, 0.8f}}, kMostCandidates, cancel,
+           [](const Hit&) -> std::optional<QImage> { return logo(64); });
+    qInstallMessageHandler(before);
+    QLoggingCategory::setFilterRules(QString());
+    qsizetype infos = 0;
+    for (const auto& [type, message] : logged) {
+        if (type == QtInfoMsg) {
+            ++infos;
+            EXPECT_FALSE(message.contains(u"holiday"_s)) << qPrintable(message);
+        }
+    }
+    EXPECT_EQ(infos, 1) << "one line of times and score per candidate";
+    EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [&](const auto& line) {
+        return line.first == QtDebugMsg && line.second.contains(name);
+    }));
 }
 
 TEST_F(ImageQuerySearchTest, NeverMoreThanSixCandidatesAtOnceAndNoneAfterACancel)
