@@ -64,6 +64,25 @@ bool isPlainTable(sqlite3* db, const char* table)
     return kind.step() && kind.text(0) == u"table"_s && kind.text(1).startsWith(u"CREATE TABLE"_s);
 }
 
+// A directory entry: its folder's device and inode, and its name there.
+struct Entry {
+    dev_t device = 0;
+    ino_t inode = 0;
+    QByteArray name;
+
+    bool operator==(const Entry&) const = default;
+};
+
+std::optional<Entry> entryOf(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray folder = slash <= 0 ? QByteArray("/") : path.left(slash);
+    struct stat status {};
+    if (::stat(folder.constData(), &status) != 0)
+        return std::nullopt;
+    return Entry{status.st_dev, status.st_ino, path.mid(slash + 1)};
+}
+
 } // namespace
 
 VisualIndex::TransferError VisualIndex::TransferError::exportFailure(const QString& reason)
@@ -101,6 +120,15 @@ void VisualIndex::exportIndex(const QUrl& destination)
     const QByteArray target = nativePath(destination);
     const qsizetype slash = target.lastIndexOf('/');
     const QByteArray folder = slash <= 0 ? QByteArray("/") : target.left(slash);
+    // The copy renamed over the index's own file, or one SQLite keeps
+    // beside it, would leave the open index writing where nobody reads.
+    if (const std::optional<Entry> destinationEntry = entryOf(target)) {
+        const QByteArray own = onQueue([this] { return QByteArray(sqlite3_db_filename(db_, "main")); });
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+            if (entryOf(own + suffix) == destinationEntry)
+                throw TransferError::exportFailure(localized(u"the destination is the index itself"_s));
+        }
+    }
     const QByteArray hidden = folder + "/." + target.mid(slash + 1) + ".tmp-"
         + QUuid::createUuid().toString(QUuid::WithoutBraces).left(8).toUpper().toUtf8();
     // Made empty and private first, never through a link, so the copy is

@@ -115,6 +115,28 @@ TEST_F(IndexTransferTest, AFailedExportSaysWhyAndLeavesNoHiddenCopy)
               QStringList({u"Taken.vlindex"_s}));
 }
 
+TEST_F(IndexTransferTest, AnExportNeverReplacesTheIndexItselfOrWhatSQLiteKeepsBesideIt)
+{
+    index.store(asset(photos() + u"/a.png"_s));
+    // The same folder reached through a link is the same place.
+    const QString through = temp / u"through"_s;
+    ASSERT_EQ(::symlink(QFile::encodeName(temp.path()).constData(), QFile::encodeName(through).constData()), 0);
+    const QString cases[] = {here, through + u"/visual-index.sqlite"_s, here + u"-wal"_s};
+    for (const QString& destination : cases) {
+        try {
+            index.exportIndex(fileURL(destination));
+            ADD_FAILURE() << "exported onto " << qPrintable(destination);
+        } catch (const VisualIndex::TransferError& error) {
+            EXPECT_EQ(error.kind(), VisualIndex::TransferError::Case::exportFailure) << qPrintable(destination);
+        }
+    }
+    index.store(asset(photos() + u"/b.png"_s));
+    VisualIndex reopened(here);
+    QStringList paths = reopened.allAssetPaths();
+    paths.sort();
+    EXPECT_EQ(paths, QStringList({photos() + u"/a.png"_s, photos() + u"/b.png"_s})) << "the index still writes its file";
+}
+
 TEST_F(IndexTransferTest, WhatIsNoIndexIsRefusedByNameAndChangesNothing)
 {
     index.store(asset(photos() + u"/a.png"_s));
