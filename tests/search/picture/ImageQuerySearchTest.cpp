@@ -185,6 +185,16 @@ TEST_F(ImageQuerySearchTest, SmallQueriesAFailedEmbeddingAndACancelGiveTheEmptyA
 
     cancel.cancel();
     EXPECT_EQ(search(), empty());
+
+    // A search cancelled before it starts still runs its whole-picture
+    // pass, and nothing after it.
+    std::atomic<int> embedded = 0;
+    const Embedder counting{kModel, [&embedded](const QImage& picture) {
+                                ++embedded;
+                                return fixedEncoder().embed(picture);
+                            }};
+    EXPECT_EQ(find(plain(64, 64), counting, std::nullopt, index, kMostCandidates, cancel), empty());
+    EXPECT_EQ(embedded, 1);
 }
 
 // A logo with edges in every direction.
