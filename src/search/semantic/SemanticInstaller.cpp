@@ -310,10 +310,8 @@ QCoro::Task<> SemanticInstaller::runInstall(QPointer<SemanticInstaller> self, Se
             if (!failure)
                 ending = localized(u"Installed"_s);
         }
-    } catch (const RequestCancelled& stopped) {
-        // A transfer cut off by a stop is a failed run: what it fetched is
-        // gone, and the row says why.
-        failure = stopped.message();
+    } catch (const RequestCancelled&) {
+        ending = localized(u"Stopped"_s);
     } catch (const Error& refused) {
         failure = refused.message();
     }

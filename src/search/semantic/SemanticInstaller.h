@@ -32,9 +32,8 @@ class VisualIndex;
 //   "Verifying <zip>…", "Unpacking…", and at the end "Installed",
 //   "Failed" (with `error` the failure's description) or "Stopped".
 // - `cancel` stops a running install before the next zip or before
-//   unpacking ("Stopped", no error), and a transfer at once: that run ends
-//   "Failed" with the cancelled request's words. A stop during the
-//   unpacking is not seen: that run ends installed.
+//   unpacking, and a transfer at once; a stop is no error. A stop during
+//   the unpacking is not seen: that run ends installed.
 // - `installed` and `installedBytes` are read from the disk at creation
 //   (through `refresh`), after an install and after `remove`, on a worker.
 // - `changed` follows every change of the observable fields. Main thread.

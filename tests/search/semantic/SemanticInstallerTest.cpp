@@ -298,8 +298,8 @@ TEST_F(SemanticInstallerRunTest, AStopBetweenOrDuringTransfersEndsStoppedKeeping
     EXPECT_EQ(second.status(), u"Downloading TextEncoder.safetensors.zip…"_s);
     second.cancel();
     ASSERT_TRUE(ends());
-    EXPECT_EQ(second.status(), u"Failed"_s) << "a transfer cut off fails the run";
-    EXPECT_EQ(second.error(), u"The request was cancelled."_s);
+    EXPECT_EQ(second.status(), u"Stopped"_s);
+    EXPECT_EQ(second.error(), std::nullopt) << "a stop is no failure: the settings show no error after it";
     EXPECT_TRUE(QFileInfo::exists(modelFile(manifest.imageEncoder.name)));
     EXPECT_FALSE(QFileInfo::exists(modelFile(manifest.textEncoder.name)));
     EXPECT_EQ(requests("/a/", manifest.imageEncoder.name), 1) << "the first zip was kept by its digest";
