@@ -208,7 +208,7 @@ QString ConvertSheetModel::destinationText() const
     const QList<QUrl> folders = outputFolders();
     if (folders.size() == 1)
         return localPath(folders.first());
-    return u"next to each file ("_s + QString::number(folders.size()) + u" folders)"_s;
+    return localized(u"next to each file (%1 folders)"_s).arg(folders.size());
 }
 
 void ConvertSheetModel::destinationMayHaveChanged()

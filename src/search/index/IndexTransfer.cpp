@@ -64,6 +64,25 @@ bool isPlainTable(sqlite3* db, const char* table)
     return kind.step() && kind.text(0) == u"table"_s && kind.text(1).startsWith(u"CREATE TABLE"_s);
 }
 
+// A directory entry: its folder's device and inode, and its name there.
+struct Entry {
+    dev_t device = 0;
+    ino_t inode = 0;
+    QByteArray name;
+
+    bool operator==(const Entry&) const = default;
+};
+
+std::optional<Entry> entryOf(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray folder = slash <= 0 ? QByteArray("/") : path.left(slash);
+    struct stat status {};
+    if (::stat(folder.constData(), &status) != 0)
+        return std::nullopt;
+    return Entry{status.st_dev, status.st_ino, path.mid(slash + 1)};
+}
+
 } // namespace
 
 VisualIndex::TransferError VisualIndex::TransferError::exportFailure(const QString& reason)
@@ -101,6 +120,15 @@ void VisualIndex::exportIndex(const QUrl& destination)
     const QByteArray target = nativePath(destination);
     const qsizetype slash = target.lastIndexOf('/');
     const QByteArray folder = slash <= 0 ? QByteArray("/") : target.left(slash);
+    // The copy renamed over the index's own file, or one SQLite keeps
+    // beside it, would leave the open index writing where nobody reads.
+    if (const std::optional<Entry> destinationEntry = entryOf(target)) {
+        const QByteArray own = onQueue([this] { return QByteArray(sqlite3_db_filename(db_, "main")); });
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+            if (entryOf(own + suffix) == destinationEntry)
+                throw TransferError::exportFailure(localized(u"the destination is the index itself"_s));
+        }
+    }
     const QByteArray hidden = folder + "/." + target.mid(slash + 1) + ".tmp-"
         + QUuid::createUuid().toString(QUuid::WithoutBraces).left(8).toUpper().toUtf8();
     // Made empty and private first, never through a link, so the copy is
@@ -177,11 +205,14 @@ VisualIndex::ImportReport VisualIndex::importIndex(const QUrl& source, const Fol
             QByteArray prefix = nativePath(folder);
             if (!prefix.endsWith('/'))
                 prefix.append('/');
-            // A byte prefix, as a root's removal finds its rows.
+            // A byte prefix, as a root's removal finds its rows; a path that
+            // climbs out through ".." only looks as if it were under it.
             SqliteStatement take(db_,
                                  "INSERT OR IGNORE INTO take SELECT i.path FROM imp.assets i "
                                  "LEFT JOIN main.assets a ON a.path = i.path "
                                  "WHERE substr(CAST(i.path AS BLOB), 1, ?) = ? "
+                                 "AND instr(CAST(i.path AS BLOB), X'2F2E2E2F') = 0 "
+                                 "AND substr(CAST(i.path AS BLOB), -3) <> X'2F2E2E' "
                                  "AND (a.path IS NULL OR IFNULL(i.indexed_at, 0) > IFNULL(a.indexed_at, 0))",
                                  lcVisualIndex());
             take.bind(1, qint64(prefix.size())).bindBlob(2, prefix.constData(), prefix.size()).run();

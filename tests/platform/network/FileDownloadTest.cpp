@@ -117,6 +117,14 @@ TEST_F(FileDownloadTest, RedirectsAreFollowedUpToFiveTimesForARequestWithoutHead
     EXPECT_EQ(failure->kind(), Case::redirect);
     EXPECT_TRUE(server.requests("/cdn/6").isEmpty());
     EXPECT_EQ(leftInFolder().size(), 1) << "only the first download's file";
+
+    // A failure after a redirect names the file that was asked for.
+    server.answer("/hub/weights.bin", Answer::redirect(302, at("/cdn/blob-4f2a")));
+    server.answer("/cdn/blob-4f2a", answering("gone", [](Answer& a) { a.status = 404; }));
+    const auto gone = failureOf(request("/hub/weights.bin"));
+    ASSERT_TRUE(gone);
+    EXPECT_EQ(gone->message(), QStringLiteral("Could not download weights.bin (HTTP 404)."));
+    EXPECT_EQ(leftInFolder().size(), 1);
 }
 
 TEST_F(FileDownloadTest, ARequestCarryingAKeyNeverFollowsARedirect)

@@ -115,6 +115,28 @@ TEST_F(IndexTransferTest, AFailedExportSaysWhyAndLeavesNoHiddenCopy)
               QStringList({u"Taken.vlindex"_s}));
 }
 
+TEST_F(IndexTransferTest, AnExportNeverReplacesTheIndexItselfOrWhatSQLiteKeepsBesideIt)
+{
+    index.store(asset(photos() + u"/a.png"_s));
+    // The same folder reached through a link is the same place.
+    const QString through = temp / u"through"_s;
+    ASSERT_EQ(::symlink(QFile::encodeName(temp.path()).constData(), QFile::encodeName(through).constData()), 0);
+    const QString cases[] = {here, through + u"/visual-index.sqlite"_s, here + u"-wal"_s};
+    for (const QString& destination : cases) {
+        try {
+            index.exportIndex(fileURL(destination));
+            ADD_FAILURE() << "exported onto " << qPrintable(destination);
+        } catch (const VisualIndex::TransferError& error) {
+            EXPECT_EQ(error.kind(), VisualIndex::TransferError::Case::exportFailure) << qPrintable(destination);
+        }
+    }
+    index.store(asset(photos() + u"/b.png"_s));
+    VisualIndex reopened(here);
+    QStringList paths = reopened.allAssetPaths();
+    paths.sort();
+    EXPECT_EQ(paths, QStringList({photos() + u"/a.png"_s, photos() + u"/b.png"_s})) << "the index still writes its file";
+}
+
 TEST_F(IndexTransferTest, WhatIsNoIndexIsRefusedByNameAndChangesNothing)
 {
     index.store(asset(photos() + u"/a.png"_s));
@@ -207,6 +229,59 @@ TEST_F(IndexTransferTest, AFileIndexedLaterThereReplacesAllItsRowsHereAndItsFail
     EXPECT_TRUE(index.failure(fileURL(same)));
     EXPECT_FALSE(index.misses(u"model@1"_s).contains(later));
     EXPECT_TRUE(index.misses(u"model@1"_s).contains(same));
+}
+
+TEST_F(IndexTransferTest, RootsThatLeadToTheWholeDiskOrTheSystemAreRefusedHoweverTheyAreWritten)
+{
+    const QString whole = temp / u"whole-disk"_s;
+    ASSERT_EQ(::symlink("/", QFile::encodeName(whole).constData()), 0);
+    const QString roots[] = {whole, photos() + u"/../../.."_s.repeated(8), u"/home/../etc"_s, u"//"_s};
+    QStringList files;
+    for (const QString& root : roots)
+        files.append(root + u"/taken.png"_s);
+    const QString source = sourceIndex(u"hostile.vlindex"_s, QStringList(std::begin(roots), std::end(roots)), files);
+
+    const VisualIndex::ImportReport report = index.importIndex(fileURL(source));
+    EXPECT_EQ(report.files, 0);
+    EXPECT_EQ(report.folders, QStringList());
+    QStringList refused = report.refused, written(std::begin(roots), std::end(roots));
+    refused.sort();
+    written.sort();
+    EXPECT_EQ(refused, written);
+    EXPECT_TRUE(index.allAssetPaths().isEmpty());
+    EXPECT_TRUE(index.roots().isEmpty());
+}
+
+TEST_F(IndexTransferTest, AFileThatClimbsOutOfItsRootIsNotUnderIt)
+{
+    temp.folder("Photos/sub");
+    const QString kept = photos() + u"/sub/a.png"_s;
+    const QString source = sourceIndex(u"other.vlindex"_s, {photos()},
+                                       {kept, photos() + u"/../../etc/passwd"_s, photos() + u"/sub/../../x/b.png"_s,
+                                        photos() + u"/sub/.."_s, photos() + u"/..hidden.png"_s});
+    const VisualIndex::ImportReport report = index.importIndex(fileURL(source));
+    EXPECT_EQ(report.files, 2);
+    QStringList paths = index.allAssetPaths();
+    paths.sort();
+    EXPECT_EQ(paths, QStringList({photos() + u"/..hidden.png"_s, kept})) << "a name that merely starts with dots is one";
+}
+
+TEST_F(IndexTransferTest, WhatWasReadBeforeAnImportIsReadAgainAfterIt)
+{
+    const QString file = photos() + u"/a.png"_s;
+    const QString source = sourceIndex(u"other.vlindex"_s, {photos()}, {file});
+    {
+        VisualIndex other(source);
+        other.setVectors(file, {{std::nullopt, std::vector<float>(4, 0.5f)}}, u"model@1"_s);
+    }
+    // Both are kept between calls until the index changes.
+    EXPECT_TRUE(index.vectorSet(u"model@1"_s).paths.isEmpty());
+    EXPECT_TRUE(index.allAssets().isEmpty());
+
+    ASSERT_EQ(index.importIndex(fileURL(source)).files, 1);
+    EXPECT_EQ(index.vectorSet(u"model@1"_s).paths, QStringList({file}));
+    ASSERT_EQ(index.allAssets().size(), 1);
+    EXPECT_EQ(index.allAssets().first().path, file);
 }
 
 TEST_F(IndexTransferTest, AnIndexOfAnOlderLayoutIsRefusedWholeAndAddsNoRoot)

@@ -2,15 +2,21 @@
 
 #include "core/jobs/CancelFlag.h"
 #include "search/index/VisualIndex.h"
+#include "search/semantic/PartSet.h"
 #include "search/semantic/SemanticCatalog.h"
+#include "support/MediaFixtures.h"
 #include "support/RunTask.h"
 #include "support/TempFolder.h"
 
+#include <QFile>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
+
+#include <QLoggingCategory>
+#include <QMutex>
 
 #include <atomic>
 #include <thread>
@@ -123,6 +129,49 @@ TEST_F(ImageQuerySearchTest, ThePieceCheckRescoresPlainPicturesOfTheFirstPassTha
     EXPECT_TRUE(search().hits.isEmpty()) << "without the piece check nothing reaches the table";
 }
 
+TEST_F(ImageQuerySearchTest, APartHitAtItsFloorIsAHitAtTheBottomOfTheScale)
+{
+    // A parts encoder that sees every picture alike, so every code of the
+    // query is `code`; a row's whole picture `bits` away from it scores
+    // cos(π bits / 768), its other rectangles as far from it as can be.
+    std::vector<float> seen(PartSet::projection().size() / PartSet::kBits);
+    QRandomGenerator random(5);
+    for (float& value : seen)
+        value = float(random.generateDouble() - 0.5);
+    const Embedder parts{u"parts@1"_s, [seen](const QImage&) { return seen; }};
+    const QList<quint64> code = PartSet::code(seen);
+    const auto row = [&code](int bits) {
+        QList<quint64> codes;
+        for (int region = 0; region < PartSet::kRegions; ++region)
+            for (int word = 0; word < PartSet::kWords; ++word)
+                codes.append(region == 0 ? code[word] : ~code[word]);
+        for (int bit = 0; bit < bits; ++bit)
+            codes[bit / 64] ^= quint64(1) << (bit % 64);
+        return codes;
+    };
+    struct Case {
+        int bits;
+        bool candidate;
+        std::optional<float> hit;
+    };
+    const Case cases[] = {
+        {120, true, 0.8032f},       // 0.8819: just above the floor of 0.88
+        {121, true, std::nullopt},  // 0.87996: below it, still a part hit
+        {200, false, std::nullopt}, // 0.68: no part hit at all
+    };
+    for (const Case& each : cases) {
+        const QString path = u"/p/%1.png"_s.arg(each.bits);
+        index.setParts(path, {{std::nullopt, row(each.bits), 400}}, PartSet::tag());
+        const Found found = find(plain(64, 48), fixedEncoder(), parts, index, 0, cancel);
+        EXPECT_EQ(found.candidates.size(), each.candidate ? 1 : 0) << each.bits;
+        EXPECT_EQ(found.hits.contains(path), each.hit.has_value()) << each.bits;
+        if (each.hit && found.hits.contains(path)) {
+            EXPECT_NEAR(found.hits[path].score, *each.hit, 1e-4) << each.bits;
+        }
+        index.setParts(path, {}, PartSet::tag());
+    }
+}
+
 TEST_F(ImageQuerySearchTest, SmallQueriesAFailedEmbeddingAndACancelGiveTheEmptyAnswer)
 {
     stored(u"/p/a.png"_s, 0.625f);
@@ -136,6 +185,16 @@ TEST_F(ImageQuerySearchTest, SmallQueriesAFailedEmbeddingAndACancelGiveTheEmptyA
 
     cancel.cancel();
     EXPECT_EQ(search(), empty());
+
+    // A search cancelled before it starts still runs its whole-picture
+    // pass, and nothing after it.
+    std::atomic<int> embedded = 0;
+    const Embedder counting{kModel, [&embedded](const QImage& picture) {
+                                ++embedded;
+                                return fixedEncoder().embed(picture);
+                            }};
+    EXPECT_EQ(find(plain(64, 64), counting, std::nullopt, index, kMostCandidates, cancel), empty());
+    EXPECT_EQ(embedded, 1);
 }
 
 // A logo with edges in every direction.
@@ -191,6 +250,132 @@ TEST_F(ImageQuerySearchTest, VerdictsTellAnOccurrenceFromTheSamePictureAndCheckT
     ASSERT_TRUE(verified.contains(u"/p/recoloured.png"_s));
     EXPECT_EQ(verified[u"/p/recoloured.png"_s].score, 0.0f) << "the shapes match, the colours do not";
     EXPECT_FALSE(verified.contains(u"/p/gone.png"_s)) << "a candidate that cannot be loaded has no verdict";
+}
+
+TEST_F(ImageQuerySearchTest, AColourShiftOfUpTo24IsTheSamePictureAndMoreIsNot)
+{
+    // Mid colours, so no channel is clipped by the shift.
+    QImage sample(96, 96, QImage::Format_RGB32);
+    sample.fill(QColor(100, 110, 90));
+    QPainter painter(&sample);
+    painter.fillRect(QRect(12, 12, 36, 48), QColor(160, 60, 70));
+    painter.fillRect(QRect(54, 30, 30, 54), QColor(50, 80, 170));
+    painter.end();
+    const std::optional<TemplateMatch::Plane> plane = TemplateMatch::grayPlane(sample, 256, 0, 0, true);
+    ASSERT_TRUE(plane);
+    const auto shifted = [&sample](int by) {
+        QImage made = sample;
+        for (int y = 0; y < made.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(made.scanLine(y));
+            for (int x = 0; x < made.width(); ++x)
+                row[x] = qRgb(qRed(row[x]) + by, qGreen(row[x]) + by, qBlue(row[x]) + by);
+        }
+        return made;
+    };
+    const std::pair<int, bool> cases[] = {{0, true}, {24, true}, {25, false}, {60, false}};
+    for (const auto& [by, kept] : cases) {
+        const std::optional<Verified> made = verdict(sample, *plane, shifted(by));
+        ASSERT_TRUE(made) << "shift " << by << ": the shapes are found either way";
+        EXPECT_TRUE(made->samePicture) << "shift " << by;
+        if (kept) {
+            EXPECT_GT(made->score, 0.9f) << "shift " << by;
+        } else {
+            EXPECT_EQ(made->score, 0.0f) << "shift " << by;
+        }
+    }
+}
+
+TEST_F(ImageQuerySearchTest, CandidatesAreLoadedFromTheirFilesAndAVideoAtItsFrame)
+{
+    // Red for twelve seconds, blue after.
+    const QString clip = temp / u"clip.mp4"_s;
+    ASSERT_TRUE(test::makeWithFfmpeg(
+        clip, {u"-f"_s, u"lavfi"_s, u"-i"_s,
+               u"color=c=red:s=96x64:r=10:d=14,drawbox=x=0:y=0:w=iw:h=ih:color=blue:t=fill:enable='gte(t,12)'"_s,
+               u"-c:v"_s, u"libx264"_s, u"-pix_fmt"_s, u"yuv420p"_s}));
+    const QString picture = temp / u"wide.png"_s;
+    ASSERT_TRUE(plain(1200, 600).save(picture));
+    const QString words = temp / u"words.png"_s;
+    {
+        QFile file(words);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a picture at all\n");
+    }
+    const auto dominant = [](const QImage& image) {
+        const QColor centre = image.pixelColor(image.width() / 2, image.height() / 2);
+        return centre.red() > 150 && centre.blue() < 100 ? 'r' : centre.blue() > 150 && centre.red() < 100 ? 'b' : '?';
+    };
+    struct Case {
+        const char* what;
+        Hit hit;
+        std::optional<QSize> size;  // none: no picture
+        char colour;
+    };
+    const Case cases[] = {
+        {"the frame at 12.5 s", {clip, 12.5, 0.8f}, QSize(96, 64), 'b'},
+        {"a frame without a time is the first", {clip, std::nullopt, 0.8f}, QSize(96, 64), 'r'},
+        {"a picture at most 512 pixels", {picture, std::nullopt, 0.8f}, QSize(512, 256), '?'},
+        {"a file that is no picture", {words, std::nullopt, 0.8f}, std::nullopt, '?'},
+        {"a file that is gone", {temp / u"gone.mp4"_s, 3.0, 0.8f}, std::nullopt, '?'},
+    };
+    for (const Case& each : cases) {
+        const std::optional<QImage> loaded = candidateImage(each.hit);
+        ASSERT_EQ(loaded.has_value(), each.size.has_value()) << each.what;
+        if (!loaded)
+            continue;
+        EXPECT_EQ(loaded->size(), *each.size) << each.what;
+        if (each.colour != '?') {
+            EXPECT_EQ(dominant(*loaded), each.colour) << each.what;
+        }
+    }
+
+    // Verified through the same loading, a candidate removed before its
+    // turn simply has no verdict.
+    const QString scene = temp / u"scene.png"_s;
+    const QString removed = temp / u"removed.png"_s;
+    ASSERT_TRUE(sceneWith(logo(96), {220, 120}).save(scene));
+    ASSERT_TRUE(logo(96).save(removed));
+    ASSERT_TRUE(QFile::remove(removed));
+    const QHash<QString, Verified> verified =
+        verify(logo(96), {{scene, std::nullopt, 0.8f}, {removed, std::nullopt, 0.8f}}, kMostCandidates, cancel);
+    ASSERT_TRUE(verified.contains(scene));
+    EXPECT_GT(verified[scene].score, 0.9f);
+    EXPECT_FALSE(verified.contains(removed));
+}
+
+// Messages of the visual search, by type, from any thread.
+QMutex loggedLock;
+QList<std::pair<QtMsgType, QString>> logged;
+
+void keepLogged(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (QByteArrayView(context.category) != "tarnwick.visualsearch")
+        return;
+    const QMutexLocker locked(&loggedLock);
+    logged.append({type, message});
+}
+
+TEST_F(ImageQuerySearchTest, TheLogNamesCandidatesOnlyAtDebugLevel)
+{
+    const QString name = u"/p/Private holiday of someone.png"_s;
+    logged.clear();
+    const QtMessageHandler before = qInstallMessageHandler(keepLogged);
+    QLoggingCategory::setFilterRules(u"tarnwick.visualsearch.debug=true"_s);
+    verify(logo(64), {{name, std::nullopt, 0.8f}}, kMostCandidates, cancel,
+           [](const Hit&) -> std::optional<QImage> { return logo(64); });
+    qInstallMessageHandler(before);
+    QLoggingCategory::setFilterRules(QString());
+    qsizetype infos = 0;
+    for (const auto& [type, message] : logged) {
+        if (type == QtInfoMsg) {
+            ++infos;
+            EXPECT_FALSE(message.contains(u"holiday"_s)) << qPrintable(message);
+        }
+    }
+    EXPECT_EQ(infos, 1) << "one line of times and score per candidate";
+    EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [&](const auto& line) {
+        return line.first == QtDebugMsg && line.second.contains(name);
+    }));
 }
 
 TEST_F(ImageQuerySearchTest, NeverMoreThanSixCandidatesAtOnceAndNoneAfterACancel)

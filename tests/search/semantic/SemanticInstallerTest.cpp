@@ -299,7 +299,9 @@ TEST_F(SemanticInstallerRunTest, AStopBetweenOrDuringTransfersEndsStoppedKeeping
     second.cancel();
     ASSERT_TRUE(ends());
     EXPECT_EQ(second.status(), u"Stopped"_s);
-    EXPECT_EQ(second.error(), std::nullopt) << "a stop is no failure";
+    EXPECT_EQ(second.error(), std::nullopt) << "a stop is no failure: the settings show no error after it";
+    EXPECT_TRUE(QFileInfo::exists(modelFile(manifest.imageEncoder.name)));
+    EXPECT_FALSE(QFileInfo::exists(modelFile(manifest.textEncoder.name)));
     EXPECT_EQ(requests("/a/", manifest.imageEncoder.name), 1) << "the first zip was kept by its digest";
     EXPECT_EQ(leftInModels(), QStringList());
 
@@ -312,6 +314,31 @@ TEST_F(SemanticInstallerRunTest, AStopBetweenOrDuringTransfersEndsStoppedKeeping
     ASSERT_TRUE(ends());
     EXPECT_EQ(third.status(), u"Installed"_s);
     EXPECT_TRUE(third.installed());
+    EXPECT_EQ(requests("/a/", manifest.imageEncoder.name), 1) << "the kept zip was used again";
+}
+
+TEST_F(SemanticInstallerRunTest, ThreeZipsInPlaceAreCountedByTheirPublishedSizesWithoutATransfer)
+{
+    // The catalogue's sizes, so the steps are the ones a user sees.
+    const SemanticModel::Manifest published = SemanticModel::base();
+    manifest.imageEncoder.bytes = published.imageEncoder.bytes;
+    manifest.textEncoder.bytes = published.textEncoder.bytes;
+    manifest.tokenizer.bytes = published.tokenizer.bytes;
+    QDir().mkpath(localPath(SemanticModel::directory(manifest)));
+    for (const QString& name : zips.keys()) {
+        QFile file(modelFile(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(zips[name]);
+    }
+    SemanticInstaller& run = start();
+    ASSERT_TRUE(ends());
+    EXPECT_EQ(run.status(), u"Installed"_s) << qPrintable(run.error().value_or(QString()));
+    EXPECT_EQ(statuses, (QStringList{u"Starting…"_s, u"Unpacking…"_s, u"Installed"_s}));
+    ASSERT_EQ(progress.size(), 4) << "0, then one step per zip";
+    EXPECT_NEAR(progress[1], 0.2578, 1e-4);
+    EXPECT_NEAR(progress[2], 0.9847, 1e-4);
+    EXPECT_DOUBLE_EQ(progress[3], 1.0);
+    EXPECT_TRUE(hub.requests().isEmpty());
 }
 
 TEST_F(SemanticInstallerRunTest, AModelNotPublishedOnlySaysSo)
