@@ -26,9 +26,10 @@ using Server = test::LoopbackHttpServer;
 
 // A filespace on the temporary folder's own volume, named so by the mount
 // table the service is handed, and the Lucid tool in the program's tool
-// folder listing one instance served by the loopback server. The tool lists
-// only once the file `go` exists (within ten seconds), so a test can hold
-// the client back until the main thread has done something.
+// folder listing one instance served by the loopback server. Asked for its
+// list, the tool leaves the file `asked` and answers only once the file `go`
+// exists (within ten seconds), so a test can hold the client back until the
+// main thread has done something.
 class LucidLinksService : public test::TempHomeTest {
 protected:
     void SetUp() override
@@ -43,10 +44,12 @@ protected:
         table = parseMountTable("22 1 " + device + " / / rw shared:1 - ext4 /dev/sda1 rw\n87 22 " + device + " / "
                                 + QFile::encodeName(filespace) + " rw shared:40 - fuse.lucidfs lucid rw\n");
         go = home.path() + u"/go"_s;
+        asked = home.path() + u"/asked"_s;
         const QString tool = home.folder().file(
             ".local/share/Tarnwick/bin/lucid",
             "#!/bin/sh\n"
             "[ \"$1\" = list ] || exit 1\n"
+            ": > '" + QFile::encodeName(asked) + "'\n"
             "n=0; while [ ! -e '" + QFile::encodeName(go) + "' ] && [ $n -lt 100 ]; do sleep 0.1; n=$((n+1)); done\n"
             "printf 'ID FILESPACE PORT\\n1 team.acme " + QByteArray::number(server.port()) + "\\n'\n");
         ::chmod(QFile::encodeName(tool).constData(), 0755);
@@ -70,6 +73,7 @@ protected:
 
     QString filespace;
     QString go;
+    QString asked;
     QList<MountEntry> table;
     std::atomic<bool> readOnMain = false;
     std::atomic<int> reads = 0;
@@ -90,12 +94,17 @@ TEST_F(LucidLinksService, GivesTheClientsLinksAndLeavesOutFilesWithoutOne)
 
 TEST_F(LucidLinksService, TheMainThreadGoesOnWhileTheClientIsSlow)
 {
-    // The tool answers only after the main thread has run this timer: a
-    // service that waited on the main thread would see the tool give up
-    // after its three seconds and get no link.
-    QTimer::singleShot(0, [this] { letTheToolAnswer(); });
+    // The tool answers only once the main thread has seen it asked: a
+    // service that waited on the main thread for the client would see the
+    // tool stopped after its three seconds and get no link.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [this] {
+        if (QFile::exists(asked))
+            letTheToolAnswer();
+    });
+    watch.start(20);
     const QHash<QUrl, QString> links = test::runTask(lucidLinks({file(u"Filespace/Edit/a b.mov"_s)}, reader()));
-    EXPECT_EQ(links.value(file(u"Filespace/Edit/a b.mov"_s)), u"lucid://team.acme/file/7:42/a%20b%2Emov"_s);
+    EXPECT_EQ(links.value(file(u"Filespace/Edit/a b.mov"_s)).toStdString(), "lucid://team.acme/file/7:42/a%20b%2Emov");
 }
 
 TEST_F(LucidLinksService, FilesOnNoFilespaceOrWithoutTheToolGetNoLinksAndNothingIsAsked)
