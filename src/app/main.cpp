@@ -50,7 +50,8 @@ int main(int argc, char* argv[])
     // Read when Qt Multimedia first starts, so before anything can play.
     useFfmpegMediaBackend();
     // Pages shown in panes (Qt WebEngine) draw with contexts shared with the
-    // window's; that is decided before the application exists.
+    // window's; that is decided before the application exists, although the
+    // engine itself is only loaded with the first page (PageWebModule).
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarnwick"));

@@ -99,7 +99,7 @@ void completeForCommand(Context& context, AppState& state, const QString& comman
     context.tools.sharer = [shelf = shelfOf(state)](QList<QUrl> files, std::optional<ShareDestination> via) {
         return share(std::move(files), via, shelf);
     };
-    context.tools.lucidLinks = &lucidLinks;
+    context.tools.lucidLinks = [](QList<QUrl> files) { return lucidLinks(std::move(files)); };
     context.languages = replyLanguages(command);
 }
 

@@ -117,3 +117,27 @@ TEST_F(SingleInstanceTest, ASecondStartHandsItsFolderToTheRunningProgramAndEnds)
     EXPECT_TRUE(savedLeftTabs().contains(launched));
     EXPECT_EQ(first.state(), QProcess::Running);
 }
+
+namespace {
+
+// The libraries mapped into a running program.
+QByteArray mappedLibraries(const QProcess& process)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(process.processId()));
+    return maps.open(QIODevice::ReadOnly) ? maps.readAll() : QByteArray();
+}
+
+} // namespace
+
+// Qt WebEngine's libraries, the largest the program uses, are only mapped
+// once a document shows in a pane; a start shows none.
+TEST_F(SingleInstanceTest, AStartedProgramHasNoWebEngineMappedUntilADocumentShows)
+{
+    startProgram(first, {home.folder("Start")});
+    ASSERT_TRUE(waitUntil([&] { return nameOwned() || first.state() == QProcess::NotRunning; }));
+    ASSERT_EQ(first.state(), QProcess::Running) << "the program ended early";
+    const QByteArray mapped = mappedLibraries(first);
+    ASSERT_TRUE(mapped.contains("libQt6Widgets")) << "the maps of the running program are read";
+    EXPECT_FALSE(mapped.contains("libQt6WebEngine"));
+    EXPECT_FALSE(mapped.contains("libQt6Quick"));
+}

@@ -2,7 +2,6 @@
 
 #include "agent/services/Counted.h"
 #include "core/files/FolderPaths.h"
-#include "platform/mounts/MountTable.h"
 #include "platform/text/Localization.h"
 #include "platform/threads/WorkPool.h"
 #include "remote/lucidlink/LucidLink.h"
@@ -33,12 +32,12 @@ QCoro::Task<StepResult<QString>> share(QList<QUrl> files, std::optional<ShareDes
             .arg(object, destination.title()));
 }
 
-QCoro::Task<QHash<QUrl, QString>> lucidLinks(QList<QUrl> files)
+QCoro::Task<QHash<QUrl, QString>> lucidLinks(QList<QUrl> files, MountTableReader mounts)
 {
     // /proc/self/mountinfo can stall behind a hung network mount.
-    auto reading = QtConcurrent::run(&workPool(), [] { return readMountTable(); });
-    const QList<MountEntry> mounts = co_await reading;
-    auto asking = LucidLink::links(std::move(files), mounts);
+    auto reading = QtConcurrent::run(&workPool(), std::move(mounts));
+    const QList<MountEntry> table = co_await reading;
+    auto asking = LucidLink::links(std::move(files), table);
     co_return co_await asking;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "agent/run/StepResult.h"
+#include "platform/mounts/MountTable.h"
 #include "remote/sharing/ShareDestination.h"
 
 #include <QCoro/QCoroTask>
@@ -39,9 +40,13 @@ using ShelfLookup = std::function<std::optional<ShareShelf>()>;
 // Main thread.
 QCoro::Task<StepResult<QString>> share(QList<QUrl> files, std::optional<ShareDestination> via, ShelfLookup shelf);
 
+// Where the LucidLink service looks for filespaces: the process's own mount
+// table unless a caller hands it another.
+using MountTableReader = std::function<QList<MountEntry>()>;
+
 // The links the LucidLink client gives for `files`; files without one are
-// absent, and a client that cannot answer gives none. The mount table is
-// read and the client asked off the main thread.
-QCoro::Task<QHash<QUrl, QString>> lucidLinks(QList<QUrl> files);
+// absent, and a client that cannot answer gives none. `mounts` is called and
+// the client asked off the main thread, which never waits on either.
+QCoro::Task<QHash<QUrl, QString>> lucidLinks(QList<QUrl> files, MountTableReader mounts = [] { return readMountTable(); });
 
 } // namespace tarnwick::Agent

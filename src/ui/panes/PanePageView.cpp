@@ -12,19 +12,20 @@
 #include "ui/glyphs/GlyphImage.h"
 #include "ui/kit/ThemeDivider.h"
 #include "ui/kit/ThemeText.h"
-#include "ui/panes/PageWebPage.h"
+#include "ui/panes/PageWebModule.h"
 #include "ui/strips/StripButton.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QPainter>
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QVBoxLayout>
-#include <QWebEngineDownloadRequest>
-#include <QWebEngineProfile>
-#include <QWebEngineView>
+
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -58,8 +59,8 @@ bool isReservedFile(const QString& path, dev_t device, ino_t inode)
 } // namespace
 
 PanePageView::PanePageView(AppState& app, const PanePage& page, std::function<void()> close, QWidget* parent)
-    : QWidget(parent), app_(app), page_(page), closePage_(std::move(close)), profile_(PageWebPage::privateProfile(this)),
-      web_(new QWebEngineView(this)), bar_(new QWidget(this)), symbol_(new PageSymbol(bar_)),
+    : QWidget(parent), app_(app), page_(page), closePage_(std::move(close)), bar_(new QWidget(this)),
+      symbol_(new PageSymbol(bar_)),
       open_(new StripButton(localized(QStringLiteral("Open")), [this] { Workspace::open(page_.url); }, bar_)),
       close_(new StripButton(localized(QStringLiteral("Close")), [this] {
           if (closePage_)
@@ -104,19 +105,24 @@ PanePageView::PanePageView(AppState& app, const PanePage& page, std::function<vo
     column->setSpacing(0);
     column->addWidget(bar_);
     column->addWidget(new ThemeDivider(Qt::Horizontal, this));
-    column->addWidget(web_, 1);
+    try {
+        web_ = PageWebModule::make(this, host());
+        view_ = &web_->view();
+    } catch (const Error& error) {
+        view_ = new QWidget(this);
+        AppNotice failed;
+        failed.title = localized(QStringLiteral("Document"));
+        failed.text = error.message();
+        failed.failed = true;
+        app_.showNotice(failed, kNoticeSeconds);
+    }
+    column->addWidget(view_, 1);
 
-    connect(profile_, &QWebEngineProfile::downloadRequested, this, &PanePageView::download);
     connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, [this] { update(); });
     load();
 }
 
-PanePageView::~PanePageView()
-{
-    // The page goes before the profile it was made with.
-    delete web_;
-    delete webPage_;
-}
+PanePageView::~PanePageView() = default;
 
 QString PanePageView::symbolFor(const QUrl& url)
 {
@@ -149,56 +155,62 @@ void PanePageView::load()
     fileName_->setText(page_.url.fileName());
     static_cast<PageSymbol*>(symbol_)->symbol = symbolFor(page_.url);
     symbol_->update();
-    PageWebPage* old = webPage_;
-    webPage_ = new PageWebPage(page_.url, profile_, this);
-    web_->setPage(webPage_);
-    delete old;
-    webPage_->load(page_.url);
+    if (web_)
+        web_->load(page_.url);
 }
 
-void PanePageView::download(QWebEngineDownloadRequest* request)
+PageWeb::Host PanePageView::host()
 {
-    QUrl saved;
-    try {
-        QDir().mkpath(downloadFolder());
-        saved = DownloadDestination::reserve(downloadFolder(), request->suggestedFileName());
-    } catch (const Error& error) {
-        request->cancel();
-        AppNotice failed;
-        failed.title = localized(QStringLiteral("Download"));
-        failed.text = QString::fromUtf8(error.what());
-        failed.failed = true;
-        app_.showNotice(failed, kNoticeSeconds);
-        return;
-    }
-    const QString path = localPath(saved);
-    struct stat status {};
-    ::lstat(nativePath(path).constData(), &status);
-    const dev_t device = status.st_dev;
-    const ino_t inode = status.st_ino;
-    request->setDownloadDirectory(QFileInfo(path).absolutePath());
-    request->setDownloadFileName(QFileInfo(path).fileName());
-    connect(request, &QWebEngineDownloadRequest::isFinishedChanged, this, [this, request, saved, path, device, inode] {
-        if (!request->isFinished())
-            return;
-        if (request->state() == QWebEngineDownloadRequest::DownloadCompleted) {
+    // Each download's file is made first and known by its identity, so a
+    // failed download removes only that empty file, never one put in its
+    // place.
+    struct Reservation {
+        QUrl saved;
+        dev_t device = 0;
+        ino_t inode = 0;
+    };
+    auto reservations = std::make_shared<QHash<QString, Reservation>>();
+    PageWeb::Host host;
+    host.openOutside = [](const QUrl& url) { Workspace::open(url); };
+    host.reserve = [reservations](const QString& suggested) -> PageWeb::Host::Reserved {
+        try {
+            QDir().mkpath(downloadFolder());
+            const QUrl saved = DownloadDestination::reserve(downloadFolder(), suggested);
+            const QString path = localPath(saved);
+            struct stat status {};
+            ::lstat(nativePath(path).constData(), &status);
+            reservations->insert(path, {saved, status.st_dev, status.st_ino});
+            return {path, {}};
+        } catch (const Error& error) {
+            return {{}, error.message()};
+        }
+    };
+    host.finished = [this, reservations](const QString& path, std::optional<QString> failure) {
+        const Reservation reserved = reservations->take(path);
+        if (!failure) {
             AppNotice notice;
             notice.title = localized(QStringLiteral("Saved"));
-            notice.text = pseudoMarked(localized(QStringLiteral("%1 — in Downloads")).arg(saved.fileName()));
+            notice.text = pseudoMarked(localized(QStringLiteral("%1 — in Downloads")).arg(reserved.saved.fileName()));
             notice.action = AppNotice::Action{localized(QStringLiteral("Show")),
-                                              [saved] { FileManagerReveal::showItems({saved}); }};
+                                              [saved = reserved.saved] { FileManagerReveal::showItems({saved}); }};
             app_.showNotice(notice, kNoticeSeconds);
             return;
         }
-        if (isReservedFile(path, device, inode))
+        if (isReservedFile(path, reserved.device, reserved.inode))
             QFile::remove(path);
-        AppNotice failed;
-        failed.title = localized(QStringLiteral("Download"));
-        failed.text = request->interruptReasonString();
-        failed.failed = true;
-        app_.showNotice(failed, kNoticeSeconds);
-    });
-    request->accept();
+        downloadFailed(*failure);
+    };
+    host.failed = [this](const QString& reason) { downloadFailed(reason); };
+    return host;
+}
+
+void PanePageView::downloadFailed(const QString& reason)
+{
+    AppNotice failed;
+    failed.title = localized(QStringLiteral("Download"));
+    failed.text = reason;
+    failed.failed = true;
+    app_.showNotice(failed, kNoticeSeconds);
 }
 
 void PanePageView::paintEvent(QPaintEvent*)

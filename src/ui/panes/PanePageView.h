@@ -1,28 +1,26 @@
 #pragma once
 
 #include "core/panes/PanePage.h"
+#include "ui/panes/PageWeb.h"
 
 #include <QHash>
 #include <QUrl>
 #include <QWidget>
 
 #include <functional>
-
-class QWebEngineDownloadRequest;
-class QWebEngineProfile;
-class QWebEngineView;
+#include <memory>
 
 namespace tarnwick {
 
 class AppState;
-class PageWebPage;
 class StripButton;
 class ThemeText;
 
 // A local document in place of a pane's list: a 32-point bar with the
 // document's symbol, title and file name, "Open" (in the document's own
 // application) and "Close" (also Escape), a rule, and the document itself
-// in a web view (PageWebPage keeps it to its folder).
+// in a web view (PageWebPage keeps it to its folder), made by the web
+// engine's module (PageWebModule) with the first page.
 //
 // Contract:
 // - The web view loads the page's URL when made and again only when a new
@@ -34,6 +32,8 @@ class ThemeText;
 //   notice "Download" with the engine's reason, and the empty file made
 //   for it goes again. Both for 6 s.
 // - The view has a private profile that keeps nothing on disk.
+// - When the engine's module cannot be loaded, the bar shows over an empty
+//   pane and a failed notice "Document" gives the reason.
 // Main thread.
 class PanePageView : public QWidget {
     Q_OBJECT
@@ -52,7 +52,9 @@ public:
     // The download folder (XDG), where downloads go.
     static QString downloadFolder();
 
-    QWebEngineView& webView() const { return *web_; }
+    // The engine's view of the document (a QWebEngineView); the pane's own
+    // empty widget when the engine could not be loaded.
+    QWidget& webView() const { return *view_; }
     StripButton& openButton() const { return *open_; }
     StripButton& closeButton() const { return *close_; }
     QString title() const;
@@ -63,14 +65,15 @@ protected:
 
 private:
     void load();
-    void download(QWebEngineDownloadRequest* request);
+    // The host the engine reports downloads and outside links to.
+    PageWeb::Host host();
+    void downloadFailed(const QString& reason);
 
     AppState& app_;
     PanePage page_;
     std::function<void()> closePage_;
-    QWebEngineProfile* profile_;
-    PageWebPage* webPage_ = nullptr;
-    QWebEngineView* web_;
+    std::unique_ptr<PageWeb> web_;
+    QWidget* view_ = nullptr;
     QWidget* bar_;
     QWidget* symbol_;
     ThemeText* title_;

@@ -4,7 +4,7 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/WorkspaceRecorder.h"
 #include "ui/PaneFixture.h"
-#include "ui/panes/PageWebPage.h"
+#include "ui/panes/web/PageWebPage.h"
 #include "ui/strips/StripButton.h"
 
 #include <QDir>
@@ -53,10 +53,13 @@ protected:
         return *view;
     }
 
+    // The engine's view, which the module made for the page.
+    QWebEngineView& web() const { return *qobject_cast<QWebEngineView*>(&view->webView()); }
+
     // Waits for the page's load to end; false when it failed or took long.
     bool loaded()
     {
-        QSignalSpy finished(view->webView().page(), &QWebEnginePage::loadFinished);
+        QSignalSpy finished(web().page(), &QWebEnginePage::loadFinished);
         if (!finished.wait(30000))
             return false;
         return finished.first().first().toBool();
@@ -64,10 +67,10 @@ protected:
 
     void click(const char* id)
     {
-        view->webView().page()->runJavaScript(QStringLiteral("document.getElementById('%1').click()").arg(QString::fromUtf8(id)));
+        web().page()->runJavaScript(QStringLiteral("document.getElementById('%1').click()").arg(QString::fromUtf8(id)));
     }
 
-    QString shownPath() const { return view->webView().page()->url().toLocalFile(); }
+    QString shownPath() const { return web().page()->url().toLocalFile(); }
 
     static QString downloads() { return PanePageView::downloadFolder(); }
 
@@ -195,7 +198,7 @@ TEST_F(PanePageViewWebTest, APageSendsNoWebRtcPacketsAndHasNoWayToMakeThem)
               "});"
               "</script></body></html>");
     open("call.html");
-    QWebEnginePage& page = *view->webView().page();
+    QWebEnginePage& page = *web().page();
     ASSERT_TRUE(QTest::qWaitFor([&] { return page.title().startsWith(u"page "); }, 10000));
     const QStringList tried = page.title().split(u' ');
     ASSERT_EQ(tried.size(), 6);

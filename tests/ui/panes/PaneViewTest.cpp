@@ -11,6 +11,7 @@
 #include "ui/journal/JournalView.h"
 #include "ui/panes/PaneToolView.h"
 #include "ui/fileviews/FileTableView.h"
+#include "ui/panes/PanePageView.h"
 #include "ui/panes/PaneView.h"
 #include "ui/pathbar/PaneFilterField.h"
 #include "ui/pathbar/PathBarView.h"
@@ -18,6 +19,7 @@
 #include "ui/tabstrip/TabStrip.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 
@@ -147,6 +149,34 @@ TEST_F(PaneViewTest, AToolTabListsItsHostTabOutOfSight)
     EXPECT_EQ(view.fileList().tab(), &host);
     EXPECT_FALSE(view.fileList().listVisible());
     EXPECT_EQ(view.emptyState().content(), std::nullopt);
+}
+
+// Whether Qt WebEngine's library is in this process.
+bool engineMapped()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
+}
+
+TEST_F(PaneViewTest, ADocumentOpenedLongAfterStartShowsInTheEnginesView)
+{
+    // The tests of this program link no web engine: a page brings it in.
+    PaneView& view = makeView(PaneSide::left);
+    temp.file("Docs/page.html",
+              "<html><head><title>Loaded</title></head><body style='margin:0;background:#ff00ff'></body></html>");
+    list(PaneSide::left, "Docs");
+    state().left().setPage(PanePage{url("Docs/page.html"), "Page"});
+    settle();
+    ASSERT_NE(view.pageView(), nullptr);
+    QWidget& web = view.pageView()->webView();
+    ASSERT_TRUE(web.inherits("QWebEngineView")) << web.metaObject()->className();
+    EXPECT_TRUE(engineMapped());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return web.property("title").toString() == u"Loaded"; }, 30000));
+    EXPECT_EQ(web.property("url").toUrl(), url("Docs/page.html"));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const QImage shown = window.grab().toImage();
+        return shown.pixelColor(web.mapTo(&window, web.rect().center())) == QColor(0xff, 0x00, 0xff);
+    }, 10000)) << "the document's own colour fills its view";
 }
 
 TEST_F(PaneViewTest, AnotherFolderOrTabClosesThePageAndTheTool)

@@ -5,6 +5,8 @@
 #include <QWebEnginePage>
 #include <QWebEngineUrlRequestInterceptor>
 
+#include <functional>
+
 namespace tarnwick {
 
 // The web page behind a pane's document, kept to the document's folder.
@@ -14,7 +16,7 @@ namespace tarnwick {
 //   of the document load: the first load, reloads and history moves, links
 //   between its files. Every other navigation, a clicked web link as much
 //   as a script's redirect or a form sent elsewhere, is not loaded and goes
-//   to the desktop's default application instead (Workspace::open); frames
+//   to `openOutside` instead (the desktop's default application); frames
 //   load only files of the folder.
 // - A new window is never made; its URL opens outside the same way.
 // - Local content may not reach remote URLs, and a guard refuses every
@@ -34,7 +36,8 @@ class PageWebPage : public QWebEnginePage {
     Q_OBJECT
 public:
     // `document` is the page's local file URL.
-    PageWebPage(const QUrl& document, QWebEngineProfile* profile, QObject* parent = nullptr);
+    PageWebPage(const QUrl& document, QWebEngineProfile* profile, std::function<void(const QUrl&)> openOutside,
+                QObject* parent = nullptr);
 
     // A profile for such pages that keeps nothing on disk. The first one
     // made also settles the engine's flags, which it reads once as it starts.
@@ -59,6 +62,7 @@ private:
     };
 
     QString folder_;
+    std::function<void(const QUrl&)> openOutside_;
 };
 
 } // namespace tarnwick

@@ -1,6 +1,4 @@
-#include "ui/panes/PageWebPage.h"
-
-#include "platform/desktop/Workspace.h"
+#include "ui/panes/web/PageWebPage.h"
 
 #include <QColor>
 #include <QDir>
@@ -52,17 +50,18 @@ void keepEngineFromUdp()
 
 } // namespace
 
-PageWebPage::PageWebPage(const QUrl& document, QWebEngineProfile* profile, QObject* parent)
-    : QWebEnginePage(profile, parent), folder_(folderOf(document))
+PageWebPage::PageWebPage(const QUrl& document, QWebEngineProfile* profile,
+                         std::function<void(const QUrl&)> openOutside, QObject* parent)
+    : QWebEnginePage(profile, parent), folder_(folderOf(document)), openOutside_(std::move(openOutside))
 {
     setBackgroundColor(QColor(Qt::transparent));
     settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
     setUrlRequestInterceptor(new Guard(folder_, this));
     scripts().insert(withoutWebRtc());
-    connect(this, &QWebEnginePage::newWindowRequested, this, [](QWebEngineNewWindowRequest& request) {
+    connect(this, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest& request) {
         if (request.requestedUrl().isValid())
-            Workspace::open(request.requestedUrl());
+            openOutside_(request.requestedUrl());
     });
 }
 
@@ -85,7 +84,7 @@ bool PageWebPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool 
     if (insideFolder(folder_, url))
         return true;
     if (isMainFrame && url.isValid())
-        Workspace::open(url);
+        openOutside_(url);
     return false;
 }
 
