@@ -93,6 +93,32 @@ TEST_F(CompareFilesSheetTest, SamplesListTheirBytesWithTheDifferingOnesInDanger)
     EXPECT_TRUE(marked);
 }
 
+// Sixteen bold bytes are the widest a line gets: A's must end clear of B's,
+// B's must start under the "B" heading, and both fit in the sheet.
+TEST_F(CompareFilesSheetTest, AFullLineOfBoldBytesEndsClearOfTheNextColumn)
+{
+    CompareFilesSheet& view = open(QByteArray(16, 'a'), QByteArray(16, 'b'));
+    ASSERT_EQ(view.sampleRows().size(), 1);
+    QWidget* row = view.sampleRows().first();
+    QList<QLabel*> hex;
+    for (QLabel* text : row->findChildren<QLabel*>())
+        if (text->text().startsWith(u"<span"_s))
+            hex.append(text);
+    ASSERT_EQ(hex.size(), 2);
+    const auto left = [&](const QWidget* widget) { return widget->mapTo(&view, QPoint(0, 0)).x(); };
+    std::sort(hex.begin(), hex.end(), [&](const QLabel* a, const QLabel* b) { return left(a) < left(b); });
+    const int aEnds = left(hex[0]) + hex[0]->sizeHint().width();
+    EXPECT_GE(left(hex[1]) - aEnds, 8) << "A's last byte runs into B's first";
+    EXPECT_LE(left(hex[1]) + hex[1]->sizeHint().width(), view.width()) << "B's bytes run out of the sheet";
+
+    const ThemeText* headingB = nullptr;
+    for (const ThemeText* text : row->parentWidget()->parentWidget()->findChildren<ThemeText*>(Qt::FindDirectChildrenOnly))
+        if (text->text() == u"B"_s)
+            headingB = text;
+    ASSERT_TRUE(headingB);
+    EXPECT_EQ(left(headingB), left(hex[1])) << "the B heading stands apart from its column";
+}
+
 TEST_F(CompareFilesSheetTest, APrefixShowsTheSharedPartNoteUnderTheSummary)
 {
     CompareFilesSheet& view = open("0123456789", "0123456789AB");
