@@ -3,6 +3,7 @@
 #include "core/artwork/IconCache.h"
 #include "core/files/FolderPaths.h"
 #include "core/panes/SheetKind.h"
+#include "core/theme/ThemeNotifier.h"
 #include "core/theme/ThemeRoles.h"
 #include "files/compare/views/CompareFilesModel.h"
 #include "platform/files/NativePath.h"
@@ -60,7 +61,7 @@ int byteColumnWidth()
 // text below, in columns of 90 and two of byteColumnWidth().
 class SampleRow : public QWidget {
 public:
-    explicit SampleRow(const FileDiff::Sample& sample)
+    explicit SampleRow(const FileDiff::Sample& sample) : sample_(sample)
     {
         auto* line = new QHBoxLayout(this);
         line->setContentsMargins(0, 0, 0, 0);
@@ -76,15 +77,29 @@ public:
             column->setContentsMargins(0, 0, 0, 0);
             column->setSpacing(1);
             QLabel* hex = CompareFilesSheet::byteLabel(11, false);
-            hex->setText(CompareFilesSheet::byteMarkup(*bytes, sample.differing, Theme::text().resolve(),
-                                                       Theme::danger()));
+            hex_.append(hex);
             column->addWidget(hex);
             column->addWidget(new ThemeText({.size = 10, .face = ThemeText::Face::monospaced, .ink = dim()},
                                             FileDiff::asciiColumn(*bytes)));
             line->addWidget(cell, 0, Qt::AlignTop);
         }
         line->addStretch(1);
+        connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, &SampleRow::restyle);
+        restyle();
     }
+
+private:
+    // The bytes' colours are written into their markup, so a change of
+    // appearance writes it again.
+    void restyle()
+    {
+        for (int i = 0; i < hex_.size(); ++i)
+            hex_[i]->setText(CompareFilesSheet::byteMarkup(i == 0 ? sample_.left : sample_.right, sample_.differing,
+                                                           Theme::text().resolve(), Theme::danger()));
+    }
+
+    FileDiff::Sample sample_;
+    QList<QLabel*> hex_;
 };
 
 // A file's chip in the header: the letter on the accent, the file's icon,

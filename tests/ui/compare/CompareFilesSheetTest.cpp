@@ -1,6 +1,8 @@
 #include "ui/compare/CompareFilesSheet.h"
 
 #include "core/panes/SheetKind.h"
+#include "core/theme/Appearance.h"
+#include "core/theme/ThemeNotifier.h"
 #include "core/theme/ThemeRoles.h"
 #include "files/compare/views/CompareFilesModel.h"
 #include "platform/threads/WorkPool.h"
@@ -117,6 +119,35 @@ TEST_F(CompareFilesSheetTest, AFullLineOfBoldBytesEndsClearOfTheNextColumn)
             headingB = text;
     ASSERT_TRUE(headingB);
     EXPECT_EQ(left(headingB), left(hex[1])) << "the B heading stands apart from its column";
+}
+
+// The appearance can change while the sheet is open: its bytes take the
+// new text colour, else light-mode ink stays on the dark sheet.
+TEST_F(CompareFilesSheetTest, TheBytesFollowAChangeOfAppearance)
+{
+    const bool wasDark = Theme::isDark();
+    Theme::setDark(false);
+    QByteArray right(4, 'a');
+    right[1] = 'b';
+    CompareFilesSheet& view = open(QByteArray(4, 'a'), right);
+    ASSERT_EQ(view.sampleRows().size(), 1);
+    for (const bool dark : {true, false}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        Theme::setDark(dark);
+        Q_EMIT ThemeNotifier::shared().didChange();
+        settle();
+        int hex = 0;
+        for (const QLabel* text : view.sampleRows().first()->findChildren<QLabel*>()) {
+            if (!text->text().startsWith(u"<span"_s))
+                continue;
+            ++hex;
+            const QColor ink = dark ? Theme::text().dark : Theme::text().light;
+            EXPECT_TRUE(text->text().startsWith(u"<span style=\"color:%1\">"_s.arg(ink.name()))) << text->text().toStdString();
+        }
+        EXPECT_EQ(hex, 2);
+    }
+    Theme::setDark(wasDark);
+    Q_EMIT ThemeNotifier::shared().didChange();
 }
 
 TEST_F(CompareFilesSheetTest, APrefixShowsTheSharedPartNoteUnderTheSummary)
