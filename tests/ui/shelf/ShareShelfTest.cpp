@@ -260,6 +260,32 @@ TEST_F(ShareShelfTest, UnderReducedMotionTheOutlineComesAndGoesAtOnce)
     QDragLeaveEvent leave;
     QCoreApplication::sendEvent(&shelf->dropZone(), &leave);
     EXPECT_EQ(shelf->outlineOpacity(), 0.0);
+    state().setIsSharing(true);
+    EXPECT_EQ(shelf->contentOpacity(), 1.0) << "the running card faded in";
+}
+
+// A share starting or ending fades the card that comes in over 0.2 s.
+TEST_F(ShareShelfTest, TheCardThatComesInWithAShareOrAfterItFadesIn)
+{
+    test::ManualAnimationClock clock;
+    open();
+    EXPECT_EQ(shelf->contentOpacity(), 1.0);
+    for (const bool sharing : {true, false}) {
+        SCOPED_TRACE(sharing ? "share starts" : "share ends");
+        state().setIsSharing(sharing);
+        settle();
+        ShareCard& coming = sharing ? shelf->runningCard() : shelf->idleCard();
+        EXPECT_TRUE(coming.isVisible());
+        EXPECT_FALSE((sharing ? shelf->idleCard() : shelf->runningCard()).isVisible());
+        EXPECT_EQ(shelf->contentOpacity(), 0.0);
+        clock.advance(std::chrono::milliseconds(100));
+        EXPECT_GT(shelf->contentOpacity(), 0.0);
+        EXPECT_LT(shelf->contentOpacity(), 1.0);
+        ASSERT_TRUE(coming.graphicsEffect());
+        clock.advance(std::chrono::milliseconds(120));
+        EXPECT_EQ(shelf->contentOpacity(), 1.0);
+        EXPECT_EQ(coming.graphicsEffect(), nullptr) << "the card is still drawn through its fade";
+    }
 }
 
 // The header's destination switch over the same state.
