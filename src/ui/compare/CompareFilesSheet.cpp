@@ -3,6 +3,7 @@
 #include "core/artwork/IconCache.h"
 #include "core/files/FolderPaths.h"
 #include "core/panes/SheetKind.h"
+#include "core/theme/ThemeNotifier.h"
 #include "core/theme/ThemeRoles.h"
 #include "files/compare/views/CompareFilesModel.h"
 #include "platform/files/NativePath.h"
@@ -18,12 +19,15 @@
 #include "ui/deck/ActiveToolDefaultAction.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QStackedWidget>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -35,11 +39,29 @@ std::function<QColor()> dim()
     return [] { return Theme::textDim().resolve(); };
 }
 
+QFont byteFont(double size)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPixelSize(int(size));
+    return font;
+}
+
+// The width of the A and B columns: 300, or wider when sixteen bold bytes
+// in the font at hand need it, always with a clear gap before the next
+// column so that A's last byte never reads as B's first.
+int byteColumnWidth()
+{
+    QFont bold = byteFont(11);
+    bold.setBold(true);
+    constexpr int gap = 12;
+    return std::max(300, QFontMetrics(bold).horizontalAdvance(QString(47, u'0')) + gap);
+}
+
 // One sample: its offset and the bytes of A and of B with their printable
-// text below, in columns of 90, 300 and 300.
+// text below, in columns of 90 and two of byteColumnWidth().
 class SampleRow : public QWidget {
 public:
-    explicit SampleRow(const FileDiff::Sample& sample)
+    explicit SampleRow(const FileDiff::Sample& sample) : sample_(sample)
     {
         auto* line = new QHBoxLayout(this);
         line->setContentsMargins(0, 0, 0, 0);
@@ -49,22 +71,35 @@ public:
         offset->setFixedWidth(90);
         line->addWidget(offset, 0, Qt::AlignTop);
         for (const QByteArray* bytes : {&sample.left, &sample.right}) {
-            // 300 wide, or as wide as sixteen bytes need in the font at hand.
             auto* cell = new QWidget;
-            cell->setMinimumWidth(300);
+            cell->setFixedWidth(byteColumnWidth());
             auto* column = new QVBoxLayout(cell);
             column->setContentsMargins(0, 0, 0, 0);
             column->setSpacing(1);
             QLabel* hex = CompareFilesSheet::byteLabel(11, false);
-            hex->setText(CompareFilesSheet::byteMarkup(*bytes, sample.differing, Theme::text().resolve(),
-                                                       Theme::danger()));
+            hex_.append(hex);
             column->addWidget(hex);
             column->addWidget(new ThemeText({.size = 10, .face = ThemeText::Face::monospaced, .ink = dim()},
                                             FileDiff::asciiColumn(*bytes)));
             line->addWidget(cell, 0, Qt::AlignTop);
         }
         line->addStretch(1);
+        connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, &SampleRow::restyle);
+        restyle();
     }
+
+private:
+    // The bytes' colours are written into their markup, so a change of
+    // appearance writes it again.
+    void restyle()
+    {
+        for (int i = 0; i < hex_.size(); ++i)
+            hex_[i]->setText(CompareFilesSheet::byteMarkup(i == 0 ? sample_.left : sample_.right, sample_.differing,
+                                                           Theme::text().resolve(), Theme::danger()));
+    }
+
+    FileDiff::Sample sample_;
+    QList<QLabel*> hex_;
 };
 
 // A file's chip in the header: the letter on the accent, the file's icon,
@@ -170,7 +205,8 @@ CompareFilesSheet::CompareFilesSheet(AppState& app, QUrl left, QUrl right, QWidg
     auto* head = new QHBoxLayout;
     head->setSpacing(0);
     const ThemeText::Style headStyle{.size = 10, .weight = QFont::DemiBold, .ink = dim()};
-    for (const auto& [title, width] : {std::pair{u"Offset"_s, 90}, std::pair{u"A"_s, 300}, std::pair{u"B"_s, 300}}) {
+    const int bytes = byteColumnWidth();
+    for (const auto& [title, width] : {std::pair{u"Offset"_s, 90}, std::pair{u"A"_s, bytes}, std::pair{u"B"_s, bytes}}) {
         auto* label = new ThemeText(headStyle, localized(title));
         label->setFixedWidth(width);
         head->addWidget(label);
@@ -259,9 +295,7 @@ QString CompareFilesSheet::byteMarkup(QByteArrayView bytes, const QList<bool>& d
 QLabel* CompareFilesSheet::byteLabel(double size, bool wraps)
 {
     auto* label = new QLabel;
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPixelSize(int(size));
-    label->setFont(font);
+    label->setFont(byteFont(size));
     label->setTextFormat(Qt::RichText);
     label->setWordWrap(wraps);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -8,6 +8,8 @@
 #include "state/AppState.h"
 #include "ui/deck/DeckColors.h"
 #include "ui/glyphs/GlyphImage.h"
+#include "ui/kit/ColorSteps.h"
+#include "ui/kit/EasedValue.h"
 #include "ui/menus/MenuModel.h"
 #include "ui/menus/ThemedMenuButton.h"
 #include "ui/shelf/ShelfLook.h"
@@ -35,15 +37,21 @@ QColor onAccent() { return QColor(QRgb(Theme::onAccentRGB())); }
 
 // One destination of the inline row: its short name on the accent when
 // current, else dim on nothing.
+// A change of destination eases the accent off the old chip and onto the
+// new one.
 class ShareDestinationSwitch::Chip : public QAbstractButton {
 public:
-    Chip(const AppState& app, ShareDestination destination) : app_(app), destination_(destination)
+    Chip(const AppState& app, ShareDestination destination)
+        : app_(app), destination_(destination), lit_(new EasedValue(current() ? 1 : 0, this))
     {
         setText(destination.shortName());
         setToolTip(destination.title());
         setAccessibleName(localizedFilled(QStringLiteral("Share to %@"), {destination.title()}));
         setCheckable(false);
         setCursor(Qt::PointingHandCursor);
+        connect(lit_, &EasedValue::changed, this, qOverload<>(&QWidget::update));
+        connect(&app, &AppState::shareDestinationChanged, this,
+                [this] { lit_->moveTo(current() ? 1 : 0, kChange, EasedValue::easeInOut(), true); });
     }
 
     bool current() const { return app_.shareDestination() == destination_; }
@@ -58,20 +66,24 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        if (current()) {
+        const double lit = lit_->value();
+        if (lit > 0) {
             const double radius = ShelfLook::byStyle(9, 3, 5);
             QPainterPath pill;
             pill.addRoundedRect(QRectF(rect()), radius, radius);
-            painter.fillPath(pill, Theme::accent());
+            painter.fillPath(pill, DeckColors::at(Theme::accent(), lit));
         }
         painter.setFont(chipFont(current()));
-        painter.setPen(current() ? onAccent() : Theme::sidebarTextDim(0.9).resolve());
+        painter.setPen(mixed(Theme::sidebarTextDim(0.9).resolve(), onAccent(), lit));
         painter.drawText(rect(), Qt::AlignCenter, text());
     }
 
 private:
+    static constexpr std::chrono::milliseconds kChange{120};
+
     const AppState& app_;
     ShareDestination destination_;
+    EasedValue* lit_;
 };
 
 // The menu button's face: the current short name and a chevron on the

@@ -9,6 +9,7 @@
 #include "state/AppState.h"
 #include "ui/deck/DeckColors.h"
 #include "ui/kit/ActivationSwitch.h"
+#include "ui/kit/EasedValue.h"
 #include "ui/menus/ContextClickCatcher.h"
 #include "ui/menus/MenuModel.h"
 #include "ui/shelf/ShareCard.h"
@@ -35,6 +36,8 @@ QList<ShareCard::Part> nameParts(const QString& name)
     return {{name.left(dot), ShareCard::sidebarInk()}, {name.mid(dot), ShareCard::sidebarDimInk()}};
 }
 
+constexpr std::chrono::milliseconds kHoverChange{120};
+
 } // namespace
 
 QColor ShareHistoryRow::copiedGreen() { return ActivationSwitch::activeGreen(); }
@@ -46,6 +49,7 @@ ShareHistoryRow::ShareHistoryRow(AppState& app, const SharedItem& item, QWidget*
     , close_(new ShareCloseButton(8, 18, localized(QStringLiteral("Remove from the shelf — the uploaded file and its link stay")),
                                   localizedFilled(QStringLiteral("Remove %@ from the share shelf"), {item.name})))
     , card_(new ShareCard({}, close_))
+    , wash_(new EasedValue(0, this))
 {
     setFixedHeight(kHeight);
     setAttribute(Qt::WA_Hover);
@@ -56,6 +60,7 @@ ShareHistoryRow::ShareHistoryRow(AppState& app, const SharedItem& item, QWidget*
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(card_);
     close_->hide();
+    connect(wash_, &EasedValue::changed, this, qOverload<>(&QWidget::update));
     connect(close_, &QAbstractButton::clicked, this, [this] { app_.removeShareHistory(item_.id); });
     connect(&app_, &AppState::copiedShareIDChanged, this, &ShareHistoryRow::refresh);
     themedContextMenu(*this, [this](MenuModel& menu) { buildMenu(menu); });
@@ -108,16 +113,18 @@ void ShareHistoryRow::buildMenu(MenuModel& menu)
     });
 }
 
+double ShareHistoryRow::hoverWash() const { return wash_->value(); }
+
 void ShareHistoryRow::paintEvent(QPaintEvent*)
 {
-    if (!hovered_)
+    if (wash_->value() <= 0)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const double radius = ShelfLook::shareRadius();
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), radius, radius);
-    painter.fillPath(shape, DeckColors::at(Theme::sidebarText(1).resolve(), 0.05));
+    painter.fillPath(shape, DeckColors::at(Theme::sidebarText(1).resolve(), 0.05 * wash_->value()));
 }
 
 void ShareHistoryRow::mousePressEvent(QMouseEvent* event)
@@ -141,7 +148,7 @@ void ShareHistoryRow::enterEvent(QEnterEvent* event)
     QWidget::enterEvent(event);
     hovered_ = true;
     close_->show();
-    update();
+    wash_->moveTo(1, kHoverChange, EasedValue::easeInOut(), true);
 }
 
 void ShareHistoryRow::leaveEvent(QEvent* event)
@@ -149,7 +156,7 @@ void ShareHistoryRow::leaveEvent(QEvent* event)
     QWidget::leaveEvent(event);
     hovered_ = false;
     close_->hide();
-    update();
+    wash_->moveTo(0, kHoverChange, EasedValue::easeInOut(), true);
 }
 
 } // namespace tarnwick

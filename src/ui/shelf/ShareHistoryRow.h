@@ -7,6 +7,7 @@
 namespace tarnwick {
 
 class AppState;
+class EasedValue;
 class MenuModel;
 class ShareCard;
 class ShareCloseButton;
@@ -21,7 +22,9 @@ class ShareCloseButton;
 //   shows the checkmark and "Link copied" instead.
 // - A click anywhere copies exactly the link (plain text) and marks the
 //   entry (AppState::markShareCopied). The close button, there while the
-//   pointer is over the row, removes the entry from the history.
+//   pointer is over the row, removes the entry from the history. The
+//   row's hover wash eases in and out over 0.12 s (at once under reduced
+//   motion).
 // - A context click opens the themed menu of buildMenu: Copy Link, Open in
 //   Browser (http and https links only), Remove from History, Clear
 //   History and Keep Recent Links 1 to 10 with the current limit checked.
@@ -38,6 +41,8 @@ public:
     ShareCard& card() const { return *card_; }
     ShareCloseButton& closeButton() const { return *close_; }
     bool hovered() const { return hovered_; }
+    // How far the hover wash has come in, 0 (none) to 1.
+    double hoverWash() const;
     void buildMenu(MenuModel& menu);
     void refresh();
     void copyLink();
@@ -58,6 +63,7 @@ private:
     ShareCloseButton* close_;
     ShareCard* card_;
     bool hovered_ = false;
+    EasedValue* wash_;
 };
 
 } // namespace tarnwick

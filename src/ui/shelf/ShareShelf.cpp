@@ -19,6 +19,7 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QMimeData>
 #include <QPainter>
@@ -28,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 using namespace std::chrono_literals;
 
@@ -131,6 +133,9 @@ QWidget* ShareShelf::buildZone()
     running_->setAccessibleName(localized(QStringLiteral("Sharing progress")));
     column->addWidget(idle_);
     column->addWidget(running_);
+    showsRunning_ = app_.isSharing();
+    fade_ = new EasedValue(1, this);
+    connect(fade_, &EasedValue::changed, this, &ShareShelf::followFade);
     outline_ = new EasedValue(0, this);
     auto* outline = new DropOutline(*outline_, zone_);
     connect(outline_, &EasedValue::changed, outline, qOverload<>(&QWidget::update));
@@ -278,6 +283,36 @@ void ShareShelf::followCards()
     running_->setAccessibleDescription(app_.shareStatus());
     idle_->setVisible(!app_.isSharing());
     running_->setVisible(app_.isSharing());
+    if (std::exchange(showsRunning_, app_.isSharing()) != app_.isSharing())
+        fadeIn(app_.isSharing() ? running_ : idle_);
+}
+
+double ShareShelf::contentOpacity() const { return fading_ ? fade_->value() : 1.0; }
+
+void ShareShelf::fadeIn(ShareCard* card)
+{
+    // The effect lives only while the card fades: a card drawn through it
+    // is drawn twice, and the running card repaints often.
+    if (fading_)
+        fading_->setGraphicsEffect(nullptr);
+    fading_ = card;
+    card->setGraphicsEffect(new QGraphicsOpacityEffect(card));
+    fade_->moveTo(0, {}, EasedValue::easeInOut(), false);
+    fade_->moveTo(1, std::chrono::milliseconds(200), EasedValue::easeInOut(), true);
+    followFade();
+}
+
+void ShareShelf::followFade()
+{
+    if (!fading_)
+        return;
+    if (fade_->value() >= 1) {
+        fading_->setGraphicsEffect(nullptr);
+        fading_ = nullptr;
+        return;
+    }
+    if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(fading_->graphicsEffect()))
+        effect->setOpacity(fade_->value());
 }
 
 void ShareShelf::followFailure()

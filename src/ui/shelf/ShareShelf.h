@@ -2,6 +2,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 class QAbstractButton;
@@ -46,6 +47,9 @@ public:
     bool targeted() const { return targeted_; }
     // The dashed outline's opacity now.
     double outlineOpacity() const;
+    // The opacity of the card shown in the drop zone: below 1 while a
+    // change of the run fades the other card in.
+    double contentOpacity() const;
     ShareCard& idleCard() const { return *idle_; }
     ShareCard& runningCard() const { return *running_; }
     ShareCloseButton& stopButton() const { return *stop_; }
@@ -68,6 +72,8 @@ private:
     QWidget* buildQueue();
     void setTargeted(bool targeted);
     void followCards();
+    void fadeIn(ShareCard* card);
+    void followFade();
     void followFailure();
     void followQueue();
     void followHistory();
@@ -79,6 +85,11 @@ private:
     EasedValue* outline_ = nullptr;
     ShareCard* idle_ = nullptr;
     ShareCard* running_ = nullptr;
+    // Whether the zone shows the running card; and the card fading in
+    // after a change, with how far it has come.
+    bool showsRunning_ = false;
+    QPointer<ShareCard> fading_;
+    EasedValue* fade_ = nullptr;
     ShareCloseButton* stop_ = nullptr;
     QWidget* failure_ = nullptr;
     ThemeText* failureText_ = nullptr;

@@ -4,6 +4,7 @@
 #include "core/panes/TabModel.h"
 #include "core/panes/ToolTab.h"
 #include "core/theme/Appearance.h"
+#include "core/theme/ThemeNotifier.h"
 #include "core/theme/ThemeRoles.h"
 #include "files/compare/views/CompareFilesModel.h"
 #include "state/AppState.h"
@@ -130,6 +131,32 @@ TEST_F(CompareFilesPageTest, DifferingBytesTakeTheAppearancesHighlight)
     const QString markup = view.sampleRows().first()->hexMarkup(true);
     EXPECT_TRUE(markup.contains(u"<b style=\"color:%1\">63</b>"_s.arg(CompareFilesPage::byteHighlight(Theme::isDark()).name())))
         << markup.toStdString();
+}
+
+// Untinted cards carry a border in light appearance only: drawn on nothing,
+// a file card's left edge is covered more in light than in dark, where
+// only the half pixel of its fill lies there.
+TEST_F(CompareFilesPageTest, FileCardsAreOutlinedOnlyInTheLightAppearance)
+{
+    const bool wasDark = Theme::isDark();
+    QByteArray right(20, 'a');
+    right[3] = 'c';
+    CompareFilesPage& view = open(QByteArray(20, 'a'), right);
+    QWidget* card = view.leftSize().parentWidget();
+    const auto edgeCover = [&](bool dark) {
+        Theme::setDark(dark);
+        Q_EMIT ThemeNotifier::shared().didChange();
+        settle();
+        QImage image(card->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        card->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image.pixelColor(0, card->height() / 2).alpha();
+    };
+    const int light = edgeCover(false);
+    const int dark = edgeCover(true);
+    EXPECT_GT(light, dark + 4) << "light " << light << ", dark " << dark;
+    Theme::setDark(wasDark);
+    Q_EMIT ThemeNotifier::shared().didChange();
 }
 
 TEST_F(CompareFilesPageTest, AStoppedRerunKeepsTheEarlierResultOnTheCards)

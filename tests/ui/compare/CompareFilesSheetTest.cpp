@@ -1,6 +1,8 @@
 #include "ui/compare/CompareFilesSheet.h"
 
 #include "core/panes/SheetKind.h"
+#include "core/theme/Appearance.h"
+#include "core/theme/ThemeNotifier.h"
 #include "core/theme/ThemeRoles.h"
 #include "files/compare/views/CompareFilesModel.h"
 #include "platform/threads/WorkPool.h"
@@ -91,6 +93,61 @@ TEST_F(CompareFilesSheetTest, SamplesListTheirBytesWithTheDifferingOnesInDanger)
         return text->text().contains(u"<b style=\"color:%1\">5A</b>"_s.arg(Theme::danger().name()));
     });
     EXPECT_TRUE(marked);
+}
+
+// Sixteen bold bytes are the widest a line gets: A's must end clear of B's,
+// B's must start under the "B" heading, and both fit in the sheet.
+TEST_F(CompareFilesSheetTest, AFullLineOfBoldBytesEndsClearOfTheNextColumn)
+{
+    CompareFilesSheet& view = open(QByteArray(16, 'a'), QByteArray(16, 'b'));
+    ASSERT_EQ(view.sampleRows().size(), 1);
+    QWidget* row = view.sampleRows().first();
+    QList<QLabel*> hex;
+    for (QLabel* text : row->findChildren<QLabel*>())
+        if (text->text().startsWith(u"<span"_s))
+            hex.append(text);
+    ASSERT_EQ(hex.size(), 2);
+    const auto left = [&](const QWidget* widget) { return widget->mapTo(&view, QPoint(0, 0)).x(); };
+    std::sort(hex.begin(), hex.end(), [&](const QLabel* a, const QLabel* b) { return left(a) < left(b); });
+    const int aEnds = left(hex[0]) + hex[0]->sizeHint().width();
+    EXPECT_GE(left(hex[1]) - aEnds, 8) << "A's last byte runs into B's first";
+    EXPECT_LE(left(hex[1]) + hex[1]->sizeHint().width(), view.width()) << "B's bytes run out of the sheet";
+
+    const ThemeText* headingB = nullptr;
+    for (const ThemeText* text : row->parentWidget()->parentWidget()->findChildren<ThemeText*>(Qt::FindDirectChildrenOnly))
+        if (text->text() == u"B"_s)
+            headingB = text;
+    ASSERT_TRUE(headingB);
+    EXPECT_EQ(left(headingB), left(hex[1])) << "the B heading stands apart from its column";
+}
+
+// The appearance can change while the sheet is open: its bytes take the
+// new text colour, else light-mode ink stays on the dark sheet.
+TEST_F(CompareFilesSheetTest, TheBytesFollowAChangeOfAppearance)
+{
+    const bool wasDark = Theme::isDark();
+    Theme::setDark(false);
+    QByteArray right(4, 'a');
+    right[1] = 'b';
+    CompareFilesSheet& view = open(QByteArray(4, 'a'), right);
+    ASSERT_EQ(view.sampleRows().size(), 1);
+    for (const bool dark : {true, false}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        Theme::setDark(dark);
+        Q_EMIT ThemeNotifier::shared().didChange();
+        settle();
+        int hex = 0;
+        for (const QLabel* text : view.sampleRows().first()->findChildren<QLabel*>()) {
+            if (!text->text().startsWith(u"<span"_s))
+                continue;
+            ++hex;
+            const QColor ink = dark ? Theme::text().dark : Theme::text().light;
+            EXPECT_TRUE(text->text().startsWith(u"<span style=\"color:%1\">"_s.arg(ink.name()))) << text->text().toStdString();
+        }
+        EXPECT_EQ(hex, 2);
+    }
+    Theme::setDark(wasDark);
+    Q_EMIT ThemeNotifier::shared().didChange();
 }
 
 TEST_F(CompareFilesSheetTest, APrefixShowsTheSharedPartNoteUnderTheSummary)

@@ -2,6 +2,7 @@
 
 #include "core/panes/ToolTab.h"
 #include "core/theme/ThemeRoles.h"
+#include "support/HeldCall.h"
 #include "ui/menus/MenuModel.h"
 #include "ui/menus/ThemedMenu.h"
 #include "ui/menus/ThemedMenuButton.h"
@@ -52,10 +53,15 @@ TEST_F(WorkCopyBarTest, ANewCopyReadsInSyncAndAfterItsFirstSyncNamesTheTime)
     EXPECT_TRUE(bar.syncButton().isEnabled());
     EXPECT_EQ(bar.syncButton().toolTip(), QStringLiteral("Send the changes to ") + temp / QStringLiteral("Cloud"));
 
+    // The run waits in its look at the cloud folder while the running bar
+    // is read; a click spins the event loop, and a quick run ends inside it.
+    test::HeldCall held(FileSystemFaults::Call::list, temp / QStringLiteral("Cloud"), 1);
     QTest::mouseClick(&bar.syncButton(), Qt::LeftButton);
     EXPECT_TRUE(bar.syncing());
     EXPECT_EQ(bar.statusLine(), QStringLiteral("Syncing…"));
     EXPECT_FALSE(bar.syncButton().isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return held.entered(); }, 10000));
+    held.release();
     waitForSync(bar);
 
     const std::optional<WorkCopy> stored = state().workCopies().copy(QUrl::fromLocalFile(made.local));
@@ -132,10 +138,13 @@ TEST_F(WorkCopyBarTest, TheOptionAsPressedHoldsForTheWholeRun)
     relist(bar);
     ASSERT_EQ(bar.statusLine(), QStringLiteral("1 removed"));
     ASSERT_TRUE(bar.syncButton().isEnabled());
+    test::HeldCall held(FileSystemFaults::Call::list, temp / QStringLiteral("Cloud"), 1);
     QTest::mouseClick(&bar.syncButton(), Qt::LeftButton);
     ASSERT_TRUE(bar.syncing());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.entered(); }, 10000)) << "the run never looked at the cloud";
     choose(bar, QStringLiteral("Also Delete Removed Files in the Cloud (to Trash)"));
     EXPECT_TRUE(bar.deleteRemoved()) << "the menu stays usable while a sync runs";
+    held.release();
     waitForSync(bar);
     EXPECT_EQ(noticeText(), QStringLiteral("0 sent"));
     EXPECT_TRUE(QFile::exists(cloud(QStringLiteral("a.txt"))));

@@ -2,6 +2,7 @@
 
 #include "remote/sharing/ShareDestination.h"
 #include "state/AppState.h"
+#include "support/ManualAnimationClock.h"
 #include "ui/PaneFixture.h"
 #include "ui/kit/ThemeText.h"
 #include "ui/menus/MenuModel.h"
@@ -138,6 +139,34 @@ TEST_F(ShareHistoryRowTest, TheCloseButtonShowsOnHoverAndRemovesOnlyTheEntry)
     one.closeButton().click();
     EXPECT_EQ(state().shareHistory(), QList<SharedItem>{second});
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u"before"_s) << "removing copies nothing";
+}
+
+TEST_F(ShareHistoryRowTest, TheHoverWashEasesInAndOut)
+{
+    test::ManualAnimationClock clock;
+    const SharedItem shared = item(u"a.pdf"_s, u"https://x.example/a"_s, now());
+    state().setShareHistory({shared});
+    ShareHistoryRow& one = row(shared);
+    showWindow(240, 200);
+    EXPECT_EQ(one.hoverWash(), 0.0);
+
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+    QCoreApplication::sendEvent(&one, &enter);
+    settle();
+    clock.advance(std::chrono::milliseconds(60));
+    EXPECT_GT(one.hoverWash(), 0.0);
+    EXPECT_LT(one.hoverWash(), 1.0);
+    clock.advance(std::chrono::milliseconds(80));
+    EXPECT_EQ(one.hoverWash(), 1.0);
+
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&one, &leave);
+    settle();
+    clock.advance(std::chrono::milliseconds(60));
+    EXPECT_GT(one.hoverWash(), 0.0);
+    EXPECT_LT(one.hoverWash(), 1.0);
+    clock.advance(std::chrono::milliseconds(80));
+    EXPECT_EQ(one.hoverWash(), 0.0);
 }
 
 TEST_F(ShareHistoryRowTest, TheMenuOffersTheBrowserOnlyForWebLinks)

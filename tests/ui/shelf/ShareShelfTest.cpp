@@ -3,6 +3,7 @@
 #include "remote/uschovna/Reduvada.h"
 #include "state/AppState.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/ManualAnimationClock.h"
 #include "support/ReducedMotionDesktop.h"
 #include "ui/PaneFixture.h"
 #include "ui/kit/ThemeText.h"
@@ -259,6 +260,32 @@ TEST_F(ShareShelfTest, UnderReducedMotionTheOutlineComesAndGoesAtOnce)
     QDragLeaveEvent leave;
     QCoreApplication::sendEvent(&shelf->dropZone(), &leave);
     EXPECT_EQ(shelf->outlineOpacity(), 0.0);
+    state().setIsSharing(true);
+    EXPECT_EQ(shelf->contentOpacity(), 1.0) << "the running card faded in";
+}
+
+// A share starting or ending fades the card that comes in over 0.2 s.
+TEST_F(ShareShelfTest, TheCardThatComesInWithAShareOrAfterItFadesIn)
+{
+    test::ManualAnimationClock clock;
+    open();
+    EXPECT_EQ(shelf->contentOpacity(), 1.0);
+    for (const bool sharing : {true, false}) {
+        SCOPED_TRACE(sharing ? "share starts" : "share ends");
+        state().setIsSharing(sharing);
+        settle();
+        ShareCard& coming = sharing ? shelf->runningCard() : shelf->idleCard();
+        EXPECT_TRUE(coming.isVisible());
+        EXPECT_FALSE((sharing ? shelf->idleCard() : shelf->runningCard()).isVisible());
+        EXPECT_EQ(shelf->contentOpacity(), 0.0);
+        clock.advance(std::chrono::milliseconds(100));
+        EXPECT_GT(shelf->contentOpacity(), 0.0);
+        EXPECT_LT(shelf->contentOpacity(), 1.0);
+        ASSERT_TRUE(coming.graphicsEffect());
+        clock.advance(std::chrono::milliseconds(120));
+        EXPECT_EQ(shelf->contentOpacity(), 1.0);
+        EXPECT_EQ(coming.graphicsEffect(), nullptr) << "the card is still drawn through its fade";
+    }
 }
 
 // The header's destination switch over the same state.
@@ -329,6 +356,52 @@ TEST_F(ShareDestinationSwitchTest, WhileSharingItIsHalfSeenAndTakesNoClicks)
     EXPECT_EQ(switcher->opacity(), 1.0);
     QTest::mouseClick(switcher->buttons()[1], Qt::LeftButton);
     EXPECT_EQ(state().shareDestination(), D(D::reduvada));
+}
+
+// The pill's fill, read beside the name where no letter lies.
+QColor pillFill(QAbstractButton* chip)
+{
+    return chip->grab().toImage().pixelColor(4, chip->height() / 2);
+}
+
+TEST_F(ShareDestinationSwitchTest, TheAccentEasesOverToTheChosenDestination)
+{
+    test::ManualAnimationClock clock;
+    open();
+    ASSERT_EQ(switcher->buttons().size(), 2);
+    QAbstractButton* drive = switcher->buttons()[0];
+    QAbstractButton* reduvada = switcher->buttons()[1];
+    const QColor on = pillFill(drive);
+    const QColor off = pillFill(reduvada);
+    ASSERT_NE(on, off);
+
+    QTest::mouseClick(reduvada, Qt::LeftButton);
+    ASSERT_EQ(state().shareDestination(), D(D::reduvada));
+    settle();
+    clock.advance(std::chrono::milliseconds(60));
+    for (QAbstractButton* chip : {drive, reduvada}) {
+        const QColor midway = pillFill(chip);
+        EXPECT_NE(midway, on) << chip->text().toStdString() << " did not ease";
+        EXPECT_NE(midway, off) << chip->text().toStdString() << " did not ease";
+    }
+    clock.advance(std::chrono::milliseconds(80));
+    settle();
+    EXPECT_EQ(pillFill(reduvada), on);
+    EXPECT_EQ(pillFill(drive), off);
+}
+
+TEST_F(ShareDestinationSwitchTest, UnderReducedMotionTheAccentMovesAtOnce)
+{
+    test::ReducedMotionDesktop desktop;
+    if (const std::string why = desktop.start(); !why.empty())
+        GTEST_SKIP() << why;
+    test::ManualAnimationClock clock;
+    open();
+    const QColor on = pillFill(switcher->buttons()[0]);
+    const QColor off = pillFill(switcher->buttons()[1]);
+    QTest::mouseClick(switcher->buttons()[1], Qt::LeftButton);
+    EXPECT_EQ(pillFill(switcher->buttons()[1]), on);
+    EXPECT_EQ(pillFill(switcher->buttons()[0]), off);
 }
 
 } // namespace
