@@ -355,7 +355,7 @@ void keepLogged(QtMsgType type, const QMessageLogContext& context, const QString
     logged.append({type, message});
 }
 
-TEST_F(ImageQuerySearchTest, TheLogNamesCandidatesOnlyAtDebugLevel)
+TEST_F(ImageQuerySearchTest, TheLogGivesEachCandidatesTimesAndNeverItsName)
 {
     const QString name = u"/p/Private holiday of someone.png"_s;
     logged.clear();
@@ -367,15 +367,12 @@ TEST_F(ImageQuerySearchTest, TheLogNamesCandidatesOnlyAtDebugLevel)
     QLoggingCategory::setFilterRules(QString());
     qsizetype infos = 0;
     for (const auto& [type, message] : logged) {
-        if (type == QtInfoMsg) {
-            ++infos;
-            EXPECT_FALSE(message.contains(u"holiday"_s)) << qPrintable(message);
-        }
+        infos += type == QtInfoMsg;
+        // Not even at debug level: the log folder is no place for the
+        // names of someone's pictures.
+        EXPECT_FALSE(message.contains(u"holiday"_s)) << qPrintable(message);
     }
     EXPECT_EQ(infos, 1) << "one line of times and score per candidate";
-    EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [&](const auto& line) {
-        return line.first == QtDebugMsg && line.second.contains(name);
-    }));
 }
 
 TEST_F(ImageQuerySearchTest, NeverMoreThanSixCandidatesAtOnceAndNoneAfterACancel)
