@@ -2,6 +2,7 @@
 
 #include "platform/files/NativePath.h"
 #include "platform/store/Defaults.h"
+#include "platform/threads/WorkPool.h"
 #include "search/index/VisualIndex.h"
 #include "search/indexer/VisualIndexJob.h"
 #include "search/semantic/EmbeddingFixtures.h"
@@ -18,6 +19,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QThread>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -86,6 +88,8 @@ protected:
     {
         open = true;
         test::spinUntil([&] { return !state.searching(); });
+        // A dropped search may still be reading the fixture's index.
+        workPool().waitForDone();
         SemanticEncoder::release(SemanticModel::base());
     }
 

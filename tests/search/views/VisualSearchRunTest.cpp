@@ -2,6 +2,7 @@
 
 #include "platform/files/NativePath.h"
 #include "platform/store/Defaults.h"
+#include "platform/threads/WorkPool.h"
 #include "search/index/VisualIndex.h"
 #include "search/indexer/VisualIndexJob.h"
 #include "search/semantic/SemanticCatalog.h"
@@ -13,6 +14,7 @@
 #include "support/TinySigLip.h"
 
 #include <QSignalSpy>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -28,7 +30,12 @@ namespace {
 // home; its own indexing job over that index.
 class VisualSearchRunTest : public test::TempHomeTest {
 protected:
-    ~VisualSearchRunTest() override { SemanticEncoder::release(SemanticModel::base()); }
+    ~VisualSearchRunTest() override
+    {
+        // A dropped search may still be reading the fixture's index.
+        workPool().waitForDone();
+        SemanticEncoder::release(SemanticModel::base());
+    }
 
     VisualSearchState::Services services()
     {
@@ -184,7 +191,9 @@ TEST_F(VisualSearchRunTest, ANewerWordsSearchWinsOverASlowerOlderOne)
         release = true;
     }
     released.notify_all();
-    test::runEventLoop(std::chrono::milliseconds(300));
+    // The dropped search has ended and its answer has come back.
+    workPool().waitForDone();
+    test::runEventLoop(std::chrono::milliseconds(50));
     EXPECT_EQ(paths(state), QStringList{u"blue.png"_s}) << "the stale answer is dropped";
     EXPECT_FALSE(state.searching());
 }
@@ -197,7 +206,9 @@ TEST_F(VisualSearchRunTest, ClearingTheWordsDropsTheRunningSearchesAnswer)
     state.run();
     state.clearWords();
     EXPECT_FALSE(state.searching());
-    test::runEventLoop(std::chrono::milliseconds(300));
+    // The dropped search has ended and its answer has come back.
+    workPool().waitForDone();
+    test::runEventLoop(std::chrono::milliseconds(50));
     EXPECT_TRUE(state.matches().isEmpty());
     EXPECT_TRUE(state.query().isEmpty());
     EXPECT_FALSE(state.parsed().hasCriteria());
