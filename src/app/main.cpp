@@ -10,7 +10,9 @@
 #include "media/previews/EmbeddedPreviewGenerator.h"
 #include "platform/audio/MediaAudioPlayer.h"
 #include "platform/files/NativePath.h"
+#include "platform/log/LogFile.h"
 #include "platform/sound/SystemBeep.h"
+#include "platform/store/AppFolders.h"
 #include "platform/store/AppFonts.h"
 #include "platform/store/Defaults.h"
 #include "platform/store/LegacyAppFolders.h"
@@ -68,6 +70,9 @@ int main(int argc, char* argv[])
     // Before anything opens a file in the product folders.
     LegacyAppFolders::migrate({XdgFolders::dataHome(), XdgFolders::cacheHome()});
     AppFonts::registerAll();
+    // The visual search's timings (never a file's name) are kept in the logs
+    // folder, where a report of a slow search can be read afterwards.
+    LogFile::copyCategory("tarnwick.visualsearch", AppFolders::logs() + QStringLiteral("/visual-search.log"));
 
     // Read once: the language of the whole session is fixed before any window
     // exists. A chosen language becomes the default locale, so Qt's own texts

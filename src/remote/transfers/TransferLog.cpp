@@ -1,11 +1,9 @@
 #include "remote/transfers/TransferLog.h"
 
+#include "platform/log/LogFile.h"
 #include "platform/store/AppFolders.h"
 
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 #include <cmath>
 #include <mutex>
@@ -25,22 +23,6 @@ TransferLogState& state()
     return log;
 }
 
-// The file is the program's own, so Qt's file classes may name it. An
-// existing file is only ever appended to: when it cannot be opened it is
-// not replaced.
-void appendToFile(const QString& path, const QByteArray& line)
-{
-    QFile existing(path);
-    if (existing.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly)) {
-        existing.write(line);
-        return;
-    }
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile created(path);
-    if (created.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        created.write(line);
-}
-
 } // namespace
 
 void transferLog(const QString& message)
@@ -53,7 +35,7 @@ void transferLog(const QString& message)
     if (log.lines.size() > kTransferLogLines)
         log.lines.remove(0, log.lines.size() - kTransferLogLines);
     if (log.file)
-        appendToFile(*log.file, line.toUtf8() + '\n');
+        LogFile::append(*log.file, line.toUtf8() + '\n');
 }
 
 QStringList transferLogLines()
