@@ -2,10 +2,13 @@
 
 #include "search/views/IndexCommands.h"
 #include "search/views/IndexFigures.h"
+#include "search/views/ResultThumb.h"
 #include "search/views/VisualSearchState.h"
 
 #include <QPointer>
 #include <QWidget>
+
+#include <memory>
 
 class QScrollArea;
 class QVBoxLayout;
@@ -19,6 +22,9 @@ class IndexBar;
 class IndexScopeLine;
 class MediaRow;
 class QuerySummary;
+class ResultActions;
+class ResultGrid;
+class ResultsPanel;
 class SemanticInstaller;
 class SemanticStatusLine;
 class TabResultsArea;
@@ -94,6 +100,8 @@ public:
         IndexCommands::Services commands;
         // None: the installer of the model chosen in the settings.
         SemanticInstaller* installer = nullptr;
+        // What the result thumbnails read with.
+        ResultThumb::Services thumbs;
     };
 
     // `tool` is the hosting tool tab; none for the sheet over the window.
@@ -140,6 +148,11 @@ public:
     IndexScopeLine* scopeLine() const { return scopeLine_; }
     TabResultsArea* resultsArea() const { return resultsArea_; }
     TabResultsFooter* footer() const { return footer_; }
+    // The result grid of either form, and what its cells do; the window
+    // form's results panel around the grid (none in the tab form).
+    ResultGrid& resultGrid() const { return *grid_; }
+    ResultActions& resultActions() const { return *actions_; }
+    ResultsPanel* resultsPanel() const { return resultsPanel_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -182,6 +195,9 @@ private:
     IndexScopeLine* scopeLine_ = nullptr;
     TabResultsArea* resultsArea_ = nullptr;
     TabResultsFooter* footer_ = nullptr;
+    std::unique_ptr<ResultActions> actions_;
+    ResultGrid* grid_ = nullptr;
+    ResultsPanel* resultsPanel_ = nullptr;
     bool jobRunning_ = false;
     bool installed_ = false;
     QPointer<QObject> focusTask_;
