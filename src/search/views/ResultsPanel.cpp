@@ -5,6 +5,7 @@
 #include "platform/text/Localization.h"
 #include "search/views/IndexFigures.h"
 #include "search/views/ResultGrid.h"
+#include "search/views/VisualSearchResults.h"
 #include "search/views/VisualSearchState.h"
 #include "ui/kit/ThemeText.h"
 
@@ -66,6 +67,7 @@ ResultsPanel::ResultsPanel(VisualSearchState& state, IndexFigures& figures, Resu
     pages_->addWidget(empty_);
     pages_->addWidget(results_);
     connect(&state_, &VisualSearchState::changed, this, &ResultsPanel::render);
+    connect(&state_.results(), &QAbstractItemModel::modelReset, this, &ResultsPanel::render);
     connect(&figures_, &IndexFigures::rootsChanged, this, &ResultsPanel::render);
     render();
 }

@@ -108,6 +108,8 @@ VisualSearchSheet::VisualSearchSheet(AppState& app, ToolTab* tool, Services serv
     else
         buildWindow();
     connect(state_, &VisualSearchState::changed, this, &VisualSearchSheet::refresh);
+    // The results may come as a list of their own (the picture search's).
+    connect(&state_->results(), &QAbstractItemModel::modelReset, this, &VisualSearchSheet::refresh);
     // Only the end of a job changes what the figures count: its start is
     // the commands' to show.
     jobRunning_ = state_->job().running();
