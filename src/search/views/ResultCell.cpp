@@ -51,6 +51,11 @@ QFont momentFont() { return Typography::contentFont(10, QFont::DemiBold); }
 
 double radius() { return Theme::radius(6); }
 
+QColor cellFill()
+{
+    return Theme::resolved().glass ? Theme::glassCard().resolve() : Theme::base().resolve();
+}
+
 double lineHeight(const QFont& font) { return std::ceil(QFontMetricsF(font).height()); }
 
 // A badge's plate for a text (and a glyph before it) at a corner of the
@@ -237,33 +242,31 @@ ResultCell::Layout ResultCell::layout(const VisualQuery::Match& match, double wi
     return placed;
 }
 
-void ResultCell::paint(QPainter& painter, const QRectF& cell, const VisualQuery::Match& match,
-                       const ResultThumb* thumb)
+namespace {
+
+// The thumbnail's well, its picture clipped to the well's corners and the
+// badges over it; in cell coordinates.
+void drawThumbnail(QPainter& painter, const ResultCell::Layout& placed, const VisualQuery::Match& match,
+                   const ResultThumb* thumb)
 {
     const bool glass = Theme::resolved().glass;
-    const Layout placed = layout(match, cell.width());
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(cell.topLeft());
     const double r = radius();
-    drawPlate(painter, QRectF(QPointF(0, 0), cell.size()),
-              glass ? Theme::glassCard().resolve() : Theme::base().resolve());
-
     QColor well = glass ? Theme::text().resolve() : Theme::elevated().resolve();
     if (glass)
         well.setAlphaF(0.07f);
     drawPlate(painter, placed.thumb, well);
     if (thumb) {
         const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-        const QSize pixels(int(std::lround(placed.thumb.width() * ratio)), int(std::lround(placed.thumb.height() * ratio)));
-        QPixmap picture = thumb->pixmap(pixels);
+        const QSize pixels(int(std::lround(placed.thumb.width() * ratio)),
+                           int(std::lround(placed.thumb.height() * ratio)));
+        QImage picture = thumb->filled(pixels);
         if (!picture.isNull()) {
             picture.setDevicePixelRatio(ratio);
             QPainterPath clip;
             clip.addRoundedRect(placed.thumb, r, r);
             painter.save();
             painter.setClipPath(clip);
-            painter.drawPixmap(placed.thumb.topLeft(), picture);
+            painter.drawImage(placed.thumb.topLeft(), picture);
             painter.restore();
         }
     }
@@ -273,15 +276,43 @@ void ResultCell::paint(QPainter& painter, const QRectF& cell, const VisualQuery:
         painter.setFont(exactFont());
         painter.drawText(placed.exact, Qt::AlignCenter, localized(u"EXACT"_s));
     }
-    if (!placed.moment.isEmpty()) {
+    if (const std::optional<QString> text = ResultCell::moment(match); text && !placed.moment.isEmpty()) {
         drawPlate(painter, placed.moment, QColor(0, 0, 0, 153));
         const QRectF content = placed.moment.adjusted(kBadgeSideRoom, kBadgeTopRoom, -kBadgeSideRoom, -kBadgeTopRoom);
         GlyphImage::paint(painter, QRectF(content.left(), content.center().y() - 5, 10, 10), u"play.fill"_s,
                           QColor(Qt::white), false);
         painter.setPen(Qt::white);
         painter.setFont(momentFont());
-        painter.drawText(content.adjusted(10 + kLabelGap, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, *moment(match));
+        painter.drawText(content.adjusted(10 + kLabelGap, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, *text);
     }
+}
+
+} // namespace
+
+void ResultCell::paintThumbnail(QPainter& painter, const QRectF& cell, const VisualQuery::Match& match,
+                                const ResultThumb* thumb)
+{
+    const Layout placed = layout(match, cell.width());
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(cell.topLeft());
+    // The well lies inside the cell's padding, on its plain fill.
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(placed.thumb, cellFill());
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    drawThumbnail(painter, placed, match, thumb);
+    painter.restore();
+}
+
+void ResultCell::paint(QPainter& painter, const QRectF& cell, const VisualQuery::Match& match,
+                       const ResultThumb* thumb)
+{
+    const Layout placed = layout(match, cell.width());
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(cell.topLeft());
+    drawPlate(painter, QRectF(QPointF(0, 0), cell.size()), cellFill());
+    drawThumbnail(painter, placed, match, thumb);
 
     const QColor text = Theme::text().resolve();
     const QColor dim = Theme::textDim().resolve();

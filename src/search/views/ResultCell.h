@@ -83,6 +83,10 @@ struct ResultCell {
     // Draws the cell into `cell`; `thumb` may have no picture yet.
     static void paint(QPainter& painter, const QRectF& cell, const VisualQuery::Match& match,
                       const ResultThumb* thumb);
+    // Draws the thumbnail of a cell drawn before again, with its badges:
+    // what changes when the thumb's picture comes.
+    static void paintThumbnail(QPainter& painter, const QRectF& cell, const VisualQuery::Match& match,
+                               const ResultThumb* thumb);
 };
 
 } // namespace tarnwick

@@ -1,6 +1,7 @@
 #include "search/views/ResultGrid.h"
 
 #include "core/theme/ThemeNotifier.h"
+#include "core/theme/ThemeRoles.h"
 #include "search/views/ResultActions.h"
 #include "search/views/ResultCell.h"
 #include "search/views/VisualSearchResults.h"
@@ -17,6 +18,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tarnwick {
 namespace {
@@ -29,12 +31,10 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        const VisualQuery::Match* match = grid_.results().match(index.row());
-        if (!match)
+        if (!grid_.results().match(index.row()))
             return;
         const int half = (option.rect.width() - grid_.cellRect(index.row()).width()) / 2;
-        ResultCell::paint(*painter, QRectF(option.rect.adjusted(half, half, -half, -half)), *match,
-                          &grid_.thumb(index.row()));
+        grid_.paintCell(*painter, option.rect.adjusted(half, half, -half, -half), index.row());
     }
 
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return grid_.gridSize(); }
@@ -81,7 +81,6 @@ ResultGrid::ResultGrid(VisualSearchResults& results, Form form, ResultActions* a
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
-    setAttribute(Qt::WA_TranslucentBackground);
     viewport()->setAttribute(Qt::WA_Hover, false);
     setMouseTracking(false);
     if (form_ == Form::window) {
@@ -89,17 +88,28 @@ ResultGrid::ResultGrid(VisualSearchResults& results, Form form, ResultActions* a
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         const int margin = kWindowPadding - kWindowGap / 2;
         setViewportMargins(margin, margin, margin, margin);
+        // The panel's own colour, filled by the viewport: an opaque
+        // viewport scrolls and repaints without the panel under it.
+        viewport()->setAutoFillBackground(true);
+        fillBackground();
     } else {
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
     setItemDelegate(new CellDelegate(*this));
     setModel(&results_);
-    connect(&results_, &QAbstractItemModel::modelReset, this, [this] { relayout(true); });
-    connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, [this] {
+    // A new list may show a file again with other reasons or marks, and a
+    // new theme draws every cell anew.
+    const auto redraw = [this] {
+        keys_.clear();
+        fillBackground();
+        for (Entry& kept : thumbs_)
+            kept.cell = QImage();
         relayout(true);
         viewport()->update();
-    });
+    };
+    connect(&results_, &QAbstractItemModel::modelReset, this, redraw);
+    connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, redraw);
     if (actions_) {
         themedContextMenuAt(*this, [this](MenuModel& menu, QPoint point) {
             const std::optional<int> row = rowAt(point);
@@ -111,6 +121,15 @@ ResultGrid::ResultGrid(VisualSearchResults& results, Form form, ResultActions* a
 }
 
 ResultGrid::~ResultGrid() = default;
+
+void ResultGrid::fillBackground()
+{
+    if (form_ != Form::window)
+        return;
+    QPalette colours = viewport()->palette();
+    colours.setColor(QPalette::Base, Theme::pane().resolve());
+    viewport()->setPalette(colours);
+}
 
 int ResultGrid::gap() const { return form_ == Form::window ? kWindowGap : kTabGap; }
 
@@ -128,23 +147,63 @@ std::optional<int> ResultGrid::rowAt(QPoint point) const
     return index.row();
 }
 
-ResultThumb& ResultGrid::thumb(int row)
+ResultThumb& ResultGrid::thumb(int row) { return *entry(row).thumb; }
+
+ResultGrid::Entry& ResultGrid::entry(int row)
 {
-    const VisualQuery::Match& match = *results_.match(row);
-    const QUrl url = ResultCell::url(match);
-    const std::optional<double> time = ResultCell::thumbTime(match);
-    const QString key = ResultThumb::loadKey(url, time);
-    Entry& entry = thumbs_[key];
-    entry.row = row;
-    if (!entry.thumb) {
-        entry.thumb = new ResultThumb(url, time, thumbServices_, this);
-        connect(entry.thumb, &ResultThumb::changed, this, [this, key] {
+    const QString& key = keyOf(row);
+    Entry& made = thumbs_[key];
+    made.row = row;
+    if (!made.thumb) {
+        const VisualQuery::Match& match = *results_.match(row);
+        made.thumb = new ResultThumb(ResultCell::url(match), ResultCell::thumbTime(match), thumbServices_, this);
+        connect(made.thumb, &ResultThumb::changed, this, [this, key] {
             const Entry found = thumbs_.value(key);
             if (found.thumb && results_.match(found.row))
                 viewport()->update(visualRect(results_.index(found.row)));
         });
     }
-    return *entry.thumb;
+    return made;
+}
+
+const QString& ResultGrid::keyOf(int row)
+{
+    if (keys_.size() != results_.rowCount())
+        keys_ = QList<QString>(results_.rowCount());
+    QString& key = keys_[row];
+    if (key.isEmpty()) {
+        const VisualQuery::Match& match = *results_.match(row);
+        key = ResultThumb::loadKey(ResultCell::url(match), ResultCell::thumbTime(match));
+    }
+    return key;
+}
+
+void ResultGrid::paintCell(QPainter& painter, const QRect& rect, int row)
+{
+    Entry& kept = entry(row);
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QSize pixels(int(std::lround(rect.width() * ratio)), int(std::lround(rect.height() * ratio)));
+    const QRectF area(QPointF(0, 0), QSizeF(rect.size()));
+    const qint64 picture = kept.thumb->image().cacheKey();
+    const bool fresh = kept.cell.isNull() || kept.cell.size() != pixels;
+    if (fresh) {
+        // On the window form's opaque fill the cell is drawn over that
+        // fill and then copied, never blended: blending costs the raster
+        // engine a round of its worker threads per cell.
+        const QColor ground = viewport()->autoFillBackground() ? viewport()->palette().color(QPalette::Base)
+                                                                : QColor(Qt::transparent);
+        kept.cell = QImage(pixels, ground.alpha() == 255 ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+        kept.cell.setDevicePixelRatio(ratio);
+        kept.cell.fill(ground.alpha() == 255 ? ground : QColor(Qt::transparent));
+        QPainter cell(&kept.cell);
+        ResultCell::paint(cell, area, *results_.match(row), kept.thumb);
+    } else if (kept.cellPicture != picture) {
+        // Only the picture came: the texts stay as drawn.
+        QPainter cell(&kept.cell);
+        ResultCell::paintThumbnail(cell, area, *results_.match(row), kept.thumb);
+    }
+    kept.cellPicture = picture;
+    painter.drawImage(rect.topLeft(), kept.cell);
 }
 
 QMimeData* ResultGrid::dragData(const QUrl& file)
@@ -196,10 +255,8 @@ void ResultGrid::prune()
         const int bottom = visible.bottom() + verticalOffset() + rowHeight;
         const int first = top / rowHeight * columns_;
         const int end = std::min(results_.rowCount(), (bottom / rowHeight + 1) * columns_);
-        for (int row = first; row < end; ++row) {
-            const VisualQuery::Match& match = *results_.match(row);
-            keep.insert(ResultThumb::loadKey(ResultCell::url(match), ResultCell::thumbTime(match)));
-        }
+        for (int row = first; row < end; ++row)
+            keep.insert(keyOf(row));
     }
     for (auto it = thumbs_.begin(); it != thumbs_.end();) {
         if (keep.contains(it.key())) {

@@ -4,10 +4,13 @@
 
 #include <QHash>
 #include <QListView>
+#include <QImage>
 #include <QPoint>
 #include <QSet>
 
 #include <optional>
+
+class QPainter;
 
 namespace tarnwick {
 
@@ -62,6 +65,10 @@ public:
     QList<QString> thumbKeys() const { return thumbs_.keys(); }
     const ResultThumb* thumbFor(const QString& key) const { return thumbs_.value(key).thumb; }
 
+    // Draws the row's cell into `rect` (its gap left out), from the
+    // picture of the cell kept while the row is on screen.
+    void paintCell(QPainter& painter, const QRect& rect, int row);
+
     // What a drag of the row carries.
     static QMimeData* dragData(const QUrl& file);
 
@@ -75,12 +82,21 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    // A row on screen: its thumb, and its cell drawn once until the
+    // picture, the size, the match or the theme change.
     struct Entry {
         ResultThumb* thumb = nullptr;
         int row = 0;
+        QImage cell;
+        qint64 cellPicture = 0;
     };
 
+    Entry& entry(int row);
+    // The row's load key, kept until the list changes.
+    const QString& keyOf(int row);
+
     void relayout(bool force);
+    void fillBackground();
     void prune();
     int gap() const;
 
@@ -89,6 +105,7 @@ private:
     ResultActions* actions_;
     ResultThumb::Services thumbServices_;
     QHash<QString, Entry> thumbs_;
+    QList<QString> keys_;
     int columns_ = 1;
     int cellWidth_ = 0;
     int laidWidth_ = -1;

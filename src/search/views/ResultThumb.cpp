@@ -142,18 +142,13 @@ void ResultThumb::apply(quint64 generation, QImage image, bool frame)
     Q_EMIT changed();
 }
 
-QPixmap ResultThumb::pixmap(QSize size) const
+QImage ResultThumb::filled(QSize size) const
 {
     if (image_.isNull() || size.isEmpty())
         return {};
-    if (scaled_.size() == size && scaledFrom_ == image_.cacheKey())
-        return scaled_;
-    // Filled: the picture covers the size and the overflow is cut evenly.
     const QImage covering = image_.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
     const QPoint corner((covering.width() - size.width()) / 2, (covering.height() - size.height()) / 2);
-    scaled_ = QPixmap::fromImage(covering.copy(QRect(corner, size)));
-    scaledFrom_ = image_.cacheKey();
-    return scaled_;
+    return covering.copy(QRect(corner, size));
 }
 
 } // namespace tarnwick

@@ -2,7 +2,6 @@
 
 #include <QImage>
 #include <QObject>
-#include <QPixmap>
 #include <QString>
 #include <QUrl>
 
@@ -39,8 +38,7 @@ class CloudPlaceholders;
 //   of a load whose key has since changed is dropped, as is one that comes
 //   after the thumb is gone (the frame read itself runs to its end).
 // - Nothing here stores pictures: the caches are the thumbnail and icon
-//   caches'. `pixmap` keeps one scaled copy for drawing, made again when
-//   the picture or the asked size changes.
+//   caches'.
 // Main thread; `changed` follows every picture applied.
 class ResultThumb : public QObject {
     Q_OBJECT
@@ -76,8 +74,9 @@ public:
     const QImage& image() const { return image_; }
     // Whether the picture is a frame of the video (not a thumbnail or icon).
     bool showsFrame() const { return frame_; }
-    // The picture scaled to fill `size` (device pixels), cut to it.
-    QPixmap pixmap(QSize size) const;
+    // The picture scaled to fill `size` (device pixels), the overflow cut
+    // evenly; null before the first picture.
+    QImage filled(QSize size) const;
 
     static QString loadKey(const QUrl& url, std::optional<double> time);
     // The frame at `seconds` through VideoFrames::frameAt, fitted in
@@ -98,8 +97,6 @@ private:
     QImage image_;
     bool frame_ = false;
     quint64 generation_ = 0;
-    mutable QPixmap scaled_;
-    mutable qint64 scaledFrom_ = 0;
 };
 
 } // namespace tarnwick

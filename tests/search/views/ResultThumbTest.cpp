@@ -171,7 +171,7 @@ TEST_F(ResultThumbTest, ANewKeyKeepsTheOldPictureAndDropsTheAnswerOfTheOldLoad)
     EXPECT_EQ(changes.size(), 2) << "the same key twice loads once";
 }
 
-TEST_F(ResultThumbTest, ThePixmapFillsTheAskedSizeAndCutsTheOverflowEvenly)
+TEST_F(ResultThumbTest, TheFilledPictureCoversTheAskedSizeAndCutsTheOverflowEvenly)
 {
     QImage wide(200, 100, QImage::Format_RGB32);
     wide.fill(Qt::red);
@@ -183,7 +183,7 @@ TEST_F(ResultThumbTest, ThePixmapFillsTheAskedSizeAndCutsTheOverflowEvenly)
     given.frames = [wide](const QUrl&, double) { return wide; };
     ResultThumb thumb(QUrl::fromLocalFile(temp / u"w.mp4"_s), 1.0, given);
     ASSERT_TRUE(loaded(thumb));
-    const QImage square = thumb.pixmap(QSize(50, 50)).toImage();
+    const QImage square = thumb.filled(QSize(50, 50));
     ASSERT_EQ(square.size(), QSize(50, 50));
     EXPECT_EQ(square.pixelColor(1, 25), QColor(Qt::blue)) << "the middle of a wide picture is kept";
     EXPECT_EQ(square.pixelColor(48, 25), QColor(Qt::blue));
