@@ -2,6 +2,9 @@
 
 #include "IndexViewsFixture.h"
 #include "core/panes/ToolTab.h"
+#include "core/theme/Appearance.h"
+#include "core/theme/ThemeRoles.h"
+#include "ui/theme/ApplyAppearance.h"
 #include "search/semantic/EmbeddingFixtures.h"
 #include "search/semantic/SemanticCatalog.h"
 #include "search/semantic/SemanticEncoder.h"
@@ -22,6 +25,7 @@
 #include "ui/preview/QuickLook.h"
 
 #include <QContextMenuEvent>
+#include <QWheelEvent>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTest>
@@ -506,6 +510,61 @@ TEST_F(ResultGridTest, RevealInTheTabFormUsesTheSourceTabWhileOpenElseTheActiveP
     settle();
     EXPECT_EQ(right.url(), url(u"Shoot"_s));
     EXPECT_EQ(right.selection(), QSet<QUrl>{fileURL(shot.path)});
+}
+
+TEST_F(ResultGridTest, ACellShowsItsPictureOnceItComesAndIsDrawnAgainForANewAppearance)
+{
+    const bool wasDark = Theme::isDark();
+    Theme::applyAppearance(AppearanceMode::light);
+    const QString green = temp.file(u"green.png"_s, test::solidPicture(300, 200, Qt::green, "png"));
+    VisualSearchSheet& sheet = make();
+    showMatches({matchFor(green, [](VisualQuery::Match& m) { m.exact = true; })});
+    ResultGrid& shown = sheet.resultGrid();
+    const QString key = ResultThumb::loadKey(fileURL(green), std::nullopt);
+    ASSERT_TRUE(test::spinUntil([&] { return shown.thumbFor(key) && !shown.thumbFor(key)->image().isNull(); }));
+    settle();
+    const ResultCell::Layout placed = ResultCell::layout(*sheet.state().results().match(0), shown.cellRect(0).width());
+    const QPoint origin = shown.cellRect(0).topLeft();
+    const auto pixel = [&](QPointF at) {
+        return shown.viewport()->grab().toImage().pixelColor((origin + at).toPoint());
+    };
+    EXPECT_EQ(pixel(placed.thumb.bottomRight() - QPointF(20, 20)), QColor(Qt::green)) << "the picture came";
+    const QColor badge = pixel(placed.exact.center() + QPointF(0, placed.exact.height() / 2 - 1));
+    EXPECT_GT(badge.red(), 200);
+    EXPECT_LT(badge.blue(), 80) << "the exact badge over the picture";
+    const QColor light = pixel(QPointF(2, placed.name.bottom() + 2));
+    EXPECT_EQ(light, Theme::base().resolve(false));
+
+    Theme::applyAppearance(AppearanceMode::dark);
+    settle();
+    EXPECT_EQ(pixel(QPointF(2, placed.name.bottom() + 2)), Theme::base().resolve(true));
+    EXPECT_EQ(pixel(placed.thumb.bottomRight() - QPointF(20, 20)), QColor(Qt::green));
+    Theme::applyAppearance(wasDark ? AppearanceMode::dark : AppearanceMode::light);
+}
+
+TEST_F(ResultGridTest, TheTabFormsGridLeavesTheWheelToTheColumnAndTheWindowFormsScrollsItself)
+{
+    QList<VisualQuery::Match> matches;
+    for (int i = 0; i < 60; ++i)
+        matches.append(matchFor(temp / u"w%1.png"_s.arg(i)));
+    for (const bool tab : {true, false}) {
+        SCOPED_TRACE(tab ? "tab" : "window");
+        VisualSearchSheet& sheet = make(tab ? &openToolTabFor() : nullptr);
+        showMatches(matches);
+        ResultGrid& shown = sheet.resultGrid();
+        QWidget& viewport = *shown.viewport();
+        const QPoint at = viewport.rect().center();
+        QWheelEvent wheel(at, viewport.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&viewport, &wheel);
+        settle();
+        // An ignored wheel event of the window system goes on to the
+        // scrolled column around the grid.
+        EXPECT_EQ(wheel.isAccepted(), !tab);
+        EXPECT_EQ(shown.verticalScrollBar()->value() > 0, !tab);
+        delete view;
+        view = nullptr;
+    }
 }
 
 TEST_F(ResultGridTest, ADragCarriesTheFileURLAlsoForANameThatIsNoText)
