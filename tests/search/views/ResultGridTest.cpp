@@ -29,6 +29,7 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -565,6 +566,25 @@ TEST_F(ResultGridTest, TheTabFormsGridLeavesTheWheelToTheColumnAndTheWindowForms
         delete view;
         view = nullptr;
     }
+}
+
+TEST_F(ResultGridTest, TheTooltipOfACellNamesItsLabelsAndACellWithoutLabelsHasNone)
+{
+    make();
+    showMatches({matchFor(temp / u"a.png"_s,
+                          [](VisualQuery::Match& m) { m.asset.labels = {{u"dog"_s, 0.999}, {u"grass"_s, 0.5}}; }),
+                 matchFor(temp / u"b.png"_s)});
+    const auto tipAt = [&](int row) {
+        QToolTip::hideText();
+        EXPECT_TRUE(test::spinUntil([] { return !QToolTip::isVisible(); }));
+        const QPoint at = centre(row);
+        QHelpEvent help(QEvent::ToolTip, at, grid().viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(grid().viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(tipAt(0), u"dog 99%, grass 50%"_s);
+    EXPECT_EQ(tipAt(1), QString());
+    QToolTip::hideText();
 }
 
 TEST_F(ResultGridTest, ADragCarriesTheFileURLAlsoForANameThatIsNoText)
