@@ -147,8 +147,6 @@ std::optional<int> ResultGrid::rowAt(QPoint point) const
     return index.row();
 }
 
-ResultThumb& ResultGrid::thumb(int row) { return *entry(row).thumb; }
-
 ResultGrid::Entry& ResultGrid::entry(int row)
 {
     const QString& key = keyOf(row);

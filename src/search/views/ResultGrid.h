@@ -59,8 +59,6 @@ public:
     // The row whose cell holds a point of the viewport; none in a gap.
     std::optional<int> rowAt(QPoint point) const;
 
-    // The row's thumb, made now when it has none.
-    ResultThumb& thumb(int row);
     // The thumbs alive now, by load key.
     QList<QString> thumbKeys() const { return thumbs_.keys(); }
     const ResultThumb* thumbFor(const QString& key) const { return thumbs_.value(key).thumb; }

@@ -47,8 +47,8 @@ class WordsField;
 // closes the sheet),
 // the query row (WindowQueryRow), the note in the warning colour while
 // there is one, the media row, the outOfIndexNotice slot, the "Looking
-// for" line while the query says something, the results slot (which takes
-// the rest of the height), the SemanticStatusLine (told whether a picture
+// for" line while the query says something, the ResultsPanel around the
+// result grid (which takes the rest of the height), the SemanticStatusLine (told whether a picture
 // is searched by) and the action bar (WindowActionBar: the job, Close with
 // Escape, Search).
 //
@@ -63,13 +63,15 @@ class WordsField;
 // the SemanticStatusLine only while a picture is set, the index card (a
 // DeckCard of the IndexScopeLine, its tile 30 compact, else 36) and the
 // TabResultsArea (told of the results, the search, the check and the
-// compact layout); the TabResultsFooter stays below the scrolled column,
+// compact layout, the explanation of a words search that found nothing,
+// and holding the result grid); the TabResultsFooter stays below the scrolled column,
 // its Close closing the tab.
 //
 // Slots are empty layout positions (slot()) where the views of the
-// out-of-index notice and the window form's results are placed by their
-// owners; the results slot holds a stretch (its view takes that place) so
-// the rows above keep their heights.
+// out-of-index notice and the window form's results are placed; the
+// results slot holds the ResultsPanel with the stretch, so the rows above
+// keep their heights. The cells' actions (ResultActions) dismiss the view
+// as its Close does.
 //
 // The index: one IndexFigures (the only holder of the indexed folders,
 // their file count and the model's figures) and one IndexCommands per
