@@ -75,11 +75,24 @@ void ResultActions::fillMenu(MenuModel& menu, const VisualQuery::Match& match)
         if (time)
             play.title += MomentPlayer::momentTime(*time);
     }
-    menu.item(u"Reveal in Pane"_s, true, [this, url] { revealInPane(url); });
+    // The menu may outlive the view that opened it: its state, a child of
+    // the view as these actions are its member, tells whether both remain.
+    const QPointer<VisualSearchState> alive(&state_);
+    menu.item(u"Reveal in Pane"_s, true, [this, alive, url] {
+        if (alive)
+            revealInPane(url);
+    });
     menu.item(u"Quick Look"_s, true, [url] { QuickLook::shared().show({url}); });
-    menu.item(u"Find Similar Colours"_s, true, [this, match] { findSimilarColours(match); });
-    if (figures_.semantic().ready)
-        menu.item(u"Find Similar"_s, true, [this, url] { state_.findSimilar(url); });
+    menu.item(u"Find Similar Colours"_s, true, [this, alive, match] {
+        if (alive)
+            findSimilarColours(match);
+    });
+    if (figures_.semantic().ready) {
+        menu.item(u"Find Similar"_s, true, [alive, url] {
+            if (alive)
+                alive->findSimilar(url);
+        });
+    }
 }
 
 } // namespace tarnwick

@@ -35,6 +35,9 @@ class VisualSearchState;
 //   image-text model is ready.
 // - `findSimilarColours` searches the names of the first two swatches
 //   joined by a space; a result without swatches changes nothing.
+// - `state` belongs to the view these actions serve and goes with it: an
+//   entry of a menu still open after that does nothing but play or
+//   quick-look.
 // Main thread.
 class ResultActions {
 public:

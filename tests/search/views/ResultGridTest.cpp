@@ -587,6 +587,29 @@ TEST_F(ResultGridTest, TheTooltipOfACellNamesItsLabelsAndACellWithoutLabelsHasNo
     QToolTip::hideText();
 }
 
+TEST_F(ResultGridTest, AMenuLeftOpenAfterTheViewWentRevealsNothing)
+{
+    const VisualAsset shot = picture(u"Shoot/beach.png"_s, {{u"#E02020"_s, 0.9, u"red"_s}});
+    TabModel& tab = list(PaneSide::left, u"Elsewhere"_s);
+    make();
+    showMatches({matchFor(shot.path)});
+    menuTitles(0);
+    ASSERT_TRUE(ThemedMenu::shared().isOpen());
+    MenuEntry::Action reveal;
+    for (const auto& entry : ThemedMenu::shared().levels().front().model->entries()) {
+        if (entry->title == u"Reveal in Pane"_s)
+            reveal = entry->action();
+    }
+    ASSERT_TRUE(reveal);
+    delete view;
+    view = nullptr;
+    reveal();
+    settle();
+    EXPECT_EQ(tab.url(), url(u"Elsewhere"_s));
+    EXPECT_EQ(dismissed, 0);
+    ThemedMenu::shared().dismiss();
+}
+
 TEST_F(ResultGridTest, ADragCarriesTheFileURLAlsoForANameThatIsNoText)
 {
     const QByteArray name = QByteArray("caf\xE9.png");
