@@ -341,6 +341,24 @@ TEST_F(ResultGridTest, TheWindowPanelWithoutResultsShowsProgressTheExplanationOr
     EXPECT_FALSE(panel.emptyText().isVisible());
 }
 
+TEST_F(ResultGridTest, TheWindowPanelShowsTheCheckingLineOverTheGridOnlyWhileVerifying)
+{
+    VisualSearchSheet& sheet = make();
+    ResultsPanel& panel = *sheet.resultsPanel();
+    showMatches({matchFor(temp / u"a.png"_s), matchFor(temp / u"b.png"_s)});
+    ASSERT_TRUE(panel.showsResults());
+    EXPECT_FALSE(panel.verificationLine().isVisible());
+    sheet.state().showPictureProgress(true, true);
+    settle();
+    ASSERT_TRUE(panel.verificationLine().isVisible());
+    EXPECT_LE(panel.verificationLine().geometry().bottom(), sheet.resultGrid().geometry().top());
+    EXPECT_FALSE(panel.progress().isVisible()) << "results are shown, so no empty state";
+    sheet.state().showPictureProgress(false, false);
+    settle();
+    EXPECT_FALSE(panel.verificationLine().isVisible());
+    EXPECT_TRUE(sheet.resultGrid().isVisible());
+}
+
 TEST_F(ResultGridTest, FindSimilarWithNothingFoundExplainsNothingHere)
 {
     readyModel();
