@@ -1,8 +1,10 @@
 // Scrolling the visual search's result grid through 2,000 results whose
-// thumbnails the cache holds, beside a list view in icon mode drawing the
-// same model with the plain text delegate, the same size and cells. A
-// frame is one scroll step and the viewport drawn; the grid's frame should
-// cost at most 1.5 times the plain one.
+// thumbnails were put in the cache (as many stay as its byte budget keeps;
+// the others are made again as their cells come), beside a list view in
+// icon mode drawing the same model with the plain text delegate, the same
+// size and cells. A frame is one scroll step, the viewport drawn and the
+// answers that came handled; the grid's frame should cost at most 1.5
+// times the plain one.
 //   build/bench/visual_search_grid_bench
 #include "core/files/FileItem.h"
 #include "core/files/ThumbnailCache.h"
@@ -105,7 +107,7 @@ public:
         // Every cell drawn once, so the files' items are read and the
         // thumbs on screen at the start have their pictures.
         for (QListView* view : {static_cast<QListView*>(grid), plain}) {
-            QImage frame(view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+            QImage frame(view->viewport()->size(), QImage::Format_RGB32);
             view->viewport()->render(&frame);
         }
         waitFor([] { return false; }, 1000);
@@ -117,12 +119,13 @@ std::unique_ptr<Fixture> Fixture::instance;
 void scroll(benchmark::State& state, QListView& view)
 {
     QScrollBar& bar = *view.verticalScrollBar();
-    QImage frame(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    // What an opaque window's backing store holds on a 24-bit display.
+    QImage frame(view.viewport()->size(), QImage::Format_RGB32);
     int value = 0;
     for (auto _ : state) {
         value = value + kStep > bar.maximum() ? 0 : value + kStep;
         bar.setValue(value);
-        frame.fill(Qt::transparent);
+        frame.fill(Qt::black);
         view.viewport()->render(&frame);
         // The pictures of the cells that came in arrive as a user's frames
         // would receive them.
