@@ -17,6 +17,9 @@
 #include "search/views/PasteMonitor.h"
 #include "search/views/PictureButton.h"
 #include "search/views/QuerySummary.h"
+#include "search/views/ResultActions.h"
+#include "search/views/ResultGrid.h"
+#include "search/views/ResultsPanel.h"
 #include "search/views/SemanticStatusLine.h"
 #include "search/views/TabQueryCard.h"
 #include "search/views/TabResultsArea.h"
@@ -102,12 +105,17 @@ VisualSearchSheet::VisualSearchSheet(AppState& app, ToolTab* tool, Services serv
     installer_ = services.installer ? services.installer : &chosenInstaller(*services.state.settings);
     figures_ = new IndexFigures(services.figures, this);
     commands_ = new IndexCommands(app, tool, *figures_, services.commands, this);
+    actions_ = std::make_unique<ResultActions>(app, tool, *state_, *figures_, [this] { close(); });
+    grid_ = new ResultGrid(state_->results(), tool_ ? ResultGrid::Form::tab : ResultGrid::Form::window,
+                           actions_.get(), services.thumbs);
     if (tool_)
         buildTab();
     else
         buildWindow();
     buildPictureSearch(std::move(services.picture));
     connect(state_, &VisualSearchState::changed, this, &VisualSearchSheet::refresh);
+    // The results may come as a list of their own (the picture search's).
+    connect(&state_->results(), &QAbstractItemModel::modelReset, this, &VisualSearchSheet::refresh);
     // Only the end of a job changes what the figures count: its start is
     // the commands' to show.
     jobRunning_ = state_->job().running();
@@ -196,7 +204,11 @@ void VisualSearchSheet::buildWindow()
     newSlot(Slot::outOfIndexNotice, *column);
     summary_ = new QuerySummary(*state_);
     column->addWidget(summary_);
-    newSlot(Slot::results, *column, 1);
+    QVBoxLayout* results = newSlot(Slot::results, *column, 1);
+    // The panel takes the place the slot's stretch held.
+    delete results->takeAt(0);
+    resultsPanel_ = new ResultsPanel(*state_, *figures_, grid_);
+    results->addWidget(resultsPanel_, 1);
     status_ = new SemanticStatusLine(*figures_, state_->job(), *installer_);
     column->addWidget(status_);
     actionBar_ = new WindowActionBar(*state_, [this] { close(); });
@@ -268,6 +280,7 @@ void VisualSearchSheet::buildTab()
     scopeCard_ = new DeckCard(std::nullopt, nullptr, scopeLine_);
     body->addWidget(scopeCard_);
     resultsArea_ = new TabResultsArea(*figures_);
+    resultsArea_->setGrid(grid_);
     body->addWidget(resultsArea_, 1);
     column->addWidget(body_, 1);
     scroll->setWidget(content);
@@ -335,6 +348,7 @@ void VisualSearchSheet::refresh()
         resultsArea_->setHasResults(!state_->matches().empty());
         resultsArea_->setSearching(state_->searching());
         resultsArea_->setVerifying(state_->verifying());
+        resultsArea_->setExplanation(ResultsPanel::noResultsHint(*state_));
     }
     if (header_) {
         DeckHead head;

@@ -3,10 +3,13 @@
 #include "search/views/IndexCommands.h"
 #include "search/views/IndexFigures.h"
 #include "search/views/PictureSearch.h"
+#include "search/views/ResultThumb.h"
 #include "search/views/VisualSearchState.h"
 
 #include <QPointer>
 #include <QWidget>
+
+#include <memory>
 
 class QAbstractButton;
 class QScrollArea;
@@ -23,6 +26,9 @@ class MediaRow;
 class OutOfIndexNotice;
 class PasteMonitor;
 class QuerySummary;
+class ResultActions;
+class ResultGrid;
+class ResultsPanel;
 class SemanticInstaller;
 class SemanticStatusLine;
 class TabResultsArea;
@@ -45,8 +51,8 @@ class WordsField;
 // closes the sheet),
 // the query row (WindowQueryRow), the note in the warning colour while
 // there is one, the media row, the outOfIndexNotice slot, the "Looking
-// for" line while the query says something, the results slot (which takes
-// the rest of the height), the SemanticStatusLine (told whether a picture
+// for" line while the query says something, the ResultsPanel around the
+// result grid (which takes the rest of the height), the SemanticStatusLine (told whether a picture
 // is searched by) and the action bar (WindowActionBar: the job, Close with
 // Escape, Search).
 //
@@ -61,13 +67,15 @@ class WordsField;
 // the SemanticStatusLine only while a picture is set, the index card (a
 // DeckCard of the IndexScopeLine, its tile 30 compact, else 36) and the
 // TabResultsArea (told of the results, the search, the check and the
-// compact layout); the TabResultsFooter stays below the scrolled column,
+// compact layout, the explanation of a words search that found nothing,
+// and holding the result grid); the TabResultsFooter stays below the scrolled column,
 // its Close closing the tab.
 //
 // Slots are empty layout positions (slot()) where the views of the
-// out-of-index notice and the window form's results are placed by their
-// owners; the results slot holds a stretch (its view takes that place) so
-// the rows above keep their heights.
+// out-of-index notice and the window form's results are placed; the
+// results slot holds the ResultsPanel with the stretch, so the rows above
+// keep their heights. The cells' actions (ResultActions) dismiss the view
+// as its Close does.
 //
 // The index: one IndexFigures (the only holder of the indexed folders,
 // their file count and the model's figures) and one IndexCommands per
@@ -99,6 +107,8 @@ public:
         // None: the installer of the model chosen in the settings.
         SemanticInstaller* installer = nullptr;
         PictureSearch::Services picture;
+        // What the result thumbnails read with.
+        ResultThumb::Services thumbs;
     };
 
     // `tool` is the hosting tool tab; none for the sheet over the window.
@@ -151,6 +161,11 @@ public:
     PictureSearch& pictureSearch() const { return *pictureSearch_; }
     OutOfIndexNotice& outOfIndexNotice() const { return *outOfIndex_; }
     QAbstractButton& pictureButton() const { return *pictureButton_; }
+    // The result grid of either form, and what its cells do; the window
+    // form's results panel around the grid (none in the tab form).
+    ResultGrid& resultGrid() const { return *grid_; }
+    ResultActions& resultActions() const { return *actions_; }
+    ResultsPanel* resultsPanel() const { return resultsPanel_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -198,6 +213,9 @@ private:
     PasteMonitor* paste_ = nullptr;
     OutOfIndexNotice* outOfIndex_ = nullptr;
     QAbstractButton* pictureButton_ = nullptr;
+    std::unique_ptr<ResultActions> actions_;
+    ResultGrid* grid_ = nullptr;
+    ResultsPanel* resultsPanel_ = nullptr;
     bool jobRunning_ = false;
     bool installed_ = false;
     QPointer<QObject> focusTask_;
