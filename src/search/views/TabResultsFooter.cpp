@@ -58,7 +58,8 @@ TabResultsFooter::TabResultsFooter(IndexFigures& figures, VisualIndexJob& job, S
                                  return figures_.semantic().ready ? Theme::text().resolve()
                                                                   : Theme::textDim().resolve();
                              })),
-      status_(new ThemeText({.size = 12, .tracking = true, .ink = DeckColors::role(Theme::textDim()), .wraps = true})),
+      status_(new ThemeText(
+          {.size = 12, .tracking = true, .ink = DeckColors::role(Theme::textDim()), .wraps = true, .lines = 2})),
       describe_(new OrangeTextButton(localized(u"Describe now"_s))),
       close_(new DeckSecondaryButton(localized(u"Close"_s), false, [this] { Q_EMIT closeRequested(); }))
 {
@@ -69,7 +70,6 @@ TabResultsFooter::TabResultsFooter(IndexFigures& figures, VisualIndexJob& job, S
     row->addWidget(symbol_, 0, Qt::AlignVCenter);
     row->addWidget(status_, 1);
     row->addWidget(describe_, 0, Qt::AlignVCenter);
-    status_->setMaximumHeight(2 * status_->fontMetrics().lineSpacing() + 2);
     footer_ = new DeckFooter(leading, close_);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

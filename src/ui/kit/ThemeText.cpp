@@ -4,6 +4,7 @@
 #include "core/theme/ThemeRoles.h"
 #include "core/theme/ThemeStore.h"
 #include "core/theme/Typography.h"
+#include "ui/kit/LineLimit.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -72,8 +73,24 @@ void ThemeText::restyle()
     update();
 }
 
+int ThemeText::limitedHeight() const
+{
+    const QMargins margins = contentsMargins();
+    return int(std::ceil(style_.lines * QFontMetricsF(font()).lineSpacing())) + margins.top() + margins.bottom();
+}
+
+int ThemeText::heightForWidth(int width) const
+{
+    const int wrapped = QLabel::heightForWidth(width);
+    return limitsLines() ? std::min(wrapped, limitedHeight()) : wrapped;
+}
+
 QSize ThemeText::sizeHint() const
 {
+    if (limitsLines()) {
+        const QSize wrapped = QLabel::sizeHint();
+        return QSize(wrapped.width(), std::min(wrapped.height(), limitedHeight()));
+    }
     if (style_.wraps)
         return QLabel::sizeHint();
     const QFontMetricsF metrics(styledFont());
@@ -82,6 +99,10 @@ QSize ThemeText::sizeHint() const
 
 QSize ThemeText::minimumSizeHint() const
 {
+    if (limitsLines()) {
+        const QSize wrapped = QLabel::minimumSizeHint();
+        return QSize(wrapped.width(), std::min(wrapped.height(), limitedHeight()));
+    }
     if (style_.wraps)
         return QLabel::minimumSizeHint();
     const QSize natural = sizeHint();
@@ -107,6 +128,8 @@ double ThemeText::shownSize() const { return style_.wraps ? style_.size : style_
 
 QString ThemeText::shownText() const
 {
+    if (limitsLines())
+        return limitedToLines(text(), font(), contentsRect().width(), style_.lines);
     if (style_.wraps)
         return text();
     const QFont font = fontAt(fittingScale());
@@ -117,6 +140,17 @@ QString ThemeText::shownText() const
 
 void ThemeText::paintEvent(QPaintEvent* event)
 {
+    if (limitsLines()) {
+        const QString shown = shownText();
+        if (shown != text()) {
+            QPainter painter(this);
+            painter.setRenderHint(QPainter::TextAntialiasing);
+            painter.setFont(font());
+            painter.setPen(ink());
+            painter.drawText(contentsRect(), int(alignment()) | Qt::TextWordWrap, shown);
+            return;
+        }
+    }
     if (style_.wraps) {
         QLabel::paintEvent(event);
         return;

@@ -18,7 +18,9 @@ namespace tarnwick {
 //   Letter spacing: `letterSpacing` when given, else the current theme's
 //   tracking when `tracking`, else none.
 // - A text that `wraps` breaks onto as many lines as it needs and is never
-//   cut in height. One that does not keeps one line: at its natural width
+//   cut in height; with `lines` above 0 it takes at most that many, the
+//   last one ending in "…" when the text goes on (its height asks for no
+//   more). One that does not wrap keeps one line: at its natural width
 //   when laid out that wide; narrower, it first shrinks down to
 //   `leastScale` of its size, then is cut as `elide` says (the middle, the
 //   end); with Qt::ElideNone it never gets narrower than its natural width.
@@ -37,6 +39,8 @@ public:
         // Asked at every restyle; the theme's text colour when empty.
         std::function<QColor()> ink = {};
         bool wraps = false;
+        // With `wraps`: the most lines shown, 0 for no limit.
+        int lines = 0;
         Qt::TextElideMode elide = Qt::ElideNone;
         double leastScale = 1.0;
     };
@@ -56,6 +60,7 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -64,6 +69,9 @@ private:
     void restyle();
     QFont fontAt(double scale) const;
     double fittingScale() const;
+    bool limitsLines() const { return style_.wraps && style_.lines > 0; }
+    // The height of `lines` lines of the styled font, with the margins.
+    int limitedHeight() const;
 
     Style style_;
 };

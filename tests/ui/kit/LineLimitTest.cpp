@@ -1,0 +1,55 @@
+#include "ui/kit/LineLimit.h"
+
+#include "ui/kit/ThemeText.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
+
+#include <gtest/gtest.h>
+
+namespace tarnwick {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QString kLong = u"Semantic search is off — install the SigLIP 2 model in Settings ▸ Tools to search by "
+                      u"meaning and to find similar pictures"_s;
+
+TEST(LineLimitTest, ATextThatFitsIsUnchangedAndALongerOneEndsItsLastLineCut)
+{
+    const QFont font = QApplication::font();
+    const QFontMetricsF metrics(font);
+    EXPECT_EQ(limitedToLines(u"Two words"_s, font, 400, 2), u"Two words"_s);
+    EXPECT_EQ(limitedToLines(kLong, font, 200, 0), kLong) << "no limit";
+
+    for (const int lines : {1, 2, 3}) {
+        const QString shown = limitedToLines(kLong, font, 160, lines);
+        const QStringList parts = shown.split(u'\n');
+        ASSERT_EQ(parts.size(), lines) << qPrintable(shown);
+        EXPECT_TRUE(parts.last().endsWith(u"…"_s)) << qPrintable(shown);
+        for (const QString& part : parts)
+            EXPECT_LE(metrics.horizontalAdvance(part), 160.5) << qPrintable(part);
+        // What is shown is the text's beginning, word for word.
+        const QString joined = QStringList(parts.mid(0, lines - 1)).join(u' ');
+        EXPECT_TRUE(kLong.startsWith(joined)) << qPrintable(joined);
+    }
+}
+
+TEST(LineLimitTest, AWrappingThemeTextWithALimitAsksForNoMoreThanItsLines)
+{
+    ThemeText limited({.size = 12, .wraps = true, .lines = 2}, kLong);
+    ThemeText free({.size = 12, .wraps = true}, kLong);
+    const double line = QFontMetricsF(limited.font()).lineSpacing();
+    EXPECT_GT(free.heightForWidth(160), 3 * line) << "the text needs more than two lines at this width";
+    EXPECT_LE(limited.heightForWidth(160), std::ceil(2 * line));
+    EXPECT_EQ(limited.heightForWidth(2000), free.heightForWidth(2000)) << "one line needs no limit";
+
+    limited.resize(160, limited.heightForWidth(160));
+    EXPECT_EQ(limited.shownText().count(u'\n'), 1);
+    EXPECT_TRUE(limited.shownText().endsWith(u"…"_s));
+    limited.resize(2000, 40);
+    EXPECT_EQ(limited.shownText(), kLong);
+}
+
+} // namespace
+} // namespace tarnwick
