@@ -432,7 +432,8 @@ public:
     // The tool catalogue's entries on this state (AllTools). Whether the
     // entry can act on `urls`: always without a test; the compare pair and
     // the recorder's readiness from the state; every other test on the URLs
-    // (ToolTests, cloud placeholders judged by the state's provider).
+    // (ToolTests, cloud placeholders judged by the state's provider, folders
+    // by what the panes' listings read, so that no disk is waited on).
     bool isToolReady(const AllTools::Item& item, const QList<QUrl>& urls) const;
     // Starts the entry's tool on the active pane's selection: its sheet
     // (a tool tab while tools open as tabs), or its command. The commands

@@ -2,6 +2,7 @@
 
 #include "core/files/ArchiveExtensions.h"
 #include "core/files/ArchiveSplit.h"
+#include "core/files/DiskImageNames.h"
 #include "core/panes/PaneModel.h"
 
 #include <algorithm>
@@ -45,10 +46,12 @@ MenuSelection AppState::currentMenuSelection() const
     selection.urls.reserve(selection.items.size());
     for (const FileItem& item : std::as_const(selection.items)) {
         selection.urls.append(item.url);
-        if (ArchiveEngines::isArchiveName(item.url.fileName()))
+        const QString name = item.url.fileName();
+        if (ArchiveEngines::isArchiveName(name))
             selection.archives.append(item.url);
         selection.hasImage = selection.hasImage || item.isImage;
         selection.hasFile = selection.hasFile || !item.isDirectory || item.isPackage;
+        selection.hasDiskImage = selection.hasDiskImage || DiskImageNames::isDiskImageName(name);
     }
     selection.insideArchive = ArchiveBrowser::split(tab.url()).has_value();
     selection.comparable = filesToCompare().has_value();

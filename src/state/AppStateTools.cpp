@@ -31,8 +31,18 @@ bool AppState::isToolReady(const AllTools::Item& item, const QList<QUrl>& urls) 
     default: break;
     }
     const std::shared_ptr<const CloudSync::CloudPlaceholders> placeholders = cloudPlaceholders_;
-    return ToolTests::passes(*item.ready, urls,
-                             [placeholders](const QUrl& url) { return placeholders->isDataless(url); });
+    // The readiness is asked on the main thread as the selection changes:
+    // whether a URL is a folder comes from the rows the panes list, where
+    // the selection and a tool's sources were picked.
+    const auto listedFolder = [this](const QUrl& url) {
+        for (const PaneSide side : {activeSide_, otherSide()}) {
+            if (const FileItem* row = pane(side).activeTab()->displayItem(url))
+                return row->isDirectory;
+        }
+        return false;
+    };
+    return ToolTests::passes(
+        *item.ready, urls, [placeholders](const QUrl& url) { return placeholders->isDataless(url); }, listedFolder);
 }
 
 void AppState::runTool(const AllTools::Item& item)

@@ -6,6 +6,7 @@
 #include "support/MediaFixtures.h"
 #include "support/RunTask.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSignalSpy>
 
@@ -80,6 +81,21 @@ TEST_F(ToolCommandsTest, TheReadinessTableOverRealSelections)
     state().recorder().setPhase(ScreenRecorder::Phase::of(ScreenRecorder::Phase::idle));
     state().recorder().setStartInFlight(true);
     EXPECT_FALSE(ready("recordRegion", {}));
+}
+
+TEST_F(ToolCommandsTest, WhetherASourceIsAFolderComesFromTheListingNeverTheDisk)
+{
+    temp.folder("w/Delivery");
+    temp.file("w/notes.txt", "text");
+    temp.folder("elsewhere/Unlisted");
+    select({});
+    // Asked on the main thread at every selection change, the readiness must
+    // not wait on a disk: a folder gone since its listing still counts as
+    // listed, and a folder no pane lists is not looked up.
+    ASSERT_TRUE(QDir(temp / "w/Delivery").removeRecursively());
+    EXPECT_TRUE(ready("preflight", {"Delivery"}));
+    EXPECT_FALSE(state().isToolReady(*AllTools::item(u"preflight"_s), {url("elsewhere/Unlisted")}));
+    EXPECT_FALSE(ready("preflight", {"notes.txt"}));
 }
 
 TEST_F(ToolCommandsTest, TheComparePairIsTheStatesNotTheList)

@@ -33,7 +33,7 @@ const QSet<QString>& convertibleFonts()
 
 bool isPicture(const QUrl& url) { return !ImageConvert::images({url}).isEmpty(); }
 
-bool isFolder(const QUrl& url)
+bool isFolderOnDisk(const QUrl& url)
 {
     const std::optional<EntryStatus> status = targetStatus(nativePath(url));
     return status && status->isFolder();
@@ -56,7 +56,8 @@ bool isConvertible(const QUrl& url, const PlaceholderTest& isPlaceholder)
            || isModelFile(url);
 }
 
-bool passes(AllTools::Readiness test, const QList<QUrl>& urls, const PlaceholderTest& isPlaceholder)
+bool passes(AllTools::Readiness test, const QList<QUrl>& urls, const PlaceholderTest& isPlaceholder,
+            const FolderTest& isFolder)
 {
     using T = AllTools::Readiness;
     switch (test) {
@@ -64,7 +65,8 @@ bool passes(AllTools::Readiness test, const QList<QUrl>& urls, const Placeholder
     case T::comparePair:
     case T::recorderIdle: return false;
     case T::preflightSource:
-        return Preflight::anyCheckable(urls, isPlaceholder) || any(urls, isFolder);
+        return Preflight::anyCheckable(urls, isPlaceholder)
+               || (isFolder ? any(urls, isFolder) : any(urls, isFolderOnDisk));
     case T::convertible: return any(urls, [&](const QUrl& url) { return isConvertible(url, isPlaceholder); });
     case T::compressible:
         return any(urls, [&](const QUrl& url) { return Compressor::group(url, isPlaceholder).has_value(); });

@@ -11,7 +11,8 @@ namespace tarnwick {
 // What the user's current selection allows, as the menus and the panes'
 // quick buttons read it: the selected items and their URLs, whether the
 // active tab shows the inside of an archive, which selected files are
-// archives, whether two files can be compared, and the active tab's lock.
+// archives, whether one is a disk image, whether two files can be compared,
+// and the active tab's lock.
 //
 // Contract: a plain value compared field by field, so the application state
 // tells its readers only when something they read changed. A default value is
@@ -24,6 +25,7 @@ struct MenuSelection {
     bool comparable = false;
     bool hasImage = false;
     bool hasFile = false;
+    bool hasDiskImage = false; // DiskImageNames, found with the archives
     bool slideshow = false;
     bool tabCanClose = true;
     TabModel::Lock tabLock = TabModel::Lock::none;

@@ -11,12 +11,16 @@ PreparedDisplay PreparedDisplay::make(const QList<FileItem>& items,
     SortedItems sorted = DisplayList::sorted(items, options.sortOrder, options.foldersFirst);
     DisplayList list(sorted, options);
     std::optional<QSet<QUrl>> kept;
+    SelectionTotals::Walked selected;
     if (!selection.isEmpty()) {
         if (QSet<QUrl> shown = list.shownOf(selection); shown != selection)
             kept = std::move(shown);
+        // What the kept set drops are URLs no row holds, so the rows and the
+        // figures are those of the selection too.
+        selected = SelectionTotals::walked(list.rows, selection);
     }
     return PreparedDisplay{options, std::move(sorted), std::move(list), selectionRevision,
-                           std::move(kept), {}, false};
+                           std::move(kept), std::move(selected), {}, false};
 }
 
 bool PreparedDisplay::differ(const QList<FileItem>& listed, const QList<FileItem>& items,

@@ -2,6 +2,7 @@
 
 #include "core/files/FileItem.h"
 #include "core/listing/DisplayList.h"
+#include "core/panes/SelectionTotals.h"
 
 #include <QList>
 #include <QSet>
@@ -22,6 +23,10 @@ struct PreparedDisplay {
     DisplayList list;
     qint64 selectionRevision = 0;         // of the selection they were made from
     std::optional<QSet<QUrl>> selection;  // what it keeps; none: all of it
+    // Where the kept selection's rows are and their figures, so that a
+    // refresh with every row of a big folder selected finds them here
+    // rather than on the main thread.
+    SelectionTotals::Walked selected;
     // The items the tab had when the listing started, and whether the
     // listing holds exactly those: a refresh that finds nothing new need not
     // compare a big folder's items on the main thread.

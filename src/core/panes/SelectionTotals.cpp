@@ -42,6 +42,14 @@ const QHash<QUrl, qsizetype>& SelectionTotals::index(const DisplayRows& rows)
     return *index_;
 }
 
+std::optional<qsizetype> SelectionTotals::rowOf(const DisplayRows& rows, const QUrl& url)
+{
+    const QHash<QUrl, qsizetype>& at = index(rows);
+    if (const auto found = at.constFind(url); found != at.cend())
+        return *found;
+    return std::nullopt;
+}
+
 void SelectionTotals::count(const DisplayRows& rows, const QUrl& url, int sign)
 {
     const QHash<QUrl, qsizetype>& at = index(rows);
@@ -98,22 +106,25 @@ void SelectionTotals::recount(const DisplayRows& rows, const QSet<QUrl>& selecti
         count(rows, url, 1);
 }
 
-void SelectionTotals::walk(const DisplayRows& rows, const QSet<QUrl>& selection)
+SelectionTotals::Walked SelectionTotals::walked(const DisplayRows& rows, const QSet<QUrl>& selection)
 {
-    Figures counted;
-    std::vector<qsizetype> selected;
-    selected.reserve(size_t(selection.size()));
+    Walked found;
+    found.rows.reserve(size_t(selection.size()));
     for (qsizetype row = 0; row < rows.size(); ++row) {
         const FileItem& item = rows[row];
         if (!selection.contains(item.url))
             continue;
-        selected.push_back(row);
+        found.rows.push_back(row);
         if (!item.isParentLink)
-            counted.add(item, 1);
+            found.figures.add(item, 1);
     }
-    figures_ = counted;
-    rowsFor_ = selection;
-    rows_ = std::move(selected);
+    return found;
+}
+
+void SelectionTotals::walk(const DisplayRows& rows, const QSet<QUrl>& selection)
+{
+    Walked found = walked(rows, selection);
+    assign(selection, std::move(found.rows), found.figures);
 }
 
 void SelectionTotals::assign(const QSet<QUrl>& selection, std::vector<qsizetype> rows, const Figures& figures)

@@ -34,6 +34,15 @@ public:
         void add(const FileItem& item, int sign);
     };
 
+    // The selected rows of `selection` (ascending, the parent row's too) and
+    // their figures, found in one walk of `rows`. Pure; any thread, so that a
+    // listing thread may work them out for the rows it prepares.
+    struct Walked {
+        std::vector<qsizetype> rows;
+        Figures figures;
+    };
+    static Walked walked(const DisplayRows& rows, const QSet<QUrl>& selection);
+
     // The rows changed: index and figures go.
     void forgetRows();
     // Moves the figures from `from` to `to`, looking only at the URLs in one
@@ -48,6 +57,8 @@ public:
     // The indexes in `rows` of the selected rows, the parent row's too, in
     // row order; kept until the selection or the rows change.
     const std::vector<qsizetype>& rowsOf(const DisplayRows& rows, const QSet<QUrl>& selection);
+    // The row of `url` in `rows`, through the index.
+    std::optional<qsizetype> rowOf(const DisplayRows& rows, const QUrl& url);
 
 private:
     const QHash<QUrl, qsizetype>& index(const DisplayRows& rows);

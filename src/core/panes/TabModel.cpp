@@ -79,9 +79,12 @@ void TabModel::setItems(QList<FileItem> items, PreparedDisplay prepared)
     listing_.setItems(std::move(items));
     listing_.setSortedItems(std::move(prepared.sorted));
     std::optional<QSet<QUrl>> kept;
-    if (prepared.selectionRevision == selection_.revision())
+    std::optional<SelectionTotals::Walked> selected;
+    if (prepared.selectionRevision == selection_.revision()) {
         kept = prepared.selection ? std::move(*prepared.selection) : selection();
-    showDisplayList(std::move(prepared.list), std::move(kept));
+        selected = std::move(prepared.selected);
+    }
+    showDisplayList(std::move(prepared.list), std::move(kept), std::move(selected));
     startSizePings();
     prepared.release();
 }

@@ -220,6 +220,9 @@ public:
     // The same with the parent row's, in row order; made once per selection
     // and rows, so a view showing these rows reads them at no cost.
     const std::vector<qsizetype>& selectedRowIndexes() const;
+    // The item of the row listed under `url`, the parent row's too; found
+    // through the URL index the selection keeps, so asking costs no walk.
+    const FileItem* displayItem(const QUrl& url) const;
 
     // The folder row under a drag: the list views keep its URL with the
     // value 1, and empty the map when no folder row is targeted.
@@ -410,7 +413,10 @@ private:
                           apply);
     // Stores the rows of `list`; `kept`, when given, is what the selection
     // keeps of them, else that is worked out here.
-    void showDisplayList(DisplayList list, std::optional<QSet<QUrl>> kept);
+    // `selected`: the rows and figures of the selection over the list's
+    // rows, when the listing worked them out.
+    void showDisplayList(DisplayList list, std::optional<QSet<QUrl>> kept,
+                         std::optional<SelectionTotals::Walked> selected = std::nullopt);
 
     static QCoro::Task<> runSizePings(QPointer<TabModel> tab, std::shared_ptr<CancelFlag> stop,
                                       std::shared_ptr<Clock> clock);

@@ -96,23 +96,34 @@ void TabModel::rebuildDisplayItems()
     showDisplayList(DisplayList(*listing_.sortedItems(), displayListOptions()), std::nullopt);
 }
 
-void TabModel::showDisplayList(DisplayList list, std::optional<QSet<QUrl>> kept)
+void TabModel::showDisplayList(DisplayList list, std::optional<QSet<QUrl>> kept,
+                               std::optional<SelectionTotals::Walked> selected)
 {
-    const QSet<QUrl>& selected = selection();
     // A frame of a collapsed row is shown through its row.
-    if (!kept && !selected.isEmpty())
-        kept = list.shownOf(selected);
+    if (!kept && !selection().isEmpty())
+        kept = list.shownOf(selection());
     listing_.sequenceFrames = std::move(list.sequenceFrames);
     listing_.frameOwner = std::move(list.frameOwner);
     // Forgotten before the new rows are announced: a view that asks for the
     // selected items as it hears of them gets the new rows' items.
     selection_.forgetCachedRows();
     selection_.totals.forgetRows();
+    // The selection's rows and figures over the new rows, found beside the
+    // listing, are the kept set's too: both are in place before anyone
+    // hears of the rows.
+    if (selected)
+        selection_.totals.assign(selection(), selected->rows, selected->figures);
     listing_.setDisplayItems(std::move(list.rows));
     selection_.rowFlags.prune(displayItems());
 
-    if (kept && *kept != selected)
-        setSelection(std::move(*kept));
+    if (kept && *kept != selection()) {
+        if (selected) {
+            selection_.totals.assign(*kept, std::move(selected->rows), selected->figures);
+            storeSelection(std::move(*kept));
+        } else {
+            setSelection(std::move(*kept));
+        }
+    }
     if (const std::optional<QSet<QUrl>> completed = expandSequenceSelection(selection()))
         setSelection(*completed);
 }

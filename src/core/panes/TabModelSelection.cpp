@@ -134,6 +134,12 @@ const std::vector<qsizetype>& TabModel::selectedRowIndexes() const
     return selection_.totals.rowsOf(displayItems(), selection());
 }
 
+const FileItem* TabModel::displayItem(const QUrl& url) const
+{
+    const std::optional<qsizetype> row = selection_.totals.rowOf(displayItems(), url);
+    return row ? &displayItems()[*row] : nullptr;
+}
+
 SelectionTotals::Figures TabModel::selectionFigures() const
 {
     return selection_.totals.figures(displayItems(), selection());

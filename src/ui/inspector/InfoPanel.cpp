@@ -521,19 +521,14 @@ void InfoPanel::buildItem(QVBoxLayout& column, TabModel& tab, const FileItem& it
 
 void InfoPanel::buildSelection(QVBoxLayout& column, TabModel& tab, const QList<FileItem>& items)
 {
-    qint64 folders = 0;
-    qint64 bytes = 0;
-    QSet<QString> comments;
-    for (const FileItem& item : items) {
-        bytes += item.size;
-        folders += isFolder(item) ? 1 : 0;
-        comments.insert(item.comment);
-    }
+    // The tab keeps the count, the bytes and the files of its selection:
+    // the folders are the rest, packages being files.
+    const SelectionTotals::Figures figures = tab.selectionFigures();
     InfoModule* summary = addModule(column, QStringLiteral("Selection"));
-    addRow(*summary, QStringLiteral("Items"), QString::number(items.size()));
-    addRow(*summary, QStringLiteral("Folders"), QString::number(folders));
-    addRow(*summary, QStringLiteral("Files"), QString::number(items.size() - folders));
-    addRow(*summary, QStringLiteral("Total size"), formatBytes(bytes));
+    addRow(*summary, QStringLiteral("Items"), QString::number(figures.rows));
+    addRow(*summary, QStringLiteral("Folders"), QString::number(figures.rows - figures.files));
+    addRow(*summary, QStringLiteral("Files"), QString::number(figures.files));
+    addRow(*summary, QStringLiteral("Total size"), formatBytes(figures.bytes));
     SheetButton* calculate = smallButton(QStringLiteral("Calculate Folder Sizes"), &summary->contentArea());
     QPointer<TabModel> tabRef(&tab);
     connect(calculate, &QAbstractButton::clicked, this, [tabRef, items] {
@@ -547,7 +542,11 @@ void InfoPanel::buildSelection(QVBoxLayout& column, TabModel& tab, const QList<F
     tags->content().addWidget(tagPicker_);
 
     InfoModule* comment = addModule(column, QStringLiteral("Comment"));
-    const QString initial = comments.size() == 1 ? *comments.cbegin() : QString();
+    // One comment shown for the items only when they all share it; the
+    // first that differs ends the look.
+    const QString& first = items.front().comment;
+    const bool shared = std::ranges::all_of(items, [&](const FileItem& item) { return item.comment == first; });
+    const QString initial = shared ? first : QString();
     if (commentBox_)
         commentBox_->setInitial(initial);
     else

@@ -32,19 +32,7 @@ namespace {
 
 using Readiness = AllTools::Readiness;
 
-const QSet<QString>& diskImageExtensions()
-{
-    static const QSet<QString> extensions{u"dmg"_s, u"iso"_s,  u"sparseimage"_s, u"sparsebundle"_s,
-                                          u"img"_s, u"cdr"_s, u"toast"_s};
-    return extensions;
-}
-
-bool holdsDiskImage(const MenuSelection& selection)
-{
-    return std::ranges::any_of(selection.urls, [](const QUrl& url) {
-        return diskImageExtensions().contains(pathExtension(url.fileName()).toLower());
-    });
-}
+bool holdsDiskImage(const MenuSelection& selection) { return selection.hasDiskImage; }
 
 bool hasURLs(const MenuSelection& selection) { return !selection.urls.isEmpty(); }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace tarnwick;
@@ -52,6 +53,17 @@ protected:
                 ++counted.files;
         }
         return counted;
+    }
+
+    // The selected rows, found by looking at every row.
+    static std::vector<qsizetype> rowsCounted(const TabModel& tab)
+    {
+        std::vector<qsizetype> rows;
+        for (qsizetype row = 0; row < tab.displayItems().size(); ++row) {
+            if (tab.selection().contains(tab.displayItems()[row].url))
+                rows.push_back(row);
+        }
+        return rows;
     }
 
     static QSet<QUrl> everyRow(const TabModel& tab)
@@ -168,14 +180,6 @@ TEST_F(SelectionTotalsTest, OneStepSelectionsAndTheirAftermathKeepFiguresAndRows
     auto tab = tabListing(listing());
     // Each step is held against a recount of the figures and of the selected
     // rows, which the table takes from the tab instead of looking them up.
-    const auto rowsCounted = [](const TabModel& t) {
-        std::vector<qsizetype> rows;
-        for (qsizetype row = 0; row < t.displayItems().size(); ++row) {
-            if (t.selection().contains(t.displayItems()[row].url))
-                rows.push_back(row);
-        }
-        return rows;
-    };
     const struct {
         const char* what;
         std::function<void(TabModel&)> step;
@@ -260,4 +264,86 @@ TEST_F(SelectionTotalsTest, OneStepSelectionsTakeACollapsedSequenceWithAllItsFra
     tab->invertSelection();
     EXPECT_EQ(tab->selection(), QSet<QUrl>{at("a.txt")});
     EXPECT_EQ(tab->selectionFigures(), recount(*tab));
+}
+
+TEST_F(SelectionTotalsTest, ARefreshListedAsideKeepsFiguresAndRowsOfARecount)
+{
+    QList<FileItem> items = listing();
+    for (const char* frame : {"s_0001.exr", "s_0002.exr", "s_0003.exr"})
+        items.append(item(QString::fromLatin1(frame), 100));
+    auto tab = tabListing(items);
+    int listings = 1;
+    // Each case selects, starts a refresh, may change things while the
+    // listing runs, and lets the listing end with `next`: the figures and
+    // rows the listing thread found for the selection it started with are
+    // kept only while they still hold.
+    const auto without = [&](const char* name) {
+        QList<FileItem> next = items;
+        next.removeIf([&](const FileItem& row) { return row.url == at(QString::fromLatin1(name)); });
+        return next;
+    };
+    const struct {
+        const char* what;
+        std::function<void(TabModel&)> select;
+        std::function<void(TabModel&)> meanwhile;
+        QList<FileItem> next;
+    } cases[] = {
+        {"everything, a selected file gone", [](TabModel& t) { t.selectAll(); }, nullptr, without("b.txt")},
+        {"everything, a file added", [](TabModel& t) { t.selectAll(); }, nullptr,
+         items + QList<FileItem>{item("new.txt", 9)}},
+        {"everything, a file renamed and one grown", [](TabModel& t) { t.selectAll(); }, nullptr,
+         [&] {
+             QList<FileItem> next = items;
+             next[0] = item("renamed.txt", 10);
+             next[2] = item("c.txt", 123456);
+             return next;
+         }()},
+        {"two rows, one of them gone", [&](TabModel& t) { t.setSelection({at("a.txt"), at("e.txt")}); }, nullptr,
+         without("e.txt")},
+        {"everything while filtered, a shown file gone",
+         [](TabModel& t) {
+             t.setFilter(QStringLiteral("txt"));
+             t.selectAll();
+         },
+         nullptr, without("c.txt")},
+        {"filter cleared, everything, one row chosen while listing",
+         [](TabModel& t) {
+             t.setFilter(QString());
+             t.selectAll();
+         },
+         [&](TabModel& t) { t.setSelection({at("App.pkg")}); }, without("a.txt")},
+        {"everything, sequences collapsed while listing", [](TabModel& t) { t.selectAll(); },
+         [](TabModel& t) { t.setCollapseSequences(true); }, without("s_0002.exr")},
+        {"a collapsed sequence and a file, a frame gone",
+         [&](TabModel& t) { t.setSelection({at("s_0001.exr"), at("d.txt"), at("e.txt")}); }, nullptr,
+         without("s_0003.exr")},
+        {"the parent row and everything", [](TabModel& t) { t.setSelection(everyRow(t)); }, nullptr,
+         items + QList<FileItem>{item("late.txt", 1)}},
+    };
+    for (const auto& [what, select, meanwhile, next] : cases) {
+        SCOPED_TRACE(what);
+        select(*tab);
+        tab->selectionFigures();
+        tab->selectedRowIndexes();
+        tab->refresh();
+        ASSERT_TRUE(spinUntil([&] { return gate->started() > listings; }));
+        if (meanwhile)
+            meanwhile(*tab);
+        const QSet<QUrl> chosen = tab->selection();
+        gate->finish(listings++, next);
+        ASSERT_TRUE(spinUntil([&] { return tab->items() == next; }));
+        deliverListings();
+        // A row stays selected when it was and is still listed; nothing
+        // unlisted stays (a collapsed row takes its new frames along).
+        for (const QUrl& url : tab->selection()) {
+            EXPECT_TRUE(url == tab->parentLinkURL()
+                        || std::ranges::any_of(next, [&](const FileItem& listed) { return listed.url == url; }))
+                << url.fileName().toStdString();
+        }
+        for (const FileItem& row : tab->displayItems())
+            EXPECT_EQ(tab->selection().contains(row.url), chosen.contains(row.url)) << row.name.toStdString();
+        EXPECT_EQ(tab->selectionFigures(), recount(*tab));
+        EXPECT_EQ(tab->selectedRowIndexes(), rowsCounted(*tab));
+        EXPECT_EQ(tab->selectedItems().size(), recount(*tab).rows);
+    }
 }
