@@ -39,11 +39,14 @@ bool isTransportStream(const QUrl& url)
 
 bool isVideo(const QUrl& url, const PlaceholderTest& isPlaceholder)
 {
-    const QString extension = pathExtension(url.fileName()).toLower();
-    if (std::find(kVideoExtensions.cbegin(), kVideoExtensions.cend(), extension) == kVideoExtensions.cend())
+    return isVideo(url, pathExtension(url.fileName()).toLower(), isPlaceholder);
+}
+
+bool isVideo(const QUrl& url, const QString& lowerExtension, const PlaceholderTest& isPlaceholder)
+{
+    if (std::find(kVideoExtensions.cbegin(), kVideoExtensions.cend(), lowerExtension) == kVideoExtensions.cend())
         return false;
-    return extension != u"ts" || tarnwick::isPlaceholder(isPlaceholder, url)
-        || isTransportStream(url);
+    return lowerExtension != u"ts" || tarnwick::isPlaceholder(isPlaceholder, url) || isTransportStream(url);
 }
 
 } // namespace tarnwick::MediaConvert

@@ -17,5 +17,8 @@ namespace tarnwick::MediaConvert {
 // both the sync byte 0x47, unless the caller's test says it is a placeholder
 // whose data is missing (without a test every "ts" file is read).
 bool isVideo(const QUrl& url, const PlaceholderTest& isPlaceholder = {});
+// The same with the file's lower-cased extension read by the caller, who
+// tries it against several kinds of file.
+bool isVideo(const QUrl& url, const QString& lowerExtension, const PlaceholderTest& isPlaceholder = {});
 
 } // namespace tarnwick::MediaConvert

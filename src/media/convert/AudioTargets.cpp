@@ -5,7 +5,6 @@
 
 #include <QSet>
 
-#include <algorithm>
 #include <array>
 
 using namespace Qt::StringLiterals;
@@ -16,20 +15,8 @@ namespace {
 
 QString lowerExtension(const QUrl& file) { return pathExtension(lastPathComponent(file)).toLower(); }
 
-bool isLossySource(const QUrl& file)
+std::optional<AudioFormat> formatOfExtension(const QString& ext)
 {
-    const std::optional<AudioFormat> format = audioFormat(file);
-    if (!format)
-        return lowerExtension(file) == u"m4a"_s;
-    return *format == AudioFormat::aac || *format == AudioFormat::mp3 || *format == AudioFormat::ogg
-        || *format == AudioFormat::opus;
-}
-
-} // namespace
-
-std::optional<AudioFormat> audioFormat(const QUrl& file)
-{
-    const QString ext = lowerExtension(file);
     if (ext == u"wav"_s)
         return AudioFormat::wav;
     if (ext == u"aif"_s || ext == u"aiff"_s || ext == u"aifc"_s)
@@ -47,6 +34,61 @@ std::optional<AudioFormat> audioFormat(const QUrl& file)
     if (ext == u"aac"_s)
         return AudioFormat::aac;
     return std::nullopt;
+}
+
+// AAC, MP3, Ogg and Opus, and an "m4a", which names no one format.
+bool isLossySource(const std::optional<AudioFormat>& format, const QString& ext)
+{
+    if (!format)
+        return ext == u"m4a"_s;
+    return *format == AudioFormat::aac || *format == AudioFormat::mp3 || *format == AudioFormat::ogg
+        || *format == AudioFormat::opus;
+}
+
+// What the targets and the default depend on, each source's name read once.
+struct Sources {
+    QSet<AudioFormat> formats;
+    // A source without a format counts as one more member ("none").
+    bool someWithout = false;
+    bool allLossy = true;
+};
+
+Sources readSources(const QList<QUrl>& sources)
+{
+    Sources read;
+    for (const QUrl& source : sources) {
+        const QString ext = lowerExtension(source);
+        const std::optional<AudioFormat> format = formatOfExtension(ext);
+        if (format)
+            read.formats.insert(*format);
+        else
+            read.someWithout = true;
+        read.allLossy = read.allLossy && isLossySource(format, ext);
+    }
+    return read;
+}
+
+QList<AudioFormat> offeredTargets(const Sources& sources, bool mp3Available)
+{
+    const std::optional<AudioFormat> allAre = sources.formats.size() == 1 && !sources.someWithout
+        ? std::optional(*sources.formats.begin())
+        : std::nullopt;
+    QList<AudioFormat> offered;
+    for (const AudioFormat::Value format : AudioFormat::allCases) {
+        if (format == AudioFormat::mp3 && !mp3Available)
+            continue;
+        if (allAre && *allAre == format)
+            continue;
+        offered.append(format);
+    }
+    return offered;
+}
+
+} // namespace
+
+std::optional<AudioFormat> audioFormat(const QUrl& file)
+{
+    return formatOfExtension(lowerExtension(file));
 }
 
 std::optional<VideoFormat> videoFormat(const QString& ext, const std::optional<QByteArray>& codec)
@@ -80,26 +122,7 @@ std::optional<VideoFormat> videoFormat(const QString& ext, const std::optional<Q
 
 QList<AudioFormat> audioTargets(const QList<QUrl>& sources, bool mp3Available)
 {
-    // A source without a format counts as one more member ("none").
-    QSet<AudioFormat> formats;
-    bool someWithout = false;
-    for (const QUrl& source : sources) {
-        if (const std::optional<AudioFormat> format = audioFormat(source))
-            formats.insert(*format);
-        else
-            someWithout = true;
-    }
-    const std::optional<AudioFormat> allAre =
-        formats.size() == 1 && !someWithout ? std::optional(*formats.begin()) : std::nullopt;
-    QList<AudioFormat> offered;
-    for (const AudioFormat::Value format : AudioFormat::allCases) {
-        if (format == AudioFormat::mp3 && !mp3Available)
-            continue;
-        if (allAre && *allAre == format)
-            continue;
-        offered.append(format);
-    }
-    return offered;
+    return offeredTargets(readSources(sources), mp3Available);
 }
 
 AudioFormat defaultAudioTarget(const QList<QUrl>& sources, bool mp3Available)
@@ -108,9 +131,9 @@ AudioFormat defaultAudioTarget(const QList<QUrl>& sources, bool mp3Available)
                                                                 AudioFormat::flac, AudioFormat::aac};
     static constexpr std::array<AudioFormat::Value, 4> forOthers{AudioFormat::mp3, AudioFormat::aac,
                                                                  AudioFormat::ogg, AudioFormat::wav};
-    const bool allLossy = std::all_of(sources.begin(), sources.end(), isLossySource);
-    const auto& preference = allLossy ? forLossy : forOthers;
-    const QList<AudioFormat> offered = audioTargets(sources, mp3Available);
+    const Sources read = readSources(sources);
+    const auto& preference = read.allLossy ? forLossy : forOthers;
+    const QList<AudioFormat> offered = offeredTargets(read, mp3Available);
     for (const AudioFormat::Value format : preference) {
         if (offered.contains(format))
             return format;

@@ -44,32 +44,28 @@ QString ConvertGroup::countText(qint64 count) const
 
 std::optional<ConvertGroup> ConvertGroup::of(const QUrl& file)
 {
-    const QString extension = pathExtension(file.fileName()).toLower();
-    if (isPicture(file))
+    return of(file, pathExtension(file.fileName()).toLower());
+}
+
+std::optional<ConvertGroup> ConvertGroup::of(const QUrl& file, const QString& extension)
+{
+    // The name is read once for all seven tests: a big selection is sorted
+    // while the tool opens.
+    if (isPictureExtension(extension))
         return images;
-    if (MediaConvert::isVideo(file))
+    if (MediaConvert::isVideo(file, extension))
         return video;
     if (Preflight::audioExtensions().contains(extension))
         return audio;
-    if (DocumentConvert::kind(file))
+    if (DocumentConvert::kind(file, extension))
         return documents;
     if (FontLibrary::fontExtensions().contains(extension))
         return fonts;
-    if (SubtitleConvert::isSubtitle(file))
+    if (SubtitleConvert::isSubtitle(file, extension))
         return subtitles;
-    if (isModelFile(file))
+    if (isModelExtension(extension))
         return models;
     return std::nullopt;
-}
-
-QMap<ConvertGroup, QList<QUrl>> ConvertGroup::sort(const QList<QUrl>& files)
-{
-    QMap<ConvertGroup, QList<QUrl>> groups;
-    for (const QUrl& file : files) {
-        if (const std::optional<ConvertGroup> group = of(file))
-            groups[*group].append(file);
-    }
-    return groups;
 }
 
 } // namespace tarnwick

@@ -37,9 +37,9 @@ public:
     // file, a 3-D model; none for anything else. Reads at most a file's
     // first bytes; any thread.
     static std::optional<ConvertGroup> of(const QUrl& file);
-    // The files sorted into their groups, each list in the files' order;
-    // files of no group are dropped, and only groups that got a file appear.
-    static QMap<ConvertGroup, QList<QUrl>> sort(const QList<QUrl>& files);
+    // The same with the file's lower-cased extension read by the caller,
+    // who needs it again for the file's group.
+    static std::optional<ConvertGroup> of(const QUrl& file, const QString& lowerExtension);
 
 private:
     Value value_;

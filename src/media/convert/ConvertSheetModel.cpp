@@ -86,15 +86,26 @@ QCoro::Task<> ConvertSheetModel::sort(QPointer<ConvertSheetModel> model, QList<Q
     // A named copy: the work must not hold the coroutine's parameter.
     const QList<QUrl> list = files;
     auto sorting = QtConcurrent::run(&workPool(), [list] {
-        Sorted sorted{Group::sort(list), {}};
-        for (const QUrl& file : sorted.groups.value(Group::documents))
-            sorted.documentTargets.insert(file, DocumentConvert::targets(file));
+        Sorted sorted;
+        for (const QUrl& file : list) {
+            const QString extension = pathExtension(file.fileName()).toLower();
+            const std::optional<Group> group = Group::of(file, extension);
+            if (!group)
+                continue;
+            sorted.groups[*group].append(file);
+            // Once a file is known to be a document its targets follow from
+            // its extension alone (an "ai" file only gets here holding PDF
+            // data), so thousands of documents need only a few answers.
+            if (*group == Group::documents && !sorted.documentTargets.contains(extension))
+                sorted.documentTargets.insert(extension, DocumentConvert::targets(file));
+        }
         return sorted;
     });
     Sorted sorted = co_await sorting;
     if (!model || generation != model->sortGeneration_)
         co_return;
     model->groups_ = std::move(sorted.groups);
+    model->besideFolders_.clear();
     model->documentTargets_ = std::move(sorted.documentTargets);
     model->sorting_ = false;
     const AfterSorting after = std::exchange(model->afterSorting_, AfterSorting::nothing);
@@ -187,17 +198,25 @@ QList<QUrl> ConvertSheetModel::outputFolders() const
 {
     if (const std::optional<QUrl> chosen = chosenFolder())
         return {*chosen};
+    // Asked for again by every check and text while the files stay the
+    // same; thousands of files are read once.
+    if (const auto known = besideFolders_.constFind(group_); known != besideFolders_.cend())
+        return *known;
+    QSet<QString> seen;
     QStringList paths;
     for (const QUrl& file : items()) {
-        const QString folder = parentPath(file);
-        if (!paths.contains(folder))
-            paths.append(folder);
+        QString folder = parentPath(file);
+        if (!seen.contains(folder)) {
+            seen.insert(folder);
+            paths.append(std::move(folder));
+        }
     }
     // By the paths' code units, as a plain string comparison orders them.
     std::sort(paths.begin(), paths.end(), [](const QString& a, const QString& b) { return a.compare(b) < 0; });
     QList<QUrl> folders;
     for (const QString& path : paths)
         folders.append(fileURL(path));
+    besideFolders_.insert(group_, folders);
     return folders;
 }
 
@@ -272,14 +291,16 @@ QCoro::Task<> ConvertSheetModel::lookForEncoder(QPointer<ConvertSheetModel> mode
 
 QList<DocumentConvert::Format> ConvertSheetModel::commonDocumentFormats() const
 {
-    const QList<QUrl> files = items();
-    if (files.isEmpty())
+    // Only documents have targets, and each extension among them has its
+    // entry.
+    if (group_ != Group::documents || documentTargets_.isEmpty())
         return {};
     QList<DocumentConvert::Format> common;
     for (const DocumentConvert::Format format : DocumentConvert::Format::allCases) {
-        const bool shared = std::all_of(files.begin(), files.end(), [&](const QUrl& file) {
-            return documentTargets_.value(file).contains(format);
-        });
+        const bool shared = std::all_of(documentTargets_.cbegin(), documentTargets_.cend(),
+                                        [format](const QList<DocumentConvert::Format>& targets) {
+                                            return targets.contains(format);
+                                        });
         if (shared)
             common.append(format);
     }

@@ -239,8 +239,11 @@ Q_SIGNALS:
 
 private:
     struct Sorted {
+        // Each list in the files' order; files of no group are dropped, and
+        // only groups that got a file appear.
         QMap<Group, QList<QUrl>> groups;
-        QHash<QUrl, QList<DocumentConvert::Format>> documentTargets;
+        // By the documents' lower-cased extensions.
+        QHash<QString, QList<DocumentConvert::Format>> documentTargets;
     };
 
     static QCoro::Task<> sort(QPointer<ConvertSheetModel> model, QList<QUrl> files, quint64 generation);
@@ -259,7 +262,10 @@ private:
     Defaults& defaults_;
 
     QMap<Group, QList<QUrl>> groups_;
-    QHash<QUrl, QList<DocumentConvert::Format>> documentTargets_;
+    QHash<QString, QList<DocumentConvert::Format>> documentTargets_;
+    // Each group's folders beside its files, made when first asked for;
+    // new groups clear it.
+    mutable QHash<Group, QList<QUrl>> besideFolders_;
     Group group_ = Group::images;
     ImageFormat imageFormat_ = ImageFormat::png;
     bool imageToPDF_ = false;

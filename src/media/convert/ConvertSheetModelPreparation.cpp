@@ -97,7 +97,8 @@ void ConvertSheetModel::applyPreparation()
         fontFormat_ = FontConvert::Format::desktop;
     const QList<QUrl> documents = groups_.value(Group::documents);
     if (!documents.isEmpty()) {
-        const QList<DocumentConvert::Format> targets = documentTargets_.value(documents.first());
+        const QList<DocumentConvert::Format> targets =
+            documentTargets_.value(pathExtension(documents.first().fileName()).toLower());
         documentFormat_ = targets.isEmpty() ? DocumentConvert::Format(DocumentConvert::Format::pdf) : targets.first();
     }
     prepared_ = true;

@@ -59,6 +59,11 @@ std::optional<ImageFormat> Format::imageFormat() const
 
 std::optional<Kind> kind(const QUrl& url, const PlaceholderTest& isPlaceholder)
 {
+    return kind(url, lowerExtension(url), isPlaceholder);
+}
+
+std::optional<Kind> kind(const QUrl& url, const QString& lowerExtension, const PlaceholderTest& isPlaceholder)
+{
     static const struct {
         Kind kind;
         QStringList extensions;
@@ -68,16 +73,15 @@ std::optional<Kind> kind(const QUrl& url, const PlaceholderTest& isPlaceholder)
         {Kind::spreadsheet, {"xlsx", "xlsm", "xls", "numbers", "csv", "tsv"}},
         {Kind::pages, {"pages"}},
     };
-    const QString ext = lowerExtension(url);
-    if (ext == u"pdf")
+    if (lowerExtension == u"pdf")
         return Kind::pdf;
-    if (ext == u"ai") {
+    if (lowerExtension == u"ai") {
         if (tarnwick::isPlaceholder(isPlaceholder, url) || holdsPDFData(url))
             return Kind::pdf;
         return std::nullopt;
     }
     for (const auto& each : kinds) {
-        if (each.extensions.contains(ext))
+        if (each.extensions.contains(lowerExtension))
             return each.kind;
     }
     return std::nullopt;

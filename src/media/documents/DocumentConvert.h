@@ -52,6 +52,9 @@ enum class Kind { text, presentation, spreadsheet, pages, pdf };
 // is pdf when it is a placeholder (not read) or its first 1024 bytes hold
 // "%PDF", and has no kind otherwise.
 std::optional<Kind> kind(const QUrl& url, const PlaceholderTest& isPlaceholder = {});
+// The same with the file's lower-cased extension read by the caller, who
+// tries it against several kinds of file.
+std::optional<Kind> kind(const QUrl& url, const QString& lowerExtension, const PlaceholderTest& isPlaceholder = {});
 
 // The formats the file can be converted to, in the order they are offered,
 // without the source's own format; empty for a file without a kind.

@@ -21,8 +21,21 @@ const QSet<QString>& furtherPictureExtensions()
 
 bool isPicture(const QUrl& url)
 {
-    return ImageFormat::fromURL(url).has_value()
-        || furtherPictureExtensions().contains(pathExtension(url.fileName()).toLower());
+    return isPictureExtension(pathExtension(url.fileName()).toLower());
+}
+
+bool isPictureExtension(const QString& lowerExtension)
+{
+    // One lookup in a set made of both lists, without a copy of the text.
+    static const QSet<QString> extensions = [] {
+        QSet<QString> all = furtherPictureExtensions();
+        for (const ImageFormat format : ImageFormat::allCases) {
+            for (const QString& extension : format.extensions())
+                all.insert(extension);
+        }
+        return all;
+    }();
+    return extensions.contains(lowerExtension);
 }
 
 } // namespace tarnwick

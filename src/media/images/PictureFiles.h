@@ -16,5 +16,8 @@ const QSet<QString>& furtherPictureExtensions();
 // Whether the file's lower-cased extension is one of an ImageFormat case
 // or one of the further picture extensions.
 bool isPicture(const QUrl& url);
+// The same for an extension the caller has read and lower-cased already, so
+// a caller trying several kinds of file reads the name once.
+bool isPictureExtension(const QString& lowerExtension);
 
 } // namespace tarnwick

@@ -37,10 +37,15 @@ QString ModelConvert::Format::note() const
 
 bool isModelFile(const QUrl& url)
 {
+    return isModelExtension(pathExtension(url.fileName()).toLower());
+}
+
+bool isModelExtension(const QString& lowerExtension)
+{
     static const QSet<QString> extensions{
         "fbx", "ma", "obj", "stl", "ply", "abc", "usd", "usda", "usdc", "usdz", "dae", "scn", "gltf", "glb",
     };
-    return extensions.contains(pathExtension(url.fileName()).toLower());
+    return extensions.contains(lowerExtension);
 }
 
 } // namespace tarnwick

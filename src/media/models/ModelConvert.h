@@ -45,6 +45,8 @@ namespace tarnwick {
 // preview reads: fbx, ma, the model library's (obj, stl, ply, abc, usd,
 // usda, usdc, usdz), the scene formats (dae, scn) and glTF (gltf, glb).
 bool isModelFile(const QUrl& url);
+// The same for an extension the caller has read and lower-cased already.
+bool isModelExtension(const QString& lowerExtension);
 
 template <>
 struct RawValueTable<ModelConvert::Format> {

@@ -17,13 +17,17 @@ QString Format::fileExtension() const
 
 bool isSubtitle(const QUrl& url, const PlaceholderTest& isPlaceholder)
 {
+    return isSubtitle(url, pathExtension(url.fileName()).toLower(), isPlaceholder);
+}
+
+bool isSubtitle(const QUrl& url, const QString& lowerExtension, const PlaceholderTest& isPlaceholder)
+{
     static const QSet<QString> extensions{
         "srt", "vtt", "webvtt", "ass", "ssa", "sbv", "lrc", "ttml", "dfxp", "xml", "smi", "sami", "sub",
     };
-    const QString ext = pathExtension(url.fileName()).toLower();
-    if (!extensions.contains(ext))
+    if (!extensions.contains(lowerExtension))
         return false;
-    if (ext != u"xml" && ext != u"sub")
+    if (lowerExtension != u"xml" && lowerExtension != u"sub")
         return true;
     if (tarnwick::isPlaceholder(isPlaceholder, url))
         return false;
@@ -31,7 +35,7 @@ bool isSubtitle(const QUrl& url, const PlaceholderTest& isPlaceholder)
     if (!openForReading(file, nativePath(url)))
         return false;
     const QString head = QString::fromUtf8(file.read(512));
-    if (ext == u"xml")
+    if (lowerExtension == u"xml")
         return head.contains(u"<tt");
     static const IcuRegex microDVD(QStringLiteral("^\\s*\\{\\d+\\}\\{\\d*\\}"));
     const std::optional<IcuRegex::Match> match = microDVD.firstMatch(head);

@@ -38,6 +38,9 @@ inline size_t qHash(Format value, size_t seed = 0)
 // "<tt" element, a MicroDVD frame pair at the start). A placeholder of those
 // two is no subtitle file and is not read; a file that cannot be read is none.
 bool isSubtitle(const QUrl& url, const PlaceholderTest& isPlaceholder = {});
+// The same with the file's lower-cased extension read by the caller, who
+// tries it against several kinds of file.
+bool isSubtitle(const QUrl& url, const QString& lowerExtension, const PlaceholderTest& isPlaceholder = {});
 
 } // namespace tarnwick::SubtitleConvert
 

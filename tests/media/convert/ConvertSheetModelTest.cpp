@@ -104,6 +104,53 @@ TEST_F(ConvertSheetModelTest, EachKindOfFileFindsItsGroup)
     EXPECT_EQ(Group::of(fileURL(clip)), Group::video);
 }
 
+TEST_F(ConvertSheetModelTest, TheGroupGoesByTheLastExtensionInAnyLetterCase)
+{
+    QByteArray transportStream(189, '\0');
+    transportStream[0] = transportStream[188] = 0x47;
+    struct Case {
+        QString name;
+        QByteArray content;
+        std::optional<Group> group;
+    };
+    const Case cases[] = {
+        {u"a.NEF"_s, "x", Group::images},
+        {u"a.TS"_s, transportStream, Group::video},
+        {u"a.TS"_s, "export {};\n", std::nullopt},
+        {u"a.MP3"_s, "x", Group::audio},
+        {u"a.PDF"_s, "x", Group::documents},
+        {u"a.AI"_s, "%PDF-1.4\n", Group::documents},
+        {u"b.ai"_s, "not a PDF", std::nullopt},
+        {u"a.XML"_s, "<tt xmlns=\"http://www.w3.org/ns/ttml\"></tt>", Group::documents},
+        {u"a.OTF"_s, "x", Group::fonts},
+        {u"a.SUB"_s, "{1}{25}Hello\n", Group::subtitles},
+        {u"b.sub"_s, "no frames here", std::nullopt},
+        {u"a.OBJ"_s, "x", Group::models},
+        // Only the last extension counts.
+        {u"photo.png.mp3"_s, "x", Group::audio},
+        {u"song.mp3.png"_s, "x", Group::images},
+        {u"pack.tar.gz"_s, "x", std::nullopt},
+        // A leading or trailing dot, or no dot at all, is no extension.
+        {u".png"_s, "x", std::nullopt},
+        {u".mp3"_s, "x", std::nullopt},
+        {u"a.png."_s, "x", std::nullopt},
+        {u"png"_s, "x", std::nullopt},
+        {u"Makefile"_s, "x", std::nullopt},
+    };
+    QList<QUrl> files;
+    QMap<Group, QList<QUrl>> expected;
+    for (const Case& c : cases) {
+        const QUrl url = file(u"kinds/"_s + QString::number(files.size()) + u'/' + c.name, c.content);
+        EXPECT_EQ(Group::of(url), c.group) << c.name.toStdString();
+        files.append(url);
+        if (c.group)
+            expected[*c.group].append(url);
+    }
+    const auto sheet = model();
+    takeIn(*sheet, files);
+    EXPECT_EQ(sheet->groups(), expected) << "the tool sorts as each file's own test says";
+}
+
 TEST_F(ConvertSheetModelTest, TitlesAndCountPhrases)
 {
     EXPECT_EQ(Group(Group::models).title(), u"3D"_s);
@@ -238,6 +285,68 @@ TEST_F(ConvertSheetModelTest, DocumentTargetsAreThoseEveryFileShares)
     EXPECT_TRUE(sheet->commonDocumentFormats().isEmpty());
     takeIn(*sheet, {file(u"c.docx"_s), file(u"d.pages"_s)});
     EXPECT_EQ(sheet->commonDocumentFormats(), QList<DocumentConvert::Format>{DocumentConvert::Format::pdf});
+}
+
+TEST_F(ConvertSheetModelTest, DocumentTargetsFollowEachExtensionInAnyLetterCase)
+{
+    using F = DocumentConvert::Format;
+    struct Case {
+        QList<std::pair<QString, QByteArray>> files;
+        // In case order.
+        QList<DocumentConvert::Format> common;
+        // The first document's first target.
+        DocumentConvert::Format picked;
+    };
+    const Case cases[] = {
+        {{{u"a.DOCX"_s, "x"}, {u"b.docx"_s, "x"}}, {F::pdf, F::doc, F::rtf, F::txt, F::html, F::odt}, F::pdf},
+        {{{u"a.docx"_s, "x"}, {u"b.TXT"_s, "x"}}, {F::pdf, F::doc, F::rtf, F::html, F::odt}, F::pdf},
+        {{{u"a.HTM"_s, "x"}, {u"b.html"_s, "x"}}, {F::pdf, F::docx, F::doc, F::rtf, F::txt, F::odt}, F::pdf},
+        // PDF data in an ".ai" may become a PDF; a PDF may not.
+        {{{u"a.PDF"_s, "x"}, {u"b.ai"_s, "%PDF-1.4\n"}}, {F::txt, F::pptx, F::ppsx, F::png, F::jpeg, F::tiff}, F::pptx},
+        // An ".ai" without PDF data is no document and takes nothing away.
+        {{{u"a.ai"_s, "%PDF-1.4\n"}, {u"b.AI"_s, "not a PDF"}},
+         {F::pdf, F::txt, F::pptx, F::ppsx, F::png, F::jpeg, F::tiff},
+         F::pdf},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        selection.clear();
+        for (const auto& [name, content] : c.files)
+            selection.append(file(u"documents/"_s + QString::number(round) + u'/' + name, content));
+        ++round;
+        const auto sheet = model();
+        sheet->prepare();
+        ASSERT_TRUE(spinUntil([&] { return sheet->prepared() && !sheet->checkingDestination(); }));
+        EXPECT_EQ(sheet->group(), Group::documents);
+        EXPECT_EQ(sheet->commonDocumentFormats(), c.common) << selection.first().fileName().toStdString();
+        EXPECT_EQ(sheet->documentFormat(), c.picked);
+        sheet->setGroup(Group::images);
+        EXPECT_TRUE(sheet->commonDocumentFormats().isEmpty()) << "another group has no document targets";
+    }
+}
+
+TEST_F(ConvertSheetModelTest, EachGroupGoesBesideItsOwnFiles)
+{
+    const QUrl picture = file(u"one/a.png"_s);
+    const QUrl first = file(u"two/a.mp3"_s);
+    const QUrl second = file(u"three/b.mp3"_s);
+    const auto sheet = model();
+    takeIn(*sheet, {picture, first, second});
+    EXPECT_EQ(sheet->outputFolders(), QList<QUrl>{fileURL(temp / u"one"_s)});
+    sheet->setGroup(Group::audio);
+    settled(*sheet);
+    EXPECT_EQ(sheet->outputFolders(), (QList<QUrl>{fileURL(temp / u"three"_s), fileURL(temp / u"two"_s)}));
+    EXPECT_EQ(sheet->destinationText(), u"next to each file (2 folders)"_s);
+    sheet->setGroup(Group::images);
+    settled(*sheet);
+    EXPECT_EQ(sheet->destinationText(), temp / u"one"_s);
+
+    const QUrl moved = file(u"four/a.png"_s);
+    takeIn(*sheet, {moved, first});
+    EXPECT_EQ(sheet->outputFolders(), QList<QUrl>{fileURL(temp / u"four"_s)}) << "new files, new folders";
+    sheet->setGroup(Group::audio);
+    settled(*sheet);
+    EXPECT_EQ(sheet->outputFolders(), QList<QUrl>{fileURL(temp / u"two"_s)});
 }
 
 TEST_F(ConvertSheetModelTest, AnMP3EncoderIsLameOrFfmpeg)
