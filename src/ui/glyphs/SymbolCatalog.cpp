@@ -267,6 +267,10 @@ constexpr std::pair<const char*, const char*> kSymbols[] = {
     {"calendar", "x-office-calendar-symbolic"},
     {"photo.on.rectangle.angled", "image-x-generic-symbolic"},
     {"arrow.up.right.square", "mark-location-symbolic"},
+    // The folder comparison's status column: only on the left (the agent's
+    // "arrow.right.circle" above), only on the right, identical.
+    {"arrow.left.circle", "go-previous-symbolic"},
+    {"equal.circle", "object-select-symbolic"},
 };
 
 const QHash<QString, QString>& table()

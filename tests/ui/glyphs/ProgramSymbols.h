@@ -5,6 +5,7 @@
 #include "core/panes/MenuSymbol.h"
 #include "core/panes/ToolTab.h"
 #include "ui/glyphs/BauhausGlyphs.h"
+#include "ui/compare/CompareResultsModel.h"
 #include "ui/glyphs/MeetingGlyphs.h"
 
 #include <QStringList>
@@ -56,6 +57,10 @@ inline QStringList programSymbols()
     names += QStringList{"doc.richtext", "doc.text.image"};
     // The visual search's "Looking for" chips (QuerySummary).
     names += QStringList{"calendar", "photo.on.rectangle.angled", "arrow.up.right.square", "photo.on.rectangle"};
+    // The folder comparison's status column (CompareResultsModel::symbol).
+    for (const CompareEntry::Status status : {CompareEntry::Status::onlyLeft, CompareEntry::Status::onlyRight,
+                                              CompareEntry::Status::differs, CompareEntry::Status::identical})
+        names.append(CompareResultsModel::symbol(status));
     names.sort();
     names.removeDuplicates();
     return names;
