@@ -4,6 +4,7 @@
 #include "capture/recorder/ScreenRecorder.h"
 #include "core/files/FileItem.h"
 #include "core/jobs/OperationProgress.h"
+#include "core/listing/ListingJob.h"
 #include "core/panes/ObservedField.h"
 #include "core/panes/PaneModel.h"
 #include "core/panes/ViewMode.h"
@@ -24,6 +25,7 @@
 #include <QStandardPaths>
 
 #include <chrono>
+#include <utility>
 
 namespace tarnwick {
 
@@ -571,7 +573,12 @@ void AppState::setLastRename(const QList<RenameRecord>& value)
 
 void AppState::setMenuSelection(const MenuSelection& value)
 {
-    storeObserved(this, menuSelection_, value, &AppState::menuSelectionChanged);
+    if (menuSelection_ == value)
+        return;
+    MenuSelection previous = std::exchange(menuSelection_, value);
+    // The last holder of a big selection's items frees them off this thread.
+    ListingJob::release(std::move(previous.items));
+    Q_EMIT menuSelectionChanged();
 }
 
 void AppState::addLauncherItems(const QList<QUrl>& urls, qsizetype index)

@@ -25,6 +25,21 @@ QList<QUrl> compareCandidates(const TabModel& tab)
     return urls;
 }
 
+// The URLs of the selected items and what kinds of file are among them.
+void readItems(MenuSelection& selection)
+{
+    selection.urls.reserve(selection.items.size());
+    for (const FileItem& item : std::as_const(selection.items)) {
+        selection.urls.append(item.url);
+        const QString name = item.url.fileName();
+        if (ArchiveEngines::isArchiveName(name))
+            selection.archives.append(item.url);
+        selection.hasImage = selection.hasImage || item.isImage;
+        selection.hasFile = selection.hasFile || !item.isDirectory || item.isPackage;
+        selection.hasDiskImage = selection.hasDiskImage || DiskImageNames::isDiskImageName(name);
+    }
+}
+
 } // namespace
 
 std::optional<std::pair<QUrl, QUrl>> AppState::filesToCompare() const
@@ -43,15 +58,17 @@ MenuSelection AppState::currentMenuSelection() const
     const TabModel& tab = *pane(activeSide_).activeTab();
     MenuSelection selection;
     selection.items = tab.selectedItems();
-    selection.urls.reserve(selection.items.size());
-    for (const FileItem& item : std::as_const(selection.items)) {
-        selection.urls.append(item.url);
-        const QString name = item.url.fileName();
-        if (ArchiveEngines::isArchiveName(name))
-            selection.archives.append(item.url);
-        selection.hasImage = selection.hasImage || item.isImage;
-        selection.hasFile = selection.hasFile || !item.isDirectory || item.isPackage;
-        selection.hasDiskImage = selection.hasDiskImage || DiskImageNames::isDiskImageName(name);
+    // The tab hands out one list while its selection and rows stay: what was
+    // found in it last time holds, and the comparison with the stored value
+    // is then one of shared lists.
+    if (selection.items.isSharedWith(menuSelection_.items)) {
+        selection.urls = menuSelection_.urls;
+        selection.archives = menuSelection_.archives;
+        selection.hasImage = menuSelection_.hasImage;
+        selection.hasFile = menuSelection_.hasFile;
+        selection.hasDiskImage = menuSelection_.hasDiskImage;
+    } else {
+        readItems(selection);
     }
     selection.insideArchive = ArchiveBrowser::split(tab.url()).has_value();
     selection.comparable = filesToCompare().has_value();

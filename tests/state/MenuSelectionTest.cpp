@@ -1,12 +1,15 @@
 #include "core/panes/PaneModel.h"
 #include "state/FolderStateFixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+
+#include <functional>
 
 using namespace tarnwick;
 using namespace tarnwick::test;
@@ -68,6 +71,69 @@ TEST_F(MenuSelectionTest, TheSelectionTellsArchivesFilesAndPictures)
         EXPECT_EQ(selection.items.size(), step.selected.size()) << label;
         EXPECT_TRUE(selection.slideshow) << label;
         EXPECT_FALSE(selection.insideArchive);
+    }
+}
+
+TEST_F(MenuSelectionTest, WhatIsKeptFromTheStoredSelectionMatchesAFreshRead)
+{
+    for (const char* name : {"a.txt", "b.zip", "c.iso", "d.7z"})
+        temp.file(QStringLiteral("K/") + QLatin1String(name));
+    temp.folder("K/e.iso");
+    picture("K/f.png");
+    temp.file("R/r.zip");
+    AppState& state = this->state();
+    TabModel& left = *state.left().activeTab();
+    TabModel& right = *state.right().activeTab();
+    show(right, "R", {"r.zip"});
+    show(left, "K");
+    struct Step {
+        const char* label;
+        std::function<void()> act;
+        QStringList archives;
+        bool hasFile;
+        bool hasDiskImage;
+    };
+    const Step steps[] = {
+        {"two files", [&] { show(left, "K", {"a.txt", "b.zip"}); }, {"b.zip"}, true, false},
+        {"read again", [] {}, {"b.zip"}, true, false},
+        {"as many others", [&] { show(left, "K", {"c.iso", "d.7z"}); }, {"c.iso", "d.7z"}, true, true},
+        {"a folder and a picture", [&] { show(left, "K", {"e.iso", "f.png"}); }, {"e.iso"}, true, true},
+        {"the folder alone", [&] { show(left, "K", {"e.iso"}); }, {"e.iso"}, false, true},
+        {"the folder became a file",
+         [&] {
+             ASSERT_TRUE(QDir(temp / "K/e.iso").removeRecursively());
+             temp.file("K/e.iso");
+             left.refresh();
+             deliverListings();
+         },
+         {"e.iso"}, true, true},
+        {"the other side", [&] { state.setActiveSide(PaneSide::right); }, {"r.zip"}, true, false},
+        {"back", [&] { state.setActiveSide(PaneSide::left); }, {"e.iso"}, true, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.label);
+        step.act();
+        // Read with the last reading stored, as the menus' watch does, and
+        // again from nothing stored.
+        state.setMenuSelection(state.currentMenuSelection());
+        const MenuSelection kept = state.currentMenuSelection();
+        state.setMenuSelection({});
+        const MenuSelection fresh = state.currentMenuSelection();
+        EXPECT_EQ(names(kept.archives), step.archives);
+        EXPECT_EQ(kept.hasFile, step.hasFile);
+        EXPECT_EQ(kept.hasDiskImage, step.hasDiskImage);
+        EXPECT_EQ(kept.urls, fresh.urls);
+        EXPECT_EQ(kept.archives, fresh.archives);
+        EXPECT_EQ(kept.hasImage, fresh.hasImage);
+        EXPECT_EQ(kept.hasFile, fresh.hasFile);
+        EXPECT_EQ(kept.hasDiskImage, fresh.hasDiskImage);
+        EXPECT_EQ(kept.items, fresh.items);
+        QList<QUrl> urls;
+        for (const FileItem& item : fresh.items)
+            urls.append(item.url);
+        EXPECT_EQ(fresh.urls, urls);
+        // Stored as the watch stores it for the next step.
+        state.setMenuSelection(kept);
     }
 }
 

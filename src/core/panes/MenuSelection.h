@@ -14,8 +14,9 @@ namespace tarnwick {
 // archives, whether one is a disk image, whether two files can be compared,
 // and the active tab's lock.
 //
-// Contract: a plain value compared field by field, so the application state
-// tells its readers only when something they read changed. A default value is
+// Contract: a plain value compared field by field (the URLs through the
+// items they come from), so the application state tells its readers only
+// when something they read changed. A default value is
 // the empty selection on a tab that can close.
 struct MenuSelection {
     QList<FileItem> items;
@@ -31,7 +32,17 @@ struct MenuSelection {
     TabModel::Lock tabLock = TabModel::Lock::none;
     bool tabHasLockedHome = false;
 
-    bool operator==(const MenuSelection&) const = default;
+    // The URLs are the items' own whenever items are given, so equal items
+    // stand for equal URLs: a big selection's are not compared twice.
+    bool operator==(const MenuSelection& other) const
+    {
+        const bool urlsFromItems = urls.size() == items.size() && other.urls.size() == other.items.size();
+        return insideArchive == other.insideArchive && comparable == other.comparable && hasImage == other.hasImage
+               && hasFile == other.hasFile && hasDiskImage == other.hasDiskImage && slideshow == other.slideshow
+               && tabCanClose == other.tabCanClose && tabLock == other.tabLock
+               && tabHasLockedHome == other.tabHasLockedHome && archives == other.archives && items == other.items
+               && (urlsFromItems || urls == other.urls);
+    }
 };
 
 } // namespace tarnwick

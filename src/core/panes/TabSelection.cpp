@@ -1,5 +1,6 @@
 #include "core/panes/TabSelection.h"
 
+#include "core/listing/ListingJob.h"
 #include "core/panes/ObservedField.h"
 
 namespace tarnwick {
@@ -8,6 +9,16 @@ void TabSelection::setSelection(QSet<QUrl> selection)
 {
     ++revision_;
     storeObserved(this, selection_, std::move(selection), &TabSelection::selectionChanged);
+}
+
+void TabSelection::forgetCachedRows() const
+{
+    // The items of a whole big folder selected take the main thread tens of
+    // milliseconds to free.
+    if (cachedSelectedItems)
+        ListingJob::release(std::move(*cachedSelectedItems));
+    cachedSelectedItems.reset();
+    cachedSelectedRows.reset();
 }
 
 void TabSelection::advanceEpoch()

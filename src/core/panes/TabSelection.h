@@ -50,11 +50,7 @@ public:
     // together whenever the selection or the rows change.
     mutable std::optional<QList<FileItem>> cachedSelectedItems;
     mutable std::optional<QSet<qint64>> cachedSelectedRows;
-    void forgetCachedRows() const
-    {
-        cachedSelectedItems.reset();
-        cachedSelectedRows.reset();
-    }
+    void forgetCachedRows() const;
     // Brought along before each write of the selection is announced, so
     // that whoever hears of it reads the new figures.
     mutable SelectionTotals totals;

@@ -135,6 +135,22 @@ bool isFolder(const FileItem& item)
     return item.isDirectory && !item.isPackage;
 }
 
+bool isEmbedded(const FileItem& item)
+{
+    return EmbeddedPreview::extensions().contains(item.ext.toLower());
+}
+
+// One picture view serves every file with an embedded preview, so the last
+// picture stays until the next file's is read.
+QString previewKeyOf(const FileItem& item)
+{
+    if (isEmbedded(item))
+        return QStringLiteral("embedded");
+    if (TextEditorModel::canPreview(item))
+        return QStringLiteral("text|") + localPath(item.url);
+    return PreviewPanel::previewKey(item);
+}
+
 QString flagsText(const FileItem& item)
 {
     QStringList flags;
@@ -145,6 +161,21 @@ QString flagsText(const FileItem& item)
     if (item.isPackage)
         flags << QStringLiteral("package");
     return flags.isEmpty() ? QStringLiteral("—") : flags.join(QStringLiteral(", "));
+}
+
+// What decides the cards shown: another selection of the same shape keeps
+// them. None for a folder, whose cards are rebuilt whenever asked for: only
+// its listing changes them, never a selection.
+QString shapeOf(const QList<FileItem>& selected)
+{
+    if (selected.isEmpty())
+        return {};
+    if (selected.size() > 1)
+        return QStringLiteral("selection");
+    // One item's cards differ by its preview and by whether it is a folder.
+    const FileItem& item = selected.front();
+    return QStringLiteral("item\n%1\n%2\n%3")
+        .arg(item.url.toString(), previewKeyOf(item), isFolder(item) ? QStringLiteral("folder") : QStringLiteral("file"));
 }
 
 SheetButton* smallButton(const QString& title, QWidget* parent)
@@ -264,8 +295,11 @@ void InfoPanel::refresh(bool readFacts)
         facts_.reset();
         readFacts = true;
         // Edits of other files are not carried over.
-        if (commentBox_)
+        if (commentBox_) {
+            // Out of the kept Comment card at once.
+            commentBox_->setParent(nullptr);
             commentBox_->deleteLater();
+        }
         commentBox_ = nullptr;
     }
     if (readFacts && !selected.isEmpty()) {
@@ -281,6 +315,21 @@ void InfoPanel::refresh(bool readFacts)
     } else if (selected.isEmpty()) {
         ++generation_;
     }
+    // The same cards serve another selection of several items, or the same
+    // item read again: only their texts are set. Rebuilding the column and
+    // laying it out anew is most of what a selection change costs.
+    const QString shape = shapeOf(selected);
+    if (!shape.isEmpty() && shape == shape_ && column_) {
+        if (layout == Layout::item) {
+            keepPreview(selected.front());
+            fillItem(*tab_, selected.front());
+        } else {
+            fillSelection(*tab_, selected);
+        }
+        showFacts();
+        return;
+    }
+    shape_ = shape;
     build(*tab_, selected);
 }
 
@@ -297,6 +346,11 @@ void InfoPanel::build(TabModel& tab, const QList<FileItem>& selected)
     largest_.clear();
     itemLines_.clear();
     tagPicker_ = nullptr;
+    title_ = nullptr;
+    commentModule_ = nullptr;
+    namesModule_ = nullptr;
+    names_.clear();
+    more_ = nullptr;
 
     auto* column = new QWidget;
     column->setAutoFillBackground(false);
@@ -416,30 +470,21 @@ void InfoPanel::buildFolder(QVBoxLayout& column, TabModel& tab)
 void InfoPanel::buildItem(QVBoxLayout& column, TabModel& tab, const FileItem& item)
 {
     QWidget* parent = column.parentWidget();
-    const bool embedded = EmbeddedPreview::extensions().contains(item.ext.toLower());
-    const bool asText = !embedded && TextEditorModel::canPreview(item);
-    // One picture view serves every file with an embedded preview, so the
-    // last picture stays until the next file's is read.
-    const QString previewKey = embedded ? QStringLiteral("embedded")
-                               : asText ? QStringLiteral("text|") + localPath(item.url)
-                                        : PreviewPanel::previewKey(item);
     auto* plate = new PreviewPlate(parent);
     plate->setFixedHeight(kPreviewHeight);
     auto* plateLayout = new QVBoxLayout(plate);
     plateLayout->setContentsMargins(2, 2, 2, 2);
+    const QString previewKey = previewKeyOf(item);
     if (preview_ && previewKey == previewKey_) {
-        if (embedded)
-            static_cast<EmbeddedPreviewImage*>(preview_.data())->setUrl(item.url);
-        if (asText)
-            static_cast<TextPreviewView*>(preview_.data())->setItem(item);
+        keepPreview(item);
     } else {
         if (preview_)
             preview_->deleteLater();
-        if (embedded) {
+        if (isEmbedded(item)) {
             auto* picture = new EmbeddedPreviewImage;
             picture->setUrl(item.url);
             preview_ = picture;
-        } else if (asText) {
+        } else if (TextEditorModel::canPreview(item)) {
             preview_ = new TextPreviewView(item, app_);
         } else if (PdfPagesView::showsPages(item.url)) {
             auto* pages = new PdfPagesView;
@@ -458,58 +503,47 @@ void InfoPanel::buildItem(QVBoxLayout& column, TabModel& tab, const FileItem& it
     plate->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     plateLayout->addWidget(preview_);
     preview_->show();
-    ThemeText* name = text(13, QFont::DemiBold, false, parent, item.name);
-    ThemeText::Style style = name->style();
+    title_ = text(13, QFont::DemiBold, false, parent);
+    ThemeText::Style style = title_->style();
     style.wraps = true;
-    name->setStyle(style);
-    name->setAlignment(Qt::AlignCenter);
-    name->setMaximumHeight(name->fontMetrics().lineSpacing() * 3 + 2);
+    title_->setStyle(style);
+    title_->setAlignment(Qt::AlignCenter);
+    title_->setMaximumHeight(title_->fontMetrics().lineSpacing() * 3 + 2);
     auto* header = new QVBoxLayout;
     header->setSpacing(8);
     header->addWidget(plate);
-    header->addWidget(name);
+    header->addWidget(title_);
     column.addLayout(header);
 
     InfoModule* details = addModule(column, QStringLiteral("Details"));
-    addRow(*details, QStringLiteral("Kind"), item.kind);
-    QString size = formatBytes(item.size);
-    if (item.isDirectory && !item.isSymlink) {
-        const auto known = tab.folderSizes().constFind(item.url);
-        size = known == tab.folderSizes().cend() ? QStringLiteral("not calculated") : formatBytes(*known);
-    }
-    addRow(*details, QStringLiteral("Size"), size);
+    addRow(*details, QStringLiteral("Kind"), {});
+    addRow(*details, QStringLiteral("Size"), {});
     if (isFolder(item)) {
         SheetButton* calculate = smallButton(QStringLiteral("Calculate Size"), &details->contentArea());
-        QPointer<TabModel> tabRef(&tab);
-        connect(calculate, &QAbstractButton::clicked, this, [tabRef, item] {
-            if (tabRef)
-                tabRef->computeFolderSizes({item});
+        // The cards outlive a rebuild for the same item, maybe of another tab.
+        connect(calculate, &QAbstractButton::clicked, this, [this, item] {
+            if (tab_)
+                tab_->computeFolderSizes({item});
         });
         details->content().addWidget(calculate, 0, Qt::AlignLeft);
     }
-    addRow(*details, QStringLiteral("Where"), folderOf(item.url));
-    addRow(*details, QStringLiteral("Created"), dateText(item.dateCreated));
-    addRow(*details, QStringLiteral("Modified"), dateText(item.dateModified));
+    addRow(*details, QStringLiteral("Where"), {});
+    addRow(*details, QStringLiteral("Created"), {});
+    addRow(*details, QStringLiteral("Modified"), {});
     if (!item.ext.isEmpty())
-        addRow(*details, QStringLiteral("Extension"), u'.' + item.ext);
+        addRow(*details, QStringLiteral("Extension"), {});
 
     InfoModule* tags = addModule(column, QStringLiteral("Tags"));
     tagPicker_ = new TagPicker(app_, &tags->contentArea());
     tags->content().addWidget(tagPicker_);
 
-    InfoModule* comment = addModule(column, QStringLiteral("Comment"));
-    if (commentBox_)
-        commentBox_->setInitial(item.comment);
-    else
-        commentBox_ = new CommentBox(app_, item.comment);
-    comment->content().addWidget(commentBox_);
-    commentBox_->show();
+    commentModule_ = addModule(column, QStringLiteral("Comment"));
 
     InfoModule* permissions = addModule(column, QStringLiteral("Permissions"));
     addRow(*permissions, QStringLiteral("Owner"), {});
     addRow(*permissions, QStringLiteral("Group"), {});
     addRow(*permissions, QStringLiteral("POSIX"), {});
-    addRow(*permissions, QStringLiteral("Flags"), flagsText(item));
+    addRow(*permissions, QStringLiteral("Flags"), {});
 
     InfoModule* path = addModule(column, QStringLiteral("Path"));
     path->content().addWidget(pathText(pathOf(item.url), &path->contentArea()));
@@ -517,23 +551,56 @@ void InfoPanel::buildItem(QVBoxLayout& column, TabModel& tab, const FileItem& it
     const QUrl url = item.url;
     connect(copy, &QAbstractButton::clicked, this, [url] { FileOps::copyPaths({url}); });
     path->content().addWidget(copy, 0, Qt::AlignLeft);
+    fillItem(tab, item);
+}
+
+// The preview kept for the same key: the picture and the text follow the
+// item, the other previews are not read again.
+void InfoPanel::keepPreview(const FileItem& item)
+{
+    if (isEmbedded(item))
+        static_cast<EmbeddedPreviewImage*>(preview_.data())->setUrl(item.url);
+    else if (TextEditorModel::canPreview(item))
+        static_cast<TextPreviewView*>(preview_.data())->setItem(item);
+}
+
+void InfoPanel::fillItem(TabModel& tab, const FileItem& item)
+{
+    title_->setText(item.name);
+
+    const QString details = QStringLiteral("Details");
+    setRow(details, QStringLiteral("Kind"), item.kind);
+    QString size = formatBytes(item.size);
+    if (item.isDirectory && !item.isSymlink) {
+        const auto known = tab.folderSizes().constFind(item.url);
+        size = known == tab.folderSizes().cend() ? QStringLiteral("not calculated") : formatBytes(*known);
+    }
+    setRow(details, QStringLiteral("Size"), size);
+    setRow(details, QStringLiteral("Where"), folderOf(item.url));
+    setRow(details, QStringLiteral("Created"), dateText(item.dateCreated));
+    setRow(details, QStringLiteral("Modified"), dateText(item.dateModified));
+    setRow(details, QStringLiteral("Extension"), u'.' + item.ext);
+    // Blank until the facts of this item are read.
+    const QString permissions = QStringLiteral("Permissions");
+    setRow(permissions, QStringLiteral("Owner"), {});
+    setRow(permissions, QStringLiteral("Group"), {});
+    setRow(permissions, QStringLiteral("POSIX"), {});
+    setRow(permissions, QStringLiteral("Flags"), flagsText(item));
+    showComment(item.comment);
 }
 
 void InfoPanel::buildSelection(QVBoxLayout& column, TabModel& tab, const QList<FileItem>& items)
 {
-    // The tab keeps the count, the bytes and the files of its selection:
-    // the folders are the rest, packages being files.
-    const SelectionTotals::Figures figures = tab.selectionFigures();
     InfoModule* summary = addModule(column, QStringLiteral("Selection"));
-    addRow(*summary, QStringLiteral("Items"), QString::number(figures.rows));
-    addRow(*summary, QStringLiteral("Folders"), QString::number(figures.rows - figures.files));
-    addRow(*summary, QStringLiteral("Files"), QString::number(figures.files));
-    addRow(*summary, QStringLiteral("Total size"), formatBytes(figures.bytes));
+    addRow(*summary, QStringLiteral("Items"), {});
+    addRow(*summary, QStringLiteral("Folders"), {});
+    addRow(*summary, QStringLiteral("Files"), {});
+    addRow(*summary, QStringLiteral("Total size"), {});
     SheetButton* calculate = smallButton(QStringLiteral("Calculate Folder Sizes"), &summary->contentArea());
-    QPointer<TabModel> tabRef(&tab);
-    connect(calculate, &QAbstractButton::clicked, this, [tabRef, items] {
-        if (tabRef)
-            tabRef->computeFolderSizes(items);
+    // The cards outlive a selection, so the items are the tab's at the click.
+    connect(calculate, &QAbstractButton::clicked, this, [this] {
+        if (tab_)
+            tab_->computeFolderSizes(tab_->selectedItems());
     });
     summary->content().addWidget(calculate, 0, Qt::AlignLeft);
 
@@ -541,34 +608,75 @@ void InfoPanel::buildSelection(QVBoxLayout& column, TabModel& tab, const QList<F
     tagPicker_ = new TagPicker(app_, &tags->contentArea());
     tags->content().addWidget(tagPicker_);
 
-    InfoModule* comment = addModule(column, QStringLiteral("Comment"));
+    commentModule_ = addModule(column, QStringLiteral("Comment"));
+
+    namesModule_ = addModule(column, QStringLiteral("Items"));
+    more_ = text(9, QFont::Normal, true, &namesModule_->contentArea());
+    namesModule_->content().addWidget(more_);
+    fillSelection(tab, items);
+}
+
+void InfoPanel::fillSelection(TabModel& tab, const QList<FileItem>& items)
+{
+    // The tab keeps the count, the bytes and the files of its selection:
+    // the folders are the rest, packages being files.
+    const SelectionTotals::Figures figures = tab.selectionFigures();
+    const QString summary = QStringLiteral("Selection");
+    setRow(summary, QStringLiteral("Items"), QString::number(figures.rows));
+    setRow(summary, QStringLiteral("Folders"), QString::number(figures.rows - figures.files));
+    setRow(summary, QStringLiteral("Files"), QString::number(figures.files));
+    setRow(summary, QStringLiteral("Total size"), formatBytes(figures.bytes));
+
     // One comment shown for the items only when they all share it; the
     // first that differs ends the look.
     const QString& first = items.front().comment;
     const bool shared = std::ranges::all_of(items, [&](const FileItem& item) { return item.comment == first; });
-    const QString initial = shared ? first : QString();
-    if (commentBox_)
-        commentBox_->setInitial(initial);
-    else
-        commentBox_ = new CommentBox(app_, initial);
-    comment->content().addWidget(commentBox_);
-    commentBox_->show();
+    showComment(shared ? first : QString());
 
-    InfoModule* names = addModule(column, QStringLiteral("Items"));
-    for (qsizetype index = 0; index < std::min<qsizetype>(items.size(), kNamesShown); ++index) {
+    // The name lines are kept and their texts set; only a count that grew
+    // or shrank adds or drops lines.
+    const auto shown = std::min<qsizetype>(items.size(), kNamesShown);
+    itemLines_.clear();
+    while (names_.size() > shown)
+        delete names_.takeLast();
+    for (qsizetype index = 0; index < shown; ++index) {
         itemLines_.append(items[index].name);
-        ThemeText* name = text(10, QFont::Normal, false, &names->contentArea(), items[index].name);
+        if (index < names_.size()) {
+            names_[index]->setText(items[index].name);
+            continue;
+        }
+        ThemeText* name = text(10, QFont::Normal, false, &namesModule_->contentArea(), items[index].name);
         ThemeText::Style style = name->style();
         style.elide = Qt::ElideMiddle;
         name->setStyle(style);
         name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        names->content().addWidget(name);
+        namesModule_->content().insertWidget(int(index), name);
+        names_.append(name);
     }
-    if (items.size() > kNamesShown) {
-        const QString more = localizedNumbers(QStringLiteral("…and %lld more"), {items.size() - kNamesShown});
-        itemLines_.append(more);
-        names->content().addWidget(text(9, QFont::Normal, true, &names->contentArea(), more));
+    const bool more = items.size() > kNamesShown;
+    if (more) {
+        const QString rest = localizedNumbers(QStringLiteral("…and %lld more"), {items.size() - kNamesShown});
+        itemLines_.append(rest);
+        more_->setText(rest);
     }
+    more_->setVisible(more);
+}
+
+void InfoPanel::showComment(const QString& initial)
+{
+    if (commentBox_)
+        commentBox_->setInitial(initial);
+    else
+        commentBox_ = new CommentBox(app_, initial);
+    if (commentBox_->parentWidget() != &commentModule_->contentArea())
+        commentModule_->content().addWidget(commentBox_);
+    commentBox_->show();
+}
+
+void InfoPanel::setRow(const QString& module, const QString& key, const QString& value)
+{
+    if (ThemeText* row = rows_.value(module + u'\n' + key))
+        row->setText(value);
 }
 
 void InfoPanel::showFacts()

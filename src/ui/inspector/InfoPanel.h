@@ -32,8 +32,10 @@ class ThemeText;
 //
 // Contract:
 // - It follows the active side, the active tab, the tab's selection, its
-//   listing and its folder sizes, and is rebuilt from them on every change;
-//   counts and sums come from the listing.
+//   listing and its folder sizes. Another selection of several items, or
+//   the same item again, keeps the cards and sets their texts; another
+//   layout, another item or a folder's listing rebuilds them. Counts and
+//   sums come from the listing.
 // - Tags, owner and permissions are read off the main thread once per
 //   selection or listing (SelectionFacts); an answer for an earlier one is
 //   dropped. Until it comes those rows are blank and the editors disabled.
@@ -81,6 +83,12 @@ private:
     void buildFolder(QVBoxLayout& column, TabModel& tab);
     void buildItem(QVBoxLayout& column, TabModel& tab, const FileItem& item);
     void buildSelection(QVBoxLayout& column, TabModel& tab, const QList<FileItem>& items);
+    // Set the texts of the cards built for the same layout.
+    void keepPreview(const FileItem& item);
+    void fillItem(TabModel& tab, const FileItem& item);
+    void fillSelection(TabModel& tab, const QList<FileItem>& items);
+    void showComment(const QString& initial);
+    void setRow(const QString& module, const QString& key, const QString& value);
     InfoModule* addModule(QVBoxLayout& column, const QString& title);
     void addRow(InfoModule& module, const QString& key, const QString& value);
     void showFacts();
@@ -101,6 +109,12 @@ private:
     QHash<QString, ThemeText*> rows_;
     QList<std::pair<QString, double>> largest_;
     QStringList itemLines_;
+    QString shape_;
+    ThemeText* title_ = nullptr;
+    InfoModule* commentModule_ = nullptr;
+    InfoModule* namesModule_ = nullptr;
+    QList<ThemeText*> names_;
+    ThemeText* more_ = nullptr;
     QPointer<QWidget> preview_;
     QPointer<CommentBox> commentBox_;
     QPointer<TagPicker> tagPicker_;

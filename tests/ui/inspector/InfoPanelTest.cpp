@@ -3,10 +3,12 @@
 #include "core/files/FinderComment.h"
 #include "core/files/FinderTags.h"
 #include "core/files/FileFormatting.h"
+#include "platform/text/Localization.h"
 #include "ui/PaneFixture.h"
 #include "ui/inspector/CommentBox.h"
 #include "ui/inspector/InfoModule.h"
 #include "ui/inspector/TagPicker.h"
+#include "ui/kit/ThemeText.h"
 #include "ui/preview/EmbeddedPreviewImage.h"
 #include "ui/preview/PdfPagesView.h"
 #include "ui/preview/QuickLookPreview.h"
@@ -16,6 +18,7 @@
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QLayout>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -341,6 +344,122 @@ TEST_F(InfoPanelTest, DifferingCommentsStartEmptyAndSaveGoesToAll)
     reselect(QStringLiteral("dc"), {QStringLiteral("a")});
     reselect(QStringLiteral("dc"), {QStringLiteral("a"), QStringLiteral("b")});
     EXPECT_EQ(shown.commentBox()->text(), u"same"_qs);
+}
+
+// The name lines the Items card shows, in order (folders first, as listed).
+QStringList shownNames(const InfoPanel& panel)
+{
+    QStringList names;
+    const InfoModule* items = panel.module(u"Items"_qs);
+    if (!items)
+        return names;
+    for (int index = 0; index < items->content().count(); ++index) {
+        const auto* line = qobject_cast<const ThemeText*>(items->content().itemAt(index)->widget());
+        if (line && line->isVisibleTo(items))
+            names << line->text();
+    }
+    return names;
+}
+
+TEST_F(InfoPanelTest, AnotherSelectionOfSeveralKeepsTheCardsAndSetsTheirTexts)
+{
+    temp.file(QStringLiteral("keep/a"), "aa");
+    temp.file(QStringLiteral("keep/b"), "bbbb");
+    temp.file(QStringLiteral("keep/c"), "c");
+    temp.folder(QStringLiteral("keep/d"));
+    ASSERT_TRUE(writeFinderComment(u"shared"_qs, temp.path() + u"/keep/a"_qs));
+    ASSERT_TRUE(writeFinderComment(u"shared"_qs, temp.path() + u"/keep/b"_qs));
+    ASSERT_TRUE(writeFinderComment(u"other"_qs, temp.path() + u"/keep/c"_qs));
+    struct Case {
+        QStringList names;
+        const char* folders;
+        qint64 bytes;
+        const char* comment;
+    };
+    const Case cases[] = {
+        {{u"a"_qs, u"b"_qs}, "0", 6, "shared"},
+        {{u"d"_qs, u"a"_qs, u"b"_qs, u"c"_qs}, "1", 7, ""},
+        {{u"b"_qs, u"c"_qs}, "0", 5, ""},
+        {{u"a"_qs, u"b"_qs}, "0", 6, "shared"},
+    };
+    QList<QPointer<InfoModule>> first;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.names.join(u',').toStdString());
+        if (!panel_)
+            select(QStringLiteral("keep"), c.names);
+        else
+            reselect(QStringLiteral("keep"), c.names);
+        ASSERT_EQ(panel_->layout(), InfoPanel::Layout::selection);
+        const QList<InfoModule*> modules = panel_->modules();
+        if (first.isEmpty())
+            first = {modules.cbegin(), modules.cend()};
+        ASSERT_EQ(modules.size(), first.size());
+        for (qsizetype index = 0; index < modules.size(); ++index)
+            EXPECT_EQ(modules[index], first[index].data()) << modules[index]->title().toStdString();
+        EXPECT_EQ(row(u"Selection"_qs, u"Items"_qs), QString::number(c.names.size()));
+        EXPECT_EQ(row(u"Selection"_qs, u"Folders"_qs), QString::fromUtf8(c.folders));
+        EXPECT_EQ(row(u"Selection"_qs, u"Total size"_qs), formatBytes(c.bytes));
+        EXPECT_EQ(panel_->itemLines(), c.names);
+        EXPECT_EQ(shownNames(*panel_), c.names);
+        EXPECT_EQ(panel_->commentBox()->text(), QString::fromUtf8(c.comment));
+        EXPECT_TRUE(panel_->commentBox()->isVisibleTo(panel_->module(u"Comment"_qs)));
+    }
+}
+
+TEST_F(InfoPanelTest, PastSixtyNamesTheMoreLineComesAndGoesOnTheKeptCard)
+{
+    QStringList names;
+    for (int index = 0; index < 62; ++index) {
+        names << QStringLiteral("m%1").arg(index, 2, 10, QLatin1Char('0'));
+        temp.file(u"more/"_qs + names.back());
+    }
+    for (const int count : {62, 2, 61}) {
+        SCOPED_TRACE(count);
+        if (!panel_)
+            select(QStringLiteral("more"), names.mid(0, count));
+        else
+            reselect(QStringLiteral("more"), names.mid(0, count));
+        QStringList expected = names.mid(0, std::min(count, int(InfoPanel::kNamesShown)));
+        if (count > InfoPanel::kNamesShown)
+            expected << localizedNumbers(QStringLiteral("…and %lld more"), {count - InfoPanel::kNamesShown});
+        EXPECT_EQ(panel_->itemLines(), expected);
+        EXPECT_EQ(shownNames(*panel_), expected);
+    }
+}
+
+TEST_F(InfoPanelTest, AnotherLayoutOrAnotherItemRebuildsTheCards)
+{
+    temp.file(QStringLiteral("modes/a"), "a");
+    temp.file(QStringLiteral("modes/b"), "b");
+    struct Case {
+        QStringList from;
+        QStringList to;
+        InfoPanel::Layout layout;
+    };
+    const Case cases[] = {
+        {{u"a"_qs, u"b"_qs}, {u"a"_qs}, InfoPanel::Layout::item},
+        {{u"a"_qs}, {u"a"_qs, u"b"_qs}, InfoPanel::Layout::selection},
+        {{u"a"_qs}, {u"b"_qs}, InfoPanel::Layout::item},
+        {{u"a"_qs, u"b"_qs}, {}, InfoPanel::Layout::folder},
+        {{}, {u"a"_qs, u"b"_qs}, InfoPanel::Layout::selection},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from.join(u',').toStdString() + " to " + c.to.join(u',').toStdString());
+        if (!panel_)
+            select(QStringLiteral("modes"), c.from);
+        else
+            reselect(QStringLiteral("modes"), c.from);
+        QList<QPointer<InfoModule>> before;
+        for (InfoModule* module : panel_->modules())
+            before.append(module);
+        reselect(QStringLiteral("modes"), c.to);
+        ASSERT_EQ(panel_->layout(), c.layout);
+        for (const QPointer<InfoModule>& module : before)
+            EXPECT_TRUE(module.isNull());
+        if (c.to.size() == 1) {
+            EXPECT_EQ(row(u"Details"_qs, u"Where"_qs), temp.path() + u"/modes"_qs);
+        }
+    }
 }
 
 TEST_F(InfoPanelTest, AnotherSelectionDiscardsUnsavedEdits)
