@@ -197,9 +197,8 @@ QCoro::Task<> RelayTransport::start()
     transferLog(QStringLiteral("relay connecting"));
     onThread(worker_, [worker = worker_.get(), state] { worker->begin(state); });
     waitLimit(state, clock_, waitLimit_, worker_);
-    const TransportOutcome outcome = co_await finished;
-    if (outcome.failure)
-        throw *outcome.failure;
+    TransportOutcome outcome = co_await finished;
+    takeOutcome(std::move(outcome));
 }
 
 QCoro::Task<> RelayTransport::sendFrame(QByteArray frame)
@@ -207,9 +206,8 @@ QCoro::Task<> RelayTransport::sendFrame(QByteArray frame)
     TransportPromise promise = newTransportPromise();
     QFuture<TransportOutcome> sent = promise->future();
     onThread(worker_, [worker = worker_.get(), frame = std::move(frame), promise] { worker->send(frame, promise); });
-    const TransportOutcome outcome = co_await sent;
-    if (outcome.failure)
-        throw *outcome.failure;
+    TransportOutcome outcome = co_await sent;
+    takeOutcome(std::move(outcome));
 }
 
 QCoro::Task<QByteArray> RelayTransport::readFrame()
@@ -218,9 +216,7 @@ QCoro::Task<QByteArray> RelayTransport::readFrame()
     QFuture<TransportOutcome> arrived = promise->future();
     onThread(worker_, [worker = worker_.get(), promise] { worker->readFrame(promise); });
     TransportOutcome outcome = co_await arrived;
-    if (outcome.failure)
-        throw *outcome.failure;
-    co_return std::move(outcome.bytes);
+    co_return takeOutcome(std::move(outcome));
 }
 
 void RelayTransport::close()

@@ -218,9 +218,8 @@ QCoro::Task<> TcpTransport::start()
     transferLog(QStringLiteral("tcp connecting"));
     onThread(worker_, [worker = worker_.get(), state] { worker->begin(state); });
     timeOut(state, clock_, worker_);
-    const TransportOutcome outcome = co_await finished;
-    if (outcome.failure)
-        throw *outcome.failure;
+    TransportOutcome outcome = co_await finished;
+    takeOutcome(std::move(outcome));
 }
 
 QCoro::Task<> TcpTransport::sendFrame(QByteArray frame)
@@ -234,9 +233,8 @@ QCoro::Task<> TcpTransport::sendFrame(QByteArray frame)
     onThread(worker_, [worker = worker_.get(), header, frame = std::move(frame), promise] {
         worker->send(header, frame, promise);
     });
-    const TransportOutcome outcome = co_await sent;
-    if (outcome.failure)
-        throw *outcome.failure;
+    TransportOutcome outcome = co_await sent;
+    takeOutcome(std::move(outcome));
 }
 
 QCoro::Task<QByteArray> TcpTransport::readFrame()
@@ -245,9 +243,7 @@ QCoro::Task<QByteArray> TcpTransport::readFrame()
     QFuture<TransportOutcome> arrived = promise->future();
     onThread(worker_, [worker = worker_.get(), promise] { worker->readFrame(promise); });
     TransportOutcome outcome = co_await arrived;
-    if (outcome.failure)
-        throw *outcome.failure;
-    co_return std::move(outcome.bytes);
+    co_return takeOutcome(std::move(outcome));
 }
 
 void TcpTransport::close()

@@ -27,6 +27,15 @@ inline TransportPromise newTransportPromise()
     return promise;
 }
 
+// The bytes an awaited outcome carries, or its failure thrown: how every
+// caller of a transport takes the socket thread's answer.
+inline QByteArray takeOutcome(TransportOutcome outcome)
+{
+    if (outcome.failure)
+        throw *outcome.failure;
+    return std::move(outcome.bytes);
+}
+
 inline void finish(const TransportPromise& promise, TransportOutcome outcome)
 {
     promise->addResult(std::move(outcome));
