@@ -22,9 +22,10 @@
 #include "WidgetBenchMain.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QEventLoop>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
@@ -129,13 +130,31 @@ public:
             QCoreApplication::processEvents();
     }
 
+    // Sleeps in the event loop between looks: a timed processEvents would
+    // spin, and the spinning would count as the main thread's work.
     template <typename Done>
     static void waitUntil(Done done)
     {
-        QElapsedTimer waited;
-        waited.start();
-        while (!done() && waited.elapsed() < 60'000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        QEventLoop loop;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+            if (done())
+                loop.quit();
+        });
+        QTimer::singleShot(60'000, &loop, &QEventLoop::quit);
+        look.start(5);
+        if (!done())
+            loop.exec();
+        settle();
+    }
+
+    // What a change set off for later (the menus read the selection a
+    // moment after it changed) runs too.
+    static void settleLater(int milliseconds)
+    {
+        QEventLoop loop;
+        QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+        loop.exec();
         settle();
     }
 
@@ -143,6 +162,9 @@ public:
 };
 
 std::unique_ptr<Fixture> Fixture::instance;
+
+// Longer than the menus wait before they read a changed selection.
+constexpr int kLaterWork = 150;
 
 // One key after another, back at the top (untimed) once the cursor is
 // within a page of the end.
@@ -179,7 +201,8 @@ void selectAll(benchmark::State& state)
 }
 
 // Everything selected, a file appears or goes, and the tab lists the
-// folder again: the main thread's time from the refresh to the repaint.
+// folder again: the main thread's time from the refresh to the repaint and
+// to the menus' reading of the selection that follows.
 void refreshAllSelected(benchmark::State& state)
 {
     Fixture& fixture = Fixture::shared();
@@ -198,6 +221,7 @@ void refreshAllSelected(benchmark::State& state)
         const double start = threadSeconds();
         fixture.tab().refresh();
         Fixture::waitUntil([&] { return fixture.tab().items().size() == expected; });
+        Fixture::settleLater(kLaterWork);
         state.SetIterationTime(threadSeconds() - start);
         if (fixture.tab().selectedURLs().size() != files)
             state.SkipWithError("the refresh lost the selection");

@@ -18,6 +18,7 @@ DisplayRows::DisplayRows(QList<FileItem> items)
     std::vector<qsizetype> positions(size_t(items_.size()));
     std::iota(positions.begin(), positions.end(), qsizetype(0));
     positions_ = std::make_shared<const std::vector<qsizetype>>(std::move(positions));
+    whole_ = true;
 }
 
 DisplayRows::DisplayRows(std::optional<FileItem> leading, QList<FileItem> items,
@@ -26,6 +27,17 @@ DisplayRows::DisplayRows(std::optional<FileItem> leading, QList<FileItem> items,
     , items_(std::move(items))
     , positions_(std::make_shared<const std::vector<qsizetype>>(std::move(positions)))
 {
+    const std::vector<qsizetype>& at = *positions_;
+    qsizetype next = 0;
+    whole_ = qsizetype(at.size()) == items_.size()
+        && std::ranges::all_of(at, [&](qsizetype position) { return position == next++; });
+}
+
+std::optional<QList<FileItem>> DisplayRows::wholeItemList() const
+{
+    if (!whole_)
+        return std::nullopt;
+    return items_;
 }
 
 const std::vector<qsizetype>& DisplayRows::positions() const
@@ -47,6 +59,7 @@ QList<FileItem> DisplayRows::takeItems()
 {
     positions_.reset();
     leading_.reset();
+    whole_ = false;
     return std::exchange(items_, {});
 }
 

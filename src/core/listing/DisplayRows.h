@@ -140,6 +140,11 @@ public:
     // copies of the same rows without comparing their positions.
     bool operator==(const DisplayRows& other) const;
 
+    // The item rows as the listing's own list, shared rather than copied,
+    // when they are all of it in its order (nothing filtered out, hidden or
+    // collapsed); none otherwise.
+    std::optional<QList<FileItem>> wholeItemList() const;
+
     // Hands over the list the rows point into and is left empty, so that
     // whoever lets it go decides on which thread it is freed.
     QList<FileItem> takeItems();
@@ -150,6 +155,7 @@ private:
     std::optional<FileItem> leading_;
     QList<FileItem> items_;
     std::shared_ptr<const std::vector<qsizetype>> positions_; // none: no item rows
+    bool whole_ = false; // the positions are those of the whole list, in order
 };
 
 } // namespace tarnwick

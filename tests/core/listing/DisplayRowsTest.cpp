@@ -93,4 +93,34 @@ TEST(DisplayRowsTest, RowsAreEqualRowByRowWhateverListTheyShare)
     EXPECT_TRUE(taken.isEmpty());
 }
 
+// The whole list stands for the item rows only when they are all of it in
+// its order; a row filtered out or moved makes the rows' own order count.
+TEST(DisplayRowsTest, TheWholeListServesOnlyForEveryItemInItsOrder)
+{
+    const QList<FileItem> items = listing();
+    struct Case {
+        DisplayRows rows;
+        bool whole;
+    };
+    const std::vector<Case> cases{
+        {DisplayRows(items), true},
+        {DisplayRows(parentRow(), items, {0, 1, 2, 3}), true},
+        {DisplayRows(std::nullopt, items, {0, 1, 2, 3}), true},
+        {DisplayRows(parentRow(), items, {0, 1, 3}), false},
+        {DisplayRows(parentRow(), items, {1, 0, 2, 3}), false},
+        {DisplayRows(parentRow(), items, {}), false},
+        {DisplayRows(), false},
+    };
+    for (const Case& each : cases) {
+        const std::optional<QList<FileItem>> whole = each.rows.wholeItemList();
+        ASSERT_EQ(whole.has_value(), each.whole) << names(each.rows).join(u',').toStdString();
+        if (whole && !whole->isEmpty()) {
+            EXPECT_TRUE(whole->isSharedWith(items));
+        }
+    }
+    DisplayRows taken(items);
+    taken.takeItems();
+    EXPECT_FALSE(taken.wholeItemList().has_value());
+}
+
 } // namespace
