@@ -47,6 +47,13 @@ void release(QSet<QUrl> urls)
     threadPool().start([urls = std::move(urls)] {}, -1);
 }
 
+void release(std::shared_ptr<const void> made, qsizetype size)
+{
+    if (size < FileItem::kParallelListing || made.use_count() != 1)
+        return;
+    threadPool().start([made = std::move(made)] {}, -1);
+}
+
 QThreadPool& threadPool()
 {
     // At the program's end the running listings are waited for, however

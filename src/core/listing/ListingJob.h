@@ -36,6 +36,8 @@ void start(std::shared_ptr<const FolderSource> source, const QUrl& folder, Folde
 void release(QList<FileItem> items);
 // The same for a large set of URLs (a selection of every row).
 void release(QSet<QUrl> urls);
+// The same for whatever else a listing made for `size` rows.
+void release(std::shared_ptr<const void> made, qsizetype size);
 
 // The threads listings run on. Their own pool, so that a listing that waits
 // (a slow disk, later a server) never holds back other work; a listing that

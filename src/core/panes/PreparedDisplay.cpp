@@ -2,6 +2,8 @@
 
 #include "core/listing/ListingJob.h"
 
+#include <utility>
+
 namespace tarnwick {
 
 PreparedDisplay PreparedDisplay::make(const QList<FileItem>& items,
@@ -19,8 +21,9 @@ PreparedDisplay PreparedDisplay::make(const QList<FileItem>& items,
         // figures are those of the selection too.
         selected = SelectionTotals::walked(list.rows, selection);
     }
-    return PreparedDisplay{options, std::move(sorted), std::move(list), selectionRevision,
-                           std::move(kept), std::move(selected), {}, false};
+    std::shared_ptr<const SelectionTotals::Lookup> lookup = SelectionTotals::lookup(list.rows);
+    return PreparedDisplay{options,         std::move(sorted),   std::move(list), selectionRevision,
+                           std::move(kept), std::move(selected), std::move(lookup), {}, false};
 }
 
 bool PreparedDisplay::differ(const QList<FileItem>& listed, const QList<FileItem>& items,
@@ -36,6 +39,8 @@ void PreparedDisplay::release()
     ListingJob::release(sorted.takeItems());
     ListingJob::release(list.rows.takeItems());
     ListingJob::release(std::move(comparedWith));
+    const qsizetype indexed = lookup ? lookup->rowOf.size() : 0;
+    ListingJob::release(std::exchange(lookup, nullptr), indexed);
 }
 
 } // namespace tarnwick

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QUrl>
 
+#include <memory>
 #include <optional>
 
 namespace tarnwick {
@@ -27,6 +28,8 @@ struct PreparedDisplay {
     // refresh with every row of a big folder selected finds them here
     // rather than on the main thread.
     SelectionTotals::Walked selected;
+    // The rows' index by URL and every row as a selection (Select All).
+    std::shared_ptr<const SelectionTotals::Lookup> lookup;
     // The items the tab had when the listing started, and whether the
     // listing holds exactly those: a refresh that finds nothing new need not
     // compare a big folder's items on the main thread.

@@ -1,6 +1,9 @@
 #include "core/panes/SelectionTotals.h"
 
+#include "core/listing/ListingJob.h"
+
 #include <algorithm>
+#include <utility>
 
 namespace tarnwick {
 namespace {
@@ -22,24 +25,53 @@ void SelectionTotals::Figures::add(const FileItem& item, int sign)
         files += sign;
 }
 
+std::shared_ptr<const SelectionTotals::Lookup> SelectionTotals::lookup(const DisplayRows& rows)
+{
+    auto made = std::make_shared<Lookup>();
+    made->rowOf.reserve(rows.size());
+    made->everyRow.reserve(rows.size());
+    made->everyRowAt.reserve(size_t(rows.size()));
+    for (qsizetype row = 0; row < rows.size(); ++row) {
+        const FileItem& item = rows[row];
+        made->rowOf.insert(item.url, row);
+        if (item.isParentLink)
+            continue;
+        made->everyRow.insert(item.url);
+        made->everyRowAt.push_back(row);
+        made->everyRowFigures.add(item, 1);
+    }
+    return made;
+}
+
 void SelectionTotals::forgetRows()
 {
-    index_.reset();
+    // A big folder's index takes the main thread tens of milliseconds to free.
+    const qsizetype size = lookup_ ? lookup_->rowOf.size() : 0;
+    ListingJob::release(std::exchange(lookup_, nullptr), size);
+    made_ = false;
     figures_.reset();
     rows_.reset();
     rowsFor_.clear();
 }
 
+void SelectionTotals::adopt(std::shared_ptr<const Lookup> lookup)
+{
+    lookup_ = std::move(lookup);
+    made_ = lookup_ != nullptr;
+}
+
 const QHash<QUrl, qsizetype>& SelectionTotals::index(const DisplayRows& rows)
 {
-    if (!index_) {
-        QHash<QUrl, qsizetype> made;
-        made.reserve(rows.size());
+    if (!lookup_) {
+        // Only the index is wanted here; every row as a selection is the
+        // listing thread's to make.
+        auto made = std::make_shared<Lookup>();
+        made->rowOf.reserve(rows.size());
         for (qsizetype row = 0; row < rows.size(); ++row)
-            made.insert(rows[row].url, row);
-        index_ = std::move(made);
+            made->rowOf.insert(rows[row].url, row);
+        lookup_ = std::move(made);
     }
-    return *index_;
+    return lookup_->rowOf;
 }
 
 std::optional<qsizetype> SelectionTotals::rowOf(const DisplayRows& rows, const QUrl& url)
@@ -97,7 +129,7 @@ void SelectionTotals::update(const DisplayRows& rows, const QSet<QUrl>& from, co
 
 void SelectionTotals::recount(const DisplayRows& rows, const QSet<QUrl>& selection)
 {
-    if (!index_ && selection.size() * 2 >= rows.size()) {
+    if (!lookup_ && selection.size() * 2 >= rows.size()) {
         walk(rows, selection);
         return;
     }
@@ -145,7 +177,7 @@ const std::vector<qsizetype>& SelectionTotals::rowsOf(const DisplayRows& rows, c
 {
     if (rows_ && sameSet(rowsFor_, selection))
         return *rows_;
-    if (!index_ && selection.size() * 2 >= rows.size()) {
+    if (!lookup_ && selection.size() * 2 >= rows.size()) {
         // Most rows selected after the rows changed (a refresh with
         // everything selected): one walk of the rows instead of indexing
         // every row's URL first.

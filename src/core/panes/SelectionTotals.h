@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QUrl>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -34,6 +35,20 @@ public:
         void add(const FileItem& item, int sign);
     };
 
+    // What finding rows by URL takes for one list of rows, made in one walk
+    // of them: the row of every URL, and every row but the parent row as a
+    // selection with its rows and figures. A listing thread makes it beside
+    // the rows it prepares, so that neither Select All nor the first look-up
+    // of a row by URL hashes a big folder's URLs on the main thread.
+    struct Lookup {
+        QHash<QUrl, qsizetype> rowOf;
+        QSet<QUrl> everyRow;
+        std::vector<qsizetype> everyRowAt; // ascending
+        Figures everyRowFigures;
+    };
+    // Pure; any thread.
+    static std::shared_ptr<const Lookup> lookup(const DisplayRows& rows);
+
     // The selected rows of `selection` (ascending, the parent row's too) and
     // their figures, found in one walk of `rows`. Pure; any thread, so that a
     // listing thread may work them out for the rows it prepares.
@@ -45,6 +60,11 @@ public:
 
     // The rows changed: index and figures go.
     void forgetRows();
+    // Takes the lookup made for the rows now shown.
+    void adopt(std::shared_ptr<const Lookup> lookup);
+    // The lookup of the rows now shown when one was made beside them; none
+    // otherwise (rows rebuilt on the main thread index themselves lazily).
+    const Lookup* madeLookup() const { return made_ ? lookup_.get() : nullptr; }
     // Moves the figures from `from` to `to`, looking only at the URLs in one
     // of them and not the other, or counting `to` afresh when it is much
     // smaller than `from` (Down after Select All). The same set again changes
@@ -69,7 +89,10 @@ private:
     // Counts `selection` and finds its rows in one walk of the rows.
     void walk(const DisplayRows& rows, const QSet<QUrl>& selection);
 
-    std::optional<QHash<QUrl, qsizetype>> index_;
+    // The index of the rows shown: adopted with them, or made from them on
+    // first need (`made_` false).
+    std::shared_ptr<const Lookup> lookup_;
+    bool made_ = false;
     std::optional<Figures> figures_;
     // The rows of the selection `rowsFor_` (shared with the tab's, so
     // telling it apart costs nothing while the selection stays).

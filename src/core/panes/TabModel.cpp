@@ -84,7 +84,7 @@ void TabModel::setItems(QList<FileItem> items, PreparedDisplay prepared)
         kept = prepared.selection ? std::move(*prepared.selection) : selection();
         selected = std::move(prepared.selected);
     }
-    showDisplayList(std::move(prepared.list), std::move(kept), std::move(selected));
+    showDisplayList(std::move(prepared.list), std::move(kept), std::move(selected), std::move(prepared.lookup));
     startSizePings();
     prepared.release();
 }

@@ -415,8 +415,10 @@ private:
     // keeps of them, else that is worked out here.
     // `selected`: the rows and figures of the selection over the list's
     // rows, when the listing worked them out.
+    // `lookup`: the lookup of the list's rows, when the listing made one.
     void showDisplayList(DisplayList list, std::optional<QSet<QUrl>> kept,
-                         std::optional<SelectionTotals::Walked> selected = std::nullopt);
+                         std::optional<SelectionTotals::Walked> selected = std::nullopt,
+                         std::shared_ptr<const SelectionTotals::Lookup> lookup = nullptr);
 
     static QCoro::Task<> runSizePings(QPointer<TabModel> tab, std::shared_ptr<CancelFlag> stop,
                                       std::shared_ptr<Clock> clock);

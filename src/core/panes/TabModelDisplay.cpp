@@ -97,7 +97,8 @@ void TabModel::rebuildDisplayItems()
 }
 
 void TabModel::showDisplayList(DisplayList list, std::optional<QSet<QUrl>> kept,
-                               std::optional<SelectionTotals::Walked> selected)
+                               std::optional<SelectionTotals::Walked> selected,
+                               std::shared_ptr<const SelectionTotals::Lookup> lookup)
 {
     // A frame of a collapsed row is shown through its row.
     if (!kept && !selection().isEmpty())
@@ -108,6 +109,7 @@ void TabModel::showDisplayList(DisplayList list, std::optional<QSet<QUrl>> kept,
     // selected items as it hears of them gets the new rows' items.
     selection_.forgetCachedRows();
     selection_.totals.forgetRows();
+    selection_.totals.adopt(std::move(lookup));
     // The selection's rows and figures over the new rows, found beside the
     // listing, are the kept set's too: both are in place before anyone
     // hears of the rows.

@@ -27,6 +27,13 @@ void TabModel::storeSelection(QSet<QUrl> selection)
 
 void TabModel::selectAll()
 {
+    // The rows a listing made come with every row as a selection, worked out
+    // beside them.
+    if (const SelectionTotals::Lookup* every = selection_.totals.madeLookup()) {
+        selection_.totals.assign(every->everyRow, every->everyRowAt, every->everyRowFigures);
+        storeSelection(every->everyRow);
+        return;
+    }
     selectRowsWhere([](const FileItem&) { return true; });
 }
 

@@ -347,3 +347,53 @@ TEST_F(SelectionTotalsTest, ARefreshListedAsideKeepsFiguresAndRowsOfARecount)
         EXPECT_EQ(tab->selectedItems().size(), recount(*tab).rows);
     }
 }
+
+namespace {
+
+// Select All over rows a listing made takes every row as the listing thread
+// found it, and rows found by URL afterwards come from the index made there;
+// rows rebuilt on the main thread (a filter) are walked instead. Either way
+// the result is a recount's.
+TEST_F(SelectionTotalsTest, SelectAllOverListedOrRebuiltRowsSelectsEveryRowButTheParent)
+{
+    auto tab = tabListing(listing());
+    QList<FileItem> next = listing();
+    next.removeAt(2);
+    next.append(item("late.txt", 7));
+    tab->refresh();
+    ASSERT_TRUE(spinUntil([&] { return gate->started() > 1; }));
+    gate->finish(1, next);
+    ASSERT_TRUE(spinUntil([&] { return tab->items() == next; }));
+    deliverListings();
+
+    const struct {
+        const char* what;
+        std::function<void(TabModel&)> before;
+        qsizetype rows;
+    } cases[] = {
+        {"rows the listing made", nullptr, next.size()},
+        {"rows filtered on the main thread", [](TabModel& t) { t.setFilter(QStringLiteral("txt")); }, 4},
+        {"the filter cleared", [](TabModel& t) { t.setFilter(QString()); }, next.size()},
+    };
+    for (const auto& [what, before, rows] : cases) {
+        SCOPED_TRACE(what);
+        tab->setSelection({});
+        if (before)
+            before(*tab);
+        tab->selectAll();
+        QSet<QUrl> expected = everyRow(*tab);
+        expected.remove(*tab->parentLinkURL());
+        EXPECT_EQ(tab->selection(), expected);
+        EXPECT_EQ(tab->selectionFigures(), recount(*tab));
+        EXPECT_EQ(tab->selectionFigures().rows, rows);
+        EXPECT_EQ(tab->selectedRowIndexes(), rowsCounted(*tab));
+        // One row chosen out of everything: its row is found by URL.
+        tab->setSelection({at("late.txt")});
+        EXPECT_EQ(tab->selectedRowIndexes(), rowsCounted(*tab));
+        ASSERT_NE(tab->displayItem(at("late.txt")), nullptr);
+        EXPECT_EQ(tab->displayItem(at("late.txt"))->size, 7);
+        EXPECT_EQ(tab->displayItem(at("c.txt")), nullptr);
+    }
+}
+
+} // namespace
