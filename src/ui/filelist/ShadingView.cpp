@@ -60,13 +60,8 @@ void ShadingView::update(RowShading mode, double strength, const RowShadingBackg
         sizes_ = background.sizes;
         fullRedraw();
     }
-    if (background.selectedRows != selectedRows_) {
-        QSet<qint64> flipped = selectedRows_;
-        flipped.unite(background.selectedRows);
-        flipped.subtract(QSet<qint64>(selectedRows_).intersect(background.selectedRows));
-        selectedRows_ = background.selectedRows;
-        invalidateRows(flipped);
-    }
+    const QSet<qint64> wasSelected = std::exchange(selectedRows_, background.selectedRows);
+    invalidateRows(flippedRows(wasSelected));
     setDropRow(background.dropRow);
     if (background.focused != focused_) {
         focused_ = background.focused;
@@ -157,6 +152,29 @@ void ShadingView::markRow(qint64 row, int grow)
         return;
     const QRect rect = rowRect(row).toAlignedRect().adjusted(-grow, -grow, grow, grow);
     table_->viewport()->update(rect);
+}
+
+QSet<qint64> ShadingView::flippedRows(const QSet<qint64>& wasSelected) const
+{
+    QSet<qint64> flipped;
+    if (table_ && table_->isVisible()) {
+        // Rows off screen are drawn as they scroll in: only the rows in view,
+        // and one either side whose blocks join theirs, are told apart, so a
+        // change of a big selection costs what a page holds.
+        const RowRange visible = visibleRows();
+        const qint64 end = std::min(rowCount(), visible.upper + 1);
+        for (qint64 row = std::max<qint64>(0, visible.lower - 1); row < end; ++row) {
+            if (wasSelected.contains(row) != selectedRows_.contains(row))
+                flipped.insert(row);
+        }
+        return flipped;
+    }
+    if (wasSelected == selectedRows_)
+        return flipped;
+    flipped = wasSelected;
+    flipped.unite(selectedRows_);
+    flipped.subtract(QSet<qint64>(wasSelected).intersect(selectedRows_));
+    return flipped;
 }
 
 void ShadingView::invalidateRows(const QSet<qint64>& rows)

@@ -133,6 +133,8 @@ private:
 
     bool stillCovers(const QTableView& table) const;
     void fullRedraw();
+    // The rows whose selection differs between `wasSelected` and now.
+    QSet<qint64> flippedRows(const QSet<qint64>& wasSelected) const;
     void invalidateRows(const QSet<qint64>& rows);
     void markRow(qint64 row, int grow);
     void setDropRow(std::optional<qint64> row);
