@@ -698,6 +698,10 @@ bool DirectTransferCenter::current(const QPointer<DirectTransferCenter>& center,
 
 void DirectTransferCenter::endWithFailure(const QString& message)
 {
+    // A question the run left open (the peer ended the handshake while the
+    // user compared the codes) is withdrawn: a late answer changes nothing.
+    answerCode(false);
+    answerOffer(std::nullopt);
     setStage(userCancelled_ ? Stage::idle() : Stage::failed(message));
 }
 
