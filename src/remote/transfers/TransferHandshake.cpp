@@ -129,10 +129,13 @@ QCoro::Task<> exchangeVerdicts(TransferChannel& channel, const char* ownRole, co
     // The read refers to the channel, so it ends before the handshake does.
     while (!wait->heard())
         co_await wait->change();
+    // This side's "no" decides, also when the peer, told, went at once.
+    if (!yes)
+        throw Failure::codeMismatch();
     if (unsent)
         std::rethrow_exception(unsent);
     const QByteArray theirs = wait->theirs();
-    if (!yes || !saysYes(theirs))
+    if (!saysYes(theirs))
         throw Failure::codeMismatch();
 }
 

@@ -245,27 +245,33 @@ TEST_F(TransferRuns, CancellingAtTheCodeQuestionAnswersItNo)
     EXPECT_EQ(loft->paired().size(), 0);
 }
 
-// A cancel on either side while both compare the codes ends the other
-// side's question too: it fails with the decline and its question is
+// A cancel or a "no" on either side while both compare the codes ends the
+// other side's question too: it fails with the decline and its question is
 // withdrawn, so a late "Codes match" remembers nobody.
-TEST_F(TransferRuns, ACancelDuringTheCodesEndsTheOtherSidesQuestion)
+TEST_F(TransferRuns, ACancelOrANoDuringTheCodesEndsTheOtherSidesQuestion)
 {
     const struct {
         const char* what;
-        bool senderCancels;
+        bool senderEnds;
+        bool cancels;
+        Stage ending; // of the side that ended it
     } cases[] = {
-        {"the sender cancels", true},
-        {"the receiver cancels", false},
+        {"the sender cancels", true, true, Stage::idle()},
+        {"the receiver cancels", false, true, Stage::idle()},
+        {"the receiver's user says the codes differ", false, false, Stage::failed(Failure::codeMismatch().message())},
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.what);
         studio->send(someFiles(studio), studio->nearby()[0]);
         ASSERT_TRUE(settle(*clock, [&] { return loft->stage().kind == Kind::code && studio->stage().kind == Kind::code; }));
-        CenterPlace& cancelling = entry.senderCancels ? studio : loft;
-        CenterPlace& other = entry.senderCancels ? loft : studio;
-        cancelling->cancel();
+        CenterPlace& ending = entry.senderEnds ? studio : loft;
+        CenterPlace& other = entry.senderEnds ? loft : studio;
+        if (entry.cancels)
+            ending->cancel();
+        else
+            ending->answerCode(false);
         ASSERT_TRUE(settle(*clock, [&] { return !studio->busy() && !loft->busy(); }));
-        EXPECT_EQ(cancelling->stage(), Stage::idle());
+        EXPECT_EQ(ending->stage(), entry.ending) << ending->stage().text.toStdString();
         EXPECT_EQ(other->stage(), Stage::failed(Failure::declined().message()));
         other->answerCode(true);
         QCoreApplication::processEvents();
@@ -273,7 +279,8 @@ TEST_F(TransferRuns, ACancelDuringTheCodesEndsTheOtherSidesQuestion)
         QCoreApplication::processEvents();
         EXPECT_TRUE(other->paired().isEmpty());
         EXPECT_FALSE(QFile::exists(other.temp / "transfer-peers.json"));
-        other->setStageIdle();
+        studio->setStageIdle();
+        loft->setStageIdle();
     }
 }
 
