@@ -74,7 +74,8 @@ QString failureText(std::exception_ptr failure)
 }
 
 // The question hooks reach the centre through a guarded pointer, so a run
-// that outlives its centre is answered "no".
+// that outlives its centre, or is no longer its current one, is answered
+// "no".
 QCoro::Task<bool> askCodeOf(QPointer<DirectTransferCenter> center, QString code, QString name, QByteArray id)
 {
     if (!center)
@@ -299,19 +300,25 @@ QCoro::Task<> DirectTransferCenter::listen()
 Prompts DirectTransferCenter::prompts()
 {
     QPointer<DirectTransferCenter> self(this);
+    // The hooks belong to the run current now.
+    const std::shared_ptr<Control> control = control_;
     Prompts hooks;
     hooks.isPaired = [ids = pairedIds_](const QString&, const QByteArray& id) { return ids.contains(id); };
-    hooks.confirmCode = [self](QString code, QString name, QByteArray id) {
-        return askCodeOf(self, std::move(code), std::move(name), std::move(id));
+    hooks.confirmCode = [self, control](QString code, QString name, QByteArray id) {
+        const QPointer<DirectTransferCenter> asked = current(self, control) ? self : QPointer<DirectTransferCenter>();
+        return askCodeOf(asked, std::move(code), std::move(name), std::move(id));
     };
-    hooks.accept = [self](Offer offer, Peer peer) { return askOfferOf(self, std::move(offer), std::move(peer)); };
-    hooks.progress = [self](const Progress& progress) {
+    hooks.accept = [self, control](Offer offer, Peer peer) {
+        const QPointer<DirectTransferCenter> asked = current(self, control) ? self : QPointer<DirectTransferCenter>();
+        return askOfferOf(asked, std::move(offer), std::move(peer));
+    };
+    hooks.progress = [self, control](const Progress& progress) {
         if (!self)
             return;
         QMetaObject::invokeMethod(
             self.data(),
-            [self, progress] {
-                if (self)
+            [self, control, progress] {
+                if (current(self, control))
                     self->setProgress(progress);
             },
             Qt::AutoConnection);
@@ -401,7 +408,7 @@ void DirectTransferCenter::beginRun()
         pairedIds_.append(saved.id);
     // From the event loop, so that the watch sees the stage the run sets
     // right after this.
-    QMetaObject::invokeMethod(this, [this] { watchStalls(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this, control = control_] { watchStalls(control); }, Qt::QueuedConnection);
 }
 
 void DirectTransferCenter::send(const QList<QUrl>& files, const Nearby& to)
@@ -411,7 +418,7 @@ void DirectTransferCenter::send(const QList<QUrl>& files, const Nearby& to)
     beginRun();
     setStage(Stage::connecting(to.name));
     runSend(files, to, control_);
-    watchSendStage(to.name);
+    watchSendStage(to.name, control_);
 }
 
 QCoro::Task<> DirectTransferCenter::runSend(QList<QUrl> files, Nearby to, std::shared_ptr<Control> control)
@@ -424,29 +431,29 @@ QCoro::Task<> DirectTransferCenter::runSend(QList<QUrl> files, Nearby to, std::s
     std::exception_ptr failure;
     try {
         const std::shared_ptr<const Me> me = co_await identity();
-        if (!self)
+        if (!current(self, control))
             co_return;
         if (!node_)
             throw Failure::unreachable();
         const TransferNode::Address address = co_await node_->locate(to);
-        if (!self)
+        if (!current(self, control))
             co_return;
         if (control->cancelled())
             throw Failure::cancelled();
         auto link = std::make_shared<Link>(std::make_unique<TcpTransport>(address.host, address.port, clock_));
         channel_ = link;
         co_await link->transport->start();
-        if (!self)
+        if (!current(self, control))
             co_return;
         const Peer peer = co_await sendFiles(paths, link->channel, *me, hooks.isPaired, hooks.confirmCode,
                                              hooks.progress, *control, std::nullopt, clock_);
-        if (!self)
+        if (!current(self, control))
             co_return;
         setStage(Stage::done(true, peer.name, files, progress_.total));
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure && self)
+    if (failure && current(self, control))
         endWithFailure(failureText(failure));
 }
 
@@ -472,7 +479,7 @@ void DirectTransferCenter::sendThroughRelay(const QList<QUrl>& files)
     const QString code = makePairingCode();
     setStage(Stage::waiting(code));
     runRelay(*relay, normalizedPairingCode(code).value_or(code), files, control_);
-    watchSendStage(creatorsPeer());
+    watchSendStage(creatorsPeer(), control_);
 }
 
 bool DirectTransferCenter::join(const QString& typed)
@@ -512,14 +519,14 @@ QCoro::Task<> DirectTransferCenter::runRelay(QUrl relay, QString code, std::opti
         bool lost = false;
         try {
             const std::shared_ptr<const Me> me = co_await identity();
-            if (!self)
+            if (!current(self, control))
                 co_return;
             if (control->cancelled())
                 throw Failure::cancelled();
             auto link = std::make_shared<Link>(std::make_unique<RelayTransport>(room, wait, clock_));
             channel_ = link;
             co_await link->transport->start();
-            if (!self)
+            if (!current(self, control))
                 co_return;
             if (sending && attempts == 0)
                 setStage(Stage::connecting(creatorsPeer()));
@@ -527,12 +534,12 @@ QCoro::Task<> DirectTransferCenter::runRelay(QUrl relay, QString code, std::opti
             if (sending) {
                 const Peer peer = co_await sendFiles(paths, link->channel, *me, hooks.isPaired, hooks.confirmCode,
                                                      hooks.progress, *control, secret, clock_);
-                if (!self)
+                if (!current(self, control))
                     co_return;
                 setStage(Stage::done(true, peer.name, *files, progress_.total));
             } else {
                 const QList<QUrl> saved = co_await receiveFiles(link->channel, *me, hooks, *control, secret, clock_);
-                if (!self)
+                if (!current(self, control))
                     co_return;
                 const QString name = stage_.kind == Stage::Kind::moving ? stage_.peerName : QString();
                 setStage(Stage::done(false, name, saved, progress_.total));
@@ -544,7 +551,7 @@ QCoro::Task<> DirectTransferCenter::runRelay(QUrl relay, QString code, std::opti
         } catch (...) {
             failure = std::current_exception();
         }
-        if (!self)
+        if (!current(self, control))
             co_return;
         // Only a transfer that had begun is worth another connection; a
         // drop before that is as final as any other failure.
@@ -556,7 +563,7 @@ QCoro::Task<> DirectTransferCenter::runRelay(QUrl relay, QString code, std::opti
         transferLog(QStringLiteral("relay: connection lost, reconnection %1 of %2").arg(attempts + 1).arg(kReconnects));
         setReconnecting(true);
         co_await clock_->sleep(kReconnectPause);
-        if (!self)
+        if (!current(self, control))
             co_return;
         if (userCancelled_) {
             setReconnecting(false);
@@ -580,7 +587,7 @@ void DirectTransferCenter::receive(std::shared_ptr<Link> link)
     beginRun();
     setStage(Stage::connecting(QStringLiteral("…")));
     channel_ = link;
-    connectTimeout(link);
+    connectTimeout(link, control_);
     runReceive(link, control_);
 }
 
@@ -605,13 +612,13 @@ QCoro::Task<> DirectTransferCenter::runReceive(std::shared_ptr<Link> link, std::
     std::exception_ptr failure;
     try {
         const std::shared_ptr<const Me> me = co_await identity();
-        if (!self)
+        if (!current(self, control))
             co_return;
         co_await link->transport->start();
-        if (!self)
+        if (!current(self, control))
             co_return;
         const QList<QUrl> saved = co_await receiveFiles(link->channel, *me, hooks, *control, std::nullopt, clock_);
-        if (!self)
+        if (!current(self, control))
             co_return;
         const QString name = stage_.kind == Stage::Kind::moving ? stage_.peerName : QString();
         setStage(Stage::done(false, name, saved, progress_.total));
@@ -619,7 +626,7 @@ QCoro::Task<> DirectTransferCenter::runReceive(std::shared_ptr<Link> link, std::
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!failure || !self)
+    if (!failure || !current(self, control))
         co_return;
     if (stage_.kind == Stage::Kind::connecting) {
         // Whoever connected never got as far as the code: keep it from
@@ -632,27 +639,29 @@ QCoro::Task<> DirectTransferCenter::runReceive(std::shared_ptr<Link> link, std::
     endWithFailure(failureText(failure));
 }
 
-QCoro::Task<> DirectTransferCenter::connectTimeout(std::shared_ptr<Link> link)
+QCoro::Task<> DirectTransferCenter::connectTimeout(std::shared_ptr<Link> link, std::shared_ptr<Control> control)
 {
     QPointer<DirectTransferCenter> self(this);
     co_await clock_->sleep(kConnectTimeout);
-    if (self && channel_ == link && stage_.kind == Stage::Kind::connecting)
+    if (current(self, control) && stage_.kind == Stage::Kind::connecting)
         link->transport->close();
 }
 
-QCoro::Task<> DirectTransferCenter::watchSendStage(QString label)
+QCoro::Task<> DirectTransferCenter::watchSendStage(QString label, std::shared_ptr<Control> control)
 {
     QPointer<DirectTransferCenter> self(this);
-    while (self && busy()) {
+    while (current(self, control) && busy()) {
         if (progress_.count > 0 && (stage_.kind == Stage::Kind::connecting || stage_.kind == Stage::Kind::code))
             setStage(Stage::moving(true, label));
         co_await clock_->sleep(kSendStageTick);
     }
 }
 
-QCoro::Task<> DirectTransferCenter::watchStalls()
+QCoro::Task<> DirectTransferCenter::watchStalls(std::shared_ptr<Control> control)
 {
     QPointer<DirectTransferCenter> self(this);
+    if (!current(self, control))
+        co_return;
     lastDone_ = -1;
     lastMove_ = clock_->now();
     setStalledFor(0);
@@ -677,13 +686,22 @@ QCoro::Task<> DirectTransferCenter::watchStalls()
             }
         }
         co_await clock_->sleep(kStallTick);
-        if (!self)
+        if (!current(self, control))
             co_return;
     }
 }
 
+bool DirectTransferCenter::current(const QPointer<DirectTransferCenter>& center, const std::shared_ptr<Control>& control)
+{
+    return center && center->control_ == control;
+}
+
 void DirectTransferCenter::endWithFailure(const QString& message)
 {
+    // A question the run left open (the peer ended the handshake while the
+    // user compared the codes) is withdrawn: a late answer changes nothing.
+    answerCode(false);
+    answerOffer(std::nullopt);
     setStage(userCancelled_ ? Stage::idle() : Stage::failed(message));
 }
 

@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QPromise>
 #include <QString>
 #include <QUrl>
@@ -56,6 +57,11 @@ class Defaults;
 //   with the transfer under way (`closed` after a progress report) is made
 //   again kReconnectPause later, at most kReconnects times in a run;
 //   `reconnecting` shows the pause and the wait for the other side.
+// - A cancel while `waiting` shows `idle` at once, so the next run can
+//   begin while the cancelled one is still finishing. Only the current
+//   run, the one whose control is the centre's, changes the centre: a run
+//   that ends after the next began ends silently, and so do its hooks and
+//   watches.
 class DirectTransferCenter : public QObject {
     Q_OBJECT
 public:
@@ -198,10 +204,15 @@ private:
                              std::shared_ptr<DirectTransfer::Control> control);
     QCoro::Task<> runRelay(QUrl relay, QString code, std::optional<QList<QUrl>> files,
                            std::shared_ptr<DirectTransfer::Control> control);
-    QCoro::Task<> connectTimeout(std::shared_ptr<DirectTransfer::Link> link);
-    QCoro::Task<> watchSendStage(QString label);
-    QCoro::Task<> watchStalls();
+    QCoro::Task<> connectTimeout(std::shared_ptr<DirectTransfer::Link> link,
+                                 std::shared_ptr<DirectTransfer::Control> control);
+    QCoro::Task<> watchSendStage(QString label, std::shared_ptr<DirectTransfer::Control> control);
+    QCoro::Task<> watchStalls(std::shared_ptr<DirectTransfer::Control> control);
     QCoro::Task<> closeLater(std::shared_ptr<DirectTransfer::Link> link);
+    // Whether the run holding `control` may still change the centre: the
+    // centre is there and the run is its current one.
+    static bool current(const QPointer<DirectTransferCenter>& center,
+                        const std::shared_ptr<DirectTransfer::Control>& control);
     void endWithFailure(const QString& message);
     bool refused(const QHostAddress& from);
 

@@ -5,9 +5,13 @@
 #include "remote/transfers/TransferFailure.h"
 #include "remote/transfers/TransferGreetings.h"
 #include "remote/transfers/TransferLabels.h"
+#include "remote/transfers/VerdictWait.h"
 
 #include <openssl/crypto.h>
 #include <openssl/rand.h>
+
+#include <exception>
+#include <memory>
 
 namespace tarnwick::DirectTransfer {
 
@@ -52,8 +56,37 @@ void setSessionKeys(TransferChannel& channel, QByteArray shared, const QByteArra
     wipe(backward);
 }
 
-// Both sides send their own verdict before reading the peer's, so neither
-// waits for the other; a "no" is sent too, so both ends fail alike.
+bool saysYes(const QByteArray& verdict)
+{
+    return !verdict.isEmpty() && verdict[0] == '\1';
+}
+
+// The peer's verdict, read beside the question to this side's user.
+QCoro::Task<> readVerdict(TransferChannel& channel, std::shared_ptr<VerdictWait> wait)
+{
+    try {
+        QByteArray theirs = co_await channel.expect(Kind::verdict);
+        wait->arrived(std::move(theirs));
+    } catch (...) {
+        wait->failed(std::current_exception());
+    }
+}
+
+// The user's answer, which may come after the handshake ended without it;
+// a question that fails counts as "no".
+QCoro::Task<> answerInto(QCoro::Task<bool> asking, std::shared_ptr<VerdictWait> wait)
+{
+    bool yes = false;
+    try {
+        yes = co_await asking;
+    } catch (...) {
+    }
+    wait->answered(yes);
+}
+
+// Both sides send their own verdict without waiting for the peer's; a "no"
+// is sent too, so both ends fail alike. The peer's verdict is read while
+// the user is asked: its "no" or its close ends the question unanswered.
 QCoro::Task<> exchangeVerdicts(TransferChannel& channel, const char* ownRole, const char* peerRole, QString code,
                                Peer peer, IsKnown isKnown, AskCode askCode, std::optional<QByteArray> secret)
 {
@@ -65,15 +98,44 @@ QCoro::Task<> exchangeVerdicts(TransferChannel& channel, const char* ownRole, co
             throw Failure::codeMismatch();
         co_return;
     }
-    bool yes = isKnown(peer.name, peer.id);
-    if (!yes) {
-        const bool answer = co_await askCode(code, peer.name, peer.id);
-        yes = answer;
+    auto wait = std::make_shared<VerdictWait>();
+    readVerdict(channel, wait);
+    if (isKnown(peer.name, peer.id)) {
+        wait->answered(true);
+    } else {
+        QCoro::Task<bool> asking = askCode(code, peer.name, peer.id);
+        answerInto(std::move(asking), wait);
     }
+    while (!wait->answer() && !wait->heard())
+        co_await wait->change();
+    if (!wait->answer()) {
+        // The read ended first: a failure or the peer's "no" ends it here;
+        // a "yes" waits for this side's answer.
+        const QByteArray early = wait->theirs();
+        if (!saysYes(early))
+            throw Failure::declined();
+        while (!wait->answer())
+            co_await wait->change();
+    }
+    const bool yes = *wait->answer();
     const QByteArray verdict(1, yes ? '\1' : '\0');
-    co_await channel.send(Kind::verdict, verdict);
-    const QByteArray theirs = co_await channel.expect(Kind::verdict);
-    if (!yes || theirs.isEmpty() || theirs[0] != '\1')
+    std::exception_ptr unsent;
+    try {
+        co_await channel.send(Kind::verdict, verdict);
+    } catch (...) {
+        unsent = std::current_exception();
+        channel.transport().close();
+    }
+    // The read refers to the channel, so it ends before the handshake does.
+    while (!wait->heard())
+        co_await wait->change();
+    // This side's "no" decides, also when the peer, told, went at once.
+    if (!yes)
+        throw Failure::codeMismatch();
+    if (unsent)
+        std::rethrow_exception(unsent);
+    const QByteArray theirs = wait->theirs();
+    if (!saysYes(theirs))
         throw Failure::codeMismatch();
 }
 

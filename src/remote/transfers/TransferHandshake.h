@@ -25,10 +25,15 @@
 //   is left open, keys set or not, for the caller to close; nothing more is
 //   sent after the failing check, except that a side that decided "no"
 //   still sends its 0 verdict first.
+// - While `askCode` waits for its user the peer's verdict is read: a 0
+//   verdict fails with `declined` and a failed read (`closed`, `cancelled`)
+//   with its failure, at once and without this side's verdict; the answer
+//   given later is not used.
 // - Fails with Failure: "no answer to the greeting" (the receiver closed
 //   instead of answering), "unreadable message", "version <n>", "bad key"
 //   (a key that does not read, a signature that does not verify, a failed
-//   agreement, a third greeting off the commitment), or `codeMismatch`; and
+//   agreement, a third greeting off the commitment), `codeMismatch` or
+//   `declined`; and
 //   with what the channel and transport report (`cancelled`, `closed`,
 //   "expected …, got …").
 // - Starts no timer: the transport's own deadlines and `close` bound the

@@ -32,15 +32,19 @@ protected:
     struct Asked {
         std::optional<T> answer;
     };
-    QCoro::Task<> askingCode(Asked<bool>& asked)
+    QCoro::Task<> askingCode(Asked<bool>& asked) { return askingCodeThrough(place->prompts(), asked); }
+    QCoro::Task<> askingOffer(Asked<std::optional<QUrl>>& asked, Offer asking)
     {
-        const Prompts hooks = place->prompts();
+        return askingOfferThrough(place->prompts(), asked, std::move(asking));
+    }
+    // The same through hooks made earlier.
+    QCoro::Task<> askingCodeThrough(Prompts hooks, Asked<bool>& asked)
+    {
         const QString code = "419 896";
         asked.answer = co_await hooks.confirmCode(code, loft.name, loft.id);
     }
-    QCoro::Task<> askingOffer(Asked<std::optional<QUrl>>& asked, Offer asking)
+    QCoro::Task<> askingOfferThrough(Prompts hooks, Asked<std::optional<QUrl>>& asked, Offer asking)
     {
-        const Prompts hooks = place->prompts();
         asked.answer = co_await hooks.accept(asking, loft);
     }
     // A run whose files move: the offer accepted into Downloads.
@@ -207,6 +211,39 @@ TEST_F(DirectTransferCenter, ADeclinedOfferKeepsTheQuestionShownAndAnAcceptedOne
     EXPECT_EQ(place->stage(), Stage::offered(offer, loft));
     place->cancel();
     ASSERT_TRUE(settle(*clock, [&] { return nextRun.answer.has_value(); }));
+}
+
+// The hooks of a run that the next run replaced report nothing and ask
+// nobody; the current run's hooks still do both.
+TEST_F(DirectTransferCenter, AReplacedRunsHooksChangeNothing)
+{
+    place->beginRun();
+    const Prompts replaced = place->prompts();
+    place->beginRun();
+    const Prompts currentHooks = place->prompts();
+
+    replaced.progress(progress("a.txt", 1, 1, 1000, 5000, 0));
+    EXPECT_EQ(place->progress(), Progress{});
+    Asked<bool> code;
+    askingCodeThrough(replaced, code);
+    ASSERT_TRUE(settle(*clock, [&] { return code.answer.has_value(); }));
+    EXPECT_FALSE(*code.answer);
+    Asked<std::optional<QUrl>> folder;
+    askingOfferThrough(replaced, folder, offer);
+    ASSERT_TRUE(settle(*clock, [&] { return folder.answer.has_value(); }));
+    EXPECT_EQ(*folder.answer, std::nullopt);
+    EXPECT_EQ(place->stage(), Stage::idle());
+    EXPECT_EQ(place.attentions, 0);
+
+    const Progress reported = progress("a.txt", 1, 1, 2000, 5000, 0);
+    currentHooks.progress(reported);
+    EXPECT_EQ(place->progress(), reported);
+    Asked<bool> asked;
+    askingCodeThrough(currentHooks, asked);
+    EXPECT_EQ(place->stage(), Stage::code("419 896", loft));
+    place->answerCode(true);
+    ASSERT_TRUE(settle(*clock, [&] { return asked.answer.has_value(); }));
+    EXPECT_TRUE(*asked.answer);
 }
 
 TEST_F(DirectTransferCenter, ProgressStuckForEightSecondsIsAStallLoggedOnce)

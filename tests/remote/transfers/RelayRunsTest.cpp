@@ -338,6 +338,63 @@ TEST_F(RelayRuns, ACancelDuringThePauseEndsIdleWithoutANewConnection)
     EXPECT_EQ(loft->stage(), Stage::failed(Failure::expired().message()));
 }
 
+// A cancel while waiting shows idle at once, with the cancelled run still
+// waiting on the relay or on this computer's identity; a session begun
+// right after keeps its own stage and connection when that run ends.
+TEST_F(RelayRuns, ARunCancelledWhileWaitingEndsUnseenUnderTheNextSession)
+{
+    RelayProgram relay;
+    use(relay);
+    const QList<QUrl> files = oneFile(10);
+    const struct {
+        const char* what;
+        bool atTheRelay;
+    } cases[] = {
+        {"its connection waits in the room", true},
+        {"its identity is still being made", false},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        // A computer of its own each time: the identity is made on first use.
+        CenterPlace desk{lan, clock, "Desk"};
+        desk->setRelay(relay.url().toString());
+        const qsizetype opened = relay.count(QStringLiteral("open"));
+        const qsizetype closed = relay.count(QStringLiteral("closed"));
+        desk->sendThroughRelay(files);
+        const Stage first = desk->stage();
+        if (entry.atTheRelay) {
+            ASSERT_TRUE(relay.waitFor(QStringLiteral("open"), opened + 1));
+        }
+        desk->cancel();
+        ASSERT_EQ(desk->stage(), Stage::idle());
+        desk->sendThroughRelay(files);
+        const Stage second = desk->stage();
+        ASSERT_EQ(second.kind, Kind::waiting);
+        ASSERT_NE(second.text, first.text);
+
+        // The first run's end is on its way once the relay saw its socket
+        // close (the transport fails the start before it closes), or once
+        // the second run connected (both waited on one identity, the
+        // first run first); one more turn of the loop delivers it.
+        if (entry.atTheRelay) {
+            ASSERT_TRUE(relay.waitFor(QStringLiteral("closed"), closed + 1));
+        }
+        ASSERT_TRUE(relay.waitFor(QStringLiteral("open"), opened + (entry.atTheRelay ? 2 : 1)));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(desk->stage(), second) << desk->stage().text.toStdString();
+        EXPECT_EQ(desk.stages, (QList<Stage>{first, Stage::idle(), second}));
+
+        // The second session is whole: its code meets Loft and the file goes.
+        ASSERT_TRUE(loft->join(second.text));
+        ASSERT_TRUE(runToEnd([&] { return !desk->busy() && !loft->busy(); }));
+        EXPECT_EQ(desk->stage(), Stage::done(true, QStringLiteral("Loft"), files, 10))
+            << desk->stage().text.toStdString();
+        EXPECT_EQ(loft->stage().kind, Kind::done) << loft->stage().text.toStdString();
+        // The next case sends the whole file again.
+        QFile::remove(received());
+    }
+}
+
 TEST_F(RelayRuns, ARelaysComplaintFailsTheRunWithItsTextCleanedAndCut)
 {
     const QString complaint = QStringLiteral("This relay is closed\r\nfor the night.") + QString(10'000, u'!');

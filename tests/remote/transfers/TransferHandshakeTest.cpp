@@ -10,7 +10,11 @@
 #include "support/RunTask.h"
 #include "support/TempHome.h"
 
+#include <QFuture>
+#include <QPromise>
 #include <QRegularExpression>
+
+#include <QCoro/QCoroFuture>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +74,32 @@ struct Hooks {
             asked.append({name, id});
             co_return answer;
         };
+    }
+};
+
+QCoro::Task<bool> awaitAnswer(QFuture<bool> answer)
+{
+    co_return co_await answer;
+}
+
+// A code question its user answers when the test says.
+struct HeldQuestion {
+    std::shared_ptr<QPromise<bool>> promise;
+    int asked = 0;
+
+    AskCode askCode()
+    {
+        return [this](QString, QString, QByteArray) {
+            ++asked;
+            promise = std::make_shared<QPromise<bool>>();
+            promise->start();
+            return awaitAnswer(promise->future());
+        };
+    }
+    void answer(bool yes)
+    {
+        promise->addResult(yes);
+        promise->finish();
     }
 };
 
@@ -475,6 +505,69 @@ TEST(TransferHandshake, TheReceiverRefusesEveryFaultyGreeting)
             EXPECT_EQ(ending.peer, (Peer{"Scripted", scripted.key.publicKey()}))
                 << (ending.failure ? ending.failure->message().toStdString() : "");
         EXPECT_TRUE(hooks.asked.isEmpty());
+    }
+}
+
+// Keeps a handshake's ending once it has one.
+QCoro::Task<> keep(QCoro::Task<Ending> task, std::optional<Ending>& ending)
+{
+    Ending ended = co_await task;
+    ending = std::move(ended);
+}
+
+// The receiver's user compares the codes while the sender, played by the
+// test, says no, cancels or goes: the handshake ends at once, unanswered,
+// and the answer given afterwards sends nothing.
+TEST(TransferHandshake, ThePeersNoOrEndDuringTheQuestionEndsItUnanswered)
+{
+    using Script = std::function<QCoro::Task<>(TransferChannel&, FrameTransport&)>;
+    struct Case {
+        const char* name;
+        Script script;
+        Failure failure;
+    };
+    const Case cases[] = {
+        {"a 0 verdict",
+         [](TransferChannel& peer, FrameTransport&) -> QCoro::Task<> {
+             const QByteArray no(1, '\0');
+             co_await peer.send(Kind::verdict, no);
+         },
+         Failure::declined()},
+        {"a cancel",
+         [](TransferChannel& peer, FrameTransport&) -> QCoro::Task<> {
+             const QByteArray none;
+             co_await peer.send(Kind::cancel, none);
+         },
+         Failure::cancelled()},
+        {"a close",
+         [](TransferChannel&, FrameTransport& own) -> QCoro::Task<> {
+             own.close();
+             co_return;
+         },
+         Failure::closed()},
+    };
+    const Me ben = someone("Ben");
+    const auto never = [](const QString&, const QByteArray&) { return false; };
+    for (const Case& tried : cases) {
+        SCOPED_TRACE(tried.name);
+        test::TransportPair pair = test::connectedPair();
+        TransferChannel client(*pair.client), server(*pair.server);
+        HeldQuestion held;
+        std::optional<Ending> ending;
+        auto receiver = keep(settled(greetAsReceiver(server, ben, never, held.askCode(), {}), *pair.server), ending);
+        const ScriptedSender scripted;
+        runTask(scripted.greet(client));
+        ASSERT_TRUE(test::waitUntil([&] { return held.asked == 1; }));
+        runTask(quietly(tried.script(client, *pair.client)));
+        const bool unanswered = test::waitUntil([&] { return ending.has_value(); });
+        held.answer(true);
+        ASSERT_TRUE(test::waitUntil([&] { return ending.has_value(); }));
+        EXPECT_TRUE(unanswered) << "the handshake waited for its user";
+        EXPECT_TRUE(endedWith(*ending, tried.failure))
+            << (ending->failure ? ending->failure->message().toStdString() : "succeeded");
+        EXPECT_EQ(held.asked, 1);
+        // No verdict follows: the next read finds the end closed.
+        EXPECT_THROW(runTask(pair.client->readFrame()), Failure);
     }
 }
 

@@ -2,11 +2,14 @@
 #include "TransferLoopback.h"
 
 #include "platform/files/NativePath.h"
+#include "platform/threads/WorkPool.h"
 #include "remote/transfers/TransferFailure.h"
 #include "remote/transfers/TransferPeers.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -197,13 +200,9 @@ TEST_F(TransferRuns, AFailureAfterTheCodeQuestionIsShownAndACancelledSendEndsIdl
     ASSERT_TRUE(settle(*clock, [&] { return !studio->busy(); }));
     EXPECT_EQ(studio->stage(), Stage::idle());
     EXPECT_FALSE(seen(studio.stages, Kind::failed));
-    // The question stays until its user answers; then the run learns the
-    // other side said no.
-    EXPECT_EQ(loft->stage().kind, Kind::code);
-    loft->answerCode(true);
+    // The question ends with the other side's "no", unanswered.
     ASSERT_TRUE(settle(*clock, [&] { return !loft->busy(); }));
-    ASSERT_EQ(loft->stage().kind, Kind::failed);
-    EXPECT_FALSE(loft->stage().text.isEmpty());
+    EXPECT_EQ(loft->stage(), Stage::failed(Failure::declined().message()));
     EXPECT_EQ(loft.attentions, attentions) << "no call for a failed receive";
 }
 
@@ -244,6 +243,45 @@ TEST_F(TransferRuns, CancellingAtTheCodeQuestionAnswersItNo)
     EXPECT_EQ(studio->stage().kind, Kind::failed);
     EXPECT_FALSE(studio->stage().text.isEmpty());
     EXPECT_EQ(loft->paired().size(), 0);
+}
+
+// A cancel or a "no" on either side while both compare the codes ends the
+// other side's question too: it fails with the decline and its question is
+// withdrawn, so a late "Codes match" remembers nobody.
+TEST_F(TransferRuns, ACancelOrANoDuringTheCodesEndsTheOtherSidesQuestion)
+{
+    const struct {
+        const char* what;
+        bool senderEnds;
+        bool cancels;
+        Stage ending; // of the side that ended it
+    } cases[] = {
+        {"the sender cancels", true, true, Stage::idle()},
+        {"the receiver cancels", false, true, Stage::idle()},
+        {"the receiver's user says the codes differ", false, false, Stage::failed(Failure::codeMismatch().message())},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        studio->send(someFiles(studio), studio->nearby()[0]);
+        ASSERT_TRUE(settle(*clock, [&] { return loft->stage().kind == Kind::code && studio->stage().kind == Kind::code; }));
+        CenterPlace& ending = entry.senderEnds ? studio : loft;
+        CenterPlace& other = entry.senderEnds ? loft : studio;
+        if (entry.cancels)
+            ending->cancel();
+        else
+            ending->answerCode(false);
+        ASSERT_TRUE(settle(*clock, [&] { return !studio->busy() && !loft->busy(); }));
+        EXPECT_EQ(ending->stage(), entry.ending) << ending->stage().text.toStdString();
+        EXPECT_EQ(other->stage(), Stage::failed(Failure::declined().message()));
+        other->answerCode(true);
+        QCoreApplication::processEvents();
+        workPool().waitForDone();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(other->paired().isEmpty());
+        EXPECT_FALSE(QFile::exists(other.temp / "transfer-peers.json"));
+        studio->setStageIdle();
+        loft->setStageIdle();
+    }
 }
 
 TEST_F(TransferRuns, AKnownComputersSendMovesOnWithinAFifthOfASecondOfItsFirstProgress)

@@ -557,18 +557,11 @@ TEST_F(TransferSheetEndToEnd, CancelOnAQuestionEndsTheSessionOnBothSides)
         EXPECT_EQ(cancelling.footer().leadingButton().text(), u"Cancel"_s);
         click(cancelling.footer().leadingButton());
         ASSERT_TRUE(reach(cancelled, Kind::idle));
-        // The other side waits for its own answer to the codes; it ends
-        // with the session once given (a "Codes match" here would remember
-        // the computer whose session is gone).
-        settle();
-        if (peer.stage().kind == Kind::code)
-            click((c.studio ? *sheet : *studioSheet).footer().leadingButton());
+        // The other side's question ends with the session, unanswered.
         ASSERT_TRUE(QTest::qWaitFor([&] { return !peer.busy(); }, 20000));
         settle();
         EXPECT_TRUE(cancelling.idleContent().isVisible());
-        if (c.at == Kind::offer) {
-            EXPECT_EQ(center->stage(), DirectTransfer::Stage::failed(u"The other computer declined the transfer."_s));
-        }
+        EXPECT_EQ(peer.stage(), DirectTransfer::Stage::failed(u"The other computer declined the transfer."_s));
         EXPECT_FALSE(QFile::exists(studioDownloads() + u"/a.bin"_s));
         peer.setStageIdle();
         settle();
