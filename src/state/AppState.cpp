@@ -573,12 +573,16 @@ void AppState::setLastRename(const QList<RenameRecord>& value)
 
 void AppState::setMenuSelection(const MenuSelection& value)
 {
-    if (menuSelection_ == value)
-        return;
+    // An equal reading of other rows is stored too, without a word to the
+    // readers: the next reading then finds the rows it was made from, and
+    // the old rows are not held on to.
+    const bool changed = !(menuSelection_ == value);
     MenuSelection previous = std::exchange(menuSelection_, value);
-    // The last holder of a big selection's items frees them off this thread.
-    ListingJob::release(std::move(previous.items));
-    Q_EMIT menuSelectionChanged();
+    // The last holder of a big folder's items frees them off this thread.
+    ListingJob::release(previous.items.takeItems());
+    ListingJob::release(previous.rows.takeItems());
+    if (changed)
+        Q_EMIT menuSelectionChanged();
 }
 
 void AppState::addLauncherItems(const QList<QUrl>& urls, qsizetype index)

@@ -14,9 +14,11 @@ namespace {
 QList<QUrl> compareCandidates(const TabModel& tab)
 {
     // Only one or two candidates make a pair, so a third ends the walk of a
-    // big selection.
+    // big selection, which reads the rows rather than a copy of them.
     QList<QUrl> urls;
-    for (const FileItem& item : tab.selectedItems()) {
+    const DisplayRows& rows = tab.displayItems();
+    for (const qsizetype row : tab.selectedRowIndexes()) {
+        const FileItem& item = rows[row];
         if (!item.isParentLink && (!item.isDirectory || item.isSymlink))
             urls.append(item.url);
         if (urls.size() > 2)
@@ -57,11 +59,12 @@ MenuSelection AppState::currentMenuSelection() const
 {
     const TabModel& tab = *pane(activeSide_).activeTab();
     MenuSelection selection;
-    selection.items = tab.selectedItems();
-    // The tab hands out one list while its selection and rows stay: what was
-    // found in it last time holds, and the comparison with the stored value
-    // is then one of shared lists.
-    if (selection.items.isSharedWith(menuSelection_.items)) {
+    selection.rows = tab.displayItems();
+    selection.items = selection.rows.itemRowsAt(tab.selectedRowIndexes());
+    // The same rows of the same list as last time hold what was found in
+    // them then, and the comparison with the stored value is then one of
+    // shared lists. A value stored without rows read none.
+    if (!selection.items.isEmpty() && selection.items.sharesRowsWith(menuSelection_.items)) {
         selection.urls = menuSelection_.urls;
         selection.archives = menuSelection_.archives;
         selection.hasImage = menuSelection_.hasImage;
@@ -72,8 +75,12 @@ MenuSelection AppState::currentMenuSelection() const
     }
     selection.insideArchive = ArchiveBrowser::split(tab.url()).has_value();
     selection.comparable = filesToCompare().has_value();
-    selection.slideshow = std::any_of(tab.displayItems().cbegin(), tab.displayItems().cend(),
-                                      [](const FileItem& item) { return item.isImage; });
+    // A folder without pictures is walked to its end, so the answer is kept
+    // while the rows stay.
+    const bool sameRows = !selection.rows.isEmpty() && selection.rows.sharesRowsWith(menuSelection_.rows);
+    selection.slideshow = sameRows ? menuSelection_.slideshow
+                                   : std::any_of(selection.rows.cbegin(), selection.rows.cend(),
+                                                 [](const FileItem& item) { return item.isImage; });
     selection.tabLock = tab.lock();
     selection.tabCanClose = tab.lock() == TabModel::Lock::none;
     selection.tabHasLockedHome = tab.lockedHome().has_value();

@@ -257,4 +257,102 @@ TEST_F(MenuSelectionTest, ABurstOfChangesIsReadOnceAfterTheDelayAndAnEqualResult
     EXPECT_EQ(told, 3);
 }
 
+// The stored reading stands for the rows it was read from: it must never
+// answer for rows that only look alike (same count, or other positions in
+// the same list).
+TEST_F(MenuSelectionTest, WhetherAnyRowIsAPictureFollowsTheRowsShown)
+{
+    temp.file("S/a.txt");
+    AppState& state = this->state();
+    TabModel& tab = *state.left().activeTab();
+    show(tab, "S");
+    struct Step {
+        const char* label;
+        std::function<void()> act;
+        bool slideshow;
+    };
+    const Step steps[] = {
+        {"no picture", [] {}, false},
+        {"a picture appears",
+         [&] {
+             picture("S/p.png");
+             tab.refresh();
+             deliverListings();
+         },
+         true},
+        {"read again", [] {}, true},
+        {"the filter hides it", [&] { tab.setFilter(QStringLiteral("a.t")); }, false},
+        {"the filter is cleared", [&] { tab.setFilter(QString()); }, true},
+        {"the picture goes",
+         [&] {
+             ASSERT_TRUE(QFile::remove(temp / "S/p.png"));
+             temp.file("S/b.txt");
+             tab.refresh();
+             deliverListings();
+         },
+         false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.label);
+        step.act();
+        state.setMenuSelection(state.currentMenuSelection());
+        EXPECT_EQ(state.menuSelection().slideshow, step.slideshow);
+    }
+}
+
+// A value stored by hand, read from no rows, says nothing of the tab's.
+TEST_F(MenuSelectionTest, AStoredValueReadFromNoRowsIsNeverTakenForTheTabs)
+{
+    temp.file("N/a.txt");
+    AppState& state = this->state();
+    TabModel& tab = *state.left().activeTab();
+    tab.setShowParentLink(false);
+    show(tab, "N");
+    MenuSelection stored;
+    stored.urls = {url("elsewhere/x.zip")};
+    stored.archives = stored.urls;
+    stored.hasFile = true;
+    state.setMenuSelection(stored);
+    const MenuSelection read = state.currentMenuSelection();
+    EXPECT_TRUE(read.urls.isEmpty());
+    EXPECT_TRUE(read.archives.isEmpty());
+    EXPECT_FALSE(read.hasFile);
+}
+
+// A refresh that leaves the selected files as they were changes nothing the
+// readers see, yet the stored reading moves to the new rows, so the old
+// listing is not held and the next reading finds what it read.
+TEST_F(MenuSelectionTest, ARefreshKeepingTheSelectedFilesIsStoredWithoutAWord)
+{
+    temp.file("W/a.zip");
+    temp.file("W/b.txt");
+    AppState& state = this->state();
+    TabModel& tab = *state.left().activeTab();
+    show(tab, "W", {"a.zip", "b.txt"});
+    int told = 0;
+    QObject::connect(&state, &AppState::menuSelectionChanged, [&] { ++told; });
+    state.startMenuWatching();
+    EXPECT_EQ(told, 1);
+    const QList<QUrl> urls = state.menuSelection().urls;
+
+    temp.file("W/c.txt");
+    tab.refresh();
+    deliverListings();
+    ASSERT_EQ(tab.items().size(), 3);
+    advance(AppState::kMenuDelay);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(state.menuSelection().urls, urls);
+    EXPECT_EQ(names(state.menuSelection().archives), QStringList{"a.zip"});
+    EXPECT_TRUE(state.menuSelection().rows.sharesRowsWith(tab.displayItems()));
+    EXPECT_EQ(state.menuSelection(), state.currentMenuSelection());
+
+    ASSERT_TRUE(QFile::remove(temp / "W/a.zip"));
+    tab.refresh();
+    deliverListings();
+    advance(AppState::kMenuDelay);
+    EXPECT_EQ(told, 2);
+    EXPECT_EQ(names(state.menuSelection().urls), QStringList{"b.txt"});
+    EXPECT_TRUE(state.menuSelection().archives.isEmpty());
+}
+
 } // namespace

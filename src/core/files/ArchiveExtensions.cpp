@@ -1,7 +1,7 @@
 #include "core/files/ArchiveExtensions.h"
 
 #include "core/files/FolderPaths.h"
-#include "platform/files/FileResources.h"
+#include "platform/files/LowerName.h"
 
 namespace tarnwick::ArchiveEngines {
 namespace {
@@ -16,6 +16,16 @@ constexpr std::array kCompoundSuffixes{
     ".tar.gz", ".tar.bz2", ".tar.xz", ".tar.z", ".tar.lz",
     ".tar.lzma", ".tar.zst", ".tar.lz4", ".tar.lzo",
 };
+
+// The first compound suffix the lower-cased name ends with; none otherwise.
+const char* compoundSuffixOf(const LowerName& name)
+{
+    for (const char* suffix : kCompoundSuffixes) {
+        if (name.text().endsWith(QLatin1StringView(suffix)))
+            return suffix;
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -86,11 +96,8 @@ const QSet<QString>& packageExtensions()
 
 std::optional<QString> compoundExtension(const QString& fileName)
 {
-    const QString lower = fileName.toLower();
-    for (const char* suffix : kCompoundSuffixes) {
-        if (lower.endsWith(QLatin1StringView(suffix)))
-            return QString::fromLatin1(suffix);
-    }
+    if (const char* suffix = compoundSuffixOf(LowerName(fileName)))
+        return QString::fromLatin1(suffix);
     return std::nullopt;
 }
 
@@ -99,10 +106,10 @@ std::optional<QString> compoundExtension(const QUrl& url)
     return compoundExtension(lastPathComponent(url));
 }
 
-bool isArchiveName(const QString& fileName)
+bool isArchiveName(QStringView fileName)
 {
-    return knownExtensions().contains(pathExtension(fileName).toLower())
-           || compoundExtension(fileName).has_value();
+    const LowerName lower(fileName);
+    return knownExtensions().contains(lower.extension()) || compoundSuffixOf(lower) != nullptr;
 }
 
 } // namespace tarnwick::ArchiveEngines

@@ -47,8 +47,9 @@ std::optional<QString> compoundExtension(const QUrl& url);
 
 // Whether a file of this name is an archive the engines open: its extension
 // is known, or it ends in a compound tar suffix (so "backup.tar.lzo" is one
-// although "lzo" alone is not).
-bool isArchiveName(const QString& fileName);
+// although "lzo" alone is not). Makes no string for a name of plain ASCII,
+// so a walk through a big selection may ask for every file.
+bool isArchiveName(QStringView fileName);
 
 } // namespace tarnwick::ArchiveEngines
 

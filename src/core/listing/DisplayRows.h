@@ -136,8 +136,18 @@ public:
         });
     }
 
-    // Row by row; rows over one shared list in one order are equal at once,
-    // copies of the same rows without comparing their positions.
+    // The rows at these row indexes, in their order, the leading row left
+    // out: over the same list, copying no item, and sharing the positions
+    // too when the indexes are every item row.
+    DisplayRows itemRowsAt(const std::vector<qsizetype>& rows) const;
+
+    // Whether both are the same rows of one shared list, told without
+    // comparing any item: copies of the same rows at once, others by their
+    // positions.
+    bool sharesRowsWith(const DisplayRows& other) const;
+
+    // Row by row; rows that share their rows (sharesRowsWith) are equal at
+    // once.
     bool operator==(const DisplayRows& other) const;
 
     // The item rows as the listing's own list, shared rather than copied,

@@ -3,6 +3,7 @@
 #include "platform/files/FileSystem.h"
 #include "platform/files/HiddenList.h"
 #include "platform/files/NativePath.h"
+#include "platform/files/PathExtension.h"
 
 
 #include <fcntl.h>
@@ -148,10 +149,7 @@ bool FileResources::isListedHidden(const QString& folder, const QString& name)
 
 QString pathExtension(QStringView fileName)
 {
-    const qsizetype dot = fileName.lastIndexOf(u'.');
-    if (dot <= 0 || dot == fileName.size() - 1)
-        return QString();
-    return fileName.sliced(dot + 1).toString();
+    return pathExtensionView(fileName).toString();
 }
 
 } // namespace tarnwick

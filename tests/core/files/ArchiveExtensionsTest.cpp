@@ -67,6 +67,30 @@ TEST(ArchiveExtensionsTest, AnArchiveNameHasAKnownExtensionOrACompoundSuffix)
         EXPECT_EQ(isArchiveName(QString::fromUtf8(item.name)), item.archive) << item.name;
 }
 
+// Lower-cased as QString::toLower() does it, whether the name is plain
+// ASCII or not, short or longer than most.
+TEST(ArchiveExtensionsTest, ANameIsTestedInLowerCaseBySystemRulesBeyondAscii)
+{
+    const QString longStem(300, u'n');
+    const struct {
+        QString name;
+        bool archive;
+    } cases[] = {
+        {QStringLiteral("photo.TAR.Zst"), true},
+        {QString::fromUtf8("r\u00e9sum\u00e9.tar.GZ"), true},
+        {QString::fromUtf8("\u00dcn\u00efc\u00f6d\u00e9.ZIP"), true},
+        {QString::fromUtf8("setup.AP\u212a"), true},     // the Kelvin sign lower-cases to "k"
+        {QString::fromUtf8("old.tar.z\u017ft"), false},  // a long s stays one
+        {QString::fromUtf8("\u00e4rchive.txt"), false},
+        {longStem + QStringLiteral(".Tar.Lz4"), true},
+        {longStem + QStringLiteral(".RAR"), true},
+        {longStem + QStringLiteral(".rar.txt"), false},
+    };
+    for (const auto& item : cases)
+        EXPECT_EQ(isArchiveName(item.name), item.archive) << item.name.right(20).toStdString();
+    EXPECT_EQ(compoundExtension(QString::fromUtf8("R\u00c9SUM\u00c9.TAR.BZ2")), QStringLiteral(".tar.bz2"));
+}
+
 TEST(ArchiveExtensionsTest, SingleKindsKeepTheirStoredWords)
 {
     EXPECT_EQ(rawValue(Single::compress), "compress");

@@ -124,3 +124,64 @@ TEST(DisplayRowsTest, TheWholeListServesOnlyForEveryItemInItsOrder)
 }
 
 } // namespace
+
+// The rows picked by index are the items of those rows, never the leading
+// row, over the very list the rows share; all item rows stand for the rows
+// without their leading one, in their order.
+TEST(DisplayRowsTest, RowsPickedByIndexAreThoseItemsOverTheSameList)
+{
+    const QList<FileItem> items = listing();
+    const DisplayRows rows(parentRow(), items, {3, 1, 2});
+    const struct {
+        std::vector<qsizetype> picked;
+        QStringList names;
+    } cases[] = {
+        {{0, 1, 3}, {"delta", "gamma"}},
+        {{2}, {"beta"}},
+        {{1, 2, 3}, {"delta", "beta", "gamma"}},
+        {{0, 1, 2, 3}, {"delta", "beta", "gamma"}},
+        {{0}, {}},
+        {{}, {}},
+    };
+    for (const auto& each : cases) {
+        const DisplayRows picked = rows.itemRowsAt(each.picked);
+        EXPECT_EQ(names(picked), each.names) << each.names.join(u',').toStdString();
+        DisplayRows taken = picked;
+        EXPECT_TRUE(taken.takeItems().isSharedWith(items));
+    }
+    const DisplayRows plain(items);
+    const DisplayRows everyRow = plain.itemRowsAt({0, 1, 2, 3});
+    EXPECT_EQ(names(everyRow), (QStringList{"alpha", "beta", "gamma", "delta"}));
+    ASSERT_TRUE(everyRow.wholeItemList().has_value());
+    EXPECT_TRUE(everyRow.wholeItemList()->isSharedWith(items));
+    EXPECT_FALSE(plain.itemRowsAt({0, 1, 3}).wholeItemList().has_value());
+}
+
+// Sharing rows is told by the list and the positions alone: equal items of
+// another list are equal rows, never shared ones.
+TEST(DisplayRowsTest, RowsShareOnlyTheSameRowsOfOneList)
+{
+    const QList<FileItem> items = listing();
+    const DisplayRows shown(parentRow(), items, {3, 1});
+    const struct {
+        const char* label;
+        DisplayRows other;
+        bool shares;
+        bool equal;
+    } cases[] = {
+        {"a copy", shown, true, true},
+        {"the same positions made again", DisplayRows(parentRow(), items, {3, 1}), true, true},
+        {"picked from the same rows", DisplayRows(parentRow(), items, {3, 1, 2}).itemRowsAt({0, 1, 2}), false, false},
+        {"equal items of another list", DisplayRows(parentRow(), {named("beta"), named("delta")}, {1, 0}), false,
+         true},
+        {"other positions", DisplayRows(parentRow(), items, {1, 3}), false, false},
+        {"no leading row", DisplayRows(std::nullopt, items, {3, 1}), false, false},
+    };
+    for (const auto& each : cases) {
+        EXPECT_EQ(shown.sharesRowsWith(each.other), each.shares) << each.label;
+        EXPECT_EQ(each.other.sharesRowsWith(shown), each.shares) << each.label;
+        EXPECT_EQ(shown == each.other, each.equal) << each.label;
+    }
+    const DisplayRows picked = shown.itemRowsAt({1, 2});
+    EXPECT_TRUE(picked.sharesRowsWith(DisplayRows(std::nullopt, items, {3, 1})));
+}
