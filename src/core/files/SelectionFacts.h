@@ -2,6 +2,7 @@
 
 #include "core/files/FileItem.h"
 #include "core/files/FileStatus.h"
+#include "core/listing/DisplayRows.h"
 
 #include <QList>
 #include <QSet>
@@ -9,10 +10,13 @@
 
 #include <optional>
 #include <sys/types.h>
+#include <vector>
 
 // What the info panel shows of selected files beyond their listing: their
-// tags, and for one file its owner and permissions. Read off the main thread
-// once per selection, so a paint never touches the disk. Any thread.
+// tags, the comment they share, and for one file its owner and permissions.
+// Read off the main thread once per selection, so a paint never touches the
+// disk and the main thread never looks at every item of a big selection.
+// Any thread.
 namespace tarnwick {
 
 // Which file a path named when it was read; an edit acts only on files that
@@ -34,9 +38,13 @@ struct SelectionFacts {
     QList<std::optional<FileIdentity>> identities; // one per path; none when it was gone
     QStringList allTags;    // every tag any file carries, once each, sorted
     QSet<QString> commonTags; // the tags every file carries; empty for no files
+    QString comment; // the comment every file carries; empty when two differ
     std::optional<FileStatus> status; // for exactly one file
 
-    static SelectionFacts read(const QList<FileItem>& items);
+    // The facts of the items at `selected` (indexes into `rows`, in row
+    // order), the parent row left out: a tab's rows and selected indexes are
+    // cheap to copy, so a big selection is read without copying its items.
+    static SelectionFacts read(const DisplayRows& rows, const std::vector<qsizetype>& selected);
 
     // The paths that still name the file they named when read, in order.
     QStringList unchangedPaths() const;
