@@ -176,13 +176,15 @@ const FileItem* soleItem(const TabModel& tab)
     return nullptr;
 }
 
+const QString kSelectionShape = QStringLiteral("selection");
+
 // What decides the cards shown: another selection of the same shape keeps
 // them. None for a folder, whose cards are rebuilt whenever asked for: only
 // its listing changes them, never a selection.
 QString shapeOf(InfoPanel::Layout layout, const FileItem* sole)
 {
     if (layout == InfoPanel::Layout::selection)
-        return QStringLiteral("selection");
+        return kSelectionShape;
     if (!sole)
         return {};
     // One item's cards differ by its preview and by whether it is a folder.
@@ -702,8 +704,10 @@ void InfoPanel::setRow(const QString& module, const QString& key, const QString&
 void InfoPanel::showFacts()
 {
     // The comment several items share is known with their facts, and its
-    // editor starts with it: made once they come.
-    if (layout_ == Layout::selection && facts_)
+    // editor starts with it: made once they come. Facts read at once arrive
+    // while the panel still shows the cards of what was selected before,
+    // which the rebuild that follows replaces and fills.
+    if (layout_ == Layout::selection && shape_ == kSelectionShape && commentModule_ && facts_)
         showComment(facts_->comment);
     if (tagPicker_)
         tagPicker_->setFacts(facts_);
