@@ -17,7 +17,6 @@
 
 #include <sys/xattr.h>
 
-#include <numeric>
 #include <vector>
 
 using namespace tarnwick;
@@ -66,10 +65,8 @@ void BM_InfoPanelFacts(benchmark::State& state)
     const QList<FileItem> items = FileItem::items(folder().urls);
     // Every row of a listing of these items selected, as Select All leaves it.
     const DisplayRows rows(items);
-    std::vector<qsizetype> selected(size_t(rows.size()));
-    std::iota(selected.begin(), selected.end(), qsizetype(0));
     for (auto _ : state) {
-        const SelectionFacts facts = SelectionFacts::read(rows, selected);
+        const SelectionFacts facts = SelectionFacts::read(rows.itemAddresses());
         qint64 bytes = 0;
         QSet<QString> comments;
         for (const FileItem& item : items) {

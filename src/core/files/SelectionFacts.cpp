@@ -23,14 +23,8 @@ std::optional<FileIdentity> FileIdentity::of(const QByteArray& nativePath)
                         born ? qint64(info.stx_btime.tv_sec) : 0, born ? info.stx_btime.tv_nsec : 0u};
 }
 
-SelectionFacts SelectionFacts::read(const DisplayRows& rows, const std::vector<qsizetype>& selected)
+SelectionFacts SelectionFacts::read(const std::vector<const FileItem*>& items)
 {
-    std::vector<const FileItem*> items;
-    items.reserve(selected.size());
-    for (const qsizetype row : selected) {
-        if (!rows[row].isParentLink)
-            items.push_back(&rows[row]);
-    }
     struct Read {
         QString path;
         std::optional<FileIdentity> identity;

@@ -2,7 +2,6 @@
 
 #include "core/files/FileItem.h"
 #include "core/files/FileStatus.h"
-#include "core/listing/DisplayRows.h"
 
 #include <QList>
 #include <QSet>
@@ -41,10 +40,10 @@ struct SelectionFacts {
     QString comment; // the comment every file carries; empty when two differ
     std::optional<FileStatus> status; // for exactly one file
 
-    // The facts of the items at `selected` (indexes into `rows`, in row
-    // order), the parent row left out: a tab's rows and selected indexes are
-    // cheap to copy, so a big selection is read without copying its items.
-    static SelectionFacts read(const DisplayRows& rows, const std::vector<qsizetype>& selected);
+    // The facts of these items, in their order. They are pointed at rather
+    // than copied: a worker reads a big selection over the rows it shares
+    // with the tab, and the main thread copies none of its items.
+    static SelectionFacts read(const std::vector<const FileItem*>& items);
 
     // The paths that still name the file they named when read, in order.
     QStringList unchangedPaths() const;

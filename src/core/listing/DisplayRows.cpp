@@ -18,7 +18,6 @@ DisplayRows::DisplayRows(QList<FileItem> items)
     std::vector<qsizetype> positions(size_t(items_.size()));
     std::iota(positions.begin(), positions.end(), qsizetype(0));
     positions_ = std::make_shared<const std::vector<qsizetype>>(std::move(positions));
-    whole_ = true;
 }
 
 DisplayRows::DisplayRows(std::optional<FileItem> leading, QList<FileItem> items,
@@ -27,17 +26,15 @@ DisplayRows::DisplayRows(std::optional<FileItem> leading, QList<FileItem> items,
     , items_(std::move(items))
     , positions_(std::make_shared<const std::vector<qsizetype>>(std::move(positions)))
 {
-    const std::vector<qsizetype>& at = *positions_;
-    qsizetype next = 0;
-    whole_ = qsizetype(at.size()) == items_.size()
-        && std::ranges::all_of(at, [&](qsizetype position) { return position == next++; });
 }
 
-std::optional<QList<FileItem>> DisplayRows::wholeItemList() const
+std::vector<const FileItem*> DisplayRows::itemAddresses() const
 {
-    if (!whole_)
-        return std::nullopt;
-    return items_;
+    std::vector<const FileItem*> addresses;
+    addresses.reserve(size_t(size()));
+    for (const FileItem& item : *this)
+        addresses.push_back(&item);
+    return addresses;
 }
 
 const std::vector<qsizetype>& DisplayRows::positions() const
@@ -53,7 +50,6 @@ DisplayRows DisplayRows::itemRowsAt(const std::vector<qsizetype>& rows) const
     picked.items_ = items_;
     if (rows.end() - first == qsizetype(positions().size())) {
         picked.positions_ = positions_;
-        picked.whole_ = whole_;
         return picked;
     }
     std::vector<qsizetype> at;
@@ -82,7 +78,6 @@ QList<FileItem> DisplayRows::takeItems()
 {
     positions_.reset();
     leading_.reset();
-    whole_ = false;
     return std::exchange(items_, {});
 }
 

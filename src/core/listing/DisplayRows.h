@@ -141,6 +141,10 @@ public:
     // too when the indexes are every item row.
     DisplayRows itemRowsAt(const std::vector<qsizetype>& rows) const;
 
+    // Where each row's item is, in row order: for work on another thread
+    // that reads the rows while it holds a copy of them.
+    std::vector<const FileItem*> itemAddresses() const;
+
     // Whether both are the same rows of one shared list, told without
     // comparing any item: copies of the same rows at once, others by their
     // positions.
@@ -149,11 +153,6 @@ public:
     // Row by row; rows that share their rows (sharesRowsWith) are equal at
     // once.
     bool operator==(const DisplayRows& other) const;
-
-    // The item rows as the listing's own list, shared rather than copied,
-    // when they are all of it in its order (nothing filtered out, hidden or
-    // collapsed); none otherwise.
-    std::optional<QList<FileItem>> wholeItemList() const;
 
     // Hands over the list the rows point into and is left empty, so that
     // whoever lets it go decides on which thread it is freed.
@@ -165,7 +164,6 @@ private:
     std::optional<FileItem> leading_;
     QList<FileItem> items_;
     std::shared_ptr<const std::vector<qsizetype>> positions_; // none: no item rows
-    bool whole_ = false; // the positions are those of the whole list, in order
 };
 
 } // namespace tarnwick

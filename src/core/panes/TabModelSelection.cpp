@@ -121,10 +121,6 @@ std::optional<QSet<QUrl>> TabModel::expandSequenceSelection(const QSet<QUrl>& se
 const QList<FileItem> TabModel::selectedItems() const
 {
     std::optional<QList<FileItem>>& cached = selection_.cachedSelectedItems;
-    if (!cached && !selection().isEmpty() && selectionFigures().rows == fileItemCount())
-        // Every row selected (Select All, a refresh with all of them selected):
-        // the rows' own list serves when it holds them in their order.
-        cached = displayItems().wholeItemList();
     if (!cached) {
         QList<FileItem> selected;
         if (!selection().isEmpty()) {

@@ -324,7 +324,8 @@ void InfoPanel::refresh(bool readFacts)
         // The worker gathers the items from the rows, which it shares with the
         // tab: the main thread copies neither them nor the selected items.
         QtConcurrent::run(&workPool(), [rows = tab_->displayItems(), selected = tab_->selectedRowIndexes()] {
-            return SelectionFacts::read(rows, selected);
+            const DisplayRows picked = rows.itemRowsAt(selected);
+            return SelectionFacts::read(picked.itemAddresses());
         })
             .then(this, [this, generation](const SelectionFacts& facts) {
                 if (generation != generation_)

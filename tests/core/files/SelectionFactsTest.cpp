@@ -45,7 +45,7 @@ TEST_F(SelectionFactsTest, TheSelectedRowsAreReadWithoutTheParentRow)
     };
     for (const auto& expected : cases) {
         SCOPED_TRACE(expected.paths.join(u',').toStdString());
-        const SelectionFacts facts = SelectionFacts::read(rows, expected.selected);
+        const SelectionFacts facts = SelectionFacts::read(rows.itemRowsAt(expected.selected).itemAddresses());
         EXPECT_EQ(facts.paths, expected.paths);
         EXPECT_EQ(facts.identities.size(), expected.paths.size());
         EXPECT_EQ(facts.allTags, expected.allTags);

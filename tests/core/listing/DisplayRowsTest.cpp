@@ -93,36 +93,6 @@ TEST(DisplayRowsTest, RowsAreEqualRowByRowWhateverListTheyShare)
     EXPECT_TRUE(taken.isEmpty());
 }
 
-// The whole list stands for the item rows only when they are all of it in
-// its order; a row filtered out or moved makes the rows' own order count.
-TEST(DisplayRowsTest, TheWholeListServesOnlyForEveryItemInItsOrder)
-{
-    const QList<FileItem> items = listing();
-    struct Case {
-        DisplayRows rows;
-        bool whole;
-    };
-    const std::vector<Case> cases{
-        {DisplayRows(items), true},
-        {DisplayRows(parentRow(), items, {0, 1, 2, 3}), true},
-        {DisplayRows(std::nullopt, items, {0, 1, 2, 3}), true},
-        {DisplayRows(parentRow(), items, {0, 1, 3}), false},
-        {DisplayRows(parentRow(), items, {1, 0, 2, 3}), false},
-        {DisplayRows(parentRow(), items, {}), false},
-        {DisplayRows(), false},
-    };
-    for (const Case& each : cases) {
-        const std::optional<QList<FileItem>> whole = each.rows.wholeItemList();
-        ASSERT_EQ(whole.has_value(), each.whole) << names(each.rows).join(u',').toStdString();
-        if (whole && !whole->isEmpty()) {
-            EXPECT_TRUE(whole->isSharedWith(items));
-        }
-    }
-    DisplayRows taken(items);
-    taken.takeItems();
-    EXPECT_FALSE(taken.wholeItemList().has_value());
-}
-
 } // namespace
 
 // The rows picked by index are the items of those rows, never the leading
@@ -152,9 +122,13 @@ TEST(DisplayRowsTest, RowsPickedByIndexAreThoseItemsOverTheSameList)
     const DisplayRows plain(items);
     const DisplayRows everyRow = plain.itemRowsAt({0, 1, 2, 3});
     EXPECT_EQ(names(everyRow), (QStringList{"alpha", "beta", "gamma", "delta"}));
-    ASSERT_TRUE(everyRow.wholeItemList().has_value());
-    EXPECT_TRUE(everyRow.wholeItemList()->isSharedWith(items));
-    EXPECT_FALSE(plain.itemRowsAt({0, 1, 3}).wholeItemList().has_value());
+    EXPECT_TRUE(everyRow.sharesRowsWith(plain));
+    EXPECT_FALSE(plain.itemRowsAt({0, 1, 3}).sharesRowsWith(plain));
+    // Where the picked rows' items are: the rows' own, in row order.
+    const std::vector<const FileItem*> addresses = rows.itemRowsAt({0, 1, 3}).itemAddresses();
+    ASSERT_EQ(addresses.size(), 2u);
+    EXPECT_EQ(addresses[0], &rows[1]);
+    EXPECT_EQ(addresses[1], &rows[3]);
 }
 
 // Sharing rows is told by the list and the positions alone: equal items of
