@@ -4,7 +4,6 @@
 // does. The panel should take at most twice the listing.
 #include "core/files/FileItem.h"
 #include "core/files/SelectionFacts.h"
-#include "core/listing/DisplayRows.h"
 #include "platform/files/NativePath.h"
 
 #include <QCoreApplication>
@@ -16,8 +15,6 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/xattr.h>
-
-#include <vector>
 
 using namespace tarnwick;
 
@@ -63,10 +60,8 @@ void BM_ListingItems(benchmark::State& state)
 void BM_InfoPanelFacts(benchmark::State& state)
 {
     const QList<FileItem> items = FileItem::items(folder().urls);
-    // Every row of a listing of these items selected, as Select All leaves it.
-    const DisplayRows rows(items);
     for (auto _ : state) {
-        const SelectionFacts facts = SelectionFacts::read(rows.itemAddresses());
+        const SelectionFacts facts = SelectionFacts::read(items);
         qint64 bytes = 0;
         QSet<QString> comments;
         for (const FileItem& item : items) {

@@ -163,33 +163,19 @@ QString flagsText(const FileItem& item)
     return flags.isEmpty() ? QStringLiteral("—") : flags.join(QStringLiteral(", "));
 }
 
-// The item of the one row selected. The selected rows are those few (the
-// parent row's maybe among them), so finding it walks neither a big
-// selection nor the folder.
-const FileItem* soleItem(const TabModel& tab)
-{
-    const DisplayRows& rows = tab.displayItems();
-    for (const qsizetype row : tab.selectedRowIndexes()) {
-        if (!rows[row].isParentLink)
-            return &rows[row];
-    }
-    return nullptr;
-}
-
-const QString kSelectionShape = QStringLiteral("selection");
-
 // What decides the cards shown: another selection of the same shape keeps
 // them. None for a folder, whose cards are rebuilt whenever asked for: only
 // its listing changes them, never a selection.
-QString shapeOf(InfoPanel::Layout layout, const FileItem* sole)
+QString shapeOf(const QList<FileItem>& selected)
 {
-    if (layout == InfoPanel::Layout::selection)
-        return kSelectionShape;
-    if (!sole)
+    if (selected.isEmpty())
         return {};
+    if (selected.size() > 1)
+        return QStringLiteral("selection");
     // One item's cards differ by its preview and by whether it is a folder.
+    const FileItem& item = selected.front();
     return QStringLiteral("item\n%1\n%2\n%3")
-        .arg(sole->url.toString(), previewKeyOf(*sole), isFolder(*sole) ? QStringLiteral("folder") : QStringLiteral("file"));
+        .arg(item.url.toString(), previewKeyOf(item), isFolder(item) ? QStringLiteral("folder") : QStringLiteral("file"));
 }
 
 SheetButton* smallButton(const QString& title, QWidget* parent)
@@ -296,11 +282,8 @@ void InfoPanel::refresh(bool readFacts)
         layout_ = Layout::none;
         return;
     }
-    // The tab keeps how many rows are selected: neither the layout nor the
-    // one item shown needs the selected items gathered.
-    const qsizetype count = tab_->selectionFigures().rows;
-    const FileItem* sole = count == 1 ? soleItem(*tab_) : nullptr;
-    const Layout layout = count == 0 ? Layout::folder : sole ? Layout::item : Layout::selection;
+    const QList<FileItem> selected = tab_->selectedItems();
+    const Layout layout = selected.isEmpty() ? Layout::folder : selected.size() == 1 ? Layout::item : Layout::selection;
     if (layout != layout_)
         closed_.clear();
     layout_ = layout;
@@ -319,14 +302,9 @@ void InfoPanel::refresh(bool readFacts)
         }
         commentBox_ = nullptr;
     }
-    if (readFacts && layout != Layout::folder) {
+    if (readFacts && !selected.isEmpty()) {
         const qint64 generation = ++generation_;
-        // The worker gathers the items from the rows, which it shares with the
-        // tab: the main thread copies neither them nor the selected items.
-        QtConcurrent::run(&workPool(), [rows = tab_->displayItems(), selected = tab_->selectedRowIndexes()] {
-            const DisplayRows picked = rows.itemRowsAt(selected);
-            return SelectionFacts::read(picked.itemAddresses());
-        })
+        QtConcurrent::run(&workPool(), [selected] { return SelectionFacts::read(selected); })
             .then(this, [this, generation](const SelectionFacts& facts) {
                 if (generation != generation_)
                     return;
@@ -334,28 +312,28 @@ void InfoPanel::refresh(bool readFacts)
                 showFacts();
                 Q_EMIT factsRead();
             });
-    } else if (layout == Layout::folder) {
+    } else if (selected.isEmpty()) {
         ++generation_;
     }
     // The same cards serve another selection of several items, or the same
     // item read again: only their texts are set. Rebuilding the column and
     // laying it out anew is most of what a selection change costs.
-    const QString shape = shapeOf(layout, sole);
+    const QString shape = shapeOf(selected);
     if (!shape.isEmpty() && shape == shape_ && column_) {
-        if (sole) {
-            keepPreview(*sole);
-            fillItem(*tab_, *sole);
+        if (layout == Layout::item) {
+            keepPreview(selected.front());
+            fillItem(*tab_, selected.front());
         } else {
-            fillSelection(*tab_);
+            fillSelection(*tab_, selected);
         }
         showFacts();
         return;
     }
     shape_ = shape;
-    build(*tab_, sole);
+    build(*tab_, selected);
 }
 
-void InfoPanel::build(TabModel& tab, const FileItem* sole)
+void InfoPanel::build(TabModel& tab, const QList<FileItem>& selected)
 {
     // The preview and the comment editor stay through a rebuild for the same files.
     if (preview_)
@@ -379,17 +357,20 @@ void InfoPanel::build(TabModel& tab, const FileItem* sole)
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(14);
-    if (sole) {
-        buildItem(*layout, tab, *sole);
+    if (selected.isEmpty()) {
+        if (preview_)
+            preview_->deleteLater();
+        preview_ = nullptr;
+        previewKey_.clear();
+        buildFolder(*layout, tab);
+    } else if (selected.size() == 1) {
+        buildItem(*layout, tab, selected.front());
     } else {
         if (preview_)
             preview_->deleteLater();
         preview_ = nullptr;
         previewKey_.clear();
-        if (layout_ == Layout::folder)
-            buildFolder(*layout, tab);
-        else
-            buildSelection(*layout, tab);
+        buildSelection(*layout, tab, selected);
     }
     layout->addStretch(1);
     column_ = column;
@@ -608,7 +589,7 @@ void InfoPanel::fillItem(TabModel& tab, const FileItem& item)
     showComment(item.comment);
 }
 
-void InfoPanel::buildSelection(QVBoxLayout& column, TabModel& tab)
+void InfoPanel::buildSelection(QVBoxLayout& column, TabModel& tab, const QList<FileItem>& items)
 {
     InfoModule* summary = addModule(column, QStringLiteral("Selection"));
     addRow(*summary, QStringLiteral("Items"), {});
@@ -632,10 +613,10 @@ void InfoPanel::buildSelection(QVBoxLayout& column, TabModel& tab)
     namesModule_ = addModule(column, QStringLiteral("Items"));
     more_ = text(9, QFont::Normal, true, &namesModule_->contentArea());
     namesModule_->content().addWidget(more_);
-    fillSelection(tab);
+    fillSelection(tab, items);
 }
 
-void InfoPanel::fillSelection(TabModel& tab)
+void InfoPanel::fillSelection(TabModel& tab, const QList<FileItem>& items)
 {
     // The tab keeps the count, the bytes and the files of its selection:
     // the folders are the rest, packages being files.
@@ -646,29 +627,25 @@ void InfoPanel::fillSelection(TabModel& tab)
     setRow(summary, QStringLiteral("Files"), QString::number(figures.files));
     setRow(summary, QStringLiteral("Total size"), formatBytes(figures.bytes));
 
-    // The comment they share comes with the facts, which look at every item.
+    // One comment shown for the items only when they all share it; the
+    // first that differs ends the look.
+    const QString& first = items.front().comment;
+    const bool shared = std::ranges::all_of(items, [&](const FileItem& item) { return item.comment == first; });
+    showComment(shared ? first : QString());
 
-    // Only the first names are listed, so only the first selected rows are
-    // looked at. The name lines are kept and their texts set; only a count
-    // that grew or shrank adds or drops lines.
-    const DisplayRows& rows = tab.displayItems();
-    QStringList shownNames;
-    for (const qsizetype row : tab.selectedRowIndexes()) {
-        if (shownNames.size() == kNamesShown)
-            break;
-        if (!rows[row].isParentLink)
-            shownNames.append(rows[row].name);
-    }
-    const qsizetype shown = shownNames.size();
-    itemLines_ = shownNames;
+    // The name lines are kept and their texts set; only a count that grew
+    // or shrank adds or drops lines.
+    const auto shown = std::min<qsizetype>(items.size(), kNamesShown);
+    itemLines_.clear();
     while (names_.size() > shown)
         delete names_.takeLast();
     for (qsizetype index = 0; index < shown; ++index) {
+        itemLines_.append(items[index].name);
         if (index < names_.size()) {
-            names_[index]->setText(shownNames[index]);
+            names_[index]->setText(items[index].name);
             continue;
         }
-        ThemeText* name = text(10, QFont::Normal, false, &namesModule_->contentArea(), shownNames[index]);
+        ThemeText* name = text(10, QFont::Normal, false, &namesModule_->contentArea(), items[index].name);
         ThemeText::Style style = name->style();
         style.elide = Qt::ElideMiddle;
         name->setStyle(style);
@@ -676,9 +653,9 @@ void InfoPanel::fillSelection(TabModel& tab)
         namesModule_->content().insertWidget(int(index), name);
         names_.append(name);
     }
-    const bool more = figures.rows > kNamesShown;
+    const bool more = items.size() > kNamesShown;
     if (more) {
-        const QString rest = localizedNumbers(QStringLiteral("…and %lld more"), {figures.rows - kNamesShown});
+        const QString rest = localizedNumbers(QStringLiteral("…and %lld more"), {items.size() - kNamesShown});
         itemLines_.append(rest);
         more_->setText(rest);
     }
@@ -704,12 +681,6 @@ void InfoPanel::setRow(const QString& module, const QString& key, const QString&
 
 void InfoPanel::showFacts()
 {
-    // The comment several items share is known with their facts, and its
-    // editor starts with it: made once they come. Facts read at once arrive
-    // while the panel still shows the cards of what was selected before,
-    // which the rebuild that follows replaces and fills.
-    if (layout_ == Layout::selection && shape_ == kSelectionShape && commentModule_ && facts_)
-        showComment(facts_->comment);
     if (tagPicker_)
         tagPicker_->setFacts(facts_);
     if (commentBox_)

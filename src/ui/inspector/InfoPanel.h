@@ -36,12 +36,9 @@ class ThemeText;
 //   the same item again, keeps the cards and sets their texts; another
 //   layout, another item or a folder's listing rebuilds them. Counts and
 //   sums come from the listing.
-// - Tags, owner and permissions, and the comment several items share, are
-//   read off the main thread once per selection or listing (SelectionFacts)
-//   from the tab's rows; an answer for an earlier one is dropped. Until it
-//   comes those rows are blank and the editors disabled (for several items
-//   the comment editor is not there yet). On the main thread a selection
-//   change looks only at the counts the tab keeps and the first rows named.
+// - Tags, owner and permissions are read off the main thread once per
+//   selection or listing (SelectionFacts); an answer for an earlier one is
+//   dropped. Until it comes those rows are blank and the editors disabled.
 // - A card closed stays closed while the same layout (folder, one item,
 //   several items) shows; another layout opens every card again. Nothing is
 //   stored.
@@ -82,15 +79,14 @@ Q_SIGNALS:
 private:
     void follow();
     void refresh(bool readFacts);
-    // `sole`: the one item selected; none for the folder or several items.
-    void build(TabModel& tab, const FileItem* sole);
+    void build(TabModel& tab, const QList<FileItem>& selected);
     void buildFolder(QVBoxLayout& column, TabModel& tab);
     void buildItem(QVBoxLayout& column, TabModel& tab, const FileItem& item);
-    void buildSelection(QVBoxLayout& column, TabModel& tab);
+    void buildSelection(QVBoxLayout& column, TabModel& tab, const QList<FileItem>& items);
     // Set the texts of the cards built for the same layout.
     void keepPreview(const FileItem& item);
     void fillItem(TabModel& tab, const FileItem& item);
-    void fillSelection(TabModel& tab);
+    void fillSelection(TabModel& tab, const QList<FileItem>& items);
     void showComment(const QString& initial);
     void setRow(const QString& module, const QString& key, const QString& value);
     InfoModule* addModule(QVBoxLayout& column, const QString& title);

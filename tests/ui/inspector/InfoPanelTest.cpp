@@ -4,7 +4,6 @@
 #include "core/files/FinderTags.h"
 #include "core/files/FileFormatting.h"
 #include "platform/text/Localization.h"
-#include "platform/threads/WorkPool.h"
 #include "ui/PaneFixture.h"
 #include "ui/inspector/CommentBox.h"
 #include "ui/inspector/InfoModule.h"
@@ -461,25 +460,6 @@ TEST_F(InfoPanelTest, AnotherLayoutOrAnotherItemRebuildsTheCards)
             EXPECT_EQ(row(u"Details"_qs, u"Where"_qs), temp.path() + u"/modes"_qs);
         }
     }
-}
-
-TEST_F(InfoPanelTest, FactsReadForAnEarlierSelectionAreDropped)
-{
-    for (const QString& name : {u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs})
-        ASSERT_TRUE(writeFinderComment(name < u"c"_qs ? u"first pair"_qs : u"second pair"_qs,
-                                       temp.file(u"late/"_qs + name, "x")));
-    InfoPanel& shown = select(QStringLiteral("late"), {});
-    QSignalSpy read(&shown, &InfoPanel::factsRead);
-    // Both reads are under way before either answer is taken.
-    tab_->setSelection({url(u"late/a"_qs), url(u"late/b"_qs)});
-    tab_->setSelection({url(u"late/c"_qs), url(u"late/d"_qs)});
-    workPool().waitForDone();
-    settle();
-    ASSERT_TRUE(spinUntil([&] { return shown.hasFacts(); }));
-    settle();
-    EXPECT_EQ(read.count(), 1);
-    ASSERT_NE(shown.commentBox(), nullptr);
-    EXPECT_EQ(shown.commentBox()->text(), u"second pair"_qs);
 }
 
 TEST_F(InfoPanelTest, AnotherSelectionDiscardsUnsavedEdits)
