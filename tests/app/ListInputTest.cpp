@@ -3,6 +3,7 @@
 #include "platform/files/FileSystem.h"
 #include "platform/sound/SystemBeep.h"
 #include "support/EventLoop.h"
+#include "ui/kit/DelayedFocus.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -213,6 +214,9 @@ TEST_F(ListInputTest, MinusFirstIsTheGroupKeyButInsideTypingItIsAName)
     EXPECT_EQ(beeps, 0);
     // The advanced selection opened and took the prepared rule.
     EXPECT_FALSE(state().pendingSelectRule());
+    // Its field asks for the keyboard a few times as it comes up; the list
+    // takes it back once that is over, as a user turning back to it would.
+    test::runEventLoop(kDelayedFocusDelays[1] + kDelayedFocusDelays[2] + 100ms);
     focusLeft("Left");
     EXPECT_TRUE(selectedNames().isEmpty());
     type("a-");
