@@ -4,6 +4,7 @@
 // does. The panel should take at most twice the listing.
 #include "core/files/FileItem.h"
 #include "core/files/SelectionFacts.h"
+#include "core/listing/DisplayRows.h"
 #include "platform/files/NativePath.h"
 
 #include <QCoreApplication>
@@ -15,6 +16,8 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/xattr.h>
+
+#include <vector>
 
 using namespace tarnwick;
 
@@ -60,8 +63,10 @@ void BM_ListingItems(benchmark::State& state)
 void BM_InfoPanelFacts(benchmark::State& state)
 {
     const QList<FileItem> items = FileItem::items(folder().urls);
+    // Every row of a listing of these items selected, as Select All leaves it.
+    const DisplayRows rows(items);
     for (auto _ : state) {
-        const SelectionFacts facts = SelectionFacts::read(items);
+        const SelectionFacts facts = SelectionFacts::read(rows.itemAddresses());
         qint64 bytes = 0;
         QSet<QString> comments;
         for (const FileItem& item : items) {

@@ -23,7 +23,7 @@ std::optional<FileIdentity> FileIdentity::of(const QByteArray& nativePath)
                         born ? qint64(info.stx_btime.tv_sec) : 0, born ? info.stx_btime.tv_nsec : 0u};
 }
 
-SelectionFacts SelectionFacts::read(const QList<FileItem>& items)
+SelectionFacts SelectionFacts::read(const std::vector<const FileItem*>& items)
 {
     struct Read {
         QString path;
@@ -33,14 +33,14 @@ SelectionFacts SelectionFacts::read(const QList<FileItem>& items)
     std::vector<Read> reads(size_t(items.size()));
     const auto readRange = [&](size_t from, size_t to) {
         for (size_t index = from; index < to; ++index) {
-            const FileItem& item = items[qsizetype(index)];
+            const FileItem& item = *items[index];
             reads[index].path = localPath(item.url);
             reads[index].identity = FileIdentity::of(nativePath(item.url));
             reads[index].tags = finderTags(reads[index].path);
         }
     };
     // A large selection is read as a listing is, by several threads.
-    const size_t workers = items.size() >= FileItem::kParallelListing
+    const size_t workers = qsizetype(items.size()) >= FileItem::kParallelListing
         ? size_t(std::clamp(int(std::thread::hardware_concurrency()), 1, FileItem::kMostListingWorkers))
         : 1;
     const size_t share = (reads.size() + workers - 1) / std::max<size_t>(workers, 1);
@@ -67,8 +67,15 @@ SelectionFacts SelectionFacts::read(const QList<FileItem>& items)
     }
     facts.allTags = QStringList(any.cbegin(), any.cend());
     std::sort(facts.allTags.begin(), facts.allTags.end());
+    // One comment stands for the files only when they all carry it; the
+    // first that differs ends the look.
+    if (!items.empty()) {
+        const QString& first = items.front()->comment;
+        const bool shared = std::ranges::all_of(items, [&](const FileItem* item) { return item->comment == first; });
+        facts.comment = shared ? first : QString();
+    }
     if (items.size() == 1)
-        facts.status = FileStatus::of(nativePath(items.front().url));
+        facts.status = FileStatus::of(nativePath(items.front()->url));
     return facts;
 }
 

@@ -28,6 +28,15 @@ DisplayRows::DisplayRows(std::optional<FileItem> leading, QList<FileItem> items,
 {
 }
 
+std::vector<const FileItem*> DisplayRows::itemAddresses() const
+{
+    std::vector<const FileItem*> addresses;
+    addresses.reserve(size_t(size()));
+    for (const FileItem& item : *this)
+        addresses.push_back(&item);
+    return addresses;
+}
+
 const std::vector<qsizetype>& DisplayRows::positions() const
 {
     return positions_ ? *positions_ : kNoPositions;

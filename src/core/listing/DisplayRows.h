@@ -141,6 +141,10 @@ public:
     // too when the indexes are every item row.
     DisplayRows itemRowsAt(const std::vector<qsizetype>& rows) const;
 
+    // Where each row's item is, in row order: for work on another thread
+    // that reads the rows while it holds a copy of them.
+    std::vector<const FileItem*> itemAddresses() const;
+
     // Whether both are the same rows of one shared list, told without
     // comparing any item: copies of the same rows at once, others by their
     // positions.

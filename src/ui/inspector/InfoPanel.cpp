@@ -163,19 +163,45 @@ QString flagsText(const FileItem& item)
     return flags.isEmpty() ? QStringLiteral("—") : flags.join(QStringLiteral(", "));
 }
 
+// The item of the one row selected. The selected rows are those few (the
+// parent row's maybe among them), so finding it walks neither a big
+// selection nor the folder.
+const FileItem* soleItem(const TabModel& tab)
+{
+    const DisplayRows& rows = tab.displayItems();
+    for (const qsizetype row : tab.selectedRowIndexes()) {
+        if (!rows[row].isParentLink)
+            return &rows[row];
+    }
+    return nullptr;
+}
+
 // What decides the cards shown: another selection of the same shape keeps
 // them. None for a folder, whose cards are rebuilt whenever asked for: only
 // its listing changes them, never a selection.
-QString shapeOf(const QList<FileItem>& selected)
+QString shapeOf(InfoPanel::Layout layout, const FileItem* sole)
 {
-    if (selected.isEmpty())
-        return {};
-    if (selected.size() > 1)
+    if (layout == InfoPanel::Layout::selection)
         return QStringLiteral("selection");
-    // One item's cards differ by its preview and by whether it is a folder.
-    const FileItem& item = selected.front();
-    return QStringLiteral("item\n%1\n%2\n%3")
-        .arg(item.url.toString(), previewKeyOf(item), isFolder(item) ? QStringLiteral("folder") : QStringLiteral("file"));
+    if (!sole)
+        return {};
+    // One item's cards differ only by whether it is a folder (its size is
+    // calculated) and whether it has an extension (a row of its own); the
+    // preview in them is swapped for another file's.
+    return QStringLiteral("item\n%1\n%2")
+        .arg(isFolder(*sole) ? QStringLiteral("folder") : QStringLiteral("file"),
+             sole->ext.isEmpty() ? QString() : QStringLiteral("extension"));
+}
+
+// Out of a column about to go, kept for the next: hidden first, so that a
+// show the layout queued when it was added finds it explicitly hidden, and
+// held by the panel, so that it never becomes a window of its own.
+void park(QWidget* widget, QWidget* holder)
+{
+    if (!widget)
+        return;
+    widget->hide();
+    widget->setParent(holder);
 }
 
 SheetButton* smallButton(const QString& title, QWidget* parent)
@@ -282,8 +308,11 @@ void InfoPanel::refresh(bool readFacts)
         layout_ = Layout::none;
         return;
     }
-    const QList<FileItem> selected = tab_->selectedItems();
-    const Layout layout = selected.isEmpty() ? Layout::folder : selected.size() == 1 ? Layout::item : Layout::selection;
+    // The tab keeps how many rows are selected: neither the layout nor the
+    // one item shown needs the selected items gathered.
+    const qsizetype count = tab_->selectionFigures().rows;
+    const FileItem* sole = count == 1 ? soleItem(*tab_) : nullptr;
+    const Layout layout = count == 0 ? Layout::folder : sole ? Layout::item : Layout::selection;
     if (layout != layout_)
         closed_.clear();
     layout_ = layout;
@@ -297,49 +326,57 @@ void InfoPanel::refresh(bool readFacts)
         // Edits of other files are not carried over.
         if (commentBox_) {
             // Out of the kept Comment card at once.
-            commentBox_->setParent(nullptr);
+            park(commentBox_, this);
             commentBox_->deleteLater();
         }
         commentBox_ = nullptr;
     }
-    if (readFacts && !selected.isEmpty()) {
-        const qint64 generation = ++generation_;
-        QtConcurrent::run(&workPool(), [selected] { return SelectionFacts::read(selected); })
-            .then(this, [this, generation](const SelectionFacts& facts) {
-                if (generation != generation_)
-                    return;
-                facts_ = std::make_shared<const SelectionFacts>(facts);
-                showFacts();
-                Q_EMIT factsRead();
-            });
-    } else if (selected.isEmpty()) {
-        ++generation_;
-    }
-    // The same cards serve another selection of several items, or the same
-    // item read again: only their texts are set. Rebuilding the column and
-    // laying it out anew is most of what a selection change costs.
-    const QString shape = shapeOf(selected);
+    // The same cards serve another selection of several items, or another
+    // item of the same kind: only their texts are set. Rebuilding the column
+    // and laying it out anew is most of what a selection change costs.
+    const QString shape = shapeOf(layout, sole);
     if (!shape.isEmpty() && shape == shape_ && column_) {
-        if (layout == Layout::item) {
-            keepPreview(selected.front());
-            fillItem(*tab_, selected.front());
+        if (sole) {
+            placePreview(*sole);
+            fillItem(*tab_, *sole);
         } else {
-            fillSelection(*tab_, selected);
+            fillSelection(*tab_);
         }
         showFacts();
-        return;
+    } else {
+        shape_ = shape;
+        build(*tab_, sole);
     }
-    shape_ = shape;
-    build(*tab_, selected);
+    // Asked for once the cards are there: facts already read answer at once.
+    if (layout == Layout::folder)
+        ++generation_;
+    else if (readFacts)
+        readSelectionFacts();
 }
 
-void InfoPanel::build(TabModel& tab, const QList<FileItem>& selected)
+void InfoPanel::readSelectionFacts()
+{
+    const qint64 generation = ++generation_;
+    // The worker gathers the items from the rows, which it shares with the
+    // tab: the main thread copies neither them nor the selected items.
+    QtConcurrent::run(&workPool(), [rows = tab_->displayItems(), selected = tab_->selectedRowIndexes()] {
+        const DisplayRows picked = rows.itemRowsAt(selected);
+        return SelectionFacts::read(picked.itemAddresses());
+    })
+        .then(this, [this, generation](const SelectionFacts& facts) {
+            if (generation != generation_)
+                return;
+            facts_ = std::make_shared<const SelectionFacts>(facts);
+            showFacts();
+            Q_EMIT factsRead();
+        });
+}
+
+void InfoPanel::build(TabModel& tab, const FileItem* sole)
 {
     // The preview and the comment editor stay through a rebuild for the same files.
-    if (preview_)
-        preview_->setParent(nullptr);
-    if (commentBox_)
-        commentBox_->setParent(nullptr);
+    park(preview_, this);
+    park(commentBox_, this);
     const int scrolled = verticalScrollBar()->value();
     modules_.clear();
     rows_.clear();
@@ -347,6 +384,8 @@ void InfoPanel::build(TabModel& tab, const QList<FileItem>& selected)
     itemLines_.clear();
     tagPicker_ = nullptr;
     title_ = nullptr;
+    plate_ = nullptr;
+    itemPath_ = nullptr;
     commentModule_ = nullptr;
     namesModule_ = nullptr;
     names_.clear();
@@ -357,20 +396,17 @@ void InfoPanel::build(TabModel& tab, const QList<FileItem>& selected)
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(14);
-    if (selected.isEmpty()) {
-        if (preview_)
-            preview_->deleteLater();
-        preview_ = nullptr;
-        previewKey_.clear();
-        buildFolder(*layout, tab);
-    } else if (selected.size() == 1) {
-        buildItem(*layout, tab, selected.front());
+    if (sole) {
+        buildItem(*layout, tab, *sole);
     } else {
         if (preview_)
             preview_->deleteLater();
         preview_ = nullptr;
         previewKey_.clear();
-        buildSelection(*layout, tab, selected);
+        if (layout_ == Layout::folder)
+            buildFolder(*layout, tab);
+        else
+            buildSelection(*layout, tab);
     }
     layout->addStretch(1);
     column_ = column;
@@ -470,39 +506,12 @@ void InfoPanel::buildFolder(QVBoxLayout& column, TabModel& tab)
 void InfoPanel::buildItem(QVBoxLayout& column, TabModel& tab, const FileItem& item)
 {
     QWidget* parent = column.parentWidget();
-    auto* plate = new PreviewPlate(parent);
-    plate->setFixedHeight(kPreviewHeight);
-    auto* plateLayout = new QVBoxLayout(plate);
+    plate_ = new PreviewPlate(parent);
+    plate_->setFixedHeight(kPreviewHeight);
+    plate_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    auto* plateLayout = new QVBoxLayout(plate_);
     plateLayout->setContentsMargins(2, 2, 2, 2);
-    const QString previewKey = previewKeyOf(item);
-    if (preview_ && previewKey == previewKey_) {
-        keepPreview(item);
-    } else {
-        if (preview_)
-            preview_->deleteLater();
-        if (isEmbedded(item)) {
-            auto* picture = new EmbeddedPreviewImage;
-            picture->setUrl(item.url);
-            preview_ = picture;
-        } else if (TextEditorModel::canPreview(item)) {
-            preview_ = new TextPreviewView(item, app_);
-        } else if (PdfPagesView::showsPages(item.url)) {
-            auto* pages = new PdfPagesView;
-            pages->setUrl(item.url);
-            preview_ = pages;
-        } else {
-            auto* quickLook = new QuickLookPreview;
-            quickLook->setUrl(item.url);
-            preview_ = quickLook;
-        }
-        previewKey_ = previewKey;
-    }
-    // The preview takes the column's width; its own wishes (a text
-    // preview's header) must not widen the panel.
-    preview_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    plate->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    plateLayout->addWidget(preview_);
-    preview_->show();
+    placePreview(item);
     title_ = text(13, QFont::DemiBold, false, parent);
     ThemeText::Style style = title_->style();
     style.wraps = true;
@@ -511,7 +520,7 @@ void InfoPanel::buildItem(QVBoxLayout& column, TabModel& tab, const FileItem& it
     title_->setMaximumHeight(title_->fontMetrics().lineSpacing() * 3 + 2);
     auto* header = new QVBoxLayout;
     header->setSpacing(8);
-    header->addWidget(plate);
+    header->addWidget(plate_);
     header->addWidget(title_);
     column.addLayout(header);
 
@@ -520,10 +529,10 @@ void InfoPanel::buildItem(QVBoxLayout& column, TabModel& tab, const FileItem& it
     addRow(*details, QStringLiteral("Size"), {});
     if (isFolder(item)) {
         SheetButton* calculate = smallButton(QStringLiteral("Calculate Size"), &details->contentArea());
-        // The cards outlive a rebuild for the same item, maybe of another tab.
-        connect(calculate, &QAbstractButton::clicked, this, [this, item] {
-            if (tab_)
-                tab_->computeFolderSizes({item});
+        // The cards outlive the item they were built for, maybe its tab.
+        connect(calculate, &QAbstractButton::clicked, this, [this] {
+            if (const FileItem* shown = tab_ ? soleItem(*tab_) : nullptr)
+                tab_->computeFolderSizes({*shown});
         });
         details->content().addWidget(calculate, 0, Qt::AlignLeft);
     }
@@ -546,27 +555,60 @@ void InfoPanel::buildItem(QVBoxLayout& column, TabModel& tab, const FileItem& it
     addRow(*permissions, QStringLiteral("Flags"), {});
 
     InfoModule* path = addModule(column, QStringLiteral("Path"));
-    path->content().addWidget(pathText(pathOf(item.url), &path->contentArea()));
+    itemPath_ = pathText({}, &path->contentArea());
+    path->content().addWidget(itemPath_);
     SheetButton* copy = smallButton(QStringLiteral("Copy Path"), &path->contentArea());
-    const QUrl url = item.url;
-    connect(copy, &QAbstractButton::clicked, this, [url] { FileOps::copyPaths({url}); });
+    connect(copy, &QAbstractButton::clicked, this, [this] { FileOps::copyPaths({itemUrl_}); });
     path->content().addWidget(copy, 0, Qt::AlignLeft);
     fillItem(tab, item);
 }
 
 // The preview kept for the same key: the picture and the text follow the
-// item, the other previews are not read again.
-void InfoPanel::keepPreview(const FileItem& item)
+// item, the other previews are not read again. Another key makes the
+// preview anew in the plate.
+void InfoPanel::placePreview(const FileItem& item)
 {
-    if (isEmbedded(item))
-        static_cast<EmbeddedPreviewImage*>(preview_.data())->setUrl(item.url);
-    else if (TextEditorModel::canPreview(item))
-        static_cast<TextPreviewView*>(preview_.data())->setItem(item);
+    const QString key = previewKeyOf(item);
+    if (preview_ && key == previewKey_) {
+        if (isEmbedded(item))
+            static_cast<EmbeddedPreviewImage*>(preview_.data())->setUrl(item.url);
+        else if (TextEditorModel::canPreview(item))
+            static_cast<TextPreviewView*>(preview_.data())->setItem(item);
+    } else {
+        if (preview_) {
+            park(preview_, this);
+            preview_->deleteLater();
+        }
+        if (isEmbedded(item)) {
+            auto* picture = new EmbeddedPreviewImage;
+            picture->setUrl(item.url);
+            preview_ = picture;
+        } else if (TextEditorModel::canPreview(item)) {
+            preview_ = new TextPreviewView(item, app_);
+        } else if (PdfPagesView::showsPages(item.url)) {
+            auto* pages = new PdfPagesView;
+            pages->setUrl(item.url);
+            preview_ = pages;
+        } else {
+            auto* quickLook = new QuickLookPreview;
+            quickLook->setUrl(item.url);
+            preview_ = quickLook;
+        }
+        previewKey_ = key;
+        // The preview takes the column's width; its own wishes (a text
+        // preview's header) must not widen the panel.
+        preview_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    }
+    if (preview_->parentWidget() != plate_)
+        plate_->layout()->addWidget(preview_);
+    preview_->show();
 }
 
 void InfoPanel::fillItem(TabModel& tab, const FileItem& item)
 {
     title_->setText(item.name);
+    itemUrl_ = item.url;
+    itemPath_->setText(pathOf(item.url));
 
     const QString details = QStringLiteral("Details");
     setRow(details, QStringLiteral("Kind"), item.kind);
@@ -589,7 +631,7 @@ void InfoPanel::fillItem(TabModel& tab, const FileItem& item)
     showComment(item.comment);
 }
 
-void InfoPanel::buildSelection(QVBoxLayout& column, TabModel& tab, const QList<FileItem>& items)
+void InfoPanel::buildSelection(QVBoxLayout& column, TabModel& tab)
 {
     InfoModule* summary = addModule(column, QStringLiteral("Selection"));
     addRow(*summary, QStringLiteral("Items"), {});
@@ -613,10 +655,10 @@ void InfoPanel::buildSelection(QVBoxLayout& column, TabModel& tab, const QList<F
     namesModule_ = addModule(column, QStringLiteral("Items"));
     more_ = text(9, QFont::Normal, true, &namesModule_->contentArea());
     namesModule_->content().addWidget(more_);
-    fillSelection(tab, items);
+    fillSelection(tab);
 }
 
-void InfoPanel::fillSelection(TabModel& tab, const QList<FileItem>& items)
+void InfoPanel::fillSelection(TabModel& tab)
 {
     // The tab keeps the count, the bytes and the files of its selection:
     // the folders are the rest, packages being files.
@@ -627,25 +669,29 @@ void InfoPanel::fillSelection(TabModel& tab, const QList<FileItem>& items)
     setRow(summary, QStringLiteral("Files"), QString::number(figures.files));
     setRow(summary, QStringLiteral("Total size"), formatBytes(figures.bytes));
 
-    // One comment shown for the items only when they all share it; the
-    // first that differs ends the look.
-    const QString& first = items.front().comment;
-    const bool shared = std::ranges::all_of(items, [&](const FileItem& item) { return item.comment == first; });
-    showComment(shared ? first : QString());
+    // The comment they share comes with the facts, which look at every item.
 
-    // The name lines are kept and their texts set; only a count that grew
-    // or shrank adds or drops lines.
-    const auto shown = std::min<qsizetype>(items.size(), kNamesShown);
-    itemLines_.clear();
+    // Only the first names are listed, so only the first selected rows are
+    // looked at. The name lines are kept and their texts set; only a count
+    // that grew or shrank adds or drops lines.
+    const DisplayRows& rows = tab.displayItems();
+    QStringList shownNames;
+    for (const qsizetype row : tab.selectedRowIndexes()) {
+        if (shownNames.size() == kNamesShown)
+            break;
+        if (!rows[row].isParentLink)
+            shownNames.append(rows[row].name);
+    }
+    const qsizetype shown = shownNames.size();
+    itemLines_ = shownNames;
     while (names_.size() > shown)
         delete names_.takeLast();
     for (qsizetype index = 0; index < shown; ++index) {
-        itemLines_.append(items[index].name);
         if (index < names_.size()) {
-            names_[index]->setText(items[index].name);
+            names_[index]->setText(shownNames[index]);
             continue;
         }
-        ThemeText* name = text(10, QFont::Normal, false, &namesModule_->contentArea(), items[index].name);
+        ThemeText* name = text(10, QFont::Normal, false, &namesModule_->contentArea(), shownNames[index]);
         ThemeText::Style style = name->style();
         style.elide = Qt::ElideMiddle;
         name->setStyle(style);
@@ -653,9 +699,9 @@ void InfoPanel::fillSelection(TabModel& tab, const QList<FileItem>& items)
         namesModule_->content().insertWidget(int(index), name);
         names_.append(name);
     }
-    const bool more = items.size() > kNamesShown;
+    const bool more = figures.rows > kNamesShown;
     if (more) {
-        const QString rest = localizedNumbers(QStringLiteral("…and %lld more"), {items.size() - kNamesShown});
+        const QString rest = localizedNumbers(QStringLiteral("…and %lld more"), {figures.rows - kNamesShown});
         itemLines_.append(rest);
         more_->setText(rest);
     }
@@ -667,8 +713,8 @@ void InfoPanel::showComment(const QString& initial)
     if (commentBox_)
         commentBox_->setInitial(initial);
     else
-        commentBox_ = new CommentBox(app_, initial);
-    if (commentBox_->parentWidget() != &commentModule_->contentArea())
+        commentBox_ = new CommentBox(app_, initial, &commentModule_->contentArea());
+    if (commentModule_->content().indexOf(commentBox_) < 0)
         commentModule_->content().addWidget(commentBox_);
     commentBox_->show();
 }
@@ -681,6 +727,10 @@ void InfoPanel::setRow(const QString& module, const QString& key, const QString&
 
 void InfoPanel::showFacts()
 {
+    // The comment several items share is known with their facts, and its
+    // editor starts with it: made once they come.
+    if (layout_ == Layout::selection && commentModule_ && facts_)
+        showComment(facts_->comment);
     if (tagPicker_)
         tagPicker_->setFacts(facts_);
     if (commentBox_)

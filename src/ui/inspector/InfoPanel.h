@@ -12,6 +12,7 @@
 #include <memory>
 
 class QAbstractButton;
+class QLabel;
 class QVBoxLayout;
 
 namespace tarnwick {
@@ -33,12 +34,17 @@ class ThemeText;
 // Contract:
 // - It follows the active side, the active tab, the tab's selection, its
 //   listing and its folder sizes. Another selection of several items, or
-//   the same item again, keeps the cards and sets their texts; another
-//   layout, another item or a folder's listing rebuilds them. Counts and
-//   sums come from the listing.
-// - Tags, owner and permissions are read off the main thread once per
-//   selection or listing (SelectionFacts); an answer for an earlier one is
-//   dropped. Until it comes those rows are blank and the editors disabled.
+//   another item that is a folder or a file as the one before and has an
+//   extension or none as it did, keeps the cards and sets their texts (the
+//   preview is made anew for another file); another layout, another kind of
+//   item or a folder's listing rebuilds them. Counts and sums come from the
+//   listing.
+// - Tags, owner and permissions, and the comment several items share, are
+//   read off the main thread once per selection or listing (SelectionFacts)
+//   from the tab's rows; an answer for an earlier one is dropped. Until it
+//   comes those rows are blank and the editors disabled (for several items
+//   the comment editor is not there yet). On the main thread a selection
+//   change looks only at the counts the tab keeps and the first rows named.
 // - A card closed stays closed while the same layout (folder, one item,
 //   several items) shows; another layout opens every card again. Nothing is
 //   stored.
@@ -79,14 +85,16 @@ Q_SIGNALS:
 private:
     void follow();
     void refresh(bool readFacts);
-    void build(TabModel& tab, const QList<FileItem>& selected);
+    void readSelectionFacts();
+    // `sole`: the one item selected; none for the folder or several items.
+    void build(TabModel& tab, const FileItem* sole);
     void buildFolder(QVBoxLayout& column, TabModel& tab);
     void buildItem(QVBoxLayout& column, TabModel& tab, const FileItem& item);
-    void buildSelection(QVBoxLayout& column, TabModel& tab, const QList<FileItem>& items);
+    void buildSelection(QVBoxLayout& column, TabModel& tab);
     // Set the texts of the cards built for the same layout.
-    void keepPreview(const FileItem& item);
+    void placePreview(const FileItem& item);
     void fillItem(TabModel& tab, const FileItem& item);
-    void fillSelection(TabModel& tab, const QList<FileItem>& items);
+    void fillSelection(TabModel& tab);
     void showComment(const QString& initial);
     void setRow(const QString& module, const QString& key, const QString& value);
     InfoModule* addModule(QVBoxLayout& column, const QString& title);
@@ -111,6 +119,9 @@ private:
     QStringList itemLines_;
     QString shape_;
     ThemeText* title_ = nullptr;
+    QWidget* plate_ = nullptr;
+    QLabel* itemPath_ = nullptr;
+    QUrl itemUrl_;
     InfoModule* commentModule_ = nullptr;
     InfoModule* namesModule_ = nullptr;
     QList<ThemeText*> names_;

@@ -124,6 +124,11 @@ TEST(DisplayRowsTest, RowsPickedByIndexAreThoseItemsOverTheSameList)
     EXPECT_EQ(names(everyRow), (QStringList{"alpha", "beta", "gamma", "delta"}));
     EXPECT_TRUE(everyRow.sharesRowsWith(plain));
     EXPECT_FALSE(plain.itemRowsAt({0, 1, 3}).sharesRowsWith(plain));
+    // Where the picked rows' items are: the rows' own, in row order.
+    const std::vector<const FileItem*> addresses = rows.itemRowsAt({0, 1, 3}).itemAddresses();
+    ASSERT_EQ(addresses.size(), 2u);
+    EXPECT_EQ(addresses[0], &rows[1]);
+    EXPECT_EQ(addresses[1], &rows[3]);
 }
 
 // Sharing rows is told by the list and the positions alone: equal items of

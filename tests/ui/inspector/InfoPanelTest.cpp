@@ -4,6 +4,7 @@
 #include "core/files/FinderTags.h"
 #include "core/files/FileFormatting.h"
 #include "platform/text/Localization.h"
+#include "platform/threads/WorkPool.h"
 #include "ui/PaneFixture.h"
 #include "ui/inspector/CommentBox.h"
 #include "ui/inspector/InfoModule.h"
@@ -17,7 +18,9 @@
 #include "support/EventLoop.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLayout>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -427,21 +430,27 @@ TEST_F(InfoPanelTest, PastSixtyNamesTheMoreLineComesAndGoesOnTheKeptCard)
     }
 }
 
-TEST_F(InfoPanelTest, AnotherLayoutOrAnotherItemRebuildsTheCards)
+TEST_F(InfoPanelTest, AnotherLayoutOrKindOfItemRebuildsTheCardsAnItemOfTheSameKindRefillsThem)
 {
     temp.file(QStringLiteral("modes/a"), "a");
-    temp.file(QStringLiteral("modes/b"), "b");
+    temp.file(QStringLiteral("modes/b"), "bb");
+    temp.file(QStringLiteral("modes/c.txt"), "c");
+    temp.folder(QStringLiteral("modes/sub"));
     struct Case {
         QStringList from;
         QStringList to;
         InfoPanel::Layout layout;
+        bool kept;
     };
     const Case cases[] = {
-        {{u"a"_qs, u"b"_qs}, {u"a"_qs}, InfoPanel::Layout::item},
-        {{u"a"_qs}, {u"a"_qs, u"b"_qs}, InfoPanel::Layout::selection},
-        {{u"a"_qs}, {u"b"_qs}, InfoPanel::Layout::item},
-        {{u"a"_qs, u"b"_qs}, {}, InfoPanel::Layout::folder},
-        {{}, {u"a"_qs, u"b"_qs}, InfoPanel::Layout::selection},
+        {{u"a"_qs, u"b"_qs}, {u"a"_qs}, InfoPanel::Layout::item, false},
+        {{u"a"_qs}, {u"a"_qs, u"b"_qs}, InfoPanel::Layout::selection, false},
+        {{u"a"_qs}, {u"b"_qs}, InfoPanel::Layout::item, true},
+        {{u"b"_qs}, {u"c.txt"_qs}, InfoPanel::Layout::item, false},
+        {{u"c.txt"_qs}, {u"sub"_qs}, InfoPanel::Layout::item, false},
+        {{u"sub"_qs}, {u"a"_qs}, InfoPanel::Layout::item, false},
+        {{u"a"_qs, u"b"_qs}, {}, InfoPanel::Layout::folder, false},
+        {{}, {u"a"_qs, u"b"_qs}, InfoPanel::Layout::selection, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.from.join(u',').toStdString() + " to " + c.to.join(u',').toStdString());
@@ -455,11 +464,109 @@ TEST_F(InfoPanelTest, AnotherLayoutOrAnotherItemRebuildsTheCards)
         reselect(QStringLiteral("modes"), c.to);
         ASSERT_EQ(panel_->layout(), c.layout);
         for (const QPointer<InfoModule>& module : before)
-            EXPECT_TRUE(module.isNull());
+            EXPECT_EQ(module.isNull(), !c.kept);
         if (c.to.size() == 1) {
             EXPECT_EQ(row(u"Details"_qs, u"Where"_qs), temp.path() + u"/modes"_qs);
+            EXPECT_EQ(panel_->button(u"Calculate Size"_qs) != nullptr, c.to.front() == u"sub"_qs);
+            EXPECT_EQ(row(u"Details"_qs, u"Extension"_qs), c.to.front() == u"c.txt"_qs ? u".txt"_qs : u"<none>"_qs);
         }
     }
+}
+
+// The cards kept for another item of the same kind show it and act on it.
+TEST_F(InfoPanelTest, KeptCardsDescribeAndActOnTheItemNowSelected)
+{
+    temp.file(QStringLiteral("same/one"), "1");
+    temp.file(QStringLiteral("same/two"), "22");
+    temp.file(QStringLiteral("same/first/x"), QByteArray(100, 'x'));
+    temp.file(QStringLiteral("same/second/y"), QByteArray(5000, 'y'));
+    InfoPanel& shown = select(QStringLiteral("same"), {QStringLiteral("one")});
+    const QPointer<InfoModule> details = shown.module(u"Details"_qs);
+    reselect(QStringLiteral("same"), {QStringLiteral("two")});
+    ASSERT_EQ(shown.module(u"Details"_qs), details.data());
+    EXPECT_EQ(row(u"Details"_qs, u"Size"_qs), formatBytes(2));
+    ASSERT_NE(shown.button(u"Copy Path"_qs), nullptr);
+    shown.button(u"Copy Path"_qs)->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), temp.path() + u"/same/two"_qs);
+    ASSERT_NE(shown.commentBox(), nullptr);
+    EXPECT_TRUE(shown.commentBox()->isVisible());
+
+    reselect(QStringLiteral("same"), {QStringLiteral("first")});
+    const QPointer<InfoModule> folderDetails = shown.module(u"Details"_qs);
+    reselect(QStringLiteral("same"), {QStringLiteral("second")});
+    ASSERT_EQ(shown.module(u"Details"_qs), folderDetails.data());
+    EXPECT_EQ(row(u"Details"_qs, u"Size"_qs), u"not calculated"_qs);
+    shown.button(u"Calculate Size"_qs)->click();
+    EXPECT_TRUE(spinUntil([&] { return row(u"Details"_qs, u"Size"_qs) != u"not calculated"_qs; }));
+    EXPECT_FALSE(tab_->folderSizes().contains(url(u"same/first"_qs)));
+    EXPECT_GE(tab_->folderSizes().value(url(u"same/second"_qs)), 5000);
+}
+
+// A comment box added to a card (for several items when their facts come)
+// and taken out again before the event loop ran on must not come up as a
+// window of its own: one would take the keyboard from the main window.
+TEST_F(InfoPanelTest, ACommentBoxTakenOutBeforeItsShowRanNeverBecomesAWindow)
+{
+    for (const QString& name : {u"a"_qs, u"b"_qs, u"c.txt"_qs})
+        temp.file(u"twice/"_qs + name, "x");
+    temp.folder(QStringLiteral("twice/sub"));
+    const QStringList steps[][2] = {
+        {{u"a"_qs, u"b"_qs}, {u"a"_qs}},     {{u"a"_qs, u"b"_qs}, {u"b"_qs, u"c.txt"_qs}},
+        {{u"a"_qs, u"b"_qs}, {}},            {{u"a"_qs}, {u"a"_qs, u"b"_qs}},
+        {{u"a"_qs}, {u"b"_qs}},              {{u"sub"_qs}, {u"a"_qs, u"c.txt"_qs}},
+    };
+    select(QStringLiteral("twice"), {});
+    // Every window shown while the steps run, however briefly.
+    struct ShownWindows : QObject {
+        QStringList shown;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+                shown.append(QString::fromLatin1(watched->metaObject()->className()));
+            return false;
+        }
+    } windows;
+    qApp->installEventFilter(&windows);
+    const auto selectionOf = [&](const QStringList& names) {
+        QSet<QUrl> selection;
+        for (const QString& name : names)
+            selection.insert(url(u"twice/"_qs + name));
+        return selection;
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step[0].join(u',').toStdString() + " then " + step[1].join(u',').toStdString());
+        tab_->setSelection(selectionOf(step[0]));
+        workPool().waitForDone();
+        // The facts' answer runs, and what it posts waits.
+        QCoreApplication::processEvents();
+        tab_->setSelection(selectionOf(step[1]));
+        workPool().waitForDone();
+        settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(windows.shown.isEmpty()) << windows.shown.join(u' ').toStdString();
+        windows.shown.clear();
+        reselect(QStringLiteral("twice"), {});
+    }
+    qApp->removeEventFilter(&windows);
+}
+
+TEST_F(InfoPanelTest, FactsReadForAnEarlierSelectionAreDropped)
+{
+    for (const QString& name : {u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs})
+        ASSERT_TRUE(writeFinderComment(name < u"c"_qs ? u"first pair"_qs : u"second pair"_qs,
+                                       temp.file(u"late/"_qs + name, "x")));
+    InfoPanel& shown = select(QStringLiteral("late"), {});
+    QSignalSpy read(&shown, &InfoPanel::factsRead);
+    // Both reads are under way before either answer is taken.
+    tab_->setSelection({url(u"late/a"_qs), url(u"late/b"_qs)});
+    tab_->setSelection({url(u"late/c"_qs), url(u"late/d"_qs)});
+    workPool().waitForDone();
+    settle();
+    ASSERT_TRUE(spinUntil([&] { return shown.hasFacts(); }));
+    settle();
+    EXPECT_EQ(read.count(), 1);
+    ASSERT_NE(shown.commentBox(), nullptr);
+    EXPECT_EQ(shown.commentBox()->text(), u"second pair"_qs);
 }
 
 TEST_F(InfoPanelTest, AnotherSelectionDiscardsUnsavedEdits)
