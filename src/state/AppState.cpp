@@ -581,6 +581,8 @@ void AppState::setMenuSelection(const MenuSelection& value)
     // The last holder of a big folder's items frees them off this thread.
     ListingJob::release(previous.items.takeItems());
     ListingJob::release(previous.rows.takeItems());
+    const qsizetype urls = previous.urls.size();
+    ListingJob::release(std::make_shared<const QList<QUrl>>(std::move(previous.urls)), urls);
     if (changed)
         Q_EMIT menuSelectionChanged();
 }

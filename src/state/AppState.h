@@ -358,8 +358,10 @@ public:
     MenuSelection currentMenuSelection() const;
     // Keeps menuSelection current from now on: computes it at once, then
     // recomputes it kMenuDelay after the first change of anything it read;
-    // changes in between are absorbed by that one recomputation. A second
-    // call does nothing.
+    // changes in between are absorbed by that one recomputation. A
+    // recomputation that must walk many rows (a big selection or folder
+    // listed anew) walks them on the work pool and stores what the tab
+    // shows once that is done. A second call does nothing.
     void startMenuWatching();
     static constexpr std::chrono::milliseconds kMenuDelay{80};
 
@@ -1212,6 +1214,8 @@ private:
     void armMenuWatch();
     void menuWatchFired();
     static QCoro::Task<> recomputeMenuSelection(QPointer<AppState> state, std::shared_ptr<Clock> clock);
+    // The reading of the active tab without what walking its rows finds.
+    MenuSelection menuSelectionFrame() const;
     // The side whose pane holds the tab, in side order; none when no pane does.
     std::optional<PaneSide> sideHolding(const TabModel* tab) const;
     // The failed notice naming the items whose new name a rename refused

@@ -4,6 +4,11 @@
 #include "core/files/ArchiveSplit.h"
 #include "core/files/DiskImageNames.h"
 #include "core/panes/PaneModel.h"
+#include "platform/threads/WorkPool.h"
+
+#include <QtConcurrent>
+
+#include <QCoro/QCoroFuture>
 
 #include <algorithm>
 
@@ -42,6 +47,50 @@ void readItems(MenuSelection& selection)
     }
 }
 
+bool sameItems(const MenuSelection& selection, const MenuSelection& known)
+{
+    return !selection.items.isEmpty() && selection.items.sharesRowsWith(known.items);
+}
+
+bool sameRows(const MenuSelection& selection, const MenuSelection& known)
+{
+    return !selection.rows.isEmpty() && selection.rows.sharesRowsWith(known.rows);
+}
+
+// Whether filling in the rows' findings walks many of them.
+bool walksMany(const MenuSelection& selection, const MenuSelection& known)
+{
+    return (!sameItems(selection, known) && selection.items.size() >= FileItem::kParallelListing)
+           || (!sameRows(selection, known) && selection.rows.size() >= FileItem::kParallelListing);
+}
+
+// What the rows tell: taken over from `known` where it was read from the
+// same rows of the same list, else found by walking them. Any thread: it
+// reads only the two values.
+void readRows(MenuSelection& selection, const MenuSelection& known)
+{
+    if (sameItems(selection, known)) {
+        selection.urls = known.urls;
+        selection.archives = known.archives;
+        selection.hasImage = known.hasImage;
+        selection.hasFile = known.hasFile;
+        selection.hasDiskImage = known.hasDiskImage;
+    } else {
+        readItems(selection);
+        // Equal findings over new rows (a refresh) keep the known lists, so
+        // that storing them compares shared lists at once.
+        if (selection.urls == known.urls)
+            selection.urls = known.urls;
+        if (selection.archives == known.archives)
+            selection.archives = known.archives;
+    }
+    // A folder without pictures is walked to its end, so the answer is kept
+    // while the rows stay.
+    selection.slideshow = sameRows(selection, known)
+        ? known.slideshow
+        : std::any_of(selection.rows.cbegin(), selection.rows.cend(), [](const FileItem& item) { return item.isImage; });
+}
+
 } // namespace
 
 std::optional<std::pair<QUrl, QUrl>> AppState::filesToCompare() const
@@ -55,35 +104,26 @@ std::optional<std::pair<QUrl, QUrl>> AppState::filesToCompare() const
     return std::nullopt;
 }
 
-MenuSelection AppState::currentMenuSelection() const
+MenuSelection AppState::menuSelectionFrame() const
 {
     const TabModel& tab = *pane(activeSide_).activeTab();
     MenuSelection selection;
     selection.rows = tab.displayItems();
     selection.items = selection.rows.itemRowsAt(tab.selectedRowIndexes());
-    // The same rows of the same list as last time hold what was found in
-    // them then, and the comparison with the stored value is then one of
-    // shared lists. A value stored without rows read none.
-    if (!selection.items.isEmpty() && selection.items.sharesRowsWith(menuSelection_.items)) {
-        selection.urls = menuSelection_.urls;
-        selection.archives = menuSelection_.archives;
-        selection.hasImage = menuSelection_.hasImage;
-        selection.hasFile = menuSelection_.hasFile;
-        selection.hasDiskImage = menuSelection_.hasDiskImage;
-    } else {
-        readItems(selection);
-    }
     selection.insideArchive = ArchiveBrowser::split(tab.url()).has_value();
     selection.comparable = filesToCompare().has_value();
-    // A folder without pictures is walked to its end, so the answer is kept
-    // while the rows stay.
-    const bool sameRows = !selection.rows.isEmpty() && selection.rows.sharesRowsWith(menuSelection_.rows);
-    selection.slideshow = sameRows ? menuSelection_.slideshow
-                                   : std::any_of(selection.rows.cbegin(), selection.rows.cend(),
-                                                 [](const FileItem& item) { return item.isImage; });
     selection.tabLock = tab.lock();
     selection.tabCanClose = tab.lock() == TabModel::Lock::none;
     selection.tabHasLockedHome = tab.lockedHome().has_value();
+    return selection;
+}
+
+MenuSelection AppState::currentMenuSelection() const
+{
+    // What was stored holds what was found in the same rows of the same
+    // list; a value stored without rows read none.
+    MenuSelection selection = menuSelectionFrame();
+    readRows(selection, menuSelection_);
     return selection;
 }
 
@@ -135,7 +175,24 @@ QCoro::Task<> AppState::recomputeMenuSelection(QPointer<AppState> state, std::sh
     co_await sleeping;
     if (!state)
         co_return;
-    state->setMenuSelection(state->currentMenuSelection());
+    MenuSelection reading = state->menuSelectionFrame();
+    if (walksMany(reading, state->menuSelection_)) {
+        // Walked on the work pool; whatever changed meanwhile is read from
+        // the tab afterwards, taking over what the walk found in the same rows.
+        QFuture<MenuSelection> walking
+            = QtConcurrent::run(&workPool(), [reading, known = state->menuSelection_]() mutable {
+                  readRows(reading, known);
+                  return reading;
+              });
+        const MenuSelection walked = co_await walking;
+        if (!state)
+            co_return;
+        reading = state->menuSelectionFrame();
+        readRows(reading, walked);
+    } else {
+        readRows(reading, state->menuSelection_);
+    }
+    state->setMenuSelection(reading);
     state->armMenuWatch();
 }
 

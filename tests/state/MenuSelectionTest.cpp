@@ -1,5 +1,6 @@
 #include "core/panes/PaneModel.h"
 #include "state/FolderStateFixture.h"
+#include "support/EventLoop.h"
 
 #include <QDir>
 #include <QFile>
@@ -353,6 +354,48 @@ TEST_F(MenuSelectionTest, ARefreshKeepingTheSelectedFilesIsStoredWithoutAWord)
     EXPECT_EQ(told, 2);
     EXPECT_EQ(names(state.menuSelection().urls), QStringList{"b.txt"});
     EXPECT_TRUE(state.menuSelection().archives.isEmpty());
+}
+
+// A big selection listed anew is walked on the work pool: equal findings
+// keep the stored lists and tell no one, and what the tab shows once the
+// walk is done is what gets stored, a change made meanwhile included.
+TEST_F(MenuSelectionTest, ABigSelectionIsWalkedOffTheMainThreadAndTheTabsPresentIsStored)
+{
+    QStringList selected{QStringLiteral("a.zip")};
+    temp.file("Big/a.zip");
+    for (int index = 0; index < int(FileItem::kParallelListing); ++index)
+        selected.append(temp.file(QStringLiteral("Big/f%1.txt").arg(index, 4, 10, QChar(u'0'))).section(u'/', -1));
+    AppState& state = this->state();
+    TabModel& tab = *state.left().activeTab();
+    tab.setShowParentLink(false);
+    show(tab, "Big", selected);
+    int told = 0;
+    QObject::connect(&state, &AppState::menuSelectionChanged, [&] { ++told; });
+    state.startMenuWatching();
+    ASSERT_EQ(state.menuSelection().urls.size(), selected.size());
+    const QList<QUrl> urls = state.menuSelection().urls;
+
+    temp.file("Big/new.txt");
+    tab.refresh();
+    deliverListings();
+    advance(AppState::kMenuDelay);
+    ASSERT_TRUE(test::spinUntil([&] { return state.menuSelection().rows.sharesRowsWith(tab.displayItems()); }));
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(state.menuSelection().urls.isSharedWith(urls));
+    EXPECT_EQ(names(state.menuSelection().archives), QStringList{"a.zip"});
+    EXPECT_EQ(state.menuSelection(), state.currentMenuSelection());
+
+    ASSERT_TRUE(QFile::remove(temp / "Big/new.txt"));
+    tab.refresh();
+    deliverListings();
+    advance(AppState::kMenuDelay);
+    // Most likely while the rows are being walked.
+    tab.setSelection({url("Big/f0001.txt")});
+    advance(AppState::kMenuDelay);
+    EXPECT_TRUE(test::spinUntil([&] { return state.menuSelection().urls.size() == 1; }));
+    EXPECT_EQ(names(state.menuSelection().urls), QStringList{"f0001.txt"});
+    EXPECT_TRUE(state.menuSelection().archives.isEmpty());
+    EXPECT_EQ(told, 2);
 }
 
 } // namespace

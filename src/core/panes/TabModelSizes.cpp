@@ -6,6 +6,7 @@
 #include "core/files/SizePingCandidates.h"
 #include "core/listing/FolderSize.h"
 #include "core/listing/FolderSource.h"
+#include "core/listing/ListingJob.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
 #include "platform/threads/WorkPool.h"
@@ -122,7 +123,12 @@ QCoro::Task<> TabModel::runSizePings(QPointer<TabModel> tab, std::shared_ptr<Can
         PingCheck check = co_await checking;
         if (stop->isCancelled() || !tab)
             co_return;
-        tab->sizePingFirstSeen_ = std::move(check.firstSeen);
+        // The dates of a big folder's new files are many: the ones replaced
+        // are freed off the main thread.
+        const qsizetype dates = tab->sizePingFirstSeen_.size();
+        ListingJob::release(std::make_shared<const QHash<QUrl, QDateTime>>(
+                                std::exchange(tab->sizePingFirstSeen_, std::move(check.firstSeen))),
+                            dates);
         if (!check.pinged)
             co_return;
         if (check.changed) {
