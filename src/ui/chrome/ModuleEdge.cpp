@@ -6,12 +6,14 @@
 #include "ui/kit/LitRim.h"
 
 #include <QEvent>
+#include <QPaintEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tarnwick {
 namespace {
@@ -56,8 +58,27 @@ void ModuleEdge::setRadius(double radius)
     update();
 }
 
-void ModuleEdge::paintEvent(QPaintEvent*)
+// The lines run along the outline, at most 2 points inside it, and the
+// corners curve in by the radius: what lies further in is bare.
+bool ModuleEdge::isBare(const QRegion& region) const
 {
+    constexpr int kLines = 3; // two 1-point lines and their smoothing
+    const int corner = int(std::ceil(radius_)) + kLines;
+    QRegion bare(rect().adjusted(kLines, kLines, -kLines, -kLines));
+    bare -= QRegion(0, 0, corner, corner);
+    bare -= QRegion(width() - corner, 0, corner, corner);
+    bare -= QRegion(0, height() - corner, corner, corner);
+    bare -= QRegion(width() - corner, height() - corner, corner, corner);
+    return (region - bare).isEmpty();
+}
+
+void ModuleEdge::paintEvent(QPaintEvent* event)
+{
+    // Whatever changes inside the module repaints this overlay too; the lit
+    // rim draws its lights whole, so only a repaint that reaches the lines
+    // draws them.
+    if (isBare(event->region()))
+        return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const bool dark = Theme::isDark();

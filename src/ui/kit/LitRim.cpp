@@ -49,12 +49,18 @@ double paintingScale(const QPainter& painter)
 
 // One light: the inner border stroked with the vertical `light` and then
 // faded along the width by the horizontal `mask`, drawn over `rect`. The
-// two gradients multiply, which QPainter does only through a layer.
+// two gradients multiply, which QPainter does only through a layer. The
+// light is nothing outside the rows `from` to `to` of `rect` (in points
+// from its top), so the layer covers only those: a module's rim costs its
+// two bands, not its whole area.
 void drawLight(QPainter& painter, const QRectF& rect, double radius, const QLinearGradient& light,
-               const QLinearGradient& mask)
+               const QLinearGradient& mask, double from, double to)
 {
     const double scale = paintingScale(painter);
-    const QSize pixels(int(std::ceil(rect.width() * scale)), int(std::ceil(rect.height() * scale)));
+    // Whole device pixels, so that the band's pixels are the whole layer's.
+    const double top = std::max(0.0, std::floor(from * scale));
+    const double bottom = std::min(std::ceil(rect.height() * scale), std::ceil(to * scale));
+    const QSize pixels(int(std::ceil(rect.width() * scale)), int(bottom - top));
     if (pixels.isEmpty())
         return;
     QImage layer(pixels, QImage::Format_ARGB32_Premultiplied);
@@ -62,6 +68,7 @@ void drawLight(QPainter& painter, const QRectF& rect, double radius, const QLine
     {
         QPainter layerPainter(&layer);
         layerPainter.setRenderHint(QPainter::Antialiasing);
+        layerPainter.translate(0, -top);
         layerPainter.scale(scale, scale);
         const QRectF local(QPointF(0, 0), rect.size());
         layerPainter.strokePath(innerBorder(local, radius), strokePen(light));
@@ -69,7 +76,7 @@ void drawLight(QPainter& painter, const QRectF& rect, double radius, const QLine
         layerPainter.fillRect(local, mask);
     }
     layer.setDevicePixelRatio(scale);
-    painter.drawImage(rect.topLeft(), layer);
+    painter.drawImage(rect.topLeft() + QPointF(0, top / scale), layer);
 }
 
 } // namespace
@@ -114,7 +121,7 @@ void litRim(QPainter& painter, const QRectF& rect, double radius, const QColor& 
     topMask.setColorAt(stops.sideA, black(0.28));
     topMask.setColorAt(1 - stops.sideA, black(0.28));
     topMask.setColorAt(1, black(0.9));
-    drawLight(painter, rect, radius, top, topMask);
+    drawLight(painter, rect, radius, top, topMask, 0, stops.topFade * height + 1);
 
     QLinearGradient bottom(0, 0, 0, height);
     bottom.setColorAt(stops.bottomStart, withOpacity(color, 0));
@@ -124,7 +131,7 @@ void litRim(QPainter& painter, const QRectF& rect, double radius, const QColor& 
     bottomMask.setColorAt(stops.sideB, black(0));
     bottomMask.setColorAt(stops.sideB + (1 - stops.sideB) * 0.6, black(0.35));
     bottomMask.setColorAt(1, black(1));
-    drawLight(painter, rect, radius, bottom, bottomMask);
+    drawLight(painter, rect, radius, bottom, bottomMask, stops.bottomStart * height - 1, height);
     painter.restore();
 }
 

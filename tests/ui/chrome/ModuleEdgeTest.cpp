@@ -85,6 +85,39 @@ TEST_F(ModuleEdgeTest, LinesLieInsideTheOutline)
     EXPECT_GT(drawn.pixelColor(100, 1).alpha(), drawn.pixelColor(100, 98).alpha());
 }
 
+// Any part repainted alone looks as it does in the whole: the lines, the
+// corners and the bare middle, in every look.
+TEST_F(ModuleEdgeTest, APartRepaintedAloneIsThatPartOfTheWhole)
+{
+    const QRect parts[] = {
+        {40, 30, 120, 40},  // the bare middle
+        {40, 0, 120, 6},    // across the top lines
+        {0, 0, 14, 14},     // a corner
+        {186, 86, 14, 14},  // the opposite corner
+        {3, 13, 20, 74},    // just inside the left lines, below the corner
+        {12, 2, 30, 30},    // reaching the top lines from inside
+        {3, 3, 6, 6},       // where the corner's curve runs, inside the straight lines
+    };
+    struct Look {
+        bool dark, flat, glass;
+    };
+    for (const Look& scheme : {Look{true, false, false}, Look{true, false, true}, Look{false, false, true},
+                               Look{false, true, true}, Look{false, true, false}}) {
+        look(scheme.dark, scheme.flat, scheme.glass);
+        ModuleEdge edge(12);
+        edge.resize(200, 100);
+        const QImage whole = drawnBy(edge);
+        for (const QRect& part : parts) {
+            SCOPED_TRACE(testing::Message() << scheme.dark << scheme.flat << scheme.glass << " part at " << part.x()
+                                            << "," << part.y());
+            QImage alone(edge.size(), QImage::Format_ARGB32_Premultiplied);
+            alone.fill(Qt::transparent);
+            edge.render(&alone, part.topLeft(), QRegion(part), QWidget::DrawChildren);
+            EXPECT_EQ(alone.copy(part), whole.copy(part));
+        }
+    }
+}
+
 TEST_F(ModuleEdgeTest, TheFocusGlowRampsInFromTheTop)
 {
     look(false, false, false);

@@ -71,6 +71,43 @@ TEST_F(LitRimTest, TheTopLightLeadsTheBottomOneTrailsAndTheHairlineIsOnlyThereWh
     EXPECT_NEAR(alphaAt(outlined, 299.9, 100), 0.08, 0.01);
 }
 
+// The lights are drawn in bands along the top and bottom edges: wherever
+// the rectangle lies on the surface, at one or two pixels a point, its rim
+// is the same pixels, and the side edges light up where the ramps reach.
+TEST_F(LitRimTest, TheRimIsTheSameWhereverTheRectangleLies)
+{
+    for (const double ratio : {1.0, 2.0}) {
+        // A short rectangle's ramps turn between pixels.
+        for (const QSizeF size : {QSizeF(300, 200), QSizeF(300, 73)}) {
+            const auto drawn = [&](QPointF at) {
+                QImage image(int(400 * ratio), int(300 * ratio), QImage::Format_ARGB32_Premultiplied);
+                image.setDevicePixelRatio(ratio);
+                image.fill(Qt::transparent);
+                QPainter painter(&image);
+                litRim(painter, QRectF(at, size), 6, Qt::white, 1, 0);
+                painter.end();
+                return image.copy(QRect((at * ratio).toPoint(), (size * ratio).toSize()));
+            };
+            const QImage origin = drawn({0, 0});
+            for (const QPointF at : {QPointF(0, 37), QPointF(53, 11), QPointF(100, 99)})
+                EXPECT_EQ(drawn(at), origin) << ratio << " at " << at.x() << "," << at.y() << " of "
+                                             << size.height();
+        }
+        QImage origin(int(300 * ratio), int(200 * ratio), QImage::Format_ARGB32_Premultiplied);
+        origin.setDevicePixelRatio(ratio);
+        origin.fill(Qt::transparent);
+        QPainter painter(&origin);
+        litRim(painter, QRectF(0, 0, 300, 200), 6, Qt::white, 1, 0);
+        painter.end();
+        // The top light runs down the leading side until the ramp ends (60
+        // points on a tall rectangle), the lower light up the trailing side.
+        const auto alpha = [&](double x, double y) { return qAlpha(origin.pixel(int(x * ratio), int(y * ratio))); };
+        EXPECT_GT(alpha(0, 30), 0) << ratio;
+        EXPECT_EQ(alpha(0, 100), 0) << ratio;
+        EXPECT_GT(alpha(299.9, 190), 0) << ratio;
+    }
+}
+
 TEST_F(LitRimTest, OnlyTheDarkAppearanceOfAThemeThatIsNotFlatIsLit)
 {
     ThemeSpec theme = plainTheme();
