@@ -67,6 +67,19 @@ CommentBox::CommentBox(AppState& app, const QString& initial, QWidget* parent)
     showState();
 }
 
+void CommentBox::restart(const QString& initial)
+{
+    ++start_;
+    initial_ = initial;
+    facts_.reset();
+    writing_ = false;
+    dirty_ = false;
+    editor_->blockSignals(true);
+    editor_->setPlainText(initial);
+    editor_->blockSignals(false);
+    showState();
+}
+
 void CommentBox::setFacts(std::shared_ptr<const SelectionFacts> facts)
 {
     facts_ = std::move(facts);
@@ -115,9 +128,10 @@ void CommentBox::write(std::function<void(const QStringList& paths)> edit)
     const std::shared_ptr<const SelectionFacts> facts = facts_;
     QPointer<CommentBox> self(this);
     AppState* app = &app_;
-    QtConcurrent::run(&workPool(), [facts, edit] { edit(facts->unchangedPaths()); }).then(qApp, [self, app] {
+    const qint64 start = start_;
+    QtConcurrent::run(&workPool(), [facts, edit] { edit(facts->unchangedPaths()); }).then(qApp, [self, app, start] {
         app->refreshAll();
-        if (!self)
+        if (!self || self->start_ != start)
             return;
         self->writing_ = false;
         self->showState();

@@ -24,7 +24,9 @@ class AppState;
 //   work pool, only to files still the ones the facts were read from (and
 //   nothing before the facts came), then have every tab reload.
 // - A new `initial` for the same files (after a reload) leaves the text as
-//   it stands; the panel makes a new box for other files.
+//   it stands. For other files the panel restarts the box: the text is the
+//   new initial, clean, without facts; a write still running for the files
+//   before finishes without changing the box.
 // Main thread.
 class CommentBox : public QWidget {
     Q_OBJECT
@@ -33,6 +35,7 @@ public:
 
     void setFacts(std::shared_ptr<const SelectionFacts> facts);
     void setInitial(const QString& initial) { initial_ = initial; }
+    void restart(const QString& initial);
 
     QString text() const;
     bool isDirty() const { return dirty_; }
@@ -54,6 +57,7 @@ private:
     QString initial_;
     bool dirty_ = false;
     bool writing_ = false;
+    qint64 start_ = 0; // counts the restarts, so a write knows its files
     std::shared_ptr<const SelectionFacts> facts_;
     QPlainTextEdit* editor_;
     QAbstractButton* save_;

@@ -323,13 +323,12 @@ void InfoPanel::refresh(bool readFacts)
         selectionKey_ = tab_->selection();
         facts_.reset();
         readFacts = true;
-        // Edits of other files are not carried over.
-        if (commentBox_) {
-            // Out of the kept Comment card at once.
-            park(commentBox_, this);
-            commentBox_->deleteLater();
-        }
-        commentBox_ = nullptr;
+        // Edits of other files are not carried over: the box starts again
+        // with the next comment shown, for several items once their facts
+        // came.
+        commentRestarts_ = true;
+        if (commentBox_ && layout == Layout::selection)
+            commentBox_->hide();
     }
     // The same cards serve another selection of several items, or another
     // item of the same kind: only their texts are set. Rebuilding the column
@@ -710,10 +709,13 @@ void InfoPanel::fillSelection(TabModel& tab)
 
 void InfoPanel::showComment(const QString& initial)
 {
-    if (commentBox_)
-        commentBox_->setInitial(initial);
-    else
+    if (!commentBox_)
         commentBox_ = new CommentBox(app_, initial, &commentModule_->contentArea());
+    else if (commentRestarts_)
+        commentBox_->restart(initial);
+    else
+        commentBox_->setInitial(initial);
+    commentRestarts_ = false;
     if (commentModule_->content().indexOf(commentBox_) < 0)
         commentModule_->content().addWidget(commentBox_);
     commentBox_->show();

@@ -50,6 +50,7 @@ class ThemeText;
 //   stored.
 // - The preview and the comment editor outlive a rebuild for the same file
 //   (or files), so a reload neither reads the file again nor drops an edit.
+//   For other files the editor starts again, its edit dropped.
 // Main thread.
 class InfoPanel : public QScrollArea {
     Q_OBJECT
@@ -128,6 +129,8 @@ private:
     ThemeText* more_ = nullptr;
     QPointer<QWidget> preview_;
     QPointer<CommentBox> commentBox_;
+    // The selection changed since the comment box was last given a comment.
+    bool commentRestarts_ = false;
     QPointer<TagPicker> tagPicker_;
 };
 

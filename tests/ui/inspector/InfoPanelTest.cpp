@@ -582,6 +582,17 @@ TEST_F(InfoPanelTest, AnotherSelectionDiscardsUnsavedEdits)
     reselect(QStringLiteral("ed"), {QStringLiteral("a")});
     EXPECT_EQ(shown.commentBox()->text(), QString());
     EXPECT_EQ(readFinderComment(a), QString());
+
+    // The box that served a saves to b alone once b is selected.
+    reselect(QStringLiteral("ed"), {QStringLiteral("b")});
+    CommentBox& box = *shown.commentBox();
+    box.editor().selectAll();
+    QTest::keyClicks(&box.editor(), u"new of b"_qs);
+    QSignalSpy written(&box, &CommentBox::written);
+    box.saveButton().click();
+    ASSERT_TRUE(spinUntil([&] { return written.count() == 1; }));
+    EXPECT_EQ(readFinderComment(b), u"new of b"_qs);
+    EXPECT_EQ(readFinderComment(a), QString());
 }
 
 } // namespace
