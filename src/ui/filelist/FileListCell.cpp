@@ -169,8 +169,14 @@ void FileListCell::paint(QPainter& painter, const QRectF& rect) const
                 icon.paint(&on, frame.toAlignedRect());
             }
         };
-        if (glow > 0)
-            IconShadow::paint(painter, parts.icon, drawIcon, glowColor, 1.6 * glow, 0.7 * glow);
+        // The selected rows of a page glow frame after frame: their blurred
+        // shapes are kept under what the icon shows.
+        if (glow > 0) {
+            const QString shape = thumbnail.isNull()
+                ? QStringLiteral("list-icon|%1|%2").arg(icon.cacheKey()).arg(Theme::artworkKey())
+                : QStringLiteral("list-thumbnail|%1").arg(thumbnail.cacheKey());
+            IconShadow::paintCached(painter, parts.icon, shape, drawIcon, glowColor, 1.6 * glow, 0.7 * glow);
+        }
         drawIcon(painter, parts.icon);
         if (!editing) {
             painter.save();
