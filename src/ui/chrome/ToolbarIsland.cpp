@@ -24,16 +24,28 @@ constexpr Shadow kSolidClose{0.15, 0.7, {0, 0.8}};
 constexpr Shadow kGlassAmbient{0.12, 10, {0, 4}};
 constexpr Shadow kSolidAmbient{0.07, 6, {0, 2}};
 
-void drop(QPainter& painter, const QPainterPath& shape, const Shadow& shadow)
+// The shadow of `shape`. An island is drawn again whenever anything under
+// it repaints, so its blurred shape is kept under `key` (naming the shape
+// but for its size, which the cache adds); no key blurs it each time.
+void drop(QPainter& painter, const QPainterPath& shape, const QString& key, const Shadow& shadow)
 {
     const QRectF bounds = shape.boundingRect();
-    IconShadow::paint(
-        painter, bounds.translated(shadow.offset),
-        [&](QPainter& target, const QRectF& frame) {
-            target.setRenderHint(QPainter::Antialiasing);
-            target.fillPath(shape.translated(frame.topLeft() - bounds.topLeft()), Qt::black);
-        },
-        Qt::black, shadow.radius, shadow.opacity);
+    const auto drawShape = [&](QPainter& target, const QRectF& frame) {
+        target.setRenderHint(QPainter::Antialiasing);
+        target.fillPath(shape.translated(frame.topLeft() - bounds.topLeft()), Qt::black);
+    };
+    const QRectF at = bounds.translated(shadow.offset);
+    if (key.isEmpty())
+        IconShadow::paint(painter, at, drawShape, Qt::black, shadow.radius, shadow.opacity);
+    else
+        IconShadow::paintCached(painter, at, key, drawShape, Qt::black, shadow.radius, shadow.opacity);
+}
+
+// The ambient shadow lies under the close one.
+void volume(QPainter& painter, const QPainterPath& shape, const QString& key, bool glass)
+{
+    drop(painter, shape, key, glass ? kGlassAmbient : kSolidAmbient);
+    drop(painter, shape, key, glass ? kGlassClose : kSolidClose);
 }
 
 // How far a shadow reaches beyond its shape on each side.
@@ -75,6 +87,7 @@ void paint(QPainter& painter, const QRectF& rect, bool dark)
     const double radius = islandRadius();
     QPainterPath shape;
     shape.addRoundedRect(rect, radius, radius);
+    const QString key = QStringLiteral("toolbar-island|%1").arg(radius);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     if (theme.flat) {
@@ -83,11 +96,11 @@ void paint(QPainter& painter, const QRectF& rect, bool dark)
         else
             painter.fillPath(shape, Theme::toolbarFill().resolve(dark));
     } else if (dark) {
-        drop(painter, shape, kRimShadow);
+        drop(painter, shape, key, kRimShadow);
         painter.fillPath(shape, islandFill(theme, dark));
         litRim(painter, rect, radius, Qt::white, 1.0, 0);
     } else {
-        volumeShadows(painter, shape, theme.glass);
+        volume(painter, shape, key, theme.glass);
         painter.fillPath(shape, islandFill(theme, dark));
         sheen(painter, shape);
     }
@@ -108,9 +121,7 @@ void flatFill(QPainter& painter, const QPainterPath& shape, bool dark)
 
 void volumeShadows(QPainter& painter, const QPainterPath& shape, bool glass)
 {
-    // The ambient shadow lies under the close one.
-    drop(painter, shape, glass ? kGlassAmbient : kSolidAmbient);
-    drop(painter, shape, glass ? kGlassClose : kSolidClose);
+    volume(painter, shape, {}, glass);
 }
 
 void sheen(QPainter& painter, const QPainterPath& shape)

@@ -140,6 +140,17 @@ bool isEmbedded(const FileItem& item)
     return EmbeddedPreview::extensions().contains(item.ext.toLower());
 }
 
+InfoPanel::PreviewKind previewKindOf(const FileItem& item)
+{
+    if (isEmbedded(item))
+        return InfoPanel::PreviewKind::embedded;
+    if (TextEditorModel::canPreview(item))
+        return InfoPanel::PreviewKind::text;
+    if (PdfPagesView::showsPages(item.url))
+        return InfoPanel::PreviewKind::pages;
+    return InfoPanel::PreviewKind::quickLook;
+}
+
 // One picture view serves every file with an embedded preview, so the last
 // picture stays until the next file's is read.
 QString previewKeyOf(const FileItem& item)
@@ -402,6 +413,11 @@ void InfoPanel::build(TabModel& tab, const FileItem* sole)
             preview_->deleteLater();
         preview_ = nullptr;
         previewKey_.clear();
+        for (QPointer<QWidget>& spare : spares_) {
+            if (spare)
+                spare->deleteLater();
+            spare = nullptr;
+        }
         if (layout_ == Layout::folder)
             buildFolder(*layout, tab);
         else
@@ -563,8 +579,9 @@ void InfoPanel::buildItem(QVBoxLayout& column, TabModel& tab, const FileItem& it
 }
 
 // The preview kept for the same key: the picture and the text follow the
-// item, the other previews are not read again. Another key makes the
-// preview anew in the plate.
+// item, the other previews are not read again. Another key shows the
+// preview of the item's kind, the one last used for that kind when it can
+// show another file (read anew), else a new one.
 void InfoPanel::placePreview(const FileItem& item)
 {
     const QString key = previewKeyOf(item);
@@ -576,22 +593,43 @@ void InfoPanel::placePreview(const FileItem& item)
     } else {
         if (preview_) {
             park(preview_, this);
-            preview_->deleteLater();
+            QPointer<QWidget>& spare = spares_[size_t(previewKind_)];
+            delete spare;
+            spare = preview_;
         }
-        if (isEmbedded(item)) {
-            auto* picture = new EmbeddedPreviewImage;
+        previewKind_ = previewKindOf(item);
+        preview_ = std::exchange(spares_[size_t(previewKind_)], nullptr);
+        switch (previewKind_) {
+        case PreviewKind::embedded: {
+            auto* picture = preview_ ? static_cast<EmbeddedPreviewImage*>(preview_.data()) : new EmbeddedPreviewImage;
             picture->setUrl(item.url);
             preview_ = picture;
-        } else if (TextEditorModel::canPreview(item)) {
+            break;
+        }
+        case PreviewKind::text:
+            // A text preview is made for its file.
+            delete preview_;
             preview_ = new TextPreviewView(item, app_);
-        } else if (PdfPagesView::showsPages(item.url)) {
-            auto* pages = new PdfPagesView;
+            break;
+        case PreviewKind::pages: {
+            auto* pages = static_cast<PdfPagesView*>(preview_.data());
+            // The same document changed since: read it from the start.
+            if (pages && pages->url() && localPath(*pages->url()) == localPath(item.url)) {
+                delete pages;
+                pages = nullptr;
+            }
+            if (!pages)
+                pages = new PdfPagesView;
             pages->setUrl(item.url);
             preview_ = pages;
-        } else {
-            auto* quickLook = new QuickLookPreview;
-            quickLook->setUrl(item.url);
+            break;
+        }
+        case PreviewKind::quickLook: {
+            auto* quickLook = preview_ ? static_cast<QuickLookPreview*>(preview_.data()) : new QuickLookPreview;
+            quickLook->setUrl(item.url, QuickLookPreview::Read::anew);
             preview_ = quickLook;
+            break;
+        }
         }
         previewKey_ = key;
         // The preview takes the column's width; its own wishes (a text

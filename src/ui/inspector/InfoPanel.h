@@ -9,6 +9,7 @@
 #include <QScrollArea>
 #include <QSet>
 
+#include <array>
 #include <memory>
 
 class QAbstractButton;
@@ -56,6 +57,8 @@ class InfoPanel : public QScrollArea {
     Q_OBJECT
 public:
     enum class Layout { none, folder, item, selection };
+    // The views one item's preview comes in.
+    enum class PreviewKind { embedded, text, pages, quickLook };
 
     static constexpr int kLargestShown = 8;
     static constexpr int kNamesShown = 60;
@@ -128,6 +131,10 @@ private:
     QList<ThemeText*> names_;
     ThemeText* more_ = nullptr;
     QPointer<QWidget> preview_;
+    PreviewKind previewKind_ = PreviewKind::quickLook;
+    // The preview last shown of each other kind, parked for the next item
+    // of that kind.
+    std::array<QPointer<QWidget>, 4> spares_;
     QPointer<CommentBox> commentBox_;
     // The selection changed since the comment box was last given a comment.
     bool commentRestarts_ = false;

@@ -19,6 +19,7 @@
 
 #include <QAbstractButton>
 #include <QClipboard>
+#include <QDateTime>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLayout>
@@ -500,6 +501,47 @@ TEST_F(InfoPanelTest, KeptCardsDescribeAndActOnTheItemNowSelected)
     EXPECT_TRUE(spinUntil([&] { return row(u"Details"_qs, u"Size"_qs) != u"not calculated"_qs; }));
     EXPECT_FALSE(tab_->folderSizes().contains(url(u"same/first"_qs)));
     EXPECT_GE(tab_->folderSizes().value(url(u"same/second"_qs)), 5000);
+}
+
+// Walking through files of different kinds shows each in a view of its
+// kind, the one used last for that kind when it can show another file.
+TEST_F(InfoPanelTest, APreviewViewServesTheNextFileOfItsKind)
+{
+    temp.file(QStringLiteral("kinds/one.mp4"), "1");
+    temp.file(QStringLiteral("kinds/two.mp4"), "2");
+    temp.file(QStringLiteral("kinds/notes.txt"), "notes");
+    temp.file(QStringLiteral("kinds/doc.pdf"), "%PDF-1.4 broken");
+    temp.file(QStringLiteral("kinds/other.pdf"), "%PDF-1.4 broken too");
+    InfoPanel& shown = select(QStringLiteral("kinds"), {QStringLiteral("one.mp4")});
+    const QPointer<QuickLookPreview> quickLook = qobject_cast<QuickLookPreview*>(shown.preview());
+    ASSERT_NE(quickLook, nullptr);
+    reselect(QStringLiteral("kinds"), {QStringLiteral("notes.txt")});
+    ASSERT_NE(qobject_cast<TextPreviewView*>(shown.preview()), nullptr);
+    EXPECT_FALSE(quickLook->isVisible());
+    reselect(QStringLiteral("kinds"), {QStringLiteral("two.mp4")});
+    EXPECT_EQ(shown.preview(), quickLook.data());
+    EXPECT_EQ(quickLook->url(), url(u"kinds/two.mp4"_qs));
+    EXPECT_TRUE(quickLook->isVisible());
+
+    reselect(QStringLiteral("kinds"), {QStringLiteral("doc.pdf")});
+    const QPointer<PdfPagesView> pages = qobject_cast<PdfPagesView*>(shown.preview());
+    ASSERT_NE(pages, nullptr);
+    reselect(QStringLiteral("kinds"), {QStringLiteral("one.mp4")});
+    reselect(QStringLiteral("kinds"), {QStringLiteral("other.pdf")});
+    EXPECT_EQ(shown.preview(), pages.data());
+    EXPECT_EQ(pages->url(), url(u"kinds/other.pdf"_qs));
+
+    // The same document written again is read by a view of its own.
+    reselect(QStringLiteral("kinds"), {QStringLiteral("one.mp4")});
+    QFile changed(temp.path() + u"/kinds/other.pdf"_qs);
+    ASSERT_TRUE(changed.open(QIODevice::WriteOnly));
+    changed.write("%PDF-1.4 written again");
+    changed.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime);
+    changed.close();
+    reload();
+    reselect(QStringLiteral("kinds"), {QStringLiteral("other.pdf")});
+    ASSERT_NE(qobject_cast<PdfPagesView*>(shown.preview()), nullptr);
+    EXPECT_TRUE(pages.isNull());
 }
 
 // A comment box added to a card (for several items when their facts come)
