@@ -3,6 +3,7 @@
 #include "core/theme/Appearance.h"
 #include "core/theme/ThemeNotifier.h"
 #include "core/theme/ThemeRoles.h"
+#include "ui/kit/EdgeBand.h"
 #include "ui/kit/LitRim.h"
 
 #include <QEvent>
@@ -58,26 +59,16 @@ void ModuleEdge::setRadius(double radius)
     update();
 }
 
-// The lines run along the outline, at most 2 points inside it, and the
-// corners curve in by the radius: what lies further in is bare.
-bool ModuleEdge::isBare(const QRegion& region) const
-{
-    constexpr int kLines = 3; // two 1-point lines and their smoothing
-    const int corner = int(std::ceil(radius_)) + kLines;
-    QRegion bare(rect().adjusted(kLines, kLines, -kLines, -kLines));
-    bare -= QRegion(0, 0, corner, corner);
-    bare -= QRegion(width() - corner, 0, corner, corner);
-    bare -= QRegion(0, height() - corner, corner, corner);
-    bare -= QRegion(width() - corner, height() - corner, corner, corner);
-    return (region - bare).isEmpty();
-}
-
 void ModuleEdge::paintEvent(QPaintEvent* event)
 {
     // Whatever changes inside the module repaints this overlay too; the lit
     // rim draws its lights whole, so only a repaint that reaches the lines
     // draws them.
-    if (isBare(event->region()))
+    // The lines run along the outline, at most 2 points inside it (and
+    // their smoothing), and the corners curve in by the radius.
+    constexpr int kLines = 3;
+    if (EdgeBand::misses(event->region(), rect(), QMargins(kLines, kLines, kLines, kLines),
+                         int(std::ceil(radius_)) + kLines))
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

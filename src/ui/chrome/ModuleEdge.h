@@ -38,9 +38,6 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    // Whether nothing is drawn within the region.
-    bool isBare(const QRegion& region) const;
-
     double radius_;
 };
 

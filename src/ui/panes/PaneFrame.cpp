@@ -4,10 +4,14 @@
 #include "core/theme/GlassColor.h"
 #include "core/theme/ThemeRoles.h"
 #include "ui/kit/ColorSteps.h"
+#include "ui/kit/EdgeBand.h"
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QPainterPath>
+
+#include <cmath>
 
 namespace tarnwick {
 namespace {
@@ -55,12 +59,18 @@ void PaneFrame::setActive(bool active)
     update();
 }
 
-void PaneFrame::paintEvent(QPaintEvent*)
+void PaneFrame::paintEvent(QPaintEvent* event)
 {
+    const ThemeSpec theme = Theme::resolved();
+    // The marks lie along the sides (the fades, the edge's line and its
+    // smoothing) and in the rounded corners: a row repainted in the middle
+    // of the list leaves them as they are.
+    const int side = theme.glass ? 3 : kFadeWidth;
+    if (EdgeBand::misses(event->region(), rect(), QMargins(side, 3, side, kFadeWidth), int(std::ceil(cornerRadius())) + 3))
+        return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF card = rect();
-    const ThemeSpec theme = Theme::resolved();
     const QColor pane = Theme::pane().resolve();
 
     if (!theme.glass) {
