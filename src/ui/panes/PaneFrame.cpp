@@ -59,6 +59,23 @@ void PaneFrame::setActive(bool active)
     update();
 }
 
+// Made again only when the card's size or rounding changes: subtracting
+// one path from another is the dearest part of a repaint.
+const QPainterPath& PaneFrame::cornersOutside(double radius)
+{
+    if (size() != cornersSize_ || radius != cornersRadius_) {
+        const QRectF card = rect();
+        QPainterPath rounded;
+        rounded.addRoundedRect(card, radius, radius);
+        QPainterPath outside;
+        outside.addRect(card);
+        cornersOutside_ = outside.subtracted(rounded);
+        cornersSize_ = size();
+        cornersRadius_ = radius;
+    }
+    return cornersOutside_;
+}
+
 void PaneFrame::paintEvent(QPaintEvent* event)
 {
     const ThemeSpec theme = Theme::resolved();
@@ -85,11 +102,7 @@ void PaneFrame::paintEvent(QPaintEvent* event)
     // What the card's content draws beyond its rounded corners is covered
     // in the window's own colour.
     const double radius = cornerRadius();
-    QPainterPath rounded;
-    rounded.addRoundedRect(card, radius, radius);
-    QPainterPath outside;
-    outside.addRect(card);
-    painter.fillPath(outside.subtracted(rounded), Theme::base().resolve());
+    painter.fillPath(cornersOutside(radius), Theme::base().resolve());
 
     const Edge mark = edge(active_, theme.glass, Theme::isDark() && !theme.flat);
     if (mark.kind == Edge::Kind::none)

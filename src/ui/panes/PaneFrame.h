@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPainterPath>
 #include <QWidget>
 
 namespace tarnwick {
@@ -44,7 +45,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // What lies outside the rounded corners of the card.
+    const QPainterPath& cornersOutside(double radius);
+
     bool active_ = false;
+    QPainterPath cornersOutside_;
+    QSize cornersSize_;
+    double cornersRadius_ = -1;
 };
 
 } // namespace tarnwick

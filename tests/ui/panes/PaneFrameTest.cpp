@@ -49,6 +49,18 @@ TEST_F(PaneFrameTest, APartRepaintedAloneIsThatPartOfTheWhole)
                     frame.render(&alone, part.topLeft(), QRegion(part), QWidget::DrawChildren);
                     EXPECT_EQ(alone.copy(part), whole.copy(part));
                 }
+                // A frame made at another size and one resized to it agree.
+                const auto drawn = [](PaneFrame& of) {
+                    QImage image(of.size(), QImage::Format_ARGB32_Premultiplied);
+                    image.fill(Qt::transparent);
+                    of.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+                    return image;
+                };
+                frame.resize(240, 150);
+                PaneFrame fresh;
+                fresh.resize(240, 150);
+                fresh.setActive(active);
+                EXPECT_EQ(drawn(frame), drawn(fresh)) << glass << dark << active;
             }
         }
     }
