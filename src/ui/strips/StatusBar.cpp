@@ -224,8 +224,12 @@ void StatusBar::refresh()
         media_->setText(mediaNotice(filter));
         media_->setIcon(QIcon());
         media_->setFont(Typography::contentFont(kTextSize, QFont::Medium));
-        media_->setStyleSheet(
-            QStringLiteral("QPushButton { border: none; padding: 0; color: %1; }").arg(Theme::recordRed().name()));
+        // Setting a style sheet polishes the button again even when it is
+        // the same sheet, and this runs on every selection change.
+        const QString sheet
+            = QStringLiteral("QPushButton { border: none; padding: 0; color: %1; }").arg(Theme::recordRed().name());
+        if (media_->styleSheet() != sheet)
+            media_->setStyleSheet(sheet);
         const SelectionTotals::Figures selected = tab->selectionFigures();
         for (QWidget* part : {selectedDot_, static_cast<QWidget*>(selected_), sizeDot_,
                               static_cast<QWidget*>(selectedSize_)})
