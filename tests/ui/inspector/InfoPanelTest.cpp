@@ -599,14 +599,16 @@ TEST_F(InfoPanelTest, FactsReadForAnEarlierSelectionAreDropped)
                                        temp.file(u"late/"_qs + name, "x")));
     InfoPanel& shown = select(QStringLiteral("late"), {});
     QSignalSpy read(&shown, &InfoPanel::factsRead);
-    // Both reads are under way before either answer is taken.
+    // Both reads are under way before an answer is taken, unless the first
+    // was done by the time it was asked for, and taken then, while current.
     tab_->setSelection({url(u"late/a"_qs), url(u"late/b"_qs)});
+    const qsizetype whileFirst = read.count();
     tab_->setSelection({url(u"late/c"_qs), url(u"late/d"_qs)});
     workPool().waitForDone();
     settle();
     ASSERT_TRUE(spinUntil([&] { return shown.hasFacts(); }));
     settle();
-    EXPECT_EQ(read.count(), 1);
+    EXPECT_EQ(read.count() - whileFirst, 1);
     ASSERT_NE(shown.commentBox(), nullptr);
     EXPECT_EQ(shown.commentBox()->text(), u"second pair"_qs);
 }
