@@ -155,10 +155,12 @@ InfoPanel::PreviewKind previewKindOf(const FileItem& item)
 // picture stays until the next file's is read.
 QString previewKeyOf(const FileItem& item)
 {
-    if (isEmbedded(item))
-        return QStringLiteral("embedded");
-    if (TextEditorModel::canPreview(item))
-        return QStringLiteral("text|") + localPath(item.url);
+    switch (previewKindOf(item)) {
+    case InfoPanel::PreviewKind::embedded: return QStringLiteral("embedded");
+    case InfoPanel::PreviewKind::text: return QStringLiteral("text|") + localPath(item.url);
+    case InfoPanel::PreviewKind::pages:
+    case InfoPanel::PreviewKind::quickLook: break;
+    }
     return PreviewPanel::previewKey(item);
 }
 
@@ -585,10 +587,11 @@ void InfoPanel::buildItem(QVBoxLayout& column, TabModel& tab, const FileItem& it
 void InfoPanel::placePreview(const FileItem& item)
 {
     const QString key = previewKeyOf(item);
+    const PreviewKind kind = previewKindOf(item);
     if (preview_ && key == previewKey_) {
-        if (isEmbedded(item))
+        if (kind == PreviewKind::embedded)
             static_cast<EmbeddedPreviewImage*>(preview_.data())->setUrl(item.url);
-        else if (TextEditorModel::canPreview(item))
+        else if (kind == PreviewKind::text)
             static_cast<TextPreviewView*>(preview_.data())->setItem(item);
     } else {
         if (preview_) {
@@ -597,7 +600,7 @@ void InfoPanel::placePreview(const FileItem& item)
             delete spare;
             spare = preview_;
         }
-        previewKind_ = previewKindOf(item);
+        previewKind_ = kind;
         preview_ = std::exchange(spares_[size_t(previewKind_)], nullptr);
         switch (previewKind_) {
         case PreviewKind::embedded: {
