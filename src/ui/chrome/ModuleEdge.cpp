@@ -61,11 +61,11 @@ void ModuleEdge::setRadius(double radius)
 
 void ModuleEdge::paintEvent(QPaintEvent* event)
 {
-    // Whatever changes inside the module repaints this overlay too; the lit
-    // rim draws its lights whole, so only a repaint that reaches the lines
-    // draws them.
-    // The lines run along the outline, at most 2 points inside it (and
-    // their smoothing), and the corners curve in by the radius.
+    // Whatever changes inside the module repaints this overlay too, and the
+    // lit rim lays out its lights along the module's whole width: only a
+    // repaint that reaches the lines draws them. The lines run along the
+    // outline, at most 2 points inside it (and their smoothing), and the
+    // corners curve in by the radius.
     constexpr int kLines = 3;
     if (EdgeBand::misses(event->region(), rect(), QMargins(kLines, kLines, kLines, kLines),
                          int(std::ceil(radius_)) + kLines))
