@@ -1,6 +1,7 @@
 #include "ui/inspector/InfoModule.h"
 
 #include "core/theme/ThemeRoles.h"
+#include "ui/kit/PointerSelectable.h"
 #include "ui/kit/ThemeText.h"
 
 #include <QAbstractButton>
@@ -114,7 +115,7 @@ ThemeText* InfoModule::addRow(const QString& key, const QString& value)
         style.wraps = true;
         valueText->setStyle(style);
     }
-    valueText->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    selectableUnderPointer(*valueText);
     valueText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     valueText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     // At most three lines of a long value.

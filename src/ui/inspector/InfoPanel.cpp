@@ -16,6 +16,7 @@
 #include "ui/inspector/CommentBox.h"
 #include "ui/inspector/InfoModule.h"
 #include "ui/inspector/TagPicker.h"
+#include "ui/kit/PointerSelectable.h"
 #include "ui/kit/SheetButton.h"
 #include "ui/kit/ThemeText.h"
 #include "ui/preview/PreviewPanel.h"
@@ -98,7 +99,7 @@ QLabel* pathText(const QString& path, QWidget* parent)
     font.setPointSizeF(9);
     label->setFont(font);
     label->setWordWrap(true);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    selectableUnderPointer(*label);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     // The text colour is the appearance's: taken again whenever it changes.
     const auto ink = [label] {

@@ -151,7 +151,9 @@ void ThemeText::paintEvent(QPaintEvent* event)
             return;
         }
     }
-    if (style_.wraps) {
+    // A selection is drawn by the label's document, which shows the text
+    // whole at its full size: so is this one, when nothing is shrunk or cut.
+    if (style_.wraps || (hasSelectedText() && shownText() == text() && fittingScale() == 1.0)) {
         QLabel::paintEvent(event);
         return;
     }

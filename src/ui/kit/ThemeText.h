@@ -24,6 +24,8 @@ namespace tarnwick {
 //   when laid out that wide; narrower, it first shrinks down to
 //   `leastScale` of its size, then is cut as `elide` says (the middle, the
 //   end); with Qt::ElideNone it never gets narrower than its natural width.
+// - A text made selectable shows what is selected of it while it is drawn
+//   whole at its full size.
 // - The text is shown as given: callers localise.
 // Main thread.
 class ThemeText : public QLabel {

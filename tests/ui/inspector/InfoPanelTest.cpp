@@ -27,6 +27,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <QEnterEvent>
+#include <QLabel>
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -176,6 +179,26 @@ TEST_F(InfoPanelTest, OneFileShowsItsFactsAndPermissions)
         EXPECT_EQ(row(u"Details"_qs, u"Extension"_qs), c.extension ? QString::fromUtf8(c.extension) : u"<none>"_qs);
         EXPECT_NE(row(u"Details"_qs, u"Modified"_qs), u"—"_qs);
         EXPECT_FALSE(row(u"Permissions"_qs, u"Owner"_qs).isEmpty());
+    }
+}
+
+TEST_F(InfoPanelTest, TheValuesAndThePathCanBeSelectedWithThePointerOverThem)
+{
+    temp.file(u"one/notes.txt"_qs, "content");
+    InfoPanel& shown = select(QStringLiteral("one"), {u"notes.txt"_qs});
+    const auto labelShowing = [&](const QString& text) -> QLabel* {
+        for (QLabel* label : shown.findChildren<QLabel*>())
+            if (label->text() == text)
+                return label;
+        return nullptr;
+    };
+    for (const QString& text : {temp.path() + u"/one"_qs, temp.path() + u"/one/notes.txt"_qs}) {
+        SCOPED_TRACE(qPrintable(text));
+        QLabel* label = labelShowing(text);
+        ASSERT_NE(label, nullptr);
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+        QApplication::sendEvent(label, &enter);
+        EXPECT_TRUE(label->textInteractionFlags() & Qt::TextSelectableByMouse);
     }
 }
 
