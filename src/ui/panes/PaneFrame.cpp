@@ -16,12 +16,21 @@
 namespace tarnwick {
 namespace {
 
-void fade(QPainter& painter, const QRectF& area, QPointF from, QPointF to, const QColor& colour)
+// Only the part of `area` within `dirty` is filled. Qt's raster engine
+// hands a fill of 96 lines or more to its thread pool, and waking the
+// threads costs many times what drawing a strip ten points wide does: a
+// tall strip is filled in bands of 64 lines, which meet on whole pixels.
+void fade(QPainter& painter, const QRectF& area, const QRect& dirty, QPointF from, QPointF to, const QColor& colour)
 {
+    const QRectF shown = area.intersected(dirty);
+    if (shown.isEmpty())
+        return;
     QLinearGradient gradient(from, to);
     gradient.setColorAt(0, colour);
     gradient.setColorAt(1, withOpacity(colour, 0));
-    painter.fillRect(area, gradient);
+    const double band = 64 / painter.device()->devicePixelRatioF();
+    for (double top = std::floor(shown.top() / band) * band; top < shown.bottom(); top += band)
+        painter.fillRect(shown.intersected(QRectF(shown.left(), top, shown.width(), band)), gradient);
 }
 
 } // namespace
@@ -89,14 +98,15 @@ void PaneFrame::paintEvent(QPaintEvent* event)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF card = rect();
     const QColor pane = Theme::pane().resolve();
+    const QRect dirty = event->region().boundingRect();
 
     if (!theme.glass) {
-        fade(painter, QRectF(0, 0, kFadeWidth, card.height()), {0, 0}, {kFadeWidth, 0}, pane);
-        fade(painter, QRectF(card.width() - kFadeWidth, 0, kFadeWidth, card.height()), {card.width(), 0},
+        fade(painter, QRectF(0, 0, kFadeWidth, card.height()), dirty, {0, 0}, {kFadeWidth, 0}, pane);
+        fade(painter, QRectF(card.width() - kFadeWidth, 0, kFadeWidth, card.height()), dirty, {card.width(), 0},
              {card.width() - kFadeWidth, 0}, pane);
     }
     const QColor bottom = theme.glass ? Theme::glassColor(GlassSurface::pane).resolve() : pane;
-    fade(painter, QRectF(0, card.height() - kFadeWidth, card.width(), kFadeWidth), {0, card.height()},
+    fade(painter, QRectF(0, card.height() - kFadeWidth, card.width(), kFadeWidth), dirty, {0, card.height()},
          {0, card.height() - kFadeWidth}, bottom);
 
     // What the card's content draws beyond its rounded corners is covered

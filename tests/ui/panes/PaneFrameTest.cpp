@@ -4,6 +4,8 @@
 
 #include <QImage>
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace tarnwick {
@@ -62,6 +64,29 @@ TEST_F(PaneFrameTest, APartRepaintedAloneIsThatPartOfTheWhole)
                 fresh.setActive(active);
                 EXPECT_EQ(drawn(frame), drawn(fresh)) << glass << dark << active;
             }
+        }
+    }
+}
+
+// The side fades are filled in bands: drawn at any scale, every row of a
+// side between the corners is the same, with no seam where bands meet.
+TEST_F(PaneFrameTest, TheSideFadesAreTheSameAllTheWayDown)
+{
+    use(plainTheme());
+    PaneFrame frame;
+    frame.resize(320, 700);
+    for (const double scale : {1.0, 1.25, 2.0}) {
+        SCOPED_TRACE(testing::Message() << "at " << scale << " pixels a point");
+        QImage drawn((QSizeF(frame.size()) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+        drawn.setDevicePixelRatio(scale);
+        drawn.fill(Qt::transparent);
+        frame.render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+        const int side = int(std::ceil(PaneFrame::kFadeWidth * scale));
+        const int margin = int(std::ceil((PaneFrame::cornerRadius() + PaneFrame::kFadeWidth + 2) * scale));
+        for (const int left : {0, drawn.width() - side}) {
+            const QImage first = drawn.copy(left, margin, side, 1);
+            for (int y = margin + 1; y < drawn.height() - margin; ++y)
+                ASSERT_EQ(drawn.copy(left, y, side, 1), first) << "row " << y << " of the side at " << left;
         }
     }
 }
