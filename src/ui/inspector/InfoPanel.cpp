@@ -28,7 +28,6 @@
 #include "ui/preview/text/TextPreviewView.h"
 #include "state/ActiveTabWatch.h"
 
-#include <QFontDatabase>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -92,23 +91,15 @@ ThemeText* text(double size, QFont::Weight weight, bool dim, QWidget* parent, co
     return new ThemeText(style, value, parent);
 }
 
-QLabel* pathText(const QString& path, QWidget* parent)
+ThemeText* pathText(const QString& path, QWidget* parent)
 {
-    auto* label = new QLabel(path, parent);
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSizeF(9);
-    label->setFont(font);
-    label->setWordWrap(true);
+    ThemeText::Style style;
+    style.size = 9;
+    style.face = ThemeText::Face::monospaced;
+    style.wraps = true;
+    auto* label = new ThemeText(style, path, parent);
     selectableUnderPointer(*label);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    // The text colour is the appearance's: taken again whenever it changes.
-    const auto ink = [label] {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, Theme::text().resolve());
-        label->setPalette(palette);
-    };
-    ink();
-    QObject::connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, label, ink);
     return label;
 }
 

@@ -13,7 +13,6 @@
 #include <memory>
 
 class QAbstractButton;
-class QLabel;
 class QVBoxLayout;
 
 namespace tarnwick {
@@ -124,7 +123,7 @@ private:
     QString shape_;
     ThemeText* title_ = nullptr;
     QWidget* plate_ = nullptr;
-    QLabel* itemPath_ = nullptr;
+    ThemeText* itemPath_ = nullptr;
     QUrl itemUrl_;
     InfoModule* commentModule_ = nullptr;
     InfoModule* namesModule_ = nullptr;

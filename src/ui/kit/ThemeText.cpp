@@ -7,6 +7,7 @@
 #include "ui/kit/LineLimit.h"
 
 #include <QFontDatabase>
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -69,6 +70,7 @@ void ThemeText::restyle()
     colours.setColor(QPalette::Text, ink());
     setPalette(colours);
     setWordWrap(style_.wraps);
+    heights_.fill({});
     updateGeometry();
     update();
 }
@@ -81,8 +83,26 @@ int ThemeText::limitedHeight() const
 
 int ThemeText::heightForWidth(int width) const
 {
+    if (text() != heightsText_) {
+        heightsText_ = text();
+        heights_.fill({});
+    }
+    for (const Height& known : heights_)
+        if (known.width == width)
+            return known.height;
     const int wrapped = QLabel::heightForWidth(width);
-    return limitsLines() ? std::min(wrapped, limitedHeight()) : wrapped;
+    const int height = limitsLines() ? std::min(wrapped, limitedHeight()) : wrapped;
+    heights_[nextHeight_] = {width, height};
+    nextHeight_ = (nextHeight_ + 1) % heights_.size();
+    return height;
+}
+
+void ThemeText::changeEvent(QEvent* event)
+{
+    // What the heights were measured in changed.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::ContentsRectChange)
+        heights_.fill({});
+    QLabel::changeEvent(event);
 }
 
 QSize ThemeText::sizeHint() const

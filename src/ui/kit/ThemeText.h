@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QLabel>
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -66,6 +67,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void restyle();
@@ -76,6 +78,17 @@ private:
     int limitedHeight() const;
 
     Style style_;
+    // The heights of the text shown at the last few widths asked: a layout
+    // asks again after any change among its items, and laying a wrapping
+    // text out is most of what answering costs. For `heightsText_`, in the
+    // present font and margins.
+    struct Height {
+        int width = -1;
+        int height = 0;
+    };
+    mutable QString heightsText_;
+    mutable std::array<Height, 4> heights_{};
+    mutable size_t nextHeight_ = 0;
 };
 
 } // namespace tarnwick
