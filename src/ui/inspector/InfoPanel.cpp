@@ -145,9 +145,9 @@ InfoPanel::PreviewKind previewKindOf(const FileItem& item)
 
 // One picture view serves every file with an embedded preview, so the last
 // picture stays until the next file's is read.
-QString previewKeyOf(const FileItem& item)
+QString previewKeyOf(const FileItem& item, InfoPanel::PreviewKind kind)
 {
-    switch (previewKindOf(item)) {
+    switch (kind) {
     case InfoPanel::PreviewKind::embedded: return QStringLiteral("embedded");
     case InfoPanel::PreviewKind::text: return QStringLiteral("text|") + localPath(item.url);
     case InfoPanel::PreviewKind::pages:
@@ -578,22 +578,27 @@ void InfoPanel::buildItem(QVBoxLayout& column, TabModel& tab, const FileItem& it
 // show another file (read anew), else a new one.
 void InfoPanel::placePreview(const FileItem& item)
 {
-    const QString key = previewKeyOf(item);
     const PreviewKind kind = previewKindOf(item);
+    const QString key = previewKeyOf(item, kind);
     if (preview_ && key == previewKey_) {
         if (kind == PreviewKind::embedded)
             static_cast<EmbeddedPreviewImage*>(preview_.data())->setUrl(item.url);
         else if (kind == PreviewKind::text)
             static_cast<TextPreviewView*>(preview_.data())->setItem(item);
     } else {
-        if (preview_) {
+        // A view of the same kind serves again where it is; one of another
+        // kind waits as its kind's spare. Taking a view out of the plate and
+        // back lays the whole column out again.
+        if (preview_ && kind != previewKind_) {
             park(preview_, this);
             QPointer<QWidget>& spare = spares_[size_t(previewKind_)];
             delete spare;
             spare = preview_;
+            preview_ = nullptr;
         }
+        if (!preview_)
+            preview_ = std::exchange(spares_[size_t(kind)], nullptr);
         previewKind_ = kind;
-        preview_ = std::exchange(spares_[size_t(previewKind_)], nullptr);
         switch (previewKind_) {
         case PreviewKind::embedded: {
             auto* picture = preview_ ? static_cast<EmbeddedPreviewImage*>(preview_.data()) : new EmbeddedPreviewImage;

@@ -546,6 +546,23 @@ TEST_F(InfoPanelTest, APreviewViewServesTheNextFileOfItsKind)
     EXPECT_EQ(quickLook->url(), url(u"kinds/two.mp4"_qs));
     EXPECT_TRUE(quickLook->isVisible());
 
+    // From one file to the next of its kind the view stays where it is:
+    // taken out and put back, it would have the column laid out again.
+    struct Moves : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::ParentChange || event->type() == QEvent::Hide ? 1 : 0;
+            return false;
+        }
+    } moves;
+    quickLook->installEventFilter(&moves);
+    reselect(QStringLiteral("kinds"), {QStringLiteral("one.mp4")});
+    EXPECT_EQ(shown.preview(), quickLook.data());
+    EXPECT_EQ(quickLook->url(), url(u"kinds/one.mp4"_qs));
+    EXPECT_EQ(moves.count, 0);
+    quickLook->removeEventFilter(&moves);
+
     reselect(QStringLiteral("kinds"), {QStringLiteral("doc.pdf")});
     const QPointer<PdfPagesView> pages = qobject_cast<PdfPagesView*>(shown.preview());
     ASSERT_NE(pages, nullptr);
