@@ -63,12 +63,30 @@ private:
     double fraction_;
 };
 
-// The preview's plate: the elevated colour in the card radius.
+// The preview's plate: the elevated colour in the card radius, the preview
+// 2 points inside it. It places the preview itself rather than by a layout:
+// the column decides the plate's size, and a layout would carry whatever
+// changes inside a preview (a page shown, a picture read) up into laying
+// the whole column out again.
 class PreviewPlate : public QWidget {
 public:
     using QWidget::QWidget;
 
+    void hold(QWidget& preview)
+    {
+        if (preview.parentWidget() != this)
+            preview.setParent(this);
+        preview.setGeometry(inside());
+        preview.show();
+    }
+
 protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        for (QWidget* preview : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            preview->setGeometry(inside());
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
@@ -77,6 +95,9 @@ protected:
         shape.addRoundedRect(QRectF(rect()), Theme::cornerRadius(), Theme::cornerRadius());
         painter.fillPath(shape, Theme::elevated().resolve());
     }
+
+private:
+    QRect inside() const { return rect().adjusted(2, 2, -2, -2); }
 };
 
 ThemeText* text(double size, QFont::Weight weight, bool dim, QWidget* parent, const QString& value = {})
@@ -518,8 +539,6 @@ void InfoPanel::buildItem(QVBoxLayout& column, TabModel& tab, const FileItem& it
     plate_ = new PreviewPlate(parent);
     plate_->setFixedHeight(kPreviewHeight);
     plate_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    auto* plateLayout = new QVBoxLayout(plate_);
-    plateLayout->setContentsMargins(2, 2, 2, 2);
     placePreview(item);
     title_ = text(13, QFont::DemiBold, false, parent);
     ThemeText::Style style = title_->style();
@@ -636,9 +655,7 @@ void InfoPanel::placePreview(const FileItem& item)
         // preview's header) must not widen the panel.
         preview_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     }
-    if (preview_->parentWidget() != plate_)
-        plate_->layout()->addWidget(preview_);
-    preview_->show();
+    static_cast<PreviewPlate*>(plate_)->hold(*preview_);
 }
 
 void InfoPanel::fillItem(TabModel& tab, const FileItem& item)

@@ -587,6 +587,44 @@ TEST_F(InfoPanelTest, APreviewViewServesTheNextFileOfItsKind)
 // A comment box added to a card (for several items when their facts come)
 // and taken out again before the event loop ran on must not come up as a
 // window of its own: one would take the keyboard from the main window.
+// What changes inside a preview (its blank page while it reads, then the
+// card) stays inside the plate: the column is not laid out again for it,
+// and the preview keeps filling the plate.
+TEST_F(InfoPanelTest, AChangeInsideThePreviewLeavesTheColumnsLayoutAlone)
+{
+    temp.file(QStringLiteral("kinds/one.mp4"), "1");
+    temp.file(QStringLiteral("kinds/two.mp4"), "22");
+    InfoPanel& shown = select(QStringLiteral("kinds"), {QStringLiteral("one.mp4")});
+    auto* quickLook = qobject_cast<QuickLookPreview*>(shown.preview());
+    ASSERT_NE(quickLook, nullptr);
+    ASSERT_TRUE(spinUntil([&] { return !quickLook->isLoading(); }));
+    settle();
+
+    struct LayoutRequests : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::LayoutRequest ? 1 : 0;
+            return false;
+        }
+    } requests;
+    QWidget* column = shown.widget();
+    column->installEventFilter(&requests);
+    quickLook->setUrl(url(u"kinds/two.mp4"_qs), QuickLookPreview::Read::anew);
+    ASSERT_TRUE(spinUntil([&] { return !quickLook->isLoading(); }));
+    settle();
+    column->removeEventFilter(&requests);
+    EXPECT_EQ(quickLook->cardSize(), formatBytes(2));
+    EXPECT_EQ(requests.count, 0);
+    EXPECT_EQ(quickLook->geometry(), quickLook->parentWidget()->rect().adjusted(2, 2, -2, -2));
+
+    // Resized with the panel, the plate keeps the preview inside it.
+    shown.resize(shown.width() + 60, shown.height());
+    settle();
+    EXPECT_EQ(quickLook->geometry(), quickLook->parentWidget()->rect().adjusted(2, 2, -2, -2));
+    EXPECT_GT(quickLook->width(), 200);
+}
+
 TEST_F(InfoPanelTest, ACommentBoxTakenOutBeforeItsShowRanNeverBecomesAWindow)
 {
     for (const QString& name : {u"a"_qs, u"b"_qs, u"c.txt"_qs})
