@@ -11,6 +11,7 @@
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QPointer>
 #include <QVBoxLayout>
 #include <QtConcurrent>
@@ -74,9 +75,13 @@ void CommentBox::restart(const QString& initial)
     facts_.reset();
     writing_ = false;
     dirty_ = false;
-    editor_->blockSignals(true);
-    editor_->setPlainText(initial);
-    editor_->blockSignals(false);
+    // Setting a text lays the editor out anew: a box that already holds it,
+    // and nothing to undo from the files before, is left as it is.
+    if (editor_->document()->isUndoAvailable() || editor_->toPlainText() != initial) {
+        editor_->blockSignals(true);
+        editor_->setPlainText(initial);
+        editor_->blockSignals(false);
+    }
     showState();
 }
 

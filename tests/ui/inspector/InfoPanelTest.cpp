@@ -26,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
 
 #include <QEnterEvent>
 #include <QLabel>
@@ -695,6 +696,7 @@ TEST_F(InfoPanelTest, AnotherSelectionDiscardsUnsavedEdits)
 {
     const QString a = temp.file(QStringLiteral("ed/a"), "a");
     const QString b = temp.file(QStringLiteral("ed/b"), "b");
+    temp.file(QStringLiteral("ed/c"), "c");
     ASSERT_TRUE(writeFinderComment(u"of b"_qs, b));
     InfoPanel& shown = select(QStringLiteral("ed"), {QStringLiteral("a")});
     QTest::keyClicks(&shown.commentBox()->editor(), u"draft"_qs);
@@ -715,6 +717,15 @@ TEST_F(InfoPanelTest, AnotherSelectionDiscardsUnsavedEdits)
     ASSERT_TRUE(spinUntil([&] { return written.count() == 1; }));
     EXPECT_EQ(readFinderComment(b), u"new of b"_qs);
     EXPECT_EQ(readFinderComment(a), QString());
+
+    // Typed and taken back, the box holds the next file's comment already;
+    // what was typed for another file is not there to be undone into it.
+    reselect(QStringLiteral("ed"), {QStringLiteral("a")});
+    QTest::keyClicks(&box.editor(), u"x"_qs);
+    QTest::keyClick(&box.editor(), Qt::Key_Backspace);
+    reselect(QStringLiteral("ed"), {QStringLiteral("c")});
+    EXPECT_EQ(shown.commentBox()->text(), QString());
+    EXPECT_FALSE(shown.commentBox()->editor().document()->isUndoAvailable());
 }
 
 } // namespace
