@@ -5,10 +5,12 @@
 #include "ui/kit/ThemeText.h"
 
 #include <QAbstractButton>
-#include <QHBoxLayout>
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tarnwick {
 namespace {
@@ -69,6 +71,69 @@ ThemeText* plainText(double size, bool dim, QWidget* parent)
     return new ThemeText(style, {}, parent);
 }
 
+constexpr int kRowSpacing = 6;
+
+// A key–value line, its two texts placed by the line itself rather than by
+// a layout: a value set anew that keeps its height (one line, the same
+// number of lines) leaves the column it stands in as laid out; only a value
+// that needs another height has the column laid out again.
+class InfoRow : public QWidget {
+public:
+    InfoRow(ThemeText& key, ThemeText& value, QWidget* parent) : QWidget(parent), key_(key), value_(value)
+    {
+        key.setParent(this);
+        value.setParent(this);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        policy.setHeightForWidth(value.wordWrap());
+        setSizePolicy(policy);
+    }
+
+    // The value takes the width the column gives, as wide as it may be.
+    QSize sizeHint() const override { return {kKeyWidth + kRowSpacing, heightAt(width())}; }
+    QSize minimumSizeHint() const override { return {kKeyWidth + kRowSpacing, heightAt(width())}; }
+    int heightForWidth(int width) const override { return heightAt(width); }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        // A text inside changed: placed again, and the column told only
+        // when the line needs another height.
+        if (event->type() == QEvent::LayoutRequest) {
+            if (sizePolicy().hasHeightForWidth() != value_.wordWrap()) {
+                QSizePolicy policy = sizePolicy();
+                policy.setHeightForWidth(value_.wordWrap());
+                setSizePolicy(policy);
+            }
+            place();
+            if (heightAt(width()) != height())
+                updateGeometry();
+        }
+        return QWidget::event(event);
+    }
+
+    void resizeEvent(QResizeEvent*) override { place(); }
+
+private:
+    int valueWidth(int width) const { return std::max(0, width - kKeyWidth - kRowSpacing); }
+
+    int valueHeight(int width) const
+    {
+        const int wanted = value_.wordWrap() ? value_.heightForWidth(valueWidth(width)) : value_.sizeHint().height();
+        return std::min(wanted, value_.maximumHeight());
+    }
+
+    int heightAt(int width) const { return std::max(key_.sizeHint().height(), valueHeight(width)); }
+
+    void place()
+    {
+        key_.setGeometry(0, 0, kKeyWidth, key_.sizeHint().height());
+        value_.setGeometry(kKeyWidth + kRowSpacing, 0, valueWidth(width()), valueHeight(width()));
+    }
+
+    ThemeText& key_;
+    ThemeText& value_;
+};
+
 } // namespace
 
 InfoModule::InfoModule(const QString& title, bool expanded, QWidget* parent)
@@ -100,30 +165,30 @@ void InfoModule::setExpanded(bool expanded)
 
 ThemeText* InfoModule::addRow(const QString& key, const QString& value)
 {
-    auto* row = new QHBoxLayout;
-    row->setSpacing(6);
     ThemeText* keyText = plainText(10, true, contentArea_);
     keyText->setText(key);
-    keyText->setFixedWidth(kKeyWidth);
     keyText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ThemeText* valueText = plainText(10, false, contentArea_);
-    valueText->setText(value);
-    // Only a value that cannot fit one line wraps: a wrapping label asks for
-    // its height at a guessed width and would leave gaps under short values.
-    if (valueText->fontMetrics().horizontalAdvance(value) > kOneLineWidth) {
-        ThemeText::Style style = valueText->style();
-        style.wraps = true;
-        valueText->setStyle(style);
-    }
+    setValue(*valueText, value);
     selectableUnderPointer(*valueText);
     valueText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    valueText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     // At most three lines of a long value.
     valueText->setMaximumHeight(valueText->fontMetrics().lineSpacing() * 3 + 2);
-    row->addWidget(keyText, 0, Qt::AlignTop);
-    row->addWidget(valueText, 1, Qt::AlignTop);
-    contentLayout_->addLayout(row);
+    contentLayout_->addWidget(new InfoRow(*keyText, *valueText, contentArea_));
     return valueText;
+}
+
+void InfoModule::setValue(ThemeText& value, const QString& text)
+{
+    // Only a value that cannot fit one line wraps: a wrapping text answers
+    // its heights by laying its words out, at every width asked.
+    const bool wraps = value.fontMetrics().horizontalAdvance(text) > kOneLineWidth;
+    if (value.style().wraps != wraps) {
+        ThemeText::Style style = value.style();
+        style.wraps = wraps;
+        value.setStyle(style);
+    }
+    value.setText(text);
 }
 
 void InfoModule::paintEvent(QPaintEvent*)

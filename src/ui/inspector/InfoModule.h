@@ -31,6 +31,9 @@ public:
     // A key–value line: the key in a column 82 points wide, the value
     // selectable, at most three lines. Returns the value's label.
     ThemeText* addRow(const QString& key, const QString& value);
+    // Shows `text` in a value of addRow: on one line when it fits the
+    // narrowest column, else wrapping.
+    static void setValue(ThemeText& value, const QString& text);
 
 Q_SIGNALS:
     void toggled(bool expanded);

@@ -779,7 +779,7 @@ void InfoPanel::showComment(const QString& initial)
 void InfoPanel::setRow(const QString& module, const QString& key, const QString& value)
 {
     if (ThemeText* row = rows_.value(module + u'\n' + key))
-        row->setText(value);
+        InfoModule::setValue(*row, value);
 }
 
 void InfoPanel::showFacts()
@@ -796,12 +796,9 @@ void InfoPanel::showFacts()
         return;
     const FileStatus& status = *facts_->status;
     const QString module = QStringLiteral("Permissions");
-    if (ThemeText* owner = rows_.value(module + QStringLiteral("\nOwner")))
-        owner->setText(status.owner);
-    if (ThemeText* group = rows_.value(module + QStringLiteral("\nGroup")))
-        group->setText(status.group);
-    if (ThemeText* posix = rows_.value(module + QStringLiteral("\nPOSIX")))
-        posix->setText(posixText(status.mode));
+    setRow(module, QStringLiteral("Owner"), status.owner);
+    setRow(module, QStringLiteral("Group"), status.group);
+    setRow(module, QStringLiteral("POSIX"), posixText(status.mode));
 }
 
 void InfoPanel::restyle()

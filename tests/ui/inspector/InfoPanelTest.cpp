@@ -626,6 +626,55 @@ TEST_F(InfoPanelTest, AChangeInsideThePreviewLeavesTheColumnsLayoutAlone)
     EXPECT_GT(quickLook->width(), 200);
 }
 
+// A value set anew on one line leaves the column as laid out; one that
+// needs more lines (a long folder) wraps, at most three, and has its line
+// grow; back on one line the line shrinks again.
+TEST_F(InfoPanelTest, AValueLaysTheColumnOutAgainOnlyWhenItNeedsAnotherHeight)
+{
+    temp.file(u"rows/a.txt"_qs, "a");
+    InfoPanel& shown = select(QStringLiteral("rows"), {QStringLiteral("a.txt")});
+    const auto valueOf = [&](const QString& text) -> ThemeText* {
+        for (ThemeText* label : shown.findChildren<ThemeText*>())
+            if (label->text() == text)
+                return label;
+        return nullptr;
+    };
+    ThemeText* size = valueOf(formatBytes(1));
+    ThemeText* extension = valueOf(u".txt"_qs);
+    ASSERT_NE(size, nullptr);
+    ASSERT_NE(extension, nullptr);
+    const QWidget& line = *extension->parentWidget();
+    const int oneLine = line.height();
+
+    struct LayoutRequests : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::LayoutRequest ? 1 : 0;
+            return false;
+        }
+    } requests;
+    shown.widget()->installEventFilter(&requests);
+    InfoModule::setValue(*size, formatBytes(2));
+    InfoModule::setValue(*extension, u".text"_qs);
+    settle();
+    EXPECT_EQ(requests.count, 0) << "the same height";
+    shown.widget()->removeEventFilter(&requests);
+
+    InfoModule::setValue(*extension, u"a value far too long for one line of the column, "_qs.repeated(3));
+    settle();
+    EXPECT_TRUE(extension->wordWrap());
+    EXPECT_GT(line.height(), oneLine);
+    EXPECT_LE(extension->height(), extension->fontMetrics().lineSpacing() * 3 + 2) << "three lines at most";
+    EXPECT_EQ(extension->geometry().right(), line.rect().right()) << "the value takes the rest of the line";
+    EXPECT_EQ(extension->height(), std::min(extension->heightForWidth(extension->width()), extension->maximumHeight()));
+
+    InfoModule::setValue(*extension, u".txt"_qs);
+    settle();
+    EXPECT_FALSE(extension->wordWrap());
+    EXPECT_EQ(line.height(), oneLine);
+}
+
 TEST_F(InfoPanelTest, ACommentBoxTakenOutBeforeItsShowRanNeverBecomesAWindow)
 {
     for (const QString& name : {u"a"_qs, u"b"_qs, u"c.txt"_qs})
