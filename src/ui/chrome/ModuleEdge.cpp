@@ -72,6 +72,8 @@ void ModuleEdge::paintEvent(QPaintEvent* event)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    // Told where the repaint lies, the rim draws only the lights it reaches.
+    painter.setClipRect(event->rect());
     const bool dark = Theme::isDark();
     const QRectF shape = rect();
     switch (look(dark)) {

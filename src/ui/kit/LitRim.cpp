@@ -52,10 +52,15 @@ double paintingScale(const QPainter& painter)
 // two gradients multiply, which QPainter does only through a layer. The
 // light is nothing outside the rows `from` to `to` of `rect` (in points
 // from its top), so the layer covers only those: a module's rim costs its
-// two bands, not its whole area.
+// two bands, not its whole area, and nothing for a band that lies outside
+// the painter's clip. (A layer of only the clipped rows would place the
+// gradients a rounding apart from the whole band's.)
 void drawLight(QPainter& painter, const QRectF& rect, double radius, const QLinearGradient& light,
                const QLinearGradient& mask, double from, double to)
 {
+    if (painter.hasClipping()
+        && !painter.clipBoundingRect().intersects(QRectF(rect.left(), rect.top() + from, rect.width(), to - from)))
+        return;
     const double scale = paintingScale(painter);
     // Whole device pixels, so that the band's pixels are the whole layer's.
     const double top = std::max(0.0, std::floor(from * scale));

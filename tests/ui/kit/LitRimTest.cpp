@@ -108,6 +108,35 @@ TEST_F(LitRimTest, TheRimIsTheSameWhereverTheRectangleLies)
     }
 }
 
+// A painter clipped to a part draws that part as the whole rim has it: in
+// either band, across one into the middle, in the bare middle, and in a
+// rectangle that does not start at the origin.
+TEST_F(LitRimTest, AClippedPartIsThatPartOfTheWholeRim)
+{
+    const QRectF rect(20, 10, 300, 200);
+    const QRect parts[] = {{40, 12, 120, 20}, {250, 195, 70, 15}, {20, 50, 300, 60},
+                           {100, 100, 50, 20}, {0, 0, 340, 230}, {300, 150, 30, 50}};
+    for (const double ratio : {1.0, 2.0}) {
+        const auto drawn = [&](const QRect& clip) {
+            QImage image(int(340 * ratio), int(230 * ratio), QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            if (!clip.isNull())
+                painter.setClipRect(clip);
+            litRim(painter, rect, 6, Qt::white, 1, 0.5);
+            painter.end();
+            return image;
+        };
+        const QImage whole = drawn({});
+        for (const QRect& part : parts) {
+            const QRect pixels(part.topLeft() * ratio, part.size() * ratio);
+            EXPECT_EQ(drawn(part).copy(pixels), whole.copy(pixels))
+                << ratio << " part at " << part.x() << "," << part.y();
+        }
+    }
+}
+
 TEST_F(LitRimTest, OnlyTheDarkAppearanceOfAThemeThatIsNotFlatIsLit)
 {
     ThemeSpec theme = plainTheme();
