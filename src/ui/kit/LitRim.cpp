@@ -4,6 +4,7 @@
 #include "core/theme/ThemeRoles.h"
 #include "ui/kit/ColorSteps.h"
 
+#include <QCache>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPaintDevice>
@@ -55,8 +56,17 @@ double paintingScale(const QPainter& painter)
 // two bands, not its whole area, and nothing for a band that lies outside
 // the painter's clip. (A layer of only the clipped rows would place the
 // gradients a rounding apart from the whole band's.)
+// The layers of the lights drawn lately, by what makes them (`key`): a
+// module's rim is drawn again whenever anything under its bands changes,
+// and a layer of one size and colour is always the same.
+QCache<QString, QImage>& drawnLayers()
+{
+    static QCache<QString, QImage> layers(8 << 20);
+    return layers;
+}
+
 void drawLight(QPainter& painter, const QRectF& rect, double radius, const QLinearGradient& light,
-               const QLinearGradient& mask, double from, double to)
+               const QLinearGradient& mask, double from, double to, const QString& key)
 {
     if (painter.hasClipping()
         && !painter.clipBoundingRect().intersects(QRectF(rect.left(), rect.top() + from, rect.width(), to - from)))
@@ -68,20 +78,26 @@ void drawLight(QPainter& painter, const QRectF& rect, double radius, const QLine
     const QSize pixels(int(std::ceil(rect.width() * scale)), int(bottom - top));
     if (pixels.isEmpty())
         return;
-    QImage layer(pixels, QImage::Format_ARGB32_Premultiplied);
-    layer.fill(Qt::transparent);
-    {
-        QPainter layerPainter(&layer);
-        layerPainter.setRenderHint(QPainter::Antialiasing);
-        layerPainter.translate(0, -top);
-        layerPainter.scale(scale, scale);
-        const QRectF local(QPointF(0, 0), rect.size());
-        layerPainter.strokePath(innerBorder(local, radius), strokePen(light));
-        layerPainter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        layerPainter.fillRect(local, mask);
+    const QString layerKey = key + QString::asprintf(" s%.4f f%.4f t%.4f", scale, from, to);
+    const QImage* layer = drawnLayers().object(layerKey);
+    if (!layer) {
+        auto* made = new QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        made->fill(Qt::transparent);
+        {
+            QPainter layerPainter(made);
+            layerPainter.setRenderHint(QPainter::Antialiasing);
+            layerPainter.translate(0, -top);
+            layerPainter.scale(scale, scale);
+            const QRectF local(QPointF(0, 0), rect.size());
+            layerPainter.strokePath(innerBorder(local, radius), strokePen(light));
+            layerPainter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+            layerPainter.fillRect(local, mask);
+        }
+        made->setDevicePixelRatio(scale);
+        layer = made;
+        drawnLayers().insert(layerKey, made, qsizetype(made->sizeInBytes()));
     }
-    layer.setDevicePixelRatio(scale);
-    painter.drawImage(rect.topLeft() + QPointF(0, top / scale), layer);
+    painter.drawImage(rect.topLeft() + QPointF(0, top / scale), *layer);
 }
 
 } // namespace
@@ -116,6 +132,9 @@ void litRim(QPainter& painter, const QRectF& rect, double radius, const QColor& 
 
     const double height = rect.height();
     const double width = rect.width();
+    // Everything the two layers are made of but the scale and the band.
+    const QString key = QString::asprintf("%.4fx%.4f r%.4f c%llx k%.4f", width, height, radius,
+                                          static_cast<unsigned long long>(color.rgba64()), k);
     QLinearGradient top(0, 0, 0, height);
     top.setColorAt(0, withOpacity(color, 0.36 * k));
     top.setColorAt(0.4 * stops.topFade, withOpacity(color, 0.24 * k));
@@ -126,7 +145,7 @@ void litRim(QPainter& painter, const QRectF& rect, double radius, const QColor& 
     topMask.setColorAt(stops.sideA, black(0.28));
     topMask.setColorAt(1 - stops.sideA, black(0.28));
     topMask.setColorAt(1, black(0.9));
-    drawLight(painter, rect, radius, top, topMask, 0, stops.topFade * height + 1);
+    drawLight(painter, rect, radius, top, topMask, 0, stops.topFade * height + 1, key + QStringLiteral(" top"));
 
     QLinearGradient bottom(0, 0, 0, height);
     bottom.setColorAt(stops.bottomStart, withOpacity(color, 0));
@@ -136,7 +155,7 @@ void litRim(QPainter& painter, const QRectF& rect, double radius, const QColor& 
     bottomMask.setColorAt(stops.sideB, black(0));
     bottomMask.setColorAt(stops.sideB + (1 - stops.sideB) * 0.6, black(0.35));
     bottomMask.setColorAt(1, black(1));
-    drawLight(painter, rect, radius, bottom, bottomMask, stops.bottomStart * height - 1, height);
+    drawLight(painter, rect, radius, bottom, bottomMask, stops.bottomStart * height - 1, height, key + QStringLiteral(" bottom"));
     painter.restore();
 }
 

@@ -137,6 +137,42 @@ TEST_F(LitRimTest, AClippedPartIsThatPartOfTheWholeRim)
     }
 }
 
+// The lights are kept once drawn: a rim of another colour, strength,
+// corner or size, or at another scale, is drawn as itself, never as the
+// one drawn before it.
+TEST_F(LitRimTest, ARimOfAnotherColourStrengthCornerOrSizeIsDrawnAsItself)
+{
+    struct Rim {
+        QColor color = Qt::white;
+        double intensity = 1;
+        double radius = 6;
+        double height = 200;
+        double ratio = 1;
+    };
+    const auto drawn = [](const Rim& rim) {
+        QImage image(int(340 * rim.ratio), int(230 * rim.ratio), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(rim.ratio);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        litRim(painter, QRectF(10, 10, 300, rim.height), rim.radius, rim.color, rim.intensity, 0);
+        painter.end();
+        return image.convertToFormat(QImage::Format_ARGB32_Premultiplied).scaled(340, 230);
+    };
+    const QImage base = drawn({});
+    EXPECT_EQ(drawn({}), base) << "drawn again from what was kept";
+    const std::pair<const char*, Rim> others[] = {
+        {"red", {.color = Qt::red}},      {"half as strong", {.intensity = 0.5}},
+        {"rounder", {.radius = 10}},      {"a point taller", {.height = 201}},
+        {"at twice the scale", {.ratio = 2}},
+    };
+    for (const auto& [name, rim] : others) {
+        SCOPED_TRACE(name);
+        const QImage other = drawn(rim);
+        EXPECT_NE(other, base);
+        EXPECT_EQ(drawn(rim), other);
+    }
+}
+
 TEST_F(LitRimTest, OnlyTheDarkAppearanceOfAThemeThatIsNotFlatIsLit)
 {
     ThemeSpec theme = plainTheme();
