@@ -49,6 +49,8 @@ QColor TableHeaderView::lineColor()
     return rgbColor(Theme::mix(text, pane, 0.07));
 }
 
+void TableHeaderView::selectionChanged(const QItemSelection&, const QItemSelection&) {}
+
 void TableHeaderView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());

@@ -48,6 +48,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The titles show nothing of the selection, which the header shares
+    // with its table: a change of it leaves them unpainted (the base class
+    // would repaint every column a row selection spans, on every key).
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
     QSize sectionSizeFromContents(int logicalIndex) const override;
 

@@ -223,5 +223,30 @@ TEST_F(TableHeaderLookTest, AnAppearanceSwitchRestylesTheHeaderWithinOneTurn)
     EXPECT_EQ(memory->glass()->tint(), darkTint);
 }
 
+// Rows selected one after another leave the titles as painted: they show
+// nothing of the selection.
+TEST_F(TableHeaderLookTest, ASelectionChangeLeavesTheTitlesUnpainted)
+{
+    attach();
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    settle();
+    struct Paints : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } paints;
+    header->viewport()->installEventFilter(&paints);
+    for (const int row : {0, 1, 2, 0}) {
+        table->selectionModel()->select(model.index(row, 0),
+                                        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        settle();
+    }
+    header->viewport()->removeEventFilter(&paints);
+    EXPECT_EQ(paints.count, 0);
+}
+
 } // namespace
 } // namespace tarnwick
