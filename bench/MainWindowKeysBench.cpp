@@ -15,6 +15,7 @@
 #include "ui/filelist/FileListPages.h"
 #include "ui/filelist/FileListTableView.h"
 #include "ui/filelist/FileListView.h"
+#include "ui/filelist/ShadingView.h"
 #include "ui/panes/PaneSplit.h"
 #include "ui/panes/PaneView.h"
 
@@ -114,6 +115,21 @@ public:
         waitUntil([&] { return !tab().isLoading() && tab().items().size() == files; });
         table().setFocus();
         press(Qt::Key_Home);
+        // The folder's first layout resized the tables, and their shading
+        // redraws them whole 60 times a second for a while after: that is
+        // the resize's cost, not a key's.
+        waitUntil([&] { return !shadingIsLive(); });
+    }
+
+    bool shadingIsLive() const
+    {
+        for (const PaneSide side : {PaneSide::left, PaneSide::right}) {
+            const PaneView* pane = window->panes().paneView(side);
+            const ShadingView* shading = pane ? pane->fileList().pages().shading() : nullptr;
+            if (shading && shading->liveRedrawing())
+                return true;
+        }
+        return false;
     }
 
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)

@@ -5,6 +5,7 @@
 #include "ui/kit/ColorSteps.h"
 
 #include <QCache>
+#include <QHashFunctions>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPaintDevice>
@@ -56,17 +57,38 @@ double paintingScale(const QPainter& painter)
 // two bands, not its whole area, and nothing for a band that lies outside
 // the painter's clip. (A layer of only the clipped rows would place the
 // gradients a rounding apart from the whole band's.)
-// The layers of the lights drawn lately, by what makes them (`key`): a
-// module's rim is drawn again whenever anything under its bands changes,
-// and a layer of one size and colour is always the same.
-QCache<QString, QImage>& drawnLayers()
+// What a light's layer is made of.
+struct LayerKey {
+    QSizeF size;
+    double radius;
+    quint64 color;
+    double intensity;
+    bool top;
+    double scale;
+    double from;
+    double to;
+    bool operator==(const LayerKey&) const = default;
+};
+
+size_t qHash(const LayerKey& key, size_t seed = 0)
 {
-    static QCache<QString, QImage> layers(8 << 20);
+    return qHashMulti(seed, key.size.width(), key.size.height(), key.radius, key.color, key.intensity, key.top,
+                      key.scale, key.from, key.to);
+}
+
+// The layers of the lights drawn lately: a module's rim is drawn again
+// whenever anything under its bands changes, and a layer of one size and
+// colour is always the same.
+QCache<LayerKey, QImage>& drawnLayers()
+{
+    static QCache<LayerKey, QImage> layers(8 << 20);
     return layers;
 }
 
+// `key` names the light's look: its size, corner, colour, strength and
+// which of the two it is.
 void drawLight(QPainter& painter, const QRectF& rect, double radius, const QLinearGradient& light,
-               const QLinearGradient& mask, double from, double to, const QString& key)
+               const QLinearGradient& mask, double from, double to, LayerKey key)
 {
     if (painter.hasClipping()
         && !painter.clipBoundingRect().intersects(QRectF(rect.left(), rect.top() + from, rect.width(), to - from)))
@@ -78,8 +100,10 @@ void drawLight(QPainter& painter, const QRectF& rect, double radius, const QLine
     const QSize pixels(int(std::ceil(rect.width() * scale)), int(bottom - top));
     if (pixels.isEmpty())
         return;
-    const QString layerKey = key + QString::asprintf(" s%.4f f%.4f t%.4f", scale, from, to);
-    const QImage* layer = drawnLayers().object(layerKey);
+    key.scale = scale;
+    key.from = from;
+    key.to = to;
+    const QImage* layer = drawnLayers().object(key);
     if (!layer) {
         auto* made = new QImage(pixels, QImage::Format_ARGB32_Premultiplied);
         made->fill(Qt::transparent);
@@ -95,7 +119,7 @@ void drawLight(QPainter& painter, const QRectF& rect, double radius, const QLine
         }
         made->setDevicePixelRatio(scale);
         layer = made;
-        drawnLayers().insert(layerKey, made, qsizetype(made->sizeInBytes()));
+        drawnLayers().insert(key, made, qsizetype(made->sizeInBytes()));
     }
     painter.drawImage(rect.topLeft() + QPointF(0, top / scale), *layer);
 }
@@ -132,9 +156,7 @@ void litRim(QPainter& painter, const QRectF& rect, double radius, const QColor& 
 
     const double height = rect.height();
     const double width = rect.width();
-    // Everything the two layers are made of but the scale and the band.
-    const QString key = QString::asprintf("%.4fx%.4f r%.4f c%llx k%.4f", width, height, radius,
-                                          static_cast<unsigned long long>(color.rgba64()), k);
+    const LayerKey key{rect.size(), radius, quint64(color.rgba64()), k, true, 0, 0, 0};
     QLinearGradient top(0, 0, 0, height);
     top.setColorAt(0, withOpacity(color, 0.36 * k));
     top.setColorAt(0.4 * stops.topFade, withOpacity(color, 0.24 * k));
@@ -145,7 +167,7 @@ void litRim(QPainter& painter, const QRectF& rect, double radius, const QColor& 
     topMask.setColorAt(stops.sideA, black(0.28));
     topMask.setColorAt(1 - stops.sideA, black(0.28));
     topMask.setColorAt(1, black(0.9));
-    drawLight(painter, rect, radius, top, topMask, 0, stops.topFade * height + 1, key + QStringLiteral(" top"));
+    drawLight(painter, rect, radius, top, topMask, 0, stops.topFade * height + 1, key);
 
     QLinearGradient bottom(0, 0, 0, height);
     bottom.setColorAt(stops.bottomStart, withOpacity(color, 0));
@@ -155,7 +177,9 @@ void litRim(QPainter& painter, const QRectF& rect, double radius, const QColor& 
     bottomMask.setColorAt(stops.sideB, black(0));
     bottomMask.setColorAt(stops.sideB + (1 - stops.sideB) * 0.6, black(0.35));
     bottomMask.setColorAt(1, black(1));
-    drawLight(painter, rect, radius, bottom, bottomMask, stops.bottomStart * height - 1, height, key + QStringLiteral(" bottom"));
+    LayerKey bottomKey = key;
+    bottomKey.top = false;
+    drawLight(painter, rect, radius, bottom, bottomMask, stops.bottomStart * height - 1, height, bottomKey);
     painter.restore();
 }
 
