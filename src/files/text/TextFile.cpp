@@ -12,7 +12,9 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QHash>
 #include <QMimeDatabase>
+#include <QMutex>
 #include <QSet>
 
 #include <unicode/ucnv.h>
@@ -322,9 +324,21 @@ bool isCandidate(const FileItem& item)
         return true;
     if (ext.isEmpty())
         return false;
+    // Asked for every file an info panel or a preview shows: the database's
+    // answer for an extension is kept.
+    static QMutex guard;
+    static QHash<QString, bool> plainText;
+    {
+        const QMutexLocker locked(&guard);
+        if (const auto known = plainText.constFind(ext); known != plainText.cend())
+            return *known;
+    }
     const std::optional<ContentType> type = ContentTypes().forExtension(ext);
     // Source code types inherit plain text in the shared MIME database.
-    return type && QMimeDatabase().mimeTypeForName(type->identifier).inherits(QStringLiteral("text/plain"));
+    const bool text = type && QMimeDatabase().mimeTypeForName(type->identifier).inherits(QStringLiteral("text/plain"));
+    const QMutexLocker locked(&guard);
+    plainText.insert(ext, text);
+    return text;
 }
 
 } // namespace tarnwick::TextFile
