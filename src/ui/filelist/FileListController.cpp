@@ -446,8 +446,11 @@ void FileListController::selectionFromTable()
 {
     if (syncingSelection_ || !tab_)
         return;
+    const std::vector<qsizetype> rows = tableSelectedRows();
+    // Sized once: a set grown row by row is hashed again at every doubling.
     QSet<QUrl> urls;
-    for (const qsizetype row : tableSelectedRows()) {
+    urls.reserve(qsizetype(rows.size()));
+    for (const qsizetype row : rows) {
         if (row < items_.size())
             urls.insert(items_[row].url);
     }
