@@ -7,6 +7,7 @@
 #include <QFuture>
 #include <QPromise>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QtEndian>
 
 #include <QCoro/QCoroFuture>
@@ -77,8 +78,19 @@ public:
     {
         if (start_)
             start_->complete(Failure::closed());
-        if (socket_)
+        if (socket_ && socket_->state() == QAbstractSocket::ConnectedState) {
+            // What was sent still reaches the other end, then the end of the
+            // connection does: a frame counts as sent once it is queued, and
+            // the last one before a close is often the run's last word (a
+            // cancel). An abort would drop it and reset the connection. A
+            // peer that stops reading is cut off after a while.
+            socket_->flush();
+            socket_->disconnectFromHost();
+            if (socket_->state() != QAbstractSocket::UnconnectedState)
+                QTimer::singleShot(kCloseGrace, socket_, &QAbstractSocket::abort);
+        } else if (socket_) {
             socket_->abort();
+        }
         dropUnstarted();
         lose();
     }

@@ -6,6 +6,7 @@
 #include <QHostAddress>
 #include <QThread>
 
+#include <chrono>
 #include <memory>
 
 // Frames over one TCP connection: each frame is its length as 4 bytes
@@ -24,12 +25,16 @@
 //   `protocolError` before anything is allocated. A send or read fails with
 //   `closed` once the connection is gone (frames already received are
 //   still read).
-// - `close` may be called from any thread and drops the connection.
+// - `close` may be called from any thread and ends the connection: what
+//   was already sent still goes out first (for at most kCloseGrace to a
+//   peer that stops reading), then the peer sees the end; nothing more is
+//   sent or read here.
 namespace tarnwick::DirectTransfer {
 
 class TcpTransport : public FrameTransport {
 public:
     static constexpr quint32 kLongestFrame = 1'052'672;
+    static constexpr std::chrono::milliseconds kCloseGrace{10'000};
     static constexpr std::chrono::seconds kStartTimeout{15};
 
     // An outgoing connection, made by `start`.

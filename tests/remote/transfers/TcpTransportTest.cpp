@@ -131,6 +131,24 @@ TEST(TcpTransport, AFrameSentJustBeforeClosingIsStillRead)
     EXPECT_EQ(failureOf(peer.transport->readFrame()), Failure::closed());
 }
 
+// A transport closed as soon as its last frames were sent still delivers
+// them, a large one still partly queued among them, before the peer sees
+// the end: the last frame before a close is often a run's last word.
+TEST(TcpTransport, FramesSentRightBeforeCloseReachThePeerBeforeTheEnd)
+{
+    const QByteArray large(int(TcpTransport::kLongestFrame), 'x');
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        test::TransportPair pair = test::connectedPair();
+        runTask(pair.client->sendFrame(large));
+        runTask(pair.client->sendFrame("cancel"));
+        pair.client->close();
+        EXPECT_EQ(runTask(pair.server->readFrame()).size(), large.size());
+        EXPECT_EQ(runTask(pair.server->readFrame()), "cancel");
+        EXPECT_EQ(failureOf(pair.server->readFrame()), Failure::closed());
+    }
+}
+
 // A listener whose queue of unaccepted connections is full: the kernel
 // drops further connection attempts, so they never turn ready.
 struct FullListener {

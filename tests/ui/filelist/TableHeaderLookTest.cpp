@@ -7,6 +7,7 @@
 #include "ui/filelist/PlainTableFixture.h"
 #include "ui/filelist/TableHeaderView.h"
 #include "ui/theme/ApplyAppearance.h"
+#include "support/EventCounter.h"
 
 #include <QImage>
 #include <QPainter>
@@ -230,22 +231,13 @@ TEST_F(TableHeaderLookTest, ASelectionChangeLeavesTheTitlesUnpainted)
     attach();
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     settle();
-    struct Paints : QObject {
-        int count = 0;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            count += event->type() == QEvent::Paint ? 1 : 0;
-            return false;
-        }
-    } paints;
-    header->viewport()->installEventFilter(&paints);
+    const test::EventCounter paints(*header->viewport(), {QEvent::Paint});
     for (const int row : {0, 1, 2, 0}) {
         table->selectionModel()->select(model.index(row, 0),
                                         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         settle();
     }
-    header->viewport()->removeEventFilter(&paints);
-    EXPECT_EQ(paints.count, 0);
+    EXPECT_EQ(paints.count(), 0);
 }
 
 } // namespace

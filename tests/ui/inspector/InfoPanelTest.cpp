@@ -15,6 +15,7 @@
 #include "ui/preview/QuickLookPreview.h"
 #include "ui/preview/text/TextPreviewView.h"
 
+#include "support/EventCounter.h"
 #include "support/EventLoop.h"
 
 #include <QAbstractButton>
@@ -549,20 +550,13 @@ TEST_F(InfoPanelTest, APreviewViewServesTheNextFileOfItsKind)
 
     // From one file to the next of its kind the view stays where it is:
     // taken out and put back, it would have the column laid out again.
-    struct Moves : QObject {
-        int count = 0;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            count += event->type() == QEvent::ParentChange || event->type() == QEvent::Hide ? 1 : 0;
-            return false;
-        }
-    } moves;
-    quickLook->installEventFilter(&moves);
-    reselect(QStringLiteral("kinds"), {QStringLiteral("one.mp4")});
-    EXPECT_EQ(shown.preview(), quickLook.data());
-    EXPECT_EQ(quickLook->url(), url(u"kinds/one.mp4"_qs));
-    EXPECT_EQ(moves.count, 0);
-    quickLook->removeEventFilter(&moves);
+    {
+        const test::EventCounter moves(*quickLook, {QEvent::ParentChange, QEvent::Hide});
+        reselect(QStringLiteral("kinds"), {QStringLiteral("one.mp4")});
+        EXPECT_EQ(shown.preview(), quickLook.data());
+        EXPECT_EQ(quickLook->url(), url(u"kinds/one.mp4"_qs));
+        EXPECT_EQ(moves.count(), 0);
+    }
 
     reselect(QStringLiteral("kinds"), {QStringLiteral("doc.pdf")});
     const QPointer<PdfPagesView> pages = qobject_cast<PdfPagesView*>(shown.preview());
@@ -601,22 +595,14 @@ TEST_F(InfoPanelTest, AChangeInsideThePreviewLeavesTheColumnsLayoutAlone)
     ASSERT_TRUE(spinUntil([&] { return !quickLook->isLoading(); }));
     settle();
 
-    struct LayoutRequests : QObject {
-        int count = 0;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            count += event->type() == QEvent::LayoutRequest ? 1 : 0;
-            return false;
-        }
-    } requests;
-    QWidget* column = shown.widget();
-    column->installEventFilter(&requests);
-    quickLook->setUrl(url(u"kinds/two.mp4"_qs), QuickLookPreview::Read::anew);
-    ASSERT_TRUE(spinUntil([&] { return !quickLook->isLoading(); }));
-    settle();
-    column->removeEventFilter(&requests);
-    EXPECT_EQ(quickLook->cardSize(), formatBytes(2));
-    EXPECT_EQ(requests.count, 0);
+    {
+        const test::EventCounter requests(*shown.widget(), {QEvent::LayoutRequest});
+        quickLook->setUrl(url(u"kinds/two.mp4"_qs), QuickLookPreview::Read::anew);
+        ASSERT_TRUE(spinUntil([&] { return !quickLook->isLoading(); }));
+        settle();
+        EXPECT_EQ(quickLook->cardSize(), formatBytes(2));
+        EXPECT_EQ(requests.count(), 0);
+    }
     EXPECT_EQ(quickLook->geometry(), quickLook->parentWidget()->rect().adjusted(2, 2, -2, -2));
 
     // Resized with the panel, the plate keeps the preview inside it.
@@ -646,20 +632,13 @@ TEST_F(InfoPanelTest, AValueLaysTheColumnOutAgainOnlyWhenItNeedsAnotherHeight)
     const QWidget& line = *extension->parentWidget();
     const int oneLine = line.height();
 
-    struct LayoutRequests : QObject {
-        int count = 0;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            count += event->type() == QEvent::LayoutRequest ? 1 : 0;
-            return false;
-        }
-    } requests;
-    shown.widget()->installEventFilter(&requests);
-    InfoModule::setValue(*size, formatBytes(2));
-    InfoModule::setValue(*extension, u".text"_qs);
-    settle();
-    EXPECT_EQ(requests.count, 0) << "the same height";
-    shown.widget()->removeEventFilter(&requests);
+    {
+        const test::EventCounter requests(*shown.widget(), {QEvent::LayoutRequest});
+        InfoModule::setValue(*size, formatBytes(2));
+        InfoModule::setValue(*extension, u".text"_qs);
+        settle();
+        EXPECT_EQ(requests.count(), 0) << "the same height";
+    }
 
     InfoModule::setValue(*extension, u"a value far too long for one line of the column, "_qs.repeated(3));
     settle();
