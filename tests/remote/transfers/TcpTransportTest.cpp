@@ -137,13 +137,17 @@ TEST(TcpTransport, AFrameSentJustBeforeClosingIsStillRead)
 TEST(TcpTransport, FramesSentRightBeforeCloseReachThePeerBeforeTheEnd)
 {
     const QByteArray large(int(TcpTransport::kLongestFrame), 'x');
-    for (int round = 0; round < 10; ++round) {
+    for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
         test::TransportPair pair = test::connectedPair();
-        runTask(pair.client->sendFrame(large));
+        // More than the kernel holds for a peer not reading yet, so some
+        // of it is still queued in the transport when it closes.
+        for (int frame = 0; frame < 6; ++frame)
+            runTask(pair.client->sendFrame(large));
         runTask(pair.client->sendFrame("cancel"));
         pair.client->close();
-        EXPECT_EQ(runTask(pair.server->readFrame()).size(), large.size());
+        for (int frame = 0; frame < 6; ++frame)
+            EXPECT_EQ(runTask(pair.server->readFrame()).size(), large.size()) << "frame " << frame;
         EXPECT_EQ(runTask(pair.server->readFrame()), "cancel");
         EXPECT_EQ(failureOf(pair.server->readFrame()), Failure::closed());
     }
