@@ -83,10 +83,12 @@ public:
     {
         key.setParent(this);
         value.setParent(this);
-        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-        policy.setHeightForWidth(value.wordWrap());
-        setSizePolicy(policy);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     }
+
+    // Asked anew each time: a value set while the line is hidden tells no
+    // one that it wraps now.
+    bool hasHeightForWidth() const override { return value_.wordWrap(); }
 
     // The value takes the width the column gives, as wide as it may be.
     QSize sizeHint() const override { return {kKeyWidth + kRowSpacing, heightAt(width())}; }
@@ -99,11 +101,6 @@ protected:
         // A text inside changed: placed again, and the column told only
         // when the line needs another height.
         if (event->type() == QEvent::LayoutRequest) {
-            if (sizePolicy().hasHeightForWidth() != value_.wordWrap()) {
-                QSizePolicy policy = sizePolicy();
-                policy.setHeightForWidth(value_.wordWrap());
-                setSizePolicy(policy);
-            }
             place();
             if (heightAt(width()) != height())
                 updateGeometry();

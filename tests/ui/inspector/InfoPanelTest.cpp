@@ -617,8 +617,9 @@ TEST_F(InfoPanelTest, AChangeInsideThePreviewLeavesTheColumnsLayoutAlone)
 // grow; back on one line the line shrinks again.
 TEST_F(InfoPanelTest, AValueLaysTheColumnOutAgainOnlyWhenItNeedsAnotherHeight)
 {
-    temp.file(u"rows/a.txt"_qs, "a");
-    InfoPanel& shown = select(QStringLiteral("rows"), {QStringLiteral("a.txt")});
+    const QString folder = u"rows in a folder whose name is long enough to wrap"_qs;
+    temp.file(folder + u"/a.txt"_qs, "a");
+    InfoPanel& shown = select(folder, {QStringLiteral("a.txt")});
     const auto valueOf = [&](const QString& text) -> ThemeText* {
         for (ThemeText* label : shown.findChildren<ThemeText*>())
             if (label->text() == text)
@@ -629,6 +630,14 @@ TEST_F(InfoPanelTest, AValueLaysTheColumnOutAgainOnlyWhenItNeedsAnotherHeight)
     ThemeText* extension = valueOf(u".txt"_qs);
     ASSERT_NE(size, nullptr);
     ASSERT_NE(extension, nullptr);
+    // A value that wraps from the first fill, set while the cards were
+    // not laid out yet, takes the lines it needs and leaves no gap under.
+    ThemeText* where = valueOf(temp.path() + u'/' + folder);
+    ASSERT_NE(where, nullptr);
+    ASSERT_TRUE(where->wordWrap()) << "the folder's path is longer than a line";
+    const int wanted = std::min(where->heightForWidth(where->width()), where->maximumHeight());
+    EXPECT_EQ(where->height(), wanted);
+    EXPECT_EQ(where->parentWidget()->height(), std::max(wanted, valueOf(u"Where"_qs)->height()));
     const QWidget& line = *extension->parentWidget();
     const int oneLine = line.height();
 
