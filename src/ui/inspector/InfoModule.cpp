@@ -92,7 +92,7 @@ public:
 
     // The value takes the width the column gives, as wide as it may be.
     QSize sizeHint() const override { return {kKeyWidth + kRowSpacing, heightAt(width())}; }
-    QSize minimumSizeHint() const override { return {kKeyWidth + kRowSpacing, heightAt(width())}; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
     int heightForWidth(int width) const override { return heightAt(width); }
 
 protected:
