@@ -127,6 +127,22 @@ void SelectionTotals::update(const DisplayRows& rows, const QSet<QUrl>& from, co
     }
 }
 
+void SelectionTotals::change(const DisplayRows& rows, const std::vector<qsizetype>& added,
+                             const std::vector<qsizetype>& removed, const QSet<QUrl>& selection,
+                             std::vector<qsizetype> selectedRows)
+{
+    if (figures_) {
+        for (const auto& [changed, sign] : {std::pair{&added, 1}, {&removed, -1}}) {
+            for (const qsizetype row : *changed) {
+                if (!rows[row].isParentLink)
+                    figures_->add(rows[row], sign);
+            }
+        }
+    }
+    rowsFor_ = selection;
+    rows_ = std::move(selectedRows);
+}
+
 void SelectionTotals::recount(const DisplayRows& rows, const QSet<QUrl>& selection)
 {
     if (!lookup_ && selection.size() * 2 >= rows.size()) {

@@ -70,6 +70,10 @@ public:
     // smaller than `from` (Down after Select All). The same set again changes
     // nothing. Does nothing while no figures are kept.
     void update(const DisplayRows& rows, const QSet<QUrl>& from, const QSet<QUrl>& to);
+    // A change told as rows of `rows`: the rows `added` and `removed`, and
+    // `selection` with its rows (ascending) after it.
+    void change(const DisplayRows& rows, const std::vector<qsizetype>& added, const std::vector<qsizetype>& removed,
+                const QSet<QUrl>& selection, std::vector<qsizetype> selectedRows);
     // Takes the figures and the selected rows (ascending) of `selection`,
     // worked out by whoever chose the rows while walking them.
     void assign(const QSet<QUrl>& selection, std::vector<qsizetype> rows, const Figures& figures);

@@ -190,6 +190,11 @@ public:
     // selection (the table echoing the model) changes nothing; any other is
     // stored without moving selectionEpoch.
     void setSelectionFromTable(QSet<QUrl> selection);
+    // The same report as the rows of displayItems the table shows selected,
+    // ascending. While the selection is rows alone (no collapsed sequence's
+    // frames, no URL the rows no longer hold) a change costs the rows that
+    // changed, not the whole selection: Shift+Down with hundreds selected.
+    void setSelectedRowsFromTable(const std::vector<qsizetype>& rows);
     // Counts the selection changes the file table did not report, so that
     // the table knows when to read the selection anew.
     qint64 selectionEpoch() const { return selection_.selectionEpoch(); }

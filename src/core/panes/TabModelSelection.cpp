@@ -4,6 +4,7 @@
 #include "core/panes/TabModel.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace tarnwick {
 
@@ -89,6 +90,41 @@ void TabModel::setSelectionFromTable(QSet<QUrl> selection)
     selection_.fromTable = true;
     selection_.isExpanded = true;
     setSelection(std::move(selection));
+    selection_.fromTable = false;
+    selection_.isExpanded = false;
+}
+
+void TabModel::setSelectedRowsFromTable(const std::vector<qsizetype>& rows)
+{
+    const DisplayRows& items = displayItems();
+    const std::vector<qsizetype>& before = selectedRowIndexes();
+    if (!frameOwner().isEmpty() || selection().size() != qsizetype(before.size())) {
+        // The table knows rows, not frames or URLs gone from the rows: the
+        // report is read as the set it names.
+        QSet<QUrl> urls;
+        urls.reserve(qsizetype(rows.size()));
+        for (const qsizetype row : rows)
+            urls.insert(items[row].url);
+        setSelectionFromTable(std::move(urls));
+        return;
+    }
+    std::vector<qsizetype> added;
+    std::vector<qsizetype> removed;
+    std::ranges::set_difference(rows, before, std::back_inserter(added));
+    std::ranges::set_difference(before, rows, std::back_inserter(removed));
+    // The table echoing the selection.
+    if (added.empty() && removed.empty())
+        return;
+    // The copy shares the URLs; only the rows that changed are hashed.
+    QSet<QUrl> next = selection();
+    for (const qsizetype row : removed)
+        next.remove(items[row].url);
+    for (const qsizetype row : added)
+        next.insert(items[row].url);
+    selection_.totals.change(items, added, removed, next, rows);
+    selection_.fromTable = true;
+    selection_.isExpanded = true;
+    storeSelection(std::move(next));
     selection_.fromTable = false;
     selection_.isExpanded = false;
 }

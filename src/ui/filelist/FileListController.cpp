@@ -447,6 +447,10 @@ void FileListController::selectionFromTable()
     if (syncingSelection_ || !tab_)
         return;
     const std::vector<qsizetype> rows = tableSelectedRows();
+    if (items_.sharesRowsWith(tab_->displayItems())) {
+        tab_->setSelectedRowsFromTable(rows);
+        return;
+    }
     // Sized once: a set grown row by row is hashed again at every doubling.
     QSet<QUrl> urls;
     urls.reserve(qsizetype(rows.size()));

@@ -38,8 +38,13 @@ void StripText::setText(const QString& text)
 {
     if (text == text_)
         return;
+    const QSize before = sizeHint();
     text_ = text;
-    updateGeometry();
+    // The selection's count and size change at every key; a text as wide
+    // as the one before (digits share one width) leaves the strip's layout,
+    // and the window's above it, as they are.
+    if (sizeHint() != before)
+        updateGeometry();
     update();
 }
 

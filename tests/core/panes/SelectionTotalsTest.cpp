@@ -205,6 +205,9 @@ TEST_F(SelectionTotalsTest, OneStepSelectionsAndTheirAftermathKeepFiguresAndRows
              t.setItems(next);
          }},
         {"everything after the refresh", [](TabModel& t) { t.selectAll(); }},
+        {"the table's rows, a file and a package", [](TabModel& t) { t.setSelectedRowsFromTable({0, 3, 5}); }},
+        {"the table's rows, one more and one less", [](TabModel& t) { t.setSelectedRowsFromTable({0, 4, 5, 6}); }},
+        {"the table's rows, the parent row left", [](TabModel& t) { t.setSelectedRowsFromTable({4, 5, 6}); }},
         {"the parent row hidden", [](TabModel& t) { t.setShowParentLink(false); }},
         {"inverted to nothing", [](TabModel& t) { t.invertSelection(); }},
     };

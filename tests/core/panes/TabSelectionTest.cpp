@@ -82,6 +82,62 @@ TEST_F(TabSelectionTest, TheTablesEchoChangesNothingAndItsOwnReportKeepsTheEpoch
     EXPECT_EQ(names(tab->selectedItems()), (QStringList{"a.txt", "b.txt"}));
 }
 
+TEST_F(TabSelectionTest, TheTablesRowsAreReadAsTheURLsTheyHold)
+{
+    // Rows: 0 "..", 1 a.txt, 2 b.txt, 3 c.txt.
+    auto tab = tabListing({"a.txt", "b.txt", "c.txt"});
+    const QUrl parent = *tab->parentLinkURL();
+    const struct {
+        const char* what;
+        QSet<QUrl> before;
+        std::vector<qsizetype> rows;
+        QSet<QUrl> after;
+        int changes;
+    } cases[] = {
+        {"a row added", {at("a.txt")}, {1, 2}, {at("a.txt"), at("b.txt")}, 1},
+        {"a row gone", {at("a.txt"), at("b.txt")}, {2}, {at("b.txt")}, 1},
+        {"one row for another", {at("a.txt")}, {3}, {at("c.txt")}, 1},
+        {"the parent row", {}, {0, 1}, {parent, at("a.txt")}, 1},
+        {"everything gone", {at("a.txt"), at("c.txt")}, {}, {}, 1},
+        {"the table's echo", {at("a.txt"), at("c.txt")}, {1, 3}, {at("a.txt"), at("c.txt")}, 0},
+        {"a URL that is no row is dropped", {at("gone.txt"), at("a.txt")}, {1}, {at("a.txt")}, 1},
+    };
+    for (const auto& step : cases) {
+        SCOPED_TRACE(step.what);
+        tab->setSelection(step.before);
+        // Read first, so that the report moves kept rows and figures.
+        tab->selectionFigures();
+        tab->selectedRowIndexes();
+        const qint64 epoch = tab->selectionEpoch();
+        const auto flag = tab->rowFlags().flag(at("a.txt"));
+        changes = 0;
+        watch(*tab);
+        tab->setSelectedRowsFromTable(step.rows);
+        QObject::disconnect(&tab->selectionState(), &TabSelection::selectionChanged, nullptr, nullptr);
+        EXPECT_EQ(tab->selection(), step.after);
+        EXPECT_EQ(changes, step.changes);
+        EXPECT_EQ(tab->selectionEpoch(), epoch);
+        EXPECT_EQ(flag->isOn(), step.after.contains(at("a.txt")));
+        EXPECT_EQ(tab->selectedRowIndexes(), step.rows);
+        EXPECT_EQ(tab->selectionFigures().rows, step.after.size() - (step.after.contains(parent) ? 1 : 0));
+    }
+}
+
+TEST_F(TabSelectionTest, TheTablesRowOfASequenceSelectsAndDeselectsAllItsFrames)
+{
+    auto tab = tabListing(frames + QStringList{"notes.txt"});
+    tab->setCollapseSequences(true);
+    ASSERT_EQ(names(tab->displayItems()), (QStringList{"..", "f_[0001-0005].png", "notes.txt"}));
+    tab->setSelectedRowsFromTable({1, 2});
+    EXPECT_EQ(tab->selection(), frameURLs() + QSet<QUrl>{at("notes.txt")});
+    EXPECT_EQ(tab->selectedRowIndexes(), (std::vector<qsizetype>{1, 2}));
+    tab->setSelectedRowsFromTable({2});
+    EXPECT_EQ(tab->selection(), QSet<QUrl>{at("notes.txt")});
+    tab->setSelectedRowsFromTable({1});
+    EXPECT_EQ(tab->selection(), frameURLs());
+    EXPECT_EQ(tab->selectionFigures().rows, 1);
+}
+
 TEST_F(TabSelectionTest, TwoOfFiveFramesSelectAllFive)
 {
     auto tab = tabListing(frames + QStringList{"notes.txt"});

@@ -1,6 +1,7 @@
 #include "core/jobs/OperationProgress.h"
 #include "core/theme/ThemeFixture.h"
 #include "core/theme/ThemeRoles.h"
+#include "support/EventCounter.h"
 #include "support/EventLoop.h"
 #include "support/ShownToolTip.h"
 #include "ui/glyphs/GlyphImage.h"
@@ -11,6 +12,7 @@
 #include "ui/strips/StripButton.h"
 #include "ui/strips/StripText.h"
 
+#include <QHBoxLayout>
 #include <QTest>
 
 #include <memory>
@@ -98,6 +100,35 @@ TEST_F(StripControlsTest, ANoticeWithoutActionHasOnlyOkAndItsButtonsRunThenDismi
     QTest::mouseClick(strip.actionButton(), Qt::LeftButton);
     EXPECT_EQ(ran, QStringList{"1"}) << "the action runs before the dismissal";
     EXPECT_EQ(dismissed, 2);
+}
+
+TEST_F(StripControlsTest, ATextAsWideAsTheOneBeforeLeavesTheLayoutAboveAlone)
+{
+    QWidget strip;
+    auto* line = new QHBoxLayout(&strip);
+    auto* text = new StripText([] { return QFont(); }, [](const QPalette& palette) { return palette.color(QPalette::Text); });
+    line->addWidget(text);
+    line->addStretch(1);
+    text->setText(QStringLiteral("24 selected"));
+    strip.resize(400, 20);
+    strip.show();
+    test::runEventLoop(20ms);
+    const int before = text->width();
+
+    // Digits share one width, so counting on keeps the strip's layout.
+    ASSERT_EQ(QFontMetrics(text->font()).horizontalAdvance(QStringLiteral("25 selected")),
+              QFontMetrics(text->font()).horizontalAdvance(QStringLiteral("24 selected")));
+    const test::EventCounter layouts(strip, {QEvent::LayoutRequest});
+    text->setText(QStringLiteral("25 selected"));
+    test::runEventLoop(20ms);
+    EXPECT_EQ(layouts.count(), 0);
+    EXPECT_EQ(text->width(), before);
+
+    text->setText(QStringLiteral("125 selected"));
+    test::runEventLoop(20ms);
+    EXPECT_EQ(layouts.count(), 1);
+    EXPECT_GT(text->width(), before);
+    EXPECT_EQ(text->width(), text->sizeHint().width());
 }
 
 TEST_F(StripControlsTest, TheProgressStripDropsTheTitleThenTheDetailAsItNarrows)
