@@ -32,6 +32,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtConcurrent>
 
@@ -240,8 +241,14 @@ SheetButton* smallButton(const QString& title, QWidget* parent)
 } // namespace
 
 InfoPanel::InfoPanel(AppState& app, QWidget* parent)
-    : QScrollArea(parent), app_(app), watch_(new ActiveTabWatch(app, this))
+    : QScrollArea(parent), app_(app), watch_(new ActiveTabWatch(app, this)), blankFacts_(new QTimer(this))
 {
+    blankFacts_->setSingleShot(true);
+    blankFacts_->setInterval(kFactsBlankDelay);
+    connect(blankFacts_, &QTimer::timeout, this, [this] {
+        if (!facts_)
+            showFacts();
+    });
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -367,7 +374,10 @@ void InfoPanel::refresh(bool readFacts)
         } else {
             fillSelection(*tab_);
         }
-        showFacts();
+        if (facts_)
+            showFacts();
+        else
+            awaitFacts();
     } else {
         shape_ = shape;
         build(*tab_, sole);
@@ -392,6 +402,7 @@ void InfoPanel::readSelectionFacts()
             if (generation != generation_)
                 return;
             facts_ = std::make_shared<const SelectionFacts>(facts);
+            blankFacts_->stop();
             showFacts();
             Q_EMIT factsRead();
         });
@@ -676,12 +687,8 @@ void InfoPanel::fillItem(TabModel& tab, const FileItem& item)
     setRow(details, QStringLiteral("Created"), dateText(item.dateCreated));
     setRow(details, QStringLiteral("Modified"), dateText(item.dateModified));
     setRow(details, QStringLiteral("Extension"), u'.' + item.ext);
-    // Blank until the facts of this item are read.
-    const QString permissions = QStringLiteral("Permissions");
-    setRow(permissions, QStringLiteral("Owner"), {});
-    setRow(permissions, QStringLiteral("Group"), {});
-    setRow(permissions, QStringLiteral("POSIX"), {});
-    setRow(permissions, QStringLiteral("Flags"), flagsText(item));
+    // Owner, group and mode come with the facts.
+    setRow(QStringLiteral("Permissions"), QStringLiteral("Flags"), flagsText(item));
     showComment(item.comment);
 }
 
@@ -792,13 +799,24 @@ void InfoPanel::showFacts()
         tagPicker_->setFacts(facts_);
     if (commentBox_)
         commentBox_->setFacts(facts_);
-    if (!facts_ || !facts_->status)
-        return;
-    const FileStatus& status = *facts_->status;
+    // Blank while there are none, and for a file that could not be read.
+    const FileStatus* status = facts_ && facts_->status ? &*facts_->status : nullptr;
     const QString module = QStringLiteral("Permissions");
-    setRow(module, QStringLiteral("Owner"), status.owner);
-    setRow(module, QStringLiteral("Group"), status.group);
-    setRow(module, QStringLiteral("POSIX"), posixText(status.mode));
+    setRow(module, QStringLiteral("Owner"), status ? status->owner : QString());
+    setRow(module, QStringLiteral("Group"), status ? status->group : QString());
+    setRow(module, QStringLiteral("POSIX"), status ? posixText(status->mode) : QString());
+}
+
+void InfoPanel::awaitFacts()
+{
+    if (tagPicker_)
+        tagPicker_->forgetFacts();
+    if (commentBox_)
+        commentBox_->setFacts(nullptr);
+    // Not put off again by a refresh while waiting: the last facts show
+    // for one delay at most.
+    if (!blankFacts_->isActive())
+        blankFacts_->start();
 }
 
 void InfoPanel::restyle()

@@ -10,9 +10,11 @@
 #include <QSet>
 
 #include <array>
+#include <chrono>
 #include <memory>
 
 class QAbstractButton;
+class QTimer;
 class QVBoxLayout;
 
 namespace tarnwick {
@@ -42,8 +44,11 @@ class ThemeText;
 // - Tags, owner and permissions, and the comment several items share, are
 //   read off the main thread once per selection or listing (SelectionFacts)
 //   from the tab's rows; an answer for an earlier one is dropped. Until it
-//   comes those rows are blank and the editors disabled (for several items
-//   the comment editor is not there yet). On the main thread a selection
+//   comes the tags and the comment refuse edits; kept cards go on showing
+//   the last facts for kFactsBlankDelay, and blank then (new cards start
+//   blank), so that walking from file to file with the keys does not flash
+//   blank rows for facts that come within a frame (for several items the
+//   comment editor is not there yet). On the main thread a selection
 //   change looks only at the counts the tab keeps and the first rows named.
 // - A card closed stays closed while the same layout (folder, one item,
 //   several items) shows; another layout opens every card again. Nothing is
@@ -62,6 +67,7 @@ public:
     static constexpr int kLargestShown = 8;
     static constexpr int kNamesShown = 60;
     static constexpr int kPreviewHeight = 190;
+    static constexpr std::chrono::milliseconds kFactsBlankDelay{100};
 
     explicit InfoPanel(AppState& app, QWidget* parent = nullptr);
     ~InfoPanel() override;
@@ -103,6 +109,9 @@ private:
     InfoModule* addModule(QVBoxLayout& column, const QString& title);
     void addRow(InfoModule& module, const QString& key, const QString& value);
     void showFacts();
+    // Another selection's facts are being read: edits stop at once, and
+    // what is shown goes blank unless they come within kFactsBlankDelay.
+    void awaitFacts();
     void restyle();
 
     AppState& app_;
@@ -115,6 +124,7 @@ private:
     QSet<QString> closed_;
     qint64 generation_ = 0;
     std::shared_ptr<const SelectionFacts> facts_;
+    QTimer* blankFacts_;
     QWidget* column_ = nullptr;
     QList<InfoModule*> modules_;
     QHash<QString, ThemeText*> rows_;

@@ -115,13 +115,23 @@ void TagPicker::showFacts()
     const bool ready = facts_ && !writing_;
     for (FinderTag::Value tag : FinderTag::allCases) {
         auto* swatch = static_cast<TagSwatch*>(swatches_[std::size_t(tag)]);
-        swatch->on = isOn(tag);
+        // Shown again for every selection: only a swatch that changes is
+        // drawn again.
+        if (swatch->on != isOn(tag)) {
+            swatch->on = isOn(tag);
+            swatch->update();
+        }
         swatch->setEnabled(ready);
-        swatch->update();
     }
     const bool any = facts_ && !facts_->allTags.isEmpty();
     names_->setText(!facts_ ? QString() : any ? facts_->allTags.join(QStringLiteral(", "))
                                               : localized(QStringLiteral("No tags")));
+    clear_->setVisible(any);
+    clear_->setEnabled(ready);
+    // A new ink is a new style, which measures the text anew.
+    if (namesAreTags_ == any)
+        return;
+    namesAreTags_ = any;
     ThemeText::Style style = names_->style();
     style.ink = any ? std::function<QColor()>([] { return Theme::textDim().resolve(); })
                     : std::function<QColor()>([] {
@@ -130,8 +140,6 @@ void TagPicker::showFacts()
                           return dim;
                       });
     names_->setStyle(style);
-    clear_->setVisible(any);
-    clear_->setEnabled(ready);
 }
 
 void TagPicker::press(FinderTag tag)

@@ -22,7 +22,9 @@ class ThemeText;
 //
 // Contract:
 // - It shows the facts it is given, read once per selection off the main
-//   thread; until they come the swatches are disabled.
+//   thread; until they come the swatches are disabled. Facts forgotten
+//   (another selection's are being read) stop every edit at once and leave
+//   what is shown until the next facts are given.
 // - A swatch that is on takes its tag from every file; one that is off
 //   gives it to the files that lack it. "Clear" removes every tag of every
 //   file, colour or not. Each edit writes on the work pool, only to files
@@ -36,6 +38,7 @@ public:
     explicit TagPicker(AppState& app, QWidget* parent = nullptr);
 
     void setFacts(std::shared_ptr<const SelectionFacts> facts);
+    void forgetFacts() { facts_.reset(); }
 
     QAbstractButton& swatch(FinderTag tag) const { return *swatches_[std::size_t(FinderTag::Value(tag))]; }
     bool isOn(FinderTag tag) const;
@@ -57,6 +60,8 @@ private:
     AppState& app_;
     std::shared_ptr<const SelectionFacts> facts_;
     bool writing_ = false;
+    // Whether the names shown are tags (or "No tags"), for their ink.
+    std::optional<bool> namesAreTags_;
     std::array<QAbstractButton*, 4> swatches_{};
     ThemeText* names_;
     QAbstractButton* clear_;

@@ -25,6 +25,8 @@
 #include <QGuiApplication>
 #include <QLayout>
 #include <QPlainTextEdit>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
@@ -727,6 +729,46 @@ TEST_F(InfoPanelTest, FactsReadForAnEarlierSelectionAreDropped)
     EXPECT_EQ(read.count() - whileFirst, 1);
     ASSERT_NE(shown.commentBox(), nullptr);
     EXPECT_EQ(shown.commentBox()->text(), u"second pair"_qs);
+}
+
+// Walking from file to file, the last file's facts stay on the kept cards
+// while the next file's are read, a moment at most, and take no edit.
+TEST_F(InfoPanelTest, TheLastFactsShowAMomentWhileTheNextAreReadAndTakeNoEdit)
+{
+    const QString one = temp.file(QStringLiteral("walk/one"), "1");
+    const QString two = temp.file(QStringLiteral("walk/two"), "22");
+    ASSERT_TRUE(setFinderTags({u"Red"_qs}, one));
+    InfoPanel& shown = select(QStringLiteral("walk"), {QStringLiteral("one")});
+    const QString owner = row(u"Permissions"_qs, u"Owner"_qs);
+    ASSERT_FALSE(owner.isEmpty());
+    ASSERT_TRUE(shown.tagPicker()->swatch(FinderTag::red).isEnabled());
+
+    // Every thread of the work pool held: the next facts wait.
+    QSemaphore held;
+    const int threads = workPool().maxThreadCount();
+    for (int thread = 0; thread < threads; ++thread)
+        workPool().start([&held] { held.acquire(); });
+    tab_->setSelection({url(u"walk/two"_qs)});
+    settle();
+    EXPECT_EQ(row(u"Details"_qs, u"Size"_qs), formatBytes(2));
+    EXPECT_FALSE(shown.hasFacts());
+    EXPECT_EQ(row(u"Permissions"_qs, u"Owner"_qs), owner);
+    EXPECT_EQ(shown.tagPicker()->namesText(), u"Red"_qs);
+    shown.tagPicker()->swatch(FinderTag::red).click();
+    EXPECT_FALSE(shown.tagPicker()->isWriting());
+
+    EXPECT_TRUE(spinUntil([&] { return row(u"Permissions"_qs, u"Owner"_qs).isEmpty(); }));
+    EXPECT_TRUE(shown.tagPicker()->namesText().isEmpty());
+    EXPECT_FALSE(shown.tagPicker()->swatch(FinderTag::red).isEnabled());
+
+    held.release(threads);
+    ASSERT_TRUE(spinUntil([&] { return shown.hasFacts(); }));
+    EXPECT_EQ(row(u"Permissions"_qs, u"Owner"_qs), owner);
+    EXPECT_EQ(shown.tagPicker()->namesText(), u"No tags"_qs);
+    EXPECT_TRUE(shown.tagPicker()->swatch(FinderTag::red).isEnabled());
+    workPool().waitForDone();
+    EXPECT_EQ(finderTags(one), QStringList{u"Red"_qs});
+    EXPECT_TRUE(finderTags(two).isEmpty());
 }
 
 TEST_F(InfoPanelTest, AnotherSelectionDiscardsUnsavedEdits)
