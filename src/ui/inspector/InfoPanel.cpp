@@ -637,9 +637,12 @@ void InfoPanel::placePreview(const FileItem& item)
             break;
         }
         case PreviewKind::text:
-            // A text preview is made for its file.
-            delete preview_;
-            preview_ = new TextPreviewView(item, app_);
+            // Another file in the view there is saves what was typed in the
+            // last one, as the view going would.
+            if (preview_)
+                static_cast<TextPreviewView*>(preview_.data())->setItem(item);
+            else
+                preview_ = new TextPreviewView(item, app_);
             break;
         case PreviewKind::pages: {
             auto* pages = static_cast<PdfPagesView*>(preview_.data());

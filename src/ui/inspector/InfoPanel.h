@@ -38,7 +38,8 @@ class ThemeText;
 //   listing and its folder sizes. Another selection of several items, or
 //   another item that is a folder or a file as the one before and has an
 //   extension or none as it did, keeps the cards and sets their texts (the
-//   preview is made anew for another file); another layout, another kind of
+//   view last used for the file's kind of preview shows it; a text view
+//   leaves the last file as its going would, edits saved); another layout, another kind of
 //   item or a folder's listing rebuilds them. Counts and sums come from the
 //   listing.
 // - Tags, owner and permissions, and the comment several items share, are

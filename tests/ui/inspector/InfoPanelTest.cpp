@@ -13,6 +13,8 @@
 #include "ui/preview/EmbeddedPreviewImage.h"
 #include "ui/preview/PdfPagesView.h"
 #include "ui/preview/QuickLookPreview.h"
+#include "ui/preview/text/CodeEditorView.h"
+#include "ui/preview/text/CodeTextView.h"
 #include "ui/preview/text/TextPreviewView.h"
 
 #include "support/EventCounter.h"
@@ -537,14 +539,20 @@ TEST_F(InfoPanelTest, APreviewViewServesTheNextFileOfItsKind)
     temp.file(QStringLiteral("kinds/one.mp4"), "1");
     temp.file(QStringLiteral("kinds/two.mp4"), "2");
     temp.file(QStringLiteral("kinds/notes.txt"), "notes");
+    temp.file(QStringLiteral("kinds/more.txt"), "more notes");
     temp.file(QStringLiteral("kinds/doc.pdf"), "%PDF-1.4 broken");
     temp.file(QStringLiteral("kinds/other.pdf"), "%PDF-1.4 broken too");
     InfoPanel& shown = select(QStringLiteral("kinds"), {QStringLiteral("one.mp4")});
     const QPointer<QuickLookPreview> quickLook = qobject_cast<QuickLookPreview*>(shown.preview());
     ASSERT_NE(quickLook, nullptr);
     reselect(QStringLiteral("kinds"), {QStringLiteral("notes.txt")});
-    ASSERT_NE(qobject_cast<TextPreviewView*>(shown.preview()), nullptr);
+    const QPointer<TextPreviewView> text = qobject_cast<TextPreviewView*>(shown.preview());
+    ASSERT_NE(text, nullptr);
     EXPECT_FALSE(quickLook->isVisible());
+    reselect(QStringLiteral("kinds"), {QStringLiteral("more.txt")});
+    EXPECT_EQ(shown.preview(), text.data());
+    EXPECT_EQ(text->item().url, url(u"kinds/more.txt"_qs));
+    ASSERT_TRUE(spinUntil([&] { return text->editor()->textView().toPlainText() == u"more notes"_qs; }));
     reselect(QStringLiteral("kinds"), {QStringLiteral("two.mp4")});
     EXPECT_EQ(shown.preview(), quickLook.data());
     EXPECT_EQ(quickLook->url(), url(u"kinds/two.mp4"_qs));

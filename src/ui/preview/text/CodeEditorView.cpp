@@ -34,28 +34,26 @@ QCoro::Task<> colourLater(QPointer<CodeEditorView> view, QString text, SyntaxLan
 } // namespace
 
 CodeEditorView::CodeEditorView(TextEditorModel& model, QWidget* parent)
-    : QWidget(parent), model_(model), textView_(new CodeTextView(this))
+    : QWidget(parent), model_(&model), textView_(new CodeTextView(this))
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(textView_);
     textView_->document()->setDocumentMargin(6);
-    const QPointer<TextEditorModel> held = &model_;
-    textView_->onSave = [held] {
-        if (held)
-            held->save(false, false);
+    textView_->onSave = [this] {
+        if (model_)
+            model_->save(false, false);
     };
-    model_.setTextView(textView_);
 
     delay_.setSingleShot(true);
     connect(&delay_, &QTimer::timeout, this, [this] { colourInBackground(generation_); });
     connect(textView_, &QPlainTextEdit::textChanged, this, [this] {
         if (applying_)
             return;
-        model_.setEdited(true);
+        model_->setEdited(true);
         scheduleHighlight(false, kEditDelayMs);
     });
-    connect(&model_, &TextEditorModel::changed, this, [this] { update(); });
+    attach();
     const auto themeChanged = [this] {
         applyTheme();
         scheduleHighlight(false, 0);
@@ -66,11 +64,31 @@ CodeEditorView::CodeEditorView(TextEditorModel& model, QWidget* parent)
     applyContent();
 }
 
+void CodeEditorView::setModel(TextEditorModel& model)
+{
+    disconnect(modelWatch_);
+    if (model_ && model_->textView() == textView_)
+        model_->setTextView(nullptr);
+    model_ = &model;
+    // Colouring under way was for the last file's text.
+    ++generation_;
+    delay_.stop();
+    appliedToken_ = -1;
+    attach();
+    applyContent();
+}
+
+void CodeEditorView::attach()
+{
+    model_->setTextView(textView_);
+    modelWatch_ = connect(model_.data(), &TextEditorModel::changed, this, [this] { update(); });
+}
+
 void CodeEditorView::update()
 {
-    if (appliedToken_ != model_.resetToken())
+    if (appliedToken_ != model_->resetToken())
         applyContent();
-    textView_->setReadOnly(model_.readOnly());
+    textView_->setReadOnly(model_->readOnly());
 }
 
 void CodeEditorView::applyTheme()
@@ -87,19 +105,19 @@ void CodeEditorView::applyTheme()
 
 void CodeEditorView::applyContent()
 {
-    if (!model_.content())
+    if (!model_->content())
         return;
     ++generation_;
     delay_.stop();
     applying_ = true;
-    textView_->setPlainText(model_.content()->text);
+    textView_->setPlainText(model_->content()->text);
     applying_ = false;
     textView_->setFont(CodeTextView::regularFont());
     // Undo never goes back past a load or a revert.
     textView_->document()->clearUndoRedoStacks();
-    textView_->setReadOnly(model_.readOnly());
-    appliedToken_ = model_.resetToken();
-    scheduleHighlight(model_.content()->text.size() < kImmediateLength, 0);
+    textView_->setReadOnly(model_->readOnly());
+    appliedToken_ = model_->resetToken();
+    scheduleHighlight(model_->content()->text.size() < kImmediateLength, 0);
 }
 
 void CodeEditorView::scheduleHighlight(bool immediate, int delayMs)
@@ -107,7 +125,7 @@ void CodeEditorView::scheduleHighlight(bool immediate, int delayMs)
     ++generation_;
     delay_.stop();
     if (immediate) {
-        apply(SyntaxHighlighter::highlight(textView_->toPlainText(), model_.language()));
+        apply(SyntaxHighlighter::highlight(textView_->toPlainText(), model_->language()));
         return;
     }
     delay_.start(delayMs);
@@ -115,7 +133,7 @@ void CodeEditorView::scheduleHighlight(bool immediate, int delayMs)
 
 void CodeEditorView::colourInBackground(quint64 generation)
 {
-    colourLater(this, textView_->toPlainText(), model_.language(),
+    colourLater(this, textView_->toPlainText(), model_->language(),
                 [this, generation](const QString& coloured, const QList<SyntaxSpan>& spans) {
                     // A newer run follows, or the user typed on: this one is stale.
                     if (generation != generation_ || coloured != textView_->toPlainText())

@@ -38,6 +38,11 @@ public:
 
     explicit CodeEditorView(TextEditorModel& model, QWidget* parent = nullptr);
 
+    // Edits another file's model from now on; the last model keeps what it
+    // took of the text and no longer hears of the view. The text is put in
+    // once the new model has it.
+    void setModel(TextEditorModel& model);
+
     CodeTextView& textView() const { return *textView_; }
     static QColor color(SyntaxToken token);
 
@@ -55,7 +60,11 @@ private:
     void colourInBackground(quint64 generation);
     void apply(const QList<SyntaxSpan>& spans);
 
-    TextEditorModel& model_;
+    void attach();
+
+    // Guarded for a Ctrl+S that comes as the preview is taken down.
+    QPointer<TextEditorModel> model_;
+    QMetaObject::Connection modelWatch_;
     CodeTextView* textView_;
     qint64 appliedToken_ = -1;
     quint64 generation_ = 0;

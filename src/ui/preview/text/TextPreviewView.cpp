@@ -19,6 +19,8 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace tarnwick {
 namespace {
 
@@ -53,7 +55,7 @@ QCoro::Task<> saveAndRelease(TextEditorModel* model)
 } // namespace
 
 TextPreviewView::TextPreviewView(const FileItem& item, AppState& app, QWidget* parent)
-    : QWidget(parent), app_(app), item_(item), model_(new TextEditorModel(this)), pages_(new QStackedLayout(this)),
+    : QWidget(parent), app_(app), item_(item), model_(nullptr), pages_(new QStackedLayout(this)),
       blank_(new QWidget(this)), ready_(new QWidget(this)), header_(new QWidget(ready_)),
       language_(headerText(header_)), form_(headerText(header_)),
       lock_(new GlyphImage(QStringLiteral("lock.fill"), 10, std::nullopt, header_)), lockText_(headerText(header_)),
@@ -84,6 +86,7 @@ TextPreviewView::TextPreviewView(const FileItem& item, AppState& app, QWidget* p
     column->setSpacing(0);
     column->addWidget(header_);
     column->addWidget(new ThemeDivider(Qt::Horizontal, ready_));
+    model_ = new TextEditorModel(this);
     editor_ = new CodeEditorView(*model_, ready_);
     column->addWidget(editor_, 1);
 
@@ -92,7 +95,6 @@ TextPreviewView::TextPreviewView(const FileItem& item, AppState& app, QWidget* p
     pages_->addWidget(ready_);
     pages_->setCurrentWidget(blank_);
 
-    connect(model_, &TextEditorModel::changed, this, [this] { update(); });
     connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, [this] { restyle(); });
     connect(&ThemeStore::shared(), &ThemeStore::currentChanged, this, [this] { restyle(); });
     // The event loop ends with the program: the leaving save runs at once.
@@ -101,23 +103,53 @@ TextPreviewView::TextPreviewView(const FileItem& item, AppState& app, QWidget* p
             model_->saveLeavingNow();
     });
     restyle();
+    loadModel();
+}
+
+TextPreviewView::~TextPreviewView()
+{
+    if (model_->isEdited())
+        leave(std::exchange(model_, nullptr));
+}
+
+void TextPreviewView::leave(TextEditorModel* model)
+{
+    if (!model->isEdited()) {
+        delete model;
+        return;
+    }
+    // The model outlives the view until its save has answered; the text to
+    // save is taken before the view goes or shows another file.
+    model->setParent(nullptr);
+    saveAndRelease(model);
+    model->setTextView(nullptr);
+}
+
+void TextPreviewView::loadModel()
+{
+    modelWatch_ = connect(model_, &TextEditorModel::changed, this, [this] { update(); });
     update();
     model_->setApp(&app_);
     model_->load(item_.url);
 }
 
-TextPreviewView::~TextPreviewView()
-{
-    if (!model_->isEdited())
-        return;
-    // The model outlives the view until its save has answered; the text to
-    // save is taken before the view goes.
-    model_->setParent(nullptr);
-    saveAndRelease(model_);
-}
-
 void TextPreviewView::setItem(const FileItem& item)
 {
+    if (item.url != item_.url) {
+        // Another file: a fresh model, the last one saved as if the view went.
+        disconnect(modelWatch_);
+        // The edits are taken from the editor before it shows the new model.
+        leave(std::exchange(model_, new TextEditorModel(this)));
+        editor_->setModel(*model_);
+        item_ = item;
+        asking_ = false;
+        if (fallback_) {
+            pages_->removeWidget(fallback_);
+            delete std::exchange(fallback_, nullptr);
+        }
+        loadModel();
+        return;
+    }
     const bool moved = item.dateModified != item_.dateModified;
     item_ = item;
     if (moved)
@@ -173,11 +205,13 @@ void TextPreviewView::askAboutConflict()
                         localized(QStringLiteral("Cancel"))};
     question.destructive = 0;
     question.cancel = 2;
-    [](QPointer<TextPreviewView> view, FileOps::Prompter& prompter, FileOps::ChoiceQuestion asked) -> QCoro::Task<> {
+    [](QPointer<TextPreviewView> view, QPointer<TextEditorModel> asked_for, FileOps::Prompter& prompter,
+       FileOps::ChoiceQuestion asked) -> QCoro::Task<> {
         // Named tasks: g++ 12 frees a temporary inside a co_await expression.
         QCoro::Task<int> asking = prompter.ask(std::move(asked));
         const int answer = co_await asking;
-        if (!view)
+        // The view went or shows another file since: the question is spent.
+        if (!view || !asked_for || view->model_ != asked_for)
             co_return;
         view->asking_ = false;
         view->model_->setShowConflict(false);
@@ -188,7 +222,7 @@ void TextPreviewView::askAboutConflict()
             QCoro::Task<> reloading = view->model_->reload();
             co_await reloading;
         }
-    }(this, app_.prompter(), std::move(question));
+    }(this, model_, app_.prompter(), std::move(question));
 }
 
 QString TextPreviewView::languageText() const { return language_->text(); }

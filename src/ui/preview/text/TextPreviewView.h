@@ -24,15 +24,20 @@ class ThemeText;
 // is no text after all.
 //
 // Contract:
-// - A view stands for one path, with a fresh model; the file is loaded when
-//   the view is made. setItem with a new modification time of the same
-//   file asks the model whether the file changed under it.
-// - Leaving the view with edits (it goes, or the program quits) saves them
-//   as the model saves when leaving, so they land in the file or, when
-//   another program changed it meanwhile, in a side copy; nothing typed is
-//   dropped.
+// - A view stands for one path at a time, each with a fresh model; the
+//   file is loaded when the view is made or given the path. setItem with a
+//   new modification time of the same file asks the model whether the file
+//   changed under it; setItem with another path leaves the last file as the
+//   view going would and loads the new one (only the pane colour until it
+//   is there, an empty undo history, another preview when it is no text).
+// - Leaving a file with edits (the view goes, is given another path, or the
+//   program quits) saves them as the model saves when leaving, so they land
+//   in the file or, when another program changed it meanwhile, in a side
+//   copy; nothing typed is dropped.
 // - A conflicting save asks, window-modal through the state's prompter,
-//   Overwrite, Reload or Cancel; Cancel keeps the edits.
+//   Overwrite, Reload or Cancel; Cancel keeps the edits. An answer that
+//   comes after the view left that file is spent: the leaving save already
+//   took care of the edits.
 // Main thread.
 class TextPreviewView : public QWidget {
     Q_OBJECT
@@ -62,6 +67,10 @@ private:
     void update();
     void restyle();
     void askAboutConflict();
+    // Makes the model of `item_` and starts reading it.
+    void loadModel();
+    // Lets the model of the file left go, saving its edits first.
+    static void leave(TextEditorModel* model);
 
     AppState& app_;
     FileItem item_;
@@ -69,6 +78,7 @@ private:
     QStackedLayout* pages_;
     QWidget* blank_;
     QWidget* ready_;
+    QMetaObject::Connection modelWatch_;
     QWidget* header_;
     ThemeText* language_;
     ThemeText* form_;

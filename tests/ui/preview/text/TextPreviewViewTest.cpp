@@ -217,6 +217,44 @@ TEST_F(TextPreviewViewTest, LeavingWithEditsSavesThemAndSaysSo)
     EXPECT_EQ(state().notice()->text, QStringLiteral("Your changes to “left.txt” were saved."));
 }
 
+TEST_F(TextPreviewViewTest, AnotherFileInTheViewSavesTheLastOnesEditsAndStartsClean)
+{
+    temp.file("first.txt", "one");
+    temp.file("second.txt", "two");
+    TextPreviewView& view = shown("first.txt");
+    type(QStringLiteral(" more"));
+    const TextEditorModel* firstModel = &view.model();
+
+    view.setItem(FileItem(url("second.txt")));
+    EXPECT_NE(&view.model(), firstModel);
+    EXPECT_EQ(view.item().url, url("second.txt"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bytes(temp / "first.txt") == "one more"; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor().toPlainText() == QStringLiteral("two"); }));
+    EXPECT_TRUE(state().notice().has_value());
+    EXPECT_EQ(state().notice()->text, QStringLiteral("Your changes to “first.txt” were saved."));
+    EXPECT_FALSE(view.showsEditedMark());
+    EXPECT_FALSE(editor().document()->isUndoAvailable());
+
+    // The edits now go to the second file alone.
+    type(QStringLiteral(" too"));
+    EXPECT_TRUE(view.showsEditedMark());
+    view.saveButton().click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bytes(temp / "second.txt") == "two too"; }));
+    EXPECT_EQ(bytes(temp / "first.txt"), "one more");
+
+    // A file that is no text hands over, and the next text takes the editor again.
+    temp.file("blob.txt", QByteArray("a\0b", 3));
+    temp.file("third.txt", "three");
+    view.setItem(FileItem(url("blob.txt")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.fallback() != nullptr; }));
+    EXPECT_EQ(view.fallback()->url(), std::optional(url("blob.txt")));
+    view.setItem(FileItem(url("third.txt")));
+    EXPECT_EQ(view.fallback(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor().toPlainText() == QStringLiteral("three"); }));
+    EXPECT_TRUE(editor().isVisible());
+    EXPECT_EQ(bytes(temp / "second.txt"), "two too");
+}
+
 TEST_F(TextPreviewViewTest, CommentsTakeTheAppearancesDimTextWithoutTheTextPutInAgain)
 {
     const bool wasDark = Theme::isDark();
