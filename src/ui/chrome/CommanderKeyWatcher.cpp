@@ -111,16 +111,13 @@ bool CommanderKeyWatcher::isPaneKey(const QKeyEvent& key)
 
 bool CommanderKeyWatcher::needsPaneFocus(const QWidget& window)
 {
-    if (!FunctionKeyBar::hasVisiblePane(window))
-        return false;
+    // The focus is looked at first: it is a list at almost every key, and
+    // then no walk through the window's widgets for a pane is needed.
     const QWidget* focus = window.focusWidget();
-    if (!focus || focus == &window)
-        return true;
-    for (const QWidget* widget = focus; widget; widget = widget->parentWidget()) {
-        if (widget->property("tarnwickPreview").toBool())
-            return true;
-    }
-    return false;
+    bool unfocused = !focus || focus == &window;
+    for (const QWidget* widget = focus; widget && !unfocused; widget = widget->parentWidget())
+        unfocused = widget->property("tarnwickPreview").toBool();
+    return unfocused && FunctionKeyBar::hasVisiblePane(window);
 }
 
 bool CommanderKeyWatcher::eventFilter(QObject* watched, QEvent* event)
