@@ -212,12 +212,11 @@ QString shapeOf(InfoPanel::Layout layout, const FileItem* sole)
         return QStringLiteral("selection");
     if (!sole)
         return {};
-    // One item's cards differ only by whether it is a folder (its size is
-    // calculated) and whether it has an extension (a row of its own); the
-    // preview in them is swapped for another file's.
-    return QStringLiteral("item\n%1\n%2")
-        .arg(isFolder(*sole) ? QStringLiteral("folder") : QStringLiteral("file"),
-             sole->ext.isEmpty() ? QString() : QStringLiteral("extension"));
+    // Every item shows in the same cards: a folder's Calculate Size and the
+    // Extension row show or hide with the item, and the preview in them is
+    // swapped for another file's. Walking from the folders into the files
+    // of a folder then sets texts instead of building the column anew.
+    return QStringLiteral("item");
 }
 
 // Out of a column about to go, kept for the next: hidden first, so that a
@@ -300,7 +299,8 @@ InfoModule* InfoPanel::module(const QString& title) const
 std::optional<QString> InfoPanel::row(const QString& module, const QString& key) const
 {
     const ThemeText* value = rows_.value(module + u'\n' + key);
-    if (!value)
+    // A row hidden for this item (Extension for a name without one) is none.
+    if (!value || value->parentWidget()->isHidden())
         return std::nullopt;
     return value->text();
 }
@@ -330,7 +330,7 @@ QAbstractButton* InfoPanel::button(const QString& text) const
     if (!column_)
         return nullptr;
     for (QAbstractButton* button : column_->findChildren<QAbstractButton*>())
-        if (button->text() == localized(text))
+        if (button->text() == localized(text) && !button->isHidden())
             return button;
     return nullptr;
 }
@@ -422,6 +422,7 @@ void InfoPanel::build(TabModel& tab, const FileItem* sole)
     title_ = nullptr;
     plate_ = nullptr;
     itemPath_ = nullptr;
+    calculateSize_ = nullptr;
     commentModule_ = nullptr;
     namesModule_ = nullptr;
     names_.clear();
@@ -566,20 +567,17 @@ void InfoPanel::buildItem(QVBoxLayout& column, TabModel& tab, const FileItem& it
     InfoModule* details = addModule(column, QStringLiteral("Details"));
     addRow(*details, QStringLiteral("Kind"), {});
     addRow(*details, QStringLiteral("Size"), {});
-    if (isFolder(item)) {
-        SheetButton* calculate = smallButton(QStringLiteral("Calculate Size"), &details->contentArea());
-        // The cards outlive the item they were built for, maybe its tab.
-        connect(calculate, &QAbstractButton::clicked, this, [this] {
-            if (const FileItem* shown = tab_ ? soleItem(*tab_) : nullptr)
-                tab_->computeFolderSizes({*shown});
-        });
-        details->content().addWidget(calculate, 0, Qt::AlignLeft);
-    }
+    calculateSize_ = smallButton(QStringLiteral("Calculate Size"), &details->contentArea());
+    // The cards outlive the item they were built for, maybe its tab.
+    connect(calculateSize_, &QAbstractButton::clicked, this, [this] {
+        if (const FileItem* shown = tab_ ? soleItem(*tab_) : nullptr)
+            tab_->computeFolderSizes({*shown});
+    });
+    details->content().addWidget(calculateSize_, 0, Qt::AlignLeft);
     addRow(*details, QStringLiteral("Where"), {});
     addRow(*details, QStringLiteral("Created"), {});
     addRow(*details, QStringLiteral("Modified"), {});
-    if (!item.ext.isEmpty())
-        addRow(*details, QStringLiteral("Extension"), {});
+    addRow(*details, QStringLiteral("Extension"), {});
 
     InfoModule* tags = addModule(column, QStringLiteral("Tags"));
     tagPicker_ = new TagPicker(app_, &tags->contentArea());
@@ -690,6 +688,10 @@ void InfoPanel::fillItem(TabModel& tab, const FileItem& item)
     setRow(details, QStringLiteral("Created"), dateText(item.dateCreated));
     setRow(details, QStringLiteral("Modified"), dateText(item.dateModified));
     setRow(details, QStringLiteral("Extension"), u'.' + item.ext);
+    // A row or button shown or hidden only when it changes, which lays the
+    // card out again.
+    calculateSize_->setVisible(isFolder(item));
+    rows_.value(details + QStringLiteral("\nExtension"))->parentWidget()->setVisible(!item.ext.isEmpty());
     // Owner, group and mode come with the facts.
     setRow(QStringLiteral("Permissions"), QStringLiteral("Flags"), flagsText(item));
     showComment(item.comment);

@@ -36,11 +36,11 @@ class ThemeText;
 // Contract:
 // - It follows the active side, the active tab, the tab's selection, its
 //   listing and its folder sizes. Another selection of several items, or
-//   another item that is a folder or a file as the one before and has an
-//   extension or none as it did, keeps the cards and sets their texts (the
+//   another item, keeps the cards and sets their texts (a folder's
+//   Calculate Size and the Extension row show as the item has them; the
 //   view last used for the file's kind of preview shows it; a text view
-//   leaves the last file as its going would, edits saved); another layout, another kind of
-//   item or a folder's listing rebuilds them. Counts and sums come from the
+//   leaves the last file as its going would, edits saved); another layout
+//   or a folder's listing rebuilds them. Counts and sums come from the
 //   listing.
 // - Tags, owner and permissions, and the comment several items share, are
 //   read off the main thread once per selection or listing (SelectionFacts)
@@ -135,6 +135,7 @@ private:
     ThemeText* title_ = nullptr;
     QWidget* plate_ = nullptr;
     ThemeText* itemPath_ = nullptr;
+    QAbstractButton* calculateSize_ = nullptr;
     QUrl itemUrl_;
     InfoModule* commentModule_ = nullptr;
     InfoModule* namesModule_ = nullptr;

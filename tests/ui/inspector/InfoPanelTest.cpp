@@ -460,7 +460,7 @@ TEST_F(InfoPanelTest, PastSixtyNamesTheMoreLineComesAndGoesOnTheKeptCard)
     }
 }
 
-TEST_F(InfoPanelTest, AnotherLayoutOrKindOfItemRebuildsTheCardsAnItemOfTheSameKindRefillsThem)
+TEST_F(InfoPanelTest, AnotherLayoutRebuildsTheCardsAnotherItemRefillsThem)
 {
     temp.file(QStringLiteral("modes/a"), "a");
     temp.file(QStringLiteral("modes/b"), "bb");
@@ -476,9 +476,10 @@ TEST_F(InfoPanelTest, AnotherLayoutOrKindOfItemRebuildsTheCardsAnItemOfTheSameKi
         {{u"a"_qs, u"b"_qs}, {u"a"_qs}, InfoPanel::Layout::item, false},
         {{u"a"_qs}, {u"a"_qs, u"b"_qs}, InfoPanel::Layout::selection, false},
         {{u"a"_qs}, {u"b"_qs}, InfoPanel::Layout::item, true},
-        {{u"b"_qs}, {u"c.txt"_qs}, InfoPanel::Layout::item, false},
-        {{u"c.txt"_qs}, {u"sub"_qs}, InfoPanel::Layout::item, false},
-        {{u"sub"_qs}, {u"a"_qs}, InfoPanel::Layout::item, false},
+        {{u"b"_qs}, {u"c.txt"_qs}, InfoPanel::Layout::item, true},
+        {{u"c.txt"_qs}, {u"sub"_qs}, InfoPanel::Layout::item, true},
+        {{u"sub"_qs}, {u"a"_qs}, InfoPanel::Layout::item, true},
+        {{u"a"_qs}, {u"sub"_qs}, InfoPanel::Layout::item, true},
         {{u"a"_qs, u"b"_qs}, {}, InfoPanel::Layout::folder, false},
         {{}, {u"a"_qs, u"b"_qs}, InfoPanel::Layout::selection, false},
     };
