@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QStackedLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtConcurrent>
 
@@ -55,8 +56,12 @@ QuickLookPreview::QuickLookPreview(std::shared_ptr<const ThumbnailGenerator> gen
     : QWidget(parent), generator_(std::move(generator)), pages_(new QStackedLayout(this)), blank_(new QWidget(this)),
       picture_(new FittedPicture(this)), text_(new QPlainTextEdit(this)), card_(new QWidget(this)),
       icon_(new QLabel(card_)), name_(cardText(14, QFont::DemiBold, false, card_)),
-      kind_(cardText(11, QFont::Normal, true, card_)), size_(cardText(11, QFont::Normal, true, card_))
+      kind_(cardText(11, QFont::Normal, true, card_)), size_(cardText(11, QFont::Normal, true, card_)),
+      readLater_(new QTimer(this))
 {
+    readLater_->setSingleShot(true);
+    readLater_->setInterval(kRapidChange);
+    connect(readLater_, &QTimer::timeout, this, [this] { readLatest(); });
     text_->setReadOnly(true);
     // Keys belong to the window around the preview (paging, the list).
     text_->setFocusPolicy(Qt::NoFocus);
@@ -94,11 +99,23 @@ void QuickLookPreview::setUrl(const std::optional<QUrl>& url, Read read)
     shown_.reset();
     cardItem_.reset();
     pages_->setCurrentWidget(blank_);
-    const qint64 load = ++load_;
+    ++load_;
     loading_ = url.has_value();
+    readLater_->stop();
+    const bool rapid = changed_.isValid() && !changed_.hasExpired(kRapidChange.count());
+    changed_.start();
     if (!url)
         return;
-    readContent(this, *url, generator_, [this, load](const QuickLookContent& content) {
+    if (rapid)
+        readLater_->start();
+    else
+        readLatest();
+}
+
+void QuickLookPreview::readLatest()
+{
+    const qint64 load = load_;
+    readContent(this, *url_, generator_, [this, load](const QuickLookContent& content) {
         if (load == load_)
             apply(content);
     });

@@ -2,16 +2,19 @@
 
 #include "media/previews/QuickLookContent.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QUrl>
 #include <QWidget>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
 class QLabel;
 class QPlainTextEdit;
 class QStackedLayout;
+class QTimer;
 
 namespace tarnwick {
 
@@ -30,6 +33,10 @@ class ThumbnailGenerator;
 //   the file may have changed meanwhile. An answer for a load no longer the
 //   latest, or for a view that went, is dropped. While reading, the view is
 //   blank.
+// - Files the keys run past are not read: a change within kRapidChange of
+//   the one before (a key held down) reads once the view has stayed on a
+//   file that long, so a walk through videos or PDFs starts no decoding
+//   helper for the files passed by. A change after a pause reads at once.
 // - No URL: blank. Callers that want a file read anew (a newer modification
 //   time) make a new view.
 // - `loaded` says an answer was applied.
@@ -39,6 +46,7 @@ class QuickLookPreview : public QWidget {
 public:
     // The longest side of a picture, in pixels.
     static constexpr int kPictureEdge = 1600;
+    static constexpr std::chrono::milliseconds kRapidChange{80};
 
     explicit QuickLookPreview(QWidget* parent = nullptr);
     QuickLookPreview(std::shared_ptr<const ThumbnailGenerator> generator, QWidget* parent = nullptr);
@@ -60,6 +68,8 @@ Q_SIGNALS:
     void loaded();
 
 private:
+    // Reads the file of the latest load.
+    void readLatest();
     void apply(const QuickLookContent& content);
     void restyle();
 
@@ -67,6 +77,7 @@ private:
     std::optional<QUrl> url_;
     qint64 load_ = 0;
     bool loading_ = false;
+    QElapsedTimer changed_;
     std::optional<QuickLookContent::Kind> shown_;
     std::optional<FileItem> cardItem_;
 
@@ -79,6 +90,7 @@ private:
     ThemeText* name_;
     ThemeText* kind_;
     ThemeText* size_;
+    QTimer* readLater_;
 };
 
 } // namespace tarnwick
