@@ -75,6 +75,7 @@ void CommentBox::restart(const QString& initial)
     facts_.reset();
     writing_ = false;
     dirty_ = false;
+    editor_->setReadOnly(false);
     // Setting a text lays the editor out anew: a box that already holds it,
     // and nothing to undo from the files before, is left as it is.
     if (editor_->document()->isUndoAvailable() || editor_->toPlainText() != initial) {
@@ -83,6 +84,11 @@ void CommentBox::restart(const QString& initial)
         editor_->blockSignals(false);
     }
     showState();
+}
+
+void CommentBox::hold()
+{
+    editor_->setReadOnly(true);
 }
 
 void CommentBox::setFacts(std::shared_ptr<const SelectionFacts> facts)

@@ -26,7 +26,8 @@ class AppState;
 // - A new `initial` for the same files (after a reload) leaves the text as
 //   it stands. For other files the panel restarts the box: the text is the
 //   new initial, clean, without facts; a write still running for the files
-//   before finishes without changing the box.
+//   before finishes without changing the box. Held (the next files' comment
+//   is being read) it takes no typing until restarted.
 // Main thread.
 class CommentBox : public QWidget {
     Q_OBJECT
@@ -36,6 +37,7 @@ public:
     void setFacts(std::shared_ptr<const SelectionFacts> facts);
     void setInitial(const QString& initial) { initial_ = initial; }
     void restart(const QString& initial);
+    void hold();
 
     QString text() const;
     bool isDirty() const { return dirty_; }

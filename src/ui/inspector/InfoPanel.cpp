@@ -245,8 +245,11 @@ InfoPanel::InfoPanel(AppState& app, QWidget* parent)
     blankFacts_->setSingleShot(true);
     blankFacts_->setInterval(kFactsBlankDelay);
     connect(blankFacts_, &QTimer::timeout, this, [this] {
-        if (!facts_)
-            showFacts();
+        if (facts_)
+            return;
+        if (layout_ == Layout::selection && commentBox_)
+            commentBox_->hide();
+        showFacts();
     });
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
@@ -358,10 +361,10 @@ void InfoPanel::refresh(bool readFacts)
         readFacts = true;
         // Edits of other files are not carried over: the box starts again
         // with the next comment shown, for several items once their facts
-        // came.
+        // came; until then it takes no typing, and goes if they are slow.
         commentRestarts_ = true;
         if (commentBox_ && layout == Layout::selection)
-            commentBox_->hide();
+            commentBox_->hold();
     }
     // The same cards serve another selection of several items, or another
     // item of the same kind: only their texts are set. Rebuilding the column

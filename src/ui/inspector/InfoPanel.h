@@ -49,7 +49,9 @@ class ThemeText;
 //   the last facts for kFactsBlankDelay, and blank then (new cards start
 //   blank), so that walking from file to file with the keys does not flash
 //   blank rows for facts that come within a frame (for several items the
-//   comment editor is not there yet). On the main thread a selection
+//   comment editor of the last selection takes no typing meanwhile and
+//   goes with the delay; for a first selection of several it is not there
+//   yet). On the main thread a selection
 //   change looks only at the counts the tab keeps and the first rows named.
 // - A card closed stays closed while the same layout (folder, one item,
 //   several items) shows; another layout opens every card again. Nothing is

@@ -780,6 +780,43 @@ TEST_F(InfoPanelTest, TheLastFactsShowAMomentWhileTheNextAreReadAndTakeNoEdit)
     EXPECT_TRUE(finderTags(two).isEmpty());
 }
 
+// For several items the comment box stays through another selection while
+// its shared comment is read, taking no typing, and goes if that is slow.
+TEST_F(InfoPanelTest, AnotherSelectionsCommentBoxWaitsWithoutTypingAMomentThenGoes)
+{
+    for (const QString& name : {u"a"_qs, u"b"_qs, u"c"_qs})
+        ASSERT_TRUE(writeFinderComment(name == u"c"_qs ? u"other"_qs : u"shared"_qs, temp.file(u"many/"_qs + name, "x")));
+    InfoPanel& shown = select(QStringLiteral("many"), {QStringLiteral("a"), QStringLiteral("b")});
+    const QPointer<CommentBox> box = shown.commentBox();
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->isVisible());
+    EXPECT_EQ(box->text(), u"shared"_qs);
+
+    QSemaphore held;
+    const int threads = workPool().maxThreadCount();
+    for (int thread = 0; thread < threads; ++thread)
+        workPool().start([&held] { held.acquire(); });
+    tab_->setSelection({url(u"many/a"_qs), url(u"many/c"_qs)});
+    settle();
+    EXPECT_EQ(shown.commentBox(), box.data());
+    EXPECT_TRUE(box->isVisible());
+    box->editor().setFocus();
+    QTest::keyClicks(&box->editor(), u"typed"_qs);
+    EXPECT_EQ(box->text(), u"shared"_qs);
+    EXPECT_FALSE(box->isDirty());
+    EXPECT_TRUE(spinUntil([&] { return !box->isVisible(); }));
+
+    held.release(threads);
+    ASSERT_TRUE(spinUntil([&] { return shown.hasFacts(); }));
+    settle();
+    EXPECT_TRUE(box->isVisible());
+    // Differing comments: the box starts empty, and takes typing again.
+    EXPECT_EQ(box->text(), QString());
+    QTest::keyClicks(&box->editor(), u"typed"_qs);
+    EXPECT_EQ(box->text(), u"typed"_qs);
+    EXPECT_TRUE(box->isDirty());
+}
+
 TEST_F(InfoPanelTest, AnotherSelectionDiscardsUnsavedEdits)
 {
     const QString a = temp.file(QStringLiteral("ed/a"), "a");
