@@ -184,6 +184,10 @@ void PdfPagesView::showDocument(std::shared_ptr<Document> document)
     for (const QSizeF& size : std::as_const(document_->pageSizes)) {
         auto* page = new Page(size, column_);
         columnLayout_->addWidget(page);
+        // Shown now, not on the layout's later turn: until then the layout
+        // gives a page no place, and a page asked for at once (showPage)
+        // would be looked for at the top.
+        page->show();
         pages_.append(page);
     }
     showing_ = Showing::pages;
