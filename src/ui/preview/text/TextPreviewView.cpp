@@ -55,7 +55,7 @@ QCoro::Task<> saveAndRelease(TextEditorModel* model)
 } // namespace
 
 TextPreviewView::TextPreviewView(const FileItem& item, AppState& app, QWidget* parent)
-    : QWidget(parent), app_(app), item_(item), model_(nullptr), pages_(new QStackedLayout(this)),
+    : QWidget(parent), app_(app), item_(item), model_(new TextEditorModel(this)), pages_(new QStackedLayout(this)),
       blank_(new QWidget(this)), ready_(new QWidget(this)), header_(new QWidget(ready_)),
       language_(headerText(header_)), form_(headerText(header_)),
       lock_(new GlyphImage(QStringLiteral("lock.fill"), 10, std::nullopt, header_)), lockText_(headerText(header_)),
@@ -86,7 +86,6 @@ TextPreviewView::TextPreviewView(const FileItem& item, AppState& app, QWidget* p
     column->setSpacing(0);
     column->addWidget(header_);
     column->addWidget(new ThemeDivider(Qt::Horizontal, ready_));
-    model_ = new TextEditorModel(this);
     editor_ = new CodeEditorView(*model_, ready_);
     column->addWidget(editor_, 1);
 
