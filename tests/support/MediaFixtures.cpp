@@ -79,4 +79,47 @@ bool makeWithFfmpeg(const QString& path, const QStringList& arguments)
     return true;
 }
 
+std::optional<PlayedSound> playWithFfmpeg(const QString& path)
+{
+    QProcess probe;
+    probe.start("ffprobe", {"-v", "error", "-select_streams", "a:0", "-show_entries",
+                            "stream=codec_name,sample_rate,channels", "-of", "default=nw=1", path});
+    if (!probe.waitForFinished(60'000) || probe.exitCode() != 0) {
+        ADD_FAILURE() << "ffprobe could not read " << path.toStdString() << ": "
+                      << probe.readAllStandardError().toStdString();
+        return std::nullopt;
+    }
+    PlayedSound sound;
+    for (const QByteArray& line : probe.readAllStandardOutput().split('\n')) {
+        const qsizetype equals = line.indexOf('=');
+        const QByteArray key = line.left(equals);
+        const QByteArray value = line.mid(equals + 1).trimmed();
+        if (key == "codec_name")
+            sound.codec = value;
+        else if (key == "sample_rate")
+            sound.sampleRate = value.toInt();
+        else if (key == "channels")
+            sound.channels = value.toInt();
+    }
+    if (sound.codec.isEmpty() || sound.sampleRate <= 0) {
+        ADD_FAILURE() << path.toStdString() << " holds no sound track ffprobe reads";
+        return std::nullopt;
+    }
+    // Every sample decoded, as one channel of 16 bits at the track's rate.
+    QProcess decode;
+    decode.start("ffmpeg", {"-v", "error", "-xerror", "-i", path, "-map", "0:a:0", "-ac", "1", "-f", "s16le", "-"});
+    if (!decode.waitForFinished(60'000) || decode.exitStatus() != QProcess::NormalExit || decode.exitCode() != 0) {
+        ADD_FAILURE() << "ffmpeg could not decode " << path.toStdString() << ": "
+                      << decode.readAllStandardError().toStdString();
+        return std::nullopt;
+    }
+    const QByteArray complaints = decode.readAllStandardError().trimmed();
+    if (!complaints.isEmpty()) {
+        ADD_FAILURE() << "ffmpeg complained decoding " << path.toStdString() << ": " << complaints.toStdString();
+        return std::nullopt;
+    }
+    sound.decodedSeconds = double(decode.readAllStandardOutput().size()) / 2 / sound.sampleRate;
+    return sound;
+}
+
 } // namespace tarnwick::test

@@ -30,6 +30,18 @@ QByteArray solidPicture(int width, int height, QColor colour, const char* format
 // test failure) when it fails.
 bool makeWithFfmpeg(const QString& path, const QStringList& arguments);
 
+// A sound file as the ffprobe and ffmpeg programs read it: its first sound
+// track's codec, rate and channels, and the length of all it decodes to.
+struct PlayedSound {
+    QByteArray codec;
+    int sampleRate = 0;
+    int channels = 0;
+    double decodedSeconds = 0;
+};
+// None (with a test failure) when ffprobe finds no sound track or ffmpeg
+// reports an error decoding it.
+std::optional<PlayedSound> playWithFfmpeg(const QString& path);
+
 // Placeholders that say the listed files' content is only in the cloud.
 class CloudOnly final : public CloudSync::CloudPlaceholders {
 public:

@@ -101,7 +101,7 @@ QStringList mp3Encoding(int bitrate)
 
 QStringList lameArguments(const QByteArray& input, const QByteArray& output, int bitrate)
 {
-    return {u"--quiet"_s, u"-h"_s, u"-b"_s, kbits(bitrate), u"--cbr"_s, u"--"_s, pathText(input), pathText(output)};
+    return {u"--quiet"_s, u"-h"_s, u"-b"_s, kbits(bitrate), u"--cbr"_s, pathText(input), pathText(output)};
 }
 
 } // namespace tarnwick::MediaConvert

@@ -52,8 +52,9 @@ QStringList lameInputEncoding(int channels);
 // ffmpeg's own MP3 encoder at `bitrate` bits a second.
 QStringList mp3Encoding(int bitrate);
 
-// The lame encoder's arguments: "--quiet -h -b <kbit/s> --cbr -- <input>
-// <output>"; the "--" keeps names that start with "-" names.
+// The lame encoder's arguments: "--quiet -h -b <kbit/s> --cbr <input>
+// <output>". Both are absolute paths of the conversion's own files, so none
+// is read as an option; lame knows no "--" to end its options.
 QStringList lameArguments(const QByteArray& input, const QByteArray& output, int bitrate);
 
 } // namespace tarnwick::MediaConvert

@@ -234,8 +234,8 @@ TEST_F(AudioConvertTest, Mp3GoesThroughLameWithATwoChannel16BitWave)
     // The stand-in keeps what it was given and writes the MP3.
     const QString kept = temp / u"given.wav"_s;
     const QString arguments = temp / u"arguments"_s;
-    const QUrl lame = fake(u"lame"_s, "printf '%s\\n' \"$@\" > '" + arguments.toUtf8() + "'\ncp \"$7\" '"
-                                          + kept.toUtf8() + "'\nprintf 'mp3' > \"$8\"\n");
+    const QUrl lame = fake(u"lame"_s, "printf '%s\\n' \"$@\" > '" + arguments.toUtf8() + "'\ncp \"$6\" '"
+                                          + kept.toUtf8() + "'\nprintf 'mp3' > \"$7\"\n");
     const QString source = sound(u"-six.wav"_s, 48000, 6, 0.5);
     std::mutex lock;
     std::vector<double> seen;
@@ -259,9 +259,9 @@ TEST_F(AudioConvertTest, Mp3GoesThroughLameWithATwoChannel16BitWave)
     QFile list(arguments);
     ASSERT_TRUE(list.open(QIODevice::ReadOnly));
     const QStringList passed = QString::fromUtf8(list.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(passed.size(), 8);
-    EXPECT_EQ(passed.mid(0, 6), (QStringList{u"--quiet"_s, u"-h"_s, u"-b"_s, u"192"_s, u"--cbr"_s, u"--"_s}));
-    EXPECT_TRUE(passed[6].endsWith(u".wav"_s));
+    ASSERT_EQ(passed.size(), 7);
+    EXPECT_EQ(passed.mid(0, 5), (QStringList{u"--quiet"_s, u"-h"_s, u"-b"_s, u"192"_s, u"--cbr"_s}));
+    EXPECT_TRUE(passed[5].startsWith(u'/') && passed[5].endsWith(u".wav"_s));
     ASSERT_FALSE(seen.empty());
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
     EXPECT_TRUE(decodedBeforeLame);
@@ -269,9 +269,27 @@ TEST_F(AudioConvertTest, Mp3GoesThroughLameWithATwoChannel16BitWave)
     EXPECT_EQ(outEntries(), QStringList{u"-six.mp3"_s});
 }
 
+TEST_F(AudioConvertTest, DebiansLameMakesAPlayableMp3OfTheSourcesLength)
+{
+    const AudioTools tools = AudioTools::found();
+    ASSERT_TRUE(tools.lame) << "lame is not installed (scripts/install-deps)";
+    // A name that starts with "-" stays a name: lame is handed absolute paths.
+    const QString source = sound(u"-song.wav"_s, 44100, 2, 1.5);
+    const QUrl written = convert(source, u"-song.mp3"_s, AudioFormat::mp3, {192000, {}}, tools);
+    EXPECT_EQ(written, QUrl::fromLocalFile(out + u"/-song.mp3"_s));
+    const std::optional<test::PlayedSound> played = test::playWithFfmpeg(written.toLocalFile());
+    ASSERT_TRUE(played);
+    EXPECT_EQ(played->codec, "mp3");
+    EXPECT_EQ(played->channels, 2);
+    EXPECT_EQ(played->sampleRate, 44100);
+    // Within one MP3 frame (1152 samples) of the source.
+    EXPECT_NEAR(played->decodedSeconds, 1.5, 0.03);
+    EXPECT_EQ(outEntries(), QStringList{u"-song.mp3"_s});
+}
+
 TEST_F(AudioConvertTest, AFailingLameNamesItsLastLineWithTheSourcesNameAndLeavesNothing)
 {
-    const QUrl lame = fake(u"lame"_s, "echo 'starting' >&2\necho \"$7: bad header\" >&2\necho >&2\nexit 3\n");
+    const QUrl lame = fake(u"lame"_s, "echo 'starting' >&2\necho \"$6: bad header\" >&2\necho >&2\nexit 3\n");
     const QString source = sound(u"song.wav"_s);
     const ConvertError error = failure(source, u"song.mp3"_s, AudioFormat::mp3, {toolURL(u"ffmpeg"_s), lame, {}});
     EXPECT_EQ(error.message(), u"song.wav: the MP3 encoder (lame) failed: song.wav: bad header"_s);

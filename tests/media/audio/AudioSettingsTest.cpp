@@ -53,10 +53,11 @@ TEST(AudioSettingsTest, TheSourceDepthKeepsMoreThan16BitsOnlyForLosslessAndPcmSo
     EXPECT_EQ(bitDepth(AudioDepth::bits24, &cases[6].stream), 24);
 }
 
-TEST(AudioSettingsTest, LameGetsItsFilesAfterTheEndOfOptions)
+TEST(AudioSettingsTest, LameGetsItsAbsoluteFilesRightAfterItsOptions)
 {
+    // lame 3.100 refuses "--" as an unknown option.
     EXPECT_EQ(lameArguments("/w/-in.wav", "/w/-out.mp3", 320000),
-              (QStringList{u"--quiet"_s, u"-h"_s, u"-b"_s, u"320"_s, u"--cbr"_s, u"--"_s, u"/w/-in.wav"_s,
+              (QStringList{u"--quiet"_s, u"-h"_s, u"-b"_s, u"320"_s, u"--cbr"_s, u"/w/-in.wav"_s,
                            u"/w/-out.mp3"_s}));
 }
 

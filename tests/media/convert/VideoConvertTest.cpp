@@ -198,6 +198,20 @@ TEST_F(VideoConvertTest, OutputsTakeFreeNamesBesideTheSource)
     EXPECT_EQ(made, fileURL(temp / u"clip.m4a"_s));
 }
 
+TEST_F(VideoConvertTest, TheMp3SoundTargetGoesThroughDebiansLame)
+{
+    ASSERT_TRUE(AudioTools::found().lame) << "lame is not installed (scripts/install-deps)";
+    const QString source = clip(u"talk.mp4"_s, {.size = {64, 48}, .seconds = 1, .sound = true});
+    ASSERT_FALSE(run(source, VideoFormat::mp3, VideoSize::source, out()));
+    EXPECT_EQ(made, fileURL(out() + u"/talk.mp3"_s));
+    const std::optional<test::PlayedSound> played = test::playWithFfmpeg(localPath(made));
+    ASSERT_TRUE(played);
+    EXPECT_EQ(played->codec, "mp3");
+    EXPECT_EQ(played->sampleRate, 48000);
+    EXPECT_NEAR(played->decodedSeconds, 1, 0.05);
+    EXPECT_EQ(entries(out()), QStringList{u"talk.mp3"_s});
+}
+
 TEST_F(VideoConvertTest, CancellingAMovieLeavesNoFile)
 {
     const QString source = clip(u"long.mp4"_s, {.size = {1920, 1080}, .seconds = 20});
