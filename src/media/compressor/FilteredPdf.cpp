@@ -30,7 +30,7 @@ QStringList ghostscriptArguments(const PDFLevel& level, const QByteArray& source
     arguments << u"-dPassThroughJPEGImages=false"_s << u"-dPassThroughJPXImages=false"_s
               << u"-dAutoFilterColorImages=false"_s << u"-dAutoFilterGrayImages=false"_s
               << u"-dColorImageFilter=/DCTEncode"_s << u"-dGrayImageFilter=/DCTEncode"_s
-              << u"-dJPEGQ=%1"_s.arg(qRound(level.quality * 100)) << u"-sOutputFile="_s + pathText(output)
+              << u"-dJPEGQ=%1"_s.arg(qRound(level.quality * 100)) << u"-sOutputFile="_s + MediaConvert::patternPath(pathText(output))
               << u"--"_s << pathText(source);
     return arguments;
 }

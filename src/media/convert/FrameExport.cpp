@@ -29,13 +29,6 @@ namespace {
 
 constexpr double kUnknownRate = 25;
 
-// `path` as a part of ffmpeg's numbered file pattern, where "%" is special
-// in every part of it, the folders too.
-QString patternText(const QString& path)
-{
-    return QString(path).replace(u'%', u"%%"_s);
-}
-
 } // namespace
 
 std::optional<FrameEncoding> frameEncoding(const QString& ext)
@@ -112,7 +105,7 @@ QUrl exportFrames(const QUrl& source, const QUrl& folder, const VideoFormat::Fra
     const QString base = nameWithoutExtension(source);
     const QString first = base + u'_' + QStringLiteral("%1").arg(qint64(1), frameNumberWidth(planned), 10, QChar(u'0')) + u'.'
         + target.ext;
-    const QString pattern = patternText(pathText(madePath) + u'/' + base) + u"_%0"_s + QString::number(frameNumberWidth(planned)) + u"d."_s
+    const QString pattern = patternPath(pathText(madePath) + u'/' + base) + u"_%0"_s + QString::number(frameNumberWidth(planned)) + u"d."_s
         + target.ext;
     QStringList arguments{u"-nostdin"_s, u"-hide_banner"_s, u"-loglevel"_s, u"error"_s,
                           u"-progress"_s, u"pipe:1"_s, u"-nostats"_s, u"-i"_s,

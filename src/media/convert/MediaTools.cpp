@@ -29,6 +29,11 @@ std::optional<QUrl> toolURL(const QString& name, const QStringList& folders)
     return std::nullopt;
 }
 
+QString patternPath(const QString& path)
+{
+    return QString(path).replace(u'%', QStringLiteral("%%"));
+}
+
 ProcessRunner::ResourceLimits ffmpegLimits()
 {
     return {.addressSpace = quint64(8) << 30};

@@ -22,6 +22,12 @@ QStringList toolFolders();
 // (links followed); none when no folder holds one.
 std::optional<QUrl> toolURL(const QString& name, const QStringList& folders = toolFolders());
 
+// `path` as it stands in an argument the program reads as a file-name
+// pattern (ffmpeg's numbered image files, Ghostscript's output file, where
+// "%d" is a page number): every "%" doubled, so a folder called "50% off"
+// or "100%d" is written into as it is named.
+QString patternPath(const QString& path);
+
 // The limits every run of the ffmpeg program takes: 8 GiB of address space,
 // so a hostile file that makes it allocate without end ends the child.
 ProcessRunner::ResourceLimits ffmpegLimits();

@@ -1,5 +1,6 @@
 #include "media/formats/EPSRender.h"
 
+#include "media/convert/MediaTools.h"
 #include "media/scene/RunTurn.h"
 #include "media/scene/SceneCache.h"
 #include "media/scene/SceneRunner.h"
@@ -98,7 +99,7 @@ std::optional<QImage> render(const QUrl& source, const std::optional<QSizeF>& si
         u"-dGraphicsAlphaBits=4"_s,
         u"-r"_s + QString::number(renderResolution(size, kTargetPixels)),
         u"-o"_s,
-        target,
+        MediaConvert::patternPath(target),
         // Absolute, so a name starting with "-" is never an option.
         QFileInfo(localPath(source)).absoluteFilePath(),
     };

@@ -311,6 +311,26 @@ TEST_F(PdfKeepingTextTest, GhostscriptMakesARealCopyLighterWithItsTextAndTurn)
     EXPECT_EQ(entries(), (QStringList{u"report (compressed).pdf"_s, u"report.pdf"_s, u"upright.pdf"_s}));
 }
 
+TEST_F(PdfKeepingTextTest, GhostscriptWritesBesideAPdfWhoseFolderHoldsAPercentSign)
+{
+    // Ghostscript reads "%" in its output file as a page number's format.
+    for (const QString& folder : {u"50% off"_s, u"100%d"_s}) {
+        SCOPED_TRACE(folder.toStdString());
+        const QString source = temp.folder(folder) + u"/report.pdf"_s;
+        test::writePhotoPDF(source, 2);
+        const qint64 before = fileSize(fileURL(source));
+        const Outcome outcome = reducePDF(fileURL(source), before / 4, std::nullopt, false, &cancel);
+        EXPECT_EQ(outcome.url, fileURL(temp / folder + u"/report (compressed).pdf"_s));
+        EXPECT_LT(outcome.after, before);
+        const std::unique_ptr<Poppler::Document> copy = test::openPDFFile(localPath(outcome.url));
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(copy->numPages(), 2);
+        EXPECT_EQ(QDir(temp / folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
+                  (QStringList{u"report (compressed).pdf"_s, u"report.pdf"_s}));
+    }
+    EXPECT_EQ(entries(), (QStringList{u"100%d"_s, u"50% off"_s}));
+}
+
 TEST_F(PdfKeepingTextTest, AnOwnerPasswordIsReducedAndItsPermissionsAreSaidToBeGone)
 {
     const QString open = photoPDF(u"open.pdf"_s, 1);

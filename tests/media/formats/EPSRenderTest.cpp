@@ -4,6 +4,7 @@
 #include "media/scene/SceneCache.h"
 #include "platform/files/NativePath.h"
 #include "platform/store/AppFolders.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempHome.h"
 
 #include <QDir>
@@ -102,6 +103,20 @@ TEST_F(EPSRenderTest, GhostscriptRendersThePageAtThatResolution)
         EXPECT_EQ(image->pixelColor(image->width() / 2, image->height() / 2), QColor(Qt::blue));
         EXPECT_TRUE(QFile::exists(localPath(renderURL(source))));
     }
+}
+
+TEST_F(EPSRenderTest, APercentSignInTheCacheFoldersPathIsNoPageNumber)
+{
+    test::ScopedEnvironment environment;
+    environment.set("XDG_CACHE_HOME", nativePath(temp.folder(u"100%d cache"_s)));
+    const QUrl source = fileURL(temp.file(u"50% off.eps"_s, page(50, 20)));
+    const std::optional<QImage> image = render(source, QSizeF(50, 20), request());
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixelColor(image->width() / 2, image->height() / 2), QColor(Qt::blue));
+    EXPECT_TRUE(localPath(renderURL(source)).startsWith(temp / u"100%d cache/"_s));
+    EXPECT_TRUE(QFile::exists(localPath(renderURL(source))));
+    EXPECT_EQ(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{u"100%d cache"_s, u"50% off.eps"_s, u"tools"_s}));
 }
 
 TEST_F(EPSRenderTest, AVersionIsRenderedOnceAndASavedOneAgain)
