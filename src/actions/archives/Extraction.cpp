@@ -131,12 +131,8 @@ void runEngine(const QUrl& archive, const QUrl& folder, const Tool& tool,
 // lead nowhere it can be followed (the kernel's own limit).
 constexpr int kLinkHops = 40;
 
-// Whether the link at `relative` below `root` leads out of `root` when its
-// target is resolved inside the tree, following every link met on the way
-// as the system would. Past a component that is no folder there (missing,
-// or a file) the rest is read as text, and a ".." there counts as leading
-// out: what will stand at that name (a link of the user's, or one
-// extracted later) decides where it climbs to.
+} // namespace
+
 bool resolvesOutside(const QByteArray& root, QByteArrayView relative)
 {
     QList<QByteArray> folder = relative.toByteArray().split('/');
@@ -182,6 +178,8 @@ bool resolvesOutside(const QByteArray& root, QByteArrayView relative)
     }
     return false;
 }
+
+namespace {
 
 // Fails when a link the engine wrote would lead out of the destination once
 // `levels` leading levels are dropped: every link is resolved inside the

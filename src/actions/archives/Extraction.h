@@ -43,6 +43,14 @@ public:
 // absolute, no ".." component.
 bool staysInside(const QString& memberPath);
 
+// Whether the link at `relative` below `root` leads out of `root` when its
+// target is resolved inside the tree, following every link met on the way
+// as the system would. Past a component that is no folder there (missing,
+// or a file) the rest is read as text, and a ".." there counts as leading
+// out: what will stand at that name (a link of the user's, or one
+// extracted later) decides where it climbs to.
+bool resolvesOutside(const QByteArray& root, QByteArrayView relative);
+
 // Refuses an archive (by its name, for the message) whose members, as its
 // listing gives them, name one outside the archive's own tree, hold a link
 // that leads out of it or whose target is not known, or pass through a link

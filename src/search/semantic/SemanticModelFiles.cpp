@@ -101,7 +101,8 @@ bool writeFile(archive* reader, int folder, const char* name, std::vector<char>&
     }
 }
 
-bool writeMember(archive* reader, archive_entry* header, int root, std::vector<char>& buffer)
+bool writeMember(archive* reader, archive_entry* header, int root, const QByteArray& destination,
+                 std::vector<char>& buffer)
 {
     const char* recorded = archive_entry_pathname(header);
     if (!recorded)
@@ -122,7 +123,15 @@ bool writeMember(archive* reader, archive_entry* header, int root, std::vector<c
         return writeFile(reader, folder.get(), name, buffer);
     if (type == AE_IFLNK) {
         const char* target = archive_entry_symlink(header);
-        return target && ::symlinkat(target, folder.get(), name) == 0;
+        if (!target || ::symlinkat(target, folder.get(), name) != 0)
+            return false;
+        // Its text alone cannot tell: "m → a/l/.." leaves the folder once
+        // "a/l → .." is there. Resolved through the links written so far.
+        if (Archive::resolvesOutside(destination, names->join('/'))) {
+            ::unlinkat(folder.get(), name, 0);
+            return false;
+        }
+        return true;
     }
     // Devices, pipes and sockets are no part of a model.
     return false;
@@ -149,7 +158,7 @@ bool writeMembers(const QByteArray& zip, const QByteArray& destination)
         const int read = archive_read_next_header(reader.get(), &header);
         if (read == ARCHIVE_EOF)
             return true;
-        if (read < ARCHIVE_WARN || !writeMember(reader.get(), header, root.get(), buffer))
+        if (read < ARCHIVE_WARN || !writeMember(reader.get(), header, root.get(), destination, buffer))
             return false;
     }
 }

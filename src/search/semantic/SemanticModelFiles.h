@@ -21,7 +21,8 @@ QString sha256(const QUrl& file);
 // member leads out of the destination, or when a member lies below a link
 // member. Every member is then written by descriptor, each folder on its
 // way opened without following a link, and never over an entry that is
-// there already. Any failure after the destination exists is
+// there already; a link is resolved through the links written before it
+// and refused (removed again) when it leads out of the destination. Any failure after the destination exists is
 // Failure::unzip with the zip's file name ("Could not unpack x.zip."); what
 // was unpacked before it stays.
 void unzip(const QUrl& zip, const QUrl& destination);

@@ -174,6 +174,26 @@ TEST_F(SemanticModelFilesTest, AZipWithAMemberThatWouldLandOutsideIsRefusedBefor
     }
 }
 
+TEST_F(SemanticModelFilesTest, ALinkThatLeavesThroughAnEarlierLinkIsRefusedAndRemoved)
+{
+    const QString zip = temp / "x.zip";
+    const QString destination = temp / "box/model";
+    // Each link's text alone stays inside; together the second one climbs
+    // to the box.
+    writeZip(zip, {{"a/", {}, Member::Kind::folder},
+                   {"a/l", "..", Member::Kind::link},
+                   {"m", "a/l/..", Member::Kind::link},
+                   {"last.txt", "written last"}});
+    try {
+        SemanticModel::unzip(fileURL(zip), fileURL(destination));
+        ADD_FAILURE() << "unpacked";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.kind(), Failure::Case::unzip);
+    }
+    EXPECT_FALSE(QFileInfo(destination + "/m").isSymLink()) << "the escaping link is gone again";
+    EXPECT_FALSE(QFileInfo::exists(destination + "/last.txt")) << "nothing after it is written";
+}
+
 TEST_F(SemanticModelFilesTest, AMemberBelowALinkMemberIsRefused)
 {
     const QString outside = temp.folder("outside");
