@@ -48,6 +48,12 @@ QString systemMessage(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+// Whether a path has a ".." among its components.
+bool climbs(const QString& path)
+{
+    return nativePath(path).split('/').contains("..");
+}
+
 bool run(sqlite3* db, const char* sql)
 {
     return SqliteStatement::execute(db, sql, lcVisualIndex());
@@ -139,6 +145,8 @@ void VisualIndex::exportIndex(const QUrl& destination)
         throw TransferError::exportFailure(systemMessage(errno));
     ::close(made);
     const std::optional<QString> failure = onQueue([&]() -> std::optional<QString> {
+        // A copy holds what was committed.
+        commitBatch();
         SqliteStatement vacuum(db_, "VACUUM INTO ?", lcVisualIndex());
         if (vacuum && vacuum.bind(1, hidden).run())
             return std::nullopt;
@@ -167,6 +175,8 @@ VisualIndex::ImportReport VisualIndex::importIndex(const QUrl& source, const Fol
     std::optional<ImportReport> taken;
     std::optional<TransferError> failure;
     onQueue([&] {
+        // The merge is a transaction of its own.
+        commitBatch();
         // The file may be anyone's: its schema may not run functions with
         // side effects, and nothing may write the schema through it.
         sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
@@ -185,37 +195,56 @@ VisualIndex::ImportReport VisualIndex::importIndex(const QUrl& source, const Fol
             return fail(TransferError::notAnIndex(fileName));
 
         ImportReport report;
+        // Each taken root as the export spells it and as it is here:
+        // resolved as a root added by hand is, so it can be removed again
+        // and names no other folder than it shows.
+        QList<std::pair<QString, QString>> kept;
         {
             SqliteStatement roots(db_, "SELECT path FROM imp.roots", lcVisualIndex());
             while (roots && roots.step()) {
                 if (roots.isNull(0))
                     continue;
                 const QString path = pathText(roots.bytes(0));
-                if (isRefusedRoot(fileURL(path)))
+                // A ".." would make the folder another than the one the
+                // export shows.
+                if (climbs(path) || isRefusedRoot(fileURL(path)))
                     report.refused.append(path);
                 else if (exists(path))
-                    report.folders.append(path);
+                    kept.append({path, indexPath(fileURL(path))});
                 else
                     report.missing.append(path);
             }
         }
-        if (!run(db_, "CREATE TEMP TABLE IF NOT EXISTS take(path TEXT PRIMARY KEY); DELETE FROM take;"))
+        for (const auto& [spelled, resolved] : std::as_const(kept)) {
+            if (!report.folders.contains(resolved))
+                report.folders.append(resolved);
+        }
+        if (!run(db_, "CREATE TEMP TABLE IF NOT EXISTS take(path TEXT PRIMARY KEY, here TEXT NOT NULL UNIQUE); "
+                      "DELETE FROM take;"))
             return fail(TransferError::merge(message(db_)));
-        for (const QString& folder : std::as_const(report.folders)) {
-            QByteArray prefix = nativePath(folder);
-            if (!prefix.endsWith('/'))
-                prefix.append('/');
+        for (const auto& [spelled, resolved] : std::as_const(kept)) {
             // A byte prefix, as a root's removal finds its rows; a path that
             // climbs out through ".." only looks as if it were under it.
+            // Each file is taken under the root as it is here.
+            const QByteArray prefix = folderPrefix(spelled);
+            const QByteArray here = folderPrefix(resolved);
             SqliteStatement take(db_,
-                                 "INSERT OR IGNORE INTO take SELECT i.path FROM imp.assets i "
-                                 "LEFT JOIN main.assets a ON a.path = i.path "
+                                 "INSERT OR IGNORE INTO take "
+                                 "SELECT i.path, CAST(? || substr(CAST(i.path AS BLOB), ?) AS TEXT) FROM imp.assets i "
+                                 "LEFT JOIN main.assets a "
+                                 "ON a.path = CAST(? || substr(CAST(i.path AS BLOB), ?) AS TEXT) "
                                  "WHERE substr(CAST(i.path AS BLOB), 1, ?) = ? "
                                  "AND instr(CAST(i.path AS BLOB), X'2F2E2E2F') = 0 "
                                  "AND substr(CAST(i.path AS BLOB), -3) <> X'2F2E2E' "
                                  "AND (a.path IS NULL OR IFNULL(i.indexed_at, 0) > IFNULL(a.indexed_at, 0))",
                                  lcVisualIndex());
-            take.bind(1, qint64(prefix.size())).bindBlob(2, prefix.constData(), prefix.size()).run();
+            take.bindBlob(1, here.constData(), here.size())
+                .bind(2, qint64(prefix.size() + 1))
+                .bindBlob(3, here.constData(), here.size())
+                .bind(4, qint64(prefix.size() + 1))
+                .bind(5, qint64(prefix.size()))
+                .bindBlob(6, prefix.constData(), prefix.size())
+                .run();
         }
         {
             SqliteStatement count(db_, "SELECT count(*) FROM take", lcVisualIndex());
@@ -227,17 +256,20 @@ VisualIndex::ImportReport VisualIndex::importIndex(const QUrl& source, const Fol
             for (const MergedTable& table : kMergedTables) {
                 const QByteArray name(table.name);
                 const QByteArray columns(table.columns);
-                const QByteArray remove = "DELETE FROM main." + name + " WHERE path IN (SELECT path FROM take)";
-                const QByteArray insert = "INSERT INTO main." + name + "(" + columns + ") SELECT " + columns
-                    + " FROM imp." + name + " WHERE path IN (SELECT path FROM take)";
+                // Every column list starts with the path, which is taken as
+                // it is here.
+                const QByteArray rest = columns.mid(columns.indexOf(',') + 1);
+                const QByteArray remove = "DELETE FROM main." + name + " WHERE path IN (SELECT here FROM take)";
+                const QByteArray insert = "INSERT INTO main." + name + "(" + columns + ") SELECT k.here, " + rest
+                    + " FROM imp." + name + " i JOIN take k ON k.path = i.path";
                 if (!run(db_, remove.constData()) || !run(db_, insert.constData())) {
                     const QString reason = message(db_);
                     run(db_, "ROLLBACK");
                     return fail(TransferError::merge(reason));
                 }
             }
-            run(db_, "DELETE FROM main.failures WHERE path IN (SELECT path FROM take); "
-                     "DELETE FROM main.vector_misses WHERE path IN (SELECT path FROM take)");
+            run(db_, "DELETE FROM main.failures WHERE path IN (SELECT here FROM take); "
+                     "DELETE FROM main.vector_misses WHERE path IN (SELECT here FROM take)");
             if (!run(db_, "COMMIT")) {
                 const QString reason = message(db_);
                 run(db_, "ROLLBACK");

@@ -157,6 +157,9 @@ public:
     {
         const QList<QUrl> files = indexableFiles(root_, *options_.placeholders);
         total_ = std::max<qsizetype>(files.size(), 1);
+        // The pass's rows go in a few transactions, not one per statement.
+        VisualIndex::WriteBatch batch(index_);
+        batch_ = &batch;
         readSnapshots();
         for (qsizetype position = 0; position < files.size(); ++position) {
             if (options_.isCancelled())
@@ -165,6 +168,8 @@ public:
         }
         if (exists(nativePath(root_)) && !options_.isCancelled())
             prune(root_, index_);
+        batch.commit();
+        batch_ = nullptr;
         options_.progress(root_, 1.0);
         return counts_;
     }
@@ -245,6 +250,7 @@ private:
         // decoding takes the program down counts as failed at the next
         // pass instead of bringing it down again.
         index_.setFailure(file, time, triedNow(file));
+        batch_->commit();
         std::optional<VisualAsset> asset;
         try {
             if (placeholder)
@@ -258,13 +264,20 @@ private:
             index_.setFailure(file, time, triedNow(file));
             return pause(file);
         }
-        index_.store(*asset);
-        ++counts_.indexed;
+        // A record the index did not keep is no file indexed; nor is it one
+        // whose analysis failed, to be held back at the next pass.
+        const bool stored = index_.store(*asset);
         index_.setFailure(file, std::nullopt, std::nullopt);
-        if (!video)
+        if (stored && !video)
             index_.setSampler(kSampled, path);
-        else if (!isDataless(file))
+        else if (stored && !isDataless(file))
             index_.setSampler(kVideoSampled, path);
+        // Kept before the embedding, which takes long.
+        if (!batch_->commit() || !stored) {
+            ++counts_.unsaved;
+            return pause(file);
+        }
+        ++counts_.indexed;
         storeEmbeddings(file, path, time);
         pause(file);
     }
@@ -303,6 +316,8 @@ private:
         const bool vectorsNeeded = options_.encoder && !vectorPaths_.contains(path) && retry(vectorMisses_);
         const bool partsNeeded = options_.partsEncoder && !partPaths_.contains(path) && retry(partMisses_);
         const QString tag = PartSet::tag();
+        if (vectorsNeeded || partsNeeded)
+            batch_->commit();
         if (vectorsNeeded) {
             options_.progress(file, double(position) / double(total_));
             const EmbeddingTasks::Stored stored = EmbeddingTasks::embedFile(
@@ -323,12 +338,16 @@ private:
     {
         if (!options_.pause)
             return;
-        if (const double seconds = options_.pause(file); seconds > 0)
+        if (const double seconds = options_.pause(file); seconds > 0) {
+            // A lost embedding is made again at the next pass.
+            batch_->commit();
             std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+        }
     }
 
     const QUrl root_;
     VisualIndex& index_;
+    VisualIndex::WriteBatch* batch_ = nullptr;
     const Options& options_;
     const EmbeddingTasks::Sources sources_;
     qsizetype total_ = 1;

@@ -20,20 +20,24 @@ class VisualIndex;
 // files under the folder that are gone.
 //
 // Contract: blocking (the walk, decoding, the encoders, sleeps): a worker
-// thread. Every index access is one turn on the index's queue, never held
-// while a file is analysed, embedded or paused on. Nothing throws. The walk
+// thread. Every index access is one turn on the index's queue; the writes
+// go in a write batch (VisualIndex::WriteBatch), committed before each
+// analysis, embedding and pause, so neither a turn nor a transaction is
+// held while a file is analysed, embedded or paused on. Nothing throws. The walk
 // never follows a symbolic link, never enters a hidden folder, a package,
 // a skipped or system folder, keeps one folder open at a time, and only
 // regular files are read.
 namespace IndexingPass {
 
 // Files analysed and stored, files left as they were (unchanged, or held
-// back by a recorded failure), files whose analysis failed. Files a
-// cancelled pass did not come to are in none.
+// back by a recorded failure), files whose analysis failed, files analysed
+// whose record the index did not keep. Files a cancelled pass did not come
+// to are in none.
 struct Counts {
     qint64 indexed = 0;
     qint64 skipped = 0;
     qint64 failed = 0;
+    qint64 unsaved = 0;
     friend bool operator==(const Counts&, const Counts&) = default;
 };
 

@@ -9,6 +9,7 @@
 #include "platform/text/Localization.h"
 #include "search/index/VisualIndexLog.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QDir>
 
@@ -19,6 +20,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 
 
 namespace tarnwick {
@@ -65,19 +67,26 @@ constexpr const char* kSchemaSteps[] = {
     "ALTER TABLE roots ADD COLUMN device INTEGER",
 };
 
+// A statement that prepares only while every table is there.
+constexpr const char* kEveryTable =
+    "SELECT 1 FROM assets, roots, search, vectors, captions, captions_fts, failures, vector_misses, parts "
+    "WHERE 0";
+
 // The tables a removed root takes its files' rows from.
 constexpr const char* kPathTables[] = {"assets",   "search",       "vectors",  "parts",
                                        "captions", "captions_fts", "failures", "vector_misses"};
 
-// A folder path with one "/" at its end, so /a/b covers /a/b/c but not
-// /a/bc.
-QByteArray folderPrefix(const QString& path)
+} // namespace
+
+QByteArray VisualIndex::folderPrefix(const QString& path)
 {
     QByteArray bytes = nativePath(path);
     if (!bytes.endsWith('/'))
         bytes.append('/');
     return bytes;
 }
+
+namespace {
 
 // Whether `path` is `place` or lies inside it.
 bool isAtOrUnder(const QString& path, const QString& place)
@@ -107,22 +116,87 @@ VisualIndex::VisualIndex(const QString& path)
         const qsizetype slash = path.lastIndexOf(u'/');
         if (slash > 0)
             QDir().mkpath(path.left(slash));
-        if (sqlite3_open_v2(nativePath(path).constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
-            != SQLITE_OK) {
-            const QString reason = QString::fromUtf8(db_ ? sqlite3_errmsg(db_) : "out of memory");
-            qCWarning(lcVisualIndex) << "cannot open" << path << ":" << reason;
-            sqlite3_close(db_);
-            db_ = nullptr;
-            openFailure_ = localized("The visual index cannot be opened (%1).").arg(reason);
-            return;
+        std::optional<QString> refusal = openFile(path);
+        if (refusal && damaged_) {
+            // Left as it is, every write would be lost without a word: the
+            // damaged file is kept aside for the user and a new one begun.
+            if (const std::optional<QString> kept = keepDamaged(path)) {
+                openNotice_ = localized("The visual index was damaged. It was kept as “%1” and a new index was "
+                                        "started; index your folders again to fill it.")
+                                  .arg(*kept);
+                refusal = openFile(path);
+            }
         }
-        sqlite3_busy_timeout(db_, kBusyMilliseconds);
-        for (const char* step : kSchemaSteps) {
-            // Expected to fail for what the file already holds.
-            if (sqlite3_exec(db_, step, nullptr, nullptr, nullptr) != SQLITE_OK)
-                qCDebug(lcVisualIndex) << "schema step left as it was:" << step << sqlite3_errmsg(db_);
+        if (refusal) {
+            qCWarning(lcVisualIndex) << "cannot open" << path << ":" << *refusal;
+            openFailure_ = localized("The visual index cannot be opened (%1).").arg(*refusal);
+            openNotice_ = openFailure_;
         }
     });
+}
+
+std::optional<QString> VisualIndex::openFile(const QString& path)
+{
+    damaged_ = false;
+    if (sqlite3_open_v2(nativePath(path).constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+        != SQLITE_OK) {
+        const QString reason = QString::fromUtf8(db_ ? sqlite3_errmsg(db_) : "out of memory");
+        sqlite3_close(db_);
+        db_ = nullptr;
+        return reason;
+    }
+    sqlite3_busy_timeout(db_, kBusyMilliseconds);
+    // SQLite reads nothing at opening: the schema is read here so a file
+    // that is no database, or a damaged one, is known before any write.
+    if (const int read = sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        read != SQLITE_OK) {
+        const QString reason = QString::fromUtf8(sqlite3_errmsg(db_));
+        damaged_ = read == SQLITE_NOTADB || read == SQLITE_CORRUPT;
+        sqlite3_close(db_);
+        db_ = nullptr;
+        return reason;
+    }
+    sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    for (const char* step : kSchemaSteps) {
+        // Expected to fail for what the file already holds.
+        if (sqlite3_exec(db_, step, nullptr, nullptr, nullptr) != SQLITE_OK)
+            qCDebug(lcVisualIndex) << "schema step left as it was:" << step << sqlite3_errmsg(db_);
+    }
+    // Whatever the steps left, every table must now be there to be used.
+    sqlite3_stmt* probe = nullptr;
+    const int prepared = sqlite3_prepare_v2(db_, kEveryTable, -1, &probe, nullptr);
+    sqlite3_finalize(probe);
+    if (prepared != SQLITE_OK) {
+        const QString reason = QString::fromUtf8(sqlite3_errmsg(db_));
+        damaged_ = prepared == SQLITE_NOTADB || prepared == SQLITE_CORRUPT;
+        sqlite3_close(db_);
+        db_ = nullptr;
+        return reason;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> VisualIndex::keepDamaged(const QString& path)
+{
+    const QByteArray file = nativePath(path);
+    const QByteArray stem = file + ".damaged-" + QDate::currentDate().toString(Qt::ISODate).toLatin1();
+    for (int attempt = 1; attempt < 100; ++attempt) {
+        const QByteArray kept = attempt == 1 ? stem : stem + '-' + QByteArray::number(attempt);
+        const int moved = renameWithoutReplacing(file, kept);
+        if (moved == EEXIST)
+            continue;
+        if (moved != 0)
+            return std::nullopt;
+        // The journals belong to the damaged file and go with it; the
+        // shared-memory file is only a cache of the journal.
+        for (const char* suffix : {"-wal", "-journal"}) {
+            if (entryStatus(file + suffix))
+                renameWithoutReplacing(file + suffix, kept + suffix);
+        }
+        ::unlink((file + "-shm").constData());
+        return displayText(kept.mid(kept.lastIndexOf('/') + 1));
+    }
+    return std::nullopt;
 }
 
 VisualIndex::~VisualIndex()
@@ -133,9 +207,14 @@ VisualIndex::~VisualIndex()
     });
 }
 
-std::optional<QString> VisualIndex::takeOpenFailure()
+std::optional<QString> VisualIndex::openFailure()
 {
-    return onQueue([this] { return std::exchange(openFailure_, std::nullopt); });
+    return onQueue([this] { return openFailure_; });
+}
+
+std::optional<QString> VisualIndex::takeOpenNotice()
+{
+    return onQueue([this] { return std::exchange(openNotice_, std::nullopt); });
 }
 
 QString VisualIndex::indexPath(const QUrl& url)
@@ -181,7 +260,7 @@ std::optional<quint64> VisualIndex::rootDevice(const QUrl& folder)
 void VisualIndex::setRootDevice(const QUrl& folder, quint64 device)
 {
     const QString path = indexPath(folder);
-    onQueue([&] {
+    writeOnQueue([&] {
         SqliteStatement(db_, "UPDATE roots SET device = ? WHERE path = ?", lcVisualIndex())
             .bind(1, qint64(device))
             .bind(2, nativePath(path))
@@ -194,7 +273,7 @@ void VisualIndex::addRoot(const QUrl& folder)
     if (isRefusedRoot(folder))
         return;
     const QString path = indexPath(folder);
-    onQueue([&] {
+    writeOnQueue([&] {
         SqliteStatement(db_, "INSERT OR IGNORE INTO roots(path, added) VALUES (?, ?)", lcVisualIndex())
             .bind(1, nativePath(path))
             .bind(2, double(QDateTime::currentMSecsSinceEpoch()) / 1000.0)
@@ -215,13 +294,17 @@ void VisualIndex::removeRoot(const QUrl& folder)
     // /s/photos are one folder, so the rows go by their path keys; on every
     // other volume by their bytes.
     const bool folds = volumeFoldsCase(fileURL(removed));
-    onQueue([&] {
+    writeOnQueue([&] {
+        // The root and its rows go in one transaction, not one per row.
+        const bool whole = SqliteStatement::execute(db_, "SAVEPOINT removal", lcVisualIndex());
         SqliteStatement(db_, "DELETE FROM roots WHERE path = ?", lcVisualIndex()).bind(1, nativePath(removed)).run();
         bumpAll();
         if (folds)
             removeRowsByKey(removed, others);
         else
             removeRowsByBytes(removed, others);
+        if (whole)
+            SqliteStatement::execute(db_, "RELEASE removal", lcVisualIndex());
     });
 }
 
@@ -357,6 +440,62 @@ bool VisualIndex::isNotTransportStream(const QUrl& file, const CloudSync::CloudP
     if (count == 5 && head[4] == kSync)
         return false;
     return true;
+}
+
+VisualIndex::WriteBatch::WriteBatch(VisualIndex& index) : index_(index)
+{
+    index_.onQueue([this, caller = std::this_thread::get_id()] { index_.batchThreads_.insert(caller); });
+}
+
+VisualIndex::WriteBatch::~WriteBatch()
+{
+    index_.onQueue([this, caller = std::this_thread::get_id()] {
+        index_.batchThreads_.erase(index_.batchThreads_.find(caller));
+        index_.commitBatch();
+    });
+}
+
+bool VisualIndex::WriteBatch::commit()
+{
+    return index_.onQueue([this] {
+        const bool committed = index_.commitBatch();
+        return !std::exchange(index_.batchLost_, false) && committed;
+    });
+}
+
+void VisualIndex::beginWrite(std::thread::id caller)
+{
+    if (!batchThreads_.contains(caller)) {
+        commitBatch();
+        return;
+    }
+    if (inBatch_ || !db_)
+        return;
+    // Immediate: the write lock is taken now, waiting for another
+    // connection's as long as the busy time allows, never failing later
+    // on a read taken before that connection's commit.
+    inBatch_ = SqliteStatement::execute(db_, "BEGIN IMMEDIATE", lcVisualIndex());
+    batchBegun_ = std::chrono::steady_clock::now();
+}
+
+void VisualIndex::endWrite()
+{
+    if (inBatch_ && std::chrono::steady_clock::now() - batchBegun_ >= std::chrono::milliseconds(kBatchMilliseconds))
+        commitBatch();
+}
+
+bool VisualIndex::commitBatch()
+{
+    if (!inBatch_)
+        return true;
+    inBatch_ = false;
+    if (SqliteStatement::execute(db_, "COMMIT", lcVisualIndex()))
+        return true;
+    SqliteStatement::execute(db_, "ROLLBACK", lcVisualIndex());
+    // What the caches read inside the transaction is gone with it.
+    bumpAll();
+    batchLost_ = true;
+    return false;
 }
 
 void VisualIndex::bumpAll()

@@ -15,8 +15,12 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <chrono>
 #include <functional>
 #include <optional>
+#include <set>
+#include <thread>
+#include <type_traits>
 #include <vector>
 
 struct sqlite3;
@@ -41,14 +45,18 @@ namespace tarnwick {
 //   search is always a quoted phrase, never query syntax.
 // - Failed statements are logged ("tarnwick.visualindex") and otherwise
 //   silent: a failed read gives its empty or absent result, a failed write
-//   changes nothing. A database that cannot be opened gives such an index
-//   and says so once through takeOpenFailure().
+//   changes nothing. The file is read at opening: one that is no database
+//   or is damaged is kept beside as "NAME.damaged-DATE" and a new index
+//   begun, which takeOpenNotice() says once. A database that still cannot
+//   be opened gives such an index; openFailure() says so for as long as
+//   it lives, and takeOpenNotice() once.
 // - Blobs are checked for length before they are read: a short or damaged
 //   blob is passed over like a missing one.
 // - The vector set, the list of all assets and the part set are cached;
-//   every change to their table moves a generation counter that the cache
-//   is checked against, so a read never sees a cache older than a change
-//   its caller was told of.
+//   every change to their table moves a generation counter, and every
+//   commit of another connection (another instance of the program on the
+//   same file) SQLite's data version, both of which the cache is checked
+//   against, so a read never sees a cache older than a committed change.
 class VisualIndex {
 public:
     // One embedding; no time for a still picture.
@@ -112,6 +120,30 @@ public:
     // "visual-index.sqlite" in the application-data folder.
     static QString defaultPath();
 
+    // While one lives, the writes its thread makes go into shared
+    // transactions instead of one commit per statement: one begins at the
+    // first such write and is committed at the first write that finds it
+    // older than kBatchMilliseconds, at commit() and when the last batch
+    // of the thread ends. Writes of other threads first commit what is
+    // open and then commit on their own, so no write waits on another
+    // thread's batch. Call commit() before anything slow or risky (a
+    // decoder that may take the process down): the open transaction holds
+    // the database's write lock and dies with the process.
+    class WriteBatch {
+    public:
+        explicit WriteBatch(VisualIndex& index);
+        ~WriteBatch();
+        WriteBatch(const WriteBatch&) = delete;
+        WriteBatch& operator=(const WriteBatch&) = delete;
+        // Commits what is open; false when a commit since the last call
+        // failed, its writes lost.
+        bool commit();
+
+    private:
+        VisualIndex& index_;
+    };
+    static constexpr int kBatchMilliseconds = 250;
+
     // Opens or creates the database at the path text `path` (its folder
     // made first) and brings its tables up to date.
     explicit VisualIndex(const QString& path);
@@ -119,9 +151,13 @@ public:
     VisualIndex(const VisualIndex&) = delete;
     VisualIndex& operator=(const VisualIndex&) = delete;
 
-    // The sentence for the user when the database could not be opened, the
-    // first time it is asked for; none after that and for an open index.
-    std::optional<QString> takeOpenFailure();
+    // The sentence for the user while the database could not be opened;
+    // none for an open index.
+    std::optional<QString> openFailure();
+    // What the user is told once about the opening: that a damaged file
+    // was kept aside and a new index begun, or the open failure; none
+    // after the first call and for an index that opened as it was.
+    std::optional<QString> takeOpenNotice();
 
     // The path text of a local file URL with "." and ".." resolved and its
     // links followed (lexically cleaned only when it does not exist).
@@ -163,8 +199,9 @@ public:
     static bool isNotTransportStream(const QUrl& file, const CloudSync::CloudPlaceholders& placeholders);
 
     // --- Assets ---
-    // Replaces the asset's row (its sampler back to 0) and full-text row.
-    void store(const VisualAsset& asset);
+    // Replaces the asset's row (its sampler back to 0) and full-text row,
+    // both or neither; whether they were stored.
+    bool store(const VisualAsset& asset);
     std::optional<double> storedModificationTime(const QUrl& file);
     std::optional<StoredColors> storedColors(const QUrl& file);
     std::optional<StoredColors> colors(const QUrl& file) { return storedColors(file); }
@@ -262,6 +299,39 @@ private:
     {
         return queue_.run(std::forward<Work>(work));
     }
+    // A turn that writes: inside the open batch transaction when the
+    // calling thread holds a batch, else after committing it.
+    template <typename Work>
+    auto writeOnQueue(Work&& work)
+    {
+        const std::thread::id caller = std::this_thread::get_id();
+        return queue_.run([&] {
+            beginWrite(caller);
+            if constexpr (std::is_void_v<std::invoke_result_t<Work&>>) {
+                work();
+                endWrite();
+            } else {
+                auto result = work();
+                endWrite();
+                return result;
+            }
+        });
+    }
+    void beginWrite(std::thread::id caller);
+    void endWrite();
+    // Commits the open batch transaction, on the queue; false when that
+    // failed.
+    bool commitBatch();
+    // Opens the file and brings its tables up to date, on the queue; the
+    // reason when it cannot be used, with damaged_ telling whether the
+    // file is no database or a damaged one.
+    std::optional<QString> openFile(const QString& path);
+    // Renames the file, and its journals, to a free "…damaged-DATE" name
+    // beside it, never over anything; the new file name, none on failure.
+    static std::optional<QString> keepDamaged(const QString& path);
+    // A folder path with one "/" at its end, so /a/b covers /a/b/c but
+    // not /a/bc.
+    static QByteArray folderPrefix(const QString& path);
     QStringList rootPaths();
     void bumpAll();
     // The rows under `removed` and under none of `others`, on the queue.
@@ -270,23 +340,37 @@ private:
 
     sqlite3* db_ = nullptr;
     std::optional<QString> openFailure_;
+    std::optional<QString> openNotice_;
+    bool damaged_ = false;
     qint64 vectorsGeneration_ = 0;
     qint64 assetsGeneration_ = 0;
     qint64 partsGeneration_ = 0;
+    // What the database says of other connections' commits, on the queue:
+    // a cache read at another value is stale.
+    qint64 dataVersion();
+
+    qint64 unreadVersions_ = 0;
     struct VectorCache {
         QString model;
         qint64 generation = 0;
+        qint64 dataVersion = 0;
         VectorSet set;
     };
     struct AssetsCache {
         qint64 generation = 0;
+        qint64 dataVersion = 0;
         QList<VisualAsset> assets;
     };
     struct PartsCache {
         QString tag;
         qint64 generation = 0;
+        qint64 dataVersion = 0;
         PartSet set;
     };
+    std::multiset<std::thread::id> batchThreads_;
+    bool inBatch_ = false;
+    bool batchLost_ = false;
+    std::chrono::steady_clock::time_point batchBegun_;
     std::optional<VectorCache> vectorCache_;
     std::optional<AssetsCache> assetsCache_;
     std::optional<PartsCache> partsCache_;

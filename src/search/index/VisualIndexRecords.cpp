@@ -125,7 +125,7 @@ QByteArray wordBlob(const QList<quint64>& words)
 
 } // namespace
 
-void VisualIndex::store(const VisualAsset& asset)
+bool VisualIndex::store(const VisualAsset& asset)
 {
     QStringList boxes;
     for (const VisualAsset::TextBox& box : asset.text)
@@ -145,7 +145,10 @@ void VisualIndex::store(const VisualAsset& asset)
     if (asset.created)
         year = QDateTime::fromMSecsSinceEpoch(qint64(std::floor(*asset.created * 1000.0))).date().year();
     const QString name = searchName(asset.path);
-    onQueue([&] {
+    return writeOnQueue([&] {
+        // The record and its full-text row go in together or not at all.
+        if (!SqliteStatement::execute(db_, "SAVEPOINT store", lcVisualIndex()))
+            return false;
         Statement upsert(db_, "INSERT OR REPLACE INTO assets(path, mtime, size, width, height, created, year, aspect, "
                               "labels, text, colors, indexed_at, duration, label_times, lowres)\n"
                               "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
@@ -159,24 +162,37 @@ void VisualIndex::store(const VisualAsset& asset)
             upsert.bind(7, *year);
         else
             upsert.bindNull(7);
-        upsert.bind(8, aspect)
-            .bind(9, labelsJson)
-            .bind(10, textJson)
-            .bind(11, colorsJson)
-            .bind(12, now())
-            .bind(13, asset.duration)
-            .bind(14, timesJson)
-            .bind(15, qint32(asset.lowRes ? 1 : 0))
-            .run();
-        Statement(db_, "DELETE FROM search WHERE path = ?").path(1, asset.path).run();
-        Statement(db_, "INSERT INTO search(path, name, ocr, labels) VALUES (?,?,?,?)")
-            .path(1, asset.path)
-            .bind(2, name)
-            .bind(3, boxes.join(u' '))
-            .bind(4, labels.join(u' '))
-            .run();
+        const bool stored = upsert.bind(8, aspect)
+                                .bind(9, labelsJson)
+                                .bind(10, textJson)
+                                .bind(11, colorsJson)
+                                .bind(12, now())
+                                .bind(13, asset.duration)
+                                .bind(14, timesJson)
+                                .bind(15, qint32(asset.lowRes ? 1 : 0))
+                                .run()
+            && Statement(db_, "DELETE FROM search WHERE path = ?").path(1, asset.path).run()
+            && Statement(db_, "INSERT INTO search(path, name, ocr, labels) VALUES (?,?,?,?)")
+                   .path(1, asset.path)
+                   .bind(2, name)
+                   .bind(3, boxes.join(u' '))
+                   .bind(4, labels.join(u' '))
+                   .run();
         ++assetsGeneration_;
+        if (stored && SqliteStatement::execute(db_, "RELEASE store", lcVisualIndex()))
+            return true;
+        SqliteStatement::execute(db_, "ROLLBACK TO store; RELEASE store", lcVisualIndex());
+        return false;
     });
+}
+
+qint64 VisualIndex::dataVersion()
+{
+    // Moves whenever another connection, of this process or another one,
+    // committed a change; this connection's own changes move the
+    // generations instead. -1 when it cannot be read: no cache is trusted.
+    Statement version(db_, "PRAGMA data_version");
+    return version.step() ? version.integer(0) : -1 - ++unreadVersions_;
 }
 
 std::optional<double> VisualIndex::storedModificationTime(const QUrl& file)
@@ -211,13 +227,14 @@ qint64 VisualIndex::sampler(const QString& path)
 
 void VisualIndex::setSampler(qint32 sampler, const QString& path)
 {
-    onQueue([&] { Statement(db_, "UPDATE assets SET sampler = ? WHERE path = ?").bind(1, sampler).path(2, path).run(); });
+    writeOnQueue([&] { Statement(db_, "UPDATE assets SET sampler = ? WHERE path = ?").bind(1, sampler).path(2, path).run(); });
 }
 
 QList<VisualAsset> VisualIndex::allAssets()
 {
     return onQueue([this] {
-        if (assetsCache_ && assetsCache_->generation == assetsGeneration_)
+        const qint64 version = dataVersion();
+        if (assetsCache_ && assetsCache_->generation == assetsGeneration_ && assetsCache_->dataVersion == version)
             return assetsCache_->assets;
         QList<VisualAsset> assets;
         Statement select(db_, "SELECT path, mtime, size, width, height, created, labels, text, colors, duration, "
@@ -240,7 +257,7 @@ QList<VisualAsset> VisualIndex::allAssets()
             asset.lowRes = select.integer(11) == 1;
             assets.append(std::move(asset));
         }
-        assetsCache_ = AssetsCache{assetsGeneration_, assets};
+        assetsCache_ = AssetsCache{assetsGeneration_, version, assets};
         return assets;
     });
 }
@@ -279,7 +296,7 @@ QSet<QString> VisualIndex::lowResolutionPaths()
 
 void VisualIndex::forget(const QString& path)
 {
-    onQueue([&] {
+    writeOnQueue([&] {
         for (const char* sql : {"DELETE FROM assets WHERE path = ?", "DELETE FROM search WHERE path = ?",
                                 "DELETE FROM vectors WHERE path = ?", "DELETE FROM captions WHERE path = ?",
                                 "DELETE FROM captions_fts WHERE path = ?", "DELETE FROM failures WHERE path = ?",
@@ -343,7 +360,7 @@ void VisualIndex::setVectors(const QString& path, const QList<VectorEntry>& entr
     QList<QByteArray> blobs;
     for (const VectorEntry& entry : entries)
         blobs.append(halfBlob(entry.vector));
-    onQueue([&] {
+    writeOnQueue([&] {
         Statement(db_, "DELETE FROM vectors WHERE path = ?").path(1, path).run();
         for (qsizetype i = 0; i < entries.size(); ++i) {
             Statement(db_, "INSERT OR REPLACE INTO vectors(path, t, model, v) VALUES (?,?,?,?)")
@@ -359,7 +376,7 @@ void VisualIndex::setVectors(const QString& path, const QList<VectorEntry>& entr
 
 void VisualIndex::removeVectors(const QString& model)
 {
-    onQueue([&] {
+    writeOnQueue([&] {
         Statement(db_, "DELETE FROM vectors WHERE model = ?").bind(1, model).run();
         ++vectorsGeneration_;
     });
@@ -431,7 +448,9 @@ std::optional<std::vector<float>> VisualIndex::meanVector(const QString& path, c
 VectorSet VisualIndex::vectorSet(const QString& model)
 {
     return onQueue([&] {
-        if (vectorCache_ && vectorCache_->model == model && vectorCache_->generation == vectorsGeneration_)
+        const qint64 version = dataVersion();
+        if (vectorCache_ && vectorCache_->model == model && vectorCache_->generation == vectorsGeneration_
+            && vectorCache_->dataVersion == version)
             return vectorCache_->set;
         VectorSet set;
         Statement select(db_, "SELECT path, t, v FROM vectors WHERE model = ?");
@@ -452,7 +471,7 @@ VectorSet VisualIndex::vectorSet(const QString& model)
             for (qsizetype i = 0; i < count; ++i)
                 set.halfs[start + i] = qFromLittleEndian<quint16>(blob + 2 * i);
         }
-        vectorCache_ = VectorCache{model, vectorsGeneration_, set};
+        vectorCache_ = VectorCache{model, vectorsGeneration_, version, set};
         return set;
     });
 }
@@ -471,7 +490,7 @@ QHash<QString, double> VisualIndex::misses(const QString& model)
 
 void VisualIndex::setMiss(const QString& path, const QString& model, std::optional<double> mtime)
 {
-    onQueue([&] {
+    writeOnQueue([&] {
         if (mtime)
             Statement(db_, "INSERT OR REPLACE INTO vector_misses(path, model, mtime) VALUES (?, ?, ?)")
                 .path(1, path)
@@ -500,7 +519,7 @@ std::optional<VisualIndex::FailureRecord> VisualIndex::failure(const QUrl& file)
 void VisualIndex::setFailure(const QUrl& file, std::optional<double> mtime, std::optional<double> tried)
 {
     const QString path = indexPath(file);
-    onQueue([&] {
+    writeOnQueue([&] {
         if (mtime)
             Statement(db_, "INSERT OR REPLACE INTO failures(path, mtime, tried) VALUES (?, ?, ?)")
                 .path(1, path)
@@ -540,7 +559,7 @@ void VisualIndex::storeCaption(const VisionDescription& caption, const QString& 
 {
     const QByteArray tags = compact(QJsonArray::fromStringList(caption.tags));
     const QString text = caption.name + u". "_s + caption.description;
-    onQueue([&] {
+    writeOnQueue([&] {
         Statement(db_, "INSERT OR REPLACE INTO captions(path, lang, mtime, name, text, tags) VALUES (?,?,?,?,?,?)")
             .path(1, path)
             .bind(2, lang)
@@ -584,7 +603,7 @@ void VisualIndex::setParts(const QString& path, const QList<PartEntry>& entries,
     QList<QByteArray> blobs;
     for (const PartEntry& entry : entries)
         blobs.append(wordBlob(entry.codes));
-    onQueue([&] {
+    writeOnQueue([&] {
         Statement(db_, "DELETE FROM parts WHERE path = ?").path(1, path).run();
         for (qsizetype i = 0; i < entries.size(); ++i) {
             Statement(db_, "INSERT OR REPLACE INTO parts(path, t, tag, codes, side) VALUES (?,?,?,?,?)")
@@ -613,7 +632,7 @@ QSet<QString> VisualIndex::partPaths(const QString& tag)
 
 void VisualIndex::removeParts(const QString& tag)
 {
-    onQueue([&] {
+    writeOnQueue([&] {
         Statement(db_, "DELETE FROM parts WHERE tag = ?").bind(1, tag).run();
         ++partsGeneration_;
     });
@@ -622,7 +641,9 @@ void VisualIndex::removeParts(const QString& tag)
 PartSet VisualIndex::partSet(const QString& tag)
 {
     return onQueue([&] {
-        if (partsCache_ && partsCache_->tag == tag && partsCache_->generation == partsGeneration_)
+        const qint64 version = dataVersion();
+        if (partsCache_ && partsCache_->tag == tag && partsCache_->generation == partsGeneration_
+            && partsCache_->dataVersion == version)
             return partsCache_->set;
         PartSet set;
         constexpr qsizetype kRowBytes = PartSet::kRowWords * 8;
@@ -640,7 +661,7 @@ PartSet VisualIndex::partSet(const QString& tag)
             const qint64 side = select.integer(3);
             set.sides.append(side > 0 ? qint32(side) : select.integer(4) == 1 ? 128 : 512);
         }
-        partsCache_ = PartsCache{tag, partsGeneration_, set};
+        partsCache_ = PartsCache{tag, partsGeneration_, version, set};
         return set;
     });
 }

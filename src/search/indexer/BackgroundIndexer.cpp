@@ -102,6 +102,8 @@ QString BackgroundIndexer::passSummary(const IndexFolders::Result& result, qint6
     QString text = QString::number(result.added) + u" new, "_s + QString::number(result.unchanged) + u" unchanged"_s;
     if (result.unreadable >= 1)
         text += u", "_s + QString::number(result.unreadable) + u" unreadable"_s;
+    if (result.unsaved >= 1)
+        text += u", "_s + QString::number(result.unsaved) + u" not saved"_s;
     text += u" · "_s;
     text += minutes < 1 ? u"under a minute"_s : QString::number(minutes) + u" min"_s;
     if (result.stopped)

@@ -157,8 +157,8 @@ public:
     // `caller` is raised while it waits. "No folders indexed" for none.
     QCoro::Task<> runPass(QList<QUrl> folders, std::shared_ptr<CancelFlag> caller = std::make_shared<CancelFlag>());
 
-    // "3 new, 10 unchanged, 1 unreadable · 2 min · stopped", the unreadable
-    // and stopped parts only when they apply.
+    // "3 new, 10 unchanged, 1 unreadable, 2 not saved · 2 min · stopped",
+    // the unreadable, not saved and stopped parts only when they apply.
     static QString passSummary(const IndexFolders::Result& result, qint64 minutes);
     // What a pass shows as its summary when there is nothing to index.
     static QString nothingIndexed();

@@ -18,6 +18,7 @@ Result indexFolders(VisualIndex& index, const Request& request, IndexingPass::Op
         result.added += counts.indexed;
         result.unchanged += counts.skipped;
         result.unreadable += counts.failed;
+        result.unsaved += counts.unsaved;
         if (request.flag->isCancelled())
             break;
     }

@@ -23,12 +23,14 @@ class VisualIndex;
 namespace IndexFolders {
 
 // Files added or analysed again, files found unchanged, files that could
-// not be read, over all folders; whether the flag was raised at the end.
+// not be read, over all folders; whether the flag was raised at the end;
+// files analysed whose record the index did not keep.
 struct Result {
     qint64 added = 0;
     qint64 unchanged = 0;
     qint64 unreadable = 0;
     bool stopped = false;
+    qint64 unsaved = 0;
     friend bool operator==(const Result&, const Result&) = default;
 };
 

@@ -15,11 +15,13 @@ using namespace Qt::StringLiterals;
 
 // Both summaries end alike: the unreadable files when there are any, and
 // the stop when the user stopped the job.
-QString tail(qint64 unreadable, bool cancelled)
+QString tail(qint64 unreadable, bool cancelled, qint64 unsaved = 0)
 {
     QString text;
     if (unreadable >= 1)
         text += u", "_s + QString::number(unreadable) + u" unreadable"_s;
+    if (unsaved >= 1)
+        text += u", "_s + QString::number(unsaved) + u" not saved"_s;
     if (cancelled)
         text += u" · stopped"_s;
     return text;
@@ -54,7 +56,7 @@ VisualIndex& VisualIndexJob::index() const
 QString VisualIndexJob::indexSummary(const IndexFolders::Result& result, bool cancelled)
 {
     return u"Indexed "_s + QString::number(result.added) + u" new, "_s + QString::number(result.unchanged)
-        + u" unchanged"_s + tail(result.unreadable, cancelled);
+        + u" unchanged"_s + tail(result.unreadable, cancelled, result.unsaved);
 }
 
 QString VisualIndexJob::describeSummary(qint64 described, qint64 unreadable, bool cancelled)
@@ -106,16 +108,20 @@ QCoro::Task<> VisualIndexJob::run(QList<QUrl> folders)
     request.manual = true;
     request.progress = [this](const QUrl& file, double fraction) { report(file, fraction); };
     const Services services = services_;
+    std::optional<QString> failure;
     const IndexFolders::Result result =
-        co_await IndexingThreads::run([given = &request, used = &services, shown = &index()] {
+        co_await IndexingThreads::run([given = &request, used = &services, shown = &index(), told = &failure] {
             IndexFolders::Request request = *given;
             // Roots an import brought in are refused here too, before the
             // next launch prunes them.
             request.folders = IndexFolders::indexable(request.folders);
             request.encoders = used->encoders();
-            return IndexFolders::indexFolders(*shown, request, used->options);
+            const IndexFolders::Result counts = IndexFolders::indexFolders(*shown, request, used->options);
+            *told = shown->openFailure();
+            return counts;
         });
-    finish(indexSummary(result, cancelled_), true);
+    // Counts of an index that keeps nothing would only mislead.
+    finish(failure ? *failure : indexSummary(result, cancelled_), true);
 }
 
 QCoro::Task<> VisualIndexJob::describePending()

@@ -77,8 +77,10 @@ public:
     // Stops the running job after the file in work.
     void cancel();
 
-    // "Indexed 3 new, 12 unchanged, 2 unreadable · stopped", the
-    // unreadable and stopped parts only when they apply.
+    // "Indexed 3 new, 12 unchanged, 2 unreadable, 1 not saved · stopped",
+    // the unreadable, not saved and stopped parts only when they apply.
+    // A job over an index that could not be opened ends with the open
+    // failure instead.
     static QString indexSummary(const IndexFolders::Result& result, bool cancelled);
     // "Described 5 files, 2 unreadable · stopped", likewise.
     static QString describeSummary(qint64 described, qint64 unreadable, bool cancelled);

@@ -33,6 +33,9 @@ IndexFigures::Roots IndexFigures::readRoots(VisualIndex& index)
     Roots read;
     read.roots = index.roots();
     read.count = index.assetCount().value_or(0);
+    read.notice = index.openFailure();
+    if (!read.notice)
+        read.notice = index.takeOpenNotice();
     return read;
 }
 

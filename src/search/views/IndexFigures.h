@@ -2,10 +2,12 @@
 
 #include <QList>
 #include <QObject>
+#include <QString>
 #include <QUrl>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace tarnwick {
 
@@ -30,6 +32,9 @@ public:
     struct Roots {
         QList<QUrl> roots;
         qint64 count = 0;
+        // Why the index cannot be used, or what it says once of its
+        // opening (a damaged file kept aside).
+        std::optional<QString> notice;
         friend bool operator==(const Roots&, const Roots&) = default;
     };
     struct Semantic {
@@ -55,6 +60,7 @@ public:
 
     const QList<QUrl>& roots() const { return roots_.roots; }
     qint64 count() const { return roots_.count; }
+    const std::optional<QString>& notice() const { return roots_.notice; }
     const Semantic& semantic() const { return semantic_; }
 
     void refreshRoots();

@@ -77,6 +77,7 @@ TabResultsFooter::TabResultsFooter(IndexFigures& figures, VisualIndexJob& job, S
 
     connect(describe_, &QAbstractButton::clicked, this, [this] { job_.describePending(); });
     connect(&figures_, &IndexFigures::semanticChanged, this, &TabResultsFooter::render);
+    connect(&figures_, &IndexFigures::rootsChanged, this, &TabResultsFooter::render);
     connect(&job_, &VisualIndexJob::changed, this, &TabResultsFooter::render);
     connect(&installer_, &SemanticInstaller::changed, this, &TabResultsFooter::render);
     render();
@@ -87,7 +88,9 @@ void TabResultsFooter::render()
     const IndexFigures::Semantic& semantic = figures_.semantic();
     const SemanticState state = SemanticState::of(semantic.ready, installer_, osMajor_);
     QString text;
-    if (semantic.ready)
+    if (figures_.notice())
+        text = *figures_.notice();
+    else if (semantic.ready)
         text = semantic.pending != 0
                    ? localizedNumbers(u"Semantic search on · %lld not described yet"_s, {semantic.pending})
                    : localized(u"Semantic search on"_s);

@@ -18,9 +18,10 @@ class ThemeText;
 class VisualIndexJob;
 
 // The footer of the visual search tool tab: a sparkles symbol (the text
-// colour while the model is ready, else dim), the semantic status text
-// ("Semantic search on · 3 not described yet", "Semantic search on", the
-// needs-newer-system or the off text), while the model is ready and files
+// colour while the model is ready, else dim), the status text (what the
+// index says of its opening when it says anything, else "Semantic search
+// on · 3 not described yet", "Semantic search on", the needs-newer-system
+// or the off text), while the model is ready and files
 // wait a "Describe now" button in the tools' orange, and "Close".
 //
 // Contract: follows the figures, the installer and the job; "Describe now"

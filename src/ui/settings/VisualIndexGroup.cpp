@@ -30,7 +30,8 @@ QString shortTime(const QDateTime& date) { return QLocale().toString(date.time()
 
 VisualIndexGroup::VisualIndexGroup(Defaults& settings, BackgroundIndexer& indexer, VisualIndex& index,
                                    QWidget* parent)
-    : QWidget(parent), settings_(settings), indexer_(indexer), index_(index), roots_(index.roots())
+    : QWidget(parent), settings_(settings), indexer_(indexer), index_(index), roots_(index.roots()),
+      openFailure_(index.openFailure())
 {
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
@@ -76,6 +77,8 @@ QString VisualIndexGroup::backgroundStatus(bool enabled, const BackgroundIndexer
 void VisualIndexGroup::build()
 {
     auto* fresh = new SettingsGroup(QStringLiteral("Visual search index"));
+    if (openFailure_)
+        fresh->addRow(new SettingsRow(localized(QStringLiteral("Index")), *openFailure_, nullptr, false));
     const QString enabledKey = QString::fromLatin1(BackgroundIndexer::kEnabledKey);
     background_ = SettingsControls::smallSwitch([this] { return enabled(); },
                                                 [this, enabledKey](bool on) {

@@ -5,6 +5,8 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <optional>
+
 class QVBoxLayout;
 
 namespace tarnwick {
@@ -22,7 +24,8 @@ class VisualIndex;
 // The group "Visual search index" of the Tools page: the switch of the
 // background passes, what the indexer does now with Run Now or Stop, the
 // interval between passes, the indexed folders with their Remove buttons
-// and the daily pass. Every control writes its setting and acts on the
+// and the daily pass; first, when the index could not be opened, a row
+// that says why. Every control writes its setting and acts on the
 // indexer in the same step; the folders are read when the group is made
 // and after each Remove, and the group is made anew then. Main thread.
 class VisualIndexGroup : public QWidget {
@@ -53,6 +56,7 @@ private:
     BackgroundIndexer& indexer_;
     VisualIndex& index_;
     QList<QUrl> roots_;
+    std::optional<QString> openFailure_;
     QVBoxLayout* column_;
     SettingsGroup* group_ = nullptr;
     SmallSwitch* background_ = nullptr;

@@ -252,6 +252,52 @@ TEST_F(IndexTransferTest, RootsThatLeadToTheWholeDiskOrTheSystemAreRefusedHoweve
     EXPECT_TRUE(index.roots().isEmpty());
 }
 
+TEST_F(IndexTransferTest, ARootSpelledThroughALinkIsTakenAsItIsHereAndCanBeRemovedWithItsFiles)
+{
+    const QString link = temp / u"via-link"_s;
+    ASSERT_TRUE(QFile::link(photos(), link));
+    const QString source =
+        sourceIndex(u"linked.vlindex"_s, {link}, {link + u"/a.png"_s, link + u"/sub/b.png"_s});
+    {
+        VisualIndex other(source);
+        other.setVectors(link + u"/a.png"_s, {{std::nullopt, std::vector<float>(4, 0.5f)}}, u"model@1"_s);
+    }
+    const VisualIndex::ImportReport report = index.importIndex(fileURL(source));
+    EXPECT_EQ(report.files, 2);
+    EXPECT_EQ(report.folders, QStringList({photos()}));
+    EXPECT_EQ(index.roots(), QList<QUrl>({fileURL(photos())}));
+    QStringList paths = index.allAssetPaths();
+    paths.sort();
+    EXPECT_EQ(paths, QStringList({photos() + u"/a.png"_s, photos() + u"/sub/b.png"_s}));
+    EXPECT_EQ(index.vectorPaths(u"model@1"_s), QSet<QString>({photos() + u"/a.png"_s}));
+
+    EXPECT_EQ(index.importIndex(fileURL(source)).files, 0) << "the same files again are the ones here";
+    index.removeRoot(fileURL(link));
+    EXPECT_TRUE(index.roots().isEmpty());
+    EXPECT_TRUE(index.allAssetPaths().isEmpty());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM vectors"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM search"), 0);
+}
+
+TEST_F(IndexTransferTest, ARootThatClimbsWithDotDotIsRefusedAndWidensNothing)
+{
+    temp.folder("Photos/sub");
+    const QString climbing = photos() + u"/sub/.."_s;
+    const QString wider = temp.path() + u"/Photos/../Photos/sub/../.."_s;
+    const QString source =
+        sourceIndex(u"climbing.vlindex"_s, {climbing, wider}, {climbing + u"/a.png"_s, temp / u"outside.png"_s});
+    const VisualIndex::ImportReport report = index.importIndex(fileURL(source));
+    EXPECT_EQ(report.files, 0);
+    EXPECT_EQ(report.folders, QStringList());
+    QStringList refused = report.refused;
+    refused.sort();
+    QStringList written{climbing, wider};
+    written.sort();
+    EXPECT_EQ(refused, written);
+    EXPECT_TRUE(index.roots().isEmpty());
+    EXPECT_TRUE(index.allAssetPaths().isEmpty());
+}
+
 TEST_F(IndexTransferTest, AFileThatClimbsOutOfItsRootIsNotUnderIt)
 {
     temp.folder("Photos/sub");

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
@@ -148,6 +150,7 @@ protected:
     QList<std::pair<QUrl, double>> reports;
     Options options;
     VisualIndex index{temp / u"index.sqlite"_s};
+    sqlite3* raw = nullptr;
 };
 
 TEST_F(IndexingPassTest, TheWalkKeepsOnlyVisibleMediaOutsidePackagesAndSkippedFolders)
@@ -183,6 +186,30 @@ TEST_F(IndexingPassTest, TransportStreamsAreTakenByTheirSyncBytes)
     placeholders->set(fileURL(cloud), true);
     EXPECT_EQ(walked(), (QStringList{u"cloud.m2ts"_s, u"stream.m2ts"_s, u"timed.m2ts"_s}));
     (void)source;
+}
+
+TEST_F(IndexingPassTest, OnlyWhatTheIndexKeptCountsAsIndexed)
+{
+    picture(u"one.jpg"_s);
+    picture(u"two.png"_s);
+    {
+        // A folder where the index file should be: nothing can be kept.
+        VisualIndex unopened(temp.folder(u"blocked.sqlite"_s));
+        ASSERT_TRUE(unopened.openFailure());
+        EXPECT_EQ(indexFolder(fileURL(root), unopened, options), (Counts{0, 0, 0, 2}));
+    }
+    {
+        // The full-text table gone: each record is refused whole.
+        const QString path = temp / u"broken.sqlite"_s;
+        VisualIndex broken(path);
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &raw), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw, "DROP TABLE search", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(raw);
+        EXPECT_EQ(indexFolder(fileURL(root), broken, options), (Counts{0, 0, 0, 2}));
+        EXPECT_EQ(broken.assetCount(), 0) << "no record without its full-text row";
+        EXPECT_TRUE(broken.failedPaths().isEmpty()) << "a file the index did not keep is not held back as failed";
+    }
+    EXPECT_EQ(pass(), (Counts{2, 0, 0, 0}));
 }
 
 TEST_F(IndexingPassTest, AFileIsAnalysedAgainOnlyOnceItsTimeMovedByASecond)
@@ -430,7 +457,9 @@ TEST_F(IndexingPassTest, AFileOutOfReachIsKeptWhileAVanishedOneGoes)
     const QString database = temp / u"index.sqlite"_s;
     for (const QString& path : {temp.path(), root})
         ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0777), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(database).constData(), 0666), 0);
+    // With the journal beside it, which the other user writes too.
+    for (const QString& file : {database, database + u"-wal"_s, database + u"-shm"_s})
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0666), 0) << file.toStdString();
     ASSERT_EQ(::chmod(QFile::encodeName(root + u"/locked"_s).constData(), 0700), 0);
     const std::optional<QByteArray> answer = test::runInChild([&] {
         if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))

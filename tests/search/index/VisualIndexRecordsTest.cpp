@@ -74,12 +74,13 @@ TEST_F(VisualIndexRecordsTest, AStoredAssetReadsBackWholeThroughTheCache)
     EXPECT_EQ(raw.rows("SELECT name, ocr, labels FROM search"),
               (QList<QVariantList>{{QByteArray("beach"), QByteArray("Hotel Riviera"), QByteArray("sandy beach sky")}}));
 
-    // Setting a sampler changes nothing the cached list holds: it is reused,
-    // which a change made behind the index's back shows.
-    raw.exec("UPDATE assets SET width = 1");
+    // Setting a sampler changes nothing the cached list holds: it is reused
+    // (the very list); a change another connection committed is read.
     index.setSampler(7, u"/p/beach.jpg"_s);
     EXPECT_EQ(index.sampler(u"/p/beach.jpg"_s), 7);
-    EXPECT_EQ(index.allAssets().value(0).width, 1920);
+    EXPECT_EQ(index.allAssets().constData(), index.allAssets().constData());
+    raw.exec("UPDATE assets SET width = 1");
+    EXPECT_EQ(index.allAssets().value(0).width, 1);
 
     // Storing again reads afresh and puts the sampler back to 0.
     index.store(stored);
@@ -263,11 +264,12 @@ TEST_F(VisualIndexRecordsTest, AVectorSetKeepsTheRowsOfTheFirstRowsLengthAndPass
     EXPECT_EQ(set.search(query, 5, 0.5f)[0].path, u"/p/d.jpg"_s);
 
     // Cached until the table changes; another model is read afresh.
+    EXPECT_EQ(index.vectorSet(u"m@1"_s).halfs.constData(), index.vectorSet(u"m@1"_s).halfs.constData())
+        << "the cached set";
+    EXPECT_TRUE(index.vectorSet(u"other@1"_s).paths.isEmpty());
+    // Another connection's change is read: the first row is now b's.
     RawDatabase raw(databasePath());
     raw.exec("DELETE FROM vectors WHERE path = '/p/a.jpg'");
-    EXPECT_EQ(index.vectorSet(u"m@1"_s).paths.size(), 2) << "the cached set";
-    EXPECT_TRUE(index.vectorSet(u"other@1"_s).paths.isEmpty());
-    // Read afresh (the cache holds one model): the first row is now b's.
     EXPECT_EQ(index.vectorSet(u"m@1"_s).paths, QStringList{u"/p/b.jpg"_s});
     EXPECT_EQ(index.vectorSet(u"m@1"_s).dim, 1152);
     index.setVectors(u"/p/b.jpg"_s, {{std::nullopt, along(768, 1)}}, u"m@1"_s);
@@ -342,6 +344,57 @@ TEST_F(VisualIndexRecordsTest, PartBlobsOfAnyOtherLengthArePassedOverAndTheCache
     index.removeParts(u"tag"_s);
     EXPECT_TRUE(index.partSet(u"tag"_s).paths.isEmpty());
     EXPECT_EQ(index.partPaths(u"other"_s), QSet<QString>{u"/p/two.jpg"_s});
+}
+
+TEST_F(VisualIndexRecordsTest, EachInstancesCachesSeeWhatAnotherInstanceCommittedToTheSameFile)
+{
+    // Read once, so each of the three is cached.
+    EXPECT_TRUE(index.vectorSet(u"m@1"_s).paths.isEmpty());
+    EXPECT_TRUE(index.allAssets().isEmpty());
+    EXPECT_TRUE(index.partSet(u"tag"_s).paths.isEmpty());
+    {
+        // Another instance of the program, with its own connection.
+        VisualIndex other(databasePath());
+        other.store(asset(u"/p/new.jpg"_s));
+        other.setVectors(u"/p/new.jpg"_s, {{std::nullopt, along(4, 1)}}, u"m@1"_s);
+        other.setParts(u"/p/new.jpg"_s, {{std::nullopt, row(5), 512}}, u"tag"_s);
+        EXPECT_EQ(index.vectorSet(u"m@1"_s).paths, QStringList({u"/p/new.jpg"_s})) << "seen while the other is open";
+        other.forget(u"/p/new.jpg"_s);
+    }
+    EXPECT_TRUE(index.vectorSet(u"m@1"_s).paths.isEmpty());
+    RawDatabase(databasePath()).exec("INSERT INTO assets(path, mtime) VALUES ('/p/raw.jpg', 1)");
+    ASSERT_EQ(index.allAssets().size(), 1);
+    EXPECT_EQ(index.allAssets().first().path, u"/p/raw.jpg"_s);
+    RawDatabase(databasePath())
+        .exec("INSERT INTO parts(path, t, tag, codes, side) VALUES ('/p/raw.jpg', -1, 'tag', zeroblob(1344), 512)");
+    EXPECT_EQ(index.partSet(u"tag"_s).paths, QStringList({u"/p/raw.jpg"_s}));
+}
+
+TEST_F(VisualIndexRecordsTest, ABatchsWritesReachTheFileAtCommitAndAnotherThreadsWritesNeverWaitForIt)
+{
+    RawDatabase raw(databasePath());
+    const auto vectors = [&] { return raw.count("SELECT COUNT(*) FROM vectors"); };
+    {
+        VisualIndex::WriteBatch batch(index);
+        index.setVectors(u"/p/a.jpg"_s, {{std::nullopt, along(4, 0)}}, u"m@1"_s);
+        EXPECT_EQ(index.vectorPaths(u"m@1"_s), QSet<QString>({u"/p/a.jpg"_s})) << "its own writes are read at once";
+        std::thread([&] { index.setMiss(u"/p/b.jpg"_s, u"m@1"_s, 1.0); }).join();
+        EXPECT_EQ(raw.count("SELECT COUNT(*) FROM vector_misses"), 1) << "another thread's write is committed at once";
+        EXPECT_EQ(vectors(), 1) << "after what the batch had written";
+        index.setVectors(u"/p/c.jpg"_s, {{std::nullopt, along(4, 1)}}, u"m@1"_s);
+        EXPECT_TRUE(batch.commit());
+        EXPECT_EQ(vectors(), 2);
+        index.setVectors(u"/p/d.jpg"_s, {{std::nullopt, along(4, 2)}}, u"m@1"_s);
+    }
+    EXPECT_EQ(vectors(), 3) << "committed as the batch ends";
+    {
+        // A file's record goes in whole or not at all, in a batch too.
+        VisualIndex::WriteBatch batch(index);
+        raw.exec("DROP TABLE search");
+        EXPECT_FALSE(index.store(asset(u"/p/e.jpg"_s)));
+        EXPECT_TRUE(batch.commit());
+    }
+    EXPECT_EQ(raw.count("SELECT COUNT(*) FROM assets"), 0);
 }
 
 TEST_F(VisualIndexRecordsTest, MissesAndFailuresAreSetAndClearedWithoutTouchingTheCaches)

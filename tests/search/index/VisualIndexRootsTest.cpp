@@ -6,7 +6,9 @@
 #include "support/MediaFixtures.h"
 #include "support/TempHome.h"
 
+#include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QStringList>
@@ -331,26 +333,115 @@ TEST_F(VisualIndexRootsTest, AFailedStatementIsLoggedAndItsReadIsEmpty)
         << IndexWarnings::gathered().first().toStdString();
 }
 
-TEST_F(VisualIndexRootsTest, AnIndexThatCannotBeOpenedSaysSoOnceAndKeepsNothing)
+TEST_F(VisualIndexRootsTest, AnIndexThatCannotBeOpenedSaysSoWhileItLivesAndKeepsNothing)
 {
     // A folder where the file should be.
     const QString blocked = temp.folder(u"blocked/visual-index.sqlite"_s);
     VisualIndex index(blocked);
-    const std::optional<QString> failure = index.takeOpenFailure();
+    const std::optional<QString> failure = index.openFailure();
     ASSERT_TRUE(failure);
     EXPECT_TRUE(failure->startsWith(u"The visual index cannot be opened"_s)) << failure->toStdString();
-    EXPECT_FALSE(index.takeOpenFailure()) << "told once";
+    EXPECT_EQ(index.openFailure(), failure) << "the failure stays while the index lives";
+    EXPECT_EQ(index.takeOpenNotice(), failure);
+    EXPECT_FALSE(index.takeOpenNotice()) << "told once";
 
     VisualAsset asset;
     asset.path = u"/p/a.jpg"_s;
-    index.store(asset);
+    EXPECT_FALSE(index.store(asset));
     index.addRoot(fileURL(temp.path()));
     EXPECT_TRUE(index.allAssets().isEmpty());
     EXPECT_TRUE(index.roots().isEmpty());
     EXPECT_FALSE(index.assetCount());
+    EXPECT_TRUE(QFileInfo(blocked).isDir()) << "what stands there is no file of the index and stays";
 
     VisualIndex fine(databasePath());
-    EXPECT_FALSE(fine.takeOpenFailure());
+    EXPECT_FALSE(fine.openFailure());
+    EXPECT_FALSE(fine.takeOpenNotice());
+}
+
+// A database whose first page is overwritten past its header: SQLite
+// finds it damaged only once it reads the schema.
+QByteArray damagedDatabase(const QString& scratch)
+{
+    {
+        VisualIndex made(scratch);
+        VisualAsset asset;
+        asset.path = u"/p/kept.jpg"_s;
+        made.store(asset);
+    }
+    QFile file(scratch);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    for (qsizetype at = 100; at < std::min<qsizetype>(bytes.size(), 4096); ++at)
+        bytes[at] = char(0xA5);
+    return bytes;
+}
+
+TEST_F(VisualIndexRootsTest, AFileThatIsNoDatabaseOrIsDamagedIsKeptAsideAndANewIndexStoresWhatItIsGiven)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"a text file", "these are notes, not an index\n"_ba.repeated(200)},
+        {"a damaged database", damagedDatabase(temp / u"scratch.sqlite"_s)},
+    };
+    const QString kept = databasePath() + u".damaged-"_s + QDate::currentDate().toString(Qt::ISODate);
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        QDir(temp.path()).removeRecursively();
+        temp.folder(u"index"_s);
+        QFile file(databasePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(each.bytes);
+        file.close();
+        // Taken already by an earlier rescue: never replaced.
+        QFile earlier(kept);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+        earlier.close();
+
+        VisualIndex index(databasePath());
+        EXPECT_FALSE(index.openFailure());
+        const std::optional<QString> notice = index.takeOpenNotice();
+        ASSERT_TRUE(notice);
+        EXPECT_TRUE(notice->contains(QFileInfo(kept + u"-2"_s).fileName())) << notice->toStdString();
+        EXPECT_FALSE(index.takeOpenNotice()) << "told once";
+
+        QFile aside(kept + u"-2"_s);
+        ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+        EXPECT_EQ(aside.readAll(), each.bytes) << "the damaged file is kept as it was";
+        QFile first(kept);
+        ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+        EXPECT_EQ(first.readAll(), "earlier"_ba);
+
+        VisualAsset asset;
+        asset.path = u"/p/new.jpg"_s;
+        EXPECT_TRUE(index.store(asset));
+        index.addRoot(fileURL(temp.folder(u"Photos"_s)));
+        EXPECT_EQ(RawDatabase(databasePath()).count("SELECT COUNT(*) FROM assets WHERE path = ?", "/p/new.jpg"), 1);
+        EXPECT_EQ(RawDatabase(databasePath()).count("SELECT COUNT(*) FROM roots"), 1);
+    }
+}
+
+TEST_F(VisualIndexRootsTest, AnIndexHeldByAnotherConnectionIsNoDamage)
+{
+    {
+        VisualIndex made(databasePath());
+    }
+    RawDatabase holder(databasePath());
+    holder.exec("PRAGMA locking_mode=EXCLUSIVE");
+    holder.exec("BEGIN EXCLUSIVE");
+    holder.exec("INSERT INTO roots(path, added) VALUES ('/held', 1)");
+    {
+        VisualIndex index(databasePath());
+        const std::optional<QString> failure = index.openFailure();
+        ASSERT_TRUE(failure);
+        EXPECT_TRUE(failure->contains(u"locked"_s)) << failure->toStdString();
+    }
+    EXPECT_TRUE(QFileInfo::exists(databasePath()));
+    EXPECT_EQ(QDir(temp / u"index"_s).entryList({u"*damaged*"_s}), QStringList()) << "a busy file is not moved aside";
+    holder.exec("COMMIT");
 }
 
 TEST_F(VisualIndexRootsTest, TheSharedIndexIsMadeOnceInTheApplicationDataFolder)

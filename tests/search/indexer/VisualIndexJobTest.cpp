@@ -1,6 +1,7 @@
 #include "search/indexer/VisualIndexJob.h"
 
 #include "platform/files/NativePath.h"
+#include "search/index/RawDatabase.h"
 #include "search/index/VisualIndex.h"
 #include "search/indexer/IndexerFixtures.h"
 #include "search/semantic/EmbeddingFixtures.h"
@@ -77,6 +78,26 @@ TEST_F(VisualIndexJobTest, TheRootAloneStartsNothingAndBesideAFolderOnlyTheFolde
     EXPECT_EQ(assetsIn(pictures).size(), 3);
     EXPECT_FALSE(job.running());
     EXPECT_FALSE(job.current());
+}
+
+TEST_F(VisualIndexJobTest, AJobOverAnIndexThatCannotBeOpenedEndsSayingSoAndAFailedStoreIsNotCountedAsIndexed)
+{
+    const QString pictures = folder(u"Pictures"_s, 2);
+    {
+        VisualIndex unopened(temp.folder(u"blocked.sqlite"_s));
+        VisualIndexJob::Services given = services();
+        given.index = &unopened;
+        VisualIndexJob job(given);
+        test::runTask(job.run({fileURL(pictures)}));
+        ASSERT_TRUE(job.summary());
+        EXPECT_EQ(job.summary(), unopened.openFailure());
+    }
+    VisualIndexJob job(services());
+    // The full-text table gone under the open index: each record is
+    // refused whole.
+    test::RawDatabase(temp / u"index.sqlite"_s).exec("DROP TABLE search");
+    test::runTask(job.run({fileURL(pictures)}));
+    EXPECT_EQ(job.summary(), u"Indexed 0 new, 0 unchanged, 2 not saved"_s);
 }
 
 TEST_F(VisualIndexJobTest, WhileAJobRunsRunIsDroppedAndStartOnlyAddsItsFolders)

@@ -229,6 +229,22 @@ TEST_F(SemanticViewsTest, APictureQueryWithEveryFilesPartsShowsTheOnLine)
     EXPECT_EQ(shown.text(), u"Semantic search on — every indexed file is described."_s);
 }
 
+TEST_F(SemanticViewsTest, TheFooterSaysWhyTheIndexCannotBeOpened)
+{
+    VisualIndex unopened(temp.folder(u"blocked.sqlite"_s));
+    ASSERT_TRUE(unopened.openFailure());
+    figures_ = std::make_unique<IndexFigures>(IndexFigures::Services{
+        &unopened, [] { return std::shared_ptr<SemanticEncoder>(); }, [] { return std::shared_ptr<SemanticEncoder>(); }});
+    installer = std::make_unique<SemanticInstaller>(SemanticModel::base(), index);
+    QSignalSpy roots(figures_.get(), &IndexFigures::rootsChanged);
+    figures_->refreshRoots();
+    ASSERT_TRUE(!roots.isEmpty() || roots.wait(20000));
+    EXPECT_EQ(figures_->notice(), unopened.openFailure());
+    EXPECT_EQ(footer().status().text(), *unopened.openFailure());
+    footer_ = nullptr;
+    figures_.reset();
+}
+
 TEST_F(SemanticViewsTest, TheFootersCloseAsksTheHostToClose)
 {
     useModel();

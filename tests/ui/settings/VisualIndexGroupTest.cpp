@@ -107,6 +107,17 @@ TEST_F(VisualIndexGroupTest, WithNothingStoredTheSwitchIsOffAndThirtyMinutesAreC
               QStringLiteral("None yet — open a folder and choose Go ▸ Visual Search… ▸ Index Current Folder."));
 }
 
+TEST_F(VisualIndexGroupTest, AnIndexThatCannotBeOpenedHasARowSayingWhyAndAnOpenOneNone)
+{
+    EXPECT_EQ(row(group(), QStringLiteral("Index")), nullptr);
+    VisualIndex unopened(temp.folder("blocked.sqlite"));
+    ASSERT_TRUE(unopened.openFailure());
+    VisualIndexGroup failing(defaults, indexer, unopened);
+    SettingsRow* why = row(failing, QStringLiteral("Index"));
+    ASSERT_NE(why, nullptr);
+    EXPECT_EQ(why->note().text(), *unopened.openFailure());
+}
+
 TEST_F(VisualIndexGroupTest, AStoredIntervalBelowFiveReadsAsFiveAndChoosesNoSegment)
 {
     defaults.set(QString::fromLatin1(BackgroundIndexer::kIntervalKey), qint64(2));
