@@ -15,9 +15,47 @@ SqliteStatement::SqliteStatement(sqlite3* db, const char* sql, const QLoggingCat
         logFailure("cannot prepare");
 }
 
+SqliteStatement::SqliteStatement(sqlite3* db, SqliteStatements& kept, const char* sql, const QLoggingCategory& log)
+    : db_(db), sql_(sql), log_(log)
+{
+    if (!db) {
+        qCWarning(log_) << "no database for" << sql;
+        return;
+    }
+    SqliteStatements::Kept& entry = kept.kept_[sql];
+    if (entry.lent) {
+        if (sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr) != SQLITE_OK)
+            logFailure("cannot prepare");
+        return;
+    }
+    if (!entry.statement
+        && sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &entry.statement, nullptr) != SQLITE_OK) {
+        logFailure("cannot prepare");
+        sqlite3_finalize(entry.statement);
+        entry.statement = nullptr;
+        return;
+    }
+    entry.lent = true;
+    borrowed_ = &entry;
+    statement_ = entry.statement;
+}
+
 SqliteStatement::~SqliteStatement()
 {
-    sqlite3_finalize(statement_);
+    if (!borrowed_) {
+        sqlite3_finalize(statement_);
+        return;
+    }
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+    borrowed_->lent = false;
+}
+
+void SqliteStatements::clear()
+{
+    for (auto& [sql, entry] : kept_)
+        sqlite3_finalize(entry.statement);
+    kept_.clear();
 }
 
 SqliteStatement& SqliteStatement::bind(int index, const QByteArray& bytes)

@@ -5,11 +5,36 @@
 #include <QString>
 
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace tarnwick {
+
+// The prepared statements of one connection, kept by their SQL text, so a
+// statement that runs again and again is prepared once. Each is lent to
+// one SqliteStatement at a time (a second asking meanwhile prepares one of
+// its own). Used on the connection's one thread only; cleared (every
+// statement finalised) before the connection closes.
+class SqliteStatements {
+public:
+    SqliteStatements() = default;
+    ~SqliteStatements() { clear(); }
+    SqliteStatements(const SqliteStatements&) = delete;
+    SqliteStatements& operator=(const SqliteStatements&) = delete;
+
+    void clear();
+
+private:
+    friend class SqliteStatement;
+    struct Kept {
+        sqlite3_stmt* statement = nullptr;
+        bool lent = false;
+    };
+    std::unordered_map<std::string, Kept> kept_;
+};
 
 // One prepared SQLite statement, finalised when it goes. Values only ever
 // reach it as bound parameters, copied at binding (SQLITE_TRANSIENT), so a
@@ -23,6 +48,9 @@ namespace tarnwick {
 class SqliteStatement {
 public:
     SqliteStatement(sqlite3* db, const char* sql, const QLoggingCategory& log);
+    // The same borrowing the statement from `kept` (prepared there at the
+    // first use), given back reset and unbound when this one goes.
+    SqliteStatement(sqlite3* db, SqliteStatements& kept, const char* sql, const QLoggingCategory& log);
     ~SqliteStatement();
     SqliteStatement(const SqliteStatement&) = delete;
     SqliteStatement& operator=(const SqliteStatement&) = delete;
@@ -65,6 +93,7 @@ private:
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* statement_ = nullptr;
+    SqliteStatements::Kept* borrowed_ = nullptr;
     const char* sql_ = nullptr;
     const QLoggingCategory& log_;
 };

@@ -202,6 +202,7 @@ std::optional<QString> VisualIndex::keepDamaged(const QString& path)
 VisualIndex::~VisualIndex()
 {
     onQueue([this] {
+        statements_.clear();
         sqlite3_close(db_);
         db_ = nullptr;
     });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Error.h"
+#include "platform/store/SqliteStatement.h"
 #include "platform/threads/SerialQueue.h"
 #include "remote/cloud/CloudPlaceholders.h"
 #include "search/semantic/PartSet.h"
@@ -339,6 +340,9 @@ private:
     void removeRowsByKey(const QString& removed, const QStringList& others);
 
     sqlite3* db_ = nullptr;
+    // The records' statements, prepared once each; finalised before db_
+    // closes.
+    SqliteStatements statements_;
     std::optional<QString> openFailure_;
     std::optional<QString> openNotice_;
     bool damaged_ = false;

@@ -23,7 +23,7 @@ using namespace Qt::StringLiterals;
 
 class Statement : public SqliteStatement {
 public:
-    Statement(sqlite3* db, const char* sql) : SqliteStatement(db, sql, lcVisualIndex()) {}
+    Statement(sqlite3* db, SqliteStatements& kept, const char* sql) : SqliteStatement(db, kept, sql, lcVisualIndex()) {}
 
     template <typename... Value>
     Statement& bind(Value&&... value)
@@ -149,7 +149,7 @@ bool VisualIndex::store(const VisualAsset& asset)
         // The record and its full-text row go in together or not at all.
         if (!SqliteStatement::execute(db_, "SAVEPOINT store", lcVisualIndex()))
             return false;
-        Statement upsert(db_, "INSERT OR REPLACE INTO assets(path, mtime, size, width, height, created, year, aspect, "
+        Statement upsert(db_, statements_, "INSERT OR REPLACE INTO assets(path, mtime, size, width, height, created, year, aspect, "
                               "labels, text, colors, indexed_at, duration, label_times, lowres)\n"
                               "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
         upsert.path(1, asset.path)
@@ -171,8 +171,8 @@ bool VisualIndex::store(const VisualAsset& asset)
                                 .bind(14, timesJson)
                                 .bind(15, qint32(asset.lowRes ? 1 : 0))
                                 .run()
-            && Statement(db_, "DELETE FROM search WHERE path = ?").path(1, asset.path).run()
-            && Statement(db_, "INSERT INTO search(path, name, ocr, labels) VALUES (?,?,?,?)")
+            && Statement(db_, statements_, "DELETE FROM search WHERE path = ?").path(1, asset.path).run()
+            && Statement(db_, statements_, "INSERT INTO search(path, name, ocr, labels) VALUES (?,?,?,?)")
                    .path(1, asset.path)
                    .bind(2, name)
                    .bind(3, boxes.join(u' '))
@@ -191,7 +191,7 @@ qint64 VisualIndex::dataVersion()
     // Moves whenever another connection, of this process or another one,
     // committed a change; this connection's own changes move the
     // generations instead. -1 when it cannot be read: no cache is trusted.
-    Statement version(db_, "PRAGMA data_version");
+    Statement version(db_, statements_, "PRAGMA data_version");
     return version.step() ? version.integer(0) : -1 - ++unreadVersions_;
 }
 
@@ -199,7 +199,7 @@ std::optional<double> VisualIndex::storedModificationTime(const QUrl& file)
 {
     const QString path = indexPath(file);
     return onQueue([&]() -> std::optional<double> {
-        Statement select(db_, "SELECT mtime FROM assets WHERE path = ?");
+        Statement select(db_, statements_, "SELECT mtime FROM assets WHERE path = ?");
         if (!select.path(1, path).step())
             return std::nullopt;
         return select.number(0);
@@ -210,7 +210,7 @@ std::optional<VisualIndex::StoredColors> VisualIndex::storedColors(const QUrl& f
 {
     const QString path = indexPath(file);
     return onQueue([&]() -> std::optional<StoredColors> {
-        Statement select(db_, "SELECT mtime, colors FROM assets WHERE path = ?");
+        Statement select(db_, statements_, "SELECT mtime, colors FROM assets WHERE path = ?");
         if (!select.path(1, path).step())
             return std::nullopt;
         return StoredColors{select.number(0), recordsOf<VisualAsset::Swatch>(select.bytes(1))};
@@ -220,14 +220,14 @@ std::optional<VisualIndex::StoredColors> VisualIndex::storedColors(const QUrl& f
 qint64 VisualIndex::sampler(const QString& path)
 {
     return onQueue([&]() -> qint64 {
-        Statement select(db_, "SELECT sampler FROM assets WHERE path = ?");
+        Statement select(db_, statements_, "SELECT sampler FROM assets WHERE path = ?");
         return select.path(1, path).step() ? select.integer(0) : 0;
     });
 }
 
 void VisualIndex::setSampler(qint32 sampler, const QString& path)
 {
-    writeOnQueue([&] { Statement(db_, "UPDATE assets SET sampler = ? WHERE path = ?").bind(1, sampler).path(2, path).run(); });
+    writeOnQueue([&] { Statement(db_, statements_, "UPDATE assets SET sampler = ? WHERE path = ?").bind(1, sampler).path(2, path).run(); });
 }
 
 QList<VisualAsset> VisualIndex::allAssets()
@@ -237,7 +237,7 @@ QList<VisualAsset> VisualIndex::allAssets()
         if (assetsCache_ && assetsCache_->generation == assetsGeneration_ && assetsCache_->dataVersion == version)
             return assetsCache_->assets;
         QList<VisualAsset> assets;
-        Statement select(db_, "SELECT path, mtime, size, width, height, created, labels, text, colors, duration, "
+        Statement select(db_, statements_, "SELECT path, mtime, size, width, height, created, labels, text, colors, duration, "
                               "label_times, lowres FROM assets");
         while (select.step()) {
             VisualAsset asset;
@@ -265,7 +265,7 @@ QList<VisualAsset> VisualIndex::allAssets()
 std::optional<qint64> VisualIndex::assetCount()
 {
     return onQueue([this]() -> std::optional<qint64> {
-        Statement select(db_, "SELECT COUNT(*) FROM assets");
+        Statement select(db_, statements_, "SELECT COUNT(*) FROM assets");
         if (!select)
             return std::nullopt;
         return select.step() ? select.integer(0) : 0;
@@ -276,7 +276,7 @@ QStringList VisualIndex::allAssetPaths()
 {
     return onQueue([this] {
         QStringList paths;
-        Statement select(db_, "SELECT path FROM assets");
+        Statement select(db_, statements_, "SELECT path FROM assets");
         while (select.step())
             paths.append(select.pathAt(0));
         return paths;
@@ -287,7 +287,7 @@ QSet<QString> VisualIndex::lowResolutionPaths()
 {
     return onQueue([this] {
         QSet<QString> paths;
-        Statement select(db_, "SELECT path FROM assets WHERE lowres = 1");
+        Statement select(db_, statements_, "SELECT path FROM assets WHERE lowres = 1");
         while (select.step())
             paths.insert(select.pathAt(0));
         return paths;
@@ -301,7 +301,7 @@ void VisualIndex::forget(const QString& path)
                                 "DELETE FROM vectors WHERE path = ?", "DELETE FROM captions WHERE path = ?",
                                 "DELETE FROM captions_fts WHERE path = ?", "DELETE FROM failures WHERE path = ?",
                                 "DELETE FROM vector_misses WHERE path = ?", "DELETE FROM parts WHERE path = ?"})
-            Statement(db_, sql).path(1, path).run();
+            Statement(db_, statements_, sql).path(1, path).run();
         bumpAll();
     });
 }
@@ -326,7 +326,7 @@ QSet<QString> VisualIndex::matchingPaths(const QStringList& terms)
         return {};
     return onQueue([&] {
         QSet<QString> paths;
-        Statement select(db_, "SELECT path FROM search WHERE search MATCH ?");
+        Statement select(db_, statements_, "SELECT path FROM search WHERE search MATCH ?");
         select.bind(1, *expression);
         while (select.step())
             paths.insert(select.pathAt(0));
@@ -347,7 +347,7 @@ QSet<QString> VisualIndex::filesNamed(const QStringList& words)
     const QString expression = u"name : ("_s + phrases.join(u" AND "_s) + u')';
     return onQueue([&] {
         QSet<QString> paths;
-        Statement select(db_, "SELECT path FROM search WHERE search MATCH ?");
+        Statement select(db_, statements_, "SELECT path FROM search WHERE search MATCH ?");
         select.bind(1, expression);
         while (select.step())
             paths.insert(select.pathAt(0));
@@ -361,9 +361,9 @@ void VisualIndex::setVectors(const QString& path, const QList<VectorEntry>& entr
     for (const VectorEntry& entry : entries)
         blobs.append(halfBlob(entry.vector));
     writeOnQueue([&] {
-        Statement(db_, "DELETE FROM vectors WHERE path = ?").path(1, path).run();
+        Statement(db_, statements_, "DELETE FROM vectors WHERE path = ?").path(1, path).run();
         for (qsizetype i = 0; i < entries.size(); ++i) {
-            Statement(db_, "INSERT OR REPLACE INTO vectors(path, t, model, v) VALUES (?,?,?,?)")
+            Statement(db_, statements_, "INSERT OR REPLACE INTO vectors(path, t, model, v) VALUES (?,?,?,?)")
                 .path(1, path)
                 .bind(2, entries[i].time.value_or(-1.0))
                 .bind(3, model)
@@ -377,7 +377,7 @@ void VisualIndex::setVectors(const QString& path, const QList<VectorEntry>& entr
 void VisualIndex::removeVectors(const QString& model)
 {
     writeOnQueue([&] {
-        Statement(db_, "DELETE FROM vectors WHERE model = ?").bind(1, model).run();
+        Statement(db_, statements_, "DELETE FROM vectors WHERE model = ?").bind(1, model).run();
         ++vectorsGeneration_;
     });
 }
@@ -386,7 +386,7 @@ QSet<QString> VisualIndex::vectorPaths(const QString& model)
 {
     return onQueue([&] {
         QSet<QString> paths;
-        Statement select(db_, "SELECT DISTINCT path FROM vectors WHERE model = ?");
+        Statement select(db_, statements_, "SELECT DISTINCT path FROM vectors WHERE model = ?");
         select.bind(1, model);
         while (select.step())
             paths.insert(select.pathAt(0));
@@ -398,7 +398,7 @@ QStringList VisualIndex::pathsWithoutVectors(const QString& model)
 {
     return onQueue([&] {
         QStringList paths;
-        Statement select(db_, "SELECT path FROM assets WHERE path NOT IN (SELECT path FROM vectors WHERE model = ?)");
+        Statement select(db_, statements_, "SELECT path FROM assets WHERE path NOT IN (SELECT path FROM vectors WHERE model = ?)");
         select.bind(1, model);
         while (select.step())
             paths.append(select.pathAt(0));
@@ -409,7 +409,7 @@ QStringList VisualIndex::pathsWithoutVectors(const QString& model)
 std::optional<std::vector<float>> VisualIndex::meanVector(const QString& path, const QString& model)
 {
     return onQueue([&]() -> std::optional<std::vector<float>> {
-        Statement select(db_, "SELECT v FROM vectors WHERE path = ? AND model = ?");
+        Statement select(db_, statements_, "SELECT v FROM vectors WHERE path = ? AND model = ?");
         select.path(1, path).bind(2, model);
         std::optional<std::vector<float>> sum;
         std::vector<float> row;
@@ -453,7 +453,7 @@ VectorSet VisualIndex::vectorSet(const QString& model)
             && vectorCache_->dataVersion == version)
             return vectorCache_->set;
         VectorSet set;
-        Statement select(db_, "SELECT path, t, v FROM vectors WHERE model = ?");
+        Statement select(db_, statements_, "SELECT path, t, v FROM vectors WHERE model = ?");
         select.bind(1, model);
         while (select.step()) {
             const unsigned char* blob = select.blob(2);
@@ -480,7 +480,7 @@ QHash<QString, double> VisualIndex::misses(const QString& model)
 {
     return onQueue([&] {
         QHash<QString, double> misses;
-        Statement select(db_, "SELECT path, mtime FROM vector_misses WHERE model = ?");
+        Statement select(db_, statements_, "SELECT path, mtime FROM vector_misses WHERE model = ?");
         select.bind(1, model);
         while (select.step())
             misses.insert(select.pathAt(0), select.number(1));
@@ -492,13 +492,13 @@ void VisualIndex::setMiss(const QString& path, const QString& model, std::option
 {
     writeOnQueue([&] {
         if (mtime)
-            Statement(db_, "INSERT OR REPLACE INTO vector_misses(path, model, mtime) VALUES (?, ?, ?)")
+            Statement(db_, statements_, "INSERT OR REPLACE INTO vector_misses(path, model, mtime) VALUES (?, ?, ?)")
                 .path(1, path)
                 .bind(2, model)
                 .bind(3, *mtime)
                 .run();
         else
-            Statement(db_, "DELETE FROM vector_misses WHERE path = ? AND model = ?").path(1, path).bind(2, model).run();
+            Statement(db_, statements_, "DELETE FROM vector_misses WHERE path = ? AND model = ?").path(1, path).bind(2, model).run();
     });
 }
 
@@ -506,7 +506,7 @@ std::optional<VisualIndex::FailureRecord> VisualIndex::failure(const QUrl& file)
 {
     const QString path = indexPath(file);
     return onQueue([&]() -> std::optional<FailureRecord> {
-        Statement select(db_, "SELECT mtime, tried FROM failures WHERE path = ?");
+        Statement select(db_, statements_, "SELECT mtime, tried FROM failures WHERE path = ?");
         if (!select.path(1, path).step())
             return std::nullopt;
         FailureRecord record{select.number(0), std::nullopt};
@@ -521,13 +521,13 @@ void VisualIndex::setFailure(const QUrl& file, std::optional<double> mtime, std:
     const QString path = indexPath(file);
     writeOnQueue([&] {
         if (mtime)
-            Statement(db_, "INSERT OR REPLACE INTO failures(path, mtime, tried) VALUES (?, ?, ?)")
+            Statement(db_, statements_, "INSERT OR REPLACE INTO failures(path, mtime, tried) VALUES (?, ?, ?)")
                 .path(1, path)
                 .bind(2, *mtime)
                 .bind(3, tried)
                 .run();
         else
-            Statement(db_, "DELETE FROM failures WHERE path = ?").path(1, path).run();
+            Statement(db_, statements_, "DELETE FROM failures WHERE path = ?").path(1, path).run();
     });
 }
 
@@ -535,7 +535,7 @@ QStringList VisualIndex::failedPaths()
 {
     return onQueue([this] {
         QStringList paths;
-        Statement select(db_, "SELECT path FROM failures");
+        Statement select(db_, statements_, "SELECT path FROM failures");
         while (select.step())
             paths.append(select.pathAt(0));
         return paths;
@@ -545,7 +545,7 @@ QStringList VisualIndex::failedPaths()
 std::optional<VisionDescription> VisualIndex::caption(const QString& path, const QString& lang, double mtime)
 {
     return onQueue([&]() -> std::optional<VisionDescription> {
-        Statement select(db_, "SELECT mtime, name, text, tags FROM captions WHERE path = ? AND lang = ?");
+        Statement select(db_, statements_, "SELECT mtime, name, text, tags FROM captions WHERE path = ? AND lang = ?");
         if (!select.path(1, path).bind(2, lang).step())
             return std::nullopt;
         if (!(std::abs(select.number(0) - mtime) < 1.0))
@@ -560,7 +560,7 @@ void VisualIndex::storeCaption(const VisionDescription& caption, const QString& 
     const QByteArray tags = compact(QJsonArray::fromStringList(caption.tags));
     const QString text = caption.name + u". "_s + caption.description;
     writeOnQueue([&] {
-        Statement(db_, "INSERT OR REPLACE INTO captions(path, lang, mtime, name, text, tags) VALUES (?,?,?,?,?,?)")
+        Statement(db_, statements_, "INSERT OR REPLACE INTO captions(path, lang, mtime, name, text, tags) VALUES (?,?,?,?,?,?)")
             .path(1, path)
             .bind(2, lang)
             .bind(3, mtime)
@@ -568,8 +568,8 @@ void VisualIndex::storeCaption(const VisionDescription& caption, const QString& 
             .bind(5, caption.description)
             .bind(6, tags)
             .run();
-        Statement(db_, "DELETE FROM captions_fts WHERE path = ? AND lang = ?").path(1, path).bind(2, lang).run();
-        Statement(db_, "INSERT INTO captions_fts(path, lang, text, tags) VALUES (?,?,?,?)")
+        Statement(db_, statements_, "DELETE FROM captions_fts WHERE path = ? AND lang = ?").path(1, path).bind(2, lang).run();
+        Statement(db_, statements_, "INSERT INTO captions_fts(path, lang, text, tags) VALUES (?,?,?,?)")
             .path(1, path)
             .bind(2, lang)
             .bind(3, text)
@@ -585,7 +585,7 @@ QHash<QString, QString> VisualIndex::captionMatches(const QStringList& terms)
         return {};
     return onQueue([&] {
         QHash<QString, QString> matches;
-        Statement select(db_, "SELECT path, text FROM captions_fts WHERE captions_fts MATCH ?");
+        Statement select(db_, statements_, "SELECT path, text FROM captions_fts WHERE captions_fts MATCH ?");
         select.bind(1, *expression);
         // A path captioned in several languages keeps the first row's text.
         while (select.step())
@@ -604,9 +604,9 @@ void VisualIndex::setParts(const QString& path, const QList<PartEntry>& entries,
     for (const PartEntry& entry : entries)
         blobs.append(wordBlob(entry.codes));
     writeOnQueue([&] {
-        Statement(db_, "DELETE FROM parts WHERE path = ?").path(1, path).run();
+        Statement(db_, statements_, "DELETE FROM parts WHERE path = ?").path(1, path).run();
         for (qsizetype i = 0; i < entries.size(); ++i) {
-            Statement(db_, "INSERT OR REPLACE INTO parts(path, t, tag, codes, side) VALUES (?,?,?,?,?)")
+            Statement(db_, statements_, "INSERT OR REPLACE INTO parts(path, t, tag, codes, side) VALUES (?,?,?,?,?)")
                 .path(1, path)
                 .bind(2, entries[i].time.value_or(-1.0))
                 .bind(3, tag)
@@ -622,7 +622,7 @@ QSet<QString> VisualIndex::partPaths(const QString& tag)
 {
     return onQueue([&] {
         QSet<QString> paths;
-        Statement select(db_, "SELECT DISTINCT path FROM parts WHERE tag = ?");
+        Statement select(db_, statements_, "SELECT DISTINCT path FROM parts WHERE tag = ?");
         select.bind(1, tag);
         while (select.step())
             paths.insert(select.pathAt(0));
@@ -633,7 +633,7 @@ QSet<QString> VisualIndex::partPaths(const QString& tag)
 void VisualIndex::removeParts(const QString& tag)
 {
     writeOnQueue([&] {
-        Statement(db_, "DELETE FROM parts WHERE tag = ?").bind(1, tag).run();
+        Statement(db_, statements_, "DELETE FROM parts WHERE tag = ?").bind(1, tag).run();
         ++partsGeneration_;
     });
 }
@@ -647,7 +647,7 @@ PartSet VisualIndex::partSet(const QString& tag)
             return partsCache_->set;
         PartSet set;
         constexpr qsizetype kRowBytes = PartSet::kRowWords * 8;
-        Statement select(db_, "SELECT p.path, p.t, p.codes, p.side, a.lowres FROM parts p "
+        Statement select(db_, statements_, "SELECT p.path, p.t, p.codes, p.side, a.lowres FROM parts p "
                               "LEFT JOIN assets a ON a.path = p.path WHERE p.tag = ?");
         select.bind(1, tag);
         while (select.step()) {
