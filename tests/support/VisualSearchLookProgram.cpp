@@ -5,7 +5,8 @@
 // search, in either form, by a screenshot from a folder that is not
 // indexed (the out-of-index notice), "grid" (with "sheet" or "tab") for
 // the results over real pictures and a video, one of them an exact match,
-// and "dark" (or "light") for the appearance.
+// "small" (with "tab") for the program's default window size, and "dark"
+// (or "light") for the appearance.
 #include "core/panes/PaneModel.h"
 #include "core/panes/TabModel.h"
 #include "core/panes/ToolTab.h"
@@ -115,7 +116,8 @@ int main(int argc, char* argv[])
         window.setWindowTitle(u"Visual Search tab"_s);
         row->addWidget(new PaneView(state, PaneSide::left));
         row->addWidget(new PaneView(state, PaneSide::right));
-        window.resize(1600, 1000);
+        // "small": the program's default window size.
+        window.resize(arguments.contains("small") ? QSize(1280, 780) : QSize(1600, 1000));
     } else {
         window.setWindowTitle(u"Visual Search"_s);
         sheet = new VisualSearchSheet(state, nullptr);

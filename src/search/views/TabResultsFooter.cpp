@@ -58,24 +58,35 @@ TabResultsFooter::TabResultsFooter(IndexFigures& figures, VisualIndexJob& job, S
                                  return figures_.semantic().ready ? Theme::text().resolve()
                                                                   : Theme::textDim().resolve();
                              })),
-      status_(new ThemeText(
-          {.size = 12, .tracking = true, .ink = DeckColors::role(Theme::textDim()), .wraps = true, .lines = 2})),
+      // Never cut: the off text ends with where to install the model.
+      status_(new ThemeText({.size = 12, .tracking = true, .ink = DeckColors::role(Theme::textDim()), .wraps = true})),
       describe_(new OrangeTextButton(localized(u"Describe now"_s))),
+      settings_(new OrangeTextButton(localized(u"Open Settings ▸ Tools"_s))),
       close_(new DeckSecondaryButton(localized(u"Close"_s), false, [this] { Q_EMIT closeRequested(); }))
 {
     auto* leading = new QWidget;
+    // The text takes the width the footer has, not only its own hint.
+    leading->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* row = new QHBoxLayout(leading);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     row->addWidget(symbol_, 0, Qt::AlignVCenter);
-    row->addWidget(status_, 1);
+    // The link under the text, so the text keeps the row's width.
+    auto* lines = new QVBoxLayout;
+    lines->setSpacing(4);
+    lines->addWidget(status_);
+    lines->addWidget(settings_, 0, Qt::AlignLeft);
+    row->addLayout(lines, 1);
     row->addWidget(describe_, 0, Qt::AlignVCenter);
     footer_ = new DeckFooter(leading, close_);
+    // As tall as its wrapped text, which a fixed height would cut.
+    footer_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(footer_);
 
     connect(describe_, &QAbstractButton::clicked, this, [this] { job_.describePending(); });
+    connect(settings_, &QAbstractButton::clicked, this, &TabResultsFooter::settingsRequested);
     connect(&figures_, &IndexFigures::semanticChanged, this, &TabResultsFooter::render);
     connect(&figures_, &IndexFigures::rootsChanged, this, &TabResultsFooter::render);
     connect(&job_, &VisualIndexJob::changed, this, &TabResultsFooter::render);
@@ -88,6 +99,7 @@ void TabResultsFooter::render()
     const IndexFigures::Semantic& semantic = figures_.semantic();
     const SemanticState state = SemanticState::of(semantic.ready, installer_, osMajor_);
     QString text;
+    bool off = false;
     if (figures_.notice())
         text = *figures_.notice();
     else if (semantic.ready)
@@ -96,11 +108,14 @@ void TabResultsFooter::render()
                    : localized(u"Semantic search on"_s);
     else if (state.kind == SemanticState::Kind::needsOS)
         text = localizedNumbers(u"Semantic search needs system version %lld"_s, {state.version});
-    else
+    else {
         text = localized(u"Semantic search is off — install the SigLIP 2 model in Settings ▸ Tools"_s);
+        off = true;
+    }
     status_->setText(text);
     symbol_->update();
     describe_->setVisible(semantic.ready && semantic.pending > 0);
+    settings_->setVisible(off);
     describe_->setEnabled(!job_.running());
 }
 

@@ -26,6 +26,7 @@
 #include "search/views/TabResultsFooter.h"
 #include "search/views/VisualSearchResults.h"
 #include "search/views/WindowActionBar.h"
+#include "ui/settings/SettingsFrame.h"
 #include "search/views/WindowQueryRow.h"
 #include "search/views/WordsField.h"
 #include "state/AppState.h"
@@ -287,6 +288,8 @@ void VisualSearchSheet::buildTab()
     outer->addWidget(scroll, 1);
     footer_ = new TabResultsFooter(*figures_, state_->job(), *installer_);
     connect(footer_, &TabResultsFooter::closeRequested, this, &VisualSearchSheet::close);
+    connect(footer_, &TabResultsFooter::settingsRequested, this,
+            [this] { SettingsFrame::shared().show(app_, QStringLiteral("tools")); });
     outer->addWidget(footer_);
 
     ViewEnvironment::follow<FormCompactKey>(*this, [this] { applyCompact(); });

@@ -229,6 +229,27 @@ TEST_F(SemanticViewsTest, APictureQueryWithEveryFilesPartsShowsTheOnLine)
     EXPECT_EQ(shown.text(), u"Semantic search on — every indexed file is described."_s);
 }
 
+TEST_F(SemanticViewsTest, InANarrowTabTheFootersOffTextWrapsWholeAndItsLinkAsksForTheSettings)
+{
+    useModel();
+    TabResultsFooter& shown = footer();
+    window.resize(360, 200);
+    shown.resize(360, shown.heightForWidth(360));
+    settle();
+    const QString off = u"Semantic search is off — install the SigLIP 2 model in Settings ▸ Tools"_s;
+    EXPECT_EQ(shown.status().text(), off);
+    EXPECT_EQ(shown.status().shownText(), off) << "nothing of it is cut";
+    EXPECT_GE(shown.status().height(), shown.status().heightForWidth(shown.status().width()));
+    ASSERT_TRUE(shown.settingsLink().isVisibleTo(&shown));
+    QSignalSpy asked(&shown, &TabResultsFooter::settingsRequested);
+    click(shown.settingsLink());
+    EXPECT_EQ(asked.count(), 1);
+
+    install();
+    useModel();
+    EXPECT_FALSE(footer().settingsLink().isVisibleTo(footer_)) << "with the model ready there is nothing to install";
+}
+
 TEST_F(SemanticViewsTest, TheFooterSaysWhyTheIndexCannotBeOpened)
 {
     VisualIndex unopened(temp.folder(u"blocked.sqlite"_s));

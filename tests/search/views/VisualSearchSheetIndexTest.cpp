@@ -17,10 +17,13 @@
 #include "search/views/WindowQueryRow.h"
 #include "ui/deck/DeckCard.h"
 #include "ui/deck/DeckSecondaryButton.h"
+#include "state/settings/SettingsWindow.h"
+#include "ui/chrome/FrameWindow.h"
 #include "ui/kit/EnvironmentKeys.h"
 #include "ui/kit/SheetButton.h"
 #include "ui/kit/ThemeText.h"
 #include "ui/kit/ViewEnvironment.h"
+#include "ui/settings/SettingsFrame.h"
 
 #include <QImage>
 #include <QVBoxLayout>
@@ -215,6 +218,18 @@ TEST_F(VisualSearchSheetIndexTest, CloseInTheTabFooterClosesTheTab)
     VisualSearchSheet& sheet = make(&openTool());
     click(sheet.footer()->closeButton());
     EXPECT_EQ(dismissed, 1);
+}
+
+TEST_F(VisualSearchSheetIndexTest, TheFootersSettingsLinkOpensTheSettingsAtTheirToolsPage)
+{
+    VisualSearchSheet& sheet = make(&openTool());
+    ASSERT_TRUE(sheet.footer()->settingsLink().isVisibleTo(&sheet)) << "no model is installed";
+    click(sheet.footer()->settingsLink());
+    settle();
+    ASSERT_NE(SettingsFrame::shared().window(), nullptr);
+    EXPECT_TRUE(SettingsFrame::shared().window()->isVisible());
+    EXPECT_EQ(state().settingsWindow().section(), SettingsWindow::Section::tools);
+    SettingsFrame::shared().window()->close();
 }
 
 TEST_F(VisualSearchSheetIndexTest, TheFiguresFollowAFinishedPass)
