@@ -16,6 +16,7 @@
 #include <QCoro/QCoroNetworkReply>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -29,24 +30,34 @@ namespace {
 using Failure = FileDownload::Failure;
 
 // The partial file: made new, removed again unless the download is handed
-// over complete.
+// over complete; or, resuming, the file of that name continued and kept.
 class PartFile {
 public:
-    PartFile(const QUrl& folder, const QString& name)
+    PartFile(const QUrl& folder, const QString& name, bool resume)
     {
         if (!name.isEmpty() && !isUsableName(name))
             throw Failure::disk(localized(QStringLiteral("“%1” can't be used as a file name.")).arg(name));
+        if (resume && name.isEmpty())
+            throw Failure::disk(localized(QStringLiteral("a download that resumes needs a file name")));
         path_ = nativePath(folder) + '/'
             + (name.isEmpty() ? ".tarnwick-download-" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces)
                               : nativePath(name));
-        const int descriptor = ::open(path_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+        const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | (resume ? 0 : O_EXCL);
+        const int descriptor = ::open(path_.constData(), flags, 0644);
         if (descriptor < 0)
             throw Failure::disk(QString::fromLocal8Bit(std::strerror(errno)));
-        made_ = true;
+        struct stat status {};
+        if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+            ::close(descriptor);
+            throw Failure::disk(localized(QStringLiteral("“%1” is no plain file.")).arg(name));
+        }
+        made_ = !resume;
         if (!file_.open(descriptor, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
             ::close(descriptor);
             throw Failure::disk(file_.errorString());
         }
+        held_ = resume ? qint64(status.st_size) : 0;
+        file_.seek(held_);
     }
     ~PartFile()
     {
@@ -58,11 +69,16 @@ public:
     PartFile& operator=(const PartFile&) = delete;
 
     QFile& file() { return file_; }
-    // Empties the file for the answer of a redirect's target.
-    void restart()
+    // The bytes it held before this download.
+    qint64 held() const { return held_; }
+    // Back to what it held before this hop, for the answer of a redirect's
+    // target; with `whole` to nothing, for an answer of the whole file.
+    void restart(bool whole = false)
     {
-        file_.resize(0);
-        file_.seek(0);
+        if (whole)
+            held_ = 0;
+        file_.resize(held_);
+        file_.seek(held_);
     }
     QUrl keep()
     {
@@ -75,7 +91,14 @@ private:
     QByteArray path_;
     QFile file_;
     bool made_ = false;
+    qint64 held_ = 0;
 };
+
+// Whether a 206 answer's Content-Range starts where the file ends.
+bool rangeStartsAt(const QByteArray& contentRange, qint64 start)
+{
+    return contentRange.trimmed().startsWith("bytes " + QByteArray::number(start) + '-');
+}
 
 // What one hop learned while its reply ran. The idle time-out, the size cap
 // and the caller's cancel all end the reply with OperationCanceledError, so
@@ -127,12 +150,16 @@ QCoro::Task<QUrl> FileDownload::download(Request request, Progress progress, Req
 {
     if (cancel && cancel->isCancelled())
         throw RequestCancelled();
-    PartFile part(request.folder, request.name);
+    PartFile part(request.folder, request.name, request.resume);
     QUrl url = request.url;
     for (int hops = 0;; ++hops) {
         QNetworkRequest message(url);
         for (const auto& [name, value] : request.headers)
             message.setRawHeader(name, value);
+        // Asked for by this class, not the caller: no key, so redirects
+        // are still followed.
+        if (part.held() > 0)
+            message.setRawHeader("Range", "bytes=" + QByteArray::number(part.held()) + '-');
         // Redirects are judged here, one by one, never by Qt.
         message.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
         std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(Http::manager().get(message),
@@ -142,8 +169,10 @@ QCoro::Task<QUrl> FileDownload::download(Request request, Progress progress, Req
                                                                        });
         QNetworkReply* raw = reply.get();
         Hop hop;
+        qint64 held = part.held();
         qint64 written = 0;
         qint64 expected = -1;
+        bool restarted = false;
         auto fail = [raw, &hop](Failure failure) {
             if (!hop.failure)
                 hop.failure = std::move(failure);
@@ -163,8 +192,23 @@ QCoro::Task<QUrl> FileDownload::download(Request request, Progress progress, Req
                 raw->abort();
                 return;
             }
+            if (held > 0 && hop.status == 416) {
+                // The range fits no file there: fetched again whole.
+                restarted = true;
+                raw->abort();
+                return;
+            }
+            if (held > 0 && hop.status == 206 && !rangeStartsAt(raw->rawHeader("Content-Range"), held)) {
+                fail(Failure::network(localized(QStringLiteral("the server resumed the file at another place"))));
+                return;
+            }
+            if (held > 0 && hop.status >= 200 && hop.status < 300 && hop.status != 206) {
+                // The whole file after all.
+                part.restart(true);
+                held = 0;
+            }
             const QVariant length = raw->header(QNetworkRequest::ContentLengthHeader);
-            expected = length.isValid() ? length.toLongLong() : -1;
+            expected = length.isValid() ? held + length.toLongLong() : -1;
             if (expected > request.maxBytes)
                 fail(Failure::tooLarge(request.maxBytes));
         });
@@ -175,7 +219,7 @@ QCoro::Task<QUrl> FileDownload::download(Request request, Progress progress, Req
             const QByteArray bytes = raw->readAll();
             if (!hop.status || hop.status < 200 || hop.status >= 300)
                 return; // an error page is never kept
-            if (written + bytes.size() > request.maxBytes) {
+            if (held + written + bytes.size() > request.maxBytes) {
                 fail(Failure::tooLarge(request.maxBytes));
                 return;
             }
@@ -185,7 +229,7 @@ QCoro::Task<QUrl> FileDownload::download(Request request, Progress progress, Req
             }
             written += bytes.size();
             if (progress)
-                progress(written, expected);
+                progress(held + written, expected);
         });
         if (cancel)
             QObject::connect(cancel, &RequestCancel::cancelled, raw, &QNetworkReply::abort);
@@ -197,6 +241,10 @@ QCoro::Task<QUrl> FileDownload::download(Request request, Progress progress, Req
             throw *hop.failure;
         if (cancel && cancel->isCancelled())
             throw RequestCancelled();
+        if (restarted && hops + 1 <= kMaxRedirects) {
+            part.restart(true);
+            continue;
+        }
         if (!hop.redirect.isEmpty()) {
             const QString host = hop.redirect.port() < 0
                 ? hop.redirect.host()
@@ -214,7 +262,7 @@ QCoro::Task<QUrl> FileDownload::download(Request request, Progress progress, Req
         if (raw->error() != QNetworkReply::NoError)
             throw Failure::network(raw->errorString());
         // A body cut short of its announced length is no file.
-        if (expected >= 0 && written != expected)
+        if (expected >= 0 && held + written != expected)
             throw Failure::network(localized(QStringLiteral("the connection closed before the file was complete")));
         if (!part.file().flush())
             throw Failure::disk(part.file().errorString());

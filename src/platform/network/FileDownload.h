@@ -29,14 +29,22 @@ class RequestCancel;
 //   place in one step.
 // - Only a final status of 200 to 299 is a success. On every failure and
 //   on cancel the partial file is removed, so nothing of this download is
-//   left behind.
+//   left behind; unless the request resumes (below).
+// - A request that `resume`s names its file: what a file of that name in
+//   the folder holds already (a regular file, never through a link) is the
+//   start of the download, only the bytes after it are asked for (a range
+//   request, answered 206 from exactly there), and the file stays when the
+//   download fails or is cancelled, for the next attempt to continue. An
+//   answer of the whole file (200), or one the range does not fit (416),
+//   writes the file again from its start.
 // - Up to kMaxRedirects redirects are followed, and only for a request
 //   without headers of its own: a request carrying a key never follows one
 //   (the key would go to a host the caller did not name) and fails instead.
 // - `idle` bounds a wait with nothing arriving, which each byte starts
 //   again; `maxBytes` bounds the file, announced or not.
-// - `progress` gets the bytes written so far and the bytes expected (-1
-//   when the server sent no length) on the calling thread, as they come.
+// - `progress` gets the bytes the file holds so far and the bytes expected
+//   (-1 when the server sent no length) on the calling thread, as they
+//   come; a resumed file counts what it held before.
 // Awaited on the thread that calls it; throws Failure or RequestCancelled.
 class FileDownload {
 public:
@@ -49,8 +57,11 @@ public:
         std::chrono::milliseconds idle{60000};
         qint64 maxBytes = qint64(16) << 30;
         // The finished file's name in `folder`; a hidden name of its own
-        // when empty. Never over an entry of that name.
+        // when empty. Never over an entry of that name, unless resuming.
         QString name{};
+        // Continue the file `name` holds; it is kept when the download
+        // fails.
+        bool resume = false;
     };
 
     using Progress = std::function<void(qint64 written, qint64 expected)>;

@@ -175,6 +175,71 @@ TEST_F(FileDownloadTest, EveryFailureEndsWithoutAFileLeftBehind)
     EXPECT_EQ(notFound->httpStatus(), 404);
 }
 
+TEST_F(FileDownloadTest, AResumedDownloadKeepsWhatACutConnectionBroughtAndAsksOnlyForTheRest)
+{
+    QByteArray body(10000, 'a');
+    body.replace(6000, 4000, QByteArray(4000, 'b'));
+    FileDownload::Request asked = request("/model.safetensors");
+    asked.name = QStringLiteral("model.safetensors.part");
+    asked.resume = true;
+    // Its length announced one byte more than it sends.
+    server.answer("/model.safetensors", answering(body.left(6000), [](Answer& a) { a.cut = true; }));
+    const auto cut = failureOf(asked);
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->kind(), Case::network);
+    const QUrl part = fileURL(temp / QStringLiteral("model.safetensors.part"));
+    const QByteArray kept = contents(part);
+    EXPECT_EQ(kept, body.left(6000)) << "what came is kept for the next attempt";
+    EXPECT_FALSE(server.requests("/model.safetensors").first().headers.contains("range"));
+
+    // The rest, from exactly where the file ends.
+    const QByteArray start = QByteArray::number(kept.size());
+    server.answer("/model.safetensors", answering(body.mid(kept.size()), [&](Answer& a) {
+        a.status = 206;
+        a.reason = "Partial Content";
+        a.headers = {{"Content-Range", "bytes " + start + "-9999/10000"}};
+    }));
+    reports.clear();
+    EXPECT_EQ(runTask(fetch(asked)), part);
+    EXPECT_EQ(contents(part), body);
+    EXPECT_EQ(server.requests("/model.safetensors").last().headers.value("range"), "bytes=" + start + "-");
+    ASSERT_FALSE(reports.isEmpty());
+    EXPECT_EQ(reports.last(), std::make_pair(qint64(10000), qint64(10000))) << "counted from the file's start";
+}
+
+TEST_F(FileDownloadTest, AResumedDownloadThatGetsTheWholeFileOrARangeThatFitsNothingWritesItFromItsStart)
+{
+    const QByteArray body = "the whole file, as the server has it";
+    const struct {
+        const char* name;
+        QList<Answer> answers;
+    } cases[] = {
+        {"a server that ignores ranges", {answering(body)}},
+        {"a range past the file", {answering({}, [](Answer& a) { a.status = 416; a.reason = "Range Not Satisfiable"; }),
+                                   answering(body)}},
+    };
+    for (const auto& each : cases) {
+        temp.file(QStringLiteral("tokenizer.json.part"), "an older, longer start of something else entirely");
+        server.answerInTurn("/tokenizer.json", each.answers);
+        FileDownload::Request asked = request("/tokenizer.json");
+        asked.name = QStringLiteral("tokenizer.json.part");
+        asked.resume = true;
+        EXPECT_EQ(contents(runTask(fetch(asked))), body) << each.name;
+    }
+    // A 206 that starts elsewhere is no continuation.
+    temp.file(QStringLiteral("tokenizer.json.part"), "12345");
+    server.answer("/tokenizer.json", answering("xyz", [](Answer& a) {
+        a.status = 206;
+        a.headers = {{"Content-Range", "bytes 2-4/5"}};
+    }));
+    FileDownload::Request asked = request("/tokenizer.json");
+    asked.name = QStringLiteral("tokenizer.json.part");
+    asked.resume = true;
+    const auto elsewhere = failureOf(asked);
+    ASSERT_TRUE(elsewhere);
+    EXPECT_EQ(contents(fileURL(temp / QStringLiteral("tokenizer.json.part"))), "12345");
+}
+
 TEST_F(FileDownloadTest, ACancelDuringTheTransferEndsItQuietlyAndRemovesThePartialFile)
 {
     server.answer("/slow.bin", answering(QByteArray(2000, 's'), [](Answer& a) { a.pace = 5ms; }));
