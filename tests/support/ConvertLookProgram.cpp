@@ -69,12 +69,12 @@ int main(int argc, char* argv[])
     ConversionJob::Engines engines = ConversionJob::Engines::standard();
     const auto standardImage = engines.image;
     engines.image = [standardImage, which](const QUrl& file, ImageFormat format, const std::optional<QUrl>& into,
-                                           double quality) {
+                                           double quality, const ConversionJob::Cancel& cancel) {
         if (which == "running" && !file.fileName().startsWith(u"beach"_s))
             QThread::sleep(60);
         if (file.fileName().startsWith(u"broken"_s))
             throw Error(file.fileName() + u": the picture is damaged"_s);
-        return standardImage(file, format, into, quality);
+        return standardImage(file, format, into, quality, cancel);
     };
 
     QWidget window;

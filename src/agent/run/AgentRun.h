@@ -61,7 +61,8 @@ struct RunStep {
 //   and, for metadata tools, less the links; each still-present item of the
 //   preview's locked list adds one failure; then the tool's branch.
 // - Stopping: the cancel flag is looked at before each step that runs and
-//   before each item's background task (shouldStop), never inside one.
+//   before each item's background task (shouldStop); the convert step also
+//   hands it to its engines, which stop the file under way.
 //   Once set, the step in hand ends as after its last item, "Stopped before
 //   step K of N." or "Stopped during step K of N." is added to the lines and
 //   the report so far comes back, its journal complete for undo.
@@ -97,6 +98,9 @@ public:
     // Asked before each item's background task: true once the run is to
     // stop, and then the branch ends its step as after its last item.
     bool shouldStop();
+    // The session's flag itself (none: the run is never stopped), for a
+    // background task that stops early when it is set.
+    const std::shared_ptr<const CancelFlag>& cancelFlag() const { return cancel_; }
 
 private:
     bool cancelled() const;

@@ -1,6 +1,7 @@
 #include "agent/run/ConvertTask.h"
 
 #include "core/files/FolderPaths.h"
+#include "core/jobs/CancelFlag.h"
 #include "media/audio/AudioConvert.h"
 #include "media/convert/MediaOutput.h"
 #include "media/convert/VideoConvert.h"
@@ -26,24 +27,31 @@ constexpr MediaConvert::GIFOptions kGifOptions{12, 0.5};
     throw Error(localized("This conversion isn't available in this version yet."));
 }
 
-QList<QUrl> converted(const QUrl& source, const ConvertTarget& target, const ConvertEngine& engine)
+// The flag as the media converters poll it: never set when there is none.
+std::function<bool()> polling(const ConvertEngine::Cancel& cancel)
+{
+    return [cancel] { return cancel && cancel->isCancelled(); };
+}
+
+QList<QUrl> converted(const QUrl& source, const ConvertTarget& target, const ConvertEngine& engine,
+                      const ConvertEngine::Cancel& cancel)
 {
     const QUrl folder = fileURL(parentPath(source));
     if (const auto* format = std::get_if<ImageFormat>(&target))
-        return engine.picture(source, *format);
+        return engine.picture(source, *format, cancel);
     if (const auto* format = std::get_if<MediaConvert::VideoFormat>(&target))
-        return {engine.video(source, *format)};
+        return {engine.video(source, *format, cancel)};
     if (const auto* format = std::get_if<MediaConvert::AudioFormat>(&target)) {
         const QUrl output =
             MediaConvert::outputURL(nameWithoutExtension(source), MediaConvert::fileExtension(*format), folder);
-        engine.sound(source, output, *format);
+        engine.sound(source, output, *format, cancel);
         return {output};
     }
     if (const auto* format = std::get_if<DocumentConvert::Format>(&target))
-        return engine.document(source, *format);
+        return engine.document(source, *format, cancel);
     if (const auto* format = std::get_if<SubtitleConvert::Format>(&target))
         return {engine.subtitle(source, *format, folder)};
-    return {engine.model(source, std::get<ModelConvert::Format>(target), folder)};
+    return {engine.model(source, std::get<ModelConvert::Format>(target), folder, cancel)};
 }
 
 } // namespace
@@ -51,34 +59,36 @@ QList<QUrl> converted(const QUrl& source, const ConvertTarget& target, const Con
 ConvertEngine ConvertEngine::standard()
 {
     return {
-        [](const QUrl& source, ImageFormat format) {
-            return ImageConvert::convert(source, format, std::nullopt, kPictureQuality);
+        [](const QUrl& source, ImageFormat format, const Cancel& cancel) {
+            return ImageConvert::convert(source, format, std::nullopt, kPictureQuality, cancel);
         },
-        [](const QUrl& source, MediaConvert::VideoFormat format) -> QUrl {
+        [](const QUrl& source, MediaConvert::VideoFormat format, const Cancel& cancel) -> QUrl {
             // The subtitle tracks come with their own converter.
             if (format == MediaConvert::VideoFormat::subtitles)
                 missing();
             return MediaConvert::convertVideo(source, format, MediaConvert::VideoSize::source, kGifOptions,
-                                              std::nullopt, {}, [] { return false; });
+                                              std::nullopt, {}, polling(cancel));
         },
-        [](const QUrl& source, const QUrl& output, MediaConvert::AudioFormat format) {
+        [](const QUrl& source, const QUrl& output, MediaConvert::AudioFormat format, const Cancel& cancel) {
             MediaConvert::convertAudio(source, output, format, {kSoundBitrate, MediaConvert::AudioDepth::source}, {},
-                                       [] { return false; });
+                                       polling(cancel));
         },
-        [](const QUrl& source, DocumentConvert::Format format) {
-            return DocumentConvert::convert(source, format, std::nullopt, kPictureQuality, kDocumentDPI);
+        [](const QUrl& source, DocumentConvert::Format format, const Cancel& cancel) {
+            return DocumentConvert::convert(source, format, std::nullopt, kPictureQuality, kDocumentDPI,
+                                            {.cancel = cancel});
         },
         [](const QUrl&, SubtitleConvert::Format, const QUrl&) -> QUrl { missing(); },
-        [](const QUrl& source, ModelConvert::Format format, const QUrl& folder) {
-            return ModelConvert::convert(source, format, folder);
+        [](const QUrl& source, ModelConvert::Format format, const QUrl& folder, const Cancel& cancel) {
+            return ModelConvert::convert(source, format, folder, cancel);
         },
     };
 }
 
-StepResult<QList<QUrl>> convertTask(const QUrl& source, const ConvertTarget& target, const ConvertEngine& engine)
+StepResult<QList<QUrl>> convertTask(const QUrl& source, const ConvertTarget& target, const ConvertEngine& engine,
+                                    const ConvertEngine::Cancel& cancel)
 {
     try {
-        return StepResult<QList<QUrl>>::ok(converted(source, target, engine));
+        return StepResult<QList<QUrl>>::ok(converted(source, target, engine, cancel));
     } catch (const Error& failure) {
         return StepResult<QList<QUrl>>::failed(failure.message());
     } catch (const std::exception& failure) {

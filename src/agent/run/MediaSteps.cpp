@@ -80,8 +80,15 @@ QCoro::Task<> runConvert(RunStep& in)
             continue;
         run.progress(localized(u"Converting %1 of %2 to %3: %4"_s)
                          .arg(QString::number(index + 1), total, shown, lastPathComponent(file)));
-        auto converting = QtConcurrent::run(&workPool(), [=, target = *target] { return convertTask(file, target, engine); });
+        // The run's flag reaches the engine: Stop ends the file under way.
+        const std::shared_ptr<const CancelFlag> cancel = run.cancelFlag();
+        auto converting = QtConcurrent::run(&workPool(), [=, target = *target] {
+            return convertTask(file, target, engine, cancel);
+        });
         const StepResult<QList<QUrl>> result = co_await converting;
+        // A file stopped half-way left nothing; the run's stop line says why.
+        if (result.failure() && run.shouldStop())
+            break;
         if (const QString* failure = result.failure()) {
             report.failures.append(namedLine(file, *failure));
             continue;

@@ -87,28 +87,27 @@ struct ConversionJob::Outcome {
 ConversionJob::Engines ConversionJob::Engines::standard()
 {
     Engines engines;
-    engines.image = [](const QUrl& file, ImageFormat format, const std::optional<QUrl>& folder, double quality) {
-        return ImageConvert::convert(file, format, folder, quality);
-    };
+    engines.image = [](const QUrl& file, ImageFormat format, const std::optional<QUrl>& folder, double quality,
+                       const Cancel& cancel) { return ImageConvert::convert(file, format, folder, quality, cancel); };
     engines.video = [](const QUrl& file, const Task::Video& task, const std::optional<QUrl>& folder,
-                       const Progress& progress, const CancelFlag& cancel) {
-        return MediaConvert::convertVideo(file, task.format, task.size, task.gif, folder, progress, cancel);
+                       const Progress& progress, const Cancel& cancel) {
+        return MediaConvert::convertVideo(file, task.format, task.size, task.gif, folder, progress, *cancel);
     };
     engines.audio = [](const QUrl& file, const QUrl& output, const Task::Audio& task, const Progress& progress,
-                       const CancelFlag& cancel) {
-        return MediaConvert::convertAudio(file, output, task.format, task.options, progress, cancel);
+                       const Cancel& cancel) {
+        return MediaConvert::convertAudio(file, output, task.format, task.options, progress, *cancel);
     };
     engines.document = [](const QUrl& file, DocumentConvert::Format format, const std::optional<QUrl>& folder,
-                          double quality, int dpi) {
-        return DocumentConvert::convert(file, format, folder, quality, dpi);
+                          double quality, int dpi, const Cancel& cancel) {
+        return DocumentConvert::convert(file, format, folder, quality, dpi, {.cancel = cancel});
     };
     engines.font = [](const QUrl&, FontConvert::Format, const std::optional<QUrl>&) -> QList<QUrl> { notAvailable(); };
     engines.subtitles = [](const QUrl&, SubtitleConvert::Format, const QUrl&) -> QUrl { notAvailable(); };
-    engines.model = [](const QUrl& file, ModelConvert::Format format, const QUrl& folder) {
-        return ModelConvert::convert(file, format, folder);
+    engines.model = [](const QUrl& file, ModelConvert::Format format, const QUrl& folder, const Cancel& cancel) {
+        return ModelConvert::convert(file, format, folder, cancel);
     };
-    engines.imagesToPDF = [](const QList<QUrl>& pictures, const QUrl& output) {
-        DocumentConvert::combineToPDF(pictures, output);
+    engines.imagesToPDF = [](const QList<QUrl>& pictures, const QUrl& output, const Cancel& cancel) {
+        DocumentConvert::combineToPDF(pictures, output, cancel);
     };
     return engines;
 }
@@ -158,7 +157,7 @@ void ConversionJob::cancel()
     cancelFlag_->cancel();
 }
 
-ConversionJob::Outcome ConversionJob::convertOne(const Engines& e, const CancelFlag& cancel, const Task& task,
+ConversionJob::Outcome ConversionJob::convertOne(const Engines& e, const Cancel& cancel, const Task& task,
                                                  const QUrl& file, const std::optional<QUrl>& destination,
                                                  const Progress& progress)
 {
@@ -167,7 +166,7 @@ ConversionJob::Outcome ConversionJob::convertOne(const Engines& e, const CancelF
             [&](const auto& kind) -> QList<QUrl> {
                 using Kind = std::decay_t<decltype(kind)>;
                 if constexpr (std::is_same_v<Kind, Task::Image>)
-                    return e.image(file, kind.format, destination, kind.options.quality);
+                    return e.image(file, kind.format, destination, kind.options.quality, cancel);
                 else if constexpr (std::is_same_v<Kind, Task::Video>)
                     return {e.video(file, kind, destination, progress, cancel)};
                 else if constexpr (std::is_same_v<Kind, Task::Audio>) {
@@ -175,13 +174,14 @@ ConversionJob::Outcome ConversionJob::convertOne(const Engines& e, const CancelF
                         nameWithoutExtension(file), MediaConvert::fileExtension(kind.format), folderOf(file, destination));
                     return {e.audio(file, output, kind, progress, cancel)};
                 } else if constexpr (std::is_same_v<Kind, Task::Document>)
-                    return e.document(file, kind.format, destination, kDocumentQuality, int(std::lround(kind.dpi)));
+                    return e.document(file, kind.format, destination, kDocumentQuality, int(std::lround(kind.dpi)),
+                                      cancel);
                 else if constexpr (std::is_same_v<Kind, Task::Font>)
                     return e.font(file, kind.format, destination);
                 else if constexpr (std::is_same_v<Kind, Task::Subtitles>)
                     return {e.subtitles(file, kind.format, folderOf(file, destination))};
                 else if constexpr (std::is_same_v<Kind, Task::Model>)
-                    return {e.model(file, kind.format, folderOf(file, destination))};
+                    return {e.model(file, kind.format, folderOf(file, destination), cancel)};
                 else
                     // The PDF of all pictures is made by makePDF, never per file.
                     return {};
@@ -238,7 +238,7 @@ QCoro::Task<> ConversionJob::run(QPointer<ConversionJob> job, Inputs inputs, dou
             const Task task = inputs.task;
             const std::optional<QUrl> destination = inputs.destination;
             auto working = QtConcurrent::run(&workPool(), [engines, cancel, task, file, destination, progress] {
-                return convertOne(engines, *cancel, task, file, destination, progress);
+                return convertOne(engines, cancel, task, file, destination, progress);
             });
             const Outcome outcome = co_await working;
             if (!job)
@@ -271,10 +271,11 @@ QCoro::Task<> ConversionJob::makePDF(QPointer<ConversionJob> job, const Inputs& 
     const QList<QUrl> pictures = inputs.files;
     const QUrl folder = folderOf(first, inputs.destination);
     const auto imagesToPDF = job->engines_.imagesToPDF;
-    auto making = QtConcurrent::run(&workPool(), [pictures, first, folder, imagesToPDF]() -> Outcome {
+    const Cancel cancel = job->cancelFlag_;
+    auto making = QtConcurrent::run(&workPool(), [pictures, first, folder, imagesToPDF, cancel]() -> Outcome {
         try {
             const QUrl output = MediaConvert::outputURL(nameWithoutExtension(first), QStringLiteral("pdf"), folder);
-            imagesToPDF(pictures, output);
+            imagesToPDF(pictures, output, cancel);
             return {{output}, std::nullopt};
         } catch (const Error& failure) {
             return {{}, failure.message()};

@@ -90,34 +90,40 @@ public:
     };
 
     using Progress = std::function<void(double)>;
+    // The job's flag, which Stop sets; never null.
+    using Cancel = std::shared_ptr<const CancelFlag>;
 
     // The converters a run reaches, one per kind of task. Each is blocking,
     // runs on a worker thread, and throws an Error whose message is the
-    // sentence for the user. A folder of none means beside the source.
+    // sentence for the user. A folder of none means beside the source. Each
+    // that is handed the job's flag stops early once it is set and leaves
+    // nothing of the file it was converting.
     struct Engines {
         std::function<QList<QUrl>(const QUrl& file, ImageFormat format, const std::optional<QUrl>& folder,
-                                  double quality)>
+                                  double quality, const Cancel& cancel)>
             image;
         std::function<QUrl(const QUrl& file, const Task::Video& task, const std::optional<QUrl>& folder,
-                           const Progress& progress, const CancelFlag& cancel)>
+                           const Progress& progress, const Cancel& cancel)>
             video;
         // Writes `output`, which the job chose free, or the next free name
         // when it was taken meanwhile; answers where it went.
         std::function<QUrl(const QUrl& file, const QUrl& output, const Task::Audio& task, const Progress& progress,
-                           const CancelFlag& cancel)>
+                           const Cancel& cancel)>
             audio;
         std::function<QList<QUrl>(const QUrl& file, DocumentConvert::Format format, const std::optional<QUrl>& folder,
-                                  double quality, int dpi)>
+                                  double quality, int dpi, const Cancel& cancel)>
             document;
         std::function<QList<QUrl>(const QUrl& file, FontConvert::Format format, const std::optional<QUrl>& folder)>
             font;
         std::function<QUrl(const QUrl& file, SubtitleConvert::Format format, const QUrl& folder)> subtitles;
-        std::function<QUrl(const QUrl& file, ModelConvert::Format format, const QUrl& folder)> model;
-        std::function<void(const QList<QUrl>& pictures, const QUrl& output)> imagesToPDF;
+        std::function<QUrl(const QUrl& file, ModelConvert::Format format, const QUrl& folder, const Cancel& cancel)>
+            model;
+        std::function<void(const QList<QUrl>& pictures, const QUrl& output, const Cancel& cancel)> imagesToPDF;
 
-        // The program's converters: ImageConvert::convert,
-        // MediaConvert::convertVideo and convertAudio (stopped by the job's
-        // flag), DocumentConvert::convert, ModelConvert::convert and
+        // The program's converters, each stopped by the job's flag:
+        // ImageConvert::convert, MediaConvert::convertVideo and
+        // convertAudio, DocumentConvert::convert (LibreOffice's whole
+        // process group ended on Stop), ModelConvert::convert and
         // DocumentConvert::combineToPDF. Fonts and subtitles answer "This
         // conversion isn't available in this version yet." until their
         // converters are part of the program.
@@ -151,8 +157,8 @@ public:
     // the fields and the cancel flag, then converts in the background; the
     // completion comes after the finish (trash, selection, reloads).
     bool start(Inputs inputs);
-    // Stops the run before its next file; a video or audio conversion under
-    // way sees the flag and stops early.
+    // Stops the run before its next file; the conversion under way sees the
+    // flag and stops early.
     void cancel();
 
     bool running() const { return running_; }
@@ -188,7 +194,7 @@ private:
 
     // The background work of one file; never throws. Holds nothing of the
     // job, which may be gone before it ends.
-    static Outcome convertOne(const Engines& engines, const CancelFlag& cancel, const Task& task, const QUrl& file,
+    static Outcome convertOne(const Engines& engines, const Cancel& cancel, const Task& task, const QUrl& file,
                               const std::optional<QUrl>& destination, const Progress& progress);
     Progress progressFor(quint64 run, qsizetype index) const;
     void applyProgress(quint64 run, qsizetype index, double fraction, double total);

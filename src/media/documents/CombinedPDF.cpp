@@ -1,6 +1,8 @@
 #include "media/documents/CombinedPDF.h"
 
 #include "core/files/FolderPaths.h"
+#include "core/jobs/CancelFlag.h"
+#include "media/convert/ConvertError.h"
 #include "media/documents/ConvertError.h"
 #include "media/images/ImageConvert.h"
 #include "platform/files/FileResources.h"
@@ -53,13 +55,15 @@ std::unique_ptr<QSvgRenderer> drawing(const QUrl& url)
 
 } // namespace
 
-void combineToPDF(const QList<QUrl>& pictures, const QUrl& output)
+void combineToPDF(const QList<QUrl>& pictures, const QUrl& output, const std::shared_ptr<const CancelFlag>& cancel)
 {
+    const auto isCancelled = [&cancel] { return cancel && cancel->isCancelled(); };
     const QString outputName = displayName(output);
     if (pictures.isEmpty())
         throw ConvertError::failed(outputName, u"no images"_s);
     const ImageConvert::LoadedImage first = ImageConvert::loadImage(pictures.first());
     std::optional<ImageConvert::ConvertError> unreadable;
+    bool cancelled = false;
     const int code = createFileWith(nativePath(output), [&](int fd) {
         QFile file;
         if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
@@ -72,6 +76,10 @@ void combineToPDF(const QList<QUrl>& pictures, const QUrl& output)
         writer.setPageSize(pageSize(bitmapPoints(first)));
         QPainter painter;
         for (qsizetype index = 0; index < pictures.size(); ++index) {
+            if (isCancelled()) {
+                cancelled = true;
+                return ECANCELED;
+            }
             const QUrl& url = pictures.at(index);
             const std::unique_ptr<QSvgRenderer> vector = drawing(url);
             std::optional<ImageConvert::LoadedImage> bitmap;
@@ -102,6 +110,8 @@ void combineToPDF(const QList<QUrl>& pictures, const QUrl& output)
             return EIO;
         return 0;
     });
+    if (cancelled)
+        throw MediaConvert::ConvertError::cancelled();
     if (unreadable)
         throw *unreadable;
     if (code != 0)

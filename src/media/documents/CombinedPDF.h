@@ -3,6 +3,12 @@
 #include <QList>
 #include <QUrl>
 
+#include <memory>
+
+namespace tarnwick {
+class CancelFlag;
+}
+
 namespace tarnwick::DocumentConvert {
 
 // One PDF at `output` with a page per picture, in the order given, each
@@ -13,7 +19,10 @@ namespace tarnwick::DocumentConvert {
 // leaves nothing at `output`. Throws ConvertError `failed` with the
 // output's name ("no images"; "cannot create PDF", also when `output` is
 // taken); a picture that cannot be read stops it with the image
-// converter's `unreadable`. Blocking; any thread.
-void combineToPDF(const QList<QUrl>& pictures, const QUrl& output);
+// converter's `unreadable`. Once `cancel` is set (looked at before each
+// picture) nothing is left at `output` and
+// MediaConvert::ConvertError::cancelled is thrown. Blocking; any thread.
+void combineToPDF(const QList<QUrl>& pictures, const QUrl& output,
+                  const std::shared_ptr<const CancelFlag>& cancel = {});
 
 } // namespace tarnwick::DocumentConvert

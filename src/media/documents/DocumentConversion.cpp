@@ -129,7 +129,7 @@ QList<QUrl> slidePictures(const Job& job, double quality, int dpi, const OfficeR
 {
     const auto temporary = temporaryFolder(u"vl-slides-"_s, job.sourceName);
     const QString pdf = exportWithApp(job.source, Format::pdf, temporary->path(), run);
-    return pdfPages(fileURL(pdf), *job.target.imageFormat(), job.destination, quality, dpi);
+    return pdfPages(fileURL(pdf), *job.target.imageFormat(), job.destination, quality, dpi, run.cancel);
 }
 
 QUrl pdfToText(const Job& job)
@@ -183,7 +183,7 @@ QList<QUrl> convert(const QUrl& source, Format target, const std::optional<QUrl>
         if (target == Format::txt)
             return {pdfToText(job)};
         if (const std::optional<ImageFormat> pictures = target.imageFormat())
-            return pdfPages(source, *pictures, job.destination, quality, dpi);
+            return pdfPages(source, *pictures, job.destination, quality, dpi, run.cancel);
         return {pdfSlides(source, target == Format::ppsx, job.destination)};
     }
     Q_UNREACHABLE();

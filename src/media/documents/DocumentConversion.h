@@ -22,7 +22,10 @@ namespace tarnwick::DocumentConvert {
 // through a PDF the application draws), slides (PdfSlides.h) or text
 // (PdfTextLayer.h); page pictures each take their own free name as they
 // are made, so a failure leaves the pages made before it. `quality` and
-// `dpi` are for page pictures. Blocking; any thread but the main one.
+// `dpi` are for page pictures. The run's cancel stops LibreOffice and the
+// page pictures (OfficeExport.h, PdfPictures.h): a stopped conversion
+// leaves nothing and throws MediaConvert::ConvertError::cancelled.
+// Blocking; any thread but the main one.
 QList<QUrl> convert(const QUrl& source, Format target, const std::optional<QUrl>& folder, double quality, int dpi,
                     const OfficeRun& run = {});
 

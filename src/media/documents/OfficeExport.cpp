@@ -1,6 +1,7 @@
 #include "media/documents/OfficeExport.h"
 
 #include "core/jobs/CancelFlag.h"
+#include "media/convert/ConvertError.h"
 #include "media/convert/MediaTools.h"
 #include "media/documents/AppRoute.h"
 #include "core/files/FolderPaths.h"
@@ -21,6 +22,9 @@ namespace tarnwick::DocumentConvert {
 namespace {
 
 constexpr quint64 kAddressSpace = 4ull << 30;
+// What LibreOffice and the programs it started get to end by themselves
+// once stopped, before the whole group is killed: the user waits on it.
+constexpr std::chrono::milliseconds kStopGrace{500};
 
 // The --convert-to argument: the extension LibreOffice names its output
 // with, and the export filter, so a document opened by another module
@@ -82,17 +86,29 @@ QString run(const QUrl& source, Format target, const QString& folder, const AppR
         localPath(source),
     };
     const QDeadlineTimer deadline(options.deadline);
-    bool stopped = false;
+    const auto isCancelled = [&options] { return options.cancel && options.cancel->isCancelled(); };
+    if (isCancelled())
+        throw MediaConvert::ConvertError::cancelled();
+    bool cancelled = false;
+    bool overtime = false;
     ProcessRunner::Options runOptions;
     runOptions.output = ProcessRunner::Output::discard();
+    // LibreOffice leads a process group of its own (a session), and a stop
+    // ends the whole group: the office process it hands the work to too.
     runOptions.stopGroup = true;
+    runOptions.stopGrace = kStopGrace;
     runOptions.limits = ProcessRunner::ResourceLimits{kAddressSpace, std::nullopt};
     runOptions.shouldStop = [&] {
-        stopped = deadline.hasExpired() || (options.cancel && options.cancel->isCancelled());
-        return stopped;
+        cancelled = cancelled || isCancelled();
+        overtime = overtime || deadline.hasExpired();
+        return cancelled || overtime;
     };
     const ProcessRunner::Result result = ProcessRunner::run(localPath(*program), arguments, runOptions);
-    if (stopped)
+    // Whatever a stopped run wrote stays in the run's folder, which its
+    // caller removes.
+    if (cancelled)
+        throw MediaConvert::ConvertError::cancelled();
+    if (overtime)
         throw ConvertError::failed(name, route.name + u": stopped before it finished"_s);
     const std::optional<QString> output = written(folder, target);
     if (result.status != 0 || !output) {

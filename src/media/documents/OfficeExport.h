@@ -31,7 +31,9 @@ struct OfficeRun {
 // the path text of the file written there. Throws `unsupported` when no
 // route exists, `needsApp` when no route's program is installed, and
 // `failed` ("<source>: LibreOffice: <standard error>" or "…: export
-// failed") when the program fails, writes nothing or is stopped.
+// failed") when the program fails, writes nothing or runs past its
+// deadline, and MediaConvert::ConvertError::cancelled once the run's cancel
+// is set (LibreOffice and what it started are then ended at once).
 QString exportWithApp(const QUrl& source, Format target, const QString& folder, const OfficeRun& run = {});
 
 // The same for the conversions that need LibreOffice but no application

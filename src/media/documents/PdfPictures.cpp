@@ -1,6 +1,8 @@
 #include "media/documents/PdfPictures.h"
 
 #include "core/files/FolderPaths.h"
+#include "core/jobs/CancelFlag.h"
+#include "media/convert/ConvertError.h"
 #include "media/convert/MediaOutput.h"
 #include "media/documents/ConvertError.h"
 #include "media/documents/PdfSource.h"
@@ -46,7 +48,8 @@ struct Pending {
 
 } // namespace
 
-QList<QUrl> pdfPages(const QUrl& pdf, ImageFormat format, const QUrl& folder, double quality, int dpi)
+QList<QUrl> pdfPages(const QUrl& pdf, ImageFormat format, const QUrl& folder, double quality, int dpi,
+                     const std::shared_ptr<const CancelFlag>& cancel)
 {
     const PdfSource source(pdf);
     const int count = source.document().numPages();
@@ -79,6 +82,8 @@ QList<QUrl> pdfPages(const QUrl& pdf, ImageFormat format, const QUrl& folder, do
 
     try {
         for (int index = 0; index < count; ++index) {
+            if (cancel && cancel->isCancelled())
+                throw MediaConvert::ConvertError::cancelled();
             const std::unique_ptr<Poppler::Page> page = source.document().page(index);
             if (!page)
                 continue;
@@ -108,6 +113,12 @@ QList<QUrl> pdfPages(const QUrl& pdf, ImageFormat format, const QUrl& folder, do
         // nothing written before the failure goes on.
         for (Pending& page : pending)
             page.encoded.waitForFinished();
+        // A stopped conversion leaves nothing: each picture was made new
+        // by this call.
+        if (cancel && cancel->isCancelled()) {
+            for (const QUrl& made : written)
+                MediaConvert::removeTemporary(made);
+        }
         throw;
     }
     if (written.isEmpty())

@@ -5,6 +5,12 @@
 #include <QList>
 #include <QUrl>
 
+#include <memory>
+
+namespace tarnwick {
+class CancelFlag;
+}
+
 namespace tarnwick::DocumentConvert {
 
 // The most pixels one page picture holds, whatever the resolution asked.
@@ -21,7 +27,11 @@ inline constexpr double kMostPagePixels = 60'000'000;
 // Pages are encoded on the pool while the next are drawn, a few at a time.
 // Throws ConvertError `unreadable` (no PDF, no pages) and `failed` (locked,
 // no page drawn); the image converter's encode and write failures pass
-// through. Blocking; any thread but the main one.
-QList<QUrl> pdfPages(const QUrl& pdf, ImageFormat format, const QUrl& folder, double quality, int dpi);
+// through. Once `cancel` is set (looked at before each page is drawn) the
+// pictures this call wrote are removed and
+// MediaConvert::ConvertError::cancelled is thrown. Blocking; any thread but
+// the main one.
+QList<QUrl> pdfPages(const QUrl& pdf, ImageFormat format, const QUrl& folder, double quality, int dpi,
+                     const std::shared_ptr<const CancelFlag>& cancel = {});
 
 } // namespace tarnwick::DocumentConvert

@@ -1,6 +1,9 @@
 #include "media/images/PictureConversion.h"
 
 #include "core/files/FolderPaths.h"
+#include "core/jobs/CancelFlag.h"
+#include "media/convert/ConvertError.h"
+#include "media/convert/MediaOutput.h"
 #include "media/images/ImageConvert.h"
 #include "media/images/ImageConvertFiles.h"
 #include "platform/PosixError.h"
@@ -11,7 +14,8 @@ using namespace Qt::StringLiterals;
 
 namespace tarnwick::ImageConvert {
 
-QList<QUrl> convert(const QUrl& url, ImageFormat format, const std::optional<QUrl>& folder, double quality)
+QList<QUrl> convert(const QUrl& url, ImageFormat format, const std::optional<QUrl>& folder, double quality,
+                    const std::shared_ptr<const CancelFlag>& cancel)
 {
     const QUrl into = folder.value_or(fileURL(parentPath(url)));
     if (!isWritableFolder(into))
@@ -20,6 +24,12 @@ QList<QUrl> convert(const QUrl& url, ImageFormat format, const std::optional<QUr
     const QString stem = nameWithoutExtension(url);
     QList<QUrl> written;
     for (qsizetype page = 0; page < pages.size(); ++page) {
+        if (cancel && cancel->isCancelled()) {
+            // Each was made new by this call: nobody else's file goes.
+            for (const QUrl& made : written)
+                MediaConvert::removeTemporary(made);
+            throw MediaConvert::ConvertError::cancelled();
+        }
         // ".img" only keeps a dot inside the page's name from being taken
         // for the extension that outputURL replaces.
         const QString base =

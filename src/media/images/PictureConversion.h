@@ -5,7 +5,12 @@
 #include <QList>
 #include <QUrl>
 
+#include <memory>
 #include <optional>
+
+namespace tarnwick {
+class CancelFlag;
+}
 
 // Pictures written again in another picture format. Blocking; any thread.
 namespace tarnwick::ImageConvert {
@@ -18,6 +23,9 @@ namespace tarnwick::ImageConvert {
 // `folderNotWritable` (the folder is not a folder this process may write
 // into), `encodeFailed` (or the WebP encoder's error) and `writeFailed`;
 // files of earlier pages stay when a later one fails, and are not answered.
-QList<QUrl> convert(const QUrl& url, ImageFormat format, const std::optional<QUrl>& folder, double quality);
+// Once `cancel` is set (looked at before each page) the pages this call
+// wrote are removed and MediaConvert::ConvertError::cancelled is thrown.
+QList<QUrl> convert(const QUrl& url, ImageFormat format, const std::optional<QUrl>& folder, double quality,
+                    const std::shared_ptr<const CancelFlag>& cancel = {});
 
 } // namespace tarnwick::ImageConvert

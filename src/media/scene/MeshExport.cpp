@@ -1,5 +1,7 @@
 #include "media/scene/MeshExport.h"
 
+#include "core/jobs/CancelFlag.h"
+#include "media/convert/ConvertError.h"
 #include "media/scene/MeshStream.h"
 #include "platform/Error.h"
 #include "platform/process/HelperProgram.h"
@@ -84,13 +86,15 @@ QByteArray flatStream(const SceneGraph& scene)
     return out;
 }
 
-void write(const SceneGraph& scene, const QString& exporter, int descriptor, std::chrono::seconds timeLimit)
+void write(const SceneGraph& scene, const QString& exporter, int descriptor, std::chrono::seconds timeLimit,
+           const std::shared_ptr<const CancelFlag>& cancel)
 {
     const QDeadlineTimer deadline(timeLimit);
+    const auto isCancelled = [&cancel] { return cancel && cancel->isCancelled(); };
     ProcessRunner::Options options;
     options.input = flatStream(scene);
     options.output = ProcessRunner::Output::file(descriptor);
-    options.shouldStop = [deadline] { return deadline.hasExpired(); };
+    options.shouldStop = [deadline, &isCancelled] { return deadline.hasExpired() || isCancelled(); };
     ProcessRunner::ResourceLimits limits;
     limits.processorSeconds = quint64(timeLimit.count());
 #if !defined(__SANITIZE_ADDRESS__)
@@ -105,6 +109,8 @@ void write(const SceneGraph& scene, const QString& exporter, int descriptor, std
     } catch (const ProcessRunner::LaunchError& error) {
         throw Error(error.message());
     }
+    if (isCancelled())
+        throw MediaConvert::ConvertError::cancelled();
     if (deadline.hasExpired())
         throw Error(localized(QStringLiteral("writing took too long")));
     if (result.status != 0)

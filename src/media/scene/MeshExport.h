@@ -6,6 +6,11 @@
 #include <QString>
 
 #include <chrono>
+#include <memory>
+
+namespace tarnwick {
+class CancelFlag;
+}
 
 // Scenes written by assimp's exporters, which run in the helper program
 // tarnwick-meshwriter under a time and a memory limit. Blocking; any
@@ -22,8 +27,10 @@ QByteArray flatStream(const SceneGraph& scene);
 
 // Writes the scene with the exporter `exporter` ("objnomtl", "stlb",
 // "plyb") into the open file `descriptor`. Throws Error with the helper's
-// words when it fails or runs out of time or memory.
+// words when it fails or runs out of time or memory, and
+// MediaConvert::ConvertError::cancelled when `cancel` is set while it writes
+// (the writer is stopped).
 void write(const SceneGraph& scene, const QString& exporter, int descriptor,
-           std::chrono::seconds timeLimit = kTimeLimit);
+           std::chrono::seconds timeLimit = kTimeLimit, const std::shared_ptr<const CancelFlag>& cancel = {});
 
 } // namespace tarnwick::MeshExport

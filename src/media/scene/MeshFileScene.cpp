@@ -1,5 +1,7 @@
 #include "media/scene/MeshFileScene.h"
 
+#include "core/jobs/CancelFlag.h"
+#include "media/convert/ConvertError.h"
 #include "media/scene/MeshStream.h"
 #include "media/scene/SceneLoadError.h"
 #include "platform/process/HelperProgram.h"
@@ -150,14 +152,16 @@ SceneGraph sceneOfStream(QByteArrayView bytes, const QString& extension)
     return scene;
 }
 
-SceneGraph read(QByteArrayView content, const QString& extension, std::chrono::seconds timeLimit)
+SceneGraph read(QByteArrayView content, const QString& extension, std::chrono::seconds timeLimit,
+                const std::shared_ptr<const CancelFlag>& cancel)
 {
     const QDeadlineTimer deadline(timeLimit);
+    const auto isCancelled = [&cancel] { return cancel && cancel->isCancelled(); };
     ProcessRunner::Options options;
     // The mapped content goes to the pipe as it is, without a copy.
     options.input = QByteArray::fromRawData(content.data(), content.size());
     options.outputLimit = kMostOutputBytes;
-    options.shouldStop = [deadline] { return deadline.hasExpired(); };
+    options.shouldStop = [deadline, &isCancelled] { return deadline.hasExpired() || isCancelled(); };
     ProcessRunner::ResourceLimits limits;
     limits.processorSeconds = quint64(timeLimit.count());
 #if !defined(__SANITIZE_ADDRESS__)
@@ -172,6 +176,8 @@ SceneGraph read(QByteArrayView content, const QString& extension, std::chrono::s
     } catch (const ProcessRunner::LaunchError& error) {
         throw SceneLoadError::unreadableFile(extension, error.message());
     }
+    if (isCancelled())
+        throw MediaConvert::ConvertError::cancelled();
     if (deadline.hasExpired())
         throw SceneLoadError::unreadableFile(extension, localized(QStringLiteral("reading took too long")));
     // Status 1 is the reader's own refusal, with its words; anything else

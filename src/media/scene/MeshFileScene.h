@@ -6,6 +6,11 @@
 #include <QString>
 
 #include <chrono>
+#include <memory>
+
+namespace tarnwick {
+class CancelFlag;
+}
 
 // OBJ, STL, PLY and COLLADA models read with assimp into a scene: the
 // file's nodes with their transforms, triangle meshes with their normals
@@ -25,8 +30,10 @@ bool reads(const QString& extension);
 
 // The scene of a file's content in the format of `extension`. Throws
 // SceneLoadError when the reader fails, runs out of `timeLimit` or memory,
-// or hands back what is no scene.
-SceneGraph read(QByteArrayView content, const QString& extension, std::chrono::seconds timeLimit = kTimeLimit);
+// or hands back what is no scene, and MediaConvert::ConvertError::cancelled
+// when `cancel` is set while it reads (the reader is stopped).
+SceneGraph read(QByteArrayView content, const QString& extension, std::chrono::seconds timeLimit = kTimeLimit,
+                const std::shared_ptr<const CancelFlag>& cancel = {});
 
 // The scene of the helper's output. Throws SceneLoadError for output that
 // breaks off or whose counts or indices lie.

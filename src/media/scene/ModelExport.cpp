@@ -1,6 +1,8 @@
 #include "media/scene/ModelExport.h"
 
 #include "core/files/FolderPaths.h"
+#include "core/jobs/CancelFlag.h"
+#include "media/convert/ConvertError.h"
 #include "media/convert/MediaOutput.h"
 #include "media/scene/MeshExport.h"
 #include "media/scene/ModelConvertFailure.h"
@@ -48,7 +50,7 @@ QString exporterOf(Format format)
 }
 
 // Writes the scene's file into `descriptor`; an error number on failure.
-int fill(const SceneGraph& scene, Format format, int descriptor)
+int fill(const SceneGraph& scene, Format format, int descriptor, const std::shared_ptr<const CancelFlag>& cancel)
 {
     if (format == Format::usda)
         return writeAll(descriptor, usdaText(scene));
@@ -60,7 +62,7 @@ int fill(const SceneGraph& scene, Format format, int descriptor)
         return writeAll(descriptor, usdzPackage("scene.usda", layer));
     }
     try {
-        MeshExport::write(scene, exporterOf(format), descriptor);
+        MeshExport::write(scene, exporterOf(format), descriptor, MeshExport::kTimeLimit, cancel);
         return 0;
     } catch (const Error&) {
         return EIO;
@@ -74,19 +76,25 @@ bool canExport(Format format)
     return format != Format::usdc && format != Format::abc;
 }
 
-QUrl convert(const QUrl& source, Format format, const QUrl& folder)
+QUrl convert(const QUrl& source, Format format, const QUrl& folder, const std::shared_ptr<const CancelFlag>& cancel)
 {
     const QString sourceName = lastPathComponent(source);
     const QString baseName = nameWithoutExtension(source);
     QUrl output = MediaConvert::outputURL(baseName, format.rawValue(), folder);
-    const SceneGraph scene = loadScene(source);
+    const SceneGraph scene = loadScene(source, cancel);
     if (!canExport(format))
         throw Failure::cantWrite(sourceName, format.title());
+    const auto isCancelled = [&cancel] { return cancel && cancel->isCancelled(); };
     for (int attempt = 1;; ++attempt) {
-        const int failure =
-            createFileWith(nativePath(output), [&](int descriptor) { return fill(scene, format, descriptor); });
+        if (isCancelled())
+            throw MediaConvert::ConvertError::cancelled();
+        const int failure = createFileWith(nativePath(output),
+                                           [&](int descriptor) { return fill(scene, format, descriptor, cancel); });
         if (failure == 0)
             return output;
+        // A stopped writer's file was never given its name.
+        if (isCancelled())
+            throw MediaConvert::ConvertError::cancelled();
         if (failure != EEXIST || attempt == kNameAttempts)
             throw Failure::cantWrite(sourceName, format.title());
         output = MediaConvert::outputURL(baseName, format.rawValue(), folder);

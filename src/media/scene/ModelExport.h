@@ -4,6 +4,12 @@
 
 #include <QUrl>
 
+#include <memory>
+
+namespace tarnwick {
+class CancelFlag;
+}
+
 // Writing a 3-D model or scene as one of the model formats. Blocking; any
 // thread but the main one (it reads the source and may run a helper).
 namespace tarnwick::ModelConvert {
@@ -22,7 +28,10 @@ bool canExport(Format format);
 // replaced and a failure leaves nothing under the output's name. Throws
 // Failure::cantWrite with the source's name and the format's title for a
 // format this build cannot write (after the source was read) and for every
-// failure of the writing itself.
-QUrl convert(const QUrl& source, Format format, const QUrl& folder);
+// failure of the writing itself. `cancel` stops the reading and the
+// writing helpers; a stopped conversion leaves nothing and throws
+// MediaConvert::ConvertError::cancelled.
+QUrl convert(const QUrl& source, Format format, const QUrl& folder,
+             const std::shared_ptr<const CancelFlag>& cancel = {});
 
 } // namespace tarnwick::ModelConvert

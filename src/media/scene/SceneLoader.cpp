@@ -1,5 +1,7 @@
 #include "media/scene/SceneLoader.h"
 
+#include "core/jobs/CancelFlag.h"
+#include "media/convert/ConvertError.h"
 #include "media/formats/FBXError.h"
 #include "media/formats/FBXReader.h"
 #include "media/formats/GLTFDocument.h"
@@ -56,8 +58,10 @@ bool drawsNothing(const SceneGraph& scene)
 
 } // namespace
 
-SceneGraph loadScene(const QUrl& url)
+SceneGraph loadScene(const QUrl& url, const std::shared_ptr<const CancelFlag>& cancel)
 {
+    if (cancel && cancel->isCancelled())
+        throw MediaConvert::ConvertError::cancelled();
     const QString extension = pathExtension(url.fileName()).toLower();
     if (GLTF::extensions().contains(extension)) {
         SceneGraph scene = GLTF::loadScene(url);
@@ -84,7 +88,7 @@ SceneGraph loadScene(const QUrl& url)
         throw SceneLoadError::unreadableFormat(extension);
     QFile file;
     QByteArray copy;
-    SceneGraph scene = MeshFileScene::read(wholeFile(url, file, copy), extension);
+    SceneGraph scene = MeshFileScene::read(wholeFile(url, file, copy), extension, MeshFileScene::kTimeLimit, cancel);
     if (drawsNothing(scene))
         throw FBXError::noGeometry();
     return scene;

@@ -4,7 +4,11 @@
 
 #include <QUrl>
 
+#include <memory>
+
 namespace tarnwick {
+
+class CancelFlag;
 
 // Largest model file read whole for the preview.
 inline constexpr qint64 kMostModelFileBytes = qint64(2) << 30;
@@ -20,7 +24,8 @@ inline constexpr qint64 kMostModelFileBytes = qint64(2) << 30;
 // a scene with no triangles, markers or cameras GLTF::LoadError::noGeometry
 // (glTF) or FBXError::noGeometry (every other format). Formats no reader
 // here takes on (USD, Alembic, SceneKit scenes) throw
-// SceneLoadError::unreadableFormat.
-SceneGraph loadScene(const QUrl& url);
+// SceneLoadError::unreadableFormat. `cancel` stops the reader helper
+// (MeshFileScene.h) and is looked at before any reading.
+SceneGraph loadScene(const QUrl& url, const std::shared_ptr<const CancelFlag>& cancel = {});
 
 } // namespace tarnwick

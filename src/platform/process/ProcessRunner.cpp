@@ -34,8 +34,6 @@ using Clock = std::chrono::steady_clock;
 // How often the stop test is asked, and how soon the end of a child is
 // noticed while something it left behind still holds its pipes.
 constexpr auto kTick = std::chrono::milliseconds(100);
-// How long a stopped program gets to end by itself before it is killed.
-constexpr auto kStopGrace = std::chrono::seconds(3);
 constexpr size_t kChunkSize = 64 * 1024;
 
 
@@ -291,7 +289,7 @@ public:
                 if (options_.shouldStop()) {
                     ::kill(target(), SIGTERM);
                     stopSent = true;
-                    killAt = Clock::now() + kStopGrace;
+                    killAt = Clock::now() + options_.stopGrace;
                 }
                 nextCheck = Clock::now() + kTick;
             }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -116,9 +117,11 @@ struct Options {
     std::function<void(const QByteArray& chunk)> onStderr{};
     // Asked about ten times a second while the child runs, the first time
     // right after launch; a true answer sends the child SIGTERM once (and
-    // SIGKILL three seconds later if it is still running), and the run still
+    // SIGKILL `stopGrace` later if it is still running), and the run still
     // waits for it and returns normally.
     std::function<bool()> shouldStop{};
+    // How long a child asked to stop has before it is killed.
+    std::chrono::milliseconds stopGrace = std::chrono::seconds(3);
     // The child's resource limits; without them it has the caller's.
     std::optional<ResourceLimits> limits{};
     // Standard error goes into standard output's pipe or file, so both
@@ -127,8 +130,8 @@ struct Options {
     bool mergeErrors = false;
     // The stop signals go to the child's whole process group (it leads one,
     // that of its own session), so the programs a shell started end with
-    // it; a group that outlives the child is still killed when the three
-    // seconds are up, and the run waits for that.
+    // it; a group that outlives the child is still killed when the grace
+    // is up, and the run waits for that.
     bool stopGroup = false;
 };
 

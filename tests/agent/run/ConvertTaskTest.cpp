@@ -1,13 +1,19 @@
 #include "agent/run/ConvertTask.h"
 
+#include "core/jobs/CancelFlag.h"
 #include "media/scene/SceneLoader.h"
 #include "platform/Error.h"
 #include "platform/files/NativePath.h"
 #include "support/MediaFixtures.h"
+#include "support/OfficeRuns.h"
 #include "support/TempFolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+
+#include <chrono>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -37,7 +43,8 @@ TEST_F(ConvertTaskTest, ASoundGoesToAFreeNameBesideItsSource)
     ASSERT_TRUE(target);
     ConvertEngine engine = ConvertEngine::standard();
     QStringList asked;
-    engine.sound = [&](const QUrl& source, const QUrl& output, MediaConvert::AudioFormat format) {
+    engine.sound = [&](const QUrl& source, const QUrl& output, MediaConvert::AudioFormat format,
+                       const ConvertEngine::Cancel&) {
         asked.append(source.fileName() + u" → "_s + output.fileName() + u" as "_s + format.rawValue());
         QFile written(localPath(output));
         ASSERT_TRUE(written.open(QIODevice::NewOnly));
@@ -65,7 +72,9 @@ TEST_F(ConvertTaskTest, EachFamilyReachesItsOwnEngineAndMissingOnesSaySo)
 
     ConvertEngine engine = ConvertEngine::standard();
     QList<QUrl> folders;
-    engine.video = [](const QUrl&, MediaConvert::VideoFormat) -> QUrl { throw Error(u"The video is damaged."_s); };
+    engine.video = [](const QUrl&, MediaConvert::VideoFormat, const ConvertEngine::Cancel&) -> QUrl {
+        throw Error(u"The video is damaged."_s);
+    };
     engine.subtitle = [&](const QUrl& source, SubtitleConvert::Format, const QUrl& folder) {
         folders.append(folder);
         return source;
@@ -147,6 +156,32 @@ TEST_F(ConvertTaskTest, ADocumentIsWrittenByTheDocumentConverter)
     QFile written(temp / u"notes.pdf"_s);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_TRUE(written.read(5).startsWith("%PDF-"));
+}
+
+TEST_F(ConvertTaskTest, TheRunsStopEndsARealOfficeConversionAndLeavesNothing)
+{
+    const QUrl letter = fileURL(temp.file(u"letter.rtf"_s, test::longRichText(20000)));
+    const QByteArray marker = nativePath(letter);
+    const std::optional<ConvertTarget> toDocx = convertTarget(letter, u"docx"_s);
+    ASSERT_TRUE(toDocx);
+    const auto cancel = std::make_shared<CancelFlag>();
+    std::optional<StepResult<QList<QUrl>>> result;
+    std::thread step([&] { result = convertTask(letter, *toDocx, ConvertEngine::standard(), cancel); });
+    // Stop is pressed once the office program is at work on the letter.
+    bool officeSeen = false;
+    for (int look = 0; look < 3000 && !officeSeen; ++look) {
+        officeSeen = !test::processesMentioning(marker).isEmpty();
+        if (!officeSeen)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    cancel->cancel();
+    step.join();
+    ASSERT_TRUE(officeSeen) << "LibreOffice (scripts/install-deps) never ran";
+    EXPECT_TRUE(test::processesMentioning(marker).isEmpty()) << "an office process outlived the step";
+    ASSERT_TRUE(result && result->failure());
+    EXPECT_EQ(*result->failure(), u"Cancelled."_s);
+    EXPECT_EQ(QDir(temp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{u"letter.rtf"_s});
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "agent/run/StepRunFixture.h"
 #include "core/files/FolderPaths.h"
 #include "media/images/HeifImages.h"
+#include "platform/Error.h"
 #include "platform/process/ProcessRunner.h"
 #include "platform/store/Defaults.h"
 #include "support/MediaFixtures.h"
@@ -106,7 +107,7 @@ protected:
 ConvertEngine documentsWriting(const QString& folder, QStringList files)
 {
     ConvertEngine engine = ConvertEngine::standard();
-    engine.document = [=](const QUrl&, DocumentConvert::Format) {
+    engine.document = [=](const QUrl&, DocumentConvert::Format, const ConvertEngine::Cancel&) {
         QList<QUrl> reported;
         for (const QString& name : files) {
             if (!name.startsWith(u"missing"_s)) {
@@ -171,6 +172,29 @@ TEST_F(MediaStepsTest, ConvertReportsWhatTheEngineMadeAndWhatItDidNot)
         EXPECT_EQ(report.lines, QStringList{example.summary});
         EXPECT_EQ(report.journal.size(), report.result.size());
     }
+}
+
+TEST_F(MediaStepsTest, StopReachesTheEngineOfTheFileUnderWayAndEndsTheStep)
+{
+    temp.file(u"a.pdf"_s, "%PDF-1.4\n");
+    temp.file(u"b.pdf"_s, "%PDF-1.4\n");
+    QStringList converted;
+    ConvertEngine engine = ConvertEngine::standard();
+    engine.document = [&](const QUrl& source, DocumentConvert::Format, const ConvertEngine::Cancel& handed) {
+        converted.append(source.fileName());
+        // Stop is pressed while the first file converts; its engine sees it.
+        cancel->cancel();
+        EXPECT_EQ(handed, cancel);
+        if (handed && handed->isCancelled())
+            throw Error(u"Cancelled."_s);
+        return QList<QUrl>{};
+    };
+    engines.set(engine);
+    Preview step = convert(u"txt"_s, {u"a.pdf"_s, u"b.pdf"_s});
+    const Report report = run({step});
+    EXPECT_EQ(converted, QStringList{u"a.pdf"_s});
+    EXPECT_TRUE(report.failures.isEmpty()) << report.failures.join(u"; "_s).toStdString();
+    EXPECT_TRUE(report.lines.contains(u"Stopped during step 1 of 1."_s)) << report.lines.join(u"; "_s).toStdString();
 }
 
 TEST_F(MediaStepsTest, ConvertShowsTheWordUpperCasedAndTakesItInAnyCase)

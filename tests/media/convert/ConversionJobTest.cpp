@@ -8,13 +8,18 @@
 
 #include "support/EventLoop.h"
 #include "support/MediaFixtures.h"
+#include "support/OfficeRuns.h"
 #include "support/TempHome.h"
 
 #include <poppler-qt6.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -142,7 +147,7 @@ TEST_F(ConversionJobTest, AnEmptyListConvertsNothingReloadsBothTabsAndEndsFalse)
 {
     ConversionJob::Engines engines = ConversionJob::Engines::standard();
     int calls = 0;
-    engines.image = [&](const QUrl&, ImageFormat, const std::optional<QUrl>&, double) {
+    engines.image = [&](const QUrl&, ImageFormat, const std::optional<QUrl>&, double, const ConversionJob::Cancel&) {
         ++calls;
         return QList<QUrl>{};
     };
@@ -186,7 +191,9 @@ TEST_F(ConversionJobTest, AnEngineThatMakesNothingCompletesTheFileButLeavesItOut
 {
     const QUrl a = picture(u"a.png"_s);
     ConversionJob::Engines engines = ConversionJob::Engines::standard();
-    engines.image = [](const QUrl&, ImageFormat, const std::optional<QUrl>&, double) { return QList<QUrl>{}; };
+    engines.image = [](const QUrl&, ImageFormat, const std::optional<QUrl>&, double, const ConversionJob::Cancel&) {
+        return QList<QUrl>{};
+    };
     ConversionJob job(engines, journal);
     EXPECT_EQ(runToEnd(job, inputs(kToJPEG, {a}, std::nullopt, true)), false);
     EXPECT_EQ(job.completed(), QSet<QUrl>{a});
@@ -205,11 +212,11 @@ TEST_F(ConversionJobTest, ACancelDuringTheSecondOfFiveStopsThere)
     std::atomic<int> started = 0;
     ConversionJob::Engines engines = ConversionJob::Engines::standard();
     engines.video = [&](const QUrl& file, const Task::Video&, const std::optional<QUrl>& folder,
-                        const ConversionJob::Progress&, const CancelFlag& cancel) {
+                        const ConversionJob::Progress&, const ConversionJob::Cancel& cancel) {
         ++started;
         if (file == files[1]) {
             // Stops early, as the real engines do when they see the flag.
-            if (waitOnWorker([&] { return cancel.isCancelled(); }))
+            if (waitOnWorker([&] { return cancel->isCancelled(); }))
                 throw MediaConvert::ConvertError::cancelled();
         }
         return made(folder ? *folder : folderOf(file), file.fileName() + u".mp4"_s);
@@ -242,7 +249,7 @@ TEST_F(ConversionJobTest, HalfOfTheSecondOfFourVideosIsThreeEighthsOverall)
     std::atomic<bool> seen = false;
     ConversionJob::Engines engines = ConversionJob::Engines::standard();
     engines.video = [&](const QUrl& file, const Task::Video&, const std::optional<QUrl>&,
-                        const ConversionJob::Progress& progress, const CancelFlag&) {
+                        const ConversionJob::Progress& progress, const ConversionJob::Cancel&) {
         if (file == files[1]) {
             progress(0.5);
             EXPECT_TRUE(waitOnWorker([&] { return seen.load(); }));
@@ -270,7 +277,7 @@ TEST_F(ConversionJobTest, ReportsOfAFileThatIsOverAreDropped)
     std::atomic<bool> quarterShown = false;
     ConversionJob::Engines engines = ConversionJob::Engines::standard();
     engines.audio = [&](const QUrl& file, const QUrl& output, const Task::Audio&,
-                        const ConversionJob::Progress& progress, const CancelFlag&) {
+                        const ConversionJob::Progress& progress, const ConversionJob::Cancel&) {
         if (file == files[0]) {
             const std::lock_guard held(lock);
             first = progress;
@@ -342,18 +349,20 @@ TEST_F(ConversionJobTest, EachEngineIsHandedTheFolderOfItsKind)
         return QList<QUrl>{};
     };
     ConversionJob::Engines engines;
-    engines.image = [&](const QUrl&, ImageFormat, const std::optional<QUrl>& f, double) { return record(f); };
+    engines.image = [&](const QUrl&, ImageFormat, const std::optional<QUrl>& f, double, const ConversionJob::Cancel&) {
+        return record(f);
+    };
     engines.video = [&](const QUrl& file, const Task::Video&, const std::optional<QUrl>& f,
-                        const ConversionJob::Progress&, const CancelFlag&) {
+                        const ConversionJob::Progress&, const ConversionJob::Cancel&) {
         record(f);
         return file;
     };
     engines.audio = [&](const QUrl& file, const QUrl& output, const Task::Audio&, const ConversionJob::Progress&,
-                        const CancelFlag&) {
+                        const ConversionJob::Cancel&) {
         record(folderOf(output));
         return file;
     };
-    engines.document = [&](const QUrl&, DocumentConvert::Format, const std::optional<QUrl>& f, double, int) {
+    engines.document = [&](const QUrl&, DocumentConvert::Format, const std::optional<QUrl>& f, double, int, const ConversionJob::Cancel&) {
         return record(f);
     };
     engines.font = [&](const QUrl&, FontConvert::Format, const std::optional<QUrl>& f) { return record(f); };
@@ -361,7 +370,7 @@ TEST_F(ConversionJobTest, EachEngineIsHandedTheFolderOfItsKind)
         record(f);
         return file;
     };
-    engines.model = [&](const QUrl& file, ModelConvert::Format, const QUrl& f) {
+    engines.model = [&](const QUrl& file, ModelConvert::Format, const QUrl& f, const ConversionJob::Cancel&) {
         record(f);
         return file;
     };
@@ -416,6 +425,74 @@ TEST_F(ConversionJobTest, ACancelStopsARealVideoConversionAndLeavesNothingOfIt)
     EXPECT_TRUE(entriesOf(destinationFolder).isEmpty()) << "no partial movie and no work folder";
 }
 
+TEST_F(ConversionJobTest, StopDuringARealOfficeConversionEndsLibreOfficeAndLeavesNothing)
+{
+    // Long enough that LibreOffice takes seconds over it.
+    const QUrl letter = source(u"letter.rtf"_s, test::longRichText(20000));
+    const QByteArray marker = nativePath(letter);
+    ConversionJob job(ConversionJob::Engines::standard(), journal);
+    // Stop is pressed once the office program is at work on the letter.
+    bool officeSeen = false;
+    QElapsedTimer sinceStop;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &job, [&] {
+        if (!officeSeen && !test::processesMentioning(marker).isEmpty()) {
+            officeSeen = true;
+            sinceStop.start();
+            job.cancel();
+        }
+    });
+    watch.start(10);
+    const Task toDocx{Task::Document{DocumentConvert::Format::docx, 150}};
+    EXPECT_EQ(runToEnd(job, inputs(toDocx, {letter}, fileURL(destinationFolder))), false);
+    watch.stop();
+    ASSERT_TRUE(officeSeen) << "LibreOffice (scripts/install-deps) never ran";
+    RecordProperty("millisecondsFromStopToEnd", int(sinceStop.elapsed()));
+    EXPECT_TRUE(test::processesMentioning(marker).isEmpty()) << "an office process outlived the job";
+    EXPECT_TRUE(job.cancelled());
+    EXPECT_TRUE(job.outputs().isEmpty());
+    EXPECT_EQ(job.failures(), (QList<ConversionJob::Failure>{{letter, u"Cancelled."_s}}));
+    EXPECT_TRUE(entriesOf(destinationFolder).isEmpty()) << entriesOf(destinationFolder).join(u", "_s).toStdString();
+}
+
+TEST_F(ConversionJobTest, EveryStandardEngineStopsOnTheJobsFlagAndLeavesNothing)
+{
+    const ConversionJob::Engines engines = ConversionJob::Engines::standard();
+    const auto stopped = std::make_shared<CancelFlag>();
+    stopped->cancel();
+    const QUrl into = fileURL(destinationFolder);
+    const QUrl photo = picture(u"photo.png"_s);
+    const QString pdf = sourceFolder + u"/pages.pdf"_s;
+    {
+        QPdfWriter writer(pdf);
+        QPainter painter(&writer);
+        painter.fillRect(QRect(0, 0, 100, 100), Qt::blue);
+        writer.newPage();
+        painter.fillRect(QRect(0, 0, 100, 100), Qt::red);
+    }
+    const QUrl model = source(u"shape.obj"_s, kTetrahedronOBJ);
+    const QUrl letter = source(u"letter.rtf"_s, test::longRichText(3));
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"picture", [&] { engines.image(photo, ImageFormat::jpeg, into, 0.9, stopped); }},
+        {"PDF pages", [&] { engines.document(fileURL(pdf), DocumentConvert::Format::png, into, 0.9, 72, stopped); }},
+        {"office", [&] { engines.document(letter, DocumentConvert::Format::docx, into, 0.9, 150, stopped); }},
+        {"model", [&] { engines.model(model, ModelConvert::Format::stl, into, stopped); }},
+        {"pictures into a PDF", [&] { engines.imagesToPDF({photo, photo}, fileURL(destinationFolder + u"/all.pdf"_s), stopped); }},
+    };
+    for (const auto& [kind, convert] : cases) {
+        SCOPED_TRACE(kind);
+        try {
+            convert();
+            ADD_FAILURE() << "converted";
+        } catch (const MediaConvert::ConvertError& error) {
+            EXPECT_EQ(error.reason(), MediaConvert::ConvertError::Reason::cancelled) << error.message().toStdString();
+        } catch (const Error& other) {
+            ADD_FAILURE() << other.message().toStdString();
+        }
+        EXPECT_TRUE(entriesOf(destinationFolder).isEmpty()) << entriesOf(destinationFolder).join(u", "_s).toStdString();
+    }
+}
+
 TEST_F(ConversionJobTest, FontsAndSubtitlesSayTheyAreNotAvailableYet)
 {
     const QUrl font = source(u"a.ttf"_s);
@@ -435,8 +512,10 @@ TEST_F(ConversionJobTest, TrashAfterACancelDuringTheFirstFileTakesOnlyThatOne)
     ConversionJob::Engines engines = ConversionJob::Engines::standard();
     const auto convert = engines.image;
     std::shared_ptr<CancelFlag> flag;
-    engines.image = [&](const QUrl& file, ImageFormat format, const std::optional<QUrl>& folder, double quality) {
-        const QList<QUrl> outputs = convert(file, format, folder, quality);
+    engines.image = [&](const QUrl& file, ImageFormat format, const std::optional<QUrl>& folder, double quality,
+                        const ConversionJob::Cancel&) {
+        // Made whole, as though the flag came just after.
+        const QList<QUrl> outputs = convert(file, format, folder, quality, nullptr);
         EXPECT_TRUE(waitOnWorker([&] { return flag->isCancelled(); }));
         return outputs;
     };
@@ -478,7 +557,7 @@ TEST_F(ConversionJobTest, ASourceThatIsItsOwnOutputOrLostItsOutputStays)
     const QUrl same = source(u"same.stl"_s);
     const QUrl lost = source(u"lost.obj"_s);
     ConversionJob::Engines engines = ConversionJob::Engines::standard();
-    engines.model = [&](const QUrl& file, ModelConvert::Format, const QUrl& folder) {
+    engines.model = [&](const QUrl& file, ModelConvert::Format, const QUrl& folder, const ConversionJob::Cancel&) {
         if (file == same)
             return file;  // an engine that answered its input
         const QUrl output = made(folder, u"lost.stl"_s);
@@ -514,8 +593,8 @@ TEST_F(ConversionJobTest, ARunAfterACancelStartsWithAClearFlag)
     const QList<QUrl> files{source(u"1.wav"_s), source(u"2.wav"_s)};
     ConversionJob::Engines engines = ConversionJob::Engines::standard();
     engines.audio = [&](const QUrl&, const QUrl& output, const Task::Audio&, const ConversionJob::Progress&,
-                        const CancelFlag& cancel) {
-        if (cancel.isCancelled())
+                        const ConversionJob::Cancel& cancel) {
+        if (cancel->isCancelled())
             throw MediaConvert::ConvertError::cancelled();
         return made(folderOf(output), output.fileName());
     };

@@ -47,15 +47,16 @@ struct RecordingEngines {
     ConversionJob::Engines engines()
     {
         ConversionJob::Engines e;
-        e.image = [this](const QUrl& file, ImageFormat format, const std::optional<QUrl>& folder, double) {
+        e.image = [this](const QUrl& file, ImageFormat format, const std::optional<QUrl>& folder, double,
+                         const ConversionJob::Cancel&) {
             return make(u"image:"_s + format.rawValue(), file, folder);
         };
-        e.imagesToPDF = [this](const QList<QUrl>& pictures, const QUrl& output) {
+        e.imagesToPDF = [this](const QList<QUrl>& pictures, const QUrl& output, const ConversionJob::Cancel&) {
             asked.append(u"pdf of "_s + QString::number(pictures.size()));
             QFile made(localPath(output));
             EXPECT_TRUE(made.open(QIODevice::NewOnly));
         };
-        e.model = [this](const QUrl& file, ModelConvert::Format format, const QUrl& folder) {
+        e.model = [this](const QUrl& file, ModelConvert::Format format, const QUrl& folder, const ConversionJob::Cancel&) {
             const QList<QUrl> made = make(u"model:"_s + format.rawValue(), file, folder);
             if (made.isEmpty())
                 throw Error(u"nothing"_s);

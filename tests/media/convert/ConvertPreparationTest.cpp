@@ -130,9 +130,9 @@ TEST_F(ConvertPreparationTest, InAToolTabARemovalRegroupsAndStopCancels)
     std::atomic<bool> started = false;
     ConversionJob::Engines engines = ConversionJob::Engines::standard();
     engines.audio = [&](const QUrl&, const QUrl&, const ConversionJob::Task::Audio&, const ConversionJob::Progress&,
-                        const CancelFlag& cancel) -> QUrl {
+                        const ConversionJob::Cancel& cancel) -> QUrl {
         started = true;
-        for (int turn = 0; turn < 2000 && !cancel.isCancelled(); ++turn)
+        for (int turn = 0; turn < 2000 && !cancel->isCancelled(); ++turn)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         throw MediaConvert::ConvertError::cancelled();
     };

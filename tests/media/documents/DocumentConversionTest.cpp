@@ -3,6 +3,7 @@
 #include "media/documents/DocumentConversion.h"
 
 #include "core/jobs/CancelFlag.h"
+#include "media/convert/ConvertError.h"
 #include "media/convert/MediaTools.h"
 #include "media/documents/PdfFacts.h"
 #include "media/documents/SamplePdfs.h"
@@ -10,6 +11,7 @@
 #include "platform/process/ProcessRunner.h"
 #include "platform/store/AppFolders.h"
 #include "search/files/DocumentFixtures.h"
+#include "support/OfficeRuns.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempHome.h"
 
@@ -18,6 +20,7 @@
 #include <QImage>
 
 #include <csignal>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -278,15 +281,32 @@ TEST_F(DocumentConversionTest, ARunPastItsDeadlineOrCancelledIsStoppedWithItsChi
     const QUrl deck = fileURL(temp.file(u"in/deck.pptx"_s, "x"));
     const QString pidFile = temp / u"child"_s;
     fakeOffice("sleep 60 & echo $! > '" + pidFile.toUtf8() + "'; echo half > \"$target\"; wait\n");
+    // Set once the program is at work.
     auto cancelled = std::make_shared<CancelFlag>();
-    cancelled->cancel();
+    std::thread pressStop([&] {
+        for (int look = 0; look < 3000 && !QFile::exists(pidFile + u".2"_s); ++look)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        cancelled->cancel();
+    });
     for (const OfficeRun& run : {OfficeRun{std::chrono::milliseconds(800)}, OfficeRun{std::chrono::hours(1), cancelled}}) {
-        EXPECT_EQ(failure(deck, Format::pdf, run), u"deck.pptx: LibreOffice: stopped before it finished"_s);
+        if (run.cancel) {
+            fakeOffice("sleep 60 & echo $! > '" + pidFile.toUtf8() + "'; echo half > \"$target\"; touch '"
+                       + pidFile.toUtf8() + ".2'; wait\n");
+            try {
+                convert(deck, Format::pdf, std::nullopt, 0.9, 150, run);
+                ADD_FAILURE() << "converted";
+            } catch (const MediaConvert::ConvertError& error) {
+                EXPECT_EQ(error.reason(), MediaConvert::ConvertError::Reason::cancelled);
+            }
+            pressStop.join();
+        } else {
+            EXPECT_EQ(failure(deck, Format::pdf, run), u"deck.pptx: LibreOffice: stopped before it finished"_s);
+        }
         QFile file(pidFile);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const pid_t child = file.readAll().trimmed().toInt();
         ASSERT_GT(child, 0);
-        EXPECT_NE(::kill(child, 0), 0) << "the sleeping child is still running";
+        EXPECT_FALSE(test::isRunning(child)) << "the sleeping child is still running";
         EXPECT_EQ(entries(temp / u"in"_s), QStringList{u"deck.pptx"_s});
     }
 }

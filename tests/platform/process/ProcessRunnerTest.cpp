@@ -281,6 +281,26 @@ TEST_F(ProcessRunnerTest, AGroupMemberThatIgnoresTheStopIsKilledAfterTheGrace)
     EXPECT_FALSE(alive(child));
 }
 
+TEST_F(ProcessRunnerTest, AShortGraceKillsAChildThatIgnoresTheStopBeforeItGoesOn)
+{
+    // The child answers the stop by carrying on two seconds more; a grace of
+    // a fifth of a second leaves it no time to.
+    const QString marks = temp / "marks";
+    Result result;
+    onOwnThread([&] {
+        result = shell(QStringLiteral("trap 'echo asked >> \"$1\"' TERM; echo started >> \"$1\"; "
+                                      "sleep 2 & wait; sleep 2; echo survived >> \"$1\""),
+                       {marks},
+                       {.shouldStop = [&] { return QFileInfo(marks).size() > 0; },
+                        .stopGrace = std::chrono::milliseconds(200),
+                        .stopGroup = true});
+    });
+    QFile file(marks);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "started\nasked\n");
+    EXPECT_EQ(result.status, SIGKILL);
+}
+
 TEST_F(ProcessRunnerTest, SignalEndedChildReportsTheSignalNumber)
 {
     EXPECT_EQ(shell(QStringLiteral("kill -KILL $$")).status, SIGKILL);

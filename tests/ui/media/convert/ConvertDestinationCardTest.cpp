@@ -130,9 +130,9 @@ TEST_F(ConvertDestinationCardTest, TheSwitchAndTheButtonAreLockedWhileTheJobRuns
     ConversionJob::Engines engines = ConversionJob::Engines::standard();
     const auto convert = engines.image;
     engines.image = [&gate, convert](const QUrl& file, ImageFormat format, const std::optional<QUrl>& folder,
-                                     double quality) {
+                                     double quality, const ConversionJob::Cancel& cancel) {
         gate.acquire();
-        return convert(file, format, folder, quality);
+        return convert(file, format, folder, quality, cancel);
     };
     const auto model = prepared({picture(u"a.png"_s)}, engines);
     ConvertDestinationCard card(*model, false, false);

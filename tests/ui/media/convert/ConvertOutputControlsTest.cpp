@@ -336,9 +336,9 @@ TEST_F(ConvertOutputControlsTest, NothingReactsWhileTheJobRuns)
     ConversionJob::Engines engines = ConversionJob::Engines::standard();
     const auto convert = engines.image;
     engines.image = [&gate, convert](const QUrl& file, ImageFormat format, const std::optional<QUrl>& folder,
-                                     double quality) {
+                                     double quality, const ConversionJob::Cancel& cancel) {
         gate.acquire();
-        return convert(file, format, folder, quality);
+        return convert(file, format, folder, quality, cancel);
     };
     const auto pictures = prepared({picture(u"a.png"_s), picture(u"b.png"_s)}, engines);
     pictures->pickImageFormat(ImageFormat::jpeg);

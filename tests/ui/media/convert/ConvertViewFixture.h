@@ -41,13 +41,13 @@ public:
     ConversionJob::Engines engines()
     {
         ConversionJob::Engines e;
-        e.image = [this](const QUrl& file, ImageFormat, const std::optional<QUrl>& folder, double) {
+        e.image = [this](const QUrl& file, ImageFormat, const std::optional<QUrl>& folder, double, const ConversionJob::Cancel&) {
             return make(file, folder);
         };
-        e.model = [this](const QUrl& file, ModelConvert::Format, const QUrl& folder) {
+        e.model = [this](const QUrl& file, ModelConvert::Format, const QUrl& folder, const ConversionJob::Cancel&) {
             return make(file, folder).value(0);
         };
-        e.imagesToPDF = [](const QList<QUrl>&, const QUrl& output) {
+        e.imagesToPDF = [](const QList<QUrl>&, const QUrl& output, const ConversionJob::Cancel&) {
             QFile made(localPath(output));
             if (!made.open(QIODevice::NewOnly))
                 throw Error(QStringLiteral("taken"));

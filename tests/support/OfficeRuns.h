@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QList>
+
+#include <sys/types.h>
+
+// What the tests that stop a real LibreOffice conversion look at.
+namespace tarnwick::test {
+
+// The live processes whose command line mentions `text`: the office
+// programs a conversion started, found by their source's path (LibreOffice
+// hands it on to every process of its own).
+inline QList<pid_t> processesMentioning(const QByteArray& text)
+{
+    QList<pid_t> found;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const pid_t pid = entry.toInt(&number);
+        if (!number)
+            continue;
+        QFile line(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        // A zombie's command line is empty: it runs no more.
+        if (line.open(QIODevice::ReadOnly) && line.readAll().contains(text))
+            found.append(pid);
+    }
+    return found;
+}
+
+// Whether `pid` is a process that still runs: neither gone nor a zombie
+// that its new parent has not collected yet.
+inline bool isRunning(pid_t pid)
+{
+    QFile status(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    // "<pid> (<name>) <state> …": the state follows the name's last ")".
+    const QByteArray line = status.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close > 0 && close + 2 < line.size() && line[close + 2] != 'Z';
+}
+
+// A Rich Text document of `paragraphs` numbered paragraphs, long enough
+// that LibreOffice is still at it when a test stops it.
+inline QByteArray longRichText(int paragraphs)
+{
+    QByteArray text = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times;}}\n";
+    for (int paragraph = 1; paragraph <= paragraphs; ++paragraph)
+        text += "\\pard Paragraph " + QByteArray::number(paragraph)
+                + " of a long letter, with a {\\b bold} word and an {\\i italic} one.\\par\n";
+    return text + "}\n";
+}
+
+} // namespace tarnwick::test
