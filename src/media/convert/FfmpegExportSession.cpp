@@ -140,6 +140,12 @@ void FfmpegExportSession::run(const QByteArray& work)
         end(Status::failed, reason);
         return;
     }
+    if (setup_.refusal) {
+        if (std::optional<QString> refused = setup_.refusal(written)) {
+            end(Status::failed, std::move(refused));
+            return;
+        }
+    }
     if (publish(written)) {
         progress_ = 1;
         end(Status::completed);

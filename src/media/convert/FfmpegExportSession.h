@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <optional>
 
@@ -57,6 +58,10 @@ public:
         // Arguments between the input and the output that take the place
         // of the profile's and the file type's (a sound-only conversion).
         std::optional<QStringList> encoding;
+        // Asked about the finished file (its native path, still in the
+        // temporary folder) before it is published: a sentence fails the
+        // export with it, and nothing ever stands under the output's name.
+        std::function<std::optional<QString>(const QByteArray& written)> refusal;
     };
 
     explicit FfmpegExportSession(Setup setup);

@@ -90,10 +90,12 @@ QUrl exportFrames(const QUrl& source, const QUrl& folder, const VideoFormat::Fra
     const double duration = media->duration > 0 ? media->duration : video->duration;
     const qint64 planned = plannedFrameCount(duration, video->fps);
 
-    const QUrl made = makeFramesFolder(nameWithoutExtension(source), folder);
+    // Checked before the folder is made: a target this build cannot write
+    // leaves nothing.
     const std::optional<FrameEncoding> encoding = frameEncoding(target.ext);
     if (!encoding || !avcodec_find_encoder_by_name(encoding->encoder.constData()))
         throw ConvertError::noEncoder(target.ext.toUpper());
+    const QUrl made = makeFramesFolder(nameWithoutExtension(source), folder);
     const QByteArray madePath = nativePath(made);
     const auto cancelled = [&madePath] {
         (void)removeTree(madePath);

@@ -42,7 +42,7 @@ QUrl makeFramesFolder(const QString& base, const QUrl& folder);
 // VideoSize::scaled; returns the folder. One ffmpeg run with the usual
 // deadlines, limits and cancel. Throws ConvertError naming the source's
 // last path component: unreadable without a picture track, noEncoder (the
-// extension in upper case; the empty folder stays), cancelled (the folder
+// extension in upper case; checked before any folder is made), cancelled (the folder
 // and every frame in it removed), failed (ffmpeg's reason, or "no frames"
 // when none was written; the frames written stay). Blocking; not on the
 // main thread. `progress` (0 to 1; may be empty) and `isCancelled` are

@@ -49,9 +49,9 @@ std::optional<Picture> pictureOf(const QUrl& source)
 }
 
 // Whether the GIF at `file` holds a picture that decodes.
-bool holdsFrame(const QUrl& file)
+bool holdsFrame(const QByteArray& file)
 {
-    const FileDescriptor descriptor(::open(nativePath(file).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    const FileDescriptor descriptor(::open(file.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     QFile device;
     if (!descriptor.isOpen() || !device.open(descriptor.get(), QIODevice::ReadOnly, QFile::DontCloseHandle))
         return false;
@@ -75,12 +75,17 @@ QUrl exportGIF(const QUrl& source, const QUrl& output, const GIFOptions& options
     if (!tools.ffmpeg)
         throw ConvertError::noTool(u"ffmpeg"_s);
 
+    const QString noFrames = localized(u"no frames could be read"_s);
     FfmpegExportSession::Setup setup;
     setup.source = source;
     setup.output = output;
     setup.program = tools.ffmpeg;
     setup.deadlines = tools.deadlines;
     setup.encoding = plan->arguments;
+    // A GIF without a frame is never published, not even for a moment.
+    setup.refusal = [noFrames](const QByteArray& written) -> std::optional<QString> {
+        return holdsFrame(written) ? std::nullopt : std::optional(noFrames);
+    };
     FfmpegExportSession session(std::move(setup));
     // The session counts against the whole clip; a GIF cut off at its
     // frame limit ends sooner.
@@ -92,20 +97,14 @@ QUrl exportGIF(const QUrl& source, const QUrl& output, const GIFOptions& options
     const ExportOutcome outcome = runExport(session, reported, isCancelled);
     if (outcome.kind == ExportOutcome::Kind::cancelled)
         throw ConvertError::cancelled();
-    const QString noFrames = localized(u"no frames could be read"_s);
     if (outcome.kind == ExportOutcome::Kind::failed) {
         // ffmpeg gives up when the picture cannot be decoded; its pages of
         // decoder complaints say less than this.
         throw ConvertError::failed(name, session.failedInFfmpeg() ? noFrames : outcome.message);
     }
-    const QUrl written = *session.outputURL();
-    if (!holdsFrame(written)) {
-        session.discardOutput();
-        throw ConvertError::failed(name, noFrames);
-    }
     if (progress)
         progress(1);
-    return written;
+    return *session.outputURL();
 }
 
 std::optional<qint64> estimateGIFSize(const QUrl& source, const GIFOptions& options, const AudioTools& tools)

@@ -162,8 +162,7 @@ TEST_F(FrameExportTest, FailuresSayWhyAndKeepOnlyWhatTheyShould)
     ASSERT_TRUE(noEncoder);
     EXPECT_EQ(noEncoder->reason(), Reason::noEncoder);
     EXPECT_EQ(noEncoder->message(), u"Tarnwick has no WEBP encoder."_s);
-    EXPECT_EQ(entries(out()), QStringList{u"clip frames"_s});
-    EXPECT_TRUE(entries(out() + u"/clip frames"_s).isEmpty());
+    EXPECT_TRUE(entries(out()).isEmpty()) << "no folder is made for frames that cannot be written";
 
     // A program that writes three frames and then fails keeps them.
     const QString fake = temp.file(u"bin/ffmpeg"_s, "#!/bin/sh\n"
@@ -178,7 +177,7 @@ TEST_F(FrameExportTest, FailuresSayWhyAndKeepOnlyWhatTheyShould)
     const std::optional<ConvertError> midway = run(source, kPng, VideoSize::source, [] { return false; }, broken);
     ASSERT_TRUE(midway);
     EXPECT_EQ(midway->message(), u"clip.mp4: broken picture at 0:03"_s);
-    EXPECT_EQ(entries(out() + u"/clip frames 2"_s),
+    EXPECT_EQ(entries(out() + u"/clip frames"_s),
               (QStringList{u"clip_00001.png"_s, u"clip_00002.png"_s, u"clip_00003.png"_s}));
 }
 

@@ -1,6 +1,7 @@
 #include "media/convert/GifExport.h"
 
 #include "media/convert/ConvertError.h"
+#include "media/convert/MediaTools.h"
 #include "platform/files/NativePath.h"
 #include "support/TempFolder.h"
 #include "support/VideoClips.h"
@@ -9,6 +10,9 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <numeric>
@@ -142,6 +146,42 @@ TEST_F(GifExportTest, FailuresLeaveNothingBehind)
     EXPECT_EQ(run(damaged, {12, 0.5}, [] { return false; }, &message), Reason::failed);
     EXPECT_EQ(message, u"damaged.mp4: no frames could be read"_s);
     EXPECT_EQ(run(source, {12, 0.5}, [] { return true; }), Reason::cancelled);
+    EXPECT_TRUE(outEntries().isEmpty()) << outEntries().join(u", "_s).toStdString();
+}
+
+TEST_F(GifExportTest, AGifWithoutFramesNeverStandsUnderItsName)
+{
+    const QString source = clip(u"clip.mp4"_s, {.seconds = 0.5});
+    // A program that ends well having written no GIF at all.
+    const QString fake = temp.file(u"bin/ffmpeg"_s, "#!/bin/sh\n"
+                                                    "for last; do :; done\n"
+                                                    "printf 'not a picture' > \"${last#file:}\"\n");
+    QFile::setPermissions(fake, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    AudioTools tools;
+    tools.ffmpeg = toolURL(u"ffmpeg"_s, {temp / u"bin"_s});
+    // Every name that comes into the folder, in the order the kernel saw.
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, nativePath(out()).constData(), IN_CREATE | IN_MOVED_TO), 0);
+    try {
+        exportGIF(fileURL(source), fileURL(out() + u"/clip.gif"_s), {12, 0.5}, {}, [] { return false; }, tools);
+        ADD_FAILURE() << "a GIF without frames was made";
+    } catch (const ConvertError& failure) {
+        EXPECT_EQ(failure.message(), u"clip.mp4: no frames could be read"_s);
+    }
+    QStringList arrived;
+    alignas(inotify_event) char buffer[16384];
+    for (ssize_t length; (length = ::read(watch, buffer, sizeof buffer)) > 0;) {
+        for (ssize_t at = 0; at < length;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            if (event->len > 0)
+                arrived.append(QString::fromUtf8(event->name));
+            at += ssize_t(sizeof(inotify_event) + event->len);
+        }
+    }
+    ::close(watch);
+    EXPECT_FALSE(arrived.isEmpty()) << "the private work folder is seen coming";
+    EXPECT_FALSE(arrived.contains(u"clip.gif"_s)) << arrived.join(u", "_s).toStdString();
     EXPECT_TRUE(outEntries().isEmpty()) << outEntries().join(u", "_s).toStdString();
 }
 
