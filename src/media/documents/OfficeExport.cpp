@@ -6,6 +6,8 @@
 #include "media/documents/AppRoute.h"
 #include "core/files/FolderPaths.h"
 #include "media/documents/ConvertError.h"
+#include "platform/PosixError.h"
+#include "platform/files/CopyFile.h"
 #include "platform/files/FileResources.h"
 #include "platform/files/NativePath.h"
 #include "platform/process/ProcessRunner.h"
@@ -14,6 +16,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <memory>
 #include <mutex>
 
 using namespace Qt::StringLiterals;
@@ -57,6 +60,41 @@ std::optional<QString> written(const QString& folder, Format target)
     return folder + u'/' + names.first();
 }
 
+// LibreOffice reads its arguments as UTF-8: given a path that is not (a
+// name from a disk of another encoding) it writes nothing and still ends
+// well. Such a source goes to it as a copy under a plain name in a folder of
+// the run's own; the caller names the output after the source.
+class PlainSource {
+public:
+    PlainSource(const QUrl& source, const QString& folder, const QString& name, const QString& office)
+    {
+        const QByteArray path = nativePath(source);
+        if (QUtf8StringView(path).isValidUtf8()) {
+            path_ = localPath(source);
+            return;
+        }
+        holder_ = std::make_unique<QTemporaryDir>(folder + u"/.source-XXXXXX"_s);
+        if (!holder_->isValid())
+            throw ConvertError::failed(name, office + u": "_s + holder_->errorString());
+        const QByteArray extension = pathExtension(displayText(path.mid(path.lastIndexOf('/') + 1))).toUtf8();
+        const QByteArray copy = nativePath(holder_->path()) + "/document"
+                                + (extension.isEmpty() ? QByteArray() : '.' + extension);
+        const CopyResult copied = copyItem(path, copy, true, [](const CopyStatus& status) {
+            return status.stage == CopyStage::error ? CopyAnswer::quit : CopyAnswer::proceed;
+        });
+        if (copied.error != 0)
+            throw ConvertError::failed(name, office + u": "_s + errorReason(copied.error));
+        path_ = pathText(copy);
+    }
+
+    // The path LibreOffice is handed.
+    const QString& path() const { return path_; }
+
+private:
+    std::unique_ptr<QTemporaryDir> holder_;
+    QString path_;
+};
+
 QString run(const QUrl& source, Format target, const QString& folder, const AppRoute& route, const OfficeRun& options)
 {
     const QString name = displayName(source);
@@ -72,6 +110,7 @@ QString run(const QUrl& source, Format target, const QString& folder, const AppR
     QTemporaryDir profile;
     if (!profile.isValid())
         throw ConvertError::failed(name, route.name + u": "_s + profile.errorString());
+    const PlainSource input(source, folder, name, route.name);
 
     const QStringList arguments{
         u"--headless"_s,
@@ -83,7 +122,7 @@ QString run(const QUrl& source, Format target, const QString& folder, const AppR
         u"--outdir"_s,
         folder,
         // Absolute, so a name starting with "-" is never an option.
-        localPath(source),
+        input.path(),
     };
     const QDeadlineTimer deadline(options.deadline);
     const auto isCancelled = [&options] { return options.cancel && options.cancel->isCancelled(); };

@@ -15,7 +15,9 @@ class CancelFlag;
 // Conversions through LibreOffice headless: office documents exported to
 // PDF, PPTX or XLSX, and text documents between the word-processing
 // formats. Each run has a private profile folder, a deadline, a 4 GiB
-// address-space limit and the caller's cancel; runs go one at a time.
+// address-space limit and the caller's cancel; runs go one at a time. A
+// source whose path is not UTF-8 is handed over as a private copy under a
+// plain name (the file written is then named after the copy).
 // Blocking; any thread but the main one.
 namespace tarnwick::DocumentConvert {
 

@@ -11,6 +11,7 @@
 #include "platform/process/ProcessRunner.h"
 #include "platform/store/AppFolders.h"
 #include "search/files/DocumentFixtures.h"
+#include "platform/files/WholeFile.h"
 #include "support/OfficeRuns.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempHome.h"
@@ -19,6 +20,10 @@
 #include <QFile>
 #include <QImage>
 
+#include <dirent.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <csignal>
 #include <thread>
 
@@ -375,6 +380,33 @@ TEST_F(RealOfficeTest, AWordDocumentBecomesAPdfWithItsText)
     EXPECT_TRUE(facts.firstPageText.contains(u"Quarterly report ready"_s)) << facts.firstPageText.toStdString();
     EXPECT_TRUE(facts.firstPageText.contains(u"Čtvrtletní zpráva"_s));
     EXPECT_EQ(entries(temp.path()).filter(u".converting"_s), QStringList{});
+}
+
+TEST_F(RealOfficeTest, ASourceNamedInAnotherEncodingGivesAnOutputOfItsOwnName)
+{
+    // "café menu" in Latin-1, as an old disk or archive holds it.
+    const QByteArray folder = nativePath(temp.folder(u"letters"_s));
+    const QByteArray source = folder + "/caf\xe9 menu.rtf";
+    ASSERT_EQ(createWholeFile(source, test::longRichText(3)), 0);
+    EXPECT_EQ(convert(fileURL(source), Format::docx, std::nullopt, 0.9, 150),
+              QList<QUrl>{fileURL(folder + "/caf\xe9 menu.docx")});
+    const WholeFile written = readWholeFile(folder + "/caf\xe9 menu.docx", 1 << 20);
+    ASSERT_EQ(written.error, 0);
+    EXPECT_TRUE(written.content.startsWith("PK"));
+    // Listed as bytes: Qt leaves out names that are not UTF-8.
+    QList<QByteArray> names;
+    if (DIR* listing = ::opendir(folder.constData())) {
+        while (const dirent* entry = ::readdir(listing)) {
+            if (qstrcmp(entry->d_name, ".") != 0 && qstrcmp(entry->d_name, "..") != 0)
+                names.append(entry->d_name);
+        }
+        ::closedir(listing);
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (QList<QByteArray>{"caf\xe9 menu.docx", "caf\xe9 menu.rtf"}));
+    // Removed as bytes too, which the temporary folder's own clean-up cannot.
+    for (const QByteArray& name : names)
+        ::unlink((folder + '/' + name).constData());
 }
 
 TEST_F(RealOfficeTest, AnOldWorkbookBecomesAnXlsxWorkbook)
