@@ -88,6 +88,22 @@ TEST_F(SceneConverterTest, BlenderConvertsAVersionOnceIntoTheCache)
     EXPECT_EQ(convert(source, 10, withoutApps()), first);
 }
 
+TEST_F(SceneConverterTest, DebiansBlenderTurnsASmallSceneIntoAModelThatLoads)
+{
+    const std::optional<QString> blender = test::realBlenderFolder();
+    ASSERT_TRUE(blender) << "Blender is not installed (scripts/install-deps)";
+    const QString path = temp.folder(u"real"_s) + u"/cube.blend"_s;
+    ASSERT_TRUE(test::makeBlenderScene(*blender, path, false));
+    const QUrl source = fileURL(path);
+    const Outcome outcome = convert(source, 180, {.toolFolders = {*blender}});
+    ASSERT_EQ(outcome, Outcome::model(cacheURL(source, Tool::blender))) << outcome.message.toStdString();
+    const SceneCounts counts = sceneCounts(loadScene(outcome.url));
+    EXPECT_EQ(counts.objects, 1);
+    EXPECT_EQ(counts.triangles, 12);
+    EXPECT_EQ(cached(), QStringList{cacheKey(source)});
+    EXPECT_TRUE(apps.log(u"runs.log"_s).isEmpty()) << "the stand-in never ran";
+}
+
 TEST_F(SceneConverterTest, ASceneWhoseNameIsNotUTF8Converts)
 {
     const QByteArray description =

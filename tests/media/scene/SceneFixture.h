@@ -10,8 +10,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonDocument>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -94,5 +100,53 @@ public:
 };
 
 inline constexpr double kDays = 86'400;
+
+// Debian's Blender, for the tests that run it for real: the folder that
+// holds it (never the tool folder the stand-ins are in); none when it is
+// missing.
+inline std::optional<QString> realBlenderFolder()
+{
+    const std::optional<QUrl> found =
+        MediaConvert::toolURL(QStringLiteral("blender"), {QStringLiteral("/usr/local/bin"), QStringLiteral("/usr/bin")});
+    return found ? std::optional(QFileInfo(localPath(*found)).path()) : std::nullopt;
+}
+
+// A small scene made by the real Blender at `path`: a cube of twelve
+// triangles lit from above by a sun and, when asked, the camera "Shot Cam"
+// (50 mm, 36 mm sensor) looking down at it at 64 × 48 pixels. False (with a test failure) when
+// Blender fails.
+inline bool makeBlenderScene(const QString& blenderFolder, const QString& path, bool camera)
+{
+    const QString script = QStringLiteral(
+        "import bpy, sys\n"
+        "bpy.ops.wm.read_factory_settings(use_empty=True)\n"
+        "bpy.ops.mesh.primitive_cube_add(size=2)\n"
+        "scene = bpy.context.scene\n"
+        "bpy.ops.object.light_add(type='SUN', location=(4, -4, 8))\n"
+        "scene.render.resolution_x = 64\n"
+        "scene.render.resolution_y = 48\n"
+        "scene.render.resolution_percentage = 100\n"
+        "if sys.argv[-1] == 'camera':\n"
+        "    data = bpy.data.cameras.new('Shot Cam')\n"
+        "    data.lens = 50\n"
+        "    data.sensor_width = 36\n"
+        "    shot = bpy.data.objects.new('Shot Cam', data)\n"
+        "    scene.collection.objects.link(shot)\n"
+        "    shot.location = (6, -6, 4)\n"
+        "    shot.rotation_euler = (1.1, 0, 0.785)\n"
+        "    scene.camera = shot\n"
+        "bpy.ops.wm.save_as_mainfile(filepath=sys.argv[-2])\n");
+    QProcess blender;
+    blender.setProcessChannelMode(QProcess::MergedChannels);
+    blender.start(blenderFolder + QStringLiteral("/blender"),
+                  {QStringLiteral("-b"), QStringLiteral("--factory-startup"), QStringLiteral("--python-expr"), script,
+                   QStringLiteral("--"), path, camera ? QStringLiteral("camera") : QStringLiteral("none")});
+    if (!blender.waitForFinished(180'000) || blender.exitCode() != 0 || !QFileInfo(path).isFile()) {
+        ADD_FAILURE() << "Blender could not make " << path.toStdString() << ": "
+                      << blender.readAll().toStdString();
+        return false;
+    }
+    return true;
+}
 
 } // namespace tarnwick::test

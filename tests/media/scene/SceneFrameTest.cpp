@@ -72,6 +72,28 @@ TEST_F(SceneFrameTest, TheActiveCameraIsRenderedOnceAndItsFactsKept)
     EXPECT_EQ(apps.log(u"runs.log"_s).size(), 1);
 }
 
+TEST_F(SceneFrameTest, DebiansBlenderRendersWhatTheScenesCameraSees)
+{
+    const std::optional<QString> blender = test::realBlenderFolder();
+    ASSERT_TRUE(blender) << "Blender is not installed (scripts/install-deps)";
+    const QString path = temp.folder(u"real"_s) + u"/shot.blend"_s;
+    ASSERT_TRUE(test::makeBlenderScene(*blender, path, true));
+    const QUrl source = fileURL(path);
+    const FrameOutcome outcome = renderFrame(source, 180, {.toolFolders = {*blender}});
+    ASSERT_EQ(outcome.kind, FrameOutcome::Kind::frame) << outcome.message.toStdString();
+    EXPECT_EQ(outcome.info.image, frameURL(source));
+    EXPECT_EQ(outcome.info.camera, u"Shot Cam"_s);
+    EXPECT_EQ(outcome.info.frame, 1);
+    // 36 mm wide, 50 mm lens, fitted horizontally at 4:3.
+    EXPECT_NEAR(outcome.info.fieldOfView, degrees(2 * std::atan(0.36 / (64.0 / 48))), 0.0005);
+    const QImage frame(localPath(outcome.info.image));
+    ASSERT_EQ(frame.size(), QSize(64, 48));
+    // The cube's sunlit top in the middle of the picture, the empty world
+    // dark around it.
+    EXPECT_GT(qGray(frame.pixel(32, 12)), qGray(frame.pixel(1, 1)) + 60);
+    EXPECT_TRUE(apps.log(u"runs.log"_s).isEmpty()) << "the stand-in never ran";
+}
+
 TEST_F(SceneFrameTest, ThePictureIsAtMost1280PixelsOnItsLongerSide)
 {
     const struct {
