@@ -15,6 +15,7 @@
 #include "platform/files/NewName.h"
 #include "platform/text/Localization.h"
 #include "platform/threads/OnWorkPool.h"
+#include "remote/servers/DownloadPart.h"
 #include "remote/servers/RemoteError.h"
 #include "remote/servers/ServerListing.h"
 #include "remote/servers/ServerTemporaryFolders.h"
@@ -59,6 +60,17 @@ QCoro::Task<bool> putBack(QList<std::pair<QUrl, QUrl>> items)
             return ::lstat(nativePath(pair.second).constData(), &status) == 0;
         });
     });
+}
+
+// The name of the first download that ended as a kept part, if any did.
+std::optional<QString> keptPart(const QList<ServerBrowser::FileDownload>& downloads)
+{
+    for (const ServerBrowser::FileDownload& download : downloads) {
+        const std::optional<RemoteEntry> entry = ServerBrowser::cachedEntry(download.url);
+        if (entry && ServerBrowser::isDownloadPart(nativePath(download.to), download.url, *entry))
+            return lastPathComponent(download.to);
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -129,18 +141,22 @@ QCoro::Task<bool> SavedServerActions::downloadFromServer(AppState& state, QList<
     for (const QUrl& file : std::as_const(files)) {
         const std::optional<RemoteEntry> entry = ServerBrowser::cachedEntry(file);
         const QUrl target = childURL(folder, lastPathComponent(file));
-        auto looking = onWorkPool([target] { return localFacts(target); });
-        const LocalFacts facts = co_await looking;
+        // Only a part this program kept of this very file is continued,
+        // never a file of the user's that happens to be shorter.
+        auto looking = onWorkPool([target, file, entry] {
+            return std::pair(localFacts(target), entry && ServerBrowser::isDownloadPart(nativePath(target), file, *entry));
+        });
+        const auto [facts, isPart] = co_await looking;
         if (!self)
             co_return false;
         if (!facts.exists) {
-            downloads.append({file, target, false});
+            downloads.append({file, target, false, true});
             continue;
         }
         ConflictQuestion question;
         question.src = file;
         question.dst = target;
-        question.canResume = !facts.isFolder && facts.size > 0 && entry && facts.size < entry->size;
+        question.canResume = isPart;
         question.srcSize = entry ? entry->size : 0;
         if (entry)
             question.srcDate = entry->modified;
@@ -169,7 +185,7 @@ QCoro::Task<bool> SavedServerActions::downloadFromServer(AppState& state, QList<
             auto naming = onWorkPool([target] { return FileOps::numberedURL(target, true); });
             try {
                 const QUrl numbered = co_await naming;
-                downloads.append({file, numbered, false});
+                downloads.append({file, numbered, false, true});
             } catch (const Error& error) {
                 if (!self)
                     co_return false;
@@ -215,11 +231,20 @@ QCoro::Task<bool> SavedServerActions::downloadFromServer(AppState& state, QList<
     // A replaced item whose new copy did not arrive comes back.
     auto restoring = putBack(setAsideItems);
     const bool originalsInTrash = co_await restoring;
+    // What a failed download left is read from the disk, not assumed.
+    std::optional<QString> kept;
+    if (failure && !failure->cancelled) {
+        auto finding = onWorkPool([downloads] { return keptPart(downloads); });
+        kept = co_await finding;
+    }
     if (!self || !progress)
         co_return !failure;
     if (failure && !failure->cancelled) {
         QString text = failure->text + u' '
-            + localized(QStringLiteral("The part already downloaded is kept — copy again and choose Resume."));
+            + (kept ? localized(QStringLiteral("The part already downloaded is kept as “%1” — copy again and "
+                                               "choose Resume."))
+                          .arg(*kept)
+                    : localized(QStringLiteral("Nothing of the file that failed was kept.")));
         // What replaced an original stays, so the user must learn where the
         // original went.
         if (originalsInTrash)

@@ -1,6 +1,9 @@
 #include "core/fileops/FileCopierFixture.h"
 #include "core/jobs/OperationProgress.h"
+#include "platform/files/ExtendedAttributes.h"
+#include "remote/servers/DownloadPart.h"
 #include "remote/servers/ServerListing.h"
+#include "remote/servers/ServerTransferJob.h"
 #include "remote/servers/ServerTemporaryFolders.h"
 #include "state/ServerActionsFixture.h"
 #include "support/RunTask.h"
@@ -72,6 +75,17 @@ protected:
                 lines.append(call.remove(part));
         return lines;
     }
+    // Marks the local file as what a failed download of the server file
+    // kept, as listed now.
+    void markAsPart(const QString& local, const QString& name) const
+    {
+        ASSERT_TRUE(ServerBrowser::markDownloadPart(QFile::encodeName(temp / local), at(name),
+                                                    *ServerBrowser::cachedEntry(at(name))));
+    }
+    QStringList partsIn(const QString& folder) const
+    {
+        return QDir(temp / folder).entryList({".tarnwick-part-*"}, QDir::Files | QDir::Hidden);
+    }
     QString trashed(const QString& name) const { return qEnvironmentVariable("XDG_DATA_HOME") + "/Trash/files/" + name; }
     static ConflictAnswer answer(ConflictChoice choice, bool applyToAll = false) { return {choice, applyToAll}; }
 };
@@ -80,11 +94,12 @@ using DownloadFromServer = ServerDownloadTest;
 using FetchFromServer = ServerDownloadTest;
 using OpenOnServer = ServerDownloadTest;
 
-TEST_F(DownloadFromServer, ResumeIsOfferedOnlyForAShorterNonEmptyLocalFile)
+TEST_F(DownloadFromServer, ResumeIsOfferedOnlyForAShorterPartThisProgramKeptOfThatFile)
 {
     struct Case {
         const char* name;
         qint64 localSize;
+        bool marked;
         NameConflicts setting;
         bool asked;
         bool canResume;
@@ -92,20 +107,24 @@ TEST_F(DownloadFromServer, ResumeIsOfferedOnlyForAShorterNonEmptyLocalFile)
         QString call;
     };
     const std::vector<Case> cases{
-        {"2,000 of 5,000 resumes", 2000, NameConflicts::ask, true, true, ConflictChoice::resume,
+        {"a kept part of 2,000 of 5,000 resumes", 2000, true, NameConflicts::ask, true, true, ConflictChoice::resume,
          "get /srv/clip.mov -> clip.mov resumed"},
-        {"2,000 is asked even with keep both", 2000, NameConflicts::keepBoth, true, true, ConflictChoice::resume,
-         "get /srv/clip.mov -> clip.mov resumed"},
-        {"an empty file can't resume", 0, NameConflicts::ask, true, false, ConflictChoice::keepBoth, ""},
-        {"an empty file with keep both is not asked", 0, NameConflicts::keepBoth, false, false,
+        {"a kept part is asked about even with keep both", 2000, true, NameConflicts::keepBoth, true, true,
+         ConflictChoice::resume, "get /srv/clip.mov -> clip.mov resumed"},
+        {"the user's own shorter file can't resume", 2000, false, NameConflicts::ask, true, false,
          ConflictChoice::keepBoth, ""},
-        {"a whole file can't resume", 5000, NameConflicts::ask, true, false, ConflictChoice::keepBoth, ""},
+        {"the user's own file with keep both is not asked", 2000, false, NameConflicts::keepBoth, false, false,
+         ConflictChoice::keepBoth, ""},
+        {"an empty file can't resume", 0, true, NameConflicts::ask, true, false, ConflictChoice::keepBoth, ""},
+        {"a whole file can't resume", 5000, true, NameConflicts::ask, true, false, ConflictChoice::keepBoth, ""},
     };
     for (const Case& one : cases) {
         SCOPED_TRACE(one.name);
         serve({fileEntry("clip.mov", 5000)});
         QDir(temp / "dl").removeRecursively();
         temp.file("dl/clip.mov", bytes(one.localSize));
+        if (one.marked)
+            markAsPart("dl/clip.mov", "clip.mov");
         client->calls.clear();
         prompter.conflicts.clear();
         state().setNameConflicts(one.setting);
@@ -137,11 +156,32 @@ TEST_F(DownloadFromServer, ResumeIsOfferedOnlyForAShorterNonEmptyLocalFile)
             ASSERT_FALSE(fractions.empty());
             EXPECT_DOUBLE_EQ(fractions.front(), 0.4) << "the first tick counts the 2,000 bytes already there";
             EXPECT_EQ(QFileInfo(temp / "dl/clip.mov").size(), 7000) << "the recorder appends its 5,000";
+            EXPECT_EQ(extendedAttributeNames(temp / "dl/clip.mov"), QSet<QString>{}) << "a whole file keeps no mark";
         } else {
             EXPECT_EQ(contentsOf(temp / "dl/clip 2.mov"), bytes(5000));
             EXPECT_EQ(QFileInfo(temp / "dl/clip.mov").size(), one.localSize);
         }
     }
+}
+
+TEST_F(DownloadFromServer, APartKeptOfAnotherVersionOfTheFileIsNotContinued)
+{
+    serve({fileEntry("clip.mov", 4000)});
+    temp.file("dl/clip.mov", bytes(2000));
+    markAsPart("dl/clip.mov", "clip.mov");
+    serve({fileEntry("clip.mov", 5000)});
+    prompter.conflictAnswers = {answer(ConflictChoice::skip)};
+
+    EXPECT_TRUE(download({"clip.mov"}));
+
+    ASSERT_EQ(prompter.conflicts.size(), 1u);
+    EXPECT_FALSE(prompter.conflicts.front().canResume) << "the server's file changed since the part was kept";
+    // Even asked for directly, the run looks at the disk again.
+    CancelFlag cancel;
+    EXPECT_THROW(ServerBrowser::downloadFiles({{at("clip.mov"), url("dl/clip.mov"), true, false}}, {}, cancel,
+                                              client->connector(client)),
+                 Error);
+    EXPECT_EQ(contentsOf(temp / "dl/clip.mov"), bytes(2000));
 }
 
 TEST_F(DownloadFromServer, ResumeAllSettlesEveryLaterResumableQuestionWhileOthersKeepBoth)
@@ -150,6 +190,8 @@ TEST_F(DownloadFromServer, ResumeAllSettlesEveryLaterResumableQuestionWhileOther
     temp.file("dl/a.mov", bytes(2000));
     temp.file("dl/b.mov", bytes(1000));
     temp.file("dl/c.mov", bytes(5000));
+    markAsPart("dl/a.mov", "a.mov");
+    markAsPart("dl/b.mov", "b.mov");
     state().setNameConflicts(NameConflicts::keepBoth);
     prompter.conflictAnswers = {answer(ConflictChoice::resume, true)};
 
@@ -160,21 +202,64 @@ TEST_F(DownloadFromServer, ResumeAllSettlesEveryLaterResumableQuestionWhileOther
                                         "get /srv/c.mov -> c 2.mov"}));
 }
 
-TEST_F(DownloadFromServer, AFailedReplaceBringsTheOriginalBackAndSaysThePartIsKept)
+TEST_F(DownloadFromServer, AFailedReplaceBringsTheOriginalBackSaysNothingWasKeptAndNeverOffersToContinueIt)
 {
     serve({fileEntry("a.txt", 10)});
     temp.file("dl/a.txt", "old");
     client->failing = {"/srv/a.txt"};
+    client->partial = {{"/srv/a.txt", "xxxx"}};
     prompter.conflictAnswers = {answer(ConflictChoice::replace)};
 
     EXPECT_FALSE(download({"a.txt"}));
 
     EXPECT_EQ(contentsOf(temp / "dl/a.txt"), "old");
+    EXPECT_EQ(partsIn("dl"), QStringList{});
     ASSERT_TRUE(state().notice());
     EXPECT_EQ(state().notice()->title, "Download from studio.example");
-    EXPECT_EQ(state().notice()->text,
-              "broken pipe The part already downloaded is kept — copy again and choose Resume.");
+    EXPECT_EQ(state().notice()->text, "broken pipe Nothing of the file that failed was kept.");
     EXPECT_FALSE(state().progress().isRunning());
+
+    // The user's original is shorter than the server's file, but it is not
+    // a part of it: copying again offers no Resume.
+    client->failing.clear();
+    prompter.conflicts.clear();
+    prompter.conflictAnswers = {answer(ConflictChoice::skip)};
+    EXPECT_TRUE(download({"a.txt"}));
+    ASSERT_EQ(prompter.conflicts.size(), 1u);
+    EXPECT_FALSE(prompter.conflicts.front().canResume);
+    EXPECT_EQ(contentsOf(temp / "dl/a.txt"), "old");
+}
+
+TEST_F(DownloadFromServer, AFailedFreshDownloadSaysWhatItLeftAndWhatItKeptIsContinuedNextTime)
+{
+    serve({fileEntry("a.txt", 10), fileEntry("b.txt", 10)});
+    client->failing = {"/srv/b.txt"};
+
+    EXPECT_FALSE(download({"b.txt"}));
+    ASSERT_TRUE(state().notice());
+    EXPECT_EQ(state().notice()->text, "broken pipe Nothing of the file that failed was kept.");
+    EXPECT_FALSE(QFile::exists(temp / "dl/b.txt"));
+    EXPECT_EQ(partsIn("dl"), QStringList{});
+
+    client->failing = {"/srv/a.txt"};
+    client->partial = {{"/srv/a.txt", "xxxx"}};
+    EXPECT_FALSE(download({"a.txt"}));
+    ASSERT_TRUE(state().notice());
+    EXPECT_EQ(state().notice()->text,
+              "broken pipe The part already downloaded is kept as “a.txt” — copy again and choose Resume.");
+    EXPECT_EQ(contentsOf(temp / "dl/a.txt"), "xxxx");
+    EXPECT_EQ(partsIn("dl"), QStringList{});
+
+    client->failing.clear();
+    client->calls.clear();
+    client->contents.insert("/srv/a.txt", "xxxxxx");
+    prompter.conflictAnswers = {answer(ConflictChoice::resume)};
+    EXPECT_TRUE(download({"a.txt"}));
+    ASSERT_EQ(prompter.conflicts.size(), 1u);
+    EXPECT_TRUE(prompter.conflicts.front().canResume);
+    EXPECT_EQ(transfers(), QStringList{"get /srv/a.txt -> a.txt resumed"});
+    EXPECT_EQ(contentsOf(temp / "dl/a.txt"), bytes(10));
+    EXPECT_EQ(extendedAttributeNames(temp / "dl/a.txt"), QSet<QString>{}) << "the whole file keeps no mark";
 }
 
 TEST_F(DownloadFromServer, AFailureAfterAReplacedFileArrivedSaysItsOriginalIsInTheTrash)
@@ -191,8 +276,8 @@ TEST_F(DownloadFromServer, AFailureAfterAReplacedFileArrivedSaysItsOriginalIsInT
     EXPECT_EQ(contentsOf(trashed("a.txt")), "old a");
     EXPECT_EQ(contentsOf(temp / "dl/b.txt"), "old b") << "b's new copy never arrived";
     ASSERT_TRUE(state().notice());
-    EXPECT_EQ(state().notice()->text, "broken pipe The part already downloaded is kept — copy again and choose "
-                                      "Resume. The original is in the Trash.");
+    EXPECT_EQ(state().notice()->text, "broken pipe Nothing of the file that failed was kept. The original is in the "
+                                      "Trash.");
 }
 
 TEST_F(DownloadFromServer, StopOnTheThirdQuestionPutsTheFirstBackAndTransfersNothing)

@@ -1,6 +1,7 @@
 #include "core/files/ServerDisk.h"
 #include "core/files/ServerListings.h"
 #include "platform/files/NativePath.h"
+#include "remote/servers/DownloadPart.h"
 #include "remote/servers/SFTPClient.h"
 #include "remote/servers/ServerListing.h"
 #include "remote/servers/ServerPasswords.h"
@@ -64,9 +65,18 @@ protected:
         write(root + "/in/clip.mov", whole);
         write(temp / "dl/clip.mov", whole.left(2000));
         ServerBrowser::list(at("in"));
-        prompter.conflictAnswers = {{ConflictChoice::resume, false}};
+        // The user's own shorter file is never continued with the server's
+        // bytes.
+        prompter.conflictAnswers = {{ConflictChoice::skip, false}};
         EXPECT_TRUE(runTask(actions.downloadFromServer(state(), {at("in/clip.mov")}, url("dl"))));
         ASSERT_EQ(prompter.conflicts.size(), 1u);
+        EXPECT_FALSE(prompter.conflicts.back().canResume);
+        // What a failed download of this file kept is.
+        ASSERT_TRUE(ServerBrowser::markDownloadPart(QFile::encodeName(temp / "dl/clip.mov"), at("in/clip.mov"),
+                                                    *ServerBrowser::cachedEntry(at("in/clip.mov"))));
+        prompter.conflictAnswers = {{ConflictChoice::resume, false}};
+        EXPECT_TRUE(runTask(actions.downloadFromServer(state(), {at("in/clip.mov")}, url("dl"))));
+        ASSERT_EQ(prompter.conflicts.size(), 2u);
         EXPECT_TRUE(prompter.conflicts.back().canResume);
         EXPECT_EQ(contentsOf(temp / "dl/clip.mov"), whole);
 
@@ -74,7 +84,7 @@ protected:
         write(root + "/in/a.txt", whole.left(2000));
         prompter.conflictAnswers = {{ConflictChoice::resume, false}};
         runTask(actions.uploadToServer(state(), {url("up/a.txt")}, at("in")));
-        ASSERT_EQ(prompter.conflicts.size(), 2u);
+        ASSERT_EQ(prompter.conflicts.size(), 3u);
         EXPECT_TRUE(prompter.conflicts.back().canResume);
         EXPECT_EQ(contentsOf(root + "/in/a.txt"), whole);
 

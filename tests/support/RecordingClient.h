@@ -38,6 +38,7 @@ public:
     QHash<QString, QByteArray> contents;        // what a download writes
     QHash<QString, QList<qint64>> reports;      // byte counts a download reports before it ends
     QSet<QString> failing;                      // paths whose transfer or rename fails
+    QHash<QString, QByteArray> partial;         // what a failing download writes before it fails
     std::function<void(const QString& path)> during; // runs inside each transfer
     mutable QStringList calls;
     mutable QHash<QString, QByteArray> uploaded;
@@ -62,9 +63,12 @@ public:
             progress(bytes);
         if (isCancelled && isCancelled())
             throw RemoteError::cancelled();
-        if (failing.contains(remote))
-            throw RemoteError::failed(QStringLiteral("broken pipe"));
         QFile file(QString::fromUtf8(nativePath(local)));
+        if (failing.contains(remote)) {
+            if (partial.contains(remote) && file.open(resume ? QIODevice::Append : QIODevice::WriteOnly))
+                file.write(partial.value(remote));
+            throw RemoteError::failed(QStringLiteral("broken pipe"));
+        }
         if (!file.open(resume ? QIODevice::Append : QIODevice::WriteOnly))
             throw RemoteError::failed(QStringLiteral("can't write ") + local.fileName());
         file.write(contents.value(remote));

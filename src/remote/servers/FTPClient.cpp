@@ -352,7 +352,8 @@ void FTPClient::download(const QString& remote, const QUrl& local, bool resume, 
     if (code == CURLE_OK)
         return;
     const RemoteError error = failure(code, transfer.message(), isCancelled && isCancelled());
-    if (error.kind() == RemoteError::Kind::cancelled)
+    // A continued file was there before this download: it stays.
+    if (error.kind() == RemoteError::Kind::cancelled && !resume)
         ::unlink(path.constData());
     throw error;
 }

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QRegularExpression>
 #include <QTimeZone>
 
@@ -41,33 +42,96 @@ bool isOctal(char digit)
     return digit >= '0' && digit <= '7';
 }
 
-// The listing lines of sftp's output, without the echoed commands. sftp
-// prints every byte of a name that is not plain printable ASCII as "\ooo"
-// (three octal digits), so those are turned back into the name's bytes;
-// a line whose name then holds a line break is left out, since no batch
-// command could name it.
-QString listingLines(const QByteArray& output)
+bool isPrintableAscii(unsigned char byte)
 {
+    return byte >= 0x20 && byte < 0x7f;
+}
+
+// The listing lines of sftp's output, without the echoed commands, each as
+// sftp printed it. sftp prints a line feed or carriage return in a name as
+// it is: a line that does not begin like a long listing's continues the
+// name before it. Such entries are left out, since no batch command could
+// name them.
+QStringList listingLines(const QByteArray& output)
+{
+    static const QRegularExpression entryStart(QStringLiteral("^[-bcdlpsD?][-rwxsStTl]{9}"));
     QStringList kept;
-    for (const QByteArray& line : output.split('\n')) {
-        if (line.isEmpty() || line.startsWith("sftp>"))
-            continue;
-        QByteArray bytes;
-        bytes.reserve(line.size());
-        for (qsizetype at = 0; at < line.size(); ++at) {
-            if (line[at] == '\\' && at + 3 < line.size() && line[at + 1] >= '0' && line[at + 1] <= '3'
-                && isOctal(line[at + 2]) && isOctal(line[at + 3])) {
-                bytes += char(((line[at + 1] - '0') << 6) | ((line[at + 2] - '0') << 3) | (line[at + 3] - '0'));
+    bool lastIsKept = false;
+    const QList<QByteArray> lines = output.split('\n');
+    for (qsizetype index = 0; index < lines.size(); ++index) {
+        const QByteArray& line = lines[index];
+        if (line.startsWith("sftp>") || (line.isEmpty() && index == lines.size() - 1)) {
+            lastIsKept = false;
+        } else if (entryStart.match(pathText(line)).hasMatch()) {
+            lastIsKept = !line.contains('\r');
+            if (lastIsKept)
+                kept.append(pathText(line));
+        } else {
+            if (lastIsKept)
+                kept.removeLast();
+            lastIsKept = false;
+        }
+    }
+    return kept;
+}
+
+// A name as sftp printed it, read back. sftp prints the bytes of printable
+// ASCII (and tab) as they are and every other byte as "\ooo": so "\ooo" of
+// a printable byte is the name's own backslash and digits, and one of a
+// byte beyond ASCII is that byte. One of a control byte could be either; the
+// name is then unclear.
+struct PrintedName {
+    QByteArray bytes;
+    bool unclear = false;
+};
+
+PrintedName printedName(const QByteArray& printed)
+{
+    PrintedName name;
+    name.bytes.reserve(printed.size());
+    for (qsizetype at = 0; at < printed.size(); ++at) {
+        if (printed[at] == '\\' && at + 3 < printed.size() && printed[at + 1] >= '0' && printed[at + 1] <= '3'
+            && isOctal(printed[at + 2]) && isOctal(printed[at + 3])) {
+            const auto byte = static_cast<unsigned char>(((printed[at + 1] - '0') << 6) | ((printed[at + 2] - '0') << 3)
+                                                         | (printed[at + 3] - '0'));
+            if (!isPrintableAscii(byte)) {
+                name.unclear = name.unclear || byte < 0x80;
+                name.bytes += char(byte);
                 at += 3;
-            } else {
-                bytes += line[at];
+                continue;
             }
         }
-        if (bytes.contains('\n') || bytes.contains('\r'))
-            continue;
-        kept.append(pathText(bytes));
+        name.bytes += printed[at];
     }
-    return kept.join(u'\n');
+    return name;
+}
+
+// The entries of a listing sftp printed, their names read back; a name
+// that holds a byte no batch command can carry, or that is not safe once
+// read back, is left out, and one listed twice is unclear.
+QList<RemoteEntry> listedEntries(const QString& output, bool single)
+{
+    QList<RemoteEntry> entries = parseListing(listingLines(nativePath(output)).join(u'\n'),
+                                              QDateTime::currentDateTime(), QTimeZone::systemTimeZone(), single);
+    QList<RemoteEntry> read;
+    read.reserve(entries.size());
+    for (RemoteEntry& entry : entries) {
+        const PrintedName name = printedName(nativePath(entry.name));
+        if (name.bytes.contains('\n') || name.bytes.contains('\r') || name.bytes.contains('\0'))
+            continue;
+        entry.name = pathText(name.bytes);
+        entry.unclear = name.unclear;
+        if (single || isSafeName(entry.name))
+            read.append(std::move(entry));
+    }
+    // A name a folder holds once but the listing shows twice came from a
+    // line break in another name.
+    QHash<QString, int> seen;
+    for (const RemoteEntry& entry : std::as_const(read))
+        ++seen[entry.name];
+    for (RemoteEntry& entry : read)
+        entry.unclear = entry.unclear || seen.value(entry.name) > 1;
+    return read;
 }
 
 QString lastLine(const QString& text)
@@ -141,7 +205,9 @@ QStringList SFTPClient::arguments() const
 
 QString SFTPClient::quote(const QString& path)
 {
-    QString text = path;
+    // sftp reads an argument that begins with "-" as its options, quoted
+    // or not.
+    QString text = path.startsWith(u'-') ? QStringLiteral("./") + path : path;
     text.replace(u'\\', QStringLiteral("\\\\"));
     text.replace(u'"', QStringLiteral("\\\""));
     return u'"' + text + u'"';
@@ -217,15 +283,12 @@ QList<RemoteEntry> SFTPClient::list(const QString& folder) const
     if (!folder.isEmpty())
         batch << QStringLiteral("cd ") + quote(folder);
     batch << QStringLiteral("ls -lna");
-    const QString output = run(batch, {}, deadline);
-    return parseListing(listingLines(nativePath(output)), QDateTime::currentDateTime(), QTimeZone::systemTimeZone(), false);
+    return listedEntries(run(batch, {}, deadline), false);
 }
 
 std::optional<qint64> SFTPClient::remoteSize(const QString& path) const
 {
-    const QString output = run({QStringLiteral("ls -ln ") + quote(path)}, {}, deadline);
-    const QList<RemoteEntry> entries =
-        parseListing(listingLines(nativePath(output)), QDateTime::currentDateTime(), QTimeZone::systemTimeZone(), true);
+    const QList<RemoteEntry> entries = listedEntries(run({QStringLiteral("ls -ln ") + quote(path)}, {}, deadline), true);
     for (const RemoteEntry& entry : entries) {
         if (entry.name == path)
             return entry.size;

@@ -89,6 +89,7 @@ void remove(const QList<QUrl>& urls, const Connect& connect)
             = listedNow(client, remotePath(Location{location->server, parentOf(location->path)}), name);
         if (!now)
             throw RemoteError::notFound(name);
+        refuseUnclear(*now);
         if (cached && now->isDirectory != cached->isDirectory)
             throw RemoteError::failed(
                 localized(QStringLiteral("“%1” changed on the server since it was listed; it was not deleted."))
@@ -129,8 +130,11 @@ void move(const QList<QUrl>& urls, const QUrl& into, const Connect& connect)
             continue;
         const QString name = lastPathComponent(url);
         const QString from = remotePath(*location);
-        if (!listedNow(client, remotePath(Location{location->server, parentOf(location->path)}), name))
+        const std::optional<RemoteEntry> now
+            = listedNow(client, remotePath(Location{location->server, parentOf(location->path)}), name);
+        if (!now)
             throw RemoteError::notFound(name);
+        refuseUnclear(*now);
         if (taken.contains(name))
             refuseTaken(name);
         client.rename(from, tarnwick::remotePath(target, name));
@@ -158,6 +162,8 @@ QUrl rename(const QUrl& url, const QString& name, const Connect& connect)
     if (!location || location->path.isEmpty())
         throw RemoteError::failed(localized(QStringLiteral("Can’t rename the server itself.")));
     refuseName(name);
+    if (const std::optional<RemoteEntry> cached = cachedEntry(url))
+        refuseUnclear(*cached);
     const Connection connected = connect(location->server);
     const RemoteClient& client = *connected.client;
     const Location parent{location->server, parentOf(location->path)};

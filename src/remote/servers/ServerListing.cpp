@@ -35,6 +35,7 @@ void walkFolders(const RemoteClient& client, const QString& root, int limit,
         for (const RemoteEntry& entry : client.list(tarnwick::remotePath(root, rel))) {
             if (!isSafeName(entry.name))
                 continue;
+            refuseUnclear(entry);
             const QString path = rel.isEmpty() ? entry.name : rel + u'/' + entry.name;
             if (entry.isDirectory)
                 queue.append(path);
@@ -45,6 +46,15 @@ void walkFolders(const RemoteClient& client, const QString& root, int limit,
 }
 
 } // namespace
+
+void refuseUnclear(const RemoteEntry& entry)
+{
+    if (entry.unclear)
+        throw RemoteError::failed(
+            localized(QStringLiteral("The server lists “%1” in a form that could stand for another name, so nothing "
+                                     "was done with it. Rename it on the server another way first."))
+                .arg(displayText(nativePath(entry.name))));
+}
 
 QString remotePath(const Location& location)
 {

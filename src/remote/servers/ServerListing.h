@@ -23,6 +23,10 @@ constexpr int kWalkLimit = 20000;
 // joined with the path behind the server file.
 QString remotePath(const Location& location);
 
+// Refuses, with the sentence the user sees, an entry whose listed name is
+// unclear; nothing else.
+void refuseUnclear(const RemoteEntry& entry);
+
 // Lists the server folder and keeps the entries as its cached listing
 // (see ServerListings.h), in the server's order. A URL behind no saved
 // server gives none; a failed listing keeps the cached one.
@@ -43,7 +47,8 @@ struct Walk {
 };
 
 // Everything below the remote folder `root`, breadth first; names that are
-// unsafe (empty, ".", "..", with "/" or NUL) are skipped and not entered.
+// unsafe (empty, ".", "..", with "/" or NUL) are skipped and not entered,
+// and an unclear one is refused.
 // More than `limit` files and folders fail with the too-many message.
 Walk walk(const RemoteClient& client, const QString& root, int limit = kWalkLimit);
 

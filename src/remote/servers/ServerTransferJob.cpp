@@ -7,6 +7,7 @@
 #include "platform/files/NativePath.h"
 #include "platform/files/NewName.h"
 #include "platform/text/Localization.h"
+#include "remote/servers/DownloadPart.h"
 #include "remote/servers/RemotePath.h"
 #include "remote/servers/RemoteError.h"
 #include "remote/servers/ServerListing.h"
@@ -103,6 +104,13 @@ QByteArray partPath(const QByteArray& target)
         + '-' + name;
 }
 
+qint64 sizeOf(const QByteArray& path, bool follow)
+{
+    struct stat status {};
+    const int result = follow ? ::stat(path.constData(), &status) : ::lstat(path.constData(), &status);
+    return result == 0 ? qint64(status.st_size) : 0;
+}
+
 // Takes the name only when it is free, so a file that appeared meanwhile is
 // never replaced.
 void putInPlace(const QByteArray& part, const QByteArray& target)
@@ -116,13 +124,32 @@ void putInPlace(const QByteArray& part, const QByteArray& target)
     failLocally(error, target, localized(QStringLiteral("“%1” couldn't be saved: %2.")));
 }
 
+// The server file a failed download's part may be kept for.
+struct KeptFor {
+    QUrl url;
+    RemoteEntry entry;
+};
+
+// Puts what arrived of a failed download under the target's name, marked,
+// when anything arrived and the name is free; whether it did.
+bool keepPart(const QByteArray& part, const QByteArray& target, const KeptFor& source)
+{
+    return sizeOf(part, false) > 0 && markDownloadPart(part, source.url, source.entry)
+        && ::renameat2(AT_FDCWD, part.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0;
+}
+
 // One file from the server to a part beside `target`, then into place.
 void fetchWhole(const RemoteClient& client, const QString& remote, const QByteArray& target,
-                const RemoteClient::Progress& progress, const IsCancelled& isCancelled)
+                const RemoteClient::Progress& progress, const IsCancelled& isCancelled,
+                const std::optional<KeptFor>& keep = std::nullopt)
 {
     const QByteArray part = partPath(target);
     try {
         client.download(remote, fileURL(part), progress, isCancelled);
+    } catch (const RemoteError& error) {
+        if (!keep || error.kind() == RemoteError::Kind::cancelled || !keepPart(part, target, *keep))
+            ::unlink(part.constData());
+        throw;
     } catch (...) {
         ::unlink(part.constData());
         throw;
@@ -146,13 +173,6 @@ void report(const Progress& progress, const Tick& tick)
 {
     if (progress)
         progress(tick);
-}
-
-qint64 sizeOf(const QByteArray& path, bool follow)
-{
-    struct stat status {};
-    const int result = follow ? ::stat(path.constData(), &status) : ::lstat(path.constData(), &status);
-    return result == 0 ? qint64(status.st_size) : 0;
 }
 
 } // namespace
@@ -185,6 +205,8 @@ QList<QUrl> download(const QList<QUrl>& urls, const QUrl& to, const Progress& pr
             job.isFolder = true;
         } else {
             const std::optional<RemoteEntry> entry = cachedEntry(url);
+            if (entry)
+                refuseUnclear(*entry);
             job.files = {{QString(), entry ? entry->size : 0}};
         }
         jobs.append(std::move(job));
@@ -238,6 +260,7 @@ void downloadFiles(const QList<FileDownload>& requests, const Progress& progress
         bool resume = false;
         qint64 size = 0;
         qint64 have = 0;
+        std::optional<KeptFor> keep;
     };
     QList<Entry> entries;
     for (const FileDownload& request : requests) {
@@ -260,8 +283,19 @@ void downloadFiles(const QList<FileDownload>& requests, const Progress& progress
             }
         }
         entry.remote = remotePath(*location);
-        if (const std::optional<RemoteEntry> listed = cachedEntry(request.url))
+        const std::optional<RemoteEntry> listed = cachedEntry(request.url);
+        if (listed) {
+            refuseUnclear(*listed);
             entry.size = listed->size;
+            if (request.keepPart)
+                entry.keep = KeptFor{request.url, *listed};
+        }
+        // What the question saw, the run checks again: only the part this
+        // program kept of this very file is continued.
+        if (entry.resume && entry.have > 0 && !(listed && isDownloadPart(entry.to, request.url, *listed)))
+            failLocally(EINVAL, entry.to,
+                        localized(QStringLiteral("“%1” isn't the part of an earlier download of this file, so it "
+                                                 "wasn't continued.")));
         entries.append(std::move(entry));
     }
 
@@ -279,10 +313,12 @@ void downloadFiles(const QList<FileDownload>& requests, const Progress& progress
         first.done = tick.done + entry.have;
         report(progress, first);
         const RemoteClient::Progress moved = fileProgress(progress, tick.done, entry.size, tick);
-        if (entry.resume && entry.have > 0)
+        if (entry.resume && entry.have > 0) {
             entry.client->download(entry.remote, fileURL(entry.to), true, moved, stop);
-        else
-            fetchWhole(*entry.client, entry.remote, entry.to, moved, stop);
+            unmarkDownloadPart(entry.to);
+        } else {
+            fetchWhole(*entry.client, entry.remote, entry.to, moved, stop, entry.keep);
+        }
         tick.done += entry.size;
         report(progress, tick);
     }

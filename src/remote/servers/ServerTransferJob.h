@@ -33,12 +33,15 @@ QList<QUrl> download(const QList<QUrl>& urls, const QUrl& to, const Progress& pr
                      const IsCancelled& isCancelled, const Connect& connect = connection);
 
 // One server file into one local file; with `resume`, the regular file at
-// `to` is continued from its length (a link or other entry there is
-// refused).
+// `to`, which must be this file's kept part (DownloadPart.h), is continued
+// from its length and unmarked once whole. With `keepPart`, a fresh
+// download that fails (not one that is stopped) leaves what arrived under
+// `to`, marked, when the name is still free; otherwise its part goes.
 struct FileDownload {
     QUrl url;
     QUrl to;
     bool resume = false;
+    bool keepPart = false;
 };
 void downloadFiles(const QList<FileDownload>& requests, const Progress& progress, const CancelFlag& cancel,
                    const Connect& connect = connection);

@@ -69,7 +69,7 @@ TEST(SftpArgumentsTest, TheOptionsComeFirstThenTheBatchFlagThePortAndTheDestinat
     EXPECT_FALSE(withPort.join(u' ').contains(u"secret"));
 }
 
-TEST(SftpArgumentsTest, QuotingEscapesOnlyBackslashesAndDoubleQuotes)
+TEST(SftpArgumentsTest, QuotingEscapesBackslashesAndDoubleQuotesAndKeepsADashFromLeading)
 {
     const std::pair<QString, QString> cases[] = {
         {QStringLiteral("plain.txt"), QStringLiteral("\"plain.txt\"")},
@@ -77,6 +77,8 @@ TEST(SftpArgumentsTest, QuotingEscapesOnlyBackslashesAndDoubleQuotes)
         {QStringLiteral("back\\slash"), QStringLiteral("\"back\\\\slash\"")},
         {QStringLiteral("star*?[x].txt"), QStringLiteral("\"star*?[x].txt\"")},
         {QStringLiteral("it's"), QStringLiteral("\"it's\"")},
+        {QStringLiteral("-n.txt"), QStringLiteral("\"./-n.txt\"")},
+        {QStringLiteral("a-b"), QStringLiteral("\"a-b\"")},
         {QString(), QStringLiteral("\"\"")},
     };
     for (const auto& [path, quoted] : cases)

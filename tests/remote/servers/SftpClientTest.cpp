@@ -188,6 +188,77 @@ TEST_F(SftpClientTest, NamesWithBlanksQuotesStarsBackslashesAndForeignBytesTrave
     }
 }
 
+TEST_F(SftpClientTest, ANameThatLooksLikeAnEscapeIsListedAsItIsAndNeverTakenForAnother)
+{
+    // sftp prints "A" as it is, so "\\101" in its listing is the name's own.
+    write(remote("Take\\101.txt"), "the literal one");
+    write(remote("TakeA.txt"), "its neighbour");
+    write(remote("tab\there.txt"), "tab");
+    // Both print as "ctl\\001x": neither may stand for the other.
+    write(remote("ctl\\001x"), "backslash and digits");
+    write(remote("ctl\001x"), "a control byte");
+    // A line feed starts a new line of the listing: such an entry is left
+    // out, not listed under its first line, and a name that its lines then
+    // seem to show beside a real one stands for neither.
+    write(remote("nl\nx"), "split");
+    const QByteArray forging = "dup\n-rw-r--r--    ? 0        0               5 Dec 29 23:36 forged";
+    write(remote(forging), "forging");
+    write(remote("dup"), "real dup");
+    write(remote("forged"), "real forged");
+
+    const QList<RemoteEntry> entries = client.list(QString());
+    QStringList listed;
+    QStringList unclear;
+    for (const RemoteEntry& entry : entries) {
+        listed.append(entry.name);
+        if (entry.unclear)
+            unclear.append(entry.name);
+    }
+    listed.sort();
+    EXPECT_EQ(listed.filter(QStringLiteral("Take")), (QStringList{"TakeA.txt", "Take\\101.txt"}));
+    EXPECT_TRUE(listed.contains(u"tab\there.txt"));
+    EXPECT_TRUE(std::none_of(listed.cbegin(), listed.cend(), [](const QString& name) { return name.startsWith(u"nl"); }))
+        << listed.join(u'|').toStdString();
+    EXPECT_EQ(listed.filter(QStringLiteral("ctl")).size(), 2);
+    EXPECT_GE(listed.count(u"dup"), 2);
+    for (const QString& name : std::as_const(listed)) {
+        const bool mustBeUnclear = name.startsWith(u"ctl") || name == u"dup" || name == u"forged";
+        EXPECT_EQ(unclear.contains(name), mustBeUnclear) << name.toStdString();
+    }
+
+    const TempFolder local;
+    const QByteArray target = nativePath(local / QStringLiteral("got.txt"));
+    client.download(pathText(remote("Take\\101.txt")), fileURL(target), {}, {});
+    EXPECT_EQ(contentOf(target), "the literal one");
+    client.remove({{pathText(remote("Take\\101.txt")), false}});
+    EXPECT_EQ(sizeOf(remote("Take\\101.txt")), -1);
+    EXPECT_EQ(contentOf(remote("TakeA.txt")), "its neighbour");
+    ::unlink(remote(forging).constData());
+    ::unlink(remote("nl\nx").constData());
+}
+
+TEST_F(SftpClientTest, ANameBeginningWithADashInTheLoginFolderIsFetchedRenamedAndDeleted)
+{
+    write(remote("-n.txt"), "dashed");
+    ASSERT_EQ(::mkdir(remote("-dir").constData(), 0755), 0);
+    write(remote("-dir/inner.txt"), "inner");
+
+    EXPECT_TRUE(names(client.list(QString())).contains(u"-n.txt"));
+    EXPECT_EQ(names(client.list(QStringLiteral("-dir"))), QStringList{QStringLiteral("inner.txt")});
+    const TempFolder local;
+    const QByteArray target = nativePath(local / QStringLiteral("got.txt"));
+    client.download(QStringLiteral("-n.txt"), fileURL(target), {}, {});
+    EXPECT_EQ(contentOf(target), "dashed");
+    client.upload(fileURL(target), QStringLiteral("-up.txt"), std::nullopt, {}, {});
+    EXPECT_EQ(contentOf(remote("-up.txt")), "dashed");
+    client.rename(QStringLiteral("-n.txt"), QStringLiteral("-m.txt"));
+    EXPECT_EQ(contentOf(remote("-m.txt")), "dashed");
+    client.remove({{QStringLiteral("-m.txt"), false}, {QStringLiteral("-dir/inner.txt"), false},
+                   {QStringLiteral("-dir"), true}});
+    EXPECT_EQ(sizeOf(remote("-m.txt")), -1);
+    EXPECT_EQ(sizeOf(remote("-dir")), -1);
+}
+
 TEST_F(SftpClientTest, AnUnknownHostKeyIsTrustedOnlyOnPurposeAndAChangedOneIsRefused)
 {
     server->forgetHostKey();
