@@ -202,6 +202,28 @@ void ReceiveRun::finishComplete()
     }
 }
 
+bool ReceiveRun::isStalePart(const ReceiveFolder::Place& place) const
+{
+    const FileDescriptor there(
+        ::openat(place.folder.get(), place.name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat status;
+    if (!there.isOpen() || ::fstat(there.get(), &status) != 0 || !S_ISREG(status.st_mode)
+        || delivered_.contains({status.st_dev, status.st_ino}))
+        return false;
+    return readXattrValue(there.get(), kPartAttribute).has_value();
+}
+
+void ReceiveRun::takeFreePartName(int index, ReceiveFolder::Place& place)
+{
+    try {
+        place.name = freeName(place.folder.get(), place.name);
+    } catch (const FileOps::NoFreeName& failure) {
+        throw Failure::write(failure.message());
+    }
+    const qsizetype slash = partNames_[index].lastIndexOf('/');
+    partNames_[index] = partNames_[index].first(slash + 1) + place.name;
+}
+
 void ReceiveRun::setPrefix(int index, PartHandle& handle, qint64 prefix)
 {
     writeXattr(handle.file.get(), QByteArray::number(prefix), kPrefixAttribute, partPath(index));
@@ -223,11 +245,15 @@ ReceiveRun::PartHandle& ReceiveRun::openPartFile(int index)
     ReceiveFolder::Place& place = reached.place;
     FileDescriptor file;
     if (have_[index] == 0) {
-        // Only a regular file is ever removed here: a folder or a link of
-        // that name is not ours to delete.
-        if (const auto there = statAt(place.folder.get(), place.name); there && S_ISREG(there->st_mode)
-            && !FileSystemFaults::errorFor(Call::remove, faultPath))
-            ::unlinkat(place.folder.get(), place.name.constData(), 0);
+        if (statAt(place.folder.get(), place.name)) {
+            // Only an old part of ours gives way; whatever else holds the
+            // name (a user's file, a file this run delivered, a folder or a
+            // link) stays, and the part takes a free name beside it.
+            if (isStalePart(place) && !FileSystemFaults::errorFor(Call::remove, faultPath))
+                ::unlinkat(place.folder.get(), place.name.constData(), 0);
+            if (statAt(place.folder.get(), place.name))
+                takeFreePartName(index, place);
+        }
         if (++createdCount_ <= kLoggedCreations)
             transferLog(QStringLiteral("receive: creating file %1 in the folder").arg(index + 1));
         if (!FileSystemFaults::errorFor(Call::create, faultPath))
@@ -291,6 +317,7 @@ void ReceiveRun::finish(int index)
         throw Failure::write(aboutFile(QStringLiteral("“%1” did not arrive whole"), files_[index].path));
     removeXattr(file, kPartAttribute, faultPath);
     removeXattr(file, kPrefixAttribute, faultPath);
+    delivered_.insert({status.st_dev, status.st_ino});
     if (files_[index].mtime > 0) {
         const double seconds = std::floor(files_[index].mtime);
         const struct timespec times[2] = {

@@ -12,6 +12,10 @@
 #include <QCoro/QCoroTask>
 
 #include <map>
+#include <set>
+#include <utility>
+
+#include <sys/types.h>
 
 // One received offer: what is held of each file, its part file, and the
 // disk work of receiving — resume points, writing pieces where they belong,
@@ -19,8 +23,9 @@
 //
 // Contract:
 // - Everything the peer names is reached through the ReceiveFolder: a
-//   part file is made only where no entry is, only a regular file is ever
-//   removed at its place, and a complete file is renamed to a free name
+//   part file is made only where no entry is, only an old part of ours
+//   (a regular file with the part attribute, not delivered by this run) is
+//   ever removed at its place, else the part takes a free name; a complete file is renamed to a free name
 //   without replacing anything, also when a name is taken meanwhile.
 // - The disk work blocks; the receive loop runs it off the main thread,
 //   one call at a time. `askAgain` is the one coroutine: it sends.
@@ -106,6 +111,12 @@ private:
     QByteArray partPath(int index) const;
     QByteArray folderOf(int index) const;
     void setPrefix(int index, PartHandle& handle, qint64 prefix);
+    // Whether the regular file at `place` is a part of ours left by an
+    // earlier run: it carries the part attribute and is no file this run
+    // delivered.
+    bool isStalePart(const ReceiveFolder::Place& place) const;
+    // Moves the part of file `index` to a free name beside the taken one.
+    void takeFreePartName(int index, ReceiveFolder::Place& place);
 
     QList<FileEntry> files_;
     QList<QByteArray> names_;     // native relative paths
@@ -118,6 +129,7 @@ private:
     QList<qint64> prefixes_;
     std::map<int, PartHandle> handles_;
     QList<QUrl> saved_;
+    std::set<std::pair<dev_t, ino_t>> delivered_; // identities of the files delivered so far
     int expectedFile_ = 0;
     qint64 expectedOffset_ = 0;
     int finishedCount_ = 0;

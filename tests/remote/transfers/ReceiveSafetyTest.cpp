@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <sys/stat.h>
+#include <sys/xattr.h>
 
 #include <atomic>
 #include <string>
@@ -142,35 +143,36 @@ TEST_F(ReceiveSafety, AFolderSwappedForALinkDuringTheRunNeverCarriesAWriteOut)
     expectOutsideUntouched();
 }
 
-TEST_F(ReceiveSafety, WhatLiesAtAPartsPlaceIsRemovedOnlyWhenItIsARegularFile)
+TEST_F(ReceiveSafety, WhatLiesAtAPartsPlaceGivesWayOnlyWhenItIsAnOldPartOfOurs)
 {
     temp.file("in/a.mov.vlpart/inner.txt", "inner");
     link(outside + "/keep.txt", inside + "/b.mov.vlpart");
     link(outside + "/missing.txt", inside + "/c.mov.vlpart");
-    for (const char* name : {"a.mov", "b.mov", "c.mov"}) {
-        const LogWatch log;
-        ReceiveHarness run;
-        run.acceptInto = acceptInto;
-        run.connect();
-        EXPECT_EQ(run.offer({{name, 3, 0}}).have, QList<qint64>{0}) << name;
-        run.chunk(0, 0, "abc");
-        EXPECT_TRUE(failedWith(run.ending(), Failure::write(QStringLiteral("“%1” could not be created").arg(name))));
-        EXPECT_TRUE(log.has("receive: file 1 could not be created")) << name;
-    }
-    EXPECT_EQ(bytesOf(inside + "/a.mov.vlpart/inner.txt"), "inner");
-    EXPECT_TRUE(QFileInfo(inside + "/b.mov.vlpart").isSymLink());
-    EXPECT_TRUE(QFileInfo(inside + "/c.mov.vlpart").isSymLink());
-    expectOutsideUntouched();
-
-    // A regular file there is an old part of ours: it gives way.
-    temp.file("in/d.mov.vlpart", "old part");
+    temp.file("in/d.mov.vlpart", "the user's own");
+    // An old part of ours, of another version of the file.
+    temp.file("in/e.mov.vlpart", "old part");
+    const QByteArray version = "9:1.0";
+    ASSERT_EQ(::setxattr(QFile::encodeName(inside + "/e.mov.vlpart").constData(), "user.io.velloran.transfer.part",
+                         version.constData(), size_t(version.size()), 0),
+              0);
     connect();
-    offer({{"d.mov", 3, 0}});
-    chunk(0, 0, "new");
+    offer({{"a.mov", 3, 0}, {"b.mov", 3, 0}, {"c.mov", 3, 0}, {"d.mov", 3, 0}, {"e.mov", 3, 0}});
+    for (int file = 0; file < 5; ++file)
+        chunk(file, 0, "new");
     expectNext(Kind::ack);
     hangUp();
     ASSERT_TRUE(ending().saved);
-    EXPECT_EQ(bytesOf(inside + "/d.mov"), "new");
+    EXPECT_EQ(ending().saved->size(), 5);
+    for (const char* name : {"a.mov", "b.mov", "c.mov", "d.mov", "e.mov"})
+        EXPECT_EQ(bytesOf(inside + '/' + name), "new") << name;
+    EXPECT_EQ(bytesOf(inside + "/a.mov.vlpart/inner.txt"), "inner");
+    EXPECT_TRUE(QFileInfo(inside + "/b.mov.vlpart").isSymLink());
+    EXPECT_TRUE(QFileInfo(inside + "/c.mov.vlpart").isSymLink());
+    EXPECT_EQ(bytesOf(inside + "/d.mov.vlpart"), "the user's own");
+    EXPECT_FALSE(QFileInfo::exists(inside + "/e.mov.vlpart")) << "the old part gave way";
+    EXPECT_EQ(treeOf(inside), (QStringList{"a.mov", "a.mov.vlpart", "a.mov.vlpart/inner.txt", "b.mov", "b.mov.vlpart",
+                                           "c.mov", "c.mov.vlpart", "d.mov", "d.mov.vlpart", "e.mov"}));
+    expectOutsideUntouched();
 }
 
 TEST_F(ReceiveSafety, ANameTakenByALinkOrAFileMidRunIsKeptAndTheFileLandsBeside)

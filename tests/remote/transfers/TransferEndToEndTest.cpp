@@ -191,6 +191,21 @@ TEST_F(TransferEndToEnd, AFolderOfMixedFilesArrivesByteForByte)
     EXPECT_EQ(QFileInfo(into + "/Shoot/one.bin").lastModified(), QFileInfo(from + "/Shoot/one.bin").lastModified());
 }
 
+TEST_F(TransferEndToEnd, AFileNamedLikeAPartNeverCostsAFileDeliveredBeforeItOrTheUsersOwn)
+{
+    const QString first = source("clip.mov.vlpart", 5000);
+    const QString second = source("clip.mov", 7000);
+    const QString third = source("take.wav", 3000);
+    temp.file("into/take.wav.vlpart", "the user's own");
+    const Ends ends = transfer({first, second, third});
+    ASSERT_TRUE(ends.saved) << ends.receiveFailure->message().toStdString();
+    EXPECT_EQ(*ends.saved, (QList<QUrl>{fileURL(into + "/clip.mov.vlpart"), fileURL(into + "/clip.mov"),
+                                        fileURL(into + "/take.wav")}));
+    for (const QUrl& saved : *ends.saved)
+        EXPECT_EQ(bytesOf(saved.toLocalFile()), bytesOf(from + '/' + saved.fileName())) << saved.fileName().toStdString();
+    EXPECT_EQ(bytesOf(into + "/take.wav.vlpart"), "the user's own");
+}
+
 TEST_F(TransferEndToEnd, ATransferCutShortResumesWithTheRestOnly)
 {
     const qint64 size = 10 * 1'048'576;
