@@ -9,6 +9,11 @@
 #include "remote/transfers/TransferFailure.h"
 #include "remote/transfers/TransferLog.h"
 
+#include <QFuture>
+#include <QPromise>
+
+#include <QCoro/QCoroFuture>
+
 #include <algorithm>
 #include <chrono>
 
@@ -184,6 +189,44 @@ QCoro::Task<> linger(TransferChannel& channel, std::shared_ptr<Clock> clock)
     channel.transport().close();
 }
 
+// The user's answer to the offer. The peer sends nothing until it has it,
+// so its cancel or its close ends the question at once; the question is
+// then left to its owner to withdraw.
+QCoro::Task<std::optional<QUrl>> acceptWhileListening(Prompts& prompts, Offer offer, Peer peer,
+                                                      TransferChannel& channel)
+{
+    struct Wait {
+        std::optional<std::optional<QUrl>> answer;
+        std::shared_ptr<QPromise<void>> waiting;
+        void wake()
+        {
+            if (std::shared_ptr<QPromise<void>> pending = std::exchange(waiting, nullptr))
+                pending->finish();
+        }
+    };
+    auto wait = std::make_shared<Wait>();
+    channel.readAhead([wait] { wait->wake(); });
+    QCoro::Task<std::optional<QUrl>> asking = prompts.accept(std::move(offer), std::move(peer));
+    [](QCoro::Task<std::optional<QUrl>> question, std::shared_ptr<Wait> into) -> QCoro::Task<> {
+        std::optional<QUrl> folder;
+        try {
+            folder = co_await question;
+        } catch (...) {
+        }
+        into->answer = folder;
+        into->wake();
+    }(std::move(asking), wait);
+    for (;;) {
+        channel.throwIfPeerEnded();
+        if (wait->answer)
+            co_return *wait->answer;
+        wait->waiting = std::make_shared<QPromise<void>>();
+        wait->waiting->start();
+        QFuture<void> changed = wait->waiting->future();
+        co_await changed;
+    }
+}
+
 } // namespace
 
 QList<qint64> startOffsets(const QList<qint64>& have, const QList<qint64>& sizes)
@@ -211,7 +254,10 @@ QCoro::Task<QList<QUrl>> receiveFiles(TransferChannel& channel, const Me& me, Pr
         for (const FileEntry& entry : offer->files)
             if (!safeRelativePath(entry.path))
                 throw Failure::badPath(entry.path);
-        const std::optional<QUrl> folder = co_await prompts.accept(*offer, peer);
+        const std::optional<QUrl> folder = co_await acceptWhileListening(prompts, *offer, peer, channel);
+        // A question withdrawn by this side's cancel tells the peer so.
+        if (!folder && control.cancelled())
+            throw Failure::cancelled();
         if (!folder) {
             const QByteArray declining = answerJson(Answer{false, {}});
             co_await channel.send(Kind::answer, declining);
@@ -264,6 +310,7 @@ QCoro::Task<QList<QUrl>> receiveFiles(TransferChannel& channel, const Me& me, Pr
         }
     }
     channel.transport().close();
+    co_await channel.settle();
     throw *failure;
 }
 

@@ -223,6 +223,7 @@ QCoro::Task<Peer> sendFiles(QList<QByteArray> files, TransferChannel& channel, c
     // outlive the channel it reads.
     if (reader)
         co_await *reader;
+    co_await channel.settle();
     if (failure)
         throw *failure;
     co_return peer;

@@ -1,5 +1,9 @@
 #include "remote/transfers/TransferChannel.h"
 
+#include <QFuture>
+
+#include <QCoro/QCoroFuture>
+
 #include "remote/transfers/TransferFailure.h"
 #include "remote/transfers/TransferLog.h"
 
@@ -106,7 +110,67 @@ void TransferChannel::damage(const QString& line)
     ++received_;
 }
 
+void TransferChannel::readAhead(std::function<void()> arrived)
+{
+    if (ahead_)
+        return;
+    ahead_ = std::make_shared<Ahead>();
+    ahead_->arrived = std::move(arrived);
+    readInto(*this, ahead_);
+}
+
+QCoro::Task<> TransferChannel::readInto(TransferChannel& channel, std::shared_ptr<Ahead> ahead)
+{
+    try {
+        ahead->message = co_await channel.readMessage();
+    } catch (...) {
+        ahead->failure = std::current_exception();
+    }
+    ahead->done = true;
+    if (ahead->arrived)
+        ahead->arrived();
+    if (std::shared_ptr<QPromise<void>> taker = std::exchange(ahead->taker, nullptr))
+        taker->finish();
+}
+
+void TransferChannel::throwIfPeerEnded() const
+{
+    if (!ahead_ || !ahead_->done)
+        return;
+    if (ahead_->failure)
+        std::rethrow_exception(ahead_->failure);
+    if (ahead_->message && ahead_->message->kind == Kind::cancel)
+        throw Failure::cancelled();
+}
+
+QCoro::Task<> TransferChannel::settle()
+{
+    const std::shared_ptr<Ahead> ahead = ahead_;
+    if (!ahead || ahead->done)
+        co_return;
+    ahead->taker = std::make_shared<QPromise<void>>();
+    ahead->taker->start();
+    QFuture<void> read = ahead->taker->future();
+    co_await read;
+}
+
 QCoro::Task<std::optional<TransferChannel::Message>> TransferChannel::receive()
+{
+    if (!ahead_)
+        co_return co_await readMessage();
+    const std::shared_ptr<Ahead> ahead = std::exchange(ahead_, nullptr);
+    if (!ahead->done) {
+        ahead->taker = std::make_shared<QPromise<void>>();
+        ahead->taker->start();
+        QFuture<void> read = ahead->taker->future();
+        co_await read;
+    }
+    if (ahead->failure)
+        std::rethrow_exception(ahead->failure);
+    co_return std::move(ahead->message);
+}
+
+QCoro::Task<std::optional<TransferChannel::Message>> TransferChannel::readMessage()
 {
     const QByteArray frame = co_await transport_.readFrame();
     const std::optional<Kind> kind = frame.isEmpty() ? std::nullopt : kindOf(quint8(frame[0]));

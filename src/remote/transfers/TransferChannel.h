@@ -7,6 +7,10 @@
 #include <QList>
 #include <QString>
 
+#include <QPromise>
+
+#include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -67,6 +71,19 @@ public:
     // `protocolError`.
     QCoro::Task<QByteArray> expect(Kind kind);
 
+    // Starts reading the next message while the run waits on something
+    // else (its user's answer), so the peer's cancel or close is seen at
+    // once; `arrived` is called when the read ends. The next `receive`
+    // (or `expect`) takes what it read. Nothing when a read-ahead is open.
+    void readAhead(std::function<void()> arrived);
+    // Throws what ends the run if the read-ahead ended with it: the
+    // peer's `cancel` as `cancelled`, a failed read as its failure. Any
+    // other message stays for the next `receive`.
+    void throwIfPeerEnded() const;
+    // Returns once no read-ahead is open: after the transport is closed,
+    // before the channel goes.
+    QCoro::Task<> settle();
+
     quint64 sent() const { return sent_; }
     quint64 received() const { return received_; }
     int damaged() const { return damaged_; }
@@ -84,7 +101,17 @@ public:
     static QString comparisonCode(QByteArrayView digest);
 
 private:
+    struct Ahead {
+        bool done = false;
+        std::optional<Message> message;
+        std::exception_ptr failure;
+        std::function<void()> arrived;
+        std::shared_ptr<QPromise<void>> taker;
+    };
+
     void damage(const QString& line);
+    QCoro::Task<std::optional<Message>> readMessage();
+    static QCoro::Task<> readInto(TransferChannel& channel, std::shared_ptr<Ahead> ahead);
 
     FrameTransport& transport_;
     std::unique_ptr<TransferCrypto> sendKey_;
@@ -94,6 +121,7 @@ private:
     int sentLogged_ = 0;
     int receivedLogged_ = 0;
     int damaged_ = 0;
+    std::shared_ptr<Ahead> ahead_;
 };
 
 } // namespace tarnwick::DirectTransfer

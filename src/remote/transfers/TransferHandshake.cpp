@@ -114,8 +114,13 @@ QCoro::Task<> exchangeVerdicts(TransferChannel& channel, const char* ownRole, co
         const QByteArray early = wait->theirs();
         if (!saysYes(early))
             throw Failure::declined();
-        while (!wait->answer())
+        // The peer said yes and now only waits: its cancel or its close
+        // ends the question at once, not when this side's user answers.
+        channel.readAhead([wait] { wait->stirred(); });
+        while (!wait->answer()) {
             co_await wait->change();
+            channel.throwIfPeerEnded();
+        }
     }
     const bool yes = *wait->answer();
     const QByteArray verdict(1, yes ? '\1' : '\0');

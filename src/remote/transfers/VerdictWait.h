@@ -22,6 +22,8 @@ public:
     void answered(bool yes);
     void arrived(QByteArray verdict);
     void failed(std::exception_ptr failure);
+    // Something else the wait looks at changed (the peer's next frame).
+    void stirred() { wake(); }
 
     const std::optional<bool>& answer() const { return answer_; }
     // Whether the read of the peer's verdict ended, with it or failing.

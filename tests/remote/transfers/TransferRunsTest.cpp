@@ -284,6 +284,68 @@ TEST_F(TransferRuns, ACancelOrANoDuringTheCodesEndsTheOtherSidesQuestion)
     }
 }
 
+// A side that said yes and then cancels, while the other side's user is
+// still asked (the codes, or the offer), ends that question within a
+// second: the other side fails, and a late answer there changes nothing.
+TEST_F(TransferRuns, APeerThatCancelsAfterSayingYesEndsTheOtherSidesQuestionWithinASecond)
+{
+    const struct {
+        const char* what;
+        bool senderCancels;
+        bool atTheOffer;
+    } cases[] = {
+        {"the sender said the codes match, then cancels", true, false},
+        {"the receiver said the codes match, then cancels", false, false},
+        {"the sender cancels while the offer is asked about", true, true},
+    };
+    // Every run asks for the codes, however the one before it ended.
+    studio->setRemember(false);
+    loft->setRemember(false);
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        studio->send(someFiles(studio), studio->nearby()[0]);
+        ASSERT_TRUE(settle(*clock, [&] { return loft->stage().kind == Kind::code && studio->stage().kind == Kind::code; }));
+        CenterPlace& cancelling = entry.senderCancels ? studio : loft;
+        CenterPlace& other = entry.senderCancels ? loft : studio;
+        cancelling->answerCode(true);
+        if (entry.atTheOffer) {
+            other->answerCode(true);
+            ASSERT_TRUE(settle(*clock, [&] { return loft->stage().kind == Kind::offer; }));
+        } else {
+            // The "yes" reaches the other side before the cancel.
+            for (int turn = 0; turn < 20; ++turn) {
+                QCoreApplication::processEvents();
+                clock->advance(std::chrono::milliseconds(1));
+            }
+            ASSERT_EQ(other->stage().kind, Kind::code);
+        }
+        const Clock::Duration cancelledAt = clock->now();
+        std::optional<Clock::Duration> endedAt;
+        const QMetaObject::Connection watching
+            = QObject::connect(other.center.get(), &DirectTransferCenter::stageChanged, [&] {
+                  if (!endedAt && !other->busy())
+                      endedAt = clock->now();
+              });
+        cancelling->cancel();
+        ASSERT_TRUE(settle(*clock, [&] { return !studio->busy() && !loft->busy(); }));
+        QObject::disconnect(watching);
+        EXPECT_EQ(cancelling->stage(), Stage::idle());
+        EXPECT_EQ(other->stage().kind, Kind::failed) << other->stage().text.toStdString();
+        ASSERT_TRUE(endedAt);
+        EXPECT_LE(*endedAt - cancelledAt, std::chrono::seconds(1));
+        // The withdrawn question's late answer neither pairs nor receives.
+        other->answerCode(true);
+        other->answerOffer(other->folder());
+        QCoreApplication::processEvents();
+        workPool().waitForDone();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(other->busy());
+        EXPECT_TRUE(QDir(loft.incoming()).isEmpty() || !QDir(loft.incoming()).exists());
+        studio->setStageIdle();
+        loft->setStageIdle();
+    }
+}
+
 TEST_F(TransferRuns, AKnownComputersSendMovesOnWithinAFifthOfASecondOfItsFirstProgress)
 {
     // Each already remembers the other, so nobody is asked for a code and
