@@ -279,7 +279,7 @@ TEST_F(FtpClientTest, DownloadsFreshAndResumed)
     EXPECT_EQ(contentOf(local), content);
 }
 
-TEST_F(FtpClientTest, AStoppedResumedDownloadRemovesTheLocalFile)
+TEST_F(FtpClientTest, AStoppedResumedDownloadKeepsWhatTheLocalFileHad)
 {
     start();
     write(root + QStringLiteral("/big.bin"), pattern(8 << 20));
@@ -289,7 +289,11 @@ TEST_F(FtpClientTest, AStoppedResumedDownloadRemovesTheLocalFile)
         client.download(QStringLiteral("big.bin"), QUrl::fromLocalFile(local), true, {}, [] { return true; });
     });
     EXPECT_EQ(error, RemoteError::cancelled());
-    EXPECT_FALSE(QFile::exists(local));
+    // The file was there before this download: a stop never takes it.
+    ASSERT_TRUE(QFile::exists(local));
+    QFile kept(local);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(kept.readAll().startsWith(pattern(10)));
 }
 
 TEST_F(FtpClientTest, UploadsReplaceThroughAPartialFileAndResumeAppends)

@@ -4,6 +4,7 @@
 #include "platform/files/NativePath.h"
 #include "remote/servers/NumberedName.h"
 #include "remote/servers/RemoteError.h"
+#include "remote/servers/DownloadPart.h"
 #include "remote/servers/ServerTransferJob.h"
 #include "support/TempHome.h"
 #include "support/RecordingClient.h"
@@ -192,6 +193,9 @@ TEST_F(ServerTransferJobTest, AResumedFileCountsWhatIsThereAsDone)
     listed("", {fileEntry("big.bin", 10000), fileEntry("fresh.bin", 10)});
     client->contents = {{"/srv/big.bin", QByteArray(10000 - 4096, 'r')}, {"/srv/fresh.bin", QByteArray(10, 'f')}};
     temp.file("into/big.bin", QByteArray(4096, 'h'));
+    // What a failed download of big.bin kept.
+    ASSERT_TRUE(ServerBrowser::markDownloadPart(QFile::encodeName(into + "/big.bin"), at("big.bin"),
+                                                fileEntry("big.bin", 10000)));
     ServerBrowser::downloadFiles({{at("fresh.bin"), QUrl::fromLocalFile(into + "/fresh.bin"), false},
                                   {at("big.bin"), QUrl::fromLocalFile(into + "/big.bin"), true}},
                                  recorder(), cancel, client->connector(client));

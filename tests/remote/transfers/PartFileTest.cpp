@@ -251,7 +251,7 @@ TEST_F(PartFile, ADoneAsksForTheFirstTwoHundredGapsInFileAndOffsetOrder)
     EXPECT_EQ(expectNext(Kind::resend), resend(asks));
 }
 
-TEST_F(PartFile, AVolumeWithoutUserAttributesStillReceivesButNeverResumes)
+TEST_F(PartFile, AVolumeWithoutUserAttributesStillReceivesButNeverResumesNorTakesAnUnmarkedPart)
 {
     if (!tarnwick::test::inPrivateMounts())
         GTEST_SKIP() << "mounting is refused here";
@@ -275,7 +275,9 @@ TEST_F(PartFile, AVolumeWithoutUserAttributesStillReceivesButNeverResumes)
     again.hangUp();
     ASSERT_TRUE(again.ending().saved);
     EXPECT_EQ(bytesOf(bare + "/a"), pattern(100));
-    EXPECT_FALSE(QFile::exists(bare + "/a.vlpart"));
+    // Nothing marks the old part as one of ours: it stays, and the new one
+    // took a free name beside it.
+    EXPECT_EQ(bytesOf(bare + "/a.vlpart"), pattern(50));
     ::umount2(QFile::encodeName(bare).constData(), MNT_DETACH);
 }
 

@@ -2,7 +2,7 @@
 
 #include "core/files/ServerDisk.h"
 #include "remote/servers/RemoteError.h"
-#include "support/FtpServer.h"
+#include "support/VsftpdServer.h"
 #include "support/TlsServers.h"
 #include "ui/panes/CertificatePrompts.h"
 
@@ -11,20 +11,21 @@
 namespace tarnwick::test {
 namespace {
 
-// An FTPS server (pyftpdlib) with a self-signed certificate that refuses
-// logins in the clear, and the real trust prompt asking through the
-// scripted prompter: a login it logs can only have come over TLS with the
-// pin the user accepted.
+// An FTPS server (vsftpd) with a self-signed certificate that refuses
+// logins and data in the clear, and the real trust prompt asking through
+// the scripted prompter: a login it logs can only have come over TLS with
+// the pin the user accepted.
 class CertificateRetryTest : public ConnectModelTest {
 protected:
     void SetUp() override
     {
         ConnectModelTest::SetUp();
         made = TestCertificate::make(temp, QStringLiteral("server"));
-        FtpServer::Options options;
+        VsftpdServer::Options options;
         options.certificate = made;
-        ftp = std::make_unique<FtpServer>(temp, temp.folder(QStringLiteral("ftp-root")), options);
-        ASSERT_NE(ftp->port(), 0);
+        ftp = std::make_unique<VsftpdServer>(temp, temp.folder(QStringLiteral("ftp-root")), options);
+        if (!ftp->problem().isEmpty())
+            GTEST_SKIP() << ftp->problem().toStdString();
     }
 
     ConnectServerModel::TrustPrompt trustPrompt()
@@ -42,64 +43,77 @@ protected:
         sheet.setScheme(QStringLiteral("ftps"));
         sheet.setHostText(QStringLiteral("127.0.0.1"));
         sheet.setPortText(QString::number(ftp->port()));
-        sheet.setUserText(QStringLiteral("ann"));
+        sheet.setUserText(VsftpdServer::user());
         sheet.setPasswordText(QStringLiteral("secret"));
         return sheet;
     }
     ConnectServerModel& addressSheet()
     {
         ConnectServerModel& sheet = makeModel(nullptr, trustPrompt());
-        sheet.setAddress(QStringLiteral("ftps://ann:secret@127.0.0.1:%1").arg(ftp->port()));
+        sheet.setAddress(QStringLiteral("ftps://%1:secret@127.0.0.1:%2").arg(VsftpdServer::user()).arg(ftp->port()));
         return sheet;
     }
 
-    int logins() const { return int(ftp->commands().count(QStringLiteral("USER ann"))); }
-    // Commands the server answers only after accepting the password.
-    int signedIn() const { return int(ftp->commands().count(QStringLiteral("PWD"))); }
+    int logins() const { return int(ftp->log().count(QStringLiteral("\"USER ") + VsftpdServer::user())); }
+    // Logins the server accepted.
+    int signedIn() const { return int(ftp->log().count(QStringLiteral("OK LOGIN"))); }
+    // Listings the server sent, over a data connection it takes only in TLS.
+    int listed() const { return int(ftp->log().count(QStringLiteral("Here comes the directory listing"))); }
     ServerDisk server(std::optional<CertificatePin> pin = std::nullopt) const
     {
-        return {"ftps", "127.0.0.1", ftp->port(), QStringLiteral("ann"), "", pin};
+        return {"ftps", "127.0.0.1", ftp->port(), VsftpdServer::user(), "", pin};
     }
 
-    // The test server's data connections refuse TLS, so the listing after
-    // the login fails, at times as a failed handshake: then the problem
-    // kept is the repeated connection's, with the pin the user accepted.
-    void expectRepeatedWithThePin(const ConnectServerModel& sheet) const
+    // After the trust the repeated connection lists the folder: nothing
+    // about the certificate is left to ask.
+    void expectRepeatedWithThePin(const ConnectServerModel& sheet, int listedBefore) const
     {
-        if (sheet.certProblem()) {
-            EXPECT_EQ(sheet.certProblem()->trusted, (CertificatePin{made.pinKey, made.fingerprint}));
-        }
+        EXPECT_FALSE(sheet.certProblem());
+        EXPECT_GT(listed(), listedBefore);
     }
+
+    // Connects, trusts the certificate when asked and checks the repeated
+    // connection, from the tab's form or the sheet's address.
+    void trustRepeatsTheConnection(bool fromTab);
 
     TestCertificate made;
-    std::unique_ptr<FtpServer> ftp;
+    std::unique_ptr<VsftpdServer> ftp;
 };
 
-TEST_F(CertificateRetryTest, TrustingRepeatsTheConnectionTheCertificateStopped)
+void CertificateRetryTest::trustRepeatsTheConnection(bool fromTab)
 {
-    for (const bool fromTab : {true, false}) {
-        prompter.confirmations.clear();
-        const int before = logins();
-        const int accepted = signedIn();
-        ConnectServerModel& sheet = fromTab ? formSheet() : addressSheet();
-        run(fromTab ? sheet.connectFromForm() : sheet.connectFromAddress());
-        ASSERT_EQ(sheet.certProblem(), server()) << fromTab;
-        EXPECT_EQ(sheet.certFromTab(), fromTab);
-        EXPECT_EQ(sheet.errorText(), RemoteError::tls(QStringLiteral("127.0.0.1")).message());
-        EXPECT_EQ(logins(), before) << "nothing went out before TLS";
+    prompter.confirmations.clear();
+    const int before = logins();
+    const int accepted = signedIn();
+    const int listedBefore = listed();
+    ConnectServerModel& sheet = fromTab ? formSheet() : addressSheet();
+    run(fromTab ? sheet.connectFromForm() : sheet.connectFromAddress());
+    ASSERT_EQ(sheet.certProblem(), server()) << fromTab;
+    EXPECT_EQ(sheet.certFromTab(), fromTab);
+    EXPECT_EQ(sheet.errorText(), RemoteError::tls(QStringLiteral("127.0.0.1")).message());
+    EXPECT_EQ(logins(), before) << "nothing went out before TLS";
 
-        prompter.confirms = {true};
-        run(sheet.trustAndRetry(*sheet.certProblem()));
-        ASSERT_EQ(prompter.confirmations.size(), 1u);
-        EXPECT_EQ(prompter.confirmations[0].message, QStringLiteral("Trust the certificate of 127.0.0.1?"));
-        // The other layout's fields are empty: repeating the other
-        // connection would have been refused as no address.
-        EXPECT_NE(sheet.errorText(), notAnAddress()) << fromTab;
-        EXPECT_GT(logins(), before) << "the repeated connection signed in over the trusted certificate";
-        EXPECT_GT(signedIn(), accepted) << "with the password of the first attempt";
-        expectRepeatedWithThePin(sheet);
-        EXPECT_FALSE(sheet.connecting());
-    }
+    prompter.confirms = {true};
+    run(sheet.trustAndRetry(*sheet.certProblem()));
+    ASSERT_EQ(prompter.confirmations.size(), 1u);
+    EXPECT_EQ(prompter.confirmations[0].message, QStringLiteral("Trust the certificate of 127.0.0.1?"));
+    // The other layout's fields are empty: repeating the other
+    // connection would have been refused as no address.
+    EXPECT_NE(sheet.errorText(), notAnAddress()) << fromTab;
+    EXPECT_GT(logins(), before) << "the repeated connection signed in over the trusted certificate";
+    EXPECT_GT(signedIn(), accepted) << "with the password of the first attempt";
+    expectRepeatedWithThePin(sheet, listedBefore);
+    EXPECT_FALSE(sheet.connecting());
+}
+
+TEST_F(CertificateRetryTest, TrustingRepeatsTheConnectionTheCertificateStoppedInATab)
+{
+    trustRepeatsTheConnection(true);
+}
+
+TEST_F(CertificateRetryTest, TrustingRepeatsTheConnectionTheCertificateStoppedInTheSheet)
+{
+    trustRepeatsTheConnection(false);
 }
 
 TEST_F(CertificateRetryTest, ADeclinedCertificateRetriesNothing)
@@ -132,7 +146,7 @@ TEST_F(CertificateRetryTest, AChangedCertificateIsAskedAboutAsChangedAndTheRetry
     ASSERT_EQ(prompter.confirmations.size(), 1u);
     EXPECT_EQ(prompter.confirmations[0].message, QStringLiteral("The certificate of 127.0.0.1 has changed"));
     EXPECT_GT(logins(), 0);
-    expectRepeatedWithThePin(sheet);
+    expectRepeatedWithThePin(sheet, 0);
 }
 
 } // namespace
