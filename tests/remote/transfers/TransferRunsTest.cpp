@@ -223,10 +223,9 @@ TEST_F(TransferRuns, ACancelWaitsBeforeClosingTheConnection)
     EXPECT_TRUE(studio->busy());
     ASSERT_TRUE(settle(*clock, [&] { return !studio->busy(); }));
     EXPECT_EQ(studio->stage(), Stage::idle());
-    loft->cancel();
+    // The closed connection ends the other side's open offer question too.
     ASSERT_TRUE(settle(*clock, [&] { return !loft->busy(); }));
-    EXPECT_EQ(loft->stage(), Stage::idle());
-    EXPECT_FALSE(seen(loft.stages, Kind::failed));
+    EXPECT_EQ(loft->stage(), Stage::failed(Failure::closed().message()));
 }
 
 TEST_F(TransferRuns, CancellingAtTheCodeQuestionAnswersItNo)

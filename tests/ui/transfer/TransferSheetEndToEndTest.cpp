@@ -534,10 +534,11 @@ TEST_F(TransferSheetEndToEnd, CancelOnAQuestionEndsTheSessionOnBothSides)
         const char* what;
         bool studio;
         Kind at;
+        QString shown; // by the other side
     } cases[] = {
-        {"Desk cancels the codes", false, Kind::code},
-        {"Studio cancels the codes", true, Kind::code},
-        {"Studio declines the offer", true, Kind::offer},
+        {"Desk cancels the codes", false, Kind::code, u"The other computer declined the transfer."_s},
+        {"Studio cancels the codes", true, Kind::code, u"The other computer declined the transfer."_s},
+        {"Studio cancels at the offer", true, Kind::offer, u"The transfer was cancelled."_s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -561,7 +562,7 @@ TEST_F(TransferSheetEndToEnd, CancelOnAQuestionEndsTheSessionOnBothSides)
         ASSERT_TRUE(QTest::qWaitFor([&] { return !peer.busy(); }, 20000));
         settle();
         EXPECT_TRUE(cancelling.idleContent().isVisible());
-        EXPECT_EQ(peer.stage(), DirectTransfer::Stage::failed(u"The other computer declined the transfer."_s));
+        EXPECT_EQ(peer.stage(), DirectTransfer::Stage::failed(c.shown));
         EXPECT_FALSE(QFile::exists(studioDownloads() + u"/a.bin"_s));
         peer.setStageIdle();
         settle();
