@@ -8,6 +8,7 @@
 #include "platform/threads/WorkPool.h"
 #include "search/index/VisualIndex.h"
 #include "search/semantic/PartSet.h"
+#include "search/semantic/SafeTensors.h"
 #include "search/semantic/SemanticCatalog.h"
 #include "search/semantic/SemanticEncoder.h"
 #include "search/semantic/SemanticModelFiles.h"
@@ -28,6 +29,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -65,9 +67,68 @@ QUrl inFolder(const QUrl& folder, const QString& name)
 
 // A transfer may carry nothing bigger than the file it promises, with room
 // for a server's rounding; a file of unknown size up to 4 GiB.
-qint64 transferLimit(const FileSpec& spec)
+qint64 transferLimit(const FileSpec& wanted)
 {
-    return spec.bytes > 0 ? spec.bytes + (qint64(1) << 20) : qint64(4) << 30;
+    return wanted.bytes > 0 ? wanted.bytes + (qint64(1) << 20) : qint64(4) << 30;
+}
+
+// A file published as it is (the hub's weights and tokenizer), not as a
+// zip: fetched straight into the model's folder, resuming, and checked
+// there.
+bool isArchive(const QString& name)
+{
+    return name.endsWith(u".zip"_s);
+}
+
+// The tensors of both towers that every other check leans on.
+constexpr const char* kVisionPatches = "vision_model.embeddings.patch_embedding.weight";
+constexpr const char* kVisionPositions = "vision_model.embeddings.position_embedding.weight";
+constexpr const char* kTextTokens = "text_model.embeddings.token_embedding.weight";
+constexpr const char* kTextHead = "text_model.head.weight";
+
+// What is wrong with a fetched file, none when it is what the manifest
+// says: its size, for weights a header that holds both towers in the sizes
+// of the model, and its digest. Worker thread.
+std::optional<QString> fileProblem(const QUrl& file, const FileSpec& wanted, const SemanticModel::Manifest& manifest)
+{
+    const QFileInfo info(localPath(file));
+    if (wanted.bytes > 0 && info.size() != wanted.bytes)
+        return localized(u"%1 has %2 bytes, not the %3 published; the download was discarded."_s)
+            .arg(wanted.name)
+            .arg(info.size())
+            .arg(wanted.bytes);
+    if (wanted.name.endsWith(u".safetensors"_s)) {
+        try {
+            const SafeTensors weights(file);
+            const SafeTensors::Tensor& patches = weights.tensor(QString::fromLatin1(kVisionPatches));
+            const SafeTensors::Tensor& positions = weights.tensor(QString::fromLatin1(kVisionPositions));
+            weights.tensor(QString::fromLatin1(kTextTokens));
+            const SafeTensors::Tensor& head = weights.tensor(QString::fromLatin1(kTextHead));
+            const qint64 patch = patches.shape.size() == 4 ? patches.shape[3] : 0;
+            const qint64 side = patch > 0 ? manifest.imageSize / patch : 0;
+            if (head.shape.empty() || head.shape[0] != manifest.embeddingDim)
+                weights.refuse(u"its text head does not make embeddings of %1"_s.arg(manifest.embeddingDim));
+            if (positions.shape.empty() || side == 0 || positions.shape[0] != side * side)
+                weights.refuse(u"its pictures are not of %1 pixels"_s.arg(manifest.imageSize));
+        } catch (const Error& refused) {
+            return refused.message();
+        }
+    }
+    const std::optional<QString> digest = digestOf(file);
+    if (!wanted.sha256.isEmpty() && digest != wanted.sha256.toLower())
+        return SemanticModel::Failure::checksum(wanted.name).message();
+    return std::nullopt;
+}
+
+// Each file once: the two towers may come in one file of both.
+QList<FileSpec> distinctFiles(const SemanticModel::Manifest& manifest)
+{
+    QList<FileSpec> files;
+    for (const FileSpec& wanted : {manifest.imageEncoder, manifest.textEncoder, manifest.tokenizer}) {
+        if (std::none_of(files.begin(), files.end(), [&](const FileSpec& kept) { return kept.name == wanted.name; }))
+            files.append(wanted);
+    }
+    return files;
 }
 
 // The encoders' zips hold the weights themselves and unpack into the
@@ -84,11 +145,13 @@ std::optional<QString> unpack(const SemanticModel::Manifest& manifest)
 {
     const QUrl folder = SemanticModel::directory(manifest);
     try {
-        for (const FileSpec& spec : {manifest.imageEncoder, manifest.textEncoder, manifest.tokenizer}) {
-            const QUrl archive = inFolder(folder, spec.name);
-            const QUrl unpacked = inFolder(folder, QString(spec.name).remove(u".zip"_s));
+        for (const FileSpec& wanted : distinctFiles(manifest)) {
+            if (!isArchive(wanted.name))
+                continue;
+            const QUrl archive = inFolder(folder, wanted.name);
+            const QUrl unpacked = inFolder(folder, QString(wanted.name).remove(u".zip"_s));
             removeTree(nativePath(unpacked));
-            SemanticModel::unzip(archive, unpacksInPlace(spec.name) ? folder : unpacked);
+            SemanticModel::unzip(archive, unpacksInPlace(wanted.name) ? folder : unpacked);
             ::unlink(nativePath(archive).constData());
         }
         QSaveFile record(localPath(folder) + u'/' + QString::fromLatin1(SemanticModel::kInstalledFileName));
@@ -162,8 +225,8 @@ void SemanticInstaller::install()
 {
     if (running_)
         return;
-    for (const FileSpec& spec : {manifest_.imageEncoder, manifest_.textEncoder, manifest_.tokenizer}) {
-        if (spec.urls.isEmpty()) {
+    for (const FileSpec& wanted : distinctFiles(manifest_)) {
+        if (wanted.urls.isEmpty()) {
             const QString unpublished = localized(u"%1 isn't published for download yet."_s).arg(manifest_.title);
             if (error_ != unpublished) {
                 error_ = unpublished;
@@ -201,11 +264,11 @@ void SemanticInstaller::end(const QString& status, std::optional<QString> error,
     Q_EMIT changed();
 }
 
-QCoro::Task<QUrl> SemanticInstaller::fetch(QPointer<SemanticInstaller> self, FileSpec spec, qint64 done, qint64 total,
-                                           QUrl folder)
+QCoro::Task<QUrl> SemanticInstaller::fetch(QPointer<SemanticInstaller> self, FileSpec wanted, qint64 done, qint64 total,
+                                           QUrl folder, QString name)
 {
-    Error lastError = SemanticModel::Failure::download(spec.name, 0);
-    for (const QString& address : spec.urls) {
+    Error lastError = SemanticModel::Failure::download(wanted.name, 0);
+    for (const QString& address : wanted.urls) {
         const QUrl url(address, QUrl::StrictMode);
         if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty())
             continue;
@@ -213,8 +276,11 @@ QCoro::Task<QUrl> SemanticInstaller::fetch(QPointer<SemanticInstaller> self, Fil
             throw RequestCancelled();
         RequestCancel transfer;
         self->transfer_ = &transfer;
-        FileDownload::Request request{.url = url, .folder = folder, .maxBytes = transferLimit(spec)};
-        request.name = u"mc-model-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+        FileDownload::Request request{.url = url, .folder = folder, .maxBytes = transferLimit(wanted)};
+        // A named transfer is the model's own partial file, continued
+        // where an earlier attempt stopped.
+        request.resume = !name.isEmpty();
+        request.name = request.resume ? name : u"mc-model-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
         const FileDownload::Progress progress = [self, done, total](qint64 written, qint64) {
             if (self)
                 self->setProgress(double(done + written) / double(total));
@@ -236,14 +302,14 @@ QCoro::Task<QUrl> SemanticInstaller::fetch(QPointer<SemanticInstaller> self, Fil
 QCoro::Task<> SemanticInstaller::runInstall(QPointer<SemanticInstaller> self, SemanticModel::Manifest manifest)
 {
     const QUrl folder = SemanticModel::directory(manifest);
-    const QList<FileSpec> specs{manifest.imageEncoder, manifest.textEncoder, manifest.tokenizer};
+    const QList<FileSpec> files = distinctFiles(manifest);
     QString ending = localized(u"Failed"_s);
     std::optional<QString> failure;
     try {
-        for (const FileSpec& spec : specs) {
+        for (const FileSpec& wanted : files) {
             // The names end up in paths inside the model's folder.
-            if (!isUsableName(spec.name))
-                throw Error(localized(u"The model file name “%1” can't be used."_s).arg(spec.name));
+            if (!isUsableName(wanted.name))
+                throw Error(localized(u"The model file name “%1” can't be used."_s).arg(wanted.name));
         }
         auto making = QtConcurrent::run(&workPool(), [folder] { return QDir().mkpath(localPath(folder)); });
         if (!co_await making)
@@ -251,40 +317,69 @@ QCoro::Task<> SemanticInstaller::runInstall(QPointer<SemanticInstaller> self, Se
         const double total = double(std::max<qint64>(1, manifest.downloadBytes()));
         qint64 done = 0;
         bool stopped = false;
-        for (const FileSpec& spec : specs) {
+        for (const FileSpec& wanted : files) {
             if (!self)
                 co_return;
             if (self->cancelled_) {
                 stopped = true;
                 break;
             }
-            const QUrl final = inFolder(folder, spec.name);
+            const QUrl final = inFolder(folder, wanted.name);
             auto checking = QtConcurrent::run(&workPool(), [final] {
                 return QFileInfo::exists(localPath(final)) ? digestOf(final) : std::nullopt;
             });
             const std::optional<QString> present = co_await checking;
             if (!self)
                 co_return;
-            if (present == spec.sha256.toLower()) {
-                done += spec.bytes;
+            if (present == wanted.sha256.toLower()) {
+                done += wanted.bytes;
                 self->setProgress(double(done) / total);
                 continue;
             }
-            self->setStatus(localized(u"Downloading %1…"_s).arg(spec.name));
+            self->setStatus(localized(u"Downloading %1…"_s).arg(wanted.name));
+            if (!isArchive(wanted.name)) {
+                // Fetched beside where it goes, as "NAME.part", which a
+                // cut connection leaves for the next install to continue.
+                const QString partName = wanted.name + u".part"_s;
+                auto fetching = fetch(self, wanted, done, qint64(total), folder, partName);
+                const QUrl fetched = co_await fetching;
+                if (!self)
+                    co_return;
+                self->setStatus(localized(u"Verifying %1…"_s).arg(wanted.name));
+                auto verifying = QtConcurrent::run(&workPool(), [fetched, wanted, manifest, final]() -> std::optional<QString> {
+                    if (const std::optional<QString> problem = fileProblem(fetched, wanted, manifest)) {
+                        // Neither kept nor continued: it is not the file.
+                        ::unlink(nativePath(fetched).constData());
+                        return problem;
+                    }
+                    removeTree(nativePath(final));
+                    if (::rename(nativePath(fetched).constData(), nativePath(final).constData()) != 0)
+                        return localized(u"Could not move %1 into place: %2"_s)
+                            .arg(wanted.name, QString::fromLocal8Bit(std::strerror(errno)));
+                    return std::nullopt;
+                });
+                if (const std::optional<QString> problem = co_await verifying)
+                    throw Error(*problem);
+                done += wanted.bytes;
+                if (!self)
+                    co_return;
+                self->setProgress(double(done) / total);
+                continue;
+            }
             // The transfer's own folder beside the models, so the file moves
             // into place in one rename; gone with everything in it however
             // this attempt ends.
             QTemporaryDir scratch(localPath(SemanticModel::folder()) + u"/.download-XXXXXX"_s);
             if (!scratch.isValid())
                 throw Error(localized(u"Could not make the folder %1."_s).arg(scratch.path()));
-            auto fetching = fetch(self, spec, done, qint64(total), fileURL(scratch.path()));
+            auto fetching = fetch(self, wanted, done, qint64(total), fileURL(scratch.path()), QString());
             const QUrl fetched = co_await fetching;
             if (!self)
                 co_return;
-            self->setStatus(localized(u"Verifying %1…"_s).arg(spec.name));
+            self->setStatus(localized(u"Verifying %1…"_s).arg(wanted.name));
             auto verifying = QtConcurrent::run(&workPool(), [fetched] { return SemanticModel::sha256(fetched); });
-            if (co_await verifying != spec.sha256.toLower())
-                throw SemanticModel::Failure::checksum(spec.name);
+            if (co_await verifying != wanted.sha256.toLower())
+                throw SemanticModel::Failure::checksum(wanted.name);
             auto moving = QtConcurrent::run(&workPool(), [fetched, final] {
                 removeTree(nativePath(final));
                 return ::rename(nativePath(fetched).constData(), nativePath(final).constData()) == 0
@@ -293,8 +388,8 @@ QCoro::Task<> SemanticInstaller::runInstall(QPointer<SemanticInstaller> self, Se
             });
             if (const int error = co_await moving)
                 throw Error(localized(u"Could not move %1 into place: %2"_s)
-                                .arg(spec.name, QString::fromLocal8Bit(std::strerror(error))));
-            done += spec.bytes;
+                                .arg(wanted.name, QString::fromLocal8Bit(std::strerror(error))));
+            done += wanted.bytes;
             if (!self)
                 co_return;
             self->setProgress(double(done) / total);

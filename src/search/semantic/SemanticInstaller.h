@@ -16,11 +16,20 @@ namespace tarnwick {
 
 class VisualIndex;
 
-// Brings one model of the catalogue onto this computer: its three zips are
-// fetched (each from its addresses in turn), checked against their SHA-256
-// digests, moved into the model's folder, unpacked there, and the manifest
-// written as "installed.json" last, so a model counts as installed only
-// once whole.
+// Brings one model of the catalogue onto this computer: its files are
+// fetched (each from its addresses in turn, a file named twice once),
+// checked, put into the model's folder, zips unpacked there, and the
+// manifest written as "installed.json" last, so a model counts as
+// installed only once whole.
+//
+// - A zip is fetched into a folder of the installer's own and checked
+//   against its SHA-256 digest.
+// - A file published as it is ("model.safetensors", "tokenizer.json") is
+//   fetched into the model's folder as "NAME.part", continued there by the
+//   next install when a connection was cut, and given its name only once
+//   its size is the published one, a weights file's header holds both
+//   towers in the model's sizes, and its digest matches; a file that fails
+//   a check is discarded with a sentence that names it.
 //
 // Contract:
 // - A zip already in the model's folder whose digest matches is kept and
@@ -73,9 +82,10 @@ Q_SIGNALS:
 
 private:
     static QCoro::Task<> runInstall(QPointer<SemanticInstaller> self, SemanticModel::Manifest manifest);
-    // The fetched file in `folder`, from the first address that gives it.
-    static QCoro::Task<QUrl> fetch(QPointer<SemanticInstaller> self, SemanticModel::FileSpec spec, qint64 done,
-                                   qint64 total, QUrl folder);
+    // The fetched file in `folder`, from the first address that gives it;
+    // with a `name`, that file, continued where it stops.
+    static QCoro::Task<QUrl> fetch(QPointer<SemanticInstaller> self, SemanticModel::FileSpec wanted, qint64 done,
+                                   qint64 total, QUrl folder, QString name);
     QCoro::Task<> runRefresh();
     void setProgress(double progress);
     void setStatus(const QString& status);

@@ -83,7 +83,9 @@ QString Manifest::key() const
 
 qint64 Manifest::downloadBytes() const
 {
-    return imageEncoder.bytes + textEncoder.bytes + tokenizer.bytes;
+    // Both towers in one file are fetched once.
+    const qint64 text = textEncoder.name == imageEncoder.name ? 0 : textEncoder.bytes;
+    return imageEncoder.bytes + text + tokenizer.bytes;
 }
 
 QJsonObject Manifest::toJson() const

@@ -55,7 +55,8 @@ struct Manifest {
     // vectors by it, so another model's or version's never mix in.
     QString key() const;
 
-    // The size of the three files together, shown before an install.
+    // The size of the files together, shown before an install; the two
+    // towers' file counted once when both name one file.
     qint64 downloadBytes() const;
 
     // "installed.json": the thirteen keys, the integers whole, the file

@@ -59,6 +59,13 @@ QUrl directory(const Manifest& manifest)
 
 std::optional<QUrl> modelURL(const Manifest& manifest, const QString& stem)
 {
+    // A tower published as a weights file of its own name (both towers in
+    // the hub's "model.safetensors").
+    const QString& published = stem == u"TextEncoder"_s ? manifest.textEncoder.name : manifest.imageEncoder.name;
+    if (published.endsWith(u".safetensors"_s)) {
+        if (const std::optional<QUrl> found = firstRegularFile(manifest, nativePath(published)))
+            return found;
+    }
     return firstRegularFile(manifest, nativePath(stem) + ".safetensors");
 }
 

@@ -25,9 +25,10 @@ inline constexpr const char* kInstalledFileName = "installed.json";
 QUrl folder();
 QUrl directory(const Manifest& manifest);
 
-// The first regular file named `stem` + ".safetensors" anywhere below the
-// model's folder ("ImageEncoder", "TextEncoder"); none when there is none
-// or the folder cannot be read.
+// The first regular file anywhere below the model's folder named as the
+// manifest publishes the tower's weights (a name ending ".safetensors"),
+// else `stem` + ".safetensors" ("ImageEncoder", "TextEncoder"); none when
+// there is none or the folder cannot be read.
 std::optional<QUrl> modelURL(const Manifest& manifest, const QString& stem);
 // The first regular file named "tokenizer.json" anywhere below the model's
 // folder.

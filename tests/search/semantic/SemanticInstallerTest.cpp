@@ -353,3 +353,133 @@ TEST_F(SemanticInstallerRunTest, AModelNotPublishedOnlySaysSo)
 
 } // namespace
 } // namespace tarnwick
+
+namespace tarnwick {
+namespace {
+
+using test::LoopbackHttpServer;
+using Answer = LoopbackHttpServer::Answer;
+using namespace std::chrono_literals;
+
+// An install of a model laid out as the hub publishes it: both towers in
+// one "model.safetensors" without any metadata, and "tokenizer.json", each
+// fetched as it is from a hub of the test's own, with their sizes and
+// digests computed here.
+class SemanticInstallerHubTest : public test::TempHomeTest {
+public:
+    SemanticInstallerHubTest()
+    {
+        test::TinySigLip::Tensors both = tiny.vision;
+        both.insert(tiny.text.begin(), tiny.text.end());
+        weights = test::TinySigLip::safetensors(both, {}, test::TinySigLip::DType::F32);
+        manifest.embeddingDim = tiny.shape.embedding;
+        manifest.imageSize = tiny.shape.imageSize;
+        manifest.imageEncoder = published(u"model.safetensors"_s, weights);
+        manifest.textEncoder = manifest.imageEncoder;
+        manifest.tokenizer = published(u"tokenizer.json"_s, tiny.tokenizerJson());
+        hub.answer("/hub/tokenizer.json", body(tiny.tokenizerJson()));
+    }
+    ~SemanticInstallerHubTest() override { installer.reset(); }
+
+    SemanticModel::FileSpec published(const QString& name, const QByteArray& bytes) const
+    {
+        return {name, {hub.base().toString() + u"/hub/"_s + name},
+                QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()),
+                bytes.size()};
+    }
+    static Answer body(const QByteArray& bytes, bool cut = false)
+    {
+        Answer answer;
+        answer.body = bytes;
+        answer.cut = cut;
+        return answer;
+    }
+    SemanticInstaller& install()
+    {
+        installer = std::make_unique<SemanticInstaller>(manifest);
+        installer->install();
+        EXPECT_TRUE(test::spinUntil([&] { return !installer->running(); }, 30s));
+        return *installer;
+    }
+    QString modelFile(const QString& name) const { return localPath(SemanticModel::directory(manifest)) + u'/' + name; }
+    QByteArray read(const QString& name) const
+    {
+        QFile file(modelFile(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    LoopbackHttpServer hub;
+    test::TinySigLip tiny;
+    QByteArray weights;
+    SemanticModel::Manifest manifest = SemanticModel::base();
+    std::unique_ptr<SemanticInstaller> installer;
+};
+
+TEST_F(SemanticInstallerHubTest, BothTowersComeOnceInTheirOwnFileWhichACutConnectionLeavesForTheNextInstallToContinue)
+{
+    // Its length announced one byte more than the half it sends; then the
+    // rest, as a range.
+    const qint64 half = weights.size() / 2;
+    Answer rest = body(weights.mid(half));
+    rest.status = 206;
+    rest.reason = "Partial Content";
+    rest.headers = {{"Content-Range", "bytes " + QByteArray::number(half) + '-' + QByteArray::number(weights.size() - 1)
+                                          + '/' + QByteArray::number(weights.size())}};
+    hub.answerInTurn("/hub/model.safetensors", {body(weights.left(half), true), rest});
+    SemanticInstaller& cut = install();
+    EXPECT_EQ(cut.status(), u"Failed"_s);
+    EXPECT_FALSE(cut.installed());
+    EXPECT_EQ(read(u"model.safetensors.part"_s), weights.left(half)) << "what came is kept";
+    EXPECT_FALSE(QFileInfo::exists(modelFile(u"model.safetensors"_s)));
+
+    SemanticInstaller& resumed = install();
+    EXPECT_EQ(resumed.status(), u"Installed"_s) << qPrintable(resumed.error().value_or(QString()));
+    EXPECT_TRUE(resumed.installed());
+    EXPECT_EQ(hub.requests("/hub/model.safetensors").size(), 2) << "one file for both towers";
+    EXPECT_EQ(hub.requests("/hub/model.safetensors").last().headers.value("range"),
+              "bytes=" + QByteArray::number(half) + "-");
+    EXPECT_EQ(read(u"model.safetensors"_s), weights);
+    EXPECT_EQ(read(u"tokenizer.json"_s), tiny.tokenizerJson());
+    EXPECT_FALSE(QFileInfo::exists(modelFile(u"model.safetensors.part"_s)));
+    EXPECT_EQ(SemanticModel::modelURL(manifest, u"ImageEncoder"_s), fileURL(modelFile(u"model.safetensors"_s)));
+    EXPECT_EQ(SemanticModel::modelURL(manifest, u"TextEncoder"_s), fileURL(modelFile(u"model.safetensors"_s)));
+    EXPECT_EQ(manifest.downloadBytes(), weights.size() + tiny.tokenizerJson().size());
+}
+
+TEST_F(SemanticInstallerHubTest, AFileOfAnotherSizeHeaderOrContentIsDiscardedWithASentenceNamingIt)
+{
+    QByteArray changed = weights;
+    changed[changed.size() - 1] = char(changed.at(changed.size() - 1) ^ 0x55);
+    test::TinySigLip::Tensors visionOnly = tiny.vision;
+    const QByteArray oneTower = test::TinySigLip::safetensors(visionOnly, {}, test::TinySigLip::DType::F32);
+    const struct {
+        const char* what;
+        QByteArray served;
+        // The published file: its size and digest, as the manifest says.
+        QByteArray published;
+        QString says;
+    } cases[] = {
+        {"another size", weights + "tail", weights, u"model.safetensors has %1 bytes, not the %2 published"_s
+                                                       .arg(weights.size() + 4)
+                                                       .arg(weights.size())},
+        {"a header without the text tower", oneTower, oneTower, u"text_model.embeddings.token_embedding.weight"_s},
+        {"a changed file", changed, weights, u"model.safetensors does not match its published checksum"_s},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        manifest.imageEncoder = published(u"model.safetensors"_s, each.published);
+        manifest.textEncoder = manifest.imageEncoder;
+        hub.answer("/hub/model.safetensors", body(each.served));
+        SemanticInstaller& refused = install();
+        EXPECT_EQ(refused.status(), u"Failed"_s);
+        ASSERT_TRUE(refused.error());
+        EXPECT_TRUE(refused.error()->contains(each.says)) << qPrintable(*refused.error());
+        EXPECT_FALSE(refused.installed());
+        EXPECT_FALSE(QFileInfo::exists(modelFile(u"model.safetensors"_s)));
+        EXPECT_FALSE(QFileInfo::exists(modelFile(u"model.safetensors.part"_s))) << "not continued either";
+        EXPECT_FALSE(QFileInfo::exists(modelFile(u"installed.json"_s)));
+    }
+}
+
+} // namespace
+} // namespace tarnwick
