@@ -15,6 +15,8 @@
 
 #include <chrono>
 
+#include <vector>
+
 namespace tarnwick::DirectTransfer {
 
 namespace {
@@ -26,6 +28,8 @@ constexpr auto kPausePoll = 150ms;
 constexpr auto kAckPoll = 20ms;
 constexpr double kSilence = 2.0;
 constexpr int kSilencesAllowed = 300;
+// The most pieces of small files read and sent in one batch.
+constexpr qsizetype kBatchPieces = 64;
 
 // Values awaited below are built in statements of their own: GCC 12
 // destroys temporaries of a braced initialiser around a co_await twice.
@@ -160,25 +164,51 @@ QCoro::Task<Peer> sendFiles(QList<QByteArray> files, TransferChannel& channel, c
                 continue;
             }
             if (current < count) {
-                const qint64 length = std::min(sizes[current] - offset, pieceSize);
-                QByteArray bytes;
-                co_await onWorkPool([&] { bytes = readPiece(source, items[current], current, offset, length); });
-                const QByteArray payload = chunkPayload(false, current, offset, bytes);
-                co_await channel.send(Kind::chunk, payload);
-                if (offset == starts[current])
-                    transferLog(QStringLiteral("send: first chunk of file %1 went out, %2 bytes")
-                                    .arg(current + 1)
-                                    .arg(length));
-                speed.note(length, uptimeSeconds(*clock));
-                offset += length;
-                if (offset >= sizes[current]) {
-                    current = nextFile(current + 1);
-                    if (current < count)
-                        offset = starts[current];
+                // Pieces of small files go in batches: read in one go and
+                // sent without waiting for each, so a folder of many small
+                // files costs no round trip per file. A large file's piece
+                // is a batch of its own.
+                struct Piece {
+                    int file = 0;
+                    qint64 offset = 0;
+                    qint64 length = 0;
+                    QByteArray bytes;
+                };
+                QList<Piece> batch;
+                qint64 batchBytes = 0;
+                while (current < count && batch.size() < kBatchPieces && batchBytes < pieceSize) {
+                    const qint64 length = std::min(sizes[current] - offset, pieceSize);
+                    batch.append({current, offset, length, {}});
+                    batchBytes += length;
+                    offset += length;
+                    if (offset >= sizes[current]) {
+                        current = nextFile(current + 1);
+                        if (current < count)
+                            offset = starts[current];
+                    }
                 }
-                const int shown = current < count ? current : progress.index - 1;
-                progress = DirectTransfer::progress(items[shown].entry.path, shown + 1, count, progress.done + length,
-                                                    progress.total, speed.bytesPerSecond());
+                co_await onWorkPool([&] {
+                    for (Piece& piece : batch)
+                        piece.bytes = readPiece(source, items[piece.file], piece.file, piece.offset, piece.length);
+                });
+                // The transport sends queued frames in order, so the batch's
+                // sends may wait together.
+                std::vector<QCoro::Task<>> sending;
+                sending.reserve(size_t(batch.size()));
+                for (const Piece& piece : std::as_const(batch)) {
+                    const QByteArray payload = chunkPayload(false, piece.file, piece.offset, piece.bytes);
+                    sending.push_back(channel.send(Kind::chunk, payload));
+                    if (piece.offset == starts[piece.file])
+                        transferLog(QStringLiteral("send: first chunk of file %1 went out, %2 bytes")
+                                        .arg(piece.file + 1)
+                                        .arg(piece.length));
+                }
+                for (QCoro::Task<>& sent : sending)
+                    co_await sent;
+                speed.note(batchBytes, uptimeSeconds(*clock));
+                const int shown = current < count ? current : batch.last().file;
+                progress = DirectTransfer::progress(items[shown].entry.path, shown + 1, count,
+                                                    progress.done + batchBytes, progress.total, speed.bytesPerSecond());
                 report();
                 continue;
             }
