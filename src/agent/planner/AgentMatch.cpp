@@ -6,7 +6,7 @@ bool Match::isEmpty() const
 {
     return names.isEmpty() && kinds.isEmpty() && description.isEmpty() && modified == Age::any
         && !olderThanDays && !emptyOnly && text.isEmpty() && version == Version::any && !sizeMin
-        && !sizeMax && colors.isEmpty();
+        && !sizeMax && colors.isEmpty() && tags.isEmpty();
 }
 
 bool Match::hasExclusions() const

@@ -14,7 +14,7 @@ namespace tarnwick::Agent {
 
 // The file filter of a step whose source is `match`. The fields the model
 // writes are named by their JSON keys; `olderThanDays`, `emptyOnly`, the
-// size bounds and `colors` come from the command text alone.
+// size bounds, `colors` and `tags` come from the command text alone.
 struct Match {
     QStringList names;                 // "names": exact names or masks ("*.psd")
     QList<Kind> kinds;                 // "kinds": empty means any item, folders too
@@ -31,6 +31,7 @@ struct Match {
     std::optional<qint64> sizeMin;     // bytes
     std::optional<qint64> sizeMax;     // bytes
     QStringList colors;
+    QStringList tags;                  // colour tags a file must carry one of ("Red")
 
     // Nothing narrows the files down. Looking into subfolders and the
     // exclusions do not count: a match that only excludes is still empty.

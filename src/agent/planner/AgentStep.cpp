@@ -59,6 +59,8 @@ QStringList matchParts(const Match& match)
         parts.append(u"“"_s + match.description + u"”"_s);
     if (!match.colors.isEmpty())
         parts.append(match.colors.join(localized(u" and "_s)));
+    if (!match.tags.isEmpty())
+        parts.append(localized(u"tagged %1"_s).arg(match.tags.join(localized(u" or "_s))));
     if (!match.text.isEmpty())
         parts.append(localized(u"“%1” inside"_s).arg(match.text));
     if (match.emptyOnly)

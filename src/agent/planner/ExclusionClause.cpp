@@ -26,7 +26,7 @@ const std::vector<std::pair<Kind, QStringList>>& kindWordTable()
     static const std::vector<std::pair<Kind, QStringList>> table{
         {Kind::folder, {"папк", "папок", "folder", "slož", "sloz", "каталог"}},
         {Kind::image, {"картин", "фото", "изображ", "image", "photo", "picture", "obráz", "fotk"}},
-        {Kind::video, {"видео", "ролик", "video"}},
+        {Kind::video, {"видео", "ролик", "video", "videa"}},
         {Kind::document, {"документ", "document", "dokument"}},
         {Kind::audio, {"аудио", "музык", "audio", "звук"}},
         {Kind::archive, {"архив", "archive"}},

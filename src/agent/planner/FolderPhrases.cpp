@@ -1,9 +1,11 @@
 #include "agent/planner/FolderPhrases.h"
 
 #include "agent/planner/KindLists.h"
+#include "agent/planner/RuleCheckTexts.h"
 #include "agent/planner/RuleWords.h"
 #include "agent/planner/WordMatching.h"
 #include "platform/text/IcuRegex.h"
+#include "platform/text/SplitWords.h"
 
 #include <array>
 
@@ -70,6 +72,15 @@ bool mentionsIntoFolder(const QString& lowered)
     return into.matches(lowered);
 }
 
+QString removingSubfolderWords(const QString& lowered)
+{
+    QString rest = lowered;
+    for (const QString& word : splitWords(lowered))
+        if (startsWithAny(subfolderWords(), word))
+            rest = RuleCheck::blankingWholeWord(rest, word);
+    return rest;
+}
+
 Match fixingFolderKinds(Match match, const QString& lowered)
 {
     QList<Kind>& kinds = match.kinds;
@@ -80,7 +91,7 @@ Match fixingFolderKinds(Match match, const QString& lowered)
             kinds = onlyFiles;
         return match;
     }
-    const QString rest = removingFolderPhrases(lowered);
+    const QString rest = removingSubfolderWords(removingFolderPhrases(lowered));
     const bool fileWord = containsFileWord(rest);
     const bool folderWord = containsFolderWord(rest);
     if (folderWord && !fileWord) {

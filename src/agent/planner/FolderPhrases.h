@@ -29,9 +29,14 @@ QStringList folderNames(const QString& text);
 // "into a new folder", "do složky"); "в папке" only says where they lie.
 bool mentionsIntoFolder(const QString& lowered);
 
+// The text with the words that say to look in subfolders ("subfolders",
+// "подпапках", "podsložkách") blanked: they say where to look, not what to
+// take.
+QString removingSubfolderWords(const QString& lowered);
+
 // The match with its kinds corrected from the lower-case command's folder
 // and file words: files outside any folder are never folders; folder words
-// that only name a place do not count; a command that never says "files"
+// that only name a place or say to look in subfolders do not count; a command that never says "files"
 // drops the model's "files only". Every other field stays.
 Match fixingFolderKinds(Match match, const QString& lowered);
 

@@ -35,6 +35,7 @@ const QList<Stage>& stages()
         {u"older-than days"_s, olderThanDaysOfMatch},
         {u"feature fixes"_s, fixFeatureSteps},
         {u"step pass"_s, runStepPass},
+        {u"tag filters"_s, tagFilters},
         {u"colour filters"_s, colourFilters},
         {u"size buckets"_s, sizeBuckets},
         {u"size clause into a folder"_s, sizeClauseIntoFolder},
@@ -56,6 +57,7 @@ Plan correctedPlan(const Plan& plan, const QString& command)
     QList<Step> steps = plan.steps;
     for (const RuleCheck::Stage& stage : RuleCheck::stages())
         stage.run(steps, texts);
+    RuleCheck::neverWiderThanModel(steps, plan.steps, texts);
     return Plan{steps, plan.reply};
 }
 

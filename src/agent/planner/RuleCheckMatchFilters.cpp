@@ -16,6 +16,8 @@
 #include "agent/planner/StepLists.h"
 #include "agent/planner/ToolIntents.h"
 #include "agent/planner/WordMatching.h"
+#include "agent/planner/WordRoles.h"
+#include "agent/services/PreviewTargetGuards.h"
 #include "agent/services/PronounRules.h"
 #include "platform/text/IcuRegex.h"
 
@@ -167,7 +169,8 @@ void matchFromWords(Step& step, const StepPass& pass)
     if (!keepsSelection) {
         const QString text = step.tool == Tool::convert ? removingTargetFormat(texts.plain) : texts.plain;
         match = fixingFolderKinds(cleaningNames(match, text), texts.lower);
-        match = reconcilingExtensions(match, removingFolderPhrases(text), matchSourceSteps(pass.steps).size() == 1);
+        match = reconcilingExtensions(match, removingFolderPhrases(withoutMisreadKindWords(text, texts.said)),
+                                      matchSourceSteps(pass.steps).size() == 1);
         if (step.tool == Tool::convert)
             if (const std::optional<QString> format = targetFormat(texts.lower))
                 removeTargetFormatPatterns(match.names, *format, FileLexicon::extensions(text));
@@ -213,6 +216,32 @@ void includedAlsoExcluded(Step& step, const StepPass&)
         excluded.insert(name.toLower());
     removeNames(step.match.names, excluded);
     removeExcludedKinds(step.match.kinds, step);
+}
+
+void neverWiderThanModel(QList<Step>& steps, const QList<Step>& model, const Texts& texts)
+{
+    if (mentionsAll(texts.lower))
+        return;
+    QList<bool> used(model.size(), false);
+    for (Step& step : steps) {
+        qsizetype paired = -1;
+        for (qsizetype index = 0; index < model.size() && paired < 0; ++index)
+            if (!used[index] && model[index].tool == step.tool)
+                paired = index;
+        if (paired < 0)
+            continue;
+        used[paired] = true;
+        const Step& asked = model[paired];
+        if (step.source != Source::match || !step.tool.needsSource() || !isBroad(step.match))
+            continue;
+        Match named;
+        named.names = asked.match.names;
+        named.kinds = asked.match.kinds;
+        if (asked.source != Source::match || isBroad(named))
+            continue;
+        step.match.names = named.names;
+        step.match.kinds = named.kinds;
+    }
 }
 
 } // namespace tarnwick::Agent::RuleCheck

@@ -18,6 +18,12 @@ void sizeLimitsOfMatch(QList<Step>& steps, const Texts& texts);
 // Older-than days of the match.
 void olderThanDaysOfMatch(QList<Step>& steps, const Texts& texts);
 
+// After every stage: a step the model narrowed by names or kinds that the
+// corrections left filtering nothing gets the model's names and kinds back, unless the command says "all": a correction may
+// narrow what a step acts on, never widen it to the whole folder. Steps
+// pair with the model's steps of the same tool in order.
+void neverWiderThanModel(QList<Step>& steps, const QList<Step>& model, const Texts& texts);
+
 // Rules of the step pass.
 // The modified date stays only with a time word.
 void modifiedWithTimeWord(Step& step, const StepPass& pass);

@@ -223,6 +223,26 @@ void placeWithPlaceWord(Step& step, const StepPass& pass)
         step.place = Place::current;
 }
 
+void possessedPlace(Step& step, const StepPass& pass)
+{
+    static const IcuRegex possessed(
+        uR"((?<![\p{L}])(my|мо[июеяй]\w*|moj\w*|mé|mých|mym)\s+(whole\s+|entire\s+|own\s+|весь\s+|всю\s+|celou\s+|celé\s+)?(\p{L}+))"_s);
+    if (step.place != Place::current || !step.inside.isEmpty())
+        return;
+    for (const IcuRegex::Match& found : possessed.allMatches(pass.texts.unquoted)) {
+        const QString& word = found.groups.at(3);
+        for (const Place place : {Place::desktop, Place::downloads, Place::home}) {
+            if (!startsWithAny(VoiceCommand::placeWords().value(place), word))
+                continue;
+            Step placed = step;
+            placed.place = place;
+            if (takesFilesFromPlace(placed))
+                step.place = place;
+            return;
+        }
+    }
+}
+
 void insideThatIsPlaceName(Step& step, const StepPass&)
 {
     if (step.inside.isEmpty() || step.inside.contains(u' ') || step.place == Place::current

@@ -24,6 +24,10 @@ void downloadBeforeShare(QList<Step>& steps, const Texts& texts);
 void insideNamedByCommand(Step& step, const StepPass& pass);
 // The place stays only with one of its place words.
 void placeWithPlaceWord(Step& step, const StepPass& pass);
+// A place the command owns as what to work on ("my downloads", "мои
+// загрузки", "moje stažené") is the place of a step that works where its
+// files lie, never the open folder.
+void possessedPlace(Step& step, const StepPass& pass);
 // An `inside` that only names the place is cleared.
 void insideThatIsPlaceName(Step& step, const StepPass& pass);
 

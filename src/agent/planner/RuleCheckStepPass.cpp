@@ -51,6 +51,7 @@ const QList<StepRule>& stepRules()
         {u"e: new-folder names capitalised"_s, capitaliseNewFolders},
         {u"f: inside only as the command names it"_s, insideNamedByCommand},
         {u"g: place only with a place word"_s, placeWithPlaceWord},
+        {u"g: a possessed place"_s, possessedPlace},
         {u"h: inside that only names the place"_s, insideThatIsPlaceName},
         {u"i: subfolders only with a subfolder word"_s, subfoldersWithSubfolderWord},
         {u"j: match from the command's words"_s, matchFromWords},

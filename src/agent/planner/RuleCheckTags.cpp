@@ -28,6 +28,18 @@ const IcuRegex& markWithColourPattern()
     return pattern;
 }
 
+// A colour word before a tag word ("red tagged", "красной меткой") and a
+// tag word or participle before one ("tagged green", "se štítkem modrá").
+const QList<const IcuRegex*>& carriedTagPatterns()
+{
+    static const IcuRegex before(
+        uR"((?<![\p{L}])(\p{L}+)[\s-]+(?:tagged|tags?|labell?ed|labels?|метк\w*|тег\w*|štítk\w*|stitk\w*)(?![\p{L}]))"_s);
+    static const IcuRegex after(
+        uR"((?<![\p{L}])(?:tagged|labell?ed|помечен\w*|отмечен\w*|меткой|тегом|štítkem|stitkem|označen\w*)\s+(?:as\s+)?(\p{L}+))"_s);
+    static const QList<const IcuRegex*> patterns{&before, &after};
+    return patterns;
+}
+
 bool mentionsColourWord(const QString& lower)
 {
     static const QStringList words{u"цвет"_s, u"color"_s, u"colour"_s, u"barv"_s};
@@ -54,10 +66,42 @@ QSet<QString> tagColours(const QList<Step>& steps, const QString& lower)
     for (const IcuRegex::Match& marked : markWithColourPattern().allMatches(lower))
         for (const QString& colour : colorNames(marked.groups.first()))
             ignore.insert(colour);
+    for (const IcuRegex* pattern : carriedTagPatterns())
+        for (const IcuRegex::Match& carried : pattern->allMatches(lower))
+            for (const QString& colour : colorNames(carried.groups.first()))
+                ignore.insert(colour);
     return ignore;
 }
 
 } // namespace
+
+QStringList carriedTags(const QString& lower)
+{
+    QStringList tags;
+    for (const IcuRegex* pattern : carriedTagPatterns())
+        for (const IcuRegex::Match& found : pattern->allMatches(lower)) {
+            const QString tag = finderTagName(found.groups.at(1));
+            if (finderTagColors().contains(tag) && !tags.contains(tag))
+                tags.append(tag);
+        }
+    return tags;
+}
+
+void tagFilters(QList<Step>& steps, const Texts& texts)
+{
+    const QStringList tags = carriedTags(texts.unquoted);
+    if (tags.isEmpty())
+        return;
+    for (Step& step : steps) {
+        if (step.source != Source::match || !step.tool.needsSource())
+            continue;
+        // "mark them with the red tag": the tag is what the step gives.
+        if (step.tool == Tool::tag && tags.contains(finderTagName(step.tag)))
+            continue;
+        step.match.tags = tags;
+        step.match.colors.removeIf([&](const QString& colour) { return tags.contains(finderTagName(colour)); });
+    }
+}
 
 void colourFilters(QList<Step>& steps, const Texts& texts)
 {

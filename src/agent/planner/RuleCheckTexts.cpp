@@ -5,6 +5,7 @@
 #include "agent/planner/ToolIntents.h"
 #include "agent/planner/VideoRequests.h"
 #include "agent/planner/WordMatching.h"
+#include "agent/services/VoiceCommandPlace.h"
 #include "platform/text/IcuRegex.h"
 
 using namespace Qt::StringLiterals;
@@ -66,6 +67,25 @@ QStringList proposedNames(const QList<Step>& steps, bool emailed)
     return names;
 }
 
+// A destination folder's name where the command sends things into it ("into
+// Archive", "в папку Архив", "do složky Staré"): there it names the place,
+// not a kind or a name of the files. The place words ("to Downloads") stay.
+QString blankingDestination(const QString& text, const QString& name)
+{
+    if (name.isEmpty())
+        return text;
+    for (const QStringList& words : VoiceCommand::placeWords())
+        if (startsWithAny(words, name))
+            return text;
+    const IcuRegex pattern(
+        uR"((?<![\p{L}\p{N}])(into|to|in|inside|в|во|внутрь|к|do|na|ve|v)\s+(the\s+|a\s+|my\s+|folder\s+|папк\w*\s+|složk\w*\s+|slozk\w*\s+)?\Q)"_s
+        + name + uR"(\E(?![\p{L}\p{N}]))"_s);
+    QString result = text;
+    for (const IcuRegex::Match& match : pattern.allMatches(text))
+        result.replace(match.start + match.groups.first().size() - name.size(), name.size(), QString(name.size(), u' '));
+    return result;
+}
+
 } // namespace
 
 QString blankingWholeWord(const QString& text, const QString& word)
@@ -99,6 +119,8 @@ Texts workingTexts(const QString& command, const QList<Step>& steps)
         name.remove(u"{n}"_s).remove(u"{name}"_s);
         texts.plain = blankingWholeWord(texts.plain, name.trimmed());
     }
+    for (const Step& step : steps)
+        texts.plain = blankingDestination(texts.plain, canonicalText(step.inside.toLower()));
     return texts;
 }
 

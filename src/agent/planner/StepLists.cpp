@@ -47,6 +47,16 @@ const QList<Tool>& destinationTools()
     return tools;
 }
 
+bool takesFilesFromPlace(const Step& step)
+{
+    using VoiceCommand::Place;
+    const bool named = step.place == Place::desktop || step.place == Place::downloads
+                       || step.place == Place::documents || step.place == Place::home;
+    static const QSet<Tool> inPlace{Tool::trash, Tool::select, Tool::show, Tool::rename,
+                                    Tool::tag, Tool::untag, Tool::comment, Tool::organize};
+    return named && step.source == Source::match && step.inside.isEmpty() && inPlace.contains(step.tool);
+}
+
 bool hasDestinationTool(const QList<Step>& steps, qsizetype index)
 {
     return destinationTools().contains(steps.at(index).tool);

@@ -16,6 +16,12 @@ namespace tarnwick::Agent {
 // The tools whose steps write into a destination folder given by `place`.
 const QList<Tool>& destinationTools();
 
+// Whether the step's `place` says where its files come from, not where
+// results go: a match step naming no folder inside the place whose tool
+// changes or shows files where they lie (trash, select, show, rename, tag,
+// untag, comment) or sorts the place it is given (organize). Desktop,
+// Downloads, Documents and home only.
+bool takesFilesFromPlace(const Step& step);
 // Whether the step at `index` (a valid index) writes into a destination.
 bool hasDestinationTool(const QList<Step>& steps, qsizetype index);
 // The last step that creates folders of its own (createFolders, no source).

@@ -7,6 +7,7 @@
 #include "core/fileops/FileCopier.h"
 #include "core/files/FileItem.h"
 #include "core/files/FileKind.h"
+#include "core/files/FinderTags.h"
 #include "platform/files/FileResources.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
@@ -342,6 +343,15 @@ QList<Candidate> evaluated(QList<Candidate> files, const Match& match, const Sim
         keepIf(files, [&](const Candidate& file) {
             const std::optional<QDateTime> date = modificationDate(file.url);
             return date && *date >= cutOff;
+        });
+    }
+
+    if (!match.tags.isEmpty()) {
+        keepIf(files, [&](const Candidate& file) {
+            const QStringList tags = finderTags(localPath(file.url));
+            return std::any_of(match.tags.begin(), match.tags.end(), [&](const QString& tag) {
+                return tags.contains(tag, Qt::CaseInsensitive);
+            });
         });
     }
 

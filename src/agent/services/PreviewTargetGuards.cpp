@@ -114,7 +114,7 @@ bool isBroad(const Match& match)
     return match.names.isEmpty() && broadKinds && match.description.isEmpty()
            && match.modified == Age::any && !match.olderThanDays && !match.emptyOnly
            && match.text.isEmpty() && match.version == Version::any && !match.sizeMin
-           && !match.sizeMax && match.colors.isEmpty();
+           && !match.sizeMax && match.colors.isEmpty() && match.tags.isEmpty();
 }
 
 std::optional<RecentVideo> recentVideo(const Context& context, const Simulation& simulation)

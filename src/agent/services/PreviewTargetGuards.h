@@ -67,7 +67,7 @@ std::optional<QString> folderLinkRefusal(const Step& step, const std::optional<Q
 std::optional<QString> linkRefusal(const QUrl& folder, const QUrl& home);
 
 // Whether the match narrows nothing down: no names, kinds only file or
-// folder (or none), no date, size, emptiness, version, text, colour or
+// folder (or none), no date, size, emptiness, version, text, colour, tag or
 // picture condition. Looking into subfolders and exclusions do not count.
 bool isBroad(const Match& match);
 

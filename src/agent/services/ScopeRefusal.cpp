@@ -3,6 +3,7 @@
 #include "agent/lexicon/QuotedNames.h"
 #include "agent/planner/AgentContext.h"
 #include "agent/planner/AgentPlan.h"
+#include "agent/planner/StepLists.h"
 #include "agent/planner/WordMatching.h"
 #include "agent/services/CommandLanguage.h"
 #include "agent/services/VoiceCommandPlace.h"
@@ -56,6 +57,7 @@ QString placeTitle(const QString& command, const QString& title)
         {"the Desktop", "Рабочий стол", "Plocha"},
         {"Downloads", "Загрузки", "Stažené"},
         {"your home folder", "домашняя папка", "domovská složka"},
+        {"Documents", "Документы", "Dokumenty"},
     };
     const auto found = std::find_if(translations.cbegin(), translations.cend(),
                                     [&](const Translation& translation) { return translation.title == title; });
@@ -115,7 +117,35 @@ std::optional<NamedPlace> namedPlace(const QString& text, const Context& context
     return std::nullopt;
 }
 
-std::optional<QString> scopeRefusal(const Plan& plan, const QString& command, const Context& context)
+namespace {
+
+// The first step that takes its files from a place other than the open
+// folder, by the place the rule check left it.
+std::optional<QString> placeOfSteps(const Plan& plan, const Context& context)
+{
+    const std::optional<QByteArray> current =
+        context.current ? std::optional(canonicalPath(nativePath(*context.current))) : std::nullopt;
+    const QByteArray home = nativePath(context.home);
+    for (const Step& step : plan.steps) {
+        if (!takesFilesFromPlace(step))
+            continue;
+        const auto [title, folder] = [&]() -> std::pair<QString, QByteArray> {
+            switch (step.place) {
+            case Place::desktop: return {QStringLiteral("the Desktop"), home + "/Desktop"};
+            case Place::downloads: return {QStringLiteral("Downloads"), home + "/Downloads"};
+            case Place::documents: return {QStringLiteral("Documents"), home + "/Documents"};
+            default: return {QStringLiteral("your home folder"), home};
+            }
+        }();
+        if (!isSameFolder(fileURL(folder), current))
+            return title;
+    }
+    return std::nullopt;
+}
+
+// The place the words name as where files come from, when a step would
+// take them there.
+std::optional<QString> placeOfWords(const Plan& plan, const QString& command, const Context& context)
 {
     const auto place = namedPlace(intentText(command), context);
     if (!place || !(place->asSource || place->asOrigin))
@@ -129,7 +159,19 @@ std::optional<QString> scopeRefusal(const Plan& plan, const QString& command, co
     });
     if (!refused)
         return std::nullopt;
-    const QString title = placeTitle(command, place->title);
+    return place->title;
+}
+
+} // namespace
+
+std::optional<QString> scopeRefusal(const Plan& plan, const QString& command, const Context& context)
+{
+    std::optional<QString> place = placeOfWords(plan, command, context);
+    if (!place)
+        place = placeOfSteps(plan, context);
+    if (!place)
+        return std::nullopt;
+    const QString title = placeTitle(command, *place);
     switch (commandLanguage(command, true)) {
     case CommandLanguage::russian:
         return localized(QStringLiteral("Вы называете место «%1», а я работаю только в открытой папке и с выделенным. "

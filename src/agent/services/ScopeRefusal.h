@@ -39,7 +39,9 @@ QString placeTitle(const QString& command, const QString& title);
 // never the open folder itself, even reached through a link. Reads the file
 // system to resolve paths.
 std::optional<NamedPlace> namedPlace(const QString& text, const Context& context);
-// The refusal for a plan that would take files from a named outside place;
+// The refusal for a plan that would take files from an outside place: one
+// the words name as where files come from, or the place a step takes its
+// files from (takesFilesFromPlace) when that is not the open folder;
 // nothing when the plan works on the selection or names no such place.
 std::optional<QString> scopeRefusal(const Plan& plan, const QString& command, const Context& context);
 

@@ -13,6 +13,7 @@
 #include "agent/planner/ContextMessage.h"
 #include "agent/planner/SafeZoneRescue.h"
 #include "agent/preview/PlanPreview.h"
+#include "agent/preview/ScopeQuestion.h"
 #include "agent/services/EmbeddingServices.h"
 #include "agent/services/GroupNamer.h"
 #include "agent/services/PronounRules.h"
@@ -145,7 +146,16 @@ QCoro::Task<> VoiceSession::makePlan(QPointer<VoiceSession> session, std::shared
                     Qt::QueuedConnection);
             };
             QCoro::Task<QList<Agent::Preview>> previewing = Agent::previewPlan(corrected->steps, context, {}, status);
-            result.previews = co_await previewing;
+            QList<Agent::Preview> previews = co_await previewing;
+            if (work->flag->isCancelled())
+                co_return;
+            // What a step reaches is judged on the files it resolved to.
+            QFuture<std::optional<QString>> judging = QtConcurrent::run(
+                &workPool(), [&previews, command, context] { return Agent::scopeQuestion(previews, command, context); });
+            if (std::optional<QString> question = co_await judging)
+                result.parsed = Agent::Question{*question};
+            else
+                result.previews = std::move(previews);
         }
     }
     if (session)

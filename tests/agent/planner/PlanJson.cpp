@@ -129,6 +129,7 @@ const QHash<QString, Reader>& stepReaders()
         {u"size_min"_s, [](Step& step, const QJsonValue& value, QStringList&) { step.match.sizeMin = value.toInteger(); }},
         {u"size_max"_s, [](Step& step, const QJsonValue& value, QStringList&) { step.match.sizeMax = value.toInteger(); }},
         {u"colors"_s, [](Step& step, const QJsonValue& value, QStringList&) { step.match.colors = textList(value); }},
+        {u"tags"_s, [](Step& step, const QJsonValue& value, QStringList&) { step.match.tags = textList(value); }},
         {u"place"_s,
          [](Step& step, const QJsonValue& value, QStringList& errors) {
              if (const auto place = enumValue<VoiceCommand::Place>(value, u"place"_s, errors))
@@ -273,6 +274,7 @@ QJsonObject stepJson(const Step& step)
     putIfChanged<std::optional<qint64>>(object, u"size_min"_s, match.sizeMin, fresh.match.sizeMin, bound);
     putIfChanged<std::optional<qint64>>(object, u"size_max"_s, match.sizeMax, fresh.match.sizeMax, bound);
     putIfChanged<QStringList>(object, u"colors"_s, match.colors, fresh.match.colors, texts);
+    putIfChanged<QStringList>(object, u"tags"_s, match.tags, fresh.match.tags, texts);
     if (step.place != fresh.place)
         object.insert(u"place"_s, step.place.rawValue());
     putIfChanged<QString>(object, u"inside"_s, step.inside, fresh.inside, text);

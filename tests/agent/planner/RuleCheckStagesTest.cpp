@@ -32,6 +32,7 @@ TEST(RuleCheckStagesTest, TheStagesRunInTheirFixedOrder)
                          "older-than days",
                          "feature fixes",
                          "step pass",
+                         "tag filters",
                          "colour filters",
                          "size buckets",
                          "size clause into a folder",
@@ -51,7 +52,7 @@ TEST(RuleCheckStagesTest, TheStepPassRulesRunInTheirFixedOrder)
         letters.append(rule.name.section(u':', 0, 0));
         EXPECT_NE(rule.run, nullptr) << rule.name.toStdString();
     }
-    EXPECT_EQ(letters.join(QString()), QStringLiteral("abcdefghijklllmnnnopqrstu"));
+    EXPECT_EQ(letters.join(QString()), QStringLiteral("abcdefgghijklllmnnnopqrstu"));
 }
 
 } // namespace

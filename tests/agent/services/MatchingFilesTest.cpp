@@ -1,6 +1,7 @@
 #include "agent/planner/AgentSimulation.h"
 #include "agent/services/AgentFolderItems.h"
 #include "agent/services/MatchingFiles.h"
+#include "core/files/FinderTags.h"
 #include "platform/files/NativePath.h"
 #include "support/ByteFiles.h"
 #include "support/TempFolder.h"
@@ -65,6 +66,32 @@ TEST_F(MatchingFilesTest, NamesFollowTheNameRule)
     for (const Case& item : cases)
         EXPECT_EQ(nameMatches(item.pattern, item.name), item.matches)
             << item.pattern.toStdString() << " / " << item.name.toStdString();
+}
+
+TEST_F(MatchingFilesTest, ATagFilterKeepsOnlyFilesCarryingOneOfItsTags)
+{
+    temp.file("red.txt", "a");
+    temp.file("red-and-blue.txt", "b");
+    temp.file("green.txt", "c");
+    temp.file("none.txt", "d");
+    temp.folder("Red folder");
+    ASSERT_TRUE(setFinderTags({u"Red"_s}, temp / "red.txt"));
+    ASSERT_TRUE(setFinderTags({u"Blue"_s, u"Red"_s}, temp / "red-and-blue.txt"));
+    ASSERT_TRUE(setFinderTags({u"Green"_s}, temp / "green.txt"));
+    ASSERT_TRUE(setFinderTags({u"Red"_s}, temp / "Red folder"));
+
+    Match red;
+    red.tags = {u"Red"_s};
+    QStringList names = kept(red);
+    names.sort();
+    EXPECT_EQ(names, (QStringList{u"Red folder"_s, u"red-and-blue.txt"_s, u"red.txt"_s}));
+
+    Match redFiles = red;
+    redFiles.kinds = {Kind::file};
+    redFiles.tags = {u"green"_s, u"Red"_s};
+    names = kept(redFiles);
+    names.sort();
+    EXPECT_EQ(names, (QStringList{u"green.txt"_s, u"red-and-blue.txt"_s, u"red.txt"_s}));
 }
 
 TEST_F(MatchingFilesTest, ExtensionPatternsWithAndWithoutKinds)
