@@ -1,8 +1,10 @@
 #include "agent/pipeline/PlannerRun.h"
 
 #include "agent/backends/AgentPlanner.h"
+#include "agent/backends/OllamaClient.h"
 #include "agent/pipeline/SystemPrompt.h"
 #include "agent/planner/PlanParsing.h"
+#include "agent/planner/RulesPlanner.h"
 #include "platform/network/RequestCancel.h"
 
 #include <algorithm>
@@ -10,6 +12,18 @@
 #include <cstdlib>
 
 namespace tarnwick::AgentPipeline {
+namespace {
+
+// No server, no model, or no answer in time: the rules plan instead. A
+// server that answered wrongly stays a failure the user reads.
+bool noModelAnswers(const OllamaClient::Failure& failure)
+{
+    using Case = OllamaClient::Failure::Case;
+    return failure.kind() == Case::notRunning || failure.kind() == Case::missingModel
+           || failure.kind() == Case::timedOut;
+}
+
+} // namespace
 
 int correctionCount(const QList<Agent::Step>& raw, const QList<Agent::Step>& final)
 {
@@ -46,6 +60,15 @@ QCoro::Task<Result> run(QString command, QString contextMessage, const Defaults&
         result.by = answer.model;
     } catch (const RequestCancelled&) {
         throw;
+    } catch (const OllamaClient::Failure& failure) {
+        result.seconds = elapsed();
+        if (!noModelAnswers(failure)) {
+            result.error = failure.message();
+            co_return result;
+        }
+        result.parsed = Agent::rulesPlan(command);
+        result.by = Agent::rulesPlannerName();
+        co_return result;
     } catch (const Error& failure) {
         result.seconds = elapsed();
         result.error = failure.message();

@@ -48,7 +48,11 @@ int correctionCount(const std::optional<Agent::Parsed>& raw, const std::optional
 // Sends the command's system message and `contextMessage` through the
 // backend the settings choose and reads the answer. A failed request is
 // recorded in `error`, never thrown; a cancel throws RequestCancelled, as
-// there is nothing to record. `clock` times the run.
+// there is nothing to record. When no model answers (no local server, the
+// model not installed, a time-out) the program's own rules plan the command
+// (Agent::rulesPlan): `parsed` holds their plan or their declining
+// sentence, `by` says "Planned by Tarnwick's rules", `raw` stays empty and
+// no error is recorded. `clock` times the run.
 QCoro::Task<Result> run(QString command, QString contextMessage, const Defaults& defaults, const Clock& clock,
                         RequestCancel* cancel = nullptr);
 

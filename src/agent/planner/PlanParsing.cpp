@@ -190,6 +190,26 @@ Parsed planFromSteps(QList<Step> steps, const QString& command, const QString& i
     return Plan{steps, reply};
 }
 
+// The steps read from an answer with the planner's rules applied; the
+// sentence when nothing is left to do.
+Parsed checked(QList<Step> steps, const QString& command, const QString& unsupported)
+{
+    const bool hasCommand = !command.isEmpty();
+    const QString intent = intentText(command);
+    steps.removeIf([](const Step& step) { return step.tool == Tool::ask; });
+    if (hasCommand) {
+        if (std::optional<QString> question = cleanupQuestion(intent, command))
+            return Question{*question};
+    }
+    if (!steps.isEmpty())
+        return planFromSteps(steps, command, intent);
+    if (hasCommand) {
+        if (std::optional<Plan> direct = directPlan(command))
+            return *direct;
+    }
+    return Unsupported{unsupported};
+}
+
 } // namespace
 
 bool isPlaceholderWord(const QString& value)
@@ -278,19 +298,14 @@ std::optional<Parsed> parsePlan(const QString& answer, const QString& command)
         if (std::optional<Step> step = parseStep(item.toObject()))
             steps.append(*step);
     }
-    steps.removeIf([](const Step& step) { return step.tool == Tool::ask; });
+    return checked(std::move(steps), command, unsupportedSentence(object, items, command));
+}
 
-    if (hasCommand) {
-        if (std::optional<QString> question = cleanupQuestion(intent, command))
-            return Question{*question};
-    }
-    if (!steps.isEmpty())
-        return planFromSteps(steps, command, intent);
-    if (hasCommand) {
-        if (std::optional<Plan> direct = directPlan(command))
-            return *direct;
-    }
-    return Unsupported{unsupportedSentence(object, items, command)};
+Parsed checkedPlan(QList<Step> steps, const QString& command)
+{
+    if (asksToEmptyTrash(intentText(command)))
+        return Unsupported{emptyTrashRefusal(command)};
+    return checked(std::move(steps), command, cannotDoReply(command));
 }
 
 } // namespace tarnwick::Agent

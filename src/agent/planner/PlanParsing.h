@@ -26,6 +26,12 @@ inline constexpr qsizetype kStepLimit = 12;
 // plan: that becomes `Unsupported` with `cannotDoReply`.
 std::optional<Parsed> parsePlan(const QString& answer, const QString& command);
 
+// The steps as if a model had answered them, through the same rules as
+// parsePlan with a command: the empty-Trash refusal, the cleanup question,
+// the trash verdict and the rule check; `cannotDoReply` when no step is
+// left.
+Parsed checkedPlan(QList<Step> steps, const QString& command);
+
 // One step object; none for an unknown tool, "copy_link", a rename without
 // a new name and a folder creation without names. Keys are the exact JSON
 // keys; a value of the wrong JSON type counts as absent.

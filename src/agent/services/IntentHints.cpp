@@ -31,7 +31,7 @@ const QList<Entry>& table()
         {Tool::move, {"перенес", "перемест", "перемещ", "перекин", "закин", "перетащ", "move", "přesuň", "presun"}, {}, {}},
         {Tool::copy, {"скопир", "копир", "дублир", "copy", "zkopíruj", "zkopiruj", "kopíruj", "kopiruj"}, {}, {}},
         {Tool::rename, {"переимен", "назови", "rename", "přejmenuj", "prejmenuj"}, {}, {}},
-        {Tool::tag, {"помет", "тегн", "отметь", "покрась", "tag", "label", "mark"}, {}, {}},
+        {Tool::tag, {"помет", "тегн", "отметь", "покрась", "tag", "label", "mark", "označ", "oznac"}, {}, {}},
         {Tool::untag, {"untag"}, {}, {}},
         {Tool::open, {"открой", "зайди", "перейди", "open", "otevři", "otevri", "jdi"}, {"go to"}, {}},
         {Tool::organize, {"разлож", "раскида", "рассортир", "отсортир", "рассова", "sort", "organi", "roztřiď", "roztrid", "seřaď", "serad"}, {}, {}},

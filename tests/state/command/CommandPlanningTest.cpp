@@ -4,6 +4,7 @@
 #include "core/panes/TabModel.h"
 #include "support/HangingFolder.h"
 #include "support/PrivateMounts.h"
+#include "support/RunTask.h"
 
 #include <gtest/gtest.h>
 
@@ -184,20 +185,14 @@ TEST_F(CommandPlanningTest, AStepWithAProblemIsMarkedInTheHistoryAndCannotRun)
     EXPECT_TRUE(logged[0].failed);
 }
 
-TEST_F(CommandPlanningTest, APlanningFailureIsAFailedMessageWithNoHistoryAndNoModel)
+TEST_F(CommandPlanningTest, AServerThatAnswersWronglyIsAFailedMessageWithNoHistoryAndNoModel)
 {
     work();
-    const QString missing =
-        u"The model %1 isn't in Ollama yet — download it in Settings ▸ AI Agent."_s.arg(QString::fromLatin1(kModel));
     const struct {
         const char* name;
         std::function<void()> arrange;
         QString sentence; // empty: any sentence
     } cases[] = {
-        {"not running", [&] { defaults.set(QString::fromLatin1(OllamaClient::kBaseKey), u"http://127.0.0.1:9"_s); },
-         u"Ollama isn't running — open Ollama and try again."_s},
-        {"missing model", [&] { server.answer("/api/tags", Answer::json(R"({"models":[{"name":"llava:7b"}]})")); },
-         missing},
         {"server error",
          [&] { server.answer("/api/chat", Answer::json(R"({"error":"model crashed"})", 500, "Internal Server Error")); },
          u"Ollama: model crashed"_s},
@@ -216,6 +211,62 @@ TEST_F(CommandPlanningTest, APlanningFailureIsAFailedMessageWithNoHistoryAndNoMo
         EXPECT_TRUE(asked.plannedBy().isEmpty()) << entry.name;
         EXPECT_TRUE(history().isEmpty()) << entry.name;
     }
+}
+
+TEST_F(CommandPlanningTest, WithNoModelTheRulesPlanAPreviewThatRunsAndUndoes)
+{
+    temp.file(u"Work/a.pdf"_s, "%PDF-1.4");
+    temp.file(u"Work/b.pdf"_s, "%PDF-1.4");
+    temp.file(u"Work/c.png"_s, "png");
+    const QString documents = home.path() + u"/Documents/"_s;
+    const struct {
+        const char* name;
+        std::function<void()> arrange;
+    } cases[] = {
+        {"no server", [&] { defaults.set(QString::fromLatin1(OllamaClient::kBaseKey), u"http://127.0.0.1:9"_s); }},
+        {"the model missing", [&] { server.answer("/api/tags", Answer::json(R"({"models":[{"name":"llava:7b"}]})")); }},
+    };
+    for (const auto& entry : cases) {
+        SetUp();
+        entry.arrange();
+        work();
+        VoiceSession& asked = plan(u"copy the pdfs to Documents"_s);
+        ASSERT_EQ(asked.phase().kind, Kind::plan) << entry.name << ": " << asked.phase().text.toStdString();
+        ASSERT_EQ(asked.phase().previews.size(), 1) << entry.name;
+        const Agent::Preview& copy = asked.phase().previews.first();
+        EXPECT_EQ(copy.step.tool, Agent::Tool::copy) << entry.name;
+        EXPECT_EQ(QSet<QUrl>(copy.targets.begin(), copy.targets.end()),
+                  (QSet<QUrl>{url(u"Work/a.pdf"_s), url(u"Work/b.pdf"_s)}))
+            << entry.name << ": " << copy.summary.toStdString() << " " << copy.problem.value_or(QString()).toStdString()
+            << " " << copy.step.match.names.join(u',').toStdString() << " " << copy.step.sourcePhrase().toStdString();
+        EXPECT_EQ(asked.plannedBy(), u"Planned by Tarnwick's rules"_s) << entry.name;
+        EXPECT_TRUE(server.requests("/api/chat").isEmpty()) << entry.name;
+    }
+
+    runShown();
+    VoiceSession& ran = session();
+    ASSERT_EQ(ran.phase().kind, Kind::done);
+    EXPECT_TRUE(QFileInfo::exists(documents + u"a.pdf"_s));
+    EXPECT_TRUE(QFileInfo::exists(documents + u"b.pdf"_s));
+    EXPECT_FALSE(QFileInfo::exists(documents + u"c.png"_s));
+    test::runTask(ran.undo());
+    EXPECT_FALSE(QFileInfo::exists(documents + u"a.pdf"_s));
+    EXPECT_FALSE(QFileInfo::exists(documents + u"b.pdf"_s));
+    EXPECT_TRUE(exists(u"Work/a.pdf"_s));
+}
+
+TEST_F(CommandPlanningTest, WithNoModelACommandTheRulesCannotReadIsDeclinedWithWhatWouldHelp)
+{
+    temp.file(u"Work/cat.jpg"_s, "jpg");
+    temp.file(u"Work/dog.jpg"_s, "jpg");
+    work();
+    defaults.set(QString::fromLatin1(OllamaClient::kBaseKey), u"http://127.0.0.1:9"_s);
+    VoiceSession& asked = plan(u"trash the photos of my cat"_s);
+    ASSERT_EQ(asked.phase().kind, Kind::message);
+    EXPECT_FALSE(asked.phase().failed);
+    EXPECT_TRUE(asked.phase().text.contains(u"llama-server"_s)) << asked.phase().text.toStdString();
+    EXPECT_TRUE(asked.phase().text.contains(u"Settings ▸ AI Agent"_s)) << asked.phase().text.toStdString();
+    EXPECT_TRUE(exists(u"Work/cat.jpg"_s));
 }
 
 TEST_F(CommandPlanningTest, ASafeZoneCommandTheModelDeclinesBecomesOneCheckOfTheVideos)
