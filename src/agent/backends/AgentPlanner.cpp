@@ -20,10 +20,12 @@ QCoro::Task<std::optional<Answer>> askOpenAI(const QString& system, const QStrin
     auto reading = OpenAIClient::readKey(QString::fromLatin1(OpenAIClient::kKeyService),
                                          QString::fromLatin1(OpenAIClient::kKeyAccount));
     const std::optional<QString> key = co_await reading;
-    if (!key)
+    const QUrl base = OpenAIClient::base(defaults);
+    // A compatible server on this computer needs no key.
+    if (!key && !OpenAIClient::isLoopback(base))
         co_return std::nullopt;
     const QString model = openAIModel(defaults);
-    const OpenAIClient client(OpenAIClient::base(defaults), *key);
+    const OpenAIClient client(base, key.value_or(QString()));
     try {
         auto chat = client.chat(model, system, user, Agent::planSchema(true).toUtf8(), cancel);
         const QString text = co_await chat;

@@ -16,10 +16,13 @@ class RequestCancel;
 
 // Sends one planner request - the system prompt and the context message of
 // a command - to the chosen language-model backend and returns the model's
-// raw answer with the name of the model that wrote it. The OpenAI API is
-// used when chosen and a key is stored; without a key, and when OpenAI
-// cannot be reached, the request goes to the local model server instead,
-// without a word. Settings are read afresh at each call.
+// raw answer with the name of the model that wrote it. The OpenAI API, or
+// any server that answers its chat-completions protocol at the base address
+// setting, is used when chosen and a key is stored, or without a key when
+// that address is this computer's (llama-server, vLLM, LM Studio, LocalAI);
+// otherwise, and when it cannot be reached, the request goes to the local
+// model server instead, without a word. Settings are read afresh at each
+// call.
 namespace AgentPlanner {
 
 enum class Backend { local, openAI };

@@ -8,6 +8,7 @@
 #include "platform/store/Defaults.h"
 #include "platform/text/Localization.h"
 
+#include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -146,6 +147,19 @@ QByteArray OpenAIClient::chatBody(const QString& model, const QString& system, c
     return SchemaSplice::spliced(body, {"response_format", "json_schema", "schema"}, schema);
 }
 
+QList<QPair<QByteArray, QByteArray>> OpenAIClient::withKey(QList<QPair<QByteArray, QByteArray>> headers) const
+{
+    if (!key_.isEmpty())
+        headers.prepend({"Authorization", "Bearer " + key_.toUtf8()});
+    return headers;
+}
+
+bool OpenAIClient::isLoopback(const QUrl& base)
+{
+    const QHostAddress address(base.host());
+    return base.host().compare(u"localhost", Qt::CaseInsensitive) == 0 || (!address.isNull() && address.isLoopback());
+}
+
 QCoro::Task<QString> OpenAIClient::chat(QString model, QString system, QString user, QByteArray schema,
                                         RequestCancel* cancel) const
 {
@@ -155,8 +169,7 @@ QCoro::Task<QString> OpenAIClient::chat(QString model, QString system, QString u
     for (qsizetype attempt = 0;; ++attempt) {
         auto request = Http::send({.url = Http::appendingPath(base_, QStringLiteral("chat/completions")),
                                    .method = "POST",
-                                   .headers = {{"Authorization", "Bearer " + key_.toUtf8()},
-                                               {"Content-Type", "application/json"}},
+                                   .headers = withKey({{"Content-Type", "application/json"}}),
                                    .body = chatBody(model, system, user, schema, efforts[attempt]),
                                    .timeout = timeouts_.chat},
                                   cancel);
@@ -173,7 +186,7 @@ QCoro::Task<QString> OpenAIClient::chat(QString model, QString system, QString u
 QCoro::Task<QStringList> OpenAIClient::models() const
 {
     auto request = Http::send({.url = Http::appendingPath(base_, QStringLiteral("models")),
-                               .headers = {{"Authorization", "Bearer " + key_.toUtf8()}},
+                               .headers = withKey({}),
                                .timeout = timeouts_.models});
     const Http::Answer answer = co_await request;
     QStringList identifiers;
@@ -192,8 +205,7 @@ QCoro::Task<QString> OpenAIClient::transcribe(std::span<const float> samples, st
     const QByteArray boundary = "Velloran-" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
     auto request = Http::send({.url = Http::appendingPath(base_, QStringLiteral("audio/transcriptions")),
                                .method = "POST",
-                               .headers = {{"Authorization", "Bearer " + key_.toUtf8()},
-                                           {"Content-Type", "multipart/form-data; boundary=" + boundary}},
+                               .headers = withKey({{"Content-Type", "multipart/form-data; boundary=" + boundary}}),
                                .body = transcriptionForm(boundary, model, language, prompt, wavData(samples, 16000)),
                                .timeout = timeouts_.transcription},
                               cancel);

@@ -64,6 +64,10 @@ public:
     // The settings key of the API's version-1 base address, and its default.
     static constexpr const char* kBaseKey = "com.moorcrest.agent.openai.base";
     static QUrl base(const Defaults& defaults);
+    // Whether the base address is this computer (localhost, 127.0.0.0/8,
+    // ::1): an OpenAI-compatible server there (llama-server, vLLM, LM Studio,
+    // LocalAI) is asked without a key.
+    static bool isLoopback(const QUrl& base);
 
     // Where every caller keeps the key in the Secret Service.
     static constexpr const char* kKeyService = "io.local.moorcrest.openai";
@@ -106,6 +110,9 @@ public:
 
 private:
     QUrl base_;
+    // The headers with the key's Authorization first; no such header without a key.
+    QList<QPair<QByteArray, QByteArray>> withKey(QList<QPair<QByteArray, QByteArray>> headers) const;
+
     QString key_;
     Timeouts timeouts_;
 };

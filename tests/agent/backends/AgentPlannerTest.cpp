@@ -105,11 +105,51 @@ TEST_F(AgentPlannerTest, OnlyTheExactWordOpenaiChoosesOpenAI)
               QJsonValue("user message"));
 }
 
-TEST_F(AgentPlannerTest, WithoutAKeyTheLocalServerAnswers)
+TEST_F(AgentPlannerTest, WithoutAKeyTheLocalServerAnswersForARemoteAddress)
 {
     defaults.set(AgentPlanner::kBackendKey, "openai");
+    defaults.set(OpenAIClient::kBaseKey, "https://api.openai.com/v1");
     EXPECT_EQ(plan(), localAnswer);
     EXPECT_TRUE(openAI.requests().isEmpty());
+}
+
+// llama-server, vLLM, LM Studio and LocalAI answer the chat-completions
+// protocol on this computer: no key is asked for, none is sent, and the
+// model named in the settings is the one asked.
+TEST_F(AgentPlannerTest, ACompatibleServerOnThisComputerPlansWithNoKey)
+{
+    defaults.set(AgentPlanner::kBackendKey, "openai");
+    defaults.set(AgentPlanner::kOpenAIModelKey, "qwen2.5-7b-instruct");
+    for (const QString& host : {QStringLiteral("127.0.0.1"), QStringLiteral("localhost")}) {
+        QUrl base = openAI.base();
+        base.setHost(host);
+        defaults.set(OpenAIClient::kBaseKey, base.toString() + "/v1");
+        const AgentPlanner::Answer answer = plan();
+        EXPECT_EQ(answer, (AgentPlanner::Answer{R"({"steps":["openai"]})", "qwen2.5-7b-instruct"}))
+            << host.toStdString();
+    }
+    const QList<LoopbackHttpServer::Request> sent = openAI.requests("/v1/chat/completions");
+    ASSERT_EQ(sent.size(), 2);
+    for (const LoopbackHttpServer::Request& request : sent) {
+        EXPECT_FALSE(request.headers.contains("authorization"));
+        EXPECT_EQ(object(request.body).value("model"), QJsonValue("qwen2.5-7b-instruct"));
+    }
+    EXPECT_TRUE(local.requests("/api/chat").isEmpty());
+
+    // With a key stored it goes along, loopback or not.
+    storeKey();
+    plan();
+    EXPECT_EQ(openAI.requests("/v1/chat/completions").last().headers.value("authorization"), "Bearer sk-planner");
+}
+
+TEST_F(AgentPlannerTest, OnlyThisComputersAddressesCountAsLoopback)
+{
+    for (const char* address : {"http://127.0.0.1:8080/v1", "http://127.1.2.3/v1", "http://[::1]:8000/v1",
+                                "http://LOCALHOST:1234/v1"})
+        EXPECT_TRUE(OpenAIClient::isLoopback(QUrl(QString::fromLatin1(address)))) << address;
+    for (const char* address : {"https://api.openai.com/v1", "http://192.168.1.5:8080/v1", "http://localhost.evil.com/v1",
+                                "http://10.0.0.1/v1", "http://127.0.0.1.nip.io/v1"})
+        EXPECT_FALSE(OpenAIClient::isLoopback(QUrl(QString::fromLatin1(address)))) << address;
 }
 
 TEST_F(AgentPlannerTest, UnreachableOpenAIFallsBackToTheLocalAnswerAndModel)
