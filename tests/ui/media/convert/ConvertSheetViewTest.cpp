@@ -446,7 +446,8 @@ TEST_P(ConvertSheetViewEndToEndTest, PicturesToJPEGAndASoundToMP3)
     ASSERT_TRUE(QDir().mkpath(bin));
     QFile lame(bin + u"/lame"_s);
     ASSERT_TRUE(lame.open(QIODevice::WriteOnly));
-    lame.write("#!/bin/sh\nprintf 'mp3' > \"$8\"\n");
+    // lame's last argument is the file it writes.
+    lame.write("#!/bin/sh\nfor out; do :; done\nprintf 'mp3' > \"$out\"\n");
     lame.close();
     lame.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QString wav = temp / u"in/tone.wav"_s;
