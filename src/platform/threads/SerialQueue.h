@@ -41,6 +41,10 @@ public:
         return done.get();
     }
 
+    // Queues the work and returns at once; it runs after everything queued
+    // before it and before everything queued after it. It must not throw.
+    void post(std::function<void()> work) { enqueue(std::move(work)); }
+
 private:
     void enqueue(std::function<void()> work);
     void refuseReentry() const;

@@ -443,13 +443,23 @@ bool VisualIndex::isNotTransportStream(const QUrl& file, const CloudSync::CloudP
     return true;
 }
 
+namespace {
+
+// The batches each thread holds, by index.
+thread_local QHash<const VisualIndex*, int> heldBatches;
+
+} // namespace
+
 VisualIndex::WriteBatch::WriteBatch(VisualIndex& index) : index_(index)
 {
+    ++heldBatches[&index_];
     index_.onQueue([this, caller = std::this_thread::get_id()] { index_.batchThreads_.insert(caller); });
 }
 
 VisualIndex::WriteBatch::~WriteBatch()
 {
+    if (--heldBatches[&index_] == 0)
+        heldBatches.remove(&index_);
     index_.onQueue([this, caller = std::this_thread::get_id()] {
         index_.batchThreads_.erase(index_.batchThreads_.find(caller));
         index_.commitBatch();
@@ -461,6 +471,24 @@ bool VisualIndex::WriteBatch::commit()
     return index_.onQueue([this] {
         const bool committed = index_.commitBatch();
         return !std::exchange(index_.batchLost_, false) && committed;
+    });
+}
+
+bool VisualIndex::batchedHere() const
+{
+    return heldBatches.contains(this);
+}
+
+void VisualIndex::postWrite(std::function<void()> work)
+{
+    if (!batchedHere()) {
+        writeOnQueue(work);
+        return;
+    }
+    queue_.post([this, caller = std::this_thread::get_id(), work = std::move(work)] {
+        beginWrite(caller);
+        work();
+        endWrite();
     });
 }
 

@@ -122,7 +122,8 @@ public:
     static QString defaultPath();
 
     // While one lives, the writes its thread makes go into shared
-    // transactions instead of one commit per statement: one begins at the
+    // transactions instead of one commit per statement (and the writes of
+    // vectors are queued without waiting for them): one begins at the
     // first such write and is committed at the first write that finds it
     // older than kBatchMilliseconds, at commit() and when the last batch
     // of the thread ends. Writes of other threads first commit what is
@@ -318,6 +319,12 @@ private:
             }
         });
     }
+    // A write whose caller needs no answer: while the calling thread holds
+    // a batch it is queued without waiting for it (the queue keeps the
+    // order, so the thread's next read sees it), else as writeOnQueue.
+    void postWrite(std::function<void()> work);
+    // Whether the calling thread holds a batch of this index.
+    bool batchedHere() const;
     void beginWrite(std::thread::id caller);
     void endWrite();
     // Commits the open batch transaction, on the queue; false when that

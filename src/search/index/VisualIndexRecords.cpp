@@ -358,14 +358,17 @@ QSet<QString> VisualIndex::filesNamed(const QStringList& words)
 void VisualIndex::setVectors(const QString& path, const QList<VectorEntry>& entries, const QString& model)
 {
     QList<QByteArray> blobs;
-    for (const VectorEntry& entry : entries)
+    QList<double> times;
+    for (const VectorEntry& entry : entries) {
         blobs.append(halfBlob(entry.vector));
-    writeOnQueue([&] {
+        times.append(entry.time.value_or(-1.0));
+    }
+    postWrite([this, path, model, blobs = std::move(blobs), times = std::move(times)] {
         Statement(db_, statements_, "DELETE FROM vectors WHERE path = ?").path(1, path).run();
-        for (qsizetype i = 0; i < entries.size(); ++i) {
+        for (qsizetype i = 0; i < blobs.size(); ++i) {
             Statement(db_, statements_, "INSERT OR REPLACE INTO vectors(path, t, model, v) VALUES (?,?,?,?)")
                 .path(1, path)
-                .bind(2, entries[i].time.value_or(-1.0))
+                .bind(2, times[i])
                 .bind(3, model)
                 .bindBlob(4, blobs[i])
                 .run();
