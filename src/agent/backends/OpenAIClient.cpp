@@ -118,7 +118,8 @@ Failure Failure::emptyAnswer()
 
 QUrl OpenAIClient::base(const Defaults& defaults)
 {
-    return QUrl(defaults.text(QString::fromLatin1(kBaseKey)).value_or(QStringLiteral("https://api.openai.com/v1")));
+    const QString stored = defaults.text(QString::fromLatin1(kBaseKey)).value_or(QString()).trimmed();
+    return QUrl(stored.isEmpty() ? QStringLiteral("https://api.openai.com/v1") : stored);
 }
 
 OpenAIClient::OpenAIClient(QUrl base, QString key)

@@ -61,7 +61,8 @@ public:
         QString detail_;
     };
 
-    // The settings key of the API's version-1 base address, and its default.
+    // The settings key of the API's version-1 base address, and its default
+    // (also for a blank setting).
     static constexpr const char* kBaseKey = "com.moorcrest.agent.openai.base";
     static QUrl base(const Defaults& defaults);
     // Whether the base address is this computer (localhost, 127.0.0.0/8,

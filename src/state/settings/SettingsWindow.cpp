@@ -28,6 +28,7 @@ const QStringList& storedKeys()
         QString::fromLatin1(SettingsWindow::kVoiceEngineKey),
         QString::fromLatin1(SettingsWindow::kPlannerBackendKey),
         QString::fromLatin1(SettingsWindow::kOpenAIModelKey),
+        QString::fromLatin1(SettingsWindow::kOpenAIBaseKey),
         QString::fromLatin1(SettingsWindow::kReduvadaSenderKey),
         QString::fromLatin1(SettingsWindow::kAnimateTabsKey),
         QStringLiteral("visiblePockets"),
@@ -119,6 +120,8 @@ QString SettingsWindow::plannerBackend() const { return text(kPlannerBackendKey,
 void SettingsWindow::setPlannerBackend(const QString& value) { setText(kPlannerBackendKey, value); }
 QString SettingsWindow::openAIModel() const { return text(kOpenAIModelKey, {}); }
 void SettingsWindow::setOpenAIModel(const QString& value) { setText(kOpenAIModelKey, value); }
+QString SettingsWindow::openAIBase() const { return text(kOpenAIBaseKey, {}); }
+void SettingsWindow::setOpenAIBase(const QString& value) { setText(kOpenAIBaseKey, value); }
 QString SettingsWindow::reduvadaSender() const { return text(kReduvadaSenderKey, {}); }
 void SettingsWindow::setReduvadaSender(const QString& value) { setText(kReduvadaSenderKey, value); }
 

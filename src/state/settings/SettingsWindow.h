@@ -79,6 +79,8 @@ public:
     static constexpr const char* kVoiceEngineKey = "com.moorcrest.voice.engine";
     static constexpr const char* kPlannerBackendKey = "com.moorcrest.agent.planner";
     static constexpr const char* kOpenAIModelKey = "com.moorcrest.agent.openai.model";
+    // The base address of the OpenAI API or of a compatible server.
+    static constexpr const char* kOpenAIBaseKey = "com.moorcrest.agent.openai.base";
     static constexpr const char* kReduvadaSenderKey = "reduvadaSender";
     static constexpr const char* kAnimateTabsKey = "animateTabSwitch";
     static constexpr const char* kDriveAccountKey = "googleDriveAccount";
@@ -138,6 +140,9 @@ public:
     void setPlannerBackend(const QString& value);
     QString openAIModel() const;
     void setOpenAIModel(const QString& value);
+    // As stored; empty when none is.
+    QString openAIBase() const;
+    void setOpenAIBase(const QString& value);
     QString reduvadaSender() const;
     void setReduvadaSender(const QString& value);
     bool animateTabs() const;

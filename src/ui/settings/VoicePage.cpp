@@ -205,6 +205,13 @@ SettingsGroup* VoicePage::plannerGroup()
     keyRow_ = group->addRow(
         SettingsControls::builtRow("OpenAI API key", QString(), sideBySide({keySaved_, keyRemove_, keyField_, keySave_})));
 
+    openAIBaseField_ = new SheetTextField(QStringLiteral("https://api.openai.com/v1"), true);
+    openAIBaseField_->setFixedWidth(260);
+    connect(openAIBaseField_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        model_.setOpenAIBase(text.trimmed());
+    });
+    openAIBaseRow_ = group->addRow(SettingsControls::builtRow("Server address", QString(), openAIBaseField_));
+
     openAIModelField_ = new SheetTextField(QStringLiteral("gpt-5-mini"), true);
     openAIModelField_->setFixedWidth(150);
     connect(openAIModelField_, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -267,6 +274,10 @@ void VoicePage::render()
         keyField_->setText(model_.openAIKeyDraft());
     keySave_->setEnabled(voice_.canSave());
 
+    openAIBaseRow_->setNote(localized(QStringLiteral(
+        "OpenAI, or a server on this computer that answers the same way — llama-server, vLLM, LM Studio, LocalAI — "
+        "at its address ending in /v1, with its model's name below. A server on this computer needs no key.")));
+    showText(*openAIBaseField_, model_.openAIBase());
     openAIModelRow_->setNote(voice_.openAIModelNote());
     showText(*openAIModelField_, voice_.effectiveOpenAIModel());
     check_->setEnabled(saved);

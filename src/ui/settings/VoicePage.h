@@ -50,6 +50,8 @@ public:
     SheetButton& keyRemove() const { return *keyRemove_; }
     SheetTextField& keyField() const { return *keyField_; }
     SheetButton& keySave() const { return *keySave_; }
+    SettingsRow& openAIBaseRow() const { return *openAIBaseRow_; }
+    SheetTextField& openAIBaseField() const { return *openAIBaseField_; }
     SettingsRow& openAIModelRow() const { return *openAIModelRow_; }
     SheetTextField& openAIModelField() const { return *openAIModelField_; }
     SheetButton& check() const { return *check_; }
@@ -86,6 +88,8 @@ private:
     SheetButton* keyRemove_ = nullptr;
     SheetTextField* keyField_ = nullptr;
     SheetButton* keySave_ = nullptr;
+    SettingsRow* openAIBaseRow_ = nullptr;
+    SheetTextField* openAIBaseField_ = nullptr;
     SettingsRow* openAIModelRow_ = nullptr;
     SheetTextField* openAIModelField_ = nullptr;
     SheetButton* check_ = nullptr;

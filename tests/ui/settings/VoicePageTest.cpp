@@ -534,6 +534,27 @@ TEST_F(VoicePageKeyTest, SaveNeedsTwentyCharactersAndStoresThePastedKeyWithoutIt
     EXPECT_FALSE(settingsFile.readAll().contains(kKey.toUtf8())) << "the key never reaches the settings";
 }
 
+TEST_F(VoicePageKeyTest, TheServerAddressIsStoredAsTypedAndBlankMeansOpenAI)
+{
+    defaults.remove(QString::fromLatin1(OpenAIClient::kBaseKey));
+    VoicePage& shownPage = page();
+    EXPECT_TRUE(shownPage.openAIBaseField().text().isEmpty());
+    EXPECT_EQ(OpenAIClient::base(defaults), QUrl(QStringLiteral("https://api.openai.com/v1")));
+    const QString address = openAI.base().toString() + QStringLiteral("/v1");
+    shownPage.openAIBaseField().setFocus();
+    QTest::keyClicks(&shownPage.openAIBaseField(), QStringLiteral(" ") + address);
+    settle();
+    EXPECT_EQ(defaults.text(QString::fromLatin1(OpenAIClient::kBaseKey)), address);
+    EXPECT_EQ(OpenAIClient::base(defaults), QUrl(address));
+    EXPECT_TRUE(shownPage.openAIBaseRow().note().text().contains(QStringLiteral("llama-server")));
+
+    // Emptied, the field means OpenAI again.
+    shownPage.openAIBaseField().selectAll();
+    QTest::keyClick(&shownPage.openAIBaseField(), Qt::Key_Backspace);
+    settle();
+    EXPECT_EQ(OpenAIClient::base(defaults), QUrl(QStringLiteral("https://api.openai.com/v1")));
+}
+
 TEST_F(VoicePageKeyTest, AModelStoredWithALeadingSpaceIsCheckedAsStored)
 {
     ASSERT_TRUE(runTask(OpenAIClient::saveKey(kKey, kService, kAccount)));
