@@ -64,6 +64,21 @@ ThemeColor scaleSaturation(ThemeColor color, double factor)
     return fromChannels(c[0] * 255.0, c[1] * 255.0, c[2] * 255.0);
 }
 
+double contrastRatio(ThemeColor a, ThemeColor b) { return contrast(luminance(a), luminance(b)); }
+
+ThemeColor legibleOver(ThemeColor ink, std::initializer_list<ThemeColor> grounds, ThemeColor toward, double ratio)
+{
+    const auto reads = [&](ThemeColor colour) {
+        return std::ranges::all_of(grounds, [&](ThemeColor ground) { return contrastRatio(colour, ground) >= ratio; });
+    };
+    for (int step = 0; step < 64; ++step) {
+        const ThemeColor moved = mix(toward, ink, step / 64.0);
+        if (reads(moved))
+            return moved;
+    }
+    return toward;
+}
+
 ThemeColor textOnRGB(ThemeColor background)
 {
     static const double darkTextLuminance = luminance(darkText);

@@ -1,5 +1,6 @@
 #include "search/views/WordsField.h"
 
+#include "core/theme/ControlInk.h"
 #include "core/theme/ThemeRoles.h"
 #include "core/theme/Typography.h"
 #include "core/theme/ThemeStore.h"
@@ -116,7 +117,7 @@ void WordsField::paintEvent(QPaintEvent* event)
     QFont font = Typography::contentFont(13);
     font.setLetterSpacing(QFont::AbsoluteSpacing, ThemeStore::shared().current().tracking);
     painter.setFont(font);
-    painter.setPen(withOpacity(Theme::textDim().resolve(), 0.7));
+    painter.setPen(Theme::promptInk().resolve());
     const QRect line = viewport()->rect().adjusted(int(document()->documentMargin()), 0, 0, 0);
     const QString shown = QFontMetrics(font).elidedText(placeholder_, Qt::ElideRight, line.width());
     painter.drawText(line, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, shown);

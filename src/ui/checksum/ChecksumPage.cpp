@@ -2,6 +2,7 @@
 
 #include "core/files/FolderPaths.h"
 #include "core/theme/Appearance.h"
+#include "core/theme/ControlInk.h"
 #include "core/theme/Theme.h"
 #include "core/theme/ThemeNotifier.h"
 #include "core/theme/ThemeRoles.h"
@@ -310,7 +311,7 @@ QWidget* ChecksumPage::algorithmRow()
     layout->addSpacing(8);
     layout->addStretch(1);
     layout->addWidget(menu_, 0, Qt::AlignVCenter);
-    weak_ = new ThemeText({.size = 12, .tracking = true, .ink = [] { return Theme::warning(); }, .wraps = true});
+    weak_ = new ThemeText({.size = 12, .tracking = true, .ink = [] { return Theme::warningInk().resolve(); }, .wraps = true});
     auto* box = new QWidget;
     auto* stack = new QVBoxLayout(box);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -337,7 +338,7 @@ QWidget* ChecksumPage::compareSection()
     editor_->setCardFill([] { return Theme::resolved().glass ? Theme::glassElevated().resolve() : Theme::elevated().resolve(); });
     editor_->setAccessibleName(localized(QStringLiteral("Expected checksum")));
     connect(editor_, &NoteEditor::textEdited, this, [this](const QString& text) { model_->setExpected(text); });
-    placeholder_ = new ThemeText({.size = 13, .face = ThemeText::Face::monospaced, .ink = DeckColors::role(Theme::textDim(), 0.7)},
+    placeholder_ = new ThemeText({.size = 13, .face = ThemeText::Face::monospaced, .ink = DeckColors::role(Theme::promptInk())},
                                  QString(), editor_);
     placeholder_->setAttribute(Qt::WA_TransparentForMouseEvents);
     placeholder_->move(16, 10);

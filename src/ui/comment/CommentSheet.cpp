@@ -59,11 +59,7 @@ CommentSheet::CommentSheet(AppState& app, QWidget* parent)
                           [](const QPalette&) { return Theme::textDim().resolve(); }, this))
     , editor_(new NoteEditor(this))
     , help_(new StripText([] { return StripText::tracked(Typography::font(9)); },
-                          [](const QPalette&) {
-                              QColor ink = Theme::textDim().resolve();
-                              ink.setAlphaF(ink.alphaF() * 0.75);
-                              return ink;
-                          },
+                          [](const QPalette&) { return Theme::textDim().resolve(); },
                           this))
     , clear_(new SheetButton(localized(QStringLiteral("Clear")), SheetButtonStyle::Weight::normal, this))
     , cancel_(new SheetButton(localized(QStringLiteral("Cancel")), SheetButtonStyle::Weight::normal, this))

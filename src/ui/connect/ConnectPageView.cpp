@@ -1,6 +1,7 @@
 #include "ui/connect/ConnectPageView.h"
 
 #include "core/panes/ToolTab.h"
+#include "core/theme/ControlInk.h"
 #include "core/theme/Theme.h"
 #include "core/theme/ThemeNotifier.h"
 #include "core/theme/ThemeRoles.h"
@@ -118,7 +119,7 @@ void styleEditor(QLineEdit& editor)
     QPalette palette = editor.palette();
     palette.setColor(QPalette::Base, Qt::transparent);
     palette.setColor(QPalette::Text, Theme::text().resolve());
-    palette.setColor(QPalette::PlaceholderText, DeckColors::at(Theme::textDim().resolve(), 0.7));
+    palette.setColor(QPalette::PlaceholderText, Theme::promptInk().resolve());
     editor.setPalette(palette);
 }
 

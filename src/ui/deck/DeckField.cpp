@@ -1,5 +1,6 @@
 #include "ui/deck/DeckField.h"
 
+#include "core/theme/ControlInk.h"
 #include "core/theme/Theme.h"
 #include "core/theme/ThemeNotifier.h"
 #include "core/theme/ThemeRoles.h"
@@ -86,7 +87,7 @@ DeckField::DeckField(const QString& label, Binding text, const QString& prompt, 
 
     placeholder_ = new ThemeText({.size = 13,
                                   .tracking = true,
-                                  .ink = DeckColors::role(Theme::textDim(), 0.7),
+                                  .ink = DeckColors::role(Theme::promptInk()),
                                   .elide = Qt::ElideRight,
                                   .leastScale = 0.8},
                                  localized(prompt), editor_);
@@ -164,7 +165,7 @@ void DeckField::paintEvent(QPaintEvent*)
     painter.fillPath(shape, fieldFill());
     QPainterPath edge;
     edge.addRoundedRect(area.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
-    painter.strokePath(edge, QPen(Theme::stroke().resolve(), 1));
+    painter.strokePath(edge, QPen(Theme::controlOutline().resolve(), 1));
 }
 
 } // namespace tarnwick

@@ -1,9 +1,9 @@
 #include "ui/fields/FieldColourSwatch.h"
 
 #include "core/theme/AdaptiveColor.h"
+#include "core/theme/ControlInk.h"
 #include "core/theme/ThemeRoles.h"
 #include "platform/text/Localization.h"
-#include "ui/deck/DeckColors.h"
 #include "ui/fields/FieldsSheetModel.h"
 #include "ui/fileviews/FieldCell.h"
 #include "ui/kit/ThemedPopover.h"
@@ -48,7 +48,7 @@ protected:
     {
         QPainter painter(this);
         drawPlate(painter, QRectF(rect()), entryColour(colour_),
-                  marked_ ? Theme::text().resolve() : DeckColors::at(Theme::stroke().resolve(), 0.5), marked_ ? 2 : 1);
+                  marked_ ? Theme::text().resolve() : Theme::controlOutline().resolve(), marked_ ? 2 : 1);
     }
 
 private:
@@ -117,7 +117,7 @@ QWidget* FieldColourSwatch::palette()
 void FieldColourSwatch::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    drawPlate(painter, QRectF(rect()), entryColour(shownColour()), DeckColors::at(Theme::stroke().resolve(), 0.6), 1);
+    drawPlate(painter, QRectF(rect()), entryColour(shownColour()), Theme::controlOutline().resolve(), 1);
 }
 
 } // namespace tarnwick

@@ -94,7 +94,7 @@ FieldsSheetForm::FieldsSheetForm(FieldsSheetModel& model, std::function<void()> 
     footer->setContentsMargins(12, 12, 12, 12);
     footer->setSpacing(8);
     addField_ = new FieldsPlainButton({.text = localized(QStringLiteral("Add Field")), .size = 13,
-                                       .ink = [] { return Theme::accent(); }});
+                                       .ink = [] { return Theme::accentInk().resolve(); }});
     connect(addField_, &QAbstractButton::clicked, this, [this] { model_.addField(); });
     footer->addWidget(addField_);
     error_ = new ThemeText({.size = 11, .tracking = true, .ink = [] { return Theme::danger(); }, .wraps = true});
@@ -223,7 +223,7 @@ void FieldsSheetForm::fillOptions(QWidget& block, int field)
         rows->addWidget(line);
     }
     auto* add = new FieldsPlainButton({.symbol = QStringLiteral("plus"), .text = localized(QStringLiteral("Add option")),
-                                       .size = 11, .ink = [] { return Theme::accent(); }});
+                                       .size = 11, .ink = [] { return Theme::accentInk().resolve(); }});
     add->setObjectName(QStringLiteral("addOption"));
     connect(add, &QAbstractButton::clicked, this, [this, field] { model_.addOption(field); }, Qt::QueuedConnection);
     rows->addWidget(add, 0, Qt::AlignLeft);

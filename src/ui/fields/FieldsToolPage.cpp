@@ -2,6 +2,7 @@
 
 #include "core/files/FolderPaths.h"
 #include "core/panes/ToolTab.h"
+#include "core/theme/ControlInk.h"
 #include "core/theme/Theme.h"
 #include "core/theme/ThemeRoles.h"
 #include "core/theme/Typography.h"
@@ -88,7 +89,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        QPen pen(Theme::stroke().resolve(), 1);
+        QPen pen(Theme::controlOutline().resolve(), 1);
         pen.setDashPattern({5, 4});
         painter.setPen(pen);
         const double corner = Theme::radius(radius());
@@ -135,7 +136,7 @@ protected:
             QPainterPath box;
             box.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
             painter.fillPath(box, DeckColors::at(Theme::text().resolve(), 0.05));
-            painter.setPen(QPen(Theme::stroke().resolve(), 1));
+            painter.setPen(QPen(Theme::controlOutline().resolve(), 1));
             painter.drawPath(box);
         }
         QLineEdit::paintEvent(event);

@@ -1,9 +1,11 @@
 #include "ui/kit/AdaptiveChoice.h"
 
 #include "core/theme/AdaptiveColor.h"
+#include "core/theme/ControlInk.h"
 #include "core/theme/ThemeNotifier.h"
 #include "core/theme/ThemeRoles.h"
 #include "platform/text/Localization.h"
+#include "ui/kit/ThemedControls.h"
 #include "ui/menus/ThemedMenu.h"
 #include "ui/menus/ThemedPicker.h"
 
@@ -49,10 +51,12 @@ AdaptiveChoice::AdaptiveChoice(Binding selection, QList<Option> options, Wide wi
     group_->setExclusive(true);
     for (int index = 0; index < options_.size(); ++index) {
         QAbstractButton* button = nullptr;
-        if (wide_ == Wide::segmented)
+        if (wide_ == Wide::segmented) {
             button = new QPushButton(allOptions_);
-        else
+        } else {
             button = new QRadioButton(allOptions_);
+            ThemedControls::adopt(*button);
+        }
         button->setCheckable(true);
         box->addWidget(button);
         group_->addButton(button, index);
@@ -115,7 +119,7 @@ void AdaptiveChoice::restyle()
                                          "QPushButton:checked { background: %4; color: %5; }")
                               .arg(Theme::elevated().resolve().name(QColor::HexArgb),
                                    Theme::text().resolve().name(QColor::HexArgb),
-                                   Theme::stroke().resolve().name(QColor::HexArgb),
+                                   Theme::controlOutline().resolve().name(QColor::HexArgb),
                                    Theme::accent().name(QColor::HexArgb),
                                    rgbColor(Theme::onAccentRGB()).name(QColor::HexArgb));
     if (allOptions_->styleSheet() != sheet)

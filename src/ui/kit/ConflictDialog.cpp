@@ -13,6 +13,7 @@
 #include "ui/alerts/WindowModal.h"
 #include "ui/kit/PlainToolTip.h"
 #include "ui/kit/SheetButton.h"
+#include "ui/kit/ThemedControls.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -287,6 +288,7 @@ QWidget* ConflictDialog::choiceGrid()
     if (question_.isFolder) {
         allFolders_ = new QCheckBox(localized(QStringLiteral("Same for all folders")), box);
         allFolders_->setFont(themed(11));
+        ThemedControls::adopt(*allFolders_);
         grid->addWidget(allFolders_, int(rows.size()) - 1, 1, 1, 2, Qt::AlignLeft | Qt::AlignVCenter);
     }
     return box;

@@ -1,5 +1,6 @@
 #include "ui/kit/FieldFrame.h"
 
+#include "core/theme/ControlInk.h"
 #include "core/theme/Theme.h"
 #include "core/theme/ThemeRoles.h"
 
@@ -14,7 +15,7 @@ void paintFieldFrame(QWidget& widget)
     painter.setRenderHint(QPainter::Antialiasing);
     const double radius = Theme::radius(6);
     painter.setBrush(Theme::elevated().resolve());
-    painter.setPen(QPen(Theme::stroke().resolve(), 1));
+    painter.setPen(QPen(Theme::controlOutline().resolve(), 1));
     painter.drawRoundedRect(QRectF(widget.rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
 }
 

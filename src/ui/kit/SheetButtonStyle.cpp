@@ -1,6 +1,7 @@
 #include "ui/kit/SheetButtonStyle.h"
 
 #include "core/theme/AdaptiveColor.h"
+#include "core/theme/ControlInk.h"
 #include "core/theme/Theme.h"
 #include "core/theme/ThemeRoles.h"
 #include "core/theme/ThemeStore.h"
@@ -51,7 +52,7 @@ std::optional<QColor> SheetButtonStyle::border() const
 {
     if (weight_ != Weight::normal)
         return std::nullopt;
-    return Theme::stroke().resolve();
+    return Theme::controlOutline().resolve();
 }
 
 double SheetButtonStyle::radius()

@@ -1,5 +1,6 @@
 #include "ui/kit/SheetTextField.h"
 
+#include "core/theme/ControlInk.h"
 #include "core/theme/Theme.h"
 #include "core/theme/ThemeNotifier.h"
 #include "core/theme/ThemeRoles.h"
@@ -27,9 +28,7 @@ QFont SheetTextField::promptFont() { return StripText::tracked(Typography::conte
 
 QColor SheetTextField::promptInk()
 {
-    QColor ink = Theme::textDim().resolve();
-    ink.setAlphaF(ink.alphaF() * 0.7f);
-    return ink;
+    return Theme::promptInk().resolve();
 }
 
 void SheetTextField::restyle()

@@ -1,5 +1,6 @@
 #include "ui/kit/SmallCheck.h"
 
+#include "core/theme/ControlInk.h"
 #include "core/theme/ThemeNotifier.h"
 #include "core/theme/ThemeRoles.h"
 #include "core/theme/Typography.h"
@@ -51,7 +52,7 @@ void SmallCheck::paintEvent(QPaintEvent*)
         painter.setOpacity(0.4);
     const QRectF box(0.5, (height() - kBox) / 2 + 0.5, kBox - 1, kBox - 1);
     const bool on = isOn();
-    painter.setPen(on ? Qt::NoPen : QPen(Theme::stroke().resolve(), 1));
+    painter.setPen(on ? Qt::NoPen : QPen(Theme::controlOutline().resolve(), 1));
     painter.setBrush(on ? Theme::accent() : Theme::elevated().resolve());
     painter.drawRoundedRect(box, 3.5, 3.5);
     if (on) {

@@ -1,5 +1,6 @@
 #include "ui/menus/PickerField.h"
 
+#include "core/theme/ControlInk.h"
 #include "core/theme/Theme.h"
 #include "core/theme/ThemeRoles.h"
 #include "core/theme/ThemeStore.h"
@@ -24,7 +25,7 @@ void paintField(QPainter& painter, const QRectF& field)
     painter.fillPath(shape, Theme::resolved().glass ? Theme::glassElevated().resolve() : Theme::elevated().resolve());
     QPainterPath edge;
     edge.addRoundedRect(field.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
-    painter.setPen(QPen(Theme::stroke().resolve(), 1));
+    painter.setPen(QPen(Theme::controlOutline().resolve(), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(edge);
 }

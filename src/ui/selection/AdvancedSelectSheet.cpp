@@ -12,6 +12,7 @@
 #include "ui/kit/SheetTextField.h"
 #include "ui/kit/SurfacePalette.h"
 #include "ui/kit/ThemeDivider.h"
+#include "ui/kit/ThemedControls.h"
 #include "ui/kit/ViewEnvironment.h"
 #include "ui/menus/ThemedPicker.h"
 #include "ui/selection/AdvancedSelectModel.h"
@@ -72,6 +73,7 @@ AdvancedSelectSheet::AdvancedSelectSheet(AppState& app, QWidget* parent)
 {
     setFixedSize(kWidth, kHeight);
     case_->setFont(Typography::contentFont(12));
+    ThemedControls::adopt(*case_);
     min_->setFixedWidth(90);
     max_->setFixedWidth(90);
     days_->setFixedWidth(190);

@@ -96,7 +96,8 @@ QWidget* MeetingsPage::accountGroup()
     account_ = group->addRow(new SettingsRow(localized(u"Not signed in"_s), accountNote(calendar_.canSignIn()), buttons,
                                              false));
     clientID_ = new SheetTextField(u"…"_s + QString(MeetingCalendar::kClientIDSuffix).mid(1), false);
-    clientID_->setFixedWidth(250);
+    // Wide enough for its whole prompt, which names the address's end.
+    clientID_->setFixedWidth(std::max(250, clientID_->promptWidth()));
     clientID_->setText(calendar_.clientID());
     connect(clientID_, &QLineEdit::textEdited, &calendar_, &MeetingCalendar::setClientID);
     group->addRow(new SettingsRow(

@@ -32,7 +32,7 @@ StatusLabel::StatusLabel(const QString& symbol, const QString& text, std::functi
 
 StatusLabel* StatusLabel::accented(const QString& symbol, const QString& text, const std::optional<QString>& caption)
 {
-    return new StatusLabel(symbol, text, [] { return Theme::accent(); }, caption);
+    return new StatusLabel(symbol, text, [] { return Theme::accentInk().resolve(); }, caption);
 }
 
 StatusLabel* StatusLabel::dimmed(const QString& symbol, const QString& text, const std::optional<QString>& caption)

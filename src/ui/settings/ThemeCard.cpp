@@ -1,5 +1,6 @@
 #include "ui/settings/ThemeCard.h"
 
+#include "core/theme/ControlInk.h"
 #include "core/theme/Theme.h"
 #include "core/theme/ThemeNotifier.h"
 #include "core/theme/ThemeRoles.h"
@@ -42,7 +43,7 @@ bool ThemeCard::isCurrent() const { return store_.current().id == theme_.id; }
 
 double ThemeCard::borderWidth() const { return isCurrent() ? 1.5 : 1.0; }
 
-QColor ThemeCard::borderColour() const { return isCurrent() ? Theme::accent() : Theme::stroke().resolve(); }
+QColor ThemeCard::borderColour() const { return isCurrent() ? Theme::accentInk().resolve() : Theme::controlOutline().resolve(); }
 
 QFont ThemeCard::nameFont() const
 {

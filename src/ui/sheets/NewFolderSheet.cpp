@@ -12,6 +12,7 @@
 #include "ui/kit/DelayedFocus.h"
 #include "ui/kit/EnvironmentKeys.h"
 #include "ui/kit/SheetButton.h"
+#include "ui/kit/ThemedControls.h"
 #include "ui/kit/ViewEnvironment.h"
 #include "ui/strips/StripText.h"
 
@@ -42,6 +43,7 @@ NewFolderSheet::NewFolderSheet(AppState& app, QWidget* parent)
     // A long path gives up its middle, never the sheet's width.
     folder_->setSqueeze(StripText::Squeeze::middle);
     name_->setPlaceholderText(localized(QStringLiteral("Name")));
+    ThemedControls::adopt(*name_);
     column->addWidget(title_);
     column->addWidget(folder_);
     column->addWidget(name_);

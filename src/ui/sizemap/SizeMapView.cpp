@@ -1,14 +1,15 @@
 #include "ui/sizemap/SizeMapView.h"
 
 #include "agent/services/PreviewTargetGuards.h"
-#include "core/files/FileFormatting.h"
-#include "core/files/FolderPaths.h"
 #include "core/fileops/ConfirmationQuestion.h"
 #include "core/fileops/FileOpsTrash.h"
 #include "core/fileops/Prompter.h"
+#include "core/files/FileFormatting.h"
+#include "core/files/FolderPaths.h"
 #include "core/panes/PaneModel.h"
 #include "core/panes/TabModel.h"
 #include "core/panes/ToolTab.h"
+#include "core/theme/ControlInk.h"
 #include "core/theme/ThemeNotifier.h"
 #include "core/theme/ThemeRoles.h"
 #include "platform/files/FileResources.h"
@@ -75,7 +76,7 @@ class CrumbLink : public ThemeText {
 public:
     CrumbLink(const QString& name, std::function<void()> action)
         : ThemeText({.size = 12, .face = Face::interface, .tracking = true,
-                     .ink = [] { return Theme::accent(); }},
+                     .ink = [] { return Theme::accentInk().resolve(); }},
                     name),
           action_(std::move(action))
     {
@@ -219,7 +220,7 @@ QWidget* SizeMapView::makePaneBar()
                               .ink = [] { return Theme::textDim().resolve(); }});
     row->addWidget(summary_);
     scanText_ = new ThemeText({.size = 12, .face = ThemeText::Face::interface, .tracking = true,
-                               .ink = [] { return Theme::warning(); }, .elide = Qt::ElideMiddle});
+                               .ink = [] { return Theme::warningInk().resolve(); }, .elide = Qt::ElideMiddle});
     scanText_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(scanText_, 1);
     skipped_ = new ThemeText({.size = 12, .face = ThemeText::Face::interface, .tracking = true,

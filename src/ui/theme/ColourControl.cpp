@@ -1,5 +1,6 @@
 #include "ui/theme/ColourControl.h"
 
+#include "core/theme/ControlInk.h"
 #include "core/theme/ThemeNotifier.h"
 #include "core/theme/ThemeRoles.h"
 #include "ui/kit/SheetButtonStyle.h"
@@ -30,7 +31,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const double radius = std::min(4.0, SheetButtonStyle::radius());
-        painter.setPen(QPen(Theme::stroke().resolve(), 1));
+        painter.setPen(QPen(Theme::controlOutline().resolve(), 1));
         painter.setBrush(QColor::fromRgb(colour_() & 0xFFFFFF));
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
     }

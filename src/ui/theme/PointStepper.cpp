@@ -1,5 +1,6 @@
 #include "ui/theme/PointStepper.h"
 
+#include "core/theme/ControlInk.h"
 #include "core/theme/ThemeNotifier.h"
 #include "core/theme/ThemeRoles.h"
 #include "ui/kit/SheetButtonStyle.h"
@@ -31,7 +32,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setOpacity(isEnabled() ? (isDown() ? 0.75 : 1.0) : 0.4);
         const double radius = std::min(5.0, SheetButtonStyle::radius());
-        painter.setPen(QPen(Theme::stroke().resolve(), 1));
+        painter.setPen(QPen(Theme::controlOutline().resolve(), 1));
         painter.setBrush(Theme::elevated().resolve());
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
         const QPointF centre = QRectF(rect()).center();

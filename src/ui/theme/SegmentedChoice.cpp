@@ -1,5 +1,6 @@
 #include "ui/theme/SegmentedChoice.h"
 
+#include "core/theme/ControlInk.h"
 #include "core/theme/ThemeNotifier.h"
 #include "core/theme/ThemeRoles.h"
 #include "core/theme/Typography.h"
@@ -61,7 +62,7 @@ void SegmentedChoice::paintEvent(QPaintEvent*)
         painter.setOpacity(0.4);
     const double radius = SheetButtonStyle::radius();
     const QRectF whole = QRectF(0, 0, sizeHint().width(), kHeight).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setPen(QPen(Theme::stroke().resolve(), 1));
+    painter.setPen(QPen(Theme::controlOutline().resolve(), 1));
     painter.setBrush(Theme::elevated().resolve());
     painter.drawRoundedRect(whole, radius, radius);
     painter.setFont(segmentFont());

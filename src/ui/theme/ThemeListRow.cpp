@@ -18,11 +18,11 @@ ThemeListRow::ThemeListRow(const ThemeSpec& listed, QWidget* parent)
     , name_(new ThemeText({.size = 14, .weight = QFont::Medium, .tracking = true, .elide = Qt::ElideRight}))
     , family_(new ThemeText({.size = 10, .tracking = true, .ink = [] { return Theme::textDim().resolve(); },
                              .elide = Qt::ElideRight}))
-    , edited_(new ThemeText({.size = 9, .weight = QFont::Medium, .tracking = true, .ink = [] { return Theme::accent(); }},
+    , edited_(new ThemeText({.size = 9, .weight = QFont::Medium, .tracking = true, .ink = [] { return Theme::accentInk().resolve(); }},
                             localized(QStringLiteral("edited"))))
     , dots_(new SignatureDots(listed, 8))
     , check_(new ThemeText({.size = 10, .weight = QFont::DemiBold, .face = ThemeText::Face::interface,
-                            .ink = [] { return Theme::accent(); }},
+                            .ink = [] { return Theme::accentInk().resolve(); }},
                            QStringLiteral("✓")))
 {
     setCursor(Qt::PointingHandCursor);

@@ -3,6 +3,7 @@
 #include "core/files/FileFormatting.h"
 #include "core/files/FolderPaths.h"
 #include "core/panes/ToolTab.h"
+#include "core/theme/ControlInk.h"
 #include "core/theme/ThemeRoles.h"
 #include "platform/files/FileResources.h"
 #include "platform/files/NativePath.h"
@@ -110,7 +111,7 @@ DirectTransferSheet::DirectTransferSheet(AppState& app, DirectTransferCenter& ce
     problem->setSpacing(6);
     problem->addWidget(new GlyphImage(QStringLiteral("exclamationmark.triangle"), 12, Theme::warning()), 0,
                        Qt::AlignTop);
-    problem_ = new ThemeText({.size = 12, .tracking = true, .ink = [] { return Theme::warning(); }, .wraps = true});
+    problem_ = new ThemeText({.size = 12, .tracking = true, .ink = [] { return Theme::warningInk().resolve(); }, .wraps = true});
     problem_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     problem_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     problem->addWidget(problem_, 1);

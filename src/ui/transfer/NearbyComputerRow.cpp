@@ -8,6 +8,7 @@
 #include "ui/deck/DeckSecondaryButton.h"
 #include "ui/glyphs/GlyphImage.h"
 #include "ui/kit/ThemeText.h"
+#include "ui/kit/ThemedControls.h"
 #include "ui/menus/ContextClickCatcher.h"
 #include "ui/transfer/DirectTransferSheet.h"
 
@@ -36,6 +37,7 @@ NearbyComputerRow::NearbyComputerRow(DirectTransferSheet& sheet, const DirectTra
         editor_ = new QLineEdit(sheet.aliasDraft());
         editor_->setPlaceholderText(network);
         editor_->setFont(Typography::contentFont(13));
+        ThemedControls::adopt(*editor_);
         editor_->setMaximumWidth(260);
         editor_->installEventFilter(this);
         connect(editor_, &QLineEdit::textEdited, this, [this](const QString& text) { sheet_.setAliasDraft(text); });

@@ -52,7 +52,7 @@ TransferDropZone::TransferDropZone(std::function<void(const QList<QUrl>&)> dropp
     row->addStretch(1);
     if (!line.before.trimmed().isEmpty())
         row->addWidget(dimPart(line.before.trimmed()));
-    link_ = new ThemeText({.size = 12, .tracking = true, .ink = [] { return Theme::accent(); }},
+    link_ = new ThemeText({.size = 12, .tracking = true, .ink = [] { return Theme::accentInk().resolve(); }},
                           line.link.value_or(QString()));
     QFont underlined = link_->font();
     underlined.setUnderline(true);

@@ -1,6 +1,7 @@
 #include "ui/transfer/TransferProgressCard.h"
 
 #include "core/files/FileFormatting.h"
+#include "core/theme/ControlInk.h"
 #include "core/theme/ThemeRoles.h"
 #include "platform/text/Localization.h"
 #include "platform/text/LocalizedFilled.h"
@@ -44,7 +45,7 @@ TransferProgressCard::TransferProgressCard(DirectTransferSheet& sheet, QWidget* 
     auto* stall = new QVBoxLayout(stall_);
     stall->setContentsMargins(0, 0, 0, 0);
     stall->setSpacing(8);
-    stallText_ = new ThemeText({.size = 11, .tracking = true, .ink = [] { return Theme::warning(); }, .wraps = true});
+    stallText_ = new ThemeText({.size = 11, .tracking = true, .ink = [] { return Theme::warningInk().resolve(); }, .wraps = true});
     stallText_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     stall->addWidget(stallText_);
     copy_ = new DeckSecondaryButton(QStringLiteral("Copy Diagnostics"), true, [this] { sheet_.copyDiagnostics(); });

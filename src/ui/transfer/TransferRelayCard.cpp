@@ -7,6 +7,7 @@
 #include "ui/deck/DeckColors.h"
 #include "ui/deck/DeckSecondaryButton.h"
 #include "ui/kit/ThemeText.h"
+#include "ui/kit/ThemedControls.h"
 #include "ui/transfer/DirectTransferSheet.h"
 
 #include <QHBoxLayout>
@@ -36,6 +37,7 @@ TransferRelayCard::TransferRelayCard(DirectTransferSheet& sheet, QWidget* parent
     row->setSpacing(8);
     field_ = new QLineEdit;
     field_->setFont(Typography::contentFont(12));
+    ThemedControls::adopt(*field_);
     field_->setPlaceholderText(QString::fromLatin1(DirectTransferCenter::kBuiltInRelay));
     connect(field_, &QLineEdit::textEdited, this, [this](const QString& text) { sheet_.setRelayText(text); });
     row->addWidget(field_, 1);

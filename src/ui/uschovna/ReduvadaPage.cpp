@@ -2,6 +2,7 @@
 
 #include "core/files/FileFormatting.h"
 #include "core/files/FolderPaths.h"
+#include "core/theme/ControlInk.h"
 #include "core/theme/Theme.h"
 #include "core/theme/ThemeRoles.h"
 #include "core/theme/Typography.h"
@@ -122,7 +123,7 @@ QWidget* ReduvadaPage::buildForm()
     message_->setCardFill(DeckColors::role(Theme::text(), 0.05));
     message_->setAccessibleName(localized(QStringLiteral("Message")));
     connect(message_, &NoteEditor::textEdited, this, [this](const QString& text) { sheet_.setMessage(text); });
-    placeholder_ = new ThemeText({.size = 13, .tracking = true, .ink = DeckColors::role(Theme::textDim(), 0.7)},
+    placeholder_ = new ThemeText({.size = 13, .tracking = true, .ink = DeckColors::role(Theme::promptInk())},
                                  localized(QStringLiteral("A note for the recipients (optional)")), message_);
     placeholder_->setAttribute(Qt::WA_TransparentForMouseEvents);
     placeholder_->move(12, 8);

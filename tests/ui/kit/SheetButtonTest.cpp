@@ -1,6 +1,7 @@
 #include "ui/kit/SheetButton.h"
 
 #include "core/theme/AdaptiveColor.h"
+#include "core/theme/ControlInk.h"
 #include "core/theme/ThemeFixture.h"
 #include "core/theme/ThemeRoles.h"
 
@@ -66,7 +67,7 @@ TEST_F(SheetButtonTest, EachWeightFillsWithItsColourAndOnlyNormalIsOutlined)
         expectNear(image.pixelColor(5, 13), overBlack(each.fill, 1));
         const QColor edge = image.pixelColor(0, 13);
         if (each.outlined)
-            expectNear(edge, overBlack(Theme::stroke().resolve(), 1));
+            expectNear(edge, overBlack(Theme::controlOutline().resolve(), 1));
         else
             expectNear(edge, overBlack(each.fill, 1));
     }

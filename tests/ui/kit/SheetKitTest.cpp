@@ -1,3 +1,4 @@
+#include "core/theme/ControlInk.h"
 #include "core/theme/ThemeRoles.h"
 #include "platform/text/Localization.h"
 #include "ui/glyphs/GlyphImage.h"
@@ -88,7 +89,7 @@ TEST(SheetKitTest, TheTextFieldsPromptShowsWhileItIsEmptyInTheProportionalFont)
     EXPECT_EQ(field.font().pointSizeF(), 12);
     EXPECT_EQ(SheetTextField::promptFont().pointSizeF(), 13);
     EXPECT_NE(SheetTextField::promptFont().family(), field.font().family());
-    EXPECT_NEAR(SheetTextField::promptInk().alphaF(), Theme::textDim().resolve().alphaF() * 0.7, 0.01);
+    EXPECT_EQ(SheetTextField::promptInk(), Theme::promptInk().resolve()) << "a prompt as legible as any text";
 
     // A click on the prompt starts editing; typing hides it, deleting shows it.
     QTest::mouseClick(&field, Qt::LeftButton, {}, QPoint(12, field.height() / 2));

@@ -27,7 +27,7 @@ QWidget* part(const QString& symbol, ThemeText* text, std::function<QColor()> in
 ConvertRunStatus::ConvertRunStatus(ConversionJob& job, QWidget* parent)
     : QWidget(parent)
     , job_(job)
-    , created_(new ThemeText({.size = 12, .ink = [] { return Theme::accent(); }}))
+    , created_(new ThemeText({.size = 12, .ink = [] { return Theme::accentInk().resolve(); }}))
     , failed_(new ThemeText({.size = 12, .ink = [] { return Theme::danger(); }}))
 {
     createdPart_ = part(QStringLiteral("checkmark.circle.fill"), created_, [] { return Theme::accent(); });

@@ -33,7 +33,7 @@ TEST_F(ConvertRunStatusTest, ARealRunIsSummedUpInItsCreatedAndFailedFiles)
     EXPECT_TRUE(QFileInfo::exists(temp / u"in/good.jpg"_s));
     EXPECT_TRUE(status.showsCreated());
     EXPECT_EQ(status.created().text(), u"1 file created"_s);
-    EXPECT_EQ(status.created().ink(), Theme::accent());
+    EXPECT_EQ(status.created().ink(), Theme::accentInk().resolve());
     EXPECT_TRUE(status.showsFailed());
     EXPECT_EQ(status.failed().text(), u"2 failed"_s);
     EXPECT_EQ(status.failed().ink(), Theme::danger());

@@ -1,0 +1,40 @@
+#include "core/theme/ControlInk.h"
+
+#include "core/theme/ColorMath.h"
+#include "core/theme/ThemeRoles.h"
+
+namespace tarnwick::Theme {
+namespace {
+
+// Outlines need 3:1, text 4.5:1.
+constexpr double kOutlineContrast = 3.0;
+constexpr double kTextContrast = 4.5;
+
+ThemeColor rgbOf(const QColor& colour) { return colour.rgb() & 0xFFFFFF; }
+
+// The ink moved toward the text until it reads on every ground controls lie on.
+ThemeColor legible(const QColor& ink, bool dark, double contrast)
+{
+    return legibleOver(rgbOf(ink),
+                       {rgbOf(base().resolve(dark)), rgbOf(pane().resolve(dark)), rgbOf(elevated().resolve(dark))},
+                       rgbOf(text().resolve(dark)), contrast);
+}
+
+} // namespace
+
+const AdaptiveColor& controlOutline()
+{
+    return adaptive(legible(stroke().resolve(true), true, kOutlineContrast), legible(stroke().resolve(false), false, kOutlineContrast));
+}
+
+const AdaptiveColor& promptInk()
+{
+    return adaptive(legible(textDim().resolve(true), true, kTextContrast), legible(textDim().resolve(false), false, kTextContrast));
+}
+
+const AdaptiveColor& warningInk()
+{
+    return adaptive(legible(warning(), true, kTextContrast), legible(warning(), false, kTextContrast));
+}
+
+} // namespace tarnwick::Theme
