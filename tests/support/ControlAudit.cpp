@@ -140,18 +140,6 @@ void audit(QWidget& widget, const QImage& picture, const QSet<QString>& whole, Q
         return outside;
     };
     const PaintRecord record = PaintRecord::of(widget);
-    // A text drawn again in the same place (selected text over its plain
-    // run) shows only as drawn last.
-    const auto drawnAgain = [&](qsizetype at) {
-        const PaintRecord::Call& call = record.calls[at];
-        for (qsizetype later = at + 1; later < record.calls.size(); ++later) {
-            const PaintRecord::Call& other = record.calls[later];
-            if (other.kind == PaintRecord::Kind::text && other.text == call.text
-                && (other.bounds.topLeft() - call.bounds.topLeft()).manhattanLength() < 1)
-                return true;
-        }
-        return false;
-    };
     for (qsizetype at = 0; at < record.calls.size(); ++at) {
         const PaintRecord::Call& call = record.calls[at];
         if (call.colour.alphaF() * call.opacity <= 0)
@@ -180,7 +168,7 @@ void audit(QWidget& widget, const QImage& picture, const QSet<QString>& whole, Q
             break;
         }
         case PaintRecord::Kind::text: {
-            if (call.text.trimmed().isEmpty() || drawnAgain(at))
+            if (call.text.trimmed().isEmpty())
                 break;
             const QPointF middle = call.bounds.center();
             const QColor ground = under(QRectF(middle, QSizeF(0.1, 0.1)));

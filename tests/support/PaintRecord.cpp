@@ -3,6 +3,7 @@
 #include <QGradient>
 #include <QPaintDevice>
 #include <QPaintEngine>
+#include <QPainter>
 #include <QPainterPath>
 #include <QPen>
 #include <QTextItem>
@@ -69,6 +70,10 @@ public:
         if (!ink)
             return;
         const QRectF bounds(at.x(), at.y() - item.ascent(), item.width(), item.ascent() + item.descent());
+        // A run clipped away entirely (plain text under a selection, drawn
+        // again in the selection's colours) is never seen.
+        if (painter()->hasClipping() && !painter()->clipRegion().intersects(bounds.toAlignedRect()))
+            return;
         add(PaintRecord::Kind::text, *ink, bounds, item.text());
     }
 

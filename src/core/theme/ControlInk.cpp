@@ -1,5 +1,6 @@
 #include "core/theme/ControlInk.h"
 
+#include "core/theme/Appearance.h"
 #include "core/theme/ColorMath.h"
 #include "core/theme/ThemeRoles.h"
 
@@ -36,5 +37,9 @@ const AdaptiveColor& warningInk()
 {
     return adaptive(legible(warning(), true, kTextContrast), legible(warning(), false, kTextContrast));
 }
+
+QColor readable(const QColor& ink) { return rgbColor(legible(ink, isDark(), kTextContrast), ink.alphaF()); }
+
+QColor dangerFill() { return rgbColor(legibleOver(rgbOf(danger()), {white}, black, kTextContrast)); }
 
 } // namespace tarnwick::Theme

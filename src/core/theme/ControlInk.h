@@ -2,6 +2,8 @@
 
 #include "core/theme/AdaptiveColor.h"
 
+#include <QColor>
+
 namespace tarnwick::Theme {
 
 // The inks of controls, each owned here for every control that draws one.
@@ -20,5 +22,11 @@ const AdaptiveColor& promptInk();
 // until it reads at 4.5:1 on those grounds (the orange of the light
 // appearance darkened).
 const AdaptiveColor& warningInk();
+// Any other coloured text (a signal colour's link) in the current
+// appearance, moved toward the text the same way.
+QColor readable(const QColor& ink);
+// The fill of a destructive button: the danger colour darkened until white
+// reads on it at 4.5:1, so its title is as legible as any text.
+QColor dangerFill();
 
 } // namespace tarnwick::Theme

@@ -1,5 +1,6 @@
 #include "search/views/TabResultsFooter.h"
 
+#include "core/theme/ControlInk.h"
 #include "core/theme/ThemeRoles.h"
 #include "platform/text/Localization.h"
 #include "search/indexer/VisualIndexJob.h"
@@ -25,7 +26,7 @@ namespace {
 class OrangeTextButton : public QAbstractButton {
 public:
     explicit OrangeTextButton(const QString& title)
-        : label_(new ThemeText({.size = 12, .ink = [] { return signalOrange(); }}, title, this))
+        : label_(new ThemeText({.size = 12, .ink = [] { return Theme::readable(signalOrange()); }}, title, this))
     {
         label_->setAttribute(Qt::WA_TransparentForMouseEvents);
         setCursor(Qt::PointingHandCursor);
@@ -40,7 +41,7 @@ protected:
     {
         if (event->type() == QEvent::EnabledChange)
             label_->setStyle({.size = 12,
-                              .ink = [this] { return DeckColors::at(signalOrange(), isEnabled() ? 1.0 : 0.45); }});
+                              .ink = [this] { return DeckColors::at(Theme::readable(signalOrange()), isEnabled() ? 1.0 : 0.45); }});
         QAbstractButton::changeEvent(event);
     }
 

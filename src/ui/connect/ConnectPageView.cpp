@@ -31,6 +31,7 @@
 #include "ui/menus/MenuModel.h"
 #include "ui/menus/ThemedMenuButton.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -433,6 +434,9 @@ void ConnectPageView::refreshForm()
     if (server_->text() != sheet_.hostText())
         server_->setText(sheet_.hostText());
     server_->setPlaceholderText(serverPrompt());
+    // The example address is read whole, never cut to "studio-nas.loca…".
+    server_->setMinimumWidth(QFontMetrics(server_->font()).horizontalAdvance(serverPrompt())
+                             + server_->textMargins().left() + server_->textMargins().right() + 8);
     server_->setEnabled(!connecting);
 
     const bool favourite = sheet_.favourites().contains(sheet_.formEndpoint().address());

@@ -116,12 +116,13 @@ ConflictDialog::ConflictDialog(ConflictQuestion question, ConflictComparison com
     column->addWidget(header());
     if (!question_.isFolder)
         column->addWidget(comparisonBox());
-    column->addWidget(choiceGrid());
+    QWidget* choices = choiceGrid();
+    column->addWidget(choices);
     hintLine_ = label(QString(), themed(11), dimInk, this);
     hintLine_->setObjectName(QStringLiteral("hint"));
     hintLine_->setWordWrap(true);
     hintLine_->setMinimumHeight(30);
-    hintLine_->setFixedWidth(kContentWidth);
+    hintLine_->setFixedWidth(choices->width());
     hintLine_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     column->addWidget(hintLine_);
     showHint(QString());
@@ -284,7 +285,13 @@ QWidget* ConflictDialog::choiceGrid()
     }
     for (int cell = 0; cell < 3; ++cell)
         grid->setColumnStretch(cell, 1);
-    box->setFixedWidth(kContentWidth);
+    // Three equal columns, each wide enough for the longest title: a
+    // translation or a theme's wider face widens the dialog, never cuts a
+    // choice ("Update with Ne…").
+    int widest = 0;
+    for (const SheetButton* button : box->findChildren<SheetButton*>())
+        widest = std::max(widest, button->sizeHint().width());
+    box->setFixedWidth(std::max(kContentWidth, 3 * widest + 2 * grid->horizontalSpacing()));
     if (question_.isFolder) {
         allFolders_ = new QCheckBox(localized(QStringLiteral("Same for all folders")), box);
         allFolders_->setFont(themed(11));

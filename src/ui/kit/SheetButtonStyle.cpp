@@ -1,6 +1,7 @@
 #include "ui/kit/SheetButtonStyle.h"
 
 #include "core/theme/AdaptiveColor.h"
+#include "core/theme/ColorMath.h"
 #include "core/theme/ControlInk.h"
 #include "core/theme/Theme.h"
 #include "core/theme/ThemeRoles.h"
@@ -28,7 +29,7 @@ QColor SheetButtonStyle::foreground() const
     case Weight::primary:
         return rgbColor(Theme::onAccentRGB());
     case Weight::danger:
-        return Theme::onDanger();
+        return rgbColor(Theme::textOnRGB(Theme::dangerFill().rgb() & 0xFFFFFF));
     case Weight::normal:
         break;
     }
@@ -41,7 +42,7 @@ QColor SheetButtonStyle::fill() const
     case Weight::primary:
         return Theme::accent();
     case Weight::danger:
-        return Theme::danger();
+        return Theme::dangerFill();
     case Weight::normal:
         break;
     }

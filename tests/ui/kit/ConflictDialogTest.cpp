@@ -3,6 +3,7 @@
 #include "core/files/FileFormatting.h"
 #include "core/files/FileItem.h"
 #include "platform/files/NativePath.h"
+#include "support/ControlAudit.h"
 #include "support/RunTask.h"
 #include "support/ShownToolTip.h"
 #include "support/TempFolder.h"
@@ -474,6 +475,29 @@ TEST_F(ConflictDialogTest, ItsLinesFollowALightDarkSwitchWhileItIsUp)
         EXPECT_EQ(dialog.palette().color(QPalette::Window), Theme::base().resolve(true));
         dialog.reject();
     });
+    QApplication::setPalette(savedPalette);
+    Theme::setDark(savedDark);
+}
+
+TEST_F(ConflictDialogTest, EveryChoiceIsReadWholeAndEveryEdgeShowsInBothAppearances)
+{
+    temp.file("from/photo.jpg", "new");
+    temp.file("to/photo.jpg", "old");
+    const QPalette savedPalette = QApplication::palette();
+    const bool savedDark = Theme::isDark();
+    DesktopColorScheme desktop{QDBusConnection(QStringLiteral("no-bus"))};
+    for (const AppearanceMode mode : {AppearanceMode::light, AppearanceMode::dark}) {
+        Theme::applyAppearance(mode, desktop);
+        for (const bool folder : {true, false}) {
+            answered(question(folder), [&](ConflictDialog& dialog) {
+                // "Update with Newer" and "Replace Whole Folder" whole, the
+                // unticked "Same for all folders" outlined.
+                const QStringList faults = test::auditControls(dialog);
+                EXPECT_TRUE(faults.isEmpty()) << qPrintable(faults.join(u'\n'));
+                dialog.reject();
+            });
+        }
+    }
     QApplication::setPalette(savedPalette);
     Theme::setDark(savedDark);
 }

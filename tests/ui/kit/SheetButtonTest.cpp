@@ -52,7 +52,7 @@ TEST_F(SheetButtonTest, EachWeightFillsWithItsColourAndOnlyNormalIsOutlined)
     } cases[] = {
         {Weight::primary, Theme::accent(), false},
         {Weight::normal, Theme::elevated().resolve(), true},
-        {Weight::danger, Theme::danger(), false},
+        {Weight::danger, Theme::dangerFill(), false},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(int(each.weight));
