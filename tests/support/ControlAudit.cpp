@@ -68,7 +68,8 @@ bool isControl(const QWidget& widget)
     return qobject_cast<const QAbstractButton*>(&widget) || qobject_cast<const QAbstractSpinBox*>(&widget)
            || qobject_cast<const QLineEdit*>(&widget) || qobject_cast<const QComboBox*>(&widget)
            || qobject_cast<const QAbstractSlider*>(&widget) || widget.inherits("tarnwick::SegmentedChoice")
-           || widget.inherits("tarnwick::ThemeSlider") || widget.inherits("tarnwick::PillSwitch");
+           || widget.inherits("tarnwick::ThemeSlider") || widget.inherits("tarnwick::PillSwitch")
+           || widget.inherits("tarnwick::SignatureDots");
 }
 
 QString nameOf(const QWidget& widget)

@@ -43,16 +43,17 @@ void SignatureDots::paintEvent(QPaintEvent*)
     const QSize natural = sizeHint();
     double x = (width() - natural.width()) / 2.0;
     const double y = (height() - size_) / 2.0;
-    QColor ring = Theme::stroke().resolve();
-    ring.setAlphaF(ring.alphaF() * 0.8);
+    // A white or near-ground colour still shows its dot, on the list's
+    // selection tint too, where the control outline would fade.
+    const QColor ring = Theme::textDim().resolve();
     for (const ThemeColor colour : colours_) {
         const QRectF dot(x, y, size_, size_);
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor::fromRgb(colour & 0xFFFFFF));
         painter.drawEllipse(dot);
         painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(ring, 0.5));
-        painter.drawEllipse(dot.adjusted(0.25, 0.25, -0.25, -0.25));
+        painter.setPen(QPen(ring, 1));
+        painter.drawEllipse(dot.adjusted(0.5, 0.5, -0.5, -0.5));
         x += size_ * 1.35;
     }
 }

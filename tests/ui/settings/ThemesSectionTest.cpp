@@ -113,7 +113,7 @@ TEST_F(ThemesSectionTest, OneCardAtATimeIsCheckedTheCurrentThemes)
         for (const ThemeCard* card : page().grid().cards()) {
             EXPECT_EQ(card->borderWidth(), card->isCurrent() ? 1.5 : 1.0);
             if (card->isCurrent()) {
-                EXPECT_EQ(card->borderColour(), Theme::accent());
+                EXPECT_EQ(card->borderColour(), Theme::accentInk().resolve()) << "the accent as it reads on the ground";
                 ids.append(card->theme().id);
             }
         }
