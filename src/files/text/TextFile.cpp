@@ -143,6 +143,23 @@ QString replacedBreaks(QString text)
     return text;
 }
 
+// What the saved file could not keep of its owner and group, for the user.
+QString ownershipNote(const Ownership& kept, const QString& name)
+{
+    if (!kept.ownerKept && !kept.groupKept)
+        return localized(QStringLiteral("“%1” was saved, but its owner and group couldn’t be kept: it now belongs to "
+                                        "you and your group."))
+            .arg(name);
+    if (!kept.ownerKept)
+        return localized(QStringLiteral("“%1” was saved, but its owner couldn’t be kept: it now belongs to you."))
+            .arg(name);
+    if (!kept.groupKept)
+        return localized(QStringLiteral("“%1” was saved, but its group couldn’t be kept, as you aren’t in it: it "
+                                        "now belongs to your group."))
+            .arg(name);
+    return {};
+}
+
 qint64 nowNs()
 {
     return QDateTime::currentMSecsSinceEpoch() * 1'000'000;
@@ -150,7 +167,7 @@ qint64 nowNs()
 
 SaveResult failed(int code)
 {
-    return {SaveResult::Kind::failed, 0, errorReason(code)};
+    return {.kind = SaveResult::Kind::failed, .message = errorReason(code)};
 }
 
 } // namespace
@@ -173,7 +190,8 @@ Decoded decode(const QByteArray& data, bool mayBeCut)
             return {*text, mark.encoding, true};
         break;
     }
-    for (qsizetype left = 0; left <= (mayBeCut ? 3 : 0) && left < data.size(); ++left)
+    // An empty file is UTF-8, as every other program here reads it.
+    for (qsizetype left = 0; left <= (mayBeCut ? 3 : 0) && (left == 0 || left < data.size()); ++left)
         if (std::optional<QString> text = strictDecode(data.constData(), data.size() - left, TextEncoding::utf8))
             return {*text, TextEncoding::utf8, false};
     if (std::optional<Decoded> detected = detectedSingleByte(data))
@@ -272,8 +290,8 @@ SaveResult save(const QString& text, const TextFileContent& content, const QUrl&
             return failed(ENOENT);
     }
     if (entry && !content.resolvedPath.isEmpty() && canonicalPath(path) != content.resolvedPath)
-        return {SaveResult::Kind::failed, 0,
-                localized(QStringLiteral("“%1” now leads to another file, so nothing was written."))
+        return {.kind = SaveResult::Kind::failed,
+                .message = localized(QStringLiteral("“%1” now leads to another file, so nothing was written."))
                     .arg(url.fileName())};
     if (!overwrite) {
         struct stat now;
@@ -281,19 +299,27 @@ SaveResult save(const QString& text, const TextFileContent& content, const QUrl&
             const qint64 modified = qint64(now.st_mtim.tv_sec) * 1'000'000'000 + now.st_mtim.tv_nsec;
             const bool sameFile = content.inode == 0 || (now.st_dev == content.device && now.st_ino == content.inode);
             if (!sameFile || std::abs(modified - content.modified) > kConflictToleranceNs)
-                return {SaveResult::Kind::conflict, 0, {}};
+                return {.kind = SaveResult::Kind::conflict};
         }
     }
     if (entry && entry->type != EntryStatus::Type::link && entry->type != EntryStatus::Type::file)
         return failed(EINVAL);
     const std::optional<QByteArray> bytes = encode(text, content.encoding, content.lineEnding, content.hasBOM);
     if (!bytes)
-        return {SaveResult::Kind::failed, 0,
-                QStringLiteral("The text can't be stored in %1 without losing characters.")
+        return {.kind = SaveResult::Kind::failed,
+                .message = QStringLiteral("The text can't be stored in %1 without losing characters.")
                     .arg(encodingName(content.encoding))};
-    if (const int error = replaceWholeFile(target, *bytes))
+    Ownership kept;
+    if (const int error = replaceWholeFile(target, *bytes, &kept))
         return failed(error);
-    return {SaveResult::Kind::saved, modificationDate(fileURL(target)).value_or(nowNs()), {}};
+    SaveResult saved{.kind = SaveResult::Kind::saved, .modified = nowNs(), .note = ownershipNote(kept, url.fileName())};
+    struct stat written;
+    if (::stat(target.constData(), &written) == 0) {
+        saved.modified = qint64(written.st_mtim.tv_sec) * 1'000'000'000 + written.st_mtim.tv_nsec;
+        saved.device = written.st_dev;
+        saved.inode = written.st_ino;
+    }
+    return saved;
 }
 
 QString encodingName(TextEncoding encoding)

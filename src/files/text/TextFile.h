@@ -20,14 +20,15 @@
 //   (`truncated`). A zero byte in the first kBinaryProbe bytes, unless they
 //   begin with a UTF-16 byte-order mark, makes it binary.
 // - Decoding never fails: a byte-order mark, else strict UTF-8 (a character
-//   split by the cut dropped), else Windows-1250 or Windows-1252 as ICU's
-//   charset detector suggests them and only when every byte converts, else
-//   Mac Roman. `text` has "\n" for every line break; `lineEnding` is the
-//   file's first break.
+//   split by the cut dropped; no bytes at all are UTF-8), else Windows-1250 or
+//   Windows-1252 as ICU's charset detector suggests them and only when every
+//   byte converts, else Mac Roman. `text` has "\n" for every line break;
+//   `lineEnding` is the file's first break.
 // - Saving writes the text in the loaded encoding, line ending and mark,
 //   into a new file beside the file and renamed over it, so a failed save
-//   leaves the file as it was; the file keeps its permission bits and its
-//   extended attributes (tags, comments). A symbolic link is written
+//   leaves the file as it was; the file keeps its owner and group where the
+//   user may give them (`note` says what could not be kept), its permission
+//   bits and its extended attributes (tags, comments). A symbolic link is written
 //   through to its target, which stays where it is. Unless told to
 //   overwrite, a file whose modification time moved by more than 1 ms, or
 //   that is another file now (another inode at the name), is a conflict and
@@ -80,7 +81,12 @@ struct SaveResult {
     enum class Kind { saved, failed, conflict };
     Kind kind = Kind::failed;
     qint64 modified = 0; // saved: the file's new modification time (ns)
-    QString message;     // failed: the complete sentence for the user
+    QString message{};   // failed: the complete sentence for the user
+    QString note{};      // saved: what the save could not keep, a sentence for the user; else empty
+    // saved: the file written, another inode than the one loaded, which
+    // the next save compares with.
+    dev_t device = 0;
+    ino_t inode = 0;
 
     bool operator==(const SaveResult&) const = default;
 };

@@ -76,6 +76,23 @@ int copyUserAttributes(int from, int to)
     return 0;
 }
 
+// Gives the new file open at `fd` the owner and group of the file it
+// replaces, as far as the user may: root gives both; anybody else may give
+// only a group they belong to. The owner goes first, as giving it away
+// would forbid the group's change.
+Ownership keepOwnership(int fd, const struct stat& replaced)
+{
+    struct stat made;
+    if (::fstat(fd, &made) != 0)
+        return {false, false};
+    if (made.st_uid == replaced.st_uid && made.st_gid == replaced.st_gid)
+        return {};
+    if (::fchown(fd, replaced.st_uid, replaced.st_gid) == 0)
+        return {};
+    const bool groupKept = made.st_gid == replaced.st_gid || ::fchown(fd, uid_t(-1), replaced.st_gid) == 0;
+    return {made.st_uid == replaced.st_uid, groupKept};
+}
+
 } // namespace
 
 WholeFile readWholeFile(const QByteArray& path, qint64 limit)
@@ -112,12 +129,12 @@ WholeFile readWholeFile(const QByteArray& path, qint64 limit)
     }
 }
 
-int replaceWholeFile(const QByteArray& path, const QByteArray& content)
+int replaceWholeFile(const QByteArray& path, const QByteArray& content, Ownership* ownership)
 {
-    return replaceFileWith(path, [&](int fd) { return writeAll(fd, content); });
+    return replaceFileWith(path, [&](int fd) { return writeAll(fd, content); }, ownership);
 }
 
-int replaceFileWith(const QByteArray& path, const std::function<int(int fd)>& fill)
+int replaceFileWith(const QByteArray& path, const std::function<int(int fd)>& fill, Ownership* ownership)
 {
     QByteArray temporary;
     const FileDescriptor fd = createBeside(path, temporary);
@@ -131,8 +148,12 @@ int replaceFileWith(const QByteArray& path, const std::function<int(int fd)>& fi
     struct stat status;
     const bool replacing = existing.isOpen() ? ::fstat(existing.get(), &status) == 0
                                              : ::stat(path.constData(), &status) == 0;
+    // The mode after the owner: a change of owner clears the set-ID bits.
+    const Ownership kept = !error && replacing ? keepOwnership(fd.get(), status) : Ownership{};
     if (!error && replacing && ::fchmod(fd.get(), status.st_mode & 07777) != 0)
         error = errno;
+    if (!error && ownership)
+        *ownership = kept;
     if (!error && existing.isOpen())
         error = copyUserAttributes(existing.get(), fd.get());
     if (!error && ::fsync(fd.get()) != 0)

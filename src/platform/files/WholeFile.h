@@ -27,20 +27,31 @@ struct WholeFile {
 // beforehand). The content is empty on any failure.
 WholeFile readWholeFile(const QByteArray& path, qint64 limit);
 
+// What a replacement kept of the replaced file's owner and group. Only
+// root may give a file another owner; anybody else may give it only a
+// group they belong to, and then the new file is theirs, in their group.
+struct Ownership {
+    bool ownerKept = true;
+    bool groupKept = true;
+
+    bool operator==(const Ownership&) const = default;
+};
+
 // Replaces the file at `path` by one holding `content`, atomically: a new
 // file beside it is written, flushed and renamed over it, so a reader sees
 // the old content or the new, never a part, and a failure anywhere leaves
 // the old file as it was and nothing beside it. A new file gets what the
 // umask leaves of 0666, as any new file does; a replaced one keeps its
-// permission bits and its user extended attributes (tags, comments).
-// Consults the FileSystemFaults in force for the write (path: the file
-// beside).
-int replaceWholeFile(const QByteArray& path, const QByteArray& content);
+// owner and group where the user may give them (what was kept goes to
+// `ownership` when given), its permission bits and its user extended
+// attributes (tags, comments). Consults the FileSystemFaults in force for
+// the write (path: the file beside).
+int replaceWholeFile(const QByteArray& path, const QByteArray& content, Ownership* ownership = nullptr);
 
 // The same for content too large to hold whole: `fill` writes it into the
 // new file's descriptor and answers 0, or an error number, which leaves the
 // old file as it was.
-int replaceFileWith(const QByteArray& path, const std::function<int(int fd)>& fill);
+int replaceFileWith(const QByteArray& path, const std::function<int(int fd)>& fill, Ownership* ownership = nullptr);
 
 // Makes a new file at `path` holding `content`, never replacing anything:
 // the content is written to a new file beside it, flushed, and only then

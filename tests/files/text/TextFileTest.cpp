@@ -155,13 +155,18 @@ TEST_F(TextFileTest, LineEndingsAreReadFromTheFirstBreakAndWrittenForEveryLine)
     EXPECT_EQ(TextFile::detectLineEnding(QString()), LineEnding::lf);
 }
 
-TEST_F(TextFileTest, AnEmptyFileIsEmptyText)
+TEST_F(TextFileTest, AnEmptyFileIsUtf8SoAnyTextTypedIntoItCanBeSaved)
 {
-    const TextFileContent content = TextFile::load(write("empty.txt", {}));
+    const QUrl url = write("empty.txt", {});
+    const TextFileContent content = TextFile::load(url);
     EXPECT_EQ(content.text, QString());
     EXPECT_FALSE(content.truncated);
-    // No UTF-8 attempt is made for no bytes, and the detector finds nothing.
-    EXPECT_EQ(content.encoding, TextEncoding::macRoman);
+    EXPECT_FALSE(content.hasBOM);
+    EXPECT_EQ(content.encoding, TextEncoding::utf8);
+    // No single-byte set holds the Japanese.
+    const QString typed = QStringLiteral("日本 café ¥\n");
+    ASSERT_EQ(TextFile::save(typed, content, url, false).kind, Kind::saved);
+    EXPECT_EQ(files.bytes("empty.txt"), typed.toUtf8());
 }
 
 // Telling letters: Czech ř, ů, ě exist only in the Central European set;
@@ -237,9 +242,16 @@ TEST_F(TextFileTest, ASavedFileReportsItsNewTimeAndTheNextSaveIsNoConflict)
     const TextFile::SaveResult first = TextFile::save(QStringLiteral("two"), content, url, false);
     ASSERT_EQ(first.kind, Kind::saved);
     EXPECT_EQ(first.modified, TextFile::modificationDate(url));
+    // The file is another inode now, the one this save made and tells.
+    struct stat written;
+    ASSERT_EQ(::stat(files.native("twice.txt").constData(), &written), 0);
+    EXPECT_NE(written.st_ino, content.inode);
+    EXPECT_EQ(first.inode, written.st_ino);
+    EXPECT_EQ(first.device, written.st_dev);
     content.modified = first.modified;
-    // The file is another inode now, the one this save made.
-    EXPECT_EQ(TextFile::save(QStringLiteral("three"), TextFile::load(url), url, false).kind, Kind::saved);
+    content.inode = first.inode;
+    content.device = first.device;
+    EXPECT_EQ(TextFile::save(QStringLiteral("three"), content, url, false).kind, Kind::saved);
     EXPECT_EQ(files.bytes("twice.txt"), "three");
 }
 
@@ -359,6 +371,39 @@ TEST_F(TextFileTest, AFolderTheUserMayNotWriteInFailsTheSave)
     EXPECT_EQ(*answer, QByteArray::number(int(Kind::failed)) + ' ' + QByteArray("Permission denied"));
     EXPECT_EQ(files.bytes("locked/notes.txt"), "original");
     EXPECT_EQ(directoryContents(temp / "locked").names, QStringList{"notes.txt"});
+}
+
+// Root saving keeps everything; a user who may write another's file of
+// another group makes the file theirs, and the save says so.
+TEST_F(TextFileTest, ASaveKeepsOwnerAndGroupOrSaysWhatItCouldNotKeep)
+{
+    files.makeFolder("shared");
+    ASSERT_EQ(::chmod(files.native("").constData(), 0755), 0);
+    ASSERT_EQ(::chmod(files.native("shared").constData(), 0777), 0);
+    const QUrl url = write("shared/notes.txt", "theirs");
+    ASSERT_EQ(::chown(files.native("shared/notes.txt").constData(), 4321, 4322), 0);
+    ASSERT_EQ(::chmod(files.native("shared/notes.txt").constData(), 0666), 0);
+
+    const TextFile::SaveResult byRoot = TextFile::save(QStringLiteral("root's"), TextFile::load(url), url, false);
+    EXPECT_EQ(byRoot.kind, Kind::saved);
+    EXPECT_EQ(byRoot.note, QString());
+    struct stat status;
+    ASSERT_EQ(::stat(files.native("shared/notes.txt").constData(), &status), 0);
+    EXPECT_EQ(status.st_uid, uid_t(4321));
+    EXPECT_EQ(status.st_gid, gid_t(4322));
+
+    const TextFileContent content = TextFile::load(url);
+    const std::optional<QByteArray> answer = runAsNobody([&] {
+        const TextFile::SaveResult result = TextFile::save(QStringLiteral("mine"), content, url, false);
+        return QByteArray::number(int(result.kind)) + ' ' + result.note.toUtf8();
+    });
+    if (!answer)
+        GTEST_SKIP() << "privileges cannot be dropped here";
+    EXPECT_EQ(QString::fromUtf8(*answer),
+              QString::number(int(Kind::saved))
+                  + QStringLiteral(" “notes.txt” was saved, but its owner and group couldn’t be kept: it now belongs "
+                                   "to you and your group."));
+    EXPECT_EQ(files.bytes("shared/notes.txt"), "mine");
 }
 
 class TaggedTextFileTest : public UserXattrTest {};

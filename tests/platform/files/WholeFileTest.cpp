@@ -4,12 +4,15 @@
 #include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
 #include "support/ByteFiles.h"
+#include "support/ChildRun.h"
+#include "support/RealRefusals.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -87,6 +90,75 @@ TEST_F(WholeFileTest, ReplacesWholeKeepingPermissionsAndLeavesNothingBeside)
     EXPECT_EQ(names, (QStringList{pathText("caf\xe9"), "fresh"}));
 
     EXPECT_EQ(replaceWholeFile(files.native("missing folder/file"), "x"), ENOENT);
+}
+
+// Who saves and whose file they replace: root keeps owner and group; a
+// user keeps a group they belong to and says which part could not be kept.
+TEST_F(WholeFileTest, AReplacedFileKeepsItsOwnerAndGroupWhereTheSaverMayGiveThem)
+{
+    constexpr uid_t someoneElse = 4321;
+    constexpr gid_t joined = 4322;
+    constexpr gid_t notJoined = 4323;
+    struct Case {
+        const char* what;
+        bool root;
+        uid_t owner;
+        gid_t group;
+        Ownership kept;
+        uid_t ownerAfter;
+        gid_t groupAfter;
+    };
+    const Case cases[] = {
+        {"root saves another's file", true, someoneElse, notJoined, {true, true}, someoneElse, notJoined},
+        {"a user saves their file of a group they are in", false, kNobody, joined, {true, true}, kNobody, joined},
+        {"a user saves their file of a group they are not in", false, kNobody, notJoined, {true, false}, kNobody,
+         kNobody},
+        {"a user saves another's file they may write", false, someoneElse, joined, {false, true}, kNobody, joined},
+    };
+    // A folder everybody may write in, below folders everybody may pass.
+    ASSERT_EQ(setPermissions(files.native(""), 0755), 0);
+    files.makeFolder("shared");
+    ASSERT_EQ(setPermissions(files.native("shared"), 0777), 0);
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray name = "shared/" + QByteArray::number(++index);
+        const QByteArray path = files.native(name);
+        files.write(name, "theirs");
+        ASSERT_EQ(::chown(path.constData(), c.owner, c.group), 0);
+        ASSERT_EQ(setPermissions(path, 0664), 0);
+        const auto replace = [&] {
+            Ownership kept{false, false};
+            const int error = replaceWholeFile(path, "saved", &kept);
+            return QByteArray::number(error) + ' ' + QByteArray::number(kept.ownerKept) + ' '
+                   + QByteArray::number(kept.groupKept);
+        };
+        QByteArray answer;
+        if (c.root) {
+            answer = replace();
+        } else {
+            const ForkedEnd end = runForked(
+                [] {
+                    const gid_t groups[] = {joined};
+                    if (::setgroups(1, groups) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0
+                        || ::setresuid(kNobody, kNobody, kNobody) != 0)
+                        return 2;
+                    return 0;
+                },
+                replace);
+            if (end.status == 2)
+                GTEST_SKIP() << "privileges cannot be dropped here";
+            ASSERT_EQ(end.status, 0);
+            answer = end.answer;
+        }
+        EXPECT_EQ(answer, "0 " + QByteArray::number(c.kept.ownerKept) + ' ' + QByteArray::number(c.kept.groupKept));
+        EXPECT_EQ(files.bytes(name), "saved");
+        struct stat after;
+        ASSERT_EQ(::stat(path.constData(), &after), 0);
+        EXPECT_EQ(after.st_uid, c.ownerAfter);
+        EXPECT_EQ(after.st_gid, c.groupAfter);
+        EXPECT_EQ(after.st_mode & 07777, mode_t(0664));
+    }
 }
 
 // A new file never takes a name any entry holds, a dangling link included,
