@@ -68,6 +68,25 @@ QString trimBlanks(const QString& text)
     return text.mid(start, end - start);
 }
 
+// The name of a line that began with a backslash, as sha256sum writes a
+// name holding a backslash or a line break: "\\" is a backslash, "\n" a
+// line feed, "\r" a carriage return.
+QString unescapedName(const QString& name)
+{
+    QString out;
+    out.reserve(name.size());
+    for (qsizetype index = 0; index < name.size(); ++index) {
+        const QChar next = index + 1 < name.size() ? name[index + 1] : QChar();
+        if (name[index] != u'\\' || (next != u'\\' && next != u'n' && next != u'r')) {
+            out.append(name[index]);
+            continue;
+        }
+        out.append(next == u'n' ? QChar(u'\n') : next == u'r' ? QChar(u'\r') : QChar(u'\\'));
+        ++index;
+    }
+    return out;
+}
+
 } // namespace
 
 QString normalizedHex(const QString& text)
@@ -93,6 +112,10 @@ std::optional<ListEntry> parseLine(const QString& raw)
     QString line = raw;
     line.replace(u'\t', u' ');
     line = trimBlanks(line);
+    const bool escaped = line.startsWith(u'\\');
+    if (escaped)
+        line.remove(0, 1);
+    const auto named = [escaped](const QString& name) { return escaped ? unescapedName(name) : name; };
     if (line.isEmpty())
         return std::nullopt;
 
@@ -103,7 +126,7 @@ std::optional<ListEntry> parseLine(const QString& raw)
         const QString hash = normalizedHex(line.mid(equals + 3));
         if (hash.isEmpty())
             return std::nullopt;
-        return ListEntry{hash, line.mid(open + 1, close - open - 1)};
+        return ListEntry{hash, named(line.mid(open + 1, close - open - 1))};
     }
 
     const qsizetype space = line.indexOf(u' ');
@@ -120,7 +143,7 @@ std::optional<ListEntry> parseLine(const QString& raw)
             QString name = second;
             if (name.startsWith(u'*'))
                 name.remove(0, 1);
-            return ListEntry{normalizedHex(first), name};
+            return ListEntry{normalizedHex(first), named(name)};
         }
     }
 
@@ -128,6 +151,15 @@ std::optional<ListEntry> parseLine(const QString& raw)
     if (hash.isEmpty())
         return std::nullopt;
     return ListEntry{hash, std::nullopt};
+}
+
+QString listLine(const QString& hash, const QString& name)
+{
+    if (!name.contains(u'\\') && !name.contains(u'\n') && !name.contains(u'\r'))
+        return hash + QStringLiteral("  ") + name;
+    QString escaped = name;
+    escaped.replace(u'\\', QStringLiteral("\\\\")).replace(u'\n', QStringLiteral("\\n")).replace(u'\r', QStringLiteral("\\r"));
+    return u'\\' + hash + QStringLiteral("  ") + escaped;
 }
 
 std::vector<ListEntry> parseList(const QString& text)

@@ -60,7 +60,13 @@ std::vector<Algorithm> algorithms(int hexLength);
 
 // One line of a list as the common tools write it: "ALG (name) = hex",
 // "hex  name" or "hex *name", or a bare digest; none when it holds no digest.
+// A line that begins with a backslash has its name escaped, as sha256sum
+// writes a name holding a backslash or a line break: "\\", "\n", "\r".
 std::optional<ListEntry> parseLine(const QString& line);
+
+// The line of `name` in a list, "hex  name", escaped the same way when the
+// name holds a backslash or a line break, so sha256sum -c reads it back.
+QString listLine(const QString& hash, const QString& name);
 
 // Every line of the text that holds a digest, in order; any line break ends
 // a line.

@@ -197,7 +197,7 @@ QString ChecksumSheetModel::resultsText() const
     QStringList lines;
     for (const QUrl& file : files_)
         if (const auto found = results_.find(file); found != results_.end())
-            lines.append(*found + QStringLiteral("  ") + lastPathComponent(file));
+            lines.append(Checksum::listLine(*found, lastPathComponent(file)));
     return lines.join(u'\n') + u'\n';
 }
 

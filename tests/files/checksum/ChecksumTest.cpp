@@ -1,5 +1,11 @@
 #include "files/checksum/Checksum.h"
 
+#include "support/TempFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -91,6 +97,55 @@ TEST(ChecksumTest, ParseListSplitsAtEveryLineBreakAndDropsTheCarriageReturn)
     EXPECT_EQ(entries[0], (ListEntry{u"aaaaaaaa"_s, u"one.txt"_s}));
     EXPECT_EQ(entries[1], (ListEntry{u"bbbbbbbb"_s, u"two.txt"_s}));
     EXPECT_EQ(entries[2], (ListEntry{u"cccccccc"_s, std::nullopt}));
+}
+
+// The names sha256sum escapes, each in a file of its own, read from what
+// sha256sum writes and written back so that sha256sum -c checks them.
+class ChecksumListTest : public test::TempFolderTest {
+protected:
+    const QStringList names{u"back\\slash.txt"_s, u"line\nbreak.txt"_s, u"carriage\rreturn.txt"_s,
+                            u"\\n, not a break"_s, u"plain name.txt"_s};
+
+    void SetUp() override
+    {
+        for (const QString& name : names)
+            temp.file(name, name.toUtf8());
+    }
+
+    QByteArray sha256sum(const QStringList& arguments) const
+    {
+        QProcess tool;
+        tool.setWorkingDirectory(temp.path());
+        tool.start(u"sha256sum"_s, arguments);
+        EXPECT_TRUE(tool.waitForFinished(30000));
+        EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+        return tool.readAllStandardOutput();
+    }
+};
+
+TEST_F(ChecksumListTest, NamesSha256sumEscapesAreReadAndWrittenInItsForm)
+{
+    for (const bool tagged : {false, true}) {
+        SCOPED_TRACE(tagged ? "tagged" : "plain");
+        const QStringList arguments = (tagged ? QStringList{u"--tag"_s} : QStringList{}) + QStringList{u"--"_s} + names;
+        const std::vector<ListEntry> entries = parseList(QString::fromUtf8(sha256sum(arguments)));
+        ASSERT_EQ(entries.size(), size_t(names.size()));
+        for (qsizetype index = 0; index < names.size(); ++index) {
+            EXPECT_EQ(entries[size_t(index)].name, names[index]);
+            EXPECT_EQ(entries[size_t(index)].hash.size(), 64);
+        }
+    }
+
+    QStringList lines;
+    for (const ListEntry& entry : parseList(QString::fromUtf8(sha256sum(QStringList{u"--"_s} + names))))
+        lines.append(listLine(entry.hash, *entry.name));
+    QFile list(temp / u"list.sha256"_s);
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write((lines.join(u'\n') + u'\n').toUtf8());
+    list.close();
+    const QByteArray checked = sha256sum({u"--check"_s, u"--strict"_s, u"list.sha256"_s});
+    EXPECT_EQ(checked.count(": OK\n"), names.size()) << checked.toStdString();
+    EXPECT_EQ(listLine(u"ab12"_s, u"plain"_s), u"ab12  plain"_s);
 }
 
 } // namespace
