@@ -168,9 +168,9 @@ TEST_F(ClipboardCommandsTest, APictureOrTextBecomesANewSelectedFileAndBlankTextB
          "Image " + stamp + " 2.png"},
         {"text", [&] { putText("\n  Shopping list\nmilk\n"); }, "Shopping list.txt"},
         {"white space", [&] { putText(" \n\t "); }, {}},
-        // The disk would read the note's name only up to the NUL: the file
-        // "hello" beside it.
-        {"text holding a NUL", [&] { putText(QStringLiteral("hello") + QChar(u'\0')); }, {}},
+        // The disk would read a name only up to the NUL, the file "hello"
+        // beside it: the note's name goes without.
+        {"text holding a NUL", [&] { putText(QStringLiteral("hello") + QChar(u'\0')); }, "hello.txt"},
     };
     temp.file("dst/hello", "mine");
     for (const Case& c : cases) {

@@ -36,7 +36,18 @@ QString pasteTimestamp(const QDateTime& moment)
 
 QString noteFileName(const QString& text, const QDateTime& moment)
 {
-    QString name = leftCharacters(firstNonEmptyLine(text), noteNameLength);
+    // A name made up from pasted text is cleaned, never refused: every
+    // line break ends a line, and other control characters (a NUL the
+    // disk would stop the name at) go.
+    QString lines;
+    lines.reserve(text.size());
+    for (const QChar c : text) {
+        if (isLineBreak(c))
+            lines.append(u'\n');
+        else if (c.category() != QChar::Other_Control)
+            lines.append(c);
+    }
+    QString name = leftCharacters(firstNonEmptyLine(lines), noteNameLength);
     name.replace(u'/', u'-').replace(u':', u'-');
     name = name.trimmed();
     if (name.startsWith(u'.'))

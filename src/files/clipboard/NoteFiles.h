@@ -17,10 +17,12 @@ namespace tarnwick::Clipboard {
 // of pasted pictures and untitled notes ("2025-03-07 14-05-09").
 QString pasteTimestamp(const QDateTime& moment = QDateTime::currentDateTime());
 
-// The name of a note holding `text`: its first line with more than white
-// space, trimmed, cut to 40 characters, "/" and ":" made "-", without a
-// leading "."; "Note " and the stamp of `moment` when nothing is left.
-// Always ends in ".txt".
+// The name of a note holding `text`: with control characters (a NUL
+// among them) dropped and every line break ending a line, its first line
+// with more than white space, trimmed, cut to 40 characters, "/" and ":"
+// made "-", without a leading "."; "Note " and the stamp of `moment` when
+// nothing is left. Always ends in ".txt", a name the one check of new
+// names accepts.
 QString noteFileName(const QString& text, const QDateTime& moment = QDateTime::currentDateTime());
 
 // `url` when no entry is there, else the first free of "Report 2.pdf",

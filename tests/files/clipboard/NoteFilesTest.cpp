@@ -117,18 +117,22 @@ TEST_F(NewFilesTest, ANewFileTakesTheNextNameWhenTheWantedOneIsTaken)
     EXPECT_EQ(contentOf(temp / "Image 2.png"), QByteArray("second"));
 }
 
-TEST_F(NewFilesTest, ANameTheDiskWouldReadOtherwiseMakesNoFile)
+TEST_F(NewFilesTest, ANoteNameIsCleanedOfNulsAndControlsWhileAGivenNameHoldingOneMakesNoFile)
 {
     // The disk reads a name only up to a NUL: "hello" and a NUL would be
-    // the file "hello", taken or not.
+    // the file "hello", taken or not. A name made up from the text drops it.
     const QString nul(QChar(u'\0'));
     const struct {
         const char* what;
         QStringList before;
         QString text;
+        QString note;
     } cases[] = {
-        {"beside the file named up to the NUL", {"hello"}, "hello" + nul},
-        {"where that name is free", {}, "hello" + nul + "world"},
+        {"beside the file named up to the NUL", {"hello"}, "hello" + nul, "hello.txt"},
+        {"where that name is free", {}, "hello" + nul + "world", "helloworld.txt"},
+        {"nothing but controls", {}, nul + QStringLiteral("\x01\x7f\u009b"), "Note 2025-03-07 14-05-09.txt"},
+        {"a terminal's colour codes", {}, QStringLiteral("\x1b[31mred\x1b[0m alert"), "[31mred[0m alert.txt"},
+        {"a vertical tab and a next-line", {}, QStringLiteral("one\vtwo\u0085three"), "one.txt"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -136,10 +140,16 @@ TEST_F(NewFilesTest, ANameTheDiskWouldReadOtherwiseMakesNoFile)
         for (const QString& name : c.before)
             temp.file(QString(c.what) + u'/' + name, "mine");
 
-        EXPECT_EQ(Clipboard::writeNote(c.text, fileURL(folder), moment), std::nullopt);
-        EXPECT_EQ(Clipboard::writeNewFile(fileURL(folder + u'/' + c.text + ".png"), "png"), std::nullopt);
+        EXPECT_EQ(Clipboard::writeNote(c.text, fileURL(folder), moment), fileURL(folder + u'/' + c.note));
+        EXPECT_EQ(contentOf(folder + u'/' + c.note), c.text.trimmed().toUtf8());
+        if (c.text.contains(nul)) {
+            EXPECT_EQ(Clipboard::writeNewFile(fileURL(folder + u'/' + c.text + ".png"), "png"), std::nullopt);
+        }
 
-        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), c.before);
+        QStringList after = c.before;
+        after.append(c.note);
+        after.sort();
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), after);
         for (const QString& name : c.before)
             EXPECT_EQ(contentOf(folder + u'/' + name), QByteArray("mine"));
     }

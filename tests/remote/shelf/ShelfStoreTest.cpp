@@ -136,9 +136,16 @@ TEST_F(ShelfStoreTest, PastingTakesFilesFirstThenAPictureThenText)
     store.paste(2);
     EXPECT_EQ(entries(pocket(2)), QStringList{"Notes- 2024-05.txt"});
 
+    // A NUL stays in the note and out of its name.
+    const QString held = QStringLiteral("data") + QChar(u'\0') + QStringLiteral("dump");
+    QGuiApplication::clipboard()->setText(held);
+    EXPECT_EQ(store.paste(2), QStringLiteral("Text saved"));
+    EXPECT_EQ(entries(pocket(2)), (QStringList{"Notes- 2024-05.txt", "datadump.txt"}));
+    EXPECT_EQ(contentOf(pocket(2) + "/datadump.txt"), held.toUtf8());
+
     QGuiApplication::clipboard()->clear();
     EXPECT_EQ(store.paste(2), QStringLiteral("Clipboard is empty"));
-    EXPECT_EQ(entries(pocket(2)), QStringList{"Notes- 2024-05.txt"});
+    EXPECT_EQ(entries(pocket(2)), (QStringList{"Notes- 2024-05.txt", "datadump.txt"}));
 }
 
 TEST_F(ShelfStoreTest, APastedPictureNeverGoesThroughADanglingLink)
