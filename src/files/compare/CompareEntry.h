@@ -33,9 +33,9 @@ struct CompareEntry {
     std::optional<qint64> leftDate;        // nanoseconds since 1970; none (the distant past) for onlyRight
     std::optional<qint64> rightDate;       // none for onlyLeft
     // Where the item goes on the other side when that spells a folder on
-    // its way in another letter case (case-insensitive comparisons), or
-    // (rightRelPath, both sides present) when the right side spells it
-    // otherwise.
+    // its way otherwise (the other Unicode form; another letter case in
+    // case-insensitive comparisons), or (rightRelPath, both sides present)
+    // when the right side spells it otherwise.
     std::optional<QString> rightRelPath;
     std::optional<QString> leftRelPath;    // onlyRight entries only
     std::optional<bool> rightIsDirectory;  // entries present on both sides only

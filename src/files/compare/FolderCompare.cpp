@@ -70,14 +70,15 @@ bool isAmbiguous(QString key, const QSet<QString>& ambiguous)
 }
 
 // Where an item of one side lands on the other, when the other side spells
-// a folder on its way in another case: the longest such folder's spelling
-// and the rest of the path.
-std::optional<QString> otherSpelling(const QString& path, const KeyMap& other)
+// a folder on its way otherwise (in the other Unicode form, as a Mac
+// writes names, or in another case where case is folded): the longest such
+// folder's spelling and the rest of the path.
+std::optional<QString> otherSpelling(const QString& path, const KeyMap& other, bool foldCase)
 {
     const QStringList components = path.split(u'/');
     for (qsizetype length = components.size() - 1; length >= 1; --length) {
         const QString prefix = components.first(length).join(u'/');
-        const auto found = other.constFind(comparisonKey(prefix, true));
+        const auto found = other.constFind(comparisonKey(prefix, foldCase));
         if (found == other.cend())
             continue;
         if (*found == prefix)
@@ -194,8 +195,7 @@ QList<CompareEntry> compare(const Inventory& left, const Inventory& right, const
             entry.isDirectory = item.isDirectory;
             entry.leftSize = item.size;
             entry.leftDate = item.modified;
-            if (options.ignoresCase)
-                entry.rightRelPath = otherSpelling(*l, rightKeys);
+            entry.rightRelPath = otherSpelling(*l, rightKeys, options.ignoresCase);
         } else if (l == leftKeys.cend()) {
             const InventoryItem& item = right[*r];
             entry.relPath = *r;
@@ -203,8 +203,7 @@ QList<CompareEntry> compare(const Inventory& left, const Inventory& right, const
             entry.isDirectory = item.isDirectory;
             entry.rightSize = item.size;
             entry.rightDate = item.modified;
-            if (options.ignoresCase)
-                entry.leftRelPath = otherSpelling(*r, leftKeys);
+            entry.leftRelPath = otherSpelling(*r, leftKeys, options.ignoresCase);
         } else {
             const InventoryItem& a = left[*l];
             const InventoryItem& b = right[*r];

@@ -225,6 +225,18 @@ TEST_F(FolderCompareTest, ACombiningAccentEqualsThePrecomposedLetter)
     }
 }
 
+TEST_F(FolderCompareTest, AnItemLandsInTheFolderTheOtherSideSpellsInTheOtherUnicodeForm)
+{
+    file(left(u"Caf\u00e9/shared.txt"_s), "1");
+    file(right(u"Cafe\u0301/shared.txt"_s), "1");
+    file(left(u"Caf\u00e9/new.txt"_s), "2");
+    file(right(u"Cafe\u0301/old.txt"_s), "3");
+    for (const bool fold : {false, true})
+        EXPECT_EQ(rows(compared(fold)), (QStringList{u"Caf\u00e9/new.txt onlyLeft \u2192Cafe\u0301/new.txt"_s,
+                                                     u"Cafe\u0301/old.txt onlyRight \u2190Caf\u00e9/old.txt"_s}))
+            << fold;
+}
+
 TEST_F(FolderCompareTest, APackageIsOneFileOfItsBytesAndNewestDate)
 {
     file(left(u"Cut.fcpbundle/media/a.mov"_s), "12345", 5 * kSecond);

@@ -459,5 +459,41 @@ TEST_F(SyncRunTest, TheUndoOfARecordedMirrorRunRestoresTheReceivingTree)
     EXPECT_FALSE(tree.there(QByteArray("R/") + test::kLatin1Name));
 }
 
+// A Mac writes names decomposed (NFD); most Linux programs composed (NFC).
+// Both ways, what goes into a folder the other side spells in the other
+// form lands in that folder, and no second folder of the same name appears.
+TEST_F(SyncRunTest, ASyncIntoAFolderSpeltInTheOtherUnicodeFormFillsThatFolder)
+{
+    const QString composed = u"Caf\u00e9"_s;
+    const QString decomposed = u"Cafe\u0301"_s;
+    temp.file(u"L/"_s + composed + u"/shared.txt"_s, "s");
+    temp.file(u"R/"_s + decomposed + u"/shared.txt"_s, "s");
+    for (const QString& side : {u"L"_s, u"R"_s}) {
+        dated(temp / side + u'/' + (side == u"L"_s ? composed : decomposed) + u"/shared.txt"_s, 1'700'000'000);
+    }
+    temp.file(u"L/"_s + composed + u"/from left.txt"_s, "l");
+    temp.file(u"L/"_s + composed + u"/deeper/inside.txt"_s, "d");
+    temp.file(u"R/"_s + decomposed + u"/from right.txt"_s, "r");
+
+    CompareOptions options;
+    options.leftRoot = fileURL(temp / u"L"_s);
+    options.rightRoot = fileURL(temp / u"R"_s);
+    const ComparedPair pair{options.leftRoot, options.rightRoot,
+                            compare(inventory(options.leftRoot, false), inventory(options.rightRoot, false), options),
+                            {}};
+    const SyncReport report = run(plan(pair, SyncDirection::bidirectional, false));
+    EXPECT_TRUE(report.errors.isEmpty()) << report.errors.join(u'\n').toStdString();
+    EXPECT_EQ(report.copied, 3);
+
+    EXPECT_EQ(test::tree(temp / u"R"_s),
+              (QStringList{decomposed + u'/', decomposed + u"/deeper/"_s, decomposed + u"/deeper/inside.txt=d"_s,
+                           decomposed + u"/from left.txt=l"_s, decomposed + u"/from right.txt=r"_s,
+                           decomposed + u"/shared.txt=s"_s}));
+    EXPECT_EQ(test::tree(temp / u"L"_s),
+              (QStringList{composed + u'/', composed + u"/deeper/"_s, composed + u"/deeper/inside.txt=d"_s,
+                           composed + u"/from left.txt=l"_s, composed + u"/from right.txt=r"_s,
+                           composed + u"/shared.txt=s"_s}));
+}
+
 } // namespace
 } // namespace tarnwick::FolderCompare
