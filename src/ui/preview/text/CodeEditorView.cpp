@@ -47,11 +47,10 @@ CodeEditorView::CodeEditorView(TextEditorModel& model, QWidget* parent)
 
     delay_.setSingleShot(true);
     connect(&delay_, &QTimer::timeout, this, [this] { colourInBackground(generation_); });
+    // The model hears of the changes themselves from the document.
     connect(textView_, &QPlainTextEdit::textChanged, this, [this] {
-        if (applying_)
-            return;
-        model_->setEdited(true);
-        scheduleHighlight(false, kEditDelayMs);
+        if (!applying_)
+            scheduleHighlight(false, kEditDelayMs);
     });
     attach();
     const auto themeChanged = [this] {
@@ -110,7 +109,7 @@ void CodeEditorView::applyContent()
     ++generation_;
     delay_.stop();
     applying_ = true;
-    textView_->setPlainText(model_->content()->text);
+    model_->showText();
     applying_ = false;
     textView_->setFont(CodeTextView::regularFont());
     // Undo never goes back past a load or a revert.

@@ -28,7 +28,7 @@ class TextEditorModel;
 //   a run a newer one replaced, is dropped.
 // - A theme change (another accent, a light/dark switch) re-applies the
 //   view's colours and recolours the text without putting it in again.
-// - The first edit marks the model edited.
+// - The model takes its edits from the document (TextEditorModel::showText).
 // Main thread.
 class CodeEditorView : public QWidget {
     Q_OBJECT

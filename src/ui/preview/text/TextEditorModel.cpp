@@ -12,10 +12,14 @@
 #include "state/AppState.h"
 
 #include <QCoro/QCoroFuture>
+#include <QCoro/QCoroSignal>
 #include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <QtConcurrent>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 
@@ -54,11 +58,39 @@ bool taken(const QByteArray& path)
     return entryStatus(path).has_value();
 }
 
+// How the editor's document holds a character of the text put in: the
+// characters it breaks a paragraph at are one paragraph break, read back
+// as a line feed.
+QChar shownAs(QChar c)
+{
+    switch (c.unicode()) {
+    case QChar::ParagraphSeparator:
+    case u'\r':
+    case 0xFDD0: // the document's frame marks
+    case 0xFDD1: return u'\n';
+    default: return c;
+    }
+}
+
+// The document's characters from `from`, `count` of them, each as it is
+// held: a no-break space or a line separator as it stands, unlike
+// toPlainText, which makes them a space and a line feed.
+QString documentText(QTextDocument& document, qsizetype from, qsizetype count)
+{
+    QTextCursor cursor(&document);
+    cursor.setPosition(int(from));
+    cursor.setPosition(int(from + count), QTextCursor::KeepAnchor);
+    QString text = cursor.selectedText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    return text;
+}
+
 } // namespace
 
 // One save's blocking part and what it found.
 struct TextEditorModel::Written {
     QString text;
+    quint64 generation = 0;
     TextFileContent content;
     QUrl url;
     bool overwrite = false;
@@ -118,6 +150,58 @@ void TextEditorModel::setPhase(Phase phase)
     Q_EMIT changed();
 }
 
+void TextEditorModel::setTextView(QPlainTextEdit* view)
+{
+    disconnect(documentWatch_);
+    tracking_ = false;
+    editedText_.clear();
+    textView_ = view;
+    if (view)
+        documentWatch_ = connect(view->document(), &QTextDocument::contentsChange, this, &TextEditorModel::takeChange);
+}
+
+void TextEditorModel::showText()
+{
+    if (!textView_ || !content_)
+        return;
+    tracking_ = false;
+    textView_->setPlainText(content_->text);
+    editedText_ = content_->text;
+    tracking_ = true;
+}
+
+void TextEditorModel::takeChange(int position, int removed, int added)
+{
+    if (!tracking_ || !textView_)
+        return;
+    QTextDocument& document = *textView_->document();
+    const qsizetype length = document.characterCount() - 1;
+    qsizetype from = std::clamp<qsizetype>(position, 0, editedText_.size());
+    qsizetype gone = std::clamp<qsizetype>(removed, 0, editedText_.size() - from);
+    qsizetype come = std::clamp<qsizetype>(added, 0, std::max<qsizetype>(0, length - from));
+    // Qt counts the closing paragraph in changes at the end, and tells a
+    // replaced text in two steps: what does not add up is compared whole.
+    if (editedText_.size() - gone + come != length) {
+        from = 0;
+        gone = editedText_.size();
+        come = length;
+    }
+    const QString now = documentText(document, from, come);
+    // What the document still holds alike keeps the file's own characters.
+    const qsizetype common = std::min(gone, come);
+    qsizetype head = 0;
+    while (head < common && shownAs(editedText_[from + head]) == now[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < common - head && shownAs(editedText_[from + gone - 1 - tail]) == now[come - 1 - tail])
+        ++tail;
+    if (head + tail == gone && head + tail == come)
+        return;
+    editedText_.replace(from + head, gone - head - tail, now.mid(head, come - head - tail));
+    ++editGeneration_;
+    setEdited(true);
+}
+
 void TextEditorModel::setEdited(bool edited)
 {
     if (isEdited_ == edited)
@@ -171,6 +255,7 @@ QCoro::Task<> TextEditorModel::load(QUrl url)
     content_ = loaded.content;
     readOnly_ = content_->truncated || !loaded.writable;
     isEdited_ = false;
+    tracking_ = false;
     ++resetToken_;
     phase_ = Phase::ready;
     Q_EMIT changed();
@@ -196,16 +281,18 @@ void TextEditorModel::revert()
     if (!content_)
         return;
     isEdited_ = false;
+    tracking_ = false;
     ++resetToken_;
     Q_EMIT changed();
 }
 
 std::optional<TextEditorModel::Written> TextEditorModel::prepareSave(bool overwrite, bool leaving) const
 {
-    if (!isEdited_ || readOnly_ || !content_ || !textView_)
+    if (!isEdited_ || readOnly_ || !content_ || !textView_ || !tracking_)
         return std::nullopt;
     Written written;
-    written.text = textView_->toPlainText();
+    written.text = editedText_;
+    written.generation = editGeneration_;
     written.content = *content_;
     written.url = url_;
     written.overwrite = overwrite;
@@ -219,10 +306,24 @@ QCoro::Task<bool> TextEditorModel::save(bool overwrite, bool leaving)
     if (!written)
         co_return false;
     const QPointer<TextEditorModel> self = this;
+    // One save at a time: the next compares the file with what the last
+    // one wrote, which is no other program's change.
+    while (writing_) {
+        co_await qCoro(this, &TextEditorModel::saveAnswered);
+        if (!self)
+            co_return false;
+    }
+    written->content = *content_;
+    writing_ = true;
     const auto work = std::make_shared<Written>(std::move(*written));
     QFuture<void> writing = QtConcurrent::run(&workPool(), [work] { work->run(); });
     co_await writing;
-    co_return self && finishSave(*work);
+    if (!self)
+        co_return false;
+    writing_ = false;
+    const bool saved = finishSave(*work);
+    Q_EMIT saveAnswered();
+    co_return saved;
 }
 
 bool TextEditorModel::saveLeavingNow()
@@ -241,9 +342,15 @@ bool TextEditorModel::finishSave(const Written& written)
     case TextFile::SaveResult::Kind::saved:
         content_->text = written.text;
         content_->modified = written.result.modified;
-        isEdited_ = false;
+        content_->device = written.result.device;
+        content_->inode = written.result.inode;
+        // Keys typed while the file was written are edits still.
+        if (written.generation == editGeneration_)
+            isEdited_ = false;
         Q_EMIT changed();
-        if (written.leaving)
+        if (!written.result.note.isEmpty())
+            post(localized(QStringLiteral("Saved")), written.result.note, false);
+        else if (written.leaving)
             post(localized(QStringLiteral("Saved")),
                  localized(QStringLiteral("Your changes to “%1” were saved.")).arg(name), false);
         return true;
@@ -263,7 +370,8 @@ bool TextEditorModel::finishSave(const Written& written)
                  true);
             return false;
         }
-        setEdited(false);
+        if (written.generation == editGeneration_)
+            setEdited(false);
         post(localized(QStringLiteral("Saved as a copy")),
              localized(QStringLiteral("“%1” was changed by another app, so your edits went to “%2”."))
                  .arg(name, written.copy.fileName()),

@@ -33,8 +33,17 @@ class AppState;
 // - A cut file, or one the user may not write, is read-only.
 // - checkExternalChange reloads, on a later turn, a file with no edits whose
 //   time moved by more than 0.5 s; a change under edits surfaces when saving.
+// - The edits are the editor view's changes since showText put the text
+//   in, applied to the text as loaded: a character the view shows in
+//   another form (a no-break space, a line or paragraph separator) stays
+//   as it was wherever the user did not type.
+// - Every change is one more edit generation. A save marks the model
+//   unedited only when no change came while it was written; else the later
+//   changes stay edits, for the next save or the one on leaving. Saves are
+//   written one after another, each compared with what the last one left.
 // - save writes only with edits, not read-only, with content and an editor
-//   text view. Its answer is true when the file itself was written. A
+//   text view showing the text. Its answer is true when the file itself
+//   was written; what the file could not keep is a notice. A
 //   conflict asks the user (showConflict) unless leaving, when the edits go
 //   to a side copy, "name (edits).ext" or the first free "(edits N)", made
 //   without ever replacing an entry. The file I/O of save runs on the work
@@ -66,11 +75,14 @@ public:
     bool showConflict() const { return showConflict_; }
     const QUrl& url() const { return url_; }
 
-    void setTextView(QPlainTextEdit* view) { textView_ = view; }
+    // The view whose changes are the edits; none to stop hearing of them.
+    void setTextView(QPlainTextEdit* view);
     QPlainTextEdit* textView() const { return textView_; }
     void setApp(AppState* app) { app_ = app; }
+    // Puts the content's text into the view, with its edits counted from here.
+    void showText();
 
-    // The editor tells of the first change typed.
+    // Marks the model edited (or not) without a change of the text.
     void setEdited(bool edited);
     // The conflict question was answered.
     void setShowConflict(bool show);
@@ -84,6 +96,8 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // A save has answered; the next one waiting may write.
+    void saveAnswered();
 
 private:
     struct Written;
@@ -91,6 +105,7 @@ private:
     bool finishSave(const Written& written);
     void setPhase(Phase phase);
     void post(const QString& title, const QString& text, bool failed);
+    void takeChange(int position, int removed, int added);
 
     Phase phase_ = Phase::loading;
     std::optional<TextFileContent> content_;
@@ -101,6 +116,13 @@ private:
     bool showConflict_ = false;
     QUrl url_ = QUrl::fromLocalFile(QStringLiteral("/"));
     QPointer<QPlainTextEdit> textView_;
+    QMetaObject::Connection documentWatch_;
+    // The text with the edits, as the view shows it but in the file's own
+    // characters; valid while `tracking_`.
+    QString editedText_;
+    bool tracking_ = false;
+    quint64 editGeneration_ = 0;
+    bool writing_ = false;
     // The application's state outlives every view.
     AppState* app_ = nullptr;
 };

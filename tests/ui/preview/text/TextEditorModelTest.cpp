@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextCursor>
 
 #include <gtest/gtest.h>
 
@@ -28,16 +29,22 @@ protected:
         model_.setTextView(&editor_);
         model_.setApp(&state());
         runTask(model_.load(url(relative)));
-        if (model_.content())
-            editor_.setPlainText(model_.content()->text);
+        model_.showText();
         return model_;
     }
 
-    void edit(const QString& text)
+    void edit(const QString& text) { editor_.setPlainText(text); }
+
+    // As a user does: removes `removed` characters at `position` and types
+    // `typed` there.
+    void type(int position, int removed, const QString& typed)
     {
-        editor_.setPlainText(text);
-        model_.setEdited(true);
+        QTextCursor cursor(editor_.document());
+        cursor.setPosition(position);
+        cursor.setPosition(position + removed, QTextCursor::KeepAnchor);
+        cursor.insertText(typed);
     }
+    void typeAtEnd(const QString& typed) { type(editor_.document()->characterCount() - 1, 0, typed); }
 
     void touch(const QString& relative, double seconds) const
     {
@@ -103,9 +110,83 @@ TEST_F(TextEditorModelTest, SavingWithoutEditsWritesNothing)
 {
     temp.file("notes.txt", "as it was");
     TextEditorModel& model = loaded("notes.txt");
-    editor_.setPlainText(QStringLiteral("typed without the editor telling"));
+    EXPECT_FALSE(runTask(model.save(false, false)));
+    // Colours laid over the text change no character.
+    editor_.document()->markContentsDirty(0, editor_.document()->characterCount());
+    EXPECT_FALSE(model.isEdited());
+    typeAtEnd(QStringLiteral(" and more"));
+    EXPECT_TRUE(model.isEdited());
+    model.revert();
+    model.showText();
     EXPECT_FALSE(runTask(model.save(false, false)));
     EXPECT_EQ(bytes(temp / "notes.txt"), "as it was");
+}
+
+// What the editor shows in another form (a no-break space as a space, a
+// line or paragraph separator as a line break, when read as plain text)
+// is saved as it was wherever the user did not type.
+TEST_F(TextEditorModelTest, AnEditChangesOnlyTheCharactersTyped)
+{
+    struct Case {
+        const char* what;
+        QByteArray before;
+        int position;
+        int removed;
+        const char* typed;
+        QByteArray after;
+    };
+    const Case cases[] = {
+        {"French spacing", "Bonjour\xc2\xa0!\n\xc2\xab\xc2\xa0Oui\xc2\xa0\xc2\xbb\n", 0, 0, "Eh, ",
+         "Eh, Bonjour\xc2\xa0!\n\xc2\xab\xc2\xa0Oui\xc2\xa0\xc2\xbb\n"},
+        {"a Latin-1 no-break space", "prix\xa0: 5\xa0" "francs, caf\xe9 cr\xe8me\n", 4, 0, "!",
+         "prix!\xa0: 5\xa0" "francs, caf\xe9 cr\xe8me\n"},
+        {"line and paragraph separators", "one\xe2\x80\xa8two\xe2\x80\xa9three\nfour", 14, 4, "4",
+         "one\xe2\x80\xa8two\xe2\x80\xa9three\n4"},
+        {"a key beside a no-break space", "x\xc2\xa0y", 2, 1, "z", "x\xc2\xa0z"},
+        {"a typed line break", "a\xc2\xa0" "b", 1, 1, "\n", "a\nb"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = QString::fromLatin1(c.what) + QStringLiteral(".txt");
+        temp.file(name, c.before);
+        TextEditorModel& model = loaded(name);
+        ASSERT_EQ(model.phase(), Phase::ready);
+        type(c.position, c.removed, QString::fromUtf8(c.typed));
+        ASSERT_TRUE(model.isEdited());
+        ASSERT_TRUE(runTask(model.save(false, false)));
+        EXPECT_EQ(bytes(temp / name), c.after);
+    }
+}
+
+TEST_F(TextEditorModelTest, KeysTypedWhileASaveIsWrittenStayEditsAndAreSavedNext)
+{
+    temp.file("draft.txt", "one");
+    TextEditorModel& model = loaded("draft.txt");
+    typeAtEnd(QStringLiteral(" two"));
+    QCoro::Task<bool> saving = model.save(false, false);
+    // The save took its text; its answer comes on a later turn.
+    typeAtEnd(QStringLiteral(" three"));
+    ASSERT_TRUE(runTask(std::move(saving)));
+    EXPECT_EQ(bytes(temp / "draft.txt"), "one two");
+    EXPECT_TRUE(model.isEdited());
+
+    // Two saves at once are written one after the other, the second
+    // compared with what the first wrote: no conflict with oneself.
+    QCoro::Task<bool> first = model.save(false, false);
+    typeAtEnd(QStringLiteral(" four"));
+    QCoro::Task<bool> second = model.save(false, false);
+    EXPECT_TRUE(runTask(std::move(first)));
+    EXPECT_TRUE(runTask(std::move(second)));
+    EXPECT_FALSE(model.showConflict());
+    EXPECT_FALSE(model.isEdited());
+    EXPECT_EQ(bytes(temp / "draft.txt"), "one two three four");
+
+    // Leaving saves what came after the last save.
+    typeAtEnd(QStringLiteral(" five"));
+    EXPECT_TRUE(runTask(model.save(false, true)));
+    EXPECT_FALSE(model.isEdited());
+    EXPECT_EQ(bytes(temp / "draft.txt"), "one two three four five");
+    EXPECT_EQ(state().notice()->text, QStringLiteral("Your changes to “draft.txt” were saved."));
 }
 
 TEST_F(TextEditorModelTest, ASaveKeepsTheSavedTextAndItsTimeSoTheListingsNewTimeReloadsNothing)
