@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QProcess>
 #include <QSet>
 #include <QSignalSpy>
 
@@ -268,6 +269,36 @@ TEST_F(FileSearchRunnerTest, ContentIsSearchedInEveryFormatAndTextlessFilesMatch
     runner.setTextTools(TextTools{});
     ASSERT_TRUE(run(query, roots));
     EXPECT_TRUE(found().contains(QStringLiteral("old.doc")));
+}
+
+// Old Word documents as LibreOffice writes them, read by the real catdoc.
+TEST_F(FileSearchRunnerTest, WordDocumentsLibreOfficeWroteAreSearchedThroughCatdoc)
+{
+    const TextTools tools = TextTools::installed();
+    ASSERT_TRUE(tools.catdoc) << "catdoc is missing: scripts/install-deps installs it";
+    temp.file("source/memo.txt", "Quarterly report\nthe hidden needle lies here\n");
+    temp.file("source/other.txt", "nothing of note\n");
+    const QString documents = temp.folder("documents");
+    QProcess office;
+    // A profile of the test's own, apart from any office already open.
+    office.start(QStringLiteral("soffice"),
+                 {QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--nolockcheck"),
+                  QStringLiteral("-env:UserInstallation=")
+                      + QUrl::fromLocalFile(temp / "office profile").toString(QUrl::FullyEncoded),
+                  QStringLiteral("--convert-to"), QStringLiteral("doc"), QStringLiteral("--outdir"), documents,
+                  temp / "source/memo.txt", temp / "source/other.txt"});
+    ASSERT_TRUE(office.waitForFinished(100'000)) << "LibreOffice did not finish";
+    ASSERT_EQ(office.exitCode(), 0) << office.readAllStandardError().toStdString();
+    ASSERT_TRUE(QFile::exists(documents + "/memo.doc"));
+    ASSERT_TRUE(QFile::exists(documents + "/other.doc"));
+
+    runner.setTextTools(tools);
+    SearchQuery query = containing(QStringLiteral("hidden needle"));
+    ASSERT_TRUE(run(query, {fileURL(documents)}));
+    EXPECT_EQ(found(), QStringList({"documents/memo.doc"}));
+    query.invertContent = true;
+    ASSERT_TRUE(run(query, {fileURL(documents)}));
+    EXPECT_EQ(found(), QStringList({"documents/other.doc"}));
 }
 
 TEST_F(FileSearchRunnerTest, OnlyFilesUpToTheContentLimitAreSearchedAlsoWhenInverted)
