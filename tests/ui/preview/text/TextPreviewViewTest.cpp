@@ -230,7 +230,8 @@ TEST_F(TextPreviewViewTest, AnotherFileInTheViewSavesTheLastOnesEditsAndStartsCl
     EXPECT_EQ(view.item().url, url("second.txt"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return bytes(temp / "first.txt") == "one more"; }));
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor().toPlainText() == QStringLiteral("two"); }));
-    EXPECT_TRUE(state().notice().has_value());
+    // The file is whole on the disk before the save's answer reaches the view.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state().notice().has_value(); }));
     EXPECT_EQ(state().notice()->text, QStringLiteral("Your changes to “first.txt” were saved."));
     EXPECT_FALSE(view.showsEditedMark());
     EXPECT_FALSE(editor().document()->isUndoAvailable());
