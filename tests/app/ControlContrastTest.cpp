@@ -104,9 +104,8 @@ TEST_P(ControlContrastTest, EveryToolPage)
             continue;
         settle();
         // Still cut at the first size: All Tools' rows give their titles what
-        // the written-out shortcuts ("Ctrl+Shift+F") leave them, and Find
-        // Files' pairs are being laid out anew.
-        const bool cutsKnown = name == u"allTools" || name == u"findFiles";
+        // the written-out shortcuts ("Ctrl+Shift+F") leave them.
+        const bool cutsKnown = name == u"allTools";
         for (ToolTabView* page : main->findChildren<ToolTabView*>()) {
             if (page->isVisible())
                 audit(QStringLiteral("tool ") + name, *page, cutsKnown);

@@ -1,7 +1,9 @@
 // Find Files over a folder of design files, to be looked at under Xvfb:
 // "sheet" shows the sheet with a finished search and a refused one's
-// message; "tab" two panes with the tool tab seeded as the header does.
-// Add "dark" (or "light") for the appearance.
+// message; "tab" the program's window at its default size with the tool
+// tab seeded as the header does; add "narrow" for the tab in a pane of the
+// least width. Add "dark" (or "light") for the appearance.
+#include "app/MainWindow.h"
 #include "core/panes/PaneModel.h"
 #include "core/panes/TabModel.h"
 #include "core/panes/ToolTab.h"
@@ -9,7 +11,6 @@
 #include "platform/store/Defaults.h"
 #include "state/AppState.h"
 #include "ui/findfiles/FindFilesSheet.h"
-#include "ui/panes/PaneView.h"
 #include "ui/theme/ApplyAppearance.h"
 
 #include <QApplication>
@@ -19,6 +20,8 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <memory>
 
 using namespace tarnwick;
 using namespace Qt::StringLiterals;
@@ -57,22 +60,23 @@ int main(int argc, char* argv[])
     for (const PaneSide side : {PaneSide::left, PaneSide::right})
         state.pane(side).activeTab()->navigate(QUrl::fromLocalFile(work));
 
+    // The pane the tool opens in (the right one) dragged to its least width.
+    if (arguments.contains("narrow"))
+        state.setPaneSplits({{u"2"_s, {0.8, 0.2}}});
+    std::unique_ptr<MainWindow> main;
     QWidget window;
-    auto* row = new QHBoxLayout(&window);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
     FindFilesSheet* sheet = nullptr;
     if (tab) {
-        window.setWindowTitle(u"Find Files tab"_s);
-        row->addWidget(new PaneView(state, PaneSide::left));
-        row->addWidget(new PaneView(state, PaneSide::right));
-        window.resize(1600, 1000);
+        main = std::make_unique<MainWindow>(state);
+        main->show();
     } else {
+        auto* row = new QHBoxLayout(&window);
+        row->setContentsMargins(0, 0, 0, 0);
         window.setWindowTitle(u"Find Files"_s);
         sheet = new FindFilesSheet(state, nullptr);
         row->addWidget(sheet);
+        window.show();
     }
-    window.show();
 
     QTimer::singleShot(1500, [&] {
         state.setActiveSide(PaneSide::left);

@@ -37,10 +37,12 @@
 #include "ui/kit/ViewEnvironment.h"
 #include "ui/tools/ToolTabHeader.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -238,8 +240,25 @@ void FindFilesSheet::buildTab()
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    // The header, the form and the results scroll together above the
+    // footer: a pane too short or too narrow for all of them scrolls
+    // instead of squeezing a field out of sight or over another.
+    scroll_ = new QScrollArea;
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The page shows the pane's card behind it.
+    scroll_->setAutoFillBackground(false);
+    scroll_->viewport()->setAutoFillBackground(false);
+    auto* page = new QWidget;
+    page->setAutoFillBackground(false);
+    // As wide as the pane, never wider: what does not fit wraps.
+    page->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* pageColumn = new QVBoxLayout(page);
+    pageColumn->setContentsMargins(0, 0, 0, 0);
+    pageColumn->setSpacing(0);
     header_ = new ToolTabHeader(app_, *tool_, true);
-    column->addWidget(header_);
+    pageColumn->addWidget(header_);
 
     formBlock_ = new QWidget;
     auto* form = new QVBoxLayout(formBlock_);
@@ -259,15 +278,16 @@ void FindFilesSheet::buildTab()
                                kNamePrompt, false, false, true, [this] { startSearch(); });
     nameEditor_ = &nameField_->editor();
     nameRows->addWidget(nameField_);
-    auto* nameOptions = new QHBoxLayout;
-    nameOptions->setSpacing(18);
-    nameOptions->addWidget(check(QStringLiteral("Regex"), "nameIsRegex", &SearchQuery::nameIsRegex));
-    nameOptions->addWidget(check(QStringLiteral("Case"), "nameCaseSensitive", &SearchQuery::nameCaseSensitive));
+    // The note goes to a line of its own where the pane is too narrow.
+    auto* nameOptions = new QWidget;
+    auto* nameFlow = new FlowLayout(18, nameOptions);
+    nameFlow->setContentsMargins(0, 0, 0, 0);
+    nameFlow->addWidget(check(QStringLiteral("Regex"), "nameIsRegex", &SearchQuery::nameIsRegex));
+    nameFlow->addWidget(check(QStringLiteral("Case"), "nameCaseSensitive", &SearchQuery::nameCaseSensitive));
     allWordsNote_ = new ThemeText({.size = 11, .tracking = true, .ink = dim()},
                                   localized(QStringLiteral("All words, any order")));
-    nameOptions->addWidget(allWordsNote_);
-    nameOptions->addStretch(1);
-    nameRows->addLayout(nameOptions);
+    nameFlow->addWidget(allWordsNote_);
+    nameRows->addWidget(nameOptions);
 
     auto* textColumn = new QWidget;
     auto* textRows = new QVBoxLayout(textColumn);
@@ -290,15 +310,19 @@ void FindFilesSheet::buildTab()
     form->addWidget(new DeckPair(nameColumn, textColumn));
 
     // The folder card: what is searched, and how deep.
-    auto* folderCard = new QWidget;
-    auto* folderRow = new QHBoxLayout(folderCard);
-    folderRow->setContentsMargins(0, 0, 0, 0);
+    // The switches go under the folder where the pane has no room beside it.
+    folderCard_ = new QWidget;
+    folderCard_->installEventFilter(this);
+    folderSplit_ = new QBoxLayout(QBoxLayout::LeftToRight, folderCard_);
+    folderSplit_->setContentsMargins(0, 0, 0, 0);
+    folderSplit_->setSpacing(8);
+    auto* folderRow = new QHBoxLayout;
     folderRow->setSpacing(14);
     folderRow->addWidget(new GlyphImage(QStringLiteral("folder"), 17, std::nullopt));
     auto* folderTexts = new QVBoxLayout;
     folderTexts->setSpacing(3);
-    folderTexts->addWidget(new ThemeText({.size = 12, .tracking = true, .ink = dim()},
-                                         localized(QStringLiteral("Search in"))));
+    folderCaption_ = new ThemeText({.size = 12, .tracking = true, .ink = dim()}, localized(QStringLiteral("Search in")));
+    folderTexts->addWidget(folderCaption_);
     folderName_ = new ThemeText({.size = 13, .weight = QFont::Medium, .tracking = true, .elide = Qt::ElideMiddle});
     folderName_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     folderTexts->addWidget(folderName_);
@@ -306,8 +330,10 @@ void FindFilesSheet::buildTab()
     folder_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     folderTexts->addWidget(folder_);
     folderRow->addLayout(folderTexts, 1);
-    folderRow->addSpacing(8);
-    auto* switches = new QVBoxLayout;
+    folderSplit_->addLayout(folderRow, 1);
+    folderSwitches_ = new QWidget;
+    auto* switches = new QVBoxLayout(folderSwitches_);
+    switches->setContentsMargins(0, 0, 0, 0);
     switches->setSpacing(8);
     for (const auto& [caption, name, field] :
          {std::tuple{QStringLiteral("Subfolders"), "includeSubfolders", &SearchQuery::includeSubfolders},
@@ -322,8 +348,8 @@ void FindFilesSheet::buildTab()
         line->addWidget(toggle);
         switches->addLayout(line);
     }
-    folderRow->addLayout(switches);
-    form->addWidget(new DeckCard(std::nullopt, nullptr, folderCard));
+    folderSplit_->addWidget(folderSwitches_);
+    form->addWidget(new DeckCard(std::nullopt, nullptr, folderCard_));
 
     more_ = new DeckExpandRow(std::nullopt, QStringLiteral("More conditions"), true,
                               {[this] { return form_.showAdvanced; }, [this](bool open) { form_.showAdvanced = open; }},
@@ -338,13 +364,17 @@ void FindFilesSheet::buildTab()
     error_ = new ThemeText({.size = 12, .ink = [] { return Theme::danger(); }, .wraps = true});
     errorLine->addWidget(error_, 1);
     form->addWidget(errorRow_);
-    column->addWidget(formBlock_);
+    pageColumn->addWidget(formBlock_);
 
     resultsBlock_ = new QWidget;
     auto* results = new QVBoxLayout(resultsBlock_);
     results->setSpacing(0);
     results->addWidget(buildResults());
-    column->addWidget(resultsBlock_, 1);
+    // The list keeps a few rows however short the pane; the page scrolls.
+    stack_->setMinimumHeight(kLeastResultRows * kTabRowHeight);
+    pageColumn->addWidget(resultsBlock_, 1);
+    scroll_->setWidget(page);
+    column->addWidget(scroll_, 1);
 
     auto* leading = new QWidget;
     auto* leadingRow = new QHBoxLayout(leading);
@@ -383,7 +413,7 @@ QWidget* FindFilesSheet::buildResults()
     table_->setIconSize(QSize(FindFilesResultsModel::kIconSize, FindFilesResultsModel::kIconSize));
     table_->verticalHeader()->hide();
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    table_->verticalHeader()->setDefaultSectionSize(inTab() ? 30 : 24);
+    table_->verticalHeader()->setDefaultSectionSize(inTab() ? kTabRowHeight : 24);
     table_->horizontalHeader()->hide();
     // Fixed and stretched sections: nothing measures the rows as batches
     // arrive.
@@ -536,6 +566,20 @@ void FindFilesSheet::paintEvent(QPaintEvent*)
     if (tool_)
         return;
     QPainter(this).fillRect(rect(), Theme::base().resolve());
+}
+
+bool FindFilesSheet::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == folderCard_ && event->type() == QEvent::Resize) {
+        // The folder's texts shrink to their caption; the switches keep
+        // their size.
+        const int beside = 17 + 14 + folderCaption_->sizeHint().width() + folderSplit_->spacing()
+                           + folderSwitches_->sizeHint().width();
+        const auto direction = folderCard_->width() >= beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+        if (folderSplit_->direction() != direction)
+            folderSplit_->setDirection(direction);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void FindFilesSheet::resizeEvent(QResizeEvent* event)

@@ -9,7 +9,9 @@
 #include <QWidget>
 
 class QAbstractButton;
+class QBoxLayout;
 class QLineEdit;
+class QScrollArea;
 class QStackedWidget;
 class QTableView;
 
@@ -35,7 +37,9 @@ class ToolTabHeader;
 // with the status, Feed to Panel and Search/Stop. As a sheet (no tool) it
 // is 720 × 560 with form rows that stack when narrow; in a tool tab it uses
 // the deck: the tab's header, the two fields side by side, the folder card
-// with its switches, and the deck footer.
+// with its switches and the hits, scrolling together when the pane is too
+// small for all of them at their size (the list keeps kLeastResultRows
+// rows), above the deck footer.
 //
 // Contract:
 // - The search covers the folder of `searchTab`: the tool's source tab
@@ -64,6 +68,10 @@ class FindFilesSheet : public QWidget {
 public:
     static constexpr int kWidth = 720;
     static constexpr int kHeight = 560;
+    // In a tab: the height of a hit's row, and the rows the list keeps
+    // however short the pane.
+    static constexpr int kTabRowHeight = 30;
+    static constexpr int kLeastResultRows = 4;
 
     // `tool` is the hosting tool tab; none for the sheet over the window.
     FindFilesSheet(AppState& app, ToolTab* tool, QWidget* parent = nullptr);
@@ -106,11 +114,14 @@ public:
     // None in a tab.
     QAbstractButton* closeButton() const { return close_; }
     ToolTabHeader* header() const { return header_; }
+    // What scrolls in a tab; none in the sheet.
+    QScrollArea* page() const { return scroll_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildSheet();
@@ -153,6 +164,11 @@ private:
     QAbstractButton* close_ = nullptr;
     ToolTabHeader* header_ = nullptr;
     DeckFooter* footer_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
+    QWidget* folderCard_ = nullptr;
+    QBoxLayout* folderSplit_ = nullptr;
+    ThemeText* folderCaption_ = nullptr;
+    QWidget* folderSwitches_ = nullptr;
     QWidget* formBlock_ = nullptr;
     QWidget* resultsBlock_ = nullptr;
     QPointer<TabModel> watchedTab_;

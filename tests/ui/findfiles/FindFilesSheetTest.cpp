@@ -11,6 +11,7 @@
 #include "ui/findfiles/FindFilesFormRow.h"
 #include "ui/findfiles/FindFilesResultsModel.h"
 #include "ui/kit/EnvironmentKeys.h"
+#include "ui/kit/FormWidth.h"
 #include "ui/kit/SheetTextField.h"
 #include "ui/kit/SmallCheck.h"
 #include "ui/kit/SmallSwitch.h"
@@ -26,6 +27,7 @@
 #include <QAbstractButton>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTest>
@@ -163,6 +165,80 @@ TEST_F(FindFilesSheetTest, ARowStacksWhenCaptionLeastFieldAndOptionsDoNotFitSide
         const QRect inverted = option("invertContent").geometry();
         EXPECT_EQ(inverted.top() > regex.top(), step.optionsWrap) << step.width;
         EXPECT_EQ(text.height(), text.heightForWidth(step.width));
+    }
+}
+
+// The tab in its pane of the window at its default size (sidebar and info
+// panel beside two panes), and in a pane dragged to its least width: every
+// field, check box, switch and caption shows whole, inside the pane and
+// apart from the others; what finds no room scrolls into sight.
+TEST_F(FindFilesSheetTest, TheTabShowsEveryFieldWholeAndApartInTheDefaultPaneAndTheNarrowest)
+{
+    struct Case {
+        const char* what;
+        int width;
+        int height;
+    };
+    for (const Case c : {Case{"the default window's pane", 326, 590}, Case{"the narrowest pane", 246, 590}}) {
+        SCOPED_TRACE(c.what);
+        FindFilesSheet& tab = make(&openTool(u"Tree"_s));
+        // As the tool tab host tells its content how wide it is.
+        FormWidth::write(window, c.width);
+        showWindow(c.width, c.height);
+        settle();
+        ASSERT_NE(tab.page(), nullptr);
+        QWidget& page = *tab.page()->widget();
+        const QRect sight = tab.page()->viewport()->rect();
+
+        QList<QWidget*> parts;
+        for (DeckField* field : tab.findChildren<DeckField*>())
+            parts.append(field);
+        for (const char* name : {"nameIsRegex", "nameCaseSensitive", "contentIsRegex", "contentCaseSensitive",
+                                 "wholeWords", "invertContent", "includeSubfolders", "includeHidden"})
+            parts.append(&option(name));
+        QList<ThemeText*> captions;
+        for (ThemeText* text : tab.findChildren<ThemeText*>()) {
+            const QString shown = text->shownText();
+            if (shown == u"Search in"_s || shown == u"Subfolders"_s || shown == u"Hidden"_s)
+                captions.append(text);
+        }
+        ASSERT_EQ(captions.size(), 3);
+        for (ThemeText* caption : captions)
+            parts.append(caption);
+        parts.append(&tab.moreConditions());
+        parts.append(&tab.resultsStack());
+        ASSERT_EQ(parts.size(), 2 + 8 + 3 + 2);
+
+        for (QWidget* part : std::as_const(parts)) {
+            SCOPED_TRACE(part->objectName().toStdString() + ' ' + part->metaObject()->className());
+            ASSERT_TRUE(part->isVisibleTo(&tab));
+            const QRect place(part->mapTo(&page, QPoint()), part->size());
+            // Whole: as large as it asks to be at least, inside the pane's width.
+            EXPECT_GE(part->height(), std::min(part->sizeHint().height(), part->minimumSizeHint().height()));
+            // The list of hits is as wide as the pane and scrolls its rows.
+            if (part != &tab.resultsStack()) {
+                EXPECT_GE(part->width(), part->minimumSizeHint().width());
+            }
+            EXPECT_GE(place.left(), 0);
+            EXPECT_LE(place.right(), sight.right());
+            for (QWidget* other : std::as_const(parts)) {
+                if (other == part || part->isAncestorOf(other) || other->isAncestorOf(part))
+                    continue;
+                EXPECT_FALSE(place.intersects(QRect(other->mapTo(&page, QPoint()), other->size())))
+                    << other->metaObject()->className();
+            }
+        }
+        for (ThemeText* caption : std::as_const(captions))
+            EXPECT_EQ(caption->width() >= caption->sizeHint().width(), true) << caption->shownText().toStdString();
+
+        // The fields are in sight as the tab opens; the hits scroll into it.
+        for (DeckField* field : tab.findChildren<DeckField*>())
+            EXPECT_TRUE(sight.contains(QRect(field->mapTo(tab.page()->viewport(), QPoint()), field->size())));
+        tab.page()->ensureWidgetVisible(&tab.resultsStack(), 0, 0);
+        settle();
+        EXPECT_TRUE(sight.contains(
+            QRect(tab.resultsStack().mapTo(tab.page()->viewport(), QPoint()), tab.resultsStack().size())));
+        EXPECT_GE(tab.resultsStack().height(), FindFilesSheet::kLeastResultRows * FindFilesSheet::kTabRowHeight);
     }
 }
 
