@@ -248,7 +248,7 @@ TEST_F(ContentViewTest, ASheetOpeningClosesQuickLookAndClosingItFocusesTheActive
 TEST_F(ContentViewTest, TheVoiceShortcutWithTheHeaderFieldHiddenShowsTheSixSecondNotice)
 {
     state().setHeaderHidden({HeaderElement::filter});
-    QTest::keyClick(main.get(), Qt::Key_V, Qt::MetaModifier | Qt::AltModifier);
+    QTest::keyClick(main.get(), Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_TRUE(state().notice().has_value());
     EXPECT_EQ(state().notice()->title, "Assistant");
     EXPECT_EQ(state().notice()->text, "The top bar field is hidden — turn it on in Settings ▸ Top Bar.");

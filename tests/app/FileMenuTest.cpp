@@ -57,13 +57,13 @@ TEST_F(FileMenuTest, TheFileMenuHoldsTheTableActionsInItsTwoGroups)
                                    "Undo Rename", "Duplicate", "Compress to ZIP", "Send via Úschovna…",
                                    "Extract Here", "Extract All into One Folder", "Extract To…",
                                    "Open Archive as Folder", "Toggle Hidden Flag", "-", "Move to Trash",
-                                   "Delete Immediately", "Shred…"}));
-    EXPECT_EQ(action(Command::rename).shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
+                                   "Delete Immediately", "Shred…", "-", "Quit Tarnwick"}));
+    EXPECT_EQ(action(Command::rename).shortcuts(), QList<QKeySequence>{QKeySequence(Qt::Key_F2)});
     EXPECT_EQ(action(Command::moveToTrash).shortcuts(), QList<QKeySequence>{QKeySequence(Qt::Key_Delete)});
     EXPECT_EQ(action(Command::deleteImmediately).shortcuts(),
               QList<QKeySequence>{QKeySequence(Qt::SHIFT | Qt::Key_Delete)});
-    EXPECT_EQ(action(Command::returnToLockedFolder).shortcut(), QKeySequence(Qt::CTRL | Qt::Key_W));
-    EXPECT_TRUE(action(Command::closeTab).shortcut().isEmpty()) << "Ctrl+W is Return to Locked Folder's";
+    EXPECT_EQ(action(Command::returnToLockedFolder).shortcut(), QKeySequence(Qt::ALT | Qt::CTRL | Qt::Key_W));
+    EXPECT_EQ(action(Command::closeTab).shortcut(), QKeySequence(Qt::CTRL | Qt::Key_W));
 }
 
 TEST_F(FileMenuTest, TheMenuTitlesReadOnTheBarInBothAppearancesAndFollowAChange)
@@ -101,7 +101,7 @@ TEST_F(FileMenuTest, CtrlShiftNThenReturnMakesUntitledFolderSelected)
     EXPECT_EQ(state().sheet(), std::nullopt);
 }
 
-TEST_F(FileMenuTest, CtrlRRenamesInPlaceAndEscapeCancels)
+TEST_F(FileMenuTest, F2RenamesInPlaceAndEscapeCancels)
 {
     temp.file("Left/archive.tar.gz", "x");
     list(PaneSide::left, "Left", {"archive.tar.gz"});
@@ -110,14 +110,14 @@ TEST_F(FileMenuTest, CtrlRRenamesInPlaceAndEscapeCancels)
         auto* controller = qobject_cast<FileListController*>(table(PaneSide::left)->model());
         return controller->activeEditor();
     };
-    key(Qt::CTRL | Qt::Key_R);
+    key(Qt::Key_F2);
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor() && editor()->hasFocus(); }));
     EXPECT_EQ(editor()->selectedText(), "archive.tar");
     key(Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !editor(); }));
     EXPECT_TRUE(entryExists(url("Left/archive.tar.gz")));
 
-    key(Qt::CTRL | Qt::Key_R);
+    key(Qt::Key_F2);
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor() && editor()->hasFocus(); }));
     QTest::keyClicks(editor(), "bundle");
     key(Qt::Key_Return);
@@ -130,7 +130,7 @@ TEST_F(FileMenuTest, DeleteAndBackspaceInATextFieldEditItAndTrashNothing)
 {
     list(PaneSide::left, "Left", {"apple.txt"});
     table(PaneSide::left)->setFocus();
-    key(Qt::CTRL | Qt::Key_R);
+    key(Qt::Key_F2);
     auto* controller = qobject_cast<FileListController*>(table(PaneSide::left)->model());
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller->activeEditor() && controller->activeEditor()->hasFocus(); }));
     FileListEditor* editor = controller->activeEditor();
@@ -176,7 +176,21 @@ TEST_F(FileMenuTest, DeleteImmediatelyAlwaysAsksWithCancelAsTheDefault)
     EXPECT_TRUE(entryExists(url("Left/apple.txt")));
 }
 
-TEST_F(FileMenuTest, LockItemsFollowTheLockAndCloseTabAndCtrlWFollowIt)
+TEST_F(FileMenuTest, CtrlWClosesTheActiveTab)
+{
+    PaneModel& left = state().pane(PaneSide::left);
+    left.openTab(url("Right"));
+    test::deliverListings();
+    ASSERT_EQ(left.tabs().size(), 2);
+    ASSERT_EQ(left.activeTab()->url(), url("Right"));
+    follow();
+    table(PaneSide::left)->setFocus();
+    key(Qt::CTRL | Qt::Key_W);
+    EXPECT_TRUE(test::spinUntil([&] { return left.tabs().size() == 1; }));
+    EXPECT_EQ(left.activeTab()->url(), url("Left"));
+}
+
+TEST_F(FileMenuTest, LockItemsFollowTheLockAndCloseTabAndCtrlAltWFollowIt)
 {
     TabModel& active = tab(PaneSide::left);
     follow();
@@ -199,13 +213,13 @@ TEST_F(FileMenuTest, LockItemsFollowTheLockAndCloseTabAndCtrlWFollowIt)
     EXPECT_EQ(action(Command::lockTabAllowingChanges).text(), "Unlock Tab (Folder Changes Allowed)");
     EXPECT_FALSE(action(Command::closeTab).isEnabled());
 
-    // Ctrl+W brings the tab back to its locked home.
+    // Ctrl+Alt+W brings the tab back to its locked home.
     temp.folder("Left/Sub");
     active.navigate(url("Left/Sub"));
     test::deliverListings();
     follow();
     table(PaneSide::left)->setFocus();
-    key(Qt::CTRL | Qt::Key_W);
+    key(Qt::ALT | Qt::CTRL | Qt::Key_W);
     EXPECT_TRUE(test::spinUntil([&] { return active.url() == url("Left"); }));
 
     action(Command::lockTabAllowingChanges).trigger();
@@ -215,7 +229,7 @@ TEST_F(FileMenuTest, LockItemsFollowTheLockAndCloseTabAndCtrlWFollowIt)
     active.navigate(url("Left/Sub"));
     test::deliverListings();
     table(PaneSide::left)->setFocus();
-    key(Qt::CTRL | Qt::Key_W);
+    key(Qt::ALT | Qt::CTRL | Qt::Key_W);
     test::runEventLoop(100ms);
     EXPECT_EQ(active.url(), url("Left/Sub")) << "a disabled item's key does nothing";
 }

@@ -41,14 +41,16 @@ TEST_F(GoAndEditMenuTest, BackForwardEnclosingHomeAndRootMoveTheActiveTab)
         Command command;
         QUrl folder;
     } steps[] = {
-        {"back", Qt::CTRL | Qt::Key_BracketLeft, Command::back, url("Left")},
-        {"forward", Qt::CTRL | Qt::Key_BracketRight, Command::forward, url("Left/Sub")},
-        {"forward with nothing ahead", Qt::CTRL | Qt::Key_BracketRight, Command::forward, url("Left/Sub")},
-        {"enclosing folder", Qt::CTRL | Qt::Key_Up, Command::enclosingFolder, url("Left")},
-        {"home", Qt::SHIFT | Qt::CTRL | Qt::Key_H, Command::home, home},
+        {"back", Qt::ALT | Qt::Key_Left, Command::back, url("Left")},
+        {"forward", Qt::ALT | Qt::Key_Right, Command::forward, url("Left/Sub")},
+        {"forward with nothing ahead", Qt::ALT | Qt::Key_Right, Command::forward, url("Left/Sub")},
+        {"back by bracket", Qt::CTRL | Qt::Key_BracketLeft, Command::back, url("Left")},
+        {"forward by bracket", Qt::CTRL | Qt::Key_BracketRight, Command::forward, url("Left/Sub")},
+        {"enclosing folder", Qt::ALT | Qt::Key_Up, Command::enclosingFolder, url("Left")},
+        {"home", Qt::ALT | Qt::Key_Home, Command::home, home},
         {"computer root", std::nullopt, Command::computerRoot, fileURL(QStringLiteral("/"))},
-        {"enclosing folder of the root", Qt::CTRL | Qt::Key_Up, Command::enclosingFolder, fileURL(QStringLiteral("/"))},
-        {"back to home", Qt::CTRL | Qt::Key_BracketLeft, Command::back, home},
+        {"enclosing folder of the root", Qt::ALT | Qt::Key_Up, Command::enclosingFolder, fileURL(QStringLiteral("/"))},
+        {"back to home", Qt::ALT | Qt::Key_Left, Command::back, home},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
@@ -58,6 +60,24 @@ TEST_F(GoAndEditMenuTest, BackForwardEnclosingHomeAndRootMoveTheActiveTab)
             action(step.command).trigger();
         EXPECT_TRUE(shows(left, step.folder)) << left.url().toString().toStdString();
     }
+}
+
+TEST_F(GoAndEditMenuTest, TheMouseBackAndForwardButtonsGoBackAndForwardOncePerPress)
+{
+    temp.folder("Left/Sub/Deeper");
+    TabModel& left = tab(PaneSide::left);
+    left.navigate(url("Left/Sub"), true);
+    ASSERT_TRUE(shows(left, url("Left/Sub")));
+    left.navigate(url("Left/Sub/Deeper"), true);
+    ASSERT_TRUE(shows(left, url("Left/Sub/Deeper")));
+    // A press twice taken would go two steps.
+    QWidget* list = table(PaneSide::left)->viewport();
+    QTest::mouseClick(list, Qt::BackButton, {}, QPoint(20, 20));
+    EXPECT_TRUE(shows(left, url("Left/Sub")));
+    EXPECT_EQ(left.forwardStack().size(), 1);
+    QTest::mouseClick(list, Qt::ForwardButton, {}, QPoint(20, 20));
+    EXPECT_TRUE(shows(left, url("Left/Sub/Deeper")));
+    EXPECT_TRUE(left.forwardStack().isEmpty());
 }
 
 TEST_F(GoAndEditMenuTest, TheEnclosingFolderSelectsTheFolderItCameFrom)

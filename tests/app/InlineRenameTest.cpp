@@ -22,13 +22,13 @@ protected:
         return *qobject_cast<FileListController*>(table(PaneSide::left)->model());
     }
 
-    // Selects the item in "Left", presses Return in the list and waits for
+    // Selects the item in "Left", presses F2 in the list and waits for
     // the editor to have the focus.
     FileListEditor& rename(const QString& name)
     {
         list(PaneSide::left, "Left", {name});
         table(PaneSide::left)->setFocus();
-        QTest::keyClick(table(PaneSide::left), Qt::Key_Return);
+        QTest::keyClick(table(PaneSide::left), Qt::Key_F2);
         settle();
         EXPECT_TRUE(QTest::qWaitFor([&] {
             return controller().activeEditor() && QApplication::focusWidget() == controller().activeEditor();

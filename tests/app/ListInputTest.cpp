@@ -3,6 +3,7 @@
 #include "platform/files/FileSystem.h"
 #include "platform/sound/SystemBeep.h"
 #include "support/EventLoop.h"
+#include "support/WorkspaceRecorder.h"
 #include "ui/kit/DelayedFocus.h"
 
 #include <QApplication>
@@ -94,10 +95,18 @@ TEST_F(ListInputTest, ReturnWithNothingSelectedOrWithCtrlIsPassedOn)
     EXPECT_EQ(tab(PaneSide::left).url(), url("Left"));
 }
 
-TEST_F(ListInputTest, ReturnOnOneFileStartsItsRename)
+TEST_F(ListInputTest, ReturnOnAFileOpensItWithItsApplicationAndF2RenamesIt)
 {
+    const test::WorkspaceRecorder workspace;
     focusLeft("Left", {"apple.txt"});
+    key(Qt::Key_Return);
+    EXPECT_FALSE(tab(PaneSide::left).renaming());
+    EXPECT_EQ(workspace.opened(1), QStringList{temp / "Left/apple.txt"});
     key(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_FALSE(tab(PaneSide::left).renaming());
+    EXPECT_EQ(workspace.opened(2), (QStringList{temp / "Left/apple.txt", temp / "Left/apple.txt"}));
+
+    key(Qt::Key_F2);
     EXPECT_EQ(tab(PaneSide::left).renaming(), url("Left/apple.txt"));
 }
 

@@ -26,19 +26,22 @@ void collect(const QMenu& menu, QList<QAction*>& into)
     }
 }
 
-TEST_F(MenuBarTest, TheBarReadsTarnwickFileEditViewTagsPocketsGoToolsAndEachMenuItsItems)
+TEST_F(MenuBarTest, TheBarReadsFileEditViewTagsPocketsGoToolsHelpAndEachMenuItsItems)
 {
     QStringList bar;
     for (const QAction* menu : main->menuBar()->actions())
         bar.append(menu->text());
-    EXPECT_EQ(bar, (QStringList{"Tarnwick", "File", "Edit", "View", "Tags", "Pockets", "Go", "Tools"}));
+    EXPECT_EQ(bar, (QStringList{"File", "Edit", "View", "Tags", "Pockets", "Go", "Tools", "Help"}));
 
-    EXPECT_EQ(titles(menus().applicationMenu()),
-              (QStringList{"About Tarnwick", "-", "Settings…", "Check for Updates…", "-", "Quit Tarnwick"}));
+    // Where Linux programs keep them: Quit ends File, Settings ends Edit,
+    // About and the update check are Help's.
+    EXPECT_EQ(titles(menus().fileMenu()).mid(titles(menus().fileMenu()).size() - 2),
+              (QStringList{"-", "Quit Tarnwick"}));
+    EXPECT_EQ(titles(menus().helpMenu()), (QStringList{"Check for Updates…", "-", "About Tarnwick"}));
     EXPECT_EQ(titles(menus().editMenu()),
               (QStringList{"Undo Last Command", "-", "Cut", "Copy", "Paste", "Move Items Here", "Copy Path", "Share — Copy Link", "-",
                            "Select All", "Invert Selection", "Custom Fields…", "Filter This Folder",
-                           "Advanced Selection…"}));
+                           "Advanced Selection…", "-", "Settings…"}));
     EXPECT_EQ(titles(menus().viewMenu()),
               (QStringList{"Dual Pane", "Sidebar", "Inspector", "Themes…", "Font Manager", ">Row Shading",
                            "Function Key Bar", "Command Line", "Shortcut Bar", "System Monitor", "Share Shelf",
@@ -71,9 +74,12 @@ TEST_F(MenuBarTest, EveryChordFiresExactlyItsItemAndADisabledItemsNothing)
     for (QAction* action : main->commands().actions())
         QObject::connect(action, &QAction::triggered, action, [&fired, action] { ++fired[action]; });
     QList<QAction*> items;
-    for (const QMenu* menu : {&menus().applicationMenu(), &menus().editMenu(), &menus().viewMenu(),
+    for (const QMenu* menu : {&menus().helpMenu(), &menus().editMenu(), &menus().viewMenu(),
                               &menus().tagsMenu(), &menus().pocketsMenu(), &menus().goMenu()})
         collect(*menu, items);
+    // The File menu's items act on the files (FileMenuTest); only its Quit
+    // is tried here.
+    items.append(&action(Command::quit));
     // Keys the keyboard layout decides are tried on a real keyboard
     // (KeyboardLayoutTest): "+" and ">" are shifted keys there.
     const QList<QKeySequence> layoutChords{QKeySequence(Qt::CTRL | Qt::Key_Plus),

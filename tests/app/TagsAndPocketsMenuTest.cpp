@@ -39,15 +39,15 @@ protected:
     }
 };
 
-TEST_F(TagsAndPocketsMenuTest, MetaOneTagsBothOfAMixedPairAndAgainRemovesFromBoth)
+TEST_F(TagsAndPocketsMenuTest, CtrlShiftOneTagsBothOfAMixedPairAndAgainRemovesFromBoth)
 {
     setfattr(temp / "Left/apple.txt", "Red");
     list(PaneSide::left, "Left", {"apple.txt", "banana.txt"});
     table(PaneSide::left)->setFocus();
-    key(Qt::META | Qt::Key_1);
+    key(Qt::SHIFT | Qt::CTRL | Qt::Key_1);
     EXPECT_TRUE(tagsBecome("Left/banana.txt", {"Red"}));
     EXPECT_EQ(tagsOf("Left/apple.txt"), QStringList{"Red"});
-    key(Qt::META | Qt::Key_1);
+    key(Qt::SHIFT | Qt::CTRL | Qt::Key_1);
     EXPECT_TRUE(tagsBecome("Left/banana.txt", {}));
     EXPECT_TRUE(tagsBecome("Left/apple.txt", {}));
     EXPECT_EQ(beeps, 0);
@@ -59,11 +59,11 @@ TEST_F(TagsAndPocketsMenuTest, LowerCaseRedIsAnotherTagAndClearTagsTakesEveryTag
     setfattr(temp / "Left/banana.txt", "Blue,Project");
     list(PaneSide::left, "Left", {"apple.txt"});
     table(PaneSide::left)->setFocus();
-    key(Qt::META | Qt::Key_1);
+    key(Qt::SHIFT | Qt::CTRL | Qt::Key_1);
     EXPECT_TRUE(tagsBecome("Left/apple.txt", {"red", "Red"}));
 
     list(PaneSide::left, "Left", {"apple.txt", "banana.txt"});
-    key(Qt::META | Qt::Key_0);
+    key(Qt::SHIFT | Qt::CTRL | Qt::Key_0);
     EXPECT_TRUE(tagsBecome("Left/apple.txt", {}));
     EXPECT_TRUE(tagsBecome("Left/banana.txt", {}));
 }

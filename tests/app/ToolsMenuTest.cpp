@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QSignalSpy>
 
 #include <map>
@@ -57,7 +58,7 @@ TEST_F(ToolsMenuTest, TheOutlineInItsOrder)
     QStringList bar;
     for (const QAction* menu : main->menuBar()->actions())
         bar.append(menu->text());
-    EXPECT_EQ(bar.last(), u"Tools"_s);
+    EXPECT_EQ(bar.mid(bar.size() - 2), (QStringList{u"Tools"_s, u"Help"_s}));
     EXPECT_EQ(titles(tools()),
               (QStringList{"Ask…", "Visual Search…", "Convert…", "-", ">Find", ">Compare", ">Check", ">Make", ">Send",
                            ">Video and Sound", ">Archive", ">Capture", "-", "All Tools", "-", ">Custom Actions"}));
@@ -83,21 +84,25 @@ TEST_F(ToolsMenuTest, TheOutlineInItsOrder)
               (QStringList{"ZIP", "TAR", "TAR.GZ", "TAR.BZ2", "TAR.XZ", "7Z", "ISO"}));
     EXPECT_EQ(titles(*item({"Archive", "Disk Image"})->menu()),
               (QStringList{"New Image from Selection…", "Attach", "Verify", ">Convert To"}));
-    EXPECT_EQ(item({"Ask…"})->shortcut(), QKeySequence(Qt::META | Qt::ALT | Qt::Key_C));
+    EXPECT_EQ(item({"Ask…"})->shortcut(), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_I));
     EXPECT_EQ(item({"All Tools"})->shortcut(), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_T));
     EXPECT_EQ(item({"Capture", "Stop Recording"})->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Period));
 }
 
-TEST_F(ToolsMenuTest, NoChordIsTakenTwiceAndAnEnabledChordFiresItsItemOnce)
+TEST_F(ToolsMenuTest, NoChordIsTakenTwiceNoneHoldsMetaAndAnEnabledChordFiresItsItemOnce)
 {
     std::map<QString, QString> owners;
-    const auto claim = [&owners](const QAction* action) {
-        for (const QKeySequence& chord : action->shortcuts()) {
-            const auto [at, fresh] = owners.emplace(chord.toString(), action->text());
+    const auto claimChords = [&owners](const QList<QKeySequence>& chords, const QString& owner) {
+        for (const QKeySequence& chord : chords) {
+            const auto [at, fresh] = owners.emplace(chord.toString(), owner);
             EXPECT_TRUE(fresh) << chord.toString().toStdString() << ": " << at->second.toStdString() << " and "
-                               << action->text().toStdString();
+                               << owner.toStdString();
+            // The desktop keeps Super for itself.
+            EXPECT_FALSE(chord[0].keyboardModifiers() & Qt::MetaModifier)
+                << chord.toString().toStdString() << ": " << owner.toStdString();
         }
     };
+    const auto claim = [&claimChords](const QAction* action) { claimChords(action->shortcuts(), action->text()); };
     for (const QAction* action : main->commands().actions())
         claim(action);
     QList<QAction*> items;
@@ -128,6 +133,18 @@ TEST_F(ToolsMenuTest, NoChordIsTakenTwiceAndAnEnabledChordFiresItsItemOnce)
     fired.clear();
     key(item({"Make", "Edit Image…"})->shortcut()[0]);
     EXPECT_TRUE(fired.empty()) << "a disabled item's key fired";
+
+    // The window's own shortcuts, a tool tab's among them (All Tools is
+    // open now), take no key of the menus either.
+    ASSERT_TRUE(tab(state().activeSide()).toolTab() || tab(state().otherSide()).toolTab());
+    int shortcuts = 0;
+    for (const QShortcut* shortcut : main->findChildren<QShortcut*>()) {
+        if (shortcut->context() != Qt::WindowShortcut && shortcut->context() != Qt::ApplicationShortcut)
+            continue;
+        claimChords(shortcut->keys(), shortcut->parent()->metaObject()->className());
+        ++shortcuts;
+    }
+    EXPECT_GE(shortcuts, 2) << "the voice key and the tool tab's Escape";
 }
 
 TEST_F(ToolsMenuTest, TheEnablingRulesOverRealSelections)
@@ -243,7 +260,7 @@ TEST_F(ToolsMenuTest, TheSendItemNamesTheDestination)
 TEST_F(ToolsMenuTest, AskWithTheHeaderFieldHiddenPostsTheNotice)
 {
     state().setHeaderHidden({HeaderElement::filter});
-    key(QKeyCombination(Qt::MetaModifier | Qt::AltModifier, Qt::Key_C));
+    key(QKeyCombination(Qt::ShiftModifier | Qt::ControlModifier, Qt::Key_I));
     ASSERT_TRUE(state().notice());
     EXPECT_EQ(state().notice()->title, u"Assistant"_s);
     advance(5900ms);

@@ -100,7 +100,7 @@ TEST_F(ViewMenuTest, ThePreviewTurnsDualPaneOffAndBackAndDisablesItMeanwhile)
     EXPECT_EQ(leftPane().viewMode(), ViewMode::preview);
     EXPECT_FALSE(state().dualPane());
     EXPECT_FALSE(action(Command::dualPane).isEnabled());
-    key(Qt::CTRL | Qt::Key_2);
+    key(Qt::SHIFT | Qt::CTRL | Qt::Key_D);
     EXPECT_FALSE(state().dualPane()) << "the disabled item's key worked";
 
     action(Command::viewPreviewPane).trigger();
@@ -185,10 +185,19 @@ TEST_F(ViewMenuTest, ChecksFollowTheStateWhoeverChangesIt)
 TEST_F(ViewMenuTest, AViewModeItemSetsTheActivePanesModeAndSaves)
 {
     state().setActiveSide(PaneSide::right);
-    key(Qt::META | Qt::CTRL | Qt::Key_3);
+    key(Qt::CTRL | Qt::Key_3);
     EXPECT_EQ(state().right().viewMode(), ViewMode::images);
     EXPECT_EQ(leftPane().viewMode(), ViewMode::list);
     EXPECT_EQ(stored().text("rightViewMode"), "images");
+    // Ctrl+1 to Ctrl+4 are the four views, as in the desktop's file managers.
+    const std::pair<QKeyCombination, ViewMode> modes[] = {{Qt::CTRL | Qt::Key_2, ViewMode::icons},
+                                                          {Qt::CTRL | Qt::Key_4, ViewMode::video},
+                                                          {Qt::CTRL | Qt::Key_1, ViewMode::list}};
+    for (const auto& [chord, mode] : modes) {
+        key(chord);
+        EXPECT_EQ(state().right().viewMode(), mode);
+    }
+    EXPECT_TRUE(state().dualPane()) << "Ctrl+2 is a view, not Dual Pane";
 }
 
 } // namespace

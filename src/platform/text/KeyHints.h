@@ -8,8 +8,9 @@ namespace tarnwick {
 
 // The key combinations that help texts quote and menus bind, in one table so
 // a text never names a key the menu does not answer to. Written with the
-// Linux key names: Ctrl where the program's designs say ⌘, Alt for ⌥, Meta
-// for ⌃ and Shift for ⇧.
+// Linux key names: Ctrl where the program's designs say ⌘, Alt for ⌥ and
+// Shift for ⇧. No default uses Meta (the desktop keeps Super for itself), and
+// no two commands share a combination: Qt runs neither of two that do.
 enum class Shortcut {
     viewList,
     viewIcons,
@@ -25,6 +26,7 @@ enum class Shortcut {
     filterFolder,
     // The File menu's.
     newTab,
+    closeTab,
     lockTab,
     lockTabAllowingChanges,
     returnToLockedFolder,
@@ -91,6 +93,7 @@ enum class Shortcut {
     refresh,
     // The Tools menu's (Connect to Server and Font Manager are above).
     ask,
+    askByVoice,
     visualSearch,
     convert,
     findFiles,
@@ -119,7 +122,9 @@ QKeySequence keySequence(Shortcut shortcut);
 // Every combination the command answers to, keySequence first: a second
 // one where keyboards deliver the same keys otherwise (Shift+. as ">").
 QList<QKeySequence> keySequences(Shortcut shortcut);
-// The combination as the user reads it ("Meta+Ctrl+1").
+// The combination as the user reads it ("Ctrl+1").
 QString keyHint(Shortcut shortcut);
+// A control's help with its key: "Back (Alt+Left)", the title localized.
+QString withKeyHint(const char* title, Shortcut shortcut);
 
 } // namespace tarnwick

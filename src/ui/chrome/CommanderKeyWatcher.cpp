@@ -9,6 +9,7 @@
 #include "ui/kit/TextControls.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
 
@@ -122,7 +123,11 @@ bool CommanderKeyWatcher::needsPaneFocus(const QWidget& window)
 
 bool CommanderKeyWatcher::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress || !monitoring_)
+    if (!monitoring_)
+        return false;
+    if (event->type() == QEvent::MouseButtonPress)
+        return handleMouse(watched, *static_cast<QMouseEvent*>(event));
+    if (event->type() != QEvent::KeyPress)
         return false;
     // Only a key pressed in this window, at its first receiver: the focus
     // widget, else the window. A key the focus widget leaves goes on to its
@@ -173,6 +178,20 @@ bool CommanderKeyWatcher::handle(QKeyEvent& key, QWidget& window)
     if (!cap->enabled(app_))
         return false;
     commands_.action(*command).trigger();
+    return true;
+}
+
+bool CommanderKeyWatcher::handleMouse(QObject* watched, const QMouseEvent& press)
+{
+    const bool back = press.button() == Qt::BackButton;
+    if (!back && press.button() != Qt::ForwardButton)
+        return false;
+    // The first receiver takes it, so the command runs once however far the
+    // press would travel up.
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != window())
+        return false;
+    commands_.action(back ? CommandTable::Command::back : CommandTable::Command::forward).trigger();
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QWidget>
 
 namespace tarnwick {
@@ -32,6 +33,8 @@ class CommandTable;
 //   moves the selection to the Trash and F3 shows it in Quick Look, each
 //   only when there is a selection (else the key passes on). They run the
 //   command table's actions.
+// - The mouse's back and forward buttons, pressed anywhere in the window,
+//   run the table's Back and Forward, once per press.
 // - Everything else passes on unchanged; so does every key while the
 //   watcher has no parent.
 // - Main thread only; the state and the table outlive the watcher.
@@ -62,6 +65,8 @@ private:
     void updateMonitor();
     // True when the key is taken (and goes no further).
     bool handle(QKeyEvent& key, QWidget& window);
+    // True when the press is a back or forward button's (and goes no further).
+    bool handleMouse(QObject* watched, const QMouseEvent& press);
     void putBack(const QKeyEvent& key, QWidget& window);
 
     AppState& app_;

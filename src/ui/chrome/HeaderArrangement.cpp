@@ -3,6 +3,7 @@
 #include "core/layout/HeaderElement.h"
 #include "core/panes/PaneModel.h"
 #include "core/panes/TabModel.h"
+#include "platform/text/KeyHints.h"
 #include "platform/text/Localization.h"
 #include "state/AppState.h"
 #include "ui/chrome/LauncherBar.h"
@@ -108,15 +109,15 @@ void HeaderArrangement::addNavigation(QHBoxLayout& row)
 {
     auto* island = new ToolbarCluster(true, true, true, this);
     // The tab is looked up when a button is used, not when it was made.
-    back_ = button(QStringLiteral("chevron.left"), QStringLiteral("Back (⌘[)"), [this] {
+    back_ = button(QStringLiteral("chevron.left"), withKeyHint("Back", Shortcut::back), [this] {
         if (TabModel* tab = activeTab())
             tab->goBack();
     });
-    forward_ = button(QStringLiteral("chevron.right"), QStringLiteral("Forward (⌘])"), [this] {
+    forward_ = button(QStringLiteral("chevron.right"), withKeyHint("Forward", Shortcut::forward), [this] {
         if (TabModel* tab = activeTab())
             tab->goForward();
     });
-    up_ = button(QStringLiteral("chevron.up"), QStringLiteral("Enclosing folder (⌘↑)"), [this] {
+    up_ = button(QStringLiteral("chevron.up"), withKeyHint("Enclosing folder", Shortcut::enclosingFolder), [this] {
         if (TabModel* tab = activeTab())
             tab->goUp();
     });
@@ -128,9 +129,9 @@ void HeaderArrangement::addNavigation(QHBoxLayout& row)
 void HeaderArrangement::addFileButtons(QHBoxLayout& row)
 {
     auto* cluster = new ToolbarCluster(false, true, false, this);
-    newFolder_ = button(QStringLiteral("folder.badge.plus"), QStringLiteral("New folder (⇧⌘N)"),
+    newFolder_ = button(QStringLiteral("folder.badge.plus"), withKeyHint("New folder", Shortcut::newFolder),
                         [this] { app_.setSheet(SheetKind::newFolder); });
-    trash_ = button(QStringLiteral("trash"), QStringLiteral("Move to Trash (⌘⌫)"), [this] { app_.trashSelection(); });
+    trash_ = button(QStringLiteral("trash"), withKeyHint("Move to Trash", Shortcut::moveToTrash), [this] { app_.trashSelection(); });
     cluster->addControl(newFolder_);
     cluster->addControl(trash_);
     row.addWidget(cluster, 0, Qt::AlignVCenter);

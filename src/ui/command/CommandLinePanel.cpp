@@ -10,6 +10,7 @@
 #include "core/theme/Typography.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
+#include "platform/text/KeyHints.h"
 #include "platform/text/Localization.h"
 #include "state/ActiveTabWatch.h"
 #include "state/AppState.h"
@@ -105,7 +106,7 @@ CommandLinePanel::CommandLinePanel(AppState& app, QWidget* parent)
     spinner_->setIndefinite(true);
     spinner_->setFixedWidth(40);
     badge_->setFont(Typography::contentFont(10));
-    close_->setToolTip(localized("Hide Command Line (⇧⌥⌘T)"));
+    close_->setToolTip(withKeyHint("Hide Command Line", Shortcut::commandLine));
     setFocusProxy(field_);
 
     connect(field_, &CommandField::submitted, this, [this] { submit(); });

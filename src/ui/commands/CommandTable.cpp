@@ -188,6 +188,7 @@ std::optional<Shortcut> key(Command command)
     case Command::newFolder: return Shortcut::newFolder;
     case Command::moveToTrash: return Shortcut::moveToTrash;
     case Command::newTab: return Shortcut::newTab;
+    case Command::closeTab: return Shortcut::closeTab;
     case Command::lockTab: return Shortcut::lockTab;
     case Command::lockTabAllowingChanges: return Shortcut::lockTabAllowingChanges;
     case Command::returnToLockedFolder: return Shortcut::returnToLockedFolder;

@@ -106,7 +106,7 @@ public:
 
     // Keyboard and mouse, as the table hands them over.
     //
-    // A key the list acts on itself: Return and Enter open or rename the
+    // A key the list acts on itself: Return and Enter open the
     // selection, Space previews it, Escape clears a filter, Home, End, Page
     // Up and Page Down move a keyboard cursor (Shift extends from an
     // anchor), "+" and "*" select by pattern and invert, "-" deselects by

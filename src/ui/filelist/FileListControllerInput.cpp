@@ -66,7 +66,7 @@ bool FileListController::handleKeyDown(const QKeyEvent& event)
             return false;
         activatePane();
         const QSet<QUrl> selection = tab.selection();
-        app.openOrRename({selection.cbegin(), selection.cend()});
+        app.openSelection(QList<QUrl>(selection.cbegin(), selection.cend()), true);
         return true;
     }
     case Qt::Key_Space:

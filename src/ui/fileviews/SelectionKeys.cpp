@@ -27,7 +27,7 @@ bool handle(AppState& app, TabModel& tab, PaneSide side, const QKeyEvent& event)
         if (tab.selection().isEmpty())
             return false;
         app.setActiveSide(side);
-        app.openOrRename({tab.selection().cbegin(), tab.selection().cend()});
+        app.openSelection(QList<QUrl>(tab.selection().cbegin(), tab.selection().cend()), true);
         return true;
     default: return false;
     }

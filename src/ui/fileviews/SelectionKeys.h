@@ -11,8 +11,9 @@ class TabModel;
 
 // The keys every file view of a pane gives its selection: Space
 // (AppState::spaceAction: sizes a selection of folders, else the view
-// action), Return and Enter (the side made active, then
-// AppState::openOrRename). Delete, Shift+Delete and Backspace are no view's:
+// action), Return and Enter (the side made active, then the selection opened
+// as by the Open command: a file with its application, a folder entered;
+// F2 renames). Delete, Shift+Delete and Backspace are no view's:
 // they are the keys of the command table's Move to Trash, Delete
 // Immediately and Enclosing Folder, taken by the window before any view.
 //

@@ -74,7 +74,6 @@ AppCommands::AppCommands(AppState& app, CommandTable& commands, QMenuBar& bar, Q
     , app_(app)
     , commands_(commands)
     , window_(&window)
-    , application_(bar.addMenu(localized(QStringLiteral("Tarnwick"))))
     , file_(bar.addMenu(localized(QStringLiteral("File"))))
     , edit_(bar.addMenu(localized(QStringLiteral("Edit"))))
     , view_(bar.addMenu(localized(QStringLiteral("View"))))
@@ -82,15 +81,16 @@ AppCommands::AppCommands(AppState& app, CommandTable& commands, QMenuBar& bar, Q
     , pockets_(bar.addMenu(localized(QStringLiteral("Pockets"))))
     , go_(bar.addMenu(localized(QStringLiteral("Go"))))
     , tools_(bar.addMenu(localized(QStringLiteral("Tools"))))
+    , help_(bar.addMenu(localized(QStringLiteral("Help"))))
     , toolsItems_(new ToolsMenu(app, *tools_, window))
 {
-    buildApplicationMenu();
     buildFileMenu();
     buildEditMenu();
     buildViewMenu();
     buildTagsMenu();
     buildPocketsMenu();
     buildGoMenu();
+    buildHelpMenu();
 
     connect(&app_, &AppState::menuSelectionChanged, this, &AppCommands::refresh);
     connect(&app_, &AppState::lastRenameChanged, this, &AppCommands::refresh);
@@ -115,10 +115,9 @@ AppCommands::AppCommands(AppState& app, CommandTable& commands, QMenuBar& bar, Q
 
 AppCommands::~AppCommands() { qApp->removeEventFilter(this); }
 
-void AppCommands::buildApplicationMenu()
+void AppCommands::buildHelpMenu()
 {
-    addAll(*application_, commands_,
-           {Command::about, separator, Command::settings, Command::checkForUpdates, separator, Command::quit});
+    addAll(*help_, commands_, {Command::checkForUpdates, separator, Command::about});
 }
 
 void AppCommands::buildFileMenu()
@@ -133,7 +132,7 @@ void AppCommands::buildFileMenu()
             Command::undoRename, Command::duplicate, Command::compressToZip, Command::sendViaUschovna,
             Command::extractHere, Command::extractAllIntoOneFolder, Command::extractTo,
             Command::openArchiveAsFolder, Command::toggleHidden, separator, Command::moveToTrash,
-            Command::deleteImmediately, Command::shred});
+            Command::deleteImmediately, Command::shred, separator, Command::quit});
 }
 
 void AppCommands::buildEditMenu()
@@ -141,7 +140,7 @@ void AppCommands::buildEditMenu()
     addAll(*edit_, commands_,
            {Command::undoLastCommand, separator, Command::cut, Command::copy, Command::paste,
             Command::moveItemsHere, Command::copyPath, Command::shareCopyLink, separator, Command::selectAll, Command::invertSelection,
-            Command::customFields, Command::filterFolder, Command::advancedSelection});
+            Command::customFields, Command::filterFolder, Command::advancedSelection, separator, Command::settings});
 }
 
 void AppCommands::buildViewMenu()

@@ -15,10 +15,11 @@ class AppState;
 class CommandTable;
 class ToolsMenu;
 
-// The window's menu bar: Tarnwick (About, Settings…, Check for Updates…,
-// Quit), File, Edit, View, Tags, Pockets and Go, made of the command
-// table's actions, and Tools (ToolsMenu, which keeps its own items), their titles and enabled states following the state's
-// menu selection and the state itself.
+// The window's menu bar: File (ending in Quit), Edit (ending in
+// Settings…), View, Tags, Pockets and Go, made of the command table's
+// actions, Tools (ToolsMenu, which keeps its own items) and Help (Check for
+// Updates…, About), as Linux programs place them; their titles and enabled
+// states follow the state's menu selection and the state itself.
 //
 // Contract:
 // - Each menu selection the state publishes (and each change of the last
@@ -56,7 +57,6 @@ public:
     AppCommands(AppState& app, CommandTable& commands, QMenuBar& bar, QWidget& window);
     ~AppCommands() override;
 
-    QMenu& applicationMenu() const { return *application_; }
     QMenu& fileMenu() const { return *file_; }
     QMenu& editMenu() const { return *edit_; }
     QMenu& viewMenu() const { return *view_; }
@@ -64,6 +64,7 @@ public:
     QMenu& pocketsMenu() const { return *pockets_; }
     QMenu& goMenu() const { return *go_; }
     QMenu& toolsMenu() const { return *tools_; }
+    QMenu& helpMenu() const { return *help_; }
     ToolsMenu& toolsItems() const { return *toolsItems_; }
 
     // The standard editing commands a text control may take.
@@ -85,13 +86,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildApplicationMenu();
     void buildFileMenu();
     void buildEditMenu();
     void buildViewMenu();
     void buildTagsMenu();
     void buildPocketsMenu();
     void buildGoMenu();
+    void buildHelpMenu();
     // Asks whether the undo file exists and enables Undo Last Command by
     // the answer.
     void askForUndoFile();
@@ -99,7 +100,6 @@ private:
     AppState& app_;
     CommandTable& commands_;
     QPointer<QWidget> window_;
-    QMenu* application_;
     QMenu* file_;
     QMenu* edit_;
     QMenu* view_;
@@ -107,6 +107,7 @@ private:
     QMenu* pockets_;
     QMenu* go_;
     QMenu* tools_;
+    QMenu* help_;
     ToolsMenu* toolsItems_;
 };
 

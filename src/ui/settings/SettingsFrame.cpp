@@ -13,6 +13,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace tarnwick {
@@ -73,6 +74,10 @@ void SettingsFrame::build(AppState& app)
     fill->addWidget(view_);
     window_->setFixedSize(SettingsView::kWidth, SettingsView::kHeight);
     window_->installEventFilter(this);
+    // Escape closes it as Ctrl+W does, as a settings window closes on the
+    // desktop; a text field takes no Escape of its own.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window_);
+    connect(escape, &QShortcut::activated, window_, &QWidget::close);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame = window_->frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());

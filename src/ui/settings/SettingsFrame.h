@@ -16,8 +16,8 @@ class SettingsView;
 
 // The owner of the settings window: the one way it opens. The window is
 // built on the first `show`, over the state's settings model, and kept:
-// closing it (its close light, Ctrl+W, another floating window opening)
-// only hides it, so the next `show` brings back the same window on the
+// closing it (its close light, Ctrl+W or Escape, another floating window
+// opening) only hides it, so the next `show` brings back the same window on the
 // page and query it had.
 //
 // The window is built over one state's model: shown for another state, it

@@ -51,13 +51,13 @@ ShortcutTable ShortcutTable::build()
         group("Navigation",
               {
                   {"Parent folder", {enclosingFolder}},
-                  {"Open", {QKeySequence(Qt::CTRL | Qt::Key_Down), open}},
-                  {"Rename (folder: open)", {QKeySequence(Qt::Key_Return)}},
+                  {"Open", {QKeySequence(Qt::Key_Return), open}},
+                  {"Rename", {rename}},
                   {"Back / Forward", {back, forward}},
                   {"Go to folder", {QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_G)}},
                   {"Connect to server", {connectToServer}},
                   {"New tab", {newTab}},
-                  {"Close tab", {QKeySequence(Qt::CTRL | Qt::Key_W)}},
+                  {"Close tab", {closeTab}},
               }),
         group("Files",
               {

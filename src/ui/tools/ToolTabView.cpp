@@ -54,13 +54,12 @@ ToolTabView::ToolTabView(AppState& app, TabModel& tab, QWidget* parent)
     ToolDrop::install(*this, *tool_, [this](bool targeted) { overlay_->setVisible(targeted); });
 
     // Window-wide, as the focus may be nowhere once a tool tab comes in
-    // front, but only on the page of the tool in front.
-    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_Period)}) {
-        auto* exit = new QShortcut(keys, this);
-        exit->setContext(Qt::WindowShortcut);
-        connect(exit, &QShortcut::activated, this, [this] { requestClose(); });
-        exits_.append(exit);
-    }
+    // front, but only on the page of the tool in front. Escape alone: Ctrl+.
+    // is Stop Recording's, and Qt runs neither of two shortcuts on one key.
+    auto* exit = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    exit->setContext(Qt::WindowShortcut);
+    connect(exit, &QShortcut::activated, this, [this] { requestClose(); });
+    exits_.append(exit);
 
     connect(tool_, &ToolTab::revisionChanged, this, [this] { rebuildBody(); });
     connect(tool_, &ToolTab::confirmCloseChanged, this, [this] {

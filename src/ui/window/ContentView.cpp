@@ -11,6 +11,7 @@
 #include "core/theme/ThemeRoles.h"
 #include "core/theme/ThemeStore.h"
 #include "files/customactions/CustomAction.h"
+#include "platform/text/KeyHints.h"
 #include "platform/text/Localization.h"
 #include "remote/transfers/DirectTransferCenter.h"
 #include "platform/time/Clock.h"
@@ -88,7 +89,7 @@ ContentView::ContentView(AppState& app, CommandTable& commands, QWidget* parent)
     , light_(new GlassFocusLight(this))
     , sidebarGrip_(makeGrip(kSidebarWidthKey, false))
     , inspectorGrip_(makeGrip(kInspectorWidthKey, true))
-    , voiceShortcut_(new QShortcut(QKeySequence(Qt::MetaModifier | Qt::AltModifier | Qt::Key_V), this))
+    , voiceShortcut_(new QShortcut(keySequence(Shortcut::askByVoice), this))
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

@@ -83,16 +83,16 @@ TEST(LayoutEnumerationsTest, TabColoursAreOpaqueExceptNone)
 
 TEST(LayoutEnumerationsTest, HelpTextsQuoteTheKeysTheTableBinds)
 {
-    EXPECT_EQ(keyHint(Shortcut::viewList), "Meta+Ctrl+1");
-    EXPECT_EQ(ViewMode(ViewMode::list).help(), "List — all files with name, size and date (Meta+Ctrl+1)");
+    EXPECT_EQ(keyHint(Shortcut::viewList), "Ctrl+1");
+    EXPECT_EQ(ViewMode(ViewMode::list).help(), "List — all files with name, size and date (Ctrl+1)");
     EXPECT_EQ(ViewMode(ViewMode::slides).help(),
-              "Slides & PDF — only presentations, PDFs and folders; other files are hidden (Meta+Ctrl+5)");
+              "Slides & PDF — only presentations, PDFs and folders; other files are hidden (Ctrl+5)");
     EXPECT_EQ(ViewMode(ViewMode::preview).help(),
               "Preview Pane — list with a large preview of the selected file; takes the whole window");
-    EXPECT_EQ(HeaderElement(HeaderElement::navigation).help(), "Ctrl+[ Ctrl+] Ctrl+Up work without the buttons");
+    EXPECT_EQ(HeaderElement(HeaderElement::navigation).help(), "Alt+Left Alt+Right Alt+Up work without the buttons");
     EXPECT_EQ(HeaderElement(HeaderElement::newFolderTrash).help(),
               "Ctrl+Shift+N and Del work without the buttons");
-    EXPECT_EQ(HeaderElement(HeaderElement::sidebarButton).help(), "Shows and hides the sidebar; Meta+Ctrl+S works without it");
+    EXPECT_EQ(HeaderElement(HeaderElement::sidebarButton).help(), "Shows and hides the sidebar; F9 works without it");
     EXPECT_EQ(keyHint(Shortcut::editFile), "F4");
     EXPECT_EQ(keyHint(Shortcut::copyToOtherPane), "F5");
     EXPECT_EQ(keyHint(Shortcut::moveToOtherPane), "F6");

@@ -86,6 +86,21 @@ TEST_F(SettingsFrameTest, ShowingTwiceKeepsOneWindowThatReopensOnItsLastPage)
     EXPECT_EQ(model().section(), Section::sidebar);
 }
 
+TEST_F(SettingsFrameTest, EscapeAndCtrlWCloseItWithTheSearchFieldFocused)
+{
+    for (const QKeyCombination chord : {QKeyCombination(Qt::Key_Escape), Qt::CTRL | Qt::Key_W}) {
+        SCOPED_TRACE(QKeySequence(chord).toString().toStdString());
+        open();
+        FrameWindow* window = frame->window();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        search().setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return search().hasFocus(); }));
+        type(QStringLiteral("zebra"));
+        QTest::keyClick(&search(), chord.key(), chord.keyboardModifiers());
+        EXPECT_FALSE(window->isVisible());
+    }
+}
+
 TEST_F(SettingsFrameTest, ARequestTurnsThePageOverAQueryAndEmptiesTheSearchField)
 {
     open();

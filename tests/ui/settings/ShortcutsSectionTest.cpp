@@ -71,13 +71,16 @@ TEST_F(ShortcutsSectionTest, ThePageShowsFiveGroupsOfChipsWithoutNotes)
         return std::pair{shown->title().text(), qobject_cast<KeyChip*>(shown->control())->keys()};
     };
     // Keys as the menus bind them, in the Linux names.
-    EXPECT_EQ(chip(0, 0), std::pair(QStringLiteral("Parent folder"), QStringLiteral("Ctrl+Up")));
-    EXPECT_EQ(chip(0, 3), std::pair(QStringLiteral("Back / Forward"), QStringLiteral("Ctrl+[ / Ctrl+]")));
+    EXPECT_EQ(chip(0, 0), std::pair(QStringLiteral("Parent folder"), QStringLiteral("Alt+Up")));
+    EXPECT_EQ(chip(0, 3), std::pair(QStringLiteral("Back / Forward"), QStringLiteral("Alt+Left / Alt+Right")));
+    EXPECT_EQ(chip(0, 1), std::pair(QStringLiteral("Open"), QStringLiteral("Return / Ctrl+O")));
+    EXPECT_EQ(chip(0, 2), std::pair(QStringLiteral("Rename"), QStringLiteral("F2")));
+    EXPECT_EQ(chip(0, 7), std::pair(QStringLiteral("Close tab"), QStringLiteral("Ctrl+W")));
     EXPECT_EQ(chip(1, 0), std::pair(QStringLiteral("Copy / Move to the other pane"), QStringLiteral("F5 / F6")));
     EXPECT_EQ(chip(1, 2), std::pair(QStringLiteral("Move to Trash"), QStringLiteral("F8 / Del")));
     EXPECT_EQ(chip(2, 2), std::pair(QStringLiteral("Select by mask / Unselect / Invert"),
                                     QStringLiteral("+ / \u2212 / *")));
-    EXPECT_EQ(chip(3, 0), std::pair(QStringLiteral("Ask"), QStringLiteral("Meta+Alt+C")));
+    EXPECT_EQ(chip(3, 0), std::pair(QStringLiteral("Ask"), QStringLiteral("Ctrl+Shift+I")));
     EXPECT_EQ(chip(4, 4), std::pair(QStringLiteral("Row shading subtler / stronger"),
                                     QStringLiteral("Ctrl+Alt+[ / ]")));
 }

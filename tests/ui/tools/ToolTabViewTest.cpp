@@ -143,9 +143,7 @@ TEST_F(ToolTabViewTest, StopAndCloseStopsTheJobClearsBusyAndCloses)
         stop();
     });
     prompter.confirms = {true};
-    page(busy)->setFocus();
-    QTest::keyClick(page(busy), Qt::Key_Period, Qt::ControlModifier);
-    settle();
+    escape(busy);
     EXPECT_EQ(stops, 1);
     EXPECT_FALSE(kept->busy());
     EXPECT_FALSE(holds(PaneSide::left, busy));
