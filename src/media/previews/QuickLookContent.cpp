@@ -13,9 +13,11 @@ namespace {
 bool isText(const FileItem& item)
 {
     const FileKind kind = FileKind::fromExtension(item.ext);
-    if (kind == FileKind::text || kind == FileKind::code)
+    if (kind == FileKind::code)
         return true;
-    if (kind != FileKind::file)
+    // The document kind holds office packages (docx, odt, pages) beside
+    // plain text: only a type the content types call plain text is read.
+    if (kind != FileKind::file && kind != FileKind::text)
         return false;
     static const QMimeDatabase types;
     return types.mimeTypeForFile(item.name, QMimeDatabase::MatchExtension).inherits(QStringLiteral("text/plain"));

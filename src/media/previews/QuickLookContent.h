@@ -16,8 +16,8 @@ namespace tarnwick {
 //
 // Contract:
 // - Blocking; any thread but the main one.
-// - A text is a text or code file by its extension, or one whose content
-//   type is plain text by its name; at most kTextLimit bytes of it are read,
+// - A text is a code file by its extension, or one whose content type is plain text by its name
+//   (office packages such as .docx and .odt get a card); at most kTextLimit bytes of it are read,
 //   decoded as UTF-8 (a character cut at the limit is dropped), and only
 //   from a regular file: a pipe, a device or a link to one gets a card.
 // - A picture fits in `edge` × `edge` pixels, turned by its orientation. A

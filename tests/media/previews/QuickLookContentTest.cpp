@@ -2,9 +2,11 @@
 
 #include "media/previews/VideoPreviewTranscode.h"
 #include "platform/files/NativePath.h"
+#include "platform/process/ProcessRunner.h"
 #include "support/MediaFixtures.h"
 #include "support/TempFolder.h"
 
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
@@ -139,6 +141,25 @@ TEST_F(QuickLookContentTest, OtherFilesFoldersAndDamagedPicturesGetACard)
     temp.file("broken.jpg", "not a picture at all");
     EXPECT_EQ(read("broken.jpg").kind, QuickLookContent::Kind::card);
     EXPECT_EQ(read("gone.png").kind, QuickLookContent::Kind::card);
+}
+
+TEST_F(QuickLookContentTest, OfficeDocumentsMadeByLibreOfficeGetACardNeverTheirBytes)
+{
+    // Real packages (ZIP bytes beginning "PK") and an old binary document.
+    const QString source = temp.file("make/report.txt", "Quarterly report ready\n");
+    const QString profile = QUrl::fromLocalFile(temp / "profile").toString();
+    for (const char* format : {"docx", "odt", "doc"}) {
+        ProcessRunner::run(QStringLiteral("/usr/bin/soffice"),
+                           {"--headless", "-env:UserInstallation=" + profile, "--convert-to",
+                            QString::fromLatin1(format), "--outdir", temp.path(), source});
+        const QString name = QStringLiteral("report.") + QString::fromLatin1(format);
+        ASSERT_TRUE(QFile::exists(temp / name)) << format;
+        const QuickLookContent document = read(name);
+        EXPECT_EQ(document.kind, QuickLookContent::Kind::card) << format;
+        EXPECT_TRUE(document.text.isEmpty()) << format;
+    }
+    // Plain text of the same document kind is still read as text.
+    EXPECT_EQ(read("make/report.txt").kind, QuickLookContent::Kind::text);
 }
 
 TEST(VideoPreviewTranscode, TheUnplayableExtensionsAreTheTwentyInLowerCase)
