@@ -15,12 +15,15 @@
 #include "core/panes/PaneModel.h"
 #include "files/clipboard/ClipboardReaders.h"
 #include "files/clipboard/CutMark.h"
+#include "platform/desktop/DefaultApplication.h"
 #include "platform/desktop/Workspace.h"
+#include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
 #include "platform/threads/WorkPool.h"
 #include "remote/shelf/ShelfStore.h"
 
 #include <QCoro/QCoroFuture>
+#include <QMimeDatabase>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -42,6 +45,25 @@ QString extractionTitle(const QList<QUrl>& urls)
     if (urls.size() == 1)
         return localized("Extracting %1").arg(displayName(urls.first()));
     return localized("Extracting %1 items").arg(urls.size());
+}
+
+// One picture opened by itself: its default application, or the quick look
+// when the desktop names none. The type is read from the content, and
+// xdg-mime may be slow: both off the main thread.
+QCoro::Task<> openPicture(QPointer<AppState> state, QUrl url)
+{
+    QFuture<std::optional<QUrl>> asking = QtConcurrent::run(&workPool(), [url] {
+        return DefaultApplication::forType(QMimeDatabase().mimeTypeForFile(localPath(url)).name());
+    });
+    const std::optional<QUrl> application = co_await asking;
+    if (!state)
+        co_return;
+    if (!application) {
+        state->quickLook(QList<QUrl>{url});
+        co_return;
+    }
+    Workspace::open(url);
+    state->save();
 }
 
 } // namespace
@@ -103,10 +125,7 @@ void AppState::openFiles(const QList<QUrl>& urls, bool singleImage)
         if (sequencePlayerHandler_)
             sequencePlayerHandler_(urls.first(), *this);
         return;
-    case Opening::Target::imageEditor:
-        setEditorTarget(urls.first());
-        setSheet(SheetKind::imageEditor);
-        return;
+    case Opening::Target::picture: openPicture(QPointer<AppState>(this), urls.first()); return;
     case Opening::Target::workspace:
         for (const QUrl& url : urls)
             Workspace::open(url);

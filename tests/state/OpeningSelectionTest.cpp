@@ -4,6 +4,9 @@
 #include "core/panes/PaneModel.h"
 #include "platform/process/ProcessRunner.h"
 #include "state/FolderStateFixture.h"
+#include "support/EventLoop.h"
+#include "support/MediaFixtures.h"
+#include "support/ScopedEnvironment.h"
 #include "support/WorkspaceRecorder.h"
 
 #include <QDeadlineTimer>
@@ -227,7 +230,38 @@ TEST_F(OpeningSelectionTest, AParentRowOfATabThatCannotGoUpIsEnteredLikeAFolder)
     EXPECT_FALSE(tab().isLoading());
 }
 
-TEST_F(OpeningSelectionTest, OnePictureGoesToTheEditorAndOneExrToThePlayerWithoutSaving)
+TEST_F(OpeningSelectionTest, OnePictureGoesToItsApplicationOrElseTheQuickLookNeverToTheEditor)
+{
+    QList<QUrl> looked;
+    state().setQuickLookHandler([&](const QList<QUrl>& urls) { looked.append(urls); });
+    temp.file("Shots/still.png", solidPicture(40, 30, Qt::red, "png"));
+    show(tab(), "Shots", {"still.png"});
+    {
+        // The desktop names no application for pictures (whatever this
+        // machine has installed): the quick look shows it.
+        ScopedEnvironment bare;
+        bare.set("XDG_DATA_DIRS", nativePath(temp / "no-applications"));
+        bare.set("XDG_CONFIG_DIRS", nativePath(temp / "no-applications"));
+        markUnsaved();
+        state().openSelection(std::nullopt, false);
+        ASSERT_TRUE(spinUntil([&] { return !looked.isEmpty(); }));
+        EXPECT_EQ(looked, QList<QUrl>{url("Shots/still.png")});
+        EXPECT_FALSE(state().sheet());
+        EXPECT_FALSE(state().editorTarget());
+    }
+
+    // With a default application the picture goes to it, as other files do.
+    looked.clear();
+    WorkspaceRecorder workspace;
+    state().openSelection(std::nullopt, false);
+    EXPECT_EQ(workspace.opened(1), QStringList{temp / "Shots/still.png"});
+    EXPECT_TRUE(spinUntil([&] { return savedSinceMark(); }));
+    EXPECT_TRUE(looked.isEmpty());
+    EXPECT_FALSE(state().sheet());
+    EXPECT_FALSE(state().editorTarget());
+}
+
+TEST_F(OpeningSelectionTest, OneExrGoesToThePlayerWithoutSaving)
 {
     QList<QUrl> played;
     state().setSequencePlayerHandler([&](const QUrl& url, AppState&) { played.append(url); });
@@ -236,14 +270,8 @@ TEST_F(OpeningSelectionTest, OnePictureGoesToTheEditorAndOneExrToThePlayerWithou
     temp.file("Shots/frame.dpx", "d");
     temp.folder("Shots/Sub");
 
-    show(tab(), "Shots", {"still.png"});
+    show(tab(), "Shots", {"plate.exr"});
     markUnsaved();
-    state().openSelection(std::nullopt, false);
-    EXPECT_EQ(state().editorTarget(), url("Shots/still.png"));
-    EXPECT_EQ(state().sheet(), SheetKind(SheetKind::imageEditor));
-    EXPECT_FALSE(savedSinceMark());
-
-    state().setSheet(std::nullopt);
     tab().setSelection({url("Shots/plate.exr")});
     state().openSelection(std::nullopt, true);
     EXPECT_EQ(played, QList<QUrl>{url("Shots/plate.exr")});
@@ -327,14 +355,15 @@ TEST_F(OpeningSelectionTest, InsideABrowsedArchiveFilesAreExtractedBeforeTheyOpe
     const QString inner = cachedCopy("Work/Photos.zip", "inner.zip");
     EXPECT_EQ(workspace.openedWith({inner}), QStringList{inner});
 
-    // The one picture reaches the editor as its extracted copy.
+    // The one picture reaches its application as its extracted copy.
     tab().setSelection({url("Work/Photos.zip/beach.jpg")});
     state().openSelection(std::nullopt, false);
     EXPECT_EQ(state().progress().title(), "Extracting beach.jpg");
-    EXPECT_FALSE(state().sheet()) << "nothing opens before the copy exists";
     waitForExtraction();
-    EXPECT_EQ(state().editorTarget(), fileURL(cachedCopy("Work/Photos.zip", "beach.jpg")));
-    EXPECT_EQ(state().sheet(), SheetKind(SheetKind::imageEditor));
+    const QString beach = cachedCopy("Work/Photos.zip", "beach.jpg");
+    // The desktop is asked for the picture's application first.
+    EXPECT_TRUE(spinUntil([&] { return workspace.opened(0).contains(beach); }));
+    EXPECT_FALSE(state().sheet());
 
     // A folder of the archive is entered, with its first row by Return.
     tab().setShowParentLink(false);

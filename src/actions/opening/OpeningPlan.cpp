@@ -62,7 +62,7 @@ Target target(const QList<QUrl>& files, bool singleImage)
                                                 QStringLiteral("dpx"), QStringLiteral("cin")};
     if (playerExtensions.contains(lowerExtension(files.first())))
         return Target::sequencePlayer;
-    return singleImage ? Target::imageEditor : Target::workspace;
+    return singleImage ? Target::picture : Target::workspace;
 }
 
 bool isFolderURL(const QUrl& url)

@@ -18,7 +18,8 @@ namespace tarnwick::Opening {
 struct Plan {
     QList<FileItem> folders;  // in display order
     QList<FileItem> files;    // in display order
-    // One picture and nothing else: it goes to the image editor.
+    // One picture and nothing else: it goes to its default application, or
+    // to the quick look when none is set.
     bool singleImage() const;
 };
 
@@ -32,7 +33,7 @@ Plan sort(const QList<FileItem>& chosen, bool showPackageContents, bool browseAr
 // Where one file goes when it is the only one opened.
 enum class Target {
     sequencePlayer,  // EXR, SXR, DPX and CIN by extension, before the image test
-    imageEditor,
+    picture,
     workspace,
 };
 Target target(const QList<QUrl>& files, bool singleImage);

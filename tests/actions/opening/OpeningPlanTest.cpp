@@ -98,7 +98,7 @@ TEST_F(OpeningPlanTest, OnlyOneFileDecidesTheEditorOrThePlayer)
         {{url("a.dpx")}, false, Target::sequencePlayer},
         {{url("a.cin")}, false, Target::sequencePlayer},
         {{url("a.exr"), url("b.exr")}, false, Target::workspace},
-        {{url("still.png")}, true, Target::imageEditor},
+        {{url("still.png")}, true, Target::picture},
         {{url("still.png")}, false, Target::workspace},
         {{}, false, Target::workspace},
     };
