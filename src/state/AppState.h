@@ -397,13 +397,13 @@ public:
     // selected, a beep.
     void playSequence();
 
-    // Tool tabs. Opens a new tool tab of the kind, on the target side (the
-    // given one, else the other side in dual-pane mode, else the active
-    // one), just after that pane's active tab, and makes it and its side
-    // active. Its files are the given ones, else the compare pair for pair
-    // tools, the editor's picture for the image editor, the active tool's
-    // sources, or the active tab's selection. A file tool without files,
-    // or a full pane (tabLimitReached), opens nothing: the answer is false.
+    // Tool tabs. Its files: the given ones, else the compare pair, the editor's picture, the active
+    // tool's sources, or the active tab's selection. An open tab of the kind on a visible side with
+    // these files comes forward (else an idle one of the kind takes them and comes forward); else a
+    // new tab opens on the target side (the given one, else the other side in dual-pane mode, else
+    // the active one) after its active tab, a full pane first closing its oldest idle tool tab; the
+    // tab and its side become active. A file tool without files, or a pane full of folder tabs and
+    // busy tools (tabLimitReached), opens nothing: the answer is false.
     bool openToolTab(ToolTab::Kind kind, const std::optional<QList<QUrl>>& sources = std::nullopt,
                      std::optional<PaneSide> side = std::nullopt);
     // Shows the tool with the trimmed query: reuses its open tab when there
@@ -624,9 +624,9 @@ public:
     // chosen: nothing happens, nothing is saved.
     void openSelection(const std::optional<QList<QUrl>>& urls, bool fromCommand);
     // Files that need no entering: one EXR, SXR, DPX or CIN to the sequence
-    // player, one picture flagged `singleImage` to the image editor, any
+    // player, one picture flagged `singleImage` to its default application (else the quick look), any
     // other list to the desktop's applications, after which the settings
-    // are saved (also for an empty list).
+    // are saved (also for an empty list). The image editor opens only from its own command.
     void openFiles(const QList<QUrl>& urls, bool singleImage);
     // The continuation of the commands that hand URLs outside the list:
     // entries of browsed archives are replaced by their extracted copies
@@ -812,9 +812,9 @@ public:
     // left otherwise.
     PaneSide nextSide(PaneSide side) const;
 
-    // Renaming. Return on one row: a folder, the parent row, or anything in
-    // a tab inside an archive opens (openSelection from a command); a file,
-    // or several rows, goes on to beginRename.
+    // Renaming. One row that is a folder, the parent row, or anything in a tab inside an archive
+    // opens (openSelection from a command); a file, or several rows, goes on to beginRename.
+    // No key calls it: Return opens (openSelection) and F2 renames (beginRename).
     void openOrRename(const QList<QUrl>& urls);
     // One listed row (none given: the active tab's selection) gets the
     // inline editor, its name as the draft; several rows go to the batch

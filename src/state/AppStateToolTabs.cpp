@@ -26,6 +26,52 @@ TabModel* sourceOf(TabModel* tab)
     return tab;
 }
 
+// The tab openToolTab shows again for the kind and files: one on a visible
+// side with these files, else an idle one of the kind; none.
+TabModel* reusableToolTab(const AppState& state, ToolTab::Kind kind, const QList<QUrl>& files)
+{
+    TabModel* idle = nullptr;
+    for (const PaneSide side : state.visibleSides()) {
+        for (TabModel* tab : state.pane(side).tabs()) {
+            const ToolTab* tool = tab->toolTab().get();
+            if (!tool || tool->kind() != kind)
+                continue;
+            if (tool->sources() == files)
+                return tab;
+            if (!idle && !tool->busy())
+                idle = tab;
+        }
+    }
+    return idle;
+}
+
+// When a tool tab was opened, kept on its tool: the lower, the older. A tool
+// made elsewhere counts as the oldest.
+const char* const kOpeningOrder = "tarnwickOpeningOrder";
+
+void markOpened(ToolTab& tool)
+{
+    static quint64 opened = 0;
+    tool.setProperty(kOpeningOrder, ++opened);
+}
+
+TabModel* oldestIdleToolTab(const PaneModel& holder)
+{
+    TabModel* oldest = nullptr;
+    quint64 oldestOrder = 0;
+    for (TabModel* tab : holder.tabs()) {
+        const ToolTab* tool = tab->toolTab().get();
+        if (!tool || tool->busy())
+            continue;
+        const quint64 order = tool->property(kOpeningOrder).toULongLong();
+        if (!oldest || order < oldestOrder) {
+            oldest = tab;
+            oldestOrder = order;
+        }
+    }
+    return oldest;
+}
+
 } // namespace
 
 std::optional<PaneSide> AppState::sideHolding(const TabModel* tab) const
@@ -56,9 +102,28 @@ bool AppState::openToolTab(ToolTab::Kind kind, const std::optional<QList<QUrl>>&
     if (files.isEmpty() && kind.takesFiles())
         return false;
 
+    // A tool already open comes forward instead of opening again; an idle
+    // one of the kind takes the new files.
+    if (TabModel* open = reusableToolTab(*this, kind, files)) {
+        ToolTab& tool = *open->toolTab();
+        if (tool.sources() != files)
+            tool.setSources(files, sourceOf(origin));
+        tool.setPair(pair);
+        const PaneSide holder = *sideHolding(open);
+        pane(holder).setActiveIndex(int(pane(holder).tabs().indexOf(open)));
+        setActiveSide(holder);
+        return true;
+    }
+
     const PaneSide sourceSide = activeSide_;
     const PaneSide target = side ? *side : dualPane_ ? otherSide() : activeSide_;
     PaneModel& targetPane = pane(target);
+    // A full pane makes room by closing its oldest idle tool tab; only a
+    // pane of folder tabs and busy tools refuses.
+    if (targetPane.tabs().size() >= PaneModel::kMostTabs) {
+        if (TabModel* oldest = oldestIdleToolTab(targetPane))
+            closeToolTab(oldest);
+    }
     if (!targetPane.admitsTab())
         return false;
     TabModel* host = targetPane.activeTab();
@@ -67,6 +132,7 @@ bool AppState::openToolTab(ToolTab::Kind kind, const std::optional<QList<QUrl>>&
 
     auto* tab = new TabModel(host->url(), &targetPane);
     auto tool = std::make_shared<ToolTab>(kind, files, sourceOf(origin), sourceSide);
+    markOpened(*tool);
     tool->setHostTab(host);
     tab->setToolTab(tool);
     tool->setPair(pair);

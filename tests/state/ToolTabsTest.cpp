@@ -140,6 +140,77 @@ TEST_F(ToolTabsTest, AFullPaneRefusesTheToolAndSaysSoOnce)
     EXPECT_EQ(state.activeSide(), PaneSide::left);
 }
 
+TEST_F(ToolTabsTest, AToolAlreadyOpenComesForwardAndAnIdleOneTakesTheNewFiles)
+{
+    temp.file("Work/a.txt");
+    temp.file("Work/b.txt");
+    AppState state(clock, defaults);
+    TabModel* origin = state.left().activeTab();
+    show(*origin, "Work", {"a.txt"});
+    ASSERT_TRUE(state.openToolTab(Kind::convert));
+    TabModel* convert = state.right().activeTab();
+    const qsizetype tabs = state.right().tabs().size();
+    state.right().setActiveIndex(0);
+    state.setActiveSide(PaneSide::left);
+
+    // The same files: the open tab comes forward, nothing new opens.
+    ASSERT_TRUE(state.openToolTab(Kind::convert));
+    EXPECT_EQ(state.right().tabs().size(), tabs);
+    EXPECT_EQ(state.right().activeTab(), convert);
+    EXPECT_EQ(state.activeSide(), PaneSide::right);
+    EXPECT_EQ(toolOf(convert)->revision(), 0) << "the tool was left as it was";
+
+    // Other files: the idle tool takes them.
+    state.setActiveSide(PaneSide::left);
+    origin->setSelection({url("Work/b.txt")});
+    ASSERT_TRUE(state.openToolTab(Kind::convert));
+    EXPECT_EQ(state.right().tabs().size(), tabs);
+    EXPECT_EQ(state.right().activeTab(), convert);
+    EXPECT_EQ(toolOf(convert)->sources(), QList<QUrl>{url("Work/b.txt")});
+
+    // A busy tool keeps its files: the new ones get a tab of their own.
+    toolOf(convert)->setBusy(true);
+    state.setActiveSide(PaneSide::left);
+    origin->setSelection({url("Work/a.txt")});
+    ASSERT_TRUE(state.openToolTab(Kind::convert));
+    EXPECT_EQ(state.right().tabs().size(), tabs + 1);
+    EXPECT_NE(state.right().activeTab(), convert);
+    EXPECT_EQ(toolOf(convert)->sources(), QList<QUrl>{url("Work/b.txt")});
+}
+
+TEST_F(ToolTabsTest, AFullPaneClosesItsOldestIdleToolTabAndRefusesOnlyWhenNoneIsIdle)
+{
+    temp.file("Work/a.txt");
+    AppState state(clock, defaults);
+    show(*state.left().activeTab(), "Work", {"a.txt"});
+    ASSERT_TRUE(state.openToolTab(Kind::checksum));
+    TabModel* oldest = state.right().activeTab();
+    state.setActiveSide(PaneSide::left);
+    ASSERT_TRUE(state.openToolTab(Kind::convert));
+    TabModel* younger = state.right().activeTab();
+    state.setActiveSide(PaneSide::left);
+    while (state.right().tabs().size() < PaneModel::kMostTabs)
+        state.right().openTab();
+    const auto limit = counting(&state.right(), &PaneModel::tabLimitReached);
+
+    ASSERT_TRUE(state.openToolTab(Kind::findFiles));
+    EXPECT_EQ(*limit, 0);
+    EXPECT_EQ(state.right().tabs().size(), PaneModel::kMostTabs);
+    EXPECT_FALSE(state.right().tabs().contains(oldest)) << "the oldest idle tool gave way";
+    EXPECT_TRUE(state.right().tabs().contains(younger));
+    EXPECT_EQ(toolOf(state.right().activeTab())->kind(), Kind::findFiles);
+
+    // Busy tools never give way: with none idle the pane refuses.
+    for (TabModel* tab : state.right().tabs()) {
+        if (tab->toolTab())
+            tab->toolTab()->setBusy(true);
+    }
+    state.setActiveSide(PaneSide::left);
+    EXPECT_FALSE(state.openToolTab(Kind::allTools, QList<QUrl>{}));
+    EXPECT_EQ(*limit, 1);
+    EXPECT_TRUE(state.right().tabs().contains(younger));
+}
+
 TEST_F(ToolTabsTest, DroppedFilesJoinBySpellingOfThePathAndConvertKeepsItsRevision)
 {
     temp.file("D/a.mov");

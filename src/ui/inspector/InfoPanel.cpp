@@ -3,8 +3,10 @@
 #include "core/artwork/IconCache.h"
 #include "core/fileops/FileOpsLinks.h"
 #include "core/files/FileFormatting.h"
+#include "core/files/FolderPaths.h"
 #include "core/panes/PaneModel.h"
 #include "core/panes/TabModel.h"
+#include "core/panes/ToolTab.h"
 #include "core/theme/GlassColor.h"
 #include "core/theme/ThemeNotifier.h"
 #include "core/theme/ThemeRoles.h"
@@ -13,6 +15,7 @@
 #include "platform/text/Localization.h"
 #include "platform/threads/WorkPool.h"
 #include "state/AppState.h"
+#include "ui/glyphs/GlyphImage.h"
 #include "ui/inspector/CommentBox.h"
 #include "ui/inspector/InfoModule.h"
 #include "ui/inspector/TagPicker.h"
@@ -281,6 +284,10 @@ void InfoPanel::follow()
                 connect(&tab->listing(), &TabListing::displayItemsChanged, this, [this] { refresh(false); }),
                 connect(&tab->listing(), &TabListing::folderSizesChanged, this, [this] { refresh(false); }),
             };
+            if (const std::shared_ptr<ToolTab> tool = tab->toolTab()) {
+                for (const auto changed : {&ToolTab::sourcesChanged, &ToolTab::busyChanged})
+                    tabWatch_.append(connect(tool.get(), changed, this, [this] { refresh(false); }));
+            }
         }
     }
     refresh(true);
@@ -347,8 +354,12 @@ void InfoPanel::refresh(bool readFacts)
     // The tab keeps how many rows are selected: neither the layout nor the
     // one item shown needs the selected items gathered.
     const qsizetype count = tab_->selectionFigures().rows;
-    const FileItem* sole = count == 1 ? soleItem(*tab_) : nullptr;
-    const Layout layout = count == 0 ? Layout::folder : sole ? Layout::item : Layout::selection;
+    const bool tool = tab_->toolTab() != nullptr;
+    const FileItem* sole = !tool && count == 1 ? soleItem(*tab_) : nullptr;
+    const Layout layout = tool         ? Layout::tool
+                          : count == 0 ? Layout::folder
+                          : sole       ? Layout::item
+                                       : Layout::selection;
     if (layout != layout_)
         closed_.clear();
     layout_ = layout;
@@ -386,7 +397,7 @@ void InfoPanel::refresh(bool readFacts)
         build(*tab_, sole);
     }
     // Asked for once the cards are there: facts already read answer at once.
-    if (layout == Layout::folder)
+    if (layout == Layout::folder || layout == Layout::tool)
         ++generation_;
     else if (readFacts)
         readSelectionFacts();
@@ -448,7 +459,9 @@ void InfoPanel::build(TabModel& tab, const FileItem* sole)
                 spare->deleteLater();
             spare = nullptr;
         }
-        if (layout_ == Layout::folder)
+        if (layout_ == Layout::tool)
+            buildTool(*layout, tab);
+        else if (layout_ == Layout::folder)
             buildFolder(*layout, tab);
         else
             buildSelection(*layout, tab);
@@ -544,6 +557,47 @@ void InfoPanel::buildFolder(QVBoxLayout& column, TabModel& tab)
         largest->content().addLayout(entry);
     }
 
+    InfoModule* path = addModule(column, QStringLiteral("Path"));
+    path->content().addWidget(pathText(pathOf(tab.url()), &path->contentArea()));
+}
+
+void InfoPanel::buildTool(QVBoxLayout& column, TabModel& tab)
+{
+    const ToolTab& tool = *tab.toolTab();
+    QWidget* parent = column.parentWidget();
+    auto* header = new QVBoxLayout;
+    header->setSpacing(8);
+    header->addWidget(new GlyphImage(tool.kind().symbol(), 40, Theme::accent(), parent), 0, Qt::AlignHCenter);
+    ThemeText* title = text(13, QFont::DemiBold, false, parent, localized(tool.kind().title()));
+    title->setAlignment(Qt::AlignCenter);
+    header->addWidget(title);
+    ThemeText* tagline = text(10, QFont::Normal, true, parent, localized(tool.kind().tagline()));
+    ThemeText::Style style = tagline->style();
+    style.wraps = true;
+    tagline->setStyle(style);
+    tagline->setAlignment(Qt::AlignCenter);
+    header->addWidget(tagline);
+    column.addLayout(header);
+
+    InfoModule* facts = addModule(column, QStringLiteral("Tool"));
+    addRow(*facts, QStringLiteral("Files"), QString::number(tool.sources().size()));
+    addRow(*facts, QStringLiteral("State"), localized(tool.busy() ? QStringLiteral("Working") : QStringLiteral("Idle")));
+    if (!tool.sources().isEmpty()) {
+        InfoModule* files = addModule(column, QStringLiteral("Files"));
+        const qsizetype shown = std::min<qsizetype>(tool.sources().size(), kLargestShown);
+        for (qsizetype index = 0; index < shown; ++index) {
+            ThemeText* name = text(10, QFont::Normal, false, &files->contentArea(), displayName(tool.sources()[index]));
+            ThemeText::Style nameStyle = name->style();
+            nameStyle.elide = Qt::ElideMiddle;
+            name->setStyle(nameStyle);
+            name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            files->content().addWidget(name);
+        }
+        if (tool.sources().size() > shown)
+            files->content().addWidget(text(10, QFont::Normal, true, &files->contentArea(),
+                                             localizedNumbers(QStringLiteral("and %lld more"),
+                                                              {qint64(tool.sources().size() - shown)})));
+    }
     InfoModule* path = addModule(column, QStringLiteral("Path"));
     path->content().addWidget(pathText(pathOf(tab.url()), &path->contentArea()));
 }

@@ -31,7 +31,8 @@ class ThemeText;
 // active pane has selected: with nothing selected its folder (counts,
 // largest files, path), with one item its preview, facts, tags, comment,
 // owner and permissions and path, with several a summary, their shared tags
-// and comment and their names. Everything stands in collapsible cards.
+// and comment and their names; a tool tab gets a card of its tool.
+// Everything stands in collapsible cards.
 //
 // Contract:
 // - It follows the active side, the active tab, the tab's selection, its
@@ -63,7 +64,7 @@ class ThemeText;
 class InfoPanel : public QScrollArea {
     Q_OBJECT
 public:
-    enum class Layout { none, folder, item, selection };
+    enum class Layout { none, folder, item, selection, tool };
     // The views one item's preview comes in.
     enum class PreviewKind { embedded, text, pages, quickLook };
 
@@ -101,6 +102,10 @@ private:
     // `sole`: the one item selected; none for the folder or several items.
     void build(TabModel& tab, const FileItem* sole);
     void buildFolder(QVBoxLayout& column, TabModel& tab);
+    // A tool tab's own card: the tool's symbol and name, what it does, the
+    // files it works on and the folder it came from; never the folder
+    // beneath it.
+    void buildTool(QVBoxLayout& column, TabModel& tab);
     void buildItem(QVBoxLayout& column, TabModel& tab, const FileItem& item);
     void buildSelection(QVBoxLayout& column, TabModel& tab);
     // Set the texts of the cards built for the same layout.

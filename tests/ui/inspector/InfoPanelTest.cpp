@@ -3,6 +3,7 @@
 #include "core/files/FinderComment.h"
 #include "core/files/FinderTags.h"
 #include "core/files/FileFormatting.h"
+#include "core/panes/ToolTab.h"
 #include "platform/text/Localization.h"
 #include "platform/threads/WorkPool.h"
 #include "ui/PaneFixture.h"
@@ -104,6 +105,32 @@ TEST_F(InfoPanelTest, AnEmptyFolderCountsNothing)
     ASSERT_NE(shown.module(u"Largest Files"_qs), nullptr);
     EXPECT_TRUE(shown.largestFiles().isEmpty());
     ASSERT_NE(shown.module(u"Path"_qs), nullptr);
+}
+
+TEST_F(InfoPanelTest, AToolTabGetsItsToolsCardNotTheFolderBeneathIt)
+{
+    temp.file(u"w/a.bin"_qs, "a");
+    temp.file(u"w/b.bin"_qs, "b");
+    InfoPanel& shown = select(u"w"_qs, {});
+    ASSERT_EQ(shown.layout(), InfoPanel::Layout::folder);
+    ASSERT_TRUE(state().openToolTab(ToolTab::Kind::checksum, QList<QUrl>{url(u"w/a.bin"_qs), url(u"w/b.bin"_qs)},
+                                    PaneSide::left));
+    settle();
+    EXPECT_EQ(shown.layout(), InfoPanel::Layout::tool);
+    EXPECT_EQ(row(u"Tool"_qs, u"Files"_qs), u"2"_qs);
+    EXPECT_EQ(row(u"Tool"_qs, u"State"_qs), u"Idle"_qs);
+    EXPECT_EQ(shown.module(u"Folder Contents"_qs), nullptr) << "a tool is no folder";
+    EXPECT_EQ(shown.module(u"Largest Files"_qs), nullptr);
+    QStringList texts;
+    for (const ThemeText* each : shown.findChildren<ThemeText*>())
+        texts << each->text();
+    EXPECT_TRUE(texts.contains(localized(ToolTab::Kind(ToolTab::Kind::checksum).title())));
+    EXPECT_TRUE(texts.contains(u"a.bin"_qs));
+
+    // The card follows the tool.
+    state().pane(PaneSide::left).activeTab()->toolTab()->setBusy(true);
+    settle();
+    EXPECT_EQ(row(u"Tool"_qs, u"State"_qs), u"Working"_qs);
 }
 
 TEST_F(InfoPanelTest, LargestFilesAreSharesOfTheLargestAndPackagesCountAsFiles)
