@@ -1,6 +1,7 @@
 #include "app/LaunchFolders.h"
 #include "app/LaunchSequence.h"
 #include "app/MainWindow.h"
+#include "app/ProgramIcon.h"
 #include "app/SingleInstance.h"
 #include "core/files/ThumbnailCache.h"
 #include "core/journal/OperationJournal.h"
@@ -59,6 +60,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Tarnwick"));
     QApplication::setApplicationVersion(QStringLiteral(TARNWICK_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("tarnwick"));
+    QApplication::setWindowIcon(programIcon());
 
     // One program per session: a later start hands its folders to the one
     // running and ends before it touches a setting.
