@@ -3,6 +3,8 @@
 #include "core/theme/ThemeRoles.h"
 #include "core/theme/ThemeStore.h"
 #include "core/theme/Typography.h"
+#include "platform/desktop/DesktopButtonLayout.h"
+#include "platform/store/Defaults.h"
 #include "platform/text/Localization.h"
 #include "platform/time/Clock.h"
 #include "state/QuitCoordinator.h"
@@ -45,6 +47,20 @@ MainWindow::MainWindow(AppState& state, std::function<void()> terminate, QWidget
     headerPlace->setContentsMargins(0, 0, 0, 0);
     header_ = new HeaderBar(state_, VoiceCommandCenter::shared(), chrome_->header());
     headerPlace->addWidget(header_);
+    // The window buttons stand where the desktop puts its own; the header's
+    // sidebar region then ends above the sidebar's edge.
+    connect(chrome_, &WindowChrome::relaidOut, header_, [this] { header_->setHeaderLeft(chrome_->headerLeft()); });
+    chrome_->setButtonLayout(DesktopButtonLayout::shared().layout());
+    connect(&DesktopButtonLayout::shared(), &DesktopButtonLayout::changed, chrome_, &WindowChrome::setButtonLayout);
+    // Or the desktop's own frame, as chosen in the settings.
+    const auto followFrame = [this] {
+        chrome_->setDesktopFrame(state_.d().boolean(WindowChrome::kDesktopFrameKey).value_or(false));
+    };
+    followFrame();
+    connect(&state_.d(), &Defaults::changed, chrome_, [followFrame](const QString& key) {
+        if (key == WindowChrome::kDesktopFrameKey)
+            followFrame();
+    });
     ViewEnvironment::set<OnGlassKey>(*content_, true);
     // The function keys the window binds; F3, F7 and F8 go through the key
     // watcher, which leaves them to text fields.

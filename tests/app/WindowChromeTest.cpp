@@ -2,6 +2,7 @@
 
 #include "core/theme/ThemeRoles.h"
 #include "core/theme/ThemeStore.h"
+#include "ui/chrome/HeaderBar.h"
 #include "ui/chrome/TitlebarBackdrop.h"
 #include "ui/chrome/WindowChrome.h"
 #include "ui/chrome/WindowCorners.h"
@@ -84,11 +85,14 @@ TEST_F(WindowChromeTest, TheWindowIsFramelessWithItsTitleRowUnderTheMenuBar)
     EXPECT_EQ(row.top(), main->menuBar()->geometry().bottom() + 1);
     EXPECT_EQ(row.height(), 66);
     EXPECT_EQ(row.width(), 1280);
-    EXPECT_EQ(chrome().header()->geometry(), QRect(88, 0, 1192, 66));
-    // The lights sit in the 88-point strip, on the row's middle line.
+    // The buttons stand at the right, as the desktop's do by default: the
+    // header starts at the left edge.
+    EXPECT_EQ(chrome().header()->geometry(), QRect(0, 0, 1192, 66));
     const QRectF lights = chrome().lights()->geometry();
     EXPECT_EQ(lights.center().y(), 33);
-    EXPECT_EQ(lights.center().x(), 44);
+    EXPECT_EQ(lights.center().x(), 1280 - 44);
+    EXPECT_EQ(chrome().lights()->order(),
+              (QList<WindowLights::Light>{WindowLights::minimize, WindowLights::zoom, WindowLights::close}));
     // The panes start under the row: the header holds the view modes and
     // the field, so the active pane's bar stays away.
     EXPECT_EQ(main->panes().mapTo(main.get(), QPoint(0, 0)).y(), row.bottom() + 1);
@@ -97,6 +101,51 @@ TEST_F(WindowChromeTest, TheWindowIsFramelessWithItsTitleRowUnderTheMenuBar)
     settle();
     EXPECT_EQ(chrome().header()->width(), 1412);
     EXPECT_EQ(chrome().titleBackdrop()->geometry(), QRect(0, 0, 1500, 66));
+}
+
+TEST_F(WindowChromeTest, TheButtonsFollowTheDesktopsLayoutAndTheHeaderMakesWayForThem)
+{
+    const struct {
+        const char* gnome;
+        QList<WindowLights::Light> order;
+        bool left;
+    } cases[] = {
+        {"appmenu:close", {WindowLights::close}, false},
+        {"close,minimize,maximize:appmenu", {WindowLights::close, WindowLights::minimize, WindowLights::zoom}, true},
+        {"appmenu:minimize,maximize,close", {WindowLights::minimize, WindowLights::zoom, WindowLights::close}, false},
+    };
+    for (const auto& [gnome, order, left] : cases) {
+        SCOPED_TRACE(gnome);
+        chrome().setButtonLayout(*WindowButtonLayout::fromGnome(QString::fromUtf8(gnome)));
+        settle();
+        EXPECT_EQ(chrome().lights()->order(), order);
+        EXPECT_EQ(chrome().lights()->width(), int(order.size()) * 14 + (int(order.size()) - 1) * 9);
+        const QRectF lights = chrome().lights()->geometry();
+        EXPECT_EQ(lights.center().x(), left ? 44 : 1280 - 44);
+        EXPECT_EQ(chrome().header()->geometry(), QRect(left ? 88 : 0, 0, 1192, 66));
+        EXPECT_EQ(main->header().sidebarRegion().width(), HeaderBar::sidebarSpan(state().sidebarWidth(), left ? 88 : 0));
+        // Only the buttons of the layout take clicks.
+        for (const WindowLights::Light light : {WindowLights::close, WindowLights::minimize, WindowLights::zoom})
+            EXPECT_EQ(chrome().lights()->button(light)->isVisible(), order.contains(light)) << light;
+    }
+}
+
+TEST_F(WindowChromeTest, TheDesktopsFrameChosenInTheSettingsKeepsTheSystemTitleBar)
+{
+    state().d().set(QString(WindowChrome::kDesktopFrameKey), true);
+    settle();
+    EXPECT_TRUE(chrome().usesDesktopFrame());
+    EXPECT_FALSE(main->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(main->isVisible()) << "the new flags did not hide the window";
+    EXPECT_FALSE(chrome().lights()->isVisible()) << "the desktop draws the buttons";
+    EXPECT_EQ(chrome().header()->geometry(), QRect(0, 0, main->width(), 66));
+    EXPECT_EQ(chrome().corners()->radius(), 0) << "the frame's outline, not ours";
+
+    state().d().set(QString(WindowChrome::kDesktopFrameKey), false);
+    settle();
+    EXPECT_TRUE(main->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(chrome().lights()->isVisible());
+    EXPECT_GT(chrome().corners()->radius(), 0);
 }
 
 TEST_F(WindowChromeTest, ConfiguringAgainAddsNoSecondRowPlaceCornersOrWatcher)

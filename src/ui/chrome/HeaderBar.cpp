@@ -4,6 +4,7 @@
 #include "core/panes/PaneModel.h"
 #include "core/panes/TabHistory.h"
 #include "core/panes/TabModel.h"
+#include "platform/text/KeyHints.h"
 #include "remote/google/MeetingCenter.h"
 #include "state/AppState.h"
 #include "ui/chrome/HeaderArrangement.h"
@@ -15,6 +16,7 @@
 #include <QResizeEvent>
 
 #include <algorithm>
+#include <utility>
 
 namespace tarnwick {
 
@@ -44,9 +46,15 @@ HeaderBar::HeaderBar(AppState& app, VoiceCommandCenter& centre, QWidget* parent)
     rebuild();
 }
 
-int HeaderBar::sidebarSpan(double sidebarWidth)
+int HeaderBar::sidebarSpan(double sidebarWidth, int headerLeft)
 {
-    return int(std::max(sidebarWidth, kLeastSidebar)) - kLightsStrip;
+    return int(std::max(sidebarWidth, kLeastSidebar)) - headerLeft;
+}
+
+void HeaderBar::setHeaderLeft(int headerLeft)
+{
+    if (std::exchange(headerLeft_, headerLeft) != headerLeft)
+        fit();
 }
 
 HeaderArrangement* HeaderBar::shownArrangement() const
@@ -64,7 +72,7 @@ void HeaderBar::buildSidebarRegion()
     auto* meetingsRow = new QHBoxLayout(meetings_);
     meetingsRow->setContentsMargins(0, 0, kMeetingsMargin, 0);
     row->addWidget(meetings_, 0, Qt::AlignVCenter);
-    toggle_ = new ToolbarIconButton(QStringLiteral("sidebar.left"), QStringLiteral("Sidebar (⌃⌘S)"),
+    toggle_ = new ToolbarIconButton(QStringLiteral("sidebar.left"), withKeyHint("Sidebar", Shortcut::toggleSidebar),
                                     [this] { app_.setShowSidebar(!app_.showSidebar()); }, sidebarRegion_);
     row->addWidget(toggle_, 0, Qt::AlignVCenter);
     row->addSpacing(kToggleMargin);
@@ -147,7 +155,7 @@ void HeaderBar::showEvent(QShowEvent* event)
 
 void HeaderBar::fit()
 {
-    const int span = sidebarSpan(app_.sidebarWidth());
+    const int span = sidebarSpan(app_.sidebarWidth(), headerLeft_);
     sidebarRegion_->setGeometry(0, 0, span, height());
     controls_->setGeometry(span, 0, std::max(width() - span - kTrailingInset, 0), height());
     const int room = controls_->width();

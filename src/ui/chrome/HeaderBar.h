@@ -16,7 +16,8 @@ class WindowDragArea;
 
 // The band across the top of the main window, 66 points high, in the
 // header's place of the title row: first a region as wide as the sidebar
-// less the window lights' 88 points (the sidebar counting as at least 120
+// less what stands before the bar (the window buttons' 88 points when they
+// are at the left; the sidebar counting as at least 120
 // points wide), holding free drag space, the meetings button's place (while
 // the sidebar shows and the meeting centre shows the button) and the
 // sidebar toggle; then, 10 points short of the trailing edge, the controls
@@ -47,8 +48,12 @@ public:
 
     HeaderBar(AppState& app, VoiceCommandCenter& centre, QWidget* parent = nullptr);
 
-    // The sidebar region's width for a sidebar `sidebarWidth` points wide.
-    static int sidebarSpan(double sidebarWidth);
+    // The sidebar region's width for a sidebar `sidebarWidth` points wide,
+    // the header starting `headerLeft` points into the window.
+    static int sidebarSpan(double sidebarWidth, int headerLeft = kLightsStrip);
+    // Where the bar starts in the window (the window buttons may stand
+    // before it); kLightsStrip until told.
+    void setHeaderLeft(int headerLeft);
 
     // The arrangement shown, 1 to 5; its widget, and all five in order
     // (the third absent when it is not offered).
@@ -75,6 +80,7 @@ private:
 
     AppState& app_;
     VoiceCommandCenter& centre_;
+    int headerLeft_ = kLightsStrip;
     QWidget* sidebarRegion_;
     QWidget* controls_;
     QWidget* meetings_ = nullptr;

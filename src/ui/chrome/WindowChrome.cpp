@@ -19,6 +19,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 namespace tarnwick {
 namespace {
@@ -44,15 +45,42 @@ WindowChrome::WindowChrome(QWidget& content, QWidget* parent) : QWidget(parent),
 
 int WindowChrome::headerWidth(int windowWidth) { return std::max(windowWidth - kLightsStrip, kLeastHeaderWidth); }
 
+namespace {
+
+WindowLights::Light lightOf(WindowButtonLayout::Button button)
+{
+    switch (button) {
+    case WindowButtonLayout::Button::close: return WindowLights::close;
+    case WindowButtonLayout::Button::minimize: return WindowLights::minimize;
+    case WindowButtonLayout::Button::maximize: return WindowLights::zoom;
+    }
+    return WindowLights::close;
+}
+
+} // namespace
+
+void WindowChrome::setButtonLayout(const WindowButtonLayout::Layout& layout)
+{
+    buttonLayout_ = layout;
+    relayout();
+}
+
+void WindowChrome::setDesktopFrame(bool desktop)
+{
+    if (std::exchange(desktopFrame_, desktop) == desktop)
+        return;
+    configure();
+}
+
 void WindowChrome::configure()
 {
     QWidget* window = this->window();
     if (window == this)
         return;
-    if (!window->windowFlags().testFlag(Qt::FramelessWindowHint)) {
+    if (window->windowFlags().testFlag(Qt::FramelessWindowHint) == desktopFrame_) {
         // Changing the flags hides a shown window.
         const bool shown = window->isVisible();
-        window->setWindowFlag(Qt::FramelessWindowHint);
+        window->setWindowFlag(Qt::FramelessWindowHint, !desktopFrame_);
         if (shown)
             window->show();
     }
@@ -119,10 +147,8 @@ void WindowChrome::buildTitleRow(QWidget& window)
                 WindowDragArea::zoom(*target);
         },
         titleRow_);
-    lights_->move((kLightsStrip - lights_->width()) / 2, (kTitleHeight - lights_->height()) / 2);
     // Until the header fills it, its place is the row's own: it drags.
     header_ = new QWidget(titleRow_);
-    header_->setGeometry(kLightsStrip, 0, headerWidth(window.width()), kTitleHeight);
     column_->insertWidget(0, titleRow_);
 }
 
@@ -154,9 +180,23 @@ void WindowChrome::relayout()
     if (!window_ || !header_)
         return;
     const int width = window_->width();
-    const int wanted = headerWidth(width);
-    if (header_->width() != wanted)
-        header_->resize(wanted, kTitleHeight);
+    // One group of buttons: the side the desktop puts them on (the right
+    // when it puts some there), in its order.
+    buttonsAtLeft_ = buttonLayout_.right.isEmpty() && !buttonLayout_.left.isEmpty();
+    QList<WindowLights::Light> order;
+    for (const WindowButtonLayout::Button button : buttonsAtLeft_ ? buttonLayout_.left : buttonLayout_.right)
+        order.append(lightOf(button));
+    if (!order.isEmpty())
+        lights_->setOrder(order);
+    const int strip = buttonsAtLeft_ ? 0 : std::max(width - kLightsStrip, kLeastHeaderWidth);
+    const QPoint lightsAt(strip + (kLightsStrip - lights_->width()) / 2, (kTitleHeight - lights_->height()) / 2);
+    if (lights_->pos() != lightsAt)
+        lights_->move(lightsAt);
+    lights_->setVisible(!desktopFrame_);
+    const QRect wanted(headerLeft(), 0, desktopFrame_ ? std::max(width, kLeastHeaderWidth) : headerWidth(width),
+                       kTitleHeight);
+    if (header_->geometry() != wanted)
+        header_->setGeometry(wanted);
     if (backdrop_->size() != QSize(width, kTitleHeight))
         backdrop_->setGeometry(0, 0, width, kTitleHeight);
     if (lidBlur_->geometry() != rect())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/desktop/WindowButtonLayout.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -19,9 +21,14 @@ class TitlebarBackdrop;
 // The frame of the main window, its central widget: the window loses the
 // system's title bar and its content reaches the top edge (under the menu
 // bar), where a 66-point title row of its own stands instead. The row
-// holds the window lights in an 88-point strip at its leading end, centred
-// 33 points down, and the header's place right of them, max(W − 88, 200)
-// points wide for a window W wide. The whole row drags the window and a
+// holds the window buttons (WindowLights) in an 88-point strip, centred 33
+// points down, and the header's place beside them, max(W − 88, 200) points
+// wide for a window W wide. The strip stands where the desktop puts its
+// window buttons (setButtonLayout): at the right end, the header starting
+// at the left edge, unless the desktop's layout has buttons only at the
+// left; the buttons are those of the layout's side, in its order. With
+// the desktop's frame chosen (setDesktopFrame) the window keeps the
+// system's title bar and the row holds the header alone. The whole row drags the window and a
 // double click zooms it (WindowDragArea); a band along the window's edges
 // resizes it (WindowEdgeBand). The window takes the theme's corners
 // (WindowCorners), square while maximised, refreshed on every theme change.
@@ -49,12 +56,28 @@ public:
     static constexpr int kTitleHeight = 66;
     static constexpr int kLightsStrip = 88;
     static constexpr int kLeastHeaderWidth = 200;
+    // The setting (a flag, off when absent) that chooses the desktop's frame.
+    static constexpr QLatin1StringView kDesktopFrameKey{"useDesktopFrame"};
 
     // The frame shows `content` under its title row and takes it as a child.
     explicit WindowChrome(QWidget& content, QWidget* parent = nullptr);
 
     // The header's width in a window `windowWidth` wide.
     static int headerWidth(int windowWidth);
+
+    // The desktop's button layout; the standard one (minimise, maximise and
+    // close at the right) until told. Lays the row out again.
+    void setButtonLayout(const WindowButtonLayout::Layout& layout);
+    // Whether the buttons stand at the left, the header after them.
+    bool buttonsAtLeft() const { return buttonsAtLeft_; }
+    // Where the header starts in the row: 88 with the buttons at the left, 0
+    // otherwise.
+    int headerLeft() const { return buttonsAtLeft_ && !desktopFrame_ ? kLightsStrip : 0; }
+    // The desktop's own frame instead: the window keeps the system's title
+    // bar and buttons, square corners, and the row shows no buttons, its
+    // header the whole width. Configures the window again.
+    void setDesktopFrame(bool desktop);
+    bool usesDesktopFrame() const { return desktopFrame_; }
 
     void configure();
     void relayout();
@@ -95,6 +118,9 @@ private:
     bool lidBlurInstalled_ = false;
     WindowCorners* corners_ = nullptr;
     WindowEdgeBand* edges_ = nullptr;
+    WindowButtonLayout::Layout buttonLayout_ = WindowButtonLayout::standard();
+    bool buttonsAtLeft_ = false;
+    bool desktopFrame_ = false;
 };
 
 } // namespace tarnwick

@@ -32,8 +32,10 @@ double WindowCorners::radius() const { return outline_->radius(); }
 
 void WindowCorners::refresh()
 {
-    // The system's own square outline fills the screen.
-    const bool square = window_.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+    // The system's own square outline fills the screen; a window in the
+    // desktop's frame takes the frame's outline.
+    const bool square = window_.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)
+                        || !window_.windowFlags().testFlag(Qt::FramelessWindowHint);
     outline_->setRadius(square ? 0 : cornerRadius(currentStyle()));
 }
 

@@ -13,7 +13,6 @@
 namespace tarnwick {
 namespace {
 
-constexpr double kBorder = 0.5;
 constexpr double kGlyphReach = 2.6;
 constexpr double kGlyphPen = 1.3;
 
@@ -22,7 +21,7 @@ QString help(WindowLights::Light light)
     switch (light) {
     case WindowLights::close: return QStringLiteral("Close");
     case WindowLights::minimize: return QStringLiteral("Minimize");
-    case WindowLights::zoom: return QStringLiteral("Zoom");
+    case WindowLights::zoom: return QStringLiteral("Maximize");
     }
     return {};
 }
@@ -52,16 +51,6 @@ QRectF frameOf(int index)
 
 } // namespace
 
-WindowLights::Look WindowLights::litLook(Light light)
-{
-    switch (light) {
-    case close: return {QColor::fromRgbF(1.0f, 0.373f, 0.341f), QColor::fromRgbF(0.878f, 0.267f, 0.243f)};
-    case minimize: return {QColor::fromRgbF(0.996f, 0.737f, 0.18f), QColor::fromRgbF(0.871f, 0.631f, 0.137f)};
-    case zoom: return {QColor::fromRgbF(0.157f, 0.784f, 0.251f), QColor::fromRgbF(0.114f, 0.659f, 0.188f)};
-    }
-    return {};
-}
-
 WindowLights::WindowLights(Action close, Action minimize, Action zoom, QWidget* parent) : QWidget(parent)
 {
     setFixedSize(sizeHint());
@@ -71,13 +60,37 @@ WindowLights::WindowLights(Action close, Action minimize, Action zoom, QWidget* 
             continue;
         buttons_[light] = new LightButton(light, std::move(*actions[light]), this);
         buttons_[light]->move(frameOf(light).topLeft().toPoint());
+        // The disc under the pointer is drawn stronger.
+        buttons_[light]->setAttribute(Qt::WA_Hover);
+        buttons_[light]->installEventFilter(this);
     }
     const auto repaint = [this] { update(); };
     connect(&ThemeStore::shared(), &ThemeStore::currentChanged, this, repaint);
     connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, repaint);
 }
 
-QSize WindowLights::sizeHint() const { return {3 * kDiameter + 2 * kSpacing, kDiameter}; }
+QSize WindowLights::sizeHint() const
+{
+    const int count = int(order_.size());
+    return {count * kDiameter + (count - 1) * kSpacing, kDiameter};
+}
+
+void WindowLights::setOrder(const QList<Light>& order)
+{
+    if (order.isEmpty() || order == order_)
+        return;
+    order_ = order;
+    for (const Light light : {Light::close, Light::minimize, Light::zoom}) {
+        if (QAbstractButton* button = buttons_[light]) {
+            const qsizetype index = order_.indexOf(light);
+            button->setVisible(index >= 0);
+            if (index >= 0)
+                button->move(frameOf(int(index)).topLeft().toPoint());
+        }
+    }
+    setFixedSize(sizeHint());
+    update();
+}
 
 bool WindowLights::isLit() const { return hovered_ || window()->isActiveWindow(); }
 
@@ -113,48 +126,48 @@ bool WindowLights::event(QEvent* event)
     return QWidget::event(event);
 }
 
+bool WindowLights::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverLeave)
+        update();
+    return QWidget::eventFilter(watched, event);
+}
+
 void WindowLights::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    for (const Light light : {Light::close, Light::minimize, Light::zoom})
-        paintLight(painter, light, frameOf(light));
+    for (qsizetype index = 0; index < order_.size(); ++index)
+        paintLight(painter, order_[index], frameOf(int(index)));
 }
 
 void WindowLights::paintLight(QPainter& painter, Light light, const QRectF& frame) const
 {
-    const bool inert = !buttons_[light];
-    const bool lit = !inert && isLit();
-    Look look = litLook(light);
-    if (!lit) {
-        const QColor dim = Theme::textDim().resolve();
-        look.fill = dim;
-        look.fill.setAlphaF(float(dim.alphaF() * 0.35));
-        look.border = dim;
-        look.border.setAlphaF(float(dim.alphaF() * 0.45));
+    const QAbstractButton* button = buttons_[light];
+    const bool pointed = button && button->underMouse();
+    QColor ink = (isLit() ? Theme::text() : Theme::textDim()).resolve();
+    QColor fill = Theme::text().resolve();
+    fill.setAlphaF(pointed ? 0.22f : 0.1f);
+    if (pointed && light == close) {
+        fill = Theme::danger();
+        ink = Theme::onDanger();
     }
     painter.setPen(Qt::NoPen);
-    painter.setBrush(look.fill);
+    painter.setBrush(fill);
     painter.drawEllipse(frame);
-    // The border lies inside the circle's edge.
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(look.border, kBorder));
-    painter.drawEllipse(frame.adjusted(kBorder / 2, kBorder / 2, -kBorder / 2, -kBorder / 2));
-    if (inert || !hovered_)
+    if (!button)
         return;
     const QPointF centre = frame.center();
-    painter.setPen(QPen(QColor::fromRgbF(0, 0, 0, 0.55f), kGlyphPen, Qt::SolidLine, Qt::RoundCap));
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(ink, kGlyphPen, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     const double reach = kGlyphReach;
     switch (light) {
     case close:
-        painter.drawLine(centre + QPointF(-reach, -reach) * 0.85, centre + QPointF(reach, reach) * 0.85);
-        painter.drawLine(centre + QPointF(-reach, reach) * 0.85, centre + QPointF(reach, -reach) * 0.85);
+        painter.drawLine(centre + QPointF(-reach, -reach), centre + QPointF(reach, reach));
+        painter.drawLine(centre + QPointF(-reach, reach), centre + QPointF(reach, -reach));
         break;
     case minimize: painter.drawLine(centre + QPointF(-reach, 0), centre + QPointF(reach, 0)); break;
-    case zoom:
-        painter.drawLine(centre + QPointF(-reach, 0), centre + QPointF(reach, 0));
-        painter.drawLine(centre + QPointF(0, -reach), centre + QPointF(0, reach));
-        break;
+    case zoom: painter.drawRect(QRectF(centre - QPointF(reach, reach), centre + QPointF(reach, reach))); break;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QList>
 #include <QWidget>
 
 #include <array>
@@ -9,12 +10,16 @@
 
 namespace tarnwick {
 
-// The close, minimise and zoom buttons of a window without a title bar of
-// the system: three 14-point circles 9 points apart. They are lit (red,
-// yellow, green) while their window is active or the pointer is over any of
-// them, else grey (the dim text colour at 35 %, its border at 45 %); under
-// the pointer all three show their glyphs. Without a zoom action the third
-// is an inert grey dot: never lit, no glyph, no button. Main thread.
+// The close, minimise and maximise buttons of a window without a title bar
+// of the system, drawn as Linux desktops draw theirs: 14-point round
+// buttons 9 points apart on a faint disc of the text colour, each with its
+// glyph (a cross, a bar, a square) in the text colour while the window is
+// active or the pointer is over the group, in the dim text colour
+// otherwise; the button under the pointer shows a stronger disc, the close
+// button the danger colour with the glyph on it. They stand in the order
+// `setOrder` gives (close, minimise, maximise until then), the buttons it
+// leaves out hidden. Without a zoom action the maximise place is an inert
+// faint disc: no glyph, no button. Main thread.
 class WindowLights : public QWidget {
     Q_OBJECT
 public:
@@ -25,14 +30,11 @@ public:
 
     enum Light { close, minimize, zoom };
 
-    struct Look {
-        QColor fill;
-        QColor border;
-    };
-    // The lit colours of a light.
-    static Look litLook(Light light);
-
     WindowLights(Action close, Action minimize, Action zoom, QWidget* parent = nullptr);
+
+    // The lights shown, left to right; at least one.
+    void setOrder(const QList<Light>& order);
+    const QList<Light>& order() const { return order_; }
 
     // Whether the lights show their colours: the window is active or the
     // pointer is over the group.
@@ -48,12 +50,14 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void setHovered(bool hovered);
     void paintLight(QPainter& painter, Light light, const QRectF& frame) const;
 
     std::array<QAbstractButton*, 3> buttons_{};
+    QList<Light> order_{close, minimize, zoom};
     bool hovered_ = false;
 };
 

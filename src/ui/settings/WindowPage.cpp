@@ -3,6 +3,7 @@
 #include "platform/system/LidSensor.h"
 #include "platform/time/Clock.h"
 #include "state/AppState.h"
+#include "ui/chrome/WindowChrome.h"
 #include "ui/kit/SettingsGroup.h"
 #include "ui/kit/SettingsRow.h"
 #include "ui/kit/SheetButton.h"
@@ -47,7 +48,19 @@ WindowPage::WindowPage(SettingsWindow& model, const SettingsPages::Services& ser
                                    smallSwitch([&app] { return app.showInfoPanel(); },
                                                saved(&AppState::setShowInfoPanel))));
     column->addWidget(panels);
-    column->addWidget(lidGroup(services));
+
+    auto* frame = new SettingsGroup(QStringLiteral("Title Bar"));
+    frame->addRow(new SettingsRow(
+        QStringLiteral("Use the desktop's title bar"),
+        QStringLiteral("The main window keeps the desktop's own title bar and window buttons instead of drawing its "
+                       "own; its buttons otherwise follow the desktop's layout."),
+        smallSwitch([&app] { return app.d().boolean(WindowChrome::kDesktopFrameKey).value_or(false); },
+                    [&app](bool on) { app.d().set(WindowChrome::kDesktopFrameKey, on); })));
+    column->addWidget(frame);
+    // A computer without a lid-angle sensor (nearly every Linux machine) has
+    // nothing to set here, so the group is left out.
+    if (services.lid.readAngle())
+        column->addWidget(lidGroup(services));
 
     for (auto changed : {&AppState::showFunctionBarChanged, &AppState::showCommandLineChanged,
                          &AppState::showInfoPanelChanged, &AppState::lidBlurChanged})
@@ -60,11 +73,6 @@ QWidget* WindowPage::lidGroup(const SettingsPages::Services& services)
 {
     AppState& app = model_.app();
     auto* group = new SettingsGroup(QStringLiteral("Lid"));
-    if (!services.lid.readAngle()) {
-        group->addRow(new SettingsRow(QStringLiteral("Blur when closing the lid"),
-                                      QStringLiteral("This computer has no lid-angle sensor."), nullptr));
-        return group;
-    }
     group->addRow(new SettingsRow(
         QStringLiteral("Blur when closing the lid"),
         QStringLiteral("As the laptop lid closes, the window blurs and dims, and clears again as it opens. Only on "

@@ -3,6 +3,7 @@
 #include "ui/chrome/WindowChrome.h"
 #include "ui/chrome/WindowDragArea.h"
 #include "ui/chrome/WindowEdgeBand.h"
+#include "ui/chrome/WindowLights.h"
 #include "ui/chrome/WindowXReader.h"
 
 #include <QCoreApplication>
@@ -38,7 +39,9 @@ TEST(WindowFrameTest, TheHeaderTakesTheWidthRightOfTheLightsButNeverLessThan200)
     settle();
     ASSERT_EQ(window.width(), 250);
     EXPECT_TRUE(window.windowFlags().testFlag(Qt::FramelessWindowHint));
-    EXPECT_EQ(chrome->header()->geometry(), QRect(88, 0, 200, 66));
+    // The buttons at the right, past the least header.
+    EXPECT_EQ(chrome->header()->geometry(), QRect(0, 0, 200, 66));
+    EXPECT_EQ(QRectF(chrome->lights()->geometry()).center().x(), 200 + 44);
     EXPECT_EQ(chrome->titleRow()->height(), 66);
 }
 

@@ -66,28 +66,20 @@ protected:
     int closes = 0, minimises = 0, zooms = 0;
 };
 
-TEST_F(WindowLightsTest, AnInactiveWindowShowsGreyDotsUntilThePointerIsOverThem)
+TEST_F(WindowLightsTest, EveryButtonShowsItsGlyphDimWhileTheWindowIsInactiveAndClicksRunTheirActions)
 {
     make(true);
     ASSERT_FALSE(window.isActiveWindow());
     EXPECT_FALSE(lights->isLit());
-    const QColor grey = edgeOf(WindowLights::close);
+    const QColor disc = edgeOf(WindowLights::close);
     for (const int light : {0, 1, 2}) {
-        EXPECT_TRUE(near(edgeOf(light), grey)) << light;
-        EXPECT_FALSE(near(edgeOf(light), WindowLights::litLook(WindowLights::Light(light)).fill, 30)) << light;
-        EXPECT_TRUE(near(middleOf(light), edgeOf(light))) << "no glyph: " << light;
+        EXPECT_TRUE(near(edgeOf(light), disc)) << light;
+        EXPECT_FALSE(near(edgeOf(light), QColor(0xff, 0x5f, 0x57), 30)) << "no traffic-light colour: " << light;
     }
-
-    QTest::mouseMove(window.windowHandle(), centre(WindowLights::minimize));
-    settle();
-    EXPECT_TRUE(lights->isHovered());
-    for (const int light : {0, 1, 2}) {
-        const QColor fill = WindowLights::litLook(WindowLights::Light(light)).fill;
-        EXPECT_TRUE(near(edgeOf(light), fill)) << light << " " << edgeOf(light).name().toStdString() << " " << fill.name().toStdString();
-        EXPECT_LT(middleOf(light).lightness(), fill.lightness() - 40) << "the glyph shows: " << light;
-    }
-    away();
-    EXPECT_TRUE(near(edgeOf(WindowLights::zoom), grey));
+    // The cross and the bar run through their buttons' middles, in an ink
+    // apart from the disc.
+    for (const int light : {0, 1})
+        EXPECT_FALSE(near(middleOf(light), disc, 20)) << "the glyph shows: " << light;
 
     QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, centre(WindowLights::close));
     QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, centre(WindowLights::minimize));
@@ -97,21 +89,39 @@ TEST_F(WindowLightsTest, AnInactiveWindowShowsGreyDotsUntilThePointerIsOverThem)
     EXPECT_EQ(minimises, 1);
     EXPECT_EQ(zooms, 1);
     EXPECT_EQ(lights->button(WindowLights::close)->toolTip(), "Close");
+    EXPECT_EQ(lights->button(WindowLights::zoom)->toolTip(), "Maximize");
 }
 
-TEST_F(WindowLightsTest, AnActiveWindowIsLitWithoutGlyphs)
+TEST_F(WindowLightsTest, ThePointerOverCloseTurnsItToTheDangerColour)
 {
     make(true);
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const QColor resting = edgeOf(WindowLights::close);
+    QTest::mouseMove(window.windowHandle(), centre(WindowLights::close));
     settle();
-    EXPECT_TRUE(lights->isLit());
-    const QColor fill = WindowLights::litLook(WindowLights::close).fill;
-    EXPECT_TRUE(near(edgeOf(WindowLights::close), fill));
-    EXPECT_TRUE(near(middleOf(WindowLights::close), fill)) << "no glyph without the pointer";
+    EXPECT_TRUE(lights->isHovered());
+    EXPECT_TRUE(near(edgeOf(WindowLights::close), Theme::danger(), 12)) << edgeOf(WindowLights::close).name().toStdString();
+    EXPECT_TRUE(near(edgeOf(WindowLights::minimize), resting)) << "only the button under the pointer";
+    away();
+    EXPECT_TRUE(near(edgeOf(WindowLights::close), resting));
 }
 
-TEST_F(WindowLightsTest, WithoutAZoomActionTheThirdLightIsAnInertGreyDot)
+TEST_F(WindowLightsTest, TheOrderPlacesTheButtonsAndHidesTheOnesLeftOut)
+{
+    make(true);
+    lights->setOrder({WindowLights::minimize, WindowLights::close});
+    settle();
+    EXPECT_EQ(lights->width(), 2 * WindowLights::kDiameter + WindowLights::kSpacing);
+    EXPECT_FALSE(lights->button(WindowLights::zoom)->isVisible());
+    // Close now stands second.
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, centre(1));
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, centre(0));
+    settle();
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(minimises, 1);
+    EXPECT_EQ(zooms, 0);
+}
+
+TEST_F(WindowLightsTest, WithoutAZoomActionTheThirdPlaceIsAnInertDisc)
 {
     make(false);
     EXPECT_EQ(lights->button(WindowLights::zoom), nullptr);
@@ -119,10 +129,7 @@ TEST_F(WindowLightsTest, WithoutAZoomActionTheThirdLightIsAnInertGreyDot)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     QTest::mouseMove(window.windowHandle(), centre(WindowLights::zoom));
     settle();
-    const QColor lit = WindowLights::litLook(WindowLights::zoom).fill;
-    EXPECT_FALSE(near(edgeOf(WindowLights::zoom), lit, 30));
     EXPECT_TRUE(near(middleOf(WindowLights::zoom), edgeOf(WindowLights::zoom))) << "no glyph";
-    EXPECT_TRUE(near(edgeOf(WindowLights::close), WindowLights::litLook(WindowLights::close).fill));
     QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, centre(WindowLights::zoom));
     settle();
     EXPECT_EQ(zooms + closes + minimises, 0);

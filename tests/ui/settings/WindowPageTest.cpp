@@ -1,5 +1,6 @@
 #include "ui/settings/SettingsFixture.h"
 
+#include "ui/chrome/WindowChrome.h"
 #include "ui/kit/SheetButton.h"
 #include "ui/kit/SmallSwitch.h"
 #include "ui/settings/WindowPage.h"
@@ -13,14 +14,21 @@ protected:
     SmallSwitch& toggle(const char* title) { return *control<SmallSwitch>(page(), QString::fromUtf8(title)); }
 };
 
-TEST_F(WindowPageTest, WithoutALidReadingTheLidGroupIsANoteAlone)
+TEST_F(WindowPageTest, WithoutALidReadingTheLidGroupIsLeftOut)
 {
-    SettingsRow* blur = row(page(), QStringLiteral("Blur when closing the lid"));
-    ASSERT_NE(blur, nullptr);
-    EXPECT_EQ(blur->control(), nullptr);
-    EXPECT_EQ(blur->note().text(), QStringLiteral("This computer has no lid-angle sensor."));
+    EXPECT_EQ(row(page(), QStringLiteral("Blur when closing the lid")), nullptr);
     EXPECT_EQ(page().tryButton(), nullptr);
     EXPECT_EQ(row(page(), QStringLiteral("Preview")), nullptr);
+}
+
+TEST_F(WindowPageTest, TheTitleBarSwitchChoosesTheDesktopsFrame)
+{
+    SmallSwitch& frame = toggle("Use the desktop's title bar");
+    EXPECT_FALSE(frame.isOn());
+    click(frame);
+    EXPECT_EQ(defaults.boolean(QString(WindowChrome::kDesktopFrameKey)), true);
+    click(frame);
+    EXPECT_EQ(defaults.boolean(QString(WindowChrome::kDesktopFrameKey)), false);
 }
 
 TEST_F(WindowPageTest, TryItFollowsTheBlurSwitchAndTwoQuickPressesPlayOnce)
