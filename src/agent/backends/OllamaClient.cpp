@@ -71,7 +71,12 @@ Failure Failure::server(const QString& message)
 
 Failure Failure::notRunning()
 {
-    return Failure(Case::notRunning, {}, localized(QStringLiteral("Ollama isn't running — open Ollama and try again.")));
+    // Linux has no Ollama application to open: the server is started by hand
+    // or runs as the service its installer sets up.
+    return Failure(Case::notRunning, {},
+                   localized(QStringLiteral("Ollama isn't running — start it with “ollama serve” (or “sudo systemctl "
+                                            "start ollama” for its system service) and try again; Settings ▸ Voice "
+                                            "shows how to install it.")));
 }
 
 Failure Failure::emptyAnswer()

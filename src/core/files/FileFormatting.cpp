@@ -7,6 +7,7 @@
 
 #include <array>
 #include <charconv>
+#include <optional>
 
 namespace tarnwick {
 namespace {
@@ -58,7 +59,28 @@ QString decimalPoint()
 
 QString FileDateFormatter::string(const QDateTime& date) const
 {
-    return QLocale::c().toString(date.toLocalTime(), QStringLiteral("dd.MM.yyyy HH:mm"));
+    // Asked for every row drawn: the format is made once per locale.
+    struct Made {
+        QLocale locale;
+        QString format;
+    };
+    thread_local std::optional<Made> made;
+    const QLocale locale;
+    if (!made || made->locale != locale) {
+        QString format;
+        if (locale.language() == QLocale::C) {
+            // The C locale has no region: ISO 8601, as `ls` writes it there.
+            format = QStringLiteral("yyyy-MM-dd HH:mm");
+        } else {
+            // The region's short date with the whole year, and its short time.
+            format = locale.dateFormat(QLocale::ShortFormat);
+            if (!format.contains(QStringLiteral("yyyy")))
+                format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+            format += u' ' + locale.timeFormat(QLocale::ShortFormat);
+        }
+        made = Made{locale, format};
+    }
+    return made->locale.toString(date.toLocalTime(), made->format);
 }
 
 } // namespace tarnwick

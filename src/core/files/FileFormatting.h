@@ -17,9 +17,9 @@ QString formatBytes(qint64 bytes);
 // "." otherwise.
 QString decimalPoint();
 
-// Dates in lists and questions: "dd.MM.yyyy HH:mm" with POSIX digits in the
-// system's time zone, whatever the user's region and clock style. Callers
-// show an unreadable date (distantPast()) as "—" and never pass it here.
+// Dates in lists and questions, in the system's time zone: the default locale's short date with the whole
+// year and its short time ("05.03.2024 14:07" in German), ISO 8601 ("2024-03-05 14:07") in the C locale.
+// Callers show an unreadable date (distantPast()) as "—" and never pass it here. Any thread.
 class FileDateFormatter {
 public:
     QString string(const QDateTime& date) const;

@@ -247,8 +247,8 @@ QString VoiceSettings::ollamaStatusText() const
         return localized(QStringLiteral("Checking…"));
     if (!ollamaStatus_->running) {
         const QUrl base = OllamaClient::base(window_.app().d());
-        return localized(QStringLiteral("Not running. Install Ollama from %1 and open it — Tarnwick talks to it on "
-                                        "this computer only (%2)."))
+        return localized(QStringLiteral("Not running. Start it with “ollama serve” (or its system service), or "
+                                        "install it from %1 — Tarnwick talks to it on this computer only (%2)."))
             .arg(QStringLiteral("https://ollama.com"), base.host() + u':' + QString::number(base.port(11434)));
     }
     const QString models = ollamaStatus_->models.isEmpty()

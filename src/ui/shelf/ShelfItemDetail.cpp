@@ -254,7 +254,7 @@ QString ShelfItemDetail::infoText(const FileItem& item)
 {
     const QString date = item.dateModified == distantPast()
                              ? QStringLiteral("—")
-                             : QLocale::c().toString(item.dateModified.toLocalTime(), QStringLiteral("dd.MM.yyyy HH:mm"));
+                             : fileDateFormatter.string(item.dateModified);
     return formatBytes(item.size) + QStringLiteral(" · ") + date;
 }
 

@@ -112,7 +112,7 @@ TEST_F(OllamaClientTest, NoServerOrAFailingModelListIsNotRunningAndLeavesTheLast
     const auto failure = failureOf([&] { return dead.postChat("m", "{}"); });
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->kind(), Case::notRunning);
-    EXPECT_EQ(failure->message(), "Ollama isn't running — open Ollama and try again.");
+    EXPECT_EQ(failure->message(), "Ollama isn't running — start it with “ollama serve” (or “sudo systemctl start ollama” for its system service) and try again; Settings ▸ Voice shows how to install it.");
 }
 
 TEST_F(OllamaClientTest, AFailingVersionLeavesTheServerRunningWithItsModels)
@@ -200,7 +200,7 @@ TEST_F(OllamaClientTest, ChatFailuresAreWordedForTheUser)
         {Answer::json("not json"), Case::emptyAnswer, "The model gave no answer."},
         {Answer::json("[1,2]"), Case::emptyAnswer, "The model gave no answer."},
         {Answer::json(R"({"message":{"content":" ","thinking":""}})"), Case::emptyAnswer, "The model gave no answer."},
-        {Answer::closing(), Case::notRunning, "Ollama isn't running — open Ollama and try again."},
+        {Answer::closing(), Case::notRunning, "Ollama isn't running — start it with “ollama serve” (or “sudo systemctl start ollama” for its system service) and try again; Settings ▸ Voice shows how to install it."},
         {Answer::silence(), Case::timedOut,
          "Ollama didn't answer in time — the model may still be loading or is too big for this computer's memory. "
          "Try again, or pick a smaller model in Settings ▸ AI Agent."},

@@ -55,7 +55,7 @@ TEST(CommandHistoryItemsTest, APlanLogsItsStepsItsProblemsAndItsCorrections)
 TEST(CommandHistoryItemsTest, AFailedRequestLogsNothingAndAnUnreadableAnswerItsFirst200Characters)
 {
     Result failed;
-    failed.error = u"Ollama isn't running — open Ollama and try again."_s;
+    failed.error = u"Ollama isn't running — start it with “ollama serve” (or “sudo systemctl start ollama” for its system service) and try again; Settings ▸ Voice shows how to install it."_s;
     EXPECT_FALSE(plannedItem(failed, u"x"_s, kDate));
 
     Result unreadable;

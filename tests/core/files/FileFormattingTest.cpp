@@ -106,15 +106,28 @@ TEST(FormatBytesTest, PseudoLanguageKeepsThePlainPoint)
     QCoreApplication::removeTranslator(&bundle);
 }
 
-TEST(FileDateFormatterTest, FixedFormatInLocalTimeWhateverTheRegion)
+TEST(FileDateFormatterTest, TheLocalesShortFormWithTheWholeYearInLocalTimeAndIsoInC)
 {
-    const QDateTime local(QDate(2024, 3, 1), QTime(9, 5, 59), Qt::LocalTime);
-    EXPECT_EQ(fileDateFormatter.string(local), "01.03.2024 09:05");
-    EXPECT_EQ(fileDateFormatter.string(local.toUTC()), "01.03.2024 09:05");
-
     const QLocale previous;
-    QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
-    EXPECT_EQ(fileDateFormatter.string(QDateTime(QDate(2024, 12, 31), QTime(23, 59))),
-              "31.12.2024 23:59");
+    const QDateTime local(QDate(2024, 3, 1), QTime(9, 5, 59), Qt::LocalTime);
+    const struct {
+        QLocale locale;
+        const char* starts;
+    } cases[] = {
+        {QLocale::c(), "2024-03-01 09:05"},
+        {QLocale(QLocale::German, QLocale::Germany), "01.03.2024 09:05"},
+        {QLocale(QLocale::Czech, QLocale::CzechRepublic), "01.03.2024 9:05"},
+        // The American clock's AM follows a space of the locale's choosing.
+        {QLocale(QLocale::English, QLocale::UnitedStates), "3/1/2024 9:05"},
+    };
+    for (const auto& [locale, starts] : cases) {
+        QLocale::setDefault(locale);
+        SCOPED_TRACE(locale.name().toStdString());
+        const QString shown = fileDateFormatter.string(local);
+        EXPECT_TRUE(shown.startsWith(QString::fromUtf8(starts))) << shown.toStdString();
+        EXPECT_EQ(fileDateFormatter.string(local.toUTC()), shown) << "local time";
+    }
+    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(fileDateFormatter.string(local), "2024-03-01 09:05") << "nothing kept from the locale before";
     QLocale::setDefault(previous);
 }

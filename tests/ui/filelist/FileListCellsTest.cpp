@@ -176,7 +176,7 @@ TEST_F(FileListCellsTest, FolderSizesReadTwoDashesUntilMeasuredAndUnknownDatesAD
     EXPECT_EQ(text("note.txt", "size"), "5 B");
     EXPECT_TRUE(cell("Sub", "size").trailing);
     EXPECT_EQ(text("..", "modified"), "—") << "the parent row has no date";
-    EXPECT_EQ(text("note.txt", "modified").size(), 16) << "dd.MM.yyyy HH:mm";
+    EXPECT_EQ(text("note.txt", "modified").size(), 16) << "yyyy-MM-dd HH:mm in the C locale";
 
     tab.computeFolderSizes({controller.items()[rowOf("Sub")]});
     waitUntil([&] { return !tab.folderSizes().isEmpty(); });

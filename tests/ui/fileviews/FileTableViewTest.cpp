@@ -78,10 +78,10 @@ TEST_F(FileTableViewTest, RowsAreAsTallAsTheSettingsAndTheIconSizeMakeThem)
     EXPECT_EQ(view->scale(), (ListScale{32, 13, 0}));
 }
 
-TEST_F(FileTableViewTest, TheModifiedColumnWritesOneFormInEveryLocaleAndADashForNoDate)
+TEST_F(FileTableViewTest, TheModifiedColumnFollowsTheLocaleAndWritesADashForNoDate)
 {
     const QLocale before;
-    QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     QFile file(temp / "Work/a-brief.txt");
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2024, 3, 5), QTime(14, 7)), QFileDevice::FileModificationTime));

@@ -362,7 +362,7 @@ TEST_F(VoicePageTest, AServerThatDoesNotRunOffersTheCommandsButNoDownload)
     EXPECT_EQ(VoicePage(model(), {}).ollamaRow().note().text(), QStringLiteral("Checking…")) << "until one answers";
     VoicePage& shownPage = page();
     waitForStatus();
-    EXPECT_TRUE(shownPage.ollamaRow().note().text().startsWith(QStringLiteral("Not running. Install Ollama from ")));
+    EXPECT_TRUE(shownPage.ollamaRow().note().text().startsWith(QStringLiteral("Not running. Start it with “ollama serve” (or its system service), or install it from ")));
     EXPECT_TRUE(shownPage.modelRow().note().text().startsWith(QStringLiteral("Download qwen3-vl:8b (about 6.1 GB) once")));
     EXPECT_FALSE(shownIn(shownPage, shownPage.pullDownload()));
     EXPECT_EQ(shownPage.pullStep().field().command(), QStringLiteral("ollama pull qwen3-vl:8b"));
