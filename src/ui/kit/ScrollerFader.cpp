@@ -118,7 +118,7 @@ void ScrollerFader::tick()
         if (!area) {
             entry = entries_.erase(entry);
         } else if (now - entry->second < kHold) {
-            setActive(*area, true);
+            // Still active: nothing to draw again.
             ++entry;
         } else {
             setActive(*area, false);
@@ -131,6 +131,10 @@ void ScrollerFader::tick()
 
 void ScrollerFader::setActive(QAbstractScrollArea& area, bool active)
 {
+    // A bar lies over its area's viewport, so drawing it again draws the
+    // rows under its strip too: only a change of state is drawn.
+    if (area.property(kActiveProperty).toBool() == active)
+        return;
     area.setProperty(kActiveProperty, active);
     // Bars drawn again, as the platform flashes them.
     for (QScrollBar* bar : {area.verticalScrollBar(), area.horizontalScrollBar()})

@@ -27,6 +27,10 @@ namespace tarnwick {
 //   finds its last touch 2.2 seconds old or more, or the area gone.
 // - One timer, ticking every 0.5 seconds, runs only while an area is
 //   active; areas are held weakly.
+// - The bars are drawn again only when their area's state changes: a
+//   transient bar lies over the viewport, so drawing it draws the rows
+//   beneath its strip. Once keys or the wheel stop, the list repaints once
+//   more, under the bars only, when the hold ends (2.2 to 2.7 s later).
 // Main thread.
 class ScrollerFader : public QObject {
     Q_OBJECT

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTest>
+#include <QPaintEvent>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -114,6 +115,58 @@ TEST_F(ScrollerFaderTest, AreasStayActiveUntilTheirHoldAndTheTimerStopsAfterTheL
     EXPECT_FALSE(fader.isTicking());
     fader.touch(first);
     EXPECT_TRUE(fader.isTicking()) << "the next touch starts the timer again";
+}
+
+// Records where a widget is painted.
+class PaintRecorder : public QObject {
+public:
+    explicit PaintRecorder(QWidget& watched) { watched.installEventFilter(this); }
+    QList<QRect> painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted.append(static_cast<QPaintEvent*>(event)->rect());
+        return false;
+    }
+};
+
+TEST_F(ScrollerFaderTest, AfterTheLastScrollTheListRepaintsOnlyUnderTheBarAndOnlyWhenTheHoldEnds)
+{
+    fader.install();
+    QListWidget list;
+    for (int row = 0; row < 300; ++row)
+        list.addItem(QString::number(row));
+    list.resize(300, 400);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    QScrollBar& bar = *list.verticalScrollBar();
+    // A held Page Down: the bar's value moves, which touches the list.
+    for (int press = 0; press < 5; ++press)
+        bar.setValue(bar.value() + 20);
+    // The scroll's own drawing is over before the hold is watched.
+    QTest::qWait(50);
+    ASSERT_TRUE(active(list));
+    PaintRecorder viewport(*list.viewport());
+
+    for (int tick = 0; tick < 4; ++tick) {
+        clock->advance(500ms);
+        fader.tick();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(active(list));
+    EXPECT_TRUE(viewport.painted.isEmpty()) << "a tick within the hold drew the list";
+
+    clock->advance(500ms);
+    fader.tick();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(active(list));
+    // The repaint seen 2.3 s after a held Page Down: the bar fading.
+    EXPECT_FALSE(viewport.painted.isEmpty());
+    const QRect strip(list.viewport()->mapFrom(&list, bar.mapTo(&list, QPoint(0, 0))), bar.size());
+    for (const QRect& painted : viewport.painted)
+        EXPECT_TRUE(strip.contains(painted)) << "only the rows under the fading bar";
 }
 
 } // namespace
