@@ -51,13 +51,17 @@ TEST_F(BrowsingTabTest, APaneOfToolTabsOnlyGetsANewFolderTabUnlessFull)
         state.setDualPane(false);
         PaneModel& left = state.left();
         show(*left.activeTab(), "Home");
+        // Tools of as many kinds: a second of one kind would bring the first
+        // forward instead.
+        const Kind kinds[] = {Kind::findFiles, Kind::visualSearch, Kind::connectServer,
+                              Kind::advancedSelect, Kind::fields, Kind::callNotes};
         for (int made = 0; made < PaneModel::kMostTabs - 1; ++made)
-            ASSERT_TRUE(state.openToolTab(Kind::findFiles, std::nullopt, PaneSide::left));
+            ASSERT_TRUE(state.openToolTab(kinds[made], std::nullopt, PaneSide::left));
         // The folder tab the tools stood on leaves: only tools remain.
         left.removeTab(0, url("Home"));
         deleteDroppedTabs();
         if (tools == PaneModel::kMostTabs) {
-            ASSERT_TRUE(state.openToolTab(Kind::findFiles, std::nullopt, PaneSide::left));
+            ASSERT_TRUE(state.openToolTab(kinds[PaneModel::kMostTabs - 1], std::nullopt, PaneSide::left));
         }
         ASSERT_EQ(int(left.tabs().size()), tools);
         ToolTab& tool = toolOf(left.tabs()[0]);
