@@ -9,6 +9,7 @@
 #include "ui/preview/QuickLookPreview.h"
 #include "ui/shelf/ShelfFixture.h"
 
+#include <QLocale>
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -293,7 +294,14 @@ TEST(ShelfItemDetailInfoTest, TheInfoLineShowsSizeAndDateOrADash)
     item.size = 1'500'000;
     EXPECT_EQ(ShelfItemDetail::infoText(item), u"1.5 MB · —"_s);
     item.dateModified = QDateTime(QDate(2026, 3, 4), QTime(9, 7));
+    // The date as the lists write it: ISO 8601 in the C locale, the
+    // region's form in another.
+    const QLocale before;
+    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(ShelfItemDetail::infoText(item), u"1.5 MB · 2026-03-04 09:07"_s);
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     EXPECT_EQ(ShelfItemDetail::infoText(item), u"1.5 MB · 04.03.2026 09:07"_s);
+    QLocale::setDefault(before);
 }
 
 TEST_F(ShelfItemDetailTest, ADoubleClickInTheNoteSelectsItAll)
