@@ -15,6 +15,10 @@
 #include <string>
 #include <vector>
 
+// libgomp's, declared here so this file needs no OpenMP build of its own:
+// the recogniser's parallel sections take the calling thread's count.
+extern "C" void omp_set_num_threads(int);
+
 namespace tarnwick::TextRecognition {
 namespace {
 
@@ -129,6 +133,12 @@ bool setPicture(Recognizer& recognizer, const QImage& gray)
 {
     if (!recognizer.ready || gray.isNull())
         return false;
+    // Recognisers already read side by side on the pool, up to half the
+    // cores. Inside each, Tesseract's OpenMP sections would start a team of
+    // threads per core that spin while they wait: on a busy machine one
+    // small picture then takes tens of seconds. One thread each, as
+    // Tesseract advises for several recognisers at once.
+    omp_set_num_threads(1);
     recognizer.api->SetImage(gray.constBits(), gray.width(), gray.height(), 1, int(gray.bytesPerLine()));
     recognizer.api->SetSourceResolution(kPageDpi);
     return true;
