@@ -18,6 +18,7 @@ class HeldCall : public FileSystemFaults {
 public:
     HeldCall(Call call, QString path, int hold) : call_(call), path_(std::move(path)), hold_(hold) {}
     ~HeldCall() override { release(); }
+    void letGo() override { release(); }
 
     int error(Call call, const QString& path) override
     {

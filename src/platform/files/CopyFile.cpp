@@ -218,7 +218,7 @@ private:
     Outcome copyData(int in, int out, const struct stat& status, const Teller& teller)
     {
         qint64 copied = 0;
-        const bool faulted = FileSystemFaults::installed() != nullptr;
+        const bool faulted = FileSystemFaults::installed();
         if (clone_ && cloneWorks_ && status.st_size > 0) {
             if (const int injected = FileSystemFaults::errorFor(Call::write, teller.place.destination))
                 return teller.failed(CopyStep::data, injected);

@@ -56,8 +56,7 @@ std::optional<EntryStatus> statusOf(int folder, const char* name, const QByteArr
     if (found.stx_mask & STATX_MTIME)
         status.modified = qint64(found.stx_mtime.tv_sec) * 1'000'000'000 + found.stx_mtime.tv_nsec;
     status.device = makedev(found.stx_dev_major, found.stx_dev_minor);
-    if (FileSystemFaults* faults = FileSystemFaults::installed())
-        faults->adjust(pathText(path), status);
+    FileSystemFaults::adjustFor(path, status);
     return status;
 }
 
