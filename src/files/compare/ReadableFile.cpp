@@ -13,7 +13,7 @@ namespace tarnwick {
 
 ReadableFile::ReadableFile(const QUrl& url) : url_(url), path_(nativePath(url))
 {
-    if (const int fault = FileSystemFaults::errorFor(FileSystemFaults::Call::read, path_))
+    if (const int fault = FileSystemFaults::errorFor(FileSystemFaults::Call::windowRead, path_))
         fail(fault);
     errno = 0;
     if (!openForReading(file_, path_))
@@ -34,7 +34,7 @@ void ReadableFile::seek(qint64 offset)
 
 qint64 ReadableFile::read(char* buffer, qint64 count)
 {
-    if (const int fault = FileSystemFaults::errorFor(FileSystemFaults::Call::read, path_))
+    if (const int fault = FileSystemFaults::errorFor(FileSystemFaults::Call::windowRead, path_))
         fail(fault);
     errno = 0;
     const qint64 got = file_.read(buffer, count);

@@ -33,7 +33,7 @@ public:
 
     int error(Call call, const QString& path) override
     {
-        return call == Call::read && path == path_ ? answer_(++calls_) : 0;
+        return call == Call::windowRead && path == path_ ? answer_(++calls_) : 0;
     }
 
 private:

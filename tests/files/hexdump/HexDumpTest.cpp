@@ -23,7 +23,7 @@ constexpr qint64 kChunk = 4 * 1024 * 1024;
 class RefusedReads : public FileSystemFaults {
 public:
     explicit RefusedReads(QString path) : path_(std::move(path)) {}
-    int error(Call call, const QString& path) override { return call == Call::read && path == path_ ? EACCES : 0; }
+    int error(Call call, const QString& path) override { return call == Call::windowRead && path == path_ ? EACCES : 0; }
 
 private:
     QString path_;

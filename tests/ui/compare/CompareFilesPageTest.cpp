@@ -168,7 +168,7 @@ TEST_F(CompareFilesPageTest, AStoppedRerunKeepsTheEarlierResultOnTheCards)
     EXPECT_EQ(view.sampleRows().size(), 1);
     EXPECT_EQ(view.leftSize().text(), u"3.1 MB"_s);
 
-    test::HeldCall held(FileSystemFaults::Call::read, temp / u"w/a.bin"_s, 2);
+    test::HeldCall held(FileSystemFaults::Call::windowRead, temp / u"w/a.bin"_s, 2);
     QTest::mouseClick(&view.againButton(), Qt::LeftButton);
     settle();
     EXPECT_TRUE(view.model().running());
@@ -196,7 +196,7 @@ TEST_F(CompareFilesPageTest, TheTabsStopEndsTheFirstRunWithoutSizes)
 {
     QByteArray bytes(3 * kMiB, 'a');
     temp.file(u"w/a.bin"_s, bytes);
-    test::HeldCall held(FileSystemFaults::Call::read, temp / u"w/a.bin"_s, 2);
+    test::HeldCall held(FileSystemFaults::Call::windowRead, temp / u"w/a.bin"_s, 2);
     CompareFilesPage& view = open(bytes, bytes, false);
     EXPECT_EQ(view.leftSize().text(), QString()) << "no sizes before a report";
     ASSERT_TRUE(held.waitEntered());

@@ -184,7 +184,7 @@ TEST_F(CompareFilesSheetTest, ClosingTheSheetStopsItsComparison)
     temp.file(u"a.bin"_s, QByteArray(4 * kMiB, 'x'));
     temp.file(u"b.bin"_s, QByteArray(4 * kMiB, 'x'));
     {
-        test::HeldCall held(FileSystemFaults::Call::read, temp / u"a.bin"_s, 2);
+        test::HeldCall held(FileSystemFaults::Call::windowRead, temp / u"a.bin"_s, 2);
         CompareFilesSheet& view = openFiles(false);
         EXPECT_EQ(view.contentIndex(), 0) << "comparing from the first frame";
         const QList<ThemeText*> texts = view.findChildren<ThemeText*>();
@@ -204,7 +204,7 @@ TEST_F(CompareFilesSheetTest, ClosingTheSheetStopsItsComparison)
     state().setComparePair({{url(u"a.bin"_s), url(u"b.bin"_s)}});
     state().setSheet(SheetKind::compareFiles);
     ASSERT_EQ(state().sheet(), SheetKind(SheetKind::compareFiles));
-    test::HeldCall held(FileSystemFaults::Call::read, temp / u"a.bin"_s, 2);
+    test::HeldCall held(FileSystemFaults::Call::windowRead, temp / u"a.bin"_s, 2);
     sheet = static_cast<CompareFilesSheet*>(SheetRouter::sheetContent(SheetKind::compareFiles, state()));
     ASSERT_TRUE(sheet);
     sheet->setParent(&window);

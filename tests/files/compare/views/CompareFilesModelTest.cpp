@@ -194,7 +194,7 @@ TEST_F(CompareFilesModelTest, AStopInTheFirstRunFailsWithoutAReport)
 {
     temp.file(u"a.bin"_s, run(3 * kMiB));
     temp.file(u"b.bin"_s, run(3 * kMiB));
-    HeldCall held(FileSystemFaults::Call::read, temp / u"a.bin"_s, 2);
+    HeldCall held(FileSystemFaults::Call::windowRead, temp / u"a.bin"_s, 2);
     model = std::make_unique<CompareFilesModel>(a(), b());
     model->run();
     ASSERT_TRUE(held.waitEntered());
@@ -215,7 +215,7 @@ TEST_F(CompareFilesModelTest, AStoppedRerunKeepsTheEarlierReport)
     CompareFilesModel& files = compared();
     const FileDiff::Report earlier = *files.report();
     {
-        HeldCall held(FileSystemFaults::Call::read, temp / u"a.bin"_s, 2);
+        HeldCall held(FileSystemFaults::Call::windowRead, temp / u"a.bin"_s, 2);
         files.run();
         EXPECT_FALSE(files.error());
         EXPECT_EQ(files.report(), earlier) << "the report stays while a rerun reads";
@@ -234,7 +234,7 @@ TEST_F(CompareFilesModelTest, DestroyingTheModelStopsTheReading)
 {
     temp.file(u"a.bin"_s, run(4 * kMiB));
     temp.file(u"b.bin"_s, run(4 * kMiB));
-    HeldCall held(FileSystemFaults::Call::read, temp / u"a.bin"_s, 2);
+    HeldCall held(FileSystemFaults::Call::windowRead, temp / u"a.bin"_s, 2);
     model = std::make_unique<CompareFilesModel>(a(), b());
     model->run();
     ASSERT_TRUE(held.waitEntered());
