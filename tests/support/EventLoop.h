@@ -19,10 +19,15 @@ inline void runEventLoop(std::chrono::milliseconds duration)
     loop.exec();
 }
 
+// How long a wait for an event lasts at most: only a broken test reaches it.
+// On a loaded machine (the whole suite at once, a build beside it) what
+// takes a fraction of a second alone can take many seconds, so it is
+// generous, and well under the suite's time limit for one test.
+inline constexpr std::chrono::milliseconds kEventWait = std::chrono::seconds(60);
+
 // Runs the event loop until `done` holds; false when it still does not after
 // `limit`, which only keeps a broken test from hanging.
-inline bool spinUntil(const std::function<bool()>& done,
-                      std::chrono::milliseconds limit = std::chrono::seconds(10))
+inline bool spinUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = kEventWait)
 {
     QElapsedTimer clock;
     clock.start();
@@ -37,8 +42,7 @@ inline bool spinUntil(const std::function<bool()>& done,
 // Runs the event loop until `sender` emits `signal`; false when it has not
 // within `limit`. The limit only keeps a broken test from hanging.
 template <typename Sender, typename Signal>
-bool waitForSignal(const Sender* sender, Signal signal,
-                   std::chrono::milliseconds limit = std::chrono::seconds(10))
+bool waitForSignal(const Sender* sender, Signal signal, std::chrono::milliseconds limit = kEventWait)
 {
     QEventLoop loop;
     bool emitted = false;

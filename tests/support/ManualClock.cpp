@@ -28,6 +28,11 @@ ManualClock::ManualClock(QDateTime start)
 
 ManualClock::~ManualClock() = default;
 
+int ManualClock::waitingSleepers() const
+{
+    return int(waiting_->list.size());
+}
+
 QDateTime ManualClock::date() const
 {
     return start_.addMSecs(std::chrono::duration_cast<std::chrono::milliseconds>(now()).count());

@@ -30,6 +30,9 @@ public:
 
     // How many coroutines sleep on the clock now.
     int sleepers() const { return sleepers_; }
+    // How many of them wait for the clock to move: one that `advance` woke
+    // is no longer counted, though it resumes only as the event loop turns.
+    int waitingSleepers() const;
     // Every duration slept for, in the order asked.
     const QList<Duration>& sleeps() const { return sleeps_; }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <semaphore>
 #include <thread>
 
@@ -16,23 +17,38 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Sets its flag as it goes: the queued work's piece that goes whether the
+// work runs or is dropped unrun.
+struct Dropped {
+    std::atomic<bool>* flag;
+    ~Dropped() { *flag = true; }
+};
+
 // What the pools' work had done by the time the application object was gone,
 // as letters: "r" the running work ended, "q" the queued work ran, "s" the
 // slow work ended.
 QByteArray endTheApplicationWhileWorkRuns(std::chrono::milliseconds wait)
 {
-    static std::atomic<bool> runningEnded{false}, queuedRan{false}, slowEnded{false};
+    static std::atomic<bool> runningEnded{false}, queuedRan{false}, queuedGone{false}, slowEnded{false};
     static std::binary_semaphore started{0};
+    static std::binary_semaphore slowLetGo{0};
     QThreadPool& one = exitDrainedPool(1, -1ms);
+    // The running work ends only once the queued work is gone, which the
+    // application's end does before it waits: however slowly the machine
+    // runs, the queued work cannot start before it is dropped. The limit
+    // only keeps a broken pool from hanging the child.
     one.start([] {
         started.release();
-        std::this_thread::sleep_for(300ms);
+        const auto limit = std::chrono::steady_clock::now() + 30s;
+        while (!queuedGone && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(1ms);
         runningEnded = true;
     });
-    one.start([] { queuedRan = true; });
+    one.start([gone = std::make_shared<Dropped>(&queuedGone)] { queuedRan = true; });
     QThreadPool& bounded = exitDrainedPool(1, wait);
+    // Never let go in the child, which exits right after.
     bounded.start([] {
-        std::this_thread::sleep_for(3s);
+        slowLetGo.try_acquire_for(60s);
         slowEnded = true;
     });
     started.acquire();

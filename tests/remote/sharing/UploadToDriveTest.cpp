@@ -77,9 +77,9 @@ protected:
         const auto started = clock->now();
         polls.clear();
         while (!done) {
-            // Each poll ends in one sleep on the clock.
-            const qsizetype slept = clock->sleeps().size();
-            if (!spinUntil([&] { return done || clock->sleeps().size() > slept; }, 20s))
+            // Each poll ends in one sleep on the clock, which the clock's
+            // move below ends.
+            if (!spinUntil([&] { return done || clock->waitingSleepers() > 0; }))
                 ADD_FAILURE() << "the upload neither polled nor ended";
             if (done)
                 break;

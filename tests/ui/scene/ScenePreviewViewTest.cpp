@@ -274,13 +274,18 @@ protected:
                 {"active", "Cam"},
                 {"frame", 42}};
     }
+    // Waits for the view to settle after what the test did last. A load whose
+    // work is done before its awaiting starts settles within load() itself,
+    // so every settling since the last wait counts.
     void waitSettled(const char* what)
     {
-        QSignalSpy settled(&view, &ScenePreviewView::settled);
-        ASSERT_TRUE(settled.wait(30000)) << what;
+        ASSERT_TRUE(spinUntil([&] { return settled.count() > seen; })) << what;
+        seen = settled.count();
     }
 
     ScenePreviewView view;
+    QSignalSpy settled{&view, &ScenePreviewView::settled};
+    qsizetype seen = 0;
 };
 
 TEST_F(ScenePipelineTest, ABlenderFrameComesFirstAndRotateIn3DShowsTheConvertedScene)
