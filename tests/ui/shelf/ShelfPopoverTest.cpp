@@ -4,6 +4,7 @@
 #include "core/panes/TabModel.h"
 #include "ui/kit/NoteEditor.h"
 #include "ui/kit/ThemeText.h"
+#include "support/EventLoop.h"
 #include "ui/shelf/ShelfFixture.h"
 #include "ui/shelf/ShelfItemDetail.h"
 #include "ui/shelf/ShelfItemRow.h"
@@ -44,7 +45,7 @@ protected:
     void waitAction()
     {
         QSignalSpy answered(popover.get(), &ShelfPopover::actionAnswered);
-        EXPECT_TRUE(answered.wait(10000));
+        EXPECT_TRUE(answered.wait(int(test::kEventWait.count())));
     }
 
     std::unique_ptr<ShelfPopover> popover;
