@@ -16,8 +16,9 @@
 #include <vector>
 
 // libgomp's, declared here so this file needs no OpenMP build of its own:
-// the recogniser's parallel sections take the calling thread's count.
-extern "C" void omp_set_num_threads(int);
+// with no level of parallel regions allowed on the calling thread, each of
+// the recogniser's regions runs on that thread alone.
+extern "C" void omp_set_max_active_levels(int);
 
 namespace tarnwick::TextRecognition {
 namespace {
@@ -134,11 +135,12 @@ bool setPicture(Recognizer& recognizer, const QImage& gray)
     if (!recognizer.ready || gray.isNull())
         return false;
     // Recognisers already read side by side on the pool, up to half the
-    // cores. Inside each, Tesseract's OpenMP sections would start a team of
-    // threads per core that spin while they wait: on a busy machine one
-    // small picture then takes tens of seconds. One thread each, as
+    // cores. Inside each, Tesseract's network asks OpenMP for a team of four
+    // threads (a num_threads clause, which a thread count set here does not
+    // override) that spin while they wait for each other: on a busy
+    // machine one small picture then takes minutes. One thread each, as
     // Tesseract advises for several recognisers at once.
-    omp_set_num_threads(1);
+    omp_set_max_active_levels(0);
     recognizer.api->SetImage(gray.constBits(), gray.width(), gray.height(), 1, int(gray.bytesPerLine()));
     recognizer.api->SetSourceResolution(kPageDpi);
     return true;

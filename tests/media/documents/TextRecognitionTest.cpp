@@ -1,5 +1,6 @@
 #include "media/documents/TextRecognition.h"
 
+#include <QDir>
 #include <QFont>
 #include <QPainter>
 #include <QtConcurrentMap>
@@ -58,6 +59,22 @@ TEST(TextRecognitionTest, PicturesReadAtOnceEachGiveTheirOwnText)
         return lines.size() == 1 ? lines.first().text : QString();
     };
     EXPECT_EQ(QtConcurrent::blockingMapped(words, read), words);
+}
+
+TEST(TextRecognitionTest, ARecognitionStartsNoThreadsOfItsOwn)
+{
+    // Tesseract's network asks OpenMP for teams of threads that spin while
+    // they wait for each other, which on a busy machine turns moments into
+    // minutes. Read on this thread, which lives on: a team it made would
+    // stay beside it.
+    const auto threads = [] {
+        return QDir(u"/proc/self/task"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+    };
+    const qsizetype before = threads();
+    const QList<Line> lines = recognizeLines(page({{u"ONE THREAD"_s, 300}}));
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines.first().text, u"ONE THREAD"_s);
+    EXPECT_LE(threads(), before) << "the recognition ran on its caller's thread alone";
 }
 
 } // namespace
