@@ -156,6 +156,17 @@ std::optional<QString> localPath(GFile* file)
     return QString::fromLocal8Bit(path.get());
 }
 
+// GVfs's FUSE daemon also learns of an unmount a moment after it is
+// reported, and lists the share's folder until then: the folder is waited
+// for to go (until `until`, on GLib's monotonic clock), so that a reading of
+// the mounts right after the unmount no longer shows it.
+void waitUntilGone(const QByteArray& path, gint64 until)
+{
+    struct stat status {};
+    while (::stat(path.constData(), &status) == 0 && g_get_monotonic_time() < until)
+        g_usleep(20 * 1000);
+}
+
 } // namespace
 
 std::optional<QString> GioMounter::gioScheme(const QString& scheme)
@@ -255,6 +266,7 @@ MountOutcome GioMounter::mount(const QUrl& url, const std::optional<QString>& us
 
 int GioMounter::unmount(const QString& path) const
 {
+    const gint64 until = g_get_monotonic_time() + gint64(std::max(timeout, 1)) * G_USEC_PER_SEC;
     Session session(timeout);
     Answers answers;
     GObjectPtr<GFile> file(g_file_new_for_path(path.toLocal8Bit().constData()));
@@ -266,6 +278,8 @@ int GioMounter::unmount(const QString& path) const
             g_error_free(finding);
         return code;
     }
+    GObjectPtr<GFile> root(g_mount_get_root(mounted.get()));
+    const GText rootPath(g_file_get_path(root.get()));
     GObjectPtr<GMountOperation> operation(g_mount_operation_new());
     g_signal_connect(operation.get(), "ask-question", G_CALLBACK(&Answers::askQuestion), &answers);
     g_mount_unmount_with_operation(
@@ -277,7 +291,10 @@ int GioMounter::unmount(const QString& path) const
         },
         &session);
     session.waitUntilFinished();
-    return outcomeCode(session, answers);
+    const int code = outcomeCode(session, answers);
+    if (code == 0 && rootPath)
+        waitUntilGone(QByteArray(rootPath.get()), until);
+    return code;
 }
 
 } // namespace tarnwick

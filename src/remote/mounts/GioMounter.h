@@ -27,7 +27,8 @@ public:
                        const std::optional<QString>& password) const override;
 
     // Unmounts the GIO mount whose local folder holds `path`. Answers 0 or
-    // the error number of the failure, as `mount` does.
+    // the error number of the failure, as `mount` does; 0 once the mount's
+    // folder has also left GVfs's FUSE folder (or `timeout` has passed).
     int unmount(const QString& path) const;
 
     // GVfs's scheme for a share's: smb and cifs smb, afp, nfs, http and
