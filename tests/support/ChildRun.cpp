@@ -1,6 +1,6 @@
 #include "support/ChildRun.h"
 
-#include "core/listing/ListingJob.h"
+#include "platform/threads/ExitDrainedPool.h"
 #include "platform/threads/WorkPool.h"
 #include "support/PeakMemory.h"
 
@@ -31,10 +31,12 @@ ForkedEnd runForked(const std::function<int()>& prepare, const std::function<QBy
         throw std::runtime_error("cannot make a pipe");
     // The child has only this thread: a lock another thread held at the
     // fork (an allocator's, a sort's collator) would stay held in it for
-    // good. So the pools that work for a window's state are idle first.
+    // good, and a pool's idle threads would be waited for at its end. So
+    // the pools (the listings', the disk questions', every other one of the
+    // program's own) are idle and without threads first.
     QThreadPool::globalInstance()->waitForDone();
     workPool().waitForDone();
-    ListingJob::threadPool().waitForDone();
+    idleExitDrainedPools();
     const pid_t child = ::fork();
     if (child < 0)
         throw std::runtime_error("cannot fork");

@@ -20,9 +20,11 @@ struct ForkedEnd {
 
 // Forks; the child runs `prepare`, and when that answers 0, `step`, writes
 // what the step returned back to this process and exits 0; otherwise it
-// exits with `prepare`'s answer. Waits for the child. Qt's global pool lets
-// its threads go first: the child would inherit the records of threads it
-// does not have, and Qt hands work to that pool's waiting threads.
+// exits with `prepare`'s answer. Waits for the child. Qt's global pool, the
+// work pool and the program's own exit-drained pools let their threads go
+// first: the child would inherit the records of threads it does not have,
+// Qt hands work to a pool's waiting threads, and a pool's end waits for
+// its threads.
 ForkedEnd runForked(const std::function<int()>& prepare, const std::function<QByteArray()>& step);
 
 struct ChildLimits {

@@ -44,6 +44,17 @@ void drainAll()
 
 } // namespace
 
+void idleExitDrainedPools()
+{
+    std::vector<Drained> pools;
+    {
+        const std::lock_guard lock(registryMutex());
+        pools = registry();
+    }
+    for (const Drained& drained : pools)
+        drained.pool->waitForDone(drained.wait.count() < 0 ? -1 : int(drained.wait.count()));
+}
+
 QThreadPool& exitDrainedPool(int maxThreadCount, std::chrono::milliseconds wait)
 {
     auto* pool = new QThreadPool;

@@ -14,4 +14,10 @@ namespace tarnwick {
 // gone and read caches that are being torn down. Any thread.
 QThreadPool& exitDrainedPool(int maxThreadCount, std::chrono::milliseconds wait);
 
+// Waits for the work of every pool made by exitDrainedPool, each up to its
+// `wait`, and lets their idle threads go. For a step about to fork: a child
+// keeps the records of threads it does not have, and its application's end
+// would wait for them for good. Any thread but those pools' own.
+void idleExitDrainedPools();
+
 } // namespace tarnwick
