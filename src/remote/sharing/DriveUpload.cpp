@@ -19,6 +19,9 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <mutex>
+#include <utility>
+
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -29,6 +32,28 @@ namespace {
 bool cancelled(const std::shared_ptr<CancelFlag>& flag) { return flag && flag->isCancelled(); }
 
 double seconds(Clock::Duration duration) { return std::chrono::duration<double>(duration).count(); }
+
+// The copy's fractions, reported on the pool and shown on the upload's
+// thread in the order they came. A copy can end before this thread has shown
+// what it reported, and the upload's own steps follow at once: so what is
+// still waiting is shown first, and a showing sent later finds it gone.
+class CopyFractions {
+public:
+    void report(double fraction)
+    {
+        const std::lock_guard hold(lock_);
+        waiting_.append(fraction);
+    }
+    QList<double> take()
+    {
+        const std::lock_guard hold(lock_);
+        return std::exchange(waiting_, {});
+    }
+
+private:
+    std::mutex lock_;
+    QList<double> waiting_;
+};
 
 } // namespace
 
@@ -80,21 +105,27 @@ QCoro::Task<QString> uploadToDrive(QUrl file, DriveUpload upload)
     const QString copying = localizedFilled(u"Copying %@…"_s, {sizeText});
     const std::function<void(const ShareStep&)> onStep = upload.onStep;
     const std::shared_ptr<CancelFlag> cancel = upload.cancel;
+    const auto fractions = std::make_shared<CopyFractions>();
+    const auto showFractions = [fractions, onStep, copying, size] {
+        for (const double fraction : fractions->take())
+            onStep({copying, fraction, false, size});
+    };
     try {
         co_await onWorkPool([&] {
             copy(file, destination, [cancel] { return cancelled(cancel); },
-                 [onStep, copying, size](double fraction) {
-                     QMetaObject::invokeMethod(
-                         QCoreApplication::instance(),
-                         [onStep, copying, size, fraction] { onStep({copying, fraction, false, size}); },
-                         Qt::QueuedConnection);
+                 [fractions, showFractions](double fraction) {
+                     fractions->report(fraction);
+                     QMetaObject::invokeMethod(QCoreApplication::instance(), showFractions, Qt::QueuedConnection);
                  });
         });
     } catch (const ShareError&) {
+        fractions->take();
         throw;
     } catch (const Error& error) {
+        fractions->take();
         throw ShareError::copyFailed(error.message());
     }
+    showFractions();
 
     const QString cloudStorage = parentPath(account->root);
     const QString host = upload.defaults ? upload.defaults->text(kDriveLinkHostKey).value_or(QString()) : QString();
