@@ -59,7 +59,7 @@ protected:
     {
         QSignalSpy answered(page.get(), &ShelfItemDetail::actionAnswered);
         page->copyHere();
-        EXPECT_TRUE(!answered.isEmpty() || answered.wait(10000));
+        EXPECT_TRUE(!answered.isEmpty() || answered.wait(int(test::kEventWait.count())));
     }
 
     std::unique_ptr<QWidget> host;

@@ -42,10 +42,14 @@ protected:
         return names;
     }
 
-    void waitAction()
+    // Clicks `button` and waits for the popover's answer to it. The spy
+    // listens before the click: work done by the time its answer is awaited
+    // (a refused write, say) answers within the click itself.
+    void clickAndWaitForAnswer(QAbstractButton& button)
     {
         QSignalSpy answered(popover.get(), &ShelfPopover::actionAnswered);
-        EXPECT_TRUE(answered.wait(int(test::kEventWait.count())));
+        button.click();
+        EXPECT_TRUE(!answered.isEmpty() || answered.wait(int(test::kEventWait.count())));
     }
 
     std::unique_ptr<ShelfPopover> popover;
@@ -107,8 +111,7 @@ TEST_F(ShelfPopoverTest, AQuickNoteIsSavedFirstAndABlankOneCannotBe)
     QTest::keyClick(&popover->draftEditor(), Qt::Key_Return);
     QTest::keyClicks(&popover->draftEditor(), u"ask about the date"_s);
     ASSERT_TRUE(popover->saveNoteButton().isEnabled());
-    popover->saveNoteButton().click();
-    waitAction();
+    clickAndWaitForAnswer(popover->saveNoteButton());
     EXPECT_EQ(rowNames().value(0), u"Call notes.txt"_s);
     EXPECT_EQ(contentOf(pocketPath() + u"/Call notes.txt"_s), QByteArray("Call notes\nask about the date"));
     EXPECT_EQ(popover->draftEditor().text(), QString());
@@ -123,8 +126,7 @@ TEST_F(ShelfPopoverTest, ANoteThatWasNotWrittenKeepsTheDraft)
                                                FileSystemFaults::Call::rename});
     popover->draftEditor().setFocus();
     QTest::keyClicks(&popover->draftEditor(), u"Call notes"_s);
-    popover->saveNoteButton().click();
-    waitAction();
+    clickAndWaitForAnswer(popover->saveNoteButton());
     EXPECT_EQ(popover->status(), u"Could not save the note"_s);
     EXPECT_EQ(popover->draftEditor().text(), u"Call notes"_s);
     EXPECT_TRUE(popover->saveNoteButton().isEnabled());
@@ -187,8 +189,7 @@ TEST_F(ShelfPopoverTest, UnloadAllCopiesIntoTheCurrentFolderAndKeepsTheItems)
     park(u"b.txt"_s, "pocket b");
     temp.file(u"Projects/a.txt"_s, "mine");
     openPopover();
-    popover->unloadButton().click();
-    waitAction();
+    clickAndWaitForAnswer(popover->unloadButton());
     EXPECT_EQ(popover->status(), u"Copied to Projects"_s);
     EXPECT_EQ(QDir(temp / u"Projects"_s).entryList(QDir::Files, QDir::Name),
               (QStringList{u"a copy.txt"_s, u"a.txt"_s, u"b.txt"_s}));
