@@ -8,6 +8,7 @@
 #include "ui/preview/PreviewSplitView.h"
 #include "ui/theme/ApplyAppearance.h"
 #include "state/AppState.h"
+#include "support/EventLoop.h"
 #include "support/ScriptedPrompter.h"
 #include "ui/PaneFixture.h"
 #include "ui/preview/PreviewPanel.h"
@@ -42,7 +43,7 @@ protected:
         view->setGeometry(0, 0, 700, 400);
         view->show();
         showWindow(700, 400);
-        EXPECT_TRUE(QTest::qWaitFor([view] { return view->model().phase() != TextEditorModel::Phase::loading; }));
+        EXPECT_TRUE(test::spinUntil([view] { return view->model().phase() != TextEditorModel::Phase::loading; }));
         view_ = view;
         return *view;
     }
@@ -104,8 +105,8 @@ TEST_F(TextPreviewViewTest, CtrlSSavesOnlyUnshiftedAndOnlyFromTheEditor)
 
     editor().setFocus();
     QTest::keyClick(&editor(), Qt::Key_S, Qt::ControlModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return bytes(temp / "main.swift") == "let a = 1\n// x"; }));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !view.model().isEdited(); }));
+    EXPECT_TRUE(test::spinUntil([&] { return bytes(temp / "main.swift") == "let a = 1\n// x"; }));
+    EXPECT_TRUE(test::spinUntil([&] { return !view.model().isEdited(); }));
     EXPECT_FALSE(view.showsEditedMark());
     EXPECT_FALSE(view.saveButton().isEnabled());
     EXPECT_FALSE(view.revertButton().isEnabled());
@@ -131,7 +132,7 @@ TEST_F(TextPreviewViewTest, TheHeaderTellsLanguageFormAndStateAndTheButtonsWaitF
     EXPECT_TRUE(view.saveButton().isEnabled());
     EXPECT_TRUE(view.revertButton().isEnabled());
     view.saveButton().click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !view.showsEditedMark(); }));
+    EXPECT_TRUE(test::spinUntil([&] { return !view.showsEditedMark(); }));
     EXPECT_EQ(bytes(temp / "page.md"), "\xEF\xBB\xBF# Title\r\nmore");
 }
 
@@ -178,7 +179,7 @@ TEST_F(TextPreviewViewTest, RevertAndReloadLeaveNothingToUndo)
     temp.file("notes.txt", "changed elsewhere");
     touch("notes.txt", 2);
     view.setItem(FileItem(url("notes.txt")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return editor().toPlainText() == QStringLiteral("changed elsewhere"); }));
+    EXPECT_TRUE(test::spinUntil([&] { return editor().toPlainText() == QStringLiteral("changed elsewhere"); }));
     EXPECT_FALSE(editor().document()->isUndoAvailable());
 }
 
@@ -192,7 +193,7 @@ TEST_F(TextPreviewViewTest, TheConflictQuestionsCancelKeepsTheEditsAndReloadDrop
 
     prompter.choices = {2, 1};
     view.saveButton().click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return prompter.choiceQuestions.size() == 1 && !view.model().showConflict(); }));
+    ASSERT_TRUE(test::spinUntil([&] { return prompter.choiceQuestions.size() == 1 && !view.model().showConflict(); }));
     EXPECT_EQ(prompter.choiceQuestions[0].message, QStringLiteral("“shared.txt” was changed by another app"));
     EXPECT_EQ(prompter.choiceQuestions[0].choices, (QStringList{"Overwrite", "Reload", "Cancel"}));
     EXPECT_EQ(editor().toPlainText(), QStringLiteral("theirs 1 mine"));
@@ -200,7 +201,7 @@ TEST_F(TextPreviewViewTest, TheConflictQuestionsCancelKeepsTheEditsAndReloadDrop
     EXPECT_EQ(bytes(temp / "shared.txt"), "theirs 2");
 
     view.saveButton().click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editor().toPlainText() == QStringLiteral("theirs 2"); }));
+    ASSERT_TRUE(test::spinUntil([&] { return editor().toPlainText() == QStringLiteral("theirs 2"); }));
     EXPECT_FALSE(view.showsEditedMark());
     EXPECT_FALSE(editor().document()->isUndoAvailable());
 }
@@ -211,8 +212,8 @@ TEST_F(TextPreviewViewTest, LeavingWithEditsSavesThemAndSaysSo)
     TextPreviewView& view = shown("left.txt");
     type(QStringLiteral(" end"));
     delete &view;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return bytes(temp / "left.txt") == "start end"; }));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return state().notice().has_value(); }));
+    EXPECT_TRUE(test::spinUntil([&] { return bytes(temp / "left.txt") == "start end"; }));
+    EXPECT_TRUE(test::spinUntil([&] { return state().notice().has_value(); }));
     EXPECT_EQ(state().notice()->title, QStringLiteral("Saved"));
     EXPECT_EQ(state().notice()->text, QStringLiteral("Your changes to “left.txt” were saved."));
 }
@@ -228,10 +229,10 @@ TEST_F(TextPreviewViewTest, AnotherFileInTheViewSavesTheLastOnesEditsAndStartsCl
     view.setItem(FileItem(url("second.txt")));
     EXPECT_NE(&view.model(), firstModel);
     EXPECT_EQ(view.item().url, url("second.txt"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return bytes(temp / "first.txt") == "one more"; }));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editor().toPlainText() == QStringLiteral("two"); }));
+    EXPECT_TRUE(test::spinUntil([&] { return bytes(temp / "first.txt") == "one more"; }));
+    ASSERT_TRUE(test::spinUntil([&] { return editor().toPlainText() == QStringLiteral("two"); }));
     // The file is whole on the disk before the save's answer reaches the view.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return state().notice().has_value(); }));
+    ASSERT_TRUE(test::spinUntil([&] { return state().notice().has_value(); }));
     EXPECT_EQ(state().notice()->text, QStringLiteral("Your changes to “first.txt” were saved."));
     EXPECT_FALSE(view.showsEditedMark());
     EXPECT_FALSE(editor().document()->isUndoAvailable());
@@ -240,18 +241,18 @@ TEST_F(TextPreviewViewTest, AnotherFileInTheViewSavesTheLastOnesEditsAndStartsCl
     type(QStringLiteral(" too"));
     EXPECT_TRUE(view.showsEditedMark());
     view.saveButton().click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return bytes(temp / "second.txt") == "two too"; }));
+    EXPECT_TRUE(test::spinUntil([&] { return bytes(temp / "second.txt") == "two too"; }));
     EXPECT_EQ(bytes(temp / "first.txt"), "one more");
 
     // A file that is no text hands over, and the next text takes the editor again.
     temp.file("blob.txt", QByteArray("a\0b", 3));
     temp.file("third.txt", "three");
     view.setItem(FileItem(url("blob.txt")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view.fallback() != nullptr; }));
+    ASSERT_TRUE(test::spinUntil([&] { return view.fallback() != nullptr; }));
     EXPECT_EQ(view.fallback()->url(), std::optional(url("blob.txt")));
     view.setItem(FileItem(url("third.txt")));
     EXPECT_EQ(view.fallback(), nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editor().toPlainText() == QStringLiteral("three"); }));
+    ASSERT_TRUE(test::spinUntil([&] { return editor().toPlainText() == QStringLiteral("three"); }));
     EXPECT_TRUE(editor().isVisible());
     EXPECT_EQ(bytes(temp / "second.txt"), "two too");
 }
@@ -268,7 +269,7 @@ TEST_F(TextPreviewViewTest, CommentsTakeTheAppearancesDimTextWithoutTheTextPutIn
     const int runs = view.editor()->appliedRuns();
     Theme::setDark(true);
     Q_EMIT ThemeNotifier::shared().didChange();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return view.editor()->appliedRuns() > runs; }));
+    EXPECT_TRUE(test::spinUntil([&] { return view.editor()->appliedRuns() > runs; }));
     EXPECT_EQ(colourAt(2), Theme::textDim().dark);
     EXPECT_EQ(view.model().resetToken(), token);
     Theme::setDark(wasDark);
@@ -283,7 +284,7 @@ TEST_F(TextPreviewViewTest, TypingColoursOnlyAfterAPauseAndAStaleRunIsDropped)
     type(QStringLiteral("return"));
     // Typed: nothing coloured on the spot.
     EXPECT_EQ(view.editor()->appliedRuns(), runs);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return view.editor()->appliedRuns() == runs + 1; }));
+    EXPECT_TRUE(test::spinUntil([&] { return view.editor()->appliedRuns() == runs + 1; }));
     EXPECT_EQ(colourAt(2), Theme::accent());
     // Each key starts the pause again: six keys, one run.
     QTest::qWait(CodeEditorView::kEditDelayMs * 3);
@@ -311,7 +312,7 @@ TEST_F(TextPreviewViewTest, ThePreviewPaneAndTheSheetShowTextFilesInTheTextPrevi
     showWindow(900, 700);
     ASSERT_TRUE(sheet->textPreview());
     TextPreviewView& text = *sheet->textPreview();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return text.model().phase() == TextEditorModel::Phase::ready; }));
+    ASSERT_TRUE(test::spinUntil([&] { return text.model().phase() == TextEditorModel::Phase::ready; }));
     // Space and the arrows type in the editor instead of closing or paging.
     CodeTextView& typing = text.editor()->textView();
     typing.setFocus();
@@ -352,7 +353,7 @@ TEST_F(TextPreviewViewTest, ThePreviewPaneDrawsTheSourceInTheAppearancesColours)
     auto* text = qobject_cast<TextPreviewView*>(split->panel().content());
     ASSERT_TRUE(text);
     view_ = text;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return text->model().phase() == TextEditorModel::Phase::ready; }));
+    ASSERT_TRUE(test::spinUntil([&] { return text->model().phase() == TextEditorModel::Phase::ready; }));
     const QByteArray folder = qgetenv("TARNWICK_SCREENSHOTS");
     const bool wasDark = Theme::isDark();
     DesktopColorScheme desktop{QDBusConnection(QStringLiteral("no-bus"))};
@@ -360,7 +361,7 @@ TEST_F(TextPreviewViewTest, ThePreviewPaneDrawsTheSourceInTheAppearancesColours)
         const bool dark = mode == AppearanceMode::dark;
         Theme::applyAppearance(mode, desktop);
         const int runs = text->editor()->appliedRuns();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return text->editor()->appliedRuns() > runs; }));
+        ASSERT_TRUE(test::spinUntil([&] { return text->editor()->appliedRuns() > runs; }));
         settle();
         CodeTextView& editor = text->editor()->textView();
         const QImage shot = window.grab().toImage();
@@ -397,14 +398,14 @@ TEST_F(TextPreviewViewTest, EditsInThePaneOutliveTheListingsNewTime)
     QPointer<TextPreviewView> text = qobject_cast<TextPreviewView*>(split->panel().content());
     ASSERT_TRUE(text);
     view_ = text;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return text->model().phase() == TextEditorModel::Phase::ready; }));
+    ASSERT_TRUE(test::spinUntil([&] { return text->model().phase() == TextEditorModel::Phase::ready; }));
     type(QStringLiteral("// mine"));
 
     temp.file("src/main.swift", "let b = 2\n");
     touch("src/main.swift", 5);
     const QString firstKey = split->panel().key();
     tab.refresh();
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(test::spinUntil([&] {
         advance(std::chrono::seconds(1));
         settle();
         return text && text->item().dateModified == FileItem(url("src/main.swift")).dateModified;
