@@ -63,12 +63,15 @@ protected:
         }
     }
 
-    // An Xvfb on a display number it finds free itself and tells.
+    // An Xvfb on a display number it finds free itself and tells, without
+    // auto-repeat ("-r"): on a loaded machine xdotool can be held up for
+    // longer than the repeat delay between pressing a key and letting it
+    // go, and the held key would then type again.
     void startServer()
     {
         server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         server.start(QStandardPaths::findExecutable(QStringLiteral("Xvfb")),
-                     {"-displayfd", "1", "-screen", "0", "1280x900x24", "-nolisten", "tcp"});
+                     {"-displayfd", "1", "-screen", "0", "1280x900x24", "-nolisten", "tcp", "-r"});
         ASSERT_TRUE(server.waitForStarted()) << server.errorString().toStdString();
         ASSERT_TRUE(server.waitForReadyRead(30000)) << "Xvfb named no display";
         display = QStringLiteral(":") + QString::fromUtf8(server.readLine()).trimmed();
