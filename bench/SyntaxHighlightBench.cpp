@@ -1,7 +1,9 @@
 // Colouring a 1 MiB Swift source and a 1 MiB HTML page, each beside reading
 // the same file with TextFile::load (open, read, decode, line breaks), the
 // work the editor does before it colours. Goal: colouring at most 10x the
-// load.
+// load. Beside them, the first coloured screen: the editor colours the
+// lines on screen and 200 either side at once, before the whole file (here
+// the top of the file, 50 lines on screen); goal: at most 16 ms.
 //   build/bench/syntax_highlight_bench
 #include "TimesReporter.h"
 
@@ -89,10 +91,22 @@ void highlight(benchmark::State& state, const Sample* sample)
         benchmark::DoNotOptimize(SyntaxHighlighter::highlight(sample->text, sample->language));
 }
 
+// The text's first 250 lines, as the editor colours them when it opens the file.
+void firstScreen(benchmark::State& state, const Sample* sample)
+{
+    qsizetype end = 0;
+    for (int line = 0; line < 250 && end >= 0; ++line)
+        end = sample->text.indexOf(u'\n', end + 1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SyntaxHighlighter::highlightLines(sample->text, sample->language, 0, end));
+}
+
 BENCHMARK_CAPTURE(load, swift, &swift())->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(highlight, swift, &swift())->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(load, html, &html())->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(highlight, html, &html())->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(firstScreen, swift, &swift())->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(firstScreen, html, &html())->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -109,6 +123,8 @@ int main(int argc, char** argv)
         if (loaded > 0)
             std::printf("colouring 1 MiB of %s beside loading it: %.1f ms / %.1f ms = %.1fx (median, goal <= 10x)\n",
                         language, coloured, loaded, coloured / loaded);
+        const double screen = reporter.time(std::string("firstScreen/") + language + "/repeats:5");
+        std::printf("first coloured screen of %s: %.2f ms (median, goal <= 16 ms)\n", language, screen);
     }
     benchmark::Shutdown();
     return 0;

@@ -1,12 +1,17 @@
 #include "files/text/SyntaxHighlighter.h"
 
+#include "files/text/MarkupSpans.h"
 #include "platform/text/IcuRegex.h"
+#include "platform/text/WordBoundary.h"
 
 #include <QHash>
 
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -15,8 +20,18 @@ namespace {
 
 using Range = IcuRegex::Range;
 
+// Words matched whole, as "\b(?:if|else)\b" matches them, by looking each
+// word of the text up rather than trying every word at every position.
+struct Keywords {
+    std::vector<std::string> words;
+    std::unordered_set<std::string_view> lookup;
+    qsizetype longest = 0;
+};
+
+// An expression, or a set of keywords.
 struct Rule {
     std::shared_ptr<const IcuRegex> regex;
+    std::shared_ptr<const Keywords> keywords;
     SyntaxToken token = SyntaxToken::keyword;
     int group = 0;
 };
@@ -27,14 +42,16 @@ struct Part {
 };
 
 // One language's expressions, immutable once built.
-struct Spec {
+struct Grammar {
     std::unique_ptr<IcuRegex> skeleton;
     QList<SyntaxToken> skeletonTokens;
-    std::optional<int> tagIndex;
+    bool markup = false;
     QList<Rule> rules;
 
-    Spec(std::initializer_list<Part> parts, std::optional<int> tags, QList<Rule> ruleList)
-        : tagIndex(tags), rules(std::move(ruleList))
+    struct Markup {};
+    explicit Grammar(Markup) : markup(true) {}
+
+    Grammar(std::initializer_list<Part> parts, QList<Rule> ruleList) : rules(std::move(ruleList))
     {
         if (parts.size() == 0)
             return;
@@ -54,18 +71,30 @@ Rule rule(SyntaxToken token, const char16_t* pattern, int group = 0)
 {
     auto regex = std::make_shared<const IcuRegex>(QString::fromUtf16(pattern), IcuRegex::Options{.multiline = true});
     Q_ASSERT(regex->isValid());
-    return Rule{std::move(regex), token, group};
+    return Rule{std::move(regex), nullptr, token, group};
 }
 
 Rule keywords(const char* words, bool caseInsensitive = false)
 {
+    // Without case, ICU's folding reaches beyond ASCII ("\u017F" is an
+    // "s"), so those keywords stay an expression.
+    if (!caseInsensitive) {
+        auto set = std::make_shared<Keywords>();
+        for (const QString& word : QString::fromLatin1(words).split(u' ', Qt::SkipEmptyParts)) {
+            set->words.push_back(word.toStdString());
+            set->longest = std::max(set->longest, word.size());
+        }
+        for (const std::string& word : set->words)
+            set->lookup.insert(word);
+        return Rule{nullptr, std::move(set), SyntaxToken::keyword, 0};
+    }
     QStringList escaped;
     for (const QString& word : QString::fromLatin1(words).split(u' ', Qt::SkipEmptyParts))
         escaped.append(IcuRegex::escaped(word));
     auto regex = std::make_shared<const IcuRegex>(QStringLiteral("\\b(?:") + escaped.join(u'|') + QStringLiteral(")\\b"),
                                                   IcuRegex::Options{.caseInsensitive = caseInsensitive});
     Q_ASSERT(regex->isValid());
-    return Rule{std::move(regex), SyntaxToken::keyword, 0};
+    return Rule{std::move(regex), nullptr, SyntaxToken::keyword, 0};
 }
 
 const Rule& numbers()
@@ -86,18 +115,17 @@ constexpr const char16_t* kDoubleQuoted = uR"re("(?:[^"\\\n]|\\.)*")re";
 constexpr const char16_t* kSingleQuoted = uR"re('(?:[^'\\\n]|\\.)*')re";
 constexpr const char16_t* kTripleQuoted = uR"re("""[\s\S]*?""")re";
 
-using Specs = QHash<SyntaxLanguage, std::shared_ptr<const Spec>>;
+using Grammars = QHash<SyntaxLanguage, std::shared_ptr<const Grammar>>;
 
-Specs buildSpecs()
+Grammars buildGrammars()
 {
     using L = SyntaxLanguage;
     using T = SyntaxToken;
-    Specs specs;
-    const auto add = [&specs](L language, std::initializer_list<Part> parts, std::optional<int> tags,
-                              QList<Rule> rules) {
-        specs.insert(language, std::make_shared<const Spec>(parts, tags, std::move(rules)));
+    Grammars grammars;
+    const auto add = [&grammars](L language, std::initializer_list<Part> parts, QList<Rule> rules) {
+        grammars.insert(language, std::make_shared<const Grammar>(parts, std::move(rules)));
     };
-    add(L::swift, {{kTripleQuoted, S}, {kLineComment, C}, {kBlockComment, C}, {kDoubleQuoted, S}}, {},
+    add(L::swift, {{kTripleQuoted, S}, {kLineComment, C}, {kBlockComment, C}, {kDoubleQuoted, S}},
         {keywords("associatedtype async await break case catch class continue default defer deinit do else enum "
                   "extension fallthrough false fileprivate final for func guard if import in indirect init inout "
                   "internal is let nil open operator override private protocol public repeat rethrows return self "
@@ -107,46 +135,43 @@ Specs buildSpecs()
     add(L::javascript,
         {{kLineComment, C}, {kBlockComment, C}, {kDoubleQuoted, S}, {kSingleQuoted, S},
          {uR"re(`(?:[^`\\]|\\[\s\S])*`)re", S}},
-        {},
         {keywords("async await break case catch class const continue debugger default delete do else enum export "
                   "extends false finally for from function if implements import in instanceof interface let new "
                   "null of package private protected public return static super switch this throw true try type "
                   "typeof undefined var void while with yield"),
          numbers()});
-    add(L::json, {{uR"re("(?:[^"\\\n]|\\.)*"(?=\s*:))re", T::key}, {kDoubleQuoted, S}}, {},
+    add(L::json, {{uR"re("(?:[^"\\\n]|\\.)*"(?=\s*:))re", T::key}, {kDoubleQuoted, S}},
         {keywords("true false null"), numbers()});
     add(L::css,
-        {{kBlockComment, C}, {uR"re((?<![:\w])//[^\n]*)re", C}, {kDoubleQuoted, S}, {kSingleQuoted, S}}, {},
+        {{kBlockComment, C}, {uR"re((?<![:\w])//[^\n]*)re", C}, {kDoubleQuoted, S}, {kSingleQuoted, S}},
         {rule(T::key, uR"re((?<![\w-])[a-zA-Z-]+(?=\s*:[^;{}]*[;}]))re"),
          rule(T::keyword, uR"re(@[\w-]+|!important)re"), rule(T::number, uR"re(#[0-9a-fA-F]{3,8}\b)re"),
          rule(T::number, uR"re((?<![\w#-])-?\d*\.?\d+(?:px|em|rem|%|vh|vw|s|ms|deg|pt|fr)?\b)re")});
     add(L::python,
         {{uR"re(#[^\n]*)re", C}, {kTripleQuoted, S}, {uR"re('''[\s\S]*?''')re", S}, {kDoubleQuoted, S},
          {kSingleQuoted, S}},
-        {},
         {keywords("and as assert async await break class continue def del elif else except False finally for "
                   "from global if import in is lambda None nonlocal not or pass raise return self True try while "
                   "with yield match case"),
          rule(T::attribute, uR"re(^[ \t]*@[\w.]+)re"), numbers()});
-    add(L::shell, {{uR"re((?<![^\s;&|(])#[^\n]*)re", C}, {kDoubleQuoted, S}, {uR"re('[^']*')re", S}}, {},
+    add(L::shell, {{uR"re((?<![^\s;&|(])#[^\n]*)re", C}, {kDoubleQuoted, S}, {uR"re('[^']*')re", S}},
         {keywords("if then else elif fi for while until do done case esac in function select return exit break "
                   "continue export local readonly unset source alias set shift trap echo cd"),
          rule(T::attribute, uR"re(\$(?:\{[^}\n]*\}|[A-Za-z_]\w*|[0-9@#?$!*-]))re"), numbers()});
-    add(L::ruby, {{uR"re(#[^\n]*)re", C}, {kDoubleQuoted, S}, {kSingleQuoted, S}}, {},
+    add(L::ruby, {{uR"re(#[^\n]*)re", C}, {kDoubleQuoted, S}, {kSingleQuoted, S}},
         {keywords("alias and begin break case class def do else elsif end ensure false for if in module next nil "
                   "not or redo rescue retry return self super then true undef unless until when while yield "
                   "require require_relative attr_accessor attr_reader attr_writer puts"),
          rule(T::attribute, uR"re((?<![:\w]):[A-Za-z_]\w*[?!]?)re"), numbers()});
     add(L::php,
         {{kLineComment, C}, {kBlockComment, C}, {uR"re(#[^\n]*)re", C}, {kDoubleQuoted, S}, {kSingleQuoted, S}},
-        {},
         {keywords("abstract and array as break case catch class clone const continue declare default do echo else "
                   "elseif empty extends false final finally fn for foreach function global if implements include "
                   "include_once instanceof interface isset list namespace new null or print private protected "
                   "public require require_once return static switch this throw trait true try unset use var while "
                   "yield"),
          rule(T::tag, uR"re(<\?php|<\?=|\?>)re"), rule(T::attribute, uR"re(\$[A-Za-z_]\w*)re"), numbers()});
-    add(L::cFamily, {{kLineComment, C}, {kBlockComment, C}, {kDoubleQuoted, S}, {kSingleQuoted, S}}, {},
+    add(L::cFamily, {{kLineComment, C}, {kBlockComment, C}, {kDoubleQuoted, S}, {kSingleQuoted, S}},
         {keywords("alignas auto bool break case catch char class const constexpr continue default delete do "
                   "double else enum explicit extern false float for friend goto if inline int long namespace new "
                   "nil noexcept nullptr operator private protected public register return short signed sizeof "
@@ -157,7 +182,7 @@ Specs buildSpecs()
                           uR"re(autoreleasepool|try|catch|finally|throw)\b)re"),
          numbers()});
     add(L::java,
-        {{kLineComment, C}, {kBlockComment, C}, {kTripleQuoted, S}, {kDoubleQuoted, S}, {kSingleQuoted, S}}, {},
+        {{kLineComment, C}, {kBlockComment, C}, {kTripleQuoted, S}, {kDoubleQuoted, S}, {kSingleQuoted, S}},
         {keywords("abstract as assert boolean break byte case catch char class companion const continue data "
                   "default do double else enum extends false final finally float for fun if implements import in "
                   "instanceof int interface is lateinit long native new null object override package private "
@@ -166,30 +191,25 @@ Specs buildSpecs()
          rule(T::attribute, uR"re(@[A-Za-z_]\w*)re"), numbers()});
     add(L::go,
         {{kLineComment, C}, {kBlockComment, C}, {uR"re(`[^`]*`)re", S}, {kDoubleQuoted, S}, {kSingleQuoted, S}},
-        {},
         {keywords("break case chan const continue default defer else fallthrough false for func go goto if import "
                   "interface iota map nil package range return select struct switch true type var"),
          numbers()});
     add(L::rust,
         {{kLineComment, C}, {kBlockComment, C}, {uR"re(r#*"[\s\S]*?"#*)re", S}, {uR"re("(?:[^"\\]|\\[\s\S])*")re", S},
          {uR"re('(?:\\.|[^'\\\n])')re", S}},
-        {},
         {keywords("as async await break const continue crate dyn else enum extern false fn for if impl in let loop "
                   "match mod move mut pub ref return self Self static struct super trait true type unsafe use "
                   "where while"),
          rule(T::attribute, uR"re(#!?\[[^\]\n]*\])re"), numbers()});
-    add(L::yaml, {{uR"re((?<!\S)#[^\n]*)re", C}, {kDoubleQuoted, S}, {kSingleQuoted, S}}, {},
+    add(L::yaml, {{uR"re((?<!\S)#[^\n]*)re", C}, {kDoubleQuoted, S}, {kSingleQuoted, S}},
         {rule(T::key, uR"re(^[ \t]*(?:-[ \t]+)?([^\s#:'"\-\[\]{},][^:#\n]*?)(?=[ \t]*:(?:[ \t]|$)))re", 1),
          keywords("true false null yes no on off True False"), numbers()});
+    // XML and HTML have a scanner of their own (MarkupSpans.h).
     for (const L markup : {L::xml, L::html})
-        add(markup,
-            {{uR"re(<!--[\s\S]*?-->)re", C}, {uR"re(<!\[CDATA\[[\s\S]*?\]\]>)re", S},
-             {uR"re(<[/!?]?[A-Za-z_](?:"[^"]*"|'[^']*'|[^>"'])*>)re", T::tag}},
-            2, {});
+        grammars.insert(markup, std::make_shared<const Grammar>(Grammar::Markup{}));
     add(L::markdown,
         {{uR"re(^[ \t]*(?:```|~~~)[\s\S]*?(?:^[ \t]*(?:```|~~~)[^\n]*$|\z))re", S},
          {uR"re(^#{1,6}[ \t]+[^\n]*)re", T::heading}, {uR"re(`[^`\n]+`)re", S}},
-        {},
         {rule(T::emphasis, uR"re(\*\*[^*\n]+\*\*|__[^_\n]+__)re"),
          rule(T::emphasis, uR"re((?<![*\w])[*_](?=\S)[^*_\n]+?(?<=\S)[*_](?![*\w]))re"),
          rule(T::attribute, uR"re(!?\[[^\]\n]*\]\([^)\n]*\))re"),
@@ -197,12 +217,10 @@ Specs buildSpecs()
     add(L::ini,
         {{uR"re(^[ \t]*[;#][^\n]*)re", C}, {uR"re(^[ \t]*\[[^\]\n]+\])re", T::tag}, {kDoubleQuoted, S},
          {kSingleQuoted, S}},
-        {},
         {rule(T::key, uR"re(^[ \t]*(?:export[ \t]+)?([\w.\-]+)(?=[ \t]*[=:]))re", 1),
          keywords("true false yes no on off"), numbers()});
     add(L::sql,
         {{uR"re(--[^\n]*)re", C}, {kBlockComment, C}, {uR"re('(?:[^']|'')*')re", S}, {uR"re("[^"\n]*")re", S}},
-        {},
         {keywords("select from where and or not in is null as join inner left right outer full cross on group by "
                   "order having limit offset insert into values update set delete create table alter drop index "
                   "view primary key foreign references unique default distinct union all exists between like case "
@@ -212,16 +230,15 @@ Specs buildSpecs()
     add(L::lua,
         {{uR"re(--\[\[[\s\S]*?\]\])re", C}, {uR"re(--[^\n]*)re", C}, {uR"re(\[\[[\s\S]*?\]\])re", S},
          {kDoubleQuoted, S}, {kSingleQuoted, S}},
-        {},
         {keywords("and break do else elseif end false for function goto if in local nil not or repeat return then "
                   "true until while"),
          numbers()});
-    return specs;
+    return grammars;
 }
 
-const Specs& specs()
+const Grammars& grammars()
 {
-    static const Specs built = buildSpecs();
+    static const Grammars built = buildGrammars();
     return built;
 }
 
@@ -236,67 +253,58 @@ qsizetype utf8Length(QStringView text)
     return bytes;
 }
 
-// A markup tag's name, attributes, values and closing mark. The matchers
-// are made once per text, not once per tag: a page holds tens of thousands.
-struct TagMatchers {
-    TagMatchers(const IcuRegex& tagStart, const IcuRegex& tagAttribute) : start(tagStart), attribute(tagAttribute) {}
-    IcuRegex::Matcher start;
-    IcuRegex::Matcher attribute;
-};
-
-void appendTagSpans(const QString& text, Range tag, TagMatchers& matchers, QList<SyntaxSpan>& spans)
+// Calls `found(start, length)` for each keyword of `text` standing whole
+// between word boundaries.
+template <typename Found>
+void visitKeywords(QStringView text, const Keywords& keywords, Found found)
 {
-    const QStringView tagText = QStringView(text).sliced(tag.start, tag.length);
-    qsizetype nameEnd = 0;
-    matchers.start.visitMatches(tagText, [&](const QList<Range>& match) {
-        if (nameEnd > 0 || match[0].length == 0)
-            return;
-        spans.append({tag.start + match[0].start, match[0].length, SyntaxToken::tag});
-        nameEnd = match[0].length;
-    });
-    const qsizetype from = tag.start + nameEnd;
-    matchers.attribute.visitMatches(tagText.sliced(nameEnd), [&](const QList<Range>& match) {
-        if (match[1].start < 0) {
-            spans.append({from + match[0].start, match[0].length, SyntaxToken::tag});
-            return;
+    const auto isWordUnit = [](char16_t unit) {
+        return (unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z') || (unit >= u'0' && unit <= u'9')
+            || unit == u'_';
+    };
+    const char16_t* units = text.utf16();
+    const qsizetype size = text.size();
+    qsizetype at = 0;
+    char word[64];
+    while (at < size) {
+        if (!isWordUnit(units[at])) {
+            ++at;
+            continue;
         }
-        spans.append({from + match[1].start, match[1].length, SyntaxToken::attribute});
-        if (match[3].start >= 0)
-            spans.append({from + match[3].start, match[3].length, SyntaxToken::string});
-    });
+        // Keywords are ASCII: one can only be a whole run of ASCII word
+        // characters, and is one if the characters around the run are no
+        // word characters.
+        const qsizetype start = at;
+        while (at < size && isWordUnit(units[at]))
+            ++at;
+        const qsizetype length = at - start;
+        if (length > keywords.longest || length > qsizetype(sizeof word))
+            continue;
+        for (qsizetype k = 0; k < length; ++k)
+            word[k] = char(units[start + k]);
+        if (!keywords.lookup.contains(std::string_view(word, size_t(length))))
+            continue;
+        if (isWordBoundary(text, start) && isWordBoundary(text, at))
+            found(start, length);
+    }
 }
 
-} // namespace
-
-QList<SyntaxSpan> highlight(const QString& text, SyntaxLanguage language)
+// The spans of `text`, which lies at `offset` of the text coloured.
+QList<SyntaxSpan> spansOf(QStringView text, qsizetype offset, const Grammar& grammar)
 {
-    if (language == SyntaxLanguage::plain || utf8Length(text) > kLimit)
-        return {};
-    const auto found = specs().constFind(language);
-    if (found == specs().constEnd())
-        return {};
-    const Spec& spec = **found;
     QList<SyntaxSpan> spans;
     // Skeleton matches come left to right without overlapping, so the masked
     // ranges are sorted as they are added.
     std::vector<std::pair<qsizetype, qsizetype>> masked;
-    if (spec.skeleton) {
-        static const IcuRegex tagStart(QString::fromUtf16(uR"re(^<[/!?]?[\w:.\-]*)re"));
-        static const IcuRegex attribute(
-            QString::fromUtf16(uR"re(([\w:.\-]+)(\s*=\s*)("[^"]*"|'[^']*')?|/?\?*>$)re"));
-        std::optional<TagMatchers> tagMatchers;
-        spec.skeleton->visitMatches(text, [&](const QList<Range>& match) {
-            for (int part = 0; part < int(spec.skeletonTokens.size()); ++part) {
+    if (grammar.markup)
+        MarkupSpans::append(text, offset, spans);
+    if (grammar.skeleton) {
+        grammar.skeleton->visitMatches(text, [&](const QList<Range>& match) {
+            for (int part = 0; part < int(grammar.skeletonTokens.size()); ++part) {
                 const Range range = match[part + 1];
                 if (range.start < 0)
                     continue;
-                if (spec.tagIndex == part) {
-                    if (!tagMatchers)
-                        tagMatchers.emplace(tagStart, attribute);
-                    appendTagSpans(text, range, *tagMatchers, spans);
-                }
-                else
-                    spans.append({range.start, range.length, spec.skeletonTokens[part]});
+                spans.append({offset + range.start, range.length, grammar.skeletonTokens[part]});
                 masked.emplace_back(range.start, range.start + range.length);
                 return;
             }
@@ -307,17 +315,55 @@ QList<SyntaxSpan> highlight(const QString& text, SyntaxLanguage language)
                                       [](qsizetype p, const auto& range) { return p < range.first; });
         return after != masked.begin() && position < std::prev(after)->second;
     };
-    for (const Rule& each : spec.rules) {
+    for (const Rule& each : grammar.rules) {
+        if (each.keywords) {
+            visitKeywords(text, *each.keywords, [&](qsizetype start, qsizetype length) {
+                if (!isMasked(start))
+                    spans.append({offset + start, length, each.token});
+            });
+            continue;
+        }
         each.regex->visitMatches(text, [&](const QList<Range>& match) {
             const Range range = match[each.group];
             if (range.start < 0 || range.length == 0 || isMasked(range.start))
                 return;
-            spans.append({range.start, range.length, each.token});
+            spans.append({offset + range.start, range.length, each.token});
         });
     }
-    std::stable_sort(spans.begin(), spans.end(),
-                     [](const SyntaxSpan& a, const SyntaxSpan& b) { return a.location < b.location; });
+    const auto byLocation = [](const SyntaxSpan& a, const SyntaxSpan& b) { return a.location < b.location; };
+    if (!std::is_sorted(spans.begin(), spans.end(), byLocation))
+        std::stable_sort(spans.begin(), spans.end(), byLocation);
     return spans;
+}
+
+// The language's expressions, or none for a text that is not coloured.
+const Grammar* rulesFor(const QString& text, SyntaxLanguage language)
+{
+    if (language == SyntaxLanguage::plain || utf8Length(text) > kLimit)
+        return nullptr;
+    const auto found = grammars().constFind(language);
+    return found == grammars().constEnd() ? nullptr : found->get();
+}
+
+} // namespace
+
+QList<SyntaxSpan> highlight(const QString& text, SyntaxLanguage language)
+{
+    const Grammar* rules = rulesFor(text, language);
+    return rules ? spansOf(text, 0, *rules) : QList<SyntaxSpan>();
+}
+
+QList<SyntaxSpan> highlightLines(const QString& text, SyntaxLanguage language, qsizetype from, qsizetype to)
+{
+    const Grammar* rules = rulesFor(text, language);
+    if (!rules)
+        return {};
+    from = std::clamp<qsizetype>(from, 0, text.size());
+    to = std::clamp<qsizetype>(to, from, text.size());
+    const qsizetype start = from == 0 ? 0 : text.lastIndexOf(u'\n', from - 1) + 1;
+    const qsizetype newline = text.indexOf(u'\n', to);
+    const qsizetype end = newline < 0 ? text.size() : newline;
+    return spansOf(QStringView(text).sliced(start, end - start), start, *rules);
 }
 
 } // namespace tarnwick::SyntaxHighlighter

@@ -1,5 +1,7 @@
 #include "files/text/SyntaxHighlighter.h"
 
+#include "platform/text/IcuRegex.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -101,6 +103,49 @@ TEST(SyntaxHighlighterTest, LocationsCountUtf16UnitsPastCharactersOutsideTheBasi
 {
     const QString text = QStringLiteral("x = \"😀😀\"\nreturn");
     EXPECT_EQ(SyntaxHighlighter::highlight(text, L::swift), (Spans{{4, 6, T::string}, {11, 6, T::keyword}}));
+}
+
+// Keywords are looked up word by word; they must be found exactly where
+// the expression "\b(?:…)\b" finds them, also beside letters of other
+// scripts, digits, combining marks, joiners and surrogate pairs.
+TEST(SyntaxHighlighterTest, KeywordsStandWhereWordBoundariesOfTheExpressionAre)
+{
+    const IcuRegex expression(QStringLiteral("\\b(?:if|in|inout|let|return|self|Self)\\b"));
+    const QString texts[] = {
+        QStringLiteral("if in inout let return self Self"),
+        QStringLiteral("ifx xif _if if_ 2if if2 a.if(in)"),
+        QStringLiteral("éif ifé ñlet let\u00F1 let\u0301 \u0301let x \u0301let"),
+        QStringLiteral("let\u200Dx let\u00ADx \u00ADlet \u200Blet\u200B"),
+        QStringLiteral("😀if if😀 𝐀let let𝐀 \U0001D7CElet"),
+        QStringLiteral("return\u0663 \u0663return ‿in in‿ self\u20DD"),
+    };
+    for (const QString& text : texts) {
+        Spans expected;
+        expression.visitMatches(text, [&](const QList<IcuRegex::Range>& match) {
+            expected.append({match[0].start, match[0].length, T::keyword});
+        });
+        Spans keywords = SyntaxHighlighter::highlight(text, L::swift);
+        keywords.removeIf([](const SyntaxSpan& span) { return span.token != T::keyword; });
+        EXPECT_EQ(keywords, expected) << text.toStdString();
+    }
+}
+
+TEST(SyntaxHighlighterTest, TheLinesOfAStretchAreColouredAsIfTheyWereTheWholeText)
+{
+    const QString text = QStringLiteral("let a = 1\n/* open\nreturn 2\n*/ let b\nvar c = \"x\"\n");
+    const qsizetype third = text.indexOf(u"return");
+    const qsizetype fifth = text.indexOf(u"var");
+    // The third and fourth lines: the comment that opens above is not seen.
+    EXPECT_EQ(SyntaxHighlighter::highlightLines(text, L::swift, third + 2, fifth - 2),
+              (Spans{{third, 6, T::keyword}, {third + 7, 1, T::number}, {fifth - 6, 3, T::keyword}}));
+    // The whole text's spans, whatever stretch of it is asked for.
+    EXPECT_EQ(SyntaxHighlighter::highlightLines(text, L::swift, 0, text.size()), SyntaxHighlighter::highlight(text, L::swift));
+    EXPECT_EQ(SyntaxHighlighter::highlightLines(text, L::swift, -5, 3 * text.size()),
+              SyntaxHighlighter::highlight(text, L::swift));
+    // The last line, and an empty stretch on it.
+    EXPECT_EQ(SyntaxHighlighter::highlightLines(text, L::swift, fifth, fifth),
+              (Spans{{fifth, 3, T::keyword}, {fifth + 8, 3, T::string}}));
+    EXPECT_TRUE(SyntaxHighlighter::highlightLines(text, L::plain, 0, text.size()).isEmpty());
 }
 
 } // namespace
