@@ -3,8 +3,11 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
+#include <deque>
 
 #include <locale.h>
 
@@ -14,9 +17,123 @@ namespace {
 
 using Token = MayaAscii::Token;
 
+// A token as it lies in the file: an unquoted word, or a string without
+// escapes, points into the bytes; a string with escapes into a copy without
+// them. A scene's lists hold millions of tokens, so only the few tokens of
+// names and flags are ever decoded.
+struct Piece {
+    QByteArrayView bytes;
+    bool quoted = false;
+};
+using Pieces = std::span<const Piece>;
+
 bool equals(const Token& token, const char* text)
 {
     return token.text == QLatin1String(text);
+}
+
+bool equals(const Piece& piece, const char* text)
+{
+    // Bytes that are not UTF-8 decode to replacement characters, which no
+    // ASCII word equals either.
+    return piece.bytes == QByteArrayView(text);
+}
+
+bool startsWithDot(const Token& token)
+{
+    return token.text.startsWith(u'.');
+}
+
+bool startsWithDot(const Piece& piece)
+{
+    return piece.bytes.startsWith('.');
+}
+
+const QString& text(const Token& token)
+{
+    return token.text;
+}
+
+QString text(const Piece& piece)
+{
+    return QString::fromUtf8(piece.bytes);
+}
+
+Token token(const Piece& piece)
+{
+    return {text(piece), piece.quoted};
+}
+
+// The bytes as a number in the C locale's syntax, read whole.
+std::optional<double> numberOf(QByteArrayView bytes)
+{
+    if (bytes.isEmpty() || bytes.size() >= 64)
+        return std::nullopt;
+    const char first = bytes.front();
+    if (first == ' ' || first == '\t' || first == '\n' || first == '\v' || first == '\f' || first == '\r')
+        return std::nullopt;
+    // Plain decimals, nearly all of a scene, are read without a copy; the
+    // C library reads the rest (a sign, hexadecimal, out of range) as it
+    // always did. Both round correctly, so they agree where both read.
+    double value = 0;
+    const auto [end, error] = std::from_chars(bytes.data(), bytes.data() + bytes.size(), value);
+    if (error == std::errc() && end == bytes.data() + bytes.size())
+        return value;
+    char buffer[64];
+    for (qsizetype at = 0; at < bytes.size(); ++at) {
+        const char byte = bytes[at];
+        if (byte == 0 || static_cast<unsigned char>(byte) > 127)
+            return std::nullopt;
+        buffer[at] = byte;
+    }
+    buffer[bytes.size()] = '\0';
+    // The C locale's own reading, whatever locale the process runs in.
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
+    char* stop = nullptr;
+    const double read = strtod_l(buffer, &stop, cLocale);
+    if (stop != buffer + bytes.size())
+        return std::nullopt;
+    return read;
+}
+
+// The bytes as a whole number, an optional "+" before it.
+std::optional<std::int64_t> integerOf(QByteArrayView bytes)
+{
+    if (bytes.startsWith('+') && bytes.size() > 1 && bytes[1] != '-')
+        bytes = bytes.sliced(1);
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(bytes.data(), bytes.data() + bytes.size(), value);
+    if (bytes.isEmpty() || error != std::errc() || end != bytes.data() + bytes.size())
+        return std::nullopt;
+    return value;
+}
+
+std::optional<double> numberOf(const Token& token)
+{
+    return MayaAscii::number(token.text);
+}
+
+std::optional<double> numberOf(const Piece& piece)
+{
+    return numberOf(piece.bytes);
+}
+
+std::optional<std::int64_t> integerOf(const Token& token)
+{
+    return integerOf(QByteArrayView(token.text.toLatin1()));
+}
+
+std::optional<std::int64_t> integerOf(const Piece& piece)
+{
+    return integerOf(piece.bytes);
+}
+
+template <typename T>
+std::optional<std::int64_t> integerAt(size_t at, std::span<const T> tokens)
+{
+    if (at >= tokens.size())
+        return std::nullopt;
+    return integerOf(tokens[at]);
 }
 
 // The statement's tokens joined by spaces, as the header text keeps them.
@@ -30,8 +147,13 @@ QString joined(MayaAscii::Tokens statement)
 
 // Writes `values` into `list` from `first` on, growing it with zeros.
 template <typename T>
-void writeFrom(std::vector<T>& list, std::uint64_t first, const std::vector<T>& values)
+void writeFrom(std::vector<T>& list, std::uint64_t first, std::vector<T>&& values)
 {
+    // The usual whole list at once is taken as it is, not copied.
+    if (first == 0 && list.size() <= values.size()) {
+        list = std::move(values);
+        return;
+    }
     const std::uint64_t end = first + values.size();
     if (list.size() < end)
         list.resize(end);
@@ -42,14 +164,6 @@ void writeFrom(std::vector<T>& list, std::uint64_t first, const std::vector<T>& 
 
 std::optional<double> MayaAscii::number(const QString& text)
 {
-    if (text.isEmpty())
-        return std::nullopt;
-    const QChar first = text.front();
-    if (first == u' ' || first == u'\t' || first == u'\n' || first == u'\v' || first == u'\f' || first == u'\r'
-        || first == QChar(0))
-        return std::nullopt;
-    // The C locale's own reading, whatever locale the process runs in.
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
     // Numbers are short and ASCII: they are copied onto the stack rather
     // than into a new array, as a scene holds millions of them.
     char buffer[64];
@@ -61,26 +175,12 @@ std::optional<double> MayaAscii::number(const QString& text)
             return std::nullopt;
         buffer[at] = char(unit);
     }
-    buffer[text.size()] = '\0';
-    char* end = nullptr;
-    const double value = strtod_l(buffer, &end, cLocale);
-    if (end != buffer + text.size())
-        return std::nullopt;
-    return value;
+    return numberOf(QByteArrayView(buffer, text.size()));
 }
 
 std::optional<std::int64_t> MayaAscii::integer(size_t at, Tokens tokens)
 {
-    if (at >= tokens.size())
-        return std::nullopt;
-    QByteArray bytes = tokens[at].text.toLatin1();
-    if (bytes.startsWith('+') && bytes.size() > 1 && bytes[1] != '-')
-        bytes.remove(0, 1);
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(bytes.constData(), bytes.constData() + bytes.size(), value);
-    if (bytes.isEmpty() || error != std::errc() || end != bytes.constData() + bytes.size())
-        return std::nullopt;
-    return value;
+    return integerAt(at, tokens);
 }
 
 std::pair<QString, std::int64_t> MayaAscii::parsePlug(const QString& plug)
@@ -100,12 +200,18 @@ std::pair<QString, std::int64_t> MayaAscii::parsePlug(const QString& plug)
     return {rest.left(open), first};
 }
 
-std::optional<MayaAscii::Vector> MayaAscii::vector3(Tokens values)
+namespace {
+
+// The readings below take tokens of either kind: decoded ones from callers,
+// pieces of the bytes from MayaAscii::read.
+
+template <typename T>
+std::optional<MayaAscii::Vector> vector3Of(std::span<const T> values)
 {
-    Vector vector{};
+    MayaAscii::Vector vector{};
     size_t found = 0;
-    for (const Token& token : values) {
-        if (const auto value = number(token.text)) {
+    for (const T& each : values) {
+        if (const auto value = numberOf(each)) {
             vector[found++] = *value;
             if (found == 3)
                 return vector;
@@ -114,9 +220,9 @@ std::optional<MayaAscii::Vector> MayaAscii::vector3(Tokens values)
     return std::nullopt;
 }
 
-std::vector<std::vector<std::int64_t>> MayaAscii::polyFaces(Tokens values)
+template <typename T>
+void appendPolyFaces(std::span<const T> values, std::vector<std::vector<std::int64_t>>& faces)
 {
-    std::vector<std::vector<std::int64_t>> faces;
     size_t i = 0;
     // Counts that are negative or run past the end are not followed.
     const auto skip = [&](std::optional<std::int64_t> count, size_t extra) {
@@ -124,9 +230,9 @@ std::vector<std::vector<std::int64_t>> MayaAscii::polyFaces(Tokens values)
         i = std::uint64_t(n) >= values.size() ? values.size() : i + size_t(n) + extra;
     };
     while (i < values.size()) {
-        const Token& token = values[i];
-        if (equals(token, "f")) {
-            const std::optional<std::int64_t> count = integer(i + 1, values);
+        const T& each = values[i];
+        if (equals(each, "f")) {
+            const std::optional<std::int64_t> count = integerAt(i + 1, values);
             if (!count || *count <= 0) {
                 ++i;
                 continue;
@@ -134,20 +240,115 @@ std::vector<std::vector<std::int64_t>> MayaAscii::polyFaces(Tokens values)
             const std::uint64_t entries = std::min<std::uint64_t>(std::uint64_t(*count), values.size());
             const size_t end = std::min<size_t>(i + 2 + size_t(entries), values.size());
             std::vector<std::int64_t> face;
+            face.reserve(end - std::min(end, i + 2));
             for (size_t at = i + 2; at < end; ++at) {
-                if (const auto entry = integer(at, values))
+                if (const auto entry = integerOf(values[at]))
                     face.push_back(*entry);
             }
             faces.push_back(std::move(face));
             skip(count, 2);
-        } else if (equals(token, "h")) {
-            skip(integer(i + 1, values), 2);
-        } else if (equals(token, "mu") || equals(token, "mc")) {
-            skip(integer(i + 2, values), 3);
+        } else if (equals(each, "h")) {
+            skip(integerAt(i + 1, values), 2);
+        } else if (equals(each, "mu") || equals(each, "mc")) {
+            skip(integerAt(i + 2, values), 3);
         } else {
             ++i;
         }
     }
+}
+
+template <typename T>
+void applySetAttr(MayaAscii::Node& node, std::span<const T> statement, QStringList& strings, std::uint64_t mostValues)
+{
+    QString plug;
+    QString valueType;
+    size_t at = 1;
+    while (at < statement.size()) {
+        const T& each = statement[at];
+        if (startsWithDot(each)) {
+            plug = text(each);
+            ++at;
+            break;
+        }
+        if (equals(each, "-type") && at + 1 < statement.size()) {
+            valueType = text(statement[at + 1]);
+            at += 2;
+        } else if (equals(each, "-s") || equals(each, "-k") || equals(each, "-l") || equals(each, "-ch")
+                   || equals(each, "-cb") || equals(each, "-caching")) {
+            at += 2;
+        } else {
+            ++at;
+        }
+    }
+    if (at < statement.size() && equals(statement[at], "-type") && at + 1 < statement.size()) {
+        valueType = text(statement[at + 1]);
+        at += 2;
+    }
+    const std::span<const T> values = at < statement.size() ? statement.subspan(at) : std::span<const T>();
+    if (valueType == QLatin1String("string")) {
+        const auto quoted = std::find_if(values.begin(), values.end(), [](const T& each) { return each.quoted; });
+        if (quoted != values.end())
+            strings.append(text(*quoted));
+    }
+    const auto [name, first] = MayaAscii::parsePlug(plug);
+    // A list is written from three values a vertex (or edge) past the first
+    // index; one that no file of this size could fill is a lie, and a
+    // negative index no index at all.
+    const auto fits = [&](size_t count) {
+        return first >= 0 && std::uint64_t(first) <= mostValues / 3 && 3 * std::uint64_t(first) + count <= mostValues;
+    };
+    if (name == QLatin1String("t") || name == QLatin1String("r") || name == QLatin1String("s")) {
+        if (const auto vector = vector3Of(values))
+            (name == QLatin1String("t") ? node.translate : name == QLatin1String("r") ? node.rotate : node.scale) =
+                *vector;
+    } else if (name == QLatin1String("ro")) {
+        node.rotateOrder = integerAt(0, values).value_or(0);
+    } else if (name == QLatin1String("v")) {
+        static const QSet<QString> off{"no", "off", "0", "false"};
+        node.visible = values.empty() || !off.contains(text(values[0]));
+    } else if (name == QLatin1String("io")) {
+        static const QSet<QString> on{"yes", "on", "1", "true"};
+        node.intermediate = !values.empty() && on.contains(text(values[0]));
+    } else if (name == QLatin1String("vt") || name == QLatin1String("pt")) {
+        std::vector<double> numbers;
+        numbers.reserve(values.size());
+        for (const T& each : values) {
+            if (const auto value = numberOf(each))
+                numbers.push_back(*value);
+        }
+        if (!fits(numbers.size()))
+            return;
+        if (name == QLatin1String("vt")) {
+            writeFrom(node.vertices, 3 * std::uint64_t(first), std::move(numbers));
+        } else {
+            for (size_t k = 0; k + 2 < numbers.size(); k += 3)
+                node.tweaks[first + std::int64_t(k / 3)] = {numbers[k], numbers[k + 1], numbers[k + 2]};
+        }
+    } else if (name == QLatin1String("ed")) {
+        std::vector<std::int64_t> integers;
+        integers.reserve(values.size());
+        for (const T& each : values) {
+            if (const auto value = integerOf(each))
+                integers.push_back(*value);
+        }
+        if (fits(integers.size()))
+            writeFrom(node.edges, 3 * std::uint64_t(first), std::move(integers));
+    } else if (name == QLatin1String("fc") && valueType == QLatin1String("polyFaces")) {
+        appendPolyFaces(values, node.faces);
+    }
+}
+
+} // namespace
+
+std::optional<MayaAscii::Vector> MayaAscii::vector3(Tokens values)
+{
+    return vector3Of(values);
+}
+
+std::vector<std::vector<std::int64_t>> MayaAscii::polyFaces(Tokens values)
+{
+    std::vector<std::vector<std::int64_t>> faces;
+    appendPolyFaces(values, faces);
     return faces;
 }
 
@@ -174,141 +375,101 @@ std::optional<MayaAscii::Node> MayaAscii::Node::created(Tokens statement)
 
 void MayaAscii::Node::setAttr(Tokens statement, QStringList& strings, std::uint64_t mostValues)
 {
-    QString plug;
-    QString valueType;
-    size_t at = 1;
-    while (at < statement.size()) {
-        const Token& token = statement[at];
-        if (token.text.startsWith(u'.')) {
-            plug = token.text;
-            ++at;
-            break;
-        }
-        if (equals(token, "-type") && at + 1 < statement.size()) {
-            valueType = statement[at + 1].text;
-            at += 2;
-        } else if (equals(token, "-s") || equals(token, "-k") || equals(token, "-l") || equals(token, "-ch")
-                   || equals(token, "-cb") || equals(token, "-caching")) {
-            at += 2;
-        } else {
-            ++at;
-        }
-    }
-    if (at < statement.size() && equals(statement[at], "-type") && at + 1 < statement.size()) {
-        valueType = statement[at + 1].text;
-        at += 2;
-    }
-    const Tokens values = at < statement.size() ? statement.subspan(at) : Tokens();
-    if (valueType == QLatin1String("string")) {
-        const auto quoted = std::find_if(values.begin(), values.end(), [](const Token& each) { return each.quoted; });
-        if (quoted != values.end())
-            strings.append(quoted->text);
-    }
-    const auto [name, first] = parsePlug(plug);
-    // A list is written from three values a vertex (or edge) past the first
-    // index; one that no file of this size could fill is a lie, and a
-    // negative index no index at all.
-    const auto fits = [&](size_t count) {
-        return first >= 0 && std::uint64_t(first) <= mostValues / 3 && 3 * std::uint64_t(first) + count <= mostValues;
-    };
-    if (name == QLatin1String("t") || name == QLatin1String("r") || name == QLatin1String("s")) {
-        if (const auto vector = vector3(values))
-            (name == QLatin1String("t") ? translate : name == QLatin1String("r") ? rotate : scale) = *vector;
-    } else if (name == QLatin1String("ro")) {
-        rotateOrder = integer(0, values).value_or(0);
-    } else if (name == QLatin1String("v")) {
-        static const QSet<QString> off{"no", "off", "0", "false"};
-        visible = values.empty() || !off.contains(values[0].text);
-    } else if (name == QLatin1String("io")) {
-        static const QSet<QString> on{"yes", "on", "1", "true"};
-        intermediate = !values.empty() && on.contains(values[0].text);
-    } else if (name == QLatin1String("vt") || name == QLatin1String("pt")) {
-        std::vector<double> numbers;
-        for (const Token& token : values) {
-            if (const auto value = number(token.text))
-                numbers.push_back(*value);
-        }
-        if (!fits(numbers.size()))
-            return;
-        if (name == QLatin1String("vt")) {
-            writeFrom(vertices, 3 * std::uint64_t(first), numbers);
-        } else {
-            for (size_t k = 0; k + 2 < numbers.size(); k += 3)
-                tweaks[first + std::int64_t(k / 3)] = {numbers[k], numbers[k + 1], numbers[k + 2]};
-        }
-    } else if (name == QLatin1String("ed")) {
-        std::vector<std::int64_t> integers;
-        for (size_t index = 0; index < values.size(); ++index) {
-            if (const auto value = integer(index, values))
-                integers.push_back(*value);
-        }
-        if (fits(integers.size()))
-            writeFrom(edges, 3 * std::uint64_t(first), integers);
-    } else if (name == QLatin1String("fc") && valueType == QLatin1String("polyFaces")) {
-        for (auto& face : polyFaces(values))
-            faces.push_back(std::move(face));
-    }
+    applySetAttr(*this, statement, strings, mostValues);
 }
 
-void MayaAscii::readStatements(QByteArrayView data, const std::function<void(Tokens)>& apply)
+namespace {
+
+// What ends an unquoted word.
+constexpr std::array<bool, 256> kBreaks = [] {
+    std::array<bool, 256> breaks{};
+    for (const char byte : {' ', '\t', '\n', '\r', '"', ';'})
+        breaks[static_cast<unsigned char>(byte)] = true;
+    return breaks;
+}();
+
+// Hands each statement of the bytes to `apply` as its pieces. Words end at
+// blanks, quotes and semicolons; a string runs to its closing quote, a
+// backslash taking the byte after it as it is; "//" before a statement's
+// first word comments out the rest of its line. A statement without its
+// semicolon, or cut by a string that never closes, is not applied.
+template <typename Apply>
+void splitStatements(QByteArrayView data, Apply&& apply)
 {
-    std::vector<Token> statement;
-    QByteArray token;
-    bool quoted = false, inString = false, inComment = false;
-    const auto finish = [&] {
-        if (!token.isEmpty() || quoted)
-            statement.push_back({QString::fromUtf8(token), quoted});
-        token.clear();
-        quoted = false;
-    };
+    // Kept from statement to statement, with their room.
+    std::vector<Piece> statement;
+    std::deque<QByteArray> unescaped;
+    const char* const bytes = data.data();
     const qsizetype size = data.size();
-    for (qsizetype at = 0; at < size; ++at) {
-        const char byte = data[at];
-        if (inComment) {
-            inComment = byte != '\n';
-            continue;
-        }
-        if (inString) {
-            if (byte == '"') {
-                inString = false;
-                finish();
-            } else if (byte == '\\' && at + 1 < size) {
-                token.append(data[++at]);
-            } else {
-                token.append(byte);
-            }
-            continue;
-        }
-        switch (byte) {
+    qsizetype at = 0;
+    while (at < size) {
+        switch (bytes[at]) {
         case ' ':
         case '\t':
         case '\n':
         case '\r':
-            finish();
-            break;
-        case '"':
-            finish();
-            inString = true;
-            quoted = true;
+            ++at;
             break;
         case ';':
-            finish();
             if (!statement.empty())
-                apply(Tokens(statement));
-            // The list keeps its room for the next statement.
+                apply(Pieces(statement));
             statement.clear();
+            unescaped.clear();
+            ++at;
             break;
+        case '"': {
+            const qsizetype start = ++at;
+            qsizetype end = start;
+            while (end < size && bytes[end] != '"' && bytes[end] != '\\')
+                ++end;
+            if (end < size && bytes[end] == '\\') {
+                QByteArray& copy = unescaped.emplace_back(bytes + start, end - start);
+                while (end < size && bytes[end] != '"') {
+                    const bool escape = bytes[end] == '\\' && end + 1 < size;
+                    copy.append(bytes[escape ? end + 1 : end]);
+                    end += escape ? 2 : 1;
+                }
+                if (end >= size)
+                    return;
+                statement.push_back({QByteArrayView(copy), true});
+            } else {
+                if (end >= size)
+                    return;
+                statement.push_back({QByteArrayView(bytes + start, end - start), true});
+            }
+            at = end + 1;
+            break;
+        }
         case '/':
-            if (token.isEmpty() && statement.empty() && at + 1 < size && data[at + 1] == '/') {
-                inComment = true;
+            if (statement.empty() && at + 1 < size && bytes[at + 1] == '/') {
+                const void* newline = std::memchr(bytes + at, '\n', size_t(size - at));
+                if (!newline)
+                    return;
+                at = static_cast<const char*>(newline) - bytes + 1;
                 break;
             }
-            token.append(byte);
-            break;
-        default:
-            token.append(byte);
+            [[fallthrough]];
+        default: {
+            const qsizetype start = at;
+            while (at < size && !kBreaks[static_cast<unsigned char>(bytes[at])])
+                ++at;
+            statement.push_back({QByteArrayView(bytes + start, at - start), false});
+        }
         }
     }
+}
+
+} // namespace
+
+void MayaAscii::readStatements(QByteArrayView data, const std::function<void(Tokens)>& apply)
+{
+    std::vector<Token> tokens;
+    splitStatements(data, [&](Pieces statement) {
+        tokens.clear();
+        for (const Piece& piece : statement)
+            tokens.push_back(token(piece));
+        apply(Tokens(tokens));
+    });
 }
 
 const MayaAscii::Node* MayaAscii::geometrySource(const Node& mesh) const
@@ -338,12 +499,29 @@ std::vector<const MayaAscii::Node*> MayaAscii::drawableMeshes() const
 
 MayaAscii MayaAscii::read(QByteArrayView data, const QUrl& folder)
 {
+    static constexpr const char* kOtherStatements[] = {"createNode", "requires", "fileInfo", "currentUnit", "file"};
     MayaAscii scene;
     QString header;
     QStringList strings;
     std::optional<size_t> current;
     const std::uint64_t mostValues = std::uint64_t(data.size());
-    readStatements(data, [&](Tokens statement) {
+    std::vector<Token> tokens;
+    splitStatements(data, [&](Pieces pieces) {
+        // The lists of a mesh are read from the bytes as they lie; the few
+        // other statements read are decoded first.
+        if (equals(pieces[0], "setAttr")) {
+            if (current)
+                applySetAttr(scene.nodes[*current], pieces, strings, mostValues);
+            return;
+        }
+        const bool read = std::any_of(std::begin(kOtherStatements), std::end(kOtherStatements),
+                                      [&](const char* word) { return equals(pieces[0], word); });
+        if (!read)
+            return;
+        tokens.clear();
+        for (const Piece& piece : pieces)
+            tokens.push_back(token(piece));
+        const Tokens statement(tokens);
         const Token& first = statement[0];
         if (equals(first, "createNode")) {
             std::optional<Node> node = Node::created(statement);
@@ -352,9 +530,6 @@ MayaAscii MayaAscii::read(QByteArrayView data, const QUrl& folder)
                 scene.nodes.push_back(std::move(*node));
                 current = scene.nodes.size() - 1;
             }
-        } else if (equals(first, "setAttr")) {
-            if (current)
-                scene.nodes[*current].setAttr(statement, strings, mostValues);
         } else if (equals(first, "requires") || equals(first, "fileInfo") || equals(first, "currentUnit")) {
             header += joined(statement);
             if (equals(first, "requires") && statement.size() > 2 && equals(statement[1], "maya"))

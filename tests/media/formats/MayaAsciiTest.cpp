@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace tarnwick {
 namespace {
 
@@ -89,6 +91,32 @@ TEST(MayaAsciiTest, PolyFacesTakeFacesAndSkipHolesAndUVs)
     EXPECT_EQ(scene.nodes[0].faces,
               (std::vector<std::vector<std::int64_t>>{{0, 1, 2, -4}, {5, 6, 7}, {1, 2}}))
         << "a face cut short by the end keeps what is there; values of no type are no faces";
+}
+
+// A mesh's lists are read from the bytes in place; every value must read
+// as the same token read alone does, signs, hexadecimal and overflow too.
+TEST(MayaAsciiTest, ListValuesReadAsTheirTokensReadAlone)
+{
+    const char* const values[] = {"+1", "0x10", "1e999", "-0", ".5", "5.", "2,5", "1e", "\"3\"", "+-1", "7"};
+    QByteArray text = "createNode mesh -n \"m\";\nsetAttr \".vt[0:3]\"";
+    std::vector<double> expected;
+    std::vector<std::int64_t> integers;
+    QByteArray edges = "setAttr \".ed[0:3]\"";
+    for (const char* value : values) {
+        text += ' ' + QByteArray(value);
+        edges += ' ' + QByteArray(value);
+        const MayaAscii::Token token{QString::fromLatin1(value).remove(u'"'), QByteArray(value).startsWith('"')};
+        if (const auto number = MayaAscii::number(token.text))
+            expected.push_back(*number);
+        if (const auto integer = MayaAscii::integer(0, MayaAscii::Tokens(&token, 1)))
+            integers.push_back(*integer);
+    }
+    const MayaAscii scene = read(text + ";\n" + edges + ";\n");
+    ASSERT_EQ(scene.nodes.size(), 1u);
+    EXPECT_EQ(scene.nodes[0].vertices, expected);
+    EXPECT_EQ(scene.nodes[0].edges, integers);
+    EXPECT_EQ(expected, (std::vector<double>{1, 16, HUGE_VAL, -0.0, 0.5, 5, 3, 7}));
+    EXPECT_EQ(integers, (std::vector<std::int64_t>{1, 0, 3, 7}));
 }
 
 TEST(MayaAsciiTest, AnIndexNoFileCouldFillLeavesTheNodeUnchanged)
