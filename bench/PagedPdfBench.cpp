@@ -1,12 +1,16 @@
 // Laying a 2 MB plain text out on A4 pages into a PDF, beside handing the
-// same text to QTextDocument::setPlainText alone: the least any layout of
-// the text must do. The paged PDF should stay within 4 times that.
+// same text to QTextDocument::setPlainText alone, and beside Qt's own
+// QTextDocument::print of the same text to a QPdfWriter of the same pages:
+// the fair floor for paging a text into a PDF. Goal: renderPDF at most 1.3
+// times the print.
 //   QT_QPA_PLATFORM=offscreen build/bench/paged_pdf_bench
 #include "TimesReporter.h"
 
 #include "media/documents/PagedPDF.h"
 
 #include <QGuiApplication>
+#include <QPageLayout>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QTextDocument>
 
@@ -65,9 +69,27 @@ void renderPDFOfTheText(benchmark::State& state)
     }
 }
 
+// The same text, font, pages and margins, printed by Qt to a PDF.
+void printToPdfWriter(benchmark::State& state)
+{
+    const QTemporaryDir folder;
+    for (auto _ : state) {
+        QTextDocument document;
+        document.setDefaultFont(QFont(QStringLiteral("Helvetica"), 11));
+        document.setPlainText(text());
+        QPdfWriter writer(folder.filePath(QStringLiteral("printed.pdf")));
+        writer.setResolution(72);
+        writer.setPageLayout(QPageLayout(QPageSize(DocumentConvert::kA4Portrait, QPageSize::Point, {},
+                                                   QPageSize::ExactMatch),
+                                         QPageLayout::Portrait, QMarginsF(56.7, 56.7, 56.7, 56.7), QPageLayout::Point));
+        document.print(&writer);
+    }
+}
+
 BENCHMARK(setPlainTextAlone)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(setPlainTextAndPageLayout)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(renderPDFOfTheText)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(printToPdfWriter)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(renderPDFOfTheText)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -79,9 +101,13 @@ int main(int argc, char** argv)
     TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double baseline = reporter.time("setPlainTextAlone/repeats:3");
-    const double measured = reporter.time("renderPDFOfTheText/repeats:3");
+    const double measured = reporter.time("renderPDFOfTheText/repeats:5");
+    const double printed = reporter.time("printToPdfWriter/repeats:5");
     if (baseline > 0)
         std::printf("renderPDF beside setPlainText of 2 MB: %.1f ms / %.1f ms = %.2fx (median)\n", measured, baseline,
                     measured / baseline);
+    if (printed > 0)
+        std::printf("renderPDF beside QTextDocument::print of 2 MB: %.1f ms / %.1f ms = %.2fx (median, goal <= 1.3x)\n",
+                    measured, printed, measured / printed);
     return 0;
 }
