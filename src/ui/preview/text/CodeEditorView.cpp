@@ -116,7 +116,24 @@ void CodeEditorView::applyContent()
     textView_->document()->clearUndoRedoStacks();
     textView_->setReadOnly(model_->readOnly());
     appliedToken_ = model_->resetToken();
-    scheduleHighlight(model_->content()->text.size() < kImmediateLength, 0);
+    const bool immediate = model_->content()->text.size() < kImmediateLength;
+    if (!immediate)
+        colourScreen();
+    scheduleHighlight(immediate, 0);
+}
+
+void CodeEditorView::colourScreen()
+{
+    QTextDocument& document = *textView_->document();
+    const int top = textView_->cursorForPosition(QPoint(0, 0)).blockNumber();
+    const int bottom = textView_->cursorForPosition(QPoint(0, textView_->viewport()->height())).blockNumber();
+    const QTextBlock first = document.findBlockByNumber(std::max(0, top - kScreenMarginLines));
+    QTextBlock last = document.findBlockByNumber(std::min(document.blockCount() - 1, bottom + kScreenMarginLines));
+    if (!last.isValid())
+        last = document.lastBlock();
+    const qsizetype end = last.position() + last.length() - 1;
+    apply(SyntaxHighlighter::highlightLines(textView_->toPlainText(), model_->language(), first.position(), end), first,
+          last);
 }
 
 void CodeEditorView::scheduleHighlight(bool immediate, int delayMs)
@@ -143,6 +160,14 @@ void CodeEditorView::colourInBackground(quint64 generation)
 
 void CodeEditorView::apply(const QList<SyntaxSpan>& spans)
 {
+    const QTextDocument& document = *textView_->document();
+    apply(spans, document.firstBlock(), document.lastBlock());
+    ++appliedRuns_;
+    Q_EMIT coloured();
+}
+
+void CodeEditorView::apply(const QList<SyntaxSpan>& spans, const QTextBlock& first, const QTextBlock& last)
+{
     QTextDocument& document = *textView_->document();
     const qsizetype length = document.characterCount() - 1;
     QHash<int, QList<QTextLayout::FormatRange>> perBlock;
@@ -162,11 +187,9 @@ void CodeEditorView::apply(const QList<SyntaxSpan>& spans)
                 perBlock[block.blockNumber()].append({int(start - block.position()), int(end - start), format});
         }
     }
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+    for (QTextBlock block = first; block.isValid() && block.blockNumber() <= last.blockNumber(); block = block.next())
         block.layout()->setFormats(perBlock.value(block.blockNumber()));
-    document.markContentsDirty(0, int(length + 1));
-    ++appliedRuns_;
-    Q_EMIT coloured();
+    document.markContentsDirty(first.position(), last.position() + last.length() - first.position());
 }
 
 QColor CodeEditorView::color(SyntaxToken token)

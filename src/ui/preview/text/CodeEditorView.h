@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QPointer>
+#include <QTextBlock>
 #include <QTimer>
 #include <QWidget>
 
@@ -22,10 +23,12 @@ class TextEditorModel;
 //   read-only.
 // - Colours are laid over the text without changing the document, so they
 //   never reach the undo history nor count as an edit. A text under
-//   kImmediateLength UTF-16 units is coloured at once when put in; longer
-//   ones, and every edit (kEditDelay after the last key), are coloured on
-//   the work pool, and a result for a text that changed meanwhile, or for
-//   a run a newer one replaced, is dropped.
+//   kImmediateLength UTF-16 units is coloured at once when put in; of a
+//   longer one the lines on screen and kScreenMarginLines either side are
+//   coloured at once (as if the text began there) and the whole on the work
+//   pool, as is every edit (kEditDelay after the last key); a result for a
+//   text that changed meanwhile, or for a run a newer one replaced, is
+//   dropped.
 // - A theme change (another accent, a light/dark switch) re-applies the
 //   view's colours and recolours the text without putting it in again.
 // - The model takes its edits from the document (TextEditorModel::showText).
@@ -35,6 +38,7 @@ class CodeEditorView : public QWidget {
 public:
     static constexpr qsizetype kImmediateLength = 100000;
     static constexpr int kEditDelayMs = 200;
+    static constexpr int kScreenMarginLines = 200;
 
     explicit CodeEditorView(TextEditorModel& model, QWidget* parent = nullptr);
 
@@ -46,7 +50,8 @@ public:
     CodeTextView& textView() const { return *textView_; }
     static QColor color(SyntaxToken token);
 
-    // How many colouring results were applied, for those who wait for one.
+    // How many colourings of the whole text were applied, for those who wait
+    // for one.
     int appliedRuns() const { return appliedRuns_; }
 
 Q_SIGNALS:
@@ -58,7 +63,12 @@ private:
     void applyContent();
     void scheduleHighlight(bool immediate, int delayMs);
     void colourInBackground(quint64 generation);
+    void colourScreen();
+    // Lays the spans over the whole text and counts a run.
     void apply(const QList<SyntaxSpan>& spans);
+    // Lays the spans over the blocks from `first` to `last`, those blocks'
+    // colours replaced and the others' kept.
+    void apply(const QList<SyntaxSpan>& spans, const QTextBlock& first, const QTextBlock& last);
 
     void attach();
 

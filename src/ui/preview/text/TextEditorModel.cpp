@@ -381,6 +381,11 @@ bool TextEditorModel::finishSave(const Written& written)
     return false;
 }
 
+void TextEditorModel::setApp(AppState* app)
+{
+    app_ = app;
+}
+
 void TextEditorModel::post(const QString& title, const QString& text, bool failed)
 {
     if (!app_)

@@ -78,7 +78,7 @@ public:
     // The view whose changes are the edits; none to stop hearing of them.
     void setTextView(QPlainTextEdit* view);
     QPlainTextEdit* textView() const { return textView_; }
-    void setApp(AppState* app) { app_ = app; }
+    void setApp(AppState* app);
     // Puts the content's text into the view, with its edits counted from here.
     void showText();
 
@@ -123,8 +123,9 @@ private:
     bool tracking_ = false;
     quint64 editGeneration_ = 0;
     bool writing_ = false;
-    // The application's state outlives every view.
-    AppState* app_ = nullptr;
+    // A save that ends after the state is gone (a test's fixture taken
+    // down under it) tells no one.
+    QPointer<AppState> app_;
 };
 
 } // namespace tarnwick

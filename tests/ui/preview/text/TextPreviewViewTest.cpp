@@ -291,6 +291,35 @@ TEST_F(TextPreviewViewTest, TypingColoursOnlyAfterAPauseAndAStaleRunIsDropped)
     EXPECT_EQ(view.editor()->appliedRuns(), runs + 1);
 }
 
+// A file too long to colour at once shows its first screen coloured as it
+// opens, the rest once the work pool has coloured the whole; an edit while
+// that runs drops the run, and the colours that follow are the edited text's.
+TEST_F(TextPreviewViewTest, ALongFileOpensWithItsScreenColouredAndTheWholeFollowsAnEditMadeMeanwhile)
+{
+    const bool wasDark = Theme::isDark();
+    Theme::setDark(false);
+    QByteArray lines;
+    while (lines.size() <= CodeEditorView::kImmediateLength)
+        lines += "// note\nlet a = 1\n";
+    temp.file("long.swift", lines);
+    const int lastComment = int(lines.size()) - int(qstrlen("// note\nlet a = 1\n"));
+    shown("long.swift");
+    // Coloured as it was put in, before any event could bring the whole.
+    EXPECT_EQ(colourAt(2), Theme::textDim().light);
+    EXPECT_EQ(colourAt(9), Theme::accent());
+    QTextCursor top(editor().document());
+    top.insertText(QStringLiteral("return\n"));
+    const int shift = int(qstrlen("return\n"));
+    EXPECT_TRUE(spinUntil([&] { return colourAt(0) == Theme::accent(); }));
+    // The whole edited text, to its last line, as the edit left it.
+    EXPECT_EQ(colourAt(lastComment + shift), Theme::textDim().light);
+    EXPECT_EQ(colourAt(lastComment + shift - 1), std::nullopt);
+    EXPECT_EQ(colourAt(lastComment + shift + 8), Theme::accent());
+    EXPECT_EQ(colourAt(lastComment + shift + 16), Theme::warning());
+    Theme::setDark(wasDark);
+    Q_EMIT ThemeNotifier::shared().didChange();
+}
+
 TEST_F(TextPreviewViewTest, ABinaryFileHandsOverToTheOtherPreview)
 {
     temp.file("blob.txt", QByteArray("a\0b", 3));
