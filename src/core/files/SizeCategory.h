@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringView>
 #include <QUrl>
 
 namespace tarnwick {
@@ -12,5 +13,7 @@ enum class SizeCategory { folder, image, video, audio, document, archive, app, o
 // `app`, then the image, video, audio, document and archive extensions, and
 // anything else `other`.
 SizeCategory sizeCategory(const QUrl& url, bool isFolder);
+// The same for an item's file name, the last part of its path.
+SizeCategory sizeCategoryOfName(QStringView name, bool isFolder);
 
 } // namespace tarnwick

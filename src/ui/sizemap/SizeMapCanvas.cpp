@@ -22,10 +22,16 @@ SizeMapCanvas::SizeMapCanvas(SizeMapModel& model, bool inTab, NodeAction click, 
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setMinimumSize(40, 40);
-    for (const auto changed : {&SizeMapModel::revisionChanged, &SizeMapModel::hoveredChanged,
-                               &SizeMapModel::selectedChanged, &SizeMapModel::zoomURLChanged,
+    for (const auto changed : {&SizeMapModel::revisionChanged, &SizeMapModel::zoomURLChanged,
                                &SizeMapModel::scanningChanged})
         connect(&model_, changed, this, [this] { update(); });
+    // A mark that moves repaints the tiles it left and the tiles it reaches.
+    for (const auto changed : {&SizeMapModel::hoveredChanged, &SizeMapModel::selectedChanged})
+        connect(&model_, changed, this, [this] {
+            const QRegion before = markedArea_;
+            markedArea_ = area(markedTiles(model_.tiles(width(), height())));
+            update(before.united(markedArea_));
+        });
     connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, [this] {
         ++themeGeneration_;
         update();
@@ -68,9 +74,16 @@ void SizeMapCanvas::paintEvent(QPaintEvent*)
     }
     painter.drawImage(QPointF(0, 0), layer_);
 
-    // The marked tiles drawn again with their marks, and the tiles later
-    // in the list that lie on them, so inner tiles stay on top of their
-    // folder's.
+    const QList<SizeTile> marked = markedTiles(tiles);
+    markedArea_ = area(marked);
+    if (!marked.isEmpty())
+        SizeTilePainter::paintTiles(painter, marked, model_.hovered(), model_.selected(), shown);
+}
+
+QList<SizeTile> SizeMapCanvas::markedTiles(const QList<SizeTile>& tiles) const
+{
+    // The marked tiles, and the tiles later in the list that lie on them,
+    // so inner tiles stay on top of their folder's.
     const std::optional<QString>& hovered = model_.hovered();
     const std::optional<QUrl>& selected = model_.selected();
     QList<SizeTile> marked;
@@ -82,8 +95,16 @@ void SizeMapCanvas::paintEvent(QPaintEvent*)
         if (marks)
             under.append(tile.rect);
     }
-    if (!marked.isEmpty())
-        SizeTilePainter::paintTiles(painter, marked, hovered, selected, shown);
+    return marked;
+}
+
+QRegion SizeMapCanvas::area(const QList<SizeTile>& tiles)
+{
+    // A pixel more all round: the shapes snap to the nearest pixel.
+    QRegion covered;
+    for (const SizeTile& tile : tiles)
+        covered += tile.rect.toAlignedRect().adjusted(-1, -1, 1, 1);
+    return covered;
 }
 
 void SizeMapCanvas::mouseMoveEvent(QMouseEvent* event)

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/files/SizeNode.h"
+#include "ui/sizemap/SizeTile.h"
 
 #include <QImage>
+#include <QRegion>
 #include <QString>
 #include <QWidget>
 
@@ -27,8 +29,9 @@ class SizeMapModel;
 //   remembered item.
 // - Repaints on every change of the tree, the hover and the selection. The
 //   tiles without marks are kept as an image per tree revision, shown
-//   folder, size and theme; a change of hover or selection draws only the
-//   marked tiles again (with the tiles inside them) over that image.
+//   folder, size and theme; a change of hover or selection repaints only
+//   the tiles marked before and after it, drawing the marked ones again
+//   (with the tiles inside them) over that image.
 // - Without tiles it writes the empty text: "Scanning…" while the model
 //   scans, else "Nothing to show here".
 // Main thread.
@@ -52,6 +55,11 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    // The tiles drawn with a mark over the image.
+    QList<SizeTile> markedTiles(const QList<SizeTile>& tiles) const;
+    // The pixels the tiles cover.
+    static QRegion area(const QList<SizeTile>& tiles);
+
     SizeMapModel& model_;
     const bool inTab_;
     NodeAction click_;
@@ -59,6 +67,8 @@ private:
     std::shared_ptr<SizeNode> lastClicked_;
     QImage layer_;
     QString layerKey_;
+    // What the marked tiles covered when last painted or marked.
+    QRegion markedArea_;
     int themeGeneration_ = 0;
 };
 

@@ -163,8 +163,13 @@ SizeMapView::SizeMapView(AppState& app, const QUrl& folder, PaneModel& pane, std
     for (const auto changed :
          {&SizeMapModel::rootChanged, &SizeMapModel::zoomURLChanged, &SizeMapModel::scanningChanged,
           &SizeMapModel::filesTextChanged, &SizeMapModel::stalledChanged, &SizeMapModel::skippedFoldersChanged,
-          &SizeMapModel::hoveredChanged, &SizeMapModel::revisionChanged})
-        connect(model_, changed, this, [this] { refresh(); });
+          &SizeMapModel::revisionChanged})
+        connect(model_, changed, this, [this] {
+            refresh();
+            canvas_->update();
+        });
+    // The canvas repaints the tiles a hover moves between itself.
+    connect(model_, &SizeMapModel::hoveredChanged, this, [this] { refresh(); });
     connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, [this] {
         if (symbol_)
             symbol_->setInk(Theme::isCalm()
@@ -383,7 +388,6 @@ void SizeMapView::refresh()
     status_->setText(statusText());
     if (crumbs_)
         rebuildTrail();
-    canvas_->update();
 }
 
 void SizeMapView::rebuildTrail()

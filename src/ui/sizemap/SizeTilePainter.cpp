@@ -6,8 +6,10 @@
 #include "core/theme/Typography.h"
 #include "ui/kit/SignalColors.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStaticText>
 
 #include <algorithm>
 #include <cmath>
@@ -15,8 +17,6 @@
 namespace tarnwick::SizeTilePainter {
 namespace {
 
-// Where a text is placed by its corner and may run as far as the clip lets it.
-constexpr double kRoom = 10000;
 constexpr double kCharacterWidth = 0.58;
 
 QPainterPath shape(const QRectF& r, double radius)
@@ -33,6 +33,142 @@ QFont textFont(double size, QFont::Weight weight)
     return font;
 }
 
+const QColor kOutline(42, 42, 42);
+
+QPainterPath ring(const QRectF& r, double radius)
+{
+    return shape(r.adjusted(1, 1, -1, -1), std::max(radius - 1, 0.0));
+}
+
+// The rectangle with its edges moved to the nearest device pixel.
+QRectF snapped(const QRectF& r, double ratio)
+{
+    const auto snap = [ratio](double value) { return std::round(value * ratio) / ratio; };
+    return QRectF(QPointF(snap(r.left()), snap(r.top())), QPointF(snap(r.right()), snap(r.bottom())));
+}
+
+// A tile's shape drawn once at the smallest size that holds its four
+// corners: its corners are copied from it, its straight edges stretched
+// from the picture's middle row and column, and the rest filled.
+struct Picture {
+    QImage image;
+    int corner = 0;   // device pixels of a corner, the margin included
+    int margin = 0;   // device pixels the outline reaches outside the shape
+};
+
+struct PictureKey {
+    QRgb fill;
+    bool outline;
+    double radius;
+    double ratio;
+    bool operator==(const PictureKey&) const = default;
+};
+
+size_t qHash(const PictureKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.fill, key.outline, key.radius, key.ratio);
+}
+
+// Pictures and text layouts are kept per thread, a few hundred at most:
+// a map's tiles share a handful of colours and radii.
+constexpr qsizetype kMostCached = 512;
+
+const Picture& picture(const QColor& fill, bool outline, double radius, double ratio)
+{
+    thread_local QHash<PictureKey, Picture> pictures;
+    const PictureKey key{fill.rgba(), outline, radius, ratio};
+    if (const auto found = pictures.constFind(key); found != pictures.cend())
+        return *found;
+    if (pictures.size() >= kMostCached)
+        pictures.clear();
+    Picture made;
+    made.margin = outline ? int(std::ceil(ratio / 2)) : 0;
+    const int round = int(std::ceil(radius * ratio));
+    made.corner = round + made.margin;
+    const int side = 2 * made.corner + 1;
+    made.image = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
+    made.image.fill(Qt::transparent);
+    QPainter painter(&made.image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(ratio, ratio);
+    const double inner = (2 * round + 1) / ratio;
+    const QPainterPath outlined = shape(QRectF(made.margin / ratio, made.margin / ratio, inner, inner), radius);
+    painter.fillPath(outlined, fill);
+    if (outline)
+        painter.strokePath(outlined, QPen(kOutline, 1));
+    painter.end();
+    made.image.setDevicePixelRatio(ratio);
+    return *pictures.insert(key, std::move(made));
+}
+
+// Draws the tile's shape from its picture; false when the tile is too
+// small to hold its corners.
+bool drawPicture(QPainter& painter, const QRectF& r, double radius, const Colors& colors, double ratio)
+{
+    const Picture& drawn = picture(colors.fill, colors.outline, radius, ratio);
+    const int round = drawn.corner - drawn.margin;
+    const int width = int(std::lround(r.width() * ratio)), height = int(std::lround(r.height() * ratio));
+    if (width < 2 * round + 1 || height < 2 * round + 1)
+        return false;
+    const double c = drawn.corner / ratio, m = drawn.margin / ratio;
+    const double in = round / ratio; // the corner's reach inside the shape
+    const QImage& image = drawn.image;
+    const int far = drawn.corner + 1; // the picture's first pixel after the middle
+    const QRectF middleSpan(r.left() + in, r.top() + in, r.width() - 2 * in, r.height() - 2 * in);
+    // Corners.
+    painter.drawImage(QPointF(r.left() - m, r.top() - m), image, QRect(0, 0, drawn.corner, drawn.corner));
+    painter.drawImage(QPointF(middleSpan.right(), r.top() - m), image, QRect(far, 0, drawn.corner, drawn.corner));
+    painter.drawImage(QPointF(r.left() - m, middleSpan.bottom()), image, QRect(0, far, drawn.corner, drawn.corner));
+    painter.drawImage(QPointF(middleSpan.right(), middleSpan.bottom()), image,
+                      QRect(far, far, drawn.corner, drawn.corner));
+    if (colors.outline) {
+        // Edges, stretched from the one-pixel middle of each side.
+        const int mid = drawn.corner;
+        painter.drawImage(QRectF(middleSpan.left(), r.top() - m, middleSpan.width(), c), image,
+                          QRectF(mid, 0, 1, drawn.corner));
+        painter.drawImage(QRectF(middleSpan.left(), middleSpan.bottom(), middleSpan.width(), c), image,
+                          QRectF(mid, far, 1, drawn.corner));
+        painter.drawImage(QRectF(r.left() - m, middleSpan.top(), c, middleSpan.height()), image,
+                          QRectF(0, mid, drawn.corner, 1));
+        painter.drawImage(QRectF(middleSpan.right(), middleSpan.top(), c, middleSpan.height()), image,
+                          QRectF(far, mid, drawn.corner, 1));
+        painter.fillRect(middleSpan, colors.fill);
+    } else {
+        // Without an outline the edges are the fill: a column the full
+        // height and the two sides between the corners.
+        painter.fillRect(QRectF(middleSpan.left(), r.top(), middleSpan.width(), r.height()), colors.fill);
+        painter.fillRect(QRectF(r.left(), middleSpan.top(), in, middleSpan.height()), colors.fill);
+        painter.fillRect(QRectF(middleSpan.right(), middleSpan.top(), in, middleSpan.height()), colors.fill);
+    }
+    return true;
+}
+
+struct LayoutKey {
+    QString text;
+    QFont font;
+    bool operator==(const LayoutKey&) const = default;
+};
+
+size_t qHash(const LayoutKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.text, key.font);
+}
+
+// The text laid out once in the font, plain (a name is never markup).
+const QStaticText& laidOut(const QString& text, const QFont& font)
+{
+    thread_local QHash<LayoutKey, QStaticText> layouts;
+    LayoutKey key{text, font};
+    if (const auto found = layouts.constFind(key); found != layouts.cend())
+        return *found;
+    if (layouts.size() >= kMostCached)
+        layouts.clear();
+    QStaticText layout(text);
+    layout.setTextFormat(Qt::PlainText);
+    layout.prepare(QTransform(), font);
+    return *layouts.insert(std::move(key), std::move(layout));
+}
+
 } // namespace
 
 Colors tileColors(const SizeTile& tile)
@@ -43,7 +179,7 @@ Colors tileColors(const SizeTile& tile)
         fill.setAlphaF(0.7f);
         return {fill, QColor(167, 167, 167), false};
     }
-    switch (sizeCategory(tile.node->url, tile.node->isFolder)) {
+    switch (sizeCategoryOfName(tile.node->name, tile.node->isFolder)) {
     case SizeCategory::folder:
         return {QColor(0, 0, 0), light, true};
     case SizeCategory::image:
@@ -122,37 +258,62 @@ void paintTiles(QPainter& painter, const QList<SizeTile>& tiles, const std::opti
 {
     // Shares of a folder of no size or one byte are of one byte.
     const qint64 reference = shown && shown->size >= 2 ? shown->size : 1;
+    // Shapes snap to whole device pixels, so each is drawn from its cached
+    // picture; under any other transform they are drawn as paths.
+    const bool onPixels = painter.transform().type() <= QTransform::TxTranslate;
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
+    // Pictures and fills lie on whole pixels; paths are drawn smooth.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const auto smooth = [&painter](bool on) { painter.setRenderHint(QPainter::Antialiasing, on); };
     for (const SizeTile& tile : tiles) {
-        const QRectF r = tile.rect.adjusted(2, 2, -2, -2);
-        if (!(r.width() > 1 && r.height() > 1))
+        const QRectF inset = tile.rect.adjusted(2, 2, -2, -2);
+        if (!(inset.width() > 1 && inset.height() > 1))
             continue;
+        const QRectF r = onPixels ? snapped(inset, ratio) : inset;
         const double radius = std::min(std::min(r.width(), r.height()) * 0.25, 12.0);
-        const QPainterPath outline = shape(r, radius);
         const Colors colors = tileColors(tile);
-        painter.fillPath(outline, colors.fill);
-        if (colors.outline)
-            painter.strokePath(outline, QPen(QColor(42, 42, 42), 1));
-        const QPainterPath ring = shape(r.adjusted(1, 1, -1, -1), std::max(radius - 1, 0.0));
-        if (hovered && *hovered == tile.id)
-            painter.strokePath(ring, QPen(signalOrange(), 2));
-        else if (isSelected(tile, selected))
-            painter.strokePath(ring, QPen(colors.label, 1.5));
+        if (!onPixels || !drawPicture(painter, r, radius, colors, ratio)) {
+            smooth(true);
+            const QPainterPath outline = shape(r, radius);
+            painter.fillPath(outline, colors.fill);
+            if (colors.outline)
+                painter.strokePath(outline, QPen(kOutline, 1));
+            smooth(false);
+        }
+        const bool hover = hovered && *hovered == tile.id;
+        if (hover || isSelected(tile, selected)) {
+            smooth(true);
+            painter.strokePath(ring(r, radius), hover ? QPen(signalOrange(), 2) : QPen(colors.label, 1.5));
+            smooth(false);
+        }
 
         const QList<Text> written = texts(tile, reference);
         if (written.isEmpty())
             continue;
-        painter.save();
-        painter.setClipPath(outline);
+        // A text well inside the rounded shape needs no clip; one that
+        // runs out of it is cut by the shape.
+        QList<std::pair<const QStaticText*, QPointF>> laid;
+        bool inside = true;
+        const double corner = radius * (1 - M_SQRT1_2);
+        const QRectF safe = r.adjusted(corner, corner, -corner, -corner);
         for (const Text& text : written) {
+            const QStaticText& layout = laidOut(text.text, textFont(text.size, text.weight));
+            const QPointF at = text.alignRight ? QPointF(text.at.x() - layout.size().width(), text.at.y()) : text.at;
+            inside = inside && safe.contains(QRectF(at, layout.size()));
+            laid.append({&layout, at});
+        }
+        painter.save();
+        smooth(true);
+        if (!inside)
+            painter.setClipPath(shape(r, radius));
+        for (qsizetype i = 0; i < written.size(); ++i) {
+            const Text& text = written.at(i);
             QColor ink = colors.label;
             ink.setAlphaF(float(ink.alphaF() * text.opacity));
             painter.setPen(ink);
             painter.setFont(textFont(text.size, text.weight));
-            const QRectF box = text.alignRight ? QRectF(text.at.x() - kRoom, text.at.y(), kRoom, kRoom)
-                                               : QRectF(text.at, QSizeF(kRoom, kRoom));
-            painter.drawText(box, Qt::AlignTop | (text.alignRight ? Qt::AlignRight : Qt::AlignLeft), text.text);
+            painter.drawStaticText(laid.at(i).second, *laid.at(i).first);
         }
         painter.restore();
     }

@@ -19,7 +19,10 @@ class QPainter;
 // of its item, the hover and selection strokes, and the name, size and
 // share written into tiles large enough for them. Texts are the items' own
 // names and sizes and fixed captions, never translated; no text is
-// measured, a name is cut by an estimate of its width. Main thread.
+// measured, a name is cut by an estimate of its width. Under a transform
+// that only moves, shapes snap to whole device pixels and are copied from
+// a picture drawn once per colour and radius; texts are laid out once per
+// text and font. Main thread.
 namespace tarnwick::SizeTilePainter {
 
 struct Colors {

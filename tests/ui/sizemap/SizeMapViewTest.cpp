@@ -32,6 +32,8 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QPaintEvent>
+#include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -394,6 +396,56 @@ TEST_F(SizeMapViewTest, TheCanvasRedrawsMarksWithoutTracesAndATreeChangeRedrawsT
 
     shown.model().remove(url(u"P/b.bin"_s));
     EXPECT_NE(canvas.grab().toImage(), plain) << "a removal redraws the tiles";
+}
+
+// Records the regions the widget is asked to paint.
+class PaintRegions : public QObject {
+public:
+    explicit PaintRegions(QWidget& widget) { widget.installEventFilter(this); }
+    QList<QRegion> regions;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            regions.append(static_cast<QPaintEvent*>(event)->region());
+        return false;
+    }
+};
+
+TEST_F(SizeMapViewTest, AMovedMarkRepaintsTheTilesItLeftAndReachedOnlyAndLeavesNoTraceOnTheScreen)
+{
+    makeTree();
+    SizeMapView& shown = scanned(u"P"_s);
+    SizeMapCanvas& canvas = shown.canvas();
+    // What the window shows, as the screen has it, not drawn anew.
+    const auto onScreen = [&] {
+        const QPoint at = canvas.mapTo(&window, QPoint());
+        return canvas.screen()->grabWindow(window.winId(), at.x(), at.y(), canvas.width(), canvas.height()).toImage();
+    };
+    const QImage plain = onScreen();
+    const QRect b = tileOf(path(u"P/b.bin"_s))->rect.toAlignedRect();
+    const QRect x = tileOf(path(u"P/A/x.bin"_s))->rect.toAlignedRect();
+    const QRect inner = tileOf(path(u"P/A/inner"_s))->rect.toAlignedRect();
+    PaintRegions painted(canvas);
+
+    shown.model().setHovered(path(u"P/b.bin"_s));
+    ASSERT_TRUE(test::spinUntil([&] { return !painted.regions.isEmpty(); }));
+    EXPECT_TRUE(painted.regions.last().contains(b.adjusted(1, 1, -1, -1)));
+    EXPECT_FALSE(painted.regions.last().intersects(inner.adjusted(2, 2, -2, -2))) << "a tile far from the mark";
+    EXPECT_NE(onScreen(), plain) << "the hover ring shows";
+
+    painted.regions.clear();
+    shown.model().setHovered(path(u"P/A/x.bin"_s));
+    ASSERT_TRUE(test::spinUntil([&] { return !painted.regions.isEmpty(); }));
+    EXPECT_TRUE(painted.regions.last().contains(b.adjusted(1, 1, -1, -1))) << "the tile the mark left";
+    EXPECT_TRUE(painted.regions.last().contains(x.adjusted(1, 1, -1, -1))) << "the tile it reached";
+    EXPECT_FALSE(painted.regions.last().intersects(inner.adjusted(2, 2, -2, -2)));
+
+    painted.regions.clear();
+    shown.model().setHovered(std::nullopt);
+    ASSERT_TRUE(test::spinUntil([&] { return !painted.regions.isEmpty(); }));
+    EXPECT_EQ(onScreen(), plain) << "no mark leaves a trace where only its tiles were repainted";
 }
 
 TEST_F(SizeMapViewTest, ClicksOnInnerTilesZoomTwoLevelsOrSelectAndTheKeysZoomOutToTheRoot)
