@@ -4,14 +4,13 @@
 // at most 1.5 times the single insertion.
 //   build/relwithdebinfo/bench/find_files_results_bench
 #include "core/files/FileItem.h"
+#include "ui/findfiles/FindFilesHitsTable.h"
 #include "ui/findfiles/FindFilesResultsModel.h"
 
 #include "TimesReporter.h"
 #include "WidgetBenchMain.h"
 
 #include <QCoreApplication>
-#include <QHeaderView>
-#include <QTableView>
 
 #include <benchmark/benchmark.h>
 
@@ -39,8 +38,8 @@ QList<FileItem> hits()
     return made;
 }
 
-// A table over a model of the hits list as the Find Files view sets it up,
-// shown at the size of the sheet's list.
+// The Find Files view's table over a model of the hits list, shown at the
+// size of the sheet's list.
 class Fixture {
 public:
     static std::unique_ptr<Fixture> instance;
@@ -48,17 +47,10 @@ public:
     const QList<FileItem> all = hits();
     QList<FileItem> shown;
     FindFilesResultsModel model{shown};
-    QTableView table;
+    FindFilesHitsTable table{model, 24};
 
     Fixture()
     {
-        table.setModel(&model);
-        table.verticalHeader()->hide();
-        table.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-        table.horizontalHeader()->hide();
-        table.horizontalHeader()->setSectionResizeMode(FindFilesResultsModel::name, QHeaderView::Stretch);
-        table.horizontalHeader()->setSectionResizeMode(FindFilesResultsModel::folder, QHeaderView::Stretch);
-        table.horizontalHeader()->setSectionResizeMode(FindFilesResultsModel::size, QHeaderView::Fixed);
         table.resize(720, 320);
         table.show();
         QCoreApplication::processEvents();

@@ -5,7 +5,6 @@
 #include "core/panes/TabModel.h"
 #include "core/panes/ToolTab.h"
 #include "core/theme/ThemeRoles.h"
-#include "core/theme/Typography.h"
 #include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
 #include "search/files/FileSearchRunner.h"
@@ -21,6 +20,7 @@
 #include "ui/deck/DeckSecondaryButton.h"
 #include "ui/deck/DeckSwitchRow.h"
 #include "ui/findfiles/FindFilesFormRow.h"
+#include "ui/findfiles/FindFilesHitsTable.h"
 #include "ui/findfiles/FindFilesResultsModel.h"
 #include "ui/glyphs/GlyphImage.h"
 #include "ui/kit/DelayedFocus.h"
@@ -39,12 +39,10 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QStackedWidget>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -57,25 +55,6 @@ std::function<QColor()> dim()
 {
     return [] { return Theme::textDim().resolve(); };
 }
-
-// The folder column keeps the end of a long path, where the hit's own
-// folder is; the other columns cut in the middle.
-class HitDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->textElideMode = index.column() == FindFilesResultsModel::folder ? Qt::ElideLeft : Qt::ElideMiddle;
-        const bool small = index.column() != FindFilesResultsModel::name;
-        option->font = Typography::contentFont(small ? 11 : 13);
-        if (small)
-            option->palette.setColor(QPalette::Text, Theme::textDim().resolve());
-    }
-};
-
 
 } // namespace
 
@@ -399,31 +378,7 @@ void FindFilesSheet::buildTab()
 QWidget* FindFilesSheet::buildResults()
 {
     stack_ = new QStackedWidget;
-    table_ = new QTableView;
-    table_->setModel(model_);
-    table_->setItemDelegate(new HitDelegate(table_));
-    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    table_->setDragEnabled(true);
-    table_->setDragDropMode(QAbstractItemView::DragOnly);
-    table_->setDefaultDropAction(Qt::CopyAction);
-    table_->setShowGrid(false);
-    table_->setFrameShape(QFrame::NoFrame);
-    table_->setWordWrap(false);
-    table_->setIconSize(QSize(FindFilesResultsModel::kIconSize, FindFilesResultsModel::kIconSize));
-    table_->verticalHeader()->hide();
-    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    table_->verticalHeader()->setDefaultSectionSize(inTab() ? kTabRowHeight : 24);
-    table_->horizontalHeader()->hide();
-    // Fixed and stretched sections: nothing measures the rows as batches
-    // arrive.
-    table_->horizontalHeader()->setSectionResizeMode(FindFilesResultsModel::name, QHeaderView::Stretch);
-    table_->horizontalHeader()->setSectionResizeMode(FindFilesResultsModel::folder, QHeaderView::Stretch);
-    table_->horizontalHeader()->setSectionResizeMode(FindFilesResultsModel::size, QHeaderView::Fixed);
-    table_->horizontalHeader()->resizeSection(FindFilesResultsModel::size, 84);
-    QPalette palette = table_->palette();
-    palette.setColor(QPalette::Base, Theme::pane().resolve());
-    table_->setPalette(palette);
+    table_ = new FindFilesHitsTable(*model_, inTab() ? kTabRowHeight : 24);
     connect(table_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         QSet<QUrl> urls;
         for (const QModelIndex& row : table_->selectionModel()->selectedRows())

@@ -1,0 +1,141 @@
+#include "ui/findfiles/FindFilesHitsTable.h"
+
+#include "core/files/FileItem.h"
+#include "ui/findfiles/FindFilesResultsModel.h"
+
+#include "support/EventLoop.h"
+
+#include <QCoreApplication>
+#include <QPaintEvent>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace tarnwick {
+namespace {
+
+// Counts the paint events a widget gets.
+class Paints : public QObject {
+public:
+    explicit Paints(QWidget& widget) { widget.installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+// A shown table of hits with room for about 13 rows.
+class FindFilesHitsTableTest : public ::testing::Test {
+protected:
+    FindFilesHitsTableTest()
+    {
+        table.resize(600, 320);
+        table.show();
+    }
+
+    void append(int count)
+    {
+        for (int index = 0; index < count; ++index) {
+            const int number = int(hits.size());
+            FileItem item;
+            item.url = QUrl::fromLocalFile(u"/srv/Work/hit %1.psd"_s.arg(number));
+            item.name = u"hit %1.psd"_s.arg(number);
+            item.size = 1'000 + number;
+            hits.append(std::move(item));
+        }
+        model.hitsChanged();
+    }
+
+    // Waits for the table's layout to set the scroll range of the rows, then
+    // delivers whatever painting that asked for.
+    void laidOut()
+    {
+        const int rows = int(hits.size());
+        ASSERT_TRUE(test::spinUntil([&] {
+            const int shown = table.viewport()->height() / 24;
+            return table.verticalScrollBar()->maximum() == std::max(rows - shown, 0)
+                || table.verticalScrollBar()->maximum() == std::max(rows * 24 - table.viewport()->height(), 0);
+        }));
+        QCoreApplication::sendPostedEvents();
+    }
+
+    QList<FileItem> hits;
+    FindFilesResultsModel model{hits};
+    FindFilesHitsTable table{model, 24};
+    Paints rows{*table.viewport()};
+    Paints bar{*table.verticalScrollBar()};
+};
+
+TEST_F(FindFilesHitsTableTest, RowsArrivingBelowTheScreenRepaintNoRowsWhileRowsOnScreenAndResetsDo)
+{
+    append(40);
+    laidOut();
+    ASSERT_TRUE(test::spinUntil([&] { return rows.count > 0; })) << "the first rows are painted";
+
+    rows.count = 0;
+    append(40);
+    laidOut();
+    EXPECT_EQ(rows.count, 0) << "nothing on screen changed";
+    // The range the rows gave is the one a whole layout gives.
+    const int grown = table.verticalScrollBar()->maximum();
+    table.setFont(QFont(table.font().family(), table.font().pointSize() + 1));
+    ASSERT_TRUE(test::spinUntil([&] { return rows.count > 0; })) << "a new font lays the table out whole";
+    EXPECT_EQ(table.verticalScrollBar()->maximum(), grown);
+
+    // Scrolled to the end, rows that arrive show once scrolled to.
+    table.scrollToBottom();
+    laidOut();
+    append(40);
+    laidOut();
+    rows.count = 0;
+    table.scrollToBottom();
+    ASSERT_TRUE(test::spinUntil([&] { return rows.count > 0; }));
+    EXPECT_TRUE(table.viewport()->rect().contains(table.visualRect(model.index(119, 0)))) << "the last hit shows";
+
+    // A new search: the reset repaints, and rows arriving on the empty
+    // screen are painted.
+    rows.count = 0;
+    hits.clear();
+    model.hitsChanged();
+    ASSERT_TRUE(test::spinUntil([&] { return rows.count > 0; })) << "the reset";
+    rows.count = 0;
+    append(3);
+    laidOut();
+    ASSERT_TRUE(test::spinUntil([&] { return rows.count > 0; })) << "rows on screen";
+    EXPECT_EQ(table.rowAt(2 * 24 + 12), 2);
+}
+
+TEST_F(FindFilesHitsTableTest, TheScrollBarRepaintsWhileItsHandleShrinksAndNotOnceItIsAtItsLeast)
+{
+    append(20);
+    laidOut();
+    ASSERT_TRUE(test::spinUntil([&] { return bar.count > 0; }));
+    bar.count = 0;
+    append(20);
+    laidOut();
+    ASSERT_TRUE(test::spinUntil([&] { return bar.count > 0; })) << "a shorter handle";
+
+    // Thousands of rows put the handle at its least length; more rows then
+    // leave the bar as it is drawn.
+    append(4000);
+    laidOut();
+    ASSERT_TRUE(test::spinUntil([&] { return bar.count > 0; }));
+    bar.count = 0;
+    append(40);
+    laidOut();
+    EXPECT_EQ(bar.count, 0);
+
+    // A move of the handle repaints it.
+    table.verticalScrollBar()->setValue(table.verticalScrollBar()->maximum());
+    ASSERT_TRUE(test::spinUntil([&] { return bar.count > 0; }));
+}
+
+} // namespace
+} // namespace tarnwick
