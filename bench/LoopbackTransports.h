@@ -24,10 +24,12 @@ protected:
     void incomingConnection(qintptr descriptor) override { descriptors.append(descriptor); }
 };
 
+// Sleeps between events: the overload with a time limit drops
+// WaitForMoreEvents and would spin, taking a core from the threads measured.
 inline void runUntil(const std::function<bool()>& done)
 {
     while (!done())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 inline QCoro::Task<> started(DirectTransfer::TcpTransport& transport, bool& done)
