@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
+#include <vector>
 
 namespace tarnwick::DirectTransfer {
 
@@ -70,9 +72,18 @@ public:
         report();
     }
 
+    // Pieces that have arrived together are written together: taken in
+    // order as long as more are already here, then written in one go off
+    // the main thread. Anything else (a done, a cancel, damage) first
+    // waits for the pieces before it to be written.
     QCoro::Task<> loop()
     {
         while (!run_.allFinished()) {
+            if (!batch_.empty()
+                && (!channel_.hasReady() || batchBytes_ >= kBatchBytes || control_.paused() || control_.cancelled())) {
+                co_await writeBatch();
+                continue;
+            }
             if (control_.cancelled())
                 throw Failure::cancelled();
             while (control_.paused() && !control_.cancelled())
@@ -80,6 +91,8 @@ public:
             if (control_.cancelled())
                 throw Failure::cancelled();
             std::optional<TransferChannel::Message> message = co_await channel_.receive();
+            if (!message || message->kind != Kind::chunk)
+                co_await writeBatch();
             if (!message) {
                 ++brokenInARow_;
                 const qint64 damaged = channel_.damaged();
@@ -89,7 +102,7 @@ public:
             }
             switch (message->kind) {
             case Kind::chunk:
-                co_await piece(message->payload);
+                co_await take(std::move(message->payload));
                 break;
             case Kind::done:
                 co_await doneRound(message->payload);
@@ -106,13 +119,25 @@ public:
     }
 
 private:
+    // The bytes of pieces gathered before they are written.
+    static constexpr qint64 kBatchBytes = 1 << 20;
+
+    struct Piece {
+        int index = 0;
+        qint64 at = 0;
+        QByteArray payload; // the chunk: its data follows 13 bytes of fields
+        qint64 added = -1;  // once written, the bytes it added; -1 if skipped
+    };
+
     void report()
     {
         if (prompts_.progress)
             prompts_.progress(progress_);
     }
 
-    QCoro::Task<> piece(const QByteArray& payload)
+    // Checks a chunk and queues it for writing; the gaps it leaves in the
+    // order are asked for at once.
+    QCoro::Task<> take(QByteArray payload)
     {
         const auto fields = readFields(payload, {1, 4, 8});
         if (!fields)
@@ -121,8 +146,7 @@ private:
         const quint64 file = quint64((*fields)[1]);
         // An offset with the top bit set is a huge number, not a negative one.
         const quint64 offset = quint64((*fields)[2]);
-        const QByteArrayView data = QByteArrayView(payload).sliced(13);
-        const quint64 length = quint64(data.size());
+        const quint64 length = quint64(payload.size() - 13);
         if (file >= quint64(run_.count()) || offset > quint64(run_.size(int(file)))
             || quint64(run_.size(int(file))) - offset < length || run_.already(int(file)) || length == 0)
             throw Failure::protocolError(QStringLiteral("more data than announced"));
@@ -132,15 +156,47 @@ private:
             co_await run_.askAgain(run_.passExpected(index, at, qint64(length)), channel_);
         if (run_.finished(index) || run_.holds(index, at, at + qint64(length)))
             co_return;
-        qint64 added = 0;
-        co_await onWorkPool([&] { added = run_.writePiece(index, at, data); });
-        if (pieces_ == 0)
-            transferLog(QStringLiteral("receive: first chunk of file %1 arrived, %2 bytes").arg(index + 1).arg(length));
-        ++pieces_;
-        speed_.note(added, uptimeSeconds(clock_));
-        progress_ = progress(run_.file(index).path, index + 1, progress_.count, progress_.done + added,
-                             progress_.total, speed_.bytesPerSecond());
-        report();
+        batchBytes_ += qint64(length);
+        batch_.push_back({index, at, std::move(payload)});
+    }
+
+    // Writes the queued pieces on the work pool, each unless an earlier one
+    // of the batch finished its file or already wrote its bytes; each piece
+    // written is reported, those before a failure too.
+    QCoro::Task<> writeBatch()
+    {
+        if (batch_.empty())
+            co_return;
+        std::exception_ptr failure;
+        co_await onWorkPool([&] {
+            try {
+                for (Piece& piece : batch_) {
+                    const QByteArrayView data = QByteArrayView(piece.payload).sliced(13);
+                    if (run_.finished(piece.index) || run_.holds(piece.index, piece.at, piece.at + data.size()))
+                        continue;
+                    piece.added = run_.writePiece(piece.index, piece.at, data);
+                }
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        });
+        const std::vector<Piece> written = std::exchange(batch_, {});
+        batchBytes_ = 0;
+        for (const Piece& piece : written) {
+            if (piece.added < 0)
+                continue;
+            if (pieces_ == 0)
+                transferLog(QStringLiteral("receive: first chunk of file %1 arrived, %2 bytes")
+                                .arg(piece.index + 1)
+                                .arg(piece.payload.size() - 13));
+            ++pieces_;
+            speed_.note(piece.added, uptimeSeconds(clock_));
+            progress_ = progress(run_.file(piece.index).path, piece.index + 1, progress_.count,
+                                 progress_.done + piece.added, progress_.total, speed_.bytesPerSecond());
+            report();
+        }
+        if (failure)
+            std::rethrow_exception(failure);
     }
 
     QCoro::Task<> doneRound(const QByteArray& payload)
@@ -160,6 +216,8 @@ private:
     Clock& clock_;
     Progress progress_;
     SpeedEstimate speed_;
+    std::vector<Piece> batch_;
+    qint64 batchBytes_ = 0;
     qint64 pieces_ = 0;
     int brokenInARow_ = 0;
     int doneRounds_ = 0;

@@ -15,8 +15,6 @@
 
 #include <chrono>
 
-#include <vector>
-
 namespace tarnwick::DirectTransfer {
 
 namespace {
@@ -191,20 +189,17 @@ QCoro::Task<Peer> sendFiles(QList<QByteArray> files, TransferChannel& channel, c
                     for (Piece& piece : batch)
                         piece.bytes = readPiece(source, items[piece.file], piece.file, piece.offset, piece.length);
                 });
-                // The transport sends queued frames in order, so the batch's
-                // sends may wait together.
-                std::vector<QCoro::Task<>> sending;
-                sending.reserve(size_t(batch.size()));
+                // One hand-over to the transport for the whole batch.
+                QList<QByteArray> payloads;
+                payloads.reserve(batch.size());
                 for (const Piece& piece : std::as_const(batch)) {
-                    const QByteArray payload = chunkPayload(false, piece.file, piece.offset, piece.bytes);
-                    sending.push_back(channel.send(Kind::chunk, payload));
+                    payloads.append(chunkPayload(false, piece.file, piece.offset, piece.bytes));
                     if (piece.offset == starts[piece.file])
                         transferLog(QStringLiteral("send: first chunk of file %1 went out, %2 bytes")
                                         .arg(piece.file + 1)
                                         .arg(piece.length));
                 }
-                for (QCoro::Task<>& sent : sending)
-                    co_await sent;
+                co_await channel.sendAll(Kind::chunk, std::move(payloads));
                 speed.note(batchBytes, uptimeSeconds(*clock));
                 const int shown = current < count ? current : batch.last().file;
                 progress = DirectTransfer::progress(items[shown].entry.path, shown + 1, count,

@@ -14,6 +14,8 @@
 
 #include <unistd.h>
 
+#include <cstring>
+
 #include <deque>
 #include <utility>
 
@@ -58,12 +60,14 @@ public:
         socket_->connectToHost(host_, port_);
     }
 
-    void readFrame(TransportPromise promise)
+    void readFrame(TransportPromise promise, bool batch)
     {
         reading_ = std::move(promise);
+        batch_ = batch;
         serveRead();
     }
 
+    // `header` may be empty when `frame` carries its own headers (a batch).
     void send(const QByteArray& header, const QByteArray& frame, TransportPromise promise)
     {
         if (lost_ || !socket_ || socket_->write(header) != header.size() || socket_->write(frame) != frame.size()) {
@@ -108,42 +112,80 @@ private:
 
     void becomeReady()
     {
+        socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         ready_ = true;
         transferLog(QStringLiteral("tcp ready"));
         start_->complete(std::nullopt);
     }
 
     // Exactly the 4 bytes of the length, then exactly that many; whatever
-    // arrives beyond stays in the socket for the next frame.
+    // arrives beyond stays in the socket for the next frame. A batched read
+    // takes every whole frame already here, and leaves a bad length or the
+    // end of the connection to the next read once it holds one.
     void serveRead()
     {
         if (!reading_ || !socket_)
             return;
+        QList<QByteArray> frames;
+        qint64 taken = 0;
+        for (;;) {
+            std::optional<TransportOutcome> ended;
+            std::optional<QByteArray> frame = nextFrame(ended);
+            if (ended && frames.isEmpty()) {
+                finish(std::exchange(reading_, nullptr), std::move(*ended));
+                return;
+            }
+            if (!frame)
+                break;
+            taken += frame->size();
+            frames.append(std::move(*frame));
+            if (!batch_ || taken >= kReadBatchBytes)
+                break;
+        }
+        if (frames.isEmpty())
+            return;
+        TransportOutcome outcome;
+        if (batch_)
+            outcome.frames = std::move(frames);
+        else
+            outcome.bytes = std::move(frames.first());
+        finish(std::exchange(reading_, nullptr), std::move(outcome));
+    }
+
+    // The next whole frame in the socket; none while it is still coming, or
+    // when the read must end as `ended` says. A bad length is left unread,
+    // so every read from then on refuses it.
+    std::optional<QByteArray> nextFrame(std::optional<TransportOutcome>& ended)
+    {
         if (!length_) {
             if (socket_->bytesAvailable() < 4) {
                 if (lost_)
-                    finish(std::exchange(reading_, nullptr), {{}, Failure::closed()});
-                return;
+                    ended = TransportOutcome{{}, Failure::closed()};
+                return std::nullopt;
             }
             char header[4];
-            socket_->read(header, 4);
+            socket_->peek(header, 4);
             const quint32 length = qFromBigEndian<quint32>(header);
             // Checked before anything is allocated for the frame.
             if (length == 0 || length > kLongestFrame) {
-                finish(std::exchange(reading_, nullptr),
-                       {{}, Failure::protocolError(QStringLiteral("frame of %1 bytes").arg(length))});
-                return;
+                ended = TransportOutcome{{}, Failure::protocolError(QStringLiteral("frame of %1 bytes").arg(length))};
+                return std::nullopt;
             }
+            socket_->read(header, 4);
             length_ = length;
         }
         if (socket_->bytesAvailable() >= *length_) {
             const qint64 wanted = *std::exchange(length_, std::nullopt);
-            const QByteArray bytes = socket_->read(wanted);
-            finish(std::exchange(reading_, nullptr),
-                   bytes.size() == wanted ? TransportOutcome{bytes, std::nullopt} : TransportOutcome{{}, Failure::closed()});
-        } else if (lost_) {
-            finish(std::exchange(reading_, nullptr), {{}, Failure::closed()});
+            QByteArray bytes = socket_->read(wanted);
+            if (bytes.size() != wanted) {
+                ended = TransportOutcome{{}, Failure::closed()};
+                return std::nullopt;
+            }
+            return bytes;
         }
+        if (lost_)
+            ended = TransportOutcome{{}, Failure::closed()};
+        return std::nullopt;
     }
 
     void serveSends()
@@ -173,6 +215,7 @@ private:
     bool ready_ = false;
     bool lost_ = false;
     TransportPromise reading_;
+    bool batch_ = false; // the read takes every whole frame already here
     std::optional<quint32> length_; // of the frame being read, once its header is in
     std::deque<TransportPromise> sends_;
 };
@@ -253,9 +296,41 @@ QCoro::Task<QByteArray> TcpTransport::readFrame()
 {
     TransportPromise promise = newTransportPromise();
     QFuture<TransportOutcome> arrived = promise->future();
-    onThread(worker_, [worker = worker_.get(), promise] { worker->readFrame(promise); });
+    onThread(worker_, [worker = worker_.get(), promise] { worker->readFrame(promise, false); });
     TransportOutcome outcome = co_await arrived;
     co_return takeOutcome(std::move(outcome));
+}
+
+QCoro::Task<> TcpTransport::sendFrames(QList<QByteArray> frames)
+{
+    // One buffer of headers and frames: one hand-over and one write.
+    qsizetype size = 0;
+    for (const QByteArray& frame : std::as_const(frames))
+        size += 4 + frame.size();
+    QByteArray batch(size, Qt::Uninitialized);
+    char* at = batch.data();
+    for (const QByteArray& frame : std::as_const(frames)) {
+        qToBigEndian(quint32(frame.size()), at);
+        std::memcpy(at + 4, frame.constData(), size_t(frame.size()));
+        at += 4 + frame.size();
+    }
+    frames.clear();
+    TransportPromise promise = newTransportPromise();
+    QFuture<TransportOutcome> sent = promise->future();
+    onThread(worker_, [worker = worker_.get(), batch = std::move(batch), promise] {
+        worker->send(QByteArray(), batch, promise);
+    });
+    TransportOutcome outcome = co_await sent;
+    takeOutcome(std::move(outcome));
+}
+
+QCoro::Task<QList<QByteArray>> TcpTransport::readFrames()
+{
+    TransportPromise promise = newTransportPromise();
+    QFuture<TransportOutcome> arrived = promise->future();
+    onThread(worker_, [worker = worker_.get(), promise] { worker->readFrame(promise, true); });
+    TransportOutcome outcome = co_await arrived;
+    co_return takeFrames(std::move(outcome));
 }
 
 void TcpTransport::close()

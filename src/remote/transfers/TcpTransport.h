@@ -21,6 +21,9 @@
 //   not ready within 15 s on the clock (the connection is then dropped),
 //   and with `closed` when `close` comes first. A completion that comes
 //   after another has won is ignored.
+// - The socket sends without delay (TCP_NODELAY): frames are written whole
+//   or in batches, so a short last word (done, ack) never waits behind
+//   the peer's delayed acknowledgement.
 // - A read accepts 1 to 1,052,672 bytes a frame; other lengths fail with
 //   `protocolError` before anything is allocated. A send or read fails with
 //   `closed` once the connection is gone (frames already received are
@@ -48,6 +51,8 @@ public:
     QCoro::Task<> sendFrame(QByteArray frame) override;
     QCoro::Task<QByteArray> readFrame() override;
     void close() override;
+    QCoro::Task<> sendFrames(QList<QByteArray> frames) override;
+    QCoro::Task<QList<QByteArray>> readFrames() override;
 
     class Worker;
 

@@ -76,7 +76,7 @@ QString TransferChannel::handshakeDigest(const QList<QByteArray>& parts, bool sh
     return shortForm ? comparisonCode(digest) : QString::fromLatin1(digest.toHex());
 }
 
-QCoro::Task<> TransferChannel::send(Kind kind, QByteArray payload)
+QByteArray TransferChannel::frameOf(Kind kind, const QByteArray& payload)
 {
     QByteArray frame;
     if (sendKey_) {
@@ -99,7 +99,23 @@ QCoro::Task<> TransferChannel::send(Kind kind, QByteArray payload)
         frame.append(char(kind));
         frame.append(payload);
     }
+    return frame;
+}
+
+QCoro::Task<> TransferChannel::send(Kind kind, QByteArray payload)
+{
+    QByteArray frame = frameOf(kind, payload);
     co_await transport_.sendFrame(std::move(frame));
+}
+
+QCoro::Task<> TransferChannel::sendAll(Kind kind, QList<QByteArray> payloads)
+{
+    QList<QByteArray> frames;
+    frames.reserve(payloads.size());
+    for (const QByteArray& payload : std::as_const(payloads))
+        frames.append(frameOf(kind, payload));
+    payloads.clear();
+    co_await transport_.sendFrames(std::move(frames));
 }
 
 void TransferChannel::damage(const QString& line)
@@ -170,9 +186,22 @@ QCoro::Task<std::optional<TransferChannel::Message>> TransferChannel::receive()
     co_return std::move(ahead->message);
 }
 
+bool TransferChannel::hasReady() const
+{
+    return ahead_ ? ahead_->done : !frames_.empty();
+}
+
 QCoro::Task<std::optional<TransferChannel::Message>> TransferChannel::readMessage()
 {
-    const QByteArray frame = co_await transport_.readFrame();
+    if (frames_.empty()) {
+        QList<QByteArray> frames = co_await transport_.readFrames();
+        for (QByteArray& read : frames)
+            frames_.push_back(std::move(read));
+        if (frames_.empty())
+            throw Failure::closed();
+    }
+    const QByteArray frame = std::move(frames_.front());
+    frames_.pop_front();
     const std::optional<Kind> kind = frame.isEmpty() ? std::nullopt : kindOf(quint8(frame[0]));
     if (!receiveKey_) {
         if (!kind)

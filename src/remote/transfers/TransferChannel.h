@@ -9,6 +9,7 @@
 
 #include <QPromise>
 
+#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -28,6 +29,10 @@
 // - In plain mode an unknown kind fails with `protocolError`.
 // - The transport outlives the channel. One coroutine sends and one reads
 //   at a time; the keys are set before either starts.
+// - Frames are read from the transport in batches of what has arrived;
+//   each is opened only when its message is taken, so damage is counted
+//   in step with the messages received. `sendAll` hands a batch of
+//   messages to the transport at once.
 namespace tarnwick::DirectTransfer {
 
 class TransferChannel {
@@ -64,12 +69,17 @@ public:
     void setReceiveKey(QByteArrayView key);
 
     QCoro::Task<> send(Kind kind, QByteArray payload);
+    // The messages in order, as by one `send` after another.
+    QCoro::Task<> sendAll(Kind kind, QList<QByteArray> payloads);
     // The next message; none when the frame was damaged (sealed mode only).
     QCoro::Task<std::optional<Message>> receive();
     // The payload of the next message, which must be of `kind`: a `cancel`
     // fails with `cancelled`, a damaged frame or another kind with
     // `protocolError`.
     QCoro::Task<QByteArray> expect(Kind kind);
+    // Whether the next `receive` returns without waiting for the peer: its
+    // frame has arrived already.
+    bool hasReady() const;
 
     // Starts reading the next message while the run waits on something
     // else (its user's answer), so the peer's cancel or close is seen at
@@ -110,6 +120,7 @@ private:
     };
 
     void damage(const QString& line);
+    QByteArray frameOf(Kind kind, const QByteArray& payload);
     QCoro::Task<std::optional<Message>> readMessage();
     static QCoro::Task<> readInto(TransferChannel& channel, std::shared_ptr<Ahead> ahead);
 
@@ -122,6 +133,7 @@ private:
     int receivedLogged_ = 0;
     int damaged_ = 0;
     std::shared_ptr<Ahead> ahead_;
+    std::deque<QByteArray> frames_; // read from the transport, not yet taken
 };
 
 } // namespace tarnwick::DirectTransfer

@@ -4,6 +4,7 @@
 #include "remote/transfers/TransferFailure.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QPromise>
 
 #include <memory>
@@ -16,6 +17,8 @@ namespace tarnwick::DirectTransfer {
 struct TransportOutcome {
     QByteArray bytes;
     std::optional<Failure> failure;
+    // A batched read's frames; `bytes` then stays empty.
+    QList<QByteArray> frames = {};
 };
 
 using TransportPromise = std::shared_ptr<QPromise<TransportOutcome>>;
@@ -34,6 +37,13 @@ inline QByteArray takeOutcome(TransportOutcome outcome)
     if (outcome.failure)
         throw *outcome.failure;
     return std::move(outcome.bytes);
+}
+
+inline QList<QByteArray> takeFrames(TransportOutcome outcome)
+{
+    if (outcome.failure)
+        throw *outcome.failure;
+    return std::move(outcome.frames);
 }
 
 inline void finish(const TransportPromise& promise, TransportOutcome outcome)

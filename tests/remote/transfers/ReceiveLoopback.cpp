@@ -43,6 +43,13 @@ QCoro::Task<> DamagingTransport::sendFrame(QByteArray frame)
     return inner_.sendFrame(std::move(frame));
 }
 
+QCoro::Task<> DamagingTransport::sendFrames(QList<QByteArray> frames)
+{
+    if (damageNext > 0)
+        return FrameTransport::sendFrames(std::move(frames));
+    return inner_.sendFrames(std::move(frames));
+}
+
 ReceiveHarness::ReceiveHarness() : pair(connectedPair(clock)) {}
 
 ReceiveHarness::~ReceiveHarness()
@@ -93,6 +100,14 @@ void ReceiveHarness::send(Kind kind, const QByteArray& payload)
 void ReceiveHarness::chunk(int file, qint64 offset, const QByteArray& bytes, bool again)
 {
     send(Kind::chunk, packFields({{again ? 1 : 0, 1}, {quint64(file), 4}, {quint64(offset), 8}}, bytes));
+}
+
+void ReceiveHarness::wholeFiles(int first, const QList<QByteArray>& contents)
+{
+    QList<QByteArray> payloads;
+    for (qsizetype at = 0; at < contents.size(); ++at)
+        payloads.append(packFields({{0, 1}, {quint64(first + at), 4}, {0, 8}}, contents[at]));
+    runTask(sender.sendAll(Kind::chunk, payloads));
 }
 
 void ReceiveHarness::done(quint32 number)

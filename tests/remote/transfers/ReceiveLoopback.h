@@ -30,6 +30,8 @@ public:
 
     QCoro::Task<> start() override { return inner_.start(); }
     QCoro::Task<> sendFrame(QByteArray frame) override;
+    // Undamaged batches go out as one, as the real sender's do.
+    QCoro::Task<> sendFrames(QList<QByteArray> frames) override;
     QCoro::Task<QByteArray> readFrame() override { return inner_.readFrame(); }
     void close() override { inner_.close(); }
 
@@ -61,6 +63,9 @@ public:
     Answer offer(const QList<FileEntry>& files);
     void send(Kind kind, const QByteArray& payload = {});
     void chunk(int file, qint64 offset, const QByteArray& bytes, bool again = false);
+    // Whole files from `first` on, each one in-order piece, handed to the
+    // transport in one go as the sender sends a batch.
+    void wholeFiles(int first, const QList<QByteArray>& contents);
     void done(quint32 number = 1);
     // The receiver's next message; none when it was damaged or the
     // connection ended.

@@ -266,6 +266,54 @@ TEST_F(ReceiveSafety, AFullDiskStopsTheRunWithTheSystemsSentenceAndKeepsThePrefi
     EXPECT_FALSE(next()) << "a full disk is no cancel";
 }
 
+// A volume that refuses to make one part file.
+class OnePartRefused : public FileSystemFaults {
+public:
+    explicit OnePartRefused(QString part) : part_(std::move(part)) {}
+
+    int error(Call call, const QString& path) override { return call == Call::create && path == part_ ? EACCES : 0; }
+
+private:
+    const QString part_;
+};
+
+// Forty small files handed over in one go, as the sender batches them,
+// and written together: the one that cannot be made ends the run, the
+// files before it are delivered whole and reported, a user's file of the
+// same name as one of them stays, and nothing is made for those after it.
+TEST_F(ReceiveSafety, AFileFailingInsideABatchKeepsTheFilesBeforeItAndMakesNothingAfterIt)
+{
+    temp.file("in/f05", "mine");
+    const OnePartRefused faults(inside + "/f17.vlpart");
+    QList<FileEntry> files;
+    QList<QByteArray> contents;
+    for (int index = 0; index < 40; ++index) {
+        contents.append(QByteArray(100 + index * 37, char('a' + index % 26)));
+        files.append({QStringLiteral("f%1").arg(index, 2, 10, QChar(u'0')), contents.last().size(), 0});
+    }
+    connect();
+    offer(files);
+    wholeFiles(0, contents);
+    const ReceiveEnding& ended = ending();
+    ASSERT_TRUE(ended.failure);
+    EXPECT_EQ(ended.failure->kind(), Failure::Case::write);
+    EXPECT_TRUE(ended.failure->message().contains("f17")) << ended.failure->message().toStdString();
+    QStringList expected{"f05 2"};
+    qint64 before = 0;
+    for (int index = 0; index < 17; ++index) {
+        expected.append(files[index].path);
+        before += contents[index].size();
+        const QString name = index == 5 ? QStringLiteral("f05 2") : files[index].path;
+        EXPECT_EQ(bytesOf(inside + '/' + name), contents[index]) << name.toStdString();
+    }
+    expected.sort();
+    EXPECT_EQ(treeOf(inside), expected);
+    EXPECT_EQ(bytesOf(inside + "/f05"), "mine");
+    ASSERT_FALSE(reports.isEmpty());
+    EXPECT_EQ(reports.last().done, before);
+    expectOutsideUntouched();
+}
+
 TEST_F(ReceiveSafety, AnOfferLargerThanTheFreeSpaceStopsBeforeTheAnswer)
 {
     connect();

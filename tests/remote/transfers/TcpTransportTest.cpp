@@ -85,6 +85,67 @@ TEST(TcpTransport, FramesArriveWholeAndInOrderBothWays)
     EXPECT_TRUE(log.has("tcp ready"));
 }
 
+// What one batched read may take: every frame already here, in order,
+// however the reads cut the stream.
+QList<QByteArray> readAll(TcpTransport& transport, qsizetype count)
+{
+    QList<QByteArray> frames;
+    while (frames.size() < count) {
+        const QList<QByteArray> read = runTask(transport.readFrames());
+        EXPECT_FALSE(read.isEmpty());
+        if (read.isEmpty())
+            break;
+        frames.append(read);
+    }
+    return frames;
+}
+
+TEST(TcpTransport, FramesSentTogetherArriveWholeAndInOrderWhicheverWayTheyAreRead)
+{
+    test::TransportPair pair = connectedPair();
+    QList<QByteArray> frames;
+    for (int index = 0; index < 300; ++index)
+        frames.append(QByteArray(1 + (index * 397) % 4000, char(index)));
+    frames.append(QByteArray(int(TcpTransport::kLongestFrame), 'c'));
+    frames.append("last");
+    runTask(pair.client->sendFrames(frames));
+    EXPECT_EQ(readAll(*pair.server, frames.size()), frames);
+    runTask(pair.client->sendFrames(frames));
+    for (const QByteArray& frame : std::as_const(frames))
+        EXPECT_EQ(runTask(pair.server->readFrame()), frame);
+}
+
+// A batched read hands over the whole frames before a bad length or the
+// end of the connection; the next read then fails as a single read would.
+TEST(TcpTransport, ABatchedReadStopsBeforeABadLengthOrTheEndWhichTheNextReadReports)
+{
+    struct Case {
+        QByteArray tail;
+        bool close;
+        Failure failure;
+    };
+    const Case cases[] = {
+        {QByteArray::fromHex("ffffffff"), false, Failure::protocolError("frame of 4294967295 bytes")},
+        {QByteArray::fromHex("00000000"), false, Failure::protocolError("frame of 0 bytes")},
+        {QByteArray::fromHex("00000064") + "cut", true, Failure::closed()},
+        {QByteArray(), true, Failure::closed()},
+    };
+    for (const Case& tried : cases) {
+        SCOPED_TRACE(tried.failure.message().toStdString());
+        RawPeer peer;
+        peer.write(QByteArray::fromHex("00000003") + "abc" + QByteArray::fromHex("00000002") + "de" + tried.tail);
+        if (tried.close)
+            peer.socket.disconnectFromHost();
+        EXPECT_EQ(readAll(*peer.transport, 2), (QList<QByteArray>{"abc", "de"}));
+        try {
+            runTask(peer.transport->readFrames());
+            ADD_FAILURE() << "no failure";
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure, tried.failure) << failure.message().toStdString();
+        }
+    }
+}
+
 TEST(TcpTransport, HeaderLengthsOutsideTheBoundAreRefused)
 {
     struct Case {
