@@ -227,9 +227,10 @@ void ReceiveRun::takeFreePartName(int index, ReceiveFolder::Place& place)
 void ReceiveRun::setPrefix(int index, PartHandle& handle, qint64 prefix)
 {
     writeXattr(handle.file.get(), QByteArray::number(prefix), kPrefixAttribute, partPath(index));
+    handle.prefixed = true;
 }
 
-ReceiveRun::PartHandle& ReceiveRun::openPartFile(int index)
+ReceiveRun::PartHandle& ReceiveRun::openPartFile(int index, bool whole)
 {
     if (auto open = handles_.find(index); open != handles_.end())
         return open->second;
@@ -273,13 +274,14 @@ ReceiveRun::PartHandle& ReceiveRun::openPartFile(int index)
             ::fchmod(file.get(), status.st_mode & 0666);
     }
     PartHandle& handle = handles_[index] = PartHandle{std::move(file), std::move(place)};
-    setPrefix(index, handle, have_[index]);
+    if (!whole || have_[index] > 0)
+        setPrefix(index, handle, have_[index]);
     return handle;
 }
 
 qint64 ReceiveRun::writePiece(int index, qint64 offset, QByteArrayView data)
 {
-    PartHandle& handle = openPartFile(index);
+    PartHandle& handle = openPartFile(index, offset == 0 && data.size() == size(index));
     const QByteArray faultPath = partPath(index);
     qint64 at = 0;
     while (at < data.size()) {
@@ -307,7 +309,7 @@ void ReceiveRun::finish(int index)
 {
     finished_[index] = true;
     ++finishedCount_;
-    PartHandle handle = std::move(openPartFile(index));
+    PartHandle handle = std::move(openPartFile(index, size(index) == 0));
     handles_.erase(index);
     const QByteArray faultPath = partPath(index);
     const int file = handle.file.get();
@@ -316,7 +318,8 @@ void ReceiveRun::finish(int index)
     if (::fstat(file, &status) != 0 || status.st_size != size(index))
         throw Failure::write(aboutFile(QStringLiteral("“%1” did not arrive whole"), files_[index].path));
     removeXattr(file, kPartAttribute, faultPath);
-    removeXattr(file, kPrefixAttribute, faultPath);
+    if (handle.prefixed)
+        removeXattr(file, kPrefixAttribute, faultPath);
     delivered_.insert({status.st_dev, status.st_ino});
     if (files_[index].mtime > 0) {
         const double seconds = std::floor(files_[index].mtime);

@@ -104,9 +104,14 @@ private:
     struct PartHandle {
         FileDescriptor file;
         ReceiveFolder::Place place;
+        bool prefixed = false; // carries the prefix attribute
     };
 
-    PartHandle& openPartFile(int index);
+    // A fresh part written whole at once (`whole`) carries the part
+    // attribute only: its prefix would never be read, and a second
+    // attribute may not fit in the inode, whose removal then frees a block
+    // of its own for every small file.
+    PartHandle& openPartFile(int index, bool whole = false);
     void finish(int index);
     QByteArray partPath(int index) const;
     QByteArray folderOf(int index) const;

@@ -2,6 +2,7 @@
 
 #include "platform/PosixError.h"
 #include "platform/files/FileSystemFaults.h"
+#include "remote/transfers/ReceiveRun.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -312,6 +313,31 @@ TEST_F(ReceiveSafety, AFileFailingInsideABatchKeepsTheFilesBeforeItAndMakesNothi
     ASSERT_FALSE(reports.isEmpty());
     EXPECT_EQ(reports.last().done, before);
     expectOutsideUntouched();
+}
+
+// A small file is written whole at once, so its part carries only the
+// part attribute; when that one write fails, the part left behind is still
+// known as ours: a later run finds nothing to keep in it and replaces it.
+TEST_F(ReceiveSafety, ThePartOfASmallFileWhoseWriteFailedIsReplacedByTheNextRun)
+{
+    {
+        const FullDisk faults(0);
+        connect();
+        offer({{"a.mov", 3, 0}});
+        chunk(0, 0, "abc");
+        EXPECT_TRUE(failedWith(ending(), Failure::write(errorReason(ENOSPC))));
+    }
+    const QString part = inside + "/a.mov.vlpart";
+    EXPECT_EQ(raw(part, "user.io.velloran.transfer.part"), "3:0.0");
+    EXPECT_EQ(raw(part, "user.io.velloran.transfer.prefix"), std::nullopt);
+    ReceiveRun again({{"a.mov", 3, 0}}, nativePath(inside));
+    again.prepare();
+    EXPECT_EQ(again.have(), QList<qint64>{0});
+    EXPECT_EQ(again.writePiece(0, 0, "abc"), 3);
+    EXPECT_EQ(again.saved(), QList<QUrl>{fileURL(inside + "/a.mov")});
+    EXPECT_EQ(treeOf(inside), QStringList{"a.mov"});
+    EXPECT_EQ(bytesOf(inside + "/a.mov"), "abc");
+    EXPECT_EQ(raw(inside + "/a.mov", "user.io.velloran.transfer.part"), std::nullopt);
 }
 
 TEST_F(ReceiveSafety, AnOfferLargerThanTheFreeSpaceStopsBeforeTheAnswer)
