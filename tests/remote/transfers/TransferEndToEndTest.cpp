@@ -41,6 +41,8 @@ public:
                 inner_.close();
                 throw Failure::closed();
             }
+            if (cancelling && chunks == cancelAfter)
+                cancelling->setCancelled(true);
         }
         return inner_.sendFrame(std::move(frame));
     }
@@ -49,6 +51,8 @@ public:
 
     std::set<int> spoil;            // chunk frames (from 1) sent spoilt
     std::optional<int> dropAfter;   // the connection drops after this many
+    Control* cancelling = nullptr;  // cancelled once cancelAfter have gone
+    int cancelAfter = 0;
     int chunks = 0;
     qint64 chunkBytes = 0;
 
@@ -266,13 +270,17 @@ TEST_F(TransferEndToEnd, ACancelOnEitherSideStopsBothAndKeepsThePartFiles)
     ASSERT_TRUE(QFile::exists(part));
     EXPECT_FALSE(QFile::exists(into + "/big.mov"));
 
+    // The sender's user cancels while pieces are still to go: after its
+    // second piece, so the receiver cannot have them all yet.
     receiverControl.setCancelled(false);
     Control senderControl;
-    int reports = 0;
-    const Ends ends = transfer({big}, {}, &senderControl, [&](const Progress&) {
-        if (++reports == 3)
-            senderControl.setCancelled(true);
-    });
+    const Ends ends = transfer(
+        {big},
+        [&](FaultyTransport& faulty) {
+            faulty.cancelling = &senderControl;
+            faulty.cancelAfter = 2;
+        },
+        &senderControl);
     ASSERT_TRUE(ends.sendFailure);
     EXPECT_EQ(*ends.sendFailure, Failure::cancelled());
     // The sender drops the connection right after its cancel, which may
