@@ -303,6 +303,11 @@ QCoro::Task<QByteArray> TcpTransport::readFrame()
 
 QCoro::Task<> TcpTransport::sendFrames(QList<QByteArray> frames)
 {
+    // A large file's piece goes alone, and is not copied again.
+    if (frames.size() == 1) {
+        co_await sendFrame(std::move(frames.first()));
+        co_return;
+    }
     // One buffer of headers and frames: one hand-over and one write.
     qsizetype size = 0;
     for (const QByteArray& frame : std::as_const(frames))
