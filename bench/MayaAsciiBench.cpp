@@ -1,13 +1,21 @@
 // Reading a Maya ASCII scene of a 1,000,000-face mesh (a 1000 × 1000 grid
 // of quads, about 80 MB of text) with MayaAscii::read and building it with
 // MayaScene::build, beside splitting the same bytes into statements at each
-// ';' alone, in the same run. The goal is at most 10×.
+// ';' alone, and beside assimp reading the same mesh from an OBJ file into
+// triangles with smooth normals (what the scene builds), in the same run.
+// The goals are at most 10× the split and at most 1× assimp.
 #include "TimesReporter.h"
 
 #include "media/formats/MayaAscii.h"
 #include "media/scene/MayaSceneBuilder.h"
 
 #include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <assimp/Importer.hpp>
+#include <assimp/postprocess.h>
+#include <assimp/scene.h>
 
 #include <cstdio>
 
@@ -73,6 +81,46 @@ void BM_MayaAsciiReadAndBuild(benchmark::State& state)
 }
 BENCHMARK(BM_MayaAsciiReadAndBuild)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
+// The grid as OBJ: its vertices, then each quad by its four corners.
+const QString& objFile()
+{
+    static const QTemporaryDir folder;
+    static const QString path = [] {
+        const QString file = folder.filePath(QStringLiteral("grid.obj"));
+        const int perRow = kSide + 1;
+        QByteArray out;
+        for (int y = 0; y < perRow; ++y) {
+            for (int x = 0; x < perRow; ++x)
+                out += "v " + QByteArray::number(x) + ' ' + QByteArray::number((x * y) % 7 * 0.01) + ' '
+                    + QByteArray::number(y) + '\n';
+        }
+        for (int y = 0; y < kSide; ++y) {
+            for (int x = 0; x < kSide; ++x) {
+                const int a = y * perRow + x + 1;  // OBJ counts from one
+                out += "f " + QByteArray::number(a) + ' ' + QByteArray::number(a + 1) + ' '
+                    + QByteArray::number(a + perRow + 1) + ' ' + QByteArray::number(a + perRow) + '\n';
+            }
+        }
+        QFile written(file);
+        if (written.open(QIODevice::WriteOnly))
+            written.write(out);
+        return file;
+    }();
+    return path;
+}
+
+void BM_AssimpReadsTheObj(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Assimp::Importer importer;
+        const aiScene* scene = importer.ReadFile(QFile::encodeName(objFile()).toStdString(),
+                                                 aiProcess_Triangulate | aiProcess_GenSmoothNormals);
+        if (!scene || scene->mNumMeshes != 1 || scene->mMeshes[0]->mNumFaces != 2u * kSide * kSide)
+            state.SkipWithError("assimp did not read the grid whole");
+    }
+}
+BENCHMARK(BM_AssimpReadsTheObj)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+
 void BM_SplitAtSemicolons(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -88,6 +136,7 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     std::printf("scene text: %.1f MB\n", double(sceneText().size()) / 1e6);
+    objFile();
     TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
@@ -96,5 +145,10 @@ int main(int argc, char** argv)
     if (ours > 0 && split > 0)
         std::printf("MayaAscii::read + MayaScene::build / split at ';': %.1f ms / %.1f ms = %.2f× (median, goal <= 10×)\n",
                     ours, split, ours / split);
+    const double assimp = reporter.runTime("BM_AssimpReadsTheObj/repeats:5/real_time");
+    if (ours > 0 && assimp > 0)
+        std::printf("MayaAscii::read + MayaScene::build / assimp reading the OBJ: %.1f ms / %.1f ms = %.2f× (median, goal "
+                    "<= 1×)\n",
+                    ours, assimp, ours / assimp);
     return 0;
 }
