@@ -10,6 +10,13 @@
 #include "ui/settings/SettingsView.h"
 #include "ui/theme/ColorChooser.h"
 #include "ui/tools/ToolTabView.h"
+#include "core/layout/WindowColumns.h"
+#include "ui/inspector/InfoPanel.h"
+#include "ui/preview/text/CodeEditorView.h"
+#include "ui/preview/text/CodeTextView.h"
+#include "ui/preview/text/TextEditorModel.h"
+#include "ui/preview/text/TextPreviewView.h"
+#include "ui/strips/StripButton.h"
 #include "core/theme/ThemeStore.h"
 
 namespace tarnwick {
@@ -113,6 +120,31 @@ TEST_P(ControlContrastTest, EveryToolPage)
         state().requestCloseToolTab(state().pane(PaneSide::left).activeTab());
         settle();
     }
+    expectNoFaults();
+}
+
+// The text preview in the info panel at its narrowest, with an edit so its
+// buttons are there: the language, the form and the buttons each read whole.
+TEST_P(ControlContrastTest, TheTextPreviewInTheNarrowestInfoPanel)
+{
+    defaults.set("inspectorColumnWidth", WindowColumns::kInspectorLeast);
+    list(PaneSide::left, QStringLiteral("Left"), {QStringLiteral("apple.txt")});
+    auto* panel = main->findChild<InfoPanel*>();
+    ASSERT_NE(panel, nullptr);
+    TextPreviewView* text = nullptr;
+    ASSERT_TRUE(test::spinUntil([&] {
+        text = qobject_cast<TextPreviewView*>(panel->preview());
+        return text && text->isVisible() && text->model().phase() == TextEditorModel::Phase::ready;
+    }));
+    CodeTextView& editor = text->editor()->textView();
+    editor.setFocus();
+    editor.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&editor, QStringLiteral(" pie"));
+    ASSERT_TRUE(test::spinUntil([&] { return text->showsEditedMark() && text->saveButton().isEnabled(); }));
+    settle();
+    ASSERT_LE(text->width(), int(WindowColumns::kInspectorLeast));
+    EXPECT_EQ(text->languageText(), QStringLiteral("Plain text"));
+    audit(QStringLiteral("text preview"), *text);
     expectNoFaults();
 }
 

@@ -1,5 +1,6 @@
 #include "ui/preview/text/TextPreviewView.h"
 
+#include "core/theme/ControlInk.h"
 #include "core/theme/ThemeNotifier.h"
 #include "core/theme/ThemeRoles.h"
 #include "core/theme/ThemeStore.h"
@@ -12,6 +13,7 @@
 #include "ui/preview/text/CodeEditorView.h"
 #include "ui/preview/text/CodeTextView.h"
 #include "ui/preview/text/TextEditorModel.h"
+#include "ui/preview/text/TextHeaderLayout.h"
 #include "ui/strips/StripButton.h"
 
 #include <QCoreApplication>
@@ -59,7 +61,8 @@ TextPreviewView::TextPreviewView(const FileItem& item, AppState& app, QWidget* p
       blank_(new QWidget(this)), ready_(new QWidget(this)), header_(new QWidget(ready_)),
       language_(headerText(header_)), form_(headerText(header_)),
       lock_(new GlyphImage(QStringLiteral("lock.fill"), 10, std::nullopt, header_)), lockText_(headerText(header_)),
-      edited_(headerText(header_, [] { return Theme::accent(); })),
+      // The accent as it reads at 4.5:1 on the header's raised colour.
+      edited_(headerText(header_, [] { return Theme::readable(Theme::accent()); })),
       revert_(new StripButton(QStringLiteral("Revert"), [this] { model_->revert(); }, header_)),
       save_(new StripButton(QStringLiteral("Save"), [this] { model_->save(false, false); }, header_))
 {
@@ -67,19 +70,28 @@ TextPreviewView::TextPreviewView(const FileItem& item, AppState& app, QWidget* p
     save_->setToolTip(localized(QStringLiteral("Save the file (Ctrl+S while the editor is focused)")));
     edited_->setText(localized(QStringLiteral("● Edited")));
 
-    header_->setFixedHeight(kHeaderHeight);
     header_->setAutoFillBackground(true);
-    auto* row = new QHBoxLayout(header_);
-    row->setContentsMargins(12, 0, 12, 0);
-    row->setSpacing(8);
-    row->addWidget(language_);
-    row->addWidget(form_);
-    row->addWidget(lock_);
-    row->addWidget(lockText_);
-    row->addStretch(1);
-    row->addWidget(edited_);
-    row->addWidget(revert_);
-    row->addWidget(save_);
+    // The lock and its words go together onto whichever row has room.
+    lockRow_ = new QWidget(header_);
+    auto* lockParts = new QHBoxLayout(lockRow_);
+    lockParts->setContentsMargins(0, 0, 0, 0);
+    lockParts->setSpacing(4);
+    lock_->setParent(lockRow_);
+    lockText_->setParent(lockRow_);
+    // Narrower than a row, the words end in "…" rather than in half a letter.
+    ThemeText::Style lockStyle = lockText_->style();
+    lockStyle.elide = Qt::ElideRight;
+    lockText_->setStyle(lockStyle);
+    lockParts->addWidget(lock_);
+    lockParts->addWidget(lockText_);
+    auto* rows = new TextHeaderLayout(kHeaderHeight, 8, 16, header_);
+    rows->setContentsMargins(12, 0, 12, 0);
+    rows->addFact(language_);
+    rows->addFact(form_);
+    rows->addFact(lockRow_);
+    rows->addAction(edited_);
+    rows->addAction(revert_);
+    rows->addAction(save_);
 
     auto* column = new QVBoxLayout(ready_);
     column->setContentsMargins(0, 0, 0, 0);
@@ -107,6 +119,9 @@ TextPreviewView::TextPreviewView(const FileItem& item, AppState& app, QWidget* p
 
 TextPreviewView::~TextPreviewView()
 {
+    // The leaving save may answer at once: its news must not reach a view
+    // half taken apart.
+    disconnect(modelWatch_);
     if (model_->isEdited())
         leave(std::exchange(model_, nullptr));
 }
@@ -178,8 +193,7 @@ void TextPreviewView::update()
                            : QString());
     form_->setVisible(content.has_value());
     const bool readOnly = model_->readOnly();
-    lock_->setVisible(readOnly);
-    lockText_->setVisible(readOnly);
+    lockRow_->setVisible(readOnly);
     lockText_->setText(!readOnly ? QString()
                        : content && content->truncated
                            ? localized(QStringLiteral("Large file — first 512 KB, read only"))

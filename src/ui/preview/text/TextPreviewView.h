@@ -17,9 +17,10 @@ class StripButton;
 class TextEditorModel;
 class ThemeText;
 
-// One text file in the preview pane or the Quick Look sheet: a 26-point
-// header (language, encoding with " BOM", line ending, the read-only lock,
-// "● Edited", Revert and Save) over the coloured editor; only the pane
+// One text file in the preview pane or the Quick Look sheet: a header of
+// 26-point rows (language, encoding with " BOM", line ending, the read-only
+// lock, "● Edited", Revert and Save; one row where they fit, else as many as
+// TextHeaderLayout needs so none is cut) over the coloured editor; only the pane
 // colour while the file loads; the other preview (QuickLookPreview) when it
 // is no text after all.
 //
@@ -42,6 +43,7 @@ class ThemeText;
 class TextPreviewView : public QWidget {
     Q_OBJECT
 public:
+    // The height of one row of the header.
     static constexpr int kHeaderHeight = 26;
 
     TextPreviewView(const FileItem& item, AppState& app, QWidget* parent = nullptr);
@@ -82,6 +84,8 @@ private:
     QWidget* header_;
     ThemeText* language_;
     ThemeText* form_;
+    // The lock and its words, shown only for a file read only.
+    QWidget* lockRow_ = nullptr;
     GlyphImage* lock_;
     ThemeText* lockText_;
     ThemeText* edited_;
