@@ -6,7 +6,24 @@
 
 namespace tarnwick {
 
-QString limitedToLines(const QString& text, const QFont& font, int width, int lines)
+QString elidedAtWordEnd(const QString& text, const QFont& font, int width)
+{
+    const QFontMetricsF metrics(font);
+    if (metrics.horizontalAdvance(text) <= width)
+        return text;
+    const QString ellipsis(QChar(0x2026));
+    const QString separators = QStringLiteral("\u00B7,;:\u2013\u2014-");
+    for (qsizetype end = text.lastIndexOf(u' '); end > 0; end = text.lastIndexOf(u' ', end - 1)) {
+        QString head = text.left(end);
+        while (!head.isEmpty() && (head.back().isSpace() || separators.contains(head.back())))
+            head.chop(1);
+        if (!head.isEmpty() && metrics.horizontalAdvance(head + ellipsis) <= width)
+            return head + ellipsis;
+    }
+    return metrics.elidedText(text, Qt::ElideRight, width);
+}
+
+QString limitedToLines(const QString& text, const QFont& font, int width, int lines, TextCut cut)
 {
     if (lines <= 0 || width <= 0 || text.isEmpty())
         return text;
@@ -31,7 +48,9 @@ QString limitedToLines(const QString& text, const QFont& font, int width, int li
     QStringList shown;
     for (int line = 0; line + 1 < lines; ++line)
         shown.append(text.mid(starts[line], starts[line + 1] - starts[line]).trimmed());
-    shown.append(QFontMetricsF(font).elidedText(text.mid(starts[lines - 1]).simplified(), Qt::ElideRight, width));
+    const QString last = text.mid(starts[lines - 1]).simplified();
+    shown.append(cut == TextCut::atWordEnd ? elidedAtWordEnd(last, font, width)
+                                           : QFontMetricsF(font).elidedText(last, Qt::ElideRight, width));
     return shown.join(u'\n');
 }
 

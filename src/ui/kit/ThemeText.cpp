@@ -4,7 +4,6 @@
 #include "core/theme/ThemeRoles.h"
 #include "core/theme/ThemeStore.h"
 #include "core/theme/Typography.h"
-#include "ui/kit/LineLimit.h"
 
 #include <QFontDatabase>
 #include <QEvent>
@@ -149,12 +148,14 @@ double ThemeText::shownSize() const { return style_.wraps ? style_.size : style_
 QString ThemeText::shownText() const
 {
     if (limitsLines())
-        return limitedToLines(text(), font(), contentsRect().width(), style_.lines);
+        return limitedToLines(text(), font(), contentsRect().width(), style_.lines, style_.cut);
     if (style_.wraps)
         return text();
     const QFont font = fontAt(fittingScale());
     if (style_.elide == Qt::ElideNone)
         return text();
+    if (style_.elide == Qt::ElideRight && style_.cut == TextCut::atWordEnd)
+        return elidedAtWordEnd(text(), font, width());
     return QFontMetricsF(font).elidedText(text(), style_.elide, width());
 }
 

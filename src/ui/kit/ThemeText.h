@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/kit/LineLimit.h"
+
 #include <QFont>
 #include <QLabel>
 
@@ -25,6 +27,8 @@ namespace tarnwick {
 //   when laid out that wide; narrower, it first shrinks down to
 //   `leastScale` of its size, then is cut as `elide` says (the middle, the
 //   end); with Qt::ElideNone it never gets narrower than its natural width.
+// - `cut` atWordEnd ends a text cut at its end (the last of `lines`, or one
+//   line elided at its right) after its last whole word (elidedAtWordEnd).
 // - A text made selectable shows what is selected of it while it is drawn
 //   whole at its full size.
 // - The text is shown as given: callers localise.
@@ -46,6 +50,7 @@ public:
         int lines = 0;
         Qt::TextElideMode elide = Qt::ElideNone;
         double leastScale = 1.0;
+        TextCut cut = TextCut::anywhere;
     };
 
     explicit ThemeText(Style style, const QString& text = {}, QWidget* parent = nullptr);

@@ -21,7 +21,7 @@
 #include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
 #include "platform/threads/WorkPool.h"
-#include "ui/kit/ThemeText.h"
+#include "ui/scene/SceneCaption.h"
 #include "ui/scene/SceneSummaryCard.h"
 #include "ui/scene/SceneView.h"
 
@@ -212,13 +212,7 @@ ScenePreviewView::ScenePreviewView(QWidget* parent) : QWidget(parent), backgroun
             onClose();
     };
 
-    ThemeText::Style style;
-    style.size = 11;
-    style.face = ThemeText::Face::interface;
-    style.elide = Qt::ElideMiddle;
-    style.ink = [] { return Theme::textDim().resolve(); };
-    caption_ = new ThemeText(style, {}, view_);
-    caption_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    caption_ = new SceneCaption(view_);
     spinner_ = new QProgressBar(view_);
     spinner_->setRange(0, 0);
     spinner_->setTextVisible(false);
@@ -638,12 +632,13 @@ void ScenePreviewView::layoutChildren()
     rotateButton_->setGeometry(width - 12 - button.width(), height - 6 - button.height(), button.width(),
                                button.height());
     rotateButton_->raise();
-    const int captionHeight = caption_->sizeHint().height();
     int captionRight = width - 12;
     if (!rotateButton_->isHidden())
         captionRight = std::min(captionRight, rotateButton_->x() - 12);
+    const int captionWidth = std::max(0, std::min(caption_->sizeHint().width(), captionRight - 12));
+    const int captionHeight = caption_->heightForWidth(captionWidth);
     const int captionTop = height - 8 - captionHeight;
-    caption_->setGeometry(12, captionTop, std::max(0, captionRight - 12), captionHeight);
+    caption_->setGeometry(12, captionTop, captionWidth, captionHeight);
     caption_->raise();
     stillView_->setGeometry(24, 24, std::max(0, width - 48), std::max(0, captionTop - 12 - 24));
     spinner_->move((width - spinner_->width()) / 2, (height - spinner_->height()) / 2);

@@ -22,14 +22,15 @@ namespace tarnwick {
 
 class CancelFlag;
 class SceneView;
-class ThemeText;
+class SceneCaption;
 
 namespace SceneConverter {
 struct Outcome;
 }
 
 // One 3-D or scene file shown in a scene view, as a summary card or with a
-// one-line caption of what is shown or what went wrong.
+// caption of what is shown or what went wrong, on its plate in the bottom
+// left corner (SceneCaption).
 //
 // Contract:
 // - load dispatches by the lower-cased extension: "ma" and "mb" to the
@@ -81,6 +82,7 @@ public:
 
     const QUrl& url() const { return url_; }
     QString caption() const;
+    SceneCaption& captionPlate() const { return *caption_; }
     bool isSpinning() const;
     SceneView& sceneView() const { return *view_; }
     // The summary card shown; none otherwise.
@@ -140,7 +142,7 @@ private:
     void layoutChildren();
 
     SceneView* view_;
-    ThemeText* caption_;
+    SceneCaption* caption_;
     QProgressBar* spinner_;
     QPointer<SceneSummaryCard> card_;
     QWidget* stillView_;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace tarnwick {
 namespace {
 
@@ -33,6 +35,36 @@ TEST(LineLimitTest, ATextThatFitsIsUnchangedAndALongerOneEndsItsLastLineCut)
         const QString joined = QStringList(parts.mid(0, lines - 1)).join(u' ');
         EXPECT_TRUE(kLong.startsWith(joined)) << qPrintable(joined);
     }
+}
+
+// Cut at a word's end: the words that fit and "…", never part of a word nor
+// the separator before the cut; a single word wider than the room is cut
+// after its last letter that fits.
+TEST(LineLimitTest, ACutAtAWordEndKeepsOnlyWholeWords)
+{
+    const QFont font = QApplication::font();
+    const QFontMetricsF metrics(font);
+    const QString caption = u"tetra.obj  ·  12 vertices  ·  4 triangles  ·  drag to orbit"_s;
+    EXPECT_EQ(elidedAtWordEnd(caption, font, 2000), caption);
+    const auto room = [&](const QString& shown) { return int(std::ceil(metrics.horizontalAdvance(shown))); };
+    struct Case {
+        QString kept;
+        int width;
+    };
+    for (const Case& c : {Case{u"tetra.obj  ·  12 vertices…"_s, room(u"tetra.obj  ·  12 vertices…"_s)},
+                          Case{u"tetra.obj  ·  12 vertices  ·  4…"_s, room(u"tetra.obj  ·  12 vertices  ·  4 triang"_s)},
+                          Case{u"tetra.obj  ·  12…"_s, room(u"tetra.obj  ·  12 vert"_s)},
+                          Case{u"tetra.obj…"_s, room(u"tetra.obj  ·  1"_s)}})
+        EXPECT_EQ(elidedAtWordEnd(caption, font, c.width), c.kept) << c.width;
+    const QString word = elidedAtWordEnd(u"supercalifragilistic"_s, font, room(u"supercali…"_s));
+    EXPECT_TRUE(word.startsWith(u"supercal"_s) && word.endsWith(u"…"_s)) << qPrintable(word);
+
+    const QString twoLines = limitedToLines(kLong, font, 160, 2, TextCut::atWordEnd);
+    const QString last = twoLines.split(u'\n').last();
+    ASSERT_TRUE(last.endsWith(u"…"_s)) << qPrintable(twoLines);
+    const qsizetype at = kLong.indexOf(last.chopped(1));
+    ASSERT_GE(at, 0) << qPrintable(last);
+    EXPECT_TRUE(kLong.at(at + last.size() - 1).isSpace()) << qPrintable(last);
 }
 
 TEST(LineLimitTest, AWrappingThemeTextWithALimitAsksForNoMoreThanItsLines)

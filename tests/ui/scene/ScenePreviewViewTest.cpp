@@ -11,12 +11,14 @@
 #include "platform/files/NativePath.h"
 #include "platform/threads/WorkPool.h"
 #include "ui/kit/ThemeText.h"
+#include "ui/scene/SceneCaption.h"
 #include "ui/scene/SceneSummaryCard.h"
 #include "ui/scene/SceneView.h"
 
 #include "media/formats/BlendFixture.h"
 #include "media/formats/GLTFFixture.h"
 #include "media/scene/SceneFixture.h"
+#include "support/ControlAudit.h"
 #include "support/EventLoop.h"
 #include "support/TempFolder.h"
 
@@ -226,6 +228,46 @@ TEST_F(ScenePreviewViewTest, TheBackgroundFollowsANewAppearanceUntilOneIsSet)
     QEvent changed(QEvent::PaletteChange);
     QApplication::sendEvent(&view, &changed);
     EXPECT_EQ(view.background(), QColor(Qt::magenta));
+    Theme::setDark(wasDark);
+}
+
+// In the narrow info panel the caption of a model lies over the model
+// itself: here a scene the colour of the caption's text. On its plate it
+// reads in both appearances, and what does not fit on its two lines ends
+// after a whole word, never inside one.
+TEST_F(ScenePreviewViewTest, TheCaptionReadsOverAnySceneAndEndsAfterAWholeWord)
+{
+    const QPalette savedPalette = QApplication::palette();
+    const bool wasDark = Theme::isDark();
+    DesktopColorScheme desktop{QDBusConnection(QStringLiteral("no-bus"))};
+    view.resize(226, 226);
+    loadAndWait(u"tetra.obj"_qs, kTetrahedron);
+    // The lines shown have their runs of spaces made one.
+    const QString whole = view.caption().simplified();
+    for (const AppearanceMode mode : {AppearanceMode::light, AppearanceMode::dark}) {
+        Theme::applyAppearance(mode, desktop);
+        view.setBackground(Theme::textDim().resolve());
+        ASSERT_TRUE(spinUntil([&] { return view.sceneView().background() == Theme::textDim().resolve(); }));
+        QCoreApplication::processEvents();
+        const QStringList faults = auditControls(view);
+        EXPECT_TRUE(faults.isEmpty()) << int(mode) << qPrintable(faults.join(u'\n'));
+
+        const SceneCaption& caption = view.captionPlate();
+        ASSERT_TRUE(caption.isVisible());
+        EXPECT_LE(caption.geometry().right(), view.width() - 12);
+        const QStringList lines = caption.shownText().split(u'\n');
+        ASSERT_EQ(lines.size(), SceneCaption::kLines) << qPrintable(caption.shownText());
+        ASSERT_TRUE(lines.last().endsWith(QChar(0x2026))) << qPrintable(lines.last());
+        const QString stem = lines.last().chopped(1);
+        const qsizetype at = whole.indexOf(stem);
+        ASSERT_GE(at, 0) << qPrintable(stem);
+        const QChar next = whole.at(at + stem.size());
+        EXPECT_TRUE(next.isSpace() || next.isPunct()) << "cut inside a word: " << qPrintable(lines.last());
+        for (const QString& line : lines)
+            EXPECT_LE(QFontMetricsF(caption.label().font()).horizontalAdvance(line), caption.label().width())
+                << qPrintable(line);
+    }
+    QApplication::setPalette(savedPalette);
     Theme::setDark(wasDark);
 }
 
