@@ -40,7 +40,9 @@ public:
         if (count > std::uint64_t(bytes_.size() - at_) / sizeof(T))
             damaged();
         std::vector<T> read(count);
-        std::memcpy(read.data(), take(count * sizeof(T)), count * sizeof(T));
+        // An empty vector's data() may be null, which memcpy must not get.
+        if (count > 0)
+            std::memcpy(read.data(), take(count * sizeof(T)), count * sizeof(T));
         return read;
     }
 

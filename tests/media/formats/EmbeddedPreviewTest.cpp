@@ -96,7 +96,7 @@ TEST_F(EmbeddedPreviewFileTest, ACinema4DFileGivesItsFirstJpeg)
     ASSERT_TRUE(picture);
     EXPECT_GT(picture->pixelColor(2, 2).red(), 200);
     EXPECT_LT(picture->pixelColor(2, 2).blue(), 60);
-    EXPECT_FALSE(cinema4DPicture(QByteArray("head\xFF\xD8\xFF\xE0 and no end", 22)));
+    EXPECT_FALSE(cinema4DPicture(QByteArray("head\xFF\xD8\xFF\xE0 and no end")));
     EXPECT_FALSE(cinema4DPicture(QByteArray("no picture at all")));
 }
 
