@@ -74,8 +74,8 @@ TEST_F(NewFolderSheetTest, TypingReplacesTheSuggestedNameAndATakenNameGetsCopy)
     EXPECT_EQ(sheet.nameField().text(), "Work");
     sheet.createButton().click();
     settle();
-    EXPECT_TRUE(QFileInfo(temp / "Left/Work copy").isDir());
-    EXPECT_EQ(tab(PaneSide::left).selectedURLs(), QSet<QUrl>{url("Left/Work copy")});
+    EXPECT_TRUE(QFileInfo(temp / "Left/Work (copy)").isDir());
+    EXPECT_EQ(tab(PaneSide::left).selectedURLs(), QSet<QUrl>{url("Left/Work (copy)")});
 }
 
 TEST_F(NewFolderSheetTest, OneReturnMakesAtMostOneFolder)

@@ -133,7 +133,7 @@ TEST_F(TagsAndPocketsMenuTest, PutsMakeCopiesUnderFreeNamesAndAnUnloadIsOneJourn
 {
     list(PaneSide::left, "Left", {"apple.txt"});
     table(PaneSide::left)->setFocus();
-    const QStringList three{"apple copy 2.txt", "apple copy.txt", "apple.txt"};
+    const QStringList three{"apple (copy 2).txt", "apple (copy).txt", "apple.txt"};
     for (int put = 0; put < 3; ++put) {
         const qsizetype before = pocketNames(0).size();
         key(Qt::ALT | Qt::Key_1);

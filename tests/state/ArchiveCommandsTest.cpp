@@ -86,7 +86,7 @@ TEST_F(ArchiveCommandsTest, ExtractHereMakesAFreeFolderBesideTheArchiveAndSelect
     makeArchive("Site.tar.gz", {"index.html", "css/site.css"});
     const struct {
         const char* made;
-    } cases[] = {{"Site"}, {"Site copy"}};
+    } cases[] = {{"Site"}, {"Site (copy)"}};
     for (const auto& each : cases) {
         SCOPED_TRACE(each.made);
         select({"Site.tar.gz"});
@@ -189,12 +189,12 @@ TEST_F(ArchiveCommandsTest, ExtractToAsksForAFolderAndShowsOrSelectsIt)
         QString made;
         std::function<void()> check;
     } cases[] = {
-        {"a folder the tab shows", "w/Into", "w/Into/Photos copy",
+        {"a folder the tab shows", "w/Into", "w/Into/Photos (copy)",
          [&] {
              EXPECT_EQ(tab().url(), url("w"));
              EXPECT_EQ(tab().selection(), QSet<QUrl>{url("w/Into")});
          }},
-        {"a folder elsewhere", "elsewhere", "elsewhere/Photos copy",
+        {"a folder elsewhere", "elsewhere", "elsewhere/Photos (copy)",
          [&] { EXPECT_EQ(tab().url(), url("elsewhere")); }},
     };
     for (const auto& each : cases) {
@@ -307,7 +307,7 @@ TEST_F(ArchiveCommandsTest, CompressToZIPNamesTheArchiveAndSelectsIt)
     } cases[] = {
         {{"Cut.mov"}, "Cut.zip"},
         {{"Cut.mov", "a.txt", "Folder"}, "Archive.zip"},
-        {{"Cut.mov", "a.txt"}, "Archive copy.zip"},
+        {{"Cut.mov", "a.txt"}, "Archive (copy).zip"},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.archive);

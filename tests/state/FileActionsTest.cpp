@@ -268,7 +268,7 @@ TEST_F(FileActionsTest, NewTextFileTakesAFreeNameAndIsSelectedOnceListed)
         QString made; // empty: a beep and nothing made
     } cases[] = {
         {"empty folder", "Work", "untitled.txt"},
-        {"name taken", "Work", "untitled copy.txt"},
+        {"name taken", "Work", "untitled (copy).txt"},
         {"inside an archive", "Photos.zip/2024", ""},
     };
     for (const auto& each : cases) {
@@ -304,8 +304,8 @@ TEST_F(FileActionsTest, DuplicateCopiesOffTheMainThreadAndIsOneUndoEntry)
     EXPECT_TRUE(witness->asked);
     EXPECT_TRUE(witness->offMainThread);
     EXPECT_TRUE(witness->turned);
-    EXPECT_EQ(fileBytes(temp / "Work/Report copy.pdf"), "report");
-    EXPECT_EQ(fileBytes(temp / "Work/Shots copy/a.jpg"), "a");
+    EXPECT_EQ(fileBytes(temp / "Work/Report (copy).pdf"), "report");
+    EXPECT_EQ(fileBytes(temp / "Work/Shots (copy)/a.jpg"), "a");
     ASSERT_EQ(state().journal().entries().size(), entriesBefore + 1);
     EXPECT_EQ(state().journal().entries().last().items.size(), 2);
 }

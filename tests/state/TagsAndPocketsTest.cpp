@@ -144,11 +144,11 @@ TEST_F(TagsAndPocketsTest, UnloadingAPocketCopiesUnderFreeNamesAndBeepsWhereTher
     runTask(state().unloadPocket(0, false));
     runTask(state().unloadPocket(0, false));
     EXPECT_EQ(QDir(temp / "Drop").entryList(QDir::Files, QDir::Name),
-              (QStringList{"parked copy.txt", "parked.txt"}));
+              (QStringList{"parked (copy).txt", "parked.txt"}));
     EXPECT_TRUE(parked.exists());
     runTask(state().unloadPocket(0, true));
     EXPECT_FALSE(parked.exists());
-    EXPECT_TRUE(QFile::exists(temp / "Drop/parked copy 2.txt"));
+    EXPECT_TRUE(QFile::exists(temp / "Drop/parked (copy 2).txt"));
     EXPECT_EQ(beeps, 1);
 }
 

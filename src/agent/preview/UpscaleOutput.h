@@ -15,7 +15,7 @@ namespace tarnwick::Agent {
 // format the upscaler will write (Upscaler::outputFormat of the enlarged
 // size; when the picture is cloud-only or its size cannot be read, JPEG,
 // PNG, TIFF and WebP keep their format and everything else becomes PNG).
-// A name taken on disk gets the copy rule (" copy", " copy 2" …); planned
+// A name taken on disk gets the copy rule (" (copy)", " (copy 2)" …); planned
 // items do not take names here. Reads the picture's head and the folder's
 // entries, so off the main thread. None when every name the rule tries is
 // taken.

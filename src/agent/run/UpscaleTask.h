@@ -13,8 +13,8 @@ namespace tarnwick::Agent {
 // enlarged by `factor` and written as "<name>@<factor>x" with the extension
 // of Upscaler::outputFormat ("shot.final@4x.jpg", a PSD as PNG, a TIFF as
 // "tif", a WebP from 16384 pixels on as PNG) into `folder`, or beside the
-// picture without one; a taken name gets the copy rule ("@4x copy.jpg",
-// "@4x copy 2.jpg"). The file is written aside and renamed into place,
+// picture without one; a taken name gets the copy rule ("@4x (copy).jpg",
+// "@4x (copy 2).jpg"). The file is written aside and renamed into place,
 // never over anything. ok with the written file, else the sentence: the
 // upscaler's (Upscaler::Failure), "“<folder>” is read-only — choose another
 // destination." after the enlarging, the encoder's or the write's. Never

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Error.h"
+#include "platform/files/NewName.h"
 
 #include <QString>
 #include <QUrl>
@@ -24,13 +25,20 @@ namespace tarnwick::FileOps {
 class NoFreeName : public Error {
 public:
     explicit NoFreeName(const QUrl& wanted);
+    // The name the rule found can't be used (see NewName.h).
+    NoFreeName(const QUrl& wanted, NameFault fault);
 };
 
 // The copy rule, for duplicates, new folders and files, archives and
-// aliases: "Report.pdf" is kept when nothing is there, else becomes
-// "Report copy.pdf", then "Report copy 2.pdf", "Report copy 3.pdf" and so
-// on. Only the last extension stands apart ("archive.tar copy.gz"); a name
-// without one gets no dot ("Photos copy 2"). Throws NoFreeName.
+// aliases, as Linux file managers write it: "Report.pdf" is kept when
+// nothing is there, else becomes "Report (copy).pdf", then
+// "Report (copy 2).pdf", "Report (copy 3).pdf" and so on. Only the last
+// extension stands apart ("archive.tar (copy).gz"); a name without one gets
+// no dot ("Photos (copy 2)"). A copy of a copy counts on instead of
+// stacking marks ("Report (copy).pdf" gives "Report (copy 2).pdf"). A name
+// near the 255-byte limit loses whole characters before its mark so the
+// copy's name still fits. The name found passes the one name check, else
+// throws NoFreeName, as when every name tried is taken.
 QUrl duplicateURL(const QUrl& url);
 
 // The numbered rule, for "keep both": "photo.jpg" is kept when nothing is

@@ -27,7 +27,7 @@ using RenameRequest = std::pair<QUrl, QString>;
 // - No move replaces anything: both moves are made with no-replace. A new
 //   name that is taken by the time it is reached (an item that appeared
 //   since planning, an unchanged item of the batch) gives the copy name
-//   ("x copy.txt", FileOps::duplicateURL) instead.
+//   ("x (copy).txt", FileOps::duplicateURL) instead.
 // - A new name passes the one check of new names (nameFault) before
 //   anything moves: a name the disk would read otherwise (cut at a NUL,
 //   split at a "/") or could not hold is refused, the item keeps its name,

@@ -26,7 +26,7 @@ namespace tarnwick::MediaConvert {
 // - It writes into a private temporary folder it makes in the output's
 //   folder, never onto a user's path, and publishes the finished file with
 //   a rename that never replaces: when the wanted name was taken meanwhile,
-//   the next free name by the copy rule ("clip copy.mp4"). The temporary
+//   the next free name by the copy rule ("clip (copy).mp4"). The temporary
 //   folder is removed whatever the ending, so a failed or cancelled export
 //   leaves nothing in the destination.
 // - Progress is ffmpeg's out_time_us over the source's probed duration.

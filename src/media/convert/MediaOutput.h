@@ -15,7 +15,7 @@ namespace tarnwick::MediaConvert {
 QString fileExtension(AudioFormat format);
 
 // The first free file for `name` and `ext` in `folder`: "<name>.<ext>",
-// else the copy rule ("<name> copy.<ext>", "<name> copy 2.<ext>" …). Only
+// else the copy rule ("<name> (copy).<ext>", "<name> (copy 2).<ext>" …). Only
 // asks the disk (any entry, a dangling link too, takes a name). Throws
 // FileOps::NoFreeName when every name the rule tries is taken.
 QUrl outputURL(const QString& name, const QString& ext, const QUrl& folder);

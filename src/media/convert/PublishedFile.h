@@ -18,7 +18,7 @@ struct PublishedFile {
 
 // Renames `written` (a native path) to `wanted` without ever replacing
 // anything: when the name was taken meanwhile, the next free name by the
-// copy rule ("clip copy.mp4"), a few times over. Throws Error with the
+// copy rule ("clip (copy).mp4"), a few times over. Throws Error with the
 // reason when it cannot.
 PublishedFile publishWithoutReplacing(const QByteArray& written, const QUrl& wanted);
 

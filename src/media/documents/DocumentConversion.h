@@ -15,7 +15,7 @@ namespace tarnwick::DocumentConvert {
 // Markdown to HTML by our own renderer, text documents and CSV/TSV tables
 // to PDF by our own page layout, everything else through LibreOffice. Each
 // output takes the first free name of the copy rule ("notes.html", "notes
-// copy.html", …) and appears only once it is whole: a failure leaves
+// (copy).html", …) and appears only once it is whole: a failure leaves
 // nothing in the folder, and the source is never written. Throws
 // ConvertError: `unsupported` for a target the source does not offer.
 // PDFs become page pictures (PdfPictures.h; a presentation's slides go

@@ -16,7 +16,7 @@ QList<QUrl> images(const QList<QUrl>& urls);
 
 // The file a conversion of `url` into `format` writes in `folder`: the name
 // of `url` less its extension, with the format's first extension; when an
-// entry of that name is on disk, the copy rule (" copy", then " copy 2" …
+// entry of that name is on disk, the copy rule (" (copy)", then " (copy 2)" …
 // before the extension). Only the disk is asked (lstat). Throws
 // FileOps::NoFreeName when every name the rule tries is taken.
 QUrl outputURL(const QUrl& url, ImageFormat format, const QUrl& folder);

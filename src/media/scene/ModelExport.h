@@ -21,7 +21,7 @@ bool canExport(Format format);
 
 // Writes the model at `source` as `format` into `folder` under the source's
 // name with the format's extension, or the next free name by the copy rule
-// ("model copy.obj", "model copy 2.obj"); answers where it went. Every
+// ("model (copy).obj", "model (copy 2).obj"); answers where it went. Every
 // source is read through loadScene, whose failures pass unchanged (an empty
 // scene, a damaged file, a format no reader here takes). The file is made
 // aside and linked to its name only when whole, so nothing is ever

@@ -47,7 +47,7 @@ struct DriveUpload {
     Defaults* defaults = nullptr;
 };
 
-// Copies `file` into the Transfers folder under a free name (" copy"
+// Copies `file` into the Transfers folder under a free name (" (copy)"
 // before the extension when taken) with "Copying <size>…" steps, then polls
 // every half second for its item id with "Uploading <size> · ~12s left"
 // steps estimated from the learned speed; answers the Drive link and learns

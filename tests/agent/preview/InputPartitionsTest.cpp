@@ -220,7 +220,7 @@ TEST_F(UpscaleOutputTest, APsdGoesToThePreviewsDestinationAsPngAndATakenNameGets
     EXPECT_EQ(output(layers, 2, out), url(u"Out/layers@2x.png"_s));
 
     file(u"Out/layers@2x.png"_s);
-    EXPECT_EQ(output(layers, 2, out), url(u"Out/layers@2x copy.png"_s));
+    EXPECT_EQ(output(layers, 2, out), url(u"Out/layers@2x (copy).png"_s));
     EXPECT_EQ(output(layers, 2), url(u"art/layers@2x.png"_s));
 }
 

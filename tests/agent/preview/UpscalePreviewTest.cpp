@@ -53,11 +53,11 @@ TEST_F(UpscalePreviewTest, WithoutASpecPhotosAreEnlargedFourTimesBesideThemselve
 TEST_F(UpscalePreviewTest, NamesTakenOnDiskGetTheCopyRule)
 {
     const QUrl photo = picture(u"home/Job/photo.JPEG"_s, 30, 20, "jpeg");
-    run.simulation.noteCreated(url(u"home/Job/photo@4x copy.jpg"_s));
+    run.simulation.noteCreated(url(u"home/Job/photo@4x (copy).jpg"_s));
     file(u"home/Job/photo@4x.jpg"_s);
-    EXPECT_EQ(upscaled({photo}).handed.outputs, QList<QUrl>{url(u"home/Job/photo@4x copy.jpg"_s)});
-    file(u"home/Job/photo@4x copy.jpg"_s);
-    EXPECT_EQ(upscaled({photo}).handed.outputs, QList<QUrl>{url(u"home/Job/photo@4x copy 2.jpg"_s)});
+    EXPECT_EQ(upscaled({photo}).handed.outputs, QList<QUrl>{url(u"home/Job/photo@4x (copy).jpg"_s)});
+    file(u"home/Job/photo@4x (copy).jpg"_s);
+    EXPECT_EQ(upscaled({photo}).handed.outputs, QList<QUrl>{url(u"home/Job/photo@4x (copy 2).jpg"_s)});
 }
 
 TEST_F(UpscalePreviewTest, TheSizeLimitsHoldAtTheExactSizes)

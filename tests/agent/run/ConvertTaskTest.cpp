@@ -49,9 +49,9 @@ TEST_F(ConvertTaskTest, ASoundGoesToAFreeNameBesideItsSource)
         QFile written(localPath(output));
         ASSERT_TRUE(written.open(QIODevice::NewOnly));
     };
-    EXPECT_EQ(ok(convertTask(fileURL(song), *target, engine)), QList<QUrl>{fileURL(temp / u"song copy.mp3"_s)});
-    EXPECT_EQ(ok(convertTask(fileURL(song), *target, engine)), QList<QUrl>{fileURL(temp / u"song copy 2.mp3"_s)});
-    EXPECT_EQ(asked, (QStringList{u"song.flac → song copy.mp3 as mp3"_s, u"song.flac → song copy 2.mp3 as mp3"_s}));
+    EXPECT_EQ(ok(convertTask(fileURL(song), *target, engine)), QList<QUrl>{fileURL(temp / u"song (copy).mp3"_s)});
+    EXPECT_EQ(ok(convertTask(fileURL(song), *target, engine)), QList<QUrl>{fileURL(temp / u"song (copy 2).mp3"_s)});
+    EXPECT_EQ(asked, (QStringList{u"song.flac → song (copy).mp3 as mp3"_s, u"song.flac → song (copy 2).mp3 as mp3"_s}));
 }
 
 TEST_F(ConvertTaskTest, EachFamilyReachesItsOwnEngineAndMissingOnesSaySo)
@@ -106,13 +106,13 @@ TEST_F(ConvertTaskTest, TheStandardEngineConvertsAVideoBesideItsSource)
     const std::optional<ConvertTarget> toMp4 = convertTarget(fileURL(clip), u"mp4"_s);
     ASSERT_TRUE(toMp4);
     EXPECT_EQ(ok(convertTask(fileURL(clip), *toMp4, ConvertEngine::standard())),
-              QList<QUrl>{fileURL(temp / u"clip copy.mp4"_s)});
+              QList<QUrl>{fileURL(temp / u"clip (copy).mp4"_s)});
     QFile earlier(temp / u"clip.mp4"_s);
     ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
     EXPECT_EQ(earlier.readAll(), "earlier");
     QProcess probe;
     probe.start(u"ffprobe"_s, {u"-v"_s, u"error"_s, u"-select_streams"_s, u"v:0"_s, u"-show_entries"_s,
-                               u"stream=codec_name"_s, u"-of"_s, u"default=nw=1:nk=1"_s, temp / u"clip copy.mp4"_s});
+                               u"stream=codec_name"_s, u"-of"_s, u"default=nw=1:nk=1"_s, temp / u"clip (copy).mp4"_s});
     ASSERT_TRUE(probe.waitForFinished(30'000));
     EXPECT_EQ(probe.readAllStandardOutput().trimmed(), "h264");
 }

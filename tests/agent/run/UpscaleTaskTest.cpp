@@ -52,8 +52,8 @@ TEST_F(UpscaleTaskTest, NamesTheEnlargedPictureAndNeverReplacesOne)
 {
     const QString photo = picture(u"photo.jpg"_s, "JPG");
     EXPECT_EQ(written(upscaled(photo)), u"photo@4x.jpg"_s);
-    EXPECT_EQ(written(upscaled(photo)), u"photo@4x copy.jpg"_s);
-    EXPECT_EQ(written(upscaled(photo)), u"photo@4x copy 2.jpg"_s);
+    EXPECT_EQ(written(upscaled(photo)), u"photo@4x (copy).jpg"_s);
+    EXPECT_EQ(written(upscaled(photo)), u"photo@4x (copy 2).jpg"_s);
     QImageReader reader(temp / u"photo@4x.jpg"_s);
     EXPECT_EQ(reader.format(), "jpeg");
     EXPECT_EQ(reader.size(), QSize(32, 24));

@@ -75,7 +75,7 @@ TEST_F(ByteNamesTest, CopyMoveAndTheirUndoReachTheFile)
     // Copied again into its own folder: a duplicate beside it, no question.
     QCoro::waitFor(FileOps::copyOrMove({at(kName)}, QUrl::fromLocalFile(temp.path()), false,
                                        NameConflicts::ask, {.progress = progress, .journal = journal, .prompter = prompter}));
-    EXPECT_EQ(bytes("caf\xe9 copy.txt"), "hello");
+    EXPECT_EQ(bytes("caf\xe9 (copy).txt"), "hello");
     EXPECT_TRUE(asked.empty());
 
     QCoro::waitFor(FileOps::copyOrMove({at(kName)}, at(kFolder), true, NameConflicts::ask, {.progress = progress, .journal = journal, .prompter = prompter}));

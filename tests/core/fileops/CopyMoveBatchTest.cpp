@@ -34,14 +34,14 @@ TEST_F(CopyMoveBatchTest, CopyIntoItsOwnFolderMakesADuplicateAMoveThereDoesNothi
 {
     temp.file("dst/a.txt", "mine");
     run({"dst/a.txt"}, "dst", false);
-    EXPECT_EQ(read("dst/a copy.txt"), "mine");
+    EXPECT_EQ(read("dst/a (copy).txt"), "mine");
     EXPECT_TRUE(asked.empty());
     ASSERT_EQ(journal.entries().size(), 1);
     EXPECT_EQ(journal.entries()[0].kind, Kind::duplicate);
-    EXPECT_EQ(journal.entries()[0].items, items({{"dst/a.txt", "dst/a copy.txt"}}));
+    EXPECT_EQ(journal.entries()[0].items, items({{"dst/a.txt", "dst/a (copy).txt"}}));
 
     run({"dst/a.txt"}, "dst/", true);
-    EXPECT_EQ(QDir(temp / "dst").entryList(QDir::Files), QStringList({"a copy.txt", "a.txt"}));
+    EXPECT_EQ(QDir(temp / "dst").entryList(QDir::Files), QStringList({"a (copy).txt", "a.txt"}));
     EXPECT_EQ(journal.entries().size(), 1);
     EXPECT_TRUE(asked.empty());
     EXPECT_TRUE(prompts.empty());
@@ -57,14 +57,14 @@ TEST_F(CopyMoveBatchTest, CopyIntoItsOwnFolderMountedElsewhereMakesADuplicate)
 
     run({"dst/a.txt"}, "mirror", false);
     EXPECT_TRUE(asked.empty());
-    EXPECT_EQ(read("dst/a copy.txt"), "mine");
+    EXPECT_EQ(read("dst/a (copy).txt"), "mine");
     EXPECT_EQ(read("dst/a.txt"), "mine");
     ASSERT_EQ(journal.entries().size(), 1);
     EXPECT_EQ(journal.entries()[0].kind, Kind::duplicate);
 
     run({"dst/a.txt"}, "mirror", true);
     EXPECT_TRUE(asked.empty());
-    EXPECT_EQ(QDir(temp / "dst").entryList(QDir::Files), QStringList({"a copy.txt", "a.txt"}));
+    EXPECT_EQ(QDir(temp / "dst").entryList(QDir::Files), QStringList({"a (copy).txt", "a.txt"}));
     EXPECT_EQ(journal.entries().size(), 1);
 }
 

@@ -68,8 +68,8 @@ void expectPlainEntry(const JournalEntry& entry, Kind kind, const QList<Item>& i
 TEST_F(NewItemsTest, DuplicateCopiesEachItemNextToItselfAndRecordsThemInOrder)
 {
     temp.file("Report.pdf", "report");
-    temp.file("Report copy.pdf", "older copy");
-    temp.file("Report copy 2.pdf", "oldest copy");
+    temp.file("Report (copy).pdf", "older copy");
+    temp.file("Report (copy 2).pdf", "oldest copy");
     temp.file("Photos/a.jpg", "aa");
     temp.file("Photos/Day 2/b.jpg", "bbb");
     QFile::link("a.jpg", temp / "Photos/latest");
@@ -77,20 +77,20 @@ TEST_F(NewItemsTest, DuplicateCopiesEachItemNextToItselfAndRecordsThemInOrder)
     FileOps::duplicate({url("Report.pdf"), url("Photos")}, journal);
     EXPECT_TRUE(journal.entries().isEmpty()) << "the entry is added after the call returns";
 
-    EXPECT_EQ(contents("Report copy 3.pdf"), "report");
-    EXPECT_EQ(contents("Report copy.pdf"), "older copy");
-    EXPECT_EQ(contents("Photos copy/a.jpg"), "aa");
-    EXPECT_EQ(contents("Photos copy/Day 2/b.jpg"), "bbb");
-    EXPECT_EQ(QFileInfo(temp / "Photos copy/latest").symLinkTarget(), temp / "Photos copy/a.jpg");
+    EXPECT_EQ(contents("Report (copy 3).pdf"), "report");
+    EXPECT_EQ(contents("Report (copy).pdf"), "older copy");
+    EXPECT_EQ(contents("Photos (copy)/a.jpg"), "aa");
+    EXPECT_EQ(contents("Photos (copy)/Day 2/b.jpg"), "bbb");
+    EXPECT_EQ(QFileInfo(temp / "Photos (copy)/latest").symLinkTarget(), temp / "Photos (copy)/a.jpg");
     ASSERT_EQ(recorded().size(), 1);
     expectPlainEntry(recorded().first(), Kind::duplicate,
-                     {{.from = temp / "Report.pdf", .to = temp / "Report copy 3.pdf"},
-                      {.from = temp / "Photos", .to = temp / "Photos copy"}});
+                     {{.from = temp / "Report.pdf", .to = temp / "Report (copy 3).pdf"},
+                      {.from = temp / "Photos", .to = temp / "Photos (copy)"}});
 
     FileOps::duplicate({url("Photos")}, journal);
-    EXPECT_EQ(contents("Photos copy 2/Day 2/b.jpg"), "bbb");
+    EXPECT_EQ(contents("Photos (copy 2)/Day 2/b.jpg"), "bbb");
     ASSERT_EQ(recorded().size(), 2);
-    EXPECT_EQ(recorded().first().items, (QList<Item>{{.from = temp / "Photos", .to = temp / "Photos copy 2"}}));
+    EXPECT_EQ(recorded().first().items, (QList<Item>{{.from = temp / "Photos", .to = temp / "Photos (copy 2)"}}));
     EXPECT_EQ(beeps, 0);
 }
 
@@ -103,9 +103,9 @@ TEST_F(NewItemsTest, DuplicatePassesOverItemsThatCannotBeCopiedAndRecordsOnlyThe
 
     FileOps::duplicate({url("Missing.txt"), url("Report.pdf"), url("Notes.txt")}, journal);
 
-    EXPECT_EQ(names(), (QStringList{"Notes copy.txt", "Notes.txt", "Report.pdf"}));
+    EXPECT_EQ(names(), (QStringList{"Notes (copy).txt", "Notes.txt", "Report.pdf"}));
     ASSERT_EQ(recorded().size(), 1);
-    EXPECT_EQ(recorded().first().items, (QList<Item>{{.from = temp / "Notes.txt", .to = temp / "Notes copy.txt"}}));
+    EXPECT_EQ(recorded().first().items, (QList<Item>{{.from = temp / "Notes.txt", .to = temp / "Notes (copy).txt"}}));
 
     FileOps::duplicate({url("Missing.txt"), url("Report.pdf")}, journal);
     EXPECT_EQ(recorded().size(), 1) << "nothing copied, nothing recorded";
@@ -121,17 +121,17 @@ TEST_F(NewItemsTest, ADanglingLinkTakesItsNameAndIsNeverWrittenThrough)
         std::function<std::optional<QUrl>()> make;
         const char* made;
     } cases[] = {
-        {"duplicate", "Report copy.pdf",
+        {"duplicate", "Report (copy).pdf",
          [this]() -> std::optional<QUrl> {
              temp.file("duplicate/Report.pdf", "report");
              FileOps::duplicate({url("duplicate/Report.pdf")}, journal);
-             return url("duplicate/Report copy 2.pdf");
+             return url("duplicate/Report (copy 2).pdf");
          },
-         "Report copy 2.pdf"},
+         "Report (copy 2).pdf"},
         {"new folder", "Projects", [this] { return FileOps::newFolder("Projects", url("new folder"), journal); },
-         "Projects copy"},
+         "Projects (copy)"},
         {"new text file", "plan.txt", [this] { return FileOps::newTextFile("plan", url("new text file")); },
-         "plan copy.txt"},
+         "plan (copy).txt"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -155,9 +155,9 @@ TEST_F(NewItemsTest, DuplicatingADanglingLinkCopiesTheLink)
 
     FileOps::duplicate({url("Dangling")}, journal);
 
-    EXPECT_EQ(QFileInfo(temp / "Dangling copy").symLinkTarget(), temp / "nowhere");
+    EXPECT_EQ(QFileInfo(temp / "Dangling (copy)").symLinkTarget(), temp / "nowhere");
     ASSERT_EQ(recorded().size(), 1);
-    EXPECT_EQ(recorded().first().items, (QList<Item>{{.from = temp / "Dangling", .to = temp / "Dangling copy"}}));
+    EXPECT_EQ(recorded().first().items, (QList<Item>{{.from = temp / "Dangling", .to = temp / "Dangling (copy)"}}));
 }
 
 TEST_F(NewItemsTest, DuplicateRemovesWhatAFailedCopyMade)
@@ -177,7 +177,7 @@ TEST_F(NewItemsTest, DuplicateRemovesWhatAFailedCopyMade)
 TEST_F(NewItemsTest, NewFolderTakesTheNextFreeCopyNameAndRecordsItsFinalPath)
 {
     temp.folder("Work");
-    const QStringList expected{"Projects", "Projects copy", "Projects copy 2"};
+    const QStringList expected{"Projects", "Projects (copy)", "Projects (copy 2)"};
     for (const QString& name : expected) {
         const auto made = FileOps::newFolder("Projects", url("Work/"), journal);
         ASSERT_TRUE(made);
@@ -186,7 +186,8 @@ TEST_F(NewItemsTest, NewFolderTakesTheNextFreeCopyNameAndRecordsItsFinalPath)
         ASSERT_FALSE(recorded().isEmpty());
         expectPlainEntry(recorded().first(), Kind::newFolder, {{.to = temp / "Work/" + name}});
     }
-    EXPECT_EQ(names("Work"), expected);
+    // Listed by name: " " sorts before ")".
+    EXPECT_EQ(names("Work"), (QStringList{"Projects", "Projects (copy 2)", "Projects (copy)"}));
     EXPECT_EQ(recorded().size(), 3);
     EXPECT_EQ(beeps, 0);
 }
@@ -267,10 +268,10 @@ TEST_F(NewItemsTest, NewTextFileTrimsTheNameAddsTxtAndNeverTakesAUsedName)
     } cases[] = {
         {" \t notes.md \n", "notes.md"},
         {"", "untitled.txt"},
-        {"  \n ", "untitled copy.txt"},
-        {"untitled", "untitled copy 2.txt"},
+        {"  \n ", "untitled (copy).txt"},
+        {"untitled", "untitled (copy 2).txt"},
         {"plan", "plan.txt"},
-        {"plan.txt", "plan copy.txt"},
+        {"plan.txt", "plan (copy).txt"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.made.toStdString());

@@ -153,7 +153,7 @@ TEST_F(ZipPackingTest, PacksOneItemUnderItsOwnNameAndNeverReplacesAnArchive)
     QFile first(report->toLocalFile());
     ASSERT_TRUE(first.open(QIODevice::ReadOnly));
     const QByteArray firstBytes = first.readAll();
-    EXPECT_EQ(compress({"docs/Report.pdf"}, "docs"), url("docs/Report copy.zip"));
+    EXPECT_EQ(compress({"docs/Report.pdf"}, "docs"), url("docs/Report (copy).zip"));
     first.seek(0);
     EXPECT_EQ(first.readAll(), firstBytes);
 
@@ -175,7 +175,7 @@ TEST_F(ZipPackingTest, PacksSeveralItemsOfOneFolderWhereTheyAre)
 
     const std::optional<QUrl> archive = compress({"docs/a.txt", "docs/-rf", "docs/-", "docs/sub"}, "docs");
 
-    ASSERT_EQ(archive, url("docs/Archive copy.zip"));
+    ASSERT_EQ(archive, url("docs/Archive (copy).zip"));
     EXPECT_TRUE(passesUnzipTest(*archive));
     EXPECT_EQ(members(*archive), (QStringList{"-", "-rf", "a.txt", "sub/", "sub/c.txt"}));
     EXPECT_EQ(unpacked(*archive), (QMap<QString, QByteArray>{{"-", "lone dash"},
@@ -188,7 +188,7 @@ TEST_F(ZipPackingTest, PacksSeveralItemsOfOneFolderWhereTheyAre)
     EXPECT_EQ(taken.readAll(), "someone else's");
     // Nothing was staged and nothing of the run is left beside the archive.
     EXPECT_TRUE(tmp.entries().isEmpty());
-    EXPECT_EQ(entries("docs"), (QStringList{"-", "-rf", "Archive copy.zip", "Archive.zip", "a.txt", "sub"}));
+    EXPECT_EQ(entries("docs"), (QStringList{"-", "-rf", "Archive (copy).zip", "Archive.zip", "a.txt", "sub"}));
 }
 
 TEST_F(ZipPackingTest, StagesItemsThatCannotBePackedInPlaceAndRemovesTheStaging)
@@ -427,7 +427,7 @@ TEST_F(ZipPackingTest, ADanglingLinkTakesTheArchiveName)
     temp.file("docs/Report.pdf", "report");
     QFile::link(temp / "nowhere.zip", temp / "docs/Report.zip");
 
-    EXPECT_EQ(compress({"docs/Report.pdf"}, "docs"), url("docs/Report copy.zip"));
+    EXPECT_EQ(compress({"docs/Report.pdf"}, "docs"), url("docs/Report (copy).zip"));
 
     EXPECT_EQ(QFile::symLinkTarget(temp / "docs/Report.zip"), temp / "nowhere.zip");
     EXPECT_FALSE(QFileInfo::exists(temp / "nowhere.zip")) << "the archive was written through the link";

@@ -1,7 +1,9 @@
 #include "core/files/FreeNames.h"
 
 #include "platform/files/NativePath.h"
+#include "platform/files/NewName.h"
 
+#include "support/ByteFiles.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
@@ -45,27 +47,34 @@ protected:
     static QString lastName(const QUrl& url) { return url.toLocalFile().section(u'/', -1); }
 };
 
-TEST_F(FreeNamesTest, CopyRuleAddsCopyAndANumberBeforeTheLastExtension)
+TEST_F(FreeNamesTest, CopyRuleAddsACopyMarkAndANumberBeforeTheLastExtension)
 {
     const Case cases[] = {
         {"Report.pdf", {}, {}, {}, "Report.pdf"},
-        {"Report.pdf", {"Report.pdf"}, {}, {}, "Report copy.pdf"},
-        {"Report.pdf", {"Report.pdf", "Report copy.pdf", "Report copy 2.pdf"}, {}, {}, "Report copy 3.pdf"},
-        {"Report.pdf", {"Report.pdf", "Report copy.pdf", "Report copy 3.pdf"}, {}, {}, "Report copy 2.pdf"},
-        {"archive.tar.gz", {"archive.tar.gz"}, {}, {}, "archive.tar copy.gz"},
-        {"x.tar.gz", {"x.tar.gz", "x.tar copy.gz"}, {}, {}, "x.tar copy 2.gz"},
-        {"Photos", {}, {"Photos"}, {}, "Photos copy"},
-        {"Photos", {}, {"Photos", "Photos copy"}, {}, "Photos copy 2"},
-        {"Old.Projects", {}, {"Old.Projects"}, {}, "Old copy.Projects"},
-        {".hidden", {".hidden"}, {}, {}, ".hidden copy"},
-        {"notes.", {"notes."}, {}, {}, "notes. copy"},
+        {"Report.pdf", {"Report.pdf"}, {}, {}, "Report (copy).pdf"},
+        {"Report.pdf", {"Report.pdf", "Report (copy).pdf", "Report (copy 2).pdf"}, {}, {}, "Report (copy 3).pdf"},
+        {"Report.pdf", {"Report.pdf", "Report (copy).pdf", "Report (copy 3).pdf"}, {}, {}, "Report (copy 2).pdf"},
+        {"archive.tar.gz", {"archive.tar.gz"}, {}, {}, "archive.tar (copy).gz"},
+        {"x.tar.gz", {"x.tar.gz", "x.tar (copy).gz"}, {}, {}, "x.tar (copy 2).gz"},
+        {"Photos", {}, {"Photos"}, {}, "Photos (copy)"},
+        {"Photos", {}, {"Photos", "Photos (copy)"}, {}, "Photos (copy 2)"},
+        {"Old.Projects", {}, {"Old.Projects"}, {}, "Old (copy).Projects"},
+        {".hidden", {".hidden"}, {}, {}, ".hidden (copy)"},
+        {".config.bak", {".config.bak"}, {}, {}, ".config (copy).bak"},
+        {"notes.", {"notes."}, {}, {}, "notes. (copy)"},
+        // A copy of a copy counts on; a mark that is not the rule's stays.
+        {"Report (copy).pdf", {"Report.pdf", "Report (copy).pdf"}, {}, {}, "Report (copy 2).pdf"},
+        {"Report (copy 2).pdf", {"Report (copy 2).pdf"}, {}, {}, "Report (copy).pdf"},
+        {"Photos (copy)", {}, {"Photos (copy)", "Photos (copy 2)"}, {}, "Photos (copy 3)"},
+        {"(copy).txt", {"(copy).txt"}, {}, {}, "(copy) (copy).txt"},
+        {"Report (copies).pdf", {"Report (copies).pdf"}, {}, {}, "Report (copies) (copy).pdf"},
         // The disk decides: these volumes tell letter case apart.
         {"a.txt", {"A.txt"}, {}, {}, "a.txt"},
-        {"Report.pdf", {"Report.pdf", "report copy.pdf"}, {}, {}, "Report copy.pdf"},
+        {"Report.pdf", {"Report.pdf", "report (copy).pdf"}, {}, {}, "Report (copy).pdf"},
         // Any entry takes its name, a link to nothing too.
-        {"Report copy.pdf", {}, {}, {"Report copy.pdf"}, "Report copy copy.pdf"},
-        {"Report.pdf", {"Report.pdf"}, {}, {"Report copy.pdf"}, "Report copy 2.pdf"},
-        {"Report.zip", {}, {}, {"Report.zip"}, "Report copy.zip"},
+        {"Report (copy).pdf", {}, {}, {"Report (copy).pdf"}, "Report (copy 2).pdf"},
+        {"Report.pdf", {"Report.pdf"}, {}, {"Report (copy).pdf"}, "Report (copy 2).pdf"},
+        {"Report.zip", {}, {}, {"Report.zip"}, "Report (copy).zip"},
     };
     int index = 0;
     for (const Case& c : cases) {
@@ -74,6 +83,43 @@ TEST_F(FreeNamesTest, CopyRuleAddsCopyAndANumberBeforeTheLastExtension)
         const QUrl free = FileOps::duplicateURL(url);
         EXPECT_EQ(lastName(free), QString::fromUtf8(c.expected));
         EXPECT_EQ(free.adjusted(QUrl::RemoveFilename), url.adjusted(QUrl::RemoveFilename));
+    }
+}
+
+TEST_F(FreeNamesTest, CopyOfANameNearTheByteLimitLosesWholeCharactersBeforeItsMark)
+{
+    // "é" is two bytes, "😀" four (a surrogate pair in text), a byte that
+    // is not UTF-8 one: the cut never splits one of them.
+    const QString e = QString(QChar(0xe9));
+    const QString smile = QString::fromUtf8("\xf0\x9f\x98\x80");
+    const struct {
+        const char* what;
+        QString name;
+        QString expected;
+    } cases[] = {
+        {"ASCII stem", QString(251, u'a') + QStringLiteral(".png"), QString(244, u'a') + QStringLiteral(" (copy).png")},
+        {"two-byte letters", QString(125, e[0]) + QStringLiteral(".png"), QString(122, e[0]) + QStringLiteral(" (copy).png")},
+        {"surrogate pairs", QStringLiteral("aaa") + smile.repeated(62) + QStringLiteral(".png"),
+         QStringLiteral("aaa") + smile.repeated(60) + QStringLiteral(" (copy).png")},
+        {"bytes that are not UTF-8", pathText(QByteArray(251, '\xe9') + ".png"),
+         pathText(QByteArray(244, '\xe9') + " (copy).png")},
+        {"no extension", QString(255, u'b'), QString(248, u'b') + QStringLiteral(" (copy)")},
+        {"an extension that leaves no room", QStringLiteral("x.") + QString(253, u'c'), QStringLiteral("x.") + QString(246, u'c') + QStringLiteral(" (copy)")},
+        {"just fits", QString(244, u'd') + QStringLiteral(".png"), QString(244, u'd') + QStringLiteral(" (copy).png")},
+    };
+    const ByteFiles files(temp.folder("near"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray name = nativePath(c.name);
+        ASSERT_LE(name.size(), 255);
+        files.write(name, "x");
+        const QUrl free = FileOps::duplicateURL(files.at(name));
+        const QString found = localPath(free).section(u'/', -1);
+        EXPECT_EQ(found, c.expected);
+        EXPECT_TRUE(isUsableName(found)) << nativePath(found).size() << " bytes";
+        // The disk takes the name found.
+        files.write(nativePath(found), "copy");
+        EXPECT_TRUE(files.there(nativePath(found)));
     }
 }
 
@@ -118,7 +164,7 @@ TEST_F(FreeNamesTest, AFreeNameComesBackAsGivenAndATakenFolderSpelledWithASlashI
 
     temp.folder("Photos");
     const QUrl folder = QUrl::fromLocalFile(temp / "Photos/");
-    EXPECT_EQ(FileOps::duplicateURL(folder), QUrl::fromLocalFile(temp / "Photos copy"));
+    EXPECT_EQ(FileOps::duplicateURL(folder), QUrl::fromLocalFile(temp / "Photos (copy)"));
     EXPECT_EQ(FileOps::numberedURL(folder, false), QUrl::fromLocalFile(temp / "Photos 2"));
 }
 

@@ -131,7 +131,7 @@ TEST_F(BatchRenameTest, UnusableNamesAndVanishedItemsAreSkippedAndTheRestComplet
 
 TEST_F(BatchRenameTest, AFileThatAppearsUnderANewNameIsKeptAndTheItemTakesTheCopyName)
 {
-    files({"a.txt", "x copy.txt"});
+    files({"a.txt", "x (copy).txt"});
     // Just before the item leaves its temporary name, someone else creates
     // the name it is to have.
     RenameFaults faults([this](const QString& path) {
@@ -142,8 +142,8 @@ TEST_F(BatchRenameTest, AFileThatAppearsUnderANewNameIsKeptAndTheItemTakesTheCop
 
     const AppliedRenames applied = performBatchRename({FileItem(url("a.txt"))}, everythingToX(), journal);
 
-    EXPECT_EQ(applied.records, records({{"a.txt", "x copy 2.txt"}}));
-    EXPECT_EQ(contents(), (QStringList{"x copy 2.txt=a.txt", "x copy.txt=x copy.txt", "x.txt=arrived"}));
+    EXPECT_EQ(applied.records, records({{"a.txt", "x (copy 2).txt"}}));
+    EXPECT_EQ(contents(), (QStringList{"x (copy 2).txt=a.txt", "x (copy).txt=x (copy).txt", "x.txt=arrived"}));
 }
 
 TEST_F(BatchRenameTest, AnUnchangedItemOfTheBatchKeepsTheNameItHolds)
@@ -151,8 +151,8 @@ TEST_F(BatchRenameTest, AnUnchangedItemOfTheBatchKeepsTheNameItHolds)
     files({"a.txt", "x.txt"});
     const AppliedRenames applied =
         performBatchRename({FileItem(url("a.txt")), FileItem(url("x.txt"))}, everythingToX(), journal);
-    EXPECT_EQ(applied.records, records({{"a.txt", "x copy.txt"}}));
-    EXPECT_EQ(contents(), (QStringList{"x copy.txt=a.txt", "x.txt=x.txt"}));
+    EXPECT_EQ(applied.records, records({{"a.txt", "x (copy).txt"}}));
+    EXPECT_EQ(contents(), (QStringList{"x (copy).txt=a.txt", "x.txt=x.txt"}));
 }
 
 TEST_F(BatchRenameTest, ABatchJournalsItsRecordsOnceAndANoChangeBatchNothing)
@@ -195,8 +195,8 @@ TEST_F(BatchRenameTest, UndoGivesBackOldNamesAndLeavesOutWhatMovedSince)
 
     const AppliedRenames back = undoBatchRename(batch.records);
 
-    EXPECT_EQ(back.records, records({{"new old.txt", "old copy.txt"}, {"new keep.txt", "keep.txt"}}));
-    EXPECT_EQ(contents(), (QStringList{"keep.txt=keep.txt", "old copy.txt=old.txt", "old.txt=someone else's"}));
+    EXPECT_EQ(back.records, records({{"new old.txt", "old (copy).txt"}, {"new keep.txt", "keep.txt"}}));
+    EXPECT_EQ(contents(), (QStringList{"keep.txt=keep.txt", "old (copy).txt=old.txt", "old.txt=someone else's"}));
     EXPECT_EQ(recorded().size(), entries);
 }
 

@@ -331,7 +331,7 @@ TEST_F(AudioConvertTest, ATakenDestinationStaysAndTheSoundTakesTheNextFreeName)
     const QString source = sound(u"song.wav"_s);
     temp.file(u"Out/song.flac"_s, "the user's");
     const QUrl written = convert(source, u"song.flac"_s, AudioFormat::flac);
-    EXPECT_EQ(written, QUrl::fromLocalFile(out + u"/song copy.flac"_s));
+    EXPECT_EQ(written, QUrl::fromLocalFile(out + u"/song (copy).flac"_s));
     QFile kept(out + u"/song.flac"_s);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), "the user's");

@@ -318,7 +318,7 @@ TEST_F(ConversionJobTest, ThreePicturesGoIntoOnePDFNamedAfterTheFirst)
     const auto overall = overallSeen(job);
     EXPECT_EQ(runToEnd(job, inputs(Task{Task::ImagesToPDF{}}, files, fileURL(destinationFolder))), true);
 
-    const QUrl pdf = fileURL(destinationFolder + u"/a copy.pdf"_s);
+    const QUrl pdf = fileURL(destinationFolder + u"/a (copy).pdf"_s);
     EXPECT_EQ(job.outputs(), QList<QUrl>{pdf});
     EXPECT_EQ(job.completed(), QSet<QUrl>(files.begin(), files.end()));
     EXPECT_TRUE(overall->isEmpty());
@@ -335,7 +335,7 @@ TEST_F(ConversionJobTest, ThreePicturesGoIntoOnePDFNamedAfterTheFirst)
     ASSERT_EQ(job.failures().size(), 1);
     EXPECT_EQ(job.failures()[0].file, files[0]);
     EXPECT_TRUE(job.completed().isEmpty());
-    EXPECT_EQ(entriesOf(destinationFolder), (QStringList{u"a copy.pdf"_s, u"a.pdf"_s}));
+    EXPECT_EQ(entriesOf(destinationFolder), (QStringList{u"a (copy).pdf"_s, u"a.pdf"_s}));
 }
 
 TEST_F(ConversionJobTest, EachEngineIsHandedTheFolderOfItsKind)
@@ -544,7 +544,7 @@ TEST_F(ConversionJobTest, AFileListedTwiceIsConvertedTwiceAndTrashedOnce)
               true);
     EXPECT_EQ(job.completed(), QSet<QUrl>{model});
     const QList<QUrl> expected{fileURL(destinationFolder + u"/a.stl"_s),
-                               fileURL(destinationFolder + u"/a copy.stl"_s)};
+                               fileURL(destinationFolder + u"/a (copy).stl"_s)};
     EXPECT_EQ(job.outputs(), expected);
     for (const QUrl& output : expected)
         EXPECT_EQ(sceneCounts(loadScene(output)).triangles, 4);
@@ -611,8 +611,8 @@ TEST_F(ConversionJobTest, ARunAfterACancelStartsWithAClearFlag)
     EXPECT_EQ(runToEnd(job, inputs(kToWAV, files)), true);
     EXPECT_FALSE(job.cancelled());
     EXPECT_EQ(job.completed(), QSet<QUrl>(files.begin(), files.end()));
-    EXPECT_EQ(job.outputs(), (QList<QUrl>{fileURL(sourceFolder + u"/1 copy.wav"_s),
-                                          fileURL(sourceFolder + u"/2 copy.wav"_s)}));
+    EXPECT_EQ(job.outputs(), (QList<QUrl>{fileURL(sourceFolder + u"/1 (copy).wav"_s),
+                                          fileURL(sourceFolder + u"/2 (copy).wav"_s)}));
 }
 
 } // namespace

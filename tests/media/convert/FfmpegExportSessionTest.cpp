@@ -166,12 +166,12 @@ TEST_F(FfmpegExportSessionTest, ANameTakenMeanwhileGivesTheNextFreeOneAndTheFile
     taken.write("the user's film");
     taken.close();
     ASSERT_EQ(runExport(session, {}, [] { return false; }), ExportOutcome::finished());
-    EXPECT_EQ(session.outputURL(), fileURL(out + "/clip copy.mp4"));
+    EXPECT_EQ(session.outputURL(), fileURL(out + "/clip (copy).mp4"));
     EXPECT_EQ(contents(out + "/clip.mp4"), "the user's film");
-    EXPECT_TRUE(MediaProbe::probe(out + "/clip copy.mp4"));
+    EXPECT_TRUE(MediaProbe::probe(out + "/clip (copy).mp4"));
     // Discarding takes away only the file the session made.
     session.discardOutput();
-    EXPECT_FALSE(QFile::exists(pathText(out + "/clip copy.mp4")));
+    EXPECT_FALSE(QFile::exists(pathText(out + "/clip (copy).mp4")));
     EXPECT_EQ(contents(out + "/clip.mp4"), "the user's film");
 }
 

@@ -115,7 +115,7 @@ TEST_F(GifExportTest, AFileAtTheNameIsNeverReplaced)
     const QString source = clip(u"clip.mp4"_s, {.seconds = 0.5});
     temp.file(u"out/clip.gif"_s, "earlier");
     ASSERT_EQ(run(source, {10, 0.5}), std::nullopt);
-    EXPECT_EQ(written, fileURL(out() + u"/clip copy.gif"_s));
+    EXPECT_EQ(written, fileURL(out() + u"/clip (copy).gif"_s));
     QFile earlier(out() + u"/clip.gif"_s);
     ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
     EXPECT_EQ(earlier.readAll(), "earlier");

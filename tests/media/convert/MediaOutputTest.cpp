@@ -21,10 +21,10 @@ TEST_F(MediaOutputTest, ATakenNameGetsCopyThenANumber)
     const QUrl folder = fileURL(temp.path());
     EXPECT_EQ(outputURL(u"song"_s, u"mp3"_s, folder).fileName(), u"song.mp3"_s);
     temp.file(u"song.mp3"_s);
-    EXPECT_EQ(outputURL(u"song"_s, u"mp3"_s, folder).fileName(), u"song copy.mp3"_s);
+    EXPECT_EQ(outputURL(u"song"_s, u"mp3"_s, folder).fileName(), u"song (copy).mp3"_s);
     // A link to nothing takes its name as well.
-    ASSERT_EQ(::symlink("gone", QFile::encodeName(temp / u"song copy.mp3"_s).constData()), 0);
-    EXPECT_EQ(outputURL(u"song"_s, u"mp3"_s, folder).fileName(), u"song copy 2.mp3"_s);
+    ASSERT_EQ(::symlink("gone", QFile::encodeName(temp / u"song (copy).mp3"_s).constData()), 0);
+    EXPECT_EQ(outputURL(u"song"_s, u"mp3"_s, folder).fileName(), u"song (copy 2).mp3"_s);
 }
 
 TEST(MediaOutput, AacAndAlacAreM4aAndTheRestTheirOwnWord)

@@ -180,7 +180,7 @@ TEST_F(VideoConvertTest, OutputsTakeFreeNamesBesideTheSource)
 {
     const QString source = clip(u"clip.mov"_s, {.size = {64, 48}, .seconds = 0.2, .sound = true});
     ASSERT_FALSE(run(source, VideoFormat::movH264));
-    EXPECT_EQ(made, fileURL(temp / u"clip copy.mov"_s));
+    EXPECT_EQ(made, fileURL(temp / u"clip (copy).mov"_s));
     ASSERT_FALSE(run(source, VideoFormat::pngFrames));
     EXPECT_EQ(made, fileURL(temp / u"clip frames"_s));
     ASSERT_FALSE(run(source, VideoFormat::pngFrames));

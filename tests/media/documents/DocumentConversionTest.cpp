@@ -162,17 +162,17 @@ TEST_F(DocumentConversionTest, SlidesBecomePagePicturesThroughAPdfThatIsRemovedA
 TEST_F(DocumentConversionTest, MarkdownToHtmlTakesTheNextFreeNameBesideTheSourceOrInTheFolderGiven)
 {
     const QUrl notes = fileURL(temp.file(u"notes.md"_s, "# Notes\n"));
-    for (const char* expected : {"notes.html", "notes copy.html", "notes copy 2.html"})
+    for (const char* expected : {"notes.html", "notes (copy).html", "notes (copy 2).html"})
         EXPECT_EQ(convert(notes, Format::html, std::nullopt, 0.9, 150),
                   QList<QUrl>{fileURL(temp / QString::fromUtf8(expected))});
-    QFile page(temp / u"notes copy 2.html"_s);
+    QFile page(temp / u"notes (copy 2).html"_s);
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
     EXPECT_TRUE(page.readAll().contains("<h1>Notes</h1>\n"));
 
     const QString elsewhere = temp.folder(u"out"_s);
     EXPECT_EQ(convert(notes, Format::html, fileURL(elsewhere), 0.9, 150),
               QList<QUrl>{fileURL(elsewhere + u"/notes.html"_s)});
-    EXPECT_EQ(entries(temp.path()), (QStringList{u"notes copy 2.html"_s, u"notes copy.html"_s, u"notes.html"_s,
+    EXPECT_EQ(entries(temp.path()), (QStringList{u"notes (copy 2).html"_s, u"notes (copy).html"_s, u"notes.html"_s,
                                                  u"notes.md"_s, u"out"_s, u"tmp"_s}));
 }
 
@@ -189,7 +189,7 @@ TEST_F(DocumentConversionTest, MarkdownToAWordDocumentGoesThroughAPageThatIsRemo
     fakeOffice("echo 'it broke' >&2; exit 1\n");
     EXPECT_EQ(failure(notes, Format::docx), u"notes.html: LibreOffice: it broke"_s);
     EXPECT_TRUE(entries(temp / u"tmp"_s).isEmpty());
-    EXPECT_FALSE(QFile::exists(temp / u"notes copy.docx"_s));
+    EXPECT_FALSE(QFile::exists(temp / u"notes (copy).docx"_s));
 }
 
 TEST_F(DocumentConversionTest, TablesPrintWithoutOfficeButOtherSpreadsheetsNeedIt)
@@ -320,11 +320,11 @@ TEST_F(DocumentConversionTest, TheOutputTakesTheNextFreeNameAlsoWhenItIsTakenMea
 {
     const QString deck = temp.file(u"in/deck.pptx"_s, "x");
     temp.file(u"in/deck.pdf"_s, "earlier");
-    fakeOffice("echo made > \"$target\"; echo other > \"$out/../$base copy.pdf\"\n");
+    fakeOffice("echo made > \"$target\"; echo other > \"$out/../$base (copy).pdf\"\n");
     EXPECT_EQ(convert(fileURL(deck), Format::pdf, std::nullopt, 0.9, 150),
-              QList<QUrl>{fileURL(temp / u"in/deck copy 2.pdf"_s)});
-    for (const auto& [name, content] : {std::pair{"deck.pdf", "earlier"}, {"deck copy.pdf", "other\n"},
-                                        {"deck copy 2.pdf", "made\n"}, {"deck.pptx", "x"}}) {
+              QList<QUrl>{fileURL(temp / u"in/deck (copy 2).pdf"_s)});
+    for (const auto& [name, content] : {std::pair{"deck.pdf", "earlier"}, {"deck (copy).pdf", "other\n"},
+                                        {"deck (copy 2).pdf", "made\n"}, {"deck.pptx", "x"}}) {
         QFile file(temp / u"in/"_s + QString::fromUtf8(name));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
         EXPECT_EQ(file.readAll(), QByteArray(content)) << name;

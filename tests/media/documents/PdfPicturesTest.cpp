@@ -71,8 +71,8 @@ TEST_F(PdfPicturesTest, OnePageKeepsTheNameAndMorePagesAreNumberedUnderTheCopyRu
     for (int page = 1; page <= 12; ++page)
         numbered.append(u"scan %1.png"_s.arg(page, 2, 10, QChar(u'0')));
     EXPECT_EQ(written(pages(twelve)), numbered);
-    EXPECT_EQ(written(pages(twelve)).first(), u"scan 01 copy.png"_s);
-    EXPECT_EQ(written(pages(twelve)).last(), u"scan 12 copy 2.png"_s);
+    EXPECT_EQ(written(pages(twelve)).first(), u"scan 01 (copy).png"_s);
+    EXPECT_EQ(written(pages(twelve)).last(), u"scan 12 (copy 2).png"_s);
 
     // Each picture is its own page at the resolution asked.
     const QImage third(out() + u"/scan 03.png"_s);
@@ -187,7 +187,7 @@ TEST_F(PdfPicturesTest, AnExistingPictureIsNeverReplaced)
 {
     const QString pdf = temp.file(u"scan.pdf"_s, test::pages(2));
     const QString mine = temp.file(u"out/scan 02.png"_s, "not a picture, but mine");
-    EXPECT_EQ(written(pages(pdf)), (QStringList{u"scan 01.png"_s, u"scan 02 copy.png"_s}));
+    EXPECT_EQ(written(pages(pdf)), (QStringList{u"scan 01.png"_s, u"scan 02 (copy).png"_s}));
     QFile file(mine);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "not a picture, but mine");

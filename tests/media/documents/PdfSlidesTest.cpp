@@ -116,9 +116,9 @@ TEST_F(PdfSlidesTest, TheDeckTakesTheNextFreeNameAndASlideShowItsOwnExtension)
     const QStringList names{pdfSlides(fileURL(pdf), false, fileURL(out())).fileName(),
                             pdfSlides(fileURL(pdf), false, fileURL(out())).fileName(),
                             pdfSlides(fileURL(pdf), true, fileURL(out())).fileName()};
-    EXPECT_EQ(names, (QStringList{u"deck.pptx"_s, u"deck copy.pptx"_s, u"deck.ppsx"_s}));
+    EXPECT_EQ(names, (QStringList{u"deck.pptx"_s, u"deck (copy).pptx"_s, u"deck.ppsx"_s}));
     EXPECT_EQ(QDir(out()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
-              (QStringList{u"deck copy.pptx"_s, u"deck.ppsx"_s, u"deck.pptx"_s}));
+              (QStringList{u"deck (copy).pptx"_s, u"deck.ppsx"_s, u"deck.pptx"_s}));
     const Members show = test::packageMembers(out() + u"/deck.ppsx"_s);
     EXPECT_TRUE(member(show, u"[Content_Types].xml"_s).contains("presentationml.slideshow.main+xml"));
     EXPECT_TRUE(member(show, u"docProps/core.xml"_s).contains("<dc:title>deck</dc:title>"));

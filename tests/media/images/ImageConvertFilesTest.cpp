@@ -33,9 +33,9 @@ TEST_F(ImageConvertFilesTest, OutputURLsTakeTheCopyRuleWhenTheNameIsOnDisk)
     EXPECT_EQ(outputURL(url(u"src/photo.heic"_s), ImageFormat::jpeg, folder), url(u"out/photo.jpg"_s));
 
     temp.file(u"out/photo.png"_s);
-    EXPECT_EQ(outputURL(url(u"src/photo.heic"_s), ImageFormat::png, folder), url(u"out/photo copy.png"_s));
-    ASSERT_EQ(::symlink("nowhere", QFile::encodeName(temp / u"out/photo copy.png"_s).constData()), 0);
-    EXPECT_EQ(outputURL(url(u"src/photo.heic"_s), ImageFormat::png, folder), url(u"out/photo copy 2.png"_s));
+    EXPECT_EQ(outputURL(url(u"src/photo.heic"_s), ImageFormat::png, folder), url(u"out/photo (copy).png"_s));
+    ASSERT_EQ(::symlink("nowhere", QFile::encodeName(temp / u"out/photo (copy).png"_s).constData()), 0);
+    EXPECT_EQ(outputURL(url(u"src/photo.heic"_s), ImageFormat::png, folder), url(u"out/photo (copy 2).png"_s));
     EXPECT_EQ(outputURL(url(u"src/my.photo.tif"_s), ImageFormat::tiff, folder), url(u"out/my.photo.tif"_s));
 }
 

@@ -51,9 +51,9 @@ TEST_F(PictureConversionTest, AOnePictureFileBecomesOneFileAndATakenNameGetsTheC
 {
     const QUrl source = fileURL(picture(u"shot.bmp"_s, Qt::red));
     EXPECT_EQ(names(convert(source, ImageFormat::png, std::nullopt, 0.9)), QStringList{u"shot.png"_s});
-    EXPECT_EQ(names(convert(source, ImageFormat::png, std::nullopt, 0.9)), QStringList{u"shot copy.png"_s});
-    EXPECT_EQ(names(convert(source, ImageFormat::png, std::nullopt, 0.9)), QStringList{u"shot copy 2.png"_s});
-    const QImage written(temp / u"shot copy.png"_s);
+    EXPECT_EQ(names(convert(source, ImageFormat::png, std::nullopt, 0.9)), QStringList{u"shot (copy).png"_s});
+    EXPECT_EQ(names(convert(source, ImageFormat::png, std::nullopt, 0.9)), QStringList{u"shot (copy 2).png"_s});
+    const QImage written(temp / u"shot (copy).png"_s);
     EXPECT_EQ(written.size(), QSize(12, 8));
     EXPECT_EQ(written.pixelColor(3, 3), QColor(Qt::red));
 }

@@ -105,8 +105,8 @@ TEST_F(ModelExportTest, TakenNamesGetTheCopyRuleAndStayAsTheyWere)
     temp.file(u"model.obj"_s, "earlier");
     const QUrl first = ModelConvert::convert(source, ModelConvert::Format::obj, fileURL(temp.path()));
     const QUrl second = ModelConvert::convert(source, ModelConvert::Format::obj, fileURL(temp.path()));
-    EXPECT_EQ(first, fileURL(temp / u"model copy.obj"_s));
-    EXPECT_EQ(second, fileURL(temp / u"model copy 2.obj"_s));
+    EXPECT_EQ(first, fileURL(temp / u"model (copy).obj"_s));
+    EXPECT_EQ(second, fileURL(temp / u"model (copy 2).obj"_s));
     EXPECT_EQ(contentOf(fileURL(temp / u"model.obj"_s)), "earlier");
     EXPECT_EQ(sceneCounts(loadScene(second)).triangles, 2);
 }

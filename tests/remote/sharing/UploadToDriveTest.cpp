@@ -108,7 +108,7 @@ TEST_F(UploadToDriveTest, TheCopyWaitsForItsItemIdAndAnswersTheEncodedLinkOnTheS
     temp.file(u"home/GoogleDrive-ann@example.com/My Drive/Transfers/Cut.mov"_s, "taken");
     const Outcome outcome = run(file, [&](double seconds) {
         if (seconds >= 2.0)
-            setRaw(transfers(u"Cut copy.mov"_s), kItemID, QByteArray("1a&b=c#d é") + '\0');
+            setRaw(transfers(u"Cut (copy).mov"_s), kItemID, QByteArray("1a&b=c#d é") + '\0');
     });
     ASSERT_TRUE(outcome.link) << (outcome.error ? qPrintable(outcome.error->message()) : "");
     const QUrl link(*outcome.link);
@@ -120,7 +120,7 @@ TEST_F(UploadToDriveTest, TheCopyWaitsForItsItemIdAndAnswersTheEncodedLinkOnTheS
               (QList<std::pair<QString, QString>>{{u"id"_s, u"1a&b=c#d é"_s}, {u"usp"_s, u"drive_fs"_s}}))
         << "the trailing NUL goes and nothing in the id adds a parameter";
     EXPECT_EQ(QFile(transfers(u"Cut.mov"_s)).readAll(), QByteArray()) << "the file there is left alone";
-    QFile copy(transfers(u"Cut copy.mov"_s));
+    QFile copy(transfers(u"Cut (copy).mov"_s));
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
     EXPECT_EQ(copy.readAll(), QByteArray(100'000, 'c'));
 
@@ -175,7 +175,7 @@ TEST_F(UploadToDriveTest, ATimeOutKeepsTheCopyAndACancelRemovesIt)
     });
     ASSERT_TRUE(outcome.error);
     EXPECT_EQ(outcome.error->kind(), ShareError::Kind::cancelled);
-    EXPECT_FALSE(QFile::exists(transfers(u"a copy.txt"_s)));
+    EXPECT_FALSE(QFile::exists(transfers(u"a (copy).txt"_s)));
     EXPECT_TRUE(QFile::exists(transfers(u"a.txt"_s))) << "only this run's copy goes";
 }
 

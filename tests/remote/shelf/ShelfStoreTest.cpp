@@ -91,7 +91,7 @@ TEST_F(ShelfStoreTest, AddingCopiesUnderFreeNamesAndCountsOnlyWhatWasCopied)
     const QList<QUrl> threeTimes(3, fileURL(file));
 
     EXPECT_EQ(store.add(threeTimes, 1), 3);
-    EXPECT_EQ(entries(pocket(1)), (QStringList{"Report copy 2.pdf", "Report copy.pdf", "Report.pdf"}));
+    EXPECT_EQ(entries(pocket(1)), (QStringList{"Report (copy 2).pdf", "Report (copy).pdf", "Report.pdf"}));
     EXPECT_TRUE(QFile::exists(file));
     EXPECT_EQ(store.slots()[1].size(), 3);
     EXPECT_EQ(store.totalSize(1), 15);
@@ -214,9 +214,9 @@ TEST_F(ShelfStoreTest, UnloadingMovesUnderFreeNamesAndRecordsOneEntry)
     store.unload(0, fileURL(destination), true);
 
     EXPECT_TRUE(store.slots()[0].isEmpty());
-    EXPECT_EQ(entries(destination), (QStringList{"a copy.txt", "a.txt", "b.txt"}));
+    EXPECT_EQ(entries(destination), (QStringList{"a (copy).txt", "a.txt", "b.txt"}));
     EXPECT_EQ(contentOf(destination + "/a.txt"), QByteArray("already here"));
-    EXPECT_EQ(contentOf(destination + "/a copy.txt"), QByteArray("a"));
+    EXPECT_EQ(contentOf(destination + "/a (copy).txt"), QByteArray("a"));
     EXPECT_TRUE(journal.entries().isEmpty()) << "the entry is added from the event loop";
     QCoreApplication::processEvents();
     ASSERT_EQ(journal.entries().size(), 1);
@@ -225,7 +225,7 @@ TEST_F(ShelfStoreTest, UnloadingMovesUnderFreeNamesAndRecordsOneEntry)
     QSet<std::pair<QString, QString>> pairs;
     for (const JournalEntry::Item& item : entry.items)
         pairs.insert({item.from.value_or(QString()), item.to.value_or(QString())});
-    EXPECT_EQ(pairs, (QSet<std::pair<QString, QString>>{{p + "/a.txt", destination + "/a copy.txt"},
+    EXPECT_EQ(pairs, (QSet<std::pair<QString, QString>>{{p + "/a.txt", destination + "/a (copy).txt"},
                                                          {p + "/b.txt", destination + "/b.txt"}}));
 }
 

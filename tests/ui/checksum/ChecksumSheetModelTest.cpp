@@ -118,8 +118,8 @@ TEST_F(ChecksumSheetModelTest, SavesOneFilesListAsSha256sumWritesItThenACopyAndS
     EXPECT_FALSE(state().notice());
 
     model->save();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return names().contains(u"abc.txt copy.sha256"_s); }));
-    EXPECT_EQ(read(u"w/abc.txt copy.sha256"_s), read(u"w/abc.txt.sha256"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return names().contains(u"abc.txt (copy).sha256"_s); }));
+    EXPECT_EQ(read(u"w/abc.txt (copy).sha256"_s), read(u"w/abc.txt.sha256"_s));
 }
 
 TEST_F(ChecksumSheetModelTest, AnUnreadableFileGetsItsSentenceAndNoLineWhileTheOthersAreHashed)

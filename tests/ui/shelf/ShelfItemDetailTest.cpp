@@ -219,7 +219,7 @@ TEST_F(ShelfItemDetailTest, CopyHereAddsFreeNamesEachRecordedAsACopy)
         EXPECT_EQ(page->status(), u"Copied to Projects"_s);
     }
     EXPECT_EQ(QDir(temp / u"Projects"_s).entryList(QDir::Files, QDir::Name),
-              (QStringList{u"brief copy 2.txt"_s, u"brief copy.txt"_s, u"brief.txt"_s}));
+              (QStringList{u"brief (copy 2).txt"_s, u"brief (copy).txt"_s, u"brief.txt"_s}));
     EXPECT_TRUE(test::spinUntil([&] { return journalCount(JournalEntry::Kind::copy) == copies + 3; }));
     EXPECT_TRUE(inPocket(u"brief.txt"_s));
 }

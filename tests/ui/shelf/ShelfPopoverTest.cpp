@@ -192,7 +192,7 @@ TEST_F(ShelfPopoverTest, UnloadAllCopiesIntoTheCurrentFolderAndKeepsTheItems)
     clickAndWaitForAnswer(popover->unloadButton());
     EXPECT_EQ(popover->status(), u"Copied to Projects"_s);
     EXPECT_EQ(QDir(temp / u"Projects"_s).entryList(QDir::Files, QDir::Name),
-              (QStringList{u"a copy.txt"_s, u"a.txt"_s, u"b.txt"_s}));
+              (QStringList{u"a (copy).txt"_s, u"a.txt"_s, u"b.txt"_s}));
     EXPECT_EQ(contentOf(temp / u"Projects/a.txt"_s), QByteArray("mine"));
     EXPECT_EQ(popover->rows().size(), 2);
 }

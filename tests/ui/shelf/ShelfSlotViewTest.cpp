@@ -151,8 +151,8 @@ TEST_F(ShelfSlotViewTest, DropsCopyIntoThePocketUnderFreeNamesAndLeaveTheSources
     drop(*tiles[0], {url(u"Projects/brief.txt"_s)});
     ASSERT_TRUE(waitForPocket(0, 3));
     EXPECT_TRUE(inPocket(u"brief.txt"_s));
-    EXPECT_TRUE(inPocket(u"brief copy.txt"_s));
-    EXPECT_TRUE(inPocket(u"brief copy 2.txt"_s));
+    EXPECT_TRUE(inPocket(u"brief (copy).txt"_s));
+    EXPECT_TRUE(inPocket(u"brief (copy 2).txt"_s));
     EXPECT_EQ(contentOf(source), "brief");
     EXPECT_FALSE(tiles[0]->isTargeted());
 }
