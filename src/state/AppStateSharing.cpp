@@ -15,6 +15,7 @@
 #include "remote/sharing/DriveUpload.h"
 #include "remote/sharing/ShareError.h"
 #include "remote/sharing/SharePacking.h"
+#include "remote/sharing/ShareSetUp.h"
 #include "remote/uschovna/ReduvadaSend.h"
 #include "state/ShareSteps.h"
 #include "state/settings/SettingsWindow.h"
@@ -194,18 +195,25 @@ QString failureText(const std::exception& failure)
 
 QCoro::Task<> AppState::driveShare(QPointer<AppState> state, QList<QUrl> files, std::shared_ptr<CancelFlag> flag)
 {
+    const std::optional<QString> email = state->defaults_.text(QString::fromLatin1(SettingsWindow::kDriveAccountKey));
+    auto finding = [email] { return GoogleDrive::current(GoogleDrive::accounts(), email); };
+    QCoro::Task<std::optional<GoogleDrive::Account>> reading = onWorkPool(std::move(finding));
+    const std::optional<GoogleDrive::Account> account = co_await std::move(reading);
+    if (!state)
+        co_return;
+    // Google makes no Drive client for Linux: without its folder, Drive is
+    // reached through an rclone remote of type drive.
+    if (!account) {
+        QCoro::Task<> sending = storageShare(state, std::move(files), ShareDestination::googleDrive, flag);
+        co_await std::move(sending);
+        co_return;
+    }
     std::optional<ShareService::SharePackage> package;
     std::optional<QString> link, failure;
     try {
         QCoro::Task<ShareService::SharePackage> packing = packForRun(state, files, flag);
         package.emplace(co_await std::move(packing));
         if (flag->isCancelled() || !state)
-            throw ShareService::ShareError::cancelled();
-        const std::optional<QString> email = state->defaults_.text(QString::fromLatin1(SettingsWindow::kDriveAccountKey));
-        auto finding = [email] { return GoogleDrive::current(GoogleDrive::accounts(), email); };
-        QCoro::Task<std::optional<GoogleDrive::Account>> reading = onWorkPool(std::move(finding));
-        const std::optional<GoogleDrive::Account> account = co_await std::move(reading);
-        if (!state)
             throw ShareService::ShareError::cancelled();
         ShareService::DriveUpload upload;
         upload.account = account;
@@ -285,7 +293,9 @@ QCoro::Task<> AppState::uschovnaShare(QPointer<AppState> state, QList<QUrl> file
 QCoro::Task<> AppState::storageShare(QPointer<AppState> state, QList<QUrl> files, ShareDestination destination,
                                      std::shared_ptr<CancelFlag> flag)
 {
-    const QString type = destination.rcloneType().value_or(QString());
+    const bool drive = destination == ShareDestination::googleDrive;
+    const QString type = drive ? QString(kDriveRcloneType) : destination.rcloneType().value_or(QString());
+    const QString label = drive ? localized(QStringLiteral("Google Drive")) : destination.title();
     const QString folder = state->shareFolder(destination);
     const QString saved = state->shareRemote(destination).value_or(QString());
     std::optional<ShareService::SharePackage> package;
@@ -298,7 +308,7 @@ QCoro::Task<> AppState::storageShare(QPointer<AppState> state, QList<QUrl> files
         auto listing = [tool] { return Rclone::remotes(tool); };
         QCoro::Task<QList<Rclone::Remote>> asking = onWorkPool(std::move(listing));
         const QList<Rclone::Remote> remotes = co_await std::move(asking);
-        const Rclone::Remote remote = Rclone::remote(remotes, type, saved, destination.title());
+        const Rclone::Remote remote = Rclone::remote(remotes, type, saved, label);
         if (!state)
             throw ShareService::ShareError::cancelled();
         QCoro::Task<ShareService::SharePackage> packing = packForRun(state, files, flag);

@@ -205,8 +205,8 @@ TEST_F(AppStateStartTest, AFreshStateOffersTheDefaultBarsShareDestinationsAndNoS
     EXPECT_FALSE(state.showCommandLine());
     EXPECT_EQ(state.commandPanelHeight(), 160);
     EXPECT_EQ(state.shareDestination(), ShareDestination::googleDrive);
-    EXPECT_EQ(state.shareShown(),
-              (QList<ShareDestination>{ShareDestination::googleDrive, ShareDestination::reduvada}));
+    // Úschovna needs no account: it is offered once the user turns it on.
+    EXPECT_EQ(state.shareShown(), QList<ShareDestination>{ShareDestination::googleDrive});
     EXPECT_EQ(state.shareHistoryLimit(), 3);
     EXPECT_FALSE(state.isSharing());
     EXPECT_EQ(state.shareQueue(), ShareQueue{});

@@ -267,14 +267,31 @@ TEST_F(ShareRun, WithoutRcloneAStorageRunFailsBeforePackingAnything)
     EXPECT_EQ(packingFolders(), QStringList());
 }
 
-TEST_F(ShareRun, ADriveRunWithoutAnAccountFailsWithNoDrive)
+TEST_F(ShareRun, WithoutADriveClientFolderDriveGoesThroughAnRcloneDriveRemote)
 {
+    // Google makes no Drive client for Linux: the home folder holds no
+    // "GoogleDrive-" folder, so the run asks rclone for a remote of type drive.
+    rclone();
     state.shareSelection({file(u"a.txt"_s)}, D::googleDrive);
     EXPECT_EQ(state.shareStatus(), u"Preparing…"_s);
     ASSERT_TRUE(runEnds());
-    EXPECT_EQ(state.shareError(), ShareService::ShareError::noDrive().message());
-    EXPECT_FALSE(state.shareEstimated());
+    EXPECT_EQ(state.shareError(), u"No Google Drive account in rclone yet. In Terminal: rclone config"_s);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u"before"_s);
+    EXPECT_TRUE(state.shareHistory().isEmpty());
+    EXPECT_EQ(packingFolders(), QStringList());
+
+    QFile::remove(temp / u"args.txt"_s);
+    rclone("exit 0", "echo 'cloud: dropbox'; echo 'work: drive'; echo 'home: drive'");
+    state.setShareRemote(u"home"_s, D::googleDrive);
+    const QUrl b = file(u"b.txt"_s);
+    state.shareSelection({b}, D::googleDrive);
+    ASSERT_TRUE(runEnds());
+    EXPECT_EQ(state.shareError(), std::nullopt);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"https://share.test/s/1?k=a%20b"_s);
+    ASSERT_EQ(state.shareHistory().size(), 1);
+    EXPECT_EQ(state.shareHistory().first().place, u"Drive"_s);
+    EXPECT_EQ(state.shareHistory().first().paths, QStringList{standardizedPath(b)});
+    EXPECT_TRUE(arguments().contains(u"home:Tarnwick Transfers/b.txt"_s)) << qPrintable(arguments().join(u' '));
 }
 
 TEST_F(ShareRun, FilesSharedDuringARunWaitAndADestinationOnlyBeeps)

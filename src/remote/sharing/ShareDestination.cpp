@@ -28,7 +28,7 @@ QList<ShareDestination> ShareDestination::shownList(const std::optional<QStringL
         if (const std::optional<ShareDestination> destination = fromRawValue(word))
             named.insert(*destination);
     if (named.isEmpty())
-        return {googleDrive, reduvada};
+        return {googleDrive};
     return inDeclarationOrder(named);
 }
 

@@ -27,7 +27,7 @@ public:
 
     // The destinations the share shelf offers, from the stored words:
     // unknown words skipped, the rest in declaration order without repeats;
-    // googleDrive and reduvada when nothing is left.
+    // googleDrive alone when nothing is left (Úschovna once turned on).
     static QList<ShareDestination> shownList(const std::optional<QStringList>& stored);
     // The shown list with the destination switched on or off, in declaration
     // order; unchanged when switching off would leave none.
@@ -46,7 +46,7 @@ public:
     QString symbolName() const;
     QColor tint() const;
     // The rclone backend that reaches the storage; none for the two that
-    // go without rclone (Google Drive, Úschovna).
+    // go without rclone (Google Drive through its client's folder, Úschovna).
     std::optional<QString> rcloneType() const;
 
 private:

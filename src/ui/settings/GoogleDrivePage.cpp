@@ -4,6 +4,8 @@
 #include "core/theme/ThemeRoles.h"
 #include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
+#include "remote/rclone/RcloneCheck.h"
+#include "remote/sharing/ShareSetUp.h"
 #include "state/AppState.h"
 #include "state/settings/SettingsWindow.h"
 #include "ui/glyphs/GlyphImage.h"
@@ -11,6 +13,7 @@
 #include "ui/kit/SettingsRow.h"
 #include "ui/kit/SheetButton.h"
 #include "ui/kit/ThemeText.h"
+#include "ui/settings/RcloneRow.h"
 #include "ui/settings/SettingsControls.h"
 
 #include <QDir>
@@ -56,7 +59,9 @@ GoogleDrivePage::GoogleDrivePage(SettingsWindow& model, QWidget* parent) : QWidg
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     connect(&model_, &SettingsWindow::driveChanged, this, &GoogleDrivePage::build);
+    connect(&model_.rclone(), &RcloneCheck::changed, this, &GoogleDrivePage::build);
     build();
+    model_.rclone().refresh();
 }
 
 QString GoogleDrivePage::accountSubtitle(const GoogleDrive::Account& account)
@@ -81,9 +86,16 @@ void GoogleDrivePage::build()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(18);
     const bool installed = model_.driveClient().isInstalled();
-    column->addWidget(accountsGroup(installed));
-    column->addWidget(clientGroup(installed));
-    column->addWidget(sharingGroup());
+    // Google makes no Drive client for Linux: without it and its folders,
+    // sharing goes through rclone, and only that is shown.
+    if (installed || !model_.driveAccounts().isEmpty()) {
+        column->addWidget(accountsGroup(installed));
+        if (installed)
+            column->addWidget(clientGroup());
+        column->addWidget(sharingGroup());
+    } else {
+        column->addWidget(rcloneGroup());
+    }
     auto* refresh = button("Refresh", Weight::normal, [this] { model_.refreshDrive(); });
     auto* refreshRow = new QHBoxLayout;
     refreshRow->addWidget(refresh);
@@ -99,16 +111,12 @@ QWidget* GoogleDrivePage::accountsGroup(bool installed)
     const std::optional<GoogleDrive::Account> sharing = GoogleDrive::current(accounts, model_.driveEmail());
     for (const GoogleDrive::Account& account : accounts)
         group->addRow(new SettingsRow(account.email, accountSubtitle(account), accountControl(account, sharing), false));
-    if (accounts.isEmpty()) {
+    if (accounts.isEmpty() && installed) {
         const GoogleDrive::Client& client = model_.driveClient();
-        group->addRow(new SettingsRow(
-            u"No account"_s,
-            installed ? u"Google Drive for desktop is installed but no account is mounted — sign in there and the "
-                        "account appears here."_s
-                      : u"Google Drive for desktop is not installed. Sharing by link needs it: files go out through "
-                        "your own My Drive, no separate login."_s,
-            button(installed ? "Sign In…" : "Get Google Drive…", Weight::primary,
-                   [client] { client.openOrDownload(); })));
+        group->addRow(new SettingsRow(u"No account"_s,
+                                      u"The Drive client is installed but no account is mounted — sign in there and "
+                                      "the account appears here."_s,
+                                      button("Sign In…", Weight::primary, [client] { client.openOrDownload(); })));
     }
     return group;
 }
@@ -126,25 +134,46 @@ QWidget* GoogleDrivePage::accountControl(const GoogleDrive::Account& account,
     return row({choose, reveal});
 }
 
-QWidget* GoogleDrivePage::clientGroup(bool installed)
+QWidget* GoogleDrivePage::rcloneGroup()
 {
-    auto* group = new SettingsGroup(u"Google Drive for desktop"_s, false);
+    auto* group = new SettingsGroup(u"Sharing through rclone"_s);
+    const RcloneCheck& rclone = model_.rclone();
+    group->addRow(new SettingsRow(
+        localized(u"Google Drive on Linux"_s),
+        pseudoMarked(localized(u"Google makes no Drive client for Linux, so files shared by link go through rclone. "
+                               "In Terminal run rclone config, add a new remote of type drive and sign in to "
+                               "Google in the browser it opens. Files are copied into “%1” on the first remote of "
+                               "type drive and the link rclone makes for them is copied."_s)
+                         .arg(model_.app().shareFolder(ShareDestination::googleDrive))),
+        nullptr, false));
+    const QStringList remotes = rclone.names(QString(kDriveRcloneType));
+    const QString saved = model_.app().shareRemote(ShareDestination::googleDrive).value_or(QString());
+    const QString found = !rclone.checked() ? localized(u"Checking…"_s)
+                          : !rclone.tool()  ? localized(u"rclone isn't installed yet — see the row below."_s)
+                          : remotes.isEmpty()
+                              ? localized(u"None yet: rclone's configuration holds no remote of type drive."_s)
+                              : localized(u"%1 — sharing sends with %2."_s)
+                                    .arg(remotes.join(u", "_s), remotes.contains(saved) ? saved : remotes.first());
+    group->addRow(new SettingsRow(localized(u"Drive remotes"_s), found, nullptr, false));
+    group->addRow(new RcloneRow(model_.rclone()));
+    return group;
+}
+
+QWidget* GoogleDrivePage::clientGroup()
+{
+    auto* group = new SettingsGroup(u"Google Drive client"_s, false);
     const GoogleDrive::Client& client = model_.driveClient();
     const bool running = model_.driveRunning();
-    const QString note = !installed ? localized(u"Not installed."_s)
-                         : running  ? localized(u"Running — mounted folders are live."_s)
-                                    : localized(u"Installed but not running: mounted folders may be stale until it "
-                                                "starts."_s);
-    const QString state = !installed ? localized(u"Not installed"_s)
-                          : running  ? localized(u"Running"_s)
-                                     : localized(u"Stopped"_s);
+    const QString note = running ? localized(u"Running — mounted folders are live."_s)
+                                 : localized(u"Installed but not running: mounted folders may be stale until it "
+                                             "starts."_s);
+    const QString state = running ? localized(u"Running"_s) : localized(u"Stopped"_s);
     group->addRow(new SettingsRow(
         localized(u"Client"_s), note,
         row({statusLabel(running ? u"checkmark.circle.fill"_s : u"xmark.circle"_s, state, running),
-             button(installed ? "Open" : "Download", Weight::normal, [client] { client.openOrDownload(); })}),
+             button("Open", Weight::normal, [client] { client.openOrDownload(); })}),
         false));
     auto* signIn = button("Sign In…", Weight::normal, [client] { client.openOrDownload(); });
-    signIn->setEnabled(installed);
     group->addRow(new SettingsRow(u"Sign in / add account"_s,
                                   u"Google has no way to sign in from another app — the client does it in its own "
                                   "window and mounts the account as a GoogleDrive- folder in your home folder."_s,

@@ -12,12 +12,16 @@ class SettingsWindow;
 class SheetButton;
 class ThemeText;
 
-// The Google Drive page: the accounts the Drive client keeps in step and
-// which one shares links, whether the client is installed and runs, the way
-// to it for signing in and out, and the Transfers folder shared files are
-// copied into. It shows the window's Drive snapshot (taken as the page is
-// shown and by "Refresh") and is built again when it changes; whether the
-// client is installed is asked as the page is built. Main thread.
+// The Google Drive page. With the Drive client or its folders: the
+// accounts it keeps in step and which one shares links, with the client
+// whether it runs and the way to it for signing in and out, and the
+// Transfers folder shared files are copied into. Without them (Linux, where
+// Google makes no client): how sharing goes through an rclone remote of
+// type drive, the remotes rclone holds and the rclone row. It shows the
+// window's Drive snapshot (taken as the page is shown and by "Refresh") and
+// rclone's last look (started as the page is made), and is built again
+// when either changes; whether the client is installed is asked as the
+// page is built. Main thread.
 class GoogleDrivePage : public QWidget {
     Q_OBJECT
 public:
@@ -29,7 +33,8 @@ public:
 private:
     void build();
     QWidget* accountsGroup(bool installed);
-    QWidget* clientGroup(bool installed);
+    QWidget* clientGroup();
+    QWidget* rcloneGroup();
     QWidget* sharingGroup();
     QWidget* accountControl(const GoogleDrive::Account& account, const std::optional<GoogleDrive::Account>& sharing);
     void reveal(const QUrl& url);

@@ -31,8 +31,8 @@ QString RcloneRow::status(const RcloneCheck& rclone)
     if (!rclone.checked())
         return localized(u"Checking…"_s);
     if (!rclone.tool())
-        return localized(u"OneDrive, Dropbox, S3, WebDAV, Box, pCloud and MEGA go through rclone. Install it once in "
-                         "Terminal:"_s);
+        return localized(u"Google Drive, OneDrive, Dropbox, S3, WebDAV, Box, pCloud and MEGA go through rclone. "
+                         "Install it once in Terminal:"_s);
     if (rclone.remotes().isEmpty())
         return localized(u"Installed · no accounts yet. S3, WebDAV and MEGA need keys or a password — add them in "
                          "Terminal:"_s);

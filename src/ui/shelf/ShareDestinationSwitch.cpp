@@ -4,7 +4,10 @@
 #include "core/theme/ThemeSpec.h"
 #include "core/theme/Typography.h"
 #include "platform/text/Localization.h"
+#include "platform/files/NativePath.h"
 #include "platform/text/LocalizedFilled.h"
+#include "platform/threads/OnWorkPool.h"
+#include "remote/sharing/ShareSetUp.h"
 #include "state/AppState.h"
 #include "ui/deck/DeckColors.h"
 #include "ui/glyphs/GlyphImage.h"
@@ -14,10 +17,14 @@
 #include "ui/menus/ThemedMenuButton.h"
 #include "ui/shelf/ShelfLook.h"
 
+#include <QDir>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
+
+#include <QCoro/QCoroTask>
 
 #include <cmath>
 
@@ -125,17 +132,44 @@ ShareDestinationSwitch::ShareDestinationSwitch(AppState& app, QWidget* parent)
 {
     row_->setSpacing(1);
     setGraphicsEffect(fade_);
-    connect(&app_, &AppState::shareShownChanged, this, &ShareDestinationSwitch::rebuild);
+    // A destination turned on or given an account may have been set up
+    // meanwhile (an rclone remote made in a terminal).
+    for (const auto changed : {&AppState::shareShownChanged, &AppState::shareRemotesChanged})
+        connect(&app_, changed, this, [this] {
+            rebuild();
+            lookAgain();
+        });
     connect(&app_, &AppState::shareDestinationChanged, this, &ShareDestinationSwitch::follow);
     connect(&app_, &AppState::isSharingChanged, this, &ShareDestinationSwitch::follow);
     rebuild();
+    lookAgain();
+}
+
+QList<ShareDestination> ShareDestinationSwitch::offered() const
+{
+    return setUp_ ? ShareService::offered(app_.shareShown(), *setUp_) : QList<ShareDestination>();
+}
+
+void ShareDestinationSwitch::lookAgain()
+{
+    const quint64 look = ++looks_;
+    [](QPointer<ShareDestinationSwitch> view, quint64 look) -> QCoro::Task<> {
+        // The desktop's sync clients keep their folders in the home folder.
+        QCoro::Task<QSet<ShareDestination>> looking =
+            onWorkPool([] { return ShareService::setUpDestinations(fileURL(QDir::homePath())); });
+        const QSet<ShareDestination> setUp = co_await std::move(looking);
+        if (!view || look != view->looks_ || setUp == view->setUp_)
+            co_return;
+        view->setUp_ = setUp;
+        view->rebuild();
+    }(QPointer<ShareDestinationSwitch>(this), look);
 }
 
 double ShareDestinationSwitch::opacity() const { return fade_->opacity(); }
 
 void ShareDestinationSwitch::buildMenu(MenuModel& menu)
 {
-    for (const ShareDestination destination : app_.shareShown()) {
+    for (const ShareDestination destination : offered()) {
         MenuEntry& entry = menu.item(destination.title(), true, [this, destination] { choose(destination); });
         if (destination == app_.shareDestination())
             entry.state = Qt::Checked;
@@ -148,7 +182,7 @@ void ShareDestinationSwitch::rebuild()
     buttons_.clear();
     delete menu_;
     menu_ = nullptr;
-    const QList<ShareDestination>& shown = app_.shareShown();
+    const QList<ShareDestination> shown = offered();
     if (shown.size() <= 2) {
         row_->setContentsMargins(1, 1, 1, 1);
         for (const ShareDestination destination : shown) {
@@ -190,7 +224,8 @@ void ShareDestinationSwitch::choose(ShareDestination destination)
 
 void ShareDestinationSwitch::paintEvent(QPaintEvent*)
 {
-    if (menu_)
+    // Nothing set up draws nothing, not even the frame.
+    if (menu_ || buttons_.isEmpty())
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -4,7 +4,10 @@
 
 #include <QAbstractButton>
 #include <QList>
+#include <QSet>
 #include <QWidget>
+
+#include <optional>
 
 class QGraphicsOpacityEffect;
 class QHBoxLayout;
@@ -18,11 +21,15 @@ class ThemedMenuButton;
 // The share section's header switch: where the shelf sends dropped files.
 //
 // Contract:
-// - Two offered destinations or fewer (AppState::shareShown): one button
-//   per destination in a row, its short name, the current one on the
-//   accent. Three or more: one themed menu button with the current short
-//   name and a chevron; its menu lists the offered destinations by title,
-//   the current one checked.
+// - The offer is the shown destinations that are set up on this computer
+//   (ShareSetUp.h), looked at off the main thread as the switch is made and
+//   again when the shown destinations or their accounts change (the latest
+//   look started wins); before the first answer, and when nothing is set
+//   up, there is no offer and the switch draws nothing.
+// - Two offered destinations or fewer: one button per destination in a
+//   row, its short name, the current one on the accent. Three or more: one
+//   themed menu button with the current short name and a chevron; its menu
+//   lists the offered destinations by title, the current one checked.
 // - Choosing sets the state's destination when it differs and saves the
 //   settings in every case.
 // - While a share runs the switch takes no clicks and is drawn at half
@@ -40,6 +47,9 @@ public:
     ThemedMenuButton* menuButton() const { return menu_; }
     void buildMenu(MenuModel& menu);
     double opacity() const;
+    // The destinations the last look found set up; none before it answered.
+    const std::optional<QSet<ShareDestination>>& setUp() const { return setUp_; }
+    QList<ShareDestination> offered() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -51,12 +61,15 @@ private:
     void rebuild();
     void follow();
     void choose(ShareDestination destination);
+    void lookAgain();
 
     AppState& app_;
     QHBoxLayout* row_;
     QList<QAbstractButton*> buttons_;
     ThemedMenuButton* menu_ = nullptr;
     QGraphicsOpacityEffect* fade_;
+    std::optional<QSet<ShareDestination>> setUp_;
+    quint64 looks_ = 0;
 };
 
 } // namespace tarnwick

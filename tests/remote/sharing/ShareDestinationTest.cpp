@@ -17,9 +17,11 @@ TEST(ShareDestinationTest, TheShownListReadsBackInDeclarationOrderWithADefault)
 {
     const std::pair<std::optional<QStringList>, QList<ShareDestination>> cases[] = {
         {QStringList{"mega", "googleDrive", "GoogleDrive", "mega"}, {D::googleDrive, D::mega}},
-        {std::nullopt, {D::googleDrive, D::reduvada}},
-        {QStringList{}, {D::googleDrive, D::reduvada}},
-        {QStringList{"nothing"}, {D::googleDrive, D::reduvada}},
+        // Úschovna needs no account: it is shown once the user turns it on.
+        {std::nullopt, {D::googleDrive}},
+        {QStringList{}, {D::googleDrive}},
+        {QStringList{"nothing"}, {D::googleDrive}},
+        {QStringList{"reduvada"}, {D::reduvada}},
         {QStringList{"s3"}, {D::s3}},
     };
     for (const auto& [stored, shown] : cases)

@@ -5,6 +5,11 @@
 #include "ui/kit/SheetButton.h"
 #include "ui/settings/GoogleDrivePage.h"
 
+#include "remote/rclone/RcloneCheck.h"
+#include "support/EventLoop.h"
+
+#include <QFile>
+
 using namespace Qt::StringLiterals;
 
 namespace tarnwick::test {
@@ -93,7 +98,7 @@ TEST_F(GoogleDrivePageTest, AStoredAccountThatIsGoneFallsBackToTheFirst)
     EXPECT_NE(button(shown, u"Transfers folder"_s, u"Reveal"_s), nullptr) << "the first account's Transfers exists";
 }
 
-TEST_F(GoogleDrivePageTest, TheClientRowSaysWhetherItIsInstalledAndRuns)
+TEST_F(GoogleDrivePageTest, TheInstalledClientsRowSaysWhetherItRuns)
 {
     const struct {
         bool installed;
@@ -106,7 +111,6 @@ TEST_F(GoogleDrivePageTest, TheClientRowSaysWhetherItIsInstalledAndRuns)
         {true, true, u"Running — mounted folders are live."_s, u"Running"_s, u"Open"_s, true},
         {true, false, u"Installed but not running: mounted folders may be stale until it starts."_s, u"Stopped"_s,
          u"Open"_s, true},
-        {false, false, u"Not installed."_s, u"Not installed"_s, u"Download"_s, false},
     };
     for (const auto& each : cases) {
         installed = each.installed;
@@ -116,7 +120,60 @@ TEST_F(GoogleDrivePageTest, TheClientRowSaysWhetherItIsInstalledAndRuns)
         EXPECT_EQ(label(shown, u"Client"_s), each.label);
         EXPECT_NE(button(shown, u"Client"_s, each.button), nullptr) << qPrintable(each.button);
         EXPECT_EQ(button(shown, u"Sign in / add account"_s, u"Sign In…"_s)->isEnabled(), each.signIn);
-        EXPECT_NE(button(shown, u"No account"_s, each.installed ? u"Sign In…"_s : u"Get Google Drive…"_s), nullptr);
+        EXPECT_NE(button(shown, u"No account"_s, u"Sign In…"_s), nullptr);
+    }
+}
+
+TEST_F(GoogleDrivePageTest, WithoutTheClientThePageSaysDriveGoesThroughAnRcloneRemote)
+{
+    // Google makes no Drive client for Linux: nothing says it is missing,
+    // the page says how to reach Drive through rclone instead.
+    installed = false;
+    running = false;
+    const QString bin = temp.folder(u"bin"_s);
+    const struct {
+        const char* what;
+        QByteArray tool;  // the stand-in rclone; none when empty
+        QString remotes;
+    } cases[] = {
+        {"two drive remotes", "echo 'photos: dropbox'; echo 'work: drive'; echo 'home: drive'",
+         u"work, home — sharing sends with work."_s},
+        {"no drive remote", "echo 'photos: dropbox'",
+         u"None yet: rclone's configuration holds no remote of type drive."_s},
+        {"no rclone", "", u"rclone isn't installed yet — see the row below."_s},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        QFile::remove(bin + u"/rclone"_s);
+        if (!each.tool.isEmpty()) {
+            const QString tool =
+                temp.file(u"bin/rclone"_s, "#!/bin/sh\n[ \"$1\" = listremotes ] && { " + each.tool + "; }\n");
+            QFile::setPermissions(tool, QFile::permissions(tool) | QFileDevice::ExeOwner);
+        }
+        model().rclone().setFolders([bin] { return QStringList{bin}; });
+        GoogleDrivePage& shown = page();
+        model().rclone().refresh();
+        // The page looks at rclone as it is made and is built again when the
+        // answer differs from the last.
+        const auto remotes = [&] {
+            const SettingsRow* found = row(shown, u"Drive remotes"_s);
+            return found ? found->note().text() : u"no row"_s;
+        };
+        ASSERT_TRUE(spinUntil([&] { return remotes() == each.remotes; })) << qPrintable(remotes());
+        const QString how = row(shown, u"Google Drive on Linux"_s)->note().text();
+        EXPECT_TRUE(how.startsWith(u"Google makes no Drive client for Linux, so files shared by link go through rclone. "
+                                   "In Terminal run rclone config, add a new remote of type drive"_s))
+            << qPrintable(how);
+        EXPECT_TRUE(how.contains(u"“Tarnwick Transfers”"_s)) << qPrintable(how);
+        EXPECT_NE(row(shown, u"rclone"_s), nullptr);
+        for (const char* gone : {"Client", "No account", "Sign in / add account", "Sign out", "Transfers folder"})
+            EXPECT_EQ(row(shown, QString::fromLatin1(gone)), nullptr) << gone;
+        for (const ThemeText* text : shown.findChildren<ThemeText*>()) {
+            if (text->isVisibleTo(&shown)) {
+                EXPECT_FALSE(text->text().contains(u"not installed"_s, Qt::CaseInsensitive)) << qPrintable(text->text());
+                EXPECT_FALSE(text->text().contains(u"for desktop"_s)) << qPrintable(text->text());
+            }
+        }
     }
 }
 

@@ -68,7 +68,7 @@ protected:
     QString config;
 };
 
-TEST_F(ShareShelfPageTest, AFreshInstallationSendsToDriveWithTwoChoices)
+TEST_F(ShareShelfPageTest, AFreshInstallationSendsToDriveAloneUntilAnotherIsTurnedOn)
 {
     ShareShelfPage& shown = page();
     EXPECT_EQ(shown.sendsTo().selection(), QVariant(u"googleDrive"_s));
@@ -80,7 +80,8 @@ TEST_F(ShareShelfPageTest, AFreshInstallationSendsToDriveWithTwoChoices)
     for (const auto& entry : menu.levels().front().model->entries())
         offered << entry->title;
     menu.dismiss();
-    EXPECT_EQ(offered, (QStringList{u"Google Drive · Transfers"_s, u"Úschovna (uschovna.cz)"_s}));
+    // Úschovna needs no account, so it is no sign of a destination set up.
+    EXPECT_EQ(offered, (QStringList{u"Google Drive · Transfers"_s}));
     EXPECT_EQ(shown.recentLinks().selection(), QVariant(3));
     EXPECT_TRUE(shown.senderField().text().isEmpty());
     EXPECT_FALSE(shown.senderField().prompt().isEmpty());
@@ -88,6 +89,7 @@ TEST_F(ShareShelfPageTest, AFreshInstallationSendsToDriveWithTwoChoices)
 
 TEST_F(ShareShelfPageTest, ChoosingADestinationStoresItsWordAndAnOnlyOneIsTheOnlyChoice)
 {
+    state().setShareDestinationShown(D::reduvada, true);
     ShareShelfPage& shown = page();
     choose(shown.sendsTo(), u"Úschovna (uschovna.cz)"_s);
     EXPECT_EQ(state().shareDestination(), D::reduvada);
@@ -104,6 +106,7 @@ TEST_F(ShareShelfPageTest, ChoosingADestinationStoresItsWordAndAnOnlyOneIsTheOnl
 
 TEST_F(ShareShelfPageTest, TakingTheChosenStorageOffTheShelfMovesSendsTo)
 {
+    state().setShareDestinationShown(D::reduvada, true);
     state().setShareDestinationShown(D::dropbox, true);
     state().setShareDestination(D::googleDrive);
     ShareShelfPage& shown = page();
@@ -271,7 +274,8 @@ TEST_F(ShareShelfPageTest, WithoutRcloneTheRowTellsHowToInstallIt)
     useFolder();
     ShareShelfPage& shown = checkedPage();
     EXPECT_EQ(shown.rcloneRow().note().text(),
-              u"OneDrive, Dropbox, S3, WebDAV, Box, pCloud and MEGA go through rclone. Install it once in Terminal:"_s);
+              u"Google Drive, OneDrive, Dropbox, S3, WebDAV, Box, pCloud and MEGA go through rclone. Install it once "
+              "in Terminal:"_s);
     ASSERT_NE(shown.rcloneRow().commandField(), nullptr);
     EXPECT_EQ(shown.rcloneRow().commandField()->command(), u"sudo apt install rclone"_s);
     EXPECT_EQ(shown.rcloneRow().commandField()->title(), u"Install rclone"_s);

@@ -1,5 +1,6 @@
 #include "ui/shelf/ShareShelf.h"
 
+#include "platform/store/AppFolders.h"
 #include "remote/uschovna/Reduvada.h"
 #include "state/AppState.h"
 #include "support/LoopbackHttpServer.h"
@@ -17,6 +18,7 @@
 #include "ui/shelf/ShareQueueRow.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -288,19 +290,83 @@ TEST_F(ShareShelfTest, TheCardThatComesInWithAShareOrAfterItFadesIn)
     }
 }
 
-// The header's destination switch over the same state.
+// The header's destination switch over the same state, with Google Drive
+// and Úschovna set up unless a test says otherwise: a Drive client's
+// account folder in the home folder, and Úschovna turned on.
 class ShareDestinationSwitchTest : public test::PaneWidgetTest {
 protected:
-    ShareDestinationSwitch& open()
+    void setUpDriveAndUschovna()
     {
+        QDir().mkpath(home.path() + u"/GoogleDrive-ann@example.com"_s);
+        state().setShareDestinationShown(D::reduvada, true);
+    }
+    ShareDestinationSwitch& open(bool setUp = true)
+    {
+        if (setUp)
+            setUpDriveAndUschovna();
         new QVBoxLayout(&window);
         switcher = new ShareDestinationSwitch(state());
         window.layout()->addWidget(switcher);
         showWindow(200, 40);
+        // The switch offers what the look at this computer found.
+        EXPECT_TRUE(test::spinUntil([&] { return switcher->setUp().has_value(); }));
+        settle();
         return *switcher;
+    }
+    QStringList offered() const
+    {
+        QStringList names;
+        for (const QAbstractButton* button : switcher->buttons())
+            names.append(button->text());
+        return names;
+    }
+    // A stand-in rclone in the program's tool folder, found before any
+    // installed one, that lists `remotes`.
+    void rclone(const QByteArray& remotes)
+    {
+        const QString tool = AppFolders::toolsPath() + u"/rclone"_s;
+        QDir().mkpath(AppFolders::toolsPath());
+        QFile file(tool);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n[ \"$1\" = listremotes ] && printf '" + remotes + "'\n");
+        file.close();
+        QFile::setPermissions(tool, QFile::permissions(tool) | QFileDevice::ExeOwner);
     }
     ShareDestinationSwitch* switcher = nullptr;
 };
+
+TEST_F(ShareDestinationSwitchTest, OnlyTheDestinationsSetUpHereAreOffered)
+{
+    // A first start: no Drive client's folder, no rclone remote, and
+    // Úschovna, which needs no account, not turned on.
+    rclone("");
+    open(false);
+    EXPECT_EQ(state().shareShown(), QList<D>{D::googleDrive});
+    EXPECT_EQ(offered(), QStringList());
+    EXPECT_EQ(switcher->menuButton(), nullptr);
+
+    state().setShareDestinationShown(D::reduvada, true);
+    ASSERT_TRUE(test::spinUntil([&] { return offered() == QStringList{u"Úschovna"_s}; })) << qPrintable(offered().join(u", "_s));
+
+    // Drive through an rclone remote of type drive; Dropbox turned on but
+    // without a remote of its own stays out.
+    rclone("work: drive\\nphotos: onedrive\\n");
+    state().setShareDestinationShown(D::dropbox, true);
+    ASSERT_TRUE(test::spinUntil([&] { return offered() == (QStringList{u"Drive"_s, u"Úschovna"_s}); }))
+        << qPrintable(offered().join(u", "_s));
+    EXPECT_EQ(state().shareShown(), (QList<D>{D::googleDrive, D::reduvada, D::dropbox}));
+
+    // Its remote made, Dropbox joins the offer: three make a menu.
+    rclone("work: drive\\nbox: dropbox\\n");
+    state().setShareRemote(u"box"_s, D::dropbox);
+    ASSERT_TRUE(test::spinUntil([&] { return switcher->menuButton() != nullptr; }));
+    MenuModel menu;
+    switcher->buildMenu(menu);
+    QStringList titles;
+    for (const auto& entry : menu.entries())
+        titles.append(entry->title);
+    EXPECT_EQ(titles, (QStringList{D(D::googleDrive).title(), D(D::reduvada).title(), u"Dropbox"_s}));
+}
 
 TEST_F(ShareDestinationSwitchTest, TwoDestinationsAreButtonsAndChoosingOneSavesEvenWhenCurrent)
 {
@@ -323,10 +389,12 @@ TEST_F(ShareDestinationSwitchTest, TwoDestinationsAreButtonsAndChoosingOneSavesE
 
 TEST_F(ShareDestinationSwitchTest, AThirdDestinationMakesAMenuInCanonicalOrderWithTheCurrentChecked)
 {
+    rclone("vault: mega\\nbox: dropbox\\n");
     state().setShareDestinationShown(D::mega, true);
     state().setShareDestinationShown(D::dropbox, true);
     state().setShareDestination(D::dropbox);
     open();
+    ASSERT_TRUE(test::spinUntil([&] { return switcher->menuButton() != nullptr; }));
     EXPECT_TRUE(switcher->buttons().isEmpty());
     ASSERT_NE(switcher->menuButton(), nullptr);
     EXPECT_EQ(switcher->menuButton()->toolTip(), u"Share to Dropbox"_s);
