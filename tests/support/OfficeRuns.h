@@ -1,9 +1,17 @@
 #pragma once
 
+#include "media/convert/MediaTools.h"
+#include "platform/files/NativePath.h"
+#include "platform/process/ProcessRunner.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QList>
+#include <QString>
+#include <QUrl>
+
+#include <optional>
 
 #include <sys/types.h>
 
@@ -51,6 +59,30 @@ inline QByteArray longRichText(int paragraphs)
         text += "\\pard Paragraph " + QByteArray::number(paragraph)
                 + " of a long letter, with a {\\b bold} word and an {\\i italic} one.\\par\n";
     return text + "}\n";
+}
+
+// A document LibreOffice made, as a user's office writes one: `text` saved
+// as "<name>.txt" in `folder` and converted to `extension` ("odt", "docx")
+// beside it, through a profile of the run's own. None without LibreOffice.
+inline std::optional<QString> madeByOffice(const QString& folder, const QString& name, const QByteArray& text,
+                                           const QString& extension)
+{
+    const std::optional<QUrl> program = MediaConvert::toolURL(QStringLiteral("soffice"));
+    if (!program)
+        return std::nullopt;
+    const QString source = folder + u'/' + name + QStringLiteral(".txt");
+    QFile file(source);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+        return std::nullopt;
+    file.close();
+    const QString profile = QUrl::fromLocalFile(folder + QStringLiteral("/.office-profile")).toString();
+    ProcessRunner::run(localPath(*program), {QStringLiteral("--headless"), QStringLiteral("-env:UserInstallation=") + profile,
+                                             QStringLiteral("--convert-to"), extension, QStringLiteral("--outdir"),
+                                             folder, source});
+    QDir(folder + QStringLiteral("/.office-profile")).removeRecursively();
+    QFile::remove(source);
+    const QString made = folder + u'/' + name + u'.' + extension;
+    return QFile::exists(made) ? std::optional(made) : std::nullopt;
 }
 
 } // namespace tarnwick::test

@@ -32,8 +32,11 @@ constexpr std::chrono::milliseconds kStopGrace{500};
 // The --convert-to argument: the extension LibreOffice names its output
 // with, and the export filter, so a document opened by another module
 // (an HTML page in Writer/Web) still leaves in the format asked for.
-QString convertTo(Format target)
+QString convertTo(Format target, bool firstPageOnly)
 {
+    // The export filter's options as LibreOffice reads them from 7.4 on.
+    if (target == Format::pdf && firstPageOnly)
+        return QStringLiteral(R"(pdf:writer_pdf_Export:{"PageRange":{"type":"string","value":"1"}})");
     switch (target) {
     case Format::docx: return QStringLiteral("docx:MS Word 2007 XML");
     case Format::doc: return QStringLiteral("doc:MS Word 97");
@@ -118,7 +121,7 @@ QString run(const QUrl& source, Format target, const QString& folder, const AppR
         u"--nolockcheck"_s,
         u"-env:UserInstallation="_s + QUrl::fromLocalFile(profile.path()).toString(QUrl::FullyEncoded),
         u"--convert-to"_s,
-        convertTo(target),
+        convertTo(target, options.firstPageOnly),
         u"--outdir"_s,
         folder,
         // Absolute, so a name starting with "-" is never an option.

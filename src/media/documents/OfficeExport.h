@@ -26,6 +26,9 @@ struct OfficeRun {
     std::chrono::milliseconds deadline = std::chrono::hours(1);
     // Set by whoever may stop the conversion; none when nobody can.
     std::shared_ptr<const CancelFlag> cancel{};
+    // A text document's PDF export of its first page alone, as a preview
+    // needs it: a long document's other pages are never written.
+    bool firstPageOnly = false;
 };
 
 // Exports `source` to `target` through its application route (AppRoute.h)

@@ -4,6 +4,8 @@
 #include "core/files/FileFormatting.h"
 #include "core/theme/ThemeNotifier.h"
 #include "core/theme/ThemeRoles.h"
+#include "core/jobs/CancelFlag.h"
+#include "media/previews/OfficeFirstPage.h"
 #include "platform/threads/WorkPool.h"
 #include "ui/kit/FittedPicture.h"
 #include "ui/kit/ThemeText.h"
@@ -14,6 +16,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QStackedLayout>
+#include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtConcurrent>
@@ -22,6 +25,32 @@ namespace tarnwick {
 namespace {
 
 constexpr int kIconSize = 128;
+
+// Office conversions run one at a time (LibreOffice takes seconds each) on
+// a thread of their own, so they never hold the work pool's threads.
+QThreadPool& officePool()
+{
+    static QThreadPool* pool = [] {
+        auto* made = new QThreadPool;
+        made->setMaxThreadCount(1);
+        return made;
+    }();
+    return *pool;
+}
+
+QCoro::Task<> readFirstPage(QPointer<QuickLookPreview> view, QUrl url,
+                            std::shared_ptr<const ThumbnailGenerator> generator, std::shared_ptr<const CancelFlag> cancel,
+                            std::function<void(const QImage&)> apply)
+{
+    QFuture<std::optional<QImage>> reading = QtConcurrent::run(&officePool(), [url, generator, cancel] {
+        if (cancel->isCancelled())
+            return std::optional<QImage>();
+        return OfficeFirstPage::read(url, QuickLookPreview::kPictureEdge, *generator, cancel);
+    });
+    const std::optional<QImage> page = co_await reading;
+    if (view && page && !cancel->isCancelled())
+        apply(*page);
+}
 
 QCoro::Task<> readContent(QPointer<QuickLookPreview> view, QUrl url, std::shared_ptr<const ThumbnailGenerator> generator,
                           std::function<void(const QuickLookContent&)> apply)
@@ -91,10 +120,20 @@ QuickLookPreview::QuickLookPreview(std::shared_ptr<const ThumbnailGenerator> gen
     restyle();
 }
 
+QuickLookPreview::~QuickLookPreview() { stopFirstPage(); }
+
+void QuickLookPreview::stopFirstPage()
+{
+    if (firstPage_)
+        firstPage_->cancel();
+    firstPage_.reset();
+}
+
 void QuickLookPreview::setUrl(const std::optional<QUrl>& url, Read read)
 {
     if (url == url_ && read == Read::whenNew)
         return;
+    stopFirstPage();
     url_ = url;
     shown_.reset();
     cardItem_.reset();
@@ -142,9 +181,27 @@ void QuickLookPreview::apply(const QuickLookContent& content)
         size_->setVisible(!content.item.isDirectory);
         restyle();
         pages_->setCurrentWidget(card_);
+        if (OfficeFirstPage::isOfficeDocument(content.item))
+            showFirstPage(content.item.url);
         break;
     }
     Q_EMIT loaded();
+}
+
+void QuickLookPreview::showFirstPage(const QUrl& url)
+{
+    firstPage_ = std::make_shared<CancelFlag>();
+    const qint64 load = load_;
+    readFirstPage(this, url, generator_, firstPage_, [this, load](const QImage& page) {
+        if (load != load_)
+            return;
+        firstPage_.reset();
+        cardItem_.reset();
+        shown_ = QuickLookContent::Kind::picture;
+        picture_->setPicture(page);
+        pages_->setCurrentWidget(picture_);
+        Q_EMIT loaded();
+    });
 }
 
 void QuickLookPreview::restyle()

@@ -18,13 +18,15 @@ class QTimer;
 
 namespace tarnwick {
 
+class CancelFlag;
 class FittedPicture;
 class ThemeText;
 class ThumbnailGenerator;
 
-// The preview of one file: its picture (an image, a PDF's first page, a
-// video's poster frame) fitted to the view, the start of a text in the
-// monospaced font, or a card of its icon, name, kind and size.
+// The preview of one file: its picture (an image, a PDF's or an office
+// document's first page, a video's poster frame) fitted to the view, the
+// start of a text in the monospaced font, or a card of its icon, name, kind
+// and size.
 //
 // Contract:
 // - The file is read off the main thread (QuickLookContent) whenever the
@@ -39,7 +41,11 @@ class ThumbnailGenerator;
 //   helper for the files passed by. A change after a pause reads at once.
 // - No URL: blank. Callers that want a file read anew (a newer modification
 //   time) make a new view.
-// - `loaded` says an answer was applied.
+// - An office text document (OfficeFirstPage) shows its card at once and
+//   its converted first page in its place once LibreOffice has made it, on a
+//   thread of its own; moving to another file or the view going stops the
+//   conversion. Without LibreOffice, or when it fails, the card stays.
+// - `loaded` says an answer was applied (the first page is a second one).
 // Main thread.
 class QuickLookPreview : public QWidget {
     Q_OBJECT
@@ -50,6 +56,7 @@ public:
 
     explicit QuickLookPreview(QWidget* parent = nullptr);
     QuickLookPreview(std::shared_ptr<const ThumbnailGenerator> generator, QWidget* parent = nullptr);
+    ~QuickLookPreview() override;
 
     enum class Read { whenNew, anew };
     void setUrl(const std::optional<QUrl>& url, Read read = Read::whenNew);
@@ -71,6 +78,11 @@ private:
     // Reads the file of the latest load.
     void readLatest();
     void apply(const QuickLookContent& content);
+    // Converts an office document's first page (OfficeFirstPage) and shows
+    // it in place of the card, unless another load came first.
+    void showFirstPage(const QUrl& url);
+    // Stops the conversion of the shown document's first page, if one runs.
+    void stopFirstPage();
     void restyle();
 
     std::shared_ptr<const ThumbnailGenerator> generator_;
@@ -80,6 +92,8 @@ private:
     QElapsedTimer changed_;
     std::optional<QuickLookContent::Kind> shown_;
     std::optional<FileItem> cardItem_;
+    // Set to stop the running conversion of a first page.
+    std::shared_ptr<CancelFlag> firstPage_;
 
     QStackedLayout* pages_;
     QWidget* blank_;

@@ -1,10 +1,16 @@
 #include "ui/preview/QuickLookPreview.h"
 
+#include "media/documents/AppRoute.h"
+#include "media/previews/OfficeFirstPage.h"
+#include "platform/files/NativePath.h"
 #include "platform/threads/WorkPool.h"
 #include "support/EventLoop.h"
+#include "support/OfficeRuns.h"
 #include "support/TempFolder.h"
+#include "support/TempHome.h"
 #include "ui/fileviews/CellFixture.h"
 
+#include <QDir>
 #include <QImage>
 #include <QThreadPool>
 
@@ -76,6 +82,56 @@ TEST_F(QuickLookPreviewTest, FilesTheKeysRunPastAreNotRead)
     EXPECT_EQ(generator->asked, 4);
     EXPECT_FALSE(view.isLoading());
     EXPECT_EQ(view.shown(), std::nullopt);
+}
+
+// The real LibreOffice makes the documents and converts their first pages.
+class QuickLookOfficeTest : public QuickLookPreviewTest {
+protected:
+    void SetUp() override
+    {
+        if (!DocumentConvert::isInstalled(QStringLiteral("soffice")))
+            GTEST_SKIP() << "LibreOffice is not installed";
+    }
+    QUrl document(const QString& name, int lines)
+    {
+        QByteArray text;
+        for (int line = 1; line <= lines; ++line)
+            text += "Line " + QByteArray::number(line) + " of the letter.\n";
+        const std::optional<QString> made = madeByOffice(temp.path(), name, text, QStringLiteral("odt"));
+        EXPECT_TRUE(made);
+        return QUrl::fromLocalFile(made.value_or(QString()));
+    }
+
+    TempHome home;
+};
+
+TEST_F(QuickLookOfficeTest, AnOfficeDocumentShowsItsCardThenItsFirstPage)
+{
+    const QUrl letter = document(QStringLiteral("letter"), 20);
+    QuickLookPreview view(ThumbnailGenerator::system());
+    view.setUrl(letter);
+    ASSERT_TRUE(spinUntil([&] { return view.shown().has_value(); }));
+    EXPECT_EQ(view.shown(), QuickLookContent::Kind::card) << "the card shows while LibreOffice works";
+    EXPECT_EQ(view.cardName(), QStringLiteral("letter.odt"));
+    ASSERT_TRUE(spinUntil([&] { return view.shown() == QuickLookContent::Kind::picture; }));
+    EXPECT_LT(view.picture().width(), view.picture().height());
+    EXPECT_FALSE(view.isLoading());
+}
+
+TEST_F(QuickLookOfficeTest, MovingToAnotherFileStopsTheConversion)
+{
+    const QUrl letter = document(QStringLiteral("long letter"), 4000);
+    const QUrl other = picture(QStringLiteral("other.png"));
+    QuickLookPreview view(ThumbnailGenerator::system());
+    view.setUrl(letter);
+    ASSERT_TRUE(spinUntil([&] { return !processesMentioning(nativePath(letter)).isEmpty(); }));
+    const QList<pid_t> office = processesMentioning(nativePath(letter));
+    view.setUrl(other);
+    ASSERT_TRUE(spinUntil([&] { return view.shown() == QuickLookContent::Kind::picture; }));
+    EXPECT_EQ(view.url(), std::optional(other));
+    for (const pid_t pid : office)
+        EXPECT_TRUE(spinUntil([&] { return !isRunning(pid); })) << pid;
+    EXPECT_EQ(QDir(OfficeFirstPage::cacheFolder()).entryList({QStringLiteral("*.pdf")}, QDir::Files), QStringList());
 }
 
 } // namespace
