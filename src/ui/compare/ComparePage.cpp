@@ -98,13 +98,16 @@ ComparePage::ComparePage(AppState& app, ToolTab& tool, QWidget* parent)
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->addWidget(deck_);
+    // The results come right under the two folders, so they show in a
+    // pane of the window at its first size; the filter tiles, the options
+    // and the paths follow them.
     deck_->addCard(folders());
-    deck_->addCard(options());
-    tiles_ = new CompareFilterTiles([this](CompareEntry::Filter filter) { model_->setFilter(filter); });
-    deck_->addCard(tiles_);
     notCompared_ = new ThemeText({.size = 12, .tracking = true, .ink = [] { return Theme::warning(); }, .wraps = true});
     deck_->addCard(notCompared_);
     deck_->addCard(entryList());
+    tiles_ = new CompareFilterTiles([this](CompareEntry::Filter filter) { model_->setFilter(filter); });
+    deck_->addCard(tiles_);
+    deck_->addCard(options());
     deck_->addCard(new DeckCard(u"Synchronize direction"_s, nullptr, syncControls()));
     deck_->addCard(buildLog());
     deck_->setFooter(footer());
@@ -142,26 +145,29 @@ QWidget* ComparePage::folderCard(const QString& side, ThemeText*& name, ThemeTex
 
 QWidget* ComparePage::folders()
 {
+    return new DeckPair(folderCard(u"LEFT"_s, leftName_, leftParent_), folderCard(u"RIGHT"_s, rightName_, rightParent_));
+}
+
+QWidget* ComparePage::paths()
+{
     auto* column = new QVBoxLayout;
     column->setSpacing(12);
-    column->addWidget(new DeckPair(folderCard(u"LEFT"_s, leftName_, leftParent_),
-                                   folderCard(u"RIGHT"_s, rightName_, rightParent_)));
     paths_ = new DeckSecondaryButton(u"Show folder paths"_s, false, [this] {
         showPaths_ = !showPaths_;
         follow();
     });
     column->addWidget(paths_, 0, Qt::AlignLeft);
-    auto* paths = new QVBoxLayout;
-    paths->setSpacing(4);
+    auto* lines = new QVBoxLayout;
+    lines->setSpacing(4);
     const Text path{.size = 11, .face = ThemeText::Face::monospaced, .ink = dim(), .elide = Qt::ElideLeft};
     leftPath_ = new ThemeText(path);
     rightPath_ = new ThemeText(path);
     for (ThemeText* line : {leftPath_, rightPath_}) {
         line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         line->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        paths->addWidget(line);
+        lines->addWidget(line);
     }
-    pathsBox_ = bare(paths);
+    pathsBox_ = bare(lines);
     column->addWidget(pathsBox_);
     return bare(column);
 }
@@ -186,7 +192,11 @@ QWidget* ComparePage::options()
     again_ = new DeckSecondaryButton(u"Compare again"_s, false, [model] { model->runCompare(); });
     auto* box = new QWidget;
     new RowOrColumnLayout(group, again_, 20, 12, box);
-    return box;
+    auto* column = new QVBoxLayout;
+    column->setSpacing(16);
+    column->addWidget(box);
+    column->addWidget(paths());
+    return bare(column);
 }
 
 QWidget* ComparePage::entryList()

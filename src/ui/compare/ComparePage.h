@@ -27,12 +27,12 @@ class ToolDeckScaffold;
 class ToolTab;
 class ToolTabJob;
 
-// The folder comparison in a tool tab: the two folder cards with the
-// paths' disclosure, the options with "Compare again", the filter tiles,
-// the not-compared note, the entry list of the selected group, the
-// "Synchronize direction" card, the log card, and the footer with Stop or
-// Close, its status and "Synchronize"; the head shows the phase and the
-// number of differences.
+// The folder comparison in a tool tab: the two folder cards, the
+// not-compared note, the entry list of the selected group (so results show
+// at the window's first size), the filter tiles, the options with "Compare
+// again" and the paths' disclosure, the "Synchronize direction" card, the
+// log card, and the footer with Stop or Close, its status and
+// "Synchronize"; the head shows the phase and the number of differences.
 //
 // Contract:
 // - The first show compares; hiding the page (another tab in front)
@@ -98,6 +98,7 @@ protected:
 
 private:
     QWidget* folders();
+    QWidget* paths();
     QWidget* folderCard(const QString& side, ThemeText*& name, ThemeText*& parent);
     QWidget* options();
     QWidget* entryList();

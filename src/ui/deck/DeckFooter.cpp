@@ -6,6 +6,7 @@
 #include "ui/deck/DeckFlags.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QPainter>
 #include <QSpacerItem>
 
@@ -21,9 +22,17 @@ DeckFooter::DeckFooter(QWidget* leading, QWidget* main, QWidget* parent)
     relayout();
 }
 
+bool DeckFooter::rowFits(int width) const
+{
+    // The padding, the flexible gap and both parts at their natural widths.
+    const int leading = leading_ && !leading_->isHidden() ? leading_->sizeHint().width() + 16 : 0;
+    const int main = main_ && !main_->isHidden() ? main_->sizeHint().width() : 0;
+    return 24 + leading + 12 + main + 24 <= width;
+}
+
 void DeckFooter::relayout()
 {
-    const bool compact = DeckFlags::compact(*this);
+    const bool compact = DeckFlags::compact(*this) || !rowFits(width());
     if (layout() && compact == stacked_)
         return;
     stacked_ = compact;
@@ -51,7 +60,20 @@ void DeckFooter::relayout()
     updateGeometry();
 }
 
-void DeckFooter::resizeEvent(QResizeEvent*) { background_->setGeometry(rect()); }
+void DeckFooter::resizeEvent(QResizeEvent*)
+{
+    background_->setGeometry(rect());
+    relayout();
+}
+
+bool DeckFooter::event(QEvent* event)
+{
+    // A part's natural width changed (a new button title, a longer text):
+    // the row may fit now, or no longer.
+    if (event->type() == QEvent::LayoutRequest)
+        relayout();
+    return QWidget::event(event);
+}
 
 void DeckFooter::paintEvent(QPaintEvent*)
 {

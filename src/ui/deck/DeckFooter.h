@@ -14,8 +14,10 @@ class FrostedGlass;
 // Contract:
 // - Regular: one row, centred vertically, spacing 16, a flexible gap of at
 //   least 12 before `main`; padded 24 at the sides, 16 above and below.
-// - Compact: `leading` above `main` (spacing 12), aligned to the start;
-//   padded 12 at the sides, 12 above and below.
+// - Compact, and wherever the row cannot hold both parts at their natural
+//   widths (so no text in it is squeezed, wrapped or cut): `leading` above
+//   `main` (spacing 12), aligned to the start; padded 12 at the sides, 12
+//   above and below.
 // - Either widget may be null. Main thread.
 class DeckFooter : public QWidget {
     Q_OBJECT
@@ -28,10 +30,12 @@ public:
     bool stacked() const { return stacked_; }
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    bool rowFits(int width) const;
     void relayout();
 
     QPointer<QWidget> leading_;

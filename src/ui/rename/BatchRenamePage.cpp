@@ -408,7 +408,6 @@ QWidget* BatchRenamePage::footer()
     row->addWidget(reset_);
     auto* note = new ThemeText({.size = 12, .tracking = true, .ink = dim(), .wraps = true},
                                localized(QStringLiteral("Preview before applying")));
-    note->setMaximumHeight(2 * QFontMetrics(note->styledFont()).lineSpacing() + 2);
     row->addWidget(note, 1);
     rename_ = new DeckMainButton(QString(), false, std::nullopt, true, [this] { model_->apply(); });
     return new DeckFooter(leading, rename_);

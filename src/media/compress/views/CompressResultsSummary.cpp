@@ -6,10 +6,10 @@
 #include "platform/text/Localization.h"
 #include "ui/deck/DeckColors.h"
 #include "ui/glyphs/GlyphImage.h"
-#include "ui/kit/SignalColors.h"
 #include "ui/kit/ThemeText.h"
 
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 
 #include <cmath>
 #include <functional>
@@ -30,23 +30,30 @@ QWidget* labelled(const QString& symbol, const QColor& ink, ThemeText* text)
     return row;
 }
 
-ThemeText* summaryText(CompressResultsSummary::Look look, std::function<QColor()> sheetInk)
+ThemeText* sheetText(std::function<QColor()> ink)
 {
-    if (look == CompressResultsSummary::Look::sheet)
-        return new ThemeText({.size = 12, .tracking = true, .ink = std::move(sheetInk)});
-    return new ThemeText({.size = 12, .tracking = true, .ink = DeckColors::role(Theme::textDim())});
+    return new ThemeText({.size = 12, .tracking = true, .ink = std::move(ink)});
 }
 
 } // namespace
 
-CompressResultsSummary::CompressResultsSummary(Look look, QWidget* parent)
-    : QWidget(parent)
-    , look_(look)
-    , totals_(summaryText(look, [] { return Theme::accent(); }))
-    , missed_(summaryText(look, [] { return Theme::warning(); }))
-    , failed_(summaryText(look, [] { return Theme::danger(); }))
+CompressResultsSummary::CompressResultsSummary(Look look, QWidget* parent) : QWidget(parent), look_(look)
 {
-    totalsRow_ = labelled(u"checkmark.circle.fill"_s, look == Look::sheet ? Theme::accent() : matchGreen(), totals_);
+    if (look == Look::deck) {
+        tally_ = new ThemeText({.size = 12, .tracking = true, .ink = DeckColors::role(Theme::text())});
+        totals_ = new ThemeText({.size = 11, .tracking = true, .ink = DeckColors::role(Theme::textDim())});
+        totalsRow_ = totals_;
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(2);
+        column->addWidget(tally_);
+        column->addWidget(totals_);
+        return;
+    }
+    totals_ = sheetText([] { return Theme::accent(); });
+    missed_ = sheetText([] { return Theme::warning(); });
+    failed_ = sheetText([] { return Theme::danger(); });
+    totalsRow_ = labelled(u"checkmark.circle.fill"_s, Theme::accent(), totals_);
     missedRow_ = labelled(u"exclamationmark.triangle.fill"_s, Theme::warning(), missed_);
     failedRow_ = labelled(u"xmark.circle.fill"_s, Theme::danger(), failed_);
     auto* row = new QHBoxLayout(this);
@@ -56,6 +63,18 @@ CompressResultsSummary::CompressResultsSummary(Look look, QWidget* parent)
     row->addWidget(missedRow_, 0, Qt::AlignVCenter);
     row->addWidget(failedRow_, 0, Qt::AlignVCenter);
     row->addStretch(1);
+}
+
+QString CompressResultsSummary::tally(qint64 done, qint64 missed, qint64 failed)
+{
+    QStringList parts;
+    if (done > 0 || (missed == 0 && failed == 0))
+        parts.append(localizedNumbers(u"%lld done"_s, {done}));
+    if (missed > 0)
+        parts.append(localizedNumbers(u"%lld missed the target"_s, {missed}));
+    if (failed > 0)
+        parts.append(localizedNumbers(u"%lld failed"_s, {failed}));
+    return parts.join(u" · "_s);
 }
 
 void CompressResultsSummary::follow(const CompressionJob& job)
@@ -68,6 +87,7 @@ void CompressResultsSummary::follow(const CompressionJob& job)
         after += result.second.after;
         missed += result.second.hitTarget ? 0 : 1;
     }
+    const qint64 failures = job.failures().size();
     totalsRow_->setVisible(before >= 1);
     if (before >= 1) {
         const double share = (1.0 - double(after) / double(before)) * 100;
@@ -75,9 +95,12 @@ void CompressResultsSummary::follow(const CompressionJob& job)
         totals_->setText(formatBytes(before) + u" → "_s + formatBytes(after) + u" (−"_s + QString::number(saving) +
                          u"%)"_s);
     }
+    if (look_ == Look::deck) {
+        tally_->setText(tally(job.outcomes().size(), missed, failures));
+        return;
+    }
     missedRow_->setVisible(missed > 0);
     missed_->setText(localizedNumbers(u"%lld could not reach the target"_s, {missed}));
-    const qint64 failures = job.failures().size();
     failedRow_->setVisible(failures > 0);
     failed_->setText(localizedNumbers(u"%lld failed"_s, {failures}));
 }

@@ -194,7 +194,7 @@ TEST_F(CompressDeckTest, OnlyFailuresLeaveCancelBesideTheResults)
     EXPECT_EQ(page.footer().dismissButton().text(), u"Cancel"_s);
     EXPECT_FALSE(page.footer().hint().isVisibleTo(&page));
     EXPECT_TRUE(page.footer().results().isVisibleTo(&page));
-    EXPECT_EQ(page.footer().results().failed().text(), u"1 failed"_s);
+    EXPECT_EQ(page.footer().results().tallyText().text(), u"1 failed"_s);
     EXPECT_FALSE(page.footer().results().totals().isVisibleTo(&page));
 }
 
