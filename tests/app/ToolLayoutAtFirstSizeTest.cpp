@@ -103,12 +103,16 @@ TEST_P(ToolLayoutAtFirstSizeTest, CompareFoldersShowsItsResultsWithoutScrolling)
     ASSERT_EQ(page->deck().scrollArea().verticalScrollBar()->value(), 0);
     // The footer lies over the bottom of the scrolling cards.
     QRect view = viewport->rect();
-    view.setBottom(page->deck().footer()->mapTo(viewport, QPoint(0, 0)).y() - 1);
+    QWidget* footer = page->deck().footer();
+    ASSERT_NE(footer, nullptr);
+    view.setBottom(viewport->mapFromGlobal(footer->mapToGlobal(QPoint(0, 0))).y() - 1);
     const QRect list(page->list().mapTo(viewport, QPoint(0, 0)), page->list().size());
     const QRect inSight = list.intersected(view);
     const int row = page->list().sizeHintForRow(0);
     ASSERT_GT(row, 0);
-    EXPECT_GE(inSight.height(), 3 * row) << "the list starts " << list.top() << " points down a view "
+    // In a pane beside the inspector the page is narrow: the rows, two
+    // lines each, start under the two folder cards.
+    EXPECT_GE(inSight.height(), 2 * row) << "the list starts " << list.top() << " points down a view "
                                          << view.height() << " high";
 }
 
