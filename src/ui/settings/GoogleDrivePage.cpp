@@ -59,7 +59,11 @@ GoogleDrivePage::GoogleDrivePage(SettingsWindow& model, QWidget* parent) : QWidg
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     connect(&model_, &SettingsWindow::driveChanged, this, &GoogleDrivePage::build);
-    connect(&model_.rclone(), &RcloneCheck::changed, this, &GoogleDrivePage::build);
+    // Only the rclone group shows what rclone found.
+    connect(&model_.rclone(), &RcloneCheck::changed, this, [this] {
+        if (showsRclone_)
+            build();
+    });
     build();
     model_.rclone().refresh();
 }
@@ -88,7 +92,8 @@ void GoogleDrivePage::build()
     const bool installed = model_.driveClient().isInstalled();
     // Google makes no Drive client for Linux: without it and its folders,
     // sharing goes through rclone, and only that is shown.
-    if (installed || !model_.driveAccounts().isEmpty()) {
+    showsRclone_ = !installed && model_.driveAccounts().isEmpty();
+    if (!showsRclone_) {
         column->addWidget(accountsGroup(installed));
         if (installed)
             column->addWidget(clientGroup());

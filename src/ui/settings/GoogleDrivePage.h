@@ -41,6 +41,7 @@ private:
 
     SettingsWindow& model_;
     QWidget* content_ = nullptr;
+    bool showsRclone_ = false;
 };
 
 } // namespace tarnwick
