@@ -307,7 +307,7 @@ TEST_F(FileActionsTest, DuplicateCopiesOffTheMainThreadAndIsOneUndoEntry)
     EXPECT_EQ(fileBytes(temp / "Work/Report (copy).pdf"), "report");
     EXPECT_EQ(fileBytes(temp / "Work/Shots (copy)/a.jpg"), "a");
     ASSERT_EQ(state().journal().entries().size(), entriesBefore + 1);
-    EXPECT_EQ(state().journal().entries().last().items.size(), 2);
+    EXPECT_EQ(state().journal().entries().first().items.size(), 2) << "the newest entry is the duplicate's";
 }
 
 TEST_F(FileActionsTest, ToggleHiddenFlipsTheFlagOffTheMainThread)

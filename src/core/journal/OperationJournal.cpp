@@ -91,6 +91,12 @@ OperationJournal& OperationJournal::shared()
 {
     // Owned by the application, so it goes before Qt does.
     static OperationJournal* const journal = new OperationJournal(defaultFile(), QCoreApplication::instance());
+    // The application-data folder follows the environment, which may point
+    // at another home since (a test's): the one journal moves there, as the
+    // same object, so whoever holds it records into the current home's file
+    // and never into a home that has gone.
+    if (const QString file = defaultFile(); file != journal->file_)
+        journal->reopen(file);
     return *journal;
 }
 
@@ -106,6 +112,23 @@ OperationJournal::OperationJournal(QString file, QObject* parent)
 }
 
 OperationJournal::~OperationJournal() { writer_.waitForDone(); }
+
+void OperationJournal::reopen(QString file)
+{
+    // Like going away: writes already handed over finish, a scheduled one is
+    // dropped.
+    writer_.waitForDone();
+    saveScheduled_ = false;
+    file_ = std::move(file);
+    entries_.clear();
+    writable_ = true;
+    const bool hadProblem = loadProblem_.has_value();
+    loadProblem_.reset();
+    load();
+    Q_EMIT entriesChanged();
+    if (hadProblem || loadProblem_)
+        Q_EMIT loadProblemChanged();
+}
 
 void OperationJournal::load()
 {
@@ -186,7 +209,11 @@ void OperationJournal::scheduleSave()
     if (saveScheduled_)
         return;
     saveScheduled_ = true;
-    QTimer::singleShot(kSaveDelay, this, [this] { save(false); });
+    // A timer of the file the journal has left behind writes nothing.
+    QTimer::singleShot(kSaveDelay, this, [this, file = file_] {
+        if (saveScheduled_ && file == file_)
+            save(false);
+    });
 }
 
 bool OperationJournal::mayWrite()

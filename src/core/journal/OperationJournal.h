@@ -33,7 +33,9 @@ public:
 
     // journal.json in the application-data folder.
     static QString defaultFile();
-    // The application's one journal, on the default file, created on first use.
+    // The application's one journal, on the default file, created on first
+    // use; when the default file has moved since (HOME points elsewhere), the
+    // same journal is loaded afresh from the new one.
     static OperationJournal& shared();
 
     // Loads `file` on the spot (an absent file gives an empty journal).
@@ -77,6 +79,8 @@ Q_SIGNALS:
 
 private:
     void load();
+    // Leaves the current file as the destructor would and loads `file`.
+    void reopen(QString file);
     void scheduleSave();
     // Whether a save may write the file now.
     bool mayWrite();

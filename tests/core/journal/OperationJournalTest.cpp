@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -370,6 +371,38 @@ TEST_F(OperationJournalQuitTest, OnlyTheDefaultFileIsWrittenAtQuit)
     // Written before the quit signal returns, without the event loop.
     EXPECT_EQ(OperationJournal(OperationJournal::defaultFile()).entries(), standard.entries());
     EXPECT_FALSE(QFile::exists(temp / "other.json"));
+}
+
+// The application's journal follows the home: a later home (a later test's,
+// in one process) neither sees the entries of the one before nor has its
+// own written into a home that has gone.
+TEST_F(OperationJournalQuitTest, TheSharedJournalMovesWithTheHomeAsTheSameObject)
+{
+    OperationJournal& first = OperationJournal::shared();
+    first.clear();
+    first.add({.kind = Kind::newFolder, .items = {{.to = "/first"}}});
+    first.save(true);
+    const QString firstFile = OperationJournal::defaultFile();
+    const QList<JournalEntry> firstEntries = first.entries();
+    {
+        TempHome later;
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(OperationJournal::defaultFile()).absolutePath()));
+        QFile laterFile(OperationJournal::defaultFile());
+        ASSERT_TRUE(laterFile.open(QIODevice::WriteOnly));
+        laterFile.write(QJsonDocument(entriesJson({{.kind = Kind::trash, .items = {{.from = "/t"}}}})).toJson());
+        laterFile.close();
+
+        OperationJournal& moved = OperationJournal::shared();
+        EXPECT_EQ(&moved, &first);
+        EXPECT_EQ(moved.file(), OperationJournal::defaultFile());
+        ASSERT_EQ(moved.entries().size(), 1);
+        EXPECT_EQ(moved.entries().front().kind, Kind::trash) << "the later home's journal, loaded afresh";
+        moved.add({.kind = Kind::newFolder, .items = {{.to = "/later"}}});
+        moved.save(true);
+        EXPECT_EQ(OperationJournal(OperationJournal::defaultFile()).entries(), moved.entries());
+    }
+    EXPECT_EQ(OperationJournal(firstFile).entries(), firstEntries) << "nothing of the later home written here";
+    EXPECT_EQ(OperationJournal::shared().entries(), firstEntries) << "back in the first home, its journal again";
 }
 
 TEST(JournalEntryTest, PathsListEveryItemPathInOrder)
