@@ -4,6 +4,7 @@
 #include "core/panes/ToolTab.h"
 #include "platform/files/FileSystemFaults.h"
 #include "state/AppState.h"
+#include "support/HeldCall.h"
 #include "ui/PaneFixture.h"
 
 #include <QClipboard>
@@ -189,11 +190,14 @@ TEST_F(ChecksumSheetModelTest, AnotherAlgorithmHashesEveryFileAgainAndKeepsThePa
     EXPECT_EQ(model->compareDetail(), u"40 characters — SHA-256 has 64."_s);
     EXPECT_EQ(model->status(), std::nullopt);
 
+    // The new job's read is held, so it has not ended by the time it is looked at.
+    test::HeldCall held(FileSystemFaults::Call::read, temp / u"w/abc.txt"_s, 1);
     model->setAlgorithm(Algorithm::sha1);
     EXPECT_TRUE(model->running());
     EXPECT_TRUE(model->results().isEmpty());
     EXPECT_EQ(model->compareState().kind, Kind::pending);
     EXPECT_EQ(model->status(), ChecksumSheetModel::Status::hashing);
+    held.release();
     idle(*model);
     EXPECT_EQ(model->expected(), kAbcSha1);
     EXPECT_EQ(model->results().value(url(u"w/abc.txt"_s)), kAbcSha1);
@@ -324,10 +328,13 @@ TEST_F(ChecksumSheetModelTest, OneFilesCardAndTheSheetsVerifyFieldReadTheTextWho
         EXPECT_EQ(model->verifyMatches(), row.verdict) << row.pasted.toStdString();
     }
 
-    // Under MD4, whose length the 32 digits have, there is nothing to suggest.
+    // Under MD4, whose length the 32 digits have, there is nothing to suggest
+    // while its read is held.
+    test::HeldCall held(FileSystemFaults::Call::read, temp / u"w/abc.txt"_s, 1);
     model->setAlgorithm(Algorithm::md4);
     model->setExpected(QString(32, u'1'));
     EXPECT_EQ(model->compareState().kind, Kind::pending);
+    held.release();
     idle(*model);
     EXPECT_EQ(model->compareState().kind, Kind::noMatch);
 }

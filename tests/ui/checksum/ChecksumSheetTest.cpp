@@ -2,6 +2,7 @@
 
 #include "core/panes/PaneModel.h"
 #include "state/AppState.h"
+#include "support/HeldCall.h"
 #include "ui/PaneFixture.h"
 #include "ui/checksum/ChecksumSheetModel.h"
 #include "core/theme/ThemeRoles.h"
@@ -89,12 +90,15 @@ TEST_F(ChecksumSheetTest, AWeakChoiceWarnsAndThePastedDigestIsJudgedWhole)
     QTest::keyClicks(&sheet.verifyField(), u"  report.pdf"_s);
     EXPECT_TRUE(sheet.verdict().text().endsWith(u"No match"_s)) << sheet.verdict().text().toStdString();
 
+    // The new job's read is held, so the sheet is seen while it hashes.
+    test::HeldCall held(FileSystemFaults::Call::read, temp / u"w/report.pdf"_s, 1);
     sheet.model().setAlgorithm(Checksum::Algorithm::md5);
     EXPECT_FALSE(sheet.picker().isEnabled());
     EXPECT_TRUE(sheet.weakNote().isVisible());
     EXPECT_TRUE(sheet.weakNote().text().startsWith(u"MD5 is fine for matching"_s));
     EXPECT_EQ(sheet.saveButton().text(), u"Save .md5 File"_s);
     EXPECT_FALSE(sheet.saveButton().isEnabled());
+    held.release();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet.model().running(); }));
     EXPECT_TRUE(sheet.picker().isEnabled());
     EXPECT_EQ(sheet.model().results().value(url(u"w/report.pdf"_s)), u"900150983cd24fb0d6963f7d28e17f72"_s);
@@ -103,11 +107,14 @@ TEST_F(ChecksumSheetTest, AWeakChoiceWarnsAndThePastedDigestIsJudgedWhole)
 TEST_F(ChecksumSheetTest, CloseStopsTheJobAndDismisses)
 {
     ChecksumSheet& sheet = open({u"a.txt"_s, u"b.txt"_s});
+    // The first file's read is held until Close has come.
+    test::HeldCall held(FileSystemFaults::Call::read, temp / u"w/a.txt"_s, 1);
     sheet.model().restart();
     ASSERT_TRUE(sheet.model().running());
     EXPECT_TRUE(sheet.stopButton().isVisible());
     sheet.closeButton().click();
     EXPECT_EQ(dismissed, 1);
+    held.release();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet.model().running(); }));
     // The first file was being read when Close came: nothing after it ran.
     EXPECT_LE(sheet.model().results().size(), 1);
