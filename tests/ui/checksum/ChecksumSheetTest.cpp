@@ -125,7 +125,9 @@ TEST_F(ChecksumSheetTest, TheCopyButtonDrawsTheCopySymbolAndCopiesTheDigestAlone
     ChecksumSheet& sheet = open({u"a.txt"_s});
     auto* copy = sheet.row(0)->findChild<QToolButton*>();
     ASSERT_NE(copy, nullptr);
-    ASSERT_TRUE(copy->isVisible());
+    // A line added to the shown list is shown once the event loop turns,
+    // which a job that ended at once has not waited for.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return copy->isVisible(); }));
     // What the button draws of its own, on a clear ground, is the catalogue's
     // copy symbol in the dim text colour, centred, and nothing else: no
     // character standing in for it, which a font without it draws as a box.

@@ -5,6 +5,9 @@
 #include <QFontDatabase>
 #include <QProcess>
 
+#include <optional>
+#include <string_view>
+
 #include <gtest/gtest.h>
 
 using namespace tarnwick;
@@ -52,6 +55,45 @@ fb.save(path)
     return path;
 }
 
+// The probe families the first tests expect among the installed ones. The
+// list is gathered once per process, so they are registered as the program
+// starts, before any test can gather it, whenever a test of this suite is
+// to run; the folder holding them stays until the program ends.
+const QString kLatinProbe = QStringLiteral("Tarnwick Latin Probe");
+const QStringList kOrderProbes = {QStringLiteral("Tarnwick Probe 10"), QStringLiteral("tarnwick probe 9"),
+                                  QStringLiteral(".Tarnwick Hidden")};
+
+class InstalledProbes : public testing::Environment {
+public:
+    void SetUp() override
+    {
+        if (folder_ || !suiteSelected())
+            return;
+        folder_.emplace();
+        for (const QString& family : QStringList{kLatinProbe} + kOrderProbes) {
+            const QString path = makeLatinOnlyFont(folder_->path(), family);
+            if (path.isEmpty() || QFontDatabase::addApplicationFont(path) < 0)
+                ADD_FAILURE() << "the probe family " << family.toStdString() << " could not be registered";
+        }
+    }
+
+private:
+    static bool suiteSelected()
+    {
+        const testing::UnitTest& run = *testing::UnitTest::GetInstance();
+        for (int index = 0; index < run.total_test_suite_count(); ++index) {
+            const testing::TestSuite& suite = *run.GetTestSuite(index);
+            if (std::string_view(suite.name()) == "ThemeFontsTest" && suite.should_run())
+                return true;
+        }
+        return false;
+    }
+
+    std::optional<TempFolder> folder_;
+};
+
+[[maybe_unused]] testing::Environment* const kInstalledProbes = testing::AddGlobalTestEnvironment(new InstalledProbes);
+
 class ThemeFontsTest : public testing::Test {
 protected:
     TempFolder folder;
@@ -59,11 +101,7 @@ protected:
 
 TEST_F(ThemeFontsTest, AFamilyWithoutCyrillicAndOneNotInstalledGetTheirNotes)
 {
-    const QString family = QStringLiteral("Tarnwick Latin Probe");
-    const QString path = makeLatinOnlyFont(folder.path(), family);
-    ASSERT_FALSE(path.isEmpty());
-    ASSERT_GE(QFontDatabase::addApplicationFont(path), 0);
-
+    const QString& family = kLatinProbe;
     ASSERT_TRUE(ThemeFonts::installedFamilies().contains(family));
     EXPECT_FALSE(ThemeFonts::hasCyrillic(family));
     EXPECT_EQ(ThemeFonts::fontNote(family), QStringLiteral("No Cyrillic — Russian names fall back to the system font"));
@@ -87,10 +125,6 @@ TEST_F(ThemeFontsTest, AFamilyInstalledLaterIsNotOfferedUntilTheNextStart)
 
 TEST_F(ThemeFontsTest, FamiliesAreInNaturalOrderIgnoringCaseWithoutHiddenOnes)
 {
-    for (const char* family : {"Tarnwick Probe 10", "tarnwick probe 9", ".Tarnwick Hidden"}) {
-        const QString path = makeLatinOnlyFont(folder.path(), QString::fromLatin1(family));
-        ASSERT_GE(QFontDatabase::addApplicationFont(path), 0) << family;
-    }
     const QStringList& families = ThemeFonts::installedFamilies();
     const qsizetype nine = families.indexOf(QStringLiteral("tarnwick probe 9"));
     const qsizetype ten = families.indexOf(QStringLiteral("Tarnwick Probe 10"));
