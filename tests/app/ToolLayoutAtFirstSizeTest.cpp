@@ -110,9 +110,9 @@ TEST_P(ToolLayoutAtFirstSizeTest, CompareFoldersShowsItsResultsWithoutScrolling)
     const QRect inSight = list.intersected(view);
     const int row = page->list().sizeHintForRow(0);
     ASSERT_GT(row, 0);
-    // In a pane beside the inspector the page is narrow: the rows, two
+    // In a pane beside the inspector the page is compact: the rows, two
     // lines each, start under the two folder cards.
-    EXPECT_GE(inSight.height(), 2 * row) << "the list starts " << list.top() << " points down a view "
+    EXPECT_GE(inSight.height(), 3 * row) << "the list starts " << list.top() << " points down a view "
                                          << view.height() << " high";
 }
 

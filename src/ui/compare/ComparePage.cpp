@@ -375,9 +375,13 @@ void ComparePage::follow()
     leftName_->setText(lastPathComponent(model.leftURL()));
     rightName_->setText(lastPathComponent(model.rightURL()));
     for (ThemeText* name : {leftName_, rightName_})
-        name->setContentsMargins(0, compact ? 10 : 14, 0, 0);
+        name->setContentsMargins(0, compact ? 4 : 14, 0, 0);
     leftParent_->setText(parentName(model.leftURL()));
     rightParent_->setText(parentName(model.rightURL()));
+    // A compact page keeps its height for the results: the parents are in
+    // the folder paths below them.
+    for (ThemeText* parent : {leftParent_, rightParent_})
+        parent->setVisible(!compact);
     paths_->setText(localized(showPaths_ ? u"Hide folder paths"_s : u"Show folder paths"_s));
     paths_->updateGeometry();
     pathsBox_->setVisible(showPaths_);
