@@ -43,6 +43,45 @@
 namespace tarnwick::test {
 namespace {
 
+// Holds every thread of the work pool, so that the work asked for next waits
+// in its queue. The holds may start long after they are queued on a loaded
+// machine, after the work that needed only one of them freed; so whatever
+// the test's outcome, they are let go and waited for before the semaphore
+// they take from goes, or a late one would wait on a dead object and keep
+// the program's exit waiting for the pool for good.
+class HeldWorkPool {
+public:
+    HeldWorkPool() : threads_(workPool().maxThreadCount())
+    {
+        for (int thread = 0; thread < threads_; ++thread)
+            workPool().start([this] {
+                held_.acquire();
+                finished_.release();
+            });
+    }
+    ~HeldWorkPool()
+    {
+        release();
+        if (!finished_.tryAcquire(threads_, int(kEventWait.count())))
+            ADD_FAILURE() << "a hold of the work pool never ran";
+    }
+    HeldWorkPool(const HeldWorkPool&) = delete;
+    HeldWorkPool& operator=(const HeldWorkPool&) = delete;
+
+    void release()
+    {
+        if (!released_)
+            held_.release(threads_);
+        released_ = true;
+    }
+
+private:
+    const int threads_;
+    QSemaphore held_;
+    QSemaphore finished_;
+    bool released_ = false;
+};
+
 class InfoPanelTest : public PaneWidgetTest {
 protected:
     InfoPanel& panel()
@@ -780,10 +819,7 @@ TEST_F(InfoPanelTest, TheLastFactsShowAMomentWhileTheNextAreReadAndTakeNoEdit)
     ASSERT_TRUE(shown.tagPicker()->swatch(FinderTag::red).isEnabled());
 
     // Every thread of the work pool held: the next facts wait.
-    QSemaphore held;
-    const int threads = workPool().maxThreadCount();
-    for (int thread = 0; thread < threads; ++thread)
-        workPool().start([&held] { held.acquire(); });
+    HeldWorkPool held;
     tab_->setSelection({url(u"walk/two"_qs)});
     settle();
     EXPECT_EQ(row(u"Details"_qs, u"Size"_qs), formatBytes(2));
@@ -797,7 +833,7 @@ TEST_F(InfoPanelTest, TheLastFactsShowAMomentWhileTheNextAreReadAndTakeNoEdit)
     EXPECT_TRUE(shown.tagPicker()->namesText().isEmpty());
     EXPECT_FALSE(shown.tagPicker()->swatch(FinderTag::red).isEnabled());
 
-    held.release(threads);
+    held.release();
     ASSERT_TRUE(spinUntil([&] { return shown.hasFacts(); }));
     EXPECT_EQ(row(u"Permissions"_qs, u"Owner"_qs), owner);
     EXPECT_EQ(shown.tagPicker()->namesText(), u"No tags"_qs);
@@ -819,10 +855,7 @@ TEST_F(InfoPanelTest, AnotherSelectionsCommentBoxWaitsWithoutTypingAMomentThenGo
     ASSERT_TRUE(box->isVisible());
     EXPECT_EQ(box->text(), u"shared"_qs);
 
-    QSemaphore held;
-    const int threads = workPool().maxThreadCount();
-    for (int thread = 0; thread < threads; ++thread)
-        workPool().start([&held] { held.acquire(); });
+    HeldWorkPool held;
     tab_->setSelection({url(u"many/a"_qs), url(u"many/c"_qs)});
     settle();
     EXPECT_EQ(shown.commentBox(), box.data());
@@ -833,7 +866,7 @@ TEST_F(InfoPanelTest, AnotherSelectionsCommentBoxWaitsWithoutTypingAMomentThenGo
     EXPECT_FALSE(box->isDirty());
     EXPECT_TRUE(spinUntil([&] { return !box->isVisible(); }));
 
-    held.release(threads);
+    held.release();
     ASSERT_TRUE(spinUntil([&] { return shown.hasFacts(); }));
     settle();
     EXPECT_TRUE(box->isVisible());
