@@ -3,6 +3,7 @@
 #include "platform/files/NativePath.h"
 
 #include "support/EventLoop.h"
+#include "support/HeldCall.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -40,10 +41,14 @@ TEST_F(EmbeddedPreviewImageTest, ThePictureStaysUntilTheNextFileIsRead)
     EXPECT_TRUE(spinUntil([&] { return !view.isReading(); }));
     ASSERT_TRUE(view.image());
     EXPECT_EQ(view.image()->width(), 4);
-    view.setUrl(eps(u"b.eps"_qs, 6));
+    // The next file's read is held, so it has not ended when it is looked at.
+    const QUrl next = eps(u"b.eps"_qs, 6);
+    HeldCall held(FileSystemFaults::Call::read, next.toLocalFile(), 1);
+    view.setUrl(next);
     EXPECT_TRUE(view.isReading());
     ASSERT_TRUE(view.image());
     EXPECT_EQ(view.image()->width(), 4);
+    held.release();
     EXPECT_TRUE(spinUntil([&] { return !view.isReading(); }));
     EXPECT_EQ(view.image()->width(), 6);
     view.setUrl(fileURL(temp.file(u"c.eps"_qs, kHeader)));
