@@ -195,12 +195,14 @@ TEST_F(GoAndEditMenuTest, ShareCopyLinkSharesTheSelectionAndBeepsWithoutOne)
     EXPECT_FALSE(state().notice());
 
     // A file outside a synced Drive folder goes through the share run, which
-    // finds no Drive account in the test's home and says so on the shelf.
+    // finds no Drive client folder in the test's home, asks rclone (installed
+    // with the other dependencies) for a drive remote, finds none and says so
+    // on the shelf.
     list(PaneSide::left, "Left", {"apple.txt"});
     key(Qt::SHIFT | Qt::CTRL | Qt::Key_L);
     EXPECT_EQ(beeps, 1);
     ASSERT_TRUE(test::spinUntil([&] { return !state().isSharing(); }));
-    EXPECT_EQ(state().shareError(), "Google Drive is not set up on this computer.");
+    EXPECT_EQ(state().shareError(), "No Google Drive account in rclone yet. In Terminal: rclone config");
 }
 
 TEST_F(GoAndEditMenuTest, InALineEditTheEditingKeysWorkOnTheTextWhileCtrlAltCCopiesPaths)
