@@ -236,6 +236,10 @@ TEST_F(SemanticViewsTest, InANarrowTabTheFootersOffTextWrapsWholeAndItsLinkAsksF
     window.resize(360, 200);
     shown.resize(360, shown.heightForWidth(360));
     settle();
+    // At this width the footer stacks its parts, which asks for another
+    // height, as a layout holding it would give it.
+    shown.resize(360, shown.heightForWidth(360));
+    settle();
     const QString off = u"Semantic search is off — install the SigLIP 2 model in Settings ▸ Tools"_s;
     EXPECT_EQ(shown.status().text(), off);
     EXPECT_EQ(shown.status().shownText(), off) << "nothing of it is cut";
