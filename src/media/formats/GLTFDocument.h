@@ -63,8 +63,10 @@ struct Container {
 // bytes as a JSON glTF document. Throws `unsupported`("glTF N") for a GLB
 // version other than 2, `corrupt`("no JSON chunk") or ("chunk length"),
 // `corrupt`("JSON too large") for JSON text past kMostJSONBytes, and
-// `notGLTF` for bytes that are neither.
+// `notGLTF` for bytes that are neither. The binary chunk points into `data`,
+// which must outlive the container: bytes that would go at once are refused.
 Container parseContainer(const QByteArray& data);
+Container parseContainer(QByteArray&& data) = delete;
 
 class Document {
 public:

@@ -101,7 +101,8 @@ TEST_F(GLTFDocumentTest, TwoBinChunksGiveTheFirstAndBufferOneNeedsData)
                      {"buffers", QJsonArray{QJsonObject{{"byteLength", 12}}}},
                      {"bufferViews", QJsonArray{QJsonObject{{"buffer", 0}, {"byteLength", 12}}}},
                      {"accessors", QJsonArray{QJsonObject{{"bufferView", 0}, {"count", 1}, {"type", "VEC3"}}}}};
-    const Container container = parseContainer(Model::glbOf(jsonText(json), {first, second}));
+    const QByteArray glb = Model::glbOf(jsonText(json), {first, second});
+    const Container container = parseContainer(glb);
     Document document(container.json, container.binary, std::nullopt);
     EXPECT_EQ(document.floats(0).values, (std::vector<float>{1, 2, 3}));
 
