@@ -50,14 +50,20 @@ public:
         return value;
     }
 
-    // `count` values, checked against the bytes left before anything is made.
+    // `count` values, checked against the bytes left before anything is
+    // made, and copied out: the stream packs them with no regard to alignment.
     template <typename T>
-    const T* values(std::uint64_t count)
+    std::vector<T> values(std::uint64_t count)
     {
         if (count > std::uint64_t(bytes_.size() - at_) / sizeof(T))
             throw Damaged{};
-        return reinterpret_cast<const T*>(take(count * sizeof(T)));
+        std::vector<T> read(count);
+        if (count > 0)
+            std::memcpy(read.data(), take(count * sizeof(T)), count * sizeof(T));
+        return read;
     }
+
+    void skip(std::uint64_t count) { take(count); }
 
     bool atEnd() const { return at_ == bytes_.size(); }
 
@@ -75,11 +81,11 @@ private:
     qsizetype at_ = 0;
 };
 
-aiVector3D* vectors(const float* values, std::uint32_t count, int width)
+aiVector3D* vectors(const std::vector<float>& values, std::uint32_t count, int width)
 {
     auto* made = new aiVector3D[count];
     for (std::uint32_t at = 0; at < count; ++at) {
-        const float* value = values + std::size_t(at) * width;
+        const float* value = values.data() + std::size_t(at) * width;
         made[at] = aiVector3D(value[0], value[1], width == 3 ? value[2] : 0);
     }
     return made;
@@ -101,9 +107,9 @@ aiMesh* readMesh(Stream& stream)
         mesh->mNumUVComponents[0] = 2;
     }
     if (attributes & MeshStream::colours)
-        stream.values<float>(std::uint64_t(vertices) * 4);  // not written by these formats
+        stream.skip(std::uint64_t(vertices) * 4 * sizeof(float));  // not written by these formats
     const auto indexCount = stream.number<std::uint32_t>();
-    const std::uint32_t* indices = stream.values<std::uint32_t>(indexCount);
+    const std::vector<std::uint32_t> indices = stream.values<std::uint32_t>(indexCount);
     if (indexCount % 3)
         throw Damaged{};
     mesh->mNumFaces = indexCount / 3;
@@ -127,7 +133,8 @@ aiMesh* readMesh(Stream& stream)
 std::unique_ptr<aiScene> readScene(const QByteArray& input)
 {
     Stream stream(input);
-    if (std::memcmp(stream.values<char>(sizeof MeshStream::kMagic), MeshStream::kMagic, sizeof MeshStream::kMagic))
+    const std::vector<char> magic = stream.values<char>(sizeof MeshStream::kMagic);
+    if (std::memcmp(magic.data(), MeshStream::kMagic, sizeof MeshStream::kMagic))
         throw Damaged{};
     stream.number<std::uint8_t>();  // the flat form is upright already
     auto scene = std::make_unique<aiScene>();
@@ -151,11 +158,11 @@ std::unique_ptr<aiScene> readScene(const QByteArray& input)
     std::copy(meshes.begin(), meshes.end(), scene->mMeshes);
     if (stream.number<std::uint32_t>() != 1)
         throw Damaged{};
-    stream.values<char>(stream.number<std::uint32_t>());  // the root's name
+    stream.skip(stream.number<std::uint32_t>());  // the root's name
     if (stream.number<std::uint8_t>())
         throw Damaged{};
     const auto rootMeshes = stream.number<std::uint32_t>();
-    const std::uint32_t* own = stream.values<std::uint32_t>(rootMeshes);
+    const std::vector<std::uint32_t> own = stream.values<std::uint32_t>(rootMeshes);
     if (stream.number<std::uint32_t>() != 0 || !stream.atEnd())
         throw Damaged{};
     scene->mRootNode->mNumMeshes = rootMeshes;
