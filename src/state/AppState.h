@@ -812,10 +812,7 @@ public:
     // left otherwise.
     PaneSide nextSide(PaneSide side) const;
 
-    // Renaming. One row that is a folder, the parent row, or anything in a tab inside an archive
-    // opens (openSelection from a command); a file, or several rows, goes on to beginRename.
-    // No key calls it: Return opens (openSelection) and F2 renames (beginRename).
-    void openOrRename(const QList<QUrl>& urls);
+    // Renaming: F2 calls it (Return opens, through openSelection).
     // One listed row (none given: the active tab's selection) gets the
     // inline editor, its name as the draft; several rows go to the batch
     // rename sheet, selected. Inside an archive, with nothing chosen, or

@@ -3,7 +3,6 @@
 #include "state/AppState.h"
 
 #include "actions/archives/ArchiveBrowser.h"
-#include "actions/opening/OpeningPlan.h"
 #include "core/files/FolderPaths.h"
 #include "core/files/ServerLocation.h"
 #include "core/panes/PaneModel.h"
@@ -56,20 +55,6 @@ AppNotice::Action undoAction(AppState& state)
 }
 
 } // namespace
-
-void AppState::openOrRename(const QList<QUrl>& urls)
-{
-    TabModel& tab = *pane(activeSide_).activeTab();
-    if (urls.size() == 1) {
-        const std::optional<FileItem> item = listedItem(tab, urls.first());
-        if ((item && item->isParentLink) || Opening::canEnter(urls.first(), showPackageContents_)
-            || isInsideArchive(tab)) {
-            openSelection(urls, true);
-            return;
-        }
-    }
-    beginRename(urls);
-}
 
 void AppState::beginRename(const std::optional<QList<QUrl>>& urls)
 {

@@ -86,31 +86,31 @@ RenameRule prefixed(const QString& prefix)
 
 } // namespace
 
-TEST_F(RenamingTest, ReturnEntersFoldersGoesUpOnTheParentRowAndRenamesTheRest)
+TEST_F(RenamingTest, ReturnEntersFoldersAndGoesUpOnTheParentRowWhileRenameEditsOneAndSendsSeveralToTheSheet)
 {
     temp.file("Work/Sub/inside.txt");
     temp.file("Work/a.txt");
     temp.file("Work/b.txt");
     show(tab(), "Work");
 
-    renaming().openOrRename({url("Work/Sub")});
+    renaming().openSelection(QList<QUrl>{url("Work/Sub")}, true);
     deliverListings();
     EXPECT_EQ(tab().url(), url("Work/Sub"));
     const auto parent = std::ranges::find_if(tab().displayItems(), &FileItem::isParentLink);
     ASSERT_NE(parent, tab().displayItems().end());
-    renaming().openOrRename({parent->url});
+    renaming().openSelection(QList<QUrl>{parent->url}, true);
     deliverListings();
     EXPECT_EQ(tab().url(), url("Work"));
     EXPECT_FALSE(tab().renaming());
 
-    renaming().openOrRename({url("Work/a.txt")});
+    renaming().beginRename(QList<QUrl>{url("Work/a.txt")});
     EXPECT_EQ(tab().renaming(), url("Work/a.txt"));
     EXPECT_EQ(tab().renameDraft(), "a.txt");
     EXPECT_EQ(tab().selection(), QSet<QUrl>{url("Work/a.txt")});
     EXPECT_FALSE(renaming().sheet());
     tab().setRenaming(std::nullopt);
 
-    renaming().openOrRename({url("Work/a.txt"), url("Work/b.txt")});
+    renaming().beginRename(QList<QUrl>{url("Work/a.txt"), url("Work/b.txt")});
     EXPECT_EQ(renaming().sheet(), SheetKind(SheetKind::batchRename));
     EXPECT_EQ(tab().selection(), (QSet<QUrl>{url("Work/a.txt"), url("Work/b.txt")}));
     EXPECT_FALSE(tab().renaming());
@@ -133,7 +133,7 @@ TEST_F(RenamingTest, InsideAnArchiveReturnOpensAndRenameBeeps)
     EXPECT_EQ(beeps, 1);
     EXPECT_FALSE(tab().renaming());
 
-    renaming().openOrRename({url("Photos.zip/beach.jpg")});
+    renaming().openSelection(QList<QUrl>{url("Photos.zip/beach.jpg")}, true);
     EXPECT_EQ(renaming().progress().title(), "Extracting beach.jpg");
     EXPECT_FALSE(tab().renaming());
     EXPECT_EQ(beeps, 1);
