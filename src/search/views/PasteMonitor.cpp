@@ -21,7 +21,10 @@ PasteMonitor::PasteMonitor(WordsField& field, VisualSearchState& state, std::fun
 
 bool PasteMonitor::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != field_ || event->type() != QEvent::KeyPress)
+    // The type first: while the field is being destroyed it still sends
+    // events (its focus going), and reading the guarded pointer then would
+    // cast what is no longer a words field.
+    if (event->type() != QEvent::KeyPress || watched != field_)
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     // Shift+Insert is a paste too, but only Ctrl+V is the picture's key.
