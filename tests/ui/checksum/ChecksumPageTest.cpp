@@ -4,6 +4,7 @@
 #include "core/panes/ToolTab.h"
 #include "core/theme/ThemeRoles.h"
 #include "state/AppState.h"
+#include "support/EventLoop.h"
 #include "ui/PaneFixture.h"
 #include "ui/checksum/ChecksumSheetModel.h"
 #include "ui/deck/DeckColors.h"
@@ -68,12 +69,11 @@ protected:
     // Until the files given are hashed (folders among them never are).
     void idle(int files)
     {
-        EXPECT_TRUE(QTest::qWaitFor(
+        EXPECT_TRUE(test::spinUntil(
             [&] {
                 const ChecksumSheetModel& model = page->model();
                 return !model.running() && model.results().size() + model.errors().size() == files;
-            },
-            20000));
+            }));
     }
 
     ChecksumPage::FileCard& card(int index) const { return *page->cards().at(index); }
@@ -110,7 +110,7 @@ TEST_F(ChecksumPageTest, EachFileGetsACardWithItsDigestAndTheFooterOffersTheList
 TEST_F(ChecksumPageTest, OnlyFoldersLeaveTheNoteAndNothingToSave)
 {
     ChecksumPage& view = open({u"sub"_s}, false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tool->sources().size() == 1; }));
+    ASSERT_TRUE(test::spinUntil([&] { return tool->sources().size() == 1; }));
     settle();
     EXPECT_TRUE(view.cards().isEmpty());
     EXPECT_TRUE(view.emptyNote().isVisibleTo(&view));
@@ -189,7 +189,7 @@ TEST_F(ChecksumPageTest, CopyHashPutsTheDigestAloneAndMovesCopiedToTheLastFile)
     QTest::mouseClick(&card(1).copyButton(), Qt::LeftButton);
     EXPECT_EQ(card(0).copyButton().text(), u"Copy hash"_s);
     EXPECT_EQ(card(1).copyButton().text(), u"Copied"_s);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return card(1).copyButton().text() == u"Copy hash"_s; }, 4000));
+    EXPECT_TRUE(test::spinUntil([&] { return card(1).copyButton().text() == u"Copy hash"_s; }));
 
     view.copyAllButton().click();
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
@@ -204,7 +204,7 @@ TEST_F(ChecksumPageTest, TheJobIsTheTabsBusyFlagAndTheTabsStopEndsIt)
         ASSERT_TRUE(big.resize(qint64(768) << 20));
     }
     ChecksumPage& view = open({u"big.bin"_s, u"abc.txt"_s}, false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view.model().current() == url(u"w/big.bin"_s); }, 20000));
+    ASSERT_TRUE(test::spinUntil([&] { return view.model().current() == url(u"w/big.bin"_s); }));
     EXPECT_TRUE(tool->busy());
     EXPECT_EQ(view.deck().head().state, u"HASHING"_s);
     EXPECT_EQ(view.deck().head().stateColor, signalOrange());
@@ -217,7 +217,7 @@ TEST_F(ChecksumPageTest, TheJobIsTheTabsBusyFlagAndTheTabsStopEndsIt)
 
     ASSERT_TRUE(tool->onStop());
     tool->onStop()();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.model().running(); }, 20000));
+    ASSERT_TRUE(test::spinUntil([&] { return !view.model().running(); }));
     EXPECT_FALSE(tool->busy());
     EXPECT_TRUE(view.model().results().isEmpty());
     EXPECT_TRUE(card(0).waiting().isVisibleTo(&view)) << "stopped before it finished";
@@ -233,10 +233,10 @@ TEST_F(ChecksumPageTest, CloseStopsTheJobAndClosesTheTab)
         ASSERT_TRUE(big.resize(qint64(768) << 20));
     }
     ChecksumPage& view = open({u"big.bin"_s}, false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view.model().running(); }, 20000));
+    ASSERT_TRUE(test::spinUntil([&] { return view.model().running(); }));
     view.closeButton().click();
     EXPECT_EQ(dismissed, 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !view.model().running(); }, 20000));
+    EXPECT_TRUE(test::spinUntil([&] { return !view.model().running(); }));
     EXPECT_TRUE(view.model().results().isEmpty());
 }
 

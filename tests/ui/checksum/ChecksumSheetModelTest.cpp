@@ -4,6 +4,7 @@
 #include "core/panes/ToolTab.h"
 #include "platform/files/FileSystemFaults.h"
 #include "state/AppState.h"
+#include "support/EventLoop.h"
 #include "support/HeldCall.h"
 #include "ui/PaneFixture.h"
 
@@ -63,7 +64,7 @@ protected:
 
     static void idle(ChecksumSheetModel& model)
     {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !model.running(); }, 20000));
+        EXPECT_TRUE(test::spinUntil([&] { return !model.running(); }));
     }
 
     QString read(const QString& relative) const
@@ -97,7 +98,7 @@ TEST_F(ChecksumSheetModelTest, SavesOneFilesListAsSha256sumWritesItThenACopyAndS
     EXPECT_EQ(model->saveTitle(true), u"Save .sha256 File"_s);
 
     model->save();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return names().contains(u"abc.txt.sha256"_s); }));
+    ASSERT_TRUE(test::spinUntil([&] { return names().contains(u"abc.txt.sha256"_s); }));
     QProcess sum;
     sum.setWorkingDirectory(temp / u"w"_s);
     sum.start(u"sha256sum"_s, {u"abc.txt"_s});
@@ -111,7 +112,7 @@ TEST_F(ChecksumSheetModelTest, SavesOneFilesListAsSha256sumWritesItThenACopyAndS
     EXPECT_EQ(check.exitCode(), 0);
 
     settle();
-    EXPECT_TRUE(QTest::qWaitFor([&] {
+    EXPECT_TRUE(test::spinUntil([&] {
         settle();
         return state().pane(PaneSide::left).activeTab()->selectedURLs() == QSet<QUrl>{url(u"w/abc.txt.sha256"_s)};
     }));
@@ -119,7 +120,7 @@ TEST_F(ChecksumSheetModelTest, SavesOneFilesListAsSha256sumWritesItThenACopyAndS
     EXPECT_FALSE(state().notice());
 
     model->save();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return names().contains(u"abc.txt (copy).sha256"_s); }));
+    ASSERT_TRUE(test::spinUntil([&] { return names().contains(u"abc.txt (copy).sha256"_s); }));
     EXPECT_EQ(read(u"w/abc.txt (copy).sha256"_s), read(u"w/abc.txt.sha256"_s));
 }
 
@@ -135,7 +136,7 @@ TEST_F(ChecksumSheetModelTest, AnUnreadableFileGetsItsSentenceAndNoLineWhileTheO
     EXPECT_EQ(model->resultsText(), kAbcSha256 + u"  abc.txt\n"_s + kEmptySha256 + u"  empty.txt\n"_s);
 
     model->save();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return names().contains(u"Checksums.sha256"_s); }));
+    ASSERT_TRUE(test::spinUntil([&] { return names().contains(u"Checksums.sha256"_s); }));
     EXPECT_EQ(read(u"w/Checksums.sha256"_s), model->resultsText());
 }
 
@@ -170,7 +171,7 @@ TEST_F(ChecksumSheetModelTest, StopDuringTheThirdOfFiveKeepsTheFirstTwoAndNeverS
         }
     });
     model.open();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return stopped && !model.running(); }, 20000));
+    ASSERT_TRUE(test::spinUntil([&] { return stopped && !model.running(); }));
     EXPECT_EQ(model.results().keys().size(), 2);
     EXPECT_TRUE(model.results().contains(url(u"w/f1.bin"_s)));
     EXPECT_TRUE(model.results().contains(url(u"w/f2.bin"_s)));
@@ -233,8 +234,8 @@ TEST_F(ChecksumSheetModelTest, InAToolTabTheListGoesToTheHostFolderWithASavedNot
     idle(model);
     ASSERT_EQ(model.results().size(), 2);
     model.save();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return names().contains(u"Checksums.sha256"_s); }));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return state().notice().has_value(); }));
+    ASSERT_TRUE(test::spinUntil([&] { return names().contains(u"Checksums.sha256"_s); }));
+    ASSERT_TRUE(test::spinUntil([&] { return state().notice().has_value(); }));
     EXPECT_EQ(state().notice()->title, u"Checksum"_s);
     EXPECT_EQ(state().notice()->text, u"Saved Checksums.sha256 in w"_s);
     EXPECT_FALSE(state().notice()->failed);
@@ -255,7 +256,7 @@ TEST_F(ChecksumSheetModelTest, CopyHashMovesTheMarkAndEachTimerClearsOnlyItsOwnF
     // A's timer fires first and leaves B's mark alone.
     QTest::qWait(1000);
     EXPECT_EQ(model->copied(), b);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !model->copied(); }, 3000));
+    EXPECT_TRUE(test::spinUntil([&] { return !model->copied(); }));
 
     model->copyAll();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), model->resultsText());

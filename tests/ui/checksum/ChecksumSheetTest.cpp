@@ -2,6 +2,7 @@
 
 #include "core/panes/PaneModel.h"
 #include "state/AppState.h"
+#include "support/EventLoop.h"
 #include "support/HeldCall.h"
 #include "ui/PaneFixture.h"
 #include "ui/checksum/ChecksumSheetModel.h"
@@ -46,11 +47,11 @@ protected:
         auto* sheet = new ChecksumSheet(state(), nullptr, host.get());
         (new QVBoxLayout(host.get()))->addWidget(sheet);
         host->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(host.get(), int(test::kEventWait.count())));
         // The first run starts once the sheet appears: waiting only for it
         // not to run could end before it began.
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return !sheet->model().running() && sheet->model().results().size() == names.size(); }, 20000));
+        EXPECT_TRUE(test::spinUntil(
+            [&] { return !sheet->model().running() && sheet->model().results().size() == names.size(); }));
         return *sheet;
     }
 
@@ -99,7 +100,7 @@ TEST_F(ChecksumSheetTest, AWeakChoiceWarnsAndThePastedDigestIsJudgedWhole)
     EXPECT_EQ(sheet.saveButton().text(), u"Save .md5 File"_s);
     EXPECT_FALSE(sheet.saveButton().isEnabled());
     held.release();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet.model().running(); }));
+    EXPECT_TRUE(test::spinUntil([&] { return !sheet.model().running(); }));
     EXPECT_TRUE(sheet.picker().isEnabled());
     EXPECT_EQ(sheet.model().results().value(url(u"w/report.pdf"_s)), u"900150983cd24fb0d6963f7d28e17f72"_s);
 }
@@ -115,7 +116,7 @@ TEST_F(ChecksumSheetTest, CloseStopsTheJobAndDismisses)
     sheet.closeButton().click();
     EXPECT_EQ(dismissed, 1);
     held.release();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet.model().running(); }));
+    EXPECT_TRUE(test::spinUntil([&] { return !sheet.model().running(); }));
     // The first file was being read when Close came: nothing after it ran.
     EXPECT_LE(sheet.model().results().size(), 1);
 }
@@ -127,7 +128,7 @@ TEST_F(ChecksumSheetTest, TheCopyButtonDrawsTheCopySymbolAndCopiesTheDigestAlone
     ASSERT_NE(copy, nullptr);
     // A line added to the shown list is shown once the event loop turns,
     // which a job that ended at once has not waited for.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return copy->isVisible(); }));
+    ASSERT_TRUE(test::spinUntil([&] { return copy->isVisible(); }));
     // What the button draws of its own, on a clear ground, is the catalogue's
     // copy symbol in the dim text colour, centred, and nothing else: no
     // character standing in for it, which a font without it draws as a box.

@@ -199,7 +199,7 @@ TEST_F(GlassBackdropTest, LayersAtRestPaintNothingMore)
     light->setGeometry(window.rect());
     light->setFrame(QRectF(20, 66, 380, 500));
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, int(test::kEventWait.count())));
     settle();
     const int backdropPaints = backdrop->paints();
     const int lightPaints = light->paints();

@@ -1,4 +1,5 @@
 #include "platform/system/LidSensor.h"
+#include "support/EventLoop.h"
 #include "support/ManualClock.h"
 #include "ui/chrome/LidBlurOverlay.h"
 
@@ -32,7 +33,7 @@ protected:
         button = new QPushButton(QStringLiteral("Under"), &window);
         button->setGeometry(200, 150, 200, 100);
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, int(test::kEventWait.count())));
         overlay = LidBlurOverlay::install(
             window, {.enabled = [this] { return enabled; },
                      .sensor = &sensor,
@@ -162,7 +163,7 @@ TEST_F(LidBlurOverlayTest, AnExternalScreenAnOccludedWindowOrTheSettingOffEaseTh
         builtIn = true;
         enabled = true;
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, int(test::kEventWait.count())));
     }
 }
 

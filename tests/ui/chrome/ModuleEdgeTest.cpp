@@ -1,5 +1,6 @@
 #include "core/theme/ThemeFixture.h"
 #include "core/theme/ThemeRoles.h"
+#include "support/EventLoop.h"
 #include "ui/chrome/FocusGlow.h"
 #include "ui/chrome/ModuleEdge.h"
 
@@ -161,7 +162,7 @@ TEST_F(ModuleEdgeTest, ClicksPassThroughEdgeAndGlow)
     auto* glow = new FocusGlow(10, &window);
     glow->setGeometry(FocusGlow::frameFor(QRect(50, 50, 200, 100)));
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, int(test::kEventWait.count())));
     settle();
     QSignalSpy clicks(button, &QPushButton::clicked);
     QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(150, 100));

@@ -29,7 +29,7 @@ protected:
         QObject::connect(below, &QPushButton::clicked, [this] { ++belowClicks; });
         window.show();
         window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window, int(test::kEventWait.count())));
     }
 
     OverlayHost& host(bool blocking = false)

@@ -1,3 +1,4 @@
+#include "support/EventLoop.h"
 #include "ui/PaneFixture.h"
 #include "ui/chrome/FunctionKeyBar.h"
 #include "ui/chrome/PaneMarker.h"
@@ -43,7 +44,7 @@ protected:
         right->setGeometry(500, 0, 500, 400);
         showWindow(1000, 400);
         window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window, int(test::kEventWait.count())));
         list(PaneSide::left, "Left");
         list(PaneSide::right, "Right");
     }

@@ -28,7 +28,7 @@ protected:
         strip->setGeometry(0, 0, 800, 66);
         strip->attach(&window);
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, int(test::kEventWait.count())));
         settle();
     }
 

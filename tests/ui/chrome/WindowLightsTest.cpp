@@ -1,5 +1,6 @@
 #include "core/theme/ThemeFixture.h"
 #include "core/theme/ThemeRoles.h"
+#include "support/EventLoop.h"
 #include "ui/chrome/WindowLights.h"
 
 #include <QCoreApplication>
@@ -29,7 +30,7 @@ protected:
         window.show();
         other.show();
         other.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other, int(test::kEventWait.count())));
         settle();
         away();
     }
@@ -126,7 +127,7 @@ TEST_F(WindowLightsTest, WithoutAZoomActionTheThirdPlaceIsAnInertDisc)
     make(false);
     EXPECT_EQ(lights->button(WindowLights::zoom), nullptr);
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, int(test::kEventWait.count())));
     QTest::mouseMove(window.windowHandle(), centre(WindowLights::zoom));
     settle();
     EXPECT_TRUE(near(middleOf(WindowLights::zoom), edgeOf(WindowLights::zoom))) << "no glyph";

@@ -1,6 +1,7 @@
 #include "ui/command/CommandLinePanel.h"
 
 #include "actions/shell/CommandSession.h"
+#include "support/EventLoop.h"
 #include "support/ScopedEnvironment.h"
 #include "ui/PaneFixture.h"
 #include "ui/command/CommandField.h"
@@ -49,7 +50,7 @@ protected:
     void runToEnd(const QString& line)
     {
         type(line);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !state().command().isRunning(); }, 20000));
+        ASSERT_TRUE(test::spinUntil([&] { return !state().command().isRunning(); }));
         settle();
     }
 
@@ -114,7 +115,7 @@ TEST_F(CommandLinePanelTest, ALineRunsInTheTabsFolderAndTheTabShowsWhatItMade)
 {
     list(PaneSide::left, "Work");
     runToEnd("touch made.psd; printf 'done\\n'");
-    EXPECT_TRUE(QTest::qWaitFor(
+    EXPECT_TRUE(test::spinUntil(
         [&] {
             deliverListings();
             for (const FileItem& item : tab().listing().items()) {
@@ -122,8 +123,7 @@ TEST_F(CommandLinePanelTest, ALineRunsInTheTabsFolderAndTheTabShowsWhatItMade)
                     return true;
             }
             return false;
-        },
-        5000));
+        }));
     EXPECT_TRUE(panel().output().toPlainText().endsWith("done\n"));
     EXPECT_EQ(panel().output().toPlainText(), state().command().output());
     EXPECT_TRUE(panel().field().text().isEmpty());
@@ -151,7 +151,7 @@ TEST_F(CommandLinePanelTest, StopEndsTheLineAndItsChildAndFreesTheField)
     type("sleep 100 & echo $! > pid; wait");
     EXPECT_TRUE(panel().stopButton().isVisible());
     EXPECT_FALSE(panel().field().isEnabled());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(temp / "Work/pid").size() > 0; }, 20000));
+    ASSERT_TRUE(test::spinUntil([&] { return QFileInfo(temp / "Work/pid").size() > 0; }));
     QFile file(temp / "Work/pid");
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString child = QStringLiteral("/proc/%1").arg(file.readAll().trimmed().toInt());
@@ -159,13 +159,13 @@ TEST_F(CommandLinePanelTest, StopEndsTheLineAndItsChildAndFreesTheField)
     QTest::mouseClick(&panel().stopButton(), Qt::LeftButton);
     EXPECT_TRUE(panel().field().isEnabled());
     EXPECT_FALSE(panel().stopButton().isVisible());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return state().command().lastStatus() == 15; }, 20000));
+    ASSERT_TRUE(test::spinUntil([&] { return state().command().lastStatus() == 15; }));
     EXPECT_EQ(panel().badge().text(), "exit 15");
     const auto gone = [&] {
         QFile stat(child + "/stat");
         return !stat.open(QIODevice::ReadOnly) || stat.readAll().contains(") Z ");
     };
-    EXPECT_TRUE(QTest::qWaitFor(gone, 5000));
+    EXPECT_TRUE(test::spinUntil(gone));
 }
 
 TEST_F(CommandLinePanelTest, EndlessOutputStaysUnderTheCapInTheView)
@@ -176,10 +176,10 @@ TEST_F(CommandLinePanelTest, EndlessOutputStaysUnderTheCapInTheView)
     // looks at. The limit only keeps a broken run from hanging.
     const QString line(100, u'y');
     type("yes " + line);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel().output().document()->firstBlock().text() == "…"; }, 60000));
+    ASSERT_TRUE(test::spinUntil([&] { return panel().output().document()->firstBlock().text() == "…"; }));
     QTest::qWait(300);
     QTest::mouseClick(&panel().stopButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return state().command().lastStatus() == 15; }, 20000));
+    ASSERT_TRUE(test::spinUntil([&] { return state().command().lastStatus() == 15; }));
     settle();
     const QString shown = panel().output().toPlainText();
     EXPECT_LE(shown.size(), CommandSession::kOutputLimit);

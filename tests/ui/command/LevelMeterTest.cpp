@@ -1,10 +1,10 @@
 #include "ui/command/LevelMeter.h"
 
 #include "core/theme/ThemeRoles.h"
+#include "support/EventLoop.h"
 #include "ui/kit/ColorSteps.h"
 
 #include <QImage>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -42,17 +42,23 @@ TEST(LevelMeterTest, LitBarsArePaintedInTheDangerColourAndTheOthersDim)
     LevelMeter meter;
     meter.resize(meter.sizeHint());
     meter.setLevel(0.5);
-    // The fade is 0.08 s long.
-    QTest::qWait(250);
     // Without the window's background, so the dim bars keep their opacity.
     QImage picture(meter.size(), QImage::Format_ARGB32);
-    picture.fill(Qt::transparent);
-    meter.render(&picture, {}, {}, QWidget::DrawChildren);
+    const auto render = [&] {
+        picture.fill(Qt::transparent);
+        meter.render(&picture, {}, {}, QWidget::DrawChildren);
+    };
     const auto middleOf = [&](int bar) {
         const QPointF centre = LevelMeter::barRect(bar, QSizeF(meter.size())).center();
         return picture.pixelColor(int(centre.x()), int(centre.y()));
     };
     const QColor danger = Theme::danger();
+    // The fade is 0.08 s long: it has ended once the last lit bar is drawn
+    // wholly in the danger colour.
+    EXPECT_TRUE(test::spinUntil([&] {
+        render();
+        return middleOf(2).rgba() == danger.rgba();
+    }));
     for (int bar = 0; bar < 3; ++bar)
         EXPECT_EQ(middleOf(bar).rgb(), danger.rgb()) << bar;
     for (int bar = 3; bar < LevelMeter::kBars; ++bar) {

@@ -4,6 +4,7 @@
 #include "core/panes/PaneModel.h"
 #include "platform/files/FileSystemFaults.h"
 #include "state/AppState.h"
+#include "support/EventLoop.h"
 #include "ui/PaneFixture.h"
 #include "ui/kit/EnvironmentKeys.h"
 #include "ui/kit/NoteEditor.h"
@@ -53,7 +54,7 @@ protected:
         auto* sheet = new CommentSheet(state(), host.get());
         (new QVBoxLayout(host.get()))->addWidget(sheet);
         host->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(host.get(), int(test::kEventWait.count())));
         return *sheet;
     }
 
@@ -68,7 +69,7 @@ protected:
 
     void comment(const QString& name, const QString& text) { ASSERT_TRUE(writeFinderComment(text, temp / (u"w/"_s + name))); }
 
-    void waitDismissed() { EXPECT_TRUE(QTest::qWaitFor([&] { return dismissed > 0; })); }
+    void waitDismissed() { EXPECT_TRUE(test::spinUntil([&] { return dismissed > 0; })); }
 
     std::unique_ptr<QWidget> host;
     int dismissed = 0;
@@ -115,7 +116,7 @@ TEST_F(CommentSheetTest, SaveStoresTheTrimmedTextOnTheFilesSelectedAtTheClick)
     EXPECT_EQ(stored(u"a.txt"_s), u"<none>"_s);
     EXPECT_FALSE(state().notice());
     // The listing shows the new comment after the reload.
-    EXPECT_TRUE(QTest::qWaitFor([&] {
+    EXPECT_TRUE(test::spinUntil([&] {
         settle();
         for (const FileItem& item : tab->selectedItems())
             if (item.url == url(u"w/b.txt"_s))
@@ -204,7 +205,7 @@ TEST(NoteEditorTest, TellsTheUsersEditsButNotItsOwnAndRefusesTypingWhenNotEditab
 {
     NoteEditor editor;
     editor.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor, int(test::kEventWait.count())));
     EXPECT_EQ(editor.height(), NoteEditor::kHeight);
     QStringList edits;
     QObject::connect(&editor, &NoteEditor::textEdited, [&](const QString& text) { edits.append(text); });

@@ -8,6 +8,7 @@
 #include "core/theme/ThemeRoles.h"
 #include "files/compare/views/CompareFilesModel.h"
 #include "state/AppState.h"
+#include "support/EventLoop.h"
 #include "support/HeldCall.h"
 #include "ui/PaneFixture.h"
 #include "ui/deck/DeckBadge.h"
@@ -63,7 +64,7 @@ protected:
     }
     void idle()
     {
-        EXPECT_TRUE(QTest::qWaitFor([this] { return !page->model().running(); }, 20000));
+        EXPECT_TRUE(test::spinUntil([this] { return !page->model().running(); }));
         settle();
     }
 

@@ -7,6 +7,7 @@
 #include "files/compare/views/CompareFilesModel.h"
 #include "platform/threads/WorkPool.h"
 #include "state/AppState.h"
+#include "support/EventLoop.h"
 #include "support/HeldCall.h"
 #include "ui/PaneFixture.h"
 #include "ui/glyphs/GlyphImage.h"
@@ -51,7 +52,7 @@ protected:
         window.layout()->addWidget(sheet);
         showWindow(CompareFilesSheet::kWidth, CompareFilesSheet::kHeight);
         if (wait) {
-            EXPECT_TRUE(QTest::qWaitFor([this] { return !sheet->model().running(); }, 20000));
+            EXPECT_TRUE(test::spinUntil([this] { return !sheet->model().running(); }));
         }
         settle();
         return *sheet;

@@ -117,7 +117,7 @@ protected:
     }
     void idle()
     {
-        EXPECT_TRUE(QTest::qWaitFor([this] { return !page->model().busy(); }, 20000));
+        EXPECT_TRUE(test::spinUntil([this] { return !page->model().busy(); }));
         settle();
     }
     QList<qint64> tileCounts() const
@@ -339,7 +339,7 @@ TEST_F(ComparePageTest, CloudOnlyAndLockedEntriesSayWhyInTheirColours)
     idle();
     QTest::mouseClick(&view.checkContentsBox(), Qt::LeftButton);
     idle();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.model().lockedRows().isEmpty(); }, 5000));
+    ASSERT_TRUE(test::spinUntil([&] { return !view.model().lockedRows().isEmpty(); }));
     settle();
     ASSERT_EQ(view.rows().rowCount(), 2);
     EXPECT_EQ(detail(0), u"Identical · not compared — cloud-only"_s);
@@ -364,7 +364,7 @@ TEST_F(ComparePageTest, TheMirrorSwitchRestsBothWaysAndTheMenuRestsWhileSyncing)
     view.model().setDirection(SyncDirection::rightToLeft);
     settle();
     EXPECT_TRUE(view.mirrorRow().isEnabled());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view.previewSummary().text().startsWith(u"Move 1"_s); }, 5000));
+    ASSERT_TRUE(test::spinUntil([&] { return view.previewSummary().text().startsWith(u"Move 1"_s); }));
 }
 
 TEST_F(ComparePageTest, ReturnSynchronizesOnlyInTheToolInFront)
@@ -382,7 +382,7 @@ TEST_F(ComparePageTest, ReturnSynchronizesOnlyInTheToolInFront)
     ViewEnvironment::set<ToolTabActiveKey>(window, true);
     settle();
     QTest::keyClick(&view, Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !prompter.confirmations.empty(); }, 5000));
+    EXPECT_TRUE(test::spinUntil([&] { return !prompter.confirmations.empty(); }));
 }
 
 TEST_F(ComparePageTest, ThePathsDisclosureAndTheFooterClose)

@@ -76,7 +76,7 @@ protected:
     }
     void idle()
     {
-        EXPECT_TRUE(QTest::qWaitFor([this] { return !sheet->model().busy(); }, 20000));
+        EXPECT_TRUE(test::spinUntil([this] { return !sheet->model().busy(); }));
         settle();
     }
 
@@ -172,7 +172,7 @@ TEST_F(CompareSheetTest, OtherFoldersInThePanesDisableSynchronizeUntilCompared)
         syncWhenMoved = view.syncButton().isEnabled();
     });
     state().pane(PaneSide::right).activeTab()->navigate(url(u"Other"_s));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rowsWhenMoved >= 0; }, 5000));
+    ASSERT_TRUE(test::spinUntil([&] { return rowsWhenMoved >= 0; }));
     EXPECT_EQ(rowsWhenMoved, 1) << "the old result stays";
     EXPECT_FALSE(syncWhenMoved) << "it belongs to other folders";
     idle();
@@ -191,7 +191,7 @@ TEST_F(CompareSheetTest, TheLogPanelShowsOnlyWithALogAndReturnSynchronizes)
     window.activateWindow();
     view.table().setFocus();
     QTest::keyClick(&view, Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !view.model().log().isEmpty(); }, 5000));
+    EXPECT_TRUE(test::spinUntil([&] { return !view.model().log().isEmpty(); }));
     settle();
     EXPECT_TRUE(view.logPanel().isVisibleTo(&view));
     EXPECT_EQ(view.logText().toPlainText(), u"Nothing to synchronize."_s);
@@ -239,7 +239,7 @@ TEST_F(CompareSheetTest, StopShowsWhileASyncRunsAndUndoSyncAfterIt)
     test::HeldCall held(Call::create, temp / u"R/"_s, 1);
     QTest::mouseClick(&view.syncButton(), Qt::LeftButton);
     // The question and the start of the run come on the event loop.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return held.entered(); }, 10000));
+    ASSERT_TRUE(test::spinUntil([&] { return held.entered(); }));
     settle();
     EXPECT_TRUE(view.stopButton().isVisibleTo(&view));
     EXPECT_FALSE(view.syncButton().isEnabled());

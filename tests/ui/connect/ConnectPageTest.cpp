@@ -6,6 +6,7 @@
 #include "platform/store/Defaults.h"
 #include "remote/connect/ConnectRules.h"
 #include "remote/mounts/NetworkMount.h"
+#include "support/EventLoop.h"
 #include "ui/connect/ConnectCardDelegate.h"
 #include "ui/connect/ConnectDialogView.h"
 #include "ui/connect/ConnectGlyphButton.h"
@@ -223,7 +224,7 @@ TEST_F(ConnectPage, TheSchemeSwitchIsTheAccentPillAndSlidesOnlyWhenAllowed)
     // Unset means on.
     pickScheme(page, 2);
     EXPECT_TRUE(pills.isAnimating());
-    QTRY_VERIFY_WITH_TIMEOUT(!pills.isAnimating(), 2000);
+    ASSERT_TRUE(test::spinUntil([&] { return !pills.isAnimating(); }));
 
     Defaults::standard().set(PillSwitch::kAnimateKey, false);
     pickScheme(page, 5);

@@ -1,5 +1,7 @@
 #include "ui/deck/ActiveToolDefaultAction.h"
 
+#include "support/EventLoop.h"
+
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -25,7 +27,7 @@ TEST(ActiveToolDefaultActionTest, AButtonRescopedWhileItsFormIsShownMovesItsShor
     QWidget window;
     form->setParent(&window);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, int(test::kEventWait.count())));
 
     ASSERT_TRUE(action->shortcut());
     EXPECT_EQ(action->shortcut()->parent(), &window);

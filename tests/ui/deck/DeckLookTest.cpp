@@ -1,6 +1,7 @@
 #include "core/theme/Appearance.h"
 #include "core/theme/ThemeFixture.h"
 #include "core/theme/ThemeRoles.h"
+#include "support/EventLoop.h"
 #include "support/TempFolder.h"
 #include "ui/deck/SampleDeck.h"
 #include "ui/kit/SignalColors.h"
@@ -42,7 +43,7 @@ TEST_F(DeckLookTest, TheSamplePageReadsInBothAppearancesAndScrollsItsLastCardCle
         test::SampleDeck deck(temp, &window);
         deck.page->resize(window.size());
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, int(test::kEventWait.count())));
         QTest::qWait(300);
         const QString look = dark ? QStringLiteral("dark") : QStringLiteral("light");
         const QImage top = window.grab().toImage();

@@ -39,7 +39,7 @@ TEST_F(DeckReducedMotionTest, OptionCardsAndExpandRowsChangeAtOnce)
     column->addWidget(row);
     host.resize(400, 400);
     host.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host, int(test::kEventWait.count())));
 
     option->setSelected(true);
     EXPECT_FALSE(option->fading());

@@ -64,7 +64,7 @@ protected:
     {
         host->show();
         host->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(host.get(), int(test::kEventWait.count())));
         QCoreApplication::processEvents();
     }
 

@@ -7,6 +7,7 @@
 #include "core/theme/ThemeRoles.h"
 #include "core/theme/ThemeStore.h"
 #include "platform/threads/WorkPool.h"
+#include "support/EventLoop.h"
 #include "ui/theme/ApplyAppearance.h"
 #include "files/clipboard/CutMark.h"
 #include "media/info/MediaInfoCache.h"
@@ -155,7 +156,7 @@ protected:
 
     static void waitUntil(const std::function<bool()>& done)
     {
-        EXPECT_TRUE(QTest::qWaitFor(done, 20'000));
+        EXPECT_TRUE(test::spinUntil(done));
         settle();
     }
 

@@ -4,13 +4,13 @@
 #include "core/theme/Typography.h"
 #include "media/info/MediaInfoCache.h"
 #include "platform/threads/WorkPool.h"
+#include "support/EventLoop.h"
 #include "ui/PaneFixture.h"
 #include "ui/filelist/FileListController.h"
 #include "ui/filelist/FileListTableView.h"
 
 #include <QFontMetricsF>
 #include <QHeaderView>
-#include <QTest>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
@@ -232,7 +232,7 @@ TEST_F(FileListFittingTest, ANewMediaColumnWaitsForTheFactsOnScreenBeforeItFitsT
         EXPECT_TRUE(controller.pendingFits().contains("dimensions")) << "waiting for the facts on screen";
         EXPECT_EQ(controller.columnWidth(dimensions), 90) << "its ideal width meanwhile, not the placeholder's";
     }
-    EXPECT_TRUE(QTest::qWaitFor([&] { return controller.pendingFits().isEmpty(); }, 20'000));
+    EXPECT_TRUE(test::spinUntil([&] { return controller.pendingFits().isEmpty(); }));
     const QFontMetricsF metrics(Typography::font(FileListState::listFont(state().listFontSize())));
     EXPECT_EQ(controller.columnWidth(dimensions), std::ceil(metrics.horizontalAdvance("4000 × 3000")) + 8)
         << "the facts' width, not the folder's dash";

@@ -1,5 +1,6 @@
 #include "core/columns/ListColumnValues.h"
 #include "core/columns/ListColumns.h"
+#include "support/EventLoop.h"
 #include "ui/PaneFixture.h"
 #include "ui/filelist/FileListController.h"
 #include "ui/filelist/FileListPages.h"
@@ -166,12 +167,11 @@ TEST_F(FileListHeaderMenuTest, ColorTagTogglesTheTagColumnAndAnExtraColumnShowsI
     while (page().items()[row].name != "a.txt")
         ++row;
     const QString owner = slowColumnText("owner", page().items()[row].url, false);
-    EXPECT_TRUE(QTest::qWaitFor(
+    EXPECT_TRUE(test::spinUntil(
         [&] {
             page().table()->viewport()->repaint();
             return page().data(page().index(row, column)).toString() == owner;
-        },
-        10'000));
+        }));
 }
 
 TEST_F(FileListHeaderMenuTest, TheNameStaysFirstAndOtherMovesAreKept)

@@ -1,3 +1,4 @@
+#include "support/EventLoop.h"
 #include "ui/PaneFixture.h"
 #include "ui/filelist/FileListController.h"
 #include "ui/filelist/FileListPages.h"
@@ -123,7 +124,7 @@ TEST_F(FileListPagesTest, WidthsAreAdoptedOnlyWithinALayout)
 TEST_F(FileListPagesTest, TheKeyboardFocusMovesWithTheSwapOnlyWhenThePageHadIt)
 {
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, int(test::kEventWait.count())));
     const QList<TabModel*> open = tabs(3);
     FileListController& first = show(*open[0], FileListLayout::files);
     first.table()->setFocus();
@@ -142,7 +143,7 @@ TEST_F(FileListPagesTest, TheKeyboardFocusMovesWithTheSwapOnlyWhenThePageHadIt)
 TEST_F(FileListPagesTest, AnInvisibleListGivesUpTheFocusAndStillKeepsItsPagesCurrent)
 {
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, int(test::kEventWait.count())));
     const QList<TabModel*> open = tabs(2);
     FileListController& first = show(*open[0], FileListLayout::files);
     first.table()->setFocus();

@@ -2,6 +2,7 @@
 #include "core/theme/Appearance.h"
 #include "core/theme/ThemeFixture.h"
 #include "core/theme/ThemeRoles.h"
+#include "support/EventLoop.h"
 #include "ui/filelist/ShadingView.h"
 #include "ui/notifications/AppNotifier.h"
 
@@ -407,7 +408,7 @@ TEST_F(ShadingViewTest, AResizeRepaintsLiveUntilShortlyAfterTheLastOne)
     table->resize(kWidth - 40, 10 * kRowHeight);
     settle();
     EXPECT_TRUE(shading->liveRedrawing());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !shading->liveRedrawing(); }, 5000));
+    EXPECT_TRUE(test::spinUntil([&] { return !shading->liveRedrawing(); }));
 }
 
 TEST_F(ShadingViewTest, APageSwapFollowsTheTableNowShownAndLeavesTheHiddenOne)

@@ -5,6 +5,7 @@
 #include "platform/files/FileSystemFaults.h"
 #include "platform/files/NativePath.h"
 #include "state/AppState.h"
+#include "support/EventLoop.h"
 #include "ui/fileviews/FieldCell.h"
 #include "ui/fileviews/FieldChoicePicker.h"
 #include "ui/kit/ThemedPopover.h"
@@ -42,7 +43,7 @@ protected:
         elsewhere->show();
         // The editor takes the focus only in the active window.
         window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window, int(test::kEventWait.count())));
     }
 
     QString stored(const QString& name, const QString& field) const
@@ -53,11 +54,15 @@ protected:
     {
         return tab().fields().fieldValues().value(url("Work/" + name)).value(field);
     }
-    // The editor of the open field edit, once it has the focus.
+    // The editor of the open field edit, once it has the focus; none once
+    // no field is being edited and its editor has gone.
     QLineEdit* editor()
     {
         settle();
-        QTest::qWait(10);
+        static_cast<void>(test::spinUntil([&] {
+            QLineEdit* line = view->fieldEditor();
+            return tab().fields().editingField() ? line && line->hasFocus() : !line;
+        }));
         return view->fieldEditor();
     }
     void type(const QString& text)
@@ -189,10 +194,8 @@ TEST_F(FieldCellTest, LeavingTheEditedCellStoresLikeReturn)
     click("a-brief.txt", "Note");
     type("call back");
     elsewhere->setFocus();
-    settle();
-    QTest::qWait(10);
-    settle();
-    EXPECT_EQ(stored("a-brief.txt", "note"), "call back");
+    EXPECT_TRUE(test::spinUntil([&] { return stored("a-brief.txt", "note") == "call back"; }))
+        << stored("a-brief.txt", "note").toStdString();
     EXPECT_FALSE(tab().fields().editingField());
 }
 

@@ -82,7 +82,7 @@ TEST_F(FileContextMenuHostTest, TheColumnHeaderKeepsItsOwnClicks)
     left.setSelection(urls("Left", {"b.txt"}));
     QHeaderView& header = *table(PaneSide::left).horizontalHeader();
     ASSERT_TRUE(header.isVisible());
-    contextClick(header.mapTo(&window, header.rect().center()));
+    clickOpeningNoMenu(header.mapTo(&window, header.rect().center()));
     EXPECT_FALSE(menu.isOpen());
     EXPECT_EQ(left.selection(), urls("Left", {"b.txt"}));
     // The header opens its own column menu instead.
@@ -101,7 +101,7 @@ TEST_F(FileContextMenuHostTest, MetaClickActsAsARightClickAndAPlainClickPasses)
     menu.dismiss();
     settle();
     // A plain click is the table's: it selects the row, and no menu opens.
-    contextClick(rowPoint(PaneSide::right, "r.txt"), Qt::LeftButton);
+    clickOpeningNoMenu(rowPoint(PaneSide::right, "r.txt"), Qt::LeftButton);
     EXPECT_FALSE(menu.isOpen());
     EXPECT_EQ(right.selection(), urls("Right", {"r.txt"}));
 }
@@ -111,7 +111,7 @@ TEST_F(FileContextMenuHostTest, ARemovedHostLeavesNoFilterBehind)
     TabModel& left = *state().left().activeTab();
     delete hosts[0];
     hosts[0] = nullptr;
-    contextClick(rowPoint(PaneSide::left, "a.txt"), Qt::RightButton);
+    clickOpeningNoMenu(rowPoint(PaneSide::left, "a.txt"), Qt::RightButton);
     EXPECT_FALSE(menu.isOpen());
     // The press went to the table, which selects the row under it itself.
     EXPECT_EQ(left.selection(), urls("Left", {"a.txt"}));

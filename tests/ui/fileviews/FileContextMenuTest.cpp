@@ -4,6 +4,7 @@
 #include "core/files/FinderTags.h"
 #include "core/panes/ToolTab.h"
 #include "platform/process/ProcessRunner.h"
+#include "support/EventLoop.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QApplication>
@@ -288,11 +289,8 @@ TEST_F(FileContextMenuTest, OpenWithListsTheDefaultApplicationAndLaunchesIt)
     ASSERT_EQ(titles(1).value(0), "Recorder");
     EXPECT_EQ(titles(1).last(), "Other…");
     pick("Recorder", 1);
-    QElapsedTimer waited;
-    waited.start();
     // The shell makes the file before it writes the line into it.
-    while (QFileInfo(calls).size() == 0 && waited.elapsed() < 10000)
-        QTest::qWait(20);
+    static_cast<void>(test::spinUntil([&] { return QFileInfo(calls).size() > 0; }));
     QFile opened(calls);
     ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
     EXPECT_EQ(opened.readAll().trimmed(), (temp / "Work/a note.txt").toUtf8());
@@ -313,19 +311,12 @@ TEST_F(FileContextMenuTest, CopyToOtherPaneCopiesAndMoveToTrashTrashes)
     listed(PaneSide::right, "Other");
     menuFor("Work", {"keep.txt"});
     pick("Copy to Other Pane");
-    QElapsedTimer waited;
-    waited.start();
-    while (!QFile::exists(temp / "Other/keep.txt") && waited.elapsed() < 5000)
-        QTest::qWait(10);
-    EXPECT_TRUE(QFile::exists(temp / "Other/keep.txt"));
+    EXPECT_TRUE(test::spinUntil([&] { return QFile::exists(temp / "Other/keep.txt"); }));
     EXPECT_TRUE(QFile::exists(temp / "Work/keep.txt"));
 
     menuFor("Work", {"gone.txt"});
     pick("Move to Trash");
-    waited.restart();
-    while (QFile::exists(temp / "Work/gone.txt") && waited.elapsed() < 5000)
-        QTest::qWait(10);
-    EXPECT_FALSE(QFile::exists(temp / "Work/gone.txt"));
+    EXPECT_TRUE(test::spinUntil([&] { return !QFile::exists(temp / "Work/gone.txt"); }));
     EXPECT_TRUE(QFile::exists(home.path() + "/.local/share/Trash/files/gone.txt"));
 }
 
@@ -339,10 +330,7 @@ TEST_F(FileContextMenuTest, DeleteImmediatelyAsksAndTellsWhatItCouldNotDelete)
     EXPECT_EQ(titles(1), (QStringList{"Delete Immediately", "Shred…"}));
     prompter.deletes = {true};
     pick("Delete Immediately", 1);
-    QElapsedTimer waited;
-    waited.start();
-    while (!state().notice() && waited.elapsed() < 5000)
-        QTest::qWait(10);
+    static_cast<void>(test::spinUntil([&] { return state().notice().has_value(); }));
     ASSERT_EQ(prompter.deletions.size(), 1u);
     EXPECT_FALSE(QFile::exists(temp / "Work/fine.txt"));
     EXPECT_TRUE(QFile::exists(temp / "Work/stuck.txt"));

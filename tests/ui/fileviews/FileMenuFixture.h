@@ -2,6 +2,7 @@
 
 #include "actions/archives/ArchiveBrowser.h"
 #include "core/listing/FolderSource.h"
+#include "support/EventLoop.h"
 #include "ui/PaneFixture.h"
 #include "ui/filelist/FileListController.h"
 #include "ui/filelist/FileListPages.h"
@@ -11,11 +12,11 @@
 #include "ui/menus/MenuPanel.h"
 #include "ui/menus/ThemedMenu.h"
 
-#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QTest>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 
 namespace tarnwick::test {
@@ -84,22 +85,30 @@ protected:
     QPoint rowPoint(PaneSide side, const QString& name) const { return rowPoint(side, row(side, name)); }
 
     // A context click (a right press and its release) at the window point;
-    // then waits a while for a menu to open.
+    // then waits for a menu to open.
     void contextClick(QPoint at, Qt::MouseButton button = Qt::RightButton, Qt::KeyboardModifiers modifiers = {})
+    {
+        press(at, button, modifiers);
+        waitForMenu(kEventWait);
+    }
+    // A click meant to open no menu: gives one a second to open all the same.
+    void clickOpeningNoMenu(QPoint at, Qt::MouseButton button = Qt::RightButton, Qt::KeyboardModifiers modifiers = {})
+    {
+        press(at, button, modifiers);
+        waitForMenu(std::chrono::seconds(1));
+    }
+
+    void press(QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
     {
         menu.dismiss();
         settle();
         QTest::mousePress(window.windowHandle(), button, modifiers, at);
         QTest::mouseRelease(window.windowHandle(), button, modifiers, at);
-        waitForMenu();
     }
 
-    void waitForMenu(int milliseconds = 1000)
+    void waitForMenu(std::chrono::milliseconds limit)
     {
-        QElapsedTimer waited;
-        waited.start();
-        while (!menu.isOpen() && waited.elapsed() < milliseconds)
-            QTest::qWait(5);
+        static_cast<void>(spinUntil([this] { return menu.isOpen(); }, limit));
         settle();
     }
 
@@ -143,20 +152,15 @@ protected:
     void openSubmenu(const QString& title)
     {
         pick(title);
-        QElapsedTimer waited;
-        waited.start();
-        while (menu.levels().size() < 2 && waited.elapsed() < 2000)
-            QTest::qWait(5);
         // Deferred rows stand as hidden placeholders until their load ends.
-        const auto loading = [this] {
+        const auto loaded = [this] {
             if (menu.levels().size() < 2)
                 return false;
             const auto& entries = menu.levels().at(1).model->entries();
-            return std::any_of(entries.cbegin(), entries.cend(),
-                               [](const auto& entry) { return entry->kind() == MenuEntry::Kind::pending; });
+            return std::none_of(entries.cbegin(), entries.cend(),
+                                [](const auto& entry) { return entry->kind() == MenuEntry::Kind::pending; });
         };
-        while (loading() && waited.elapsed() < 10000)
-            QTest::qWait(5);
+        static_cast<void>(spinUntil(loaded));
         settle();
     }
 

@@ -1,4 +1,5 @@
 #include "GlyphFixture.h"
+#include "support/EventLoop.h"
 #include "ui/glyphs/BauhausGlyphs.h"
 #include "ui/glyphs/GlyphImage.h"
 #include "ui/glyphs/MeetingGlyphs.h"
@@ -199,7 +200,7 @@ TEST_F(GlyphImageTest, SwitchingClassicToBauhausRedrawsEveryVisibleGlyph)
         layout->addWidget(glyphs.back());
     }
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, int(test::kEventWait.count())));
     for (GlyphImage* glyph : glyphs)
         EXPECT_EQ(glyph->sizeHint(), QSize(16, 16)) << "the catalogue icon";
     const QImage classicFolder = glyphs[0]->grab().toImage();

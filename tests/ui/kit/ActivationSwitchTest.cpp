@@ -158,7 +158,7 @@ TEST_F(ActivationSwitchTest, ANewLevelAnimatesOnlyWhenItDiffers)
     if (!view.isAnimating())
         GTEST_SKIP() << "the desktop asks for less motion";
     EXPECT_LT(view.shownLook().knobAt, 0.5) << "starts from where the knob was";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.isAnimating(); }, 5000));
+    ASSERT_TRUE(test::spinUntil([&] { return !view.isAnimating(); }));
     EXPECT_EQ(view.shownLook().knobAt, 1);
 }
 

@@ -221,11 +221,11 @@ TEST_F(AudioPreviewTest, TheEndOfPlaybackShowsPlayAgainAtTheNextPoll)
     // Nothing but the poll tells the preview; the limits only keep a broken
     // test from hanging.
     player().advanceTo(1.5);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.position() == 1.5; }, 5000));
+    ASSERT_TRUE(test::spinUntil([&] { return shown.position() == 1.5; }));
     EXPECT_EQ(shown.elapsed()->text(), "0:01");
     EXPECT_TRUE(shown.isPlaying());
     player().finish();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isPlaying(); }, 5000));
+    ASSERT_TRUE(test::spinUntil([&] { return !shown.isPlaying(); }));
     EXPECT_FALSE(shown.playButton()->showsPause());
     EXPECT_EQ(shown.elapsed()->text(), "0:02");
 }

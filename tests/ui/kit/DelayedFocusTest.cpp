@@ -26,7 +26,7 @@ protected:
         field->setText(QStringLiteral("untitled folder"));
         window->show();
         window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), int(test::kEventWait.count())));
         window->setFocus();
     }
 

@@ -4,6 +4,7 @@
 #include "core/theme/ThemeFixture.h"
 #include "core/theme/ThemeRoles.h"
 #include "platform/store/Defaults.h"
+#include "support/EventLoop.h"
 #include "ui/kit/SignalColors.h"
 
 #include <QImage>
@@ -119,12 +120,12 @@ TEST_F(PillSwitchTest, SlidesOnlyWhenTheSettingAllowsIt)
         PillSwitch view(three, Style::light);
         view.resize(300, 32);
         view.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, int(test::kEventWait.count())));
         view.setSelection(2);
         EXPECT_EQ(view.isAnimating(), animate);
         if (animate) {
             EXPECT_LT(view.pillRect().left(), view.cellRect(2).left());
-            QTRY_VERIFY_WITH_TIMEOUT(!view.isAnimating(), 2000);
+            ASSERT_TRUE(test::spinUntil([&] { return !view.isAnimating(); }));
         }
         EXPECT_EQ(view.pillRect(), view.cellRect(2));
     }

@@ -1,5 +1,6 @@
 #include "ui/kit/ScrollerFader.h"
 
+#include "support/EventLoop.h"
 #include "support/ManualClock.h"
 
 #include <QApplication>
@@ -140,7 +141,7 @@ TEST_F(ScrollerFaderTest, AfterTheLastScrollTheListRepaintsOnlyUnderTheBarAndOnl
         list.addItem(QString::number(row));
     list.resize(300, 400);
     list.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list, int(test::kEventWait.count())));
     QScrollBar& bar = *list.verticalScrollBar();
     // A held Page Down: the bar's value moves, which touches the list.
     for (int press = 0; press < 5; ++press)

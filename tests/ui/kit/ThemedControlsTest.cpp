@@ -4,6 +4,7 @@
 #include "core/theme/ThemeStore.h"
 #include "platform/desktop/DesktopColorScheme.h"
 #include "support/ControlAudit.h"
+#include "support/EventLoop.h"
 #include "ui/kit/ThemedControls.h"
 #include "ui/theme/ApplyAppearance.h"
 
@@ -43,7 +44,7 @@ protected:
         }
         window.resize(300, 140);
         window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window, int(test::kEventWait.count())));
         QCoreApplication::processEvents();
         return test::auditControls(window);
     }

@@ -2,6 +2,7 @@
 #include "core/theme/ThemeRoles.h"
 #include "platform/text/Localization.h"
 #include "platform/text/PseudoBundle.h"
+#include "support/EventLoop.h"
 #include "support/ShownToolTip.h"
 #include "ui/menus/MenuRows.h"
 
@@ -229,7 +230,7 @@ TEST_F(MenuLevelViewTest, DeferredEntriesRefitTheirLevel)
     });
     EXPECT_EQ(panel(0).height(), 10 + 23);
     gate->release();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel(0).height() == 10 + 4 * 23; }, 5000));
+    ASSERT_TRUE(test::spinUntil([&] { return panel(0).height() == 10 + 4 * 23; }));
 }
 
 TEST_F(MenuLevelViewTest, DisabledRowsAreDrawnInTheDimTextAtFiftyFivePercent)
@@ -323,7 +324,7 @@ TEST_F(MenuToolTipTest, AToolTipIsShownAsTypedAndLoadsNoPicture)
               pseudoMarked(QStringLiteral("Click a colour to tag the selection, or the cross to clear all tags")));
 
     hover(0, pseudoMarked(QStringLiteral("Bare")));
-    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000)) << "a row without help shows none";
+    EXPECT_TRUE(test::spinUntil([] { return !QToolTip::isVisible(); })) << "a row without help shows none";
 }
 
 } // namespace

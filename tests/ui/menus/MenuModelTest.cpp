@@ -1,5 +1,6 @@
 #include "platform/text/Localization.h"
 #include "platform/text/PseudoBundle.h"
+#include "support/EventLoop.h"
 #include "ui/menus/MenuModel.h"
 
 #include <QCoreApplication>
@@ -43,7 +44,7 @@ public:
     {
         const int before = *finished_;
         let(index);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return *finished_ > before; }, 5000)) << "the load ran";
+        EXPECT_TRUE(test::spinUntil([&] { return *finished_ > before; })) << "the load ran";
         QTest::qWait(20);
     }
 
@@ -94,11 +95,6 @@ void fill(MenuModel& child, const QStringList& names)
 {
     for (const QString& name : names)
         child.item(name, true, [] {});
-}
-
-bool waitFor(const std::function<bool()>& done)
-{
-    return QTest::qWaitFor(done, 5000);
 }
 
 struct VisibleCase {
@@ -223,7 +219,7 @@ TEST(MenuModelTest, DeferredEntriesReplaceTheirPlaceholderInOneChange)
 
     QSignalSpy changes(&model, &MenuModel::entriesChanged);
     loads.let(0);
-    ASSERT_TRUE(waitFor([&] { return changes.count() > 0; }));
+    ASSERT_TRUE(test::spinUntil([&] { return changes.count() > 0; }));
     EXPECT_EQ(changes.count(), 1);
     EXPECT_EQ(written(model.entries()), QStringLiteral("ACopyyB"));
     EXPECT_EQ(model.entries()[1]->symbol, QStringLiteral("doc.on.doc")) << "the loaded entries take the model's icons";
@@ -239,10 +235,10 @@ TEST(MenuModelTest, TwoPlaceholdersAreReplacedEachByItsOwnLoad)
     QSignalSpy changes(&model, &MenuModel::entriesChanged);
 
     loads.let(1);
-    ASSERT_TRUE(waitFor([&] { return changes.count() == 1; }));
+    ASSERT_TRUE(test::spinUntil([&] { return changes.count() == 1; }));
     EXPECT_EQ(written(model.entries()), QStringLiteral(".-c"));
     loads.let(0);
-    ASSERT_TRUE(waitFor([&] { return changes.count() == 2; }));
+    ASSERT_TRUE(test::spinUntil([&] { return changes.count() == 2; }));
     EXPECT_EQ(written(model.entries()), QStringLiteral("ab-c"));
 }
 
@@ -254,7 +250,7 @@ TEST(MenuModelTest, ContentThatAddsNothingTakesThePlaceholderAway)
     model.deferred<QStringList>(loads.load({}), fill);
     QSignalSpy changes(&model, &MenuModel::entriesChanged);
     loads.let(0);
-    ASSERT_TRUE(waitFor([&] { return changes.count() == 1; }));
+    ASSERT_TRUE(test::spinUntil([&] { return changes.count() == 1; }));
     EXPECT_EQ(written(model.entries()), QStringLiteral("A"));
 }
 

@@ -1,5 +1,7 @@
 #include "MenuFixture.h"
 
+#include "support/EventLoop.h"
+
 #include <QAction>
 #include <QKeyEvent>
 #include <QSemaphore>
@@ -34,7 +36,7 @@ protected:
         surface->setFocusPolicy(Qt::StrongFocus);
         surface->show();
         window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window, int(test::kEventWait.count())));
         surface->setFocus();
         settle();
     }

@@ -1,11 +1,11 @@
 #include "ui/panes/PanePageView.h"
 
 #include "media/scene/SceneGraph.h"
+#include "support/EventLoop.h"
 #include "ui/PaneFixture.h"
 #include "ui/scene/SceneView.h"
 
 #include <QImage>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -64,16 +64,16 @@ protected:
     bool pageShows()
     {
         QWidget& web = page->webView();
-        return QTest::qWaitFor([&] { return shownAt(web, web.rect().center()) == kPageColour; }, 30000);
+        return test::spinUntil([&] { return shownAt(web, web.rect().center()) == kPageColour; });
     }
 
     bool sceneDraws()
     {
-        return QTest::qWaitFor([&] {
+        return test::spinUntil([&] {
             const QColor corner = shownAt(*scene, {5, 5});
             const QColor middle = shownAt(*scene, scene->rect().center());
             return corner == kSceneBackground && middle != kSceneBackground;
-        }, 10000);
+        });
     }
 
     SceneView* scene = nullptr;

@@ -1,6 +1,7 @@
 #include "ui/panes/PanePageView.h"
 
 #include "core/panes/PaneModel.h"
+#include "support/EventLoop.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/WorkspaceRecorder.h"
 #include "ui/PaneFixture.h"
@@ -56,11 +57,11 @@ protected:
     // The engine's view, which the module made for the page.
     QWebEngineView& web() const { return *qobject_cast<QWebEngineView*>(&view->webView()); }
 
-    // Waits for the page's load to end; false when it failed or took long.
+    // Waits for the page's load to end; false when it failed or never ended.
     bool loaded()
     {
         QSignalSpy finished(web().page(), &QWebEnginePage::loadFinished);
-        if (!finished.wait(30000))
+        if (!finished.wait(int(test::kEventWait.count())))
             return false;
         return finished.first().first().toBool();
     }
@@ -125,11 +126,11 @@ TEST_F(PanePageViewWebTest, ADownloadTakesTheNextFreeNameAndIsAnnounced)
     temp.file("doc/report-data.pdf", "%PDF-1.4 report");
     open("index.html");
     click("report");
-    ASSERT_TRUE(QTest::qWaitFor([] {
+    ASSERT_TRUE(test::spinUntil([] {
         QFile saved(downloads() + "/report 3.pdf");
         return saved.open(QIODevice::ReadOnly) && saved.readAll() == "%PDF-1.4 report";
-    }, 30000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return state().notice().has_value(); }, 10000));
+    }));
+    ASSERT_TRUE(test::spinUntil([&] { return state().notice().has_value(); }));
     const AppNotice notice = *state().notice();
     EXPECT_EQ(notice.title, QStringLiteral("Saved"));
     EXPECT_EQ(notice.text, QStringLiteral("report 3.pdf — in Downloads"));
@@ -144,7 +145,7 @@ TEST_F(PanePageViewWebTest, ADownloadNamedToLeaveTheFolderStaysInIt)
     temp.file("doc/escape-data.bin", "payload");
     open("index.html");
     click("escape");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return state().notice().has_value(); }, 30000));
+    ASSERT_TRUE(test::spinUntil([&] { return state().notice().has_value(); }));
     const AppNotice notice = *state().notice();
     EXPECT_EQ(notice.title, QStringLiteral("Saved")) << notice.text.toStdString();
     const QStringList saved = QDir(downloads()).entryList(QDir::Files);
@@ -199,7 +200,7 @@ TEST_F(PanePageViewWebTest, APageSendsNoWebRtcPacketsAndHasNoWayToMakeThem)
               "</script></body></html>");
     open("call.html");
     QWebEnginePage& page = *web().page();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page.title().startsWith(u"page "); }, 10000));
+    ASSERT_TRUE(test::spinUntil([&] { return page.title().startsWith(u"page "); }));
     const QStringList tried = page.title().split(u' ');
     ASSERT_EQ(tried.size(), 6);
     EXPECT_EQ(tried[1].toStdString(), "none");

@@ -1,4 +1,5 @@
 #include "core/panes/ToolTab.h"
+#include "support/EventLoop.h"
 #include "ui/PaneFixture.h"
 #include "ui/filelist/FileListController.h"
 #include "ui/filelist/FileListPages.h"
@@ -186,7 +187,7 @@ TEST_F(PaneSplitTest, HiddenPanesKeepTheirStateAndGiveUpTheFocus)
     temp.file("Right/a.txt", "x");
     makeSplit(1000);
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, int(test::kEventWait.count())));
     list(PaneSide::right, "Right");
     PaneView& right = *split->paneView(PaneSide::right);
     FileListController* page = right.fileList().pages().current();

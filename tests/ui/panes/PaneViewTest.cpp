@@ -1,6 +1,7 @@
 #include "core/fileops/FileCopierFixture.h"
 #include "core/panes/ToolTab.h"
 #include "core/theme/ThemeRoles.h"
+#include "support/EventLoop.h"
 #include "ui/PaneFixture.h"
 #include "ui/filelist/FileListController.h"
 #include "ui/filelist/FileListPages.h"
@@ -171,12 +172,12 @@ TEST_F(PaneViewTest, ADocumentOpenedLongAfterStartShowsInTheEnginesView)
     QWidget& web = view.pageView()->webView();
     ASSERT_TRUE(web.inherits("QWebEngineView")) << web.metaObject()->className();
     EXPECT_TRUE(engineMapped());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return web.property("title").toString() == u"Loaded"; }, 30000));
+    ASSERT_TRUE(test::spinUntil([&] { return web.property("title").toString() == u"Loaded"; }));
     EXPECT_EQ(web.property("url").toUrl(), url("Docs/page.html"));
-    EXPECT_TRUE(QTest::qWaitFor([&] {
+    EXPECT_TRUE(test::spinUntil([&] {
         const QImage shown = window.grab().toImage();
         return shown.pixelColor(web.mapTo(&window, web.rect().center())) == QColor(0xff, 0x00, 0xff);
-    }, 10000)) << "the document's own colour fills its view";
+    })) << "the document's own colour fills its view";
 }
 
 TEST_F(PaneViewTest, AnotherFolderOrTabClosesThePageAndTheTool)
@@ -212,7 +213,7 @@ TEST_F(PaneViewTest, TheHeaderShowsTheTabsAndWhereTheActiveTabIsAboveTheList)
 
     // A window taking the focus gives none to the filter field.
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, int(test::kEventWait.count())));
     settle();
     EXPECT_NE(QApplication::focusWidget(), &header.pathBar().filterField().editor());
 

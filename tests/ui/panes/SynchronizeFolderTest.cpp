@@ -1,10 +1,9 @@
 #include "ui/panes/WorkCopyBarFixture.h"
 
 #include "core/files/ResolvedPath.h"
+#include "support/EventLoop.h"
 #include "support/RunTask.h"
 #include "support/ScriptedPrompter.h"
-
-#include <QTest>
 
 namespace tarnwick {
 namespace {
@@ -43,14 +42,14 @@ TEST_F(SynchronizeFolderTest, TheChooserAsksWhereTheCopyLivesAndTheTabOpensIt)
     EXPECT_EQ(defaults.text(QStringLiteral("workcopy.parent")), temp / QStringLiteral("Copies"));
     EXPECT_EQ(noticeText(), QStringLiteral("Copying “Cloud” to “Copies”…"));
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !state().workCopies().copies().isEmpty(); }, 10000));
+    ASSERT_TRUE(test::spinUntil([&] { return !state().workCopies().copies().isEmpty(); }));
     const WorkCopy copy = state().workCopies().copies().front();
     EXPECT_EQ(copy.cloud, temp / QStringLiteral("Cloud"));
     EXPECT_EQ(copy.local, resolvedPath(url(QStringLiteral("Copies/Cloud"))));
     settle();
     EXPECT_EQ(tab().url(), QUrl::fromLocalFile(copy.local));
     EXPECT_EQ(noticeText(), QStringLiteral("Working on a local copy — press Sync to send changes back to “Cloud”."));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return view->workCopyBar() != nullptr; }, 5000));
+    EXPECT_TRUE(test::spinUntil([&] { return view->workCopyBar() != nullptr; }));
 
     // The next time the chooser starts where this copy went.
     list(PaneSide::left, QStringLiteral("Cloud/sub"));
@@ -83,7 +82,7 @@ TEST_F(SynchronizeFolderTest, AStaleRecordIsPassedOverAndReplacedByTheNewCopy)
     prompter.folders.push_back(url(QStringLiteral("Local")));
     run();
     ASSERT_EQ(prompter.folderQuestions.size(), 1u) << "a copy whose folder is gone is not opened";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return state().workCopies().copies().front().created != stale.created; }, 10000));
+    ASSERT_TRUE(test::spinUntil([&] { return state().workCopies().copies().front().created != stale.created; }));
     ASSERT_EQ(state().workCopies().copies().size(), 1);
     EXPECT_EQ(state().workCopies().copies().front().local, made.local);
 }

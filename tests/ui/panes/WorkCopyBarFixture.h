@@ -4,6 +4,7 @@
 #include "core/panes/TabModel.h"
 #include "remote/workcopies/WorkCopy.h"
 #include "remote/workcopies/WorkCopyStore.h"
+#include "support/EventLoop.h"
 #include "ui/PaneFixture.h"
 #include "ui/panes/PaneView.h"
 #include "ui/panes/WorkCopyBar.h"
@@ -64,7 +65,7 @@ protected:
         TabModel& shown = tab();
         shown.navigate(QUrl::fromLocalFile(relative.isEmpty() ? made.local : local(relative)));
         settle();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return view->workCopyBar() != nullptr; }, 5000));
+        EXPECT_TRUE(test::spinUntil([&] { return view->workCopyBar() != nullptr; }));
         return *view->workCopyBar();
     }
 
@@ -75,12 +76,12 @@ protected:
         const WorkCopy::Changes before = bar.changes();
         tab().refresh();
         settle();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return bar.changes() != before; }, 3000)) << "the bar took no new changes";
+        EXPECT_TRUE(test::spinUntil([&] { return bar.changes() != before; })) << "the bar took no new changes";
     }
 
     static void waitForSync(WorkCopyBar& bar)
     {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !bar.syncing(); }, 10000));
+        ASSERT_TRUE(test::spinUntil([&] { return !bar.syncing(); }));
     }
 
     QString noticeText() { return state().notice() ? state().notice()->text : QString(); }

@@ -2,6 +2,7 @@
 
 #include "core/panes/ToolTab.h"
 #include "core/theme/ThemeRoles.h"
+#include "support/EventLoop.h"
 #include "support/HeldCall.h"
 #include "ui/menus/MenuModel.h"
 #include "ui/menus/ThemedMenu.h"
@@ -60,7 +61,7 @@ TEST_F(WorkCopyBarTest, ANewCopyReadsInSyncAndAfterItsFirstSyncNamesTheTime)
     EXPECT_TRUE(bar.syncing());
     EXPECT_EQ(bar.statusLine(), QStringLiteral("Syncing…"));
     EXPECT_FALSE(bar.syncButton().isEnabled());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return held.entered(); }, 10000));
+    EXPECT_TRUE(test::spinUntil([&] { return held.entered(); }));
     held.release();
     waitForSync(bar);
 
@@ -141,7 +142,7 @@ TEST_F(WorkCopyBarTest, TheOptionAsPressedHoldsForTheWholeRun)
     test::HeldCall held(FileSystemFaults::Call::list, temp / QStringLiteral("Cloud"), 1);
     QTest::mouseClick(&bar.syncButton(), Qt::LeftButton);
     ASSERT_TRUE(bar.syncing());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return held.entered(); }, 10000)) << "the run never looked at the cloud";
+    ASSERT_TRUE(test::spinUntil([&] { return held.entered(); })) << "the run never looked at the cloud";
     choose(bar, QStringLiteral("Also Delete Removed Files in the Cloud (to Trash)"));
     EXPECT_TRUE(bar.deleteRemoved()) << "the menu stays usable while a sync runs";
     held.release();
@@ -171,7 +172,7 @@ TEST_F(WorkCopyBarTest, TheBarGoesWhenTheTabLeavesTheCopyOrItIsNoLongerTracked)
     choose(bar, QStringLiteral("Open Cloud Folder"));
     settle();
     EXPECT_EQ(tab().url(), url(QStringLiteral("Cloud")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return view->workCopyBar() == nullptr; }, 3000));
+    EXPECT_TRUE(test::spinUntil([&] { return view->workCopyBar() == nullptr; }));
     ASSERT_FALSE(tab().backStack().isEmpty());
     EXPECT_EQ(tab().backStack().last(), QUrl::fromLocalFile(made.local)) << "recorded in the tab's history";
 

@@ -6,6 +6,7 @@
 #include "platform/files/NativePath.h"
 #include "platform/process/ProcessRunner.h"
 #include "platform/sound/SystemBeep.h"
+#include "support/EventLoop.h"
 #include "support/ManualClock.h"
 #include "ui/PaneFixture.h"
 #include "ui/menus/MenuModel.h"
@@ -53,7 +54,7 @@ protected:
         window.resize(1400, 200);
         window.show();
         window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window, int(test::kEventWait.count())));
         waitForFacts(*bar);
         return *bar;
     }
@@ -61,12 +62,11 @@ protected:
     // Until the bar shows the facts of where its tab is now.
     static void waitForFacts(const PathBarView& bar)
     {
-        EXPECT_TRUE(QTest::qWaitFor(
+        EXPECT_TRUE(test::spinUntil(
             [&] {
                 return bar.hasFacts() && bar.facts().location == bar.displayURL() &&
                        bar.facts().folder == bar.tab()->url();
-            },
-            5000))
+            }))
             << "the crumbs' facts came";
         settle();
     }
@@ -396,7 +396,7 @@ TEST_F(PathBarTest, DropsInsideAnArchiveBeepAndOthersGoIntoTheCrumbsFolder)
     folder = crumb(bar, "w");
     ASSERT_TRUE(folder);
     EXPECT_TRUE(drop(*folder, {url("outside/pic.jpg")}, Qt::ControlModifier));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(temp / "w/pic.jpg"); }, 5000));
+    EXPECT_TRUE(test::spinUntil([&] { return QFileInfo::exists(temp / "w/pic.jpg"); }));
     EXPECT_TRUE(QFileInfo::exists(temp / "outside/pic.jpg"));
     EXPECT_EQ(beeps, 2);
 }
@@ -446,7 +446,7 @@ TEST_F(PaneFilterFieldTest, EscapeClearsTheFilterDropsTheFocusAndHidesARevealedF
     settle();
     EXPECT_TRUE(bar.isRevealed());
     ASSERT_TRUE(field.isVisible());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return field.editor().hasFocus(); }, 2000));
+    ASSERT_TRUE(test::spinUntil([&] { return field.editor().hasFocus(); }));
 
     QTest::keyClicks(&field.editor(), "zz");
     EXPECT_EQ(bar.tab()->filter(), "zz");
@@ -475,13 +475,13 @@ TEST_F(PaneFilterFieldTest, ASearchFocusRequestFocusesOnlyTheActiveTabOfTheActiv
     settle();
     state().setActiveSide(PaneSide::left);
     state().setSearchFocusRequest(state().searchFocusRequest() + 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return left.filterField().editor().selectedText() == "abc"; }, 2000));
+    ASSERT_TRUE(test::spinUntil([&] { return left.filterField().editor().selectedText() == "abc"; }));
     EXPECT_TRUE(left.filterField().editor().hasFocus());
     EXPECT_FALSE(right.filterField().editor().hasFocus());
 
     state().setActiveSide(PaneSide::right);
     state().setSearchFocusRequest(state().searchFocusRequest() + 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return right.filterField().editor().hasFocus(); }, 2000));
+    EXPECT_TRUE(test::spinUntil([&] { return right.filterField().editor().hasFocus(); }));
 
     // Not while the font manager is shown; not for a tab that is not in front.
     left.filterField().editor().setFocus();

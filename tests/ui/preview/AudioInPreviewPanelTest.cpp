@@ -1,6 +1,7 @@
 #include "ui/preview/PreviewSplitView.h"
 
 #include "platform/audio/MediaAudioPlayer.h"
+#include "support/EventLoop.h"
 #include "support/MediaFixtures.h"
 #include "ui/PaneFixture.h"
 #include "ui/kit/AudioPreview.h"
@@ -10,7 +11,6 @@
 #include "ui/preview/PreviewPanel.h"
 
 #include <QFile>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,7 @@ TEST_F(AudioInPreviewPanelTest, AnAudioFileIsPlayedAndAnotherSelectionDropsThePl
     QPointer<AudioPreview> preview = qobject_cast<AudioPreview*>(view.panel().content());
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->url(), url("work/tone.wav"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return preview->slider() || preview->hasFailed(); }, 15000));
+    ASSERT_TRUE(test::spinUntil([&] { return preview->slider() || preview->hasFailed(); }));
     ASSERT_FALSE(preview->hasFailed());
     EXPECT_NEAR(preview->slider()->upper(), 2.0, 0.05);
 
@@ -75,7 +75,7 @@ TEST_F(AudioInPreviewPanelTest, AFileThePlayerRefusesShowsTheFailure)
         ASSERT_EQ(view.panel().kind(), PreviewPanel::Kind::audio) << name;
         auto* preview = qobject_cast<AudioPreview*>(view.panel().content());
         ASSERT_NE(preview, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return preview->slider() || preview->hasFailed(); }, 15000)) << name;
+        ASSERT_TRUE(test::spinUntil([&] { return preview->slider() || preview->hasFailed(); })) << name;
         EXPECT_TRUE(preview->hasFailed()) << name;
         EXPECT_TRUE(preview->failure().isVisible()) << name;
         EXPECT_EQ(preview->failure().text(), QStringLiteral("This computer can't play this file.")) << name;

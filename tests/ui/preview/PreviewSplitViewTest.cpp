@@ -2,6 +2,7 @@
 
 #include "core/files/FileFormatting.h"
 #include "core/panes/PaneModel.h"
+#include "support/EventLoop.h"
 #include "ui/PaneFixture.h"
 #include "ui/fileviews/FileTableView.h"
 #include "ui/panes/PaneEmptyState.h"
@@ -147,7 +148,7 @@ TEST_F(PreviewSplitViewTest, TheLastSelectedItemThatIsNoParentRowIsPreviewed)
     auto* preview = qobject_cast<QuickLookPreview*>(view.panel().content());
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->url(), std::optional(url("work/c.html")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !preview->isLoading(); }, 20000));
+    ASSERT_TRUE(test::spinUntil([&] { return !preview->isLoading(); }));
     EXPECT_EQ(preview->text(), QStringLiteral("gamma"));
 
     // The parent row alone previews nothing.
@@ -203,15 +204,15 @@ TEST_F(PreviewSplitViewTest, AFileIsPreviewedAnewWhenItsModificationTimeChanges)
         ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
     }
     tab.refresh();
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(test::spinUntil([&] {
         advance(std::chrono::seconds(1));
         settle();
         return view.panel().key() != firstKey;
-    }, 10000));
+    }));
     EXPECT_NE(view.panel().content(), first.data());
     auto* preview = qobject_cast<QuickLookPreview*>(view.panel().content());
     ASSERT_NE(preview, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !preview->isLoading(); }, 20000));
+    ASSERT_TRUE(test::spinUntil([&] { return !preview->isLoading(); }));
     EXPECT_EQ(preview->text(), QStringLiteral("second"));
 }
 

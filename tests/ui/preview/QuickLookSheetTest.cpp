@@ -1,5 +1,6 @@
 #include "ui/preview/QuickLookSheet.h"
 
+#include "support/EventLoop.h"
 #include "ui/PaneFixture.h"
 #include "ui/kit/EnvironmentKeys.h"
 #include "ui/kit/ViewEnvironment.h"
@@ -118,7 +119,7 @@ TEST_F(QuickLookSheetTest, AFileRewrittenWhileShownIsReadAgainOnceTheListingHasT
     TabModel& tab = list(PaneSide::left, "shots", {"notes.html"});
     QuickLookSheet& sheet = open();
     const auto shows = [&](const char* text) {
-        return QTest::qWaitFor([&] { return sheet.preview().text() == QString::fromUtf8(text); }, 10000);
+        return test::spinUntil([&] { return sheet.preview().text() == QString::fromUtf8(text); });
     };
     ASSERT_TRUE(shows("first draft"));
 

@@ -1,6 +1,7 @@
 #include "ui/preview/QuickLook.h"
 
 #include "core/panes/PaneModel.h"
+#include "support/EventLoop.h"
 #include "ui/PaneFixture.h"
 #include "ui/fileviews/FileTableView.h"
 #include "ui/notifications/AppNotifier.h"
@@ -122,7 +123,7 @@ TEST_F(QuickLookTest, FollowKeepsAnOpenPanelInStepAndNeverOpensOne)
 
     look().follow({pic("c.png")});
     EXPECT_EQ(look().panel()->title(), QStringLiteral("c.png"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return look().panel()->preview()->shown().has_value(); }, 20000));
+    ASSERT_TRUE(test::spinUntil([&] { return look().panel()->preview()->shown().has_value(); }));
     EXPECT_EQ(look().panel()->preview()->shown(), QuickLookContent::Kind::picture);
 }
 
@@ -188,7 +189,7 @@ TEST_F(QuickLookTest, ShowingThePanelAgainReadsAFileThatChangedWhileItWasClosed)
     temp.file("notes/plan.txt", "first draft");
     const QUrl plan = url("notes/plan.txt");
     const auto shows = [&](const char* text) {
-        return QTest::qWaitFor([&] { return look().panel()->preview()->text() == QString::fromUtf8(text); }, 10000);
+        return test::spinUntil([&] { return look().panel()->preview()->text() == QString::fromUtf8(text); });
     };
     look().show({plan});
     ASSERT_TRUE(shows("first draft"));

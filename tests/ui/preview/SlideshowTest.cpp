@@ -1,6 +1,7 @@
 #include "ui/preview/Slideshow.h"
 
 #include "core/theme/ThemeRoles.h"
+#include "support/EventLoop.h"
 #include "ui/PaneFixture.h"
 #include "ui/preview/SlideshowWindow.h"
 
@@ -172,7 +173,7 @@ TEST_F(SlideshowTest, OnlyThePictureOfTheLastStepIsShown)
     show.start({picture("a.png", Qt::red), picture("b.png", Qt::green), picture("c.png", Qt::blue)});
     press(Qt::Key_Right);
     press(Qt::Key_Right);
-    ASSERT_TRUE(QTest::qWaitFor([] { return shownColor() == QColor(Qt::blue); }, 20000));
+    ASSERT_TRUE(test::spinUntil([] { return shownColor() == QColor(Qt::blue); }));
     // Late answers of the earlier steps do not replace it.
     QTest::qWait(200);
     EXPECT_EQ(shownColor(), QColor(Qt::blue));
@@ -182,18 +183,18 @@ TEST_F(SlideshowTest, NoPictureIsShownUnderAnotherOnesName)
 {
     Slideshow& show = Slideshow::shared();
     show.start({picture("a.png", Qt::red), picture("b.png", Qt::green)});
-    ASSERT_TRUE(QTest::qWaitFor([] { return shownColor() == QColor(Qt::red); }, 20000));
+    ASSERT_TRUE(test::spinUntil([] { return shownColor() == QColor(Qt::red); }));
 
     // The next picture is read off the main thread: until it comes, the
     // label names b.png over a black screen, never over a.png.
     press(Qt::Key_Right);
     EXPECT_EQ(show.window()->labelText(), QStringLiteral("2 / 2  \u00B7  b.png"));
     EXPECT_TRUE(show.window()->picture().isNull());
-    ASSERT_TRUE(QTest::qWaitFor([] { return shownColor() == QColor(Qt::green); }, 20000));
+    ASSERT_TRUE(test::spinUntil([] { return shownColor() == QColor(Qt::green); }));
 
     // A step that stays on the same name keeps its picture while it is read again.
     show.start({picture("only.png", Qt::blue)});
-    ASSERT_TRUE(QTest::qWaitFor([] { return shownColor() == QColor(Qt::blue); }, 20000));
+    ASSERT_TRUE(test::spinUntil([] { return shownColor() == QColor(Qt::blue); }));
     press(Qt::Key_Right);
     EXPECT_EQ(shownColor(), QColor(Qt::blue));
 }
@@ -203,10 +204,10 @@ TEST_F(SlideshowTest, AnUnreadablePictureLeavesTheScreenBlackAndIsStillNamed)
     temp.file("broken.jpg", "not a picture");
     Slideshow& show = Slideshow::shared();
     show.start({picture("a.png", Qt::red), url("broken.jpg")});
-    ASSERT_TRUE(QTest::qWaitFor([] { return shownColor() == QColor(Qt::red); }, 20000));
+    ASSERT_TRUE(test::spinUntil([] { return shownColor() == QColor(Qt::red); }));
     press(Qt::Key_Right);
     EXPECT_EQ(show.window()->labelText(), QStringLiteral("2 / 2  \u00B7  broken.jpg"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return show.window()->picture().isNull(); }, 20000));
+    EXPECT_TRUE(test::spinUntil([&] { return show.window()->picture().isNull(); }));
 }
 
 TEST_F(SlideshowTest, ThePointerIsBlankUntilTheMouseMoves)

@@ -4,6 +4,7 @@
 #include "core/panes/ToolTab.h"
 #include "platform/store/Defaults.h"
 #include "state/AppState.h"
+#include "support/EventLoop.h"
 #include "support/ReducedMotionDesktop.h"
 #include "ui/PaneFixture.h"
 #include "ui/deck/DeckBadge.h"
@@ -179,11 +180,11 @@ TEST_F(BatchRenamePageTest, ShowAllOpensTheListAtItsHeight)
         QTest::mouseClick(&view.showAllButton(), Qt::LeftButton);
         EXPECT_TRUE(view.showAll());
         EXPECT_EQ(view.showAllButton().text(), "Hide the list");
-        EXPECT_TRUE(QTest::qWaitFor([&] { return view.listReveal() == 1.0; }, 2000));
+        EXPECT_TRUE(test::spinUntil([&] { return view.listReveal() == 1.0; }));
         EXPECT_EQ(view.listBox().height(), row.height);
         EXPECT_EQ(view.list().model()->rowCount(), row.sources.size());
         QTest::mouseClick(&view.showAllButton(), Qt::LeftButton);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !view.listBox().isVisibleTo(&view); }, 2000));
+        EXPECT_TRUE(test::spinUntil([&] { return !view.listBox().isVisibleTo(&view); }));
     }
 }
 
@@ -262,7 +263,7 @@ TEST_F(BatchRenamePageTest, RegexChangesThePromptAndTheSteppersStopAtTheirEnds)
     EXPECT_EQ(view.findField().editor().text(), "no");
 
     QTest::mouseClick(&view.numberingSection().header(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.numberingSection().moving(); }, 2000));
+    ASSERT_TRUE(test::spinUntil([&] { return !view.numberingSection().moving(); }));
     EXPECT_FALSE(view.steppers().isVisibleTo(&view)) << "no steppers without numbering";
     QTest::mouseClick(&view.numberRow().toggle(), Qt::LeftButton);
     EXPECT_TRUE(view.steppers().isVisibleTo(&view));
@@ -325,7 +326,7 @@ TEST_F(BatchRenamePageTest, RuleFieldsReachTheNames)
         {"lowercase on a name in capitals",
          [](BatchRenamePage& view) {
              QTest::mouseClick(&view.caseSection().header(), Qt::LeftButton);
-             ASSERT_TRUE(QTest::qWaitFor([&] { return !view.caseSection().moving(); }, 2000));
+             ASSERT_TRUE(test::spinUntil([&] { return !view.caseSection().moving(); }));
              QTest::mouseClick(&view.casePills(), Qt::LeftButton, {}, view.casePills().cellRect(1).center().toPoint());
          },
          "img.JPG", true},

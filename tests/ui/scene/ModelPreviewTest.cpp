@@ -67,7 +67,7 @@ TEST_F(ModelPreviewTest, TheCloseKeyHidesItAndReopeningLoadsAgain)
     models.show(file);
     ScenePreviewView* preview = models.preview();
     QSignalSpy settled(preview, &ScenePreviewView::settled);
-    ASSERT_TRUE(settled.wait(20000));
+    ASSERT_TRUE(settled.wait(int(test::kEventWait.count())));
     QTest::keyClick(&preview->sceneView(), Qt::Key_Escape);
     EXPECT_FALSE(models.panel()->isVisible());
     EXPECT_TRUE(models.url().isEmpty());
@@ -76,7 +76,7 @@ TEST_F(ModelPreviewTest, TheCloseKeyHidesItAndReopeningLoadsAgain)
     models.show(file);
     EXPECT_TRUE(models.panel()->isVisible());
     EXPECT_EQ(preview->caption(), u"Loading…"_qs);
-    ASSERT_TRUE(settled.wait(20000));
+    ASSERT_TRUE(settled.wait(int(test::kEventWait.count())));
     EXPECT_TRUE(preview->sceneView().scene());
 }
 

@@ -89,7 +89,7 @@ protected:
         view.load(fileURL(temp.file(name, content)));
         EXPECT_EQ(view.caption(), u"Loading…"_qs);
         EXPECT_TRUE(view.isSpinning());
-        ASSERT_TRUE(settled.wait(20000)) << name.toStdString();
+        ASSERT_TRUE(settled.wait(int(test::kEventWait.count()))) << name.toStdString();
         EXPECT_FALSE(view.isSpinning());
     }
 
@@ -150,7 +150,7 @@ TEST_F(ScenePreviewViewTest, FailuresEndInTheCaption)
     ASSERT_TRUE(huge.resize(kMostModelFileBytes + 1));
     QSignalSpy settled(&view, &ScenePreviewView::settled);
     view.load(fileURL(huge.fileName()));
-    ASSERT_TRUE(settled.wait(20000));
+    ASSERT_TRUE(settled.wait(int(test::kEventWait.count())));
     EXPECT_EQ(view.caption(), errorReason(EFBIG));
 }
 

@@ -92,9 +92,9 @@ TEST_F(SettingsFrameTest, EscapeAndCtrlWCloseItWithTheSearchFieldFocused)
         SCOPED_TRACE(QKeySequence(chord).toString().toStdString());
         open();
         FrameWindow* window = frame->window();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window, int(test::kEventWait.count())));
         search().setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return search().hasFocus(); }));
+        ASSERT_TRUE(test::spinUntil([&] { return search().hasFocus(); }));
         type(QStringLiteral("zebra"));
         QTest::keyClick(&search(), chord.key(), chord.keyboardModifiers());
         EXPECT_FALSE(window->isVisible());

@@ -3,6 +3,7 @@
 #include "remote/rclone/RcloneCheck.h"
 #include "remote/rclone/RcloneSignIn.h"
 #include "remote/sharing/SharedItem.h"
+#include "support/EventLoop.h"
 #include "ui/kit/SettingsGroup.h"
 #include "ui/kit/SheetButton.h"
 #include "ui/kit/SheetTextField.h"
@@ -59,7 +60,7 @@ protected:
     ShareShelfPage& checkedPage()
     {
         ShareShelfPage& shown = page();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return model().rclone().checked(); }, 10000));
+        EXPECT_TRUE(test::spinUntil([&] { return model().rclone().checked(); }));
         settle();
         return shown;
     }
@@ -325,13 +326,13 @@ TEST_F(ShareShelfSignInTest, WhileOneSignsInTheOthersWaitAndSuccessPutsItOnTheSh
     EXPECT_EQ(note(*shown.storageRow(D::oneDrive)),
               u"Sign in to OneDrive in your browser — Tarnwick waits up to 5 minutes."_s);
     ASSERT_NE(shown.storageRow(D::oneDrive)->cancelButton(), nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.storageRow(D::oneDrive)->openPageButton() != nullptr; }, 10000));
+    ASSERT_TRUE(test::spinUntil([&] { return shown.storageRow(D::oneDrive)->openPageButton() != nullptr; }));
     for (const D other : {D::dropbox, D::box, D::pcloud}) {
         ASSERT_NE(shown.storageRow(other)->signInButton(), nullptr);
         EXPECT_FALSE(shown.storageRow(other)->signInButton()->isEnabled()) << qPrintable(other.rawValue());
     }
     finish("0");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return state().shareShown().contains(D::oneDrive); }, 10000));
+    ASSERT_TRUE(test::spinUntil([&] { return state().shareShown().contains(D::oneDrive); }));
     settle();
     EXPECT_EQ(state().shareRemote(D::oneDrive), u"onedrive2"_s);
     EXPECT_FALSE(model().rcloneSignIn().destination());
@@ -345,7 +346,7 @@ TEST_F(ShareShelfSignInTest, AFailedSignInShowsUnderItsStorageUntilTheNextStart)
     ShareShelfPage& shown = checkedPage();
     click(*shown.storageRow(D::dropbox)->signInButton());
     finish("1");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model().rcloneSignIn().destination(); }, 10000));
+    ASSERT_TRUE(test::spinUntil([&] { return !model().rcloneSignIn().destination(); }));
     settle();
     EXPECT_EQ(note(*shown.storageRow(D::dropbox)), u"Sign-in didn't finish: ERROR : token refused"_s);
     EXPECT_FALSE(state().shareShown().contains(D::dropbox));
@@ -353,7 +354,7 @@ TEST_F(ShareShelfSignInTest, AFailedSignInShowsUnderItsStorageUntilTheNextStart)
     click(*shown.storageRow(D::oneDrive)->signInButton());
     EXPECT_EQ(note(*shown.storageRow(D::dropbox)), u"Through rclone. Sign In opens the Dropbox login page in your browser."_s);
     click(*shown.storageRow(D::oneDrive)->cancelButton());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model().rcloneSignIn().destination(); }, 10000));
+    ASSERT_TRUE(test::spinUntil([&] { return !model().rcloneSignIn().destination(); }));
     settle();
     EXPECT_EQ(note(*shown.storageRow(D::oneDrive)), u"Through rclone · onedrive"_s) << "a cancel leaves no failure";
 }

@@ -3,6 +3,7 @@
 #include "platform/store/AppFolders.h"
 #include "remote/uschovna/Reduvada.h"
 #include "state/AppState.h"
+#include "support/EventLoop.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/ManualAnimationClock.h"
 #include "support/ReducedMotionDesktop.h"
@@ -223,7 +224,7 @@ TEST_F(ShareShelfTest, ARealShareThroughUschovnaEndsAsACopiedHistoryRow)
     EXPECT_TRUE(drop({url(u"report.pdf"_s)}));
     EXPECT_TRUE(shelf->runningCard().isVisible());
     EXPECT_EQ(shelf->runningCard().title().text(), u"Connecting · Úschovna"_s);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !state().isSharing(); }, 20000));
+    ASSERT_TRUE(test::spinUntil([&] { return !state().isSharing(); }));
     settle();
     const QString link = service.base().toString() + u"/zasilka/FIN"_s;
     EXPECT_EQ(QGuiApplication::clipboard()->text(), link);

@@ -4,6 +4,7 @@
 #include "core/panes/PaneModel.h"
 #include "core/panes/TabModel.h"
 #include "platform/process/ProcessRunner.h"
+#include "support/EventLoop.h"
 #include "ui/kit/NoteEditor.h"
 #include "ui/kit/ThemeText.h"
 #include "ui/preview/QuickLookPreview.h"
@@ -35,7 +36,7 @@ protected:
         (new QVBoxLayout(host.get()))->addWidget(page.get());
         host->resize(340, 500);
         host->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(host.get(), int(test::kEventWait.count())));
         EXPECT_TRUE(test::spinUntil([&] { return page->kind().has_value(); }));
         return *page;
     }

@@ -3,6 +3,7 @@
 #include "core/fileops/DragTypes.h"
 #include "core/files/FileFormatting.h"
 #include "core/journal/OperationJournal.h"
+#include "support/EventLoop.h"
 #include "ui/kit/ThemeText.h"
 #include "ui/shelf/ShelfFixture.h"
 
@@ -27,7 +28,7 @@ protected:
         (new QVBoxLayout(host.get()))->addWidget(row.get());
         host->resize(316, 40);
         host->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(host.get(), int(test::kEventWait.count())));
         return *row;
     }
 

@@ -30,7 +30,7 @@ protected:
     {
         popover = std::make_unique<ShelfPopover>(state(), pocket);
         popover->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(popover.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(popover.get(), int(test::kEventWait.count())));
         return *popover;
     }
 

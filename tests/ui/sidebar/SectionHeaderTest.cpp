@@ -1,6 +1,7 @@
 #include "ui/sidebar/SidebarViewFixture.h"
 
 #include "core/theme/ThemeRoles.h"
+#include "support/EventLoop.h"
 #include "ui/kit/ColorSteps.h"
 #include "ui/menus/MenuModel.h"
 
@@ -60,13 +61,14 @@ TEST_F(SectionHeaderTest, HoverBrightensTheTitle)
     EXPECT_EQ(favourites.titleColor(), rest);
     QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
     QCoreApplication::sendEvent(&favourites, &enter);
-    QTest::qWait(250);
     EXPECT_TRUE(favourites.isHovered());
-    EXPECT_EQ(favourites.titleColor(), Theme::sidebarText(1).resolve());
+    const QColor hovered = Theme::sidebarText(1).resolve();
+    EXPECT_TRUE(test::spinUntil([&] { return favourites.titleColor() == hovered; }))
+        << favourites.titleColor().name(QColor::HexArgb).toStdString();
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(&favourites, &leave);
-    QTest::qWait(250);
-    EXPECT_EQ(favourites.titleColor(), rest);
+    EXPECT_TRUE(test::spinUntil([&] { return favourites.titleColor() == rest; }))
+        << favourites.titleColor().name(QColor::HexArgb).toStdString();
 }
 
 TEST_F(SectionHeaderTest, AHeaderDroppedOnItselfChangesNothing)
@@ -172,8 +174,8 @@ TEST_F(SectionHeaderTest, TheChevronTurnsRightWhileFolded)
     EXPECT_EQ(header(S::favorites).chevronAngle(), 0);
     header(S::favorites).toggle();
     EXPECT_GT(header(S::favorites).chevronAngle(), -90) << "it turns over 0.2 s";
-    QTest::qWait(350);
-    EXPECT_EQ(header(S::favorites).chevronAngle(), -90);
+    EXPECT_TRUE(test::spinUntil([&] { return header(S::favorites).chevronAngle() == -90; }))
+        << header(S::favorites).chevronAngle();
     showPage(1);
     EXPECT_EQ(header(S::clocks).chevronAngle(), -90) << "a section folded from the start shows turned";
 }

@@ -1,5 +1,6 @@
 #include "core/panes/PaneModel.h"
 #include "core/panes/ToolTab.h"
+#include "support/EventLoop.h"
 #include "support/ManualClock.h"
 #include "ui/PaneFixture.h"
 #include "ui/chrome/ToolbarIconButton.h"
@@ -347,7 +348,7 @@ TEST_F(TabStripTest, WithoutTabSwitchMotionTheHoleJumpsToTheActiveChip)
     const QRectF target = TabStrip::holeRect(strip->currentChipWidth(), 2, 30);
     EXPECT_EQ(strip->track().targetHole(), target);
     // It slides there, unless the desktop asks for less motion.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return strip->track().hole() == target; }, 2000));
+    EXPECT_TRUE(test::spinUntil([&] { return strip->track().hole() == target; }));
 }
 
 } // namespace

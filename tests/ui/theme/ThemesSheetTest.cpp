@@ -1,6 +1,7 @@
 #include "ThemesSheetFixture.h"
 
 #include "core/theme/ThemeNotifier.h"
+#include "support/EventLoop.h"
 #include "ui/kit/EnvironmentKeys.h"
 #include "ui/kit/ThemeText.h"
 #include "ui/kit/ViewEnvironment.h"
@@ -150,7 +151,7 @@ TEST_F(InlineThemesSheetTest, DeleteAsksFirstAndKeepsTheThemeOnCancel)
     type(*sheet, QStringLiteral(" 2"));
     prompter.confirms = {false};
     QTest::mouseClick(&sheet->deleteButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return prompter.confirms.empty(); }, 2000));
+    ASSERT_TRUE(test::spinUntil([&] { return prompter.confirms.empty(); }));
     ASSERT_EQ(prompter.confirmations.size(), 1u);
     EXPECT_EQ(prompter.confirmations[0].message, QStringLiteral("Delete “Studio 2”?"));
     EXPECT_TRUE(prompter.confirmations[0].cancelIsDefault);
@@ -169,7 +170,7 @@ TEST_F(InlineThemesSheetTest, ConfirmedDeleteDropsThePendingEditAndTheStoresCurr
     type(*sheet, QStringLiteral("?"));
     prompter.confirms = {true};
     QTest::mouseClick(&sheet->deleteButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return store->custom().isEmpty(); }, 2000));
+    ASSERT_TRUE(test::spinUntil([&] { return store->custom().isEmpty(); }));
     advance(1s);
     const auto back = readBack();
     EXPECT_TRUE(back->custom().isEmpty());
@@ -332,7 +333,7 @@ TEST_F(SheetFormTest, ConfirmedDeleteMakesTheStoresCurrentThemeTheDraftAndTheOri
     prompter.confirms = {true};
     QTest::mouseClick(&sheet->deleteButton(), Qt::LeftButton);
     EXPECT_FALSE(store->custom().isEmpty()) << "nothing is deleted before the answer";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return store->custom().isEmpty(); }, 2000));
+    ASSERT_TRUE(test::spinUntil([&] { return store->custom().isEmpty(); }));
     ASSERT_EQ(prompter.confirmations.size(), 1u);
     EXPECT_EQ(prompter.confirmations[0].confirmTitle, QStringLiteral("Delete"));
     EXPECT_EQ(sheet->draft(), store->current());

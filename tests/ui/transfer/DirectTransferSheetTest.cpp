@@ -2,6 +2,7 @@
 
 #include "core/files/FileFormatting.h"
 #include "core/panes/ToolTab.h"
+#include "support/EventLoop.h"
 #include "ui/deck/DeckCard.h"
 #include "ui/deck/DeckProgressCard.h"
 #include "ui/deck/DeckSecondaryButton.h"
@@ -91,7 +92,7 @@ TEST_F(DirectTransferSheetTest, OpeningListsTheSelectionAndReopeningListsTheNewO
     open(u"w"_s, {u"a.txt"_s, u"b.txt"_s, u"c.txt"_s});
     EXPECT_EQ(listedNames(), (QStringList{u"a.txt"_s, u"b.txt"_s, u"c.txt"_s}));
     // Opening also starts listening.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return center->node() != nullptr; }, 10000));
+    EXPECT_TRUE(test::spinUntil([&] { return center->node() != nullptr; }));
     EXPECT_EQ(defaults.boolean(u"directTransfer.enabled"_s), true);
 
     sheet->hide();
@@ -221,7 +222,7 @@ TEST_F(DirectTransferSheetTest, SendConnectsToTheRowsComputerUnderItsNicknameAnd
 
     EXPECT_EQ(sheet->footer().leadingButton().text(), u"Cancel"_s);
     QTest::mouseClick(&sheet->footer().leadingButton(), Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return center->stage().kind == DirectTransfer::Stage::Kind::idle; }, 10000));
+    EXPECT_TRUE(test::spinUntil([&] { return center->stage().kind == DirectTransfer::Stage::Kind::idle; }));
     settle();
     EXPECT_TRUE(sheet->idleContent().isVisible());
     EXPECT_EQ(dismissed, 0);
@@ -237,7 +238,7 @@ TEST_F(DirectTransferSheetTest, TheCentresProblemShowsAsAWarning)
     DirectTransfer::test::FakeLan noDaemon(false);
     center = makeCenter(u"Lonely"_s, defaults, noDaemon);
     open();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return center->problem().has_value(); }, 10000));
+    EXPECT_TRUE(test::spinUntil([&] { return center->problem().has_value(); }));
     settle();
     EXPECT_TRUE(sheet->problemLabel().isVisible());
     EXPECT_EQ(sheet->problemLabel().text(), *center->problem());
@@ -267,7 +268,7 @@ TEST_F(DirectTransferSheetTest, TypedNicknamesAreCleanedByTheCentre)
         center->setAlias(u"Old"_s, u"Studio"_s);
         settle();
         QLineEdit& editor = openEditor();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return editor.hasFocus(); }, 2000));
+        EXPECT_TRUE(test::spinUntil([&] { return editor.hasFocus(); }));
         editor.selectAll();
         QTest::keyClicks(&editor, c.typed);
         QTest::keyClick(&editor, Qt::Key_Return);
@@ -315,7 +316,7 @@ TEST_F(DirectTransferSheetTest, TheEditorStartsWithTheNicknameOrEmptyUnderTheNet
     EXPECT_EQ(plain.text(), QString());
     EXPECT_EQ(plain.placeholderText(), u"Studio"_s);
     EXPECT_LE(plain.maximumWidth(), 260);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return plain.hasFocus(); }, 2000));
+    EXPECT_TRUE(test::spinUntil([&] { return plain.hasFocus(); }));
     QTest::keyClick(&plain, Qt::Key_Escape);
     settle();
 
@@ -368,7 +369,7 @@ TEST_F(DirectTransferSheetTest, BrowsingAddsWhatTheChooserAnswers)
     sheet->setFilesChooser([this](FileOps::FilesQuestion question) { return prompter.ask(question); });
     prompter.files = {{url(u"w/a.txt"_s), url(u"w/b.txt"_s)}, {}};
     QTest::mouseClick(&sheet->sendPage().dropZone().browseLink(), Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return sheet->files().size() == 2; }, 5000));
+    EXPECT_TRUE(test::spinUntil([&] { return sheet->files().size() == 2; }));
     EXPECT_EQ(listedNames(), (QStringList{u"a.txt"_s, u"b.txt"_s}));
     ASSERT_EQ(prompter.filesQuestions.size(), 1u);
     EXPECT_EQ(prompter.filesQuestions[0].confirmTitle, u"Add"_s);
@@ -377,7 +378,7 @@ TEST_F(DirectTransferSheetTest, BrowsingAddsWhatTheChooserAnswers)
 
     // Cancelled: nothing changes.
     QTest::mouseClick(&sheet->sendPage().dropZone().browseLink(), Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return prompter.files.empty(); }, 5000));
+    EXPECT_TRUE(test::spinUntil([&] { return prompter.files.empty(); }));
     settle();
     EXPECT_EQ(listedNames(), (QStringList{u"a.txt"_s, u"b.txt"_s}));
 }
@@ -460,7 +461,7 @@ protected:
     void endSession()
     {
         center->cancel();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return center->stage().kind == Kind::idle; }, 10000));
+        EXPECT_TRUE(test::spinUntil([&] { return center->stage().kind == Kind::idle; }));
         settle();
     }
 
@@ -542,8 +543,8 @@ protected:
 
 TEST_F(ThisComputerCardTest, ItNamesThisComputerAndWhereFilesGoUntilTheNextLaunch)
 {
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return card().seenAs().text().contains(u"“Desk”"_s); }, 10000));
+    EXPECT_TRUE(test::spinUntil(
+        [&] { return card().seenAs().text().contains(u"“Desk”"_s); }));
     EXPECT_EQ(card().seenAs().text(), u"Computers on this network see it as “Desk” and can send without a code."_s);
     const QString downloads = temp / "desk/Downloads";
     EXPECT_EQ(card().folderPath().text(), underHome(downloads));
@@ -551,7 +552,7 @@ TEST_F(ThisComputerCardTest, ItNamesThisComputerAndWhereFilesGoUntilTheNextLaunc
     const QString chosen = temp.folder(u"Inbox"_s);
     prompter.folders.push_back(fileURL(chosen));
     QTest::mouseClick(&card().changeFolderButton(), Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return center->folder() == fileURL(chosen); }, 5000));
+    EXPECT_TRUE(test::spinUntil([&] { return center->folder() == fileURL(chosen); }));
     settle();
     EXPECT_EQ(card().folderPath().text(), underHome(chosen));
     ASSERT_EQ(prompter.folderQuestions.size(), 1u);
@@ -571,12 +572,12 @@ TEST_F(ThisComputerCardTest, ForgetRemovesEveryRecordOfThatKey)
     const DirectTransfer::TransferPeers peers(temp / "desk/transfer-peers.json");
     const QByteArray studio(32, 's'), loft(32, 'l');
     peers.save({{u"Studio"_s, studio, 1}, {u"Loft"_s, loft, 2}, {u"Studio again"_s, studio, 3}});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return card().pairedNames().size() == 3; }, 10000));
+    EXPECT_TRUE(test::spinUntil([&] { return card().pairedNames().size() == 3; }));
     EXPECT_TRUE(card().pairedList().isVisible());
 
     settle();
     QTest::mouseClick(card().forgetButtons().front(), Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return center->paired().size() == 1; }, 5000));
+    EXPECT_TRUE(test::spinUntil([&] { return center->paired().size() == 1; }));
     settle();
     ASSERT_EQ(card().pairedNames().size(), 1);
     EXPECT_EQ(card().pairedNames().front()->text(), u"Loft"_s);
@@ -586,7 +587,7 @@ TEST_F(ThisComputerCardTest, ForgetRemovesEveryRecordOfThatKey)
 
     settle();
     QTest::mouseClick(card().forgetButtons().front(), Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return center->paired().isEmpty(); }, 5000));
+    EXPECT_TRUE(test::spinUntil([&] { return center->paired().isEmpty(); }));
     settle();
     EXPECT_FALSE(card().pairedList().isVisible());
 }

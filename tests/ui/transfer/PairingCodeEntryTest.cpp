@@ -1,5 +1,6 @@
 #include "ui/transfer/DirectTransferSheet.h"
 
+#include "support/EventLoop.h"
 #include "support/RelayProgram.h"
 #include "ui/deck/DeckSecondaryButton.h"
 #include "ui/kit/ThemeText.h"
@@ -53,7 +54,7 @@ protected:
     void endSession()
     {
         center->cancel();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return center->stage().kind == Kind::idle; }, 10000));
+        EXPECT_TRUE(test::spinUntil([&] { return center->stage().kind == Kind::idle; }));
         settle();
     }
 

@@ -1,6 +1,7 @@
 #include "ui/transfer/DirectTransferSheet.h"
 
 #include "media/images/QrCode.h"
+#include "support/EventLoop.h"
 #include "support/RelayProgram.h"
 #include "ui/transfer/TransferReceivePage.h"
 #include "ui/transfer/TransferSheetFixture.h"
@@ -66,7 +67,7 @@ protected:
         prompter.files.push_back({fileURL(path)});
         QSignalSpy judged(sheet, &DirectTransferSheet::codeChanged);
         QTest::mouseClick(&sheet->receivePage().importCard(), Qt::LeftButton);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return judged.count() > 0; }, 10000));
+        EXPECT_TRUE(test::spinUntil([&] { return judged.count() > 0; }));
         settle();
     }
 };
@@ -119,7 +120,7 @@ TEST_F(QrImportTest, WithARelayTheCodeJoinsAtOnce)
     EXPECT_EQ(sheet->codeText(), QString());
     EXPECT_EQ(sheet->codeProblem(), std::nullopt);
     center->cancel();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return center->stage().kind == Kind::idle; }, 10000));
+    EXPECT_TRUE(test::spinUntil([&] { return center->stage().kind == Kind::idle; }));
 }
 
 TEST_F(QrImportTest, ACancelledChooserChangesNothing)
@@ -127,7 +128,7 @@ TEST_F(QrImportTest, ACancelledChooserChangesNothing)
     sheet->setCodeText(u"typed"_s);
     prompter.files.push_back({});
     QTest::mouseClick(&sheet->receivePage().importCard(), Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return prompter.files.empty(); }, 5000));
+    EXPECT_TRUE(test::spinUntil([&] { return prompter.files.empty(); }));
     settle();
     EXPECT_EQ(sheet->codeText(), u"typed"_s);
     EXPECT_EQ(sheet->codeProblem(), std::nullopt);

@@ -5,6 +5,7 @@
 #include "platform/files/FileSystemFaults.h"
 #include "platform/text/Localization.h"
 #include "remote/transfers/TransferLog.h"
+#include "support/EventLoop.h"
 #include "support/ManualClock.h"
 #include "support/RelayProgram.h"
 #include "ui/deck/DeckMainButton.h"
@@ -141,13 +142,13 @@ protected:
         studioWindow.layout()->addWidget(studioSheet);
         studioWindow.resize(640, 900);
         studioWindow.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&studioWindow));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&studioWindow, int(test::kEventWait.count())));
         settle();
     }
 
-    static bool reach(DirectTransferCenter& centre, Kind kind, int ms = 20000)
+    static bool reach(DirectTransferCenter& centre, Kind kind)
     {
-        return QTest::qWaitFor([&] { return centre.stage().kind == kind; }, ms);
+        return test::spinUntil([&] { return centre.stage().kind == kind; });
     }
 
     static DeckMainButton& mainButton(DirectTransferSheet& on)
@@ -234,7 +235,7 @@ TEST_F(TransferSheetEndToEnd, AFirstSendIsComparedOnBothSidesAndArrivesWhereAcce
     const QString inbox = temp.folder(u"Inbox"_s);
     prompter.folders.push_back(fileURL(inbox));
     click(offer.saveElsewhereButton());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return other->folder() == fileURL(inbox); }, 5000));
+    ASSERT_TRUE(test::spinUntil([&] { return other->folder() == fileURL(inbox); }));
     settle();
     EXPECT_EQ(offer.sizeText(), formatBytes(703'001) + u" · saves to "_s + underHome(inbox));
 
@@ -274,8 +275,8 @@ TEST_F(TransferSheetEndToEnd, AFirstSendIsComparedOnBothSidesAndArrivesWhereAcce
     EXPECT_EQ(other->stage().files.front(), fileURL(inbox + u"/Shots/a.png"_s));
     state().setActiveSide(PaneSide::right);
     click(studioSheet->doneView().showInPaneButton());
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return state().pane(PaneSide::right).activeTab()->url() == fileURL(inbox + u"/Shots"_s); }, 5000));
+    ASSERT_TRUE(test::spinUntil(
+        [&] { return state().pane(PaneSide::right).activeTab()->url() == fileURL(inbox + u"/Shots"_s); }));
     EXPECT_EQ(studioDismissed, 0);
     EXPECT_TRUE(studioSheet->doneView().isVisible());
 
@@ -307,7 +308,7 @@ TEST_F(TransferSheetEndToEnd, PauseHoldsTheBytesAndResumeFinishes)
     click(mainButton(*studioSheet));
     ASSERT_TRUE(reach(*center, Kind::moving));
     ASSERT_TRUE(reach(*other, Kind::moving));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return held.asked() > 4; }, 10000));
+    ASSERT_TRUE(test::spinUntil([&] { return held.asked() > 4; }));
     settle();
     EXPECT_EQ(sheet->deck().head().state, u"SENDING"_s);
     EXPECT_EQ(studioSheet->deck().head().state, u"RECEIVING"_s);
@@ -343,8 +344,8 @@ TEST_F(TransferSheetEndToEnd, PauseHoldsTheBytesAndResumeFinishes)
     EXPECT_FALSE(center->paused());
     settle();
     EXPECT_EQ(sheet->deck().head().state, u"SENDING"_s);
-    ASSERT_TRUE(reach(*other, Kind::done, 60000));
-    ASSERT_TRUE(reach(*center, Kind::done, 10000));
+    ASSERT_TRUE(reach(*other, Kind::done));
+    ASSERT_TRUE(reach(*center, Kind::done));
     EXPECT_EQ(bytesOf(studioDownloads() + u"/big.bin"_s), noise(kSize, 7));
 }
 
@@ -356,13 +357,13 @@ TEST_F(TransferSheetEndToEnd, CancelWhileMovingEndsTheSessionAndKeepsWhatArrived
     sendAndCompare();
     click(mainButton(*studioSheet));
     ASSERT_TRUE(reach(*center, Kind::moving));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return held.asked() > 8; }, 10000));
+    ASSERT_TRUE(test::spinUntil([&] { return held.asked() > 8; }));
     settle();
     EXPECT_EQ(sheet->footer().leadingButton().text(), u"Cancel"_s);
     click(sheet->footer().leadingButton());
     held.release();
     ASSERT_TRUE(reach(*center, Kind::idle));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !other->busy(); }, 20000));
+    ASSERT_TRUE(test::spinUntil([&] { return !other->busy(); }));
     settle();
     // The side that cancelled is back on its pages; the other learns why.
     EXPECT_TRUE(sheet->idleContent().isVisible());
@@ -402,7 +403,7 @@ TEST_F(TransferSheetEndToEnd, AFolderThatTakesNoFilesFailsWithItsSentenceAndClos
     EXPECT_EQ(studioDismissed, 2);
     EXPECT_EQ(other->stage().kind, Kind::idle);
     EXPECT_NE(other->node(), nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !center->busy(); }, 20000));
+    ASSERT_TRUE(test::spinUntil([&] { return !center->busy(); }));
 }
 
 TEST_F(TransferSheetEndToEnd, ARelaySendByCodeArrives)
@@ -449,7 +450,7 @@ TEST_F(TransferSheetEndToEnd, AStallShowsItsNoticeUntilTheBytesMoveAgain)
     sendAndCompare();
     click(mainButton(*studioSheet));
     ASSERT_TRUE(reach(*other, Kind::moving));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return held.asked() > 2; }, 10000));
+    ASSERT_TRUE(test::spinUntil([&] { return held.asked() > 2; }));
     settle();
     TransferProgressCard& card = studioSheet->progressCard();
     EXPECT_FALSE(card.stall().isVisible());
@@ -470,21 +471,19 @@ TEST_F(TransferSheetEndToEnd, AStallShowsItsNoticeUntilTheBytesMoveAgain)
     EXPECT_TRUE(copied.contains(u"no bytes for"_s));
 
     held.release();
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(test::spinUntil(
         [&] {
             clock->advance(1s);
             return other->stalledFor() == 0;
-        },
-        10000));
+        }));
     settle();
     EXPECT_FALSE(card.stall().isVisible());
     click(sheet->footer().leadingButton());
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(test::spinUntil(
         [&] {
             clock->advance(500ms);
             return !other->busy() && !center->busy();
-        },
-        20000));
+        }));
 }
 
 TEST_F(TransferSheetEndToEnd, TheRememberSwitchDecidesWhetherTheNextSessionAsksForTheCodes)
@@ -493,8 +492,7 @@ TEST_F(TransferSheetEndToEnd, TheRememberSwitchDecidesWhetherTheNextSessionAsksF
     openBoth({u"a.bin"_s});
     const auto sendOnce = [&](bool asked, std::optional<bool> remember) {
         click(sheet->sendPage().nearbyRows().front()->sendButton());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return other->stage().kind == Kind::code || other->stage().kind == Kind::offer; },
-                                    20000));
+        ASSERT_TRUE(test::spinUntil([&] { return other->stage().kind == Kind::code || other->stage().kind == Kind::offer; }));
         ASSERT_EQ(other->stage().kind == Kind::code, asked);
         if (asked) {
             ASSERT_TRUE(reach(*center, Kind::code));
@@ -559,7 +557,7 @@ TEST_F(TransferSheetEndToEnd, CancelOnAQuestionEndsTheSessionOnBothSides)
         click(cancelling.footer().leadingButton());
         ASSERT_TRUE(reach(cancelled, Kind::idle));
         // The other side's question ends with the session, unanswered.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !peer.busy(); }, 20000));
+        ASSERT_TRUE(test::spinUntil([&] { return !peer.busy(); }));
         settle();
         EXPECT_TRUE(cancelling.idleContent().isVisible());
         EXPECT_EQ(peer.stage(), DirectTransfer::Stage::failed(c.shown));

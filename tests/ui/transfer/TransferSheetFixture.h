@@ -5,6 +5,7 @@
 #include "platform/files/NativePath.h"
 #include "platform/store/Defaults.h"
 #include "remote/transfers/DirectTransferCenter.h"
+#include "support/EventLoop.h"
 #include "support/FakeLan.h"
 #include "support/ScriptedPrompter.h"
 #include "ui/PaneFixture.h"
@@ -78,14 +79,14 @@ protected:
     }
 
     // Until the survey of the sheet's list answered.
-    bool surveyed() { return QTest::qWaitFor([&] { return sheet->totalBytes().has_value(); }, 10000); }
+    bool surveyed() { return test::spinUntil([&] { return sheet->totalBytes().has_value(); }); }
 
     // Until Studio is the one computer Desk lists, both listening.
     bool studioNearby()
     {
         center->startListening();
         other->startListening();
-        return QTest::qWaitFor([&] { return center->nearby().size() == 1; }, 10000);
+        return test::spinUntil([&] { return center->nearby().size() == 1; });
     }
 
     DirectTransfer::test::FakeLan lan;

@@ -3,6 +3,7 @@
 #include "core/panes/PaneModel.h"
 #include "core/panes/TabModel.h"
 #include "remote/uschovna/Reduvada.h"
+#include "support/EventLoop.h"
 #include "support/LoopbackHttpServer.h"
 #include "ui/PaneFixture.h"
 #include "ui/kit/EnvironmentKeys.h"
@@ -47,11 +48,11 @@ protected:
     // Until the job rests (idle, done or failed).
     bool resting(const ReduvadaSheet& sheet)
     {
-        return QTest::qWaitFor([&] { return !sheet.busy(); }, 20000);
+        return test::spinUntil([&] { return !sheet.busy(); });
     }
     bool surveyed(const ReduvadaSheet& sheet)
     {
-        return QTest::qWaitFor([&] { return sheet.totalSize().has_value(); }, 20000);
+        return test::spinUntil([&] { return sheet.totalSize().has_value(); });
     }
 
     LoopbackHttpServer service;

@@ -3,6 +3,7 @@
 #include "core/jobs/CancelFlag.h"
 #include "core/panes/ToolTab.h"
 #include "state/AppState.h"
+#include "support/EventLoop.h"
 #include "ui/deck/DeckField.h"
 #include "ui/deck/DeckMainButton.h"
 #include "ui/deck/DeckProgressCard.h"
@@ -240,7 +241,7 @@ TEST_F(ReduvadaPageTest, StopWhileSendingBringsTheFormBackAndClearsTheBusyMark)
     holdTheUpload();
     QTest::mouseClick(&page().mainButton(), Qt::LeftButton);
     EXPECT_TRUE(tool->busy());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->job().progress().has_value(); }, 20000));
+    ASSERT_TRUE(test::spinUntil([&] { return sheet->job().progress().has_value(); }));
     settle();
     EXPECT_EQ(page().progressCard().title().text(), u"Sending report.pdf…"_s);
     // The rate and the time left follow the sizes.
@@ -297,7 +298,7 @@ TEST_F(ReduvadaPageTest, PackingAFolderShowsItsNameAndStopsToo)
     }
     open({u"Shots"_s});
     QTest::mouseClick(&page().mainButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->job().phase().kind == Kind::packing; }, 20000));
+    ASSERT_TRUE(test::spinUntil([&] { return sheet->job().phase().kind == Kind::packing; }));
     settle();
     EXPECT_EQ(page().scaffold().head().state, u"PACKING"_s);
     EXPECT_EQ(page().scaffold().head().stateColor, signalOrange());

@@ -2,6 +2,7 @@
 
 #include "core/theme/ThemeRoles.h"
 #include "state/AppState.h"
+#include "support/EventLoop.h"
 #include "ui/deck/ActiveToolDefaultAction.h"
 #include "ui/kit/NoteEditor.h"
 #include "ui/kit/SheetButton.h"
@@ -243,7 +244,7 @@ TEST_F(ReduvadaSheetTest, CtrlEscapeCancelsStopsOrClosesByPhase)
     service.answerInTurn("/ajax/ajax_upload/*", {Answer::json(R"({"res":1,"usize":104858,"tmp":"t"})"),
                                                  Answer::silence()});
     QTest::mouseClick(&dialog().sendButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->job().progress().has_value(); }, 20000));
+    ASSERT_TRUE(test::spinUntil([&] { return sheet->job().progress().has_value(); }));
     settle();
     EXPECT_EQ(dialog().amountsText().text(), u"104.9 KB of 1.5 MB"_s);
     EXPECT_TRUE(dialog().rateText().isVisible());

@@ -1,5 +1,6 @@
 #include "ui/media/convert/ConvertFileList.h"
 
+#include "support/EventLoop.h"
 #include "ui/media/convert/ConvertFileFacts.h"
 #include "ui/media/convert/ConvertFileListModel.h"
 #include "ui/media/convert/ConvertFileRowDelegate.h"
@@ -82,7 +83,7 @@ TEST_F(ConvertFileListTest, TheRemoveButtonTakesTheFileOut)
     ConvertFileList box(*sheet, facts, false);
     box.resize(400, box.height());
     box.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box, int(test::kEventWait.count())));
     QListView& view = box.view();
     const QRect second = view.visualRect(view.model()->index(1, 0));
     ASSERT_TRUE(second.isValid());

@@ -2,6 +2,7 @@
 
 #include "core/panes/ToolTab.h"
 #include "platform/store/AppFolders.h"
+#include "support/EventLoop.h"
 #include "ui/deck/DeckMainButton.h"
 #include "ui/deck/DeckProblems.h"
 #include "ui/kit/ConvertThumb.h"
@@ -99,7 +100,7 @@ protected:
         window.layout()->addWidget(view);
         window.resize(inTool ? 760 : 620, 900);
         window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window, int(test::kEventWait.count())));
         EXPECT_TRUE(test::spinUntil([&] { return view->model().prepared(); }));
         settle(view->model());
         QCoreApplication::processEvents();

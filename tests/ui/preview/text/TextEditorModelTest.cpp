@@ -3,6 +3,7 @@
 #include "platform/files/FileSystemFaults.h"
 #include "platform/files/NativePath.h"
 #include "state/AppState.h"
+#include "support/EventLoop.h"
 #include "support/RunTask.h"
 #include "ui/PaneFixture.h"
 
@@ -231,7 +232,7 @@ TEST_F(TextEditorModelTest, AnotherProgramsChangeReloadsOnlyPastHalfASecondAndWi
                                                                  + qint64(c.moved * 1000)));
         QTest::qWait(0);
         if (c.reloads)
-            EXPECT_TRUE(QTest::qWaitFor([&] { return model.resetToken() == token + 1; })) << c.moved;
+            EXPECT_TRUE(test::spinUntil([&] { return model.resetToken() == token + 1; })) << c.moved;
         else
             settle();
         EXPECT_EQ(model.resetToken(), token + (c.reloads ? 1 : 0)) << c.moved;
