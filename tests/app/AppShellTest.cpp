@@ -5,6 +5,7 @@
 #include "remote/transfers/DirectTransferCenter.h"
 #include "search/indexer/BackgroundIndexer.h"
 #include "state/QuitCoordinator.h"
+#include "support/EventLoop.h"
 #include "support/LoopbackHttpServer.h"
 #include "ui/about/AboutWindow.h"
 
@@ -41,7 +42,7 @@ TEST_F(AppShellTest, AboutOpensOneWindowThatEscapeHidesAndTheItemShowsAgainWhere
     action(Command::about).trigger();
     AboutWindow* about = AboutWindow::shown();
     ASSERT_TRUE(about);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(about));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(about, int(test::kEventWait.count())));
     action(Command::about).trigger();
     EXPECT_EQ(AboutWindow::shown(), about);
     EXPECT_EQ(aboutWindows(), 1);
@@ -134,7 +135,7 @@ TEST_F(AppShellTest, AWindowThatTakesTheFocusGetsTheAppearanceStoredAtThatMoment
     QWidget other;
     other.show();
     other.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other, int(test::kEventWait.count())));
     EXPECT_TRUE(test::spinUntil([&] {
         settle();
         return applied.contains(AppearanceMode::light);

@@ -2,6 +2,7 @@
 #include "actions/shell/CommandSession.h"
 #include "platform/files/NativePath.h"
 #include "support/ByteFiles.h"
+#include "support/EventLoop.h"
 #include "support/ScopedEnvironment.h"
 #include "ui/command/CommandField.h"
 #include "ui/command/CommandLinePanel.h"
@@ -47,7 +48,7 @@ TEST_F(CommandLineWindowTest, ALineRunsInTheFolderWhoseNameIsNotUtf8)
 {
     EXPECT_EQ(panel->prompt().text(), QString::fromUtf8("Caf\xef\xbf\xbd $"));
     type("touch made-here");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !state().command().isRunning(); }, 20000));
+    ASSERT_TRUE(test::spinUntil([&] { return !state().command().isRunning(); }));
     EXPECT_TRUE(files.there("Caf\xe9/made-here")) << state().command().output().toStdString();
     EXPECT_FALSE(files.there("Caf\xef\xbf\xbd/made-here")) << "the line ran in the U+FFFD sibling";
     EXPECT_FALSE(state().command().output().contains(QChar(0xDCE9))) << "the prompt line shows text, not path text";

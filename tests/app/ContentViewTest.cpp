@@ -2,6 +2,7 @@
 
 #include "core/layout/WindowColumns.h"
 #include "core/theme/ThemeStore.h"
+#include "support/EventLoop.h"
 #include "ui/chrome/FunctionKeyBar.h"
 #include "ui/chrome/GlassFocusLight.h"
 #include "ui/chrome/LitPaneFrame.h"
@@ -136,7 +137,7 @@ TEST_F(ContentViewTest, NoNoticeStripWhileTheProgressRunsVisibly)
     settle();
     EXPECT_TRUE(content().noticeStrip().isVisible());
     state().progress().start("Copying");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return state().progress().visible(); }, 5000));
+    ASSERT_TRUE(test::spinUntil([&] { return state().progress().visible(); }));
     settle();
     EXPECT_FALSE(content().noticeStrip().isVisible());
     state().progress().finish();
@@ -215,7 +216,7 @@ TEST_F(ContentViewTest, UnderGlassAnotherActiveSideFadesTheOldLightOutAndTheNewI
     EXPECT_EQ(content().leavingLight()->frame(), right);
     EXPECT_NE(content().focusLight().frame(), right);
     EXPECT_NE(content().focusLight().graphicsEffect(), nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return content().leavingLight() == nullptr; }, 2000));
+    EXPECT_TRUE(test::spinUntil([&] { return content().leavingLight() == nullptr; }));
     EXPECT_EQ(content().focusLight().graphicsEffect(), nullptr) << "the new light shows whole";
     ThemeStore::shared().select(saved);
 }
@@ -228,8 +229,8 @@ TEST_F(ContentViewTest, ASheetOpeningClosesQuickLookAndClosingItFocusesTheActive
     EXPECT_FALSE(QuickLook::shared().isPanelVisible());
     state().setSheet(std::nullopt);
     main->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !main->findChild<OverlayHost*>(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get(), int(test::kEventWait.count())));
+    ASSERT_TRUE(test::spinUntil([&] { return !main->findChild<OverlayHost*>(); }));
 
     // The keyboard elsewhere in the window, then a sheet and its end.
     main->sidebar().findChild<QScrollArea*>()->setFocus();
@@ -237,11 +238,11 @@ TEST_F(ContentViewTest, ASheetOpeningClosesQuickLookAndClosingItFocusesTheActive
     settle();
     ASSERT_NE(main->overlay(), nullptr);
     // The sheet's own field takes the keyboard a moment after it opens.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return main->overlay()->isAncestorOf(QApplication::focusWidget()); }, 5000));
+    ASSERT_TRUE(test::spinUntil([&] { return main->overlay()->isAncestorOf(QApplication::focusWidget()); }));
     state().setSheet(std::nullopt);
     // After the overlay's fade, however slow the machine.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !main->findChild<OverlayHost*>(); }, 5000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == table(PaneSide::left); }, 2000))
+    EXPECT_TRUE(test::spinUntil([&] { return !main->findChild<OverlayHost*>(); }));
+    EXPECT_TRUE(test::spinUntil([&] { return QApplication::focusWidget() == table(PaneSide::left); }))
         << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
 }
 

@@ -91,7 +91,7 @@ TEST_F(FileMenuTest, CtrlShiftNThenReturnMakesUntitledFolderSelected)
     ASSERT_EQ(state().sheet(), SheetKind::newFolder);
     auto* sheet = qobject_cast<NewFolderSheet*>(main->overlay()->content());
     ASSERT_TRUE(sheet);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->nameField().hasFocus() && sheet->nameField().hasSelectedText(); }));
+    ASSERT_TRUE(test::spinUntil([&] { return sheet->nameField().hasFocus() && sheet->nameField().hasSelectedText(); }));
     key(Qt::Key_Return);
     EXPECT_TRUE(QFileInfo(temp / "Left/untitled folder").isDir());
     EXPECT_TRUE(test::spinUntil([&] {
@@ -111,17 +111,17 @@ TEST_F(FileMenuTest, F2RenamesInPlaceAndEscapeCancels)
         return controller->activeEditor();
     };
     key(Qt::Key_F2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editor() && editor()->hasFocus(); }));
+    ASSERT_TRUE(test::spinUntil([&] { return editor() && editor()->hasFocus(); }));
     EXPECT_EQ(editor()->selectedText(), "archive.tar");
     key(Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor(); }));
+    ASSERT_TRUE(test::spinUntil([&] { return !editor(); }));
     EXPECT_TRUE(entryExists(url("Left/archive.tar.gz")));
 
     key(Qt::Key_F2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editor() && editor()->hasFocus(); }));
+    ASSERT_TRUE(test::spinUntil([&] { return editor() && editor()->hasFocus(); }));
     QTest::keyClicks(editor(), "bundle");
     key(Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor(); }));
+    ASSERT_TRUE(test::spinUntil([&] { return !editor(); }));
     EXPECT_TRUE(entryExists(url("Left/bundle.gz")));
     EXPECT_EQ(state().lastRename().size(), 1);
 }
@@ -132,7 +132,7 @@ TEST_F(FileMenuTest, DeleteAndBackspaceInATextFieldEditItAndTrashNothing)
     table(PaneSide::left)->setFocus();
     key(Qt::Key_F2);
     auto* controller = qobject_cast<FileListController*>(table(PaneSide::left)->model());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->activeEditor() && controller->activeEditor()->hasFocus(); }));
+    ASSERT_TRUE(test::spinUntil([&] { return controller->activeEditor() && controller->activeEditor()->hasFocus(); }));
     FileListEditor* editor = controller->activeEditor();
     editor->setText("red apple");
     editor->end(false);
@@ -149,7 +149,7 @@ TEST_F(FileMenuTest, DeleteAndBackspaceInATextFieldEditItAndTrashNothing)
     EXPECT_TRUE(entryExists(url("Left/apple.txt")));
     EXPECT_EQ(tab(PaneSide::left).url(), url("Left"));
     key(Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->activeEditor(); }));
+    ASSERT_TRUE(test::spinUntil([&] { return !controller->activeEditor(); }));
 
     // In the list Ctrl+Backspace is nothing, Delete moves the selection to the Trash.
     table(PaneSide::left)->setFocus();
@@ -171,7 +171,7 @@ TEST_F(FileMenuTest, DeleteImmediatelyAlwaysAsksWithCancelAsTheDefault)
         box.defaultButton()->click();
     });
     key(Qt::SHIFT | Qt::Key_Delete);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return asked; }));
+    ASSERT_TRUE(test::spinUntil([&] { return asked; }));
     settle();
     EXPECT_TRUE(entryExists(url("Left/apple.txt")));
 }

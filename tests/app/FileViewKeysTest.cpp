@@ -40,7 +40,7 @@ protected:
     {
         // A question answered before leaves no window active offscreen.
         main->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(main.get(), int(test::kEventWait.count())));
         defaults.set("classicFileList", view.classic);
         state().setViewMode(view.mode, state().left(), PaneSide::left);
         // The pane reads the setting when it is rebuilt.
@@ -118,7 +118,7 @@ TEST_F(FileViewKeysTest, DeleteTrashesAndShiftDeleteAsksInEveryFileView)
             box.defaultButton()->click();
         });
         press(Qt::Key_Delete, Qt::ShiftModifier);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return asked; })) << view.name;
+        EXPECT_TRUE(test::spinUntil([&] { return asked; })) << view.name;
         settle();
         EXPECT_TRUE(entryExists(url("Left/Sub/" + kept))) << view.name << ": Cancel is the default";
     }

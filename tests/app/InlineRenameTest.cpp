@@ -30,7 +30,7 @@ protected:
         table(PaneSide::left)->setFocus();
         QTest::keyClick(table(PaneSide::left), Qt::Key_F2);
         settle();
-        EXPECT_TRUE(QTest::qWaitFor([&] {
+        EXPECT_TRUE(test::spinUntil([&] {
             return controller().activeEditor() && QApplication::focusWidget() == controller().activeEditor();
         }));
         return *controller().activeEditor();
@@ -38,7 +38,7 @@ protected:
 
     bool editorGone()
     {
-        return QTest::qWaitFor([&] {
+        return test::spinUntil([&] {
             settle();
             return !controller().activeEditor();
         });
@@ -99,7 +99,7 @@ TEST_F(InlineRenameTest, AFolderHasItsWholeNameSelected)
     list(PaneSide::left, "Left");
     state().beginRename(QList<QUrl>{url("Left/Q3.final")});
     settle();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controller().activeEditor() && controller().activeEditor()->hasFocus(); }));
+    ASSERT_TRUE(test::spinUntil([&] { return controller().activeEditor() && controller().activeEditor()->hasFocus(); }));
     EXPECT_EQ(controller().activeEditor()->selectedText(), "Q3.final");
 }
 

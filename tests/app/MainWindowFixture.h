@@ -5,6 +5,7 @@
 #include "core/journal/OperationJournal.h"
 #include "platform/desktop/DesktopColorScheme.h"
 #include "platform/sound/SystemBeep.h"
+#include "support/EventLoop.h"
 #include "ui/PaneFixture.h"
 #include "ui/filelist/FileListController.h"
 #include "ui/filelist/FileListPages.h"
@@ -44,7 +45,7 @@ protected:
         state().setPrompter(&main->prompter());
         main->show();
         main->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get(), int(test::kEventWait.count())));
         list(PaneSide::left, "Left");
         list(PaneSide::right, "Right");
     }

@@ -36,7 +36,7 @@ protected:
         EXPECT_NE(sheet, nullptr);
         if (sheet) {
             // The focus routine gives the field the focus, then selects its text.
-            EXPECT_TRUE(QTest::qWaitFor([&] {
+            EXPECT_TRUE(test::spinUntil([&] {
                 return QApplication::focusWidget() == &sheet->nameField() && sheet->nameField().hasSelectedText();
             }));
         }

@@ -4,6 +4,7 @@
 #include "core/files/ResolvedPath.h"
 #include "remote/workcopies/WorkCopyStore.h"
 #include "state/command/PaneRunTarget.h"
+#include "support/EventLoop.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QFile>
@@ -36,14 +37,14 @@ TEST_F(SynchronizeFolderStepTest, TheStepAfterTheLaunchAsksWhereAndOpensTheNewCo
 
     ASSERT_EQ(prompter.folderQuestions.size(), 1u) << "the step did not reach the chooser";
     EXPECT_EQ(prompter.folderQuestions.front().confirmTitle, QStringLiteral("Synchronize Here"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !state().workCopies().copies().isEmpty(); }, 10000));
+    ASSERT_TRUE(test::spinUntil([&] { return !state().workCopies().copies().isEmpty(); }));
     const WorkCopy copy = state().workCopies().copies().front();
     EXPECT_EQ(copy.cloud, temp / QStringLiteral("Left"));
     EXPECT_EQ(copy.local, resolvedPath(url(QStringLiteral("Copies/Left"))));
     EXPECT_TRUE(QFile::exists(copy.local + QStringLiteral("/apple.txt")));
     EXPECT_TRUE(QFile::exists(copy.local + QStringLiteral("/banana.txt")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return tab(PaneSide::left).url() == QUrl::fromLocalFile(copy.local); }, 5000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return paneView(PaneSide::left).workCopyBar() != nullptr; }, 5000));
+    EXPECT_TRUE(test::spinUntil([&] { return tab(PaneSide::left).url() == QUrl::fromLocalFile(copy.local); }));
+    EXPECT_TRUE(test::spinUntil([&] { return paneView(PaneSide::left).workCopyBar() != nullptr; }));
     ASSERT_TRUE(state().notice());
     EXPECT_FALSE(state().notice()->failed) << state().notice()->text.toStdString();
 }

@@ -2,6 +2,7 @@
 #include "core/theme/ThemeStore.h"
 #include "platform/store/Defaults.h"
 #include "support/AlertDriver.h"
+#include "support/EventLoop.h"
 #include "ui/chrome/OverlayHost.h"
 #include "ui/commands/CommandTable.h"
 #include "ui/theme/ThemeList.h"
@@ -41,7 +42,7 @@ protected:
     // Waits until the overlay has faded out and taken the sheet with it.
     static bool gone(const QPointer<ThemesSheet>& sheet)
     {
-        return QTest::qWaitFor([&] {
+        return test::spinUntil([&] {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             return sheet.isNull();
         });
@@ -67,7 +68,7 @@ TEST_F(ThemesSheetWindowTest, ThemesOpensTheSheetAndEscapeAfterAPreviewLeavesThe
     press(Qt::Key_Escape);
     EXPECT_EQ(state().sheet(), std::nullopt);
     ASSERT_TRUE(gone(held));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ThemeStore::shared().current() == before; }));
+    EXPECT_TRUE(test::spinUntil([&] { return ThemeStore::shared().current() == before; }));
 }
 
 TEST_F(ThemesSheetWindowTest, ReturnSavesAndUsesTheEditedTheme)
@@ -113,7 +114,7 @@ TEST_F(ThemesSheetWindowTest, DeletingAPreviewedThemeKeepsTheUsersOwn)
         test::buttonTitled(box, QStringLiteral("Delete"))->click();
     });
     QTest::mouseClick(&sheet->deleteButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return asked && store.custom().isEmpty(); }));
+    ASSERT_TRUE(test::spinUntil([&] { return asked && store.custom().isEmpty(); }));
     settle();
     EXPECT_EQ(store.current().id, "bauhaus");
     EXPECT_EQ(sheet->draft().id, "bauhaus") << "the sheet shows the theme it started from";

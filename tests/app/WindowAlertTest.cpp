@@ -2,6 +2,7 @@
 #include "platform/files/NativePath.h"
 #include "platform/store/AppFolders.h"
 #include "support/AlertDriver.h"
+#include "support/EventLoop.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,10 +25,10 @@ protected:
         return nullptr;
     }
 
-    // The alert on screen once one is up within a second, else none.
+    // The alert on screen once one is up, else none.
     QMessageBox* shownAlert() const
     {
-        static_cast<void>(QTest::qWaitFor([&] { return alertNow(); }, 1000));
+        static_cast<void>(test::spinUntil([&] { return alertNow(); }));
         return alertNow();
     }
 
@@ -68,7 +69,7 @@ TEST_F(WindowAlertTest, AFailedEjectIsShownAsTheWindowsAlertAndOkClearsIt)
     const QPointer<QMessageBox> held = box;
     answer(*box);
     EXPECT_EQ(state().alertText(), std::nullopt);
-    EXPECT_TRUE(QTest::qWaitFor([&] {
+    EXPECT_TRUE(test::spinUntil([&] {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return held.isNull();
     }));

@@ -1,5 +1,7 @@
 #include "support/FtpServer.h"
 
+#include "support/EventLoop.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QTcpSocket>
@@ -56,7 +58,7 @@ FtpServer::FtpServer(const TempFolder& scratch, const QString& root, const Optio
                     options.mlsd ? QStringLiteral("1") : QStringLiteral("0"), log_,
                     options.certificate ? options.certificate->certificate : QString(),
                     options.certificate ? options.certificate->key : QString()});
-    if (!process_.waitForStarted(5000))
+    if (!process_.waitForStarted(int(kEventWait.count())))
         return;
     const QDeadlineTimer deadline(10000);
     while (!deadline.hasExpired() && process_.state() == QProcess::Running) {

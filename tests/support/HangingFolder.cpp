@@ -1,5 +1,7 @@
 #include "support/HangingFolder.h"
 
+#include "support/EventLoop.h"
+
 #include <QFile>
 
 #include <utility>
@@ -19,7 +21,7 @@ HangingFolder::HangingFolder(const QString& mountPoint, const QString& source) :
         problem_ = QStringLiteral("tarnwick-hanging-folder did not start: ") + program_.errorString();
         return;
     }
-    while (!program_.canReadLine() && program_.waitForReadyRead(10000)) {
+    while (!program_.canReadLine() && program_.waitForReadyRead(int(kEventWait.count()))) {
     }
     if (program_.readLine().trimmed() != "ready")
         problem_ = QStringLiteral("the FUSE folder could not be mounted here (root, /dev/fuse and fuse3 are needed)");

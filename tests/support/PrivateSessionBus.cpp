@@ -1,5 +1,7 @@
 #include "support/PrivateSessionBus.h"
 
+#include "support/EventLoop.h"
+
 #include <QFile>
 #include <QStandardPaths>
 
@@ -52,7 +54,7 @@ bool PrivateSessionBus::start()
     file.close();
     daemon_.start(program, {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
                             QStringLiteral("--print-address")});
-    if (!daemon_.waitForStarted() || !daemon_.waitForReadyRead(10000))
+    if (!daemon_.waitForStarted() || !daemon_.waitForReadyRead(int(kEventWait.count())))
         return false;
     address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
     return !address_.isEmpty();

@@ -1,6 +1,6 @@
 #include "support/RelayProgram.h"
 
-#include <QTest>
+#include "support/EventLoop.h"
 
 #include <stdexcept>
 
@@ -10,10 +10,10 @@ RelayProgram::RelayProgram(const QStringList& modes)
 {
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.start(QStringLiteral(TARNWICK_RELAY_PROGRAM), QStringList{QStringLiteral("--port"), QStringLiteral("0")} + modes);
-    if (!process_.waitForStarted(5000))
+    if (!process_.waitForStarted(int(tarnwick::test::kEventWait.count())))
         throw std::runtime_error("the relay program did not start");
     while (port_ == 0) {
-        if (!process_.canReadLine() && !process_.waitForReadyRead(5000))
+        if (!process_.canReadLine() && !process_.waitForReadyRead(int(tarnwick::test::kEventWait.count())))
             throw std::runtime_error("the relay program did not listen");
         while (process_.canReadLine()) {
             const QString line = QString::fromUtf8(process_.readLine()).trimmed();
@@ -49,7 +49,7 @@ qsizetype RelayProgram::count(const QString& start)
 
 bool RelayProgram::waitFor(const QString& start, qsizetype atLeast)
 {
-    return QTest::qWaitFor([&] { return count(start) >= atLeast; }, 5000);
+    return tarnwick::test::spinUntil([&] { return count(start) >= atLeast; });
 }
 
 } // namespace tarnwick::DirectTransfer::test

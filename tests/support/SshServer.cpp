@@ -1,5 +1,6 @@
 #include "support/SshServer.h"
 
+#include "support/EventLoop.h"
 #include "support/PrivateMounts.h"
 #include "support/TlsServers.h"
 
@@ -37,7 +38,7 @@ bool runTool(const QString& program, const QStringList& arguments, const QByteAr
 {
     QProcess process;
     process.start(program, arguments);
-    if (!process.waitForStarted(5000))
+    if (!process.waitForStarted(int(kEventWait.count())))
         return false;
     process.write(input);
     process.closeWriteChannel();
@@ -180,7 +181,7 @@ bool SshServer::start(const QString& hostKey)
     writeFile(config, text.toUtf8(), QFile::ReadOwner | QFile::WriteOwner);
     sshd_.setProcessChannelMode(QProcess::MergedChannels);
     sshd_.start(QStringLiteral("/usr/sbin/sshd"), {QStringLiteral("-D"), QStringLiteral("-e"), QStringLiteral("-f"), config});
-    if (!sshd_.waitForStarted(5000)) {
+    if (!sshd_.waitForStarted(int(kEventWait.count()))) {
         problem_ = QStringLiteral("sshd did not start");
         return false;
     }

@@ -1,5 +1,7 @@
 #include "support/TlsServers.h"
 
+#include "support/EventLoop.h"
+
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QTcpServer>
@@ -94,7 +96,7 @@ bool TlsServer::start(const QString& program, const QStringList& arguments)
     process_.setStandardOutputFile(QProcess::nullDevice());
     process_.setStandardErrorFile(QProcess::nullDevice());
     process_.start(program, arguments);
-    if (!process_.waitForStarted(5000))
+    if (!process_.waitForStarted(int(kEventWait.count())))
         return false;
     const QDeadlineTimer deadline(10000);
     while (!deadline.hasExpired()) {

@@ -1,5 +1,6 @@
 #include "support/VsftpdServer.h"
 
+#include "support/EventLoop.h"
 #include "support/PrivateMounts.h"
 
 #include <QDeadlineTimer>
@@ -103,7 +104,7 @@ VsftpdServer::VsftpdServer(const TempFolder& scratch, const QString& root, const
     process_.setStandardOutputFile(QProcess::nullDevice());
     process_.setStandardErrorFile(folder + QStringLiteral("/stderr"));
     process_.start(QStringLiteral("/usr/sbin/vsftpd"), {configuration});
-    if (!process_.waitForStarted(5000)) {
+    if (!process_.waitForStarted(int(kEventWait.count()))) {
         problem_ = QStringLiteral("vsftpd did not start");
         return;
     }

@@ -1,6 +1,7 @@
 #include "actions/shell/CommandSession.h"
 #include "actions/shell/LoginShell.h"
 
+#include "support/EventLoop.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
 
@@ -27,7 +28,7 @@ protected:
     void runToEnd(const QString& line, const QString& folder = {})
     {
         session.run(line, folder.isEmpty() ? temp.path() : folder);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !session.isRunning(); }, 20000)) << line.toStdString();
+        ASSERT_TRUE(test::spinUntil([&] { return !session.isRunning(); })) << line.toStdString();
         // The end's text comes in the same turn as the idle state.
         QCoreApplication::processEvents();
     }
@@ -65,7 +66,7 @@ TEST_F(CommandSessionTest, ANonZeroEndShowsTheExitLineAndTheNextRunClearsTheStat
     session.run("sleep 0.2", temp.path());
     EXPECT_TRUE(session.isRunning());
     EXPECT_EQ(session.lastStatus(), std::nullopt);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !session.isRunning(); }, 20000));
+    ASSERT_TRUE(test::spinUntil([&] { return !session.isRunning(); }));
     EXPECT_EQ(session.lastStatus(), 0);
     EXPECT_TRUE(session.output().endsWith("\n\n" + QFileInfo(temp.path()).fileName() + " $ sleep 0.2\n"));
 }
@@ -80,14 +81,14 @@ TEST_F(CommandSessionTest, StopEndsTheShellAndWhatItStartedAndTheBadgeReadsFifte
 {
     const QString pidFile = temp / "pid";
     session.run("sleep 100 & echo $! > '" + pidFile + "'; wait", temp.path());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(pidFile).size() > 0; }, 20000));
+    ASSERT_TRUE(test::spinUntil([&] { return QFileInfo(pidFile).size() > 0; }));
     QFile file(pidFile);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const pid_t child = file.readAll().trimmed().toInt();
     ASSERT_TRUE(alive(child));
     session.stop();
     EXPECT_FALSE(session.isRunning());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return session.lastStatus() == 15; }, 20000));
+    EXPECT_TRUE(test::spinUntil([&] { return session.lastStatus() == 15; }));
     EXPECT_TRUE(session.output().endsWith("\n[exit 15]\n"));
     EXPECT_FALSE(alive(child));
 }
@@ -95,10 +96,10 @@ TEST_F(CommandSessionTest, StopEndsTheShellAndWhatItStartedAndTheBadgeReadsFifte
 TEST_F(CommandSessionTest, ASecondRunStopsTheFirstWhoseEndDoesNotTouchTheNewState)
 {
     session.run("echo first; sleep 100", temp.path());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return session.output().contains("first\n"); }, 20000));
+    ASSERT_TRUE(test::spinUntil([&] { return session.output().contains("first\n"); }));
     runToEnd("sleep 0.5; echo second");
     EXPECT_EQ(session.lastStatus(), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return session.output().contains("[exit 15]"); }, 20000));
+    ASSERT_TRUE(test::spinUntil([&] { return session.output().contains("[exit 15]"); }));
     EXPECT_EQ(session.lastStatus(), 0);
     EXPECT_TRUE(session.output().contains("second\n"));
 }
@@ -117,11 +118,11 @@ TEST_F(CommandSessionTest, EndlessOutputStaysUnderTheLimitAndTheRunStops)
     QSignalSpy resets(&session, &CommandSession::reset);
     QSignalSpy cuts(&session, &CommandSession::cut);
     session.run("yes", temp.path());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return cuts.size() + resets.size() >= 5; }, 20000));
+    ASSERT_TRUE(test::spinUntil([&] { return cuts.size() + resets.size() >= 5; }));
     EXPECT_LE(session.output().size(), CommandSession::kOutputLimit);
     EXPECT_TRUE(session.output().startsWith("…\ny\ny\n"));
     session.stop();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return session.lastStatus() == 15; }, 20000));
+    EXPECT_TRUE(test::spinUntil([&] { return session.lastStatus() == 15; }));
     QCoreApplication::processEvents();
     EXPECT_LE(session.output().size(), CommandSession::kOutputLimit);
     EXPECT_TRUE(session.output().endsWith("\n[exit 15]\n"));

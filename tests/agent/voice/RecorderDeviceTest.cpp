@@ -1,9 +1,9 @@
 #include "agent/voice/VoiceRecorder.h"
 #include "platform/audio/AudioInput.h"
+#include "support/EventLoop.h"
 #include "support/PrivateSoundServer.h"
 
 #include <QProcess>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ TEST(RecorderDeviceTest, TheRecorderHearsSpeechFromTheDefaultSource)
     recorder.start();
     if (recorder.phase() != VoiceRecorder::Phase::listening) {
         // A refused first open is tried again 0.4 s later.
-        (void)QTest::qWaitFor([&] { return recorder.phase() != VoiceRecorder::Phase::idle; }, 2000);
+        (void)test::spinUntil([&] { return recorder.phase() != VoiceRecorder::Phase::idle; });
     }
     if (recorder.phase() == VoiceRecorder::Phase::failed)
         GTEST_SKIP() << "the private server's source did not start: " << recorder.failure().toStdString();
@@ -38,11 +38,11 @@ TEST(RecorderDeviceTest, TheRecorderHearsSpeechFromTheDefaultSource)
     server.play(wav);
     double loudest = 0;
     QObject::connect(&recorder, &VoiceRecorder::levelChanged, [&] { loudest = std::max(loudest, recorder.level()); });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return recorder.heardSpeech(); }, 10000));
+    EXPECT_TRUE(test::spinUntil([&] { return recorder.heardSpeech(); }));
     // The pipe hands its data over faster than it would be spoken and then
     // goes quiet, so the pauses are timed on a driven clock elsewhere; here
     // the capture is ended by hand once the tone is in.
-    (void)QTest::qWaitFor([&] { return recorder.capturedSamples().size() > 24000; }, 5000);
+    (void)test::spinUntil([&] { return recorder.capturedSamples().size() > 24000; });
     recorder.stop();
     ASSERT_EQ(finished.size(), 1);
     EXPECT_EQ(recorder.phase(), VoiceRecorder::Phase::finished);

@@ -1,5 +1,7 @@
 #include "platform/files/DiskQuestions.h"
 
+#include "support/EventLoop.h"
+
 #include <QCoreApplication>
 #include <QTest>
 #include <QThread>
@@ -36,7 +38,7 @@ TEST(DiskQuestionsTest, ThousandsOfRoundsAskedAtOnceEachAnswerOnceOnTheMainThrea
         if (round % 50 == 0)
             QCoreApplication::processEvents();
     }
-    EXPECT_TRUE(QTest::qWaitFor([&] { return complete == kRounds; }, 30'000)) << complete << " complete";
+    EXPECT_TRUE(test::spinUntil([&] { return complete == kRounds; })) << complete << " complete";
     // No round answers complete a second time.
     QTest::qWait(int(DiskQuestions::kDeadline.count()) + 100);
     EXPECT_EQ(std::count(answered.cbegin(), answered.cend(), 1), kRounds);

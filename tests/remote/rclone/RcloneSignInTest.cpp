@@ -1,5 +1,6 @@
 #include "remote/rclone/RcloneCheck.h"
 #include "remote/rclone/RcloneSignIn.h"
+#include "support/EventLoop.h"
 #include "support/TempHome.h"
 
 #include "platform/files/NativePath.h"
@@ -38,7 +39,7 @@ protected:
         QFile file(temp / u"arguments"_s);
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
     }
-    bool waitIdle() { return QTest::qWaitFor([&] { return !signIn.destination(); }, 10000); }
+    bool waitIdle() { return test::spinUntil([&] { return !signIn.destination(); }); }
 
     RcloneSignIn signIn;
     QStringList created;
@@ -56,7 +57,7 @@ TEST_F(RcloneSignInTest, ASuccessfulSignInMakesTheNextFreeNameAndCompletes)
     const QList<Remote> remotes{{u"onedrive"_s, u"onedrive"_s}, {u"onedrive2"_s, u"s3"_s}};
     signIn.start(ShareDestination::oneDrive, u"onedrive"_s, fakeTool(0.5, 0), remotes, recordCreated());
     EXPECT_EQ(signIn.destination(), ShareDestination::oneDrive);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return signIn.url().has_value(); }, 10000));
+    ASSERT_TRUE(test::spinUntil([&] { return signIn.url().has_value(); }));
     EXPECT_EQ(*signIn.url(), QUrl(u"http://127.0.0.1:53682/auth?state=xyz"_s));
     ASSERT_TRUE(waitIdle());
     EXPECT_EQ(arguments(), u"config create onedrive3 onedrive"_s);
@@ -138,7 +139,7 @@ TEST_F(RcloneCheckTest, AnOlderAnswerNeverReplacesANewerOne)
         co_await check.refresh();
         done = true;
     }(check, fastDone);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fastDone && slowDone; }, 10000));
+    ASSERT_TRUE(test::spinUntil([&] { return fastDone && slowDone; }));
     EXPECT_TRUE(check.checked());
     EXPECT_EQ(check.remotes(), (QList<Remote>{{u"new"_s, u"dropbox"_s}}));
 }
@@ -151,7 +152,7 @@ TEST_F(RcloneCheckTest, NoToolIsACheckedAnswerWithoutRemotes)
         co_await check.refresh();
         done = true;
     }(check, done);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
+    ASSERT_TRUE(test::spinUntil([&] { return done; }));
     EXPECT_TRUE(check.checked());
     EXPECT_EQ(check.tool(), std::nullopt);
     EXPECT_TRUE(check.remotes().isEmpty());
@@ -169,7 +170,7 @@ TEST_F(RcloneCheckTest, OnlyALookThatFindsSomethingNewAnnouncesIt)
             co_await check.refresh();
             done = true;
         }(check, done);
-        return QTest::qWaitFor([&] { return done; }, 10000);
+        return test::spinUntil([&] { return done; });
     };
     install("echo 'a: onedrive'\n");
     ASSERT_TRUE(look());

@@ -3,6 +3,7 @@
 #include "IndexViewsFixture.h"
 #include "search/views/ScheduleEditorPanel.h"
 #include "search/views/SheetFace.h"
+#include "support/EventLoop.h"
 #include "support/RunTask.h"
 #include "ui/kit/SheetButton.h"
 #include "ui/kit/ThemeText.h"
@@ -122,7 +123,7 @@ TEST_F(IndexBarTest, IndexInBackgroundPostsItsNoticeThenAsksTheSheetToClose)
     list(PaneSide::left, u"Shoot"_s);
     QSignalSpy dismissed(&bar(), &IndexBar::dismissRequested);
     click(bar().backgroundButton());
-    ASSERT_TRUE(dismissed.wait(2000));
+    ASSERT_TRUE(dismissed.wait(int(test::kEventWait.count())));
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices.front().text, u"Indexing “Shoot” in the background — progress in the status bar"_s);
     EXPECT_EQ(bar().backgroundButton().toolTip(),

@@ -2,6 +2,7 @@
 
 #include "IndexViewsFixture.h"
 #include "core/panes/ToolTab.h"
+#include "support/EventLoop.h"
 #include "support/RunTask.h"
 
 #include <QDir>
@@ -270,7 +271,7 @@ TEST_F(IndexCommandsTest, TheFiguresReadTheFoldersAndTheCountOffTheMainThread)
     QSignalSpy read(&figures, &IndexFigures::rootsChanged);
     figures.refreshRoots();
     EXPECT_EQ(figures.count(), 0) << "the answer comes later, never while the window waits";
-    ASSERT_TRUE(read.wait(10000));
+    ASSERT_TRUE(read.wait(int(test::kEventWait.count())));
     EXPECT_EQ(figures.count(), 2);
     EXPECT_EQ(figures.roots(), QList<QUrl>{fileURL(folder)});
 }

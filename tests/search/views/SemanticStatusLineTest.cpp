@@ -12,6 +12,7 @@
 #include "search/views/TabResultsFooter.h"
 #include "core/theme/ThemeRoles.h"
 #include "core/theme/ThemeStore.h"
+#include "support/EventLoop.h"
 #include "ui/deck/DeckSecondaryButton.h"
 #include "ui/deck/DeckSymbol.h"
 #include "ui/kit/SheetButton.h"
@@ -78,7 +79,7 @@ protected:
         QSignalSpy semantic(figures_.get(), &IndexFigures::semanticChanged);
         figures_->refreshRoots();
         figures_->refreshSemantic();
-        ASSERT_TRUE(!semantic.isEmpty() || semantic.wait(20000));
+        ASSERT_TRUE(!semantic.isEmpty() || semantic.wait(int(test::kEventWait.count())));
     }
 
     // The figures read through the real encoder of whatever is installed.
@@ -263,7 +264,7 @@ TEST_F(SemanticViewsTest, TheFooterSaysWhyTheIndexCannotBeOpened)
     installer = std::make_unique<SemanticInstaller>(SemanticModel::base(), index);
     QSignalSpy roots(figures_.get(), &IndexFigures::rootsChanged);
     figures_->refreshRoots();
-    ASSERT_TRUE(!roots.isEmpty() || roots.wait(20000));
+    ASSERT_TRUE(!roots.isEmpty() || roots.wait(int(test::kEventWait.count())));
     EXPECT_EQ(figures_->notice(), unopened.openFailure());
     EXPECT_EQ(footer().status().text(), *unopened.openFailure());
     footer_ = nullptr;

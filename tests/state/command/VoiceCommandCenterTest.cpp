@@ -5,6 +5,7 @@
 #include "state/FolderStateFixture.h"
 #include "state/command/VoiceCommandCenter.h"
 #include "state/command/VoiceSession.h"
+#include "support/EventLoop.h"
 #include "support/LoopbackHttpServer.h"
 
 #include <QSignalSpy>
@@ -227,7 +228,7 @@ TEST_F(VoiceCommandCenterTest, ASessionWarmsTheVisionModelUpOncePerHalfMinute)
     open();
     centre.closeAssistant();
     open();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return server.requests("/api/generate").size() >= 1; }, 5000));
+    EXPECT_TRUE(test::spinUntil([&] { return server.requests("/api/generate").size() >= 1; }));
     QTest::qWait(100);
     ASSERT_EQ(server.requests("/api/generate").size(), 1);
     EXPECT_TRUE(server.requests("/api/generate").first().body.contains(
@@ -235,7 +236,7 @@ TEST_F(VoiceCommandCenterTest, ASessionWarmsTheVisionModelUpOncePerHalfMinute)
     advance(std::chrono::seconds(31));
     centre.closeAssistant();
     open();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return server.requests("/api/generate").size() == 2; }, 5000));
+    EXPECT_TRUE(test::spinUntil([&] { return server.requests("/api/generate").size() == 2; }));
 }
 
 } // namespace
