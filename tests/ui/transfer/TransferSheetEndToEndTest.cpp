@@ -146,9 +146,11 @@ protected:
         settle();
     }
 
+    // Qt's wait, not test::spinUntil: its pauses between looks slow the
+    // main thread, and the pause and cancel cases lean on that pace.
     static bool reach(DirectTransferCenter& centre, Kind kind)
     {
-        return test::spinUntil([&] { return centre.stage().kind == kind; });
+        return QTest::qWaitFor([&] { return centre.stage().kind == kind; }, int(test::kEventWait.count()));
     }
 
     static DeckMainButton& mainButton(DirectTransferSheet& on)
@@ -235,7 +237,7 @@ TEST_F(TransferSheetEndToEnd, AFirstSendIsComparedOnBothSidesAndArrivesWhereAcce
     const QString inbox = temp.folder(u"Inbox"_s);
     prompter.folders.push_back(fileURL(inbox));
     click(offer.saveElsewhereButton());
-    ASSERT_TRUE(test::spinUntil([&] { return other->folder() == fileURL(inbox); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return other->folder() == fileURL(inbox); }, int(test::kEventWait.count())));
     settle();
     EXPECT_EQ(offer.sizeText(), formatBytes(703'001) + u" · saves to "_s + underHome(inbox));
 
@@ -275,8 +277,8 @@ TEST_F(TransferSheetEndToEnd, AFirstSendIsComparedOnBothSidesAndArrivesWhereAcce
     EXPECT_EQ(other->stage().files.front(), fileURL(inbox + u"/Shots/a.png"_s));
     state().setActiveSide(PaneSide::right);
     click(studioSheet->doneView().showInPaneButton());
-    ASSERT_TRUE(test::spinUntil(
-        [&] { return state().pane(PaneSide::right).activeTab()->url() == fileURL(inbox + u"/Shots"_s); }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return state().pane(PaneSide::right).activeTab()->url() == fileURL(inbox + u"/Shots"_s); }, int(test::kEventWait.count())));
     EXPECT_EQ(studioDismissed, 0);
     EXPECT_TRUE(studioSheet->doneView().isVisible());
 
@@ -308,7 +310,7 @@ TEST_F(TransferSheetEndToEnd, PauseHoldsTheBytesAndResumeFinishes)
     click(mainButton(*studioSheet));
     ASSERT_TRUE(reach(*center, Kind::moving));
     ASSERT_TRUE(reach(*other, Kind::moving));
-    ASSERT_TRUE(test::spinUntil([&] { return held.asked() > 4; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.asked() > 4; }, int(test::kEventWait.count())));
     settle();
     EXPECT_EQ(sheet->deck().head().state, u"SENDING"_s);
     EXPECT_EQ(studioSheet->deck().head().state, u"RECEIVING"_s);
@@ -357,13 +359,13 @@ TEST_F(TransferSheetEndToEnd, CancelWhileMovingEndsTheSessionAndKeepsWhatArrived
     sendAndCompare();
     click(mainButton(*studioSheet));
     ASSERT_TRUE(reach(*center, Kind::moving));
-    ASSERT_TRUE(test::spinUntil([&] { return held.asked() > 8; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.asked() > 8; }, int(test::kEventWait.count())));
     settle();
     EXPECT_EQ(sheet->footer().leadingButton().text(), u"Cancel"_s);
     click(sheet->footer().leadingButton());
     held.release();
     ASSERT_TRUE(reach(*center, Kind::idle));
-    ASSERT_TRUE(test::spinUntil([&] { return !other->busy(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !other->busy(); }, int(test::kEventWait.count())));
     settle();
     // The side that cancelled is back on its pages; the other learns why.
     EXPECT_TRUE(sheet->idleContent().isVisible());
@@ -403,7 +405,7 @@ TEST_F(TransferSheetEndToEnd, AFolderThatTakesNoFilesFailsWithItsSentenceAndClos
     EXPECT_EQ(studioDismissed, 2);
     EXPECT_EQ(other->stage().kind, Kind::idle);
     EXPECT_NE(other->node(), nullptr);
-    ASSERT_TRUE(test::spinUntil([&] { return !center->busy(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !center->busy(); }, int(test::kEventWait.count())));
 }
 
 TEST_F(TransferSheetEndToEnd, ARelaySendByCodeArrives)
@@ -450,7 +452,7 @@ TEST_F(TransferSheetEndToEnd, AStallShowsItsNoticeUntilTheBytesMoveAgain)
     sendAndCompare();
     click(mainButton(*studioSheet));
     ASSERT_TRUE(reach(*other, Kind::moving));
-    ASSERT_TRUE(test::spinUntil([&] { return held.asked() > 2; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.asked() > 2; }, int(test::kEventWait.count())));
     settle();
     TransferProgressCard& card = studioSheet->progressCard();
     EXPECT_FALSE(card.stall().isVisible());
@@ -471,19 +473,19 @@ TEST_F(TransferSheetEndToEnd, AStallShowsItsNoticeUntilTheBytesMoveAgain)
     EXPECT_TRUE(copied.contains(u"no bytes for"_s));
 
     held.release();
-    ASSERT_TRUE(test::spinUntil(
+    ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             clock->advance(1s);
             return other->stalledFor() == 0;
-        }));
+        }, int(test::kEventWait.count())));
     settle();
     EXPECT_FALSE(card.stall().isVisible());
     click(sheet->footer().leadingButton());
-    ASSERT_TRUE(test::spinUntil(
+    ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             clock->advance(500ms);
             return !other->busy() && !center->busy();
-        }));
+        }, int(test::kEventWait.count())));
 }
 
 TEST_F(TransferSheetEndToEnd, TheRememberSwitchDecidesWhetherTheNextSessionAsksForTheCodes)
@@ -492,7 +494,7 @@ TEST_F(TransferSheetEndToEnd, TheRememberSwitchDecidesWhetherTheNextSessionAsksF
     openBoth({u"a.bin"_s});
     const auto sendOnce = [&](bool asked, std::optional<bool> remember) {
         click(sheet->sendPage().nearbyRows().front()->sendButton());
-        ASSERT_TRUE(test::spinUntil([&] { return other->stage().kind == Kind::code || other->stage().kind == Kind::offer; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return other->stage().kind == Kind::code || other->stage().kind == Kind::offer; }, int(test::kEventWait.count())));
         ASSERT_EQ(other->stage().kind == Kind::code, asked);
         if (asked) {
             ASSERT_TRUE(reach(*center, Kind::code));
@@ -557,7 +559,7 @@ TEST_F(TransferSheetEndToEnd, CancelOnAQuestionEndsTheSessionOnBothSides)
         click(cancelling.footer().leadingButton());
         ASSERT_TRUE(reach(cancelled, Kind::idle));
         // The other side's question ends with the session, unanswered.
-        ASSERT_TRUE(test::spinUntil([&] { return !peer.busy(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !peer.busy(); }, int(test::kEventWait.count())));
         settle();
         EXPECT_TRUE(cancelling.idleContent().isVisible());
         EXPECT_EQ(peer.stage(), DirectTransfer::Stage::failed(c.shown));
