@@ -85,6 +85,11 @@ protected:
     // The figures read through the real encoder of whatever is installed.
     void useModel(SemanticModel::OSMajor osMajor = SemanticModel::runningOSMajor)
     {
+        // The views read the figures they were made with: they go first.
+        delete line_;
+        line_ = nullptr;
+        delete footer_;
+        footer_ = nullptr;
         encoder = SemanticEncoder::create(SemanticModel::base(), Clock::system(), EmbeddingBackend::load, osMajor);
         figures_ = std::make_unique<IndexFigures>(IndexFigures::Services{
             &index, [this, osMajor] { return SemanticMatch::availableEncoder(encoder, osMajor); },
