@@ -3,6 +3,7 @@
 #include "core/theme/ThemeFixture.h"
 #include "core/theme/ThemeRoles.h"
 #include "support/EventLoop.h"
+#include "support/PaintRegions.h"
 #include "ui/filelist/ShadingView.h"
 #include "ui/notifications/AppNotifier.h"
 
@@ -24,22 +25,6 @@ namespace {
 
 constexpr int kRowHeight = 24;
 constexpr int kWidth = 300;
-
-// Counts what the viewport is asked to repaint.
-class PaintSpy : public QObject {
-public:
-    explicit PaintSpy(QWidget& viewport) { viewport.installEventFilter(this); }
-
-    QList<QRegion> regions;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            regions.append(static_cast<QPaintEvent*>(event)->region());
-        return false;
-    }
-};
 
 // A plain table of 100 empty rows, ten of them on screen, in a host the
 // shading serves, in a plain light theme.
@@ -322,7 +307,7 @@ TEST_F(ShadingViewTest, AnUpdateThatChangesNothingRepaintsNothing)
     RowShadingBackground background = selecting({2});
     background.sizes = {1, 2, 3};
     apply(RowShading::size, 0.5, background);
-    PaintSpy spy(*table->viewport());
+    test::PaintRegions spy(*table->viewport());
     apply(RowShading::size, 0.5, background);
     EXPECT_TRUE(spy.regions.isEmpty());
 
@@ -338,7 +323,7 @@ TEST_F(ShadingViewTest, AnUpdateThatChangesNothingRepaintsNothing)
 TEST_F(ShadingViewTest, ASelectionChangeRepaintsItsRowsAndTheirNeighboursUpToSixtyThree)
 {
     apply(RowShading::none, 0.5);
-    PaintSpy spy(*table->viewport());
+    test::PaintRegions spy(*table->viewport());
     apply(RowShading::none, 0.5, selecting({1, 5, 8}));
     ASSERT_EQ(spy.regions.size(), 1);
     const QRegion region = spy.regions.front();
@@ -367,7 +352,7 @@ TEST_F(ShadingViewTest, TheHoverMovingOneRowRepaintsThoseTwoRowsAndAScrollClears
     QTest::mouseMove(table->viewport(), QPoint(kWidth / 2, centre(4)));
     settle();
     ASSERT_EQ(shading->hoverRow(), 4);
-    PaintSpy spy(*table->viewport());
+    test::PaintRegions spy(*table->viewport());
     QTest::mouseMove(table->viewport(), QPoint(kWidth / 2, centre(5)));
     settle();
     EXPECT_EQ(shading->hoverRow(), 5);

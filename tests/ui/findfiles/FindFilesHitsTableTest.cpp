@@ -4,6 +4,7 @@
 #include "ui/findfiles/FindFilesResultsModel.h"
 
 #include "support/EventLoop.h"
+#include "support/PaintRegions.h"
 
 #include <QCoreApplication>
 #include <QPaintEvent>
@@ -15,21 +16,6 @@ using namespace Qt::StringLiterals;
 
 namespace tarnwick {
 namespace {
-
-// Counts the paint events a widget gets.
-class Paints : public QObject {
-public:
-    explicit Paints(QWidget& widget) { widget.installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
 
 // A shown table of hits with room for about 13 rows.
 class FindFilesHitsTableTest : public ::testing::Test {
@@ -69,24 +55,24 @@ protected:
     QList<FileItem> hits;
     FindFilesResultsModel model{hits};
     FindFilesHitsTable table{model, 24};
-    Paints rows{*table.viewport()};
-    Paints bar{*table.verticalScrollBar()};
+    test::PaintRegions rows{*table.viewport()};
+    test::PaintRegions bar{*table.verticalScrollBar()};
 };
 
 TEST_F(FindFilesHitsTableTest, RowsArrivingBelowTheScreenRepaintNoRowsWhileRowsOnScreenAndResetsDo)
 {
     append(40);
     laidOut();
-    ASSERT_TRUE(test::spinUntil([&] { return rows.count > 0; })) << "the first rows are painted";
+    ASSERT_TRUE(test::spinUntil([&] { return !rows.regions.isEmpty(); })) << "the first rows are painted";
 
-    rows.count = 0;
+    rows.regions.clear();
     append(40);
     laidOut();
-    EXPECT_EQ(rows.count, 0) << "nothing on screen changed";
+    EXPECT_TRUE(rows.regions.isEmpty()) << "nothing on screen changed";
     // The range the rows gave is the one a whole layout gives.
     const int grown = table.verticalScrollBar()->maximum();
     table.setFont(QFont(table.font().family(), table.font().pointSize() + 1));
-    ASSERT_TRUE(test::spinUntil([&] { return rows.count > 0; })) << "a new font lays the table out whole";
+    ASSERT_TRUE(test::spinUntil([&] { return !rows.regions.isEmpty(); })) << "a new font lays the table out whole";
     EXPECT_EQ(table.verticalScrollBar()->maximum(), grown);
 
     // Scrolled to the end, rows that arrive show once scrolled to.
@@ -94,21 +80,21 @@ TEST_F(FindFilesHitsTableTest, RowsArrivingBelowTheScreenRepaintNoRowsWhileRowsO
     laidOut();
     append(40);
     laidOut();
-    rows.count = 0;
+    rows.regions.clear();
     table.scrollToBottom();
-    ASSERT_TRUE(test::spinUntil([&] { return rows.count > 0; }));
+    ASSERT_TRUE(test::spinUntil([&] { return !rows.regions.isEmpty(); }));
     EXPECT_TRUE(table.viewport()->rect().contains(table.visualRect(model.index(119, 0)))) << "the last hit shows";
 
     // A new search: the reset repaints, and rows arriving on the empty
     // screen are painted.
-    rows.count = 0;
+    rows.regions.clear();
     hits.clear();
     model.hitsChanged();
-    ASSERT_TRUE(test::spinUntil([&] { return rows.count > 0; })) << "the reset";
-    rows.count = 0;
+    ASSERT_TRUE(test::spinUntil([&] { return !rows.regions.isEmpty(); })) << "the reset";
+    rows.regions.clear();
     append(3);
     laidOut();
-    ASSERT_TRUE(test::spinUntil([&] { return rows.count > 0; })) << "rows on screen";
+    ASSERT_TRUE(test::spinUntil([&] { return !rows.regions.isEmpty(); })) << "rows on screen";
     EXPECT_EQ(table.rowAt(2 * 24 + 12), 2);
 }
 
@@ -116,25 +102,25 @@ TEST_F(FindFilesHitsTableTest, TheScrollBarRepaintsWhileItsHandleShrinksAndNotOn
 {
     append(20);
     laidOut();
-    ASSERT_TRUE(test::spinUntil([&] { return bar.count > 0; }));
-    bar.count = 0;
+    ASSERT_TRUE(test::spinUntil([&] { return !bar.regions.isEmpty(); }));
+    bar.regions.clear();
     append(20);
     laidOut();
-    ASSERT_TRUE(test::spinUntil([&] { return bar.count > 0; })) << "a shorter handle";
+    ASSERT_TRUE(test::spinUntil([&] { return !bar.regions.isEmpty(); })) << "a shorter handle";
 
     // Thousands of rows put the handle at its least length; more rows then
     // leave the bar as it is drawn.
     append(4000);
     laidOut();
-    ASSERT_TRUE(test::spinUntil([&] { return bar.count > 0; }));
-    bar.count = 0;
+    ASSERT_TRUE(test::spinUntil([&] { return !bar.regions.isEmpty(); }));
+    bar.regions.clear();
     append(40);
     laidOut();
-    EXPECT_EQ(bar.count, 0);
+    EXPECT_TRUE(bar.regions.isEmpty());
 
     // A move of the handle repaints it.
     table.verticalScrollBar()->setValue(table.verticalScrollBar()->maximum());
-    ASSERT_TRUE(test::spinUntil([&] { return bar.count > 0; }));
+    ASSERT_TRUE(test::spinUntil([&] { return !bar.regions.isEmpty(); }));
 }
 
 } // namespace

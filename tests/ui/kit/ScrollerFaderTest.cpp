@@ -2,6 +2,7 @@
 
 #include "support/EventLoop.h"
 #include "support/ManualClock.h"
+#include "support/PaintRegions.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -118,21 +119,6 @@ TEST_F(ScrollerFaderTest, AreasStayActiveUntilTheirHoldAndTheTimerStopsAfterTheL
     EXPECT_TRUE(fader.isTicking()) << "the next touch starts the timer again";
 }
 
-// Records where a widget is painted.
-class PaintRecorder : public QObject {
-public:
-    explicit PaintRecorder(QWidget& watched) { watched.installEventFilter(this); }
-    QList<QRect> painted;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted.append(static_cast<QPaintEvent*>(event)->rect());
-        return false;
-    }
-};
-
 TEST_F(ScrollerFaderTest, AfterTheLastScrollTheListRepaintsOnlyUnderTheBarAndOnlyWhenTheHoldEnds)
 {
     fader.install();
@@ -149,7 +135,7 @@ TEST_F(ScrollerFaderTest, AfterTheLastScrollTheListRepaintsOnlyUnderTheBarAndOnl
     // The scroll's own drawing is over before the hold is watched.
     QTest::qWait(50);
     ASSERT_TRUE(active(list));
-    PaintRecorder viewport(*list.viewport());
+    test::PaintRegions viewport(*list.viewport());
 
     for (int tick = 0; tick < 4; ++tick) {
         clock->advance(500ms);
@@ -157,17 +143,17 @@ TEST_F(ScrollerFaderTest, AfterTheLastScrollTheListRepaintsOnlyUnderTheBarAndOnl
         QCoreApplication::processEvents();
     }
     EXPECT_TRUE(active(list));
-    EXPECT_TRUE(viewport.painted.isEmpty()) << "a tick within the hold drew the list";
+    EXPECT_TRUE(viewport.regions.isEmpty()) << "a tick within the hold drew the list";
 
     clock->advance(500ms);
     fader.tick();
     QCoreApplication::processEvents();
     EXPECT_FALSE(active(list));
     // The repaint seen 2.3 s after a held Page Down: the bar fading.
-    EXPECT_FALSE(viewport.painted.isEmpty());
+    EXPECT_FALSE(viewport.regions.isEmpty());
     const QRect strip(list.viewport()->mapFrom(&list, bar.mapTo(&list, QPoint(0, 0))), bar.size());
-    for (const QRect& painted : viewport.painted)
-        EXPECT_TRUE(strip.contains(painted)) << "only the rows under the fading bar";
+    for (const QRegion& painted : viewport.regions)
+        EXPECT_TRUE(strip.contains(painted.boundingRect())) << "only the rows under the fading bar";
 }
 
 } // namespace

@@ -27,6 +27,7 @@
 
 #include "support/EventLoop.h"
 #include "support/ManualClock.h"
+#include "support/PaintRegions.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QAbstractButton>
@@ -398,21 +399,6 @@ TEST_F(SizeMapViewTest, TheCanvasRedrawsMarksWithoutTracesAndATreeChangeRedrawsT
     EXPECT_NE(canvas.grab().toImage(), plain) << "a removal redraws the tiles";
 }
 
-// Records the regions the widget is asked to paint.
-class PaintRegions : public QObject {
-public:
-    explicit PaintRegions(QWidget& widget) { widget.installEventFilter(this); }
-    QList<QRegion> regions;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            regions.append(static_cast<QPaintEvent*>(event)->region());
-        return false;
-    }
-};
-
 TEST_F(SizeMapViewTest, AMovedMarkRepaintsTheTilesItLeftAndReachedOnlyAndLeavesNoTraceOnTheScreen)
 {
     makeTree();
@@ -427,7 +413,7 @@ TEST_F(SizeMapViewTest, AMovedMarkRepaintsTheTilesItLeftAndReachedOnlyAndLeavesN
     const QRect b = tileOf(path(u"P/b.bin"_s))->rect.toAlignedRect();
     const QRect x = tileOf(path(u"P/A/x.bin"_s))->rect.toAlignedRect();
     const QRect inner = tileOf(path(u"P/A/inner"_s))->rect.toAlignedRect();
-    PaintRegions painted(canvas);
+    test::PaintRegions painted(canvas);
 
     shown.model().setHovered(path(u"P/b.bin"_s));
     ASSERT_TRUE(test::spinUntil([&] { return !painted.regions.isEmpty(); }));
