@@ -9,6 +9,7 @@
 #include "platform/files/NativePath.h"
 #include "platform/files/WholeFile.h"
 #include "platform/text/Localization.h"
+#include "platform/text/StrictDecoding.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -17,7 +18,6 @@
 #include <QMutex>
 #include <QSet>
 
-#include <unicode/ucnv.h>
 #include <unicode/ucsdet.h>
 
 #include <algorithm>
@@ -43,54 +43,9 @@ const char* converterName(TextEncoding encoding)
     return "UTF-8";
 }
 
-struct ConverterCloser {
-    void operator()(UConverter* converter) const { ucnv_close(converter); }
-};
-using Converter = std::unique_ptr<UConverter, ConverterCloser>;
-
-// A converter that stops at the first byte or character it has no mapping
-// for, so nothing is ever replaced by a guess.
-Converter strictConverter(TextEncoding encoding)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    Converter converter(ucnv_open(converterName(encoding), &status));
-    if (U_FAILURE(status))
-        return nullptr;
-    ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-    ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-    return U_SUCCESS(status) ? std::move(converter) : nullptr;
-}
-
 std::optional<QString> strictDecode(const char* bytes, qsizetype size, TextEncoding encoding)
 {
-    const Converter converter = strictConverter(encoding);
-    if (!converter)
-        return std::nullopt;
-    // No encoding here makes more UTF-16 units than it has bytes.
-    QString text(size, Qt::Uninitialized);
-    UErrorCode status = U_ZERO_ERROR;
-    const int32_t length = ucnv_toUChars(converter.get(), reinterpret_cast<char16_t*>(text.data()),
-                                         int32_t(text.size()), bytes, int32_t(size), &status);
-    if (U_FAILURE(status))
-        return std::nullopt;
-    text.truncate(length);
-    return text;
-}
-
-std::optional<QByteArray> strictEncode(const QString& text, TextEncoding encoding)
-{
-    const Converter converter = strictConverter(encoding);
-    if (!converter)
-        return std::nullopt;
-    QByteArray bytes(text.size() * ucnv_getMaxCharSize(converter.get()), Qt::Uninitialized);
-    UErrorCode status = U_ZERO_ERROR;
-    const int32_t length = ucnv_fromUChars(converter.get(), bytes.data(), int32_t(bytes.size()),
-                                           reinterpret_cast<const char16_t*>(text.utf16()), int32_t(text.size()),
-                                           &status);
-    if (U_FAILURE(status))
-        return std::nullopt;
-    bytes.truncate(length);
-    return bytes;
+    return strictlyDecoded(QByteArrayView(bytes, size), converterName(encoding));
 }
 
 // What ICU's detector takes the bytes for, of the two single-byte encodings
@@ -119,11 +74,7 @@ std::optional<Decoded> detectedSingleByte(const QByteArray& data)
             encoding = TextEncoding::windows1252;
         if (!encoding)
             continue;
-        // ICU reads the bytes these sets leave undefined as the C1 controls
-        // of the same number, which no defined byte gives: such a text is
-        // in neither set.
-        const std::optional<QString> text = strictDecode(data.constData(), data.size(), *encoding);
-        if (text && std::none_of(text->cbegin(), text->cend(), [](QChar c) { return c >= u'\x80' && c <= u'\x9f'; }))
+        if (const std::optional<QString> text = strictlyDecodedCodePage(data, converterName(*encoding)))
             return Decoded{*text, *encoding, false};
     }
     return std::nullopt;
@@ -208,7 +159,7 @@ std::optional<QByteArray> encode(const QString& text, TextEncoding encoding, Lin
         broken.replace(u'\n', QStringLiteral("\r\n"));
     else if (lineEnding == LineEnding::cr)
         broken.replace(u'\n', u'\r');
-    std::optional<QByteArray> bytes = strictEncode(broken, encoding);
+    std::optional<QByteArray> bytes = strictlyEncoded(broken, converterName(encoding));
     if (!bytes || !hasBOM)
         return bytes;
     switch (encoding) {
