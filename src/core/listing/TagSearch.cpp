@@ -53,7 +53,7 @@ QCoro::Task<TagSearchResult> searchTag(QString tag, QList<QUrl> scopes, std::chr
     timeLimit.setSingleShot(true);
     QObject::connect(&timeLimit, &QTimer::timeout, [stop] { stop->cancel(); });
     timeLimit.start(deadline);
-    // Named for g++ 12 (docs/ARCHITECTURE.md).
+    // Named for g++ 12 (docs/platform.md, Threads).
     QFuture<QList<QUrl>> searching =
         QtConcurrent::run(&workPool(), [tag, scopes, stop] { return findTaggedFiles(tag, scopes, *stop); });
     QList<QUrl> urls = co_await searching;
