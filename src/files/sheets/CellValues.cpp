@@ -7,6 +7,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <string_view>
 
 using namespace Qt::StringLiterals;
 
@@ -20,12 +21,19 @@ constexpr qint64 kEpoch1904 = -2'082'844'800;
 
 std::optional<double> finiteNumber(const QString& text)
 {
-    // A character beyond Latin-1 becomes "?", which no number holds.
-    const QByteArray bytes = text.toLatin1();
-    if (bytes.isEmpty())
+    // A number is a few dozen ASCII characters; anything else, or longer,
+    // is none.
+    char bytes[64];
+    if (text.isEmpty() || text.size() > qsizetype(sizeof bytes))
         return std::nullopt;
-    const char* first = bytes.constData();
-    const char* last = first + bytes.size();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == 0 || c > 0x7F)
+            return std::nullopt;
+        bytes[i] = char(c);
+    }
+    const char* first = bytes;
+    const char* last = first + text.size();
     // from_chars refuses a plus sign that strtod takes, and nothing else
     // of what it takes is missing here but hexadecimal, which no workbook
     // stores.
@@ -90,16 +98,18 @@ QString numberText(const QString& value)
     const double v = *number;
     if (v == std::round(v) && std::fabs(v) < 1e15)
         return QString::number(qint64(v));
-    QString text = QString::asprintf("%.15g", v);
-    if (!text.contains(u'e') && text.contains(u'.')) {
-        qsizetype end = text.size();
-        while (text.at(end - 1) == u'0')
+    // As "%.15g" writes it in the C locale, whatever locale the program
+    // runs in.
+    char buffer[32];
+    char* end = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 15).ptr;
+    const std::string_view written(buffer, size_t(end - buffer));
+    if (written.find('e') == std::string_view::npos && written.find('.') != std::string_view::npos) {
+        while (end[-1] == '0')
             --end;
-        if (text.at(end - 1) == u'.')
+        if (end[-1] == '.')
             --end;
-        text.truncate(end);
     }
-    return text;
+    return QString::fromLatin1(buffer, end - buffer);
 }
 
 QString dateText(double serial, DateKind kind, bool date1904)

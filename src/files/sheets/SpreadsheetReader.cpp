@@ -200,7 +200,7 @@ private:
             const QXmlStreamAttributes attributes = xml.attributes();
             if (attributes.hasAttribute(u"r"_s))
                 column_ = columnIndex(attributes.value(u"r"_s));
-            type_ = attributes.hasAttribute(u"t"_s) ? attributes.value(u"t"_s).toString() : u"n"_s;
+            type_ = cellType(attributes.value(u"t"_s));
             bool ok = false;
             style_ = attributes.value(u"s"_s).toInt(&ok);
             if (!ok)
@@ -239,18 +239,39 @@ private:
         }
     }
 
+    // What the `t` attribute says of a cell; a missing or unknown one is
+    // a number.
+    enum class CellType { shared, inlineString, boolean, text, number };
+
+    static CellType cellType(QStringView t)
+    {
+        if (t == u"s")
+            return CellType::shared;
+        if (t == u"inlineStr")
+            return CellType::inlineString;
+        if (t == u"b")
+            return CellType::boolean;
+        if (t == u"str" || t == u"e")
+            return CellType::text;
+        return CellType::number;
+    }
+
     QString cellText() const
     {
-        if (type_ == u"s") {
+        switch (type_) {
+        case CellType::shared: {
             const std::optional<qint64> index = wholeNumber(value_);
             return index && *index >= 0 && *index < shared_.size() ? shared_.at(qsizetype(*index)) : QString();
         }
-        if (type_ == u"inlineStr")
+        case CellType::inlineString:
             return inline_;
-        if (type_ == u"b")
+        case CellType::boolean:
             return value_ == u"1" ? u"TRUE"_s : u"FALSE"_s;
-        if (type_ == u"str" || type_ == u"e")
+        case CellType::text:
             return value_;
+        case CellType::number:
+            break;
+        }
         if (const auto kind = dates_.constFind(style_); kind != dates_.cend()) {
             const std::optional<double> serial = finiteNumber(value_);
             if (serial && std::abs(*serial) <= kLargestSerial)
@@ -265,7 +286,7 @@ private:
     std::vector<StoredCell> cells_;
     qint64 row_ = 0;
     qint64 column_ = 0;
-    QString type_;
+    CellType type_ = CellType::number;
     int style_ = -1;
     QString value_;
     QString inline_;
