@@ -35,5 +35,36 @@ TEST(FloatPixels, EightBitPicturesComeOutAsFloatsFromTheTop)
     EXPECT_FALSE(floatPixels(QImage()));
 }
 
+TEST(FloatPixels, IntegerPicturesGiveTheirValuesExactlyWithStraightAlpha)
+{
+    struct Case {
+        const char* name;
+        QImage::Format format;
+        QRgba64 stored;
+        std::vector<float> expected;
+    };
+    const Case cases[] = {
+        {"16 bits, half covered", QImage::Format_RGBA64, QRgba64::fromRgba64(40000, 1, 65535, 32768),
+         {40000.0F / 65535, 1.0F / 65535, 1.0F, 32768.0F / 65535}},
+        {"16 bits, opaque", QImage::Format_RGBA64, QRgba64::fromRgba64(32768, 0, 12345, 65535),
+         {32768.0F / 65535, 0, 12345.0F / 65535, 1}},
+        {"8 bits, half covered", QImage::Format_RGBA8888, QRgba64::fromRgba(200, 3, 255, 128),
+         {200.0F / 255, 3.0F / 255, 1, 128.0F / 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage picture(1, 1, c.format);
+        if (c.format == QImage::Format_RGBA64)
+            reinterpret_cast<QRgba64*>(picture.scanLine(0))[0] = c.stored;
+        else
+            picture.setPixel(0, 0, qRgba(c.stored.red8(), c.stored.green8(), c.stored.blue8(), c.stored.alpha8()));
+        const auto pixels = floatPixels(picture);
+        ASSERT_TRUE(pixels);
+        ASSERT_EQ(pixels->size(), 4U);
+        for (std::size_t i = 0; i < 4; ++i)
+            EXPECT_FLOAT_EQ((*pixels)[i], c.expected[i]) << i;
+    }
+}
+
 } // namespace
 } // namespace tarnwick::EXR
