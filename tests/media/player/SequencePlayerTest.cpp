@@ -364,9 +364,11 @@ TEST_F(SequencePlayerTest, FailedFrameNamesItsFileUntilALoadSucceeds)
     EXPECT_EQ(p.lastError(), QStringLiteral("frame_0026.png: Damaged EXR: scripted"));
     EXPECT_FALSE(p.cache().contains(25));
     // Asked for again by every prefetch; the next load that works clears it.
+    loads.hold(QStringLiteral("frame_0026.png"));
     p.prefetch();
     EXPECT_TRUE(p.loading().contains(25));
     loads.heal(QStringLiteral("frame_0026.png"));
+    loads.release(QStringLiteral("frame_0026.png"));
     settle();
     EXPECT_TRUE(p.cache().contains(25));
     EXPECT_FALSE(p.lastError());
@@ -431,10 +433,14 @@ TEST_F(SequencePlayerTest, CacheKeepsToItsByteBudgetAndDecodesOnlyWhatFits)
         EXPECT_TRUE(p.cache().contains(position)) << position;
     EXPECT_EQ(p.order().size(), 6);
 
+    // What the seek needs and the cache does not hold yet.
+    qsizetype missing = 0;
+    for (int position : {18, 19, 20, 21, 22, 23})
+        missing += p.cache().contains(position) ? 0 : 1;
     const qsizetype before = loads.calls().size();
     p.seek(20);
     settle();
-    EXPECT_EQ(loads.calls().mid(before).size(), 6);
+    EXPECT_EQ(loads.calls().mid(before).size(), missing);
     for (int position : {18, 19, 20, 21, 22, 23})
         EXPECT_TRUE(p.cache().contains(position)) << position;
     EXPECT_LE(p.cacheBytes(), p.cacheBudget());
