@@ -27,7 +27,7 @@ QString frameRate(double rate)
         return u"0"_s;
     static constexpr std::array kCommon{23.976, 24.0, 25.0, 29.97, 30.0, 48.0, 50.0, 59.94, 60.0, 120.0};
     for (double common : kCommon)
-        if (std::abs(rate - common) <= 0.01) {
+        if (std::abs(rate - common) < 0.01) {
             rate = common;
             break;
         }

@@ -11,7 +11,7 @@ namespace tarnwick::MediaTimeTexts {
 // a whole one is taken as that one, any other rounded down; a length that
 // is not a finite positive number is 0.
 QString timecode(double seconds, double fps);
-// "29.97", "25", "23.976": a rate within 0.01 of a common one is that one,
+// "29.97", "25", "23.976": a rate less than 0.01 from a common one is that one,
 // written with at most three decimals and no trailing zeros; "0" for a rate
 // that is not a finite number.
 QString frameRate(double rate);

@@ -38,6 +38,8 @@ TEST(MediaTimeTextsTest, FrameRatesSnapToCommonOnesAndLoseTrailingZeros)
     } cases[] = {
         {29.97002, u"29.97"_s}, {25, u"25"_s},   {23.976, u"23.976"_s}, {23.98, u"23.976"_s},
         {0, u"0"_s},            {12.5, u"12.5"_s}, {59.945, u"59.94"_s},  {std::numeric_limits<double>::quiet_NaN(), u"0"_s},
+        {59.94005994, u"59.94"_s}, {100, u"100"_s}, {29.98, u"29.98"_s}, {23.976023976, u"23.976"_s},
+        {24.0099, u"24"_s}, {24.0101, u"24.01"_s},
     };
     for (const auto& each : cases)
         EXPECT_EQ(MediaTimeTexts::frameRate(each.rate), each.text) << each.rate;
