@@ -23,7 +23,7 @@ Preflight::Report reportOf(const QUrl& file, const QList<Status>& statuses)
     report.url = file;
     report.profileName = u"Web delivery"_s;
     for (const Status status : statuses)
-        report.items.append({u"code"_s, u"Colour space"_s, u"CMYK"_s, status, u"sRGB"_s, {}, {}});
+        report.items.append({Preflight::Section::image, u"code"_s, u"Colour space"_s, u"CMYK"_s, status, u"sRGB"_s, {}, {}});
     return report;
 }
 

@@ -17,7 +17,7 @@ Preflight::Report reportOf(std::initializer_list<Preflight::Status> statuses, co
     Preflight::Report report;
     report.url = file(u"/work/"_s + name);
     for (const Preflight::Status status : statuses)
-        report.items.append({u"code"_s, name, {}, status, {}, {}, {}});
+        report.items.append({Preflight::Section::file, u"code"_s, name, {}, status, {}, {}, {}});
     return report;
 }
 
