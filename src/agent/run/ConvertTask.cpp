@@ -8,9 +8,9 @@
 #include "media/documents/DocumentConversion.h"
 #include "media/images/PictureConversion.h"
 #include "media/scene/ModelExport.h"
+#include "media/subtitles/SubtitleConversion.h"
 #include "platform/Error.h"
 #include "platform/files/NativePath.h"
-#include "platform/text/Localization.h"
 
 namespace tarnwick::Agent {
 namespace {
@@ -21,11 +21,6 @@ constexpr int kDocumentDPI = 150;
 constexpr int kSoundBitrate = 256000;
 // The convert settings' first GIF choices.
 constexpr MediaConvert::GIFOptions kGifOptions{12, 0.5};
-
-[[noreturn]] void missing()
-{
-    throw Error(localized("This conversion isn't available in this version yet."));
-}
 
 // The flag as the media converters poll it: never set when there is none.
 std::function<bool()> polling(const ConvertEngine::Cancel& cancel)
@@ -62,10 +57,7 @@ ConvertEngine ConvertEngine::standard()
         [](const QUrl& source, ImageFormat format, const Cancel& cancel) {
             return ImageConvert::convert(source, format, std::nullopt, kPictureQuality, cancel);
         },
-        [](const QUrl& source, MediaConvert::VideoFormat format, const Cancel& cancel) -> QUrl {
-            // The subtitle tracks come with their own converter.
-            if (format == MediaConvert::VideoFormat::subtitles)
-                missing();
+        [](const QUrl& source, MediaConvert::VideoFormat format, const Cancel& cancel) {
             return MediaConvert::convertVideo(source, format, MediaConvert::VideoSize::source, kGifOptions,
                                               std::nullopt, {}, polling(cancel));
         },
@@ -77,7 +69,9 @@ ConvertEngine ConvertEngine::standard()
             return DocumentConvert::convert(source, format, std::nullopt, kPictureQuality, kDocumentDPI,
                                             {.cancel = cancel});
         },
-        [](const QUrl&, SubtitleConvert::Format, const QUrl&) -> QUrl { missing(); },
+        [](const QUrl& source, SubtitleConvert::Format format, const QUrl& folder) {
+            return SubtitleConvert::convert(source, format, folder);
+        },
         [](const QUrl& source, ModelConvert::Format format, const QUrl& folder, const Cancel& cancel) {
             return ModelConvert::convert(source, format, folder, cancel);
         },

@@ -42,10 +42,10 @@ struct ConvertEngine {
     // MediaConvert::convertAudio at 256 kbit/s and the source's depth,
     // videos through MediaConvert::convertVideo at the source's size (GIFs
     // at 12 frames a second and half size) into the source's folder,
-    // documents through the document converter at 0.9 and 150 DPI, models
-    // through ModelConvert::convert. The subtitle target and the subtitle
-    // family fail with "This conversion isn't available in this version
-    // yet." until their converter is part of the program.
+    // documents through the document converter at 0.9 and 150 DPI,
+    // subtitle files through SubtitleConvert::convert, models through
+    // ModelConvert::convert. A video's subtitle target writes its text
+    // tracks as SubRip files through MediaConvert::convertVideo too.
     static ConvertEngine standard();
 };
 

@@ -9,6 +9,7 @@
 #include "media/documents/DocumentConversion.h"
 #include "media/images/PictureConversion.h"
 #include "media/scene/ModelExport.h"
+#include "media/subtitles/SubtitleConversion.h"
 #include "platform/Error.h"
 #include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
@@ -102,7 +103,9 @@ ConversionJob::Engines ConversionJob::Engines::standard()
         return DocumentConvert::convert(file, format, folder, quality, dpi, {.cancel = cancel});
     };
     engines.font = [](const QUrl&, FontConvert::Format, const std::optional<QUrl>&) -> QList<QUrl> { notAvailable(); };
-    engines.subtitles = [](const QUrl&, SubtitleConvert::Format, const QUrl&) -> QUrl { notAvailable(); };
+    engines.subtitles = [](const QUrl& file, SubtitleConvert::Format format, const QUrl& folder) {
+        return SubtitleConvert::convert(file, format, folder);
+    };
     engines.model = [](const QUrl& file, ModelConvert::Format format, const QUrl& folder, const Cancel& cancel) {
         return ModelConvert::convert(file, format, folder, cancel);
     };

@@ -123,10 +123,10 @@ public:
         // The program's converters, each stopped by the job's flag:
         // ImageConvert::convert, MediaConvert::convertVideo and
         // convertAudio, DocumentConvert::convert (LibreOffice's whole
-        // process group ended on Stop), ModelConvert::convert and
-        // DocumentConvert::combineToPDF. Fonts and subtitles answer "This
-        // conversion isn't available in this version yet." until their
-        // converters are part of the program.
+        // process group ended on Stop), SubtitleConvert::convert,
+        // ModelConvert::convert and DocumentConvert::combineToPDF. Fonts
+        // answer "This conversion isn't available in this version yet."
+        // until their converter is part of the program.
         static Engines standard();
     };
 

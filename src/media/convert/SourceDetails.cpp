@@ -9,6 +9,8 @@
 #include "media/info/MediaInfoReaders.h"
 #include "media/info/MediaTimeTexts.h"
 #include "media/scene/SceneLoader.h"
+#include "media/subtitles/SubtitleReaders.h"
+#include "media/subtitles/SubtitleText.h"
 #include "platform/files/FileResources.h"
 #include "platform/files/NativePath.h"
 #include "platform/files/WholeFile.h"
@@ -19,6 +21,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -89,6 +92,26 @@ std::optional<QString> fontLine(const QUrl& file)
     if (!facts)
         return std::nullopt;
     return facts->fullName + kSeparator + localized(u"%1 glyphs"_s).arg(facts->glyphs);
+}
+
+// How many cues and when the last one ends: "12 lines · 1:05".
+std::optional<QString> subtitleLine(const QUrl& file)
+{
+    const WholeFile read = readWholeFile(nativePath(file), kMostWholeBytes);
+    if (read.error != 0)
+        return std::nullopt;
+    const std::optional<QString> text = SubtitleConvert::decodeText(read.content);
+    if (!text)
+        return std::nullopt;
+    const QList<SubtitleConvert::Cue> cues = SubtitleConvert::cues(*text, extensionOf(file));
+    if (cues.isEmpty())
+        return std::nullopt;
+    // The readers keep every time within a hundred hours either side of zero.
+    const long seconds = std::max(0L, std::lround(cues.last().end));
+    const QString length = seconds < 3600
+                               ? QString::asprintf("%ld:%02ld", seconds / 60, seconds % 60)
+                               : QString::asprintf("%ld:%02ld:%02ld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    return countPhrase(cues.size(), u"line"_s) + kSeparator + length;
 }
 
 std::optional<QString> modelLine(const QUrl& file)
@@ -168,8 +191,7 @@ Found describe(const QUrl& file)
     case ConvertGroup::audio: return mediaFound(file);
     case ConvertGroup::documents: return lineOnly(documentLine(file));
     case ConvertGroup::fonts: return lineOnly(fontLine(file));
-    // Subtitle files are described once their cues can be read.
-    case ConvertGroup::subtitles: return {};
+    case ConvertGroup::subtitles: return lineOnly(subtitleLine(file));
     case ConvertGroup::models: return lineOnly(modelLine(file));
     }
     return {};

@@ -10,7 +10,8 @@
 // The one line of facts the convert tool shows for each source: the size,
 // resolution and colour of a picture, the page count of a PDF, a video's
 // frame size, rate, length and codec, a sound's rate, channels, length and
-// codec, a font's name and glyphs, a model's objects and triangles.
+// codec, a font's name and glyphs, a model's objects and triangles, a
+// subtitle file's cues and the end of the last.
 namespace tarnwick::SourceDetails {
 
 // Files read whole (fonts) or loaded whole (models) for their line are at
@@ -28,8 +29,9 @@ struct Found {
 };
 
 // The line of `file`, decided by the convert tool's grouping of it; only
-// metadata is read (nothing is decoded), only from a regular file, and a
-// subtitle file or a file of no group gets none. Blocking; any thread but
+// metadata is read (nothing is decoded; a font, a model or a subtitle file
+// of at most kMostWholeBytes is read whole), only from a regular file, and
+// a file of no group gets none. Blocking; any thread but
 // the main one.
 Found describe(const QUrl& file);
 

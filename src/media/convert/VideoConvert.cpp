@@ -9,6 +9,7 @@
 #include "media/convert/GifExport.h"
 #include "media/convert/MediaOutput.h"
 #include "media/convert/MediaSource.h"
+#include "media/subtitles/SubtitleExtraction.h"
 #include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
 
@@ -99,6 +100,12 @@ QUrl convertVideo(const QUrl& source, VideoFormat format, VideoSize size, const 
     if (const auto* audio = std::get_if<VideoFormat::Audio>(&kind))
         return convertAudio(source, outputURL(base, fileExtension(audio->format), into), audio->format,
                             {kSoundBitrate, AudioDepth::source}, progress, isCancelled, tools);
+    if (std::holds_alternative<VideoFormat::Subtitles>(kind)) {
+        const QList<QUrl> written = SubtitleConvert::extract(source, into, isCancelled);
+        if (progress)
+            progress(1);
+        return written.first();
+    }
     throw ConvertError::unsupported(name);
 }
 

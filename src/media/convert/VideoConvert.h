@@ -39,8 +39,9 @@ QStringList movieEncoding(VideoFormat format, QSize shown, VideoSize size);
 // component: missing, foreignContainer, the AVI advice, unreadable
 // (readableMedia); a sound target (AAC, WAV, AIFF, MP3) without sound;
 // a protected movie (DRM), for every movie target; then the target's own
-// failures. The subtitle tracks are not extracted here: `subtitles` throws
-// unsupported.
+// failures. `subtitles` writes every text track as SubRip
+// (SubtitleConvert::extract) and returns the first file written, or throws
+// its SubtitleConvert::Failure.
 // Blocking; not on the main thread. `progress` (0 to 1; may be empty) and
 // `isCancelled` may be called from a watcher thread as well as the
 // caller's.

@@ -70,17 +70,17 @@ QList<QStringView> splitAtCommas(QStringView text, qsizetype count)
     return parts;
 }
 
+} // namespace
+
 QString assText(QStringView part)
 {
     static const IcuRegex overrides(u"\\{[^}]*\\}"_s);
-    QString text = overrides.replaceAll(part.toString(), QString());
+    QString text = part.contains(u'{') ? overrides.replaceAll(part.toString(), QString()) : part.toString();
     text.replace(u"\\N"_s, u"\n"_s);
     text.replace(u"\\n"_s, u"\n"_s);
     text.replace(u"\\h"_s, u" "_s);
     return withoutSpacesAndTabs(text).toString();
 }
-
-} // namespace
 
 QList<Cue> cues(const QString& text, const QString& lowerExtension)
 {

@@ -52,6 +52,10 @@ inline QStringView withoutLineBreaks(QStringView text)
     return trimmedBy(text, isLineBreak);
 }
 
+// The text of an ASS event: override blocks ("{\i1}") gone, "\N" and
+// "\n" line breaks, "\h" a space, spaces and tabs trimmed.
+QString assText(QStringView part);
+
 // Adds the cue unless one of its times is unreadable, which a writer could
 // not turn into whole milliseconds.
 inline void addCue(QList<Cue>& cues, double start, double end, QString text)

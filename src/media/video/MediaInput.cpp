@@ -19,14 +19,13 @@ namespace {
 // a change of library cannot widen them.
 constexpr int64_t kProbeBytes = 5'000'000;
 constexpr int64_t kAnalyzeMicroseconds = 5'000'000;
-constexpr std::chrono::seconds kReadingTime{10};
 
 double rateValue(AVRational rate) { return rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0; }
 
 } // namespace
 
 struct MediaInput::Deadline {
-    std::chrono::steady_clock::time_point end = std::chrono::steady_clock::now() + kReadingTime;
+    std::chrono::steady_clock::time_point end;
 
     static int passed(void* opaque)
     {
@@ -45,7 +44,7 @@ MediaInput::MediaInput(MediaInput&&) noexcept = default;
 MediaInput& MediaInput::operator=(MediaInput&&) noexcept = default;
 MediaInput::~MediaInput() = default;
 
-std::optional<MediaInput> MediaInput::open(const QByteArray& path)
+std::optional<MediaInput> MediaInput::open(const QByteArray& path, std::chrono::seconds readingTime)
 {
     // Opened here first, without waiting, so a pipe or device is refused
     // before libavformat's own open could block on it; libavformat then
@@ -55,7 +54,7 @@ std::optional<MediaInput> MediaInput::open(const QByteArray& path)
         return std::nullopt;
     const QByteArray address = "file:/proc/self/fd/" + QByteArray::number(file.handle());
 
-    auto deadline = std::make_unique<Deadline>();
+    auto deadline = std::make_unique<Deadline>(Deadline{std::chrono::steady_clock::now() + readingTime});
     AVFormatContext* context = avformat_alloc_context();
     if (!context)
         return std::nullopt;

@@ -18,15 +18,22 @@ namespace tarnwick {
 // of a stream they share. Only a regular file is opened (links followed): a
 // named pipe, a device or a folder is refused without waiting. The demuxer
 // reads at most a few megabytes and seconds of the file to learn its
-// streams, and every read through the input gives up once ten seconds have
-// passed since the open, so a hostile file ends in bounded time. Paths are
+// streams, and every read through the input gives up once ten seconds (or
+// the reader's own time) have passed since the open, so a hostile file ends
+// in bounded time. Paths are
 // native bytes (NativePath.h). Blocking; any thread; one input serves one
 // thread.
 class MediaInput {
 public:
+    // How long reads through an input may go on after its open, for
+    // readers that only look at the streams.
+    static constexpr std::chrono::seconds kReadingTime{10};
+
     // The file opened and its streams read; none when it is no regular
-    // file, cannot be opened or holds no stream libavformat knows.
-    static std::optional<MediaInput> open(const QByteArray& path);
+    // file, cannot be opened or holds no stream libavformat knows. Reads
+    // give up once `readingTime` has passed since the open: a reader of a
+    // whole file's packets gives itself longer.
+    static std::optional<MediaInput> open(const QByteArray& path, std::chrono::seconds readingTime = kReadingTime);
 
     MediaInput(MediaInput&&) noexcept;
     MediaInput& operator=(MediaInput&&) noexcept;

@@ -54,7 +54,7 @@ TEST_F(ConvertTaskTest, ASoundGoesToAFreeNameBesideItsSource)
     EXPECT_EQ(asked, (QStringList{u"song.flac → song (copy).mp3 as mp3"_s, u"song.flac → song (copy 2).mp3 as mp3"_s}));
 }
 
-TEST_F(ConvertTaskTest, EachFamilyReachesItsOwnEngineAndMissingOnesSaySo)
+TEST_F(ConvertTaskTest, EachFamilyReachesItsOwnEngine)
 {
     const QString clip = temp / u"clip.mov"_s;
     ASSERT_TRUE(test::makeWithFfmpeg(
@@ -65,10 +65,15 @@ TEST_F(ConvertTaskTest, EachFamilyReachesItsOwnEngineAndMissingOnesSaySo)
     ASSERT_TRUE(toMp4 && toVtt);
     EXPECT_EQ(std::get<MediaConvert::VideoFormat>(*toMp4), MediaConvert::VideoFormat::mp4H264);
 
-    const QString missing = u"This conversion isn't available in this version yet."_s;
-    EXPECT_EQ(*convertTask(subtitles, *toVtt, ConvertEngine::standard()).failure(), missing);
+    EXPECT_EQ(ok(convertTask(subtitles, *toVtt, ConvertEngine::standard())),
+              QList<QUrl>{fileURL(temp / u"talk.vtt"_s)});
+    QFile vtt(temp / u"talk.vtt"_s);
+    ASSERT_TRUE(vtt.open(QIODevice::ReadOnly));
+    EXPECT_EQ(vtt.readAll(), "WEBVTT\n\n00:00:01.000 --> 00:00:02.000\nHello\n");
+    // The clip has a picture and nothing else.
     const ConvertTarget toTracks = MediaConvert::VideoFormat::subtitles;
-    EXPECT_EQ(*convertTask(fileURL(clip), toTracks, ConvertEngine::standard()).failure(), missing);
+    EXPECT_EQ(*convertTask(fileURL(clip), toTracks, ConvertEngine::standard()).failure(),
+              u"clip.mov has no subtitle track (burned-in subtitles are part of the picture and can't be taken out)."_s);
 
     ConvertEngine engine = ConvertEngine::standard();
     QList<QUrl> folders;

@@ -493,17 +493,26 @@ TEST_F(ConversionJobTest, EveryStandardEngineStopsOnTheJobsFlagAndLeavesNothing)
     }
 }
 
-TEST_F(ConversionJobTest, FontsAndSubtitlesSayTheyAreNotAvailableYet)
+TEST_F(ConversionJobTest, FontsSayTheyAreNotAvailableYetAndSubtitlesConvertBesideTheirFile)
 {
     const QUrl font = source(u"a.ttf"_s);
-    const QUrl subtitles = source(u"a.srt"_s);
     ConversionJob job(ConversionJob::Engines::standard(), journal);
-    for (const auto& [file, task] : {std::pair{font, Task{Task::Font{FontConvert::Format::woff}}},
-                                     std::pair{subtitles, Task{Task::Subtitles{SubtitleConvert::Format::vtt}}}}) {
-        EXPECT_EQ(runToEnd(job, inputs(task, {file})), false);
-        EXPECT_EQ(job.failures(), (QList<ConversionJob::Failure>{
-                                      {file, u"This conversion isn't available in this version yet."_s}}));
-    }
+    EXPECT_EQ(runToEnd(job, inputs(Task{Task::Font{FontConvert::Format::woff}}, {font})), false);
+    EXPECT_EQ(job.failures(),
+              (QList<ConversionJob::Failure>{{font, u"This conversion isn't available in this version yet."_s}}));
+
+    const QUrl subtitles = source(u"a.srt"_s, "1\n00:00:01,000 --> 00:00:02,500\nHello\n");
+    const QUrl header = source(u"b.vtt"_s, "WEBVTT\n\nNOTE nothing timed\n");
+    ConversionJob converting(ConversionJob::Engines::standard(), journal);
+    // A run with a failure does not go well, though its other file converted.
+    EXPECT_EQ(runToEnd(converting, inputs(Task{Task::Subtitles{SubtitleConvert::Format::vtt}}, {subtitles, header})),
+              false);
+    EXPECT_EQ(converting.outputs(), QList<QUrl>{fileURL(temp / u"source/a.vtt"_s)});
+    EXPECT_EQ(converting.failures(),
+              (QList<ConversionJob::Failure>{{header, u"b.vtt: no subtitles with timing were found."_s}}));
+    QFile written(temp / u"source/a.vtt"_s);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), "WEBVTT\n\n00:00:01.000 --> 00:00:02.500\nHello\n");
 }
 
 TEST_F(ConversionJobTest, TrashAfterACancelDuringTheFirstFileTakesOnlyThatOne)

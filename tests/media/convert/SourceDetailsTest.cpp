@@ -119,6 +119,23 @@ TEST_F(SourceDetailsTest, FontsModelsAndWholeReadsWithinTheirLimit)
     }
 }
 
+TEST_F(SourceDetailsTest, SubtitleFilesTellTheirLinesAndWhenTheLastEnds)
+{
+    const struct {
+        const char* name;
+        QByteArray content;
+        std::optional<QString> line;
+    } table[] = {
+        {"talk.srt", "1\n00:00:01,000 --> 00:00:02,000\nA\n\n2\n00:01:04,000 --> 00:01:05,499\nB\n", u"2 lines · 1:05"_s},
+        {"long.vtt", "WEBVTT\n\n1:02:05.500 --> 1:02:05.600\nLate\n", u"1 line · 1:02:06"_s},
+        {"song.lrc", "[00:10.00]Only\n", u"1 line · 0:14"_s},
+        {"header.vtt", "WEBVTT\n\nNOTE nothing timed\n", std::nullopt},
+        {"binary.srt", QByteArray("\xFF\xFE\x31", 3), std::nullopt},
+    };
+    for (const auto& row : table)
+        EXPECT_EQ(line(fileURL(temp.file(QString::fromUtf8(row.name), row.content))), row.line) << row.name;
+}
+
 TEST_F(SourceDetailsTest, VideosTellFrameRateLengthCodecTheirOwnFormatAndSilence)
 {
     const QUrl silent = fileURL(temp / u"clip.mp4"_s);
