@@ -20,9 +20,16 @@ constexpr std::chrono::seconds kReadingTime = std::chrono::minutes(20);
 
 std::optional<Layout> layoutOf(const AVCodecParameters& codec)
 {
+    // A libavformat that knows no WebVTT in MP4 (5.1 among them) calls
+    // such a track data of an unknown codec: its tag tells it.
+    if (codec.codec_tag == MKTAG('w', 'v', 't', 't'))
+        return codec.codec_type == AVMEDIA_TYPE_SUBTITLE || codec.codec_type == AVMEDIA_TYPE_DATA
+                   ? std::optional(Layout::webVTTBoxes)
+                   : std::nullopt;
+    if (codec.codec_type != AVMEDIA_TYPE_SUBTITLE)
+        return std::nullopt;
     switch (codec.codec_id) {
-    case AV_CODEC_ID_WEBVTT:
-        return codec.codec_tag == MKTAG('w', 'v', 't', 't') ? Layout::webVTTBoxes : Layout::plainText;
+    case AV_CODEC_ID_WEBVTT: return Layout::plainText;
     case AV_CODEC_ID_MOV_TEXT: return Layout::timedText;
     case AV_CODEC_ID_SUBRIP:
     case AV_CODEC_ID_SRT:
@@ -59,8 +66,7 @@ QList<Track> read(const QByteArray& path, const QString& name, const std::functi
     QList<qsizetype> trackOfStream(qsizetype(format->nb_streams), -1);
     for (unsigned index = 0; index < format->nb_streams; ++index) {
         AVStream& stream = *format->streams[index];
-        const std::optional<Layout> layout
-            = stream.codecpar->codec_type == AVMEDIA_TYPE_SUBTITLE ? layoutOf(*stream.codecpar) : std::nullopt;
+        const std::optional<Layout> layout = layoutOf(*stream.codecpar);
         if (!layout) {
             stream.discard = AVDISCARD_ALL;
             continue;

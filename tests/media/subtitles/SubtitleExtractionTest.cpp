@@ -4,13 +4,11 @@
 #include "SubtitleCues.h"
 #include "media/convert/VideoConvert.h"
 #include "platform/files/NativePath.h"
-#include "platform/process/ProcessRunner.h"
 #include "support/MediaFixtures.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -228,18 +226,60 @@ TEST_F(SubtitleExtractionTest, MoviesWithoutATextTrackThatGivesACueFailNamingThe
     EXPECT_EQ(written(), QStringList());
 }
 
-TEST_F(SubtitleExtractionTest, AWebVTTTrackInAnMp4ReadsItsCueBoxesWhereFfmpegCanMakeOne)
+// An MP4 holding one WebVTT track of `samples` (duration in milliseconds,
+// bytes), in the layout of ISO/IEC 14496-30, built by hand: the ffmpeg
+// programs of many systems cannot write one.
+QByteArray webVTTMovie(const QList<std::pair<quint32, QByteArray>>& samples)
 {
-    // Older ffmpeg programs cannot put WebVTT into an MP4; then there is
-    // no such movie to read here.
-    const QString path = temp / u"in/Web.mp4"_s;
-    const ProcessRunner::Result made = ProcessRunner::run(
-        QStandardPaths::findExecutable(u"ffmpeg"_s), {u"-v"_s, u"error"_s, u"-y"_s, u"-f"_s, u"lavfi"_s, u"-i"_s, u"color=c=black:s=64x48:d=4"_s,
-                      u"-i"_s, subRip, u"-map"_s, u"0"_s, u"-map"_s, u"1"_s, u"-c:v"_s, u"libx264"_s, u"-c:s"_s,
-                      u"webvtt"_s, path});
-    if (made.status != 0)
-        GTEST_SKIP() << "this ffmpeg does not write WebVTT into MP4: " << made.errorText().toStdString();
-    EXPECT_EQ(extract(fileURL(path), fileURL(out)), urls({u"Web.srt"_s}));
+    const auto numbers = [](std::initializer_list<quint32> values) {
+        QByteArray bytes;
+        for (const quint32 value : values)
+            for (int shift = 24; shift >= 0; shift -= 8)
+                bytes.append(char((value >> shift) & 0xFF));
+        return bytes;
+    };
+    const auto fullBox = [&](const char* type, quint32 flags, const QByteArray& content) {
+        return box(type, numbers({flags}) + content);
+    };
+    const QByteArray matrix = numbers({0x10000, 0, 0, 0, 0x10000, 0, 0, 0, 0x40000000});
+    quint32 duration = 0;
+    QByteArray times, sizes, data;
+    for (const auto& [length, bytes] : samples) {
+        duration += length;
+        times += numbers({1, length});
+        sizes += numbers({quint32(bytes.size())});
+        data += bytes;
+    }
+    const auto movieBox = [&](quint32 dataOffset) {
+        const QByteArray mvhd = fullBox("mvhd", 0, numbers({0, 0, 1000, duration, 0x10000}) + QByteArray("\1\0", 2)
+                                                       + QByteArray(10, '\0') + matrix + QByteArray(24, '\0')
+                                                       + numbers({2}));
+        const QByteArray tkhd = fullBox("tkhd", 3, numbers({0, 0, 1, 0, duration, 0, 0, 0, 0}) + matrix + numbers({0, 0}));
+        // "eng" packed in three five-bit letters.
+        const QByteArray mdhd = fullBox("mdhd", 0, numbers({0, 0, 1000, duration}) + QByteArray("\x15\xC7\0\0", 4));
+        const QByteArray hdlr = fullBox("hdlr", 0, numbers({0}) + "text" + QByteArray(13, '\0'));
+        const QByteArray dinf = box("dinf", fullBox("dref", 0, numbers({1}) + fullBox("url ", 1, {})));
+        const QByteArray entry = box("wvtt", QByteArray(6, '\0') + QByteArray("\0\1", 2) + box("vttC", "WEBVTT"));
+        const QByteArray stbl = box("stbl", fullBox("stsd", 0, numbers({1}) + entry)
+                                                + fullBox("stts", 0, numbers({quint32(samples.size())}) + times)
+                                                + fullBox("stsc", 0, numbers({1, 1, quint32(samples.size()), 1}))
+                                                + fullBox("stsz", 0, numbers({0, quint32(samples.size())}) + sizes)
+                                                + fullBox("stco", 0, numbers({1, dataOffset})));
+        const QByteArray minf = box("minf", fullBox("nmhd", 0, {}) + dinf + stbl);
+        return box("moov", mvhd + box("trak", tkhd + box("mdia", mdhd + hdlr + minf)));
+    };
+    const QByteArray ftyp = box("ftyp", "isom" + numbers({512}) + "isomiso2mp41");
+    const quint32 dataOffset = quint32(ftyp.size() + movieBox(0).size() + 8);
+    return ftyp + movieBox(dataOffset) + box("mdat", data);
+}
+
+TEST_F(SubtitleExtractionTest, AWebVTTTrackInAnMp4GivesTheTextOfItsCueBoxes)
+{
+    const QUrl made = fileURL(temp.file(u"in/Web.mp4"_s, webVTTMovie({{500, box("vtte", {})},
+                                                                       {1000, cueBox("Hello")},
+                                                                       {500, box("vtte", {})},
+                                                                       {1250, cueBox("Second") + cueBox("line")}})));
+    EXPECT_EQ(extract(made, fileURL(out)), urls({u"Web.srt"_s}));
     EXPECT_EQ(contentOf(u"Web.srt"_s),
               "1\n00:00:00,500 --> 00:00:01,500\nHello\n\n2\n00:00:02,000 --> 00:00:03,250\nSecond\nline\n");
 }
