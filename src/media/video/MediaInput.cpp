@@ -70,6 +70,8 @@ std::optional<MediaInput> MediaInput::open(const QByteArray& path, std::chrono::
     return input;
 }
 
+void MediaInput::allowReading() { deadline_->end = std::chrono::steady_clock::now() + kReadingTime; }
+
 double MediaInput::clockwiseDegrees(const AVStream& stream)
 {
     const auto* matrix =

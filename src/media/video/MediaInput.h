@@ -19,8 +19,8 @@ namespace tarnwick {
 // named pipe, a device or a folder is refused without waiting. The demuxer
 // reads at most a few megabytes and seconds of the file to learn its
 // streams, and every read through the input gives up once ten seconds (or
-// the reader's own time) have passed since the open, so a hostile file ends
-// in bounded time. Paths are
+// the reader's own time) have passed since the open or since allowReading,
+// so a hostile file ends in bounded time. Paths are
 // native bytes (NativePath.h). Blocking; any thread; one input serves one
 // thread.
 class MediaInput {
@@ -40,6 +40,10 @@ public:
     ~MediaInput();
 
     AVFormatContext* format() const { return format_.get(); }
+
+    // Gives the reads ten seconds from now: a pass over a whole file asks
+    // for it before each read, so only a read that stalls is given up.
+    void allowReading();
 
     // The clockwise degrees the stream's display matrix turns it by; 0
     // without one.
