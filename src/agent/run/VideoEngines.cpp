@@ -1,16 +1,21 @@
 #include "agent/run/VideoEngines.h"
 
+#include "agent/planner/ShotSplitting.h"
+#include "core/jobs/CancelFlag.h"
+#include "platform/store/Defaults.h"
 #include "platform/text/Localization.h"
+#include "platform/threads/OnWorkPool.h"
 
 using namespace Qt::StringLiterals;
 
 namespace tarnwick::Agent {
 namespace {
 
-QCoro::Task<ShotClips> noShots(QUrl)
+QCoro::Task<ShotClips> splitBeside(QUrl video, std::shared_ptr<const CancelFlag> cancel)
 {
-    throw EngineMissing(localized(u"Splitting videos isn't available in this version yet."_s));
-    co_return {};
+    auto work = [video, cancel] { return splitIntoShots(video, std::nullopt, *cancel, Defaults::standard()); };
+    QCoro::Task<ShotClips> splitting = onWorkPool(std::move(work));
+    co_return co_await splitting;
 }
 
 QCoro::Task<StoryboardMade> noStoryboard(QUrl, qint64, QUrl, FrameCaptioner)
@@ -21,7 +26,7 @@ QCoro::Task<StoryboardMade> noStoryboard(QUrl, qint64, QUrl, FrameCaptioner)
 
 } // namespace
 
-ShotEngine ShotEngine::standard() { return {noShots}; }
+ShotEngine ShotEngine::standard() { return {splitBeside}; }
 
 StoryboardEngine StoryboardEngine::standard() { return {noStoryboard}; }
 

@@ -9,12 +9,17 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // The engines the run's split_video and storyboard steps reach their work
 // through (RunEngines). Both suspend their caller while they work off the
 // main thread and throw an Error, whose message is the sentence for the
 // user, when a video fails.
+namespace tarnwick {
+class CancelFlag;
+}
+
 namespace tarnwick::Agent {
 
 // A video cut into its shots: the new folder beside it and the clip files
@@ -25,10 +30,11 @@ struct ShotClips {
 };
 
 struct ShotEngine {
-    std::function<QCoro::Task<ShotClips>(QUrl video)> detectShots;
+    // The video and the run's stop flag; a stop ends it with "Stopped.".
+    std::function<QCoro::Task<ShotClips>(QUrl video, std::shared_ptr<const CancelFlag> cancel)> detectShots;
 
-    // Until shot detection is part of the program: every video fails with
-    // "Splitting videos isn't available in this version yet."
+    // Agent::splitIntoShots on the work pool, beside the video, with the
+    // settings of the standard store.
     static ShotEngine standard();
 };
 

@@ -133,7 +133,7 @@ QCoro::Task<> runSplitVideo(RunStep& in)
         in.run.progress(localized(u"Finding the shots of “%1” (%2 of %3)…"_s)
                             .arg(itemName(video), QString::number(index + 1), QString::number(count)));
         try {
-            auto detecting = engine.detectShots(video);
+            auto detecting = engine.detectShots(video, in.run.cancelFlag());
             const ShotClips shots = co_await detecting;
             report.journal.append(Entry::copied(shots.folder));
             made.append(shots.clips);

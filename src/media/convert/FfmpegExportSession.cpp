@@ -34,8 +34,9 @@ FfmpegExportSession::FfmpegExportSession(Setup setup) : setup_(std::move(setup))
 
 QStringList FfmpegExportSession::arguments(const Setup& setup, const QByteArray& written)
 {
-    return QStringList{u"-nostdin"_s,  u"-hide_banner"_s, u"-loglevel"_s, u"error"_s, u"-progress"_s,
-                       u"pipe:1"_s,    u"-nostats"_s,     u"-i"_s,        u"file:"_s + localPath(setup.source)}
+    return QStringList{u"-nostdin"_s, u"-hide_banner"_s, u"-loglevel"_s, u"error"_s,
+                       u"-progress"_s, u"pipe:1"_s,       u"-nostats"_s}
+        + setup.input + QStringList{u"-i"_s, u"file:"_s + localPath(setup.source)}
         + setup.encoding.value_or(encoderArguments(setup.profile) + containerArguments(setup.fileType))
         + QStringList{u"file:"_s + pathText(written)};
 }

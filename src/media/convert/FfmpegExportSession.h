@@ -19,7 +19,8 @@ namespace tarnwick::MediaConvert {
 //
 // Contract (beyond MediaExportSession's):
 // - ffmpeg gets an argument list, never a shell: "-nostdin -hide_banner
-//   -loglevel error -progress pipe:1 -nostats -i file:<source>", the
+//   -loglevel error -progress pipe:1 -nostats", the setup's input
+//   arguments, "-i file:<source>", the
 //   profile's encoder and container arguments, then "file:<temporary>".
 //   The "file:" prefix keeps a name that starts with "-" or holds a colon a
 //   file name; names are bytes (a name that is not UTF-8 works).
@@ -58,6 +59,8 @@ public:
         // Arguments between the input and the output that take the place
         // of the profile's and the file type's (a sound-only conversion).
         std::optional<QStringList> encoding;
+        // Arguments before the input ("-ss 12.5", where to start reading).
+        QStringList input;
         // Asked about the finished file (its native path, still in the
         // temporary folder) before it is published: a sentence fails the
         // export with it, and nothing ever stands under the output's name.

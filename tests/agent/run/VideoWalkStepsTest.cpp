@@ -2,6 +2,7 @@
 #include "agent/run/VideoRunFixture.h"
 #include "core/files/FreeNames.h"
 #include "support/MediaFixtures.h"
+#include "support/ShotFixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,7 +53,7 @@ protected:
     // that is no video, as the real one says it.
     void detectTwoShots()
     {
-        engines.set(ShotEngine{[](QUrl video) -> QCoro::Task<ShotClips> {
+        engines.set(ShotEngine{[](QUrl video, std::shared_ptr<const CancelFlag>) -> QCoro::Task<ShotClips> {
             auto looking = QtConcurrent::run([path = video.toLocalFile()] { return QFileInfo(path).size() > 100; });
             const bool readable = co_await looking;
             if (!readable)
@@ -134,6 +135,17 @@ TEST_F(VideoWalkStepsTest, TwoVideosOfOneNameGetTheirOwnShotsFolders)
               (QStringList{u"“clip.mov”: 2 shots in “clip shots”"_s, u"“clip.mp4”: 2 shots in “clip shots 2”"_s}));
 }
 
+TEST_F(VideoWalkStepsTest, TheRealSplitCutsATwoShotClipAndJournalsItsFolder)
+{
+    const QString path = temp / u"clip.mov"_s;
+    ASSERT_TRUE(test::makeTwoShots(path));
+    const Report report = run({step(Tool::splitVideo, {fileURL(path)})});
+    EXPECT_EQ(report.failures, QStringList{});
+    EXPECT_EQ(report.lines, QStringList{u"“clip.mov”: 2 shots in “clip shots”"_s});
+    EXPECT_EQ(report.journal, Journal{Entry::copied(url(u"clip shots"_s))});
+    EXPECT_EQ(report.result, filesIn(temp / u"clip shots"_s, {u"clip 001.mov"_s, u"clip 002.mov"_s}));
+}
+
 TEST_F(VideoWalkStepsTest, AWalkWithoutTargetsEmptiesTheResultAndHandsOnNothing)
 {
     detectTwoShots();
@@ -152,12 +164,14 @@ TEST_F(VideoWalkStepsTest, AWalkWithoutTargetsEmptiesTheResultAndHandsOnNothing)
     }
 }
 
-TEST_F(VideoWalkStepsTest, WithoutTheirEnginesSplitAndStoryboardFailForEachVideo)
+TEST_F(VideoWalkStepsTest, TheRealSplitFindsOneShotInEachClipAndStoryboardsFailForEachVideo)
 {
     const QUrl a = video(u"a.mov"_s);
     const QUrl b = video(u"b.mp4"_s);
     const Report split = run({step(Tool::splitVideo, {a, b})});
-    EXPECT_EQ(split.failures, QStringList(2, u"Splitting videos isn't available in this version yet."_s));
+    EXPECT_EQ(split.failures, (QStringList{u"a.mov: one shot only — nothing to split."_s,
+                                           u"b.mp4: one shot only — nothing to split."_s}));
+    EXPECT_FALSE(QFileInfo::exists(temp / u"a shots"_s));
     const Report boards = run({step(Tool::storyboard, {a, b})});
     EXPECT_EQ(boards.failures, (QStringList{u"a.mov: Storyboards aren't available in this version yet."_s,
                                             u"b.mp4: Storyboards aren't available in this version yet."_s}));

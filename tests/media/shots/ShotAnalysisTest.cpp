@@ -2,7 +2,7 @@
 #include "media/shots/ShotAnalysis.h"
 
 #include "platform/files/NativePath.h"
-#include "media/shots/ShotFixtures.h"
+#include "support/ShotFixtures.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
