@@ -26,6 +26,7 @@ double rateValue(AVRational rate) { return rate.num > 0 && rate.den > 0 ? av_q2d
 
 struct MediaInput::Deadline {
     std::chrono::steady_clock::time_point end;
+    std::chrono::seconds readingTime;
 
     static int passed(void* opaque)
     {
@@ -54,7 +55,7 @@ std::optional<MediaInput> MediaInput::open(const QByteArray& path, std::chrono::
         return std::nullopt;
     const QByteArray address = "file:/proc/self/fd/" + QByteArray::number(file.handle());
 
-    auto deadline = std::make_unique<Deadline>(Deadline{std::chrono::steady_clock::now() + readingTime});
+    auto deadline = std::make_unique<Deadline>(Deadline{std::chrono::steady_clock::now() + readingTime, readingTime});
     AVFormatContext* context = avformat_alloc_context();
     if (!context)
         return std::nullopt;
@@ -70,7 +71,7 @@ std::optional<MediaInput> MediaInput::open(const QByteArray& path, std::chrono::
     return input;
 }
 
-void MediaInput::allowReading() { deadline_->end = std::chrono::steady_clock::now() + kReadingTime; }
+void MediaInput::allowReading() { deadline_->end = std::chrono::steady_clock::now() + deadline_->readingTime; }
 
 double MediaInput::clockwiseDegrees(const AVStream& stream)
 {

@@ -41,8 +41,9 @@ public:
 
     AVFormatContext* format() const { return format_.get(); }
 
-    // Gives the reads ten seconds from now: a pass over a whole file asks
-    // for it before each read, so only a read that stalls is given up.
+    // Gives the reads the input's reading time again from now: a pass over
+    // a whole file asks for it before each read, so only a read that
+    // stalls is given up.
     void allowReading();
 
     // The clockwise degrees the stream's display matrix turns it by; 0
