@@ -8,6 +8,7 @@
 #include "remote/transfers/TransferLog.h"
 #include "search/indexer/BackgroundIndexer.h"
 #include "ui/panes/WorkCopyBar.h"
+#include "ui/player/PlayerWindow.h"
 #include "ui/preview/QuickLook.h"
 
 #include <QGuiApplication>
@@ -42,6 +43,7 @@ void LaunchSequence::run()
     state.setPrompter(&window_.prompter());
     QuickLook::install(state);
     state.setSyncFolderHandler([](AppState& app) { WorkCopyBar::synchronizeFolder(app); });
+    state.setSequencePlayerHandler([](const QUrl& url, AppState& app) { PlayerWindow::shared().open(url, app); });
     window_.raise();
     window_.activateWindow();
     lookAtInstalledModels(OllamaClient::base(state.d()));
