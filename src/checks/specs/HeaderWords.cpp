@@ -5,6 +5,7 @@
 #include "platform/text/TextFolding.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <utility>
 
@@ -82,15 +83,63 @@ const QList<Entry>& headerWords()
 
 namespace {
 
+// The exact pass as one look-up: each word gives the first entry, in the
+// table's order, that holds it.
+const QHash<QString, Field>& exactWords()
+{
+    static const QHash<QString, Field> exact = [] {
+        QHash<QString, Field> map;
+        for (const auto& [field, words] : headerWords())
+            for (const Word& word : words)
+                if (!map.contains(word.folded))
+                    map.insert(word.folded, field);
+        return map;
+    }();
+    return exact;
+}
+
+// Four UTF-16 units as one number.
+quint64 quad(QStringView text, qsizetype at)
+{
+    quint64 key = 0;
+    for (qsizetype i = at; i < at + 4; ++i)
+        key = key << 16 | text[i].unicode();
+    return key;
+}
+
+// The first four units of every word of the containment pass: a text
+// holds such a word only where one of them starts, so a text without any
+// skips the pass.
+const QSet<quint64>& wordStarts()
+{
+    static const QSet<quint64> starts = [] {
+        QSet<quint64> set;
+        for (const auto& [field, words] : headerWords())
+            for (const Word& word : words)
+                if (word.forContainment)
+                    set.insert(quad(word.folded, 0));
+        return set;
+    }();
+    return starts;
+}
+
+bool mayHoldAWord(QStringView form)
+{
+    for (qsizetype at = 0; at + 4 <= form.size(); ++at)
+        if (wordStarts().contains(quad(form, at)))
+            return true;
+    return false;
+}
+
 std::optional<Field> recognised(QStringView header)
 {
     const QString form = foldedForm(header);
     if (form.isEmpty())
         return std::nullopt;
-    for (const auto& [field, words] : headerWords())
-        for (const Word& word : words)
-            if (form == word.folded)
-                return field;
+    if (const auto exact = exactWords().constFind(form); exact != exactWords().cend())
+        return *exact;
+    if (!mayHoldAWord(form))
+        return std::nullopt;
     for (const auto& [field, words] : headerWords())
         for (const Word& word : words)
             if (word.forContainment && form.contains(word.folded))

@@ -4,7 +4,11 @@
 #include "platform/text/IcuRegex.h"
 #include "platform/text/LocalizedFilled.h"
 
+#include <QHash>
+#include <QSet>
+
 #include <cmath>
+#include <memory>
 #include <functional>
 #include <limits>
 #include <numeric>
@@ -13,6 +17,22 @@ using namespace Qt::StringLiterals;
 
 namespace tarnwick::SpecSheet {
 namespace {
+
+// The first match of one of this file's fixed expressions, with a matcher
+// each thread keeps per expression instead of one made for every cell.
+std::optional<IcuRegex::Match> firstMatch(const IcuRegex& regex, const QString& text)
+{
+    thread_local QHash<const IcuRegex*, std::shared_ptr<IcuRegex::Matcher>> matchers;
+    std::shared_ptr<IcuRegex::Matcher>& matcher = matchers[&regex];
+    if (!matcher)
+        matcher = std::make_shared<IcuRegex::Matcher>(regex);
+    return matcher->firstMatch(text);
+}
+
+bool matches(const IcuRegex& regex, const QString& text)
+{
+    return firstMatch(regex, text).has_value();
+}
 
 // ASCII digits with an optional fraction, as a double.
 std::optional<double> readDouble(QStringView text)
@@ -32,7 +52,7 @@ std::optional<double> readDouble(QStringView text)
 std::optional<double> numberIn(const QString& text)
 {
     static const IcuRegex number(uR"(\d+(?:[.,]\d+)?)"_s);
-    const std::optional<IcuRegex::Match> match = number.firstMatch(text);
+    const std::optional<IcuRegex::Match> match = firstMatch(number, text);
     if (!match)
         return std::nullopt;
     return readDouble(QString(match->groups.at(0)).replace(u',', u'.'));
@@ -63,7 +83,7 @@ QList<double> runsOf(QStringView text, QStringView characters)
 
 bool statesNothing(const QString& cell)
 {
-    static const QStringList notStated{
+    static const QSet<QString> notStated{
         u"neuvedeno"_s, u"neuvedena"_s, u"n/a"_s, u"na"_s, u"-"_s, u"—"_s, u"–"_s, u"tbd"_s,
         u"не указано"_s, u"нет данных"_s, u"not stated"_s, u"none"_s, u"?"_s,
     };
@@ -81,13 +101,13 @@ bool statesNothing(const QString& cell)
 
 bool isYes(const QString& folded)
 {
-    static const QStringList words{u"yes"_s, u"y"_s, u"ano"_s, u"да"_s, u"true"_s, u"x"_s, u"✓"_s, u"✔"_s, u"1"_s};
+    static const QSet<QString> words{u"yes"_s, u"y"_s, u"ano"_s, u"да"_s, u"true"_s, u"x"_s, u"✓"_s, u"✔"_s, u"1"_s};
     return words.contains(folded);
 }
 
 bool isNo(const QString& folded)
 {
-    static const QStringList words{u"no"_s, u"n"_s, u"ne"_s, u"нет"_s, u"false"_s, u"0"_s};
+    static const QSet<QString> words{u"no"_s, u"n"_s, u"ne"_s, u"нет"_s, u"false"_s, u"0"_s};
     return words.contains(folded);
 }
 
@@ -129,17 +149,17 @@ std::optional<SecondsRange> duration(const QString& text)
     static const IcuRegex range(uR"(^(\d+(\.\d+)?)\s*(-|–|—|to|az|до)\s*(\d+(\.\d+)?)\s*)"_s + QString::fromUtf16(kUnits));
     static const IcuRegex single(uR"(^(\d+(\.\d+)?)\s*)"_s + QString::fromUtf16(kUnits));
     const QString form = foldedForm(text).replace(u',', u'.');
-    if (clock.matches(form)) {
+    if (matches(clock, form)) {
         if (const std::optional<double> seconds = clockSeconds(form))
             return SecondsRange{*seconds, *seconds};
         return std::nullopt;
     }
-    if (range.matches(form)) {
+    if (matches(range, form)) {
         const QList<double> numbers = runsOf(form, u"0123456789.");
         if (numbers.size() >= 2 && numbers.at(1) >= numbers.at(0))
             return SecondsRange{numbers.at(0), numbers.at(1)};
     }
-    if (single.matches(form)) {
+    if (matches(single, form)) {
         const std::optional<double> value = numberIn(form);
         if (value && *value > 0 && *value <= 3600)
             return SecondsRange{*value, *value};
@@ -150,7 +170,7 @@ std::optional<SecondsRange> duration(const QString& text)
 std::optional<std::pair<int, int>> frameSize(const QString& text)
 {
     static const IcuRegex size(uR"((\d{2,5})\s*[x×*х]\s*(\d{2,5}))"_s);
-    const std::optional<IcuRegex::Match> match = size.firstMatch(foldedForm(text));
+    const std::optional<IcuRegex::Match> match = firstMatch(size, foldedForm(text));
     if (!match)
         return std::nullopt;
     QList<int> numbers;
@@ -190,7 +210,7 @@ FileSize fileSize(const QString& text)
             ordered.append(part);
     ordered.append(parts);
     for (const QString& part : ordered) {
-        const std::optional<IcuRegex::Match> match = size.firstMatch(part);
+        const std::optional<IcuRegex::Match> match = firstMatch(size, part);
         if (!match)
             continue;
         const QString matched = match->groups.at(0);
@@ -268,7 +288,7 @@ std::optional<Loudness> loudness(const QString& text)
     if (!target)
         return std::nullopt;
     Loudness result{negated(*target), std::nullopt, std::nullopt};
-    if (const std::optional<IcuRegex::Match> match = tolerance.firstMatch(form))
+    if (const std::optional<IcuRegex::Match> match = firstMatch(tolerance, form))
         result.tolerance = numberIn(match->groups.at(0));
     return result;
 }
@@ -276,7 +296,7 @@ std::optional<Loudness> loudness(const QString& text)
 std::optional<QString> aspect(const QString& text)
 {
     static const IcuRegex ratio(uR"((\d+(?:\.\d+)?)\s*[:x×/]\s*(\d+(?:\.\d+)?))"_s);
-    const std::optional<IcuRegex::Match> match = ratio.firstMatch(foldedForm(text).replace(u',', u'.'));
+    const std::optional<IcuRegex::Match> match = firstMatch(ratio, foldedForm(text).replace(u',', u'.'));
     if (!match)
         return std::nullopt;
     QList<double> values;
