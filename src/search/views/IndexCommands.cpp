@@ -3,6 +3,7 @@
 #include "core/panes/TabModel.h"
 #include "core/panes/ToolTab.h"
 #include "platform/text/Localization.h"
+#include "platform/threads/AnswerOnMainThread.h"
 #include "platform/threads/OnWorkPool.h"
 #include "platform/threads/WorkPool.h"
 #include "search/indexer/BackgroundIndexer.h"
@@ -16,8 +17,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
+#include <QPointer>
 #include <QTime>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <utility>
 
@@ -101,13 +102,14 @@ void IndexCommands::evaluate()
     // Until the disk has answered, the folder is not offered for indexing.
     target_ = target;
     Q_EMIT targetChanged();
-    QtConcurrent::run(&workPool(), [target] { return IndexTarget::indexable(target); })
-        .then(this, [this, generation](bool indexable) {
-            if (generation != targetGeneration_ || target_.canIndex == indexable)
-                return;
-            target_.canIndex = indexable;
-            Q_EMIT targetChanged();
-        });
+    QPointer<IndexCommands> self(this);
+    answerOnMainThread(workPool(), [target] { return IndexTarget::indexable(target); },
+                       [self, generation](bool indexable) {
+                           if (!self || generation != self->targetGeneration_ || self->target_.canIndex == indexable)
+                               return;
+                           self->target_.canIndex = indexable;
+                           Q_EMIT self->targetChanged();
+                       });
 }
 
 void IndexCommands::notify(const QString& text, bool failed)

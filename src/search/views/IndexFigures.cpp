@@ -1,5 +1,6 @@
 #include "search/views/IndexFigures.h"
 
+#include "platform/threads/AnswerOnMainThread.h"
 #include "platform/threads/WorkPool.h"
 #include "search/index/VisualIndex.h"
 #include "search/semantic/EmbeddingTasks.h"
@@ -7,7 +8,7 @@
 #include "search/semantic/SemanticEncoder.h"
 #include "search/semantic/SemanticMatch.h"
 
-#include <QtConcurrent/QtConcurrentRun>
+#include <QPointer>
 
 #include <utility>
 
@@ -57,25 +58,27 @@ void IndexFigures::refreshRoots()
 {
     const quint64 generation = ++rootsGeneration_;
     VisualIndex* const shown = &index();
-    QtConcurrent::run(&workPool(), [shown] { return readRoots(*shown); })
-        .then(this, [this, generation](const Roots& read) {
-            if (generation != rootsGeneration_)
-                return;
-            roots_ = read;
-            Q_EMIT rootsChanged();
-        });
+    QPointer<IndexFigures> self(this);
+    answerOnMainThread(workPool(), [shown] { return readRoots(*shown); }, [self, generation](const Roots& read) {
+        if (!self || generation != self->rootsGeneration_)
+            return;
+        self->roots_ = read;
+        Q_EMIT self->rootsChanged();
+    });
 }
 
 void IndexFigures::refreshSemantic()
 {
     const quint64 generation = ++semanticGeneration_;
     VisualIndex* const shown = &index();
-    QtConcurrent::run(&workPool(), [shown, services = services_] { return readSemantic(*shown, services); })
-        .then(this, [this, generation](const Semantic& read) {
-            if (generation != semanticGeneration_)
+    QPointer<IndexFigures> self(this);
+    answerOnMainThread(
+        workPool(), [shown, services = services_] { return readSemantic(*shown, services); },
+        [self, generation](const Semantic& read) {
+            if (!self || generation != self->semanticGeneration_)
                 return;
-            semantic_ = read;
-            Q_EMIT semanticChanged();
+            self->semantic_ = read;
+            Q_EMIT self->semanticChanged();
         });
 }
 

@@ -4,6 +4,7 @@
 #include "core/theme/ThemeNotifier.h"
 #include "core/theme/ThemeRoles.h"
 #include "platform/text/Localization.h"
+#include "platform/threads/AnswerOnMainThread.h"
 #include "platform/threads/WorkPool.h"
 #include "state/AppState.h"
 #include "ui/kit/SheetButton.h"
@@ -11,10 +12,9 @@
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
-#include <QTextDocument>
 #include <QPointer>
+#include <QTextDocument>
 #include <QVBoxLayout>
-#include <QtConcurrent>
 
 namespace tarnwick {
 
@@ -140,7 +140,13 @@ void CommentBox::write(std::function<void(const QStringList& paths)> edit)
     QPointer<CommentBox> self(this);
     AppState* app = &app_;
     const qint64 start = start_;
-    QtConcurrent::run(&workPool(), [facts, edit] { edit(facts->unchangedPaths()); }).then(qApp, [self, app, start] {
+    answerOnMainThread(
+        workPool(),
+        [facts, edit] {
+            edit(facts->unchangedPaths());
+            return true;
+        },
+        [self, app, start](bool) {
         app->refreshAll();
         if (!self || self->start_ != start)
             return;

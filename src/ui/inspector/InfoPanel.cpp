@@ -13,6 +13,7 @@
 #include "core/theme/ThemeStore.h"
 #include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
+#include "platform/threads/AnswerOnMainThread.h"
 #include "platform/threads/WorkPool.h"
 #include "state/AppState.h"
 #include "ui/glyphs/GlyphImage.h"
@@ -34,10 +35,10 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QtConcurrent>
 
 #include <algorithm>
 
@@ -408,17 +409,20 @@ void InfoPanel::readSelectionFacts()
     const qint64 generation = ++generation_;
     // The worker gathers the items from the rows, which it shares with the
     // tab: the main thread copies neither them nor the selected items.
-    QtConcurrent::run(&workPool(), [rows = tab_->displayItems(), selected = tab_->selectedRowIndexes()] {
-        const DisplayRows picked = rows.itemRowsAt(selected);
-        return SelectionFacts::read(picked.itemAddresses());
-    })
-        .then(this, [this, generation](const SelectionFacts& facts) {
-            if (generation != generation_)
+    QPointer<InfoPanel> self(this);
+    answerOnMainThread(
+        workPool(),
+        [rows = tab_->displayItems(), selected = tab_->selectedRowIndexes()] {
+            const DisplayRows picked = rows.itemRowsAt(selected);
+            return SelectionFacts::read(picked.itemAddresses());
+        },
+        [self, generation](const SelectionFacts& facts) {
+            if (!self || generation != self->generation_)
                 return;
-            facts_ = std::make_shared<const SelectionFacts>(facts);
-            blankFacts_->stop();
-            showFacts();
-            Q_EMIT factsRead();
+            self->facts_ = std::make_shared<const SelectionFacts>(facts);
+            self->blankFacts_->stop();
+            self->showFacts();
+            Q_EMIT self->factsRead();
         });
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/theme/ThemeRoles.h"
 #include "platform/text/Localization.h"
+#include "platform/threads/AnswerOnMainThread.h"
 #include "platform/threads/WorkPool.h"
 #include "state/AppState.h"
 #include "ui/kit/SheetButton.h"
@@ -12,7 +13,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
-#include <QtConcurrent>
 
 namespace tarnwick {
 namespace {
@@ -168,8 +168,13 @@ void TagPicker::write(std::function<void(const QStringList& paths)> edit)
     const std::shared_ptr<const SelectionFacts> facts = facts_;
     QPointer<TagPicker> self(this);
     AppState* app = &app_;
-    QFuture<void> writing = QtConcurrent::run(&workPool(), [facts, edit] { edit(facts->unchangedPaths()); });
-    writing.then(qApp, [self, app] {
+    answerOnMainThread(
+        workPool(),
+        [facts, edit] {
+            edit(facts->unchangedPaths());
+            return true;
+        },
+        [self, app](bool) {
         // The tabs reload whatever the outcome, so the lists show what the
         // files hold now.
         app->refreshAll();

@@ -3,10 +3,11 @@
 #include "core/artwork/IconCache.h"
 #include "media/formats/EmbeddedPreview.h"
 #include "platform/files/NativePath.h"
+#include "platform/threads/AnswerOnMainThread.h"
 #include "platform/threads/WorkPool.h"
 
 #include <QPainter>
-#include <QtConcurrent>
+#include <QPointer>
 
 namespace tarnwick {
 
@@ -21,14 +22,16 @@ void EmbeddedPreviewImage::setUrl(const QUrl& url)
     reading_ = true;
     update();
     const QByteArray path = nativePath(url);
-    QtConcurrent::run(&workPool(), [path] { return EmbeddedPreview::image(path); })
-        .then(this, [this, generation](const std::optional<QImage>& picture) {
-            if (generation != generation_)
+    QPointer<EmbeddedPreviewImage> self(this);
+    answerOnMainThread(
+        workPool(), [path] { return EmbeddedPreview::image(path); },
+        [self, generation](const std::optional<QImage>& picture) {
+            if (!self || generation != self->generation_)
                 return;
-            reading_ = false;
-            image_ = picture;
-            update();
-            Q_EMIT read();
+            self->reading_ = false;
+            self->image_ = picture;
+            self->update();
+            Q_EMIT self->read();
         });
 }
 

@@ -5,6 +5,7 @@
 #include "platform/files/FileResources.h"
 #include "platform/files/NativePath.h"
 #include "platform/files/WholeFile.h"
+#include "platform/threads/AnswerOnMainThread.h"
 #include "platform/threads/WorkPool.h"
 #include "ui/preview/QuickLookPreview.h"
 
@@ -13,11 +14,11 @@
 #include <QLabel>
 #include <QMutex>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedLayout>
 #include <QVBoxLayout>
-#include <QtConcurrent>
 
 #include <poppler-qt6.h>
 
@@ -153,8 +154,9 @@ void PdfPagesView::setUrl(const std::optional<QUrl>& url)
     ++reads_;
     QPointer<PdfPagesView> self(this);
     const QUrl target = *url;
-    QtConcurrent::run(&workPool(), [target] { return Document::read(target); })
-        .then(this, [self, load](std::shared_ptr<Document> document) {
+    answerOnMainThread(
+        workPool(), [target] { return Document::read(target); },
+        [self, load](std::shared_ptr<Document> document) {
             if (!self || load != self->load_)
                 return;
             if (document)
@@ -225,8 +227,9 @@ void PdfPagesView::drawVisible()
         const std::shared_ptr<Document> document = document_;
         QPointer<Page> target(page);
         QPointer<PdfPagesView> self(this);
-        QtConcurrent::run(&workPool(), [document, index, width] { return document->draw(index, width); })
-            .then(this, [self, target, document, index](const QImage& picture) {
+        answerOnMainThread(
+            workPool(), [document, index, width] { return document->draw(index, width); },
+            [self, target, document, index](const QImage& picture) {
                 if (!self || !target || self->document_ != document)
                     return;
                 target->picture = picture;
