@@ -42,6 +42,11 @@ DualVideoComparison::DualVideoComparison(const QUrl& a, const QUrl& b, QWidget* 
 DualVideoComparison::~DualVideoComparison()
 {
     video_->stop();
+    // The players go with their children after this body, and a player
+    // stopping may still say its frame changed: that must not reach a view
+    // half taken down.
+    a_->disconnect(this);
+    b_->disconnect(this);
 }
 
 void DualVideoComparison::hideEvent(QHideEvent* event)
