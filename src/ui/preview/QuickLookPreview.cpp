@@ -7,6 +7,7 @@
 #include "core/jobs/CancelFlag.h"
 #include "media/previews/OfficeFirstPage.h"
 #include "platform/threads/WorkPool.h"
+#include "platform/time/Clock.h"
 #include "ui/kit/FittedPicture.h"
 #include "ui/kit/ThemeText.h"
 
@@ -17,7 +18,6 @@
 #include <QPlainTextEdit>
 #include <QStackedLayout>
 #include <QThreadPool>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QtConcurrent>
 
@@ -82,15 +82,11 @@ ThemeText* cardText(double size, QFont::Weight weight, bool dim, QWidget* parent
 QuickLookPreview::QuickLookPreview(QWidget* parent) : QuickLookPreview(ThumbnailGenerator::system(), parent) {}
 
 QuickLookPreview::QuickLookPreview(std::shared_ptr<const ThumbnailGenerator> generator, QWidget* parent)
-    : QWidget(parent), generator_(std::move(generator)), pages_(new QStackedLayout(this)), blank_(new QWidget(this)),
-      picture_(new FittedPicture(this)), text_(new QPlainTextEdit(this)), card_(new QWidget(this)),
-      icon_(new QLabel(card_)), name_(cardText(14, QFont::DemiBold, false, card_)),
-      kind_(cardText(11, QFont::Normal, true, card_)), size_(cardText(11, QFont::Normal, true, card_)),
-      readLater_(new QTimer(this))
+    : QWidget(parent), generator_(std::move(generator)), clock_(Clock::system()), pages_(new QStackedLayout(this)),
+      blank_(new QWidget(this)), picture_(new FittedPicture(this)), text_(new QPlainTextEdit(this)),
+      card_(new QWidget(this)), icon_(new QLabel(card_)), name_(cardText(14, QFont::DemiBold, false, card_)),
+      kind_(cardText(11, QFont::Normal, true, card_)), size_(cardText(11, QFont::Normal, true, card_))
 {
-    readLater_->setSingleShot(true);
-    readLater_->setInterval(kRapidChange);
-    connect(readLater_, &QTimer::timeout, this, [this] { readLatest(); });
     text_->setReadOnly(true);
     // Keys belong to the window around the preview (paging, the list).
     text_->setFocusPolicy(Qt::NoFocus);
@@ -140,15 +136,26 @@ void QuickLookPreview::setUrl(const std::optional<QUrl>& url, Read read)
     pages_->setCurrentWidget(blank_);
     ++load_;
     loading_ = url.has_value();
-    readLater_->stop();
-    const bool rapid = changed_.isValid() && !changed_.hasExpired(kRapidChange.count());
-    changed_.start();
+    const Clock::Duration now = clock_->now();
+    const bool rapid = changed_ && now - *changed_ < kRapidChange;
+    changed_ = now;
     if (!url)
         return;
     if (rapid)
-        readLater_->start();
+        readWhenRested(load_);
     else
         readLatest();
+}
+
+void QuickLookPreview::setClock(std::shared_ptr<Clock> clock) { clock_ = std::move(clock); }
+
+QCoro::Task<> QuickLookPreview::readWhenRested(qint64 load)
+{
+    QPointer<QuickLookPreview> self(this);
+    std::shared_ptr<Clock> clock = clock_;
+    co_await clock->sleep(kRapidChange);
+    if (self && self->load_ == load)
+        self->readLatest();
 }
 
 void QuickLookPreview::readLatest()

@@ -2,10 +2,11 @@
 
 #include "media/previews/QuickLookContent.h"
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QUrl>
 #include <QWidget>
+
+#include <QCoro/QCoroTask>
 
 #include <chrono>
 #include <memory>
@@ -14,9 +15,10 @@
 class QLabel;
 class QPlainTextEdit;
 class QStackedLayout;
-class QTimer;
 
 namespace tarnwick {
+
+class Clock;
 
 class CancelFlag;
 class FittedPicture;
@@ -62,6 +64,10 @@ public:
     void setUrl(const std::optional<QUrl>& url, Read read = Read::whenNew);
     const std::optional<QUrl>& url() const { return url_; }
 
+    // The clock that tells a rapid change from one after a pause; the
+    // system's unless a test gives its own.
+    void setClock(std::shared_ptr<Clock> clock);
+
     bool isLoading() const { return loading_; }
     // What is shown; none while blank.
     std::optional<QuickLookContent::Kind> shown() const { return shown_; }
@@ -77,6 +83,9 @@ Q_SIGNALS:
 private:
     // Reads the file of the latest load.
     void readLatest();
+    // Reads it once the view has rested kRapidChange, unless another load
+    // came first.
+    QCoro::Task<> readWhenRested(qint64 load);
     void apply(const QuickLookContent& content);
     // Converts an office document's first page (OfficeFirstPage) and shows
     // it in place of the card, unless another load came first.
@@ -89,7 +98,9 @@ private:
     std::optional<QUrl> url_;
     qint64 load_ = 0;
     bool loading_ = false;
-    QElapsedTimer changed_;
+    std::shared_ptr<Clock> clock_;
+    // When the file last changed, on clock_.
+    std::optional<std::chrono::steady_clock::duration> changed_;
     std::optional<QuickLookContent::Kind> shown_;
     std::optional<FileItem> cardItem_;
     // Set to stop the running conversion of a first page.
@@ -104,7 +115,6 @@ private:
     ThemeText* name_;
     ThemeText* kind_;
     ThemeText* size_;
-    QTimer* readLater_;
 };
 
 } // namespace tarnwick

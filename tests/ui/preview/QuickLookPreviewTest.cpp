@@ -5,6 +5,7 @@
 #include "platform/files/NativePath.h"
 #include "platform/threads/WorkPool.h"
 #include "support/EventLoop.h"
+#include "support/ManualClock.h"
 #include "support/OfficeRuns.h"
 #include "support/TempFolder.h"
 #include "support/TempHome.h"
@@ -16,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
 
 namespace tarnwick::test {
 namespace {
@@ -46,26 +46,33 @@ TEST_F(QuickLookPreviewTest, FilesTheKeysRunPastAreNotRead)
     const QUrl b = picture("b.png");
     const QUrl c = picture("c.png");
     const QUrl d = picture("d.png");
+    auto clock = std::make_shared<ManualClock>();
     QuickLookPreview view(generator);
+    view.setClock(clock);
 
     // After a pause, a change reads at once, with no turn of the event loop.
     view.setUrl(a);
     workPool().waitForDone();
     EXPECT_EQ(generator->asked, 1);
 
-    // Right after it, changes wait for the view to rest.
+    // Right after it, changes wait for the view to rest, however long the
+    // reading took.
     view.setUrl(b);
+    clock->advance(QuickLookPreview::kRapidChange / 2);
     view.setUrl(c);
+    clock->advance(QuickLookPreview::kRapidChange / 2);
+    runEventLoop(5ms);
     workPool().waitForDone();
-    EXPECT_EQ(generator->asked, 1);
+    EXPECT_EQ(generator->asked, 1) << "the view has not rested since c";
     EXPECT_TRUE(view.isLoading());
+    clock->advance(QuickLookPreview::kRapidChange / 2);
     ASSERT_TRUE(spinUntil([&] { return !view.isLoading(); }));
     EXPECT_EQ(generator->asked, 2);
     EXPECT_EQ(view.url(), std::optional(c));
     EXPECT_EQ(view.shown(), QuickLookContent::Kind::picture);
 
     // A change after a pause is read at once again.
-    std::this_thread::sleep_for(QuickLookPreview::kRapidChange * 2);
+    clock->advance(QuickLookPreview::kRapidChange * 2);
     view.setUrl(d);
     workPool().waitForDone();
     EXPECT_EQ(generator->asked, 3);
@@ -73,11 +80,12 @@ TEST_F(QuickLookPreviewTest, FilesTheKeysRunPastAreNotRead)
     EXPECT_EQ(view.url(), std::optional(d));
 
     // No file while a read waits: nothing is read.
-    std::this_thread::sleep_for(QuickLookPreview::kRapidChange * 2);
+    clock->advance(QuickLookPreview::kRapidChange * 2);
     view.setUrl(a);
     view.setUrl(b);
     view.setUrl(std::nullopt);
-    runEventLoop(QuickLookPreview::kRapidChange * 3);
+    clock->advance(QuickLookPreview::kRapidChange * 3);
+    runEventLoop(5ms);
     workPool().waitForDone();
     EXPECT_EQ(generator->asked, 4);
     EXPECT_FALSE(view.isLoading());
