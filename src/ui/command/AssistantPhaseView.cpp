@@ -11,6 +11,7 @@
 #include "ui/command/RunReportCard.h"
 #include "ui/kit/SheetButton.h"
 
+#include <QCursor>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -400,11 +401,17 @@ int AssistantPhaseView::heightForWidth(int width) const { return layout()->total
 
 QSize AssistantPhaseView::sizeHint() const { return {width(), heightForWidth(width())}; }
 
+bool AssistantPhaseView::isPointedAt() const { return isVisible() && rect().contains(mapFromGlobal(QCursor::pos())); }
+
 QCoro::Task<> AssistantPhaseView::dismissLater(quint64 generation)
 {
     QPointer<AssistantPhaseView> self(this);
     std::shared_ptr<Clock> clock = clock_;
     co_await clock->sleep(kDismissDelay);
+    // A card the pointer rests on is being read or reached for: its Undo
+    // must not go from under the click, which would land on the pane below.
+    while (self && self->generation_ == generation && self->isPointedAt())
+        co_await clock->sleep(kDismissDelay);
     if (!self || self->generation_ != generation || !self->session_)
         co_return;
     if (self->session_->phase().kind == Kind::done)

@@ -44,7 +44,8 @@ struct Report;
 //   usual.
 // - A report with nothing beyond its lines (no failures, descriptions,
 //   pairs, checks or explanation) finishes the session after 4 seconds on
-//   the clock, unless the phase changed meanwhile.
+//   the clock, unless the phase changed meanwhile; while the pointer rests
+//   on the card it waits 4 seconds more, so its Undo stays to be clicked.
 // - Buttons never take the keyboard, so typing stays in the command field;
 //   Run has no key: Return belongs to the field.
 // - Texts from the session and the plan are shown as given, never as
@@ -112,6 +113,7 @@ private:
     SheetButton* footerButton(const QString& title, SheetButtonStyle::Weight weight);
     void showBody(QWidget* content, int most);
     QCoro::Task<> dismissLater(quint64 generation);
+    bool isPointedAt() const;
 
     QPointer<VoiceSession> session_;
     std::shared_ptr<Clock> clock_;

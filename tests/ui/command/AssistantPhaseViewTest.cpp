@@ -13,6 +13,7 @@
 #include "ui/kit/SheetButton.h"
 #include "ui/kit/ThemeText.h"
 
+#include <QCursor>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
@@ -213,6 +214,26 @@ TEST_F(AssistantPhaseViewTest, AReportWhoseRunTheMenuUndidNoLongerOffersUndo)
     test::runEventLoop(std::chrono::milliseconds(50));
     EXPECT_TRUE(exists(u"Work/a copy.pdf"_s));
     EXPECT_EQ(session().phase().kind, Kind::done);
+}
+
+// The pointer resting on the card holds it: the Undo it is reaching for
+// does not vanish and let the click fall on the pane below.
+TEST_F(AssistantPhaseViewTest, AReportStaysWhileThePointerRestsOnIt)
+{
+    answerPlans({kMakeArchive});
+    plan(u"make a folder Archive"_s);
+    runShown();
+    ASSERT_EQ(session().phase().kind, Kind::done);
+    view().resize(360, 200);
+    view().show();
+    QCursor::setPos(view().mapToGlobal(view().rect().center()));
+    advance(std::chrono::seconds(20));
+    EXPECT_EQ(session().phase().kind, Kind::done) << "the pointer is on the card";
+    ASSERT_TRUE(button(u"Undo"_s));
+
+    QCursor::setPos(view().mapToGlobal(QPoint(view().width() + 40, view().height() + 40)));
+    advance(AssistantPhaseView::kDismissDelay);
+    EXPECT_EQ(session().phase().kind, Kind::idle) << "the pointer left";
 }
 
 // A new phase before the four seconds are up keeps the session where it is.
