@@ -11,6 +11,7 @@
 
 #include <QMetaObject>
 #include <QPointer>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <chrono>
@@ -71,6 +72,11 @@ BackgroundIndexer::~BackgroundIndexer()
             task->cancel();
     }
     flag_->cancel();
+    // A pass ends after the file it is on; it reports to this object and
+    // stores into the index its owner is about to destroy.
+    std::unique_lock lock(underWay_->lock);
+    underWay_->gone = true;
+    underWay_->ended.wait(lock, [this] { return underWay_->count == 0; });
 }
 
 BackgroundIndexer& BackgroundIndexer::shared()
@@ -251,8 +257,23 @@ QCoro::Task<> BackgroundIndexer::runPass(QList<QUrl> folders, std::shared_ptr<Ca
     request.progress = [this](const QUrl& file, double fraction) { reportFile(file, fraction); };
     const Clock::Duration started = clock->now();
     const Services services = services_;
+    // Held by this frame, which outlives the work; the work takes plain
+    // pointers, as g++ 12 may destroy an awaited call's argument twice.
+    const std::shared_ptr<PassesUnderWay> passes = underWay_;
     const IndexFolders::Result result =
-        co_await IndexingThreads::run([given = &request, used = &services, shown = &index()] {
+        co_await IndexingThreads::run([given = &request, used = &services, shown = &index(), underWay = passes.get()] {
+            {
+                // A pass the pool starts after the indexer went away touches nothing of it.
+                const std::lock_guard lock(underWay->lock);
+                if (underWay->gone)
+                    return IndexFolders::Result{.stopped = true};
+                ++underWay->count;
+            }
+            const auto ending = qScopeGuard([underWay] {
+                const std::lock_guard lock(underWay->lock);
+                --underWay->count;
+                underWay->ended.notify_all();
+            });
             IndexFolders::Request request = *given;
             request.encoders = used->encoders();
             const QList<MountEntry> mounts = used->mounts();

@@ -17,8 +17,11 @@
 
 #include <QCoro/QCoroTask>
 
+#include <condition_variable>
+
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 namespace tarnwick {
@@ -199,6 +202,16 @@ private:
     std::optional<QString> hold_;
     std::shared_ptr<CancelFlag> loop_;
     std::shared_ptr<CancelFlag> flag_ = std::make_shared<CancelFlag>();
+    // Passes on an indexing thread hold this object and the index: the
+    // destructor cancels them, waits until none is left and turns away
+    // those not started yet.
+    struct PassesUnderWay {
+        std::mutex lock;
+        std::condition_variable ended;
+        int count = 0;
+        bool gone = false;
+    };
+    std::shared_ptr<PassesUnderWay> underWay_ = std::make_shared<PassesUnderWay>();
     QList<QUrl> queued_;
     std::shared_ptr<CancelFlag> worker_;
     std::shared_ptr<CancelFlag> scheduleLoop_;

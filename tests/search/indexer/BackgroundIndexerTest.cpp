@@ -352,6 +352,30 @@ TEST_F(IndexerLoopTest, StopEndsThePassAfterItsFileAndClearsWhatTheLoopShows)
     EXPECT_FALSE(loop.nextPass()) << "the stopped loop plans nothing";
 }
 
+// Going away, the indexer cancels the pass under way and waits for it: the
+// pass reports to the indexer and stores into the index, which go next.
+TEST_F(IndexerLoopTest, AnIndexerGoingAwayWaitsForThePassUnderWay)
+{
+    const QUrl folder = pictures(u"Pictures"_s, 1);
+    index.addRoot(folder);
+    std::atomic<bool> started = false;
+    std::atomic<bool> ended = false;
+    steer = [&](const IndexFolders::Request& request) {
+        started = true;
+        while (!request.flag->isCancelled())
+            QThread::msleep(2);
+        // The file under way is finished before the pass ends.
+        QThread::msleep(100);
+        request.progress(fileURL(folder.path() + u"/a.png"_s), 0.5);
+        ended = true;
+        return IndexFolders::Result{1, 0, 0, true};
+    };
+    make().start();
+    ASSERT_TRUE(settles([&] { return started.load(); }));
+    indexer.reset();
+    EXPECT_TRUE(ended) << "the pass outlived its indexer";
+}
+
 TEST_F(IndexerLoopTest, APassWaitsForTheOneUnderWayInOneSecondSteps)
 {
     const QUrl first = pictures(u"First"_s, 1);
