@@ -417,9 +417,14 @@ QByteArray PreflightProfile::toJson() const
     return QJsonDocument(object).toJson(QJsonDocument::Indented);
 }
 
-PreflightProfile PreflightProfile::normalized() const
+PreflightProfile PreflightProfile::normalized() const&
 {
-    PreflightProfile copy = *this;
+    return PreflightProfile(*this).normalized();
+}
+
+PreflightProfile PreflightProfile::normalized() &&
+{
+    PreflightProfile copy = std::move(*this);
     if (copy.file)
         dropIfEmpty(copy.file->containers);
     if (copy.video) {

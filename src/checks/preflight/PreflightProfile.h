@@ -12,6 +12,8 @@
 
 namespace tarnwick {
 
+struct LoadedProfiles;
+
 // A delivery profile: what a deliverable file must satisfy, rule group by
 // rule group, and how strictly each finding counts. Every rule is optional
 // and an absent rule is not checked. A plain value compared field by field;
@@ -179,10 +181,32 @@ struct PreflightProfile {
     QByteArray toJson() const;
     // A copy in which every list that is present but empty is absent: an
     // empty list in a file lets everything pass, never nothing.
-    PreflightProfile normalized() const;
+    PreflightProfile normalized() const&;
+    PreflightProfile normalized() &&;
 
     // The profile that only measures; it softens several warnings to info.
     bool isReport() const { return id == QLatin1StringView("report"); }
+
+    // The ten profiles that come with the program, "report" first and
+    // "web_image" last; decoded once, on first use from any thread.
+    static const QList<PreflightProfile>& builtIns();
+
+    // $XDG_DATA_HOME/Tarnwick/preflight; nothing on the disk is touched.
+    static QString folder();
+    // The built-ins, in their order, then the profiles of the folder's JSON
+    // files (direct children whose suffix is "json" in any letter case,
+    // hidden ones too, in the order of their names), merged by id: a file
+    // replaces the profile of its id in its place, a new id comes after.
+    // A file without a safe zone that replaces a built-in keeps the
+    // built-in's; a safe zone without a margin above 0 is dropped. Files
+    // that do not read are skipped and named with the reason, each logged.
+    // Never fails: without the folder the list is the built-ins.
+    static LoadedProfiles loadAll(const QString& folder);
+    // Makes the folder and writes each built-in whose "<id>.json" is
+    // missing, never replacing what is at that name, even what appears
+    // meanwhile. Throws PosixError when the folder cannot be made or a file
+    // cannot be written; the files written before stay.
+    static void writeBuiltIns(const QString& folder);
 
     // The status the severity map gives a code ("error"/"fail", "warning"/
     // "warn", "info"/"ignore", any letter case), else `fallback`. The code
@@ -198,6 +222,20 @@ struct PreflightProfile {
     // "error" fails, "ignore" informs, any other word or none informs under
     // "report" and warns elsewhere.
     Preflight::Status audioFindingStatus(const std::optional<QString>& word, const QString& code) const;
+};
+
+// A profile file that was not read and why, for the notice that tells the
+// user their edit is not in force.
+struct SkippedProfile {
+    QString fileName;
+    QString reason;
+
+    friend bool operator==(const SkippedProfile&, const SkippedProfile&) = default;
+};
+
+struct LoadedProfiles {
+    QList<PreflightProfile> profiles;
+    QList<SkippedProfile> skipped;
 };
 
 } // namespace tarnwick

@@ -162,7 +162,9 @@ StrictJsonObject::StrictJsonObject(QJsonObject object, NonFiniteReals reals)
 StrictJsonObject StrictJsonObject::parse(QByteArrayView json, NonFiniteReals reals)
 {
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(json.toByteArray(), &error);
+    // Parsed where the bytes lie, without a copy of them.
+    const QJsonDocument document =
+        QJsonDocument::fromJson(QByteArray::fromRawData(json.data(), json.size()), &error);
     if (error.error != QJsonParseError::NoError)
         throw JsonReadError(localized(u"The document is not valid JSON: %1 at byte %2."_s)
                                 .arg(error.errorString())

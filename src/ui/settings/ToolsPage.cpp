@@ -1,10 +1,12 @@
 #include "ui/settings/ToolsPage.h"
 
 #include "actions/archives/ArchiveEngines.h"
+#include "checks/preflight/PreflightProfile.h"
 #include "files/customactions/CustomAction.h"
 #include "media/convert/MediaTools.h"
 #include "media/download/YtDlp.h"
 #include "platform/desktop/InstallWatch.h"
+#include "platform/PosixError.h"
 #include "platform/desktop/Workspace.h"
 #include "platform/files/NativePath.h"
 #include "platform/store/AppFolders.h"
@@ -229,23 +231,36 @@ SettingsGroup* ToolsPage::customActionsGroup()
 SettingsGroup* ToolsPage::preflightGroup()
 {
     auto* group = new SettingsGroup(QStringLiteral("Preflight"));
-    SheetButton* open = SettingsControls::button("Open Folder", SheetButtonStyle::Weight::normal, [] {});
-    // The delivery profiles' folder and samples come with the preflight
-    // profiles, which this build does not have yet.
-    open->setEnabled(false);
+    SheetButton* open = SettingsControls::button("Open Folder", SheetButtonStyle::Weight::normal, [this] {
+        // The missing built-ins are written first, so the folder holds a
+        // sample of each; what cannot be written is not reported either.
+        const QString folder = PreflightProfile::folder();
+        showFolder(folder, [folder] {
+            try {
+                PreflightProfile::writeBuiltIns(folder);
+            } catch (const PosixError&) {
+            }
+        });
+    });
     group->addRow(new SettingsRow(
         QStringLiteral("Delivery profiles"),
         QStringLiteral("JSON profiles: built-ins are copied here as samples; add your own like "
-                       "Client_Varnok_Meta_9x16.json. The folder opens once delivery profiles are in this build."),
+                       "Client_Varnok_Meta_9x16.json."),
         open));
     return group;
 }
 
-void ToolsPage::showFolder(const QString& folder)
+void ToolsPage::showFolder(const QString& folder, std::function<void()> make)
 {
     // A folder that cannot be made is not reported: the pane says what it finds.
+    if (!make)
+        make = [folder] { QDir().mkpath(folder); };
     answerOnMainThread(
-        workPool(), [folder] { return QDir().mkpath(folder); },
+        workPool(),
+        [make] {
+            make();
+            return true;
+        },
         [self = QPointer<ToolsPage>(this), folder](bool) {
             if (self)
                 self->app_.reveal({fileURL(folder)}, self->app_.pane(self->app_.activeSide()));

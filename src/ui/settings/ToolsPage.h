@@ -67,7 +67,9 @@ private:
     SettingsGroup* buildExternalGroup();
     SettingsGroup* customActionsGroup();
     SettingsGroup* preflightGroup();
-    void showFolder(const QString& folder);
+    // Shows the folder in the active pane once `make` (making the folder
+    // by default) has run on the work pool.
+    void showFolder(const QString& folder, std::function<void()> make = {});
 
     AppState& app_;
     Lookup lookup_;

@@ -1,8 +1,12 @@
 #include "ui/settings/SettingsFixture.h"
 
+#include "checks/preflight/PreflightProfile.h"
+#include "core/panes/PaneModel.h"
+#include "core/panes/TabModel.h"
 #include "files/customactions/CustomAction.h"
 #include "platform/desktop/InstallWatch.h"
 #include "platform/files/NativePath.h"
+#include "support/EventLoop.h"
 #include "ui/kit/SettingsCommandRow.h"
 #include "ui/kit/SettingsGroup.h"
 #include "ui/kit/SheetButton.h"
@@ -164,9 +168,35 @@ TEST_F(ToolsPageTest, ReloadOfAMalformedActionsFileLeavesNoActionsAndSaysNothing
     EXPECT_EQ(buttons[1]->text(), QStringLiteral("Reload"));
     click(*buttons[1]);
     EXPECT_TRUE(CustomAction::all().isEmpty());
+}
+
+TEST_F(ToolsPageTest, OpenFolderWritesTheMissingBuiltInProfilesAndShowsTheirFolder)
+{
+    const QString folder = PreflightProfile::folder();
+    QDir().mkpath(folder);
+    QFile edited(folder + QStringLiteral("/print.json"));
+    ASSERT_TRUE(edited.open(QIODevice::WriteOnly));
+    edited.write(R"({"id": "print", "name": "Our print"})");
+    edited.close();
+
+    ToolsPage& shownPage = page();
     SettingsRow* preflight = row(shownPage, QStringLiteral("Delivery profiles"));
     ASSERT_NE(preflight, nullptr);
-    EXPECT_FALSE(preflight->control()->isEnabled()) << "waits for the delivery profiles";
+    EXPECT_FALSE(preflight->note().text().contains(QStringLiteral("once delivery profiles")));
+    auto* open = qobject_cast<SheetButton*>(preflight->control());
+    ASSERT_NE(open, nullptr);
+    ASSERT_TRUE(open->isEnabled());
+    click(*open);
+    PaneModel& pane = state().pane(state().activeSide());
+    ASSERT_TRUE(spinUntil([&] { return pane.activeTab()->url() == fileURL(folder); }));
+    QStringList written = QDir(folder).entryList(QDir::Files, QDir::Name);
+    QStringList expected;
+    for (const PreflightProfile& profile : PreflightProfile::builtIns())
+        expected.append(profile.id + QStringLiteral(".json"));
+    expected.sort();
+    EXPECT_EQ(written, expected);
+    ASSERT_TRUE(edited.open(QIODevice::ReadOnly));
+    EXPECT_EQ(edited.readAll(), QByteArray(R"({"id": "print", "name": "Our print"})")) << "a user's file is kept";
 }
 
 } // namespace

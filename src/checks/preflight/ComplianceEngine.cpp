@@ -1,0 +1,79 @@
+#include "checks/preflight/ComplianceEngine.h"
+
+#include "checks/preflight/PreflightLabels.h"
+
+using namespace Qt::StringLiterals;
+
+namespace tarnwick {
+
+using Preflight::Item;
+using Preflight::Section;
+using Preflight::Status;
+
+void ComplianceEngine::run()
+{
+    checkFile();
+    if (m.video) {
+        checkVideo(*m.video);
+        checkColour(*m.video);
+        checkPicture(*m.video);
+    } else if (m.kind == Preflight::Kind::video) {
+        const bool required = profile.video && profile.video->required == true;
+        add({Section::video, u"VIDEO_MISSING"_s, u"Video"_s, u"no video stream"_s,
+             required ? Status::fail : Status::info, {}, {}, {}});
+    }
+    checkAudio();
+    checkDuration();
+    checkTimecode();
+    if (m.image)
+        checkImage(*m.image);
+}
+
+double ComplianceEngine::timecodeFrameRate() const
+{
+    if (!m.video)
+        return 25;
+    if (m.video->picture.fpsMeasured > 0)
+        return m.video->picture.fpsMeasured;
+    if (m.video->fpsNominal > 0)
+        return m.video->fpsNominal;
+    return 25;
+}
+
+bool ComplianceEngine::dropFrame() const
+{
+    return m.timecode && m.timecode->dropFrame;
+}
+
+QString ComplianceEngine::runList(const QList<Preflight::Run>& runs, qsizetype limit) const
+{
+    return Preflight::runList(runs, dropFrame(), limit, timecodeFrameRate());
+}
+
+QString ComplianceEngine::runText(const Preflight::Run& run) const
+{
+    const double rate = timecodeFrameRate();
+    return Preflight::timecodeOfSeconds(run.start, dropFrame(), rate) + u'\u2013' +
+           Preflight::timecodeOfSeconds(run.end, dropFrame(), rate) +
+           QString::asprintf(" (%.1f s)", run.end - run.start);
+}
+
+void ComplianceEngine::add(Item item)
+{
+    if (item.status >= Status::warn)
+        item.status = profile.severityFor(item.code, item.status);
+    items.append(std::move(item));
+}
+
+// The groups that judge the video stream, the sound, the length, the
+// timecode and a still image come with their checks; until then their
+// place in the order is kept and they find nothing.
+void ComplianceEngine::checkVideo(const Preflight::VideoInfo&) {}
+void ComplianceEngine::checkColour(const Preflight::VideoInfo&) {}
+void ComplianceEngine::checkPicture(const Preflight::VideoInfo&) {}
+void ComplianceEngine::checkAudio() {}
+void ComplianceEngine::checkDuration() {}
+void ComplianceEngine::checkTimecode() {}
+void ComplianceEngine::checkImage(const Preflight::ImageInfo&) {}
+
+} // namespace tarnwick
