@@ -56,9 +56,12 @@ QStringList inReadingOrder(const QStringList& names)
     return ordered;
 }
 
-bool hasNoMargin(const PreflightProfile::SafeZone& zone)
+// A safe zone without a margin above 0 keeps nothing clear: it is dropped.
+void pruneSafeZone(PreflightProfile& profile)
 {
-    return zone.top <= 0 && zone.bottom <= 0 && zone.left <= 0 && zone.right <= 0;
+    const std::optional<PreflightProfile::SafeZone>& zone = profile.safeZone;
+    if (zone && zone->top <= 0 && zone->bottom <= 0 && zone->left <= 0 && zone->right <= 0)
+        profile.safeZone.reset();
 }
 
 } // namespace
@@ -70,18 +73,18 @@ QString PreflightProfile::folder()
 
 LoadedProfiles PreflightProfile::loadAll(const QString& folder)
 {
-    QList<QString> order;
-    QHash<QString, PreflightProfile> byId;
-    QSet<QString> builtInIds;
-    for (const PreflightProfile& profile : builtIns()) {
-        const QString id = canonical(profile.id);
-        order.append(id);
-        byId.insert(id, profile);
-        builtInIds.insert(id);
-    }
-
+    const QStringList names = inReadingOrder(directoryContents(folder).names);
     LoadedProfiles loaded;
-    for (const QString& name : inReadingOrder(directoryContents(folder).names)) {
+    loaded.profiles.reserve(builtIns().size() + names.size());
+    loaded.profiles.append(builtIns());
+    // Each profile is built once in its place; the index finds it by id.
+    QHash<QString, qsizetype> placeOf;
+    placeOf.reserve(loaded.profiles.size() + names.size());
+    for (qsizetype place = 0; place < loaded.profiles.size(); ++place)
+        placeOf.insert(canonical(loaded.profiles.at(place).id), place);
+    const qsizetype builtInCount = loaded.profiles.size();
+
+    for (const QString& name : names) {
         const WholeFile file = readWholeFile(nativePath(folder + u'/' + name), kProfileSizeLimit);
         // Only regular files are profile files; a folder or a pipe named
         // "x.json" is no file the user wrote.
@@ -103,20 +106,19 @@ LoadedProfiles PreflightProfile::loadAll(const QString& folder)
             loaded.skipped.append({name, reason});
             continue;
         }
-        const QString id = canonical(read->id);
-        const auto earlier = byId.constFind(id);
-        if (earlier == byId.constEnd())
-            order.append(id);
-        else if (!read->safeZone && builtInIds.contains(id))
-            read->safeZone = earlier->safeZone;
-        if (read->safeZone && hasNoMargin(*read->safeZone))
-            read->safeZone.reset();
-        byId.insert(id, std::move(*read));
+        const auto earlier = placeOf.constFind(canonical(read->id));
+        if (earlier == placeOf.constEnd()) {
+            placeOf.insert(canonical(read->id), loaded.profiles.size());
+            loaded.profiles.append(std::move(*read));
+            pruneSafeZone(loaded.profiles.last());
+            continue;
+        }
+        PreflightProfile& current = loaded.profiles[*earlier];
+        if (!read->safeZone && *earlier < builtInCount)
+            read->safeZone = current.safeZone;
+        current = std::move(*read);
+        pruneSafeZone(current);
     }
-
-    loaded.profiles.reserve(order.size());
-    for (const QString& id : order)
-        loaded.profiles.append(byId.take(id));
     return loaded;
 }
 

@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 
+#include <algorithm>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -96,8 +97,7 @@ struct StrictJsonConverter {
     {
         if (!value.isObject())
             return false;
-        out.object_ = value.toObject();
-        out.reals_ = parent.reals_;
+        out = StrictJsonObject(value.toObject(), parent.reals_);
         out.parentPath_ = parentPath ? *parentPath : parent.path();
         out.key_ = key;
         out.index_ = index;
@@ -157,6 +157,17 @@ StrictJsonObject StrictJsonConverter::converted<StrictJsonObject>(const QJsonVal
 StrictJsonObject::StrictJsonObject(QJsonObject object, NonFiniteReals reals)
     : object_(std::move(object)), reals_(reals)
 {
+    members_.reserve(size_t(object_.size()));
+    for (auto member = object_.constBegin(); member != object_.constEnd(); ++member)
+        members_.push_back({member.key(), member.value()});
+}
+
+QJsonValue StrictJsonObject::valueOf(const QString& key) const
+{
+    // A record has a few dozen keys at most, and a key of another length
+    // is passed over without a look at its letters.
+    const auto member = std::ranges::find(members_, key, &Member::key);
+    return member == members_.end() ? QJsonValue(QJsonValue::Undefined) : member->value;
 }
 
 StrictJsonObject StrictJsonObject::parse(QByteArrayView json, NonFiniteReals reals)
@@ -191,7 +202,7 @@ QString StrictJsonObject::pathOf(const QString& key) const
 template <typename T>
 T StrictJsonObject::get(const QString& key) const
 {
-    const QJsonValue value = object_.value(key);
+    const QJsonValue value = valueOf(key);
     if (value.isUndefined() || value.isNull())
         throw JsonReadError(localized(u"The key “%1” is missing."_s).arg(pathOf(key)));
     return StrictJsonConverter{*this, key}.converted<T>(value);
@@ -200,7 +211,7 @@ T StrictJsonObject::get(const QString& key) const
 template <typename T>
 std::optional<T> StrictJsonObject::find(const QString& key) const
 {
-    const QJsonValue value = object_.value(key);
+    const QJsonValue value = valueOf(key);
     if (value.isUndefined() || value.isNull())
         return std::nullopt;
     return StrictJsonConverter{*this, key}.converted<T>(value);

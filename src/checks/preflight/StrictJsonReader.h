@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 // Reading the preflight documents (measurement sets, report items, delivery
 // profiles) strictly by type and leniently by absence: a key that is missing
@@ -63,9 +64,20 @@ public:
 private:
     friend struct StrictJsonConverter;
 
+    struct Member {
+        QString key;
+        QJsonValue value;
+    };
+    // The value of `key`, undefined when the object has none.
+    QJsonValue valueOf(const QString& key) const;
+
     // The path is put together only for an error message: a document
     // that reads spends nothing on it.
     QJsonObject object_;
+    // The members, taken out once: a reader asks for every key it knows,
+    // most of them absent, and a search here costs a fraction of one in
+    // the object.
+    std::vector<Member> members_;
     NonFiniteReals reals_;
     QString parentPath_;
     QString key_;

@@ -220,50 +220,19 @@ QList<PreflightProfile> tables()
         expected.append(p);
     }
     {
-        PreflightProfile p;
+        // The Reels profile with TikTok's name, lengths and screen.
+        PreflightProfile p = expected.last();
         p.id = u"tiktok_9x16"_s;
         p.name = u"TikTok 9:16"_s;
         p.description = u"1080×1920 · H.264/HEVC · 5 s – 10 min · ≤ 4 GB"_s;
-        p.media = u"video"_s;
-        p.file.emplace();
-        p.file->containers = QList<QString>{u"mp4"_s, u"mov"_s};
-        p.file->maxSizeMB = 4000.0;
-        p.video.emplace();
-        p.video->required = true;
-        p.video->width = 1080;
-        p.video->height = 1920;
-        p.video->aspect = QList<QString>{u"9:16"_s};
-        p.video->squarePixels = true;
-        p.video->fps.emplace();
-        p.video->fps->allowed = {23.976, 24.0, 25.0, 29.97, 30.0, 50.0, 60.0};
-        p.video->fps->constant = true;
-        p.video->scan = u"progressive"_s;
-        p.video->codec = QList<QString>{u"h264"_s, u"hevc"_s};
-        p.video->chroma = QList<QString>{u"4:2:0"_s};
-        p.video->bitDepth = QList<qint64>{8};
-        p.video->hdr = false;
-        p.video->picture.emplace();
-        p.video->picture->flashes = u"warning"_s;
-        p.audio.emplace();
-        p.audio->required = true;
-        p.audio->sampleRate = {48000.0, 44100.0};
-        p.audio->channels = QList<qint64>{1, 2};
-        p.audio->maxTracks = 1;
-        p.loudness.emplace();
-        p.loudness->target = -14.0;
-        p.loudness->tolerance = 2.0;
-        p.loudness->maxTruePeak = -1.0;
-        p.duration.emplace();
+        p.audio->codec.reset();
         p.duration->min = 5.0;
         p.duration->max = 600.0;
-        p.safeZone.emplace();
         p.safeZone->name = u"TikTok UI"_s;
         p.safeZone->top = 0.15;
-        p.safeZone->bottom = 0.35;
         p.safeZone->left = 0.05;
         p.safeZone->right = 0.15;
         p.safeZone->source = u"TikTok in-feed UI: top 15%, bottom 35%, right 15% (buttons), left 5% (agreed values; check against TikTok's safe-zone template)"_s;
-        p.severity.emplace().insert(u"LOUDNESS_OUT_OF_RANGE"_s, u"warning"_s);
         expected.append(p);
     }
     {
@@ -498,6 +467,19 @@ TEST_F(PreflightProfileStoreTest, TwoFilesOfOneIdKeepTheFirstPlaceAndTheLaterCon
     const QList<PreflightProfile> profiles = load().profiles;
     EXPECT_EQ(idsOf(profiles).mid(10), (QStringList{u"mine"_s, u"other"_s}));
     EXPECT_EQ(profiles.at(10).name, u"Last"_s);
+}
+
+TEST_F(PreflightProfileStoreTest, NamesAndIdsCompareInTheirCanonicalForm)
+{
+    // "é" written decomposed sorts as the one character it stands for,
+    // after "f", and names the same id as the composed spelling.
+    write(u"e\u0301.json"_s, R"({"id": "caf\u00e9", "name": "Last"})");
+    write(u"f.json"_s, R"({"id": "cafe\u0301", "name": "First"})");
+    write(u"g.json"_s, R"({"id": "other"})");
+    const QList<PreflightProfile> profiles = load().profiles;
+    ASSERT_EQ(profiles.size(), 12);
+    EXPECT_EQ(profiles.at(10).name, u"Last"_s);
+    EXPECT_EQ(profiles.at(11).id, u"other"_s);
 }
 
 TEST_F(PreflightProfileStoreTest, ABuiltInsSafeZoneIsInheritedOnlyUnderItsId)
