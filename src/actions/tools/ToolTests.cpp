@@ -4,6 +4,7 @@
 #include "core/files/ArchiveExtensions.h"
 #include "core/listing/ImageSequence.h"
 #include "core/recordings/MediaVideoCheck.h"
+#include "fonts/convert/FontConvert.h"
 #include "media/compressor/CompressGroup.h"
 #include "media/documents/DocumentConvert.h"
 #include "media/images/ImageConvertFiles.h"
@@ -23,13 +24,6 @@ namespace tarnwick::ToolTests {
 namespace {
 
 QString extensionOf(const QUrl& url) { return pathExtension(url.fileName()).toLower(); }
-
-// The fonts the convert tool converts.
-const QSet<QString>& convertibleFonts()
-{
-    static const QSet<QString> extensions{u"ttf"_s, u"otf"_s, u"woff"_s, u"woff2"_s, u"ttc"_s, u"otc"_s};
-    return extensions;
-}
 
 bool isPicture(const QUrl& url) { return !ImageConvert::images({url}).isEmpty(); }
 
@@ -52,7 +46,7 @@ bool isConvertible(const QUrl& url, const PlaceholderTest& isPlaceholder)
     const QString extension = extensionOf(url);
     return isPicture(url) || MediaConvert::isVideo(url, isPlaceholder)
            || Preflight::audioExtensions().contains(extension) || DocumentConvert::kind(url, isPlaceholder)
-           || convertibleFonts().contains(extension) || SubtitleConvert::isSubtitle(url, isPlaceholder)
+           || FontConvert::extensions().contains(extension) || SubtitleConvert::isSubtitle(url, isPlaceholder)
            || isModelFile(url);
 }
 

@@ -2,11 +2,18 @@
 
 #include "platform/RawValues.h"
 
-#include <array>
+#include <QByteArray>
+#include <QList>
+#include <QSet>
+#include <QString>
 
-// The font containers a conversion writes. The converter itself is not
-// part of the program yet; conversions to these answer that they are not
-// available.
+#include <array>
+#include <cstdint>
+#include <optional>
+
+// The font converter's vocabulary: the containers a conversion writes, a
+// font in memory as a flavor and its tables, and what a file's first bytes
+// say it is. Plain values, any thread.
 namespace tarnwick::FontConvert {
 
 class Format : public RawValueMembers<Format> {
@@ -25,6 +32,42 @@ public:
 private:
     Value value_;
 };
+
+// "TTF / OTF", "WOFF2", "WOFF": the format's name in messages.
+QString label(Format format);
+
+// One font table: its tag (the four characters big-endian, "head" is
+// 0x68656164) and its bytes, without alignment padding.
+struct Table {
+    std::uint32_t tag = 0;
+    QByteArray data;
+
+    bool operator==(const Table&) const = default;
+};
+
+// One font: the sfnt version or a web font's flavor field, and the tables
+// in the order the reader found them (every writer sorts them itself).
+struct Font {
+    std::uint32_t flavor = 0;
+    QList<Table> tables;
+
+    bool operator==(const Font&) const = default;
+};
+
+// What a file's first bytes say it is.
+enum class Container { sfnt, woff, woff2, collection, unrecognized };
+
+// Fewer than 12 bytes are unrecognized; otherwise the first four decide:
+// 0x00010000, "OTTO" or "true" an sfnt, "wOFF", "wOF2", "ttcf".
+Container sniff(const QByteArray& bytes);
+
+// The format a container already is, to refuse converting a file into it:
+// none for a collection or an unrecognized file.
+std::optional<Format> formatOf(Container container);
+
+// "ttf", "otf", "woff", "woff2", "ttc", "otc": the files the converter
+// takes, compared with an extension lower-cased. Built once, any thread.
+const QSet<QString>& extensions();
 
 } // namespace tarnwick::FontConvert
 

@@ -215,12 +215,7 @@ QStringList documentPrograms(const QList<QUrl>& files)
 
 QString fontLabel(FontConvert::Format format)
 {
-    switch (format) {
-    case FontConvert::Format::desktop: return u"TTF / OTF"_s;
-    case FontConvert::Format::woff2: return u"WOFF2"_s;
-    case FontConvert::Format::woff: return u"WOFF"_s;
-    }
-    Q_UNREACHABLE();
+    return FontConvert::label(format);
 }
 
 QString fontNote(FontConvert::Format target, const QList<QUrl>& files)
