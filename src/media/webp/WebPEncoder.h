@@ -5,10 +5,14 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+#include <cstdint>
+#include <optional>
 #include <span>
+#include <vector>
 
-// WebP files made with libwebp. Pure computation on the caller's thread;
-// nothing is written to disk.
+// WebP files: lossless ones written by our own encoder, lossy ones made
+// with libwebp. Pure computation on the caller's thread; calls are
+// independent and nothing is written to disk.
 namespace tarnwick::WebPEncoder {
 
 class EncodeError : public Error {
@@ -33,5 +37,36 @@ private:
 // `tooLarge` when a side is 16384 or more, `failed` when libwebp gives
 // nothing.
 QByteArray encodeLossy(int width, int height, std::span<const quint32> pixels, double quality);
+
+// A lossless WebP file of the picture, in the words `encodeLossy` takes:
+// one VP8L chunk with the subtract-green and predictor transforms, one
+// group of prefix codes and literal pixels only, so any conforming decoder
+// gives back every word exactly (transparent pixels keep their colour).
+// Throws `empty` when a side is below 1 or the word count is wrong,
+// `tooLarge` when a side is above 16384; any other picture encodes.
+QByteArray encodeLossless(int width, int height, std::span<const quint32> pixels);
+
+// One prefix code of the lossless bitstream.
+struct HuffmanCode {
+    std::vector<std::uint8_t> lengths;  // per symbol of the alphabet, 0 when unused
+    // Per symbol its code, bit-reversed within its length because the
+    // writer sends the first bit of a code as its lowest bit.
+    std::vector<std::uint16_t> bits;
+    bool single = false;  // one symbol used: it is written with zero bits
+};
+
+// One step of a run-length coded list of code lengths: a length 0–15, or
+// 16 (repeat the previous non-zero length), 17 or 18 (runs of zeros) with
+// their extra bits.
+struct Token {
+    struct Extra {
+        int value = 0;
+        int bits = 0;
+        bool operator==(const Extra&) const = default;
+    };
+    int symbol = 0;
+    std::optional<Extra> extra;
+    bool operator==(const Token&) const = default;
+};
 
 } // namespace tarnwick::WebPEncoder
