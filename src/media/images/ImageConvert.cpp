@@ -71,11 +71,12 @@ QByteArray writtenByQt(const QImage& image, const char* format, int quality, con
     return buffer.data();
 }
 
-QByteArray webpData(const QImage& image, double quality, const QString& name)
+// The top of the quality scale keeps every pixel: lossless.
+QByteArray webpData(const QImage& image, double quality)
 {
-    if (quality >= 0.995)
-        throw ConvertError::encodeFailed(name);
     const PixelWords words = pixels(image);
+    if (quality >= 0.995)
+        return WebPEncoder::encodeLossless(words.width, words.height, words.words);
     return WebPEncoder::encodeLossy(words.width, words.height, words.words, quality);
 }
 
@@ -161,7 +162,7 @@ QByteArray encode(const QImage& image, ImageFormat format, std::optional<double>
     case ImageFormat::png: return writtenByQt(picture, "png", -1, name);
     case ImageFormat::tiff: return writtenByQt(picture, "tiff", -1, name, compressTIFF ? 1 : 0);
     case ImageFormat::bmp: return writtenByQt(picture, "bmp", -1, name);
-    case ImageFormat::webp: return webpData(picture, quality, name);
+    case ImageFormat::webp: return webpData(picture, quality);
     case ImageFormat::heic: return heifData(picture, HeifImages::Codec::hevc, quality, name);
     case ImageFormat::avif: return heifData(picture, HeifImages::Codec::av1, std::min(quality, 0.99), name);
     case ImageFormat::ico: return icoData(picture, name);

@@ -61,8 +61,8 @@ const QList<ImageFormat>& writableFormats();
 // name for messages, `quality` 0…1 the share of the best quality a lossy
 // encoder is asked for, `dpi` the resolution to record (not in BMP).
 // JPEG, BMP and EPS are flattened onto white. Written: JPEG, PNG, TIFF,
-// BMP, lossy WebP (quality below 0.995; the lossless encoder is not here
-// yet), ICO, ICNS, EPS (at 72 dpi without `dpi`), and HEIC and AVIF where
+// BMP, WebP (lossy below quality 0.995, lossless from there up), ICO,
+// ICNS, EPS (at 72 dpi without `dpi`), and HEIC and AVIF where
 // this machine's libheif has their encoder. Any other format, or an encoder
 // that fails, throws `encodeFailed` with the name; WebP's own errors pass
 // through. A TIFF is written with LZW when

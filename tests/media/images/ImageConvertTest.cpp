@@ -1,5 +1,6 @@
 #include "media/images/ImageConvert.h"
 #include "media/formats/EPSImage.h"
+#include "media/images/ImageConvertPictures.h"
 #include "media/images/ImageFormat.h"
 #include "platform/files/NativePath.h"
 #include "support/TempFolder.h"
@@ -7,6 +8,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
+#include <QRandomGenerator>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -81,6 +83,21 @@ TEST_F(ImageConvertTest, EveryFormatACopyKeepsIsWrittenAndReadBack)
         } else {
             EXPECT_LT(right.alpha(), 30) << name.toStdString();
         }
+    }
+}
+
+TEST_F(ImageConvertTest, AWebPAtFullQualityReadsBackPixelExact)
+{
+    // Every alpha, transparent pixels with a colour of their own included.
+    QImage picture(37, 23, QImage::Format_ARGB32);
+    QRandomGenerator random(9);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, random.generate());
+    for (const double quality : {0.995, 1.0}) {
+        const QByteArray data = ImageConvert::encode(picture, ImageFormat::webp, std::nullopt, "exact.webp", quality);
+        const ImageConvert::LoadedImage loaded = ImageConvert::loadImage(written("exact.webp", data));
+        EXPECT_EQ(ImageConvert::pixels(loaded.image).words, ImageConvert::pixels(picture).words) << quality;
     }
 }
 
