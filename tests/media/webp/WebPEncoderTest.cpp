@@ -3,6 +3,9 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
+#include <QRandomGenerator>
+
+#include <webp/encode.h>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +53,31 @@ TEST(WebPEncoderTest, ColoursAndStraightAlphaReachTheFile)
         EXPECT_NEAR(colour.alpha(), 128, 6) << quality;
         EXPECT_GT(colour.green(), 230) << quality;
         EXPECT_LT(colour.red(), 30) << quality;
+    }
+}
+
+TEST(WebPEncoderTest, LibwebpGetsTheStraightBytesAndTheClampedQualityFactor)
+{
+    // Words of every alpha, so a premultiplied or reordered channel would
+    // change what libwebp is given and so the file.
+    QRandomGenerator random(5);
+    std::vector<quint32> words(24 * 20);
+    std::vector<uint8_t> rgba;
+    for (quint32& word : words) {
+        word = random.generate();
+        rgba.insert(rgba.end(), {uint8_t(word >> 16), uint8_t(word >> 8), uint8_t(word), uint8_t(word >> 24)});
+    }
+    const struct {
+        double quality;
+        float factor;
+    } table[] = {{-0.2, 0}, {0, 0}, {0.5, 50}, {1.0, 100}, {1.5, 100}};
+    for (const auto& row : table) {
+        uint8_t* output = nullptr;
+        const size_t size = WebPEncodeRGBA(rgba.data(), 24, 20, 24 * 4, row.factor, &output);
+        const QByteArray expected(reinterpret_cast<const char*>(output), qsizetype(size));
+        WebPFree(output);
+        ASSERT_FALSE(expected.isEmpty());
+        EXPECT_EQ(WebPEncoder::encodeLossy(24, 20, words, row.quality), expected) << row.quality;
     }
 }
 
