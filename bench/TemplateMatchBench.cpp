@@ -1,7 +1,8 @@
-// TemplateMatch::find of a 64-pixel logo in a 256-pixel plane (32 sizes, the
-// FFT correlation and the refinement) beside OpenCV's matchTemplate with
-// TM_CCOEFF_NORMED over the same plane, once per size of the ladder, in the
-// same run. The goal is at most 2×.
+// TemplateMatch::find of a logo of 64 and of 96 pixels in a 256-pixel plane
+// (32 sizes, the FFT correlation and the refinement) beside OpenCV's
+// matchTemplate with TM_CCOEFF_NORMED over the same plane, once per size of
+// the ladder, in the same run. The goals are at most 2× for the 64-pixel
+// logo and at most 1× for the 96-pixel one.
 #include "TimesReporter.h"
 
 #include "media/tools/TemplateMatch.h"
@@ -16,17 +17,19 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 using namespace tarnwick;
 
 namespace {
 
-QImage logo()
+QImage logo(int side = 64)
 {
-    QImage image(64, 64, QImage::Format_ARGB32);
+    QImage image(side, side, QImage::Format_ARGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(side / 64.0, side / 64.0);
     painter.setPen(QPen(QColor(200, 40, 30), 6));
     painter.drawEllipse(QRectF(6, 6, 32, 32));
     painter.fillRect(QRectF(42, 10, 12, 44), QColor(30, 90, 200));
@@ -55,7 +58,7 @@ const TemplateMatch::Plane& plane()
 
 void templateMatchFind(benchmark::State& state)
 {
-    const QImage sample = logo();
+    const QImage sample = logo(int(state.range(0)));
     for (auto _ : state)
         benchmark::DoNotOptimize(TemplateMatch::find(sample, plane()));
 }
@@ -68,7 +71,8 @@ void matchTemplateAtEachSize(benchmark::State& state)
         const int side = int(std::round(256 * std::pow(0.95, k)));
         if (side < 28)
             continue;
-        const TemplateMatch::Plane rendered = *TemplateMatch::grayPlane(logo(), 0, side, side, false);
+        const TemplateMatch::Plane rendered =
+            *TemplateMatch::grayPlane(logo(int(state.range(0))), 0, side, side, false);
         templates.push_back(cv::Mat(side, side, CV_32F, const_cast<float*>(rendered.values.data())).clone());
     }
     cv::Mat result;
@@ -82,8 +86,8 @@ void matchTemplateAtEachSize(benchmark::State& state)
     }
 }
 
-BENCHMARK(matchTemplateAtEachSize)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(templateMatchFind)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(matchTemplateAtEachSize)->Arg(64)->Arg(96)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(templateMatchFind)->Arg(64)->Arg(96)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -93,11 +97,14 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double baseline = reporter.time("matchTemplateAtEachSize/repeats:5");
-    const double measured = reporter.time("templateMatchFind/repeats:5");
-    if (baseline > 0)
-        std::printf("TemplateMatch::find beside matchTemplate at each ladder size: %.1f ms / %.1f ms = %.2fx (median)\n",
-                    measured, baseline, measured / baseline);
+    for (const char* side : {"64", "96"}) {
+        const double baseline = reporter.time(std::string("matchTemplateAtEachSize/") + side + "/repeats:5");
+        const double measured = reporter.time(std::string("templateMatchFind/") + side + "/repeats:5");
+        if (baseline > 0)
+            std::printf("TemplateMatch::find of a %s-pixel logo beside matchTemplate at each ladder size: "
+                        "%.1f ms / %.1f ms = %.2fx (median)\n",
+                        side, measured, baseline, measured / baseline);
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <array>
@@ -139,13 +140,13 @@ public:
     // fast), not twice it.
     explicit Search(const Plane& plane)
         : plane_(plane), areas_(plane),
-          picture_(cv::getOptimalDFTSize(plane.height), cv::getOptimalDFTSize(plane.width), CV_32FC2, cv::Scalar(0, 0)),
-          pair_(picture_.rows, picture_.cols, CV_32FC2), scale_(1.0f / float(picture_.rows * picture_.cols))
+          pair_(cv::getOptimalDFTSize(plane.height), cv::getOptimalDFTSize(plane.width), CV_32FC2, cv::Scalar(0, 0)),
+          scale_(1.0f / float(pair_.rows * pair_.cols))
     {
         for (int y = 0; y < plane.height; ++y)
             for (int x = 0; x < plane.width; ++x)
-                picture_.at<cv::Vec2f>(y, x)[0] = plane.values[std::size_t(y) * std::size_t(plane.width) + std::size_t(x)];
-        cv::dft(picture_, picture_);
+                pair_.at<cv::Vec2f>(y, x)[0] = plane.values[std::size_t(y) * std::size_t(plane.width) + std::size_t(x)];
+        forward(plane.height, picture_);
     }
 
     // Correlates the templates two at a time and keeps a place that scores
@@ -159,12 +160,13 @@ public:
             place(pair_, templates[first], 0);
             if (second)
                 place(pair_, *second, 1);
-            // Only the templates' rows hold anything, and only the rows of
-            // places inside the plane are read back.
-            const int rows = std::max(templates[first].height, second ? second->height : 0);
-            cv::dft(pair_, pair_, 0, rows);
-            cv::mulSpectrums(picture_, pair_, product_, 0, true);
-            cv::dft(product_, product_, cv::DFT_INVERSE);
+            forward(std::max(templates[first].height, second ? second->height : 0), spectrum_);
+            cv::mulSpectrums(picture_, spectrum_, spectrum_, 0, true);
+            // Only the rows of places where the lower template fits are
+            // read back.
+            const int placed =
+                plane_.height - std::min(templates[first].height, second ? second->height : plane_.height) + 1;
+            inverse(placed);
             take(templates[first], product_, 0, 1.0f, best, keepScale);
             if (second)
                 take(*second, product_, 1, -1.0f, best, keepScale);
@@ -172,6 +174,25 @@ public:
     }
 
 private:
+    // The 2-D transform of `pair_`, whose rows from `rows` on are zero,
+    // stored transposed: the rows that hold anything, then every column.
+    void forward(int rows, cv::Mat& transposed)
+    {
+        cv::Mat filled = pair_.rowRange(0, rows);
+        cv::dft(filled, filled, cv::DFT_ROWS);
+        cv::transpose(pair_, transposed);
+        cv::dft(transposed, transposed, cv::DFT_ROWS);
+    }
+
+    // The inverse of the transposed `spectrum_` into the first `rows` rows
+    // of `product_`: every column, then those rows only.
+    void inverse(int rows)
+    {
+        cv::dft(spectrum_, spectrum_, cv::DFT_INVERSE | cv::DFT_ROWS);
+        cv::transpose(spectrum_.colRange(0, rows), product_);
+        cv::dft(product_, product_, cv::DFT_INVERSE | cv::DFT_ROWS);
+    }
+
     static void place(cv::Mat& pair, const Template& made, int channel)
     {
         for (int y = 0; y < made.height; ++y)
@@ -203,9 +224,10 @@ private:
 
     const Plane& plane_;
     AreaSums areas_;
-    cv::Mat picture_;
     cv::Mat pair_;
-    cv::Mat product_;
+    cv::Mat picture_;   // the plane's transform, transposed
+    cv::Mat spectrum_;  // the pair's, transposed
+    cv::Mat product_;   // the correlations' rows that are read
     float scale_;
 };
 
@@ -213,47 +235,39 @@ private:
 
 void smooth(std::vector<float>& values, int width, int height)
 {
-    static constexpr std::array<float, 5> kKernel{0.054f, 0.244f, 0.404f, 0.244f, 0.054f};
-    // One line of `count` values `step` apart, filtered into `out`; the taps
-    // past either end read the end value.
-    auto line = [](const float* in, float* out, int count, std::ptrdiff_t step) {
-        auto at = [&](int index) { return in[std::ptrdiff_t(std::clamp(index, 0, count - 1)) * step]; };
-        for (int index = 0; index < count; ++index) {
-            const bool inside = index >= 2 && index + 2 < count;
-            float sum = 0;
-            for (int tap = -2; tap <= 2; ++tap)
-                sum += kKernel[std::size_t(tap + 2)] * (inside ? in[std::ptrdiff_t(index + tap) * step] : at(index + tap));
-            out[std::ptrdiff_t(index) * step] = sum;
-        }
-    };
-    std::vector<float> rows(values.size());
-    for (int y = 0; y < height; ++y)
-        line(values.data() + std::size_t(y) * std::size_t(width), rows.data() + std::size_t(y) * std::size_t(width), width, 1);
-    for (int x = 0; x < width; ++x)
-        line(rows.data() + x, values.data() + x, height, width);
+    if (values.empty())
+        return;
+    static const cv::Mat kKernel = (cv::Mat_<float>(5, 1) << 0.054f, 0.244f, 0.404f, 0.244f, 0.054f);
+    // Rows, then columns, each tap past an edge reading the edge value.
+    cv::Mat plane(height, width, CV_32F, values.data());
+    cv::Mat filtered;
+    cv::sepFilter2D(plane, filtered, CV_32F, kKernel, kKernel, cv::Point(-1, -1), 0, cv::BORDER_REPLICATE);
+    filtered.copyTo(plane);
 }
 
 void subtractLocalMean(std::vector<float>& values, int width, int height)
 {
+    if (values.empty())
+        return;
     constexpr int kReach = 5;
-    const int stride = width + 1;
-    std::vector<double> table(std::size_t(stride) * std::size_t(height + 1), 0);
-    for (int y = 0; y < height; ++y) {
-        double row = 0;
-        for (int x = 0; x < width; ++x) {
-            row += values[std::size_t(y) * std::size_t(width) + std::size_t(x)];
-            const std::size_t at = std::size_t(y + 1) * std::size_t(stride) + std::size_t(x + 1);
-            table[at] = table[at - std::size_t(stride)] + row;
-        }
+    cv::Mat plane(height, width, CV_32F, values.data());
+    cv::Mat table;
+    cv::integral(plane, table, CV_64F);
+    // Each column's and each row's window, clipped to the plane.
+    std::vector<int> left(static_cast<std::size_t>(width)), right(left.size());
+    for (int x = 0; x < width; ++x) {
+        left[std::size_t(x)] = std::max(0, x - kReach);
+        right[std::size_t(x)] = std::min(width, x + kReach + 1);
     }
     for (int y = 0; y < height; ++y) {
         const int top = std::max(0, y - kReach), bottom = std::min(height, y + kReach + 1);
+        const double* above = table.ptr<double>(top);
+        const double* below = table.ptr<double>(bottom);
+        float* row = values.data() + std::size_t(y) * std::size_t(width);
         for (int x = 0; x < width; ++x) {
-            const int left = std::max(0, x - kReach), right = std::min(width, x + kReach + 1);
-            const double sum =
-                AreaSums::window(table, stride, left, top, right - left, bottom - top);
-            values[std::size_t(y) * std::size_t(width) + std::size_t(x)] -=
-                float(sum / double((right - left) * (bottom - top)));
+            const int from = left[std::size_t(x)], to = right[std::size_t(x)];
+            const double sum = below[to] - below[from] - above[to] + above[from];
+            row[x] -= float(sum / double((to - from) * (bottom - top)));
         }
     }
 }
@@ -267,14 +281,19 @@ std::optional<Plane> grayPlane(const QImage& image, int maxSide, int width, int 
         width = std::max(rounded(image.width() * reduce), 1);
         height = std::max(rounded(image.height() * reduce), 1);
     }
-    const QImage gray = drawn(image, width, height, QImage::Format_Grayscale8);
-    if (gray.isNull())
+    // Opaque, drawn on black: premultiplied words are the colours.
+    const QImage colours = drawn(image, width, height, QImage::Format_ARGB32_Premultiplied);
+    if (colours.isNull())
         return std::nullopt;
     Plane plane{width, height, std::vector<float>(std::size_t(width) * std::size_t(height))};
     for (int y = 0; y < height; ++y) {
-        const uchar* row = gray.constScanLine(y);
-        for (int x = 0; x < width; ++x)
-            plane.values[std::size_t(y) * std::size_t(width) + std::size_t(x)] = float(row[x]) * (1.0f / 255.0f);
+        const auto* row = reinterpret_cast<const QRgb*>(colours.constScanLine(y));
+        for (int x = 0; x < width; ++x) {
+            // The 8-bit luma of the device's colours (BT.601 weights), not
+            // Qt's colour-managed gray, which costs most of a search.
+            const int luma = (77 * qRed(row[x]) + 150 * qGreen(row[x]) + 29 * qBlue(row[x]) + 128) >> 8;
+            plane.values[std::size_t(y) * std::size_t(width) + std::size_t(x)] = float(luma) * (1.0f / 255.0f);
+        }
     }
     smooth(plane.values, width, height);
     smooth(plane.values, width, height);
@@ -288,11 +307,13 @@ std::optional<Peak> find(const QImage& templateImage, const Plane& plane)
         || plane.height > kLargestPlane || templateImage.isNull()
         || plane.values.size() != std::size_t(plane.width) * std::size_t(plane.height))
         return std::nullopt;
+    // Drawn 36 times: in the painter's own format, converted once.
+    const QImage source = templateImage.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const double aspect = double(templateImage.width()) / double(templateImage.height());
     const double fitted = std::min(aspect * plane.height, double(plane.width));
     std::vector<Template> templates;
     for (double scale : ladder())
-        if (std::optional<Template> made = prepared(templateImage, aspect, fitted, scale, plane.width, plane.height))
+        if (std::optional<Template> made = prepared(source, aspect, fitted, scale, plane.width, plane.height))
             templates.push_back(std::move(*made));
     if (templates.empty())
         return std::nullopt;
@@ -304,7 +325,7 @@ std::optional<Peak> find(const QImage& templateImage, const Plane& plane)
     std::vector<Template> refined;
     for (double factor : kRefinements)
         if (std::optional<Template> made =
-                prepared(templateImage, aspect, fitted, factor * best->scale, plane.width, plane.height))
+                prepared(source, aspect, fitted, factor * best->scale, plane.width, plane.height))
             refined.push_back(std::move(*made));
     search.score(refined, best, false);
     return Peak{best->score, best->rect};

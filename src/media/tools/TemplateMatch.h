@@ -36,8 +36,9 @@ struct Peak {
 };
 
 // The plane of `image`: with `fit` reduced to fit `maxSide` (never
-// enlarged), else drawn at exactly width × height. Transparent parts count
-// as black. None for an image that cannot be drawn.
+// enlarged), else drawn at exactly width × height, its brightness the 8-bit
+// luma (BT.601 weights) of the colours drawn. Transparent parts count as
+// black. None for an image that cannot be drawn.
 std::optional<Plane> grayPlane(const QImage& image, int maxSide, int width, int height, bool fit);
 
 // The best place of `templateImage` in `plane`; none for a plane whose
