@@ -5,6 +5,7 @@
 #include <opencv2/core.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numeric>
 
@@ -175,6 +176,37 @@ void combine(std::vector<float>& a, int width, int height, const std::vector<flo
     }
 }
 
+// The rows of `values` (RGBA floats, the image's size) through `table`
+// into the opaque image, in bands on OpenCV's threads: each band rounds
+// one row of floats to halves at a time into its own small buffer (a
+// band-sized one would map and fault in fresh pages on every frame) and
+// writes whole pixels.
+void encodeRows(const float* values, const std::vector<std::uint8_t>& table, QImage& image)
+{
+    const int width = image.width();
+    const int rowValues = width * 4;
+    // Taken once here: scanLine() would detach on every band's thread.
+    uchar* const bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    cv::parallel_for_(cv::Range(0, image.height()), [&](const cv::Range& rows) {
+        std::vector<std::uint16_t> buffer(static_cast<std::size_t>(rowValues));
+        // convertTo writes into a matrix of the right size and type as it is.
+        cv::Mat half(1, rowValues, CV_16F, buffer.data());
+        for (int y = rows.start; y < rows.end; ++y) {
+            const cv::Mat row(1, rowValues, CV_32F, const_cast<float*>(values + std::size_t(y) * std::size_t(rowValues)));
+            row.convertTo(half, CV_16F);
+            auto* line = reinterpret_cast<std::uint32_t*>(bits + qsizetype(y) * stride);
+            const std::uint16_t* p = buffer.data();
+            for (int x = 0; x < width; ++x, p += 4) {
+                // RGBX8888 in memory order, written as one little-endian word.
+                static_assert(std::endian::native == std::endian::little);
+                line[x] = std::uint32_t(table[p[0]]) | std::uint32_t(table[p[1]]) << 8
+                          | std::uint32_t(table[p[2]]) << 16 | 0xFF000000U;
+            }
+        }
+    }, double(image.height()) / 8);
+}
+
 bool wellFormed(const Frame& frame)
 {
     return frame.width() > 0 && frame.height() > 0
@@ -248,6 +280,43 @@ const FrameRenderer::ByteTable& FrameRenderer::fused(double exposure, double gam
     return fused_;
 }
 
+QImage FrameRenderer::bitmap(int width, int height) const
+{
+    const std::size_t words = std::size_t(width) * std::size_t(height);
+    std::shared_ptr<Buffer> chosen;
+    for (const std::shared_ptr<Buffer>& buffer : buffers_) {
+        if (!buffer->inUse.load()) {
+            chosen = buffer;
+            break;
+        }
+    }
+    // The window holds the last frame's and a caller may keep others: a
+    // few more than two are made, no more are kept.
+    if (!chosen) {
+        chosen = std::make_shared<Buffer>();
+        if (buffers_.size() < 2)
+            buffers_.push_back(chosen);
+    }
+    if (chosen->words.size() != words) {
+        try {
+            chosen->words.assign(words, 0);
+        } catch (const std::bad_alloc&) {
+            return {};
+        }
+    }
+    chosen->inUse.store(true);
+    auto* holder = new std::shared_ptr<Buffer>(chosen);
+    return QImage(
+        reinterpret_cast<uchar*>(chosen->words.data()), width, height, qsizetype(width) * 4,
+        QImage::Format_RGBX8888,
+        [](void* info) {
+            auto* held = static_cast<std::shared_ptr<Buffer>*>(info);
+            (*held)->inUse.store(false);
+            delete held;
+        },
+        holder);
+}
+
 std::optional<QImage> FrameRenderer::render(const Frame& frame, const Frame* frameB,
                                             const SequencePlayer& player) const
 {
@@ -260,7 +329,7 @@ std::optional<QImage> FrameRenderer::render(const Frame& frame, const Frame* fra
         return std::nullopt;
     const int width = frame.width();
     const int height = frame.height();
-    QImage image(width, height, QImage::Format_RGBX8888);
+    QImage image = bitmap(width, height);
     if (image.isNull())
         return std::nullopt;
     const Output& out = output(settings.transform);
@@ -269,19 +338,7 @@ std::optional<QImage> FrameRenderer::render(const Frame& frame, const Frame* fra
 
     if (!comparing && settings.channel == ChannelView::rgb) {
         // Every step is a function of one value: one table does them all.
-        const ByteTable& table = fused(settings.exposure, settings.gamma, settings.transform);
-        const std::size_t rowValues = std::size_t(width) * 4;
-        cv::Mat half;
-        for (int y = 0; y < height; ++y) {
-            const std::uint16_t* bits = halves(frame.pixels().data() + std::size_t(y) * rowValues, rowValues, half);
-            std::uint8_t* line = image.scanLine(y);
-            for (std::size_t i = 0; i < rowValues; i += 4) {
-                line[i] = table[bits[i]];
-                line[i + 1] = table[bits[i + 1]];
-                line[i + 2] = table[bits[i + 2]];
-                line[i + 3] = 255;
-            }
-        }
+        encodeRows(frame.pixels().data(), fused(settings.exposure, settings.gamma, settings.transform), image);
         return image;
     }
 
@@ -290,19 +347,7 @@ std::optional<QImage> FrameRenderer::render(const Frame& frame, const Frame* fra
     if (comparing)
         combine(values, width, height, adjusted(*frameB, table, settings.channel), frameB->width(),
                 frameB->height(), settings.compare, settings.wipe);
-    cv::Mat half;
-    const std::uint16_t* bits = halves(values.data(), values.size(), half);
-    const std::size_t rowValues = std::size_t(width) * 4;
-    for (int y = 0; y < height; ++y) {
-        std::uint8_t* line = image.scanLine(y);
-        const std::uint16_t* row = bits + std::size_t(y) * rowValues;
-        for (std::size_t i = 0; i < rowValues; i += 4) {
-            line[i] = out.encode[row[i]];
-            line[i + 1] = out.encode[row[i + 1]];
-            line[i + 2] = out.encode[row[i + 2]];
-            line[i + 3] = 255;
-        }
-    }
+    encodeRows(values.data(), out.encode, image);
     return image;
 }
 

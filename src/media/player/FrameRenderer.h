@@ -7,6 +7,8 @@
 #include <QImage>
 
 #include <array>
+#include <atomic>
+#include <memory>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -61,7 +63,19 @@ private:
     // The adjustment and the display transform of every half value.
     const ByteTable& fused(double exposure, double gamma, SequencePlayer::DisplayTransform transform) const;
 
+    // Memory a bitmap is drawn into, free again once the last image over
+    // it has gone.
+    struct Buffer {
+        std::vector<std::uint32_t> words;
+        std::atomic<bool> inUse{false};
+    };
+    // A bitmap of the frame's size over a free buffer of the renderer's
+    // (one it made before when one is free), so a new frame does not map
+    // and clear megabytes of fresh memory while the window shows the last.
+    QImage bitmap(int width, int height) const;
+
     std::array<Output, 3> outputs_;
+    mutable std::vector<std::shared_ptr<Buffer>> buffers_;
 
     mutable std::optional<std::pair<double, double>> adjustmentKey_;
     mutable FloatTable adjustment_;

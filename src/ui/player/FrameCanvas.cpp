@@ -6,7 +6,10 @@
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QWheelEvent>
+
+#include <cmath>
 
 namespace tarnwick {
 
@@ -51,12 +54,21 @@ double FrameCanvas::effectiveScale() const
 void FrameCanvas::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
-    if (image_.isNull())
+    if (image_.isNull()) {
+        painter.fillRect(rect(), Qt::black);
         return;
+    }
+    // Rendered frames are opaque: black goes only where no whole pixel of
+    // the picture is.
+    const QRectF target = imageRect();
+    const int left = int(std::ceil(target.left()));
+    const int top = int(std::ceil(target.top()));
+    const QRect inside(left, top, int(std::floor(target.right())) - left, int(std::floor(target.bottom())) - top);
+    for (const QRect& part : QRegion(rect()) - QRegion(inside))
+        painter.fillRect(part, Qt::black);
     smooth_ = effectiveScale() < 1;
     painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth_);
-    painter.drawImage(imageRect(), image_);
+    painter.drawImage(target, image_);
 }
 
 void FrameCanvas::mouseMoveEvent(QMouseEvent* event)
