@@ -10,13 +10,15 @@ namespace tarnwick::FileOps {
 // Which files something takes: a chooser opened in `startFolder`, whose
 // confirming button reads `confirmTitle`, with `message` (when given)
 // telling what the files are for. It takes files and folders, several at
-// once; with `onePicture`, a single picture file only. No answer (an empty
-// list) when the chooser was cancelled or closed.
+// once; with `onePicture`, a single picture file only; with `oneFile`, a
+// single file of any kind. No answer (an empty list) when the chooser was
+// cancelled or closed.
 struct FilesQuestion {
     QUrl startFolder;
     QString confirmTitle; // "Add"
     std::optional<QString> message{};
     bool onePicture = false;
+    bool oneFile = false;
 
     bool operator==(const FilesQuestion&) const = default;
 };

@@ -15,7 +15,8 @@ QCoro::Task<QList<QUrl>> present(FileOps::FilesQuestion question, QWidget* windo
     // Held weakly: closing the window takes the chooser with it.
     const QPointer<QFileDialog> dialog = new QFileDialog(window);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setFileMode(question.onePicture ? QFileDialog::ExistingFile : QFileDialog::ExistingFiles);
+    dialog->setFileMode(question.onePicture || question.oneFile ? QFileDialog::ExistingFile
+                                                                : QFileDialog::ExistingFiles);
     if (question.onePicture) {
         QStringList patterns;
         for (const QByteArray& suffix : QImageReader::supportedImageFormats())

@@ -24,8 +24,11 @@ FrameCanvas::FrameCanvas(QWidget* parent) : QWidget(parent)
 
 void FrameCanvas::setImage(const QImage& image)
 {
+    const bool resized = image.size() != image_.size();
     image_ = image;
     update();
+    if (resized)
+        Q_EMIT placed();
 }
 
 void FrameCanvas::setZoom(double zoom, QSizeF pan)
@@ -33,12 +36,14 @@ void FrameCanvas::setZoom(double zoom, QSizeF pan)
     zoom_ = zoom;
     pan_ = pan;
     update();
+    Q_EMIT placed();
 }
 
 void FrameCanvas::setPixelAspect(double aspect)
 {
     pixelAspect_ = aspect > 0 ? aspect : 1;
     update();
+    Q_EMIT placed();
 }
 
 QRectF FrameCanvas::imageRect() const
@@ -137,10 +142,17 @@ bool FrameCanvas::event(QEvent* event)
     return QWidget::event(event);
 }
 
+void FrameCanvas::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Q_EMIT placed();
+}
+
 void FrameCanvas::report()
 {
     update();
     Q_EMIT zoomed(zoom_, pan_);
+    Q_EMIT placed();
 }
 
 } // namespace tarnwick

@@ -47,12 +47,16 @@ Q_SIGNALS:
     void zoomed(double zoom, QSizeF pan);
     // The pixel under the pointer, or none.
     void probed(std::optional<QPoint> pixel);
+    // The picture may be drawn somewhere else now: a new size, zoom, pan,
+    // aspect or canvas size.
+    void placed();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;

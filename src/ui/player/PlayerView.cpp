@@ -2,13 +2,15 @@
 
 #include "core/theme/ThemeRoles.h"
 #include "ui/chrome/WindowCorners.h"
-#include "ui/chrome/WindowDragArea.h"
-#include "ui/chrome/WindowLights.h"
-#include "ui/kit/ThemeText.h"
 #include "ui/player/FrameCanvas.h"
+#include "ui/player/HistogramPanel.h"
+#include "ui/player/HudLines.h"
+#include "ui/player/PlayerHud.h"
 #include "ui/player/Timeline.h"
 #include "ui/player/TransportBar.h"
+#include "ui/player/WipeHandle.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
@@ -22,7 +24,8 @@ namespace tarnwick {
 namespace {
 
 constexpr double kExposureStep = 0.5;
-constexpr double kExposureLimit = 10;
+constexpr double kExposureLimit = PlayerToolbar::kExposureLimit;
+constexpr int kOverlayMargin = 12;
 
 // A band on the theme's chrome colour.
 class ChromeBand : public QWidget {
@@ -57,43 +60,40 @@ PlayerView::PlayerView(SequencePlayer& player, WindowActions actions, QWidget* p
     connect(canvas_, &FrameCanvas::probed, this, &PlayerView::updateProbe);
     stack->addWidget(canvas_, 1);
     stack->addWidget(makeTransport());
+    makeOverlays();
 
     for (auto changed : {&SequencePlayer::indexChanged, &SequencePlayer::exposureChanged, &SequencePlayer::gammaChanged,
                          &SequencePlayer::wipeChanged, &SequencePlayer::channelChanged,
                          &SequencePlayer::transformChanged, &SequencePlayer::compareChanged})
         connect(&player_, changed, this, &PlayerView::render);
     connect(&player_, &SequencePlayer::cacheChanged, this, &PlayerView::cacheCountChanged);
+    connect(&player_, &SequencePlayer::cacheBChanged, this, &PlayerView::cacheBChanged);
     connect(&player_, &SequencePlayer::showHistogramChanged, this,
             [this] { histogramToggled(player_.showHistogram()); });
-    connect(&player_, &SequencePlayer::sequenceChanged, this,
-            [this] { title_->setText(player_.sequence().displayName()); });
+    for (auto changed : {&SequencePlayer::showHUDChanged, &SequencePlayer::showHistogramChanged,
+                         &SequencePlayer::compareChanged})
+        connect(&player_, changed, this, &PlayerView::refreshOverlays);
+    for (auto changed : {&SequencePlayer::indexChanged, &SequencePlayer::fpsChanged,
+                         &SequencePlayer::playingChanged, &SequencePlayer::measuredFPSChanged,
+                         &SequencePlayer::cacheChanged, &SequencePlayer::cacheBytesChanged,
+                         &SequencePlayer::sequenceChanged, &SequencePlayer::layerChanged,
+                         &SequencePlayer::lastErrorChanged})
+        connect(&player_, changed, this, &PlayerView::refreshHud);
     cacheCount_ = player_.cache().size();
     render();
+    refreshHud();
+    refreshOverlays();
 }
 
 QWidget* PlayerView::makeToolbar(WindowActions actions)
 {
-    toolbar_ = new ChromeBand(this);
-    toolbar_->setFixedHeight(kToolbarHeight);
-    auto* row = new QHBoxLayout(toolbar_);
-    row->setContentsMargins(12 + 7, 0, 12, 0);
-    row->setSpacing(10);
-    lights_ = new WindowLights(std::move(actions.close), std::move(actions.minimize), std::move(actions.zoom),
-                               toolbar_);
-    row->addWidget(lights_);
-    row->addSpacing(14);
-    ThemeText::Style style;
-    style.size = 13;
-    style.weight = QFont::DemiBold;
-    style.tracking = true;
-    style.elide = Qt::ElideMiddle;
-    // The name is the files', shown as it is.
-    title_ = new ThemeText(style, player_.sequence().displayName(), toolbar_);
-    row->addWidget(title_);
-    auto* drag = new WindowDragArea(toolbar_);
-    drag->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    row->addWidget(drag, 1);
-    return toolbar_;
+    auto* band = new ChromeBand(this);
+    band->setFixedHeight(kToolbarHeight);
+    auto* fill = new QHBoxLayout(band);
+    fill->setContentsMargins(0, 0, 0, 0);
+    toolbar_ = new PlayerToolbar(*this, std::move(actions), band);
+    fill->addWidget(toolbar_);
+    return band;
 }
 
 QWidget* PlayerView::makeTransport()
@@ -109,10 +109,42 @@ QWidget* PlayerView::makeTransport()
     return band;
 }
 
+void PlayerView::makeOverlays()
+{
+    // The boxes sit in the picture's corners and let the pointer through.
+    auto* corners = new QGridLayout(canvas_);
+    corners->setContentsMargins(kOverlayMargin, kOverlayMargin, kOverlayMargin, kOverlayMargin);
+    hud_ = new PlayerHud(canvas_);
+    histogramPanel_ = new HistogramPanel(canvas_);
+    corners->addWidget(hud_, 0, 0, Qt::AlignTop | Qt::AlignLeft);
+    corners->addWidget(histogramPanel_, 1, 1, Qt::AlignBottom | Qt::AlignRight);
+    corners->setRowStretch(0, 1);
+    corners->setColumnStretch(0, 1);
+    wipeHandle_ = new WipeHandle(player_, *canvas_);
+}
+
+WindowLights& PlayerView::lights() const
+{
+    return toolbar_->lights();
+}
+
 void PlayerView::setZoom(double zoom, QSizeF pan)
 {
     zoom_ = zoom;
     pan_ = pan;
+    showZoom();
+}
+
+void PlayerView::fit()
+{
+    zoom_ = 0;
+    showZoom();
+}
+
+void PlayerView::actualSize()
+{
+    zoom_ = 1;
+    pan_ = QSizeF(0, 0);
     showZoom();
 }
 
@@ -128,15 +160,17 @@ void PlayerView::render()
         return;
     ++renders_;
     const FramePtr frameB = player_.cacheB().value(player_.index());
+    lastRenderedB_ = frameB ? std::optional<QUrl>(frameB->url()) : std::nullopt;
     image_ = renderer_.render(*frame, frameB.get(), player_);
     canvas_->setImage(image_.value_or(QImage()));
     const auto& exr = frame->exr();
     canvas_->setPixelAspect(exr ? exr->pixelAspect : 1);
     lastRendered_ = frame->url();
     if (player_.showHistogram())
-        histogram_ = SequencePlayer::histogram(*frame, kHistogramBins, player_.exposure());
+        setHistogram(SequencePlayer::histogram(*frame, kHistogramBins, player_.exposure()));
     if (probe_)
         probe_ = player_.probe(probe_->x, probe_->y);
+    refreshHud();
     Q_EMIT rendered();
 }
 
@@ -152,17 +186,49 @@ void PlayerView::cacheCountChanged()
         render();
 }
 
+void PlayerView::cacheBChanged()
+{
+    // A comparison waiting for its B frame shows it as soon as it is in.
+    if (player_.compare() == SequencePlayer::Compare::none || !image_)
+        return;
+    const FramePtr frameB = player_.cacheB().value(player_.index());
+    if (frameB && lastRenderedB_ != frameB->url())
+        render();
+}
+
 void PlayerView::histogramToggled(bool shown)
 {
     if (!shown)
         return;
     if (const FramePtr frame = player_.cache().value(player_.index()))
-        histogram_ = SequencePlayer::histogram(*frame, kHistogramBins, player_.exposure());
+        setHistogram(SequencePlayer::histogram(*frame, kHistogramBins, player_.exposure()));
+}
+
+void PlayerView::setHistogram(std::vector<std::vector<int>> histogram)
+{
+    histogram_ = std::move(histogram);
+    histogramPanel_->setHistogram(histogram_);
 }
 
 void PlayerView::updateProbe(std::optional<QPoint> pixel)
 {
     probe_ = pixel ? player_.probe(pixel->x(), pixel->y()) : std::nullopt;
+    refreshHud();
+}
+
+void PlayerView::refreshHud()
+{
+    // A hidden HUD is brought up to date when it is shown again.
+    if (player_.showHUD())
+        hud_->setLines(HudLines::lines(player_, probe_));
+}
+
+void PlayerView::refreshOverlays()
+{
+    hud_->setVisible(player_.showHUD());
+    histogramPanel_->setVisible(player_.showHistogram());
+    wipeHandle_->setVisible(player_.compare() == SequencePlayer::Compare::wipe);
+    refreshHud();
 }
 
 void PlayerView::toggleChannel(SequencePlayer::ChannelView channel)
@@ -212,14 +278,11 @@ bool PlayerView::handleKey(QKeyEvent* event)
         player_.stop();
     else if (key == u"l")
         player_.play(1);
-    else if (key == u"f") {
-        zoom_ = 0;
-        showZoom();
-    } else if (key == u"1") {
-        zoom_ = 1;
-        pan_ = QSizeF(0, 0);
-        showZoom();
-    } else if (key == u"r")
+    else if (key == u"f")
+        fit();
+    else if (key == u"1")
+        actualSize();
+    else if (key == u"r")
         toggleChannel(Channel::red);
     else if (key == u"g")
         toggleChannel(Channel::green);

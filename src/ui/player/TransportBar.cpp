@@ -5,6 +5,7 @@
 #include "platform/text/Localization.h"
 #include "ui/glyphs/SymbolCatalog.h"
 #include "ui/kit/ThemeText.h"
+#include "ui/player/PlayerButtons.h"
 #include "ui/menus/ThemedPicker.h"
 
 #include <QHBoxLayout>
@@ -18,29 +19,6 @@ namespace {
 
 // The orange of counts that ask for attention.
 const QColor kOrange = QColor::fromRgbF(1.0F, 79.0F / 255, 24.0F / 255);
-
-QToolButton* symbolButton(const QString& symbol, const QString& tip, QWidget* parent)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(symbol);
-    button->setAutoRaise(true);
-    button->setIcon(SymbolCatalog::icon(symbol));
-    button->setToolTip(localized(tip));
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
-}
-
-QToolButton* textButton(const QString& title, const QString& tip, QWidget* parent)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(title);
-    button->setAutoRaise(true);
-    button->setText(localized(title));
-    if (!tip.isEmpty())
-        button->setToolTip(localized(tip));
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
-}
 
 ThemeText* text(double size, ThemeText::Face face, std::function<QColor()> ink, QWidget* parent)
 {
@@ -75,22 +53,22 @@ TransportBar::TransportBar(SequencePlayer& player, QWidget* parent) : QWidget(pa
             [this](const QVariant& value) { player_.setLoop(SequencePlayer::Loop(value.toInt())); });
     row->addWidget(loop_);
 
-    auto* start = symbolButton(QStringLiteral("backward.end.fill"), QStringLiteral("Start (Home)"), this);
+    auto* start = PlayerButtons::symbol(QStringLiteral("backward.end.fill"), QStringLiteral("Start (Home)"), this);
     connect(start, &QToolButton::clicked, this, [this] { player_.seek(player_.inPoint()); });
-    auto* previous = symbolButton(QStringLiteral("backward.frame.fill"), QStringLiteral("Previous frame (←)"), this);
+    auto* previous = PlayerButtons::symbol(QStringLiteral("backward.frame.fill"), QStringLiteral("Previous frame (←)"), this);
     connect(previous, &QToolButton::clicked, this, [this] { player_.seek(player_.index() - 1); });
-    play_ = symbolButton(QStringLiteral("play.fill"), QStringLiteral("Play/Pause (Space)"), this);
+    play_ = PlayerButtons::symbol(QStringLiteral("play.fill"), QStringLiteral("Play/Pause (Space)"), this);
     play_->setFixedWidth(28);
     connect(play_, &QToolButton::clicked, this, [this] { player_.playing() ? player_.stop() : player_.play(1); });
-    auto* next = symbolButton(QStringLiteral("forward.frame.fill"), QStringLiteral("Next frame (→)"), this);
+    auto* next = PlayerButtons::symbol(QStringLiteral("forward.frame.fill"), QStringLiteral("Next frame (→)"), this);
     connect(next, &QToolButton::clicked, this, [this] { player_.seek(player_.index() + 1); });
-    auto* end = symbolButton(QStringLiteral("forward.end.fill"), QStringLiteral("End (End)"), this);
+    auto* end = PlayerButtons::symbol(QStringLiteral("forward.end.fill"), QStringLiteral("End (End)"), this);
     connect(end, &QToolButton::clicked, this, [this] { player_.seek(player_.outPoint()); });
-    auto* markIn = textButton(QStringLiteral("In"), QStringLiteral("Set in point (I)"), this);
+    auto* markIn = PlayerButtons::titled(QStringLiteral("In"), QStringLiteral("Set in point (I)"), this);
     connect(markIn, &QToolButton::clicked, this, [this] { player_.markIn(); });
-    auto* markOut = textButton(QStringLiteral("Out"), QStringLiteral("Set out point (O)"), this);
+    auto* markOut = PlayerButtons::titled(QStringLiteral("Out"), QStringLiteral("Set out point (O)"), this);
     connect(markOut, &QToolButton::clicked, this, [this] { player_.markOut(); });
-    auto* reset = textButton(QStringLiteral("Reset"), {}, this);
+    auto* reset = PlayerButtons::titled(QStringLiteral("Reset"), {}, this);
     connect(reset, &QToolButton::clicked, this, [this] { player_.resetInOut(); });
     for (QWidget* widget : {static_cast<QWidget*>(start), static_cast<QWidget*>(previous),
                             static_cast<QWidget*>(play_), static_cast<QWidget*>(next), static_cast<QWidget*>(end),

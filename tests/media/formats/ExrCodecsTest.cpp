@@ -1,7 +1,7 @@
 #include "media/formats/ExrCodecs.h"
 #include "media/images/ExrError.h"
 
-#include "ExrFiles.h"
+#include "support/ExrFiles.h"
 #include "support/PeakMemory.h"
 
 #include <half.h>

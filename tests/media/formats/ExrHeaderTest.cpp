@@ -2,7 +2,7 @@
 #include "media/images/ByteFields.h"
 #include "media/images/ExrError.h"
 
-#include "ExrFiles.h"
+#include "support/ExrFiles.h"
 #include "support/TempFolder.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "media/images/ExrError.h"
 #include "platform/PosixError.h"
 
-#include "ExrFiles.h"
+#include "support/ExrFiles.h"
 #include "support/PeakMemory.h"
 #include "support/TempFolder.h"
 

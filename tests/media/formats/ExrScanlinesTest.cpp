@@ -3,7 +3,7 @@
 #include "media/formats/ExrLoad.h"
 #include "media/images/ExrError.h"
 
-#include "ExrFiles.h"
+#include "support/ExrFiles.h"
 #include "support/PeakMemory.h"
 #include "support/TempFolder.h"
 

@@ -4,7 +4,7 @@
 #include "media/images/TransferCurves.h"
 #include "platform/PosixError.h"
 
-#include "ExrFiles.h"
+#include "support/ExrFiles.h"
 #include "support/MediaFixtures.h"
 #include "support/TempFolder.h"
 

@@ -1,13 +1,9 @@
 #include "ui/player/PlayerWindow.h"
 
-#include "PlayerSequences.h"
+#include "PlayerWindowFixture.h"
 #include "core/panes/SheetKind.h"
-#include "state/FolderStateFixture.h"
-#include "support/EventLoop.h"
 #include "ui/chrome/FrameWindow.h"
 #include "ui/chrome/WindowLights.h"
-#include "ui/player/FrameCanvas.h"
-#include "ui/player/PlayerView.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -22,31 +18,7 @@ namespace {
 using test::spinUntil;
 using Channel = SequencePlayer::ChannelView;
 
-class PlayerWindowTest : public test::FolderStateTest {
-protected:
-    PlayerView& open(const QString& path)
-    {
-        player.open(QUrl::fromLocalFile(path), state());
-        return *player.view();
-    }
-    // The grey level of the picture on screen, once the frame at `index` is.
-    std::optional<int> shownGrey(PlayerView& view, int index)
-    {
-        const bool shown = spinUntil([&] {
-            const FramePtr frame = view.player().cache().value(index);
-            return view.player().index() == index && frame && view.lastRendered() == frame->url();
-        });
-        if (!shown || !view.image())
-            return std::nullopt;
-        return view.image()->pixelColor(0, 0).red();
-    }
-    void key(PlayerView& view, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QTest::keyClick(&view.canvas(), key, modifiers);
-    }
-
-    PlayerWindow player;
-};
+using PlayerWindowTest = test::player::PlayerWindowFixture;
 
 TEST_F(PlayerWindowTest, ArrowsAndEndsStepExactlyOverTheFrames)
 {

@@ -1,4 +1,4 @@
-#include "ExrFiles.h"
+#include "support/ExrFiles.h"
 
 #include <ImfTiledOutputFile.h>
 

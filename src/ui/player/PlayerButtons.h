@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+class QToolButton;
+class QWidget;
+
+// The flat buttons of the player's bands, named (objectName) after their
+// symbol or title so tests and the bands find them again; they take no
+// focus, so keys stay with the canvas. Main thread.
+namespace tarnwick::PlayerButtons {
+
+// A button showing a symbol, its help text localised.
+QToolButton* symbol(const QString& symbol, const QString& tip, QWidget* parent);
+// A button showing a localised title, with a help text when one is given.
+QToolButton* titled(const QString& title, const QString& tip, QWidget* parent);
+
+} // namespace tarnwick::PlayerButtons
