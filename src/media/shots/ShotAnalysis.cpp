@@ -2,6 +2,7 @@
 
 #include "core/files/FolderPaths.h"
 #include "media/shots/FrameMeasures.h"
+#include "media/video/FrameReader.h"
 #include "media/video/MediaInput.h"
 #include "platform/files/NativePath.h"
 
@@ -22,87 +23,6 @@ namespace {
 
 constexpr int kWidth = 256;
 constexpr int kProgressEvery = 30;
-
-struct FreeCodec {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
-};
-struct FreeFrame {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-struct FreePacket {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-struct FreeScaler {
-    void operator()(SwsContext* scaler) const { sws_freeContext(scaler); }
-};
-
-QString errorText(int code)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    if (code == AVERROR_EXIT || av_strerror(code, text, sizeof text) < 0)
-        return u"reading stopped"_s;
-    return QString::fromUtf8(text);
-}
-
-// The decoded frames of one stream, one at a time.
-class FrameReader {
-public:
-    FrameReader(MediaInput& media, AVStream& stream, AVCodecContext& decoder)
-        : media_(media), stream_(stream), decoder_(decoder), packet_(av_packet_alloc()), frame_(av_frame_alloc())
-    {
-    }
-
-    // The next frame, none at the end of the stream or when reading broke
-    // off (then `failure` holds why).
-    AVFrame* next()
-    {
-        av_frame_unref(frame_.get());
-        while (true) {
-            const int received = avcodec_receive_frame(&decoder_, frame_.get());
-            if (received == 0)
-                return frame_.get();
-            if (received != AVERROR(EAGAIN) || draining_)
-                return nullptr;
-            media_.allowReading();
-            const int read = av_read_frame(media_.format(), packet_.get());
-            if (read < 0) {
-                if (read != AVERROR_EOF)
-                    failure = errorText(read);
-                avcodec_send_packet(&decoder_, nullptr);
-                draining_ = true;
-                continue;
-            }
-            // A damaged packet costs its frame, not the pass.
-            if (packet_->stream_index == stream_.index)
-                avcodec_send_packet(&decoder_, packet_.get());
-            av_packet_unref(packet_.get());
-        }
-    }
-
-    std::optional<QString> failure;
-
-private:
-    MediaInput& media_;
-    AVStream& stream_;
-    AVCodecContext& decoder_;
-    std::unique_ptr<AVPacket, FreePacket> packet_;
-    std::unique_ptr<AVFrame, FreeFrame> frame_;
-    bool draining_ = false;
-};
-
-std::unique_ptr<AVCodecContext, FreeCodec> openDecoder(const AVStream& stream)
-{
-    const AVCodec* codec = avcodec_find_decoder(stream.codecpar->codec_id);
-    if (!codec)
-        return nullptr;
-    std::unique_ptr<AVCodecContext, FreeCodec> decoder(avcodec_alloc_context3(codec));
-    if (!decoder || avcodec_parameters_to_context(decoder.get(), stream.codecpar) < 0)
-        return nullptr;
-    decoder->thread_count = 0;  // as many as the machine has
-    if (avcodec_open2(decoder.get(), codec, nullptr) < 0)
-        return nullptr;
-    return decoder;
-}
 
 } // namespace
 
