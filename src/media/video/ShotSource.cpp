@@ -1,13 +1,25 @@
 #include "media/video/ShotSource.h"
 
+#include "media/shots/ShotDetector.h"
+
 #include <cmath>
 
 namespace tarnwick {
 namespace {
 
-class NoShots final : public ShotSource {
+// The coarse detector's shots, through its cache.
+class DetectedShots final : public ShotSource {
 public:
-    std::optional<QList<Shot>> analysis(const QByteArray&) const override { return std::nullopt; }
+    std::optional<QList<Shot>> analysis(const QByteArray& path) const override
+    {
+        const std::optional<QList<ShotDetector::Shot>> found = ShotDetector::shots(path);
+        if (!found)
+            return std::nullopt;
+        QList<Shot> shots;
+        for (const ShotDetector::Shot& shot : *found)
+            shots.append({shot.start, shot.end});
+        return shots;
+    }
 };
 
 } // namespace
@@ -16,7 +28,7 @@ ShotSource::~ShotSource() = default;
 
 std::shared_ptr<const ShotSource> ShotSource::system()
 {
-    static const std::shared_ptr<const ShotSource> shared = std::make_shared<NoShots>();
+    static const std::shared_ptr<const ShotSource> shared = std::make_shared<DetectedShots>();
     return shared;
 }
 

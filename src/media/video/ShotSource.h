@@ -10,9 +10,9 @@ namespace tarnwick {
 
 // Where the shots of a video come from for the readers that sample its
 // frames (the visual analysis, the embedding of videos, contact sheets).
-// Until a cut detector is built, the system's source knows no shots, and
-// every reader then samples evenly; a reader treats no answer and an empty
-// list alike.
+// The system's source is the coarse shot detector behind its one-entry
+// cache (ShotDetector::shots); when it finds none a reader samples evenly,
+// treating no answer and an empty list alike.
 //
 // Contract: `analysis` blocks its caller and may run on any thread, several
 // at once; it never throws.

@@ -1,5 +1,8 @@
 #include "media/video/ShotSource.h"
 
+#include "support/MediaFixtures.h"
+#include "support/TempFolder.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -37,8 +40,27 @@ TEST(ShotSourceTest, MoreTimesThanTheCountArePickedEvenlyOverTheWholeList)
     EXPECT_EQ(ShotSource::sampleTimes(shots, 10, 10).size(), 10);
 }
 
-TEST(ShotSourceTest, TheSystemSourceKnowsNoShotsYet)
+TEST(ShotSourceTest, TheFourShotsOfTheKeyframeSamplerAtItsSpacing)
 {
+    EXPECT_THAT(ShotSource::sampleTimes({{0, 4}, {4, 34}}, 0, 10),
+                Pointwise(NearlyEqual(), {2.0, 7.75, 15.25, 22.75, 30.25}));
+    // Two of five: indices ⌊0.5 × 5 ÷ 2⌋ = 1 and ⌊1.5 × 5 ÷ 2⌋ = 3.
+    EXPECT_THAT(ShotSource::sampleTimes({{0, 4}, {4, 34}}, 2, 10), Pointwise(NearlyEqual(), {7.75, 22.75}));
+}
+
+class SystemShotSourceTest : public test::TempFolderTest {};
+
+TEST_F(SystemShotSourceTest, TheSystemSourceGivesTheCoarseDetectorsShots)
+{
+    const QString path = temp / "two.mp4";
+    ASSERT_TRUE(test::makeWithFfmpeg(path, {"-f", "lavfi", "-i", "color=c=red:s=160x90:r=25:d=3", "-f", "lavfi",
+                                            "-i", "color=c=blue:s=160x90:r=25:d=3", "-filter_complex",
+                                            "concat=n=2:v=1:a=0", "-pix_fmt", "yuv420p"}));
+    const std::optional<QList<Shot>> found = ShotSource::system()->analysis(path.toUtf8());
+    ASSERT_TRUE(found);
+    ASSERT_EQ(found->size(), 2);
+    EXPECT_NEAR(found->at(0).end, 3, 0.3);
+    EXPECT_NEAR(found->at(1).end, 6, 0.05);
     EXPECT_FALSE(ShotSource::system()->analysis("/no/such/clip.mp4"));
 }
 
