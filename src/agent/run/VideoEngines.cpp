@@ -2,11 +2,9 @@
 
 #include "agent/planner/ShotSplitting.h"
 #include "core/jobs/CancelFlag.h"
+#include "media/storyboard/Storyboard.h"
 #include "platform/store/Defaults.h"
-#include "platform/text/Localization.h"
 #include "platform/threads/OnWorkPool.h"
-
-using namespace Qt::StringLiterals;
 
 namespace tarnwick::Agent {
 namespace {
@@ -18,16 +16,17 @@ QCoro::Task<ShotClips> splitBeside(QUrl video, std::shared_ptr<const CancelFlag>
     co_return co_await splitting;
 }
 
-QCoro::Task<StoryboardMade> noStoryboard(QUrl, qint64, QUrl, FrameCaptioner)
+QCoro::Task<StoryboardMade> storyboardIn(QUrl video, qint64 count, QUrl folder, FrameCaptioner captioner)
 {
-    throw EngineMissing(localized(u"Storyboards aren't available in this version yet."_s));
-    co_return {};
+    QCoro::Task<Storyboard::Made> making = Storyboard::make(video, count, folder, std::move(captioner));
+    Storyboard::Made made = co_await making;
+    co_return StoryboardMade{made.folder, made.files, made.shots};
 }
 
 } // namespace
 
 ShotEngine ShotEngine::standard() { return {splitBeside}; }
 
-StoryboardEngine StoryboardEngine::standard() { return {noStoryboard}; }
+StoryboardEngine StoryboardEngine::standard() { return {storyboardIn}; }
 
 } // namespace tarnwick::Agent

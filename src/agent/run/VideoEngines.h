@@ -1,7 +1,6 @@
 #pragma once
 
 #include "agent/run/VideoHelpers.h"
-#include "platform/Error.h"
 
 #include <QCoro/QCoroTask>
 
@@ -53,15 +52,8 @@ struct StoryboardEngine {
     std::function<QCoro::Task<StoryboardMade>(QUrl video, qint64 count, QUrl folder, FrameCaptioner captioner)>
         make;
 
-    // Until storyboards are part of the program: every video fails with
-    // "Storyboards aren't available in this version yet."
+    // Storyboard::make, its reading and drawing on the work pool.
     static StoryboardEngine standard();
-};
-
-// A video engine this version does not have.
-class EngineMissing : public Error {
-public:
-    using Error::Error;
 };
 
 } // namespace tarnwick::Agent

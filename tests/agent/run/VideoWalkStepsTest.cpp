@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoro/QCoroFuture>
@@ -164,7 +165,7 @@ TEST_F(VideoWalkStepsTest, AWalkWithoutTargetsEmptiesTheResultAndHandsOnNothing)
     }
 }
 
-TEST_F(VideoWalkStepsTest, TheRealSplitFindsOneShotInEachClipAndStoryboardsFailForEachVideo)
+TEST_F(VideoWalkStepsTest, TheRealSplitFindsOneShotInEachClipAndTheRealStoryboardBoardsEach)
 {
     const QUrl a = video(u"a.mov"_s);
     const QUrl b = video(u"b.mp4"_s);
@@ -172,10 +173,31 @@ TEST_F(VideoWalkStepsTest, TheRealSplitFindsOneShotInEachClipAndStoryboardsFailF
     EXPECT_EQ(split.failures, (QStringList{u"a.mov: one shot only — nothing to split."_s,
                                            u"b.mp4: one shot only — nothing to split."_s}));
     EXPECT_FALSE(QFileInfo::exists(temp / u"a shots"_s));
+    EXPECT_TRUE(split.journal.isEmpty());
     const Report boards = run({step(Tool::storyboard, {a, b})});
-    EXPECT_EQ(boards.failures, (QStringList{u"a.mov: Storyboards aren't available in this version yet."_s,
-                                            u"b.mp4: Storyboards aren't available in this version yet."_s}));
-    EXPECT_TRUE(split.journal.isEmpty() && boards.journal.isEmpty());
+    EXPECT_EQ(boards.failures, QStringList{});
+    EXPECT_EQ(boards.journal, (Journal{Entry::copied(url(u"a — storyboard"_s)), Entry::copied(url(u"b — storyboard"_s))}));
+    EXPECT_TRUE(QFileInfo::exists(temp / u"a — storyboard/storyboard.jpg"_s));
+    EXPECT_TRUE(QFileInfo::exists(temp / u"b — storyboard/storyboard.jpg"_s));
+}
+
+TEST_F(VideoWalkStepsTest, TheRealStoryboardWritesTheSheetTheFrameAndItsCaption)
+{
+    const QUrl a = video(u"a.mov"_s);
+    tools.seer = [](QUrl frame, VisionLM::Languages) -> QCoro::Task<std::optional<VisionDescription>> {
+        co_return VisionDescription{u"name"_s, u"a test card in "_s + frame.fileName(), {}};
+    };
+    Preview captioned = step(Tool::storyboard, {a});
+    captioned.step.options.captions = true;
+    const Report report = run({captioned});
+    EXPECT_EQ(report.failures, QStringList{});
+    EXPECT_EQ(report.lines, QStringList{u"Storyboard of “a.mov”: 1 frame (1 shot) in “a — storyboard”"_s});
+    const QString folder = temp / u"a — storyboard"_s;
+    EXPECT_EQ(report.result, filesIn(folder, {u"storyboard.jpg"_s, u"01 — 00m00s.jpg"_s, u"storyboard.txt"_s}));
+    EXPECT_EQ(QImage(folder + u"/01 — 00m00s.jpg"_s).size(), QSize(64, 48));
+    QFile text(folder + u"/storyboard.txt"_s);
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    EXPECT_EQ(text.readAll(), "01  00:00.5  a test card in 01 — 00m00s.jpg");
 }
 
 TEST_F(VideoWalkStepsTest, BestPartsWithoutAClipperFailsOnceKeepsTheResultAndHandsOnNothing)
