@@ -6,22 +6,19 @@
 // the table. On a shared machine run it with
 // --benchmark_enable_random_interleaving=true, so the load falls on both
 // alike.
+#include "ShotClips.h"
 #include "TimesReporter.h"
 
-#include "media/convert/MediaTools.h"
 #include "media/shots/CutSelection.h"
 #include "media/shots/ShotAnalysis.h"
 #include "platform/files/NativePath.h"
 
 #include <QGuiApplication>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
 
 using namespace tarnwick;
 using namespace Qt::StringLiterals;
@@ -50,31 +47,12 @@ public:
     QString filterCuts;
 
 private:
-    Place()
+    Place() : program_(bench::ffmpegProgram())
     {
-        const std::optional<QUrl> ffmpeg = MediaConvert::toolURL(u"ffmpeg"_s);
-        if (!ffmpeg) {
-            std::fprintf(stderr, "ffmpeg is not installed — sudo apt install ffmpeg\n");
-            std::exit(1);
-        }
-        program_ = localPath(*ffmpeg);
-        QStringList arguments{u"-v"_s, u"error"_s};
-        const QStringList sources{u"testsrc"_s, u"testsrc2"_s, u"smptebars"_s,
-                                  u"mandelbrot"_s, u"rgbtestsrc"_s, u"life=mold=10:ratio=0.1"_s};
-        QString inputs;
-        for (qsizetype k = 0; k < sources.size(); ++k) {
-            const QString filter = sources[k] + (sources[k].contains(u'=') ? u":"_s : u"="_s) + u"s=640x360:r=25"_s;
-            arguments << u"-f"_s << u"lavfi"_s << u"-t"_s << u"10"_s << u"-i"_s << filter;
-            inputs += u"[%1:v]"_s.arg(k);
-        }
-        arguments << u"-filter_complex"_s << inputs + u"concat=n=6:v=1:a=0,format=yuv420p[v]"_s << u"-map"_s
-                  << u"[v]"_s << u"-c:v"_s << u"libx264"_s << u"-preset"_s << u"veryfast"_s << source();
-        QProcess make;
-        make.start(program_, arguments);
-        if (!make.waitForFinished(300'000) || make.exitCode() != 0) {
-            std::fprintf(stderr, "the clip could not be made: %s\n", make.readAllStandardError().constData());
-            std::exit(1);
-        }
+        bench::makeShotClip(program_, source(),
+                            {u"testsrc"_s, u"testsrc2"_s, u"smptebars"_s, u"mandelbrot"_s, u"rgbtestsrc"_s,
+                             u"life=mold=10:ratio=0.1"_s},
+                            u"640x360"_s, 10);
     }
 
     QTemporaryDir dir_;
@@ -85,17 +63,11 @@ void sceneFilter(benchmark::State& state)
 {
     Place& place = Place::shared();
     for (auto _ : state) {
-        QProcess process;
-        process.start(place.program(), place.sceneArguments());
-        if (!process.waitForFinished(600'000) || process.exitCode() != 0)
+        const std::optional<QString> cuts = bench::sceneFilterCuts(place.program(), place.sceneArguments());
+        if (!cuts)
             state.SkipWithError("ffmpeg failed");
         state.PauseTiming();
-        const QString log = QString::fromUtf8(process.readAllStandardError());
-        QStringList times;
-        static const QRegularExpression stamp(u"pts_time:([0-9.]+)"_s);
-        for (auto match = stamp.globalMatch(log); match.hasNext();)
-            times.append(match.next().captured(1));
-        place.filterCuts = times.join(u' ');
+        place.filterCuts = cuts.value_or(QString());
         state.ResumeTiming();
     }
 }
