@@ -2,6 +2,7 @@
 
 #include "core/files/FolderPaths.h"
 #include "core/panes/TabModel.h"
+#include "fonts/convert/FontConversion.h"
 #include "media/audio/AudioConvert.h"
 #include "media/convert/MediaOutput.h"
 #include "media/convert/VideoConvert.h"
@@ -28,11 +29,6 @@ namespace {
 
 // The quality documents are converted at, as the convert tool asks.
 constexpr double kDocumentQuality = 0.9;
-
-[[noreturn]] void notAvailable()
-{
-    throw Error(localized(QStringLiteral("This conversion isn't available in this version yet.")));
-}
 
 QUrl folderOf(const QUrl& file, const std::optional<QUrl>& destination)
 {
@@ -79,7 +75,8 @@ struct ConversionJob::ProgressPost {
     ConversionJob* job = nullptr;
 };
 
-// What one file's background work gave.
+// What one file's background work gave; outputs come with a failure when a
+// font collection failed after writing some of its members.
 struct ConversionJob::Outcome {
     QList<QUrl> outputs;
     std::optional<QString> failure;
@@ -102,7 +99,9 @@ ConversionJob::Engines ConversionJob::Engines::standard()
                           double quality, int dpi, const Cancel& cancel) {
         return DocumentConvert::convert(file, format, folder, quality, dpi, {.cancel = cancel});
     };
-    engines.font = [](const QUrl&, FontConvert::Format, const std::optional<QUrl>&) -> QList<QUrl> { notAvailable(); };
+    engines.font = [](const QUrl& file, FontConvert::Format format, const std::optional<QUrl>& folder) {
+        return FontConvert::convert(file, format, folder);
+    };
     engines.subtitles = [](const QUrl& file, SubtitleConvert::Format format, const QUrl& folder) {
         return SubtitleConvert::convert(file, format, folder);
     };
@@ -191,6 +190,8 @@ ConversionJob::Outcome ConversionJob::convertOne(const Engines& e, const Cancel&
             },
             task.kind);
         return {outputs, std::nullopt};
+    } catch (const FontConvert::Partial& partial) {
+        return {partial.written(), partial.message()};
     } catch (const Error& failure) {
         return {{}, failure.message()};
     } catch (const std::exception& failure) {
@@ -251,6 +252,10 @@ QCoro::Task<> ConversionJob::run(QPointer<ConversionJob> job, Inputs inputs, dou
                 QList<Failure> failures = job->failures_;
                 failures.append({file, *outcome.failure});
                 job->setFailures(failures);
+                // A collection that failed part way lists what it wrote;
+                // its source is not done, so never trashed.
+                if (!outcome.outputs.isEmpty())
+                    job->setOutputs(job->outputs_ + outcome.outputs);
             } else {
                 if (!outcome.outputs.isEmpty()) {
                     job->setOutputs(job->outputs_ + outcome.outputs);

@@ -124,9 +124,9 @@ public:
         // ImageConvert::convert, MediaConvert::convertVideo and
         // convertAudio, DocumentConvert::convert (LibreOffice's whole
         // process group ended on Stop), SubtitleConvert::convert,
-        // ModelConvert::convert and DocumentConvert::combineToPDF. Fonts
-        // answer "This conversion isn't available in this version yet."
-        // until their converter is part of the program.
+        // ModelConvert::convert, DocumentConvert::combineToPDF and
+        // FontConvert::convert (a collection that fails part way still
+        // lists the files it wrote, beside its failure).
         static Engines standard();
     };
 

@@ -7,6 +7,7 @@
 #include "platform/files/NativePath.h"
 
 #include "support/EventLoop.h"
+#include "support/FontFixtures.h"
 #include "support/MediaFixtures.h"
 #include "support/OfficeRuns.h"
 #include "support/TempHome.h"
@@ -493,13 +494,30 @@ TEST_F(ConversionJobTest, EveryStandardEngineStopsOnTheJobsFlagAndLeavesNothing)
     }
 }
 
-TEST_F(ConversionJobTest, FontsSayTheyAreNotAvailableYetAndSubtitlesConvertBesideTheirFile)
+TEST_F(ConversionJobTest, FontsConvertThroughTheFontConverterAndSubtitlesConvertBesideTheirFile)
 {
     const QUrl font = source(u"a.ttf"_s);
     ConversionJob job(ConversionJob::Engines::standard(), journal);
     EXPECT_EQ(runToEnd(job, inputs(Task{Task::Font{FontConvert::Format::woff}}, {font})), false);
-    EXPECT_EQ(job.failures(),
-              (QList<ConversionJob::Failure>{{font, u"This conversion isn't available in this version yet."_s}}));
+    EXPECT_EQ(job.failures(), (QList<ConversionJob::Failure>{{font, u"a.ttf is not a readable font."_s}}));
+
+    const QByteArray sans = test::dejavu("DejaVuSans.ttf");
+    if (!sans.isEmpty()) {
+        // The second member of 4096 tables cannot be written: the first
+        // member's file is listed beside the failure, and the collection
+        // is not taken to the Trash.
+        QByteArray many = QByteArray("\x00\x01\x00\x00\x10\x00", 6) + QByteArray(6, '\0');
+        for (int index = 0; index < 4096; ++index)
+            many += QByteArray::number(1000 + index).left(4) + QByteArray(12, '\0');
+        const QUrl family = source(u"Family.ttc"_s, test::collection(sans, many));
+        ConversionJob collection(ConversionJob::Engines::standard(), journal);
+        EXPECT_EQ(runToEnd(collection, inputs(Task{Task::Font{FontConvert::Format::woff}}, {family}, std::nullopt, true)),
+                  false);
+        EXPECT_EQ(collection.outputs(), QList<QUrl>{fileURL(temp / u"source/DejaVuSans.woff"_s)});
+        EXPECT_EQ(collection.failures(),
+                  (QList<ConversionJob::Failure>{{family, u"Family.ttc: too many tables"_s}}));
+        EXPECT_TRUE(QFileInfo::exists(temp / u"source/Family.ttc"_s));
+    }
 
     const QUrl subtitles = source(u"a.srt"_s, "1\n00:00:01,000 --> 00:00:02,500\nHello\n");
     const QUrl header = source(u"b.vtt"_s, "WEBVTT\n\nNOTE nothing timed\n");
