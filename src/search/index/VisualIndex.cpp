@@ -474,6 +474,13 @@ bool VisualIndex::WriteBatch::commit()
     });
 }
 
+bool VisualIndex::fromOwnTurn() const
+{
+    const bool current = queue_.isCurrent();
+    Q_ASSERT_X(!current, "VisualIndex", "an entry point called from the index's own queue");
+    return current;
+}
+
 bool VisualIndex::batchedHere() const
 {
     return heldBatches.contains(this);

@@ -296,16 +296,25 @@ public:
     static std::optional<QString> matchExpression(const QStringList& terms, qsizetype minimumLength);
 
 private:
+    // A turn on the queue. Asked for from a turn (a callback the index
+    // runs there calling back in), waiting would be waiting on itself: a
+    // fault of the caller that debug builds stop at, and that otherwise
+    // runs the work in place, inside the turn already running.
     template <typename Work>
     auto onQueue(Work&& work)
     {
+        if (fromOwnTurn())
+            return work();
         return queue_.run(std::forward<Work>(work));
     }
     // A turn that writes: inside the open batch transaction when the
-    // calling thread holds a batch, else after committing it.
+    // calling thread holds a batch, else after committing it. From a turn,
+    // in place as onQueue says.
     template <typename Work>
     auto writeOnQueue(Work&& work)
     {
+        if (fromOwnTurn())
+            return work();
         const std::thread::id caller = std::this_thread::get_id();
         return queue_.run([&] {
             beginWrite(caller);
@@ -323,6 +332,8 @@ private:
     // a batch it is queued without waiting for it (the queue keeps the
     // order, so the thread's next read sees it), else as writeOnQueue.
     void postWrite(std::function<void()> work);
+    // Whether the caller runs on the index's own queue; asserts it does not.
+    bool fromOwnTurn() const;
     // Whether the calling thread holds a batch of this index.
     bool batchedHere() const;
     void beginWrite(std::thread::id caller);

@@ -356,5 +356,40 @@ TEST_F(IndexTransferTest, AnIndexOfAnOlderLayoutIsRefusedWholeAndAddsNoRoot)
     EXPECT_EQ(index.importIndex(fileURL(good)).files, 1);
 }
 
+// The import asks the caller's function whether each root exists from the
+// index's own queue: an entry point called from there must not wait on the
+// queue it holds.
+class VisualIndexEntryTest : public IndexTransferTest {
+protected:
+    void importCallingBack()
+    {
+        index.store(asset(photos() + u"/here.png"_s, 120));
+        const QString source = sourceIndex(u"other.vlindex"_s, {photos()}, {photos() + u"/there.png"_s});
+        std::optional<VisualIndex::StoredColors> seen;
+        const VisualIndex::ImportReport report = index.importIndex(fileURL(source), [&](const QString&) {
+            seen = index.colors(fileURL(photos() + u"/here.png"_s));
+            index.noteVectorMiss(photos() + u"/here.png"_s, u"model@1"_s, 120, false);
+            return true;
+        });
+        ASSERT_TRUE(seen);
+        EXPECT_EQ(seen->mtime, 120.0);
+        EXPECT_EQ(report.files, 1);
+        EXPECT_EQ(index.misses(u"model@1"_s).value(photos() + u"/here.png"_s), 120.0);
+    }
+};
+
+#ifdef QT_NO_DEBUG
+TEST_F(VisualIndexEntryTest, AnEntryPointCalledFromTheIndexQueueRunsInPlace)
+{
+    importCallingBack();
+}
+#else
+TEST_F(VisualIndexEntryTest, AnEntryPointCalledFromTheIndexQueueStopsADebugBuild)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(importCallingBack(), "own queue");
+}
+#endif
+
 } // namespace
 } // namespace tarnwick
