@@ -19,6 +19,14 @@
 
 namespace tarnwick::test {
 
+// The permission bits (the low 12 of the mode) of the entry itself.
+inline mode_t permissionsOf(const QString& path)
+{
+    struct stat status {};
+    ::lstat(QFile::encodeName(path).constData(), &status);
+    return status.st_mode & 07777;
+}
+
 // The faults one test needs, by call and path. Paths are absolute. The copy
 // engine's workers ask from several threads at once, so every answer is
 // given under one lock.
