@@ -138,6 +138,37 @@ inline Preflight::Measurements videoSet(int tracks = 6)
     return set;
 }
 
+// A plain 1080p master as a delivery would bring it: 25 fps progressive
+// H.264, tagged BT.709 in video range, analysed without a fault found.
+// Tests change the one field they judge.
+inline Preflight::Measurements deliverableVideoSet()
+{
+    Preflight::Measurements set(Preflight::Kind::video);
+    set.file.name = QStringLiteral("spot.mov");
+    set.file.ext = QStringLiteral("mov");
+    set.file.container = QStringLiteral("QuickTime / MOV");
+    set.file.sizeBytes = 40'000'000;
+    set.file.duration = 30;
+    set.file.videoStreams = 1;
+    Preflight::VideoInfo video;
+    video.codec = QStringLiteral("H.264");
+    video.codecID = QStringLiteral("h264");
+    video.storedWidth = video.displayWidth = 1920;
+    video.storedHeight = video.displayHeight = 1080;
+    video.fpsNominal = 25;
+    video.bitrate = 10'000'000;
+    video.chroma = QStringLiteral("4:2:0");
+    video.colour.primaries = QStringLiteral("ITU_R_709_2");
+    video.colour.transfer = QStringLiteral("ITU_R_709_2");
+    video.colour.matrix = QStringLiteral("ITU_R_709_2");
+    video.colour.fullRange = false;
+    video.picture.frames = 750;
+    video.picture.fpsMeasured = 25;
+    video.picture.analysed = true;
+    set.video = video;
+    return set;
+}
+
 inline Preflight::Measurements stillSet()
 {
     Preflight::Measurements set(Preflight::Kind::image);

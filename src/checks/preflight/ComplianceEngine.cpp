@@ -65,12 +65,9 @@ void ComplianceEngine::add(Item item)
     items.append(std::move(item));
 }
 
-// The groups that judge the video stream, the sound, the length, the
-// timecode and a still image come with their checks; until then their
-// place in the order is kept and they find nothing.
-void ComplianceEngine::checkVideo(const Preflight::VideoInfo&) {}
-void ComplianceEngine::checkColour(const Preflight::VideoInfo&) {}
-void ComplianceEngine::checkPicture(const Preflight::VideoInfo&) {}
+// The groups that judge the sound, the length, the timecode and a still
+// image come with their checks; until then their place in the order is
+// kept and they find nothing.
 void ComplianceEngine::checkAudio() {}
 void ComplianceEngine::checkDuration() {}
 void ComplianceEngine::checkTimecode() {}

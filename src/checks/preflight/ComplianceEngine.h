@@ -36,18 +36,36 @@ struct ComplianceEngine {
 
     // The rule groups, in the order run() calls them.
     void checkFile();
+    // Codec, resolution, the size in the name, aspect, pixel aspect,
+    // rotation, frame rate, scan, bit depth, chroma, bitrate, keyframes.
     void checkVideo(const Preflight::VideoInfo& video);
+    // Primaries, transfer, matrix, missing and contradicting tags, range,
+    // dynamic range.
     void checkColour(const Preflight::VideoInfo& video);
+    // Black at the head, the tail and inside, white, freeze, flashing,
+    // dropped frames, levels and cuts of the picture analysis.
     void checkPicture(const Preflight::VideoInfo& video);
     void checkAudio();
     void checkDuration();
     void checkTimecode();
     void checkImage(const Preflight::ImageInfo& image);
 
+    // "NAME_SIZE" in `section` when the file's name holds a picture size:
+    // a pass when it is the measured one, else a failure that says whether
+    // the two are swapped.
+    void checkNameSize(qint64 width, qint64 height, Preflight::Section section);
+    // The black leader or tail finding of `run` (none when there is no
+    // black there) against `max` seconds, 0 allowing none; before the
+    // severity map.
+    Preflight::Item blackRunItem(const QString& code, const QString& name, const std::optional<Preflight::Run>& run,
+                                 const std::optional<double>& max) const;
+
 private:
     // Appends a finding; a warn or fail goes through the severity map
     // under its code first.
     void add(Preflight::Item item);
+    // The rate judged against the allowed ones and the constant-rate rule.
+    void checkFrameRate(const Preflight::VideoInfo& video);
     bool dropFrame() const;
 };
 
