@@ -4,13 +4,18 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace tarnwick::SpecSheet {
 
 QString foldedForm(QStringView text)
 {
-    // The cells of a column repeat down a sheet and every reader folds
-    // them: each thread remembers the forms it made lately, as folding
-    // beyond ASCII takes ICU's normalizer.
+    // ASCII folds by lowering alone. Beyond it folding takes ICU's
+    // normalizer, while the cells of a column repeat down a sheet and every
+    // reader folds them: each thread remembers the forms it made lately.
+    const bool ascii = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    if (ascii)
+        return foldedForMatching(text).trimmed();
     constexpr qsizetype kRemembered = 4096;
     thread_local QHash<QString, QString> remembered;
     const QString key = text.toString();

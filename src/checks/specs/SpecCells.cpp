@@ -5,7 +5,6 @@
 #include "platform/text/LocalizedFilled.h"
 
 #include <QHash>
-#include <QSet>
 
 #include <cmath>
 #include <memory>
@@ -83,7 +82,9 @@ QList<double> runsOf(QStringView text, QStringView characters)
 
 bool statesNothing(const QString& cell)
 {
-    static const QSet<QString> notStated{
+    // Lists, not sets: a few comparisons of short texts cost less than
+    // hashing the text.
+    static const QStringList notStated{
         u"neuvedeno"_s, u"neuvedena"_s, u"n/a"_s, u"na"_s, u"-"_s, u"—"_s, u"–"_s, u"tbd"_s,
         u"не указано"_s, u"нет данных"_s, u"not stated"_s, u"none"_s, u"?"_s,
     };
@@ -101,13 +102,13 @@ bool statesNothing(const QString& cell)
 
 bool isYes(const QString& folded)
 {
-    static const QSet<QString> words{u"yes"_s, u"y"_s, u"ano"_s, u"да"_s, u"true"_s, u"x"_s, u"✓"_s, u"✔"_s, u"1"_s};
+    static const QStringList words{u"yes"_s, u"y"_s, u"ano"_s, u"да"_s, u"true"_s, u"x"_s, u"✓"_s, u"✔"_s, u"1"_s};
     return words.contains(folded);
 }
 
 bool isNo(const QString& folded)
 {
-    static const QSet<QString> words{u"no"_s, u"n"_s, u"ne"_s, u"нет"_s, u"false"_s, u"0"_s};
+    static const QStringList words{u"no"_s, u"n"_s, u"ne"_s, u"нет"_s, u"false"_s, u"0"_s};
     return words.contains(folded);
 }
 
