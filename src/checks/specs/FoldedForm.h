@@ -8,6 +8,6 @@ namespace tarnwick::SpecSheet {
 // A text as every comparison of header words, cell words and names sees
 // it: case and diacritics folded away, lower-cased, trimmed of white space
 // and line breaks at both ends.
-QString foldedForm(QStringView text);
+QString foldedForm(const QString& text);
 
 } // namespace tarnwick::SpecSheet

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <bitset>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -131,7 +132,7 @@ bool mayHoldAWord(QStringView form)
     return false;
 }
 
-std::optional<Field> recognised(QStringView header)
+std::optional<Field> recognised(const QString& header)
 {
     const QString form = foldedForm(header);
     if (form.isEmpty())
@@ -149,31 +150,36 @@ std::optional<Field> recognised(QStringView header)
 
 } // namespace
 
-std::optional<Field> fieldForHeader(QStringView header)
+// Field::colorSpace is the last field.
+constexpr size_t kFieldCount = size_t(Field::colorSpace) + 1;
+
+std::optional<Field> fieldForHeader(const QString& header)
 {
     // Every row is tried as a header row, and the cells of a column repeat
     // down the sheet: each thread remembers the texts it recognised lately.
     constexpr qsizetype kRemembered = 4096;
     thread_local QHash<QString, std::optional<Field>> remembered;
-    const QString key = header.toString();
-    if (const auto found = remembered.constFind(key); found != remembered.cend())
+    if (const auto found = remembered.constFind(header); found != remembered.cend())
         return *found;
     if (remembered.size() >= kRemembered)
         remembered.clear();
     const std::optional<Field> field = recognised(header);
-    remembered.insert(key, field);
+    remembered.insert(header, field);
     return field;
 }
 
 std::optional<HeaderMap> headerMap(const QStringList& row)
 {
     HeaderMap map;
+    std::bitset<kFieldCount> taken;
     for (int column = 0; column < row.size(); ++column) {
         const std::optional<Field> field = fieldForHeader(row.at(column));
-        if (field && !map.values().contains(*field))
+        if (field && !taken.test(size_t(*field))) {
+            taken.set(size_t(*field));
             map.insert(column, *field);
+        }
     }
-    if (map.size() >= 2 && map.values().contains(Field::name))
+    if (map.size() >= 2 && taken.test(size_t(Field::name)))
         return map;
     return std::nullopt;
 }

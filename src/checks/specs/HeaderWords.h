@@ -18,7 +18,7 @@ namespace tarnwick::SpecSheet {
 using HeaderMap = QMap<int, Field>;
 
 // The field a header cell names, or none.
-std::optional<Field> fieldForHeader(QStringView header);
+std::optional<Field> fieldForHeader(const QString& header);
 
 // The header map of a row that names a file-name column and at least one
 // other field (the leftmost of two columns of one field counts), or none

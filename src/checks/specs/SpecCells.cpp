@@ -5,7 +5,12 @@
 #include "platform/text/LocalizedFilled.h"
 
 #include <QHash>
+#include <QVarLengthArray>
 
+#include <unicode/uchar.h>
+
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <memory>
 #include <functional>
@@ -19,18 +24,23 @@ namespace {
 
 // The first match of one of this file's fixed expressions, with a matcher
 // each thread keeps per expression instead of one made for every cell.
-std::optional<IcuRegex::Match> firstMatch(const IcuRegex& regex, const QString& text)
+IcuRegex::Matcher& matcherOf(const IcuRegex& regex)
 {
     thread_local QHash<const IcuRegex*, std::shared_ptr<IcuRegex::Matcher>> matchers;
     std::shared_ptr<IcuRegex::Matcher>& matcher = matchers[&regex];
     if (!matcher)
         matcher = std::make_shared<IcuRegex::Matcher>(regex);
-    return matcher->firstMatch(text);
+    return *matcher;
+}
+
+std::optional<IcuRegex::Match> firstMatch(const IcuRegex& regex, const QString& text)
+{
+    return matcherOf(regex).firstMatch(text);
 }
 
 bool matches(const IcuRegex& regex, const QString& text)
 {
-    return firstMatch(regex, text).has_value();
+    return matcherOf(regex).matches(text);
 }
 
 // ASCII digits with an optional fraction, as a double.
@@ -38,23 +48,56 @@ std::optional<double> readDouble(QStringView text)
 {
     if (text.isEmpty())
         return std::nullopt;
-    for (const QChar c : text)
-        if (!(c.unicode() >= u'0' && c.unicode() <= u'9') && c != u'.')
+    // Read as bytes: every cell number passes here, and the text is ASCII.
+    QVarLengthArray<char, 64> bytes(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (!(c >= u'0' && c <= u'9') && c != u'.')
             return std::nullopt;
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    return ok && std::isfinite(value) ? std::optional(value) : std::nullopt;
+        bytes[i] = char(c);
+    }
+    double value = 0;
+    const auto [end, error] = std::from_chars(bytes.cbegin(), bytes.cend(), value, std::chars_format::fixed);
+    if (error != std::errc() || end != bytes.cend() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+// The length of the decimal digit (as the expression engine's \d has it:
+// any of category Nd) at `at`, in UTF-16 units; 0 for none.
+qsizetype digitAt(QStringView text, qsizetype at)
+{
+    if (at >= text.size())
+        return 0;
+    const char16_t unit = text[at].unicode();
+    if (QChar::isHighSurrogate(unit) && at + 1 < text.size() && QChar::isLowSurrogate(text[at + 1].unicode()))
+        return u_isdigit(UChar32(QChar::surrogateToUcs4(unit, text[at + 1].unicode()))) ? 2 : 0;
+    return u_isdigit(UChar32(unit)) ? 1 : 0;
 }
 
 // The first number of the text: digits with an optional fraction after a
-// point or a comma. Signs are never part of it.
+// point or a comma. Signs are never part of it. Scanned by hand, as every
+// cell number is read here: the first run of digits, then a point or a
+// comma with digits after it.
 std::optional<double> numberIn(const QString& text)
 {
-    static const IcuRegex number(uR"(\d+(?:[.,]\d+)?)"_s);
-    const std::optional<IcuRegex::Match> match = firstMatch(number, text);
-    if (!match)
+    qsizetype start = 0;
+    while (start < text.size() && digitAt(text, start) == 0)
+        start += QChar::isHighSurrogate(text[start].unicode()) && start + 1 < text.size()
+                         && QChar::isLowSurrogate(text[start + 1].unicode())
+                     ? 2
+                     : 1;
+    if (start >= text.size())
         return std::nullopt;
-    return readDouble(QString(match->groups.at(0)).replace(u',', u'.'));
+    qsizetype end = start;
+    while (const qsizetype length = digitAt(text, end))
+        end += length;
+    if (end < text.size() && (text[end] == u'.' || text[end] == u',') && digitAt(text, end + 1) > 0) {
+        ++end;
+        while (const qsizetype length = digitAt(text, end))
+            end += length;
+    }
+    return readDouble(text.sliced(start, end - start).replace(u',', u'.'));
 }
 
 double negated(double value)
@@ -88,16 +131,28 @@ bool statesNothing(const QString& cell)
         u"neuvedeno"_s, u"neuvedena"_s, u"n/a"_s, u"na"_s, u"-"_s, u"—"_s, u"–"_s, u"tbd"_s,
         u"не указано"_s, u"нет данных"_s, u"not stated"_s, u"none"_s, u"?"_s,
     };
+    const auto stated = [](QStringView text) {
+        qsizetype start = 0;
+        qsizetype end = text.size();
+        const auto trimmed = [](QChar c) { return QStringView(u"()[] .").contains(c); };
+        while (start < end && trimmed(text.at(start)))
+            ++start;
+        while (end > start && trimmed(text.at(end - 1)))
+            --end;
+        return text.sliced(start, end - start);
+    };
+    // Plain ASCII folds by lowering alone, so its words are compared in
+    // place, ignoring case; every cell is asked this.
+    const bool ascii = std::all_of(cell.cbegin(), cell.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    if (ascii) {
+        const QStringView words = stated(QStringView(cell).trimmed());
+        return words.isEmpty() || std::any_of(notStated.cbegin(), notStated.cend(), [&](const QString& word) {
+                   return word.size() == words.size() && words.compare(word, Qt::CaseInsensitive) == 0;
+               });
+    }
     const QString folded = foldedForm(cell);
-    qsizetype start = 0;
-    qsizetype end = folded.size();
-    const auto trimmed = [](QChar c) { return QStringView(u"()[] .").contains(c); };
-    while (start < end && trimmed(folded.at(start)))
-        ++start;
-    while (end > start && trimmed(folded.at(end - 1)))
-        --end;
-    const QString stated = folded.mid(start, end - start);
-    return stated.isEmpty() || notStated.contains(stated);
+    const QStringView words = stated(folded);
+    return words.isEmpty() || notStated.contains(words);
 }
 
 bool isYes(const QString& folded)

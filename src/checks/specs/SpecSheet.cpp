@@ -130,7 +130,7 @@ private:
         const auto earlier = names_.constFind(form);
         if (earlier == names_.cend()) {
             names_.insert(form, table_.rows.size());
-            table_.rows.append(row);
+            table_.rows.append(std::move(row));
             return;
         }
         Row* const found = &table_.rows[*earlier];

@@ -75,6 +75,7 @@ std::optional<IcuRegex::Match> currentMatch(icu::RegexMatcher& matcher, QStringV
     UErrorCode status = U_ZERO_ERROR;
     IcuRegex::Match match;
     match.start = matcher.start(status);
+    match.groups.reserve(matcher.groupCount() + 1);
     for (int32_t group = 0; group <= matcher.groupCount(); ++group) {
         const int32_t start = matcher.start(group, status);
         const int32_t end = matcher.end(group, status);
@@ -190,15 +191,21 @@ IcuRegex::Matcher::Matcher(const IcuRegex& regex) : matcher_(limitedMatcher(rege
 
 IcuRegex::Matcher::~Matcher() = default;
 
-std::optional<IcuRegex::Match> IcuRegex::Matcher::firstMatch(QStringView text)
+bool IcuRegex::Matcher::matches(QStringView text)
 {
     if (!matcher_)
-        return std::nullopt;
+        return false;
     UErrorCode status = U_ZERO_ERROR;
-    // The matcher keeps reading the text it was given while it is searched.
+    // The matcher reads the text it was given while it is searched; what it
+    // found after that is only positions.
     const icu::UnicodeString input = aliasing(text);
     matcher_->reset(input);
-    if (!matcher_->find(status) || U_FAILURE(status))
+    return matcher_->find(status) && U_SUCCESS(status);
+}
+
+std::optional<IcuRegex::Match> IcuRegex::Matcher::firstMatch(QStringView text)
+{
+    if (!matches(text))
         return std::nullopt;
     return currentMatch(*matcher_, text);
 }

@@ -56,6 +56,8 @@ public:
 
         // The leftmost match in `text`, or none.
         std::optional<Match> firstMatch(QStringView text);
+        // Whether `text` holds a match, without taking out its groups.
+        bool matches(QStringView text);
         // As IcuRegex::visitMatches, with this matcher's working state.
         bool visitMatches(QStringView text, const std::function<void(const QList<Range>&)>& visit);
 

@@ -77,3 +77,19 @@ TEST(FoldedFormTest, FormsStayRightPastTheNumberEachThreadRemembers)
             ASSERT_EQ(foldedForm(QString(u" Č%1 "_s.arg(i))), u"c%1"_s.arg(i));
     }
 }
+
+TEST(FoldedFormTest, NoTextIsKeptOverMemoryThatGoes)
+{
+    // Run under the address sanitizer, a text kept over the freed buffer
+    // would be read by the next call.
+    {
+        QString owner = u"Max Size"_s;
+        owner.detach();
+        EXPECT_EQ(foldedForm(QString::fromRawData(owner.constData(), owner.size())), u"max size"_s);
+    }
+    EXPECT_EQ(foldedForm(u"Max Size"_s), u"max size"_s);
+    QString changing = u"Ďuration"_s;
+    EXPECT_EQ(foldedForm(changing), u"duration"_s);
+    changing[0] = u'Ř';
+    EXPECT_EQ(foldedForm(changing), u"ruration"_s);
+}

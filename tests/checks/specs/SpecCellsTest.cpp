@@ -300,3 +300,65 @@ TEST(SpecCellsTest, FrameRatesAndTruePeaksAreTheFirstNumberOfTheirCell)
     ASSERT_TRUE(zero.row.truePeak);
     EXPECT_TRUE(std::signbit(*zero.row.truePeak));
 }
+
+TEST(SpecCellsTest, NumbersReadAsDecimalsOfAnyLengthAndNothingBeyondADouble)
+{
+    const QString zeros(400, u'0');
+    const std::pair<QString, std::optional<double>> bitrates[] = {
+        {u"0000000000000000000000000000008 Mbps"_s, 8.0},
+        {u"1"_s + zeros + u" Mbps"_s, std::nullopt},
+        {u"0."_s + zeros + u"1 Mbps"_s, std::nullopt},
+        {u"12.50 Mbps"_s, 12.5},
+        {u"0.5 Mbps"_s, 0.5},
+    };
+    for (const auto& [text, mbps] : bitrates)
+        EXPECT_EQ(bitrate(text), mbps) << text.left(40).toStdString();
+
+    EXPECT_EQ(aspect(u"16.0:9.00"_s), u"16:9"_s);
+    EXPECT_EQ(aspect(u"16.5:9"_s), std::nullopt);
+    EXPECT_EQ(aspect(u"1"_s + zeros + u":1"_s), std::nullopt);
+    EXPECT_EQ(duration(u"15.000000000000000000001 s"_s), (SecondsRange{15, 15}));
+    EXPECT_EQ(duration(u"0.5 s"_s), (SecondsRange{0.5, 0.5}));
+    EXPECT_EQ(duration(u"1.25-2.5 s"_s), (SecondsRange{1.25, 2.5}));
+}
+
+TEST(SpecCellsTest, NothingStatedIsToldAlikeInPlainAsciiAndBeyondIt)
+{
+    const QStringList headers{u"Name"_s, u"Safe zone"_s};
+    const std::pair<QString, bool> cases[] = {
+        {u"n/a"_s, true},        {u"N/A"_s, true},        {u"(N/A)"_s, true},        {u"(none)"_s, true},
+        {u"[TBD]."_s, true},     {u"Not Stated"_s, true}, {u"NA"_s, true},           {u"..."_s, true},
+        {u"( )"_s, true},        {u"?"_s, true},          {u"NOT  STATED"_s, false}, {u"none yet"_s, false},
+        {u"(\tnone)"_s, false},  {u"nan"_s, false},       {u"n / a"_s, false},       {u"yes"_s, false},
+    };
+    for (const auto& [text, nothing] : cases) {
+        // A combining mark folds away with the letter it sits on, and takes
+        // the text off the plain ASCII road.
+        for (const QString& cell : {text, text + u"\u0301"_s}) {
+            const Filled result = filled(headers, {u"SPOT"_s, cell});
+            EXPECT_EQ(!result.row.safeZone.has_value(), nothing) << cell.toStdString();
+            EXPECT_TRUE(result.warnings.isEmpty()) << cell.toStdString();
+        }
+    }
+}
+
+TEST(SpecCellsTest, TheFirstRunOfDecimalDigitsOfAnyScriptIsTheNumber)
+{
+    const QStringList headers{u"Name"_s, u"FPS"_s};
+    const std::pair<QString, std::optional<double>> cases[] = {
+        {u"25 fps"_s, 25.0},
+        {u"fps: 23,976"_s, 23.976},
+        {u"x.5"_s, 5.0},
+        {u"25."_s, 25.0},
+        {u"25,5.3"_s, 25.5},
+        {u"Ⅻ 30"_s, 30.0},                       // a Roman numeral is no decimal digit
+        {u"²5"_s, 5.0},                          // nor is a superscript two
+        {u"٢٥ or 30"_s, std::nullopt},           // Arabic-Indic digits come first and do not read
+        {u"\U0001D7D0\U0001D7D3 or 30"_s, std::nullopt},  // nor do mathematical digits
+    };
+    for (const auto& [cell, fps] : cases) {
+        const Filled result = filled(headers, {u"SPOT"_s, cell});
+        EXPECT_EQ(result.row.fps, fps) << cell.toStdString();
+        EXPECT_EQ(result.warnings.size(), fps ? 0 : 1) << cell.toStdString();
+    }
+}

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace tarnwick {
 namespace {
 
@@ -53,6 +55,7 @@ TEST(IcuRegexTest, APatternThatDoesNotCompileMatchesNothingAndChangesNothing)
     EXPECT_EQ(broken.overwritingMatches(QStringLiteral("(unclosed")), QStringLiteral("(unclosed"));
     IcuRegex::Matcher matcher(broken);
     EXPECT_FALSE(matcher.firstMatch(u"(unclosed"));
+    EXPECT_FALSE(matcher.matches(u"(unclosed"));
 }
 
 // A nested repetition backtracks exponentially over a long run that fails at
@@ -64,6 +67,8 @@ TEST(IcuRegexTest, ASearchThatRunsOutOfTimeCountsAsNoMatch)
     EXPECT_FALSE(runaway.firstMatch(command));
     IcuRegex::Matcher matcher(runaway);
     EXPECT_FALSE(matcher.firstMatch(command));
+    EXPECT_FALSE(matcher.matches(command));
+    EXPECT_TRUE(matcher.matches(u"word word"));
     EXPECT_EQ(runaway.blankingMatches(command), command);
     EXPECT_EQ(runaway.overwritingMatches(command), command);
     EXPECT_TRUE(runaway.matches(QStringLiteral("word word")));
@@ -119,6 +124,24 @@ TEST(IcuRegexTest, AnEscapedTextMatchesItselfAndNothingElse)
     EXPECT_EQ(found->groups.front(), typed);
     EXPECT_FALSE(IcuRegex(IcuRegex::escaped(QStringLiteral("a.c"))).matches(QStringLiteral("abc")));
     EXPECT_EQ(IcuRegex::escaped(QStringLiteral("café-1")), QStringLiteral("café-1"));
+}
+
+TEST(IcuRegexTest, AMatcherTellsAMatchAsItsFirstMatchDoesTextAfterText)
+{
+    const IcuRegex seconds(QStringLiteral("^(\\d+)(?:\\.(\\d+))?\\s*s$"));
+    IcuRegex::Matcher matcher(seconds);
+    const QString texts[] = {u"15 s"_s, u"1.5s"_s, u"15"_s, u""_s, u"x 15 s"_s, u"\u0661\u0665 s"_s, u"15 s"_s};
+    for (const QString& text : texts) {
+        const std::optional<IcuRegex::Match> match = matcher.firstMatch(text);
+        EXPECT_EQ(matcher.matches(text), match.has_value()) << text.toStdString();
+        EXPECT_EQ(seconds.matches(text), match.has_value()) << text.toStdString();
+    }
+    const std::optional<IcuRegex::Match> decimal = matcher.firstMatch(u"1.5s");
+    ASSERT_TRUE(decimal);
+    EXPECT_EQ(decimal->groups, QStringList({u"1.5s"_s, u"1"_s, u"5"_s}));
+    const std::optional<IcuRegex::Match> whole = matcher.firstMatch(u"15 s");
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->groups, QStringList({u"15 s"_s, u"15"_s, QString()}));
 }
 
 } // namespace
