@@ -1,28 +1,15 @@
 #include "agent/lexicon/FileLexiconNames.h"
 
 #include "agent/lexicon/FileLexicon.h"
+#include "platform/text/Graphemes.h"
 #include "platform/text/TextFolding.h"
 
 #include <QHash>
-#include <QTextBoundaryFinder>
 
 #include <algorithm>
-#include <vector>
 
 namespace tarnwick::FileLexicon {
 namespace {
-
-QStringList characters(const QString& text)
-{
-    QStringList found;
-    QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, text);
-    qsizetype start = 0;
-    for (qsizetype end = boundaries.toNextBoundary(); end > 0; end = boundaries.toNextBoundary()) {
-        found.append(text.sliced(start, end - start));
-        start = end;
-    }
-    return found;
-}
 
 // Folding drops the marks a letter carries, so only letters and digits are
 // left to keep.
@@ -51,7 +38,7 @@ bool closeEnough(const QString& variant, const QString& name)
 
 qsizetype characterCount(const QString& text)
 {
-    return characters(text).size();
+    return tarnwick::characterCount(text);
 }
 
 QString transliterated(const QString& text)
@@ -69,25 +56,6 @@ QString transliterated(const QString& text)
         result += found == table.constEnd() ? QString(c) : *found;
     }
     return result;
-}
-
-qsizetype editDistance(const QString& first, const QString& second)
-{
-    const QStringList a = characters(first);
-    const QStringList b = characters(second);
-    std::vector<qsizetype> row(size_t(b.size()) + 1);
-    for (qsizetype j = 0; j <= b.size(); ++j)
-        row[size_t(j)] = j;
-    for (qsizetype i = 1; i <= a.size(); ++i) {
-        qsizetype diagonal = row[0];
-        row[0] = i;
-        for (qsizetype j = 1; j <= b.size(); ++j) {
-            const qsizetype above = row[size_t(j)];
-            row[size_t(j)] = std::min({above + 1, row[size_t(j - 1)] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            diagonal = above;
-        }
-    }
-    return row[size_t(b.size())];
 }
 
 bool namesMatch(const QString& spoken, const QString& name)

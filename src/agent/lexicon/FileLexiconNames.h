@@ -15,9 +15,6 @@ qsizetype characterCount(const QString& text);
 // lexicon's own table ("щ" → "sch", "ь" → nothing); other characters stay.
 QString transliterated(const QString& text);
 
-// The Levenshtein distance in user-perceived characters.
-qsizetype editDistance(const QString& first, const QString& second);
-
 // Whether the spoken name `spoken` means the file or folder name `name`:
 // equal ignoring case and diacritics; or `spoken` names the application
 // `name` is ("гудини" for a folder "Houdini"); or, transliterated and

@@ -2,6 +2,7 @@
 #include "agent/lexicon/FileLexiconLists.h"
 #include "agent/lexicon/FileLexiconNames.h"
 #include "agent/lexicon/QuotedNames.h"
+#include "platform/text/Graphemes.h"
 
 #include <gtest/gtest.h>
 
