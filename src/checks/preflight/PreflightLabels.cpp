@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -98,9 +99,23 @@ QString timecodeOfFrame(qint64 frame, bool dropFrame, double fps)
             return kNoTimecode;
     }
     const qint64 seconds = frame / nominal;
-    return QString::asprintf("%02lld:%02lld:%02lld%c%02lld", static_cast<long long>(seconds / 3600),
-                             static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60),
-                             dropFrame ? ';' : ':', static_cast<long long>(frame % nominal));
+    // Written by hand as "%02lld:%02lld:%02lld%c%02lld" would write it: a
+    // report writes thousands of these, and printf through QString costs
+    // several times the work.
+    std::array<char, 4 * 21 + 4> buffer;
+    char* out = buffer.data();
+    const auto put = [&](qint64 value, char after) {
+        if (value >= 0 && value < 10)
+            *out++ = '0';
+        out = std::to_chars(out, buffer.data() + buffer.size(), value).ptr;
+        if (after)
+            *out++ = after;
+    };
+    put(seconds / 3600, ':');
+    put(seconds / 60 % 60, ':');
+    put(seconds % 60, dropFrame ? ';' : ':');
+    put(frame % nominal, 0);
+    return QString::fromLatin1(buffer.data(), out - buffer.data());
 }
 
 QString timecodeOfSeconds(double seconds, bool dropFrame, double fps)
