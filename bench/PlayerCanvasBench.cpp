@@ -22,9 +22,9 @@ namespace {
 constexpr int kWidth = 2048;
 constexpr int kHeight = 1080;
 
-const Frame& decodedFrame()
+const FramePtr& decodedFrame()
 {
-    static const Frame frame = [] {
+    static const FramePtr frame = [] {
         std::vector<float> pixels(std::size_t(kWidth) * kHeight * 4);
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x) {
@@ -34,7 +34,7 @@ const Frame& decodedFrame()
                 p[2] = float((x + y) % 256) / 256.0F;
                 p[3] = 1;
             }
-        return Frame(kWidth, kHeight, std::move(pixels), QUrl(), 0);
+        return std::make_shared<const Frame>(kWidth, kHeight, std::move(pixels), QUrl(), 0);
     }();
     return frame;
 }

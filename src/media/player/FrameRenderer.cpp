@@ -180,8 +180,10 @@ void combine(std::vector<float>& a, int width, int height, const std::vector<flo
 // into the opaque image, in bands on OpenCV's threads: each band rounds
 // one row of floats to halves at a time into its own small buffer (a
 // band-sized one would map and fault in fresh pages on every frame) and
-// writes whole pixels.
-void encodeRows(const float* values, const std::vector<std::uint8_t>& table, QImage& image)
+// writes whole pixels. With `rounded`, the halves of all of `values`
+// already, the rows are only looked up.
+void encodeRows(const float* values, const std::vector<std::uint8_t>& table, QImage& image,
+                const std::uint16_t* rounded = nullptr)
 {
     const int width = image.width();
     const int rowValues = width * 4;
@@ -189,14 +191,21 @@ void encodeRows(const float* values, const std::vector<std::uint8_t>& table, QIm
     uchar* const bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
     cv::parallel_for_(cv::Range(0, image.height()), [&](const cv::Range& rows) {
-        std::vector<std::uint16_t> buffer(static_cast<std::size_t>(rowValues));
-        // convertTo writes into a matrix of the right size and type as it is.
-        cv::Mat half(1, rowValues, CV_16F, buffer.data());
+        std::vector<std::uint16_t> buffer;
+        cv::Mat half;
+        if (!rounded) {
+            buffer.resize(static_cast<std::size_t>(rowValues));
+            // convertTo writes into a matrix of the right size and type as it is.
+            half = cv::Mat(1, rowValues, CV_16F, buffer.data());
+        }
         for (int y = rows.start; y < rows.end; ++y) {
-            const cv::Mat row(1, rowValues, CV_32F, const_cast<float*>(values + std::size_t(y) * std::size_t(rowValues)));
-            row.convertTo(half, CV_16F);
+            const std::size_t first = std::size_t(y) * std::size_t(rowValues);
+            const std::uint16_t* p = rounded ? rounded + first : buffer.data();
+            if (!rounded) {
+                const cv::Mat row(1, rowValues, CV_32F, const_cast<float*>(values + first));
+                row.convertTo(half, CV_16F);
+            }
             auto* line = reinterpret_cast<std::uint32_t*>(bits + qsizetype(y) * stride);
-            const std::uint16_t* p = buffer.data();
             for (int x = 0; x < width; ++x, p += 4) {
                 // RGBX8888 in memory order, written as one little-endian word.
                 static_assert(std::endian::native == std::endian::little);
@@ -325,6 +334,50 @@ std::optional<QImage> FrameRenderer::render(const Frame& frame, const Frame* fra
 
 std::optional<QImage> FrameRenderer::render(const Frame& frame, const Frame* frameB, const Settings& settings) const
 {
+    return render(frame, frameB, settings, nullptr);
+}
+
+std::optional<QImage> FrameRenderer::render(const FramePtr& frame, const Frame* frameB,
+                                            const SequencePlayer& player) const
+{
+    return render(frame, frameB, Settings::of(player));
+}
+
+std::optional<QImage> FrameRenderer::render(const FramePtr& frame, const Frame* frameB, const Settings& settings) const
+{
+    if (!frame)
+        return std::nullopt;
+    const bool plain = !(frameB && settings.compare != Compare::none && wellFormed(*frameB))
+                       && settings.channel == ChannelView::rgb && wellFormed(*frame);
+    return render(*frame, frameB, settings, plain ? repeatedHalves(frame) : nullptr);
+}
+
+const std::vector<std::uint16_t>* FrameRenderer::repeatedHalves(const FramePtr& frame) const
+{
+    // The frame is alive as long as the pointer is: it cannot be another
+    // one at the same address.
+    if (lastFrame_.lock() != frame) {
+        lastFrame_ = frame;
+        lastHalves_ = {};
+        return nullptr;
+    }
+    if (lastHalves_.empty()) {
+        const std::size_t count = frame->pixels().size();
+        try {
+            lastHalves_.resize(count);
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+        cv::Mat half(1, int(count), CV_16F, lastHalves_.data());
+        const cv::Mat source(1, int(count), CV_32F, const_cast<float*>(frame->pixels().data()));
+        source.convertTo(half, CV_16F);
+    }
+    return &lastHalves_;
+}
+
+std::optional<QImage> FrameRenderer::render(const Frame& frame, const Frame* frameB, const Settings& settings,
+                                            const std::vector<std::uint16_t>* halves) const
+{
     if (!wellFormed(frame))
         return std::nullopt;
     const int width = frame.width();
@@ -338,7 +391,8 @@ std::optional<QImage> FrameRenderer::render(const Frame& frame, const Frame* fra
 
     if (!comparing && settings.channel == ChannelView::rgb) {
         // Every step is a function of one value: one table does them all.
-        encodeRows(frame.pixels().data(), fused(settings.exposure, settings.gamma, settings.transform), image);
+        encodeRows(frame.pixels().data(), fused(settings.exposure, settings.gamma, settings.transform), image,
+                   halves ? halves->data() : nullptr);
         return image;
     }
 

@@ -47,6 +47,11 @@ public:
     // modes A.
     std::optional<QImage> render(const Frame& frame, const Frame* frameB, const SequencePlayer& player) const;
     std::optional<QImage> render(const Frame& frame, const Frame* frameB, const Settings& settings) const;
+    // The same for a shared frame. Rendered again and again (a slider
+    // dragged over a paused frame), a frame's values are rounded to halves
+    // once, on its second render, and kept while it is the frame rendered.
+    std::optional<QImage> render(const FramePtr& frame, const Frame* frameB, const SequencePlayer& player) const;
+    std::optional<QImage> render(const FramePtr& frame, const Frame* frameB, const Settings& settings) const;
 
 private:
     using ByteTable = std::vector<std::uint8_t>;
@@ -74,7 +79,15 @@ private:
     // and clear megabytes of fresh memory while the window shows the last.
     QImage bitmap(int width, int height) const;
 
+    // The halves of the frame rendered last, once it was rendered twice,
+    // for the plain view of A alone; empty otherwise.
+    const std::vector<std::uint16_t>* repeatedHalves(const FramePtr& frame) const;
+    std::optional<QImage> render(const Frame& frame, const Frame* frameB, const Settings& settings,
+                                 const std::vector<std::uint16_t>* halves) const;
+
     std::array<Output, 3> outputs_;
+    mutable std::weak_ptr<const Frame> lastFrame_;
+    mutable std::vector<std::uint16_t> lastHalves_;
     mutable std::vector<std::shared_ptr<Buffer>> buffers_;
 
     mutable std::optional<std::pair<double, double>> adjustmentKey_;

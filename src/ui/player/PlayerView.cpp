@@ -161,7 +161,7 @@ void PlayerView::render()
     ++renders_;
     const FramePtr frameB = player_.cacheB().value(player_.index());
     lastRenderedB_ = frameB ? std::optional<QUrl>(frameB->url()) : std::nullopt;
-    image_ = renderer_.render(*frame, frameB.get(), player_);
+    image_ = renderer_.render(frame, frameB.get(), player_);
     canvas_->setImage(image_.value_or(QImage()));
     const auto& exr = frame->exr();
     canvas_->setPixelAspect(exr ? exr->pixelAspect : 1);

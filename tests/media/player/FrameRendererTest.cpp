@@ -275,3 +275,53 @@ TEST_F(FrameRendererTest, FrameWithoutPixelsRendersNothing)
 
 } // namespace
 } // namespace tarnwick
+
+namespace tarnwick {
+namespace {
+
+// A frame of many values, each pixel its own.
+FramePtr gradient(int width, int height, float scale)
+{
+    std::vector<float> pixels;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels.insert(pixels.end(), {scale * float(x) / float(width), scale * float(y) / float(height),
+                                         scale * float(x + y) / float(width + height), 1});
+    return std::make_shared<const Frame>(width, height, std::move(pixels), QUrl(), 0);
+}
+
+TEST_F(FrameRendererTest, ASharedFrameRenderedAgainAndAgainMatchesEveryFreshRender)
+{
+    const FramePtr first = gradient(97, 31, 2);
+    const FramePtr second = gradient(97, 31, 0.5F);
+    struct Step {
+        const FramePtr* frame;
+        double exposure;
+        double gamma;
+        ChannelView channel;
+    };
+    // The same frame again (its halves kept from the second render on),
+    // another frame of the same size, the first again, another view.
+    const Step steps[] = {
+        {&first, 0, 1, ChannelView::rgb},    {&first, 0.5, 2.2, ChannelView::rgb},
+        {&first, -1.5, 1, ChannelView::rgb}, {&first, 0.5, 2.2, ChannelView::rgb},
+        {&second, 0.5, 2.2, ChannelView::rgb}, {&second, 1, 1, ChannelView::rgb},
+        {&first, 1, 1, ChannelView::rgb},    {&first, 1, 1, ChannelView::green},
+        {&first, 1, 1, ChannelView::rgb},
+    };
+    for (const Step& step : steps) {
+        Settings settings;
+        settings.exposure = step.exposure;
+        settings.gamma = step.gamma;
+        settings.channel = step.channel;
+        SCOPED_TRACE(step.exposure);
+        const std::optional<QImage> shared = renderer.render(*step.frame, nullptr, settings);
+        const std::optional<QImage> expected = FrameRenderer().render(**step.frame, nullptr, settings);
+        ASSERT_TRUE(shared && expected);
+        EXPECT_EQ(*shared, *expected);
+    }
+    EXPECT_FALSE(renderer.render(FramePtr(), nullptr, Settings{}));
+}
+
+} // namespace
+} // namespace tarnwick
