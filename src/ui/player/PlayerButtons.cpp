@@ -1,5 +1,7 @@
 #include "ui/player/PlayerButtons.h"
 
+#include "core/theme/ThemeNotifier.h"
+#include "core/theme/ThemeRoles.h"
 #include "platform/text/Localization.h"
 #include "ui/glyphs/SymbolCatalog.h"
 
@@ -7,12 +9,22 @@
 
 namespace tarnwick::PlayerButtons {
 
+void setSymbol(QToolButton& button, const QString& symbol)
+{
+    button.setProperty("symbol", symbol);
+    // The desktop's symbolic icons are dark: drawn in the theme's text
+    // colour they read on a dark band too.
+    button.setIcon(QIcon(SymbolCatalog::tinted(symbol, 16, Theme::text().resolve(), button.devicePixelRatioF())));
+}
+
 QToolButton* symbol(const QString& symbol, const QString& tip, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(symbol);
     button->setAutoRaise(true);
-    button->setIcon(SymbolCatalog::icon(symbol));
+    setSymbol(*button, symbol);
+    QObject::connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, button,
+                     [button] { setSymbol(*button, button->property("symbol").toString()); });
     button->setToolTip(localized(tip));
     button->setFocusPolicy(Qt::NoFocus);
     return button;

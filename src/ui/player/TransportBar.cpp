@@ -3,7 +3,6 @@
 #include "core/theme/ThemeRoles.h"
 #include "media/player/SequencePlayer.h"
 #include "platform/text/Localization.h"
-#include "ui/glyphs/SymbolCatalog.h"
 #include "ui/kit/ThemeText.h"
 #include "ui/player/PlayerButtons.h"
 #include "ui/menus/ThemedPicker.h"
@@ -137,8 +136,7 @@ void TransportBar::refresh()
     loop_->setSelection(int(player_.loop()));
     rate_->setSelection(player_.fps());
     const QString symbol = player_.playing() ? QStringLiteral("pause.fill") : QStringLiteral("play.fill");
-    play_->setIcon(SymbolCatalog::icon(symbol));
-    play_->setProperty("symbol", symbol);
+    PlayerButtons::setSymbol(*play_, symbol);
     number_->setText(frameNumberText(player_));
     range_->setText(rangeText(player_));
     timecode_->setText(timecodeText(player_));
