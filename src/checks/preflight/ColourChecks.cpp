@@ -17,12 +17,6 @@ using Preflight::colourTagName;
 
 namespace {
 
-Item colourItem(const QString& code, const QString& name, const QString& value, Status status,
-                const QString& expected = {}, const QString& fix = {})
-{
-    return Item{Section::colour, code, name, value, status, expected, fix, {}};
-}
-
 QString displayList(const std::optional<QList<QString>>& names)
 {
     QStringList shown;
@@ -57,7 +51,7 @@ void ComplianceEngine::checkColour(const Preflight::VideoInfo& video)
                 fix = u"Convert colour to "_s + colourTagName(allowed->first());
             }
         }
-        add(colourItem(u"COLOR_PRIMARIES"_s, u"Primaries"_s, colourTagName(primaries), status, displayList(allowed),
+        add(finding(Section::colour, u"COLOR_PRIMARIES"_s, u"Primaries"_s, colourTagName(primaries), status, displayList(allowed),
                        fix));
     }
 
@@ -67,10 +61,10 @@ void ComplianceEngine::checkColour(const Preflight::VideoInfo& video)
         const Status status = !allowed || !transfer    ? Status::info
                               : allowed->contains(*transfer) ? Status::pass
                                                              : Status::fail;
-        add(colourItem(u"COLOR_TRANSFER"_s, u"Transfer"_s, colourTagName(transfer), status, displayList(allowed)));
+        add(finding(Section::colour, u"COLOR_TRANSFER"_s, u"Transfer"_s, colourTagName(transfer), status, displayList(allowed)));
     }
 
-    add(colourItem(u"COLOR_MATRIX"_s, u"Matrix"_s, colourTagName(matrix), Status::info));
+    add(finding(Section::colour, u"COLOR_MATRIX"_s, u"Matrix"_s, colourTagName(matrix), Status::info));
 
     // Missing tags.
     QStringList missing;
@@ -82,7 +76,7 @@ void ComplianceEngine::checkColour(const Preflight::VideoInfo& video)
         missing.append(u"matrix"_s);
     if (!missing.isEmpty()) {
         const Status status = tagsRequired ? Status::fail : profile.isReport() ? Status::info : Status::warn;
-        add(colourItem(u"MISSING_COLOR_TAGS"_s, u"Colour tags"_s, u"missing "_s + missing.join(u", "_s), status, {},
+        add(finding(Section::colour, u"MISSING_COLOR_TAGS"_s, u"Colour tags"_s, u"missing "_s + missing.join(u", "_s), status, {},
                        u"Tag the export as BT.709 (SDR HD) \u2014 untagged files are guessed differently by every "
                        u"player"_s));
     }
@@ -100,7 +94,7 @@ void ComplianceEngine::checkColour(const Preflight::VideoInfo& video)
     if (colour.isHDR && video.bitDepth <= 9)
         conflicts.append(u"HDR transfer in 8-bit"_s);
     if (!conflicts.isEmpty())
-        add(colourItem(u"COLOR_METADATA_CONFLICT"_s, u"Colour tags"_s, conflicts.join(u"; "_s),
+        add(finding(Section::colour, u"COLOR_METADATA_CONFLICT"_s, u"Colour tags"_s, conflicts.join(u"; "_s),
                        profile.isReport() ? Status::info : Status::warn, {},
                        u"Re-export with a consistent colour setup (BT.709/BT.709/BT.709 for SDR, BT.2020/PQ/BT.2020 "
                        u"for HDR10)"_s));
@@ -112,11 +106,11 @@ void ComplianceEngine::checkColour(const Preflight::VideoInfo& video)
                                                   : u"limited (video)"_s;
         const QString range = colour.fullRange == true ? u"full"_s : u"limited"_s;
         if (!rules || !rules->colorRange)
-            add(colourItem(u"COLOR_RANGE"_s, u"Range"_s, value, Status::info));
+            add(finding(Section::colour, u"COLOR_RANGE"_s, u"Range"_s, value, Status::info));
         else if (*rules->colorRange == range)
-            add(colourItem(u"COLOR_RANGE"_s, u"Range"_s, value, Status::pass, *rules->colorRange));
+            add(finding(Section::colour, u"COLOR_RANGE"_s, u"Range"_s, value, Status::pass, *rules->colorRange));
         else
-            add(colourItem(*rules->colorRange == "limited"_L1 ? u"FULL_RANGE_IN_BROADCAST_MASTER"_s
+            add(finding(Section::colour, *rules->colorRange == "limited"_L1 ? u"FULL_RANGE_IN_BROADCAST_MASTER"_s
                                                                 : u"LIMITED_RANGE_UNEXPECTED"_s,
                            u"Range"_s, value, Status::fail, *rules->colorRange,
                            u"Export "_s + *rules->colorRange + u"-range video"_s));
@@ -150,7 +144,7 @@ void ComplianceEngine::checkColour(const Preflight::VideoInfo& video)
             status = Status::warn;
             fix = u"Add mastering display and content light level metadata"_s;
         }
-        add(colourItem(code, u"Dynamic range"_s, value, status, expected, fix));
+        add(finding(Section::colour, code, u"Dynamic range"_s, value, status, expected, fix));
     }
 }
 

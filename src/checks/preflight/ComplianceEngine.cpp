@@ -58,6 +58,12 @@ QString ComplianceEngine::runText(const Preflight::Run& run) const
            QString::asprintf(" (%.1f s)", run.end - run.start);
 }
 
+Item finding(Section section, const QString& code, const QString& name, const QString& value, Status status,
+             const QString& expected, const QString& fix, const QString& note)
+{
+    return Item{section, code, name, value, status, expected, fix, note};
+}
+
 void ComplianceEngine::add(Item item)
 {
     if (item.status >= Status::warn)

@@ -69,6 +69,11 @@ private:
     bool dropFrame() const;
 };
 
+// One finding of a rule group; a text it has nothing to say in is empty.
+Preflight::Item finding(Preflight::Section section, const QString& code, const QString& name, const QString& value,
+                        Preflight::Status status, const QString& expected = {}, const QString& fix = {},
+                        const QString& note = {});
+
 // "Remux or re-export as MOV" (the first allowed container in capitals)
 // when the file's extension is not among a non-empty `allowed`; empty
 // otherwise.

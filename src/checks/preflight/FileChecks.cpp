@@ -18,13 +18,6 @@ using Preflight::Status;
 
 namespace {
 
-// The whole file's findings: section File, no note.
-Item fileItem(const QString& code, const QString& name, const QString& value, Status status,
-              const QString& expected = {}, const QString& fix = {})
-{
-    return Item{Section::file, code, name, value, status, expected, fix, {}};
-}
-
 QString streamsText(const Preflight::FileInfo& file)
 {
     QString text = QString::asprintf("%lld video \u00B7 %lld audio", static_cast<long long>(file.videoStreams),
@@ -50,26 +43,26 @@ void ComplianceEngine::checkFile()
     const Preflight::FileInfo& file = m.file;
     const std::optional<PreflightProfile::FileRules>& rules = profile.file;
     if (!file.readable) {
-        add(fileItem(u"FILE_CORRUPTED"_s, u"File"_s, u"cannot be read"_s, Status::fail, {},
+        add(finding(Section::file, u"FILE_CORRUPTED"_s, u"File"_s, u"cannot be read"_s, Status::fail, {},
                      u"Re-export the file; the container or stream index is damaged"_s));
         return;
     }
 
     const QString container = file.container.toUpper();
     if (!rules || !rules->containers) {
-        add(fileItem(u"FILE_CONTAINER"_s, u"Container"_s, container, Status::info));
+        add(finding(Section::file, u"FILE_CONTAINER"_s, u"Container"_s, container, Status::info));
     } else {
         QStringList allowed;
         for (const QString& entry : *rules->containers)
             allowed.append(entry.toUpper());
         const bool passes = rules->containers->contains(file.ext.toLower());
-        add(fileItem(u"FILE_CONTAINER"_s, u"Container"_s, container, passes ? Status::pass : Status::fail,
+        add(finding(Section::file, u"FILE_CONTAINER"_s, u"Container"_s, container, passes ? Status::pass : Status::fail,
                      allowed.join(u" / "_s), passes ? QString() : remuxFix(file, *rules->containers)));
     }
 
     const QString size = formatBytes(file.sizeBytes);
     if (!rules || !rules->maxSizeMB) {
-        add(fileItem(u"FILE_SIZE"_s, u"Size"_s, size, Status::info));
+        add(finding(Section::file, u"FILE_SIZE"_s, u"Size"_s, size, Status::info));
     } else {
         const double limitMB = *rules->maxSizeMB;
         // A limit whose byte count does not fit 64 bits is still compared,
@@ -78,31 +71,31 @@ void ComplianceEngine::checkFile()
         const QString expected =
             u"\u2264 "_s + (limitBytes ? formatBytes(*limitBytes) : QString::asprintf("%.0f MB", limitMB));
         const bool passes = limitMB >= double(file.sizeBytes) / 1'000'000;
-        add(fileItem(u"FILE_SIZE"_s, u"Size"_s, size, passes ? Status::pass : Status::fail, expected,
+        add(finding(Section::file, u"FILE_SIZE"_s, u"Size"_s, size, passes ? Status::pass : Status::fail, expected,
                      passes ? QString() : u"Lower the bitrate or shorten the cut"_s));
     }
 
     const QString streams = streamsText(file);
     if (!rules) {
-        add(fileItem(u"FILE_STREAMS"_s, u"Streams"_s, streams, Status::info));
+        add(finding(Section::file, u"FILE_STREAMS"_s, u"Streams"_s, streams, Status::info));
     } else if (rules->maxVideoStreams && *rules->maxVideoStreams < file.videoStreams) {
-        add(fileItem(u"MULTIPLE_VIDEO_STREAMS"_s, u"Streams"_s, streams, Status::fail, {},
+        add(finding(Section::file, u"MULTIPLE_VIDEO_STREAMS"_s, u"Streams"_s, streams, Status::fail, {},
                      u"Export with a single video track"_s));
     } else if (rules->allowDataStreams == false && file.otherStreams > 0) {
-        add(fileItem(u"UNEXPECTED_DATA_STREAMS"_s, u"Streams"_s, streams, Status::warn, {},
+        add(finding(Section::file, u"UNEXPECTED_DATA_STREAMS"_s, u"Streams"_s, streams, Status::warn, {},
                      u"Remove subtitle/metadata tracks before delivery"_s));
     } else {
         const bool ruled = rules->maxVideoStreams || rules->allowDataStreams;
-        add(fileItem(u"FILE_STREAMS"_s, u"Streams"_s, streams, ruled ? Status::pass : Status::info));
+        add(finding(Section::file, u"FILE_STREAMS"_s, u"Streams"_s, streams, ruled ? Status::pass : Status::info));
     }
 
     if (file.decodeErrors > 0)
-        add(fileItem(u"DECODE_ERRORS"_s, u"Decode errors"_s, countPhrase(file.decodeErrors, u"frame"_s),
+        add(finding(Section::file, u"DECODE_ERRORS"_s, u"Decode errors"_s, countPhrase(file.decodeErrors, u"frame"_s),
                      Status::fail, {}, u"Re-export from the source project"_s));
     if (file.encoder)
-        add(fileItem(u"FILE_ENCODER"_s, u"Encoder"_s, *file.encoder, Status::info));
+        add(finding(Section::file, u"FILE_ENCODER"_s, u"Encoder"_s, *file.encoder, Status::info));
     if (file.created)
-        add(fileItem(u"FILE_CREATED"_s, u"Created"_s, *file.created, Status::info));
+        add(finding(Section::file, u"FILE_CREATED"_s, u"Created"_s, *file.created, Status::info));
 }
 
 } // namespace tarnwick

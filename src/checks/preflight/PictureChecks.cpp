@@ -15,12 +15,6 @@ using Preflight::Status;
 
 namespace {
 
-Item pictureItem(const QString& code, const QString& name, const QString& value, Status status,
-                 const QString& expected = {}, const QString& fix = {}, const QString& note = {})
-{
-    return Item{Section::picture, code, name, value, status, expected, fix, note};
-}
-
 double length(const Run& run)
 {
     return run.end - run.start;
@@ -46,11 +40,11 @@ Item ComplianceEngine::blackRunItem(const QString& code, const QString& name, co
 {
     const QString value = run ? runText(*run) : u"none"_s;
     if (!max)
-        return pictureItem(code, name, value, Status::info);
+        return finding(Section::picture, code, name, value, Status::info);
     const QString expected = *max == 0 ? u"none"_s : formatted("\u2264 %.1f s", *max);
     if (*max >= (run ? length(*run) : 0))
-        return pictureItem(code, name, value, Status::pass, expected);
-    return pictureItem(code, name, value, Status::fail, expected,
+        return finding(Section::picture, code, name, value, Status::pass, expected);
+    return finding(Section::picture, code, name, value, Status::fail, expected,
                        *max == 0 ? u"First/last frame must be content \u2014 trim the black"_s
                                  : formatted("Trim black to \u2264 %.1f s", *max));
 }
@@ -59,9 +53,9 @@ void ComplianceEngine::checkPicture(const Preflight::VideoInfo& video)
 {
     const Preflight::PictureInfo& picture = video.picture;
     if (!picture.analysed) {
-        add(picture.cancelled ? pictureItem(u"PICTURE_NOT_ANALYSED"_s, u"Picture"_s, u"analysis cancelled"_s,
+        add(picture.cancelled ? finding(Section::picture, u"PICTURE_NOT_ANALYSED"_s, u"Picture"_s, u"analysis cancelled"_s,
                                             Status::info)
-                              : pictureItem(u"PICTURE_NOT_ANALYSED"_s, u"Picture"_s, u"could not decode"_s,
+                              : finding(Section::picture, u"PICTURE_NOT_ANALYSED"_s, u"Picture"_s, u"could not decode"_s,
                                             Status::warn));
         return;
     }
@@ -100,18 +94,18 @@ void ComplianceEngine::checkPicture(const Preflight::VideoInfo& video)
         const QString value = inside.isEmpty() ? u"none"_s : listed(inside, u"run"_s);
         const std::optional<double> max = rules.blackInsideMaxSeconds;
         if (!max)
-            add(pictureItem(u"BLACK_FRAMES"_s, u"Black inside"_s, value, Status::info));
+            add(finding(Section::picture, u"BLACK_FRAMES"_s, u"Black inside"_s, value, Status::info));
         else if (*max >= longest(inside))
-            add(pictureItem(u"BLACK_FRAMES"_s, u"Black inside"_s, value, Status::pass,
+            add(finding(Section::picture, u"BLACK_FRAMES"_s, u"Black inside"_s, value, Status::pass,
                             formatted("\u2264 %.1f s each", *max)));
         else
-            add(pictureItem(u"BLACK_FRAMES"_s, u"Black inside"_s, value, Status::fail,
+            add(finding(Section::picture, u"BLACK_FRAMES"_s, u"Black inside"_s, value, Status::fail,
                             formatted("\u2264 %.1f s each", *max), u"Check the timeline for gaps at these timecodes"_s));
     }
 
     // White frames.
     if (!picture.whiteRuns.isEmpty())
-        add(pictureItem(u"WHITE_FRAMES"_s, u"White frames"_s, listed(picture.whiteRuns, u"run"_s),
+        add(finding(Section::picture, u"WHITE_FRAMES"_s, u"White frames"_s, listed(picture.whiteRuns, u"run"_s),
                         profile.isReport() ? Status::info : Status::warn, {},
                         u"Fully white frames usually mean a missing clip or a flash effect at full level"_s));
 
@@ -123,31 +117,31 @@ void ComplianceEngine::checkPicture(const Preflight::VideoInfo& video)
                                  : QString();
         const std::optional<double> max = rules.freezeMaxSeconds;
         if (!max)
-            add(pictureItem(u"FREEZE_FRAMES"_s, u"Freeze frames"_s, value, Status::info, {}, {}, note));
+            add(finding(Section::picture, u"FREEZE_FRAMES"_s, u"Freeze frames"_s, value, Status::info, {}, {}, note));
         else if (*max >= longest(picture.freezeRuns))
-            add(pictureItem(u"FREEZE_FRAMES"_s, u"Freeze frames"_s, value, Status::pass, formatted("\u2264 %.1f s", *max),
+            add(finding(Section::picture, u"FREEZE_FRAMES"_s, u"Freeze frames"_s, value, Status::pass, formatted("\u2264 %.1f s", *max),
                             {}, note));
         else
-            add(pictureItem(u"FREEZE_FRAMES"_s, u"Freeze frames"_s, value, Status::fail, formatted("\u2264 %.1f s", *max),
+            add(finding(Section::picture, u"FREEZE_FRAMES"_s, u"Freeze frames"_s, value, Status::fail, formatted("\u2264 %.1f s", *max),
                             u"Frozen picture \u2014 a still or a render error?"_s, note));
     }
 
     // Flashing.
     if (!picture.flashRuns.isEmpty())
-        add(pictureItem(u"FLASHING"_s, u"Flashing"_s, listed(picture.flashRuns, u"passage"_s),
+        add(finding(Section::picture, u"FLASHING"_s, u"Flashing"_s, listed(picture.flashRuns, u"passage"_s),
                         profile.pictureFindingStatus(rules.flashes, u"FLASHING"_s), {},
                         u"More than 3 flashes per second \u2014 soften the transitions (Ofcom/Harding PSE)"_s));
     else
-        add(pictureItem(u"FLASHING"_s, u"Flashing"_s, u"none detected"_s, rules.flashes ? Status::pass : Status::info,
+        add(finding(Section::picture, u"FLASHING"_s, u"Flashing"_s, u"none detected"_s, rules.flashes ? Status::pass : Status::info,
                         {}, {}, u"screening only, not a Harding certificate"_s));
 
     // Dropped frames.
     if (!picture.droppedFrameGaps.isEmpty())
-        add(pictureItem(u"DROPPED_FRAMES"_s, u"Dropped frames"_s, listed(picture.droppedFrameGaps, u"gap"_s),
+        add(finding(Section::picture, u"DROPPED_FRAMES"_s, u"Dropped frames"_s, listed(picture.droppedFrameGaps, u"gap"_s),
                         profile.pictureFindingStatus(rules.droppedFrames, u"DROPPED_FRAMES"_s), {},
                         u"Timestamps skip \u2014 re-export; the source recording dropped frames"_s));
     else if (rules.droppedFrames)
-        add(pictureItem(u"DROPPED_FRAMES"_s, u"Dropped frames"_s, u"none"_s, Status::pass));
+        add(finding(Section::picture, u"DROPPED_FRAMES"_s, u"Dropped frames"_s, u"none"_s, Status::pass));
 
     // Video levels.
     {
@@ -156,16 +150,16 @@ void ComplianceEngine::checkPicture(const Preflight::VideoInfo& video)
                                                 picture.crushedBlacksPercent, picture.clippedWhitesPercent);
         const std::optional<double> max = rules.illegalLevelsMaxPercent;
         if (!max)
-            add(pictureItem(u"ILLEGAL_LEVELS"_s, u"Video levels"_s, value, Status::info));
+            add(finding(Section::picture, u"ILLEGAL_LEVELS"_s, u"Video levels"_s, value, Status::info));
         else if (*max >= outside)
-            add(pictureItem(u"ILLEGAL_LEVELS"_s, u"Video levels"_s, value, Status::pass, formatted("\u2264 %.1f%%", *max)));
+            add(finding(Section::picture, u"ILLEGAL_LEVELS"_s, u"Video levels"_s, value, Status::pass, formatted("\u2264 %.1f%%", *max)));
         else
-            add(pictureItem(u"ILLEGAL_LEVELS"_s, u"Video levels"_s, value, Status::fail, formatted("\u2264 %.1f%%", *max),
+            add(finding(Section::picture, u"ILLEGAL_LEVELS"_s, u"Video levels"_s, value, Status::fail, formatted("\u2264 %.1f%%", *max),
                             u"Apply a broadcast-safe limiter (16\u2013235) before export"_s));
     }
 
     if (picture.cuts > 0)
-        add(pictureItem(u"PICTURE_CUTS"_s, u"Hard cuts"_s, QString::number(picture.cuts), Status::info));
+        add(finding(Section::picture, u"PICTURE_CUTS"_s, u"Hard cuts"_s, QString::number(picture.cuts), Status::info));
 }
 
 } // namespace tarnwick

@@ -20,12 +20,6 @@ using Preflight::Status;
 
 namespace {
 
-Item videoItem(const QString& code, const QString& name, const QString& value, Status status,
-               const QString& expected = {}, const QString& fix = {}, const QString& note = {})
-{
-    return Item{Section::video, code, name, value, status, expected, fix, note};
-}
-
 QString sizeText(qint64 width, qint64 height)
 {
     return QString::asprintf("%lld \u00D7 %lld", static_cast<long long>(width), static_cast<long long>(height));
@@ -58,10 +52,10 @@ void ComplianceEngine::checkVideo(const Preflight::VideoInfo& video)
     if (video.level)
         codec += u'@' + *video.level;
     if (!rules || !rules->codec) {
-        add(videoItem(u"VIDEO_CODEC"_s, u"Codec"_s, codec, Status::info));
+        add(finding(Section::video, u"VIDEO_CODEC"_s, u"Codec"_s, codec, Status::info));
     } else {
         const bool allowed = rules->codec->contains(video.codecID);
-        add(videoItem(u"VIDEO_CODEC"_s, u"Codec"_s, codec, allowed ? Status::pass : Status::fail,
+        add(finding(Section::video, u"VIDEO_CODEC"_s, u"Codec"_s, codec, allowed ? Status::pass : Status::fail,
                       Preflight::codecList(*rules->codec),
                       allowed ? QString() : u"Re-encode as "_s + Preflight::codecDisplayName(rules->codec->first())));
     }
@@ -77,7 +71,7 @@ void ComplianceEngine::checkVideo(const Preflight::VideoInfo& video)
     if (const std::optional<QString> sizeClass = Preflight::resolutionClass(width, height))
         note += u" \u00B7 "_s + *sizeClass;
     if (!rules) {
-        add(videoItem(u"VIDEO_RESOLUTION"_s, u"Resolution"_s, resolution, Status::info, {}, {}, note));
+        add(finding(Section::video, u"VIDEO_RESOLUTION"_s, u"Resolution"_s, resolution, Status::info, {}, {}, note));
     } else {
         Status status = Status::info;
         QString expected;
@@ -102,7 +96,7 @@ void ComplianceEngine::checkVideo(const Preflight::VideoInfo& video)
             fix = QString::asprintf("Downscale so the long side is \u2264 %lld px",
                                     static_cast<long long>(*rules->maxLongSide));
         }
-        add(videoItem(u"VIDEO_RESOLUTION"_s, u"Resolution"_s, resolution, status, expected, fix, note));
+        add(finding(Section::video, u"VIDEO_RESOLUTION"_s, u"Resolution"_s, resolution, status, expected, fix, note));
     }
 
     checkNameSize(width, height, Section::video);
@@ -111,7 +105,7 @@ void ComplianceEngine::checkVideo(const Preflight::VideoInfo& video)
     if (rules && rules->aspect) {
         const QString aspect = Preflight::aspectLabel(width, height);
         const bool allowed = rules->aspect->contains(aspect);
-        add(videoItem(u"VIDEO_ASPECT"_s, u"Aspect ratio"_s, aspect, allowed ? Status::pass : Status::fail,
+        add(finding(Section::video, u"VIDEO_ASPECT"_s, u"Aspect ratio"_s, aspect, allowed ? Status::pass : Status::fail,
                       QStringList(*rules->aspect).join(u" / "_s),
                       allowed ? QString() : u"Reframe or crop to "_s + rules->aspect->first()));
     }
@@ -122,9 +116,9 @@ void ComplianceEngine::checkVideo(const Preflight::VideoInfo& video)
     if (squareRequired || !square) {
         const QString value = square ? u"1:1 (square)"_s : QString::asprintf("%.3f (anamorphic)", video.pixelAspect);
         if (!squareRequired)
-            add(videoItem(u"VIDEO_PIXEL_ASPECT"_s, u"Pixel aspect"_s, value, Status::info));
+            add(finding(Section::video, u"VIDEO_PIXEL_ASPECT"_s, u"Pixel aspect"_s, value, Status::info));
         else
-            add(videoItem(u"VIDEO_PIXEL_ASPECT"_s, u"Pixel aspect"_s, value, square ? Status::pass : Status::fail,
+            add(finding(Section::video, u"VIDEO_PIXEL_ASPECT"_s, u"Pixel aspect"_s, value, square ? Status::pass : Status::fail,
                           u"1:1"_s, square ? QString() : u"Export with square pixels at the display size"_s));
     }
 
@@ -133,7 +127,7 @@ void ComplianceEngine::checkVideo(const Preflight::VideoInfo& video)
         const Status status = rules && rules->rotationAllowed == false ? Status::fail
                               : profile.isReport()                     ? Status::info
                                                                        : Status::warn;
-        add(videoItem(u"VIDEO_ROTATION_TAG"_s, u"Rotation"_s,
+        add(finding(Section::video, u"VIDEO_ROTATION_TAG"_s, u"Rotation"_s,
                       QString::asprintf("%lld\u00B0 via metadata tag", static_cast<long long>(video.rotation)), status,
                       {}, u"Bake the rotation into the pixels \u2014 many players ignore the tag"_s));
     }
@@ -145,7 +139,7 @@ void ComplianceEngine::checkVideo(const Preflight::VideoInfo& video)
     if (video.interlaced && video.fieldOrder)
         scan += u' ' + *video.fieldOrder;
     if (!rules || !rules->scan) {
-        add(videoItem(u"VIDEO_SCAN"_s, u"Scan"_s, scan, Status::info));
+        add(finding(Section::video, u"VIDEO_SCAN"_s, u"Scan"_s, scan, Status::info));
     } else {
         const bool interlacedWanted = *rules->scan == "interlaced"_L1;
         QString fix;
@@ -154,17 +148,17 @@ void ComplianceEngine::checkVideo(const Preflight::VideoInfo& video)
                                    : u"Deinterlace (or export progressive from the timeline)"_s;
         else if (video.interlaced && rules->fieldOrder && video.fieldOrder && *rules->fieldOrder != *video.fieldOrder)
             fix = u"Export with "_s + *rules->fieldOrder + u" field order"_s;
-        add(videoItem(u"VIDEO_SCAN"_s, u"Scan"_s, scan, fix.isEmpty() ? Status::pass : Status::fail, *rules->scan,
+        add(finding(Section::video, u"VIDEO_SCAN"_s, u"Scan"_s, scan, fix.isEmpty() ? Status::pass : Status::fail, *rules->scan,
                       fix));
     }
 
     // Bit depth.
     const QString depth = QString::asprintf("%lld-bit", static_cast<long long>(video.bitDepth));
     if (!rules || !rules->bitDepth) {
-        add(videoItem(u"VIDEO_BIT_DEPTH"_s, u"Bit depth"_s, depth, Status::info));
+        add(finding(Section::video, u"VIDEO_BIT_DEPTH"_s, u"Bit depth"_s, depth, Status::info));
     } else {
         const bool allowed = rules->bitDepth->contains(video.bitDepth);
-        add(videoItem(u"VIDEO_BIT_DEPTH"_s, u"Bit depth"_s, depth, allowed ? Status::pass : Status::fail,
+        add(finding(Section::video, u"VIDEO_BIT_DEPTH"_s, u"Bit depth"_s, depth, allowed ? Status::pass : Status::fail,
                       Preflight::bitDepthList(*rules->bitDepth),
                       allowed ? QString()
                               : QString::asprintf("Export %lld-bit", static_cast<long long>(rules->bitDepth->first()))));
@@ -174,15 +168,15 @@ void ComplianceEngine::checkVideo(const Preflight::VideoInfo& video)
     const std::optional<QList<QString>> chromaRule = rules ? rules->chroma : std::nullopt;
     if (video.chroma) {
         if (!chromaRule) {
-            add(videoItem(u"VIDEO_CHROMA"_s, u"Chroma"_s, *video.chroma, Status::info));
+            add(finding(Section::video, u"VIDEO_CHROMA"_s, u"Chroma"_s, *video.chroma, Status::info));
         } else {
             const bool allowed = chromaRule->contains(*video.chroma);
-            add(videoItem(u"VIDEO_CHROMA"_s, u"Chroma"_s, *video.chroma, allowed ? Status::pass : Status::fail,
+            add(finding(Section::video, u"VIDEO_CHROMA"_s, u"Chroma"_s, *video.chroma, allowed ? Status::pass : Status::fail,
                           QStringList(*chromaRule).join(u" / "_s),
                           allowed ? QString() : u"Export "_s + chromaRule->first()));
         }
     } else if (chromaRule) {
-        add(videoItem(u"VIDEO_CHROMA"_s, u"Chroma"_s, u"unknown"_s, Status::warn,
+        add(finding(Section::video, u"VIDEO_CHROMA"_s, u"Chroma"_s, u"unknown"_s, Status::warn,
                       QStringList(*chromaRule).join(u" / "_s)));
     }
 
@@ -209,7 +203,7 @@ void ComplianceEngine::checkVideo(const Preflight::VideoInfo& video)
                 status = Status::warn;
             }
         }
-        add(videoItem(u"VIDEO_BITRATE"_s, u"Bitrate"_s, value, status, expected, fix));
+        add(finding(Section::video, u"VIDEO_BITRATE"_s, u"Bitrate"_s, value, status, expected, fix));
     }
 
     // Keyframes.
@@ -219,7 +213,7 @@ void ComplianceEngine::checkVideo(const Preflight::VideoInfo& video)
             value += QString::asprintf(" (max %lld)", static_cast<long long>(*video.maxKeyframeInterval));
         if (video.hasBFrames)
             value += *video.hasBFrames ? u" \u00B7 B-frames"_s : u" \u00B7 no B-frames"_s;
-        add(videoItem(u"VIDEO_GOP"_s, u"Keyframes"_s, value, Status::info));
+        add(finding(Section::video, u"VIDEO_GOP"_s, u"Keyframes"_s, value, Status::info));
     }
 }
 
@@ -270,7 +264,7 @@ void ComplianceEngine::checkFrameRate(const Preflight::VideoInfo& video)
         status = Status::warn;
         fix = u"Re-encode to a constant frame rate"_s;
     }
-    add(videoItem(code, u"Frame rate"_s, value, status, expected, fix, note));
+    add(finding(Section::video, code, u"Frame rate"_s, value, status, expected, fix, note));
 }
 
 void ComplianceEngine::checkNameSize(qint64 width, qint64 height, Preflight::Section section)

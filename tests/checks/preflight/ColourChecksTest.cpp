@@ -1,5 +1,6 @@
 #include "checks/preflight/ColourTagNames.h"
 #include "checks/preflight/ComplianceEngine.h"
+#include "support/PreflightFindings.h"
 #include "support/PreflightSets.h"
 
 #include <gtest/gtest.h>
@@ -19,29 +20,18 @@ using Preflight::Status;
 
 QList<Item> colourFindings(const Measurements& set, const char* profile)
 {
-    ComplianceEngine engine{set, PreflightProfile::fromJson(QByteArray(profile)).normalized(), {}};
-    engine.checkColour(*set.video);
-    for (const Item& item : engine.items)
-        EXPECT_EQ(item.section, Section::colour) << item.code.toStdString();
-    return engine.items;
+    return test::groupFindings(set, profile, Section::colour,
+                               [&set](ComplianceEngine& engine) { engine.checkColour(*set.video); });
 }
 
 std::optional<Item> named(const QList<Item>& items, const QString& name)
 {
-    for (const Item& item : items) {
-        if (item.name == name)
-            return item;
-    }
-    return std::nullopt;
+    return test::onlyFinding(items, &Item::name, name);
 }
 
 std::optional<Item> coded(const QList<Item>& items, const QString& code)
 {
-    for (const Item& item : items) {
-        if (item.code == code)
-            return item;
-    }
-    return std::nullopt;
+    return test::onlyFinding(items, &Item::code, code);
 }
 
 Measurements tagged(std::optional<QString> primaries, std::optional<QString> transfer, std::optional<QString> matrix)

@@ -1,4 +1,5 @@
 #include "checks/preflight/ComplianceEngine.h"
+#include "support/PreflightFindings.h"
 #include "support/PreflightSets.h"
 
 #include <gtest/gtest.h>
@@ -19,11 +20,8 @@ QList<Item> pictureFindings(const PictureInfo& picture, const QByteArray& profil
 {
     Measurements set = test::deliverableVideoSet();
     set.video->picture = picture;
-    ComplianceEngine engine{set, PreflightProfile::fromJson(profile).normalized(), {}};
-    engine.checkPicture(*set.video);
-    for (const Item& item : engine.items)
-        EXPECT_EQ(item.section, Section::picture) << item.code.toStdString();
-    return engine.items;
+    return test::groupFindings(set, profile, Section::picture,
+                               [&set](ComplianceEngine& engine) { engine.checkPicture(*set.video); });
 }
 
 PictureInfo analysed()
@@ -44,14 +42,7 @@ PictureInfo withBlack(QList<Preflight::Run> runs)
 
 std::optional<Item> coded(const QList<Item>& items, const QString& code)
 {
-    std::optional<Item> found;
-    for (const Item& item : items) {
-        if (item.code == code) {
-            EXPECT_FALSE(found) << "two findings " << code.toStdString();
-            found = item;
-        }
-    }
-    return found;
+    return test::onlyFinding(items, &Item::code, code);
 }
 
 QStringList codesOf(const QList<Item>& items)

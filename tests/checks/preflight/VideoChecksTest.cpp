@@ -1,5 +1,6 @@
 #include "checks/preflight/ComplianceEngine.h"
 #include "checks/preflight/VideoFormatNames.h"
+#include "support/PreflightFindings.h"
 #include "support/PreflightSets.h"
 
 #include <gtest/gtest.h>
@@ -19,23 +20,13 @@ using Preflight::VideoInfo;
 
 QList<Item> videoFindings(const Measurements& set, const char* profile)
 {
-    ComplianceEngine engine{set, PreflightProfile::fromJson(QByteArray(profile)).normalized(), {}};
-    engine.checkVideo(*set.video);
-    for (const Item& item : engine.items)
-        EXPECT_EQ(item.section, Section::video) << item.code.toStdString();
-    return engine.items;
+    return test::groupFindings(set, profile, Section::video,
+                               [&set](ComplianceEngine& engine) { engine.checkVideo(*set.video); });
 }
 
 std::optional<Item> named(const QList<Item>& items, const QString& name)
 {
-    std::optional<Item> found;
-    for (const Item& item : items) {
-        if (item.name == name) {
-            EXPECT_FALSE(found) << "two findings named " << name.toStdString();
-            found = item;
-        }
-    }
-    return found;
+    return test::onlyFinding(items, &Item::name, name);
 }
 
 // One case: the profile, what differs from a deliverable 1080p set, and
