@@ -20,9 +20,11 @@ using Preflight::Status;
 
 namespace {
 
+// Whole numbers are joined by hand: printf through QString costs several
+// times the work, and a check writes these for every file.
 QString sizeText(qint64 width, qint64 height)
 {
-    return QString::asprintf("%lld \u00D7 %lld", static_cast<long long>(width), static_cast<long long>(height));
+    return QString::number(width) + u" \u00D7 "_s + QString::number(height);
 }
 
 QString fpsText(double rate)
@@ -128,7 +130,7 @@ void ComplianceEngine::checkVideo(const Preflight::VideoInfo& video)
                               : profile.isReport()                     ? Status::info
                                                                        : Status::warn;
         add(finding(Section::video, u"VIDEO_ROTATION_TAG"_s, u"Rotation"_s,
-                      QString::asprintf("%lld\u00B0 via metadata tag", static_cast<long long>(video.rotation)), status,
+                      QString::number(video.rotation) + u"\u00B0 via metadata tag"_s, status,
                       {}, u"Bake the rotation into the pixels \u2014 many players ignore the tag"_s));
     }
 
@@ -153,7 +155,7 @@ void ComplianceEngine::checkVideo(const Preflight::VideoInfo& video)
     }
 
     // Bit depth.
-    const QString depth = QString::asprintf("%lld-bit", static_cast<long long>(video.bitDepth));
+    const QString depth = QString::number(video.bitDepth) + u"-bit"_s;
     if (!rules || !rules->bitDepth) {
         add(finding(Section::video, u"VIDEO_BIT_DEPTH"_s, u"Bit depth"_s, depth, Status::info));
     } else {
@@ -272,7 +274,7 @@ void ComplianceEngine::checkNameSize(qint64 width, qint64 height, Preflight::Sec
     const std::optional<QSize> named = Preflight::sizeInName(m.file.name);
     if (!named)
         return;
-    const QString measured = QString::asprintf("%lldx%lld", static_cast<long long>(width), static_cast<long long>(height));
+    const QString measured = QString::number(width) + u'x' + QString::number(height);
     QString fix;
     Status status = Status::pass;
     if (named->width() != width || named->height() != height) {

@@ -47,7 +47,7 @@ QString bitDepthList(const QList<qint64>& depths)
 {
     QStringList texts;
     for (const qint64 depth : depths)
-        texts.append(QString::asprintf("%lld-bit", static_cast<long long>(depth)));
+        texts.append(QString::number(depth) + u"-bit"_s);
     return texts.join(u" / "_s);
 }
 
