@@ -198,7 +198,8 @@ QWidget* PlayerToolbar::gammaControl()
     gamma_ = new ThemeSlider({[this] { return player_.gamma(); }, [this](double v) { player_.setGamma(v); }},
                              kGammaLower, kGammaUpper, std::nullopt, ThemeSlider::Marks::none(), {}, std::nullopt,
                              this);
-    gammaValue_ = new ResettingValue([this] { player_.setGamma(1); }, 30, this);
+    // 30 would cut the first digit in the tracked face.
+    gammaValue_ = new ResettingValue([this] { player_.setGamma(1); }, 34, this);
     return sliderRow(dimText(10, localized(QStringLiteral("γ")), this), gamma_, gammaValue_, this);
 }
 
