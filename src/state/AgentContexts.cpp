@@ -6,6 +6,7 @@
 #include "files/clipboard/ClipboardReaders.h"
 #include "platform/files/NativePath.h"
 #include "state/AppState.h"
+#include "state/sharing/Sharing.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -45,7 +46,7 @@ Context makeContext(const AppState& state, PaneSide side, const CommandMemory& m
     context.lastCommand = memory.lastCommand;
     context.now = state.clock().date();
     context.cloudDisks = state.cloudDisks();
-    context.shelfDestination = state.shareDestination();
+    context.shelfDestination = state.sharing().shareDestination();
     context.places = state.favorites() + state.volumes();
     for (const CloudDisks::Disk& disk : state.cloudDisks())
         context.places.append(disk.url);
@@ -86,16 +87,16 @@ ShelfLookup shelfOf(AppState& state)
             return std::nullopt;
         auto share = [weak](const QList<QUrl>& files, ShareDestination via) {
             if (weak)
-                weak->shareSelection(files, via);
+                weak->sharing().shareSelection(files, via);
         };
-        return ShareShelf{weak->isSharing(), weak->shareDestination(), std::move(share)};
+        return ShareShelf{weak->sharing().isSharing(), weak->sharing().shareDestination(), std::move(share)};
     };
 }
 
 void completeForCommand(Context& context, AppState& state, const QString& command)
 {
     context.tools = Tools::make(context.driveStorage);
-    context.tools.shareHistory = state.shareHistory();
+    context.tools.shareHistory = state.sharing().shareHistory();
     context.tools.sharer = [shelf = shelfOf(state)](QList<QUrl> files, std::optional<ShareDestination> via) {
         return share(std::move(files), via, shelf);
     };

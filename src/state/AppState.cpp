@@ -17,6 +17,7 @@
 #include "state/InsertingURLs.h"
 #include "state/SavedFolders.h"
 #include "state/settings/SettingsWindow.h"
+#include "state/sharing/Sharing.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -70,7 +71,8 @@ AppState::AppState(std::shared_ptr<Clock> clock, Defaults& defaults, AppearanceA
       workCopies_(new WorkCopyStore(WorkCopyStore::defaultFile(), this)),
       recorder_(new ScreenRecorder(this)),
       search_(new FileSearchRunner(this)),
-      settingsWindow_(new SettingsWindow(*this, this))
+      settingsWindow_(new SettingsWindow(*this, this)),
+      sharing_(new Sharing(*this, this))
 {
     search_->setDataless(cloudPlaceholdersTest(cloudPlaceholders_));
     // A search outlives the view that started it (it runs on while the sheet
@@ -438,84 +440,6 @@ void AppState::setCommandPanelHeight(double value)
 void AppState::setCommandHistory(const QStringList& value)
 {
     storeObserved(this, commandHistory_, value, &AppState::commandHistoryChanged);
-}
-
-void AppState::setIsSharing(bool value)
-{
-    const bool ended = isSharing_ && !value;
-    storeObserved(this, isSharing_, value, &AppState::isSharingChanged);
-    if (ended)
-        setShareQueue(shareQueue_.released());
-}
-
-void AppState::setShareQueue(const ShareQueue& value)
-{
-    storeObserved(this, shareQueue_, value, &AppState::shareQueueChanged);
-}
-
-void AppState::setShareDestination(ShareDestination value)
-{
-    storeObserved(this, shareDestination_, value, &AppState::shareDestinationChanged);
-}
-
-void AppState::setShareRunDestination(const std::optional<ShareDestination>& value)
-{
-    storeObserved(this, shareRunDestination_, value, &AppState::shareRunDestinationChanged);
-}
-
-void AppState::setShareFraction(const std::optional<double>& value)
-{
-    storeObserved(this, shareFraction_, value, &AppState::shareFractionChanged);
-}
-
-void AppState::setShareEstimated(bool value)
-{
-    storeObserved(this, shareEstimated_, value, &AppState::shareEstimatedChanged);
-}
-
-void AppState::setShareTotal(const std::optional<qint64>& value)
-{
-    storeObserved(this, shareTotal_, value, &AppState::shareTotalChanged);
-}
-
-void AppState::setShareShown(const QList<ShareDestination>& value)
-{
-    storeObserved(this, shareShown_, value, &AppState::shareShownChanged);
-}
-
-void AppState::setShareRemotes(const QHash<QString, QString>& value)
-{
-    storeObserved(this, shareRemotes_, value, &AppState::shareRemotesChanged);
-}
-
-void AppState::setShareFolders(const QHash<QString, QString>& value)
-{
-    storeObserved(this, shareFolders_, value, &AppState::shareFoldersChanged);
-}
-
-void AppState::setShareStatus(const QString& value)
-{
-    storeObserved(this, shareStatus_, value, &AppState::shareStatusChanged);
-}
-
-void AppState::setShareError(const std::optional<QString>& value)
-{
-    storeObserved(this, shareError_, value, &AppState::shareErrorChanged);
-}
-
-void AppState::setShareHistory(const QList<SharedItem>& value)
-{
-    storeObserved(this, shareHistory_, value, &AppState::shareHistoryChanged);
-}
-
-void AppState::setShareHistoryLimit(int value)
-{
-    storeObserved(this, shareHistoryLimit_, value, &AppState::shareHistoryLimitChanged);
-}
-
-void AppState::setCopiedShareID(const std::optional<QUuid>& value)
-{
-    storeObserved(this, copiedShareID_, value, &AppState::copiedShareIDChanged);
 }
 
 void AppState::setHoveredPocket(const std::optional<int>& value)

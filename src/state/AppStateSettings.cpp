@@ -8,6 +8,7 @@
 #include "platform/files/NativePath.h"
 #include "state/SavedFolders.h"
 #include "state/StoredWords.h"
+#include "state/sharing/Sharing.h"
 
 #include <QDir>
 
@@ -65,7 +66,7 @@ void AppState::save()
     d.set(QStringLiteral("showPackageContents"), showPackageContents_);
     d.set(QStringLiteral("collapseSequences"), collapseSequences_);
     d.set(QStringLiteral("typingFilters"), typingFilters_);
-    d.set(QStringLiteral("shareDestination"), shareDestination_.rawValue());
+    d.set(QStringLiteral("shareDestination"), sharing().shareDestination().rawValue());
     d.set(QStringLiteral("lidBlur"), lidBlur_);
     d.set(QStringLiteral("foldersFirst"), foldersFirst_);
     d.set(QStringLiteral("browseArchives"), browseArchives_);
@@ -145,15 +146,15 @@ void AppState::restoreSettings(SavedFolders& saved, QList<std::pair<QString, QUr
     setTypingFilters(d.flag(key("typingFilters")));
 
     const std::optional<QString> destination = d.text(key("shareDestination"));
-    setShareDestination(
+    sharing().setShareDestination(
         (destination ? ShareDestination::fromRawValue(*destination) : std::nullopt).value_or(ShareDestination::googleDrive));
-    setShareShown(ShareDestination::shownList(textList(d.list(key("shareShown")))));
-    if (!shareShown_.contains(shareDestination_))
-        setShareDestination(shareShown_.first());
-    setShareRemotes(stringDictionary(d.dictionary(key("shareRemotes"))).value_or(QHash<QString, QString>()));
-    setShareFolders(stringDictionary(d.dictionary(key("shareFolders"))).value_or(QHash<QString, QString>()));
-    setShareHistory(SharedItem::loadHistory(d));
-    setShareHistoryLimit(SharedItem::historyLimit(d));
+    sharing().setShareShown(ShareDestination::shownList(textList(d.list(key("shareShown")))));
+    if (!sharing().shareShown().contains(sharing().shareDestination()))
+        sharing().setShareDestination(sharing().shareShown().first());
+    sharing().setShareRemotes(stringDictionary(d.dictionary(key("shareRemotes"))).value_or(QHash<QString, QString>()));
+    sharing().setShareFolders(stringDictionary(d.dictionary(key("shareFolders"))).value_or(QHash<QString, QString>()));
+    sharing().setShareHistory(SharedItem::loadHistory(d));
+    sharing().setShareHistoryLimit(SharedItem::historyLimit(d));
 
     setLidBlur(d.boolean(key("lidBlur")).value_or(true));
     setFoldersFirst(d.boolean(key("foldersFirst")).value_or(true));

@@ -2,6 +2,7 @@
 
 #include "core/jobs/CancelFlag.h"
 #include "state/AppState.h"
+#include "state/sharing/Sharing.h"
 
 namespace tarnwick {
 
@@ -9,10 +10,10 @@ void applyShareStep(AppState& state, const ShareStep& step, const std::shared_pt
 {
     if (flag && flag->isCancelled())
         return;
-    state.setShareStatus(step.text);
-    state.setShareFraction(step.fraction);
-    state.setShareEstimated(step.estimated);
-    state.setShareTotal(step.total);
+    state.sharing().setShareStatus(step.text);
+    state.sharing().setShareFraction(step.fraction);
+    state.sharing().setShareEstimated(step.estimated);
+    state.sharing().setShareTotal(step.total);
 }
 
 } // namespace tarnwick

@@ -1,6 +1,7 @@
 #include "MenuBarFixture.h"
 #include "agent/run/AgentUndo.h"
 #include "files/clipboard/ClipboardReaders.h"
+#include "state/sharing/Sharing.h"
 #include "support/EventLoop.h"
 #include "ui/pathbar/PaneFilterField.h"
 
@@ -201,8 +202,8 @@ TEST_F(GoAndEditMenuTest, ShareCopyLinkSharesTheSelectionAndBeepsWithoutOne)
     list(PaneSide::left, "Left", {"apple.txt"});
     key(Qt::SHIFT | Qt::CTRL | Qt::Key_L);
     EXPECT_EQ(beeps, 1);
-    ASSERT_TRUE(test::spinUntil([&] { return !state().isSharing(); }));
-    EXPECT_EQ(state().shareError(), "No Google Drive account in rclone yet. In Terminal: rclone config");
+    ASSERT_TRUE(test::spinUntil([&] { return !state().sharing().isSharing(); }));
+    EXPECT_EQ(state().sharing().shareError(), "No Google Drive account in rclone yet. In Terminal: rclone config");
 }
 
 TEST_F(GoAndEditMenuTest, InALineEditTheEditingKeysWorkOnTheTextWhileCtrlAltCCopiesPaths)

@@ -1,6 +1,7 @@
 #include "MenuBarFixture.h"
 #include "capture/recorder/ScreenRecorder.h"
 #include "files/customactions/CustomAction.h"
+#include "state/sharing/Sharing.h"
 #include "support/WorkspaceRecorder.h"
 #include "ui/menubar/ToolsMenu.h"
 
@@ -251,9 +252,9 @@ TEST_F(ToolsMenuTest, TheRecordItemsAndStopAreExactOpposites)
 TEST_F(ToolsMenuTest, TheSendItemNamesTheDestination)
 {
     EXPECT_TRUE(item({"Send", "Send via Google Drive"}));
-    state().setShareDestination(ShareDestination::s3);
+    state().sharing().setShareDestination(ShareDestination::s3);
     EXPECT_TRUE(item({"Send", "Send via S3"}));
-    state().setShareDestination(ShareDestination::reduvada);
+    state().sharing().setShareDestination(ShareDestination::reduvada);
     EXPECT_TRUE(item({"Send", "Send via Úschovna"}));
 }
 

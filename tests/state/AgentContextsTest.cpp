@@ -1,6 +1,7 @@
 #include "core/panes/PaneModel.h"
 #include "state/AgentContexts.h"
 #include "state/FolderStateFixture.h"
+#include "state/sharing/Sharing.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -40,7 +41,7 @@ TEST_F(AgentContextsTest, TheActivePaneIssuesAndTheOtherOneCountsOnlyInDualPaneM
     EXPECT_EQ(context.lastDestination, memory.lastDestination);
     EXPECT_EQ(context.lastCommand, memory.lastCommand);
     EXPECT_EQ(context.now, clock->date());
-    EXPECT_EQ(context.shelfDestination, state().shareDestination());
+    EXPECT_EQ(context.shelfDestination, state().sharing().shareDestination());
     EXPECT_EQ(context.languages, (VisionLM::Languages{u"en"_s, u"en"_s}));
     EXPECT_FLOAT_EQ(context.tools.contentThreshold, 0.7f);
     EXPECT_FALSE(context.clipboardLink);
@@ -49,7 +50,7 @@ TEST_F(AgentContextsTest, TheActivePaneIssuesAndTheOtherOneCountsOnlyInDualPaneM
     Agent::completeForCommand(context, state(), u"Переименуй по-чешски"_s);
     EXPECT_EQ(context.languages, (VisionLM::Languages{u"cs"_s, u"ru"_s}));
     EXPECT_FLOAT_EQ(context.tools.contentThreshold, 0.78f);
-    EXPECT_EQ(context.tools.shareHistory, state().shareHistory());
+    EXPECT_EQ(context.tools.shareHistory, state().sharing().shareHistory());
 
     state().setDualPane(false);
     EXPECT_FALSE(Agent::makeContext(state(), state().activeSide(), {}).other);

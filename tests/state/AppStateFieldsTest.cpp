@@ -1,5 +1,6 @@
 #include "core/panes/ListingFixture.h"
 #include "state/AppState.h"
+#include "state/sharing/Sharing.h"
 #include "support/ManualClock.h"
 #include "support/TempHome.h"
 
@@ -8,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <type_traits>
 
 using namespace tarnwick;
 using namespace tarnwick::test;
@@ -18,7 +20,7 @@ namespace {
 // value, and whether it holds that other value.
 struct FieldCase {
     const char* name;
-    void (AppState::*changed)();
+    std::function<void(AppState&, std::function<void()>)> listen;
     std::function<void(AppState&)> writeSame;
     std::function<void(AppState&)> writeOther;
     std::function<bool(const AppState&)> holdsOther;
@@ -30,16 +32,27 @@ void PrintTo(const FieldCase& field, std::ostream* out)
     *out << field.name;
 }
 
-template <typename Getter, typename Setter, typename Value>
-FieldCase field(const char* name, Getter get, Setter set, void (AppState::*changed)(), Value other)
+// The field of the state itself, or of the part of it `part` hands out.
+template <typename Owner, typename Getter, typename Setter, typename Value>
+FieldCase field(const char* name, Getter get, Setter set, void (Owner::*changed)(), Value other,
+                Owner& (AppState::*part)() const = nullptr)
 {
-    return {name, changed,
-            [get, set](AppState& state) {
-                const auto same = (state.*get)();
-                (state.*set)(same);
+    auto owner = [part](const AppState& state) -> Owner& {
+        if constexpr (std::is_same_v<Owner, AppState>)
+            return const_cast<AppState&>(state);
+        else
+            return (state.*part)();
+    };
+    return {name,
+            [owner, changed](AppState& state, std::function<void()> told) {
+                QObject::connect(&owner(state), changed, std::move(told));
             },
-            [set, other](AppState& state) { (state.*set)(other); },
-            [get, other](const AppState& state) { return (state.*get)() == other; }};
+            [owner, get, set](AppState& state) {
+                const auto same = (owner(state).*get)();
+                (owner(state).*set)(same);
+            },
+            [owner, set, other](AppState& state) { (owner(state).*set)(other); },
+            [owner, get, other](const AppState& state) { return (owner(state).*get)() == other; }};
 }
 
 const QUrl kPicture = QUrl::fromLocalFile(QStringLiteral("/photos/a.png"));
@@ -101,32 +114,32 @@ std::vector<FieldCase> fieldCases()
               240.0),
         field("commandHistory", &S::commandHistory, &S::setCommandHistory, &S::commandHistoryChanged,
               QStringList{QStringLiteral("ls -l")}),
-        field("isSharing", &S::isSharing, &S::setIsSharing, &S::isSharingChanged, true),
-        field("shareQueue", &S::shareQueue, &S::setShareQueue, &S::shareQueueChanged,
-              ShareQueue{{}, {kPicture}}),
-        field("shareDestination", &S::shareDestination, &S::setShareDestination, &S::shareDestinationChanged,
-              ShareDestination(ShareDestination::dropbox)),
-        field("shareRunDestination", &S::shareRunDestination, &S::setShareRunDestination,
-              &S::shareRunDestinationChanged, std::optional<ShareDestination>(ShareDestination::mega)),
-        field("shareFraction", &S::shareFraction, &S::setShareFraction, &S::shareFractionChanged,
-              std::optional<double>(0.0)),
-        field("shareEstimated", &S::shareEstimated, &S::setShareEstimated, &S::shareEstimatedChanged, true),
-        field("shareTotal", &S::shareTotal, &S::setShareTotal, &S::shareTotalChanged, std::optional<qint64>(0)),
-        field("shareShown", &S::shareShown, &S::setShareShown, &S::shareShownChanged,
-              QList<ShareDestination>{ShareDestination::reduvada, ShareDestination::googleDrive}),
-        field("shareRemotes", &S::shareRemotes, &S::setShareRemotes, &S::shareRemotesChanged,
-              QHash<QString, QString>{{QStringLiteral("dropbox"), QStringLiteral("work")}}),
-        field("shareFolders", &S::shareFolders, &S::setShareFolders, &S::shareFoldersChanged,
-              QHash<QString, QString>{{QStringLiteral("dropbox"), QStringLiteral("Shared")}}),
-        field("shareStatus", &S::shareStatus, &S::setShareStatus, &S::shareStatusChanged, QStringLiteral("Uploading")),
-        field("shareError", &S::shareError, &S::setShareError, &S::shareErrorChanged,
-              std::optional<QString>(QString())),
-        field("shareHistory", &S::shareHistory, &S::setShareHistory, &S::shareHistoryChanged,
+        field("isSharing", &Sharing::isSharing, &Sharing::setIsSharing, &Sharing::isSharingChanged, true, &S::sharing),
+        field("shareQueue", &Sharing::shareQueue, &Sharing::setShareQueue, &Sharing::shareQueueChanged,
+              ShareQueue{{}, {kPicture}}, &S::sharing),
+        field("shareDestination", &Sharing::shareDestination, &Sharing::setShareDestination, &Sharing::shareDestinationChanged,
+              ShareDestination(ShareDestination::dropbox), &S::sharing),
+        field("shareRunDestination", &Sharing::shareRunDestination, &Sharing::setShareRunDestination,
+              &Sharing::shareRunDestinationChanged, std::optional<ShareDestination>(ShareDestination::mega), &S::sharing),
+        field("shareFraction", &Sharing::shareFraction, &Sharing::setShareFraction, &Sharing::shareFractionChanged,
+              std::optional<double>(0.0), &S::sharing),
+        field("shareEstimated", &Sharing::shareEstimated, &Sharing::setShareEstimated, &Sharing::shareEstimatedChanged, true, &S::sharing),
+        field("shareTotal", &Sharing::shareTotal, &Sharing::setShareTotal, &Sharing::shareTotalChanged, std::optional<qint64>(0), &S::sharing),
+        field("shareShown", &Sharing::shareShown, &Sharing::setShareShown, &Sharing::shareShownChanged,
+              QList<ShareDestination>{ShareDestination::reduvada, ShareDestination::googleDrive}, &S::sharing),
+        field("shareRemotes", &Sharing::shareRemotes, &Sharing::setShareRemotes, &Sharing::shareRemotesChanged,
+              QHash<QString, QString>{{QStringLiteral("dropbox"), QStringLiteral("work")}}, &S::sharing),
+        field("shareFolders", &Sharing::shareFolders, &Sharing::setShareFolders, &Sharing::shareFoldersChanged,
+              QHash<QString, QString>{{QStringLiteral("dropbox"), QStringLiteral("Shared")}}, &S::sharing),
+        field("shareStatus", &Sharing::shareStatus, &Sharing::setShareStatus, &Sharing::shareStatusChanged, QStringLiteral("Uploading"), &S::sharing),
+        field("shareError", &Sharing::shareError, &Sharing::setShareError, &Sharing::shareErrorChanged,
+              std::optional<QString>(QString()), &S::sharing),
+        field("shareHistory", &Sharing::shareHistory, &Sharing::setShareHistory, &Sharing::shareHistoryChanged,
               QList<SharedItem>{{QUuid::createUuid(), QStringLiteral("a"), QStringLiteral("https://l"),
-                                 QDateTime::currentDateTimeUtc(), QStringLiteral("Drive"), std::nullopt}}),
-        field("shareHistoryLimit", &S::shareHistoryLimit, &S::setShareHistoryLimit, &S::shareHistoryLimitChanged, 5),
-        field("copiedShareID", &S::copiedShareID, &S::setCopiedShareID, &S::copiedShareIDChanged,
-              std::optional<QUuid>(QUuid::createUuid())),
+                                 QDateTime::currentDateTimeUtc(), QStringLiteral("Drive"), std::nullopt}}, &S::sharing),
+        field("shareHistoryLimit", &Sharing::shareHistoryLimit, &Sharing::setShareHistoryLimit, &Sharing::shareHistoryLimitChanged, 5, &S::sharing),
+        field("copiedShareID", &Sharing::copiedShareID, &Sharing::setCopiedShareID, &Sharing::copiedShareIDChanged,
+              std::optional<QUuid>(QUuid::createUuid()), &S::sharing),
         field("hoveredPocket", &S::hoveredPocket, &S::setHoveredPocket, &S::hoveredPocketChanged,
               std::optional<int>(0)),
         field("sheet", &S::sheet, &S::setSheet, &S::sheetChanged, std::optional<SheetKind>(SheetKind::themes)),
@@ -167,7 +180,7 @@ TEST_P(AppStateFieldsTest, AnEqualWriteIsSilentAndAChangeIsToldOnceAfterItIsStor
     AppState state(std::make_shared<ManualClock>());
     int told = 0;
     bool heldWhenTold = false;
-    QObject::connect(&state, field.changed, [&] {
+    field.listen(state, [&] {
         ++told;
         heldWhenTold = field.holdsOther(state);
     });
@@ -204,13 +217,13 @@ TEST_F(AppStateStartTest, AFreshStateOffersTheDefaultBarsShareDestinationsAndNoS
     EXPECT_EQ(state.monitorCards().size(), qsizetype(MonitorCard::allCases.size()));
     EXPECT_FALSE(state.showCommandLine());
     EXPECT_EQ(state.commandPanelHeight(), 160);
-    EXPECT_EQ(state.shareDestination(), ShareDestination::googleDrive);
+    EXPECT_EQ(state.sharing().shareDestination(), ShareDestination::googleDrive);
     // Úschovna needs no account: it is offered once the user turns it on.
-    EXPECT_EQ(state.shareShown(), QList<ShareDestination>{ShareDestination::googleDrive});
-    EXPECT_EQ(state.shareHistoryLimit(), 3);
-    EXPECT_FALSE(state.isSharing());
-    EXPECT_EQ(state.shareQueue(), ShareQueue{});
-    EXPECT_FALSE(state.shareCancel());
+    EXPECT_EQ(state.sharing().shareShown(), QList<ShareDestination>{ShareDestination::googleDrive});
+    EXPECT_EQ(state.sharing().shareHistoryLimit(), 3);
+    EXPECT_FALSE(state.sharing().isSharing());
+    EXPECT_EQ(state.sharing().shareQueue(), ShareQueue{});
+    EXPECT_FALSE(state.sharing().shareCancel());
     EXPECT_FALSE(state.sheet());
     EXPECT_EQ(state.checksumAlgorithm(), Checksum::Algorithm::sha256);
     EXPECT_EQ(state.menuSelection(), MenuSelection{});

@@ -3,6 +3,7 @@
 #include "core/panes/ViewMode.h"
 #include "core/theme/Appearance.h"
 #include "state/AppState.h"
+#include "state/sharing/Sharing.h"
 #include "support/FileContents.h"
 #include "support/ManualClock.h"
 #include "support/TempHome.h"
@@ -132,7 +133,7 @@ TEST_F(SettingsRestoreTest, NumbersThatAreNotFiniteOrBeyondAnIntegerGiveTheDefau
         EXPECT_TRUE(std::isfinite(state.left().rowIconSize()));
         // Counts: none of these is an integer, so each gives its default.
         EXPECT_EQ(state.paneCount(), 2);
-        EXPECT_EQ(state.shareHistoryLimit(), 3);
+        EXPECT_EQ(state.sharing().shareHistoryLimit(), 3);
 
         // What comes back is saved as the numbers it holds, never as null.
         state.save();
@@ -159,22 +160,22 @@ TEST_F(SettingsRestoreTest, ShownDestinationsKeepTheirOrderAndTheDestinationMust
                                        "shareRemotes": {"dropbox": "box1", "mega": 3},
                                        "shareFolders": {"s3": "bucket"},
                                        "shareHistoryLimit": 25})");
-    EXPECT_EQ(state.shareShown(),
+    EXPECT_EQ(state.sharing().shareShown(),
               (QList<ShareDestination>{ShareDestination::googleDrive, ShareDestination::mega}));
-    EXPECT_EQ(state.shareDestination(), ShareDestination::googleDrive);
-    EXPECT_TRUE(state.shareRemotes().isEmpty()) << "one value that is no text voids the dictionary";
-    EXPECT_EQ(state.shareFolders(), (QHash<QString, QString>{{"s3", "bucket"}}));
-    EXPECT_EQ(state.shareHistoryLimit(), 10);
+    EXPECT_EQ(state.sharing().shareDestination(), ShareDestination::googleDrive);
+    EXPECT_TRUE(state.sharing().shareRemotes().isEmpty()) << "one value that is no text voids the dictionary";
+    EXPECT_EQ(state.sharing().shareFolders(), (QHash<QString, QString>{{"s3", "bucket"}}));
+    EXPECT_EQ(state.sharing().shareHistoryLimit(), 10);
 
     const QByteArray history = R"([{"id": "7C9E6679-7425-40DE-944B-E07FC1F90AE7", "name": "b",
                                     "link": "https://l/2", "date": 763635000, "place": "MEGA"}])";
     AppState& withHistory = restoredFrom("{\"shareHistory\": {\"$data\": \"" + history.toBase64() + "\"}}");
-    ASSERT_EQ(withHistory.shareHistory().size(), 1);
-    EXPECT_EQ(withHistory.shareHistory().first().link, QStringLiteral("https://l/2"));
-    EXPECT_EQ(withHistory.shareHistoryLimit(), 3);
+    ASSERT_EQ(withHistory.sharing().shareHistory().size(), 1);
+    EXPECT_EQ(withHistory.sharing().shareHistory().first().link, QStringLiteral("https://l/2"));
+    EXPECT_EQ(withHistory.sharing().shareHistoryLimit(), 3);
 
     AppState& unknown = restoredFrom(R"({"shareDestination": "Mega"})");
-    EXPECT_EQ(unknown.shareDestination(), ShareDestination::googleDrive);
+    EXPECT_EQ(unknown.sharing().shareDestination(), ShareDestination::googleDrive);
 }
 
 TEST_F(SettingsRestoreTest, WeatherHiddenInTheHeaderAndAClosedShareShelfBecomeHiddenSections)

@@ -8,6 +8,7 @@
 #include "remote/uschovna/Reduvada.h"
 #include "state/AgentContexts.h"
 #include "state/AppState.h"
+#include "state/sharing/Sharing.h"
 #include "support/EventLoop.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/ManualClock.h"
@@ -54,7 +55,7 @@ protected:
     }
     ~ShareRun() override
     {
-        state.cancelShare();
+        state.sharing().cancelShare();
         runEventLoop(50ms);
         qputenv("TMPDIR", savedTmp_);
     }
@@ -80,7 +81,7 @@ protected:
                                               : QStringList();
     }
     QStringList packingFolders() const { return QDir(temp / u"tmp"_s).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
-    bool runEnds() { return spinUntil([&] { return !state.isSharing(); }, 20s); }
+    bool runEnds() { return spinUntil([&] { return !state.sharing().isSharing(); }, 20s); }
     QUrl file(const QString& name, const QByteArray& content = "data") const
     {
         return QUrl::fromLocalFile(temp.file(name, content));
@@ -100,35 +101,35 @@ TEST_F(ShareRun, AStorageRunPutsExactlyTheLinkOnTheClipboardAndRecordsIt)
 {
     rclone();
     const QUrl a = file(u"a.txt"_s);
-    state.setShareStatus(u"old"_s);
-    state.setShareError(u"an earlier failure"_s);
-    state.setShareEstimated(true);
-    state.shareSelection({a}, D::dropbox);
+    state.sharing().setShareStatus(u"old"_s);
+    state.sharing().setShareError(u"an earlier failure"_s);
+    state.sharing().setShareEstimated(true);
+    state.sharing().shareSelection({a}, D::dropbox);
 
-    EXPECT_TRUE(state.isSharing());
-    EXPECT_EQ(state.shareStatus(), u"Preparing…"_s);
-    EXPECT_EQ(state.shareFraction(), std::nullopt);
-    EXPECT_FALSE(state.shareEstimated());
-    EXPECT_EQ(state.shareError(), std::nullopt);
-    EXPECT_EQ(state.shareRunDestination(), D::dropbox);
-    const std::shared_ptr<CancelFlag> flag = state.shareCancel();
+    EXPECT_TRUE(state.sharing().isSharing());
+    EXPECT_EQ(state.sharing().shareStatus(), u"Preparing…"_s);
+    EXPECT_EQ(state.sharing().shareFraction(), std::nullopt);
+    EXPECT_FALSE(state.sharing().shareEstimated());
+    EXPECT_EQ(state.sharing().shareError(), std::nullopt);
+    EXPECT_EQ(state.sharing().shareRunDestination(), D::dropbox);
+    const std::shared_ptr<CancelFlag> flag = state.sharing().shareCancel();
     ASSERT_TRUE(flag);
 
     ASSERT_TRUE(runEnds());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u"https://share.test/s/1?k=a%20b"_s);
-    ASSERT_EQ(state.shareHistory().size(), 1);
-    const SharedItem& item = state.shareHistory().first();
+    ASSERT_EQ(state.sharing().shareHistory().size(), 1);
+    const SharedItem& item = state.sharing().shareHistory().first();
     EXPECT_EQ(item.name, u"a.txt"_s);
     EXPECT_EQ(item.place, u"Dropbox"_s);
     EXPECT_EQ(item.link, u"https://share.test/s/1?k=a%20b"_s);
     EXPECT_EQ(item.paths, QStringList{standardizedPath(a)});
-    EXPECT_EQ(state.copiedShareID(), item.id);
-    EXPECT_EQ(SharedItem::loadHistory(Defaults::standard()), state.shareHistory());
-    EXPECT_EQ(state.shareStatus(), QString());
-    EXPECT_EQ(state.shareError(), std::nullopt);
-    EXPECT_EQ(state.shareFraction(), std::nullopt);
-    EXPECT_EQ(state.shareTotal(), std::nullopt);
-    EXPECT_EQ(state.shareCancel(), flag) << "the finished run's flag is kept";
+    EXPECT_EQ(state.sharing().copiedShareID(), item.id);
+    EXPECT_EQ(SharedItem::loadHistory(Defaults::standard()), state.sharing().shareHistory());
+    EXPECT_EQ(state.sharing().shareStatus(), QString());
+    EXPECT_EQ(state.sharing().shareError(), std::nullopt);
+    EXPECT_EQ(state.sharing().shareFraction(), std::nullopt);
+    EXPECT_EQ(state.sharing().shareTotal(), std::nullopt);
+    EXPECT_EQ(state.sharing().shareCancel(), flag) << "the finished run's flag is kept";
     EXPECT_TRUE(arguments().contains(u"cloud:Tarnwick Transfers/a.txt"_s)) << qPrintable(arguments().join(u' '));
 }
 
@@ -160,8 +161,10 @@ TEST_F(UschovnaRun, OneFileIsRecordedByNameSeveralAsItemsAndTheProgressIsShown)
 {
     QStringList statuses;
     QList<std::optional<double>> fractions;
-    QObject::connect(&state, &AppState::shareStatusChanged, [&] { statuses.append(state.shareStatus()); });
-    QObject::connect(&state, &AppState::shareFractionChanged, [&] { fractions.append(state.shareFraction()); });
+    QObject::connect(&state.sharing(), &Sharing::shareStatusChanged,
+                     [&] { statuses.append(state.sharing().shareStatus()); });
+    QObject::connect(&state.sharing(), &Sharing::shareFractionChanged,
+                     [&] { fractions.append(state.sharing().shareFraction()); });
     const QUrl a = file(u"a.txt"_s, QByteArray(10, 'a'));
     const std::pair<QList<QUrl>, QString> cases[] = {
         {{a}, u"a.txt"_s},
@@ -170,20 +173,20 @@ TEST_F(UschovnaRun, OneFileIsRecordedByNameSeveralAsItemsAndTheProgressIsShown)
     for (const auto& [files, name] : cases) {
         statuses.clear();
         packages();
-        state.setShareEstimated(true);
-        state.shareSelection(files, D::reduvada);
-        EXPECT_EQ(state.shareStatus(), u"Connecting to Úschovna…"_s);
-        EXPECT_FALSE(state.shareEstimated());
+        state.sharing().setShareEstimated(true);
+        state.sharing().shareSelection(files, D::reduvada);
+        EXPECT_EQ(state.sharing().shareStatus(), u"Connecting to Úschovna…"_s);
+        EXPECT_FALSE(state.sharing().shareEstimated());
         ASSERT_TRUE(runEnds());
-        ASSERT_EQ(state.shareError(), std::nullopt);
+        ASSERT_EQ(state.sharing().shareError(), std::nullopt);
         const QString link = service.base().toString() + u"/zasilka/FIN"_s;
         EXPECT_EQ(QGuiApplication::clipboard()->text(), link);
-        ASSERT_FALSE(state.shareHistory().isEmpty());
-        EXPECT_EQ(state.shareHistory().first().name, name);
-        EXPECT_EQ(state.shareHistory().first().place, u"Úschovna"_s);
-        EXPECT_EQ(state.shareHistory().first().link, link);
-        EXPECT_EQ(state.shareStatus(), QString());
-        EXPECT_EQ(state.shareTotal(), std::nullopt);
+        ASSERT_FALSE(state.sharing().shareHistory().isEmpty());
+        EXPECT_EQ(state.sharing().shareHistory().first().name, name);
+        EXPECT_EQ(state.sharing().shareHistory().first().place, u"Úschovna"_s);
+        EXPECT_EQ(state.sharing().shareHistory().first().link, link);
+        EXPECT_EQ(state.sharing().shareStatus(), QString());
+        EXPECT_EQ(state.sharing().shareTotal(), std::nullopt);
     }
     EXPECT_TRUE(statuses.contains(u"Úschovna · 18 B of 18 B"_s)) << qPrintable(statuses.join(u" | "_s));
     EXPECT_TRUE(fractions.contains(std::optional<double>(1.0)));
@@ -192,19 +195,19 @@ TEST_F(UschovnaRun, OneFileIsRecordedByNameSeveralAsItemsAndTheProgressIsShown)
 TEST_F(UschovnaRun, AFailedSendShowsTheServicesSentenceAndACancelledOneNothing)
 {
     service.answerInTurn("/ajax/zalozeni_zasilky", {LoopbackHttpServer::Answer::json("{}", 500, "Broken")});
-    state.shareSelection({file(u"a.txt"_s)}, D::reduvada);
+    state.sharing().shareSelection({file(u"a.txt"_s)}, D::reduvada);
     ASSERT_TRUE(runEnds());
-    ASSERT_TRUE(state.shareError());
-    EXPECT_FALSE(state.shareError()->isEmpty());
-    EXPECT_EQ(state.shareStatus(), QString());
-    EXPECT_TRUE(state.shareHistory().isEmpty());
+    ASSERT_TRUE(state.sharing().shareError());
+    EXPECT_FALSE(state.sharing().shareError()->isEmpty());
+    EXPECT_EQ(state.sharing().shareStatus(), QString());
+    EXPECT_TRUE(state.sharing().shareHistory().isEmpty());
 
     packages();
-    state.shareSelection({file(u"a.txt"_s)}, D::reduvada);
-    state.cancelShare();
+    state.sharing().shareSelection({file(u"a.txt"_s)}, D::reduvada);
+    state.sharing().cancelShare();
     runEventLoop(1s);
-    EXPECT_EQ(state.shareError(), std::nullopt);
-    EXPECT_TRUE(state.shareHistory().isEmpty()) << "a stopped send records nothing";
+    EXPECT_EQ(state.sharing().shareError(), std::nullopt);
+    EXPECT_TRUE(state.sharing().shareHistory().isEmpty()) << "a stopped send records nothing";
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u"before"_s);
 }
 
@@ -212,12 +215,12 @@ TEST_F(ShareRun, SeveralFilesArePackedIntoOneArchiveThatDoesNotOutliveTheRun)
 {
     rclone();
     const QList<QUrl> files{file(u"a.txt"_s), file(u"b.txt"_s), file(u"c.txt"_s)};
-    state.setShareFolder(u"bucket/drop"_s, D::s3);
-    state.setShareRemote(u"bucket"_s, D::s3);
-    state.shareSelection(files, D::s3);
+    state.sharing().setShareFolder(u"bucket/drop"_s, D::s3);
+    state.sharing().setShareRemote(u"bucket"_s, D::s3);
+    state.sharing().shareSelection(files, D::s3);
     ASSERT_TRUE(runEnds());
-    ASSERT_EQ(state.shareHistory().size(), 1);
-    const SharedItem& item = state.shareHistory().first();
+    ASSERT_EQ(state.sharing().shareHistory().size(), 1);
+    const SharedItem& item = state.sharing().shareHistory().first();
     EXPECT_TRUE(item.name.startsWith(u"Transfer "_s) && item.name.endsWith(u".zip"_s)) << qPrintable(item.name);
     EXPECT_EQ(item.place, u"S3"_s);
     EXPECT_EQ(item.paths->size(), 3);
@@ -245,15 +248,15 @@ TEST_F(ShareRun, StorageFailuresShowTheirTextAndChangeNeitherClipboardNorHistory
     for (const Case& each : cases) {
         QFile::remove(temp / u"args.txt"_s);
         rclone(each.copyto);
-        state.setShareFolder(each.folder, each.destination);
-        state.shareSelection({file(u"a.txt"_s)}, each.destination);
+        state.sharing().setShareFolder(each.folder, each.destination);
+        state.sharing().shareSelection({file(u"a.txt"_s)}, each.destination);
         ASSERT_TRUE(runEnds()) << qPrintable(each.error);
-        EXPECT_EQ(state.shareError(), each.error);
-        EXPECT_EQ(state.shareStatus(), QString());
-        EXPECT_EQ(state.shareFraction(), std::nullopt);
+        EXPECT_EQ(state.sharing().shareError(), each.error);
+        EXPECT_EQ(state.sharing().shareStatus(), QString());
+        EXPECT_EQ(state.sharing().shareFraction(), std::nullopt);
         EXPECT_EQ(arguments().contains(u"listremotes"_s), each.listed) << qPrintable(each.error);
         EXPECT_EQ(QGuiApplication::clipboard()->text(), u"before"_s);
-        EXPECT_TRUE(state.shareHistory().isEmpty());
+        EXPECT_TRUE(state.sharing().shareHistory().isEmpty());
     }
 }
 
@@ -261,9 +264,9 @@ TEST_F(ShareRun, WithoutRcloneAStorageRunFailsBeforePackingAnything)
 {
     if (Rclone::toolURL({u"/usr/local/bin"_s, u"/usr/bin"_s}))
         GTEST_SKIP() << "rclone is installed on this system";
-    state.shareSelection({file(u"a.txt"_s), file(u"b.txt"_s)}, D::webdav);
+    state.sharing().shareSelection({file(u"a.txt"_s), file(u"b.txt"_s)}, D::webdav);
     ASSERT_TRUE(runEnds());
-    EXPECT_TRUE(state.shareError()->startsWith(u"rclone is not installed. In Terminal: "_s));
+    EXPECT_TRUE(state.sharing().shareError()->startsWith(u"rclone is not installed. In Terminal: "_s));
     EXPECT_EQ(packingFolders(), QStringList());
 }
 
@@ -272,25 +275,25 @@ TEST_F(ShareRun, WithoutADriveClientFolderDriveGoesThroughAnRcloneDriveRemote)
     // Google makes no Drive client for Linux: the home folder holds no
     // "GoogleDrive-" folder, so the run asks rclone for a remote of type drive.
     rclone();
-    state.shareSelection({file(u"a.txt"_s)}, D::googleDrive);
-    EXPECT_EQ(state.shareStatus(), u"Preparing…"_s);
+    state.sharing().shareSelection({file(u"a.txt"_s)}, D::googleDrive);
+    EXPECT_EQ(state.sharing().shareStatus(), u"Preparing…"_s);
     ASSERT_TRUE(runEnds());
-    EXPECT_EQ(state.shareError(), u"No Google Drive account in rclone yet. In Terminal: rclone config"_s);
+    EXPECT_EQ(state.sharing().shareError(), u"No Google Drive account in rclone yet. In Terminal: rclone config"_s);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u"before"_s);
-    EXPECT_TRUE(state.shareHistory().isEmpty());
+    EXPECT_TRUE(state.sharing().shareHistory().isEmpty());
     EXPECT_EQ(packingFolders(), QStringList());
 
     QFile::remove(temp / u"args.txt"_s);
     rclone("exit 0", "echo 'cloud: dropbox'; echo 'work: drive'; echo 'home: drive'");
-    state.setShareRemote(u"home"_s, D::googleDrive);
+    state.sharing().setShareRemote(u"home"_s, D::googleDrive);
     const QUrl b = file(u"b.txt"_s);
-    state.shareSelection({b}, D::googleDrive);
+    state.sharing().shareSelection({b}, D::googleDrive);
     ASSERT_TRUE(runEnds());
-    EXPECT_EQ(state.shareError(), std::nullopt);
+    EXPECT_EQ(state.sharing().shareError(), std::nullopt);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u"https://share.test/s/1?k=a%20b"_s);
-    ASSERT_EQ(state.shareHistory().size(), 1);
-    EXPECT_EQ(state.shareHistory().first().place, u"Drive"_s);
-    EXPECT_EQ(state.shareHistory().first().paths, QStringList{standardizedPath(b)});
+    ASSERT_EQ(state.sharing().shareHistory().size(), 1);
+    EXPECT_EQ(state.sharing().shareHistory().first().place, u"Drive"_s);
+    EXPECT_EQ(state.sharing().shareHistory().first().paths, QStringList{standardizedPath(b)});
     EXPECT_TRUE(arguments().contains(u"home:Tarnwick Transfers/b.txt"_s)) << qPrintable(arguments().join(u' '));
 }
 
@@ -298,17 +301,17 @@ TEST_F(ShareRun, FilesSharedDuringARunWaitAndADestinationOnlyBeeps)
 {
     rclone("sleep 30");
     const QUrl a = file(u"a.txt"_s), b = file(u"b.txt"_s), c = file(u"c.txt"_s);
-    state.shareSelection({a}, D::dropbox);
-    ASSERT_TRUE(state.isSharing());
-    state.setShareQueue({{}, {b}});
-    state.shareSelection({b, c, QUrl::fromLocalFile(temp / u"gone.txt"_s), c}, std::nullopt);
-    EXPECT_EQ(state.shareQueue(), (ShareQueue{{c}, {b}}));
-    state.shareSelection({a}, D::googleDrive);
-    EXPECT_EQ(state.shareQueue(), (ShareQueue{{c}, {b}})) << "a destination during a run queues nothing";
-    EXPECT_EQ(state.shareRunDestination(), D::dropbox);
+    state.sharing().shareSelection({a}, D::dropbox);
+    ASSERT_TRUE(state.sharing().isSharing());
+    state.sharing().setShareQueue({{}, {b}});
+    state.sharing().shareSelection({b, c, QUrl::fromLocalFile(temp / u"gone.txt"_s), c}, std::nullopt);
+    EXPECT_EQ(state.sharing().shareQueue(), (ShareQueue{{c}, {b}}));
+    state.sharing().shareSelection({a}, D::googleDrive);
+    EXPECT_EQ(state.sharing().shareQueue(), (ShareQueue{{c}, {b}})) << "a destination during a run queues nothing";
+    EXPECT_EQ(state.sharing().shareRunDestination(), D::dropbox);
 
-    state.cancelShare();
-    EXPECT_EQ(state.shareQueue(), (ShareQueue{{}, {b, c}}));
+    state.sharing().cancelShare();
+    EXPECT_EQ(state.sharing().shareQueue(), (ShareQueue{{}, {b, c}}));
 }
 
 // A run stopped and followed at once by another one: the first run's rclone
@@ -317,8 +320,8 @@ TEST_F(ShareRun, FilesSharedDuringARunWaitAndADestinationOnlyBeeps)
 TEST_F(ShareRun, AStoppedRunsLateEndAndStepsLeaveTheNextRunAlone)
 {
     rclone("echo $$ > '" + QFile::encodeName(temp / u"pid.txt"_s) + "'; exec sleep 30");
-    state.shareSelection({file(u"a.txt"_s)}, D::dropbox);
-    const std::shared_ptr<CancelFlag> first = state.shareCancel();
+    state.sharing().shareSelection({file(u"a.txt"_s)}, D::dropbox);
+    const std::shared_ptr<CancelFlag> first = state.sharing().shareCancel();
     ASSERT_TRUE(spinUntil([&] { return QFile::exists(temp / u"pid.txt"_s); }, 20s));
     QFile pidFile(temp / u"pid.txt"_s);
     ASSERT_TRUE(spinUntil([&] { return pidFile.size() > 0; }));
@@ -326,77 +329,83 @@ TEST_F(ShareRun, AStoppedRunsLateEndAndStepsLeaveTheNextRunAlone)
     const pid_t pid = pidFile.readAll().trimmed().toInt();
     ASSERT_GT(pid, 0);
 
-    state.cancelShare();
+    state.sharing().cancelShare();
     rclone("sleep 30");
-    state.shareSelection({file(u"b.txt"_s)}, D::dropbox);
-    const std::shared_ptr<CancelFlag> second = state.shareCancel();
+    state.sharing().shareSelection({file(u"b.txt"_s)}, D::dropbox);
+    const std::shared_ptr<CancelFlag> second = state.sharing().shareCancel();
     ASSERT_NE(second, first);
 
     ASSERT_TRUE(spinUntil([&] { return ::kill(pid, 0) != 0; }, 20s)) << "the stopped run's rclone is ended";
-    ASSERT_TRUE(spinUntil([&] { return state.shareStatus().startsWith(u"Uploading"_s); }, 20s))
-        << "the second run's own first step: " << qPrintable(state.shareStatus()) << " / "
-        << qPrintable(state.shareError().value_or(QString())) << " / " << state.isSharing() << " / "
+    ASSERT_TRUE(spinUntil([&] { return state.sharing().shareStatus().startsWith(u"Uploading"_s); }, 20s))
+        << "the second run's own first step: " << qPrintable(state.sharing().shareStatus()) << " / "
+        << qPrintable(state.sharing().shareError().value_or(QString())) << " / " << state.sharing().isSharing() << " / "
         << qPrintable(arguments().join(u' '));
     runEventLoop(300ms);
     const QPointer<AppState> target(&state);
-    std::thread late([&] { AppState::postShareStep(target, {u"Uploading 1 GB to cloud…"_s, 0.5, false, 1'000'000'000}, first); });
+    std::thread late([&] {
+        Sharing::postShareStep(target, {u"Uploading 1 GB to cloud…"_s, 0.5, false, 1'000'000'000}, first);
+    });
     late.join();
     runEventLoop(50ms);
-    EXPECT_TRUE(state.isSharing());
-    EXPECT_EQ(state.shareCancel(), second);
-    EXPECT_NE(state.shareStatus(), u"Uploading 1 GB to cloud…"_s);
-    EXPECT_NE(state.shareTotal(), 1'000'000'000);
-    EXPECT_NE(state.shareFraction(), 0.5);
-    EXPECT_EQ(state.shareError(), std::nullopt);
+    EXPECT_TRUE(state.sharing().isSharing());
+    EXPECT_EQ(state.sharing().shareCancel(), second);
+    EXPECT_NE(state.sharing().shareStatus(), u"Uploading 1 GB to cloud…"_s);
+    EXPECT_NE(state.sharing().shareTotal(), 1'000'000'000);
+    EXPECT_NE(state.sharing().shareFraction(), 0.5);
+    EXPECT_EQ(state.sharing().shareError(), std::nullopt);
 
-    std::thread current([&] { AppState::postShareStep(target, {u"Uploading 9 B to cloud…"_s, 0.25, false, 9}, second); });
+    std::thread current([&] {
+        Sharing::postShareStep(target, {u"Uploading 9 B to cloud…"_s, 0.25, false, 9}, second);
+    });
     current.join();
     runEventLoop(50ms);
-    EXPECT_EQ(state.shareStatus(), u"Uploading 9 B to cloud…"_s) << "the current run's steps still show";
-    EXPECT_EQ(state.shareFraction(), 0.25);
-    EXPECT_EQ(state.shareTotal(), 9);
+    EXPECT_EQ(state.sharing().shareStatus(), u"Uploading 9 B to cloud…"_s) << "the current run's steps still show";
+    EXPECT_EQ(state.sharing().shareFraction(), 0.25);
+    EXPECT_EQ(state.sharing().shareTotal(), 9);
 }
 
 TEST_F(ShareRun, AStepOfAFinishedRunIsDroppedDuringTheNextRun)
 {
     rclone();
-    state.shareSelection({file(u"a.txt"_s)}, D::dropbox);
-    const std::shared_ptr<CancelFlag> finished = state.shareCancel();
+    state.sharing().shareSelection({file(u"a.txt"_s)}, D::dropbox);
+    const std::shared_ptr<CancelFlag> finished = state.sharing().shareCancel();
     ASSERT_TRUE(runEnds());
     ASSERT_FALSE(finished->isCancelled());
 
     rclone("sleep 30");
-    state.shareSelection({file(u"b.txt"_s)}, D::dropbox);
-    ASSERT_TRUE(spinUntil([&] { return state.shareStatus().startsWith(u"Uploading"_s); }, 20s))
+    state.sharing().shareSelection({file(u"b.txt"_s)}, D::dropbox);
+    ASSERT_TRUE(spinUntil([&] { return state.sharing().shareStatus().startsWith(u"Uploading"_s); }, 20s))
         << "the second run's own first step";
     const QPointer<AppState> target(&state);
-    std::thread late([&] { AppState::postShareStep(target, {u"Making a link…"_s, 1.0, false, std::nullopt}, finished); });
+    std::thread late([&] {
+        Sharing::postShareStep(target, {u"Making a link…"_s, 1.0, false, std::nullopt}, finished);
+    });
     late.join();
     runEventLoop(50ms);
-    EXPECT_NE(state.shareStatus(), u"Making a link…"_s);
-    EXPECT_NE(state.shareFraction(), 1.0);
+    EXPECT_NE(state.sharing().shareStatus(), u"Making a link…"_s);
+    EXPECT_NE(state.sharing().shareFraction(), 1.0);
 }
 
 TEST_F(CancelShare, CancellingWhilePreparingClearsAtOnceShowsNoErrorAndSendsNothing)
 {
     rclone();
     const QList<QUrl> files{file(u"a.txt"_s), file(u"b.txt"_s)};
-    state.shareSelection(files, D::dropbox);
-    const std::shared_ptr<CancelFlag> flag = state.shareCancel();
-    state.cancelShare();
-    EXPECT_FALSE(state.isSharing());
-    EXPECT_EQ(state.shareStatus(), QString());
-    EXPECT_EQ(state.shareFraction(), std::nullopt);
-    EXPECT_EQ(state.shareTotal(), std::nullopt);
-    EXPECT_FALSE(state.shareEstimated());
-    EXPECT_EQ(state.shareCancel(), flag);
+    state.sharing().shareSelection(files, D::dropbox);
+    const std::shared_ptr<CancelFlag> flag = state.sharing().shareCancel();
+    state.sharing().cancelShare();
+    EXPECT_FALSE(state.sharing().isSharing());
+    EXPECT_EQ(state.sharing().shareStatus(), QString());
+    EXPECT_EQ(state.sharing().shareFraction(), std::nullopt);
+    EXPECT_EQ(state.sharing().shareTotal(), std::nullopt);
+    EXPECT_FALSE(state.sharing().shareEstimated());
+    EXPECT_EQ(state.sharing().shareCancel(), flag);
     EXPECT_TRUE(flag->isCancelled());
 
     ASSERT_TRUE(spinUntil([&] { return arguments().contains(u"listremotes"_s); }, 20s));
     runEventLoop(1500ms);
     EXPECT_FALSE(arguments().contains(u"copyto"_s)) << "a stopped run uploads nothing";
-    EXPECT_EQ(state.shareError(), std::nullopt);
-    EXPECT_EQ(state.shareStatus(), QString());
+    EXPECT_EQ(state.sharing().shareError(), std::nullopt);
+    EXPECT_EQ(state.sharing().shareStatus(), QString());
     EXPECT_EQ(packingFolders(), QStringList());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u"before"_s);
 }
@@ -412,17 +421,17 @@ TEST_F(ShareRun, TheSameLinkTwiceKeepsOneEntryNowFirstWithinTheLimit)
                        QDateTime::currentDateTimeUtc(), u"Box"_s, std::nullopt});
     const std::pair<int, qsizetype> limits[] = {{25, 10}, {0, 1}, {4, 4}};
     for (const auto& [limit, kept] : limits) {
-        state.setShareHistory(earlier);
-        state.setShareHistoryLimit(limit);
-        state.shareSelection({file(u"a.txt"_s)}, D::dropbox);
+        state.sharing().setShareHistory(earlier);
+        state.sharing().setShareHistoryLimit(limit);
+        state.sharing().shareSelection({file(u"a.txt"_s)}, D::dropbox);
         ASSERT_TRUE(runEnds());
-        ASSERT_EQ(state.shareHistory().size(), kept) << limit;
-        EXPECT_EQ(state.shareHistory().first().name, u"a.txt"_s);
-        EXPECT_EQ(std::count_if(state.shareHistory().cbegin(), state.shareHistory().cend(),
+        ASSERT_EQ(state.sharing().shareHistory().size(), kept) << limit;
+        EXPECT_EQ(state.sharing().shareHistory().first().name, u"a.txt"_s);
+        EXPECT_EQ(std::count_if(state.sharing().shareHistory().cbegin(), state.sharing().shareHistory().cend(),
                                 [](const SharedItem& item) { return item.link == u"https://share.test/s/1?k=a%20b"_s; }),
                   1);
         if (kept > 1) {
-            EXPECT_EQ(state.shareHistory()[1].name, u"f0"_s) << "the others keep their order";
+            EXPECT_EQ(state.sharing().shareHistory()[1].name, u"f0"_s) << "the others keep their order";
         }
     }
 }
@@ -430,41 +439,41 @@ TEST_F(ShareRun, TheSameLinkTwiceKeepsOneEntryNowFirstWithinTheLimit)
 TEST_F(SendReady, AFailedBatchGoesBackToTheFrontOfReadyAndASentOneDoesNot)
 {
     const QUrl a = file(u"a.txt"_s), b = file(u"b.txt"_s), later = file(u"later.txt"_s);
-    state.setShareDestination(D::dropbox);
+    state.sharing().setShareDestination(D::dropbox);
 
     rclone("exit 1");
-    state.setShareQueue({{}, {a, b}});
-    state.sendReadyShares();
-    EXPECT_TRUE(state.isSharing());
-    EXPECT_EQ(state.shareQueue().ready, QList<QUrl>());
-    state.setShareQueue({{}, {later}});
-    ASSERT_TRUE(spinUntil([&] { return state.shareQueue().ready.size() == 3; }, 20s));
-    EXPECT_EQ(state.shareQueue().ready, (QList<QUrl>{a, b, later}));
-    EXPECT_EQ(state.shareError(), u"Upload failed: rclone failed"_s);
+    state.sharing().setShareQueue({{}, {a, b}});
+    state.sharing().sendReadyShares();
+    EXPECT_TRUE(state.sharing().isSharing());
+    EXPECT_EQ(state.sharing().shareQueue().ready, QList<QUrl>());
+    state.sharing().setShareQueue({{}, {later}});
+    ASSERT_TRUE(spinUntil([&] { return state.sharing().shareQueue().ready.size() == 3; }, 20s));
+    EXPECT_EQ(state.sharing().shareQueue().ready, (QList<QUrl>{a, b, later}));
+    EXPECT_EQ(state.sharing().shareError(), u"Upload failed: rclone failed"_s);
 
     rclone();
-    state.sendReadyShares();
-    ASSERT_TRUE(spinUntil([&] { return !state.isSharing(); }, 20s));
+    state.sharing().sendReadyShares();
+    ASSERT_TRUE(spinUntil([&] { return !state.sharing().isSharing(); }, 20s));
     runEventLoop(700ms);
-    EXPECT_EQ(state.shareQueue().ready, QList<QUrl>()) << "a sent batch is done";
-    EXPECT_EQ(state.shareHistory().size(), 1);
+    EXPECT_EQ(state.sharing().shareQueue().ready, QList<QUrl>()) << "a sent batch is done";
+    EXPECT_EQ(state.sharing().shareHistory().size(), 1);
 }
 
 TEST_F(SendReady, ACancelledBatchGoesBackAndNothingReadyDoesNothing)
 {
     const QUrl a = file(u"a.txt"_s);
-    state.setShareDestination(D::dropbox);
-    state.sendReadyShares();
-    EXPECT_FALSE(state.isSharing());
+    state.sharing().setShareDestination(D::dropbox);
+    state.sharing().sendReadyShares();
+    EXPECT_FALSE(state.sharing().isSharing());
 
     rclone("sleep 30");
-    state.setShareQueue({{}, {a}});
-    state.sendReadyShares();
-    ASSERT_TRUE(state.isSharing());
-    state.cancelShare();
-    ASSERT_TRUE(spinUntil([&] { return !state.shareQueue().ready.isEmpty(); }, 5s));
-    EXPECT_EQ(state.shareQueue().ready, QList<QUrl>{a});
-    EXPECT_EQ(state.shareError(), std::nullopt);
+    state.sharing().setShareQueue({{}, {a}});
+    state.sharing().sendReadyShares();
+    ASSERT_TRUE(state.sharing().isSharing());
+    state.sharing().cancelShare();
+    ASSERT_TRUE(spinUntil([&] { return !state.sharing().shareQueue().ready.isEmpty(); }, 5s));
+    EXPECT_EQ(state.sharing().shareQueue().ready, QList<QUrl>{a});
+    EXPECT_EQ(state.sharing().shareError(), std::nullopt);
 }
 
 } // namespace
@@ -484,12 +493,12 @@ protected:
 TEST_F(AgentShare, OneFileGoesToTheDefaultDestinationAndIsNamedInTheSentence)
 {
     rclone();
-    state.setShareDestination(D::dropbox);
+    state.sharing().setShareDestination(D::dropbox);
     const StepResult<QString> answer = share({file(u"a.mov"_s)});
     ASSERT_TRUE(answer.value());
     EXPECT_EQ(*answer.value(), u"Sending “a.mov” via Dropbox — the link is copied when it's ready (see the share shelf)."_s);
-    EXPECT_TRUE(state.isSharing());
-    EXPECT_EQ(state.shareRunDestination(), D::dropbox);
+    EXPECT_TRUE(state.sharing().isSharing());
+    EXPECT_EQ(state.sharing().shareRunDestination(), D::dropbox);
     ASSERT_TRUE(runEnds());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u"https://share.test/s/1?k=a%20b"_s);
 }
@@ -500,30 +509,31 @@ TEST_F(AgentShare, SeveralFilesAreCountedAndAGivenDestinationWins)
     const StepResult<QString> answer = share({file(u"a.txt"_s), file(u"b.txt"_s), file(u"c.txt"_s)}, D::box);
     ASSERT_TRUE(answer.value());
     EXPECT_EQ(*answer.value(), u"Sending 3 items via Box — the link is copied when it's ready (see the share shelf)."_s);
-    EXPECT_EQ(state.shareRunDestination(), D::box);
-    EXPECT_EQ(state.shareDestination(), D::googleDrive) << "the default is left as it was";
+    EXPECT_EQ(state.sharing().shareRunDestination(), D::box);
+    EXPECT_EQ(state.sharing().shareDestination(), D::googleDrive) << "the default is left as it was";
     ASSERT_TRUE(runEnds());
-    ASSERT_FALSE(state.shareHistory().isEmpty()) << qPrintable(state.shareError().value_or(QString()));
-    EXPECT_EQ(state.shareHistory().first().place, u"Box"_s);
+    ASSERT_FALSE(state.sharing().shareHistory().isEmpty())
+        << qPrintable(state.sharing().shareError().value_or(QString()));
+    EXPECT_EQ(state.sharing().shareHistory().first().place, u"Box"_s);
 }
 
 TEST_F(AgentShare, ABusyShelfAndNoFilesAreRefusedAndNothingIsQueued)
 {
     rclone("sleep 30");
-    state.shareSelection({file(u"first.txt"_s)}, D::dropbox);
-    ASSERT_TRUE(state.isSharing());
-    const ShareQueue queue = state.shareQueue();
+    state.sharing().shareSelection({file(u"first.txt"_s)}, D::dropbox);
+    ASSERT_TRUE(state.sharing().isSharing());
+    const ShareQueue queue = state.sharing().shareQueue();
 
     const StepResult<QString> busy = share({file(u"b.txt"_s)});
     ASSERT_TRUE(busy.failure());
     EXPECT_EQ(*busy.failure(), u"The share shelf is still sending something — try again when it's done."_s);
-    EXPECT_EQ(state.shareQueue(), queue);
+    EXPECT_EQ(state.sharing().shareQueue(), queue);
 
-    state.cancelShare();
+    state.sharing().cancelShare();
     const StepResult<QString> none = share({});
     ASSERT_TRUE(none.failure());
     EXPECT_EQ(*none.failure(), u"Nothing to send — the files aren't there any more."_s);
-    EXPECT_FALSE(state.isSharing());
+    EXPECT_FALSE(state.sharing().isSharing());
 }
 
 TEST_F(AgentShare, AStateThatIsGoneIsNotKeptAliveAndRefuses)

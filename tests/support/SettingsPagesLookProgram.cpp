@@ -7,6 +7,7 @@
 #include "core/theme/AppearanceMode.h"
 #include "platform/store/Defaults.h"
 #include "state/AppState.h"
+#include "state/sharing/Sharing.h"
 #include "ui/settings/SettingsFrame.h"
 #include "ui/settings/SettingsPageView.h"
 #include "ui/settings/SettingsView.h"
@@ -46,7 +47,7 @@ int main(int argc, char* argv[])
 
     Defaults defaults(home.filePath(QStringLiteral("defaults.json")));
     AppState state(Clock::system(), defaults);
-    state.setShareDestinationShown(ShareDestination::oneDrive, true);
+    state.sharing().setShareDestinationShown(ShareDestination::oneDrive, true);
     SettingsFrame frame(SettingsPages::Services::standard());
     frame.show(state, section);
     if (argc > 3 && QByteArray(argv[3]) == "end") {

@@ -13,6 +13,7 @@
 #include "platform/store/Defaults.h"
 #include "remote/uschovna/Reduvada.h"
 #include "state/AppState.h"
+#include "state/sharing/Sharing.h"
 #include "ui/kit/EnvironmentKeys.h"
 #include "ui/kit/ViewEnvironment.h"
 #include "ui/shelf/ShareDestinationSwitch.h"
@@ -128,27 +129,27 @@ int main(int argc, char* argv[])
         window.resize(280, 420);
         const QDateTime now = QDateTime::currentDateTimeUtc();
         if (has("running") || has("queue")) {
-            state.setShareRunDestination(ShareDestination::reduvada);
-            state.setIsSharing(true);
-            state.setShareStatus(u"Úschovna · 12 MB of 50 MB"_s);
-            state.setShareTotal(50'000'000);
-            state.setShareFraction(0.24);
+            state.sharing().setShareRunDestination(ShareDestination::reduvada);
+            state.sharing().setIsSharing(true);
+            state.sharing().setShareStatus(u"Úschovna · 12 MB of 50 MB"_s);
+            state.sharing().setShareTotal(50'000'000);
+            state.sharing().setShareFraction(0.24);
         }
         if (has("queue")) {
-            state.setShareStatus(u"Copying renders.zip…"_s);
-            state.setShareFraction(std::nullopt);
-            state.setShareQueue({{fileURL(temporary.filePath(u"Delivery/cut-v3.mov"_s))},
+            state.sharing().setShareStatus(u"Copying renders.zip…"_s);
+            state.sharing().setShareFraction(std::nullopt);
+            state.sharing().setShareQueue({{fileURL(temporary.filePath(u"Delivery/cut-v3.mov"_s))},
                                  {fileURL(temporary.filePath(u"Delivery/report.pdf"_s))}});
         }
         if (has("history")) {
-            state.setShareHistory({
+            state.sharing().setShareHistory({
                 {QUuid::createUuid(), u"cut-v3.mov"_s, u"https://www.uschovna.cz/zasilka/K7Q2M9X4"_s, now.addSecs(-20),
                  u"Úschovna"_s, {}},
                 {QUuid::createUuid(), u"report.final.pdf"_s, u"https://drive.google.com/file/d/1a2b3c/view"_s,
                  now.addSecs(-3600 * 3), u"Drive"_s, {}},
                 {QUuid::createUuid(), u"fonts"_s, u"https://example.com/s/fonts"_s, now.addDays(-1), u"elsewhere"_s, {}},
             });
-            state.markShareCopied(state.shareHistory().first().id);
+            state.sharing().markShareCopied(state.sharing().shareHistory().first().id);
         }
     } else if (has("page")) {
         window.setWindowTitle(u"Úschovna page"_s);

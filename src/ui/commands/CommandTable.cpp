@@ -15,6 +15,7 @@
 #include "state/AppState.h"
 #include "state/QuitCoordinator.h"
 #include "state/command/VoiceCommandCenter.h"
+#include "state/sharing/Sharing.h"
 #include "ui/about/AboutWindow.h"
 #include "ui/commands/TagSwatch.h"
 #include "ui/menubar/AppCommands.h"
@@ -454,7 +455,7 @@ void CommandTable::run(Command command)
         return;
     case Command::moveItemsHere: app_.paste(true); return;
     case Command::copyPath: FileOps::copyPaths(selected); return;
-    case Command::shareCopyLink: app_.shareSelection(selected, std::nullopt); return;
+    case Command::shareCopyLink: app_.sharing().shareSelection(selected, std::nullopt); return;
     case Command::selectAll:
         AppCommands::sendOrPerform(AppCommands::EditSelector::selectAll, [this] { app_.selectAll(); });
         return;

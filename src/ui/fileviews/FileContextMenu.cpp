@@ -19,6 +19,7 @@
 #include "platform/text/Localization.h"
 #include "remote/lucidlink/LucidLink.h"
 #include "state/AppState.h"
+#include "state/sharing/Sharing.h"
 #include "ui/alerts/WarningAlert.h"
 
 #include <QClipboard>
@@ -137,7 +138,7 @@ void linkEntries(MenuModel& menu, AppState& app, TabModel& tab, const QList<QUrl
                       if (!app || !tab)
                           return;
                       tab->setSelection({first});
-                      app->shareSelection({first}, ShareDestination::googleDrive);
+                      app->sharing().shareSelection({first}, ShareDestination::googleDrive);
                   });
         return;
     }

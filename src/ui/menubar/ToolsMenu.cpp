@@ -15,6 +15,7 @@
 #include "platform/text/KeyHints.h"
 #include "platform/text/Localization.h"
 #include "state/AppState.h"
+#include "state/sharing/Sharing.h"
 #include "ui/panes/WorkCopyBar.h"
 #include "ui/sheets/SheetRouter.h"
 #include "ui/tools/ToolLauncher.h"
@@ -67,7 +68,7 @@ ToolsMenu::ToolsMenu(AppState& app, QMenu& menu, QWidget& window)
 {
     buildTop();
     connect(&app_, &AppState::menuSelectionChanged, this, &ToolsMenu::refresh);
-    connect(&app_, &AppState::shareDestinationChanged, this, &ToolsMenu::refresh);
+    connect(&app_.sharing(), &Sharing::shareDestinationChanged, this, &ToolsMenu::refresh);
     connect(&app_.recorder(), &ScreenRecorder::phaseChanged, this, &ToolsMenu::refresh);
     connect(&app_.recorder(), &ScreenRecorder::startInFlightChanged, this, &ToolsMenu::refresh);
     refresh();
@@ -193,7 +194,7 @@ void ToolsMenu::buildSend(QMenu& menu)
         [] { return ToolViews::available(SheetKind::directTransfer); });
     // The share runs that upload are not part of the program yet.
     sendVia_ = add(
-        menu, {}, [this] { app_.shareSelection(selectedInOrder(app_), std::nullopt); },
+        menu, {}, [this] { app_.sharing().shareSelection(selectedInOrder(app_), std::nullopt); },
         [](const MenuSelection& selection) { return !selection.urls.isEmpty() && !selection.insideArchive; },
         [] { return false; });
 }
@@ -278,7 +279,7 @@ void ToolsMenu::refresh()
         const bool holds = !row.rule || row.rule(selection);
         row.action->setEnabled(holds && (!row.built || row.built()));
     }
-    sendVia_->setText(localized(u"Send via %1"_s).arg(sendName(app_.shareDestination())).replace(u'&', u"&&"_s));
+    sendVia_->setText(localized(u"Send via %1"_s).arg(sendName(app_.sharing().shareDestination())).replace(u'&', u"&&"_s));
 }
 
 std::optional<bool> ToolsMenu::ruleHolds(const QAction* action) const

@@ -8,6 +8,7 @@
 #include "remote/sharing/ShareSetUp.h"
 #include "state/AppState.h"
 #include "state/settings/SettingsWindow.h"
+#include "state/sharing/Sharing.h"
 #include "ui/glyphs/GlyphImage.h"
 #include "ui/kit/SettingsGroup.h"
 #include "ui/kit/SettingsRow.h"
@@ -149,10 +150,10 @@ QWidget* GoogleDrivePage::rcloneGroup()
                                "In Terminal run rclone config, add a new remote of type drive and sign in to "
                                "Google in the browser it opens. Files are copied into “%1” on the first remote of "
                                "type drive and the link rclone makes for them is copied."_s)
-                         .arg(model_.app().shareFolder(ShareDestination::googleDrive))),
+                         .arg(model_.app().sharing().shareFolder(ShareDestination::googleDrive))),
         nullptr, false));
     const QStringList remotes = rclone.names(QString(kDriveRcloneType));
-    const QString saved = model_.app().shareRemote(ShareDestination::googleDrive).value_or(QString());
+    const QString saved = model_.app().sharing().shareRemote(ShareDestination::googleDrive).value_or(QString());
     const QString found = !rclone.checked() ? localized(u"Checking…"_s)
                           : !rclone.tool()  ? localized(u"rclone isn't installed yet — see the row below."_s)
                           : remotes.isEmpty()

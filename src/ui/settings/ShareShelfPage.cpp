@@ -6,6 +6,7 @@
 #include "state/AppState.h"
 #include "state/settings/SettingsWindow.h"
 #include "platform/desktop/InstallWatch.h"
+#include "state/sharing/Sharing.h"
 #include "ui/kit/SettingsGroup.h"
 #include "ui/kit/SettingsRow.h"
 #include "ui/kit/SheetButton.h"
@@ -47,14 +48,14 @@ ShareShelfPage::ShareShelfPage(SettingsWindow& model, QWidget* parent)
     layout->addWidget(driveGroup());
     layout->addWidget(reduvadaGroup());
 
-    connect(&app_, &AppState::shareShownChanged, this, &ShareShelfPage::refreshDestinations);
-    connect(&app_, &AppState::shareDestinationChanged, this, &ShareShelfPage::refreshDestinations);
-    connect(&app_, &AppState::shareHistoryLimitChanged, this,
-            [this] { recent_->setSelection(app_.shareHistoryLimit()); });
+    connect(&app_.sharing(), &Sharing::shareShownChanged, this, &ShareShelfPage::refreshDestinations);
+    connect(&app_.sharing(), &Sharing::shareDestinationChanged, this, &ShareShelfPage::refreshDestinations);
+    connect(&app_.sharing(), &Sharing::shareHistoryLimitChanged, this,
+            [this] { recent_->setSelection(app_.sharing().shareHistoryLimit()); });
     // The folder fields save as they are typed in; building the rows again
     // on their change would take the field from under the typing.
-    for (auto changed : {&AppState::shareShownChanged, &AppState::shareRemotesChanged})
-        connect(&app_, changed, this, &ShareShelfPage::rebuildStorages);
+    for (auto changed : {&Sharing::shareShownChanged, &Sharing::shareRemotesChanged})
+        connect(&app_.sharing(), changed, this, &ShareShelfPage::rebuildStorages);
     connect(&model_.rclone(), &RcloneCheck::changed, this, &ShareShelfPage::rebuildStorages);
     connect(&model_.rcloneSignIn(), &RcloneSignIn::changed, this, &ShareShelfPage::rebuildStorages);
     // Back from the terminal that installed or set up rclone.
@@ -73,11 +74,12 @@ StorageRow* ShareShelfPage::storageRow(ShareDestination destination) const
 QWidget* ShareShelfPage::destinationGroup()
 {
     auto* group = new SettingsGroup(u"Destination"_s);
-    sendsTo_ = new ThemedPicker(destinationOptions(app_.shareShown()), app_.shareDestination().rawValue());
+    sendsTo_ =
+        new ThemedPicker(destinationOptions(app_.sharing().shareShown()), app_.sharing().shareDestination().rawValue());
     connect(sendsTo_, &ThemedPicker::selectionChanged, this, [this](const QVariant& chosen) {
         const std::optional<ShareDestination> destination = ShareDestination::fromRawValue(chosen.toString());
-        if (destination && *destination != app_.shareDestination())
-            app_.setShareDestination(*destination);
+        if (destination && *destination != app_.sharing().shareDestination())
+            app_.sharing().setShareDestination(*destination);
         app_.save();
     });
     group->addRow(new SettingsRow(u"Sends to"_s, u"Also switchable right on the shelf at the bottom of the sidebar."_s,
@@ -103,10 +105,10 @@ QWidget* ShareShelfPage::historyGroup()
     QList<ThemedPicker::Option> options;
     for (int count = 1; count <= 10; ++count)
         options.append({count, QString::number(count)});
-    recent_ = new ThemedPicker(options, app_.shareHistoryLimit());
+    recent_ = new ThemedPicker(options, app_.sharing().shareHistoryLimit());
     recent_->setFieldWidth(70);
     connect(recent_, &ThemedPicker::selectionChanged, this,
-            [this](const QVariant& chosen) { app_.limitShareHistory(chosen.toInt()); });
+            [this](const QVariant& chosen) { app_.sharing().limitShareHistory(chosen.toInt()); });
     group->addRow(new SettingsRow(
         u"Recent links"_s,
         u"How many sent files the shelf lists under the drop zone. Click one to copy its link again."_s, recent_));
@@ -149,8 +151,8 @@ QWidget* ShareShelfPage::reduvadaGroup()
 
 void ShareShelfPage::refreshDestinations()
 {
-    sendsTo_->setOptions(destinationOptions(app_.shareShown()));
-    sendsTo_->setSelection(app_.shareDestination().rawValue());
+    sendsTo_->setOptions(destinationOptions(app_.sharing().shareShown()));
+    sendsTo_->setSelection(app_.sharing().shareDestination().rawValue());
 }
 
 void ShareShelfPage::rebuildStorages()

@@ -6,6 +6,7 @@
 #include "remote/rclone/RcloneSignIn.h"
 #include "state/AppState.h"
 #include "state/settings/SettingsWindow.h"
+#include "state/sharing/Sharing.h"
 #include "ui/kit/SettingsRow.h"
 #include "ui/kit/SheetButton.h"
 #include "ui/kit/SheetTextField.h"
@@ -44,8 +45,8 @@ QCoro::Task<> finishSignIn(QPointer<SettingsWindow> model, ShareDestination dest
     co_await model->rclone().refresh();
     if (!model)
         co_return;
-    model->app().setShareRemote(remote, destination);
-    model->app().setShareDestinationShown(destination, true);
+    model->app().sharing().setShareRemote(remote, destination);
+    model->app().sharing().setShareDestinationShown(destination, true);
 }
 
 } // namespace
@@ -59,7 +60,7 @@ StorageRow::StorageRow(ShareDestination destination, SettingsWindow& model, QWid
     head_ = new SettingsRow(destination.title(), note(destination, model), controls(), false);
     column->addWidget(head_);
     const std::optional<QString> type = destination.rcloneType();
-    if (type && app_.shareShown().contains(destination))
+    if (type && app_.sharing().shareShown().contains(destination))
         addRcloneRows(*type);
 }
 
@@ -116,10 +117,11 @@ QWidget* StorageRow::controls()
             row->addWidget(signIn_);
         }
     }
-    const bool shown = app_.shareShown().contains(destination_);
-    const bool lastShown = shown && app_.shareShown().size() == 1;
-    check_ = new SmallCheck(QString(), {[this] { return app_.shareShown().contains(destination_); },
-                                        [this](bool on) { app_.setShareDestinationShown(destination_, on); }});
+    const bool shown = app_.sharing().shareShown().contains(destination_);
+    const bool lastShown = shown && app_.sharing().shareShown().size() == 1;
+    check_ = new SmallCheck(QString(),
+                            {[this] { return app_.sharing().shareShown().contains(destination_); },
+                             [this](bool on) { app_.sharing().setShareDestinationShown(destination_, on); }});
     check_->setEnabled(!lastShown);
     check_->setToolTip(lastShown ? localized(u"The shelf needs at least one storage"_s)
                                  : localized(u"Show on the share shelf"_s));
@@ -132,7 +134,7 @@ void StorageRow::addRcloneRows(const QString& type)
     const RcloneCheck& rclone = model_.rclone();
     const QString shortName = destination_.shortName();
     if (const std::optional<Rclone::AccountPicker> choice =
-            Rclone::accountPicker(rclone.remotes(), type, app_.shareRemote(destination_))) {
+            Rclone::accountPicker(rclone.remotes(), type, app_.sharing().shareRemote(destination_))) {
         QList<ThemedPicker::Option> options;
         for (const Rclone::AccountPicker::Option& option : choice->options)
             options.append({option.name, option.missing ? localized(u"%1 — not found in rclone"_s).arg(option.name)
@@ -141,7 +143,7 @@ void StorageRow::addRcloneRows(const QString& type)
         if (!choice->missing)
             picker_->setFieldWidth(170);
         connect(picker_, &ThemedPicker::selectionChanged, this,
-                [this](const QVariant& chosen) { app_.setShareRemote(chosen.toString(), destination_); });
+                [this](const QVariant& chosen) { app_.sharing().setShareRemote(chosen.toString(), destination_); });
         account_ = indentedRow(
             localized(u"Account"_s),
             choice->missing ? localized(u"The saved account isn't in rclone any more, so sending is paused. Sign in "
@@ -155,9 +157,9 @@ void StorageRow::addRcloneRows(const QString& type)
     const bool s3 = destination_ == ShareDestination::s3;
     folderField_ = new SheetTextField(s3 ? localized(u"bucket/folder"_s) : u"Tarnwick Transfers"_s, false);
     folderField_->setFixedWidth(200);
-    folderField_->setText(app_.shareFolder(destination_));
+    folderField_->setText(app_.sharing().shareFolder(destination_));
     connect(folderField_, &QLineEdit::textEdited, this,
-            [this](const QString& text) { app_.setShareFolder(text, destination_); });
+            [this](const QString& text) { app_.sharing().setShareFolder(text, destination_); });
     folder_ = indentedRow(localized(u"Folder"_s),
                           s3 ? localized(u"Bucket and folder, e.g. my-bucket/transfers. S3 links last 7 days."_s)
                              : localized(u"Where uploads go on %1; created on the first upload."_s).arg(shortName),

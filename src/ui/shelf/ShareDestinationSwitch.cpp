@@ -9,6 +9,7 @@
 #include "platform/threads/OnWorkPool.h"
 #include "remote/sharing/ShareSetUp.h"
 #include "state/AppState.h"
+#include "state/sharing/Sharing.h"
 #include "ui/deck/DeckColors.h"
 #include "ui/glyphs/GlyphImage.h"
 #include "ui/kit/ColorSteps.h"
@@ -57,11 +58,11 @@ public:
         setCheckable(false);
         setCursor(Qt::PointingHandCursor);
         connect(lit_, &EasedValue::changed, this, qOverload<>(&QWidget::update));
-        connect(&app, &AppState::shareDestinationChanged, this,
+        connect(&app.sharing(), &Sharing::shareDestinationChanged, this,
                 [this] { lit_->moveTo(current() ? 1 : 0, kChange, EasedValue::easeInOut(), true); });
     }
 
-    bool current() const { return app_.shareDestination() == destination_; }
+    bool current() const { return app_.sharing().shareDestination() == destination_; }
     QSize sizeHint() const override
     {
         const QFontMetricsF metrics(chipFont(true));
@@ -102,7 +103,7 @@ public:
     QSize sizeHint() const override
     {
         const QFontMetricsF metrics(chipFont(true));
-        const double text = metrics.horizontalAdvance(app_.shareDestination().shortName());
+        const double text = metrics.horizontalAdvance(app_.sharing().shareDestination().shortName());
         return QSize(int(std::ceil(text + 3 + 7 + 14)), int(std::ceil(metrics.height())) + 6);
     }
 
@@ -118,7 +119,7 @@ protected:
         painter.setFont(chipFont(true));
         painter.setPen(onAccent());
         const QRectF inside = QRectF(rect()).adjusted(7, 3, -7, -3);
-        painter.drawText(inside, Qt::AlignLeft | Qt::AlignVCenter, app_.shareDestination().shortName());
+        painter.drawText(inside, Qt::AlignLeft | Qt::AlignVCenter, app_.sharing().shareDestination().shortName());
         GlyphImage::paint(painter, QRectF(inside.right() - 7, inside.center().y() - 3.5, 7, 7),
                           QStringLiteral("chevron.down"), onAccent(), false);
     }
@@ -134,20 +135,20 @@ ShareDestinationSwitch::ShareDestinationSwitch(AppState& app, QWidget* parent)
     setGraphicsEffect(fade_);
     // A destination turned on or given an account may have been set up
     // meanwhile (an rclone remote made in a terminal).
-    for (const auto changed : {&AppState::shareShownChanged, &AppState::shareRemotesChanged})
-        connect(&app_, changed, this, [this] {
+    for (const auto changed : {&Sharing::shareShownChanged, &Sharing::shareRemotesChanged})
+        connect(&app_.sharing(), changed, this, [this] {
             rebuild();
             lookAgain();
         });
-    connect(&app_, &AppState::shareDestinationChanged, this, &ShareDestinationSwitch::follow);
-    connect(&app_, &AppState::isSharingChanged, this, &ShareDestinationSwitch::follow);
+    connect(&app_.sharing(), &Sharing::shareDestinationChanged, this, &ShareDestinationSwitch::follow);
+    connect(&app_.sharing(), &Sharing::isSharingChanged, this, &ShareDestinationSwitch::follow);
     rebuild();
     lookAgain();
 }
 
 QList<ShareDestination> ShareDestinationSwitch::offered() const
 {
-    return setUp_ ? ShareService::offered(app_.shareShown(), *setUp_) : QList<ShareDestination>();
+    return setUp_ ? ShareService::offered(app_.sharing().shareShown(), *setUp_) : QList<ShareDestination>();
 }
 
 void ShareDestinationSwitch::lookAgain()
@@ -171,7 +172,7 @@ void ShareDestinationSwitch::buildMenu(MenuModel& menu)
 {
     for (const ShareDestination destination : offered()) {
         MenuEntry& entry = menu.item(destination.title(), true, [this, destination] { choose(destination); });
-        if (destination == app_.shareDestination())
+        if (destination == app_.sharing().shareDestination())
             entry.state = Qt::Checked;
     }
 }
@@ -202,9 +203,9 @@ void ShareDestinationSwitch::rebuild()
 
 void ShareDestinationSwitch::follow()
 {
-    setEnabled(!app_.isSharing());
-    fade_->setOpacity(app_.isSharing() ? 0.5 : 1.0);
-    const QString title = app_.shareDestination().title();
+    setEnabled(!app_.sharing().isSharing());
+    fade_->setOpacity(app_.sharing().isSharing() ? 0.5 : 1.0);
+    const QString title = app_.sharing().shareDestination().title();
     if (menu_) {
         menu_->setToolTip(localizedFilled(QStringLiteral("Share to %@"), {title}));
         menu_->setAccessibleName(localizedFilled(QStringLiteral("Share destination: %@"), {title}));
@@ -217,8 +218,8 @@ void ShareDestinationSwitch::follow()
 
 void ShareDestinationSwitch::choose(ShareDestination destination)
 {
-    if (destination != app_.shareDestination())
-        app_.setShareDestination(destination);
+    if (destination != app_.sharing().shareDestination())
+        app_.sharing().setShareDestination(destination);
     app_.save();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/time/Clock.h"
 #include "remote/sharing/ShareDestination.h"
 #include "state/AppState.h"
+#include "state/sharing/Sharing.h"
 #include "ui/deck/DeckColors.h"
 #include "ui/kit/ActivationSwitch.h"
 #include "ui/kit/EasedValue.h"
@@ -61,15 +62,15 @@ ShareHistoryRow::ShareHistoryRow(AppState& app, const SharedItem& item, QWidget*
     column->addWidget(card_);
     close_->hide();
     connect(wash_, &EasedValue::changed, this, qOverload<>(&QWidget::update));
-    connect(close_, &QAbstractButton::clicked, this, [this] { app_.removeShareHistory(item_.id); });
-    connect(&app_, &AppState::copiedShareIDChanged, this, &ShareHistoryRow::refresh);
+    connect(close_, &QAbstractButton::clicked, this, [this] { app_.sharing().removeShareHistory(item_.id); });
+    connect(&app_.sharing(), &Sharing::copiedShareIDChanged, this, &ShareHistoryRow::refresh);
     themedContextMenu(*this, [this](MenuModel& menu) { buildMenu(menu); });
     refresh();
 }
 
 void ShareHistoryRow::refresh()
 {
-    const bool copied = app_.copiedShareID() == item_.id;
+    const bool copied = app_.sharing().copiedShareID() == item_.id;
     ShareCard::Look look{.valueSize = 13, .valueWeight = QFont::Normal, .value = nameParts(item_.name)};
     if (copied) {
         look.tint = copiedGreen();
@@ -89,7 +90,7 @@ void ShareHistoryRow::refresh()
 void ShareHistoryRow::copyLink()
 {
     QGuiApplication::clipboard()->setText(item_.link);
-    app_.markShareCopied(item_.id);
+    app_.sharing().markShareCopied(item_.id);
 }
 
 void ShareHistoryRow::buildMenu(MenuModel& menu)
@@ -101,13 +102,16 @@ void ShareHistoryRow::buildMenu(MenuModel& menu)
     menu.separator();
     const QUuid id = item_.id;
     AppState& app = app_;
-    menu.item(localized(QStringLiteral("Remove from History")), true, [&app, id] { app.removeShareHistory(id); });
-    menu.item(localized(QStringLiteral("Clear History")), true, [&app] { app.removeShareHistory(std::nullopt); });
+    menu.item(localized(QStringLiteral("Remove from History")), true,
+              [&app, id] { app.sharing().removeShareHistory(id); });
+    menu.item(localized(QStringLiteral("Clear History")), true,
+              [&app] { app.sharing().removeShareHistory(std::nullopt); });
     menu.separator();
     menu.submenu(localized(QStringLiteral("Keep Recent Links")), [&app](MenuModel& limits) {
         for (int count = 1; count <= 10; ++count) {
-            MenuEntry& entry = limits.item(QString::number(count), true, [&app, count] { app.limitShareHistory(count); });
-            if (count == app.shareHistoryLimit())
+            MenuEntry& entry =
+                limits.item(QString::number(count), true, [&app, count] { app.sharing().limitShareHistory(count); });
+            if (count == app.sharing().shareHistoryLimit())
                 entry.state = Qt::Checked;
         }
     });

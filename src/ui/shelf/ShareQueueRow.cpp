@@ -5,6 +5,7 @@
 #include "platform/text/Localization.h"
 #include "platform/text/LocalizedFilled.h"
 #include "state/AppState.h"
+#include "state/sharing/Sharing.h"
 #include "ui/shelf/ShareCard.h"
 #include "ui/shelf/ShareCloseButton.h"
 
@@ -28,9 +29,9 @@ ShareQueueRow::ShareQueueRow(AppState& app, const QUrl& url, const QString& titl
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(card_);
     connect(remove_, &QAbstractButton::clicked, this, [this] {
-        ShareQueue queue = app_.shareQueue();
+        ShareQueue queue = app_.sharing().shareQueue();
         queue.remove(url_);
-        app_.setShareQueue(queue);
+        app_.sharing().setShareQueue(queue);
     });
 }
 

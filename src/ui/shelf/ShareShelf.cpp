@@ -7,6 +7,7 @@
 #include "platform/text/LocalizedFilled.h"
 #include "platform/time/Clock.h"
 #include "state/AppState.h"
+#include "state/sharing/Sharing.h"
 #include "ui/glyphs/GlyphImage.h"
 #include "ui/kit/EasedValue.h"
 #include "ui/kit/ThemeText.h"
@@ -103,15 +104,15 @@ ShareShelf::ShareShelf(AppState& app, QWidget* parent) : QWidget(parent), app_(a
     history->setSpacing(4);
     stack->addWidget(history_);
 
-    for (const auto changed : {&AppState::isSharingChanged, &AppState::shareDestinationChanged,
-                               &AppState::shareRunDestinationChanged, &AppState::shareStatusChanged,
-                               &AppState::shareFractionChanged, &AppState::shareTotalChanged})
-        connect(&app_, changed, this, &ShareShelf::followCards);
-    connect(&app_, &AppState::isSharingChanged, this, &ShareShelf::followFailure);
-    connect(&app_, &AppState::shareErrorChanged, this, &ShareShelf::followFailure);
-    connect(&app_, &AppState::isSharingChanged, this, &ShareShelf::followQueue);
-    connect(&app_, &AppState::shareQueueChanged, this, &ShareShelf::followQueue);
-    connect(&app_, &AppState::shareHistoryChanged, this, &ShareShelf::followHistory);
+    for (const auto changed : {&Sharing::isSharingChanged, &Sharing::shareDestinationChanged,
+                               &Sharing::shareRunDestinationChanged, &Sharing::shareStatusChanged,
+                               &Sharing::shareFractionChanged, &Sharing::shareTotalChanged})
+        connect(&app_.sharing(), changed, this, &ShareShelf::followCards);
+    connect(&app_.sharing(), &Sharing::isSharingChanged, this, &ShareShelf::followFailure);
+    connect(&app_.sharing(), &Sharing::shareErrorChanged, this, &ShareShelf::followFailure);
+    connect(&app_.sharing(), &Sharing::isSharingChanged, this, &ShareShelf::followQueue);
+    connect(&app_.sharing(), &Sharing::shareQueueChanged, this, &ShareShelf::followQueue);
+    connect(&app_.sharing(), &Sharing::shareHistoryChanged, this, &ShareShelf::followHistory);
     followCards();
     followFailure();
     followQueue();
@@ -128,12 +129,12 @@ QWidget* ShareShelf::buildZone()
     column->setContentsMargins(0, 0, 0, 0);
     idle_ = new ShareCard({});
     stop_ = new ShareCloseButton(9, 20, localized(QStringLiteral("Stop sharing")), localized(QStringLiteral("Stop sharing")));
-    connect(stop_, &QAbstractButton::clicked, this, [this] { app_.cancelShare(); });
+    connect(stop_, &QAbstractButton::clicked, this, [this] { app_.sharing().cancelShare(); });
     running_ = new ShareCard({}, stop_);
     running_->setAccessibleName(localized(QStringLiteral("Sharing progress")));
     column->addWidget(idle_);
     column->addWidget(running_);
-    showsRunning_ = app_.isSharing();
+    showsRunning_ = app_.sharing().isSharing();
     fade_ = new EasedValue(1, this);
     connect(fade_, &EasedValue::changed, this, &ShareShelf::followFade);
     outline_ = new EasedValue(0, this);
@@ -154,7 +155,7 @@ QWidget* ShareShelf::buildFailure()
     failureText_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(failureText_, 1, Qt::AlignTop);
     auto* dismiss = new ShareCloseButton(10, 16, localized(QStringLiteral("Dismiss")), localized(QStringLiteral("Dismiss")));
-    connect(dismiss, &QAbstractButton::clicked, this, [this] { app_.setShareError(std::nullopt); });
+    connect(dismiss, &QAbstractButton::clicked, this, [this] { app_.sharing().setShareError(std::nullopt); });
     dismiss_ = dismiss;
     row->addWidget(dismiss_, 0, Qt::AlignTop);
     return failure_;
@@ -180,7 +181,7 @@ QWidget* ShareShelf::buildQueue()
     QPalette palette = send->palette();
     palette.setColor(QPalette::ButtonText, Theme::accent());
     send->setPalette(palette);
-    connect(send, &QAbstractButton::clicked, this, [this] { app_.sendReadyShares(); });
+    connect(send, &QAbstractButton::clicked, this, [this] { app_.sharing().sendReadyShares(); });
     send_ = send;
     column->addWidget(send_, 0, Qt::AlignLeft);
     return queue_;
@@ -234,7 +235,7 @@ bool ShareShelf::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         drop->acceptProposedAction();
-        app_.shareSelection(files, std::nullopt);
+        app_.sharing().shareSelection(files, std::nullopt);
         return true;
     }
     default: break;
@@ -244,7 +245,7 @@ bool ShareShelf::eventFilter(QObject* watched, QEvent* event)
 
 void ShareShelf::followCards()
 {
-    const ShareDestination chosen = app_.shareDestination();
+    const ShareDestination chosen = app_.sharing().shareDestination();
     zone_->setToolTip(localizedFilled(QStringLiteral("Drop files here to copy a shareable link (%@)"), {chosen.title()}));
     idle_->setLook({.tint = chosen.tint(),
                     .symbol = targeted_ ? QStringLiteral("arrow.down") : chosen.symbolName(),
@@ -256,16 +257,16 @@ void ShareShelf::followCards()
                               {QStringLiteral(" ") + localized(QStringLiteral("for a link")),
                                ShareCard::sidebarDimInk()}}});
 
-    const ShareDestination running = app_.shareRunDestination().value_or(chosen);
+    const ShareDestination running = app_.sharing().shareRunDestination().value_or(chosen);
     // A fraction that is not a number says as little as none.
-    std::optional<double> fraction = app_.shareFraction();
+    std::optional<double> fraction = app_.sharing().shareFraction();
     if (fraction && !std::isfinite(*fraction))
         fraction.reset();
-    const std::optional<qint64> total = app_.shareTotal();
+    const std::optional<qint64> total = app_.sharing().shareTotal();
     QList<ShareCard::Part> value;
     if (!fraction || !total || *total < 1) {
-        const QString status = app_.shareStatus().isEmpty() ? pseudoMarked(localized(QStringLiteral("Preparing…")))
-                                                            : app_.shareStatus();
+        const QString status = app_.sharing().shareStatus().isEmpty() ? pseudoMarked(localized(QStringLiteral("Preparing…")))
+                                                            : app_.sharing().shareStatus();
         value = {{status, ShareCard::sidebarInk()}};
     } else {
         const auto [sent, of] = ShareTexts::shareAmountText(qint64(std::trunc(double(*total) * *fraction)), *total);
@@ -275,16 +276,16 @@ void ShareShelf::followCards()
                        .symbol = running.symbolName(),
                        .title = pseudoMarked(localizedFilled(
                            QStringLiteral("%@ · %@"),
-                           {localized(ShareTexts::shareCaption(app_.shareStatus())), running.shortName()})),
+                           {localized(ShareTexts::shareCaption(app_.sharing().shareStatus())), running.shortName()})),
                        .progress = fraction.value_or(-1),
                        .valueSize = 14,
                        .valueWeight = QFont::DemiBold,
                        .value = value});
-    running_->setAccessibleDescription(app_.shareStatus());
-    idle_->setVisible(!app_.isSharing());
-    running_->setVisible(app_.isSharing());
-    if (std::exchange(showsRunning_, app_.isSharing()) != app_.isSharing())
-        fadeIn(app_.isSharing() ? running_ : idle_);
+    running_->setAccessibleDescription(app_.sharing().shareStatus());
+    idle_->setVisible(!app_.sharing().isSharing());
+    running_->setVisible(app_.sharing().isSharing());
+    if (std::exchange(showsRunning_, app_.sharing().isSharing()) != app_.sharing().isSharing())
+        fadeIn(app_.sharing().isSharing() ? running_ : idle_);
 }
 
 double ShareShelf::contentOpacity() const { return fading_ ? fade_->value() : 1.0; }
@@ -317,16 +318,16 @@ void ShareShelf::followFade()
 
 void ShareShelf::followFailure()
 {
-    const std::optional<QString>& error = app_.shareError();
+    const std::optional<QString>& error = app_.sharing().shareError();
     failureText_->setText(error.value_or(QString()));
     failure_->setAccessibleName(localizedFilled(QStringLiteral("Sharing failed: %@"), {error.value_or(QString())}));
-    failure_->setVisible(error && !app_.isSharing());
+    failure_->setVisible(error && !app_.sharing().isSharing());
 }
 
 void ShareShelf::followQueue()
 {
     dropRows(queueRows_);
-    const ShareQueue& queue = app_.shareQueue();
+    const ShareQueue& queue = app_.sharing().shareQueue();
     for (const QUrl& url : queue.ready)
         queueRows_.append(new ShareQueueRow(app_, url, pseudoMarked(localized(QStringLiteral("Ready")))));
     for (const QUrl& url : queue.waiting)
@@ -335,14 +336,14 @@ void ShareShelf::followQueue()
         queueRowsLayout_->addWidget(row);
     waitingNote_->setVisible(!queue.waiting.isEmpty());
     send_->setText(pseudoMarked(localizedNumbers(QStringLiteral("Send %lld"), {queue.ready.size()})));
-    send_->setVisible(!queue.ready.isEmpty() && !app_.isSharing());
+    send_->setVisible(!queue.ready.isEmpty() && !app_.sharing().isSharing());
     queue_->setVisible(!queue.ready.isEmpty() || !queue.waiting.isEmpty());
 }
 
 void ShareShelf::followHistory()
 {
     dropRows(historyRows_);
-    for (const SharedItem& item : app_.shareHistory()) {
+    for (const SharedItem& item : app_.sharing().shareHistory()) {
         auto* row = new ShareHistoryRow(app_, item);
         history_->layout()->addWidget(row);
         historyRows_.append(row);

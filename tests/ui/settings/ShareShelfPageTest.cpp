@@ -3,6 +3,7 @@
 #include "remote/rclone/RcloneCheck.h"
 #include "remote/rclone/RcloneSignIn.h"
 #include "remote/sharing/SharedItem.h"
+#include "state/sharing/Sharing.h"
 #include "support/EventLoop.h"
 #include "ui/kit/SettingsGroup.h"
 #include "ui/kit/SheetButton.h"
@@ -90,13 +91,13 @@ TEST_F(ShareShelfPageTest, AFreshInstallationSendsToDriveAloneUntilAnotherIsTurn
 
 TEST_F(ShareShelfPageTest, ChoosingADestinationStoresItsWordAndAnOnlyOneIsTheOnlyChoice)
 {
-    state().setShareDestinationShown(D::reduvada, true);
+    state().sharing().setShareDestinationShown(D::reduvada, true);
     ShareShelfPage& shown = page();
     choose(shown.sendsTo(), u"Úschovna (uschovna.cz)"_s);
-    EXPECT_EQ(state().shareDestination(), D::reduvada);
+    EXPECT_EQ(state().sharing().shareDestination(), D::reduvada);
     EXPECT_EQ(defaults.text(u"shareDestination"_s), u"reduvada"_s);
 
-    state().setShareDestinationShown(D::googleDrive, false);
+    state().sharing().setShareDestinationShown(D::googleDrive, false);
     settle();
     click(shown.sendsTo());
     ThemedMenu& menu = ThemedMenu::shared();
@@ -107,12 +108,12 @@ TEST_F(ShareShelfPageTest, ChoosingADestinationStoresItsWordAndAnOnlyOneIsTheOnl
 
 TEST_F(ShareShelfPageTest, TakingTheChosenStorageOffTheShelfMovesSendsTo)
 {
-    state().setShareDestinationShown(D::reduvada, true);
-    state().setShareDestinationShown(D::dropbox, true);
-    state().setShareDestination(D::googleDrive);
+    state().sharing().setShareDestinationShown(D::reduvada, true);
+    state().sharing().setShareDestinationShown(D::dropbox, true);
+    state().sharing().setShareDestination(D::googleDrive);
     ShareShelfPage& shown = page();
     click(shown.storageRow(D::googleDrive)->shelfCheck());
-    EXPECT_EQ(state().shareDestination(), D::reduvada);
+    EXPECT_EQ(state().sharing().shareDestination(), D::reduvada);
     EXPECT_EQ(shown.sendsTo().selection(), QVariant(u"reduvada"_s));
     EXPECT_EQ(defaults.text(u"shareDestination"_s), u"reduvada"_s);
 }
@@ -135,11 +136,11 @@ TEST_F(ShareShelfPageTest, RecentLinksTrimsTheHistory)
     for (int index = 0; index < 5; ++index)
         history.append({QUuid::createUuid(), u"file%1"_s.arg(index), u"https://example.com/%1"_s.arg(index),
                         QDateTime::currentDateTimeUtc(), u"Drive"_s, {}});
-    state().setShareHistory(history);
+    state().sharing().setShareHistory(history);
     ShareShelfPage& shown = page();
     choose(shown.recentLinks(), u"2"_s);
-    EXPECT_EQ(state().shareHistory().size(), 2);
-    EXPECT_EQ(state().shareHistory().first().name, u"file0"_s);
+    EXPECT_EQ(state().sharing().shareHistory().size(), 2);
+    EXPECT_EQ(state().sharing().shareHistory().first().name, u"file0"_s);
     EXPECT_EQ(defaults.storedInteger(u"shareHistoryLimit"_s), 2);
     EXPECT_EQ(shown.recentLinks().selection(), QVariant(2));
 }
@@ -154,7 +155,7 @@ TEST_F(ShareShelfPageTest, GoogleDriveSettingsTurnsTheWindowToItsSection)
 TEST_F(ShareShelfPageTest, TheRealToolsAccountsShowInTheRowsAndNotes)
 {
     configure("[work]\ntype = onedrive\n\n[photos]\ntype = dropbox\n");
-    state().setShareDestinationShown(D::oneDrive, true);
+    state().sharing().setShareDestinationShown(D::oneDrive, true);
     ShareShelfPage& shown = checkedPage();
     EXPECT_EQ(shown.rcloneRow().note().text(),
               u"Installed · accounts: photos (dropbox), work (onedrive). S3, WebDAV and MEGA need keys or a password "
@@ -193,15 +194,15 @@ TEST_F(ShareShelfPageTest, TheRealToolsAccountsShowInTheRowsAndNotes)
 TEST_F(ShareShelfPageTest, TwoRemotesOfATypeOfferAChoiceThatSavesOnlyWhenPicked)
 {
     configure("[a]\ntype = onedrive\n\n[b]\ntype = onedrive\n\n[bucket]\ntype = s3\n");
-    state().setShareDestinationShown(D::oneDrive, true);
-    state().setShareDestinationShown(D::s3, true);
+    state().sharing().setShareDestinationShown(D::oneDrive, true);
+    state().sharing().setShareDestinationShown(D::s3, true);
     ShareShelfPage& shown = checkedPage();
     ThemedPicker* picker = shown.storageRow(D::oneDrive)->accountPicker();
     ASSERT_NE(picker, nullptr);
     EXPECT_EQ(picker->selection(), QVariant(u"a"_s));
     EXPECT_FALSE(defaults.contains(u"shareRemotes"_s));
     choose(*picker, u"b"_s);
-    EXPECT_EQ(state().shareRemote(D::oneDrive), u"b"_s);
+    EXPECT_EQ(state().sharing().shareRemote(D::oneDrive), u"b"_s);
     EXPECT_EQ(shown.storageRow(D::oneDrive)->accountPicker()->selection(), QVariant(u"b"_s));
 
     const StorageRow& s3 = *shown.storageRow(D::s3);
@@ -214,8 +215,8 @@ TEST_F(ShareShelfPageTest, TwoRemotesOfATypeOfferAChoiceThatSavesOnlyWhenPicked)
 TEST_F(ShareShelfPageTest, ASavedAccountThatIsGoneIsShownMissingFirst)
 {
     configure("[a]\ntype = onedrive\n");
-    state().setShareDestinationShown(D::oneDrive, true);
-    state().setShareRemote(u"old"_s, D::oneDrive);
+    state().sharing().setShareDestinationShown(D::oneDrive, true);
+    state().sharing().setShareRemote(u"old"_s, D::oneDrive);
     ShareShelfPage& shown = checkedPage();
     const StorageRow& row = *shown.storageRow(D::oneDrive);
     ASSERT_NE(row.accountPicker(), nullptr);
@@ -226,7 +227,7 @@ TEST_F(ShareShelfPageTest, ASavedAccountThatIsGoneIsShownMissingFirst)
 TEST_F(ShareShelfPageTest, ClearingTheFolderSavesItEmptyAndShowsThePlaceholder)
 {
     configure("[work]\ntype = onedrive\n");
-    state().setShareDestinationShown(D::oneDrive, true);
+    state().sharing().setShareDestinationShown(D::oneDrive, true);
     ShareShelfPage& shown = checkedPage();
     SheetTextField* field = shown.storageRow(D::oneDrive)->folderField();
     ASSERT_NE(field, nullptr);
@@ -235,7 +236,7 @@ TEST_F(ShareShelfPageTest, ClearingTheFolderSavesItEmptyAndShowsThePlaceholder)
     field->selectAll();
     QTest::keyClick(field, Qt::Key_Backspace);
     settle();
-    EXPECT_EQ(state().shareFolder(D::oneDrive), QString());
+    EXPECT_EQ(state().sharing().shareFolder(D::oneDrive), QString());
     EXPECT_EQ(defaults.dictionary(u"shareFolders"_s).value_or(QVariantMap()).value(u"oneDrive"_s), QVariant(u""_s));
     EXPECT_TRUE(field->showsPrompt());
     EXPECT_EQ(field->prompt(), u"Tarnwick Transfers"_s);
@@ -244,15 +245,15 @@ TEST_F(ShareShelfPageTest, ClearingTheFolderSavesItEmptyAndShowsThePlaceholder)
 
 TEST_F(ShareShelfPageTest, TheLastStorageOnTheShelfCannotBeTakenOff)
 {
-    state().setShareDestinationShown(D::dropbox, true);
-    state().setShareDestinationShown(D::googleDrive, false);
-    state().setShareDestinationShown(D::reduvada, false);
+    state().sharing().setShareDestinationShown(D::dropbox, true);
+    state().sharing().setShareDestinationShown(D::googleDrive, false);
+    state().sharing().setShareDestinationShown(D::reduvada, false);
     ShareShelfPage& shown = page();
     const SmallCheck& dropbox = shown.storageRow(D::dropbox)->shelfCheck();
     EXPECT_FALSE(dropbox.isEnabled());
     EXPECT_EQ(dropbox.toolTip(), u"The shelf needs at least one storage"_s);
     click(shown.storageRow(D::box)->shelfCheck());
-    EXPECT_EQ(state().shareShown(), (QList<ShareDestination>{D::dropbox, D::box}));
+    EXPECT_EQ(state().sharing().shareShown(), (QList<ShareDestination>{D::dropbox, D::box}));
     EXPECT_TRUE(shown.storageRow(D::dropbox)->shelfCheck().isEnabled());
     EXPECT_EQ(shown.storageRow(D::dropbox)->shelfCheck().toolTip(), u"Show on the share shelf"_s);
 }
@@ -321,7 +322,7 @@ protected:
 TEST_F(ShareShelfSignInTest, WhileOneSignsInTheOthersWaitAndSuccessPutsItOnTheShelf)
 {
     ShareShelfPage& shown = checkedPage();
-    EXPECT_FALSE(state().shareShown().contains(D::oneDrive));
+    EXPECT_FALSE(state().sharing().shareShown().contains(D::oneDrive));
     click(*shown.storageRow(D::oneDrive)->signInButton());
     EXPECT_EQ(note(*shown.storageRow(D::oneDrive)),
               u"Sign in to OneDrive in your browser — Tarnwick waits up to 5 minutes."_s);
@@ -332,9 +333,9 @@ TEST_F(ShareShelfSignInTest, WhileOneSignsInTheOthersWaitAndSuccessPutsItOnTheSh
         EXPECT_FALSE(shown.storageRow(other)->signInButton()->isEnabled()) << qPrintable(other.rawValue());
     }
     finish("0");
-    ASSERT_TRUE(test::spinUntil([&] { return state().shareShown().contains(D::oneDrive); }));
+    ASSERT_TRUE(test::spinUntil([&] { return state().sharing().shareShown().contains(D::oneDrive); }));
     settle();
-    EXPECT_EQ(state().shareRemote(D::oneDrive), u"onedrive2"_s);
+    EXPECT_EQ(state().sharing().shareRemote(D::oneDrive), u"onedrive2"_s);
     EXPECT_FALSE(model().rcloneSignIn().destination());
     EXPECT_EQ(note(*shown.storageRow(D::oneDrive)), u"Through rclone · onedrive, onedrive2"_s);
     ASSERT_NE(shown.storageRow(D::oneDrive)->accountPicker(), nullptr);
@@ -349,7 +350,7 @@ TEST_F(ShareShelfSignInTest, AFailedSignInShowsUnderItsStorageUntilTheNextStart)
     ASSERT_TRUE(test::spinUntil([&] { return !model().rcloneSignIn().destination(); }));
     settle();
     EXPECT_EQ(note(*shown.storageRow(D::dropbox)), u"Sign-in didn't finish: ERROR : token refused"_s);
-    EXPECT_FALSE(state().shareShown().contains(D::dropbox));
+    EXPECT_FALSE(state().sharing().shareShown().contains(D::dropbox));
     QFile::remove(go);
     click(*shown.storageRow(D::oneDrive)->signInButton());
     EXPECT_EQ(note(*shown.storageRow(D::dropbox)), u"Through rclone. Sign In opens the Dropbox login page in your browser."_s);

@@ -2,6 +2,7 @@
 
 #include "remote/sharing/ShareDestination.h"
 #include "state/AppState.h"
+#include "state/sharing/Sharing.h"
 #include "support/ManualAnimationClock.h"
 #include "ui/PaneFixture.h"
 #include "ui/kit/ThemeText.h"
@@ -99,7 +100,7 @@ TEST_F(ShareHistoryRowTest, AClickCopiesExactlyTheLinkAndTheMarkMovesToTheLastRo
 {
     const SharedItem first = item(u"a.pdf"_s, u"https://x.example/a b"_s, now());
     const SharedItem second = item(u"b.pdf"_s, u"https://x.example/b"_s, now());
-    state().setShareHistory({first, second});
+    state().sharing().setShareHistory({first, second});
     ShareHistoryRow& one = row(first);
     ShareHistoryRow& two = row(second);
     showWindow(240, 200);
@@ -128,7 +129,7 @@ TEST_F(ShareHistoryRowTest, TheCloseButtonShowsOnHoverAndRemovesOnlyTheEntry)
 {
     const SharedItem first = item(u"a.pdf"_s, u"https://x.example/a"_s, now());
     const SharedItem second = item(u"b.pdf"_s, u"https://x.example/b"_s, now());
-    state().setShareHistory({first, second});
+    state().sharing().setShareHistory({first, second});
     ShareHistoryRow& one = row(first);
     showWindow(240, 200);
     EXPECT_FALSE(one.closeButton().isVisible());
@@ -137,7 +138,7 @@ TEST_F(ShareHistoryRowTest, TheCloseButtonShowsOnHoverAndRemovesOnlyTheEntry)
     EXPECT_TRUE(one.closeButton().isVisible());
     QGuiApplication::clipboard()->setText(u"before"_s);
     one.closeButton().click();
-    EXPECT_EQ(state().shareHistory(), QList<SharedItem>{second});
+    EXPECT_EQ(state().sharing().shareHistory(), QList<SharedItem>{second});
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u"before"_s) << "removing copies nothing";
 }
 
@@ -145,7 +146,7 @@ TEST_F(ShareHistoryRowTest, TheHoverWashEasesInAndOut)
 {
     test::ManualAnimationClock clock;
     const SharedItem shared = item(u"a.pdf"_s, u"https://x.example/a"_s, now());
-    state().setShareHistory({shared});
+    state().sharing().setShareHistory({shared});
     ShareHistoryRow& one = row(shared);
     showWindow(240, 200);
     EXPECT_EQ(one.hoverWash(), 0.0);
@@ -198,8 +199,8 @@ TEST_F(ShareHistoryRowTest, ClearHistoryEmptiesItAndKeepRecentLinksShortensAndCh
     QList<SharedItem> five;
     for (int index = 0; index < 5; ++index)
         five.append(item(u"f%1.txt"_s.arg(index), u"https://x.example/%1"_s.arg(index), now()));
-    state().limitShareHistory(10);
-    state().setShareHistory(five);
+    state().sharing().limitShareHistory(10);
+    state().sharing().setShareHistory(five);
     ShareHistoryRow& made = row(five.first());
 
     MenuModel menu;
@@ -211,7 +212,7 @@ TEST_F(ShareHistoryRowTest, ClearHistoryEmptiesItAndKeepRecentLinksShortensAndCh
     ASSERT_EQ(limits.entries().size(), 10);
     EXPECT_EQ(limits.entries()[9]->state, Qt::Checked);
     limits.entries()[2]->action()();
-    EXPECT_EQ(state().shareHistory(), five.mid(0, 3)) << "the three newest stay";
+    EXPECT_EQ(state().sharing().shareHistory(), five.mid(0, 3)) << "the three newest stay";
     MenuModel again;
     made.buildMenu(again);
     MenuModel limitsAgain;
@@ -220,7 +221,7 @@ TEST_F(ShareHistoryRowTest, ClearHistoryEmptiesItAndKeepRecentLinksShortensAndCh
     EXPECT_EQ(limitsAgain.entries()[9]->state, Qt::Unchecked);
 
     entry(again, u"Clear History"_s)->action()();
-    EXPECT_TRUE(state().shareHistory().isEmpty());
+    EXPECT_TRUE(state().sharing().shareHistory().isEmpty());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/store/AppFolders.h"
 #include "remote/uschovna/Reduvada.h"
 #include "state/AppState.h"
+#include "state/sharing/Sharing.h"
 #include "support/EventLoop.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/ManualAnimationClock.h"
@@ -100,8 +101,8 @@ TEST_F(ShareShelfTest, ADragWithoutAFileIsRefusedAtEnterAndADragWithOneTurnsTheC
     open();
     EXPECT_FALSE(drop({QUrl(u"https://example.com/page"_s)}));
     EXPECT_FALSE(shelf->targeted());
-    EXPECT_FALSE(state().isSharing());
-    EXPECT_TRUE(state().shareHistory().isEmpty());
+    EXPECT_FALSE(state().sharing().isSharing());
+    EXPECT_TRUE(state().sharing().shareHistory().isEmpty());
 
     EXPECT_FALSE(drop({QUrl(u"https://example.com/page"_s), url(u"a.txt"_s)}, false));
     EXPECT_TRUE(shelf->targeted());
@@ -118,20 +119,20 @@ TEST_F(ShareShelfTest, ADropWhileSharingWaitsAsNextRowsAndStartsNoSecondShare)
     temp.file(u"a.txt"_s, "a");
     temp.file(u"b.txt"_s, "b");
     open();
-    state().setIsSharing(true);
-    state().setShareStatus(u"Copying a.pdf…"_s);
+    state().sharing().setIsSharing(true);
+    state().sharing().setShareStatus(u"Copying a.pdf…"_s);
     EXPECT_TRUE(drop({QUrl(u"https://example.com/x"_s), url(u"a.txt"_s), url(u"b.txt"_s)}));
-    EXPECT_EQ(state().shareQueue().waiting, (QList<QUrl>{url(u"a.txt"_s), url(u"b.txt"_s)}));
+    EXPECT_EQ(state().sharing().shareQueue().waiting, (QList<QUrl>{url(u"a.txt"_s), url(u"b.txt"_s)}));
     EXPECT_EQ(queueTitles(), (QStringList{u"Next a.txt"_s, u"Next b.txt"_s}));
     EXPECT_TRUE(shelf->waitingNote().isVisible());
     EXPECT_EQ(shelf->waitingNote().text(), u"Will be added when the current send finishes"_s);
     EXPECT_FALSE(shelf->sendButton().isVisible());
-    EXPECT_EQ(state().shareStatus(), u"Copying a.pdf…"_s) << "the running share goes on alone";
+    EXPECT_EQ(state().sharing().shareStatus(), u"Copying a.pdf…"_s) << "the running share goes on alone";
 
     // Stopped with files waiting: those still there are ready to send.
     QFile::remove(temp / u"b.txt"_s);
     shelf->stopButton().click();
-    EXPECT_FALSE(state().isSharing());
+    EXPECT_FALSE(state().sharing().isSharing());
     EXPECT_EQ(queueTitles(), QStringList{u"Ready a.txt"_s});
     EXPECT_FALSE(shelf->waitingNote().isVisible());
     EXPECT_TRUE(shelf->sendButton().isVisible());
@@ -146,26 +147,26 @@ TEST_F(ShareShelfTest, TheSendButtonCountsTheReadyFiles)
 {
     temp.file(u"a.txt"_s, "a");
     temp.file(u"b.txt"_s, "b");
-    state().setShareQueue({{}, {url(u"a.txt"_s), url(u"b.txt"_s)}});
+    state().sharing().setShareQueue({{}, {url(u"a.txt"_s), url(u"b.txt"_s)}});
     open();
     EXPECT_EQ(shelf->sendButton().text(), u"Send 2"_s);
-    state().setIsSharing(true);
+    state().sharing().setIsSharing(true);
     EXPECT_FALSE(shelf->sendButton().isVisible()) << "not while a share runs";
 }
 
 TEST_F(ShareShelfTest, AFailureShowsUntilDismissedAndHidesWhileAShareRuns)
 {
     open();
-    state().setShareError(u"The Drive folder is not there."_s);
+    state().sharing().setShareError(u"The Drive folder is not there."_s);
     EXPECT_TRUE(shelf->failureLine().isVisible());
     EXPECT_EQ(shelf->failureText().text(), u"The Drive folder is not there."_s);
-    state().setIsSharing(true);
+    state().sharing().setIsSharing(true);
     EXPECT_FALSE(shelf->failureLine().isVisible());
-    state().setIsSharing(false);
-    state().setShareError(u"Again."_s);
+    state().sharing().setIsSharing(false);
+    state().sharing().setShareError(u"Again."_s);
     EXPECT_TRUE(shelf->failureLine().isVisible());
     shelf->dismissButton().click();
-    EXPECT_EQ(state().shareError(), std::nullopt);
+    EXPECT_EQ(state().sharing().shareError(), std::nullopt);
     EXPECT_FALSE(shelf->failureLine().isVisible());
 }
 
@@ -188,21 +189,21 @@ TEST_F(ShareShelfTest, TheRunningCardShowsTheAmountOnlyWithAKnownFractionAndTota
         {u"Uploading a.pdf"_s, infinite, 2'000'000, u"Uploading a.pdf"_s, -1.0},
     };
     open();
-    state().setShareRunDestination(D::reduvada);
-    state().setIsSharing(true);
+    state().sharing().setShareRunDestination(D::reduvada);
+    state().sharing().setIsSharing(true);
     EXPECT_FALSE(shelf->idleCard().isVisible());
     EXPECT_TRUE(shelf->runningCard().isVisible());
     for (const auto& row : cases) {
-        state().setShareStatus(row.status);
-        state().setShareTotal(row.total);
-        state().setShareFraction(row.fraction);
+        state().sharing().setShareStatus(row.status);
+        state().sharing().setShareTotal(row.total);
+        state().sharing().setShareFraction(row.fraction);
         EXPECT_EQ(shelf->runningCard().valueText(), row.value) << row.status.toStdString();
         EXPECT_EQ(shelf->runningCard().look().progress, row.badge) << row.status.toStdString();
     }
-    state().setShareStatus(u"Uploading a.pdf"_s);
+    state().sharing().setShareStatus(u"Uploading a.pdf"_s);
     EXPECT_EQ(shelf->runningCard().title().text(), u"Uploading · Úschovna"_s);
     EXPECT_EQ(shelf->runningCard().look().tint, D(D::reduvada).tint());
-    state().setShareRunDestination(std::nullopt);
+    state().sharing().setShareRunDestination(std::nullopt);
     EXPECT_EQ(shelf->runningCard().title().text(), u"Uploading · Drive"_s) << "the chosen one stands in";
 }
 
@@ -218,13 +219,13 @@ TEST_F(ShareShelfTest, ARealShareThroughUschovnaEndsAsACopiedHistoryRow)
     service.answer("/ajax/ajax_upload/*", Answer::json(R"({"res":2})"));
     defaults.set(QString(Reduvada::kServiceAddressKey), service.base().toString());
     temp.file(u"report.pdf"_s, "report");
-    state().setShareDestination(D::reduvada);
+    state().sharing().setShareDestination(D::reduvada);
     open();
 
     EXPECT_TRUE(drop({url(u"report.pdf"_s)}));
     EXPECT_TRUE(shelf->runningCard().isVisible());
     EXPECT_EQ(shelf->runningCard().title().text(), u"Connecting · Úschovna"_s);
-    ASSERT_TRUE(test::spinUntil([&] { return !state().isSharing(); }));
+    ASSERT_TRUE(test::spinUntil([&] { return !state().sharing().isSharing(); }));
     settle();
     const QString link = service.base().toString() + u"/zasilka/FIN"_s;
     EXPECT_EQ(QGuiApplication::clipboard()->text(), link);
@@ -237,8 +238,9 @@ TEST_F(ShareShelfTest, ARealShareThroughUschovnaEndsAsACopiedHistoryRow)
 TEST_F(ShareShelfTest, HistoryAgesMoveOnEveryMinuteOfTheClock)
 {
     const QDateTime now = clock->date();
-    state().setShareHistory({{QUuid::createUuid(), u"a.pdf"_s, u"https://x.example/a"_s, now.addSecs(-30), u"Drive"_s, {}},
-                             {QUuid::createUuid(), u"b.pdf"_s, u"https://x.example/b"_s, now.addSecs(-600), u"Box"_s, {}}});
+    state().sharing().setShareHistory(
+        {{QUuid::createUuid(), u"a.pdf"_s, u"https://x.example/a"_s, now.addSecs(-30), u"Drive"_s, {}},
+         {QUuid::createUuid(), u"b.pdf"_s, u"https://x.example/b"_s, now.addSecs(-600), u"Box"_s, {}}});
     open();
     ASSERT_EQ(shelf->historyRows().size(), 2);
     EXPECT_EQ(shelf->historyRows()[0]->card().title().text(), u"just now · Drive"_s);
@@ -247,7 +249,7 @@ TEST_F(ShareShelfTest, HistoryAgesMoveOnEveryMinuteOfTheClock)
     EXPECT_EQ(shelf->historyRows()[0]->card().title().text(), u"1 min ago · Drive"_s);
     EXPECT_EQ(shelf->historyRows()[1]->card().title().text(), u"11 min ago · Box"_s);
 
-    state().removeShareHistory(std::nullopt);
+    state().sharing().removeShareHistory(std::nullopt);
     EXPECT_FALSE(shelf->historyBlock().isVisible());
 }
 
@@ -263,7 +265,7 @@ TEST_F(ShareShelfTest, UnderReducedMotionTheOutlineComesAndGoesAtOnce)
     QDragLeaveEvent leave;
     QCoreApplication::sendEvent(&shelf->dropZone(), &leave);
     EXPECT_EQ(shelf->outlineOpacity(), 0.0);
-    state().setIsSharing(true);
+    state().sharing().setIsSharing(true);
     EXPECT_EQ(shelf->contentOpacity(), 1.0) << "the running card faded in";
 }
 
@@ -275,7 +277,7 @@ TEST_F(ShareShelfTest, TheCardThatComesInWithAShareOrAfterItFadesIn)
     EXPECT_EQ(shelf->contentOpacity(), 1.0);
     for (const bool sharing : {true, false}) {
         SCOPED_TRACE(sharing ? "share starts" : "share ends");
-        state().setIsSharing(sharing);
+        state().sharing().setIsSharing(sharing);
         settle();
         ShareCard& coming = sharing ? shelf->runningCard() : shelf->idleCard();
         EXPECT_TRUE(coming.isVisible());
@@ -299,7 +301,7 @@ protected:
     void setUpDriveAndUschovna()
     {
         QDir().mkpath(home.path() + u"/GoogleDrive-ann@example.com"_s);
-        state().setShareDestinationShown(D::reduvada, true);
+        state().sharing().setShareDestinationShown(D::reduvada, true);
     }
     ShareDestinationSwitch& open(bool setUp = true)
     {
@@ -342,24 +344,24 @@ TEST_F(ShareDestinationSwitchTest, OnlyTheDestinationsSetUpHereAreOffered)
     // Úschovna, which needs no account, not turned on.
     rclone("");
     open(false);
-    EXPECT_EQ(state().shareShown(), QList<D>{D::googleDrive});
+    EXPECT_EQ(state().sharing().shareShown(), QList<D>{D::googleDrive});
     EXPECT_EQ(offered(), QStringList());
     EXPECT_EQ(switcher->menuButton(), nullptr);
 
-    state().setShareDestinationShown(D::reduvada, true);
+    state().sharing().setShareDestinationShown(D::reduvada, true);
     ASSERT_TRUE(test::spinUntil([&] { return offered() == QStringList{u"Úschovna"_s}; })) << qPrintable(offered().join(u", "_s));
 
     // Drive through an rclone remote of type drive; Dropbox turned on but
     // without a remote of its own stays out.
     rclone("work: drive\\nphotos: onedrive\\n");
-    state().setShareDestinationShown(D::dropbox, true);
+    state().sharing().setShareDestinationShown(D::dropbox, true);
     ASSERT_TRUE(test::spinUntil([&] { return offered() == (QStringList{u"Drive"_s, u"Úschovna"_s}); }))
         << qPrintable(offered().join(u", "_s));
-    EXPECT_EQ(state().shareShown(), (QList<D>{D::googleDrive, D::reduvada, D::dropbox}));
+    EXPECT_EQ(state().sharing().shareShown(), (QList<D>{D::googleDrive, D::reduvada, D::dropbox}));
 
     // Its remote made, Dropbox joins the offer: three make a menu.
     rclone("work: drive\\nbox: dropbox\\n");
-    state().setShareRemote(u"box"_s, D::dropbox);
+    state().sharing().setShareRemote(u"box"_s, D::dropbox);
     ASSERT_TRUE(test::spinUntil([&] { return switcher->menuButton() != nullptr; }));
     MenuModel menu;
     switcher->buildMenu(menu);
@@ -379,7 +381,7 @@ TEST_F(ShareDestinationSwitchTest, TwoDestinationsAreButtonsAndChoosingOneSavesE
     EXPECT_EQ(switcher->buttons()[1]->toolTip(), D(D::reduvada).title());
 
     QTest::mouseClick(switcher->buttons()[1], Qt::LeftButton);
-    EXPECT_EQ(state().shareDestination(), D(D::reduvada));
+    EXPECT_EQ(state().sharing().shareDestination(), D(D::reduvada));
     defaults.flush();
     EXPECT_EQ(defaults.text(u"shareDestination"_s), u"reduvada"_s);
 
@@ -391,9 +393,9 @@ TEST_F(ShareDestinationSwitchTest, TwoDestinationsAreButtonsAndChoosingOneSavesE
 TEST_F(ShareDestinationSwitchTest, AThirdDestinationMakesAMenuInCanonicalOrderWithTheCurrentChecked)
 {
     rclone("vault: mega\\nbox: dropbox\\n");
-    state().setShareDestinationShown(D::mega, true);
-    state().setShareDestinationShown(D::dropbox, true);
-    state().setShareDestination(D::dropbox);
+    state().sharing().setShareDestinationShown(D::mega, true);
+    state().sharing().setShareDestinationShown(D::dropbox, true);
+    state().sharing().setShareDestination(D::dropbox);
     open();
     ASSERT_TRUE(test::spinUntil([&] { return switcher->menuButton() != nullptr; }));
     EXPECT_TRUE(switcher->buttons().isEmpty());
@@ -411,20 +413,20 @@ TEST_F(ShareDestinationSwitchTest, AThirdDestinationMakesAMenuInCanonicalOrderWi
     EXPECT_EQ(titles, (QStringList{D(D::googleDrive).title(), D(D::reduvada).title(), u"Dropbox"_s, u"MEGA"_s}));
     EXPECT_EQ(checked, QStringList{u"Dropbox"_s});
     menu.entries()[3]->action()();
-    EXPECT_EQ(state().shareDestination(), D(D::mega));
+    EXPECT_EQ(state().sharing().shareDestination(), D(D::mega));
 }
 
 TEST_F(ShareDestinationSwitchTest, WhileSharingItIsHalfSeenAndTakesNoClicks)
 {
     open();
-    state().setIsSharing(true);
+    state().sharing().setIsSharing(true);
     EXPECT_EQ(switcher->opacity(), 0.5);
     QTest::mouseClick(switcher->buttons()[1], Qt::LeftButton);
-    EXPECT_EQ(state().shareDestination(), D(D::googleDrive));
-    state().setIsSharing(false);
+    EXPECT_EQ(state().sharing().shareDestination(), D(D::googleDrive));
+    state().sharing().setIsSharing(false);
     EXPECT_EQ(switcher->opacity(), 1.0);
     QTest::mouseClick(switcher->buttons()[1], Qt::LeftButton);
-    EXPECT_EQ(state().shareDestination(), D(D::reduvada));
+    EXPECT_EQ(state().sharing().shareDestination(), D(D::reduvada));
 }
 
 // The pill's fill, read beside the name where no letter lies.
@@ -445,7 +447,7 @@ TEST_F(ShareDestinationSwitchTest, TheAccentEasesOverToTheChosenDestination)
     ASSERT_NE(on, off);
 
     QTest::mouseClick(reduvada, Qt::LeftButton);
-    ASSERT_EQ(state().shareDestination(), D(D::reduvada));
+    ASSERT_EQ(state().sharing().shareDestination(), D(D::reduvada));
     settle();
     clock.advance(std::chrono::milliseconds(60));
     for (QAbstractButton* chip : {drive, reduvada}) {

@@ -1,7 +1,10 @@
+#include "state/sharing/Sharing.h"
+
 #include "state/AppState.h"
 
 #include "agent/services/DriveLinks.h"
 #include "core/files/FileFormatting.h"
+#include "core/panes/ObservedField.h"
 #include "core/files/FolderPaths.h"
 #include "core/jobs/CancelFlag.h"
 #include "core/files/ResolvedPath.h"
@@ -45,7 +48,87 @@ QVariantMap variantMap(const QHash<QString, QString>& texts)
 
 } // namespace
 
-QString AppState::shareFolder(ShareDestination destination) const
+Sharing::Sharing(AppState& state, QObject* parent) : QObject(parent), state_(state) {}
+
+void Sharing::setIsSharing(bool value)
+{
+    const bool ended = isSharing_ && !value;
+    storeObserved(this, isSharing_, value, &Sharing::isSharingChanged);
+    if (ended)
+        setShareQueue(shareQueue_.released());
+}
+
+void Sharing::setShareQueue(const ShareQueue& value)
+{
+    storeObserved(this, shareQueue_, value, &Sharing::shareQueueChanged);
+}
+
+void Sharing::setShareDestination(ShareDestination value)
+{
+    storeObserved(this, shareDestination_, value, &Sharing::shareDestinationChanged);
+}
+
+void Sharing::setShareRunDestination(const std::optional<ShareDestination>& value)
+{
+    storeObserved(this, shareRunDestination_, value, &Sharing::shareRunDestinationChanged);
+}
+
+void Sharing::setShareFraction(const std::optional<double>& value)
+{
+    storeObserved(this, shareFraction_, value, &Sharing::shareFractionChanged);
+}
+
+void Sharing::setShareEstimated(bool value)
+{
+    storeObserved(this, shareEstimated_, value, &Sharing::shareEstimatedChanged);
+}
+
+void Sharing::setShareTotal(const std::optional<qint64>& value)
+{
+    storeObserved(this, shareTotal_, value, &Sharing::shareTotalChanged);
+}
+
+void Sharing::setShareShown(const QList<ShareDestination>& value)
+{
+    storeObserved(this, shareShown_, value, &Sharing::shareShownChanged);
+}
+
+void Sharing::setShareRemotes(const QHash<QString, QString>& value)
+{
+    storeObserved(this, shareRemotes_, value, &Sharing::shareRemotesChanged);
+}
+
+void Sharing::setShareFolders(const QHash<QString, QString>& value)
+{
+    storeObserved(this, shareFolders_, value, &Sharing::shareFoldersChanged);
+}
+
+void Sharing::setShareStatus(const QString& value)
+{
+    storeObserved(this, shareStatus_, value, &Sharing::shareStatusChanged);
+}
+
+void Sharing::setShareError(const std::optional<QString>& value)
+{
+    storeObserved(this, shareError_, value, &Sharing::shareErrorChanged);
+}
+
+void Sharing::setShareHistory(const QList<SharedItem>& value)
+{
+    storeObserved(this, shareHistory_, value, &Sharing::shareHistoryChanged);
+}
+
+void Sharing::setShareHistoryLimit(int value)
+{
+    storeObserved(this, shareHistoryLimit_, value, &Sharing::shareHistoryLimitChanged);
+}
+
+void Sharing::setCopiedShareID(const std::optional<QUuid>& value)
+{
+    storeObserved(this, copiedShareID_, value, &Sharing::copiedShareIDChanged);
+}
+
+QString Sharing::shareFolder(ShareDestination destination) const
 {
     if (const auto stored = shareFolders_.constFind(destination.rawValue()); stored != shareFolders_.cend())
         return *stored;
@@ -53,30 +136,30 @@ QString AppState::shareFolder(ShareDestination destination) const
     return destination == ShareDestination::s3 ? QString() : QStringLiteral("Tarnwick Transfers");
 }
 
-std::optional<QString> AppState::shareRemote(ShareDestination destination) const
+std::optional<QString> Sharing::shareRemote(ShareDestination destination) const
 {
     if (const auto stored = shareRemotes_.constFind(destination.rawValue()); stored != shareRemotes_.cend())
         return *stored;
     return std::nullopt;
 }
 
-void AppState::setShareRemote(const QString& remote, ShareDestination destination)
+void Sharing::setShareRemote(const QString& remote, ShareDestination destination)
 {
     QHash<QString, QString> remotes = shareRemotes_;
     remotes.insert(destination.rawValue(), remote);
     setShareRemotes(remotes);
-    defaults_.set(QStringLiteral("shareRemotes"), variantMap(shareRemotes_));
+    state_.d().set(QStringLiteral("shareRemotes"), variantMap(shareRemotes_));
 }
 
-void AppState::setShareFolder(const QString& folder, ShareDestination destination)
+void Sharing::setShareFolder(const QString& folder, ShareDestination destination)
 {
     QHash<QString, QString> folders = shareFolders_;
     folders.insert(destination.rawValue(), folder);
     setShareFolders(folders);
-    defaults_.set(QStringLiteral("shareFolders"), variantMap(shareFolders_));
+    state_.d().set(QStringLiteral("shareFolders"), variantMap(shareFolders_));
 }
 
-void AppState::setShareDestinationShown(ShareDestination destination, bool on)
+void Sharing::setShareDestinationShown(ShareDestination destination, bool on)
 {
     const QList<ShareDestination> shown = ShareDestination::switched(shareShown_, destination, on);
     if (shown == shareShown_)
@@ -85,24 +168,24 @@ void AppState::setShareDestinationShown(ShareDestination destination, bool on)
     QStringList words;
     for (const ShareDestination each : shown)
         words.append(each.rawValue());
-    defaults_.set(QStringLiteral("shareShown"), QVariantList(words.cbegin(), words.cend()));
+    state_.d().set(QStringLiteral("shareShown"), QVariantList(words.cbegin(), words.cend()));
     if (!shown.contains(shareDestination_)) {
         setShareDestination(shown.first());
-        defaults_.set(QStringLiteral("shareDestination"), shareDestination_.rawValue());
+        state_.d().set(QStringLiteral("shareDestination"), shareDestination_.rawValue());
     }
 }
 
-void AppState::limitShareHistory(int wanted)
+void Sharing::limitShareHistory(int wanted)
 {
     setShareHistoryLimit(std::clamp(wanted, 1, 10));
-    defaults_.set(QStringLiteral("shareHistoryLimit"), qint64(shareHistoryLimit_));
+    state_.d().set(QStringLiteral("shareHistoryLimit"), qint64(shareHistoryLimit_));
     if (shareHistory_.size() > shareHistoryLimit_) {
         setShareHistory(shareHistory_.first(shareHistoryLimit_));
-        SharedItem::saveHistory(shareHistory_, defaults_);
+        SharedItem::saveHistory(shareHistory_, state_.d());
     }
 }
 
-void AppState::removeShareHistory(const std::optional<QUuid>& id)
+void Sharing::removeShareHistory(const std::optional<QUuid>& id)
 {
     QList<SharedItem> history = shareHistory_;
     if (id)
@@ -110,10 +193,10 @@ void AppState::removeShareHistory(const std::optional<QUuid>& id)
     else
         history.clear();
     setShareHistory(history);
-    SharedItem::saveHistory(shareHistory_, defaults_);
+    SharedItem::saveHistory(shareHistory_, state_.d());
 }
 
-void AppState::shareSelection(const QList<QUrl>& urls, std::optional<ShareDestination> via)
+void Sharing::shareSelection(const QList<QUrl>& urls, std::optional<ShareDestination> via)
 {
     if (urls.isEmpty() || (isSharing_ && via)) {
         systemBeep();
@@ -130,13 +213,13 @@ void AppState::shareSelection(const QList<QUrl>& urls, std::optional<ShareDestin
     if (destination == ShareDestination::reduvada) {
         const auto flag = startShareRun(localized(QStringLiteral("Connecting to Úschovna…")));
         setShareEstimated(false);
-        uschovnaShare(QPointer<AppState>(this), urls, flag);
+        uschovnaShare(QPointer<AppState>(&state_), urls, flag);
         return;
     }
     if (destination.rcloneType()) {
         const auto flag = startShareRun(localized(QStringLiteral("Preparing…")));
         setShareEstimated(false);
-        storageShare(QPointer<AppState>(this), urls, destination, flag);
+        storageShare(QPointer<AppState>(&state_), urls, destination, flag);
         return;
     }
     // The desktop's sync clients keep their folders in the home folder.
@@ -144,10 +227,10 @@ void AppState::shareSelection(const QList<QUrl>& urls, std::optional<ShareDestin
         recordShare(*link, lastPathComponent(urls.first()), destination.shortName(), {urls.first()});
         return;
     }
-    driveShare(QPointer<AppState>(this), urls, startShareRun(localized(QStringLiteral("Preparing…"))));
+    driveShare(QPointer<AppState>(&state_), urls, startShareRun(localized(QStringLiteral("Preparing…"))));
 }
 
-std::shared_ptr<CancelFlag> AppState::startShareRun(const QString& status)
+std::shared_ptr<CancelFlag> Sharing::startShareRun(const QString& status)
 {
     setIsSharing(true);
     setShareError(std::nullopt);
@@ -165,8 +248,8 @@ QCoro::Task<ShareService::SharePackage> packForRun(QPointer<AppState> state, QLi
                                                   std::shared_ptr<CancelFlag> flag)
 {
     auto status = [state, flag](const QString& text) {
-        if (state && state->isSharing() && state->shareCancel() == flag && !flag->isCancelled())
-            state->setShareStatus(text);
+        if (state && state->sharing().isSharing() && state->sharing().shareCancel() == flag && !flag->isCancelled())
+            state->sharing().setShareStatus(text);
     };
     QCoro::Task<ShareService::SharePackage> packing =
         ShareService::pack(std::move(files), fileURL(QDir::tempPath()), status, flag, QDateTime::currentDateTime());
@@ -193,9 +276,9 @@ QString failureText(const std::exception& failure)
 
 } // namespace
 
-QCoro::Task<> AppState::driveShare(QPointer<AppState> state, QList<QUrl> files, std::shared_ptr<CancelFlag> flag)
+QCoro::Task<> Sharing::driveShare(QPointer<AppState> state, QList<QUrl> files, std::shared_ptr<CancelFlag> flag)
 {
-    const std::optional<QString> email = state->defaults_.text(QString::fromLatin1(SettingsWindow::kDriveAccountKey));
+    const std::optional<QString> email = state->d().text(QString::fromLatin1(SettingsWindow::kDriveAccountKey));
     auto finding = [email] { return GoogleDrive::current(GoogleDrive::accounts(), email); };
     QCoro::Task<std::optional<GoogleDrive::Account>> reading = onWorkPool(std::move(finding));
     const std::optional<GoogleDrive::Account> account = co_await std::move(reading);
@@ -219,11 +302,11 @@ QCoro::Task<> AppState::driveShare(QPointer<AppState> state, QList<QUrl> files, 
         upload.account = account;
         upload.cancel = flag;
         upload.onStep = [state, flag](const ShareStep& step) {
-            if (state && state->shareCancel() == flag)
+            if (state && state->sharing().shareCancel() == flag)
                 applyShareStep(*state, step, flag);
         };
-        upload.clock = state->clock_;
-        upload.defaults = &state->defaults_;
+        upload.clock = state->sharedClock();
+        upload.defaults = &state->d();
         QCoro::Task<QString> uploading = ShareService::uploadToDrive(package->file(), std::move(upload));
         link = co_await std::move(uploading);
     } catch (const std::exception& error) {
@@ -235,42 +318,42 @@ QCoro::Task<> AppState::driveShare(QPointer<AppState> state, QList<QUrl> files, 
     if (!state)
         co_return;
     if (link) {
-        state->recordShare(*link, name, ShareDestination(ShareDestination::googleDrive).shortName(), files);
+        state->sharing().recordShare(*link, name, ShareDestination(ShareDestination::googleDrive).shortName(), files);
         // The copy appeared in a synchronised folder a pane may show.
         state->refreshAll();
     }
-    state->endShare(flag, failure, true);
+    state->sharing().endShare(flag, failure, true);
 }
 
-QCoro::Task<> AppState::uschovnaShare(QPointer<AppState> state, QList<QUrl> files, std::shared_ptr<CancelFlag> flag)
+QCoro::Task<> Sharing::uschovnaShare(QPointer<AppState> state, QList<QUrl> files, std::shared_ptr<CancelFlag> flag)
 {
     // "A consignment of the Úschovna service": the mail's subject, in the
     // language the mail is written in.
     Reduvada::Package package{QString(), {}, QString(), QStringLiteral("Zásilka ze služby Úschovna"),
                               QStringLiteral("cs")};
     Reduvada::Send send;
-    send.service = Reduvada::serviceAddress(state->defaults_);
+    send.service = Reduvada::serviceAddress(state->d());
     send.onStage = [state, flag](const std::optional<QString>& stage) {
         if (!stage)
             return;
         onShareRun(state, flag, [text = *stage](AppState& app) {
-            app.setShareStatus(localized(QStringLiteral("Packing %1…")).arg(text));
-            app.setShareFraction(std::nullopt);
-            app.setShareTotal(std::nullopt);
+            app.sharing().setShareStatus(localized(QStringLiteral("Packing %1…")).arg(text));
+            app.sharing().setShareFraction(std::nullopt);
+            app.sharing().setShareTotal(std::nullopt);
         });
     };
     send.progress = [state, flag](const Reduvada::Progress& progress) {
         onShareRun(state, flag, [progress](AppState& app) {
             const bool known = progress.total >= 1;
-            app.setShareFraction(known ? std::optional<double>(double(progress.sent) / double(progress.total))
+            app.sharing().setShareFraction(known ? std::optional<double>(double(progress.sent) / double(progress.total))
                                        : std::nullopt);
-            app.setShareTotal(known ? std::optional<qint64>(progress.total) : std::nullopt);
-            app.setShareStatus(localized(QStringLiteral("Úschovna · %1 of %2"))
+            app.sharing().setShareTotal(known ? std::optional<qint64>(progress.total) : std::nullopt);
+            app.sharing().setShareStatus(localized(QStringLiteral("Úschovna · %1 of %2"))
                                    .arg(formatBytes(progress.sent), formatBytes(progress.total)));
         });
     };
     send.isCancelled = [flag] { return flag->isCancelled(); };
-    send.clock = state->clock_;
+    send.clock = state->sharedClock();
     send.temporaryParent = fileURL(QDir::tempPath());
     std::optional<QString> link, failure;
     try {
@@ -285,19 +368,19 @@ QCoro::Task<> AppState::uschovnaShare(QPointer<AppState> state, QList<QUrl> file
     if (link) {
         const QString name = files.size() == 1 ? lastPathComponent(files.first())
                                                : localized(QStringLiteral("%1 items")).arg(files.size());
-        state->recordShare(*link, name, ShareDestination(ShareDestination::reduvada).shortName(), files);
+        state->sharing().recordShare(*link, name, ShareDestination(ShareDestination::reduvada).shortName(), files);
     }
-    state->endShare(flag, failure, false);
+    state->sharing().endShare(flag, failure, false);
 }
 
-QCoro::Task<> AppState::storageShare(QPointer<AppState> state, QList<QUrl> files, ShareDestination destination,
+QCoro::Task<> Sharing::storageShare(QPointer<AppState> state, QList<QUrl> files, ShareDestination destination,
                                      std::shared_ptr<CancelFlag> flag)
 {
     const bool drive = destination == ShareDestination::googleDrive;
     const QString type = drive ? QString(kDriveRcloneType) : destination.rcloneType().value_or(QString());
     const QString label = drive ? localized(QStringLiteral("Google Drive")) : destination.title();
-    const QString folder = state->shareFolder(destination);
-    const QString saved = state->shareRemote(destination).value_or(QString());
+    const QString folder = state->sharing().shareFolder(destination);
+    const QString saved = state->sharing().shareRemote(destination).value_or(QString());
     std::optional<ShareService::SharePackage> package;
     std::optional<QString> link, failure;
     QString name;
@@ -337,12 +420,12 @@ QCoro::Task<> AppState::storageShare(QPointer<AppState> state, QList<QUrl> files
     if (!state)
         co_return;
     if (link) {
-        state->recordShare(*link, name, destination.shortName(), files);
+        state->sharing().recordShare(*link, name, destination.shortName(), files);
     }
-    state->endShare(flag, failure, false);
+    state->sharing().endShare(flag, failure, false);
 }
 
-void AppState::onShareRun(QPointer<AppState> state, std::shared_ptr<CancelFlag> flag,
+void Sharing::onShareRun(QPointer<AppState> state, std::shared_ptr<CancelFlag> flag,
                           std::function<void(AppState&)> apply)
 {
     // Queued on the application object, which outlives every state: the
@@ -350,20 +433,20 @@ void AppState::onShareRun(QPointer<AppState> state, std::shared_ptr<CancelFlag> 
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [state = std::move(state), flag = std::move(flag), apply = std::move(apply)] {
-            if (state && state->isSharing_ && state->shareCancel_ == flag && !flag->isCancelled())
+            if (state && state->sharing().isSharing_ && state->sharing().shareCancel_ == flag && !flag->isCancelled())
                 apply(*state);
         },
         Qt::QueuedConnection);
 }
 
-void AppState::postShareStep(QPointer<AppState> state, ShareStep step, std::shared_ptr<CancelFlag> flag)
+void Sharing::postShareStep(QPointer<AppState> state, ShareStep step, std::shared_ptr<CancelFlag> flag)
 {
     onShareRun(std::move(state), flag, [step = std::move(step), flag](AppState& app) {
         applyShareStep(app, step, flag);
     });
 }
 
-void AppState::recordShare(const QString& link, const QString& name, const QString& place, const QList<QUrl>& files)
+void Sharing::recordShare(const QString& link, const QString& name, const QString& place, const QList<QUrl>& files)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
@@ -371,15 +454,15 @@ void AppState::recordShare(const QString& link, const QString& name, const QStri
     QStringList paths;
     for (const QUrl& file : files)
         paths.append(standardizedPath(file));
-    const SharedItem item{QUuid::createUuid(), name, link, clock_->date(), place,
+    const SharedItem item{QUuid::createUuid(), name, link, state_.clock().date(), place,
                           paths.isEmpty() ? std::nullopt : std::optional<QStringList>(paths)};
     setShareHistory(SharedItem::adding(item, shareHistory_, shareHistoryLimit_));
-    SharedItem::saveHistory(shareHistory_, defaults_);
+    SharedItem::saveHistory(shareHistory_, state_.d());
     setShareError(std::nullopt);
     markShareCopied(item.id);
 }
 
-void AppState::endShare(const std::shared_ptr<CancelFlag>& flag, const std::optional<QString>& failure, bool drive)
+void Sharing::endShare(const std::shared_ptr<CancelFlag>& flag, const std::optional<QString>& failure, bool drive)
 {
     // A run stopped and followed by another leaves every field to that one,
     // its status line too.
@@ -395,7 +478,7 @@ void AppState::endShare(const std::shared_ptr<CancelFlag>& flag, const std::opti
         setShareEstimated(false);
 }
 
-void AppState::sendReadyShares()
+void Sharing::sendReadyShares()
 {
     if (isSharing_)
         return;
@@ -408,24 +491,24 @@ void AppState::sendReadyShares()
     setShareError(std::nullopt);
     shareCancel_.reset();
     shareSelection(batch, std::nullopt);
-    watchReadyBatch(QPointer<AppState>(this), batch, shareCancel_);
+    watchReadyBatch(QPointer<AppState>(&state_), batch, shareCancel_);
 }
 
-QCoro::Task<> AppState::watchReadyBatch(QPointer<AppState> state, QList<QUrl> batch, std::shared_ptr<CancelFlag> flag)
+QCoro::Task<> Sharing::watchReadyBatch(QPointer<AppState> state, QList<QUrl> batch, std::shared_ptr<CancelFlag> flag)
 {
-    while (state && state->isSharing_)
+    while (state && state->sharing().isSharing_)
     {
         QCoro::Task<> sleeping = QCoro::sleepFor(kReadyBatchPoll);
         co_await std::move(sleeping);
     }
-    if (!state || (!state->shareError_ && (!flag || !flag->isCancelled())))
+    if (!state || (!state->sharing().shareError_ && (!flag || !flag->isCancelled())))
         co_return;
-    ShareQueue queue = state->shareQueue_;
+    ShareQueue queue = state->sharing().shareQueue_;
     queue.putBack(batch);
-    state->setShareQueue(queue);
+    state->sharing().setShareQueue(queue);
 }
 
-void AppState::cancelShare()
+void Sharing::cancelShare()
 {
     if (shareCancel_)
         shareCancel_->cancel();
@@ -437,20 +520,20 @@ void AppState::cancelShare()
     setShareError(std::nullopt);
 }
 
-void AppState::markShareCopied(const QUuid& id)
+void Sharing::markShareCopied(const QUuid& id)
 {
     setCopiedShareID(id);
     // Runs by itself; the pointer is how it learns the state is gone.
-    clearCopiedMark(QPointer<AppState>(this), id, clock_);
+    clearCopiedMark(QPointer<AppState>(&state_), id, state_.sharedClock());
 }
 
-QCoro::Task<> AppState::clearCopiedMark(QPointer<AppState> state, QUuid id, std::shared_ptr<Clock> clock)
+QCoro::Task<> Sharing::clearCopiedMark(QPointer<AppState> state, QUuid id, std::shared_ptr<Clock> clock)
 {
     QCoro::Task<> sleeping =
         clock->sleep(std::chrono::duration_cast<Clock::Duration>(std::chrono::duration<double>(kCopiedMarkSeconds)));
     co_await sleeping;
-    if (state && state->copiedShareID_ == id)
-        state->setCopiedShareID(std::nullopt);
+    if (state && state->sharing().copiedShareID_ == id)
+        state->sharing().setCopiedShareID(std::nullopt);
 }
 
 } // namespace tarnwick
