@@ -7,6 +7,7 @@
 #include "remote/transfers/DirectTransferCenter.h"
 #include "remote/transfers/TransferLog.h"
 #include "search/indexer/BackgroundIndexer.h"
+#include "state/opening/ViewHandlers.h"
 #include "ui/panes/WorkCopyBar.h"
 #include "ui/player/PlayerWindow.h"
 #include "ui/preview/QuickLook.h"
@@ -42,8 +43,9 @@ void LaunchSequence::run()
     applyStoredAppearance();
     state.setPrompter(&window_.prompter());
     QuickLook::install(state);
-    state.setSyncFolderHandler([](AppState& app) { WorkCopyBar::synchronizeFolder(app); });
-    state.setSequencePlayerHandler([](const QUrl& url, AppState& app) { PlayerWindow::shared().open(url, app); });
+    state.handlers().setSyncFolderHandler([](AppState& app) { WorkCopyBar::synchronizeFolder(app); });
+    state.handlers().setSequencePlayerHandler(
+        [](const QUrl& url, AppState& app) { PlayerWindow::shared().open(url, app); });
     window_.raise();
     window_.activateWindow();
     lookAtInstalledModels(OllamaClient::base(state.d()));

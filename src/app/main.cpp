@@ -25,6 +25,8 @@
 #include "state/AppLanguage.h"
 #include "state/AppState.h"
 #include "state/SavedServerActions.h"
+#include "state/opening/OpeningCommands.h"
+#include "state/servers/Servers.h"
 #include "ui/glyphs/DrawnStyles.h"
 #include "ui/kit/ScrollerFader.h"
 #include "ui/theme/ApplyAppearance.h"
@@ -43,7 +45,7 @@ void openFolders(AppState& state, const QByteArrayList& folders)
     QList<QUrl> urls;
     for (const QByteArray& folder : folders)
         urls.append(fileURL(folder));
-    state.openHandedFolders(urls);
+    state.opening().openHandedFolders(urls);
 }
 
 } // namespace
@@ -115,7 +117,7 @@ int main(int argc, char* argv[])
     AppState state(Clock::system(), Defaults::standard(),
                    [](AppearanceMode mode) { Theme::applyAppearance(mode); });
     state.watchJournal(OperationJournal::shared());
-    state.setServerActions(std::make_unique<SavedServerActions>());
+    state.servers().setServerActions(std::make_unique<SavedServerActions>());
     MainWindow window(state);
     // The last save, written out at once, and the temporary folders emptied.
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &window,

@@ -6,7 +6,9 @@
 #include "files/clipboard/ClipboardReaders.h"
 #include "platform/files/NativePath.h"
 #include "state/AppState.h"
+#include "state/disks/Disks.h"
 #include "state/sharing/Sharing.h"
+#include "state/sidebar/SidebarLayout.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -45,10 +47,10 @@ Context makeContext(const AppState& state, PaneSide side, const CommandMemory& m
     context.lastDestination = memory.lastDestination;
     context.lastCommand = memory.lastCommand;
     context.now = state.clock().date();
-    context.cloudDisks = state.cloudDisks();
+    context.cloudDisks = state.disks().cloudDisks();
     context.shelfDestination = state.sharing().shareDestination();
-    context.places = state.favorites() + state.volumes();
-    for (const CloudDisks::Disk& disk : state.cloudDisks())
+    context.places = state.sidebar().favorites() + state.disks().volumes();
+    for (const CloudDisks::Disk& disk : state.disks().cloudDisks())
         context.places.append(disk.url);
     if (const std::optional<QString> text = Clipboard::pasteboardString())
         context.clipboardLink = clipboardVideoLink(*text);

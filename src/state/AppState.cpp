@@ -2,6 +2,7 @@
 
 #include "actions/shell/CommandSession.h"
 #include "capture/recorder/ScreenRecorder.h"
+#include "core/fileops/KeptBothSummary.h"
 #include "core/files/FileItem.h"
 #include "core/jobs/OperationProgress.h"
 #include "core/listing/ListingJob.h"
@@ -10,14 +11,34 @@
 #include "core/panes/ViewMode.h"
 #include "core/theme/Appearance.h"
 #include "platform/files/NativePath.h"
+#include "platform/sound/SystemBeep.h"
 #include "platform/text/Localization.h"
+#include "platform/threads/OnWorkPool.h"
 #include "remote/shelf/ShelfStore.h"
 #include "remote/workcopies/WorkCopyStore.h"
 #include "search/files/FileSearchRunner.h"
 #include "state/InsertingURLs.h"
 #include "state/SavedFolders.h"
+#include "state/archives/ArchiveCommands.h"
+#include "state/chrome/WindowBars.h"
+#include "state/clipboard/ClipboardCommands.h"
+#include "state/disks/Disks.h"
+#include "state/files/FileCommands.h"
+#include "state/journal/SyncUndoRuns.h"
+#include "state/opening/OpeningCommands.h"
+#include "state/opening/RevealCommands.h"
+#include "state/opening/ViewHandlers.h"
+#include "state/panes/PaneCommands.h"
+#include "state/rename/RenameCommands.h"
+#include "state/selection/SelectionCommands.h"
+#include "state/servers/Servers.h"
 #include "state/settings/SettingsWindow.h"
 #include "state/sharing/Sharing.h"
+#include "state/shelf/PocketCommands.h"
+#include "state/sidebar/SidebarLayout.h"
+#include "state/tags/TagCommands.h"
+#include "state/tools/ToolTabs.h"
+#include "state/transfers/TransferCommands.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -72,7 +93,25 @@ AppState::AppState(std::shared_ptr<Clock> clock, Defaults& defaults, AppearanceA
       recorder_(new ScreenRecorder(this)),
       search_(new FileSearchRunner(this)),
       settingsWindow_(new SettingsWindow(*this, this)),
-      sharing_(new Sharing(*this, this))
+      sharing_(new Sharing(*this, this)),
+      servers_(new Servers(*this, this)),
+      disks_(new Disks(*this, this)),
+      toolTabs_(new ToolTabs(*this, this)),
+      selection_(new SelectionCommands(*this, this)),
+      archives_(new ArchiveCommands(*this, this)),
+      sidebar_(new SidebarLayout(*this, this)),
+      opening_(new OpeningCommands(*this, this)),
+      clipboard_(new ClipboardCommands(*this, this)),
+      files_(new FileCommands(*this, this)),
+      renaming_(new RenameCommands(*this, this)),
+      transfers_(new TransferCommands(*this, this)),
+      bars_(new WindowBars(*this, this)),
+      tags_(new TagCommands(*this, this)),
+      pockets_(new PocketCommands(*this, this)),
+      revealing_(new RevealCommands(*this, this)),
+      paneCommands_(new PaneCommands(*this, this)),
+      syncUndo_(new SyncUndoRuns(*this, this)),
+      handlers_(new ViewHandlers(this))
 {
     search_->setDataless(cloudPlaceholdersTest(cloudPlaceholders_));
     // A search outlives the view that started it (it runs on while the sheet
@@ -100,8 +139,8 @@ AppState::AppState(std::shared_ptr<Clock> clock, Defaults& defaults, AppearanceA
     }
     left().focus().setIsOn(true);
     restoreSettings(saved, std::move(silent));
-    refreshVolumes();
-    watchDisks();
+    disks().refreshVolumes();
+    disks().watchDisks();
     applyViewOptionsToTabs();
     isRestoring_ = false;
 }
@@ -300,146 +339,10 @@ void AppState::setLidBlur(bool on)
     storeObserved(this, lidBlur_, on, &AppState::lidBlurChanged);
 }
 
-void AppState::setShowSidebar(bool show)
-{
-    if (storeObserved(this, showSidebar_, show, &AppState::showSidebarChanged))
-        save();
-}
-
 void AppState::reapplyAppearance()
 {
     if (applyAppearance_)
         applyAppearance_(appearanceMode_);
-}
-
-void AppState::setSidebarWidth(double width)
-{
-    storeObserved(this, sidebarWidth_, width, &AppState::sidebarWidthChanged);
-}
-
-void AppState::setSidebarOrder(const QList<SidebarSection>& order)
-{
-    storeObserved(this, sidebarOrder_, order, &AppState::sidebarOrderChanged);
-}
-
-void AppState::setSidebarHidden(const QSet<SidebarSection>& hidden)
-{
-    storeObserved(this, sidebarHidden_, hidden, &AppState::sidebarHiddenChanged);
-}
-
-void AppState::setSidebarSub(const QSet<SidebarSection>& sub)
-{
-    storeObserved(this, sidebarSub_, sub, &AppState::sidebarSubChanged);
-}
-
-void AppState::setSidebarCollapsed(const QSet<SidebarSection>& collapsed)
-{
-    storeObserved(this, sidebarCollapsed_, collapsed, &AppState::sidebarCollapsedChanged);
-}
-
-void AppState::setSystemHidden(const QSet<SystemPlace>& hidden)
-{
-    storeObserved(this, systemHidden_, hidden, &AppState::systemHiddenChanged);
-}
-
-void AppState::setFavorites(const QList<QUrl>& value)
-{
-    storeObserved(this, favorites_, value, &AppState::favoritesChanged);
-}
-
-void AppState::setSidebarPins(const QHash<QString, SidebarPin>& value)
-{
-    storeObserved(this, sidebarPins_, value, &AppState::sidebarPinsChanged);
-}
-
-void AppState::setHeaderHidden(const QSet<HeaderElement>& value)
-{
-    storeObserved(this, headerHidden_, value, &AppState::headerHiddenChanged);
-}
-
-void AppState::setHeaderFieldMode(HeaderFieldMode value)
-{
-    storeObserved(this, headerFieldMode_, value, &AppState::headerFieldModeChanged);
-}
-
-void AppState::setHeaderQuery(const QString& value)
-{
-    storeObserved(this, headerQuery_, value, &AppState::headerQueryChanged);
-}
-
-void AppState::setHeaderFitsControls(bool value)
-{
-    storeObserved(this, headerFitsControls_, value, &AppState::headerFitsControlsChanged);
-}
-
-void AppState::setShowFunctionBar(bool value)
-{
-    storeObserved(this, showFunctionBar_, value, &AppState::showFunctionBarChanged);
-}
-
-void AppState::setShowPaneFilter(bool value)
-{
-    storeObserved(this, showPaneFilter_, value, &AppState::showPaneFilterChanged);
-}
-
-void AppState::setShowLauncher(bool value)
-{
-    storeObserved(this, showLauncher_, value, &AppState::showLauncherChanged);
-}
-
-void AppState::setLauncherItems(const QList<QUrl>& value)
-{
-    storeObserved(this, launcherItems_, value, &AppState::launcherItemsChanged);
-}
-
-void AppState::setQuickButtons(const QStringList& value)
-{
-    storeObserved(this, quickButtons_, value, &AppState::quickButtonsChanged);
-}
-
-void AppState::setShowSystemMonitor(bool value)
-{
-    storeObserved(this, showSystemMonitor_, value, &AppState::showSystemMonitorChanged);
-}
-
-void AppState::setMonitorStripItems(const QSet<MonitorStripItem>& value)
-{
-    storeObserved(this, monitorStripItems_, value, &AppState::monitorStripItemsChanged);
-}
-
-void AppState::setMonitorCards(const QSet<MonitorCard>& value)
-{
-    storeObserved(this, monitorCards_, value, &AppState::monitorCardsChanged);
-}
-
-void AppState::setShowFontManager(bool value)
-{
-    storeObserved(this, showFontManager_, value, &AppState::showFontManagerChanged);
-}
-
-void AppState::setSearchFocusRequest(int value)
-{
-    storeObserved(this, searchFocusRequest_, value, &AppState::searchFocusRequestChanged);
-}
-
-void AppState::setPendingToolSeed(const std::optional<ToolTab::Seed>& value)
-{
-    storeObserved(this, pendingToolSeed_, value, &AppState::pendingToolSeedChanged);
-}
-
-void AppState::setShowCommandLine(bool value)
-{
-    storeObserved(this, showCommandLine_, value, &AppState::showCommandLineChanged);
-}
-
-void AppState::setCommandPanelHeight(double value)
-{
-    storeObserved(this, commandPanelHeight_, value, &AppState::commandPanelHeightChanged);
-}
-
-void AppState::setCommandHistory(const QStringList& value)
-{
-    storeObserved(this, commandHistory_, value, &AppState::commandHistoryChanged);
 }
 
 void AppState::setHoveredPocket(const std::optional<int>& value)
@@ -456,7 +359,7 @@ void AppState::setSheet(const std::optional<SheetKind>& value)
         return;
     if (const std::optional<ToolTab::Kind> tool = ToolTab::Kind::fromSheet(*sheet_)) {
         setSheet(std::nullopt);
-        openToolTab(*tool);
+        toolTabs().openToolTab(*tool);
     }
 }
 
@@ -495,88 +398,10 @@ void AppState::setLastRename(const QList<RenameRecord>& value)
     storeObserved(this, lastRename_, value, &AppState::lastRenameChanged);
 }
 
-void AppState::setMenuSelection(const MenuSelection& value)
-{
-    // An equal reading of other rows is stored too, without a word to the
-    // readers: the next reading then finds the rows it was made from, and
-    // the old rows are not held on to.
-    const bool changed = !(menuSelection_ == value);
-    MenuSelection previous = std::exchange(menuSelection_, value);
-    // The last holder of a big folder's items frees them off this thread.
-    ListingJob::release(previous.items.takeItems());
-    ListingJob::release(previous.rows.takeItems());
-    const qsizetype urls = previous.urls.size();
-    ListingJob::release(std::make_shared<const QList<QUrl>>(std::move(previous.urls)), urls);
-    if (changed)
-        Q_EMIT menuSelectionChanged();
-}
-
-void AppState::addLauncherItems(const QList<QUrl>& urls, qsizetype index)
-{
-    const QList<QUrl> items = insertingURLs(urls, launcherItems_, index);
-    if (items == launcherItems_)
-        return;
-    setLauncherItems(items);
-    setShowLauncher(true);
-    save();
-}
-
-namespace {
-
-QList<QUrl> withoutPath(QList<QUrl> urls, const QUrl& url)
-{
-    const QString path = localPath(url);
-    urls.removeIf([&](const QUrl& entry) { return localPath(entry) == path; });
-    return urls;
-}
-
-} // namespace
-
 void AppState::setCloudPlaceholders(std::shared_ptr<const CloudSync::CloudPlaceholders> placeholders)
 {
     cloudPlaceholders_ = std::move(placeholders);
     search_->setDataless(cloudPlaceholdersTest(cloudPlaceholders_));
-}
-
-void AppState::removeLauncherItem(const QUrl& url)
-{
-    setLauncherItems(withoutPath(launcherItems_, url));
-    save();
-}
-
-void AppState::removeFavorite(const QUrl& url)
-{
-    setFavorites(withoutPath(favorites_, url));
-    save();
-}
-
-void AppState::showTag(const QString& tag, std::chrono::milliseconds deadline)
-{
-    TabModel* tab = pane(activeSide_).activeTab();
-    tab->setIsLoading(true);
-    // Runs by itself; the pointers are how it learns the tab or the state
-    // is gone.
-    listTag(QPointer<AppState>(this), QPointer<TabModel>(tab), tag, deadline);
-}
-
-QCoro::Task<> AppState::listTag(QPointer<AppState> state, QPointer<TabModel> tab, QString tag,
-                                std::chrono::milliseconds deadline)
-{
-    QCoro::Task<TagSearchResult> searching = searchTag(tag, {homeFolder()}, deadline);
-    const TagSearchResult found = co_await searching;
-    if (!tab)
-        co_return;
-    const QString title = localized(QStringLiteral("Tag: %1")).arg(tag);
-    tab->showList(title, found.urls);
-    // A list cut short at the deadline must not pass for all there is.
-    if (state && !found.complete) {
-        AppNotice notice;
-        notice.title = title;
-        notice.text = localized(QStringLiteral("The search took too long and was stopped, so this list may be "
-                                               "incomplete."));
-        notice.failed = true;
-        state->showNotice(notice, kProblemSeconds);
-    }
 }
 
 void AppState::applyViewOptionsToTabs()
@@ -632,7 +457,7 @@ QCoro::Task<> AppState::expireNotice(QPointer<AppState> state, QUuid id, std::sh
 {
     QCoro::Task<> sleeping = clock->sleep(after);
     co_await sleeping;
-    if (state && state->notice_ && state->notice_->id == id)
+    if (state && state->notice() && state->notice()->id == id)
         state->setNotice(std::nullopt);
 }
 
@@ -679,6 +504,58 @@ void AppState::watchJournal(OperationJournal& journal)
     };
     connect(&journal, &OperationJournal::loadProblemChanged, this, tell);
     tell();
+}
+
+std::optional<PaneSide> AppState::sideHolding(const TabModel* tab) const
+{
+    for (const PaneSide side : PaneSide::allCases) {
+        if (pane(side).tabs().contains(tab))
+            return side;
+    }
+    return std::nullopt;
+}
+
+void AppState::showKeptBoth(const FileOps::Renames& renames)
+{
+    if (const std::optional<QString> text = FileOps::keptBothSummary(renames)) {
+        AppNotice notice;
+        notice.title = localized(QStringLiteral("Kept both"));
+        notice.text = *text;
+        showNotice(notice, kTransferSeconds);
+    }
+}
+
+void AppState::playSequence(const QList<QUrl>& urls)
+{
+    if (urls.isEmpty())
+        return;
+    opening().extractingEntries(urls, [this](const QList<QUrl>& local) {
+        if (handlers().sequencePlayerHandler())
+            handlers().sequencePlayerHandler()(local.first(), *this);
+    });
+}
+
+void AppState::quickLook(const QList<QUrl>& urls)
+{
+    opening().extractingEntries(urls, [this](const QList<QUrl>& local) {
+        if (handlers().quickLookHandler())
+            handlers().quickLookHandler()(local);
+    });
+}
+
+void AppState::setViewMode(ViewMode mode, PaneModel& pane, PaneSide side)
+{
+    const bool wasPreview = pane.viewMode() == ViewMode::preview;
+    const bool isPreview = mode == ViewMode::preview;
+    if (isPreview && !wasPreview) {
+        setPaneCountBeforePreview(dualPane_);
+        setDualPane(false);
+    } else if (wasPreview && !isPreview) {
+        setDualPane(paneCountBeforePreview_);
+    }
+    pane.setViewMode(mode);
+    setActiveSide(side);
+    save();
 }
 
 } // namespace tarnwick

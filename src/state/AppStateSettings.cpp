@@ -1,14 +1,23 @@
 #include "state/AppState.h"
 
+#include "cards/monitor/MonitorCard.h"
+#include "cards/monitor/MonitorStripItem.h"
 #include "core/files/FolderPaths.h"
+#include "core/layout/HeaderElement.h"
+#include "core/layout/HeaderFieldMode.h"
 #include "core/layout/QuickButtons.h"
+#include "core/layout/SidebarPin.h"
+#include "core/layout/SidebarSection.h"
+#include "core/layout/SystemPlace.h"
 #include "core/panes/PaneModel.h"
 #include "core/panes/PaneSnapshot.h"
 #include "core/panes/ViewMode.h"
 #include "platform/files/NativePath.h"
 #include "state/SavedFolders.h"
 #include "state/StoredWords.h"
+#include "state/chrome/WindowBars.h"
 #include "state/sharing/Sharing.h"
+#include "state/sidebar/SidebarLayout.h"
 
 #include <QDir>
 
@@ -72,35 +81,35 @@ void AppState::save()
     d.set(QStringLiteral("browseArchives"), browseArchives_);
     d.set(QStringLiteral("nameConflicts"), nameConflicts_.rawValue());
     d.set(QStringLiteral("showInfoPanel"), showInfoPanel_);
-    d.set(QStringLiteral("showSidebar"), showSidebar_);
+    d.set(QStringLiteral("showSidebar"), sidebar().showSidebar());
     d.set(QStringLiteral("appearanceMode"), appearanceMode_.rawValue());
 
-    d.set(QStringLiteral("favorites"), pathList(favorites_));
+    d.set(QStringLiteral("favorites"), pathList(sidebar().favorites()));
     QStringList order;
-    for (const SidebarSection section : sidebarOrder_)
+    for (const SidebarSection section : sidebar().sidebarOrder())
         order.append(section.rawValue());
     d.set(QStringLiteral("sidebarOrder"), variantList(order));
-    d.set(QStringLiteral("headerHidden"), variantList(sortedWords(headerHidden_)));
-    d.set(QStringLiteral("sidebarHidden"), variantList(sortedWords(sidebarHidden_)));
-    d.set(QStringLiteral("sidebarCollapsed"), variantList(sortedWords(sidebarCollapsed_)));
-    d.set(QStringLiteral("sidebarSub"), variantList(sortedWords(sidebarSub_)));
-    d.set(QStringLiteral("sidebarPins"), pinMap(sidebarPins_));
+    d.set(QStringLiteral("headerHidden"), variantList(sortedWords(bars().headerHidden())));
+    d.set(QStringLiteral("sidebarHidden"), variantList(sortedWords(sidebar().sidebarHidden())));
+    d.set(QStringLiteral("sidebarCollapsed"), variantList(sortedWords(sidebar().sidebarCollapsed())));
+    d.set(QStringLiteral("sidebarSub"), variantList(sortedWords(sidebar().sidebarSub())));
+    d.set(QStringLiteral("sidebarPins"), pinMap(sidebar().sidebarPins()));
     d.set(QStringLiteral("paneSplits"), splitMap(paneSplits_));
-    d.set(QStringLiteral("systemHidden"), variantList(sortedWords(systemHidden_)));
-    d.set(QStringLiteral("launcherItems"), pathList(launcherItems_));
-    d.set(QStringLiteral("showLauncher"), showLauncher_);
-    d.set(QStringLiteral("quickButtons"), variantList(quickButtons_));
-    d.set(QStringLiteral("headerFieldMode"), headerFieldMode_.rawValue());
-    d.set(QStringLiteral("showSystemMonitor"), showSystemMonitor_);
+    d.set(QStringLiteral("systemHidden"), variantList(sortedWords(sidebar().systemHidden())));
+    d.set(QStringLiteral("launcherItems"), pathList(bars().launcherItems()));
+    d.set(QStringLiteral("showLauncher"), bars().showLauncher());
+    d.set(QStringLiteral("quickButtons"), variantList(bars().quickButtons()));
+    d.set(QStringLiteral("headerFieldMode"), bars().headerFieldMode().rawValue());
+    d.set(QStringLiteral("showSystemMonitor"), bars().showSystemMonitor());
     d.remove(QStringLiteral("showAIUsage"));
 
-    d.set(QStringLiteral("monitorStripHidden"), variantList(hiddenWords(monitorStripItems_)));
-    d.set(QStringLiteral("monitorCardsHidden"), variantList(hiddenWords(monitorCards_)));
-    d.set(QStringLiteral("showFunctionBar"), showFunctionBar_);
-    d.set(QStringLiteral("showPaneFilter"), showPaneFilter_);
-    d.set(QStringLiteral("showCommandLine"), showCommandLine_);
-    d.set(QStringLiteral("commandHistory"), variantList(commandHistory_));
-    d.set(QStringLiteral("commandPanelHeight"), commandPanelHeight_);
+    d.set(QStringLiteral("monitorStripHidden"), variantList(hiddenWords(bars().monitorStripItems())));
+    d.set(QStringLiteral("monitorCardsHidden"), variantList(hiddenWords(bars().monitorCards())));
+    d.set(QStringLiteral("showFunctionBar"), bars().showFunctionBar());
+    d.set(QStringLiteral("showPaneFilter"), bars().showPaneFilter());
+    d.set(QStringLiteral("showCommandLine"), bars().showCommandLine());
+    d.set(QStringLiteral("commandHistory"), variantList(bars().commandHistory()));
+    d.set(QStringLiteral("commandPanelHeight"), bars().commandPanelHeight());
     d.set(QStringLiteral("rowShading"), rowShading_.rawValue());
     d.set(QStringLiteral("rowShadingStrength"), rowShadingStrength_);
     d.set(QStringLiteral("listFontSize"), listFontSize_);
@@ -161,29 +170,29 @@ void AppState::restoreSettings(SavedFolders& saved, QList<std::pair<QString, QUr
     setBrowseArchives(d.boolean(key("browseArchives")).value_or(true));
     setNameConflicts(d.text(key("nameConflicts")) == u"ask" ? NameConflicts::ask : NameConflicts::keepBoth);
     setShowInfoPanel(d.boolean(key("showInfoPanel")).value_or(true));
-    setShowSidebar(d.boolean(key("showSidebar")).value_or(true));
+    sidebar().setShowSidebar(d.boolean(key("showSidebar")).value_or(true));
     setAppearanceMode(AppearanceMode::load(d));
 
     restoreSidebar();
 
-    setSidebarPins(SidebarPin::storedPins(d.dictionary(key("sidebarPins"))));
+    sidebar().setSidebarPins(SidebarPin::storedPins(d.dictionary(key("sidebarPins"))));
     setPaneSplits(numberListDictionary(d.dictionary(key("paneSplits"))).value_or(QHash<QString, QList<double>>()));
-    setSystemHidden(casesNamed<SystemPlace>(textList(d.list(key("systemHidden")))));
-    setLauncherItems(urlsOfPaths(textList(d.list(key("launcherItems")))));
-    setShowLauncher(d.boolean(key("showLauncher")).value_or(true));
+    sidebar().setSystemHidden(casesNamed<SystemPlace>(textList(d.list(key("systemHidden")))));
+    bars().setLauncherItems(urlsOfPaths(textList(d.list(key("launcherItems")))));
+    bars().setShowLauncher(d.boolean(key("showLauncher")).value_or(true));
     if (const std::optional<QStringList> buttons = textList(d.list(key("quickButtons"))))
-        setQuickButtons(normalizedQuickButtons(*buttons));
+        bars().setQuickButtons(normalizedQuickButtons(*buttons));
     const std::optional<QString> fieldMode = d.text(key("headerFieldMode"));
-    setHeaderFieldMode(
+    bars().setHeaderFieldMode(
         (fieldMode ? HeaderFieldMode::fromRawValue(*fieldMode) : std::nullopt).value_or(HeaderFieldMode::assistant));
-    setShowSystemMonitor(d.boolean(key("showSystemMonitor")).value_or(false));
-    setMonitorStripItems(casesShown<MonitorStripItem>(textList(d.list(key("monitorStripHidden")))));
-    setMonitorCards(casesShown<MonitorCard>(textList(d.list(key("monitorCardsHidden")))));
-    setShowFunctionBar(d.boolean(key("showFunctionBar")).value_or(true));
-    setShowPaneFilter(d.boolean(key("showPaneFilter")).value_or(true));
-    setShowCommandLine(d.flag(key("showCommandLine")));
-    setCommandHistory(textList(d.list(key("commandHistory"))).value_or(QStringList()));
-    setCommandPanelHeight(number("commandPanelHeight", 90, 600, commandPanelHeight_));
+    bars().setShowSystemMonitor(d.boolean(key("showSystemMonitor")).value_or(false));
+    bars().setMonitorStripItems(casesShown<MonitorStripItem>(textList(d.list(key("monitorStripHidden")))));
+    bars().setMonitorCards(casesShown<MonitorCard>(textList(d.list(key("monitorCardsHidden")))));
+    bars().setShowFunctionBar(d.boolean(key("showFunctionBar")).value_or(true));
+    bars().setShowPaneFilter(d.boolean(key("showPaneFilter")).value_or(true));
+    bars().setShowCommandLine(d.flag(key("showCommandLine")));
+    bars().setCommandHistory(textList(d.list(key("commandHistory"))).value_or(QStringList()));
+    bars().setCommandPanelHeight(number("commandPanelHeight", 90, 600, bars().commandPanelHeight()));
     setRowShading(RowShading::fromSetting(d.text(key("rowShading"))));
     setListFontSize(number("listFontSize", 10, 18, listFontSize_));
     setListRowSpacing(number("listRowSpacing", -8, 16, listRowSpacing_));
@@ -202,10 +211,10 @@ void AppState::restoreSettings(SavedFolders& saved, QList<std::pair<QString, QUr
 void AppState::restoreSidebar()
 {
     Defaults& d = defaults_;
-    setFavorites(favoritesFromPaths(textList(d.list(QStringLiteral("favorites")))));
-    setSidebarOrder(SidebarSection::order(textList(d.list(QStringLiteral("sidebarOrder")))));
+    sidebar().setFavorites(sidebar().favoritesFromPaths(textList(d.list(QStringLiteral("favorites")))));
+    sidebar().setSidebarOrder(SidebarSection::order(textList(d.list(QStringLiteral("sidebarOrder")))));
     const std::optional<QStringList> headerWords = textList(d.list(QStringLiteral("headerHidden")));
-    setHeaderHidden(casesNamed<HeaderElement>(headerWords));
+    bars().setHeaderHidden(casesNamed<HeaderElement>(headerWords));
 
     QSet<SidebarSection> hidden = casesNamed<SidebarSection>(textList(d.list(QStringLiteral("sidebarHidden"))));
     // Weather once sat in the header and was hidden there.
@@ -215,12 +224,12 @@ void AppState::restoreSidebar()
     if (d.boolean(QStringLiteral("showShareShelf")) == false)
         hidden.insert(SidebarSection::share);
     d.remove(QStringLiteral("showShareShelf"));
-    setSidebarHidden(hidden);
+    sidebar().setSidebarHidden(hidden);
 
-    setSidebarCollapsed(d.contains(QStringLiteral("sidebarCollapsed"))
+    sidebar().setSidebarCollapsed(d.contains(QStringLiteral("sidebarCollapsed"))
                             ? casesNamed<SidebarSection>(textList(d.list(QStringLiteral("sidebarCollapsed"))))
                             : SidebarSection::defaultCollapsed());
-    QSet<SidebarSection> sub = sidebarSub_;
+    QSet<SidebarSection> sub = sidebar().sidebarSub();
     if (d.contains(QStringLiteral("sidebarSub")))
         sub = casesNamed<SidebarSection>(textList(d.list(QStringLiteral("sidebarSub"))));
     // Tasks came later and joins the calendar's page, once.
@@ -229,7 +238,7 @@ void AppState::restoreSidebar()
             sub.insert(SidebarSection::tasks);
         d.set(kTasksPlaced, true);
     }
-    setSidebarSub(sub);
+    sidebar().setSidebarSub(sub);
 }
 
 void AppState::restorePaneView(PaneModel& pane, PaneSide side)

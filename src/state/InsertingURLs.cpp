@@ -2,6 +2,7 @@
 
 #include "core/files/FolderPaths.h"
 #include "core/files/ResolvedPath.h"
+#include "platform/files/NativePath.h"
 
 #include <algorithm>
 
@@ -25,6 +26,13 @@ QList<QUrl> insertingURLs(const QList<QUrl>& urls, QList<QUrl> list, qsizetype i
         ++position;
     }
     return list;
+}
+
+QList<QUrl> withoutPath(QList<QUrl> urls, const QUrl& url)
+{
+    const QString path = localPath(url);
+    urls.removeIf([&](const QUrl& entry) { return localPath(entry) == path; });
+    return urls;
 }
 
 } // namespace tarnwick

@@ -12,4 +12,7 @@ namespace tarnwick {
 // twice and dropped items keep their order. No URLs: the list as it is.
 QList<QUrl> insertingURLs(const QList<QUrl>& urls, QList<QUrl> list, qsizetype index);
 
+// The list without every entry of the URL's local path.
+QList<QUrl> withoutPath(QList<QUrl> urls, const QUrl& url);
+
 } // namespace tarnwick

@@ -55,7 +55,7 @@ public:
     // asked for was done; false after stop, a failure or a cancel.
     QCoro::Task<bool> downloadFromServer(AppState& state, QList<QUrl> files, QUrl folder);
     // Enters the first link that lists as a folder in `tab`; otherwise
-    // fetches the rows and opens the copies with AppState::openFiles.
+    // fetches the rows and opens the copies with OpeningCommands::openFiles.
     QCoro::Task<> openOnServer(AppState& state, QList<FileItem> rows, QPointer<TabModel> tab, bool editImage);
     // Sends local items (and server items, fetched first) into the server
     // folder, first asking about every name the folder holds.

@@ -23,6 +23,7 @@
 #include "state/AppState.h"
 #include "state/ServerTickReporter.h"
 #include "state/ServerWork.h"
+#include "state/opening/OpeningCommands.h"
 
 #include <QDir>
 #include <QUuid>
@@ -284,7 +285,7 @@ QCoro::Task<> SavedServerActions::openOnServer(AppState& state, QList<FileItem> 
     const std::optional<QList<QUrl>> copies = co_await fetching;
     if (!self || !copies)
         co_return;
-    state.openFiles(*copies, editImage);
+    state.opening().openFiles(*copies, editImage);
 }
 
 } // namespace tarnwick

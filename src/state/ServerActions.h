@@ -31,7 +31,7 @@ public:
     virtual ~ServerActions();
 
     // Downloads the rows (listed tab: `tab`) to local copies and opens them
-    // with AppState::openFiles and the flag.
+    // with OpeningCommands::openFiles and the flag.
     virtual QCoro::Task<> open(AppState& state, QList<FileItem> rows, QPointer<TabModel> tab,
                                bool singleImage) = 0;
     // True when the caller may go on with the files in `folder`.

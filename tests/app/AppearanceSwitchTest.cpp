@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 #include "core/panes/PaneModel.h"
 #include "core/theme/ThemeRoles.h"
+#include "state/chrome/WindowBars.h"
 #include "ui/command/CommandField.h"
 #include "ui/command/CommandLinePanel.h"
 #include "ui/preview/PreviewPanel.h"
@@ -18,7 +19,7 @@ class AppearanceSwitchTest : public test::MainWindowTest {
 protected:
     void showEverything()
     {
-        state().setShowCommandLine(true);
+        state().bars().setShowCommandLine(true);
         state().setViewMode(ViewMode::preview, state().right(), PaneSide::right);
         settle();
     }

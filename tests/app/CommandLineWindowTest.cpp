@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 #include "actions/shell/CommandSession.h"
 #include "platform/files/NativePath.h"
+#include "state/chrome/WindowBars.h"
 #include "support/ByteFiles.h"
 #include "support/EventLoop.h"
 #include "support/ScopedEnvironment.h"
@@ -27,7 +28,7 @@ protected:
         files.makeFolder("Caf\xef\xbf\xbd/Shots");
         tab(PaneSide::left).navigate(files.at("Caf\xe9"));
         state().setActiveSide(PaneSide::left);
-        state().setShowCommandLine(true);
+        state().bars().setShowCommandLine(true);
         settle();
         panel = main->findChild<CommandLinePanel*>();
         ASSERT_TRUE(panel);

@@ -2,6 +2,9 @@
 
 #include "core/layout/WindowColumns.h"
 #include "core/theme/ThemeStore.h"
+#include "state/chrome/WindowBars.h"
+#include "state/clipboard/ClipboardCommands.h"
+#include "state/sidebar/SidebarLayout.h"
 #include "support/EventLoop.h"
 #include "ui/chrome/FunctionKeyBar.h"
 #include "ui/chrome/GlassFocusLight.h"
@@ -93,9 +96,9 @@ TEST_F(ContentViewTest, ThePaneBarShowsOnlyWhenTheHeaderLacksRoomAndNotBothContr
     for (const Case& c : cases) {
         // The header lays itself out again for new hidden groups and tells
         // whether it fits; the flag set after that is the case's.
-        state().setHeaderHidden(c.hidden);
+        state().bars().setHeaderHidden(c.hidden);
         settle();
-        state().setHeaderFitsControls(c.fits);
+        state().bars().setHeaderFitsControls(c.fits);
         settle();
         EXPECT_EQ(content().paneBar().isVisible(), c.shown) << c.fits << " " << c.hidden.size();
     }
@@ -104,7 +107,7 @@ TEST_F(ContentViewTest, ThePaneBarShowsOnlyWhenTheHeaderLacksRoomAndNotBothContr
 TEST_F(ContentViewTest, TheColumnHoldsItsStripsInOrderWithTheFunctionBarUnderItsDivider)
 {
     EXPECT_EQ(content().commandLine(), nullptr);
-    state().setShowCommandLine(true);
+    state().bars().setShowCommandLine(true);
     settle();
     ASSERT_NE(content().commandLine(), nullptr);
     EXPECT_TRUE(content().commandLine()->isVisible());
@@ -112,12 +115,12 @@ TEST_F(ContentViewTest, TheColumnHoldsItsStripsInOrderWithTheFunctionBarUnderIts
     EXPECT_EQ(row(*content().commandLine()) + 1, row(content().statusStrip()));
     EXPECT_EQ(row(content().statusStrip()) + 1, row(content().functionDivider()));
     EXPECT_EQ(row(content().functionDivider()) + 1, row(content().functionBar()));
-    state().setShowCommandLine(false);
+    state().bars().setShowCommandLine(false);
     settle();
     EXPECT_EQ(content().commandLine(), nullptr);
 
     for (const bool shown : {false, true}) {
-        state().setShowFunctionBar(shown);
+        state().bars().setShowFunctionBar(shown);
         settle();
         EXPECT_EQ(content().functionBar().isVisible(), shown);
         EXPECT_EQ(content().functionDivider().isVisible(), shown);
@@ -152,7 +155,7 @@ TEST_F(ContentViewTest, TheTitleFollowsTheActiveTab)
     EXPECT_EQ(main->windowTitle(), "Right");
     tab(PaneSide::right).navigate(url("Left"));
     EXPECT_EQ(main->windowTitle(), "Left");
-    state().newTab(state().pane(PaneSide::right));
+    state().clipboard().newTab(state().pane(PaneSide::right));
     state().pane(PaneSide::right).activeTab()->navigate(url("Right"));
     EXPECT_EQ(main->windowTitle(), "Right");
     state().pane(PaneSide::right).setActiveIndex(0);
@@ -161,17 +164,17 @@ TEST_F(ContentViewTest, TheTitleFollowsTheActiveTab)
 
 TEST_F(ContentViewTest, TheColumnEdgeReachesTheStateOnlyBeyondAHundred)
 {
-    state().setSidebarWidth(300);
+    state().sidebar().setSidebarWidth(300);
     content().columnEdgeReported(100);
-    EXPECT_EQ(state().sidebarWidth(), 300);
+    EXPECT_EQ(state().sidebar().sidebarWidth(), 300);
     content().columnEdgeReported(101);
-    EXPECT_EQ(state().sidebarWidth(), 101);
-    state().setShowSidebar(false);
+    EXPECT_EQ(state().sidebar().sidebarWidth(), 101);
+    state().sidebar().setShowSidebar(false);
     settle();
-    EXPECT_EQ(state().sidebarWidth(), 101) << "a column at the window's edge keeps the last width";
-    state().setShowSidebar(true);
+    EXPECT_EQ(state().sidebar().sidebarWidth(), 101) << "a column at the window's edge keeps the last width";
+    state().sidebar().setShowSidebar(true);
     settle();
-    EXPECT_EQ(state().sidebarWidth(), 330);
+    EXPECT_EQ(state().sidebar().sidebarWidth(), 330);
 }
 
 TEST_F(ContentViewTest, TheActivePanesFrameIsAnnouncedOnlyWhenItChanges)
@@ -248,7 +251,7 @@ TEST_F(ContentViewTest, ASheetOpeningClosesQuickLookAndClosingItFocusesTheActive
 
 TEST_F(ContentViewTest, TheVoiceShortcutWithTheHeaderFieldHiddenShowsTheSixSecondNotice)
 {
-    state().setHeaderHidden({HeaderElement::filter});
+    state().bars().setHeaderHidden({HeaderElement::filter});
     QTest::keyClick(main.get(), Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_TRUE(state().notice().has_value());
     EXPECT_EQ(state().notice()->title, "Assistant");

@@ -2,6 +2,7 @@
 #include "platform/RawValues.h"
 #include "platform/system/LidSensor.h"
 #include "state/settings/SettingsWindow.h"
+#include "state/tools/ToolTabs.h"
 #include "support/ControlAudit.h"
 #include "support/EventLoop.h"
 #include "support/ManualClock.h"
@@ -107,7 +108,7 @@ TEST_P(ControlContrastTest, EveryToolPage)
 {
     for (const ToolTab::Kind::Value kind : ToolTab::Kind::allCases) {
         const QString name = rawValue(ToolTab::Kind(kind));
-        if (!state().openToolTab(ToolTab::Kind(kind), QList<QUrl>{}, PaneSide::left))
+        if (!state().toolTabs().openToolTab(ToolTab::Kind(kind), QList<QUrl>{}, PaneSide::left))
             continue;
         settle();
         // Still cut at the first size: All Tools' rows give their titles what
@@ -117,7 +118,7 @@ TEST_P(ControlContrastTest, EveryToolPage)
             if (page->isVisible())
                 audit(QStringLiteral("tool ") + name, *page, cutsKnown);
         }
-        state().requestCloseToolTab(state().pane(PaneSide::left).activeTab());
+        state().toolTabs().requestCloseToolTab(state().pane(PaneSide::left).activeTab());
         settle();
     }
     expectNoFaults();

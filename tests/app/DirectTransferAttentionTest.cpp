@@ -3,6 +3,7 @@
 #include "core/panes/PaneModel.h"
 #include "core/panes/TabModel.h"
 #include "core/panes/ToolTab.h"
+#include "state/tools/ToolTabs.h"
 #include "ui/sheets/SheetRouter.h"
 #include "ui/window/DirectTransferAttention.h"
 
@@ -35,7 +36,7 @@ TEST_F(DirectTransferAttentionTest, WithoutATransferTabTheSheetOrItsTabOpens)
 
 TEST_F(DirectTransferAttentionTest, ATransferTabOfAPaneOnScreenComesForwardInstead)
 {
-    ASSERT_TRUE(state().openToolTab(ToolTab::Kind::directTransfer, QList<QUrl>{}, PaneSide::right));
+    ASSERT_TRUE(state().toolTabs().openToolTab(ToolTab::Kind::directTransfer, QList<QUrl>{}, PaneSide::right));
     PaneModel& right = state().pane(PaneSide::right);
     TabModel* transferTab = right.activeTab();
     right.setActiveIndex(0);

@@ -3,6 +3,7 @@
 #include "core/theme/ThemeRoles.h"
 #include "platform/files/FileSystem.h"
 #include "platform/sound/SystemBeep.h"
+#include "state/selection/SelectionCommands.h"
 #include "support/AlertDriver.h"
 #include "support/EventLoop.h"
 #include "ui/chrome/OverlayHost.h"
@@ -33,7 +34,7 @@ protected:
     void follow()
     {
         settle();
-        advance(AppState::kMenuDelay + 10ms);
+        advance(SelectionCommands::kMenuDelay + 10ms);
         settle();
     }
     void key(QKeyCombination combination)

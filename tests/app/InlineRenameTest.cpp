@@ -4,6 +4,7 @@
 #include "core/theme/ThemeRoles.h"
 #include "platform/files/FileSystem.h"
 #include "platform/sound/SystemBeep.h"
+#include "state/rename/RenameCommands.h"
 #include "support/EventLoop.h"
 #include "ui/filelist/FileListEditor.h"
 
@@ -97,7 +98,7 @@ TEST_F(InlineRenameTest, AFolderHasItsWholeNameSelected)
 {
     temp.folder("Left/Q3.final");
     list(PaneSide::left, "Left");
-    state().beginRename(QList<QUrl>{url("Left/Q3.final")});
+    state().renaming().beginRename(QList<QUrl>{url("Left/Q3.final")});
     settle();
     ASSERT_TRUE(test::spinUntil([&] { return controller().activeEditor() && controller().activeEditor()->hasFocus(); }));
     EXPECT_EQ(controller().activeEditor()->selectedText(), "Q3.final");

@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 #include "platform/files/FileSystem.h"
+#include "state/chrome/WindowBars.h"
 #include "ui/chrome/FunctionKeyBar.h"
 #include "ui/commands/CommandTable.h"
 #include "ui/kit/ThemeDivider.h"
@@ -38,14 +39,14 @@ TEST_F(MainWindowBarTest, TheBarSitsUnderThePanesWhileTheSettingIsOn)
     EXPECT_EQ(bar.width(), content.width());
     EXPECT_LE(main->panes().geometry().bottom(), bar.y() - 1);
 
-    state().setShowFunctionBar(false);
+    state().bars().setShowFunctionBar(false);
     EXPECT_FALSE(bar.isVisible());
     settle();
     // The status bar is the last line then, right under the panes.
     const QRect status = main->statusStrip().geometry();
     EXPECT_EQ(status.bottom(), content.height() - 1);
     EXPECT_EQ(main->panes().geometry().bottom(), status.top() - 1);
-    state().setShowFunctionBar(true);
+    state().bars().setShowFunctionBar(true);
     EXPECT_TRUE(bar.isVisible());
 }
 

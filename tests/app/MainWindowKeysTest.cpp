@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 #include "platform/files/FileSystem.h"
+#include "state/opening/ViewHandlers.h"
 #include "support/EventLoop.h"
 #include "ui/chrome/CommanderKeyWatcher.h"
 #include "ui/chrome/FunctionKeyBar.h"
@@ -150,7 +151,7 @@ TEST_F(MainWindowKeysTest, ShiftWithALetterOrSpaceStaysButShiftDownGoesToTheList
 TEST_F(MainWindowKeysTest, FunctionKeysRunTheirCommandsOnlyWithSomethingToActOn)
 {
     QList<QUrl> lookedAt;
-    state().setQuickLookHandler([&](const QList<QUrl>& urls) { lookedAt = urls; });
+    state().handlers().setQuickLookHandler([&](const QList<QUrl>& urls) { lookedAt = urls; });
     auto* other = new KeyRecorder(&content());
     other->show();
     other->setFocus();

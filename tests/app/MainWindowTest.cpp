@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 #include "core/theme/ThemeRoles.h"
 #include "core/theme/Typography.h"
+#include "state/sidebar/SidebarLayout.h"
 #include "ui/PaneFixture.h"
 #include "ui/filelist/FileListController.h"
 #include "ui/filelist/FileListPages.h"
@@ -54,11 +55,11 @@ TEST_F(MainWindowTest, TheSidebarStandsInTheLeftColumnWhileTheStateShowsIt)
     EXPECT_EQ(main.panes().mapTo(&content, QPoint(0, 0)).x(), 330);
     EXPECT_FALSE(main.sidebar().sections(SidebarView::Area::list).isEmpty());
 
-    state().setShowSidebar(false);
+    state().sidebar().setShowSidebar(false);
     settle();
     EXPECT_FALSE(main.sidebar().isVisible());
     EXPECT_EQ(main.panes().mapTo(&content, QPoint(0, 0)).x(), 0);
-    state().setShowSidebar(true);
+    state().sidebar().setShowSidebar(true);
     settle();
     EXPECT_TRUE(main.sidebar().isVisible());
 }

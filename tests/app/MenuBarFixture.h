@@ -2,6 +2,7 @@
 
 #include "MainWindowFixture.h"
 #include "platform/sound/SystemBeep.h"
+#include "state/selection/SelectionCommands.h"
 #include "ui/commands/CommandTable.h"
 #include "ui/menubar/AppCommands.h"
 
@@ -38,7 +39,7 @@ protected:
     void follow()
     {
         settle();
-        advance(AppState::kMenuDelay + std::chrono::milliseconds(10));
+        advance(SelectionCommands::kMenuDelay + std::chrono::milliseconds(10));
         settle();
     }
     void key(QKeyCombination combination)

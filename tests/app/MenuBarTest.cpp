@@ -1,5 +1,6 @@
 #include "MenuBarFixture.h"
 
+#include "state/chrome/WindowBars.h"
 #include "state/settings/SettingsWindow.h"
 #include "ui/chrome/FrameWindow.h"
 #include "ui/settings/SettingsFrame.h"
@@ -96,7 +97,7 @@ TEST_F(MenuBarTest, EveryChordFiresExactlyItsItemAndADisabledItemsNothing)
             const bool enabled = item->isEnabled();
             fired.clear();
             // The command line, once a chord showed it, would take the keys.
-            main->state().setShowCommandLine(false);
+            main->state().bars().setShowCommandLine(false);
             key(chord[0]);
             // Settings… opens its own window, which takes the keyboard.
             if (FrameWindow* settings = SettingsFrame::shared().window(); settings && settings->isVisible()) {

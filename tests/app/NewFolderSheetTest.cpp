@@ -3,6 +3,7 @@
 #include "platform/files/FileSystem.h"
 #include "platform/sound/SystemBeep.h"
 #include "state/RecordingServers.h"
+#include "state/servers/Servers.h"
 #include "support/EventLoop.h"
 #include "core/theme/ThemeRoles.h"
 #include "ui/chrome/OverlayHost.h"
@@ -210,11 +211,11 @@ TEST_F(NewFolderSheetTest, AServerFolderNameIsTrimmedAndOneWithASlashBeepsUnsent
 {
     auto servers = std::make_unique<test::RecordingServers>();
     test::RecordingServers& recorded = *servers;
-    state().setServerActions(std::move(servers));
-    state().newServerFolder(url("Left"), "a/b");
-    state().newServerFolder(url("Left"), "   ");
+    state().servers().setServerActions(std::move(servers));
+    state().servers().newServerFolder(url("Left"), "a/b");
+    state().servers().newServerFolder(url("Left"), "   ");
     EXPECT_EQ(beeps, 2);
-    state().newServerFolder(url("Left"), "  Shots  ");
+    state().servers().newServerFolder(url("Left"), "  Shots  ");
     EXPECT_EQ(recorded.calls, QStringList{"make folder Shots in Left"});
 }
 

@@ -5,6 +5,7 @@
 #include "media/compress/views/CompressDeck.h"
 #include "media/compress/views/CompressResultsSummary.h"
 #include "media/compress/views/CompressRunFooter.h"
+#include "state/tools/ToolTabs.h"
 #include "support/ControlAudit.h"
 #include "support/EventLoop.h"
 #include "ui/compare/CompareEntryList.h"
@@ -94,7 +95,7 @@ TEST_P(ToolLayoutAtFirstSizeTest, CompareFoldersShowsItsResultsWithoutScrolling)
     for (int index = 1; index <= 12; ++index)
         temp.file(u"Left/only here %1.txt"_s.arg(index), "left");
     state().setActiveSide(PaneSide::left);
-    ASSERT_TRUE(state().openToolTab(ToolTab::Kind::compare));
+    ASSERT_TRUE(state().toolTabs().openToolTab(ToolTab::Kind::compare));
     ComparePage* page = shownPage<ComparePage>();
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(test::spinUntil([&] { return page->model().compared() && page->rows().rowCount() >= 12; }));
@@ -121,7 +122,7 @@ TEST_P(ToolLayoutAtFirstSizeTest, BatchRenamesFooterShowsItsHintWhole)
     QList<QUrl> files;
     for (int index = 1; index <= 69; ++index)
         files.append(QUrl::fromLocalFile(temp.file(u"Left/IMG_%1.jpg"_s.arg(index, 4, 10, QChar(u'0')), "x")));
-    ASSERT_TRUE(state().openToolTab(ToolTab::Kind::batchRename, files));
+    ASSERT_TRUE(state().toolTabs().openToolTab(ToolTab::Kind::batchRename, files));
     BatchRenamePage* page = shownPage<BatchRenamePage>();
     ASSERT_NE(page, nullptr);
     QWidget* footer = page->deck().footer();
@@ -140,7 +141,7 @@ TEST_P(ToolLayoutAtFirstSizeTest, ReduceFileSizeSpellsItsTallyOutWhole)
 {
     const QList<QUrl> files{jpeg(temp / u"Left/beach.jpg"_s, 320), jpeg(temp / u"Left/dunes.jpg"_s, 320),
                             QUrl::fromLocalFile(temp.file(u"Left/broken.jpg"_s, "not a picture"))};
-    ASSERT_TRUE(state().openToolTab(ToolTab::Kind::compress, files));
+    ASSERT_TRUE(state().toolTabs().openToolTab(ToolTab::Kind::compress, files));
     CompressDeck* page = shownPage<CompressDeck>();
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(test::spinUntil([&] { return page->footer().mainButton().actionEnabled(); }));

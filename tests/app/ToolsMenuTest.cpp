@@ -1,6 +1,7 @@
 #include "MenuBarFixture.h"
 #include "capture/recorder/ScreenRecorder.h"
 #include "files/customactions/CustomAction.h"
+#include "state/chrome/WindowBars.h"
 #include "state/sharing/Sharing.h"
 #include "support/WorkspaceRecorder.h"
 #include "ui/menubar/ToolsMenu.h"
@@ -260,7 +261,7 @@ TEST_F(ToolsMenuTest, TheSendItemNamesTheDestination)
 
 TEST_F(ToolsMenuTest, AskWithTheHeaderFieldHiddenPostsTheNotice)
 {
-    state().setHeaderHidden({HeaderElement::filter});
+    state().bars().setHeaderHidden({HeaderElement::filter});
     key(QKeyCombination(Qt::ShiftModifier | Qt::ControlModifier, Qt::Key_I));
     ASSERT_TRUE(state().notice());
     EXPECT_EQ(state().notice()->title, u"Assistant"_s);

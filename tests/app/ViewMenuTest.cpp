@@ -2,6 +2,8 @@
 #include "core/layout/SidebarSection.h"
 #include "core/panes/RowShading.h"
 #include "core/panes/ViewMode.h"
+#include "state/chrome/WindowBars.h"
+#include "state/sidebar/SidebarLayout.h"
 
 namespace tarnwick {
 namespace {
@@ -120,14 +122,15 @@ TEST_F(ViewMenuTest, ThePreviewTurnsDualPaneOffAndBackAndDisablesItMeanwhile)
 
 TEST_F(ViewMenuTest, ShareShelfTouchesOnlyTheShareSection)
 {
-    state().setSidebarHidden({SidebarSection::weather});
+    state().sidebar().setSidebarHidden({SidebarSection::weather});
     ASSERT_TRUE(action(Command::shareShelf).isChecked());
     action(Command::shareShelf).trigger();
-    EXPECT_EQ(state().sidebarHidden(), (QSet<SidebarSection>{SidebarSection::weather, SidebarSection::share}));
+    EXPECT_EQ(state().sidebar().sidebarHidden(),
+              (QSet<SidebarSection>{SidebarSection::weather, SidebarSection::share}));
     EXPECT_FALSE(action(Command::shareShelf).isChecked());
     EXPECT_EQ(stored().list("sidebarHidden"), (QVariantList{"share", "weather"}));
     action(Command::shareShelf).trigger();
-    EXPECT_EQ(state().sidebarHidden(), QSet<SidebarSection>{SidebarSection::weather});
+    EXPECT_EQ(state().sidebar().sidebarHidden(), QSet<SidebarSection>{SidebarSection::weather});
     EXPECT_TRUE(action(Command::shareShelf).isChecked());
 }
 
@@ -172,9 +175,9 @@ TEST_F(ViewMenuTest, EachToggleFlipsItsSettingAndSavesAsItsRowSays)
 
 TEST_F(ViewMenuTest, ChecksFollowTheStateWhoeverChangesIt)
 {
-    state().setShowFunctionBar(false);
+    state().bars().setShowFunctionBar(false);
     EXPECT_FALSE(action(Command::functionKeyBar).isChecked());
-    state().setShowFunctionBar(true);
+    state().bars().setShowFunctionBar(true);
     EXPECT_TRUE(action(Command::functionKeyBar).isChecked());
     state().setRowShading(RowShading::gradient);
     EXPECT_TRUE(action(Command::shadingGradient).isChecked());

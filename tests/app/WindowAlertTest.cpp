@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 #include "platform/files/NativePath.h"
 #include "platform/store/AppFolders.h"
+#include "state/disks/Disks.h"
 #include "support/AlertDriver.h"
 #include "support/EventLoop.h"
 
@@ -56,7 +57,7 @@ TEST_F(WindowAlertTest, AFailedEjectIsShownAsTheWindowsAlertAndOkClearsIt)
     script.close();
     QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-    QCoro::Task<> ejecting = state().eject(fileURL(temp / "Right"));
+    QCoro::Task<> ejecting = state().disks().eject(fileURL(temp / "Right"));
     QMessageBox* box = shownAlert();
     ASSERT_TRUE(box) << "no alert within a second";
     EXPECT_EQ(box->text(), "Could not eject Right: It is no longer mounted.");

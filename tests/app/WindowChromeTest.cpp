@@ -2,6 +2,7 @@
 
 #include "core/theme/ThemeRoles.h"
 #include "core/theme/ThemeStore.h"
+#include "state/sidebar/SidebarLayout.h"
 #include "ui/chrome/HeaderBar.h"
 #include "ui/chrome/TitlebarBackdrop.h"
 #include "ui/chrome/WindowChrome.h"
@@ -123,7 +124,8 @@ TEST_F(WindowChromeTest, TheButtonsFollowTheDesktopsLayoutAndTheHeaderMakesWayFo
         const QRectF lights = chrome().lights()->geometry();
         EXPECT_EQ(lights.center().x(), left ? 44 : 1280 - 44);
         EXPECT_EQ(chrome().header()->geometry(), QRect(left ? 88 : 0, 0, 1192, 66));
-        EXPECT_EQ(main->header().sidebarRegion().width(), HeaderBar::sidebarSpan(state().sidebarWidth(), left ? 88 : 0));
+        EXPECT_EQ(main->header().sidebarRegion().width(),
+                  HeaderBar::sidebarSpan(state().sidebar().sidebarWidth(), left ? 88 : 0));
         // Only the buttons of the layout take clicks.
         for (const WindowLights::Light light : {WindowLights::close, WindowLights::minimize, WindowLights::zoom})
             EXPECT_EQ(chrome().lights()->button(light)->isVisible(), order.contains(light)) << light;

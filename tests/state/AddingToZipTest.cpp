@@ -1,6 +1,7 @@
 #include "actions/archives/ArchiveMembers.h"
 #include "platform/process/ProcessRunner.h"
 #include "state/FolderStateFixture.h"
+#include "state/archives/ArchiveCommands.h"
 #include "support/FileContents.h"
 #include "support/RunTask.h"
 #include "support/ScriptedPrompter.h"
@@ -85,7 +86,7 @@ protected:
         QList<QUrl> urls;
         for (const QString& file : files)
             urls.append(url(file));
-        runTask(state().addToArchive(urls, url(archive), path, move, urls));
+        runTask(state().archives().addToArchive(urls, url(archive), path, move, urls));
     }
 
     ScriptedPrompter prompter;
@@ -342,7 +343,7 @@ TEST_F(AddingToZipTest, AMovedEntryOfAnotherZipLeavesItOnlyOnceZipHasTakenItsCop
         ASSERT_NE(copy, entry);
         notices.clear();
 
-        runTask(state().addToArchive({copy}, url("Photos.zip"), each.path, each.move, {entry}));
+        runTask(state().archives().addToArchive({copy}, url("Photos.zip"), each.path, each.move, {entry}));
 
         const QString added = each.path.isEmpty() ? "a.txt" : each.path + "/a.txt";
         EXPECT_EQ(members("Photos.zip").contains(added), each.added);

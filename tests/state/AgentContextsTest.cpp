@@ -1,7 +1,9 @@
 #include "core/panes/PaneModel.h"
 #include "state/AgentContexts.h"
 #include "state/FolderStateFixture.h"
+#include "state/disks/Disks.h"
 #include "state/sharing/Sharing.h"
+#include "state/sidebar/SidebarLayout.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -95,17 +97,17 @@ TEST_F(AgentContextsTest, OnlyAVideoLinkOnTheClipboardIsKeptAndTrimmed)
 TEST_F(AgentContextsTest, PlacesAreFavouritesThenVolumesThenCloudDisksWithRepeatsKept)
 {
     const QString dropbox = home.folder().folder(u"Dropbox"_s);
-    state().setFavorites({url(u"Work"_s), fileURL(u"/"_s)});
-    state().refreshOnActivation();
-    ASSERT_TRUE(spinUntil([&] { return !state().cloudDisks().isEmpty(); }));
-    ASSERT_TRUE(state().volumes().contains(fileURL(u"/"_s)));
+    state().sidebar().setFavorites({url(u"Work"_s), fileURL(u"/"_s)});
+    state().disks().refreshOnActivation();
+    ASSERT_TRUE(spinUntil([&] { return !state().disks().cloudDisks().isEmpty(); }));
+    ASSERT_TRUE(state().disks().volumes().contains(fileURL(u"/"_s)));
 
     const Agent::Context context = Agent::makeContext(state(), state().activeSide(), {});
-    const QList<QUrl> places = QList<QUrl>{url(u"Work"_s), fileURL(u"/"_s)} + state().volumes()
+    const QList<QUrl> places = QList<QUrl>{url(u"Work"_s), fileURL(u"/"_s)} + state().disks().volumes()
                                + QList<QUrl>{fileURL(dropbox)};
     EXPECT_EQ(context.places, places);
     EXPECT_EQ(context.places.count(fileURL(u"/"_s)), 2);
-    EXPECT_EQ(context.cloudDisks, state().cloudDisks());
+    EXPECT_EQ(context.cloudDisks, state().disks().cloudDisks());
 }
 
 TEST_F(AgentContextsTest, TheSummaryNamesTheItemsFoldersWithASlashAndTheOtherTabOnlyWithTwoPanes)

@@ -2,6 +2,7 @@
 #include "core/panes/PaneModel.h"
 #include "core/panes/ToolTab.h"
 #include "state/AppState.h"
+#include "state/disks/Disks.h"
 #include "support/ManualClock.h"
 #include "support/RunTask.h"
 #include "support/TempHome.h"
@@ -43,11 +44,11 @@ protected:
     static std::shared_ptr<Changes> countChanges(AppState& state)
     {
         auto changes = std::make_shared<Changes>();
-        QObject::connect(&state, &AppState::volumesChanged, [changes] { ++changes->volumes; });
-        QObject::connect(&state, &AppState::ejectableVolumesChanged, [changes] { ++changes->ejectable; });
-        QObject::connect(&state, &AppState::volumeFreeSpaceChanged, [changes] { ++changes->freeSpace; });
-        QObject::connect(&state, &AppState::cloudDisksChanged, [changes] { ++changes->cloud; });
-        QObject::connect(&state, &AppState::serverDisksChanged, [changes] { ++changes->servers; });
+        QObject::connect(&state.disks(), &Disks::volumesChanged, [changes] { ++changes->volumes; });
+        QObject::connect(&state.disks(), &Disks::ejectableVolumesChanged, [changes] { ++changes->ejectable; });
+        QObject::connect(&state.disks(), &Disks::volumeFreeSpaceChanged, [changes] { ++changes->freeSpace; });
+        QObject::connect(&state.disks(), &Disks::cloudDisksChanged, [changes] { ++changes->cloud; });
+        QObject::connect(&state.disks(), &Disks::serverDisksChanged, [changes] { ++changes->servers; });
         return changes;
     }
 
@@ -83,7 +84,7 @@ TEST_F(AppStateDisksTest, TabsOnTheLostVolumeMoveHomeAndTheRestStay)
         state.fourth().activeTab()->relocate(fileUrl(deep)); // a hidden pane's tab moves too
         ASSERT_EQ(state.paneCount(), 2);
 
-        EXPECT_EQ(state.moveTabsHome(given, false), 3) << given.toStdString();
+        EXPECT_EQ(state.disks().moveTabsHome(given, false), 3) << given.toStdString();
         EXPECT_EQ(state.left().tabs()[0]->url(), home);
         EXPECT_EQ(state.left().tabs()[1]->url(), home);
         EXPECT_EQ(state.left().tabs()[2]->url(), fileUrl(sibling));
@@ -99,7 +100,7 @@ TEST_F(AppStateDisksTest, TheRootFolderIsNeverALostVolume)
     state.left().activeTab()->relocate(fileUrl("/"));
     state.right().activeTab()->relocate(fileUrl(temp.path()));
     for (const char* root : {"/", "/.", "//"})
-        EXPECT_EQ(state.moveTabsHome(root, true), 0) << root;
+        EXPECT_EQ(state.disks().moveTabsHome(root, true), 0) << root;
     EXPECT_EQ(state.left().activeTab()->url(), fileUrl("/"));
     EXPECT_EQ(state.right().activeTab()->url(), fileUrl(temp.path()));
     EXPECT_EQ(shownText(state), "none");
@@ -111,7 +112,7 @@ TEST_F(AppStateDisksTest, ALostVolumeIsToldWithTheCountOfTabsMovedForSixSeconds)
     const QString other = temp.folder("Other Disk");
     AppState state(clock);
     state.left().activeTab()->relocate(fileUrl(data));
-    EXPECT_EQ(state.moveTabsHome(data + "/", true), 1);
+    EXPECT_EQ(state.disks().moveTabsHome(data + "/", true), 1);
     EXPECT_EQ(shownText(state), "Disk: Data is no longer connected — its tab moved to your home folder.");
     EXPECT_FALSE(state.notice()->failed);
     EXPECT_FALSE(state.notice()->action);
@@ -126,12 +127,12 @@ TEST_F(AppStateDisksTest, ALostVolumeIsToldWithTheCountOfTabsMovedForSixSeconds)
     state.left().activeTab()->relocate(fileUrl(other + "/"));
     state.right().activeTab()->relocate(fileUrl(other));
     state.third().activeTab()->relocate(fileUrl(other));
-    EXPECT_EQ(state.moveTabsHome(other, true), 3);
+    EXPECT_EQ(state.disks().moveTabsHome(other, true), 3);
     EXPECT_EQ(shownText(state), "Disk: Other Disk is no longer connected — 3 tabs moved to your home folder.");
 
     // No tab on the volume: no notice.
     state.setNotice(std::nullopt);
-    EXPECT_EQ(state.moveTabsHome(temp / "Elsewhere", true), 0);
+    EXPECT_EQ(state.disks().moveTabsHome(temp / "Elsewhere", true), 0);
     EXPECT_EQ(shownText(state), "none");
 }
 
@@ -141,37 +142,37 @@ TEST_F(AppStateDisksTest, SavedServersAndCloudFoldersBecomeDisksAndUnchangedRefr
     saveServer("broken.vlserver", "{\"scheme\": ");
     saveServer("folder.vlserver/x", "");
     AppState state(clock);
-    ASSERT_EQ(state.serverDisks().size(), 1);
-    EXPECT_EQ(state.serverDisks()[0],
-              (AppState::ServerRow{ServerDisk{"sftp", "alpha", std::nullopt, std::nullopt, "/srv", std::nullopt},
+    ASSERT_EQ(state.disks().serverDisks().size(), 1);
+    EXPECT_EQ(state.disks().serverDisks()[0],
+              (Disks::ServerRow{ServerDisk{"sftp", "alpha", std::nullopt, std::nullopt, "/srv", std::nullopt},
                                    fileUrl(alpha)}));
-    EXPECT_TRUE(state.cloudDisks().isEmpty());
-    EXPECT_FALSE(state.volumes().isEmpty());
+    EXPECT_TRUE(state.disks().cloudDisks().isEmpty());
+    EXPECT_FALSE(state.disks().volumes().isEmpty());
 
     const auto changes = countChanges(state);
-    state.refreshVolumes();
-    state.refreshVolumes();
+    state.disks().refreshVolumes();
+    state.disks().refreshVolumes();
     EXPECT_EQ(changes->total(), 0);
 
     // A new server and a new sync folder appear on becoming active; the
     // cloud disks are read off the main thread and come a little later.
     const QString zeta = saveServer("zeta.vlserver", R"({"scheme": "ftp", "host": "zeta", "path": ""})");
     const QString dropbox = home.folder().folder("Dropbox");
-    state.refreshOnActivation();
+    state.disks().refreshOnActivation();
     EXPECT_EQ(changes->servers, 1);
-    ASSERT_TRUE(spinUntil([&] { return !state.cloudDisks().isEmpty(); }));
+    ASSERT_TRUE(spinUntil([&] { return !state.disks().cloudDisks().isEmpty(); }));
     EXPECT_EQ(changes->cloud, 1);
     EXPECT_EQ(changes->volumes, 0);
-    ASSERT_EQ(state.serverDisks().size(), 2);
-    EXPECT_EQ(state.serverDisks()[1].anchor, fileUrl(zeta));
-    EXPECT_EQ(state.cloudDisks(), (QList<CloudDisks::Disk>{{fileUrl(dropbox), "Dropbox", std::nullopt}}));
+    ASSERT_EQ(state.disks().serverDisks().size(), 2);
+    EXPECT_EQ(state.disks().serverDisks()[1].anchor, fileUrl(zeta));
+    EXPECT_EQ(state.disks().cloudDisks(), (QList<CloudDisks::Disk>{{fileUrl(dropbox), "Dropbox", std::nullopt}}));
 
     // An unchanged reading, then one that finds a second folder: only the
     // second tells.
-    state.refreshOnActivation();
+    state.disks().refreshOnActivation();
     const QString oneDrive = home.folder().folder("OneDrive");
-    state.refreshOnActivation();
-    ASSERT_TRUE(spinUntil([&] { return state.cloudDisks().size() == 2; }));
+    state.disks().refreshOnActivation();
+    ASSERT_TRUE(spinUntil([&] { return state.disks().cloudDisks().size() == 2; }));
     EXPECT_EQ(changes->cloud, 2);
     EXPECT_EQ(changes->servers, 1);
 }
@@ -179,15 +180,15 @@ TEST_F(AppStateDisksTest, SavedServersAndCloudFoldersBecomeDisksAndUnchangedRefr
 TEST_F(AppStateDisksTest, TheRootVolumeIsLocalNeverEjectableAndHasItsFreeSpace)
 {
     AppState state(clock);
-    const AppState::VolumeScan scan = AppState::scanVolumes();
-    EXPECT_EQ(state.volumes(), scan.volumes);
-    EXPECT_EQ(state.localVolumePaths(), scan.local);
-    EXPECT_EQ(state.ejectableVolumes(), scan.ejectable);
-    ASSERT_TRUE(state.volumes().contains(fileUrl("/")));
-    EXPECT_TRUE(state.localVolumePaths().contains("/"));
-    EXPECT_FALSE(state.ejectableVolumes().contains("/"));
-    for (const auto& [path, bytes] : state.volumeFreeSpace().asKeyValueRange()) {
-        EXPECT_TRUE(state.localVolumePaths().contains(path)) << path.toStdString();
+    const Disks::VolumeScan scan = Disks::scanVolumes();
+    EXPECT_EQ(state.disks().volumes(), scan.volumes);
+    EXPECT_EQ(state.disks().localVolumePaths(), scan.local);
+    EXPECT_EQ(state.disks().ejectableVolumes(), scan.ejectable);
+    ASSERT_TRUE(state.disks().volumes().contains(fileUrl("/")));
+    EXPECT_TRUE(state.disks().localVolumePaths().contains("/"));
+    EXPECT_FALSE(state.disks().ejectableVolumes().contains("/"));
+    for (const auto& [path, bytes] : state.disks().volumeFreeSpace().asKeyValueRange()) {
+        EXPECT_TRUE(state.disks().localVolumePaths().contains(path)) << path.toStdString();
         EXPECT_GE(bytes, 0);
     }
 }
@@ -197,10 +198,10 @@ TEST_F(AppStateDisksTest, EjectingASavedServerForgetsItAndItsRowGoes)
     const QString office = saveServer("office.vlserver", R"({"scheme": "ftp", "host": "office", "path": ""})");
     saveServer("other.vlserver", R"({"scheme": "ftp", "host": "other", "path": ""})");
     AppState state(clock);
-    ASSERT_EQ(state.serverDisks().size(), 2);
-    runTask(state.eject(fileUrl(office)));
+    ASSERT_EQ(state.disks().serverDisks().size(), 2);
+    runTask(state.disks().eject(fileUrl(office)));
     EXPECT_FALSE(QFile::exists(office));
-    ASSERT_EQ(state.serverDisks().size(), 1);
-    EXPECT_EQ(state.serverDisks()[0].disk.host, u"other");
+    ASSERT_EQ(state.disks().serverDisks().size(), 1);
+    EXPECT_EQ(state.disks().serverDisks()[0].disk.host, u"other");
     EXPECT_FALSE(state.notice()) << "ejecting a server told the user servers are unavailable";
 }

@@ -1,6 +1,9 @@
 #include "core/panes/ListingFixture.h"
 #include "state/AppState.h"
+#include "state/chrome/WindowBars.h"
+#include "state/selection/SelectionCommands.h"
 #include "state/sharing/Sharing.h"
+#include "state/sidebar/SidebarLayout.h"
 #include "support/ManualClock.h"
 #include "support/TempHome.h"
 
@@ -81,63 +84,79 @@ std::vector<FieldCase> fieldCases()
 {
     using S = AppState;
     return {
-        field("favorites", &S::favorites, &S::setFavorites, &S::favoritesChanged, QList<QUrl>{kPicture}),
-        field("sidebarPins", &S::sidebarPins, &S::setSidebarPins, &S::sidebarPinsChanged,
-              QHash<QString, SidebarPin>{{QStringLiteral("share"), SidebarPin::top}}),
-        field("headerHidden", &S::headerHidden, &S::setHeaderHidden, &S::headerHiddenChanged,
-              QSet<HeaderElement>{HeaderElement::record}),
-        field("headerFieldMode", &S::headerFieldMode, &S::setHeaderFieldMode, &S::headerFieldModeChanged,
-              HeaderFieldMode(HeaderFieldMode::findFiles)),
-        field("headerQuery", &S::headerQuery, &S::setHeaderQuery, &S::headerQueryChanged, QStringLiteral("invoices")),
-        field("headerFitsControls", &S::headerFitsControls, &S::setHeaderFitsControls,
-              &S::headerFitsControlsChanged, false),
-        field("showFunctionBar", &S::showFunctionBar, &S::setShowFunctionBar, &S::showFunctionBarChanged, false),
-        field("showPaneFilter", &S::showPaneFilter, &S::setShowPaneFilter, &S::showPaneFilterChanged, false),
-        field("showLauncher", &S::showLauncher, &S::setShowLauncher, &S::showLauncherChanged, false),
-        field("launcherItems", &S::launcherItems, &S::setLauncherItems, &S::launcherItemsChanged,
-              QList<QUrl>{kOther, kPicture}),
-        field("quickButtons", &S::quickButtons, &S::setQuickButtons, &S::quickButtonsChanged,
-              QStringList{QStringLiteral("convert")}),
-        field("showSystemMonitor", &S::showSystemMonitor, &S::setShowSystemMonitor, &S::showSystemMonitorChanged,
-              true),
-        field("monitorStripItems", &S::monitorStripItems, &S::setMonitorStripItems, &S::monitorStripItemsChanged,
-              QSet<MonitorStripItem>{MonitorStripItem::ram}),
-        field("monitorCards", &S::monitorCards, &S::setMonitorCards, &S::monitorCardsChanged,
-              QSet<MonitorCard>{}),
-        field("showFontManager", &S::showFontManager, &S::setShowFontManager, &S::showFontManagerChanged, true),
-        field("searchFocusRequest", &S::searchFocusRequest, &S::setSearchFocusRequest, &S::searchFocusRequestChanged,
-              1),
-        field("pendingToolSeed", &S::pendingToolSeed, &S::setPendingToolSeed, &S::pendingToolSeedChanged,
-              std::optional<ToolTab::Seed>(ToolTab::Seed{ToolTab::Kind::findFiles, QStringLiteral("report")})),
-        field("showCommandLine", &S::showCommandLine, &S::setShowCommandLine, &S::showCommandLineChanged, true),
-        field("commandPanelHeight", &S::commandPanelHeight, &S::setCommandPanelHeight, &S::commandPanelHeightChanged,
-              240.0),
-        field("commandHistory", &S::commandHistory, &S::setCommandHistory, &S::commandHistoryChanged,
-              QStringList{QStringLiteral("ls -l")}),
+        field("favorites", &SidebarLayout::favorites, &SidebarLayout::setFavorites, &SidebarLayout::favoritesChanged,
+              QList<QUrl>{kPicture}, &S::sidebar),
+        field("sidebarPins", &SidebarLayout::sidebarPins, &SidebarLayout::setSidebarPins,
+              &SidebarLayout::sidebarPinsChanged,
+              QHash<QString, SidebarPin>{{QStringLiteral("share"), SidebarPin::top}}, &S::sidebar),
+        field("headerHidden", &WindowBars::headerHidden, &WindowBars::setHeaderHidden, &WindowBars::headerHiddenChanged,
+              QSet<HeaderElement>{HeaderElement::record}, &S::bars),
+        field("headerFieldMode", &WindowBars::headerFieldMode, &WindowBars::setHeaderFieldMode,
+              &WindowBars::headerFieldModeChanged, HeaderFieldMode(HeaderFieldMode::findFiles), &S::bars),
+        field("headerQuery", &WindowBars::headerQuery, &WindowBars::setHeaderQuery, &WindowBars::headerQueryChanged,
+              QStringLiteral("invoices"), &S::bars),
+        field("headerFitsControls", &WindowBars::headerFitsControls, &WindowBars::setHeaderFitsControls,
+              &WindowBars::headerFitsControlsChanged, false, &S::bars),
+        field("showFunctionBar", &WindowBars::showFunctionBar, &WindowBars::setShowFunctionBar,
+              &WindowBars::showFunctionBarChanged, false, &S::bars),
+        field("showPaneFilter", &WindowBars::showPaneFilter, &WindowBars::setShowPaneFilter,
+              &WindowBars::showPaneFilterChanged, false, &S::bars),
+        field("showLauncher", &WindowBars::showLauncher, &WindowBars::setShowLauncher, &WindowBars::showLauncherChanged,
+              false, &S::bars),
+        field("launcherItems", &WindowBars::launcherItems, &WindowBars::setLauncherItems,
+              &WindowBars::launcherItemsChanged, QList<QUrl>{kOther, kPicture}, &S::bars),
+        field("quickButtons", &WindowBars::quickButtons, &WindowBars::setQuickButtons, &WindowBars::quickButtonsChanged,
+              QStringList{QStringLiteral("convert")}, &S::bars),
+        field("showSystemMonitor", &WindowBars::showSystemMonitor, &WindowBars::setShowSystemMonitor,
+              &WindowBars::showSystemMonitorChanged, true, &S::bars),
+        field("monitorStripItems", &WindowBars::monitorStripItems, &WindowBars::setMonitorStripItems,
+              &WindowBars::monitorStripItemsChanged, QSet<MonitorStripItem>{MonitorStripItem::ram}, &S::bars),
+        field("monitorCards", &WindowBars::monitorCards, &WindowBars::setMonitorCards, &WindowBars::monitorCardsChanged,
+              QSet<MonitorCard>{}, &S::bars),
+        field("showFontManager", &WindowBars::showFontManager, &WindowBars::setShowFontManager,
+              &WindowBars::showFontManagerChanged, true, &S::bars),
+        field("searchFocusRequest", &WindowBars::searchFocusRequest, &WindowBars::setSearchFocusRequest,
+              &WindowBars::searchFocusRequestChanged, 1, &S::bars),
+        field("pendingToolSeed", &WindowBars::pendingToolSeed, &WindowBars::setPendingToolSeed,
+              &WindowBars::pendingToolSeedChanged,
+              std::optional<ToolTab::Seed>(ToolTab::Seed{ToolTab::Kind::findFiles, QStringLiteral("report")}),
+              &S::bars),
+        field("showCommandLine", &WindowBars::showCommandLine, &WindowBars::setShowCommandLine,
+              &WindowBars::showCommandLineChanged, true, &S::bars),
+        field("commandPanelHeight", &WindowBars::commandPanelHeight, &WindowBars::setCommandPanelHeight,
+              &WindowBars::commandPanelHeightChanged, 240.0, &S::bars),
+        field("commandHistory", &WindowBars::commandHistory, &WindowBars::setCommandHistory,
+              &WindowBars::commandHistoryChanged, QStringList{QStringLiteral("ls -l")}, &S::bars),
         field("isSharing", &Sharing::isSharing, &Sharing::setIsSharing, &Sharing::isSharingChanged, true, &S::sharing),
         field("shareQueue", &Sharing::shareQueue, &Sharing::setShareQueue, &Sharing::shareQueueChanged,
               ShareQueue{{}, {kPicture}}, &S::sharing),
-        field("shareDestination", &Sharing::shareDestination, &Sharing::setShareDestination, &Sharing::shareDestinationChanged,
-              ShareDestination(ShareDestination::dropbox), &S::sharing),
+        field("shareDestination", &Sharing::shareDestination, &Sharing::setShareDestination,
+              &Sharing::shareDestinationChanged, ShareDestination(ShareDestination::dropbox), &S::sharing),
         field("shareRunDestination", &Sharing::shareRunDestination, &Sharing::setShareRunDestination,
-              &Sharing::shareRunDestinationChanged, std::optional<ShareDestination>(ShareDestination::mega), &S::sharing),
+              &Sharing::shareRunDestinationChanged, std::optional<ShareDestination>(ShareDestination::mega),
+              &S::sharing),
         field("shareFraction", &Sharing::shareFraction, &Sharing::setShareFraction, &Sharing::shareFractionChanged,
               std::optional<double>(0.0), &S::sharing),
-        field("shareEstimated", &Sharing::shareEstimated, &Sharing::setShareEstimated, &Sharing::shareEstimatedChanged, true, &S::sharing),
-        field("shareTotal", &Sharing::shareTotal, &Sharing::setShareTotal, &Sharing::shareTotalChanged, std::optional<qint64>(0), &S::sharing),
+        field("shareEstimated", &Sharing::shareEstimated, &Sharing::setShareEstimated, &Sharing::shareEstimatedChanged,
+              true, &S::sharing),
+        field("shareTotal", &Sharing::shareTotal, &Sharing::setShareTotal, &Sharing::shareTotalChanged,
+              std::optional<qint64>(0), &S::sharing),
         field("shareShown", &Sharing::shareShown, &Sharing::setShareShown, &Sharing::shareShownChanged,
               QList<ShareDestination>{ShareDestination::reduvada, ShareDestination::googleDrive}, &S::sharing),
         field("shareRemotes", &Sharing::shareRemotes, &Sharing::setShareRemotes, &Sharing::shareRemotesChanged,
               QHash<QString, QString>{{QStringLiteral("dropbox"), QStringLiteral("work")}}, &S::sharing),
         field("shareFolders", &Sharing::shareFolders, &Sharing::setShareFolders, &Sharing::shareFoldersChanged,
               QHash<QString, QString>{{QStringLiteral("dropbox"), QStringLiteral("Shared")}}, &S::sharing),
-        field("shareStatus", &Sharing::shareStatus, &Sharing::setShareStatus, &Sharing::shareStatusChanged, QStringLiteral("Uploading"), &S::sharing),
+        field("shareStatus", &Sharing::shareStatus, &Sharing::setShareStatus, &Sharing::shareStatusChanged,
+              QStringLiteral("Uploading"), &S::sharing),
         field("shareError", &Sharing::shareError, &Sharing::setShareError, &Sharing::shareErrorChanged,
               std::optional<QString>(QString()), &S::sharing),
         field("shareHistory", &Sharing::shareHistory, &Sharing::setShareHistory, &Sharing::shareHistoryChanged,
               QList<SharedItem>{{QUuid::createUuid(), QStringLiteral("a"), QStringLiteral("https://l"),
-                                 QDateTime::currentDateTimeUtc(), QStringLiteral("Drive"), std::nullopt}}, &S::sharing),
-        field("shareHistoryLimit", &Sharing::shareHistoryLimit, &Sharing::setShareHistoryLimit, &Sharing::shareHistoryLimitChanged, 5, &S::sharing),
+                                 QDateTime::currentDateTimeUtc(), QStringLiteral("Drive"), std::nullopt}},
+              &S::sharing),
+        field("shareHistoryLimit", &Sharing::shareHistoryLimit, &Sharing::setShareHistoryLimit,
+              &Sharing::shareHistoryLimitChanged, 5, &S::sharing),
         field("copiedShareID", &Sharing::copiedShareID, &Sharing::setCopiedShareID, &Sharing::copiedShareIDChanged,
               std::optional<QUuid>(QUuid::createUuid()), &S::sharing),
         field("hoveredPocket", &S::hoveredPocket, &S::setHoveredPocket, &S::hoveredPocketChanged,
@@ -156,7 +175,8 @@ std::vector<FieldCase> fieldCases()
               Checksum::Algorithm(Checksum::Algorithm::md5)),
         field("lastRename", &S::lastRename, &S::setLastRename, &S::lastRenameChanged,
               QList<RenameRecord>{{kPicture, kOther}}),
-        field("menuSelection", &S::menuSelection, &S::setMenuSelection, &S::menuSelectionChanged, someSelection()),
+        field("menuSelection", &SelectionCommands::menuSelection, &SelectionCommands::setMenuSelection,
+              &SelectionCommands::menuSelectionChanged, someSelection(), &S::selection),
     };
 }
 
@@ -206,17 +226,17 @@ TEST_F(AppStateStartTest, AFreshStateOffersTheDefaultBarsShareDestinationsAndNoS
 {
     AppState state(std::make_shared<ManualClock>());
 
-    EXPECT_EQ(state.quickButtons(), QStringList{QStringLiteral("recordRegion")});
-    EXPECT_EQ(state.headerFieldMode(), HeaderFieldMode::assistant);
-    EXPECT_TRUE(state.headerHidden().isEmpty());
-    EXPECT_TRUE(state.showLauncher());
-    EXPECT_TRUE(state.showFunctionBar());
-    EXPECT_TRUE(state.showPaneFilter());
-    EXPECT_FALSE(state.showSystemMonitor());
-    EXPECT_EQ(state.monitorStripItems().size(), qsizetype(MonitorStripItem::allCases.size()));
-    EXPECT_EQ(state.monitorCards().size(), qsizetype(MonitorCard::allCases.size()));
-    EXPECT_FALSE(state.showCommandLine());
-    EXPECT_EQ(state.commandPanelHeight(), 160);
+    EXPECT_EQ(state.bars().quickButtons(), QStringList{QStringLiteral("recordRegion")});
+    EXPECT_EQ(state.bars().headerFieldMode(), HeaderFieldMode::assistant);
+    EXPECT_TRUE(state.bars().headerHidden().isEmpty());
+    EXPECT_TRUE(state.bars().showLauncher());
+    EXPECT_TRUE(state.bars().showFunctionBar());
+    EXPECT_TRUE(state.bars().showPaneFilter());
+    EXPECT_FALSE(state.bars().showSystemMonitor());
+    EXPECT_EQ(state.bars().monitorStripItems().size(), qsizetype(MonitorStripItem::allCases.size()));
+    EXPECT_EQ(state.bars().monitorCards().size(), qsizetype(MonitorCard::allCases.size()));
+    EXPECT_FALSE(state.bars().showCommandLine());
+    EXPECT_EQ(state.bars().commandPanelHeight(), 160);
     EXPECT_EQ(state.sharing().shareDestination(), ShareDestination::googleDrive);
     // Úschovna needs no account: it is offered once the user turns it on.
     EXPECT_EQ(state.sharing().shareShown(), QList<ShareDestination>{ShareDestination::googleDrive});
@@ -226,7 +246,7 @@ TEST_F(AppStateStartTest, AFreshStateOffersTheDefaultBarsShareDestinationsAndNoS
     EXPECT_FALSE(state.sharing().shareCancel());
     EXPECT_FALSE(state.sheet());
     EXPECT_EQ(state.checksumAlgorithm(), Checksum::Algorithm::sha256);
-    EXPECT_EQ(state.menuSelection(), MenuSelection{});
-    EXPECT_TRUE(state.menuSelection().tabCanClose);
-    EXPECT_FALSE(state.menuWatching());
+    EXPECT_EQ(state.selection().menuSelection(), MenuSelection{});
+    EXPECT_TRUE(state.selection().menuSelection().tabCanClose);
+    EXPECT_FALSE(state.selection().menuWatching());
 }

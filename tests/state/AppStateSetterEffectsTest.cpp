@@ -1,6 +1,7 @@
 #include "core/panes/ListingFixture.h"
 #include "core/theme/Appearance.h"
 #include "state/AppState.h"
+#include "state/sidebar/SidebarLayout.h"
 #include "support/ManualClock.h"
 #include "support/TempHome.h"
 
@@ -107,10 +108,10 @@ TEST_F(AppStateSetterEffectsTest, TheSidebarSwitchSavesOnlyWhenItChanges)
 {
     auto state = makeState();
     markUnsaved();
-    state->setShowSidebar(true);
+    state->sidebar().setShowSidebar(true);
     EXPECT_FALSE(savedSinceMark()) << "an equal write saved";
 
-    state->setShowSidebar(false);
+    state->sidebar().setShowSidebar(false);
     EXPECT_TRUE(savedSinceMark());
     EXPECT_EQ(Defaults::standard().boolean(QStringLiteral("showSidebar")), false);
 }

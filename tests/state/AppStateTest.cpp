@@ -2,6 +2,7 @@
 #include "core/panes/PaneModel.h"
 #include "core/panes/ViewMode.h"
 #include "state/AppState.h"
+#include "state/sidebar/SidebarLayout.h"
 #include "support/ManualClock.h"
 #include "support/TempHome.h"
 
@@ -84,14 +85,15 @@ TEST_F(AppStateTest, AFreshHomeStartsOnTwoPanesWithTheLeftOneActiveAndTheRightOn
     EXPECT_EQ(state.appearanceMode(), AppearanceMode::dark);
     EXPECT_EQ(state.rowShading(), RowShading::size);
     EXPECT_EQ(state.nameConflicts(), NameConflicts::keepBoth);
-    EXPECT_TRUE(state.showSidebar());
-    EXPECT_EQ(state.sidebarWidth(), 300);
-    EXPECT_EQ(state.sidebarOrder(), SidebarSection::defaultOrder());
-    EXPECT_EQ(SidebarSection::visible(state.sidebarOrder(), state.sidebarHidden(), state.sidebarSub(), true),
+    EXPECT_TRUE(state.sidebar().showSidebar());
+    EXPECT_EQ(state.sidebar().sidebarWidth(), 300);
+    EXPECT_EQ(state.sidebar().sidebarOrder(), SidebarSection::defaultOrder());
+    EXPECT_EQ(SidebarSection::visible(state.sidebar().sidebarOrder(), state.sidebar().sidebarHidden(),
+                                      state.sidebar().sidebarSub(), true),
               (QList<SidebarSection>{SidebarSection::brand, SidebarSection::weather, SidebarSection::clocks,
                                      SidebarSection::calendar, SidebarSection::tasks}));
-    EXPECT_TRUE(state.sidebarHidden().isEmpty());
-    EXPECT_TRUE(state.systemHidden().isEmpty());
+    EXPECT_TRUE(state.sidebar().sidebarHidden().isEmpty());
+    EXPECT_TRUE(state.sidebar().systemHidden().isEmpty());
     EXPECT_FALSE(state.isRestoring());
     ASSERT_TRUE(spinUntil([&] { return !state.right().activeTab()->isLoading(); }));
     EXPECT_FALSE(state.notice()) << "nothing to report on a fresh start";
@@ -331,21 +333,22 @@ TEST_F(AppStateTest, EqualWritesAreStoredSilently)
 {
     AppState state(clock);
     int changes = 0;
-    for (auto signal : {&AppState::sidebarSubChanged, &AppState::rowShadingStrengthChanged,
-                        &AppState::dualPaneChanged, &AppState::systemHiddenChanged})
+    for (auto signal : {&SidebarLayout::sidebarSubChanged, &SidebarLayout::systemHiddenChanged})
+        QObject::connect(&state.sidebar(), signal, [&] { ++changes; });
+    for (auto signal : {&AppState::rowShadingStrengthChanged, &AppState::dualPaneChanged})
         QObject::connect(&state, signal, [&] { ++changes; });
-    state.setSidebarSub(SidebarSection::defaultSub());
+    state.sidebar().setSidebarSub(SidebarSection::defaultSub());
     state.setRowShadingStrength(0.5);
     state.setDualPane(true);
-    state.setSystemHidden({});
+    state.sidebar().setSystemHidden({});
     EXPECT_EQ(changes, 0);
-    state.setSidebarSub({SidebarSection::tasks});
+    state.sidebar().setSidebarSub({SidebarSection::tasks});
     state.setRowShadingStrength(0.75);
     state.setDualPane(false);
-    state.setSystemHidden({SystemPlace::tmp});
+    state.sidebar().setSystemHidden({SystemPlace::tmp});
     EXPECT_EQ(changes, 4);
-    EXPECT_EQ(state.sidebarSub(), QSet<SidebarSection>{SidebarSection::tasks});
-    EXPECT_EQ(state.systemHidden(), QSet<SystemPlace>{SystemPlace::tmp});
+    EXPECT_EQ(state.sidebar().sidebarSub(), QSet<SidebarSection>{SidebarSection::tasks});
+    EXPECT_EQ(state.sidebar().systemHidden(), QSet<SystemPlace>{SystemPlace::tmp});
 }
 
 TEST_F(AppStateTest, APanesViewIsSavedUnderItsSidesKeysWithSizesAsNumbers)

@@ -3,6 +3,7 @@
 #include "platform/process/ProcessRunner.h"
 #include "platform/sound/SystemBeep.h"
 #include "state/FolderStateFixture.h"
+#include "state/archives/ArchiveCommands.h"
 #include "support/FileContents.h"
 #include "support/RunTask.h"
 #include "support/ScriptedPrompter.h"
@@ -90,7 +91,7 @@ TEST_F(ArchiveCommandsTest, ExtractHereMakesAFreeFolderBesideTheArchiveAndSelect
     for (const auto& each : cases) {
         SCOPED_TRACE(each.made);
         select({"Site.tar.gz"});
-        QCoro::Task<> extracting = state().extractHere();
+        QCoro::Task<> extracting = state().archives().extractHere();
         EXPECT_EQ(state().progress().title(), "Extracting Site.tar.gz");
         run(std::move(extracting));
         EXPECT_EQ(bytes(QStringLiteral("w/%1/index.html").arg(each.made)), "index.html");
@@ -106,7 +107,7 @@ TEST_F(ArchiveCommandsTest, ASingleCompressedFileLandsBesideItAndNothingIsSelect
     ASSERT_EQ(ProcessRunner::run("/usr/bin/gzip", {temp / "w/notes.txt"}).status, 0);
     select({"notes.txt.gz"});
 
-    run(state().extractHere());
+    run(state().archives().extractHere());
 
     EXPECT_EQ(bytes("w/notes.txt"), "plain notes");
     EXPECT_EQ(entries("w"), (QStringList{"notes.txt", "notes.txt.gz"}));
@@ -124,7 +125,7 @@ TEST_F(ArchiveCommandsTest, OneDamagedArchiveIsOneAlertLineAndTheOthersAreExtrac
     makeArchive("Other.tar", {"b.txt"});
     select({"Broken.zip", "Good.zip", "Other.tar"});
 
-    QCoro::Task<> extracting = state().extractHere();
+    QCoro::Task<> extracting = state().archives().extractHere();
     EXPECT_EQ(state().progress().title(), "Extracting 3 archives");
     run(std::move(extracting));
 
@@ -151,7 +152,7 @@ TEST_F(ArchiveCommandsTest, ExtractIntoThisFolderKeepsTheUsersItemsAndTellsWhatW
     });
     select({"Photos.zip"});
 
-    run(state().extractIntoThisFolder());
+    run(state().archives().extractIntoThisFolder());
 
     EXPECT_EQ(bytes("w/notes.txt"), "mine");
     EXPECT_EQ(bytes("w/notes 2.txt"), "notes.txt");
@@ -173,7 +174,7 @@ TEST_F(ArchiveCommandsTest, ExtractIntoThisFolderKeepsTheUsersItemsAndTellsWhatW
     makeArchive("Photos.zip", {"pic.jpg"});
     select({"Photos.zip"});
     notices.clear();
-    run(state().extractIntoThisFolder());
+    run(state().archives().extractIntoThisFolder());
     EXPECT_EQ(bytes("w/pic.jpg"), "pic.jpg");
     EXPECT_TRUE(notices.empty());
 }
@@ -202,7 +203,7 @@ TEST_F(ArchiveCommandsTest, ExtractToAsksForAFolderAndShowsOrSelectsIt)
         select({"Photos.zip"});
         prompter.folders = {url(each.chosen)};
         prompter.folderQuestions.clear();
-        run(state().extractTo());
+        run(state().archives().extractTo());
         ASSERT_EQ(prompter.folderQuestions.size(), 1u);
         EXPECT_EQ(prompter.folderQuestions[0].startFolder, url("w"));
         EXPECT_EQ(prompter.folderQuestions[0].confirmTitle, "Extract");
@@ -214,7 +215,7 @@ TEST_F(ArchiveCommandsTest, ExtractToAsksForAFolderAndShowsOrSelectsIt)
     select({"Photos.zip"});
     prompter.folders = {std::nullopt};
     const QStringList before = entries("w");
-    run(state().extractTo());
+    run(state().archives().extractTo());
     EXPECT_EQ(entries("w"), before) << "a cancelled chooser extracted";
     EXPECT_EQ(beeps, 0);
 }
@@ -239,7 +240,7 @@ TEST_F(ArchiveCommandsTest, MissingPartsAreAskedAboutAndCancelExtractsNothing)
         prompter.confirmations.clear();
         prompter.confirms = {false};
         state().setAlertText(std::nullopt);
-        run(state().extractAllIntoOneFolder());
+        run(state().archives().extractAllIntoOneFolder());
         if (each.message) {
             ASSERT_EQ(prompter.confirmations.size(), 1u);
             EXPECT_EQ(prompter.confirmations[0].message, *each.message);
@@ -278,7 +279,7 @@ TEST_F(ArchiveCommandsTest, ExtractAllIntoOneFolderNamesItsFolderAfterWhatTheArc
         for (qsizetype i = 0; i < each.archives.size(); ++i)
             makeArchive(each.archives[i], each.members[i]);
         select(each.archives);
-        QCoro::Task<> extracting = state().extractAllIntoOneFolder();
+        QCoro::Task<> extracting = state().archives().extractAllIntoOneFolder();
         EXPECT_EQ(state().progress().title(), "Reading 2 archives");
         run(std::move(extracting));
         EXPECT_TRUE(prompter.confirmations.empty());
@@ -291,7 +292,7 @@ TEST_F(ArchiveCommandsTest, ExtractAllIntoOneFolderNamesItsFolderAfterWhatTheArc
     QDir(temp / "w").removeRecursively();
     makeArchive("Shots_01.zip", {"Take/a.jpg"});
     select({"Shots_01.zip"});
-    run(state().extractAllIntoOneFolder());
+    run(state().archives().extractAllIntoOneFolder());
     EXPECT_EQ(bytes("w/Shots_01/Take/a.jpg"), "Take/a.jpg");
     EXPECT_EQ(tab().selection(), QSet<QUrl>{url("w/Shots_01")});
 }
@@ -312,7 +313,7 @@ TEST_F(ArchiveCommandsTest, CompressToZIPNamesTheArchiveAndSelectsIt)
     for (const auto& each : cases) {
         SCOPED_TRACE(each.archive);
         select(each.selected);
-        run(state().compressToZIP());
+        run(state().archives().compressToZIP());
         EXPECT_TRUE(QFile::exists(temp / "w/" + each.archive));
         EXPECT_EQ(tab().selection(), QSet<QUrl>{url(QStringLiteral("w/") + each.archive)});
     }
@@ -335,12 +336,20 @@ TEST_F(ArchiveCommandsTest, CommandsWithNothingToWorkOnBeepAndChangeNothing)
         QStringList selected;
         int beeps;
     } cases[] = {
-        {"Extract Here without an archive", [](AppState& s) { return s.extractHere(); }, "w", {"a.txt"}, 1},
-        {"Extract into This Folder without one", [](AppState& s) { return s.extractIntoThisFolder(); }, "w", {}, 1},
-        {"Extract To without one", [](AppState& s) { return s.extractTo(); }, "w", {"a.txt"}, 1},
-        {"Extract All without one", [](AppState& s) { return s.extractAllIntoOneFolder(); }, "w", {}, 1},
-        {"Compress inside an archive", [](AppState& s) { return s.compressToZIP(); }, "w/Photos.zip", {"pic.jpg"}, 1},
-        {"Compress with nothing selected", [](AppState& s) { return s.compressToZIP(); }, "w", {}, 0},
+        {"Extract Here without an archive", [](AppState& s) { return s.archives().extractHere(); }, "w", {"a.txt"}, 1},
+        {"Extract into This Folder without one",
+         [](AppState& s) { return s.archives().extractIntoThisFolder(); },
+         "w",
+         {},
+         1},
+        {"Extract To without one", [](AppState& s) { return s.archives().extractTo(); }, "w", {"a.txt"}, 1},
+        {"Extract All without one", [](AppState& s) { return s.archives().extractAllIntoOneFolder(); }, "w", {}, 1},
+        {"Compress inside an archive",
+         [](AppState& s) { return s.archives().compressToZIP(); },
+         "w/Photos.zip",
+         {"pic.jpg"},
+         1},
+        {"Compress with nothing selected", [](AppState& s) { return s.archives().compressToZIP(); }, "w", {}, 0},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);

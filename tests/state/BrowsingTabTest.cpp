@@ -1,5 +1,7 @@
 #include "core/panes/PaneModel.h"
 #include "state/FolderStateFixture.h"
+#include "state/chrome/WindowBars.h"
+#include "state/tools/ToolTabs.h"
 
 
 #include <gtest/gtest.h>
@@ -26,7 +28,7 @@ TEST_F(BrowsingTabTest, TheHostTabWhileThePaneHoldsItElseTheFirstFolderTab)
         TabModel* first = right.tabs()[0];
         TabModel* host = right.tabs()[1];
         state.setActiveSide(PaneSide::left);
-        ASSERT_TRUE(state.openToolTab(Kind::findFiles));
+        ASSERT_TRUE(state.toolTabs().openToolTab(Kind::findFiles));
         TabModel* toolTab = right.activeTab();
         ASSERT_EQ(toolOf(toolTab).hostTab(), host);
         if (hostGone) {
@@ -35,7 +37,7 @@ TEST_F(BrowsingTabTest, TheHostTabWhileThePaneHoldsItElseTheFirstFolderTab)
         }
         state.setActiveSide(PaneSide::left);
 
-        TabModel* picked = state.browsingTab(toolOf(toolTab));
+        TabModel* picked = state.toolTabs().browsingTab(toolOf(toolTab));
 
         EXPECT_EQ(picked, hostGone ? first : host);
         EXPECT_EQ(right.activeTab(), picked);
@@ -56,17 +58,17 @@ TEST_F(BrowsingTabTest, APaneOfToolTabsOnlyGetsANewFolderTabUnlessFull)
         const Kind kinds[] = {Kind::findFiles, Kind::visualSearch, Kind::connectServer,
                               Kind::advancedSelect, Kind::fields, Kind::callNotes};
         for (int made = 0; made < PaneModel::kMostTabs - 1; ++made)
-            ASSERT_TRUE(state.openToolTab(kinds[made], std::nullopt, PaneSide::left));
+            ASSERT_TRUE(state.toolTabs().openToolTab(kinds[made], std::nullopt, PaneSide::left));
         // The folder tab the tools stood on leaves: only tools remain.
         left.removeTab(0, url("Home"));
         deleteDroppedTabs();
         if (tools == PaneModel::kMostTabs) {
-            ASSERT_TRUE(state.openToolTab(kinds[PaneModel::kMostTabs - 1], std::nullopt, PaneSide::left));
+            ASSERT_TRUE(state.toolTabs().openToolTab(kinds[PaneModel::kMostTabs - 1], std::nullopt, PaneSide::left));
         }
         ASSERT_EQ(int(left.tabs().size()), tools);
         ToolTab& tool = toolOf(left.tabs()[0]);
 
-        TabModel* picked = state.browsingTab(tool);
+        TabModel* picked = state.toolTabs().browsingTab(tool);
 
         if (tools < PaneModel::kMostTabs) {
             ASSERT_NE(picked, nullptr);
@@ -85,7 +87,7 @@ TEST_F(BrowsingTabTest, AToolNoPaneHoldsHasNoBrowsingTab)
     AppState state(clock, defaults);
     ToolTab loose(Kind::findFiles);
     const int tabs = int(state.allTabs().size());
-    EXPECT_EQ(state.browsingTab(loose), nullptr);
+    EXPECT_EQ(state.toolTabs().browsingTab(loose), nullptr);
     EXPECT_EQ(int(state.allTabs().size()), tabs);
 }
 
@@ -95,12 +97,12 @@ TEST_F(BrowsingTabTest, TheFontManagerKeepsTheActiveSide)
     state.setDualPane(true);
     show(*state.right().activeTab(), "One");
     state.setActiveSide(PaneSide::left);
-    ASSERT_TRUE(state.openToolTab(Kind::findFiles));
+    ASSERT_TRUE(state.toolTabs().openToolTab(Kind::findFiles));
     TabModel* toolTab = state.right().activeTab();
     state.setActiveSide(PaneSide::left);
-    state.setShowFontManager(true);
+    state.bars().setShowFontManager(true);
 
-    TabModel* picked = state.browsingTab(toolOf(toolTab));
+    TabModel* picked = state.toolTabs().browsingTab(toolOf(toolTab));
 
     ASSERT_NE(picked, nullptr);
     EXPECT_EQ(state.right().activeTab(), picked);

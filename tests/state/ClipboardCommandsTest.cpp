@@ -9,6 +9,8 @@
 #include "platform/sound/SystemBeep.h"
 #include "remote/shelf/ShelfStore.h"
 #include "state/FolderStateFixture.h"
+#include "state/clipboard/ClipboardCommands.h"
+#include "state/tools/ToolTabs.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -74,17 +76,17 @@ protected:
 TEST_F(ClipboardCommandsTest, ACutMovesOnceIntoAnotherFolderAndNotIntoItsOwn)
 {
     show(activeTab(), "src", {"a.txt", "b.txt", "c.txt"});
-    state().cutSelection();
+    state().clipboard().cutSelection();
     ASSERT_EQ(CutMark::shared().urls().size(), 3);
 
     // Into its own folder: a beep, nothing moves, the mark stays.
-    state().paste(false);
+    state().clipboard().paste(false);
     EXPECT_EQ(beeps, 1);
     EXPECT_EQ(sortedNames(temp / "src"), (QStringList{"a.txt", "b.txt", "c.txt"}));
     EXPECT_EQ(CutMark::shared().urls().size(), 3);
 
     show(activeTab(), "dst");
-    state().paste(false);
+    state().clipboard().paste(false);
     settle([&] { return sortedNames(temp / "dst").size() == 3; });
 
     EXPECT_EQ(sortedNames(temp / "dst"), (QStringList{"a.txt", "b.txt", "c.txt"}));
@@ -106,12 +108,12 @@ TEST_F(ClipboardCommandsTest, CopiedFilesAreCopiedByPasteAndMovedByMoveItemsHere
         temp.file("src/a.txt", "a");
         QFile::remove(temp / "dst/a.txt");
         show(activeTab(), "src", {"a.txt"});
-        state().copySelection();
+        state().clipboard().copySelection();
         ASSERT_EQ(Clipboard::pasteboardFileURLs(), QList<QUrl>{url("src/a.txt")});
         EXPECT_TRUE(CutMark::shared().urls().isEmpty());
 
         show(activeTab(), "dst");
-        state().paste(c.move);
+        state().clipboard().paste(c.move);
         settle([&] { return QFile::exists(temp / "dst/a.txt"); });
 
         EXPECT_EQ(QFile::exists(temp / "src/a.txt"), c.sourceStays);
@@ -128,14 +130,14 @@ TEST_F(ClipboardCommandsTest, ACutInsideAnArchiveIsACopyOfTheExtractedEntry)
     deliverListings();
     activeTab().setSelection({url("src/box.zip/a.txt")});
 
-    state().cutSelection();
+    state().clipboard().cutSelection();
     settle([&] { return !Clipboard::pasteboardFileURLs().isEmpty(); });
     const QList<QUrl> copies = Clipboard::pasteboardFileURLs();
     ASSERT_EQ(copies.size(), 1);
     EXPECT_TRUE(CutMark::shared().urls().isEmpty()) << "an extracted entry was marked as cut";
 
     show(activeTab(), "dst");
-    state().paste(false);
+    state().clipboard().paste(false);
     settle([&] { return QFile::exists(temp / "dst/a.txt"); });
     EXPECT_TRUE(QFile::exists(localPath(copies.first()))) << "the extracted copy was moved";
     EXPECT_EQ(ArchiveBrowser::split(url("src/box.zip/a.txt"))->second, "a.txt");
@@ -179,7 +181,7 @@ TEST_F(ClipboardCommandsTest, APictureOrTextBecomesANewSelectedFileAndBlankTextB
         const QStringList before = sortedNames(temp / "dst");
         c.put();
 
-        state().paste(false);
+        state().clipboard().paste(false);
         deliverListings();
 
         if (c.made.isEmpty()) {
@@ -226,7 +228,7 @@ TEST_F(ClipboardCommandsTest, AWebLinkIsNoFileToPaste)
             data->setText(c.text);
         QGuiApplication::clipboard()->setMimeData(data);
 
-        state().paste(false);
+        state().clipboard().paste(false);
         settle([&] { return QFile::exists(temp / "dst/" + c.made); });
 
         EXPECT_EQ(beeps, 0);
@@ -245,17 +247,17 @@ TEST_F(ClipboardCommandsTest, NewTabUsesACopiedLocationOnceAndNoneWhenThePaneIsF
     show(activeTab(), "src");
     temp.file("dst/pick.txt", "p");
     PaneModel& pane = state().pane(state().activeSide());
-    state().closeOtherTabs(pane, &activeTab());
+    state().toolTabs().closeOtherTabs(pane, &activeTab());
     deleteDroppedTabs();
     putText(temp / "dst/pick.txt");
 
-    state().newTab(pane);
+    state().clipboard().newTab(pane);
     deliverListings();
     ASSERT_EQ(pane.tabs().size(), 2);
     EXPECT_EQ(localPath(activeTab().url()), temp / "dst");
     EXPECT_EQ(activeTab().selection(), QSet<QUrl>{url("dst/pick.txt")});
 
-    state().newTab(pane);
+    state().clipboard().newTab(pane);
     deliverListings();
     ASSERT_EQ(pane.tabs().size(), 3);
     EXPECT_EQ(localPath(activeTab().url()), temp / "dst") << "an ordinary tab opens on the active tab's folder";
@@ -264,7 +266,7 @@ TEST_F(ClipboardCommandsTest, NewTabUsesACopiedLocationOnceAndNoneWhenThePaneIsF
     while (pane.tabs().size() < 6)
         pane.openTab();
     putText(temp / "src/a.txt");
-    state().newTab(pane);
+    state().clipboard().newTab(pane);
     EXPECT_EQ(pane.tabs().size(), 6);
 }
 
@@ -284,7 +286,7 @@ TEST_F(ClipboardCommandsTest, APocketCopyCarriesTheTextOfTextFilesUnderTwoMillio
         state().shelf().reload();
         ASSERT_EQ(state().shelf().slots()[0].size(), 1);
 
-        state().copyPocket(0);
+        state().clipboard().copyPocket(0);
 
         const QList<QUrl> urls = Clipboard::pasteboardFileURLs();
         ASSERT_EQ(urls.size(), 1);
@@ -294,7 +296,7 @@ TEST_F(ClipboardCommandsTest, APocketCopyCarriesTheTextOfTextFilesUnderTwoMillio
     state().shelf().empty(1);
     state().shelf().reload();
     beeps = 0;
-    state().copyPocket(1);
+    state().clipboard().copyPocket(1);
     EXPECT_EQ(beeps, 1);
 }
 

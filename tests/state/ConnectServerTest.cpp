@@ -6,6 +6,8 @@
 #include "remote/servers/SFTPClient.h"
 #include "remote/servers/ServerPasswords.h"
 #include "state/FolderStateFixture.h"
+#include "state/disks/Disks.h"
+#include "state/servers/Servers.h"
 #include "support/FtpServer.h"
 #include "support/RunTask.h"
 #include "support/ScriptedPrompter.h"
@@ -23,7 +25,7 @@
 namespace tarnwick::test {
 namespace {
 
-// AppState::connectServer against real servers: sshd, an FTP server and the
+// Servers::connectServer against real servers: sshd, an FTP server and the
 // Secret Service, with the test's own settings store and Servers folder.
 class ConnectServerTest : public FolderStateTest {
 protected:
@@ -43,7 +45,7 @@ protected:
             client.user = disk.user;
             sftpClients.push_back(client);
         }
-        return runTask(state().connectServer(disk, password));
+        return runTask(state().servers().connectServer(disk, password));
     }
     std::optional<RemoteError> failureOf(const ServerDisk& disk, const std::optional<QString>& password)
     {
@@ -111,7 +113,8 @@ TEST_F(ConnectServerTest, ATypedPasswordThatWorksIsKeptForTheSavedFile)
     const QUrl file = connect(disk, SshServer::password());
     EXPECT_EQ(ServerPasswords::shared().password(localPath(file)), SshServer::password());
     EXPECT_EQ(recents(), QStringList(QStringLiteral("sftp://%1@127.0.0.1:%2").arg(SshServer::passwordUser()).arg(server.port())));
-    EXPECT_TRUE(state().serverDisks().contains(AppState::ServerRow{disk, file})) << "the sidebar's servers are read again";
+    EXPECT_TRUE(state().disks().serverDisks().contains(Disks::ServerRow{disk, file}))
+        << "the sidebar's servers are read again";
     QFile saved(localPath(file));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_FALSE(saved.readAll().contains(SshServer::password().toUtf8()));

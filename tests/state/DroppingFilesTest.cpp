@@ -4,6 +4,8 @@
 #include "platform/sound/SystemBeep.h"
 #include "state/FolderStateFixture.h"
 #include "state/RecordingServers.h"
+#include "state/servers/Servers.h"
+#include "state/transfers/TransferCommands.h"
 #include "support/FileContents.h"
 #include "support/RealRefusals.h"
 #include "support/ScriptedPrompter.h"
@@ -55,7 +57,7 @@ protected:
         });
         auto recording = std::make_unique<RecordingServers>();
         servers = recording.get();
-        state().setServerActions(std::move(recording));
+        state().servers().setServerActions(std::move(recording));
         state().setPrompter(&prompter);
 
         temp.folder("dst");
@@ -156,7 +158,7 @@ TEST_F(DroppingFilesTest, RefusedDropsChangeNothingAndBeepOrTellAsTheCaseWants)
         beeps = 0;
         notices.clear();
 
-        EXPECT_FALSE(state().dropFiles(each.urls, each.folder, each.keys));
+        EXPECT_FALSE(state().transfers().dropFiles(each.urls, each.folder, each.keys));
         deliverListings();
 
         EXPECT_EQ(beeps, each.beeps);
@@ -189,7 +191,7 @@ TEST_F(DroppingFilesTest, AZipNamedInCapitalsTakesTheDropAndOnlyOurOwnDragMovesI
         temp.file("src/" + name, "new");
         notices.clear();
 
-        EXPECT_TRUE(state().dropFiles({url("src/" + name)}, url("Photos.ZIP/docs/"), each.keys));
+        EXPECT_TRUE(state().transfers().dropFiles({url("src/" + name)}, url("Photos.ZIP/docs/"), each.keys));
         waitFor([&] { return !notices.empty(); });
 
         EXPECT_TRUE(archiveMembers(temp / "Photos.ZIP").contains("docs/" + name));
@@ -202,7 +204,7 @@ TEST_F(DroppingFilesTest, AZipNamedInCapitalsTakesTheDropAndOnlyOurOwnDragMovesI
 
 TEST_F(DroppingFilesTest, AnEntryOfAnotherZipDraggedInLeavesItsOwnArchive)
 {
-    EXPECT_TRUE(state().dropFiles({url("A.zip/a.txt")}, url("Photos.ZIP"), internal));
+    EXPECT_TRUE(state().transfers().dropFiles({url("A.zip/a.txt")}, url("Photos.ZIP"), internal));
     waitFor([&] { return !notices.empty() && archiveMembers(temp / "A.zip").size() < 3; });
 
     EXPECT_EQ(archiveMembers(temp / "Photos.ZIP"), (QStringList{"a.txt", "docs/", "docs/old.txt"}));
@@ -239,8 +241,8 @@ TEST_F(DroppingFilesTest, DropsBetweenVolumesMoveWhenTheDragIsOursAndCopyWhenItC
             ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(name.toUtf8()) > 0);
         }
 
-        EXPECT_TRUE(
-            state().dropFiles({fileURL(from + "/one.txt"), fileURL(from + "/two.txt")}, fileURL(into), each.keys));
+        EXPECT_TRUE(state().transfers().dropFiles({fileURL(from + "/one.txt"), fileURL(from + "/two.txt")},
+                                                  fileURL(into), each.keys));
         waitFor([&] { return QFile::exists(into + "/one.txt") && QFile::exists(into + "/two.txt"); });
 
         EXPECT_EQ(fileBytes(into + "/two.txt"), "two.txt");
@@ -271,7 +273,7 @@ TEST_F(DroppingFilesTest, ServerItemsMoveOnlyOnTheirOwnServerAndWithoutCtrl)
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
         servers->calls.clear();
-        EXPECT_TRUE(state().dropFiles(each.urls, each.folder, each.keys));
+        EXPECT_TRUE(state().transfers().dropFiles(each.urls, each.folder, each.keys));
         waitFor([&] { return servers->calls.size() == each.calls.size(); });
         EXPECT_EQ(servers->calls, each.calls);
         EXPECT_EQ(fileBytes(temp / "src/a.txt"), "a") << "a local source left";
@@ -280,7 +282,7 @@ TEST_F(DroppingFilesTest, ServerItemsMoveOnlyOnTheirOwnServerAndWithoutCtrl)
 
 TEST_F(DroppingFilesTest, LocalFilesDroppedWithServerItemsOnALocalFolderAreCopiedEvenWithShift)
 {
-    EXPECT_TRUE(state().dropFiles({office("notes.txt"), url("src/a.txt")}, url("dst"), shiftInternal));
+    EXPECT_TRUE(state().transfers().dropFiles({office("notes.txt"), url("src/a.txt")}, url("dst"), shiftInternal));
     waitFor([&] { return QFile::exists(temp / "dst/a.txt"); });
 
     EXPECT_EQ(servers->calls, QStringList{"files notes.txt into dst"});

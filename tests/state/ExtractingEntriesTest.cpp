@@ -6,6 +6,8 @@
 #include "platform/threads/WorkPool.h"
 #include "remote/shelf/ShelfStore.h"
 #include "state/FolderStateFixture.h"
+#include "state/opening/OpeningCommands.h"
+#include "state/opening/ViewHandlers.h"
 
 #include <QDeadlineTimer>
 #include <QClipboard>
@@ -56,7 +58,7 @@ protected:
     std::optional<QList<QUrl>> extract(const QList<QUrl>& urls)
     {
         std::optional<QList<QUrl>> got;
-        state().extractingEntries(urls, [&](const QList<QUrl>& local) { got = local; });
+        state().opening().extractingEntries(urls, [&](const QList<QUrl>& local) { got = local; });
         const QDeadlineTimer deadline(20'000);
         while (!got && state().progress().isRunning() && !deadline.hasExpired()) {
             QCoreApplication::processEvents();
@@ -76,13 +78,13 @@ TEST_F(ExtractingEntriesTest, AListWithoutEntriesGoesOnAtOnceWithoutProgress)
     const qint64 generation = state().progress().generation();
     const QList<QUrl> urls{url("plain.txt"), url("Photos.zip"), url("other.txt")};
     std::optional<QList<QUrl>> got;
-    state().extractingEntries(urls, [&](const QList<QUrl>& local) { got = local; });
+    state().opening().extractingEntries(urls, [&](const QList<QUrl>& local) { got = local; });
     ASSERT_TRUE(got) << "the continuation waited";
     EXPECT_EQ(paths(*got), paths(urls));
     EXPECT_EQ(state().progress().generation(), generation);
 
     got.reset();
-    state().extractingEntries({}, [&](const QList<QUrl>& local) { got = local; });
+    state().opening().extractingEntries({}, [&](const QList<QUrl>& local) { got = local; });
     ASSERT_TRUE(got);
     EXPECT_TRUE(got->isEmpty());
 }
@@ -104,7 +106,7 @@ TEST_F(ExtractingEntriesTest, EntriesAreReplacedByTheirCopiesInPlaceWithATitleFo
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title.toStdString());
         std::optional<QList<QUrl>> got;
-        state().extractingEntries(c.urls, [&](const QList<QUrl>& local) { got = local; });
+        state().opening().extractingEntries(c.urls, [&](const QList<QUrl>& local) { got = local; });
         EXPECT_FALSE(got) << "an entry went on before it was extracted";
         EXPECT_TRUE(state().progress().isRunning());
         EXPECT_EQ(state().progress().title(), c.title);
@@ -173,8 +175,8 @@ TEST_F(ExtractingEntriesTest, PlayerAndQuickLookGetCopiesAndTheirOwnEmptyListAns
 {
     QList<QUrl> played;
     std::optional<QList<QUrl>> looked;
-    state().setSequencePlayerHandler([&](const QUrl& url, AppState&) { played.append(url); });
-    state().setQuickLookHandler([&](const QList<QUrl>& urls) { looked = urls; });
+    state().handlers().setSequencePlayerHandler([&](const QUrl& url, AppState&) { played.append(url); });
+    state().handlers().setQuickLookHandler([&](const QList<QUrl>& urls) { looked = urls; });
 
     state().playSequence({});
     EXPECT_TRUE(played.isEmpty());
@@ -206,21 +208,21 @@ TEST_F(ExtractingEntriesTest, CopyCutAndPocketHandOnTheExtractedCopies)
     const std::vector<std::string> local = paths({cached("beach.jpg"), url("plain.txt")});
 
     CutMark::shared().mark({url("other.txt")}, Clipboard::changeCount());
-    state().copyToPasteboard(chosen);
+    state().opening().copyToPasteboard(chosen);
     waitFor([&] { return paths(Clipboard::pasteboardFileURLs()) == local; });
     EXPECT_EQ(paths(Clipboard::pasteboardFileURLs()), local);
     EXPECT_FALSE(CutMark::shared().isCut(url("other.txt"))) << "a copy forgets the cut";
     EXPECT_FALSE(CutMark::shared().isCut(cached("beach.jpg")));
 
     QGuiApplication::clipboard()->clear();
-    state().copyToPasteboard(chosen, true);
+    state().opening().copyToPasteboard(chosen, true);
     waitFor([&] { return CutMark::shared().isCut(url("plain.txt")); });
     EXPECT_EQ(paths(Clipboard::pasteboardFileURLs()), local);
     EXPECT_TRUE(CutMark::shared().isCut(url("plain.txt")));
     EXPECT_TRUE(CutMark::shared().isCurrent(Clipboard::changeCount()));
     CutMark::shared().clear();
 
-    state().putInPocket(chosen, 1);
+    state().opening().putInPocket(chosen, 1);
     const QString pocket = localPath(state().shelf().pocketFolder(1));
     waitFor([&] { return QFile::exists(pocket + "/beach.jpg") && QFile::exists(pocket + "/plain.txt"); });
     QFile copied(pocket + "/beach.jpg");
@@ -234,7 +236,7 @@ TEST_F(ExtractingEntriesTest, AnExtractionThatEndsAfterTheStateIsGoneTouchesNoth
     bool ran = false;
     {
         AppState gone(clock, defaults);
-        gone.extractingEntries({url("Photos.zip/beach.jpg")}, [&](const QList<QUrl>&) { ran = true; });
+        gone.opening().extractingEntries({url("Photos.zip/beach.jpg")}, [&](const QList<QUrl>&) { ran = true; });
     }
     workPool().waitForDone();
     QCoreApplication::processEvents();

@@ -13,6 +13,9 @@
 #include "platform/threads/WorkPool.h"
 #include "state/FolderStateFixture.h"
 #include "state/RecordingServers.h"
+#include "state/disks/Disks.h"
+#include "state/files/FileCommands.h"
+#include "state/servers/Servers.h"
 #include "support/ByteFiles.h"
 #include "support/FileContents.h"
 #include "support/PrivateMounts.h"
@@ -113,7 +116,7 @@ protected:
         state().setPrompter(&prompter);
         auto recording = std::make_unique<test::RecordingServers>();
         servers = recording.get();
-        state().setServerActions(std::move(recording));
+        state().servers().setServerActions(std::move(recording));
     }
     ~FileActionsTest() override
     {
@@ -161,7 +164,7 @@ TEST_F(FileActionsTest, ShredOverwritesSingleLinkedFilesAndOnlyUnlinksTheRest)
         descriptors[name] = ::open(nativePath(temp / "Work" + "/" + name).constData(), O_RDONLY | O_CLOEXEC);
     prompter.confirms = {true};
 
-    runTask(state().shredSelection());
+    runTask(state().files().shredSelection());
 
     ASSERT_EQ(prompter.confirmations.size(), 1u);
     const FileOps::ConfirmationQuestion& asked = prompter.confirmations.front();
@@ -222,7 +225,7 @@ TEST_F(FileActionsTest, ShredCancelledAtTheQuestionOrInTheProgressLeavesTheRest)
                 }
             });
         prompter.confirms = {each.answer};
-        runTask(state().shredSelection());
+        runTask(state().files().shredSelection());
         QObject::disconnect(cancelling);
         QStringList left;
         for (const QString name : {"a.txt", "b.txt", "c.txt"})
@@ -245,7 +248,7 @@ TEST_F(FileActionsTest, WhatTheShredderCouldNotRemoveIsToldInAFailedNotice)
     temp.file("Work/fine.txt", "secret");
     show(tab(), "Work", {"stuck.txt", "fine.txt"});
     prompter.confirms = {true};
-    runTask(state().shredSelection());
+    runTask(state().files().shredSelection());
     EXPECT_FALSE(present("Work/fine.txt"));
     EXPECT_TRUE(present("Work/stuck.txt"));
     ASSERT_TRUE(state().notice());
@@ -276,7 +279,7 @@ TEST_F(FileActionsTest, NewTextFileTakesAFreeNameAndIsSelectedOnceListed)
         beeps = 0;
         tab().navigate(url(each.folder));
         deliverListings();
-        state().newTextFile();
+        state().files().newTextFile();
         deliverListings();
         if (each.made.isEmpty()) {
             EXPECT_EQ(beeps, 1);
@@ -298,7 +301,7 @@ TEST_F(FileActionsTest, DuplicateCopiesOffTheMainThreadAndIsOneUndoEntry)
     auto* witness = new MainThreadWitness(FileSystemFaults::Call::read, temp / "Work/Report.pdf");
     faults.reset(witness);
 
-    runTask(state().duplicate({url("Work/Report.pdf"), url("Work/Shots")}));
+    runTask(state().files().duplicate({url("Work/Report.pdf"), url("Work/Shots")}));
     deliverListings();
 
     EXPECT_TRUE(witness->asked);
@@ -318,14 +321,14 @@ TEST_F(FileActionsTest, ToggleHiddenFlipsTheFlagOffTheMainThread)
     auto* witness = new MainThreadWitness(std::nullopt, notes);
     faults.reset(witness);
 
-    runTask(state().toggleHidden({url("Work/notes.txt")}));
+    runTask(state().files().toggleHidden({url("Work/notes.txt")}));
     EXPECT_TRUE(witness->asked);
     EXPECT_TRUE(witness->offMainThread);
     EXPECT_TRUE(witness->turned);
     faults.reset();
     EXPECT_TRUE(FileResources().read(notes)->isHidden.value_or(false));
 
-    runTask(state().toggleHidden({url("Work/notes.txt")}));
+    runTask(state().files().toggleHidden({url("Work/notes.txt")}));
     EXPECT_FALSE(FileResources().read(notes)->isHidden.value_or(false));
 }
 
@@ -350,11 +353,11 @@ TEST_F(FileActionsTest, EditFileOpensFilesAndPackagesWithThePlainTextApplication
     temp.file("Work/Viewer.app/Contents/run", "r");
 
     show(tab(), "Work", {"Folder"});
-    runTask(state().editSelection());
+    runTask(state().files().editSelection());
     EXPECT_EQ(beeps, 1);
 
     show(tab(), "Work", {"Folder", "Viewer.app"});
-    runTask(state().editSelection());
+    runTask(state().files().editSelection());
     EXPECT_EQ(beeps, 1);
     ASSERT_TRUE(spinUntil([&] { return readWholeFile(nativePath(record), test::kTestFileBytes).content.endsWith('\n'); }));
     workPool().waitForDone();
@@ -365,7 +368,7 @@ TEST_F(FileActionsTest, EjectingASavedServerDisconnectsItAfterMovingItsTabsHome)
 {
     temp.file("Servers/Office.vlserver", "{}");
     const QUrl server = url("Servers/Office.vlserver");
-    runTask(state().eject(server));
+    runTask(state().disks().eject(server));
     EXPECT_EQ(servers->disconnected, QList<QUrl>{server});
     EXPECT_FALSE(state().alertText());
 }
@@ -446,7 +449,7 @@ TEST_F(EjectTest, AFailedEjectIsTheAlertWithUdisksWordsAndTheTabStaysHome)
 {
     ScopedEnvironment environment;
     environment.set("DBUS_SYSTEM_BUS_ADDRESS", ("unix:path=" + temp / "no-bus.socket").toUtf8());
-    runTask(state().eject(fileURL(image)));
+    runTask(state().disks().eject(fileURL(image)));
     EXPECT_EQ(localPath(tab().url()), QDir::homePath());
     ASSERT_TRUE(state().alertText());
     EXPECT_TRUE(state().alertText()->startsWith("Could not eject Image: Error connecting to the udisks daemon"))
@@ -456,7 +459,7 @@ TEST_F(EjectTest, AFailedEjectIsTheAlertWithUdisksWordsAndTheTabStaysHome)
 TEST_F(EjectTest, AnEjectUnmountsThenDetachesTheImageThroughUdisksctl)
 {
     const QString record = recordingUdisksctl();
-    runTask(state().eject(fileURL(image)));
+    runTask(state().disks().eject(fileURL(image)));
     EXPECT_FALSE(state().alertText());
     EXPECT_EQ(localPath(tab().url()), QDir::homePath());
     EXPECT_EQ(readWholeFile(nativePath(record), test::kTestFileBytes).content,
@@ -471,7 +474,7 @@ TEST_F(EjectTest, AnEjectUnmountsThenDetachesTheImageThroughUdisksctl)
 TEST_F(EjectTest, APlaceThatIsNotAMountPointRunsNothingAndSaysSo)
 {
     const QString record = recordingUdisksctl();
-    runTask(state().eject(fileURL(image + "/Projects")));
+    runTask(state().disks().eject(fileURL(image + "/Projects")));
     ASSERT_TRUE(state().alertText());
     EXPECT_EQ(*state().alertText(), "Could not eject Projects: It is no longer mounted.");
     EXPECT_FALSE(QFile::exists(record)) << readWholeFile(nativePath(record), test::kTestFileBytes).content.toStdString();

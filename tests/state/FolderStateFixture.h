@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/panes/ListingFixture.h"
+#include "core/panes/TabModel.h"
 #include "platform/files/NativePath.h"
 #include "platform/store/Defaults.h"
 #include "state/AppState.h"

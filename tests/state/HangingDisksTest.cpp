@@ -2,6 +2,8 @@
 #include "core/panes/PaneModel.h"
 #include "core/panes/PaneSnapshot.h"
 #include "state/AppState.h"
+#include "state/disks/Disks.h"
+#include "state/opening/OpeningCommands.h"
 #include "support/HangingFolder.h"
 #include "support/ManualClock.h"
 #include "support/PrivateMounts.h"
@@ -85,20 +87,20 @@ TEST_F(HangingDisksTest, TheActivationRefreshReturnsWhileASyncFolderHangsAndTheD
         GTEST_SKIP() << dropbox.problem().toStdString();
 
     AppState state(clock);
-    state.refreshOnActivation();
-    state.refreshOnActivation();
+    state.disks().refreshOnActivation();
+    state.disks().refreshOnActivation();
     ASSERT_FALSE(dropbox.hasAnswered()) << "the state waited for the hanging folder";
 
     // Past the deadline the disks that answered show; the silent one is not
     // reachable now.
     const QList<CloudDisks::Disk> answered{{fileUrl(oneDrive), "OneDrive", std::nullopt}};
-    EXPECT_TRUE(spinUntil([&] { return state.cloudDisks() == answered; }, 30s));
+    EXPECT_TRUE(spinUntil([&] { return state.disks().cloudDisks() == answered; }, 30s));
     ASSERT_FALSE(dropbox.hasAnswered());
 
     dropbox.answer();
     const QList<CloudDisks::Disk> both{{fileUrl(home.folder() / "Dropbox"), "Dropbox", std::nullopt},
                                        {fileUrl(oneDrive), "OneDrive", std::nullopt}};
-    EXPECT_TRUE(spinUntil([&] { return state.cloudDisks() == both; }, 30s));
+    EXPECT_TRUE(spinUntil([&] { return state.disks().cloudDisks() == both; }, 30s));
 }
 
 TEST_F(HangingDisksTest, TheFreeSpaceOfAHangingDiskShowsOnceItAnswers)
@@ -112,13 +114,13 @@ TEST_F(HangingDisksTest, TheFreeSpaceOfAHangingDiskShowsOnceItAnswers)
     const QString path = home.folder() / "Backup";
 
     AppState state(clock);
-    ASSERT_TRUE(spinUntil([&] { return state.localVolumePaths().contains(path); }));
-    state.refreshOnActivation();
+    ASSERT_TRUE(spinUntil([&] { return state.disks().localVolumePaths().contains(path); }));
+    state.disks().refreshOnActivation();
     ASSERT_FALSE(backup.hasAnswered()) << "the state waited for the hanging disk";
-    EXPECT_FALSE(state.volumeFreeSpace().contains(path));
+    EXPECT_FALSE(state.disks().volumeFreeSpace().contains(path));
 
     backup.answer();
-    EXPECT_TRUE(spinUntil([&] { return state.volumeFreeSpace().value(path) == 256 * 4096; }, 30s));
+    EXPECT_TRUE(spinUntil([&] { return state.disks().volumeFreeSpace().value(path) == 256 * 4096; }, 30s));
 }
 
 TEST_F(HangingDisksTest, ARestoreOntoAHangingFolderReturnsAndItsTabsShowTheirFallbackWithANotice)
@@ -170,7 +172,7 @@ TEST_F(HangingDisksTest, FoldersHandedToTheProgramOpenInTheirOrderWithoutWaiting
 
     AppState state(clock);
     const QUrl start = state.left().activeTab()->url();
-    state.openHandedFolders({fileUrl(kept), fileUrl(projects), fileUrl(file), fileUrl(later)});
+    state.opening().openHandedFolders({fileUrl(kept), fileUrl(projects), fileUrl(file), fileUrl(later)});
     const auto folders = [&] {
         QList<QUrl> urls;
         for (const TabModel* tab : state.left().tabs())

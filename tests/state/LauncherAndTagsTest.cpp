@@ -4,6 +4,9 @@
 #include "platform/threads/WorkPool.h"
 #include "state/AppState.h"
 #include "state/InsertingURLs.h"
+#include "state/chrome/WindowBars.h"
+#include "state/sidebar/SidebarLayout.h"
+#include "state/tags/TagCommands.h"
 #include "support/BindMount.h"
 #include "support/ByteFiles.h"
 #include "support/HangingFolder.h"
@@ -131,40 +134,40 @@ TEST(InsertingURLsTest, DroppedURLsTakeTheDropPositionAndAnEntryAlreadyThereMove
 
 TEST_F(LauncherAndTagsTest, AddingToTheHiddenLauncherShowsItAndSavesButItemsInPlaceChangeNothing)
 {
-    state.setShowLauncher(false);
+    state.bars().setShowLauncher(false);
     markUnsaved();
-    state.addLauncherItems(urls({"/usr/bin", "/etc"}), 0);
-    EXPECT_EQ(state.launcherItems(), urls({"/usr/bin", "/etc"}));
-    EXPECT_TRUE(state.showLauncher());
+    state.bars().addLauncherItems(urls({"/usr/bin", "/etc"}), 0);
+    EXPECT_EQ(state.bars().launcherItems(), urls({"/usr/bin", "/etc"}));
+    EXPECT_TRUE(state.bars().showLauncher());
     EXPECT_TRUE(savedSinceMark());
     EXPECT_EQ(Defaults::standard().list(QStringLiteral("launcherItems")),
               (QVariantList{QStringLiteral("/usr/bin"), QStringLiteral("/etc")}));
 
-    state.setShowLauncher(false);
+    state.bars().setShowLauncher(false);
     markUnsaved();
-    state.addLauncherItems(urls({"/etc"}), 1);
-    EXPECT_FALSE(state.showLauncher()) << "nothing moved, so the launcher stays hidden";
+    state.bars().addLauncherItems(urls({"/etc"}), 1);
+    EXPECT_FALSE(state.bars().showLauncher()) << "nothing moved, so the launcher stays hidden";
     EXPECT_FALSE(savedSinceMark());
 }
 
 TEST_F(LauncherAndTagsTest, RemovingTakesEveryEntryOfThePathAndSavesEvenWhenNothingWasThere)
 {
-    state.setLauncherItems(urls({"/a", "/b", "/a"}));
-    state.setFavorites(urls({"/x", "/y"}));
+    state.bars().setLauncherItems(urls({"/a", "/b", "/a"}));
+    state.sidebar().setFavorites(urls({"/x", "/y"}));
 
     markUnsaved();
-    state.removeLauncherItem(at("/a"));
-    EXPECT_EQ(state.launcherItems(), urls({"/b"}));
+    state.bars().removeLauncherItem(at("/a"));
+    EXPECT_EQ(state.bars().launcherItems(), urls({"/b"}));
     EXPECT_TRUE(savedSinceMark());
 
     markUnsaved();
-    state.removeLauncherItem(at("/nothing"));
-    EXPECT_EQ(state.launcherItems(), urls({"/b"}));
+    state.bars().removeLauncherItem(at("/nothing"));
+    EXPECT_EQ(state.bars().launcherItems(), urls({"/b"}));
     EXPECT_TRUE(savedSinceMark());
 
     markUnsaved();
-    state.removeFavorite(at("/y"));
-    EXPECT_EQ(state.favorites(), urls({"/x"}));
+    state.sidebar().removeFavorite(at("/y"));
+    EXPECT_EQ(state.sidebar().favorites(), urls({"/x"}));
     EXPECT_TRUE(savedSinceMark());
     EXPECT_EQ(Defaults::standard().list(QStringLiteral("favorites")), QVariantList{QStringLiteral("/x")});
 }
@@ -172,7 +175,7 @@ TEST_F(LauncherAndTagsTest, RemovingTakesEveryEntryOfThePathAndSavesEvenWhenNoth
 TEST_F(TaggedHomeTest, ATagListsItsFilesByNameLeavingOutDotFoldersLinksAndOtherNames)
 {
     TabModel* tab = state.left().activeTab();
-    state.showTag(QStringLiteral("Red"));
+    state.tags().showTag(QStringLiteral("Red"));
     EXPECT_TRUE(tab->isLoading());
 
     ASSERT_TRUE(spinUntil([&] { return tab->virtualTitle().has_value(); }));
@@ -202,7 +205,7 @@ TEST_F(TaggedHomeTest, AFolderOfAnotherFileSystemIsNotSearched)
 TEST_F(TaggedHomeTest, TheAnswerGoesToTheTabAskedEvenWhenAnotherBecameActive)
 {
     TabModel* asked = state.left().activeTab();
-    state.showTag(QStringLiteral("Work"));
+    state.tags().showTag(QStringLiteral("Work"));
     state.left().openTab(at(temp.path()));
     TabModel* other = state.left().activeTab();
     ASSERT_NE(other, asked);
@@ -220,7 +223,7 @@ TEST_F(TaggedHomeTest, AnAnswerForAClosedTabIsDropped)
     const QUuid id = asked->id();
     state.left().openTab(at(temp.path()));
     state.left().setActiveIndex(0);
-    state.showTag(QStringLiteral("Red"));
+    state.tags().showTag(QStringLiteral("Red"));
     state.left().closeTab(id);
     ASSERT_EQ(state.left().tabs().size(), 1);
 
@@ -234,7 +237,7 @@ TEST_F(TaggedHomeTest, AtTheDeadlineTheTabShowsWhatWasFoundSoFarAndStopsLoading)
     for (int index = 0; index < 300; ++index)
         home.folder().file(QStringLiteral("bulk/%1/f.txt").arg(index));
     TabModel* tab = state.left().activeTab();
-    state.showTag(QStringLiteral("Red"), 0ms);
+    state.tags().showTag(QStringLiteral("Red"), 0ms);
 
     ASSERT_TRUE(spinUntil([&] { return tab->virtualTitle().has_value(); }));
     EXPECT_EQ(tab->virtualTitle(), QStringLiteral("Tag: Red"));
@@ -253,7 +256,7 @@ TEST_F(TaggedHomeTest, ASearchCutOffAtTheDeadlineShowsWhatItFoundAndSaysTheListM
     if (!hanging.isMounted())
         GTEST_SKIP() << hanging.problem().toStdString();
     TabModel* tab = state.left().activeTab();
-    state.showTag(QStringLiteral("Red"), 200ms);
+    state.tags().showTag(QStringLiteral("Red"), 200ms);
     QTest::qWait(400);
     EXPECT_FALSE(tab->virtualTitle()) << "the walk did not wait in the mount";
     hanging.answer();
@@ -271,7 +274,7 @@ TEST_F(TaggedHomeTest, ASearchCutOffAtTheDeadlineShowsWhatItFoundAndSaysTheListM
 TEST_F(TaggedHomeTest, ASearchThatEndsInTimeShowsNoNotice)
 {
     TabModel* tab = state.left().activeTab();
-    state.showTag(QStringLiteral("Red"));
+    state.tags().showTag(QStringLiteral("Red"));
     ASSERT_TRUE(spinUntil([&] { return tab->virtualTitle().has_value(); }));
     EXPECT_EQ(tab->items().size(), expected().size());
     EXPECT_FALSE(state.notice());
@@ -281,7 +284,7 @@ TEST_F(LauncherAndTagsTest, ATagNoFileCarriesShowsAnEmptyListing)
 {
     home.folder().file("plain.txt");
     TabModel* tab = state.left().activeTab();
-    state.showTag(QStringLiteral("Gray"));
+    state.tags().showTag(QStringLiteral("Gray"));
     ASSERT_TRUE(spinUntil([&] { return tab->virtualTitle().has_value(); }));
     EXPECT_EQ(tab->virtualTitle(), QStringLiteral("Tag: Gray"));
     EXPECT_TRUE(tab->items().isEmpty());

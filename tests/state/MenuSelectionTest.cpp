@@ -1,5 +1,6 @@
 #include "core/panes/PaneModel.h"
 #include "state/FolderStateFixture.h"
+#include "state/selection/SelectionCommands.h"
 #include "support/EventLoop.h"
 
 #include <QDir>
@@ -63,7 +64,7 @@ TEST_F(MenuSelectionTest, TheSelectionTellsArchivesFilesAndPictures)
     show(tab, "M");
     for (const Case& step : cases) {
         show(tab, "M", step.selected);
-        const MenuSelection selection = state.currentMenuSelection();
+        const MenuSelection selection = state.selection().currentMenuSelection();
         const std::string label = step.selected.join(u',').toStdString();
         EXPECT_EQ(names(selection.archives), step.archives) << label;
         EXPECT_EQ(selection.hasFile, step.hasFile) << label;
@@ -116,10 +117,10 @@ TEST_F(MenuSelectionTest, WhatIsKeptFromTheStoredSelectionMatchesAFreshRead)
         step.act();
         // Read with the last reading stored, as the menus' watch does, and
         // again from nothing stored.
-        state.setMenuSelection(state.currentMenuSelection());
-        const MenuSelection kept = state.currentMenuSelection();
-        state.setMenuSelection({});
-        const MenuSelection fresh = state.currentMenuSelection();
+        state.selection().setMenuSelection(state.selection().currentMenuSelection());
+        const MenuSelection kept = state.selection().currentMenuSelection();
+        state.selection().setMenuSelection({});
+        const MenuSelection fresh = state.selection().currentMenuSelection();
         EXPECT_EQ(names(kept.archives), step.archives);
         EXPECT_EQ(kept.hasFile, step.hasFile);
         EXPECT_EQ(kept.hasDiskImage, step.hasDiskImage);
@@ -134,7 +135,7 @@ TEST_F(MenuSelectionTest, WhatIsKeptFromTheStoredSelectionMatchesAFreshRead)
             urls.append(item.url);
         EXPECT_EQ(fresh.urls, urls);
         // Stored as the watch stores it for the next step.
-        state.setMenuSelection(kept);
+        state.selection().setMenuSelection(kept);
     }
 }
 
@@ -143,7 +144,7 @@ TEST_F(MenuSelectionTest, TheActiveTabsLockDecidesWhetherItCanClose)
     AppState& state = this->state();
     TabModel& tab = *state.left().activeTab();
     show(tab, "L");
-    EXPECT_FALSE(state.currentMenuSelection().slideshow);
+    EXPECT_FALSE(state.selection().currentMenuSelection().slideshow);
     struct Case {
         TabModel::Lock lock;
         bool canClose;
@@ -153,7 +154,7 @@ TEST_F(MenuSelectionTest, TheActiveTabsLockDecidesWhetherItCanClose)
                  {TabModel::Lock::none, true, false}};
     for (const Case& step : cases) {
         tab.setLock(step.lock);
-        const MenuSelection selection = state.currentMenuSelection();
+        const MenuSelection selection = state.selection().currentMenuSelection();
         EXPECT_EQ(selection.tabLock, step.lock) << step.lock.rawValue().toStdString();
         EXPECT_EQ(selection.tabCanClose, step.canClose) << step.lock.rawValue().toStdString();
         EXPECT_EQ(selection.tabHasLockedHome, step.lockedHome) << step.lock.rawValue().toStdString();
@@ -174,7 +175,7 @@ TEST_F(MenuSelectionTest, ATabInsideAnArchiveFileSaysSo)
         tab.navigate(url(step.folder));
         deliverListings();
         ASSERT_EQ(tab.url(), url(step.folder));
-        EXPECT_EQ(state.currentMenuSelection().insideArchive, step.inside) << step.folder.toStdString();
+        EXPECT_EQ(state.selection().currentMenuSelection().insideArchive, step.inside) << step.folder.toStdString();
     }
 }
 
@@ -208,8 +209,8 @@ TEST_F(MenuSelectionTest, TwoFilesHereOrOneOnEachSideMakeAPairToCompare)
         if (step.pair)
             expected = std::pair{url(step.pair->first), url(step.pair->second)};
         const std::string label = (step.here + step.there).join(u',').toStdString();
-        EXPECT_EQ(state.filesToCompare(), expected) << label;
-        EXPECT_EQ(state.currentMenuSelection().comparable, expected.has_value()) << label;
+        EXPECT_EQ(state.selection().filesToCompare(), expected) << label;
+        EXPECT_EQ(state.selection().currentMenuSelection().comparable, expected.has_value()) << label;
     }
 }
 
@@ -221,28 +222,28 @@ TEST_F(MenuSelectionTest, ABurstOfChangesIsReadOnceAfterTheDelayAndAnEqualResult
     TabModel& tab = *state.left().activeTab();
     show(tab, "W");
     int told = 0;
-    QObject::connect(&state, &AppState::menuSelectionChanged, [&] { ++told; });
+    QObject::connect(&state.selection(), &SelectionCommands::menuSelectionChanged, [&] { ++told; });
 
-    state.startMenuWatching();
-    state.startMenuWatching();
-    EXPECT_TRUE(state.menuWatching());
+    state.selection().startMenuWatching();
+    state.selection().startMenuWatching();
+    EXPECT_TRUE(state.selection().menuWatching());
     EXPECT_EQ(told, 0); // the empty selection equals the start value
     EXPECT_EQ(clock->sleepers(), 0);
 
     for (const QStringList& names : {QStringList{"a"}, {"b"}, {"a", "b"}, {}, {"b"}})
         show(tab, "W", names);
     EXPECT_EQ(clock->sleepers(), 1);
-    EXPECT_EQ(clock->sleeps(), QList<Clock::Duration>{AppState::kMenuDelay});
+    EXPECT_EQ(clock->sleeps(), QList<Clock::Duration>{SelectionCommands::kMenuDelay});
     advance(79ms);
     EXPECT_EQ(told, 0);
     advance(1ms);
     EXPECT_EQ(told, 1);
-    EXPECT_EQ(names(state.menuSelection().urls), QStringList{"b"});
+    EXPECT_EQ(names(state.selection().menuSelection().urls), QStringList{"b"});
 
     // Changed and changed back: recomputed once, stored never.
     show(tab, "W", {"a"});
     show(tab, "W", {"b"});
-    advance(AppState::kMenuDelay);
+    advance(SelectionCommands::kMenuDelay);
     EXPECT_EQ(clock->sleeps().size(), 2);
     EXPECT_EQ(told, 1);
 
@@ -250,11 +251,11 @@ TEST_F(MenuSelectionTest, ABurstOfChangesIsReadOnceAfterTheDelayAndAnEqualResult
     temp.file("Other/z");
     show(*state.right().activeTab(), "Other", {"z"});
     state.setActiveSide(PaneSide::right);
-    advance(AppState::kMenuDelay);
-    EXPECT_EQ(names(state.menuSelection().urls), QStringList{"z"});
+    advance(SelectionCommands::kMenuDelay);
+    EXPECT_EQ(names(state.selection().menuSelection().urls), QStringList{"z"});
     show(*state.right().activeTab(), "Other");
-    advance(AppState::kMenuDelay);
-    EXPECT_TRUE(state.menuSelection().urls.isEmpty());
+    advance(SelectionCommands::kMenuDelay);
+    EXPECT_TRUE(state.selection().menuSelection().urls.isEmpty());
     EXPECT_EQ(told, 3);
 }
 
@@ -296,8 +297,8 @@ TEST_F(MenuSelectionTest, WhetherAnyRowIsAPictureFollowsTheRowsShown)
     for (const Step& step : steps) {
         SCOPED_TRACE(step.label);
         step.act();
-        state.setMenuSelection(state.currentMenuSelection());
-        EXPECT_EQ(state.menuSelection().slideshow, step.slideshow);
+        state.selection().setMenuSelection(state.selection().currentMenuSelection());
+        EXPECT_EQ(state.selection().menuSelection().slideshow, step.slideshow);
     }
 }
 
@@ -313,8 +314,8 @@ TEST_F(MenuSelectionTest, AStoredValueReadFromNoRowsIsNeverTakenForTheTabs)
     stored.urls = {url("elsewhere/x.zip")};
     stored.archives = stored.urls;
     stored.hasFile = true;
-    state.setMenuSelection(stored);
-    const MenuSelection read = state.currentMenuSelection();
+    state.selection().setMenuSelection(stored);
+    const MenuSelection read = state.selection().currentMenuSelection();
     EXPECT_TRUE(read.urls.isEmpty());
     EXPECT_TRUE(read.archives.isEmpty());
     EXPECT_FALSE(read.hasFile);
@@ -331,29 +332,29 @@ TEST_F(MenuSelectionTest, ARefreshKeepingTheSelectedFilesIsStoredWithoutAWord)
     TabModel& tab = *state.left().activeTab();
     show(tab, "W", {"a.zip", "b.txt"});
     int told = 0;
-    QObject::connect(&state, &AppState::menuSelectionChanged, [&] { ++told; });
-    state.startMenuWatching();
+    QObject::connect(&state.selection(), &SelectionCommands::menuSelectionChanged, [&] { ++told; });
+    state.selection().startMenuWatching();
     EXPECT_EQ(told, 1);
-    const QList<QUrl> urls = state.menuSelection().urls;
+    const QList<QUrl> urls = state.selection().menuSelection().urls;
 
     temp.file("W/c.txt");
     tab.refresh();
     deliverListings();
     ASSERT_EQ(tab.items().size(), 3);
-    advance(AppState::kMenuDelay);
+    advance(SelectionCommands::kMenuDelay);
     EXPECT_EQ(told, 1);
-    EXPECT_EQ(state.menuSelection().urls, urls);
-    EXPECT_EQ(names(state.menuSelection().archives), QStringList{"a.zip"});
-    EXPECT_TRUE(state.menuSelection().rows.sharesRowsWith(tab.displayItems()));
-    EXPECT_EQ(state.menuSelection(), state.currentMenuSelection());
+    EXPECT_EQ(state.selection().menuSelection().urls, urls);
+    EXPECT_EQ(names(state.selection().menuSelection().archives), QStringList{"a.zip"});
+    EXPECT_TRUE(state.selection().menuSelection().rows.sharesRowsWith(tab.displayItems()));
+    EXPECT_EQ(state.selection().menuSelection(), state.selection().currentMenuSelection());
 
     ASSERT_TRUE(QFile::remove(temp / "W/a.zip"));
     tab.refresh();
     deliverListings();
-    advance(AppState::kMenuDelay);
+    advance(SelectionCommands::kMenuDelay);
     EXPECT_EQ(told, 2);
-    EXPECT_EQ(names(state.menuSelection().urls), QStringList{"b.txt"});
-    EXPECT_TRUE(state.menuSelection().archives.isEmpty());
+    EXPECT_EQ(names(state.selection().menuSelection().urls), QStringList{"b.txt"});
+    EXPECT_TRUE(state.selection().menuSelection().archives.isEmpty());
 }
 
 // A big selection listed anew is walked on the work pool: equal findings
@@ -370,31 +371,32 @@ TEST_F(MenuSelectionTest, ABigSelectionIsWalkedOffTheMainThreadAndTheTabsPresent
     tab.setShowParentLink(false);
     show(tab, "Big", selected);
     int told = 0;
-    QObject::connect(&state, &AppState::menuSelectionChanged, [&] { ++told; });
-    state.startMenuWatching();
-    ASSERT_EQ(state.menuSelection().urls.size(), selected.size());
-    const QList<QUrl> urls = state.menuSelection().urls;
+    QObject::connect(&state.selection(), &SelectionCommands::menuSelectionChanged, [&] { ++told; });
+    state.selection().startMenuWatching();
+    ASSERT_EQ(state.selection().menuSelection().urls.size(), selected.size());
+    const QList<QUrl> urls = state.selection().menuSelection().urls;
 
     temp.file("Big/new.txt");
     tab.refresh();
     deliverListings();
-    advance(AppState::kMenuDelay);
-    ASSERT_TRUE(test::spinUntil([&] { return state.menuSelection().rows.sharesRowsWith(tab.displayItems()); }));
+    advance(SelectionCommands::kMenuDelay);
+    ASSERT_TRUE(
+        test::spinUntil([&] { return state.selection().menuSelection().rows.sharesRowsWith(tab.displayItems()); }));
     EXPECT_EQ(told, 1);
-    EXPECT_TRUE(state.menuSelection().urls.isSharedWith(urls));
-    EXPECT_EQ(names(state.menuSelection().archives), QStringList{"a.zip"});
-    EXPECT_EQ(state.menuSelection(), state.currentMenuSelection());
+    EXPECT_TRUE(state.selection().menuSelection().urls.isSharedWith(urls));
+    EXPECT_EQ(names(state.selection().menuSelection().archives), QStringList{"a.zip"});
+    EXPECT_EQ(state.selection().menuSelection(), state.selection().currentMenuSelection());
 
     ASSERT_TRUE(QFile::remove(temp / "Big/new.txt"));
     tab.refresh();
     deliverListings();
-    advance(AppState::kMenuDelay);
+    advance(SelectionCommands::kMenuDelay);
     // Most likely while the rows are being walked.
     tab.setSelection({url("Big/f0001.txt")});
-    advance(AppState::kMenuDelay);
-    EXPECT_TRUE(test::spinUntil([&] { return state.menuSelection().urls.size() == 1; }));
-    EXPECT_EQ(names(state.menuSelection().urls), QStringList{"f0001.txt"});
-    EXPECT_TRUE(state.menuSelection().archives.isEmpty());
+    advance(SelectionCommands::kMenuDelay);
+    EXPECT_TRUE(test::spinUntil([&] { return state.selection().menuSelection().urls.size() == 1; }));
+    EXPECT_EQ(names(state.selection().menuSelection().urls), QStringList{"f0001.txt"});
+    EXPECT_TRUE(state.selection().menuSelection().archives.isEmpty());
     EXPECT_EQ(told, 2);
 }
 

@@ -1,6 +1,7 @@
 #include "core/panes/ListingFixture.h"
 #include "core/panes/PaneModel.h"
 #include "state/AppState.h"
+#include "state/disks/Disks.h"
 #include "support/ManualClock.h"
 #include "support/PrivateMounts.h"
 #include "support/TempHome.h"
@@ -79,17 +80,19 @@ TEST_F(MountedDisksTest, AMountedImageIsALocalEjectableDiskWithFreeSpaceAndATmpf
     if (!mountTmpfs() || !mountImage())
         GTEST_SKIP() << "mounting a tmpfs or a loop device is refused here";
     // The mount table's change alone brings them in.
-    ASSERT_TRUE(spinUntil([&] { return state.volumes().contains(fileUrl(image)) && state.volumes().contains(fileUrl(data)); }));
+    ASSERT_TRUE(spinUntil([&] {
+        return state.disks().volumes().contains(fileUrl(image)) && state.disks().volumes().contains(fileUrl(data));
+    }));
 
-    EXPECT_TRUE(state.localVolumePaths().contains(data));
-    EXPECT_TRUE(state.localVolumePaths().contains(image));
-    EXPECT_TRUE(state.ejectableVolumes().contains(image));
-    EXPECT_FALSE(state.ejectableVolumes().contains(data));
+    EXPECT_TRUE(state.disks().localVolumePaths().contains(data));
+    EXPECT_TRUE(state.disks().localVolumePaths().contains(image));
+    EXPECT_TRUE(state.disks().ejectableVolumes().contains(image));
+    EXPECT_FALSE(state.disks().ejectableVolumes().contains(data));
     // The free space is read off the main thread and comes a little later.
-    ASSERT_TRUE(spinUntil([&] { return state.volumeFreeSpace().contains(image); }));
-    EXPECT_GT(state.volumeFreeSpace()[image], 0);
-    EXPECT_LE(state.volumeFreeSpace()[image], 16 << 20);
-    EXPECT_FALSE(state.volumeFreeSpace().contains(data)); // no disk device behind it
+    ASSERT_TRUE(spinUntil([&] { return state.disks().volumeFreeSpace().contains(image); }));
+    EXPECT_GT(state.disks().volumeFreeSpace()[image], 0);
+    EXPECT_LE(state.disks().volumeFreeSpace()[image], 16 << 20);
+    EXPECT_FALSE(state.disks().volumeFreeSpace().contains(data)); // no disk device behind it
 }
 
 TEST_F(MountedDisksTest, UnmountingAVolumeMovesItsTabsHomeAndSaysHowMany)
@@ -102,20 +105,20 @@ TEST_F(MountedDisksTest, UnmountingAVolumeMovesItsTabsHomeAndSaysHowMany)
     state.left().activeTab()->relocate(fileUrl(data + "/Projects"));
     state.right().activeTab()->relocate(fileUrl(image));
     state.fourth().activeTab()->relocate(fileUrl(image + "/lost+found"));
-    ASSERT_TRUE(spinUntil([&] { return state.volumes().contains(fileUrl(data)); }));
+    ASSERT_TRUE(spinUntil([&] { return state.disks().volumes().contains(fileUrl(data)); }));
 
     ASSERT_EQ(::umount2(QFile::encodeName(data).constData(), 0), 0);
-    ASSERT_TRUE(spinUntil([&] { return !state.volumes().contains(fileUrl(data)); }));
+    ASSERT_TRUE(spinUntil([&] { return !state.disks().volumes().contains(fileUrl(data)); }));
     EXPECT_EQ(state.left().activeTab()->url(), home);
     EXPECT_EQ(state.right().activeTab()->url(), fileUrl(image));
     EXPECT_EQ(shownText(state), "Disk: Data is no longer connected — its tab moved to your home folder.");
-    EXPECT_FALSE(state.localVolumePaths().contains(data));
+    EXPECT_FALSE(state.disks().localVolumePaths().contains(data));
 
     ASSERT_EQ(QProcess::execute("umount", {image}), 0);
-    ASSERT_TRUE(spinUntil([&] { return !state.volumes().contains(fileUrl(image)); }));
+    ASSERT_TRUE(spinUntil([&] { return !state.disks().volumes().contains(fileUrl(image)); }));
     EXPECT_EQ(state.right().activeTab()->url(), home);
     EXPECT_EQ(state.fourth().activeTab()->url(), home);
     EXPECT_EQ(shownText(state), "Disk: Image is no longer connected — 2 tabs moved to your home folder.");
-    EXPECT_FALSE(state.ejectableVolumes().contains(image));
-    EXPECT_FALSE(state.volumeFreeSpace().contains(image));
+    EXPECT_FALSE(state.disks().ejectableVolumes().contains(image));
+    EXPECT_FALSE(state.disks().volumeFreeSpace().contains(image));
 }

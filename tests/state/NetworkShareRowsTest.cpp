@@ -1,6 +1,7 @@
 #include "remote/mounts/GioMounter.h"
 #include "remote/mounts/NetworkMount.h"
 #include "state/FolderStateFixture.h"
+#include "state/disks/Disks.h"
 #include "support/EventLoop.h"
 #include "support/GvfsSession.h"
 #include "support/RunTask.h"
@@ -39,8 +40,8 @@ protected:
 
     bool sharesRead()
     {
-        QSignalSpy changed(&state(), &AppState::networkSharesChanged);
-        state().refreshVolumes();
+        QSignalSpy changed(&state().disks(), &Disks::networkSharesChanged);
+        state().disks().refreshVolumes();
         return test::spinUntil([&] { return !changed.isEmpty(); });
     }
 
@@ -54,16 +55,16 @@ TEST_F(NetworkShareRowsTest, AMountedShareIsShownTitledByItsHostAndEjectsThrough
     const QUrl share(u"http://127.0.0.1:%1/"_s.arg(server.port()));
     mounted = test::runTask(NetworkMount::mount(share, u"u"_s, u"right pass"_s, mounter));
     ASSERT_TRUE(sharesRead());
-    ASSERT_EQ(state().networkShares().size(), 1);
-    const NetworkShares::Share row = state().networkShares().first();
+    ASSERT_EQ(state().disks().networkShares().size(), 1);
+    const NetworkShares::Share row = state().disks().networkShares().first();
     EXPECT_EQ(row.title, u"127.0.0.1"_s);
     EXPECT_EQ(localPath(row.url), *mounted);
 
-    test::runTask(state().eject(row.url));
+    test::runTask(state().disks().eject(row.url));
     EXPECT_EQ(state().alertText(), std::nullopt);
     EXPECT_FALSE(QFile::exists(*mounted + u"/hello.txt"_s)) << "the share is gone";
     mounted.reset();
-    EXPECT_TRUE(test::spinUntil([&] { return state().networkShares().isEmpty(); }));
+    EXPECT_TRUE(test::spinUntil([&] { return state().disks().networkShares().isEmpty(); }));
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "core/panes/PaneModel.h"
 #include "platform/process/ProcessRunner.h"
 #include "state/FolderStateFixture.h"
+#include "state/opening/OpeningCommands.h"
+#include "state/opening/ViewHandlers.h"
 #include "support/EventLoop.h"
 #include "support/MediaFixtures.h"
 #include "support/ScopedEnvironment.h"
@@ -139,7 +141,7 @@ TEST_F(OpeningSelectionTest, EachChosenItemIsEnteredOrOpenedByItsKindAndTheSetti
         opening.setBrowseArchives(c.browseArchives);
         TabModel& shown = *opening.pane(opening.activeSide()).activeTab();
         show(shown, "Work", all);
-        opening.openSelection(std::nullopt, false);
+        opening.opening().openSelection(std::nullopt, false);
         deliverListings();
 
         QSet<QUrl> entered;
@@ -168,7 +170,7 @@ TEST_F(OpeningSelectionTest, ThreeFoldersAndTwoFilesEnterOneOpenTwoTabsAndOpenBo
     show(tab(), "Top", {"A", "B", "C", "one.txt", "two.txt"});
     TabModel* first = &tab();
     markUnsaved();
-    state().openSelection(std::nullopt, false);
+    state().opening().openSelection(std::nullopt, false);
     deliverListings();
 
     const QList<TabModel*> tabs = state().pane(state().activeSide()).tabs();
@@ -206,7 +208,7 @@ TEST_F(OpeningSelectionTest, ReturnSelectsTheFirstRowOfTheFolderItEntersAndGoesU
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.chosen << (c.fromCommand ? " by Return" : " by double-click"));
         show(tab(), QString(c.chosen).startsWith("Top/") ? "Top" : "Top/Sub");
-        state().openSelection(QList<QUrl>{url(c.chosen)}, c.fromCommand);
+        state().opening().openSelection(QList<QUrl>{url(c.chosen)}, c.fromCommand);
         deliverListings();
         EXPECT_EQ(tab().url(), url(c.shown));
         EXPECT_EQ(paths(tab().selection()), paths(c.selected));
@@ -224,7 +226,7 @@ TEST_F(OpeningSelectionTest, AParentRowOfATabThatCannotGoUpIsEnteredLikeAFolder)
     deliverListings();
     ASSERT_FALSE(tab().canGoUp());
     tab().setItems({row});
-    state().openSelection(QList<QUrl>{row.url}, true);
+    state().opening().openSelection(QList<QUrl>{row.url}, true);
     deliverListings();
     EXPECT_EQ(tab().url(), fileURL(QStringLiteral("/")));
     EXPECT_FALSE(tab().isLoading());
@@ -233,7 +235,7 @@ TEST_F(OpeningSelectionTest, AParentRowOfATabThatCannotGoUpIsEnteredLikeAFolder)
 TEST_F(OpeningSelectionTest, OnePictureGoesToItsApplicationOrElseTheQuickLookNeverToTheEditor)
 {
     QList<QUrl> looked;
-    state().setQuickLookHandler([&](const QList<QUrl>& urls) { looked.append(urls); });
+    state().handlers().setQuickLookHandler([&](const QList<QUrl>& urls) { looked.append(urls); });
     temp.file("Shots/still.png", solidPicture(40, 30, Qt::red, "png"));
     show(tab(), "Shots", {"still.png"});
     {
@@ -243,7 +245,7 @@ TEST_F(OpeningSelectionTest, OnePictureGoesToItsApplicationOrElseTheQuickLookNev
         bare.set("XDG_DATA_DIRS", nativePath(temp / "no-applications"));
         bare.set("XDG_CONFIG_DIRS", nativePath(temp / "no-applications"));
         markUnsaved();
-        state().openSelection(std::nullopt, false);
+        state().opening().openSelection(std::nullopt, false);
         ASSERT_TRUE(spinUntil([&] { return !looked.isEmpty(); }));
         EXPECT_EQ(looked, QList<QUrl>{url("Shots/still.png")});
         EXPECT_FALSE(state().sheet());
@@ -253,7 +255,7 @@ TEST_F(OpeningSelectionTest, OnePictureGoesToItsApplicationOrElseTheQuickLookNev
     // With a default application the picture goes to it, as other files do.
     looked.clear();
     WorkspaceRecorder workspace;
-    state().openSelection(std::nullopt, false);
+    state().opening().openSelection(std::nullopt, false);
     EXPECT_EQ(workspace.opened(1), QStringList{temp / "Shots/still.png"});
     EXPECT_TRUE(spinUntil([&] { return savedSinceMark(); }));
     EXPECT_TRUE(looked.isEmpty());
@@ -264,7 +266,7 @@ TEST_F(OpeningSelectionTest, OnePictureGoesToItsApplicationOrElseTheQuickLookNev
 TEST_F(OpeningSelectionTest, OneExrGoesToThePlayerWithoutSaving)
 {
     QList<QUrl> played;
-    state().setSequencePlayerHandler([&](const QUrl& url, AppState&) { played.append(url); });
+    state().handlers().setSequencePlayerHandler([&](const QUrl& url, AppState&) { played.append(url); });
     temp.file("Shots/still.png", "p");
     temp.file("Shots/plate.exr", "e");
     temp.file("Shots/frame.dpx", "d");
@@ -273,22 +275,22 @@ TEST_F(OpeningSelectionTest, OneExrGoesToThePlayerWithoutSaving)
     show(tab(), "Shots", {"plate.exr"});
     markUnsaved();
     tab().setSelection({url("Shots/plate.exr")});
-    state().openSelection(std::nullopt, true);
+    state().opening().openSelection(std::nullopt, true);
     EXPECT_EQ(played, QList<QUrl>{url("Shots/plate.exr")});
     EXPECT_FALSE(state().sheet());
     EXPECT_FALSE(savedSinceMark());
 
     // Without a player nothing opens and nothing is saved.
-    state().setSequencePlayerHandler({});
+    state().handlers().setSequencePlayerHandler({});
     tab().setSelection({url("Shots/frame.dpx")});
-    state().openSelection(std::nullopt, true);
+    state().opening().openSelection(std::nullopt, true);
     EXPECT_FALSE(savedSinceMark());
 
     // Beside a folder the picture is one file among others: the folder is
     // entered and the picture goes to the desktop, not to the editor.
     WorkspaceRecorder workspace;
     show(tab(), "Shots", {"still.png", "Sub"});
-    state().openSelection(std::nullopt, false);
+    state().opening().openSelection(std::nullopt, false);
     deliverListings();
     EXPECT_EQ(tab().url(), url("Shots/Sub"));
     EXPECT_FALSE(state().sheet());
@@ -299,7 +301,7 @@ TEST_F(OpeningSelectionTest, OneExrGoesToThePlayerWithoutSaving)
 TEST_F(OpeningSelectionTest, ACollapsedSequenceRowGoesToThePlayerAloneAndToTheFileListBesideAFolder)
 {
     QList<QUrl> played;
-    state().setSequencePlayerHandler([&](const QUrl& url, AppState&) { played.append(url); });
+    state().handlers().setSequencePlayerHandler([&](const QUrl& url, AppState&) { played.append(url); });
     for (int frame = 1; frame <= 4; ++frame)
         temp.file(QStringLiteral("Seq/shot_%1.exr").arg(frame, 4, 10, QChar(u'0')), "f");
     temp.folder("Seq/Sub");
@@ -309,12 +311,12 @@ TEST_F(OpeningSelectionTest, ACollapsedSequenceRowGoesToThePlayerAloneAndToTheFi
     ASSERT_NE(row, tab().displayItems().end());
     const QUrl sequence = row->url;
 
-    state().openSelection(QList<QUrl>{sequence}, false);
+    state().opening().openSelection(QList<QUrl>{sequence}, false);
     EXPECT_EQ(played, QList<QUrl>{sequence});
 
     // With a folder the row is one file of the list, and as the only EXR
     // it still reaches the player.
-    state().openSelection(QList<QUrl>{sequence, url("Seq/Sub")}, false);
+    state().opening().openSelection(QList<QUrl>{sequence, url("Seq/Sub")}, false);
     deliverListings();
     EXPECT_EQ(tab().url(), url("Seq/Sub"));
     EXPECT_EQ(played, (QList<QUrl>{sequence, sequence}));
@@ -327,11 +329,11 @@ TEST_F(OpeningSelectionTest, NothingChosenDoesNothingAndUnshownURLsOnlySave)
     temp.file("Elsewhere/b.txt", "b");
     show(tab(), "Top");
     markUnsaved();
-    state().openSelection(std::nullopt, true);
-    state().openSelection(QList<QUrl>{}, true);
+    state().opening().openSelection(std::nullopt, true);
+    state().opening().openSelection(QList<QUrl>{}, true);
     EXPECT_FALSE(savedSinceMark());
 
-    state().openSelection(QList<QUrl>{url("Elsewhere/b.txt"), url("Elsewhere")}, true);
+    state().opening().openSelection(QList<QUrl>{url("Elsewhere/b.txt"), url("Elsewhere")}, true);
     EXPECT_EQ(tab().url(), url("Top"));
     EXPECT_TRUE(savedSinceMark());
     EXPECT_EQ(workspace.openedWith({}), QStringList{});
@@ -348,7 +350,7 @@ TEST_F(OpeningSelectionTest, InsideABrowsedArchiveFilesAreExtractedBeforeTheyOpe
 
     // An archive inside an archive is a file: it is extracted and opened.
     tab().setSelection({url("Work/Photos.zip/inner.zip")});
-    state().openSelection(std::nullopt, true);
+    state().opening().openSelection(std::nullopt, true);
     EXPECT_EQ(state().progress().title(), "Extracting inner.zip");
     EXPECT_EQ(tab().url(), url("Work/Photos.zip"));
     waitForExtraction();
@@ -357,7 +359,7 @@ TEST_F(OpeningSelectionTest, InsideABrowsedArchiveFilesAreExtractedBeforeTheyOpe
 
     // The one picture reaches its application as its extracted copy.
     tab().setSelection({url("Work/Photos.zip/beach.jpg")});
-    state().openSelection(std::nullopt, false);
+    state().opening().openSelection(std::nullopt, false);
     EXPECT_EQ(state().progress().title(), "Extracting beach.jpg");
     waitForExtraction();
     const QString beach = cachedCopy("Work/Photos.zip", "beach.jpg");
@@ -367,7 +369,7 @@ TEST_F(OpeningSelectionTest, InsideABrowsedArchiveFilesAreExtractedBeforeTheyOpe
 
     // A folder of the archive is entered, with its first row by Return.
     tab().setShowParentLink(false);
-    state().openSelection(QList<QUrl>{url("Work/Photos.zip/2024")}, true);
+    state().opening().openSelection(QList<QUrl>{url("Work/Photos.zip/2024")}, true);
     deliverListings();
     EXPECT_EQ(tab().url(), url("Work/Photos.zip/2024"));
     EXPECT_EQ(paths(tab().selection()), paths(QSet<QUrl>{url("Work/Photos.zip/2024/notes.txt")}));
@@ -382,7 +384,7 @@ TEST_F(OpeningSelectionTest, AFileInATabBehindASavedServerGetsTheServersAnswer)
     tab().navigate(url("Servers/Office.vlserver"));
     deliverListings();
     tab().setItems({row});
-    state().openSelection(QList<QUrl>{row.url}, false);
+    state().opening().openSelection(QList<QUrl>{row.url}, false);
     ASSERT_TRUE(state().notice());
     EXPECT_EQ(state().notice()->title, "Saved servers aren't available yet.");
     EXPECT_TRUE(state().notice()->failed);

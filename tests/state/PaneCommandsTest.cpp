@@ -1,5 +1,6 @@
 #include "core/panes/PaneModel.h"
 #include "state/FolderStateFixture.h"
+#include "state/panes/PaneCommands.h"
 #include "support/RunTask.h"
 #include "support/ScriptedPrompter.h"
 
@@ -53,7 +54,7 @@ TEST_F(PaneCommandsTest, ToolLaunchesTakeTheSelectedFoldersElseTheTabsOwnFolder)
         state().setActiveSide(PaneSide::left);
         show(tab(PaneSide::left), "Work", each.selected);
 
-        state().findDuplicates();
+        state().paneCommands().findDuplicates();
         EXPECT_TRUE(state().dualPane());
         const ToolTab* duplicates = toolOf(state().pane(PaneSide::right).activeTab());
         ASSERT_TRUE(duplicates);
@@ -66,7 +67,7 @@ TEST_F(PaneCommandsTest, ToolLaunchesTakeTheSelectedFoldersElseTheTabsOwnFolder)
         state().pane(PaneSide::right).closeTab(state().pane(PaneSide::right).activeTab()->id());
 
         state().setActiveSide(PaneSide::left);
-        state().showSizeMap();
+        state().paneCommands().showSizeMap();
         const ToolTab* sizeMap = toolOf(state().pane(PaneSide::right).activeTab());
         ASSERT_TRUE(sizeMap);
         EXPECT_EQ(sizeMap->kind(), ToolTab::Kind::sizeMap);
@@ -82,7 +83,7 @@ TEST_F(PaneCommandsTest, TheParentRowIsNoFolderSource)
     show(left, "Work/A");
     left.setSelection({url("Work")});
     ASSERT_EQ(left.parentLinkURL(), url("Work"));
-    state().showSizeMap();
+    state().paneCommands().showSizeMap();
     const ToolTab* sizeMap = toolOf(state().pane(PaneSide::right).activeTab());
     ASSERT_TRUE(sizeMap);
     EXPECT_EQ(sizeMap->sources(), QList<QUrl>{url("Work/A")});
@@ -113,7 +114,7 @@ TEST_F(PaneCommandsTest, TheSizeMapAsAPaneToolOpensInTheNextSideWhichBecomesActi
         state().setActiveSide(each.from);
         show(tab(each.from), "Work");
 
-        state().showSizeMap();
+        state().paneCommands().showSizeMap();
         EXPECT_TRUE(state().dualPane());
         EXPECT_EQ(state().activeSide(), each.shownIn);
         EXPECT_EQ(state().pane(each.shownIn).tool(), PaneTool::sizeMap(url("Work"), each.from));
@@ -136,7 +137,7 @@ TEST_F(PaneCommandsTest, NextSideWrapsAmongTheSidesInUse)
     for (const auto& each : cases) {
         SCOPED_TRACE(testing::Message() << each.paneCount << " panes, " << int(PaneSide::Value(each.given)));
         state().setPaneCount(each.paneCount);
-        EXPECT_EQ(state().nextSide(each.given), each.next);
+        EXPECT_EQ(state().paneCommands().nextSide(each.given), each.next);
     }
 }
 
@@ -144,12 +145,12 @@ TEST_F(PaneCommandsTest, GoToFolderAsksWithGoAndACancelChangesNothing)
 {
     show(tab(PaneSide::left), "Work");
     prompter.folders = {std::nullopt, url("Other")};
-    runTask(state().goToFolder());
+    runTask(state().paneCommands().goToFolder());
     ASSERT_EQ(prompter.folderQuestions.size(), 1u);
     EXPECT_EQ(prompter.folderQuestions.front().confirmTitle, "Go");
     EXPECT_EQ(tab(PaneSide::left).url(), url("Work"));
 
-    runTask(state().goToFolder());
+    runTask(state().paneCommands().goToFolder());
     EXPECT_EQ(tab(PaneSide::left).url(), url("Other"));
     tab(PaneSide::left).goBack();
     EXPECT_EQ(tab(PaneSide::left).url(), url("Work")) << "the move was not in the history";
@@ -161,20 +162,20 @@ TEST_F(PaneCommandsTest, MatchAndSwapMoveUnlockedTabsAndALockedTabStays)
     show(tab(PaneSide::right), "Other");
 
     state().setDualPane(false);
-    state().matchOtherPane();
+    state().paneCommands().matchOtherPane();
     EXPECT_EQ(tab(PaneSide::right).url(), url("Work")) << "the hidden pane's tab did not move";
     EXPECT_EQ(state().activeSide(), PaneSide::left);
 
     show(tab(PaneSide::right), "Other");
     state().setDualPane(true);
-    state().swapPanes();
+    state().paneCommands().swapPanes();
     EXPECT_EQ(tab(PaneSide::left).url(), url("Other"));
     EXPECT_EQ(tab(PaneSide::right).url(), url("Work"));
     EXPECT_EQ(state().activeSide(), PaneSide::left);
 
     TabModel& locked = tab(PaneSide::right);
     locked.setLock(TabModel::Lock::locked);
-    state().swapPanes();
+    state().paneCommands().swapPanes();
     EXPECT_EQ(tab(PaneSide::left).url(), url("Work"));
     EXPECT_EQ(locked.url(), url("Work")) << "a locked tab left its folder";
 }

@@ -1,5 +1,6 @@
 #include "platform/process/ProcessRunner.h"
 #include "state/FolderStateFixture.h"
+#include "state/archives/ArchiveCommands.h"
 #include "support/FileContents.h"
 #include "support/RunTask.h"
 
@@ -46,8 +47,9 @@ TEST_F(RemoveFromArchivesTest, EachZipArchiveLosesTheGivenEntriesAndOthersStayAs
 {
     const QByteArray sevenZip = fileBytes(temp / "Photos.7z");
 
-    runTask(state().removeFromArchives({url("A.zip/a.txt"), url("B.zip/docs"), url("src/a.txt"), url("A.zip/b.txt"),
-                                        url("Photos.7z/a.txt"), url("A.zip/c.txt"), url("Old.ZIP/a.txt")}));
+    runTask(state().archives().removeFromArchives({url("A.zip/a.txt"), url("B.zip/docs"), url("src/a.txt"),
+                                                   url("A.zip/b.txt"), url("Photos.7z/a.txt"), url("A.zip/c.txt"),
+                                                   url("Old.ZIP/a.txt")}));
 
     EXPECT_EQ(archiveMembers(temp / "A.zip"), QStringList{"keep.txt"});
     EXPECT_EQ(archiveMembers(temp / "B.zip"), QStringList{"keep.txt"});
@@ -59,8 +61,8 @@ TEST_F(RemoveFromArchivesTest, EachZipArchiveLosesTheGivenEntriesAndOthersStayAs
 
 TEST_F(RemoveFromArchivesTest, NothingToRemoveShowsNothing)
 {
-    runTask(state().removeFromArchives({}));
-    runTask(state().removeFromArchives({url("src/a.txt"), url("A.zip")}));
+    runTask(state().archives().removeFromArchives({}));
+    runTask(state().archives().removeFromArchives({url("src/a.txt"), url("A.zip")}));
     EXPECT_EQ(archiveMembers(temp / "A.zip").size(), 4);
     EXPECT_FALSE(state().notice());
 }
@@ -70,7 +72,8 @@ TEST_F(RemoveFromArchivesTest, AnArchiveThatRefusesIsToldForSixSecondsAndTheNext
     temp.file("Photos.zip", "this is no zip archive");
     const QByteArray broken = fileBytes(temp / "Photos.zip");
 
-    runTask(state().removeFromArchives({url("Photos.zip/beach.jpg"), url("Photos.zip/sea.jpg"), url("A.zip/a.txt")}));
+    runTask(state().archives().removeFromArchives(
+        {url("Photos.zip/beach.jpg"), url("Photos.zip/sea.jpg"), url("A.zip/a.txt")}));
 
     EXPECT_EQ(fileBytes(temp / "Photos.zip"), broken);
     EXPECT_EQ(archiveMembers(temp / "A.zip"), (QStringList{"b.txt", "c.txt", "keep.txt"}));
@@ -96,7 +99,7 @@ TEST_F(RemoveFromArchivesTest, EachRefusingArchiveGetsItsOwnNoticeTheLastStaying
             titles.append(state().notice()->title);
     });
 
-    runTask(state().removeFromArchives({url("First.zip/a"), url("First.zip/b"), url("Second.zip/c")}));
+    runTask(state().archives().removeFromArchives({url("First.zip/a"), url("First.zip/b"), url("Second.zip/c")}));
 
     EXPECT_EQ(titles, (QStringList{"Couldn’t remove from First.zip", "Couldn’t remove from Second.zip"}));
 }

@@ -8,6 +8,8 @@
 #include "platform/process/ProcessRunner.h"
 #include "platform/sound/SystemBeep.h"
 #include "state/FolderStateFixture.h"
+#include "state/opening/OpeningCommands.h"
+#include "state/rename/RenameCommands.h"
 #include "support/ByteFiles.h"
 #include "support/PrivateMounts.h"
 
@@ -38,13 +40,14 @@ protected:
     }
     ~RenamingTest() override { beepSound = nullptr; }
 
-    AppState& renaming()
+    // The state, recording into the test's own journal.
+    AppState& journaled()
     {
         state().setJournal(journal);
         return state();
     }
 
-    TabModel& tab() { return *renaming().pane(renaming().activeSide()).activeTab(); }
+    TabModel& tab() { return *journaled().pane(journaled().activeSide()).activeTab(); }
 
     const QList<JournalEntry>& recorded()
     {
@@ -93,25 +96,25 @@ TEST_F(RenamingTest, ReturnEntersFoldersAndGoesUpOnTheParentRowWhileRenameEditsO
     temp.file("Work/b.txt");
     show(tab(), "Work");
 
-    renaming().openSelection(QList<QUrl>{url("Work/Sub")}, true);
+    journaled().opening().openSelection(QList<QUrl>{url("Work/Sub")}, true);
     deliverListings();
     EXPECT_EQ(tab().url(), url("Work/Sub"));
     const auto parent = std::ranges::find_if(tab().displayItems(), &FileItem::isParentLink);
     ASSERT_NE(parent, tab().displayItems().end());
-    renaming().openSelection(QList<QUrl>{parent->url}, true);
+    journaled().opening().openSelection(QList<QUrl>{parent->url}, true);
     deliverListings();
     EXPECT_EQ(tab().url(), url("Work"));
     EXPECT_FALSE(tab().renaming());
 
-    renaming().beginRename(QList<QUrl>{url("Work/a.txt")});
+    journaled().renaming().beginRename(QList<QUrl>{url("Work/a.txt")});
     EXPECT_EQ(tab().renaming(), url("Work/a.txt"));
     EXPECT_EQ(tab().renameDraft(), "a.txt");
     EXPECT_EQ(tab().selection(), QSet<QUrl>{url("Work/a.txt")});
-    EXPECT_FALSE(renaming().sheet());
+    EXPECT_FALSE(journaled().sheet());
     tab().setRenaming(std::nullopt);
 
-    renaming().beginRename(QList<QUrl>{url("Work/a.txt"), url("Work/b.txt")});
-    EXPECT_EQ(renaming().sheet(), SheetKind(SheetKind::batchRename));
+    journaled().renaming().beginRename(QList<QUrl>{url("Work/a.txt"), url("Work/b.txt")});
+    EXPECT_EQ(journaled().sheet(), SheetKind(SheetKind::batchRename));
     EXPECT_EQ(tab().selection(), (QSet<QUrl>{url("Work/a.txt"), url("Work/b.txt")}));
     EXPECT_FALSE(tab().renaming());
     EXPECT_EQ(beeps, 0);
@@ -129,15 +132,15 @@ TEST_F(RenamingTest, InsideAnArchiveReturnOpensAndRenameBeeps)
     ASSERT_EQ(tab().errorText(), std::nullopt);
 
     tab().setSelection({url("Photos.zip/beach.jpg")});
-    renaming().beginRename();
+    journaled().renaming().beginRename();
     EXPECT_EQ(beeps, 1);
     EXPECT_FALSE(tab().renaming());
 
-    renaming().openSelection(QList<QUrl>{url("Photos.zip/beach.jpg")}, true);
-    EXPECT_EQ(renaming().progress().title(), "Extracting beach.jpg");
+    journaled().opening().openSelection(QList<QUrl>{url("Photos.zip/beach.jpg")}, true);
+    EXPECT_EQ(journaled().progress().title(), "Extracting beach.jpg");
     EXPECT_FALSE(tab().renaming());
     EXPECT_EQ(beeps, 1);
-    while (renaming().progress().isRunning())
+    while (journaled().progress().isRunning())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     FolderSource::install(nullptr);
 }
@@ -145,11 +148,11 @@ TEST_F(RenamingTest, InsideAnArchiveReturnOpensAndRenameBeeps)
 TEST_F(RenamingTest, NothingToRenameBeeps)
 {
     show(tab(), "Empty");
-    renaming().beginRename();
+    journaled().renaming().beginRename();
     EXPECT_EQ(beeps, 1);
-    renaming().beginRename(QList<QUrl>{});
+    journaled().renaming().beginRename(QList<QUrl>{});
     EXPECT_EQ(beeps, 2);
-    EXPECT_FALSE(renaming().sheet());
+    EXPECT_FALSE(journaled().sheet());
 }
 
 TEST_F(RenamingTest, ACommitWithAProblemBeepsAndSaysSoAndChangesNothingElse)
@@ -171,20 +174,20 @@ TEST_F(RenamingTest, ACommitWithAProblemBeepsAndSaysSoAndChangesNothingElse)
     temp.file("Work/b.txt", "b");
     show(tab(), "Work");
     const QList<RenameRecord> earlier{{url("x"), url("y")}};
-    renaming().setLastRename(earlier);
+    journaled().setLastRename(earlier);
     int expectedBeeps = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.draft.toStdString());
-        renaming().beginRename(QList<QUrl>{url("Work/a.txt")});
+        journaled().renaming().beginRename(QList<QUrl>{url("Work/a.txt")});
         tab().setRenameDraft(c.draft);
-        renaming().commitRename(tab());
+        journaled().renaming().commitRename(tab());
         EXPECT_EQ(beeps, ++expectedBeeps);
         EXPECT_EQ(noticeText(), c.text);
-        EXPECT_TRUE(renaming().notice()->failed);
+        EXPECT_TRUE(journaled().notice()->failed);
         EXPECT_FALSE(tab().renaming());
         EXPECT_EQ(tab().renameDraft(), "");
         EXPECT_EQ(names("Work"), (QStringList{"a.txt", "b.txt"}));
-        EXPECT_EQ(renaming().lastRename(), earlier);
+        EXPECT_EQ(journaled().lastRename(), earlier);
         EXPECT_TRUE(recorded().isEmpty());
     }
 }
@@ -197,21 +200,21 @@ TEST_F(RenamingTest, AnUnchangedNameChangesNothingEvenWhenItIsNotUtf8)
     bytes.write(kLatin1Name, "latin");
     show(tab(), "Work");
 
-    renaming().beginRename(QList<QUrl>{url("Work/a.txt")});
+    journaled().renaming().beginRename(QList<QUrl>{url("Work/a.txt")});
     tab().setRenameDraft("  a.txt\t");
-    renaming().commitRename(tab());
+    journaled().renaming().commitRename(tab());
 
     tab().navigate(url("Work/Old"));
     deliverListings();
-    renaming().beginRename(QList<QUrl>{bytes.at(kLatin1Name)});
+    journaled().renaming().beginRename(QList<QUrl>{bytes.at(kLatin1Name)});
     ASSERT_EQ(tab().renaming(), bytes.at(kLatin1Name));
-    renaming().commitRename(tab());
+    journaled().renaming().commitRename(tab());
 
     EXPECT_TRUE(bytes.there(kLatin1Name));
     EXPECT_EQ(directoryContents(temp / "Work/Old").names.size(), 1);
     EXPECT_EQ(noticeText(), "none");
     EXPECT_EQ(beeps, 0);
-    EXPECT_TRUE(renaming().lastRename().isEmpty());
+    EXPECT_TRUE(journaled().lastRename().isEmpty());
     EXPECT_TRUE(recorded().isEmpty());
     EXPECT_EQ(names("Work"), (QStringList{"Old", "a.txt"}));
 }
@@ -220,13 +223,13 @@ TEST_F(RenamingTest, ReturnOnAnUntouchedNameWithOuterSpacesLeavesItAndJournalsNo
 {
     temp.file("Work/ draft.txt", "a");
     show(tab(), "Work");
-    renaming().beginRename(QList<QUrl>{url("Work/ draft.txt")});
+    journaled().renaming().beginRename(QList<QUrl>{url("Work/ draft.txt")});
     ASSERT_EQ(tab().renameDraft(), " draft.txt");
-    renaming().commitRename(tab());
+    journaled().renaming().commitRename(tab());
     QCoreApplication::processEvents();
 
     EXPECT_EQ(names("Work"), QStringList{" draft.txt"});
-    EXPECT_TRUE(renaming().lastRename().isEmpty());
+    EXPECT_TRUE(journaled().lastRename().isEmpty());
     EXPECT_TRUE(recorded().isEmpty());
 }
 
@@ -236,12 +239,12 @@ TEST_F(RenamingTest, ACommittedNameIsJournaledAfterTheEventKeptForUndoAndSelecte
     temp.file("Work/b.txt", "b");
     show(tab(), "Work", {"b.txt"});
 
-    renaming().beginRename(QList<QUrl>{url("Work/a.txt")});
+    journaled().renaming().beginRename(QList<QUrl>{url("Work/a.txt")});
     tab().setRenameDraft("c.txt");
-    renaming().commitRename(tab());
+    journaled().renaming().commitRename(tab());
 
     EXPECT_EQ(names("Work"), (QStringList{"b.txt", "c.txt"}));
-    EXPECT_EQ(renaming().lastRename(), (QList<RenameRecord>{{url("Work/a.txt"), url("Work/c.txt")}}));
+    EXPECT_EQ(journaled().lastRename(), (QList<RenameRecord>{{url("Work/a.txt"), url("Work/c.txt")}}));
     EXPECT_TRUE(journal.entries().isEmpty()) << "journaled only after the current event";
     ASSERT_EQ(recorded().size(), 1);
     EXPECT_EQ(recorded().first().kind, JournalEntry::Kind::rename);
@@ -260,25 +263,26 @@ TEST_F(RenamingTest, BatchNoticesCountTheItemsAndTheirFoldersAndOfferUndo)
     temp.file("One/c.txt");
     temp.file("Two/d.txt");
 
-    renaming().applyBatchRename(items({"One/a.txt", "One/b.txt", "One/c.txt"}), prefixed("x "));
+    journaled().renaming().applyBatchRename(items({"One/a.txt", "One/b.txt", "One/c.txt"}), prefixed("x "));
     EXPECT_EQ(noticeText(), "Renamed 3 items | One");
-    EXPECT_FALSE(renaming().notice()->failed);
-    ASSERT_TRUE(renaming().notice()->action);
-    EXPECT_EQ(renaming().notice()->action->title, "Undo");
-    EXPECT_EQ(renaming().lastRename().size(), 3);
+    EXPECT_FALSE(journaled().notice()->failed);
+    ASSERT_TRUE(journaled().notice()->action);
+    EXPECT_EQ(journaled().notice()->action->title, "Undo");
+    EXPECT_EQ(journaled().lastRename().size(), 3);
     EXPECT_EQ(recorded().size(), 1);
 
-    renaming().applyBatchRename(items({"One/x a.txt", "One/x b.txt", "One/x c.txt", "Two/d.txt"}), prefixed("y "));
+    journaled().renaming().applyBatchRename(items({"One/x a.txt", "One/x b.txt", "One/x c.txt", "Two/d.txt"}),
+                                            prefixed("y "));
     EXPECT_EQ(noticeText(), "Renamed 4 items | in 2 folders");
     EXPECT_EQ(names("One"), (QStringList{"y x a.txt", "y x b.txt", "y x c.txt"}));
     EXPECT_EQ(names("Two"), QStringList{"y d.txt"});
 
     // The notice's button gives the last batch its names back.
-    renaming().notice()->action->run();
+    journaled().notice()->action->run();
     EXPECT_EQ(noticeText(), "Rename undone | 4 items got the old name back");
     EXPECT_EQ(names("One"), (QStringList{"x a.txt", "x b.txt", "x c.txt"}));
     EXPECT_EQ(names("Two"), QStringList{"d.txt"});
-    EXPECT_TRUE(renaming().lastRename().isEmpty());
+    EXPECT_TRUE(journaled().lastRename().isEmpty());
     EXPECT_EQ(recorded().size(), 2) << "the undo is not journaled";
     EXPECT_EQ(beeps, 0);
 }
@@ -286,9 +290,9 @@ TEST_F(RenamingTest, BatchNoticesCountTheItemsAndTheirFoldersAndOfferUndo)
 TEST_F(RenamingTest, ABatchThatChangesNoNameDropsTheUndoAndSaysNothing)
 {
     temp.file("One/a.txt");
-    renaming().setLastRename({{url("x"), url("y")}});
-    renaming().applyBatchRename(items({"One/a.txt"}), RenameRule{});
-    EXPECT_TRUE(renaming().lastRename().isEmpty());
+    journaled().setLastRename({{url("x"), url("y")}});
+    journaled().renaming().applyBatchRename(items({"One/a.txt"}), RenameRule{});
+    EXPECT_TRUE(journaled().lastRename().isEmpty());
     EXPECT_EQ(noticeText(), "none");
     EXPECT_TRUE(recorded().isEmpty());
 }
@@ -298,18 +302,18 @@ TEST_F(RenamingTest, UndoCountsWhatMovedSinceAndASecondUndoBeeps)
     temp.file("One/a.txt");
     temp.file("One/b.txt");
     temp.file("One/c.txt");
-    renaming().applyBatchRename(items({"One/a.txt", "One/b.txt", "One/c.txt"}), prefixed("x "));
+    journaled().renaming().applyBatchRename(items({"One/a.txt", "One/b.txt", "One/c.txt"}), prefixed("x "));
     temp.folder("Elsewhere");
     ASSERT_TRUE(QFile::rename(temp / "One/x b.txt", temp / "Elsewhere/x b.txt"));
 
-    renaming().undoLastRename();
+    journaled().renaming().undoLastRename();
     EXPECT_EQ(noticeText(), "Rename undone | 2 items got the old name back · 1 were moved or renamed since");
-    EXPECT_FALSE(renaming().notice()->failed);
-    EXPECT_FALSE(renaming().notice()->action);
+    EXPECT_FALSE(journaled().notice()->failed);
+    EXPECT_FALSE(journaled().notice()->action);
     EXPECT_EQ(names("One"), (QStringList{"a.txt", "c.txt"}));
     EXPECT_EQ(beeps, 0);
 
-    renaming().undoLastRename();
+    journaled().renaming().undoLastRename();
     EXPECT_EQ(beeps, 1);
     EXPECT_EQ(names("One"), (QStringList{"a.txt", "c.txt"}));
 }
@@ -326,34 +330,34 @@ TEST_F(RenamingTest, AnItemLeftUnderItsHiddenNameIsNamedInAFailedNotice)
         return file.open(QIODevice::ReadOnly) && file.readAll() == "b" ? EIO : 0;
     });
 
-    renaming().applyBatchRename(items({"One/a.txt", "One/b.txt"}), prefixed("x "));
+    journaled().renaming().applyBatchRename(items({"One/a.txt", "One/b.txt"}), prefixed("x "));
 
     QStringList left = names("One");
     ASSERT_EQ(left.size(), 2);
     EXPECT_EQ(left.first().size(), 15);
     EXPECT_TRUE(left.first().startsWith(".mc-rn-"));
-    ASSERT_TRUE(renaming().notice());
-    EXPECT_TRUE(renaming().notice()->failed);
-    EXPECT_EQ(renaming().notice()->title, "Rename");
-    EXPECT_TRUE(renaming().notice()->text.contains("“" + left.first() + "”")) << noticeText().toStdString();
-    EXPECT_TRUE(renaming().notice()->text.contains("“" + temp / "One" + "”")) << noticeText().toStdString();
+    ASSERT_TRUE(journaled().notice());
+    EXPECT_TRUE(journaled().notice()->failed);
+    EXPECT_EQ(journaled().notice()->title, "Rename");
+    EXPECT_TRUE(journaled().notice()->text.contains("“" + left.first() + "”")) << noticeText().toStdString();
+    EXPECT_TRUE(journaled().notice()->text.contains("“" + temp / "One" + "”")) << noticeText().toStdString();
     EXPECT_EQ(left.last(), "x a.txt");
-    ASSERT_TRUE(renaming().notice()->action) << "what was renamed can still be undone";
-    EXPECT_EQ(renaming().lastRename(), (QList<RenameRecord>{{url("One/a.txt"), url("One/x a.txt")}}));
+    ASSERT_TRUE(journaled().notice()->action) << "what was renamed can still be undone";
+    EXPECT_EQ(journaled().lastRename(), (QList<RenameRecord>{{url("One/a.txt"), url("One/x a.txt")}}));
 }
 
 TEST_F(RenamingTest, ABatchOfAFolderAndAFileInItRenamesBothAndItsUndoGivesBothBack)
 {
     temp.file("Trip/a.jpg", "a");
 
-    renaming().applyBatchRename(items({"Trip/a.jpg", "Trip"}), prefixed("x-"));
+    journaled().renaming().applyBatchRename(items({"Trip/a.jpg", "Trip"}), prefixed("x-"));
 
     EXPECT_EQ(noticeText(), "Renamed 2 items | in 2 folders");
-    EXPECT_FALSE(renaming().notice()->failed);
+    EXPECT_FALSE(journaled().notice()->failed);
     EXPECT_EQ(names("x-Trip"), QStringList{"x-a.jpg"});
     EXPECT_FALSE(QFile::exists(temp / "Trip"));
 
-    renaming().undoLastRename();
+    journaled().renaming().undoLastRename();
 
     EXPECT_EQ(noticeText(), "Rename undone | 2 items got the old name back");
     EXPECT_EQ(names("Trip"), QStringList{"a.jpg"});
@@ -387,16 +391,16 @@ TEST_F(RenamingTest, ABatchNameThatCannotBeUsedLeavesTheItemAndIsNamedInAFailedN
         QDir(temp / "One").removeRecursively();
         temp.file("One/a.txt", "a");
         temp.file("One/b.txt", "b");
-        renaming().setLastRename({{url("x"), url("y")}});
+        journaled().setLastRename({{url("x"), url("y")}});
 
-        renaming().applyBatchRename(items({"One/a.txt", "One/b.txt"}), c.rule);
+        journaled().renaming().applyBatchRename(items({"One/a.txt", "One/b.txt"}), c.rule);
 
         EXPECT_EQ(names("One"), (QStringList{"a.txt", "b.txt"}));
         EXPECT_EQ(noticeText(), "Rename | “a.txt” keeps its name: the new name can't be used (" + c.reason
                                     + ").\n“b.txt” keeps its name: the new name can't be used (" + c.reason + ").");
-        EXPECT_TRUE(renaming().notice()->failed);
-        EXPECT_FALSE(renaming().notice()->action);
-        EXPECT_TRUE(renaming().lastRename().isEmpty());
+        EXPECT_TRUE(journaled().notice()->failed);
+        EXPECT_FALSE(journaled().notice()->action);
+        EXPECT_TRUE(journaled().lastRename().isEmpty());
     }
     EXPECT_TRUE(recorded().isEmpty());
 }
@@ -414,19 +418,19 @@ TEST_F(RenamingTest, OnASavedServerOneItemRenamesInlineThroughTheServerAndSevera
     deliverListings();
     tab().setItems({first, second});
 
-    renaming().beginRename(QList<QUrl>{first.url, second.url});
+    journaled().renaming().beginRename(QList<QUrl>{first.url, second.url});
     EXPECT_EQ(beeps, 1);
-    EXPECT_FALSE(renaming().sheet());
+    EXPECT_FALSE(journaled().sheet());
 
-    renaming().beginRename(QList<QUrl>{first.url});
+    journaled().renaming().beginRename(QList<QUrl>{first.url});
     EXPECT_EQ(tab().renaming(), first.url);
     tab().setRenameDraft("c.txt");
-    renaming().commitRename(tab());
+    journaled().renaming().commitRename(tab());
     // The built-in server actions answer that servers are not available.
-    ASSERT_TRUE(renaming().notice());
-    EXPECT_EQ(renaming().notice()->title, "Saved servers aren't available yet.");
+    ASSERT_TRUE(journaled().notice());
+    EXPECT_EQ(journaled().notice()->title, "Saved servers aren't available yet.");
     EXPECT_EQ(beeps, 1);
-    EXPECT_TRUE(renaming().lastRename().isEmpty());
+    EXPECT_TRUE(journaled().lastRename().isEmpty());
     EXPECT_TRUE(recorded().isEmpty());
 }
 
@@ -473,22 +477,22 @@ TEST_F(CaseFoldingRenameTest, ALetterCaseChangeRenamesInPlaceAndInABatch)
     tab().navigate(fileURL(place.path()));
     deliverListings();
 
-    renaming().beginRename(QList<QUrl>{fileURL(fat("photo.jpg"))});
+    journaled().renaming().beginRename(QList<QUrl>{fileURL(fat("photo.jpg"))});
     tab().setRenameDraft("Photo.jpg");
-    renaming().commitRename(tab());
+    journaled().renaming().commitRename(tab());
     EXPECT_EQ(noticeText(), "none");
     EXPECT_TRUE(QDir(place.path()).entryList(QDir::Files).contains("Photo.jpg"));
 
     // Another file's name in another case is still taken.
-    renaming().beginRename(QList<QUrl>{fileURL(fat("other.jpg"))});
+    journaled().renaming().beginRename(QList<QUrl>{fileURL(fat("other.jpg"))});
     tab().setRenameDraft("PHOTO.JPG");
-    renaming().commitRename(tab());
+    journaled().renaming().commitRename(tab());
     EXPECT_EQ(noticeText(), "Rename | “PHOTO.JPG” is already taken in this folder.");
 
     RenameRule upper;
     upper.caseMode = RenameRule::CaseMode::upper;
-    renaming().applyBatchRename({FileItem(fileURL(fat("other.jpg")))}, upper);
-    EXPECT_EQ(renaming().lastRename().size(), 1);
+    journaled().renaming().applyBatchRename({FileItem(fileURL(fat("other.jpg")))}, upper);
+    EXPECT_EQ(journaled().lastRename().size(), 1);
     EXPECT_EQ(QDir(place.path()).entryList(QDir::Files, QDir::Name), (QStringList{"OTHER.jpg", "Photo.jpg"}));
 }
 

@@ -3,6 +3,7 @@
 #include "core/panes/PaneModel.h"
 #include "platform/sound/SystemBeep.h"
 #include "state/FolderStateFixture.h"
+#include "state/opening/RevealCommands.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +78,7 @@ TEST_F(RevealingTest, ASearchTabInTheFourthPaneIsShownAndGoesToTheFolderUnfilter
     ASSERT_EQ(search.displayItems().first().url, url("one/a.txt")) << "the listing sorts by name";
     search.setFilter("t");
 
-    state().showInEnclosingFolder(search, {url("two/d.txt"), url("one/a.txt"), url("two/c.txt")});
+    state().revealing().showInEnclosingFolder(search, {url("two/d.txt"), url("one/a.txt"), url("two/c.txt")});
     deliverListings();
 
     EXPECT_EQ(fourth.activeTab(), &search);
@@ -89,8 +90,8 @@ TEST_F(RevealingTest, ASearchTabInTheFourthPaneIsShownAndGoesToTheFolderUnfilter
 
     // A tab no pane holds, and no URLs: a beep and nothing else.
     TabModel stray(url("one"));
-    state().showInEnclosingFolder(stray, {url("one/a.txt")});
-    state().showInEnclosingFolder(search, {});
+    state().revealing().showInEnclosingFolder(stray, {url("one/a.txt")});
+    state().revealing().showInEnclosingFolder(search, {});
     EXPECT_EQ(beeps, 2);
     EXPECT_EQ(localPath(search.url()), temp / "one");
 }
@@ -123,7 +124,7 @@ TEST_F(RevealingTest, RevealEntersALoneFolderAndSelectsSiblingsOtherwise)
         tab.setSelection({});
         tab.setFilter("q");
 
-        EXPECT_EQ(state().reveal(c.urls, pane), c.shown);
+        EXPECT_EQ(state().revealing().reveal(c.urls, pane), c.shown);
         deliverListings();
 
         EXPECT_EQ(beeps, c.shown ? 0 : 1);

@@ -1,6 +1,8 @@
 #include "core/panes/PaneModel.h"
 #include "platform/sound/SystemBeep.h"
 #include "state/FolderStateFixture.h"
+#include "state/opening/ViewHandlers.h"
+#include "state/selection/SelectionCommands.h"
 
 #include <QFile>
 
@@ -28,8 +30,8 @@ protected:
         temp.file("R/r.txt", "r");
         temp.file("R/Dir/x", "x");
         ASSERT_EQ(::symlink("Dir", (temp / "L/DirLink").toUtf8().constData()), 0);
-        state().setQuickLookHandler([this](const QList<QUrl>& urls) { lookedAt.append(urls); });
-        state().setSequencePlayerHandler([this](const QUrl& url, AppState&) { played.append(url); });
+        state().handlers().setQuickLookHandler([this](const QList<QUrl>& urls) { lookedAt.append(urls); });
+        state().handlers().setSequencePlayerHandler([this](const QUrl& url, AppState&) { played.append(url); });
         state().setDualPane(true);
     }
     void TearDown() override { beepSound = nullptr; }
@@ -76,7 +78,7 @@ TEST_F(SelectionCommandsTest, CompareTakesTwoHereOrOneOnEachSide)
         show(left(), "L", c.here);
         state().setActiveSide(PaneSide::left);
 
-        state().compareFiles();
+        state().selection().compareFiles();
 
         if (!c.pair) {
             EXPECT_EQ(beeps, 1);
@@ -111,7 +113,7 @@ TEST_F(SelectionCommandsTest, TheSpaceBarSizesFoldersAndLooksAtAnythingElse)
         state().setActiveSide(PaneSide::right);
         show(left(), "L", c.selected);
 
-        EXPECT_TRUE(state().spaceAction(left(), PaneSide::left));
+        EXPECT_TRUE(state().selection().spaceAction(left(), PaneSide::left));
         spinUntil([&] { return !c.sized || left().folderSizes().size() == 2; });
 
         EXPECT_EQ(state().activeSide(), PaneSide::left);
@@ -127,7 +129,7 @@ TEST_F(SelectionCommandsTest, TheSpaceBarSizesFoldersAndLooksAtAnythingElse)
     }
     show(left(), "L");
     state().setActiveSide(PaneSide::right);
-    EXPECT_FALSE(state().spaceAction(left(), PaneSide::left));
+    EXPECT_FALSE(state().selection().spaceAction(left(), PaneSide::left));
     EXPECT_EQ(state().activeSide(), PaneSide::right) << "the space bar with nothing selected changed the side";
 }
 
@@ -137,18 +139,18 @@ TEST_F(SelectionCommandsTest, InvertAndSelectAllWorkOnTheListedItems)
                          url("L/Dir"),   url("L/Dir2"),  url("L/DirLink")};
     state().setActiveSide(PaneSide::left);
     show(left(), "L");
-    state().invertSelection();
+    state().selection().invertSelection();
     EXPECT_EQ(left().selection(), all);
-    state().invertSelection();
+    state().selection().invertSelection();
     EXPECT_TRUE(left().selection().isEmpty());
 
     left().setSelection({url("L/a.txt"), url("L/Dir")});
-    state().invertSelection();
+    state().selection().invertSelection();
     const QSet<QUrl> kept{url("L/a.txt"), url("L/Dir")};
     EXPECT_EQ(left().selection(), all - kept);
 
     left().setSelection({});
-    state().selectAll();
+    state().selection().selectAll();
     EXPECT_EQ(left().selection(), all);
 }
 
@@ -156,7 +158,7 @@ TEST_F(SelectionCommandsTest, ThePatternRuleOpensTheSheetAddingOrTakingAway)
 {
     for (const bool adding : {true, false}) {
         state().setSheet(std::nullopt);
-        state().selectByPattern(adding);
+        state().selection().selectByPattern(adding);
         ASSERT_TRUE(state().pendingSelectRule());
         const SelectRule& rule = *state().pendingSelectRule();
         EXPECT_EQ(rule.match, SelectRule::Match::glob);
@@ -173,13 +175,13 @@ TEST_F(SelectionCommandsTest, PlaySequencePicksAFrameAndASequenceRowOpensThePlay
     state().setActiveSide(PaneSide::left);
 
     show(left(), "Shots", {"notes.txt", "shot.0001.exr"});
-    state().playSequence();
+    state().selection().playSequence();
     EXPECT_EQ(played, QList<QUrl>{url("Shots/shot.0001.exr")});
     EXPECT_EQ(beeps, 0);
 
     played.clear();
     show(left(), "Shots", {"notes.txt"});
-    state().playSequence();
+    state().selection().playSequence();
     EXPECT_TRUE(played.isEmpty());
     EXPECT_EQ(beeps, 1);
 
@@ -195,14 +197,14 @@ TEST_F(SelectionCommandsTest, PlaySequencePicksAFrameAndASequenceRowOpensThePlay
     ASSERT_TRUE(rows.first().sequence);
     left().setSelection({rows.first().url});
     lookedAt.clear();
-    state().quickLook(left());
+    state().selection().quickLook(left());
     EXPECT_EQ(played, QList<QUrl>{rows.first().url});
     EXPECT_TRUE(lookedAt.isEmpty()) << "the sequence row went to Quick Look";
 
     // Nothing selected: nothing is shown.
     played.clear();
     left().setSelection({});
-    state().quickLook(left());
+    state().selection().quickLook(left());
     EXPECT_TRUE(played.isEmpty());
     EXPECT_TRUE(lookedAt.isEmpty());
 }

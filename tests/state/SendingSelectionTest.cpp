@@ -8,6 +8,9 @@
 #include "platform/sound/SystemBeep.h"
 #include "platform/threads/WorkPool.h"
 #include "state/FolderStateFixture.h"
+#include "state/opening/OpeningCommands.h"
+#include "state/servers/Servers.h"
+#include "state/tools/ToolTabs.h"
 #include "support/ByteFiles.h"
 #include "support/RunTask.h"
 #include "support/ScriptedPrompter.h"
@@ -74,7 +77,7 @@ protected:
         temp.file("Servers/Office.vlserver", "{}");
         auto recording = std::make_unique<RecordingServers>();
         servers = recording.get();
-        state().setServerActions(std::move(recording));
+        state().servers().setServerActions(std::move(recording));
         state().setPrompter(&prompter);
     }
     void TearDown() override
@@ -128,13 +131,13 @@ TEST_F(SendingSelectionTest, OpenInNewTabOpensWhatCanBeEnteredAndSkipsTheRest)
         SCOPED_TRACE(c.what);
         state().setShowPackageContents(c.showPackageContents);
         show(activeTab(), "Work");
-        state().closeOtherTabs(activePane(), &activeTab());
+        state().toolTabs().closeOtherTabs(activePane(), &activeTab());
         deleteDroppedTabs();
         QList<QUrl> urls;
         for (const QString& each : c.urls)
             urls.append(url(each));
 
-        state().openInNewTabs(urls);
+        state().opening().openInNewTabs(urls);
         deliverListings();
 
         EXPECT_EQ(tabPaths(activePane()), QStringList{"Work"} + c.tabs);
@@ -148,7 +151,7 @@ TEST_F(SendingSelectionTest, OpenInOtherPaneTurnsTheSecondPaneOnAndShowsTheFirst
     state().setDualPane(false);
     const PaneSide active = state().activeSide();
 
-    state().openInOtherPane({url("Work/f.txt"), url("Work/B"), url("Work/A"), url("Work/Viewer.app")});
+    state().opening().openInOtherPane({url("Work/f.txt"), url("Work/B"), url("Work/A"), url("Work/Viewer.app")});
     deliverListings();
 
     EXPECT_TRUE(state().dualPane());
@@ -159,7 +162,7 @@ TEST_F(SendingSelectionTest, OpenInOtherPaneTurnsTheSecondPaneOnAndShowsTheFirst
 
     // Nothing that can be entered: nothing changes, dual-pane mode included.
     state().setDualPane(false);
-    state().openInOtherPane({url("Work/f.txt"), url("Work/Viewer.app")});
+    state().opening().openInOtherPane({url("Work/f.txt"), url("Work/Viewer.app")});
     EXPECT_FALSE(state().dualPane());
 }
 
@@ -198,7 +201,7 @@ TEST_F(SendingSelectionTest, CopyAndMoveKeysBeepUnlessTheOtherPaneShowsAFolderTo
         state().setDualPane(c.dualPane);
         show(activeTab(), "Work", c.selected);
 
-        state().transferSelectionToOtherPane(c.move);
+        state().opening().transferSelectionToOtherPane(c.move);
         if (!c.arrivedInOther.isEmpty()) {
             ASSERT_TRUE(spinUntil([&] { return QFile::exists(temp / "Other/" + c.arrivedInOther.first()); }));
         }
@@ -218,12 +221,12 @@ TEST_F(SendingSelectionTest, CopyAndMoveKeysBeepUnlessTheOtherPaneShowsAFolderTo
 TEST_F(SendingSelectionTest, TrashAndShredGetNoEntriesOfABrowsedArchive)
 {
     show(activeTab(), "Work", {"f.txt"});
-    EXPECT_EQ(state().selectionOutsideArchive(), QList<QUrl>{url("Work/f.txt")});
+    EXPECT_EQ(state().opening().selectionOutsideArchive(), QList<QUrl>{url("Work/f.txt")});
 
     browse(activeTab(), "Work/Photos.zip");
     activeTab().setSelection({url("Work/Photos.zip/2024")});
     ASSERT_FALSE(activeTab().selectedURLs().isEmpty());
-    EXPECT_TRUE(state().selectionOutsideArchive().isEmpty());
+    EXPECT_TRUE(state().opening().selectionOutsideArchive().isEmpty());
 }
 
 // The chosen application is a desktop entry whose command records the
@@ -240,16 +243,16 @@ TEST_F(SendingSelectionTest, TheChosenApplicationStartsOnceWithAllFilesAndACance
     const QList<QUrl> files{url("Work/f.txt"), url("Work/g.txt"), url("Work/A")};
 
     prompter.applications.push_back(std::nullopt);
-    runTask(state().openWithChosenApplication(files));
+    runTask(state().opening().openWithChosenApplication(files));
     ASSERT_EQ(prompter.applicationQuestions.size(), 1u);
     EXPECT_EQ(prompter.applicationQuestions.front().confirmTitle, "Open");
     EXPECT_EQ(localPath(prompter.applicationQuestions.front().startFolder), "/usr/share/applications");
 
-    runTask(state().openWithChosenApplication({}));
+    runTask(state().opening().openWithChosenApplication({}));
     EXPECT_EQ(prompter.applicationQuestions.size(), 1u) << "an empty list asked for an application";
 
     prompter.applications.push_back(fileURL(entry));
-    runTask(state().openWithChosenApplication(files));
+    runTask(state().opening().openWithChosenApplication(files));
     ASSERT_TRUE(spinUntil([&] { return QFile::exists(record); }));
     workPool().waitForDone();
     spinUntil([&] { return readWholeFile(nativePath(record), test::kTestFileBytes).content.endsWith('\n'); });

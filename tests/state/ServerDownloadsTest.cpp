@@ -6,6 +6,7 @@
 #include "remote/servers/ServerTransferJob.h"
 #include "remote/servers/ServerTemporaryFolders.h"
 #include "state/ServerActionsFixture.h"
+#include "state/servers/Servers.h"
 #include "support/RunTask.h"
 #include "support/WorkspaceRecorder.h"
 
@@ -391,8 +392,8 @@ TEST_F(DownloadFromServer, TheStatesCopyFromAServerBringsFilesAndFoldersDown)
     serve({fileEntry("a.txt", 3), folderEntry("Box")});
     client->folders.insert("/srv/Box", {fileEntry("inside.txt", 2)});
     client->contents.insert("/srv/Box/inside.txt", "in");
-    state().setServerActions(std::make_unique<SavedServerActions>(client->connector(client)));
-    runTask(state().transferFromServers({at("a.txt"), at("Box")}, url("dl"), true));
+    state().servers().setServerActions(std::make_unique<SavedServerActions>(client->connector(client)));
+    runTask(state().servers().transferFromServers({at("a.txt"), at("Box")}, url("dl"), true));
     EXPECT_EQ(contentsOf(temp / "dl/a.txt"), bytes(3));
     EXPECT_EQ(contentsOf(temp / "dl/Box/inside.txt"), "in");
     EXPECT_FALSE(state().notice());

@@ -2,6 +2,8 @@
 #include "core/jobs/OperationProgress.h"
 #include "state/FolderStateFixture.h"
 #include "state/RecordingServers.h"
+#include "state/servers/Servers.h"
+#include "state/transfers/TransferCommands.h"
 #include "support/RunTask.h"
 #include "support/ScriptedPrompter.h"
 
@@ -28,7 +30,7 @@ protected:
         temp.file("staging/Site/index.html", "<html>");
         auto recording = std::make_unique<RecordingServers>();
         servers = recording.get();
-        state().setServerActions(std::move(recording));
+        state().servers().setServerActions(std::move(recording));
         state().setPrompter(&prompter);
     }
 
@@ -46,7 +48,7 @@ TEST_F(ServerTransfersTest, AServersRootComesDownAsAFolder)
 {
     servers->folderCopies = QList<QUrl>{url("staging/Site")};
 
-    runTask(state().transferFromServers({office()}, url("dst"), false));
+    runTask(state().servers().transferFromServers({office()}, url("dst"), false));
 
     EXPECT_EQ(servers->calls, QStringList{"folders Office.vlserver"});
     EXPECT_TRUE(QFile::exists(temp / "dst/Site/index.html"));
@@ -60,7 +62,7 @@ TEST_F(ServerTransfersTest, FilesComeFirstThenFoldersAndATakenFolderNameIsKeptBo
     servers->folderCopies = QList<QUrl>{url("staging/Site")};
     prompter.conflictAnswers.push_back({ConflictChoice::keepBoth, false});
 
-    runTask(state().transferFromServers({office(), office("notes.txt")}, url("dst"), true));
+    runTask(state().servers().transferFromServers({office(), office("notes.txt")}, url("dst"), true));
 
     EXPECT_EQ(servers->calls, (QStringList{"files notes.txt into dst", "folders Office.vlserver"}));
     EXPECT_TRUE(QFile::exists(temp / "dst/Site/mine.txt"));
@@ -94,7 +96,8 @@ TEST_F(ServerTransfersTest, LocalSourcesFollowOnlyWhenTheDownloadsWent)
         servers->whileDownloading = [&] { copiedEarly = copiedEarly || QFile::exists(temp / "dst/local.txt"); };
 
         const qint64 generation = state().progress().generation();
-        runTask(state().transferFromServers({url("local.txt"), office("notes.txt"), office()}, url("dst"), false));
+        runTask(state().servers().transferFromServers({url("local.txt"), office("notes.txt"), office()}, url("dst"),
+                                                      false));
         // The local transfer shows its progress as it starts.
         EXPECT_EQ(state().progress().generation() > generation, c.localCopied) << c.what;
         spinUntil([&] { return !c.localCopied || QFile::exists(temp / "dst/local.txt"); });
@@ -109,7 +112,7 @@ TEST_F(ServerTransfersTest, LocalSourcesFollowOnlyWhenTheDownloadsWent)
 
 TEST_F(ServerTransfersTest, AMoveFromAServerLeavesTheServerAloneAndMovesOnlyLocalSources)
 {
-    state().transfer({office("notes.txt"), url("local.txt")}, url("dst"), true);
+    state().transfers().transfer({office("notes.txt"), url("local.txt")}, url("dst"), true);
     ASSERT_TRUE(spinUntil([&] { return QFile::exists(temp / "dst/local.txt"); }));
     deliverListings();
 
@@ -133,7 +136,7 @@ TEST_F(ServerTransfersTest, IntoAServerFolderAMoveWithinItsServerStaysThereAndAn
     };
     for (const Case& c : cases) {
         servers->calls.clear();
-        state().transfer(c.sources, office("docs"), c.move);
+        state().transfers().transfer(c.sources, office("docs"), c.move);
         spinUntil([&] { return !servers->calls.isEmpty(); });
         EXPECT_EQ(servers->calls, QStringList{c.call}) << c.what;
     }

@@ -1,6 +1,7 @@
 #include "core/jobs/OperationProgress.h"
 #include "remote/servers/ServerListing.h"
 #include "state/ServerActionsFixture.h"
+#include "state/servers/Servers.h"
 #include "support/EventLoop.h"
 #include "support/RunTask.h"
 
@@ -248,8 +249,8 @@ TEST_F(UploadToServer, FolderConflictsAndAFolderMeetingAFile)
 TEST_F(UploadToServer, TheStatesUploadReachesTheServer)
 {
     temp.file("up/a.txt", "a");
-    state().setServerActions(std::make_unique<SavedServerActions>(client->connector(client)));
-    state().startUpload({url("up/a.txt")}, at("dest"));
+    state().servers().setServerActions(std::make_unique<SavedServerActions>(client->connector(client)));
+    state().servers().startUpload({url("up/a.txt")}, at("dest"));
     ASSERT_TRUE(spinUntil([&] {
         deliverListings();
         return state().notice().has_value();

@@ -3,7 +3,9 @@
 #include "core/panes/ViewMode.h"
 #include "core/theme/Appearance.h"
 #include "state/AppState.h"
+#include "state/chrome/WindowBars.h"
 #include "state/sharing/Sharing.h"
+#include "state/sidebar/SidebarLayout.h"
 #include "support/FileContents.h"
 #include "support/ManualClock.h"
 #include "support/TempHome.h"
@@ -13,6 +15,8 @@
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <cmath>
 #include <memory>
@@ -85,19 +89,20 @@ TEST_F(SettingsRestoreTest, FlagsThatAreNoBooleanObjectsCountAsMissing)
     AppState& real = restoredFrom(R"({"dualPane": false, "foldersFirst": false, "showLauncher": false})");
     EXPECT_FALSE(real.dualPane());
     EXPECT_FALSE(real.foldersFirst());
-    EXPECT_FALSE(real.showLauncher());
+    EXPECT_FALSE(real.bars().showLauncher());
 }
 
 TEST_F(SettingsRestoreTest, NumbersAreClampedToTheirRanges)
 {
     struct Case {
         const char* json;
-        double (AppState::*read)() const;
+        std::function<double(const AppState&)> read;
         double expected;
     };
     const Case cases[] = {
-        {R"({"commandPanelHeight": 40})", &AppState::commandPanelHeight, 90},
-        {R"({"commandPanelHeight": 900})", &AppState::commandPanelHeight, 600},
+        {R"({"commandPanelHeight": 40})", [](const AppState& state) { return state.bars().commandPanelHeight(); }, 90},
+        {R"({"commandPanelHeight": 900})", [](const AppState& state) { return state.bars().commandPanelHeight(); },
+         600},
         {R"({"listFontSize": 9})", &AppState::listFontSize, 10},
         {R"({"listRowSpacing": -20})", &AppState::listRowSpacing, -8},
         {R"({"rowShadingStrength": -1})", &AppState::rowShadingStrength, 0.1},
@@ -107,7 +112,7 @@ TEST_F(SettingsRestoreTest, NumbersAreClampedToTheirRanges)
         {R"({"previewPaneWidth": 512.5})", &AppState::previewPaneWidth, 512.5},
     };
     for (const Case& c : cases)
-        EXPECT_EQ((restoredFrom(c.json).*c.read)(), c.expected) << c.json;
+        EXPECT_EQ(c.read(restoredFrom(c.json)), c.expected) << c.json;
 }
 
 TEST_F(SettingsRestoreTest, NumbersThatAreNotFiniteOrBeyondAnIntegerGiveTheDefaults)
@@ -124,7 +129,7 @@ TEST_F(SettingsRestoreTest, NumbersThatAreNotFiniteOrBeyondAnIntegerGiveTheDefau
         AppState& state = restoredFrom(json);
         const bool finite = QByteArray(value).contains("1e300");
         // A finite number is clamped, as any other; what is not finite is absent.
-        EXPECT_EQ(state.commandPanelHeight(), finite ? (value[0] == '-' ? 90 : 600) : 160);
+        EXPECT_EQ(state.bars().commandPanelHeight(), finite ? (value[0] == '-' ? 90 : 600) : 160);
         EXPECT_EQ(state.listFontSize(), finite ? (value[0] == '-' ? 10 : 18) : 12);
         EXPECT_EQ(state.listRowSpacing(), finite ? (value[0] == '-' ? -8 : 16) : 4);
         EXPECT_EQ(state.rowShadingStrength(), finite ? (value[0] == '-' ? 0.1 : 1) : 0.5);
@@ -147,10 +152,10 @@ TEST_F(SettingsRestoreTest, NumbersThatAreNotFiniteOrBeyondAnIntegerGiveTheDefau
 
 TEST_F(SettingsRestoreTest, QuickButtonsLoseEmptiesAndRepeatsAndKeepFive)
 {
-    EXPECT_EQ(restoredFrom(R"({"quickButtons": ["a", "", "b", "a", "c", "d", "e", "f"]})").quickButtons(),
+    EXPECT_EQ(restoredFrom(R"({"quickButtons": ["a", "", "b", "a", "c", "d", "e", "f"]})").bars().quickButtons(),
               (QStringList{"a", "b", "c", "d", "e"}));
-    EXPECT_EQ(restoredFrom(R"({"quickButtons": []})").quickButtons(), QStringList{});
-    EXPECT_EQ(restoredFrom(R"({"quickButtons": ["a", 3]})").quickButtons(), QStringList{"recordRegion"});
+    EXPECT_EQ(restoredFrom(R"({"quickButtons": []})").bars().quickButtons(), QStringList{});
+    EXPECT_EQ(restoredFrom(R"({"quickButtons": ["a", 3]})").bars().quickButtons(), QStringList{"recordRegion"});
 }
 
 TEST_F(SettingsRestoreTest, ShownDestinationsKeepTheirOrderAndTheDestinationMustBeAmongThem)
@@ -182,36 +187,36 @@ TEST_F(SettingsRestoreTest, WeatherHiddenInTheHeaderAndAClosedShareShelfBecomeHi
 {
     AppState& state = restoredFrom(R"({"headerHidden": ["weather", "record"], "sidebarHidden": ["clocks"],
                                        "showShareShelf": false})");
-    EXPECT_EQ(state.sidebarHidden(),
+    EXPECT_EQ(state.sidebar().sidebarHidden(),
               (QSet<SidebarSection>{SidebarSection::clocks, SidebarSection::weather, SidebarSection::share}));
-    EXPECT_EQ(state.headerHidden(), QSet<HeaderElement>{HeaderElement::record});
+    EXPECT_EQ(state.bars().headerHidden(), QSet<HeaderElement>{HeaderElement::record});
     EXPECT_FALSE(store().contains(QStringLiteral("showShareShelf")));
 
     AppState& open = restoredFrom(R"({"showShareShelf": true})");
-    EXPECT_TRUE(open.sidebarHidden().isEmpty());
+    EXPECT_TRUE(open.sidebar().sidebarHidden().isEmpty());
     EXPECT_FALSE(store().contains(QStringLiteral("showShareShelf")));
 }
 
 TEST_F(SettingsRestoreTest, TasksJoinTheCalendarsPageOnlyOnce)
 {
     AppState& first = restoredFrom(R"({"sidebarSub": ["calendar"]})");
-    EXPECT_EQ(first.sidebarSub(), (QSet<SidebarSection>{SidebarSection::calendar, SidebarSection::tasks}));
+    EXPECT_EQ(first.sidebar().sidebarSub(), (QSet<SidebarSection>{SidebarSection::calendar, SidebarSection::tasks}));
     EXPECT_EQ(store().boolean(QStringLiteral("sidebarTasksPlaced")), true);
 
     // The user moved tasks back: the marker keeps it there.
     AppState& later = restoredFrom(R"({"sidebarSub": ["calendar"], "sidebarTasksPlaced": true})");
-    EXPECT_EQ(later.sidebarSub(), QSet<SidebarSection>{SidebarSection::calendar});
+    EXPECT_EQ(later.sidebar().sidebarSub(), QSet<SidebarSection>{SidebarSection::calendar});
 
     AppState& noCalendar = restoredFrom(R"({"sidebarSub": ["brand"]})");
-    EXPECT_EQ(noCalendar.sidebarSub(), QSet<SidebarSection>{SidebarSection::brand});
+    EXPECT_EQ(noCalendar.sidebar().sidebarSub(), QSet<SidebarSection>{SidebarSection::brand});
     EXPECT_EQ(store().boolean(QStringLiteral("sidebarTasksPlaced")), true);
 }
 
 TEST_F(SettingsRestoreTest, CollapsedSectionsMissingDifferFromNoneCollapsed)
 {
-    EXPECT_EQ(restoredFrom(R"({})").sidebarCollapsed(), QSet<SidebarSection>{SidebarSection::clocks});
-    EXPECT_EQ(restoredFrom(R"({"sidebarCollapsed": []})").sidebarCollapsed(), QSet<SidebarSection>{});
-    EXPECT_EQ(restoredFrom(R"({"sidebarCollapsed": "clocks"})").sidebarCollapsed(), QSet<SidebarSection>{});
+    EXPECT_EQ(restoredFrom(R"({})").sidebar().sidebarCollapsed(), QSet<SidebarSection>{SidebarSection::clocks});
+    EXPECT_EQ(restoredFrom(R"({"sidebarCollapsed": []})").sidebar().sidebarCollapsed(), QSet<SidebarSection>{});
+    EXPECT_EQ(restoredFrom(R"({"sidebarCollapsed": "clocks"})").sidebar().sidebarCollapsed(), QSet<SidebarSection>{});
 }
 
 TEST_F(SettingsRestoreTest, AGoneFolderGivesWayToTheSidesFallback)
@@ -270,7 +275,7 @@ TEST_F(SettingsRestoreTest, RestoringSavesNothingAndDoesNotMirrorTheShading)
     EXPECT_EQ(state.appearanceMode(), AppearanceMode::dark);
     EXPECT_TRUE(Theme::isDark()) << "the restored mode is applied";
     EXPECT_EQ(state.rowShadingStrength(), 0.5);
-    EXPECT_FALSE(state.showSidebar());
+    EXPECT_FALSE(state.sidebar().showSidebar());
     // The appearance setter saved during the restore: nothing of a save is there.
     for (const char* key : {"leftPath", "paneCount", "leftTabs", "rowShading", "monitorStripHidden"})
         EXPECT_FALSE(store().contains(QString::fromLatin1(key))) << key;
@@ -304,15 +309,15 @@ TEST_F(SettingsRestoreTest, WhatIsSavedComesBackAfterARestart)
 {
     AppState& before = restoredFrom(R"({})");
     before.setPaneCount(3);
-    before.setFavorites({at("/srv"), at(temp.path())});
-    before.setSidebarOrder({SidebarSection::tasks, SidebarSection::pockets});
-    before.setSidebarPins({{QStringLiteral("share"), SidebarPin::top}});
+    before.sidebar().setFavorites({at("/srv"), at(temp.path())});
+    before.sidebar().setSidebarOrder({SidebarSection::tasks, SidebarSection::pockets});
+    before.sidebar().setSidebarPins({{QStringLiteral("share"), SidebarPin::top}});
     before.setPaneSplits({{QStringLiteral("main"), {0.25, 0.5}}});
-    before.setSystemHidden({SystemPlace::tmp, SystemPlace::trash});
-    before.setMonitorStripItems({MonitorStripItem::ram});
-    before.setMonitorCards({});
-    before.setHeaderFieldMode(HeaderFieldMode::visualSearch);
-    before.setCommandHistory({QStringLiteral("ls"), QStringLiteral("pwd")});
+    before.sidebar().setSystemHidden({SystemPlace::tmp, SystemPlace::trash});
+    before.bars().setMonitorStripItems({MonitorStripItem::ram});
+    before.bars().setMonitorCards({});
+    before.bars().setHeaderFieldMode(HeaderFieldMode::visualSearch);
+    before.bars().setCommandHistory({QStringLiteral("ls"), QStringLiteral("pwd")});
     before.setNameConflicts(NameConflicts::ask);
     before.setRowShading(RowShading::zebra);
     before.left().openTab(at(temp.path()));
@@ -320,15 +325,15 @@ TEST_F(SettingsRestoreTest, WhatIsSavedComesBackAfterARestart)
 
     AppState& after = restoredFrom(store());
     EXPECT_EQ(after.paneCount(), 3);
-    EXPECT_EQ(after.favorites(), before.favorites());
-    EXPECT_EQ(after.sidebarOrder(), SidebarSection::order(QStringList{"tasks", "pockets"}));
-    EXPECT_EQ(after.sidebarPins(), before.sidebarPins());
+    EXPECT_EQ(after.sidebar().favorites(), before.sidebar().favorites());
+    EXPECT_EQ(after.sidebar().sidebarOrder(), SidebarSection::order(QStringList{"tasks", "pockets"}));
+    EXPECT_EQ(after.sidebar().sidebarPins(), before.sidebar().sidebarPins());
     EXPECT_EQ(after.paneSplits(), before.paneSplits());
-    EXPECT_EQ(after.systemHidden(), before.systemHidden());
-    EXPECT_EQ(after.monitorStripItems(), before.monitorStripItems());
-    EXPECT_EQ(after.monitorCards(), before.monitorCards());
-    EXPECT_EQ(after.headerFieldMode(), HeaderFieldMode::visualSearch);
-    EXPECT_EQ(after.commandHistory(), before.commandHistory());
+    EXPECT_EQ(after.sidebar().systemHidden(), before.sidebar().systemHidden());
+    EXPECT_EQ(after.bars().monitorStripItems(), before.bars().monitorStripItems());
+    EXPECT_EQ(after.bars().monitorCards(), before.bars().monitorCards());
+    EXPECT_EQ(after.bars().headerFieldMode(), HeaderFieldMode::visualSearch);
+    EXPECT_EQ(after.bars().commandHistory(), before.bars().commandHistory());
     EXPECT_EQ(after.nameConflicts(), NameConflicts::ask);
     EXPECT_EQ(after.rowShading(), RowShading::zebra);
     ASSERT_EQ(after.left().tabs().size(), 2);

@@ -1,6 +1,9 @@
+#include "cards/monitor/MonitorCard.h"
+#include "cards/monitor/MonitorStripItem.h"
 #include "core/panes/ListingFixture.h"
 #include "state/AppState.h"
 #include "state/StoredWords.h"
+#include "state/sidebar/SidebarLayout.h"
 #include "support/ManualClock.h"
 #include "support/TempHome.h"
 
@@ -31,33 +34,34 @@ protected:
 TEST_F(SidebarLayoutTest, ASectionMovedBeforeAnotherTakesItsZoneAndBackAgain)
 {
     markUnsaved();
-    state.moveSidebarSection(SidebarSection::share, SidebarSection::favorites);
-    EXPECT_EQ(state.sidebarOrder().indexOf(SidebarSection::share) + 1,
-              state.sidebarOrder().indexOf(SidebarSection::favorites));
-    EXPECT_EQ(state.sidebarPins(), (QHash<QString, SidebarPin>{{QStringLiteral("share"), SidebarPin::scrolls}}));
+    state.sidebar().moveSidebarSection(SidebarSection::share, SidebarSection::favorites);
+    EXPECT_EQ(state.sidebar().sidebarOrder().indexOf(SidebarSection::share) + 1,
+              state.sidebar().sidebarOrder().indexOf(SidebarSection::favorites));
+    EXPECT_EQ(state.sidebar().sidebarPins(),
+              (QHash<QString, SidebarPin>{{QStringLiteral("share"), SidebarPin::scrolls}}));
     EXPECT_TRUE(savedSinceMark());
     EXPECT_EQ(Defaults::standard().dictionary(QStringLiteral("sidebarPins")),
               (QVariantMap{{QStringLiteral("share"), QStringLiteral("scrolls")}}));
 
-    state.moveSidebarSection(SidebarSection::share, SidebarSection::weather);
-    EXPECT_TRUE(state.sidebarPins().isEmpty()) << "back in its default zone, share needs no entry";
-    EXPECT_EQ(state.sidebarOrder().indexOf(SidebarSection::share) + 1,
-              state.sidebarOrder().indexOf(SidebarSection::weather));
+    state.sidebar().moveSidebarSection(SidebarSection::share, SidebarSection::weather);
+    EXPECT_TRUE(state.sidebar().sidebarPins().isEmpty()) << "back in its default zone, share needs no entry";
+    EXPECT_EQ(state.sidebar().sidebarOrder().indexOf(SidebarSection::share) + 1,
+              state.sidebar().sidebarOrder().indexOf(SidebarSection::weather));
 }
 
 TEST_F(SidebarLayoutTest, AMoveThatChangesNothingDoesNotSave)
 {
     QList<SidebarSection> withoutTasks = SidebarSection::defaultOrder();
     withoutTasks.removeAll(SidebarSection::tasks);
-    state.setSidebarOrder(withoutTasks);
+    state.sidebar().setSidebarOrder(withoutTasks);
     int told = 0;
-    QObject::connect(&state, &AppState::sidebarOrderChanged, [&] { ++told; });
-    QObject::connect(&state, &AppState::sidebarPinsChanged, [&] { ++told; });
+    QObject::connect(&state.sidebar(), &SidebarLayout::sidebarOrderChanged, [&] { ++told; });
+    QObject::connect(&state.sidebar(), &SidebarLayout::sidebarPinsChanged, [&] { ++told; });
     markUnsaved();
 
-    state.moveSidebarSection(SidebarSection::volumes, SidebarSection::volumes);
-    state.moveSidebarSection(SidebarSection::volumes, SidebarSection::tasks);
-    EXPECT_EQ(state.sidebarOrder(), withoutTasks);
+    state.sidebar().moveSidebarSection(SidebarSection::volumes, SidebarSection::volumes);
+    state.sidebar().moveSidebarSection(SidebarSection::volumes, SidebarSection::tasks);
+    EXPECT_EQ(state.sidebar().sidebarOrder(), withoutTasks);
     EXPECT_EQ(told, 0);
     EXPECT_FALSE(savedSinceMark());
 }
@@ -65,63 +69,64 @@ TEST_F(SidebarLayoutTest, AMoveThatChangesNothingDoesNotSave)
 TEST_F(SidebarLayoutTest, AMoveInPlaceIntoAnotherZoneStillCarriesTheZone)
 {
     // volumes already stands right before system; system is pinned to the top.
-    state.setSidebarPins({{QStringLiteral("system"), SidebarPin::top}});
+    state.sidebar().setSidebarPins({{QStringLiteral("system"), SidebarPin::top}});
     markUnsaved();
-    state.moveSidebarSection(SidebarSection::volumes, SidebarSection::system);
-    EXPECT_EQ(state.sidebarOrder(), SidebarSection::defaultOrder());
-    EXPECT_EQ(state.sidebarPins().value(QStringLiteral("volumes"), SidebarPin::scrolls), SidebarPin::top);
+    state.sidebar().moveSidebarSection(SidebarSection::volumes, SidebarSection::system);
+    EXPECT_EQ(state.sidebar().sidebarOrder(), SidebarSection::defaultOrder());
+    EXPECT_EQ(state.sidebar().sidebarPins().value(QStringLiteral("volumes"), SidebarPin::scrolls), SidebarPin::top);
     EXPECT_TRUE(savedSinceMark());
 }
 
 TEST_F(SidebarLayoutTest, PinsPagesAndCollapsingSaveAndKeepOnlyZonesOffTheDefault)
 {
-    state.setSidebarPins({{QStringLiteral("pockets"), SidebarPin::bottom}});
+    state.sidebar().setSidebarPins({{QStringLiteral("pockets"), SidebarPin::bottom}});
     markUnsaved();
-    state.setSidebarPin(SidebarPin::top, SidebarSection::pockets);
-    EXPECT_TRUE(state.sidebarPins().isEmpty());
+    state.sidebar().setSidebarPin(SidebarPin::top, SidebarSection::pockets);
+    EXPECT_TRUE(state.sidebar().sidebarPins().isEmpty());
     EXPECT_TRUE(savedSinceMark());
-    state.setSidebarPin(SidebarPin::bottom, SidebarSection::pockets);
-    EXPECT_EQ(state.sidebarPins(), (QHash<QString, SidebarPin>{{QStringLiteral("pockets"), SidebarPin::bottom}}));
+    state.sidebar().setSidebarPin(SidebarPin::bottom, SidebarSection::pockets);
+    EXPECT_EQ(state.sidebar().sidebarPins(),
+              (QHash<QString, SidebarPin>{{QStringLiteral("pockets"), SidebarPin::bottom}}));
 
     markUnsaved();
-    state.setSidebarSection(SidebarSection::volumes, true);
-    EXPECT_TRUE(state.sidebarSub().contains(SidebarSection::volumes));
+    state.sidebar().setSidebarSection(SidebarSection::volumes, true);
+    EXPECT_TRUE(state.sidebar().sidebarSub().contains(SidebarSection::volumes));
     EXPECT_TRUE(savedSinceMark());
-    state.setSidebarSection(SidebarSection::brand, false);
-    EXPECT_FALSE(state.sidebarSub().contains(SidebarSection::brand));
+    state.sidebar().setSidebarSection(SidebarSection::brand, false);
+    EXPECT_FALSE(state.sidebar().sidebarSub().contains(SidebarSection::brand));
 
-    state.setSidebarCollapsed({});
+    state.sidebar().setSidebarCollapsed({});
     markUnsaved();
-    state.toggleSidebarCollapsed(SidebarSection::clocks);
-    EXPECT_EQ(state.sidebarCollapsed(), QSet<SidebarSection>{SidebarSection::clocks});
+    state.sidebar().toggleSidebarCollapsed(SidebarSection::clocks);
+    EXPECT_EQ(state.sidebar().sidebarCollapsed(), QSet<SidebarSection>{SidebarSection::clocks});
     EXPECT_TRUE(savedSinceMark());
-    state.toggleSidebarCollapsed(SidebarSection::clocks);
-    EXPECT_TRUE(state.sidebarCollapsed().isEmpty());
+    state.sidebar().toggleSidebarCollapsed(SidebarSection::clocks);
+    EXPECT_TRUE(state.sidebar().sidebarCollapsed().isEmpty());
 }
 
 TEST_F(SidebarLayoutTest, TheShareSectionSwitchChangesOnlyWhatDiffersAndLeavesSavingToItsCaller)
 {
     int told = 0;
-    QObject::connect(&state, &AppState::sidebarHiddenChanged, [&] { ++told; });
+    QObject::connect(&state.sidebar(), &SidebarLayout::sidebarHiddenChanged, [&] { ++told; });
     markUnsaved();
-    state.setShareSectionVisible(true);
+    state.sidebar().setShareSectionVisible(true);
     EXPECT_EQ(told, 0);
-    state.setShareSectionVisible(false);
-    EXPECT_EQ(state.sidebarHidden(), QSet<SidebarSection>{SidebarSection::share});
+    state.sidebar().setShareSectionVisible(false);
+    EXPECT_EQ(state.sidebar().sidebarHidden(), QSet<SidebarSection>{SidebarSection::share});
     EXPECT_EQ(told, 1);
     EXPECT_FALSE(savedSinceMark());
 }
 
 TEST_F(SidebarLayoutTest, DroppedFavouritesMoveRatherThanDoubleAndAnUnchangedListIsNotSaved)
 {
-    state.setFavorites({at("/a"), at("/b"), at("/c")});
+    state.sidebar().setFavorites({at("/a"), at("/b"), at("/c")});
     markUnsaved();
-    state.insertFavorites({at("/a/.")}, 3);
-    EXPECT_EQ(state.favorites(), (QList<QUrl>{at("/b"), at("/c"), at("/a")}));
+    state.sidebar().insertFavorites({at("/a/.")}, 3);
+    EXPECT_EQ(state.sidebar().favorites(), (QList<QUrl>{at("/b"), at("/c"), at("/a")}));
     EXPECT_TRUE(savedSinceMark());
 
     markUnsaved();
-    state.insertFavorites({at("/c")}, 1);
+    state.sidebar().insertFavorites({at("/c")}, 1);
     EXPECT_FALSE(savedSinceMark());
 }
 
@@ -130,10 +135,10 @@ TEST_F(SidebarLayoutTest, TheDefaultFavouritesAndTheStoredOnesReadBack)
     const QString h = home.path();
     const QList<QUrl> defaults{at(h + "/Desktop"), at(h + "/Documents"), at(h + "/Downloads"),
                                at(h),           at("/usr/share/applications"), at("/")};
-    EXPECT_EQ(AppState::defaultFavorites(), defaults);
-    EXPECT_EQ(AppState::favoritesFromPaths(std::nullopt), defaults);
-    EXPECT_EQ(AppState::favoritesFromPaths(QStringList{}), QList<QUrl>{});
-    EXPECT_EQ(AppState::favoritesFromPaths(QStringList{"/gone", "/x", "/gone"}),
+    EXPECT_EQ(SidebarLayout::defaultFavorites(), defaults);
+    EXPECT_EQ(SidebarLayout::favoritesFromPaths(std::nullopt), defaults);
+    EXPECT_EQ(SidebarLayout::favoritesFromPaths(QStringList{}), QList<QUrl>{});
+    EXPECT_EQ(SidebarLayout::favoritesFromPaths(QStringList{"/gone", "/x", "/gone"}),
               (QList<QUrl>{at("/gone"), at("/x"), at("/gone")}));
 }
 

@@ -3,6 +3,7 @@
 #include "core/undo/SyncUndo.h"
 #include "platform/files/NativePath.h"
 #include "state/FolderStateFixture.h"
+#include "state/journal/SyncUndoRuns.h"
 #include "support/EventLoop.h"
 #include "support/ScriptedPrompter.h"
 
@@ -70,9 +71,9 @@ protected:
 TEST_F(SyncUndoActionTest, ACleanUndoTrashesWhatTheSyncMadeAndSaysUndone)
 {
     const JournalEntry entry = createdEntry({u"a.txt"_s, u"b.txt"_s});
-    state().undoSync(entry);
-    EXPECT_TRUE(state().isUndoingSync(entry.id));
-    state().undoSync(entry); // a second click while it runs
+    state().syncUndo().undoSync(entry);
+    EXPECT_TRUE(state().syncUndo().isUndoingSync(entry.id));
+    state().syncUndo().undoSync(entry); // a second click while it runs
     waitForEnd();
     EXPECT_EQ(titles, QStringList{u"Undoing the synchronization…"_s});
     EXPECT_FALSE(QFile::exists(temp / u"R/a.txt"_s));
@@ -84,7 +85,7 @@ TEST_F(SyncUndoActionTest, ACleanUndoTrashesWhatTheSyncMadeAndSaysUndone)
     ASSERT_EQ(journal.entries().size(), 2);
     EXPECT_TRUE(stored().undone);
     EXPECT_TRUE(journal.entries().first().note.value_or(QString()).startsWith(u"Undo: "_s));
-    EXPECT_FALSE(state().isUndoingSync(entry.id));
+    EXPECT_FALSE(state().syncUndo().isUndoingSync(entry.id));
 }
 
 TEST_F(SyncUndoActionTest, ProgressPassesTheFirstAndTheLastReportOnAStillClock)
@@ -93,7 +94,7 @@ TEST_F(SyncUndoActionTest, ProgressPassesTheFirstAndTheLastReportOnAStillClock)
     QStringList details;
     QObject::connect(&state().progress(), &OperationProgress::detailChanged,
                      [&](const QString& detail) { details.append(detail); });
-    state().undoSync(entry);
+    state().syncUndo().undoSync(entry);
     waitForEnd();
     // Newest change first: c.txt is reported, the two after it come too soon.
     EXPECT_EQ(details, (QStringList{u"c.txt"_s, QString()}));
@@ -109,8 +110,10 @@ TEST_F(SyncUndoActionTest, AnEditedFileStaysAndIsReportedWithOrWithoutACompletio
         const JournalEntry entry = createdEntry({u"kept.txt"_s});
         temp.file(u"R/kept.txt"_s, "edited since");
         std::optional<QString> told;
-        state().undoSync(entry, completing ? std::function<void(const QString&)>([&](const QString& text) { told = text; })
-                                           : std::function<void(const QString&)>());
+        state().syncUndo().undoSync(entry,
+                                    completing
+                                        ? std::function<void(const QString&)>([&](const QString& text) { told = text; })
+                                        : std::function<void(const QString&)>());
         waitForEnd();
         EXPECT_TRUE(QFile::exists(temp / u"R/kept.txt"_s));
         EXPECT_EQ(notice().title, u"Undone, with exceptions"_s);
@@ -137,7 +140,7 @@ TEST_F(SyncUndoActionTest, AStoppedUndoKeepsTheChangesNotReached)
         if (running)
             state().progress().setCancelled(true);
     });
-    state().undoSync(entry);
+    state().syncUndo().undoSync(entry);
     waitForEnd();
     EXPECT_EQ(notice().title, u"Undo stopped"_s);
     EXPECT_TRUE(notice().text.startsWith(u"Stopped. "_s));
@@ -155,7 +158,7 @@ TEST_F(SyncUndoActionTest, EntriesThatCannotBeUndoneAreIgnored)
     const JournalEntry missing{.kind = JournalEntry::Kind::sync};
     const JournalEntry copy{.kind = JournalEntry::Kind::copy, .items = {{.from = u"/x"_s, .to = temp / u"R/a.txt"_s}}};
     for (const JournalEntry& entry : {undone, empty, missing, copy})
-        state().undoSync(entry);
+        state().syncUndo().undoSync(entry);
     runEventLoop(std::chrono::milliseconds(50));
     EXPECT_TRUE(titles.isEmpty());
     EXPECT_EQ(notice().title, u"none"_s);

@@ -3,6 +3,9 @@
 #include "platform/sound/SystemBeep.h"
 #include "remote/shelf/ShelfStore.h"
 #include "state/FolderStateFixture.h"
+#include "state/opening/OpeningCommands.h"
+#include "state/shelf/PocketCommands.h"
+#include "state/tags/TagCommands.h"
 #include "support/RunTask.h"
 
 #include <QDir>
@@ -84,13 +87,13 @@ TEST_F(TagsAndPocketsTest, ToggleAddsATagAllLackOrSomeLackAndTakesItFromAllThatH
     show(active(), "Work", {"a.txt", "b.txt", "c.txt"});
 
     parkBehindTheShelfsBack();
-    runTask(state().toggleTag("Red"));
+    runTask(state().tags().toggleTag("Red"));
     EXPECT_TRUE(refreshedEverything());
     EXPECT_EQ(storedTags(temp / "Work/a.txt"), "Red");
     EXPECT_EQ(storedTags(temp / "Work/b.txt"), "Blue,Red") << "a file that has the tag is not written";
     EXPECT_EQ(storedTags(temp / "Work/c.txt"), "Red");
 
-    runTask(state().toggleTag("Red"));
+    runTask(state().tags().toggleTag("Red"));
     EXPECT_EQ(storedTags(temp / "Work/a.txt"), std::nullopt);
     EXPECT_EQ(storedTags(temp / "Work/b.txt"), "Blue");
     EXPECT_EQ(storedTags(temp / "Work/c.txt"), std::nullopt);
@@ -98,7 +101,7 @@ TEST_F(TagsAndPocketsTest, ToggleAddsATagAllLackOrSomeLackAndTakesItFromAllThatH
     // Letter case counts: "red" is another tag.
     setTags("Work/a.txt", "Red");
     show(active(), "Work", {"a.txt"});
-    runTask(state().toggleTag("red"));
+    runTask(state().tags().toggleTag("red"));
     EXPECT_EQ(storedTags(temp / "Work/a.txt"), "Red,red");
     EXPECT_EQ(beeps, 0);
 }
@@ -108,19 +111,19 @@ TEST_F(TagsAndPocketsTest, ClearingRemovesEveryTagAndRefreshesAndOnlyAnEmptyTogg
     setTags("Work/a.txt", "Red,Project");
     show(active(), "Work", {"a.txt", "c.txt"});
     parkBehindTheShelfsBack();
-    runTask(state().clearTags());
+    runTask(state().tags().clearTags());
     EXPECT_EQ(storedTags(temp / "Work/a.txt"), std::nullopt);
     EXPECT_EQ(storedTags(temp / "Work/c.txt"), std::nullopt);
     EXPECT_TRUE(refreshedEverything()) << "clearing did not refresh";
 
     active().setSelection({});
     parkBehindTheShelfsBack();
-    runTask(state().clearTags());
+    runTask(state().tags().clearTags());
     EXPECT_EQ(beeps, 0);
     EXPECT_TRUE(refreshedEverything()) << "an empty selection still refreshes";
 
     parkBehindTheShelfsBack();
-    runTask(state().toggleTag("Red"));
+    runTask(state().tags().toggleTag("Red"));
     EXPECT_EQ(beeps, 1);
     EXPECT_FALSE(refreshedEverything()) << "a refused toggle refreshed";
 }
@@ -136,17 +139,17 @@ TEST_F(TagsAndPocketsTest, UnloadingAPocketCopiesUnderFreeNamesAndBeepsWhereTher
 
     show(active(), "Work");
     active().showList("Found", {url("Work/a.txt")});
-    runTask(state().unloadPocket(0, true));
+    runTask(state().pockets().unloadPocket(0, true));
     EXPECT_EQ(beeps, 1);
     EXPECT_TRUE(parked.exists()) << "the pocket was touched";
 
     show(active(), "Drop");
-    runTask(state().unloadPocket(0, false));
-    runTask(state().unloadPocket(0, false));
+    runTask(state().pockets().unloadPocket(0, false));
+    runTask(state().pockets().unloadPocket(0, false));
     EXPECT_EQ(QDir(temp / "Drop").entryList(QDir::Files, QDir::Name),
               (QStringList{"parked (copy).txt", "parked.txt"}));
     EXPECT_TRUE(parked.exists());
-    runTask(state().unloadPocket(0, true));
+    runTask(state().pockets().unloadPocket(0, true));
     EXPECT_FALSE(parked.exists());
     EXPECT_TRUE(QFile::exists(temp / "Drop/parked (copy 2).txt"));
     EXPECT_EQ(beeps, 1);
@@ -156,7 +159,7 @@ TEST_F(TagsAndPocketsTest, APutThatSkipsItemsSaysHowManyInAFailedNotice)
 {
     show(active(), "Work");
     const QString pocket = localPath(state().shelf().pocketFolder(0));
-    state().putInPocket({url("Work/a.txt"), url("Work/gone.txt"), url("Work/b.txt")}, 0);
+    state().opening().putInPocket({url("Work/a.txt"), url("Work/gone.txt"), url("Work/b.txt")}, 0);
     ASSERT_TRUE(spinUntil([&] { return state().notice().has_value(); }));
     EXPECT_TRUE(state().notice()->failed);
     EXPECT_EQ(state().notice()->text, "1 item couldn’t be copied.");
@@ -164,7 +167,7 @@ TEST_F(TagsAndPocketsTest, APutThatSkipsItemsSaysHowManyInAFailedNotice)
     EXPECT_EQ(state().shelf().slots()[0].size(), 2) << "the shelf was not reloaded";
 
     state().setNotice(std::nullopt);
-    state().putInPocket({url("Work/c.txt")}, 0);
+    state().opening().putInPocket({url("Work/c.txt")}, 0);
     ASSERT_TRUE(spinUntil([&] { return state().shelf().slots()[0].size() == 3; }));
     QCoreApplication::processEvents();
     EXPECT_FALSE(state().notice()) << "a put that copied everything told of skipped items";
@@ -183,7 +186,7 @@ TEST_F(TagsAndPocketsTest, AnUnloadThatSkipsItemsSaysHowManyAndRecordsWhatWent)
     const qsizetype entries = OperationJournal::shared().entries().size();
     {
         RefusedCopies refused("/two.txt");
-        runTask(state().unloadPocket(0, false));
+        runTask(state().pockets().unloadPocket(0, false));
     }
     EXPECT_EQ(QDir(temp / "Drop").entryList(QDir::Files, QDir::Name), (QStringList{"one.txt", "three.txt"}));
     ASSERT_TRUE(state().notice());

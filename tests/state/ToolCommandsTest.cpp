@@ -3,6 +3,9 @@
 #include "core/panes/PaneModel.h"
 #include "platform/sound/SystemBeep.h"
 #include "state/FolderStateFixture.h"
+#include "state/chrome/WindowBars.h"
+#include "state/selection/SelectionCommands.h"
+#include "state/tools/ToolTabs.h"
 #include "support/MediaFixtures.h"
 #include "support/RunTask.h"
 
@@ -41,7 +44,7 @@ protected:
     }
     bool ready(const char* key, const QStringList& names)
     {
-        return state().isToolReady(*AllTools::item(QString::fromLatin1(key)), urls(names));
+        return state().toolTabs().isToolReady(*AllTools::item(QString::fromLatin1(key)), urls(names));
     }
 
     int beeps = 0;
@@ -61,7 +64,7 @@ TEST_F(ToolCommandsTest, TheReadinessTableOverRealSelections)
     for (const AllTools::Group& group : AllTools::groups()) {
         for (const AllTools::Item& item : group.items) {
             const bool fromState = item.ready == AllTools::Readiness::recorderIdle;
-            EXPECT_EQ(state().isToolReady(item, {}), !item.ready || fromState) << item.key.toStdString();
+            EXPECT_EQ(state().toolTabs().isToolReady(item, {}), !item.ready || fromState) << item.key.toStdString();
         }
     }
     EXPECT_TRUE(ready("extractHere", {"Photos.TAR.GZ"}));
@@ -94,7 +97,7 @@ TEST_F(ToolCommandsTest, WhetherASourceIsAFolderComesFromTheListingNeverTheDisk)
     // listed, and a folder no pane lists is not looked up.
     ASSERT_TRUE(QDir(temp / "w/Delivery").removeRecursively());
     EXPECT_TRUE(ready("preflight", {"Delivery"}));
-    EXPECT_FALSE(state().isToolReady(*AllTools::item(u"preflight"_s), {url("elsewhere/Unlisted")}));
+    EXPECT_FALSE(state().toolTabs().isToolReady(*AllTools::item(u"preflight"_s), {url("elsewhere/Unlisted")}));
     EXPECT_FALSE(ready("preflight", {"notes.txt"}));
 }
 
@@ -115,9 +118,9 @@ TEST_F(ToolCommandsTest, ChoosingAChecksumStoresItOnceAndOpensTheSheetEachTime)
     select({"a.txt"});
     QSignalSpy stored(&state(), &AppState::checksumAlgorithmChanged);
     QSignalSpy opened(&state(), &AppState::sheetChanged);
-    state().showChecksum(Checksum::Algorithm::sha1);
+    state().selection().showChecksum(Checksum::Algorithm::sha1);
     state().setSheet(std::nullopt);
-    state().showChecksum(Checksum::Algorithm::sha1);
+    state().selection().showChecksum(Checksum::Algorithm::sha1);
     EXPECT_EQ(stored.count(), 1);
     EXPECT_EQ(state().checksumAlgorithm(), Checksum::Algorithm::sha1);
     EXPECT_EQ(state().sheet(), SheetKind::checksum);
@@ -125,15 +128,15 @@ TEST_F(ToolCommandsTest, ChoosingAChecksumStoresItOnceAndOpensTheSheetEachTime)
     // The default is SHA-256: choosing it writes nothing.
     state().setChecksumAlgorithm(Checksum::Algorithm::sha256);
     stored.clear();
-    state().showChecksum(Checksum::Algorithm::sha256);
-    state().showChecksum(Checksum::Algorithm::sha256);
+    state().selection().showChecksum(Checksum::Algorithm::sha256);
+    state().selection().showChecksum(Checksum::Algorithm::sha256);
     EXPECT_EQ(stored.count(), 0);
 }
 
 TEST_F(ToolCommandsTest, AskWithTheFieldHiddenPostsTheNoticeForSixSeconds)
 {
-    state().setHeaderHidden({HeaderElement::filter});
-    state().askAssistant();
+    state().bars().setHeaderHidden({HeaderElement::filter});
+    state().selection().askAssistant();
     ASSERT_TRUE(state().notice());
     EXPECT_EQ(state().notice()->title, u"Assistant"_s);
     EXPECT_EQ(state().notice()->text, u"The top bar field is hidden — turn it on in Settings ▸ Top Bar."_s);
@@ -150,21 +153,21 @@ TEST_F(ToolCommandsTest, EditImageTakesTheFirstPictureAndOtherwiseChangesNothing
     temp.file("w/b.png", solidPicture(4, 4, Qt::blue, "PNG"));
     temp.file("w/c.txt", "c");
     select({"c.txt", "A folder"});
-    state().editImage();
+    state().selection().editImage();
     EXPECT_FALSE(state().sheet());
     EXPECT_FALSE(state().editorTarget());
     select({"A folder", "b.png"});
-    state().editImage();
+    state().selection().editImage();
     EXPECT_EQ(state().editorTarget(), url("w/b.png"));
     EXPECT_EQ(state().sheet(), SheetKind::imageEditor);
 }
 
 TEST_F(ToolCommandsTest, TheJournalIsShownAgainNotToggledOff)
 {
-    state().showJournal();
-    state().showJournal();
+    state().selection().showJournal();
+    state().selection().showJournal();
     EXPECT_EQ(state().left().tool(), PaneTool::journal());
-    state().runTool(*AllTools::item(u"journal"_s));
+    state().toolTabs().runTool(*AllTools::item(u"journal"_s));
     EXPECT_EQ(state().left().tool(), PaneTool::journal());
 }
 
@@ -173,7 +176,7 @@ TEST_F(ToolCommandsTest, CompressAsPacksTheSelectionAndSelectsTheArchive)
     temp.file("w/a.txt", "alpha");
     temp.file("w/b.txt", "beta");
     select({"a.txt", "b.txt"});
-    runTask(state().compressSelection(ArchiveFormat::tgz));
+    runTask(state().selection().compressSelection(ArchiveFormat::tgz));
     deliverListings();
     EXPECT_TRUE(QFileInfo::exists(temp / "w/Archive.tar.gz"));
     EXPECT_TRUE(tab().selectedURLs().contains(url("w/Archive.tar.gz")));
@@ -181,7 +184,7 @@ TEST_F(ToolCommandsTest, CompressAsPacksTheSelectionAndSelectsTheArchive)
 
     // Nothing selected: the archive tool refuses, with a beep.
     select({});
-    runTask(state().compressSelection(ArchiveFormat::zip));
+    runTask(state().selection().compressSelection(ArchiveFormat::zip));
     EXPECT_EQ(beeps, 1);
     EXPECT_FALSE(QFileInfo::exists(temp / "w/Archive.zip"));
 }
@@ -190,7 +193,7 @@ TEST_F(ToolCommandsTest, ADiskImageIsAnIsoImageBesideTheSelection)
 {
     temp.file("w/Cover.txt", "cover");
     select({"Cover.txt"});
-    runTask(state().compressSelection(ArchiveFormat::dmg));
+    runTask(state().selection().compressSelection(ArchiveFormat::dmg));
     deliverListings();
     const QString image = temp / "w/Cover.iso";
     ASSERT_TRUE(QFileInfo::exists(image)) << "no ISO image";

@@ -1,5 +1,7 @@
 #include "core/panes/PaneModel.h"
 #include "state/FolderStateFixture.h"
+#include "state/chrome/WindowBars.h"
+#include "state/tools/ToolTabs.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +49,7 @@ TEST_F(ToolTabsTest, AToolOpensJustAfterTheActiveTabOfTheTargetPaneAndTakesTheSe
         TabModel* host = target.activeTab();
         TabModel* following = target.tabs()[1];
 
-        ASSERT_TRUE(state.openToolTab(Kind::convert));
+        ASSERT_TRUE(state.toolTabs().openToolTab(Kind::convert));
 
         ASSERT_EQ(target.tabs().size(), 3);
         EXPECT_EQ(target.activeIndex(), 1);
@@ -78,7 +80,7 @@ TEST_F(ToolTabsTest, AFileToolWithoutFilesOpensNothingWhileOtherToolsOpenEmpty)
         show(*state.left().activeTab(), "Empty");
         const qsizetype before = state.right().tabs().size();
 
-        EXPECT_EQ(state.openToolTab(step.kind), step.opens) << step.kind.rawValue().toStdString();
+        EXPECT_EQ(state.toolTabs().openToolTab(step.kind), step.opens) << step.kind.rawValue().toStdString();
 
         EXPECT_EQ(state.right().tabs().size(), before + (step.opens ? 1 : 0));
         EXPECT_EQ(state.activeSide(), step.opens ? PaneSide::right : PaneSide::left);
@@ -90,7 +92,7 @@ TEST_F(ToolTabsTest, AFileToolWithoutFilesOpensNothingWhileOtherToolsOpenEmpty)
     AppState state(clock, defaults);
     temp.file("Some/x.txt");
     show(*state.left().activeTab(), "Some", {"x.txt"});
-    EXPECT_FALSE(state.openToolTab(Kind::convert, QList<QUrl>{}));
+    EXPECT_FALSE(state.toolTabs().openToolTab(Kind::convert, QList<QUrl>{}));
 }
 
 TEST_F(ToolTabsTest, TheComparePairThePictureAndAnActiveToolHandTheirFilesOn)
@@ -102,14 +104,14 @@ TEST_F(ToolTabsTest, TheComparePairThePictureAndAnActiveToolHandTheirFilesOn)
     state.setComparePair(std::pair{url("In/a.png"), url("In/b.png")});
     state.setEditorTarget(url("In/b.png"));
 
-    ASSERT_TRUE(state.openToolTab(Kind::compareFiles));
+    ASSERT_TRUE(state.toolTabs().openToolTab(Kind::compareFiles));
     ToolTab* compare = toolOf(state.right().activeTab());
     EXPECT_EQ(compare->sources(), (QList<QUrl>{url("In/a.png"), url("In/b.png")}));
     EXPECT_EQ(compare->pair(), std::pair(url("In/a.png"), url("In/b.png")));
 
     // The right side is active now, its tab a tool: a tool opened from it
     // takes that tool's files and source tab and goes to the left pane.
-    ASSERT_TRUE(state.openToolTab(Kind::checksum));
+    ASSERT_TRUE(state.toolTabs().openToolTab(Kind::checksum));
     ToolTab* checksum = toolOf(state.left().activeTab());
     ASSERT_NE(checksum, nullptr);
     EXPECT_EQ(checksum->sources(), compare->sources());
@@ -118,7 +120,7 @@ TEST_F(ToolTabsTest, TheComparePairThePictureAndAnActiveToolHandTheirFilesOn)
 
     // A tool opened on top of a tool tab sits on that tool's host.
     state.setActiveSide(PaneSide::right);
-    ASSERT_TRUE(state.openToolTab(Kind::editImage));
+    ASSERT_TRUE(state.toolTabs().openToolTab(Kind::editImage));
     ToolTab* editor = toolOf(state.left().activeTab());
     EXPECT_EQ(editor->sources(), (QList<QUrl>{url("In/b.png")}));
     EXPECT_EQ(editor->hostTab(), checksum->hostTab());
@@ -132,8 +134,8 @@ TEST_F(ToolTabsTest, AFullPaneRefusesTheToolAndSaysSoOnce)
         state.right().openTab();
     const auto limit = counting(&state.right(), &PaneModel::tabLimitReached);
 
-    EXPECT_FALSE(state.openToolTab(Kind::findFiles));
-    EXPECT_FALSE(state.openTool(Kind::visualSearch, QStringLiteral("cats")));
+    EXPECT_FALSE(state.toolTabs().openToolTab(Kind::findFiles));
+    EXPECT_FALSE(state.toolTabs().openTool(Kind::visualSearch, QStringLiteral("cats")));
 
     EXPECT_EQ(*limit, 2);
     EXPECT_EQ(state.right().tabs().size(), PaneModel::kMostTabs);
@@ -147,14 +149,14 @@ TEST_F(ToolTabsTest, AToolAlreadyOpenComesForwardAndAnIdleOneTakesTheNewFiles)
     AppState state(clock, defaults);
     TabModel* origin = state.left().activeTab();
     show(*origin, "Work", {"a.txt"});
-    ASSERT_TRUE(state.openToolTab(Kind::convert));
+    ASSERT_TRUE(state.toolTabs().openToolTab(Kind::convert));
     TabModel* convert = state.right().activeTab();
     const qsizetype tabs = state.right().tabs().size();
     state.right().setActiveIndex(0);
     state.setActiveSide(PaneSide::left);
 
     // The same files: the open tab comes forward, nothing new opens.
-    ASSERT_TRUE(state.openToolTab(Kind::convert));
+    ASSERT_TRUE(state.toolTabs().openToolTab(Kind::convert));
     EXPECT_EQ(state.right().tabs().size(), tabs);
     EXPECT_EQ(state.right().activeTab(), convert);
     EXPECT_EQ(state.activeSide(), PaneSide::right);
@@ -163,7 +165,7 @@ TEST_F(ToolTabsTest, AToolAlreadyOpenComesForwardAndAnIdleOneTakesTheNewFiles)
     // Other files: the idle tool takes them.
     state.setActiveSide(PaneSide::left);
     origin->setSelection({url("Work/b.txt")});
-    ASSERT_TRUE(state.openToolTab(Kind::convert));
+    ASSERT_TRUE(state.toolTabs().openToolTab(Kind::convert));
     EXPECT_EQ(state.right().tabs().size(), tabs);
     EXPECT_EQ(state.right().activeTab(), convert);
     EXPECT_EQ(toolOf(convert)->sources(), QList<QUrl>{url("Work/b.txt")});
@@ -172,7 +174,7 @@ TEST_F(ToolTabsTest, AToolAlreadyOpenComesForwardAndAnIdleOneTakesTheNewFiles)
     toolOf(convert)->setBusy(true);
     state.setActiveSide(PaneSide::left);
     origin->setSelection({url("Work/a.txt")});
-    ASSERT_TRUE(state.openToolTab(Kind::convert));
+    ASSERT_TRUE(state.toolTabs().openToolTab(Kind::convert));
     EXPECT_EQ(state.right().tabs().size(), tabs + 1);
     EXPECT_NE(state.right().activeTab(), convert);
     EXPECT_EQ(toolOf(convert)->sources(), QList<QUrl>{url("Work/b.txt")});
@@ -183,17 +185,17 @@ TEST_F(ToolTabsTest, AFullPaneClosesItsOldestIdleToolTabAndRefusesOnlyWhenNoneIs
     temp.file("Work/a.txt");
     AppState state(clock, defaults);
     show(*state.left().activeTab(), "Work", {"a.txt"});
-    ASSERT_TRUE(state.openToolTab(Kind::checksum));
+    ASSERT_TRUE(state.toolTabs().openToolTab(Kind::checksum));
     TabModel* oldest = state.right().activeTab();
     state.setActiveSide(PaneSide::left);
-    ASSERT_TRUE(state.openToolTab(Kind::convert));
+    ASSERT_TRUE(state.toolTabs().openToolTab(Kind::convert));
     TabModel* younger = state.right().activeTab();
     state.setActiveSide(PaneSide::left);
     while (state.right().tabs().size() < PaneModel::kMostTabs)
         state.right().openTab();
     const auto limit = counting(&state.right(), &PaneModel::tabLimitReached);
 
-    ASSERT_TRUE(state.openToolTab(Kind::findFiles));
+    ASSERT_TRUE(state.toolTabs().openToolTab(Kind::findFiles));
     EXPECT_EQ(*limit, 0);
     EXPECT_EQ(state.right().tabs().size(), PaneModel::kMostTabs);
     EXPECT_FALSE(state.right().tabs().contains(oldest)) << "the oldest idle tool gave way";
@@ -206,7 +208,7 @@ TEST_F(ToolTabsTest, AFullPaneClosesItsOldestIdleToolTabAndRefusesOnlyWhenNoneIs
             tab->toolTab()->setBusy(true);
     }
     state.setActiveSide(PaneSide::left);
-    EXPECT_FALSE(state.openToolTab(Kind::allTools, QList<QUrl>{}));
+    EXPECT_FALSE(state.toolTabs().openToolTab(Kind::allTools, QList<QUrl>{}));
     EXPECT_EQ(*limit, 1);
     EXPECT_TRUE(state.right().tabs().contains(younger));
 }
@@ -257,7 +259,7 @@ TEST_F(ToolTabsTest, APairToolPairsADroppedFileWithItsFirstFile)
     temp.file("P/W");
     AppState state(clock, defaults);
     show(*state.left().activeTab(), "P", {"A"});
-    ASSERT_TRUE(state.openToolTab(Kind::compareFiles));
+    ASSERT_TRUE(state.toolTabs().openToolTab(Kind::compareFiles));
     ToolTab& compare = *toolOf(state.right().activeTab());
     EXPECT_FALSE(compare.pair().has_value());
 
@@ -285,13 +287,13 @@ TEST_F(ToolTabsTest, APairToolPairsADroppedFileWithItsFirstFile)
 TEST_F(ToolTabsTest, ClosingABusyToolBringsItForwardAndAsks)
 {
     AppState state(clock, defaults);
-    ASSERT_TRUE(state.openToolTab(Kind::findFiles));
+    ASSERT_TRUE(state.toolTabs().openToolTab(Kind::findFiles));
     TabModel* toolTab = state.right().activeTab();
     toolOf(toolTab)->setBusy(true);
     state.right().setActiveIndex(0);
     state.setActiveSide(PaneSide::left);
 
-    state.requestCloseToolTab(toolTab);
+    state.toolTabs().requestCloseToolTab(toolTab);
 
     EXPECT_TRUE(state.right().tabs().contains(toolTab));
     EXPECT_EQ(state.right().activeTab(), toolTab);
@@ -300,11 +302,11 @@ TEST_F(ToolTabsTest, ClosingABusyToolBringsItForwardAndAsks)
 
     // Confirming stops the tool and closes it.
     toolOf(toolTab)->setBusy(false);
-    state.requestCloseToolTab(toolTab);
+    state.toolTabs().requestCloseToolTab(toolTab);
     EXPECT_FALSE(state.right().tabs().contains(toolTab));
     // A folder tab is no tool tab: the request leaves it alone.
     TabModel* folderTab = state.right().activeTab();
-    state.requestCloseToolTab(folderTab);
+    state.toolTabs().requestCloseToolTab(folderTab);
     EXPECT_TRUE(state.right().tabs().contains(folderTab));
 }
 
@@ -320,20 +322,20 @@ TEST_F(ToolTabsTest, ClosingAToolReturnsToTheTabBeforeItsHostOrItsNeighbour)
     TabModel* second = pane.tabs()[1];
 
     // The host is still there: it becomes active.
-    ASSERT_TRUE(state.openToolTab(Kind::findFiles));
+    ASSERT_TRUE(state.toolTabs().openToolTab(Kind::findFiles));
     TabModel* tool = pane.activeTab();
-    state.closeToolTab(tool);
+    state.toolTabs().closeToolTab(tool);
     EXPECT_EQ(pane.tabs(), (QList<TabModel*>{first, second}));
     EXPECT_EQ(pane.activeTab(), first);
 
     // The host is gone: the tab before the closed one becomes active.
     pane.setActiveIndex(1);
-    ASSERT_TRUE(state.openToolTab(Kind::findFiles));
+    ASSERT_TRUE(state.toolTabs().openToolTab(Kind::findFiles));
     tool = pane.activeTab();
     pane.removeTab(int(pane.tabs().indexOf(second)), url("One"));
     deleteDroppedTabs();
     ASSERT_EQ(toolOf(tool)->hostTab(), nullptr);
-    state.closeToolTab(tool);
+    state.toolTabs().closeToolTab(tool);
     EXPECT_EQ(pane.tabs(), (QList<TabModel*>{first}));
     EXPECT_EQ(pane.activeTab(), first);
 }
@@ -343,7 +345,7 @@ TEST_F(ToolTabsTest, ClosingTheOnlyTabLeavesAFolderTabOnTheHostsFolderOrItsOwn)
     for (const bool hostGone : {false, true}) {
         AppState state(clock, defaults);
         show(*state.left().activeTab(), "Home");
-        ASSERT_TRUE(state.openToolTab(Kind::findFiles, std::nullopt, PaneSide::left));
+        ASSERT_TRUE(state.toolTabs().openToolTab(Kind::findFiles, std::nullopt, PaneSide::left));
         TabModel* tool = state.left().activeTab();
         // The host moves on, then leaves the pane: the tool is alone there.
         TabModel* host = state.left().tabs()[0];
@@ -352,7 +354,7 @@ TEST_F(ToolTabsTest, ClosingTheOnlyTabLeavesAFolderTabOnTheHostsFolderOrItsOwn)
         if (hostGone)
             deleteDroppedTabs();
 
-        state.closeToolTab(tool);
+        state.toolTabs().closeToolTab(tool);
 
         ASSERT_EQ(state.left().tabs().size(), 1);
         EXPECT_FALSE(state.left().activeTab()->toolTab());
@@ -370,13 +372,13 @@ TEST_F(ToolTabsTest, CloseOthersKeepsTheKeptTabTheLockedTabAndABusyToolThatNowAs
     TabModel* kept = pane.tabs()[0];
     TabModel* locked = pane.tabs()[2];
     locked->setLock(TabModel::Lock::locked);
-    ASSERT_TRUE(state.openToolTab(Kind::convert, QList<QUrl>{url("R")}, PaneSide::right));
+    ASSERT_TRUE(state.toolTabs().openToolTab(Kind::convert, QList<QUrl>{url("R")}, PaneSide::right));
     TabModel* busy = pane.activeTab();
     toolOf(busy)->setBusy(true);
-    ASSERT_TRUE(state.openToolTab(Kind::checksum, QList<QUrl>{url("R")}, PaneSide::right));
+    ASSERT_TRUE(state.toolTabs().openToolTab(Kind::checksum, QList<QUrl>{url("R")}, PaneSide::right));
     TabModel* idle = pane.activeTab();
 
-    state.closeOtherTabs(pane, kept);
+    state.toolTabs().closeOtherTabs(pane, kept);
 
     EXPECT_EQ(pane.tabs(), (QList<TabModel*>{kept, locked, busy}));
     EXPECT_FALSE(pane.tabs().contains(idle));
@@ -389,22 +391,22 @@ TEST_F(ToolTabsTest, FinishingAToolAnswersTheFolderTabThatShowsItsResult)
     AppState state(clock, defaults);
     show(*state.right().activeTab(), "Back");
     TabModel* host = state.right().activeTab();
-    ASSERT_TRUE(state.openToolTab(Kind::connectServer));
+    ASSERT_TRUE(state.toolTabs().openToolTab(Kind::connectServer));
     ToolTab* tool = toolOf(state.right().activeTab());
     state.setActiveSide(PaneSide::left);
 
-    EXPECT_EQ(state.finishToolTab(tool), host);
+    EXPECT_EQ(state.toolTabs().finishToolTab(tool), host);
     EXPECT_EQ(state.right().activeTab(), host);
     EXPECT_EQ(state.right().tabs().size(), 1);
     EXPECT_EQ(state.activeSide(), PaneSide::right);
-    EXPECT_EQ(state.finishToolTab(tool), nullptr);
+    EXPECT_EQ(state.toolTabs().finishToolTab(tool), nullptr);
 
     // Without its host, a tab opens on the tool's own folder.
-    ASSERT_TRUE(state.openToolTab(Kind::connectServer, std::nullopt, PaneSide::right));
+    ASSERT_TRUE(state.toolTabs().openToolTab(Kind::connectServer, std::nullopt, PaneSide::right));
     tool = toolOf(state.right().activeTab());
     state.right().removeTab(0, url("Back"));
     deleteDroppedTabs();
-    TabModel* result = state.finishToolTab(tool);
+    TabModel* result = state.toolTabs().finishToolTab(tool);
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->url(), url("Back"));
     EXPECT_EQ(state.right().tabs(), (QList<TabModel*>{result}));
@@ -413,7 +415,7 @@ TEST_F(ToolTabsTest, FinishingAToolAnswersTheFolderTabThatShowsItsResult)
 TEST_F(ToolTabsTest, OpeningAToolTwiceReusesItsTabAndHandsTheQueryOverEachTime)
 {
     AppState state(clock, defaults);
-    ASSERT_TRUE(state.openTool(Kind::findFiles, QStringLiteral("  \tinvoice \n")));
+    ASSERT_TRUE(state.toolTabs().openTool(Kind::findFiles, QStringLiteral("  \tinvoice \n")));
     TabModel* tab = state.right().activeTab();
     ToolTab* tool = toolOf(tab);
     ASSERT_NE(tool, nullptr);
@@ -424,7 +426,7 @@ TEST_F(ToolTabsTest, OpeningAToolTwiceReusesItsTabAndHandsTheQueryOverEachTime)
     state.setActiveSide(PaneSide::left);
     const qsizetype tabs = state.right().tabs().size();
 
-    ASSERT_TRUE(state.openTool(Kind::findFiles, QStringLiteral("invoice")));
+    ASSERT_TRUE(state.toolTabs().openTool(Kind::findFiles, QStringLiteral("invoice")));
 
     EXPECT_EQ(state.right().tabs().size(), tabs);
     EXPECT_EQ(state.right().activeTab(), tab);
@@ -439,20 +441,20 @@ TEST_F(ToolTabsTest, WithToolsAsSheetsAToolIsSeededAndOpensAsASheetUnlessItsTabI
 {
     defaults.set(QStringLiteral("toolsAsTabs"), false);
     AppState state(clock, defaults);
-    state.setPendingToolSeed(ToolTab::Seed{Kind::findFiles, QStringLiteral("old")});
+    state.bars().setPendingToolSeed(ToolTab::Seed{Kind::findFiles, QStringLiteral("old")});
 
-    EXPECT_TRUE(state.openTool(Kind::visualSearch, QStringLiteral("   ")));
-    EXPECT_EQ(state.pendingToolSeed(), std::nullopt);
+    EXPECT_TRUE(state.toolTabs().openTool(Kind::visualSearch, QStringLiteral("   ")));
+    EXPECT_EQ(state.bars().pendingToolSeed(), std::nullopt);
     EXPECT_EQ(state.sheet(), SheetKind::visualSearch);
 
-    EXPECT_TRUE(state.openTool(Kind::findFiles, QStringLiteral(" dogs ")));
-    EXPECT_EQ(state.pendingToolSeed(), (ToolTab::Seed{Kind::findFiles, QStringLiteral("dogs")}));
+    EXPECT_TRUE(state.toolTabs().openTool(Kind::findFiles, QStringLiteral(" dogs ")));
+    EXPECT_EQ(state.bars().pendingToolSeed(), (ToolTab::Seed{Kind::findFiles, QStringLiteral("dogs")}));
     EXPECT_EQ(state.sheet(), SheetKind::findFiles);
 
     // A tool tab of the kind is reused whatever the setting.
-    ASSERT_TRUE(state.openToolTab(Kind::visualSearch));
+    ASSERT_TRUE(state.toolTabs().openToolTab(Kind::visualSearch));
     state.setSheet(std::nullopt);
-    EXPECT_TRUE(state.openTool(Kind::visualSearch, QStringLiteral("cats")));
+    EXPECT_TRUE(state.toolTabs().openTool(Kind::visualSearch, QStringLiteral("cats")));
     EXPECT_EQ(state.sheet(), std::nullopt);
     EXPECT_EQ(toolOf(state.right().activeTab())->seedQuery(), QStringLiteral("cats"));
 }

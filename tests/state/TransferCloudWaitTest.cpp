@@ -1,6 +1,8 @@
 #include "core/jobs/OperationProgress.h"
 #include "remote/cloud/CloudPlaceholders.h"
 #include "state/FolderStateFixture.h"
+#include "state/disks/Disks.h"
+#include "state/transfers/TransferCommands.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,8 +59,8 @@ protected:
         home.folder().file("Dropbox/two.txt", "2");
         home.folder().folder("Dropbox/inside");
         temp.folder("dst");
-        state().refreshCloudAndServerDisks();
-        ASSERT_TRUE(spinUntil([&] { return state().cloudDisks().size() == 1; }));
+        state().disks().refreshCloudAndServerDisks();
+        ASSERT_TRUE(spinUntil([&] { return state().disks().cloudDisks().size() == 1; }));
         state().setCloudPlaceholders(provider);
     }
 
@@ -67,7 +69,9 @@ protected:
     void start(const QList<QUrl>& sources, const QUrl& destination, bool move)
     {
         task = std::make_unique<QCoro::Task<>>(
-            state().transferLocally(sources, destination, move, false, sources).then([this] { ended = true; }));
+            state().transfers().transferLocally(sources, destination, move, false, sources).then([this] {
+                ended = true;
+            }));
     }
     // Lets the wait start, then moves the clock half a second at a time
     // (each poll ending in the next sleep) for `time` or until the run ends.

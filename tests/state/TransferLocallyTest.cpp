@@ -3,6 +3,7 @@
 #include "core/panes/PaneModel.h"
 #include "platform/process/ProcessRunner.h"
 #include "state/FolderStateFixture.h"
+#include "state/transfers/TransferCommands.h"
 #include "support/ByteFiles.h"
 #include "support/FileContents.h"
 #include "support/FolderTree.h"
@@ -60,7 +61,7 @@ protected:
     // until `done` holds and nothing is in progress any more.
     void transferAndWait(const QList<QUrl>& sources, bool move, const std::function<bool()>& done)
     {
-        state().transfer(sources, url("dst"), move);
+        state().transfers().transfer(sources, url("dst"), move);
         EXPECT_TRUE(spinUntil([&] { return done() && !state().progress().isRunning(); }, 30s))
             << "the transfer did not end";
         deliverListings();
@@ -99,7 +100,7 @@ TEST_F(TransferLocallyTest, KeptBothTellsOneThreeOrFiveRenamesAndTheirNewNamesAr
         search->showList("Found", {url(run + "/dst/f1.txt")});
         search->setSelection({url(run + "/dst/f1.txt")});
 
-        runTask(state().transferLocally(sources, url(run + "/dst"), false, false, sources));
+        runTask(state().transfers().transferLocally(sources, url(run + "/dst"), false, false, sources));
         deliverListings();
 
         ASSERT_TRUE(state().notice()) << c.count;
@@ -129,7 +130,7 @@ TEST_F(TransferLocallyTest, ATabStillListingSelectsEveryArrivedItemOnceItsListin
     prompter.conflictAnswers.push_back({ConflictChoice::replace, false});
     const QList<QUrl> sources{url("src/old.txt"), url("src/new.txt")};
 
-    runTask(state().transferLocally(sources, url("dst"), false, false, sources));
+    runTask(state().transfers().transferLocally(sources, url("dst"), false, false, sources));
     deliverListings();
 
     EXPECT_EQ(fileBytes(temp / "dst/old.txt"), "newer");
@@ -150,7 +151,7 @@ TEST_F(TransferLocallyTest, AnItemWhoseNameIsNotUtf8IsKeptBothAndSelectedUnderIt
     deliverListings();
     const QList<QUrl> sources{files.at(QByteArray("src/") + kLatin1Name)};
 
-    runTask(state().transferLocally(sources, files.at("dst"), true, false, sources));
+    runTask(state().transfers().transferLocally(sources, files.at("dst"), true, false, sources));
     deliverListings();
 
     EXPECT_EQ(files.bytes("dst/caf\xe9 2.txt"), "incoming");
@@ -201,7 +202,7 @@ TEST_F(TransferLocallyTest, AFolderOneOfWhoseFilesWasOpenedArrivesWholeBeforeItL
     EXPECT_EQ(archiveMembers(temp / "Docs.zip"), packed);
 
     temp.folder("dst/moved");
-    state().transfer({url("Docs.zip/docs")}, url("dst/moved"), true);
+    state().transfers().transfer({url("Docs.zip/docs")}, url("dst/moved"), true);
     EXPECT_TRUE(spinUntil(
         [&] {
             return readableArchiveMembers(temp / "Docs.zip").value_or(packed) != packed
@@ -254,9 +255,9 @@ TEST_F(TransferLocallyTest, ATransferIntoAnArchiveOrOfNothingDoesNothing)
     temp.file("src/plain.txt", "plain");
     const QByteArray archive = fileBytes(temp / "A.zip");
     const qint64 generation = state().progress().generation();
-    state().transfer({url("src/plain.txt")}, url("A.zip"), true);
-    state().transfer({url("src/plain.txt")}, url("A.zip/sub"), false);
-    state().transfer({}, url("dst"), true);
+    state().transfers().transfer({url("src/plain.txt")}, url("A.zip"), true);
+    state().transfers().transfer({url("src/plain.txt")}, url("A.zip/sub"), false);
+    state().transfers().transfer({}, url("dst"), true);
     deliverListings();
     EXPECT_EQ(state().progress().generation(), generation) << "some work was started";
     EXPECT_TRUE(QFile::exists(temp / "src/plain.txt"));

@@ -8,6 +8,8 @@
 #include "platform/threads/WorkPool.h"
 #include "state/FolderStateFixture.h"
 #include "state/RecordingServers.h"
+#include "state/files/FileCommands.h"
+#include "state/servers/Servers.h"
 #include "support/RunTask.h"
 #include "support/ScriptedPrompter.h"
 
@@ -83,7 +85,7 @@ protected:
         state().setJournal(journal);
         auto recording = std::make_unique<test::RecordingServers>();
         servers = recording.get();
-        state().setServerActions(std::move(recording));
+        state().servers().setServerActions(std::move(recording));
     }
     ~TrashAndDeleteTest() override
     {
@@ -165,8 +167,8 @@ TEST_F(TrashAndDeleteTest, NothingSelectedOrAnArchivesInsideDoesNothing)
         for (const QString& name : each.selected)
             selection.insert(url(each.folder + '/' + name));
         tab().setSelection(selection);
-        runTask(state().trashSelection());
-        runTask(state().deleteSelectionImmediately());
+        runTask(state().files().trashSelection());
+        runTask(state().files().deleteSelectionImmediately());
         EXPECT_EQ(sounds, 0);
         EXPECT_TRUE(prompter.confirmations.empty());
         EXPECT_TRUE(prompter.deletions.empty());
@@ -179,7 +181,7 @@ TEST_F(TrashAndDeleteTest, NothingSelectedOrAnArchivesInsideDoesNothing)
 TEST_F(TrashAndDeleteTest, EverythingMovedIsOneJournalEntryAndAnEmptySelection)
 {
     selectFiles({"a.txt", "b.txt"});
-    runTask(state().trashSelection());
+    runTask(state().files().trashSelection());
 
     EXPECT_FALSE(present("Work/a.txt"));
     EXPECT_FALSE(present("Work/b.txt"));
@@ -216,7 +218,7 @@ TEST_F(TrashAndDeleteTest, RefusedItemsAreNamedInTheQuestionAndCancelKeepsThemSe
         selectFiles(names + stuck);
         prompter.confirms = {false};
 
-        runTask(state().trashSelection());
+        runTask(state().files().trashSelection());
 
         ASSERT_EQ(prompter.confirmations.size(), 1u);
         const FileOps::ConfirmationQuestion& asked = prompter.confirmations.front();
@@ -274,7 +276,7 @@ TEST_F(TrashAndDeleteTest, DeletingTheRefusedItemsRemovesThemOrTellsWhatStillFai
         selectFiles({"stuck.txt"});
         prompter.confirms = {true};
 
-        runTask(state().trashSelection());
+        runTask(state().files().trashSelection());
 
         EXPECT_EQ(present("Work/stuck.txt"), each.removalRefused);
         EXPECT_EQ(selectedNames(), each.selectedAfter);
@@ -293,7 +295,7 @@ TEST_F(TrashAndDeleteTest, AVanishedRefusedItemIsNeitherAskedAboutNorSelected)
 {
     install<VanishingFaults>();
     selectFiles({"gone.txt"});
-    runTask(state().trashSelection());
+    runTask(state().files().trashSelection());
     EXPECT_TRUE(prompter.confirmations.empty());
     EXPECT_TRUE(tab().selectedURLs().isEmpty());
 }
@@ -312,7 +314,7 @@ TEST_F(TrashAndDeleteTest, DeleteImmediatelyEmptiesTheSelectionWhateverTheAnswer
         SCOPED_TRACE(each.name);
         selectFiles({"a.txt", "b.txt"});
         prompter.deletes = {each.answer};
-        runTask(state().deleteSelectionImmediately());
+        runTask(state().files().deleteSelectionImmediately());
         ASSERT_EQ(prompter.deletions.size(), 1u);
         EXPECT_EQ(prompter.deletions.front().message, "Permanently delete 2 item(s)?");
         prompter.deletions.clear();
@@ -328,7 +330,7 @@ TEST_F(TrashAndDeleteTest, AFailedDeletionForGoodIsToldWithEveryItem)
     install<RefusingFaults>().refuseRemoval = true;
     selectFiles({"stuck1.txt", "stuck2.txt", "fine.txt"});
     prompter.deletes = {true};
-    runTask(state().deleteSelectionImmediately());
+    runTask(state().files().deleteSelectionImmediately());
     EXPECT_FALSE(present("Work/fine.txt"));
     ASSERT_TRUE(state().notice());
     EXPECT_EQ(state().notice()->title, "Couldn’t delete 2 items");
@@ -348,7 +350,7 @@ TEST_F(TrashAndDeleteTest, AMoveThatWaitsOnItsDiskLeavesTheWindowFreeAndSettlesO
     bool done = false;
     // Named, so that the coroutine's captures outlive its first suspension.
     const auto trashAndNote = [&]() -> QCoro::Task<> {
-        co_await state().trashSelection();
+        co_await state().files().trashSelection();
         done = true;
     };
     QCoro::Task<> trashing = trashAndNote();
@@ -377,7 +379,7 @@ TEST_F(TrashAndDeleteTest, BehindASavedServerTheServerRemovesTheSelection)
     deliverListings();
     const QUrl remote = url("Servers/Office.vlserver/projects/a.txt");
     tab().setSelection({remote});
-    runTask(state().trashSelection());
+    runTask(state().files().trashSelection());
     EXPECT_EQ(servers->removed, QList<QUrl>{remote});
     EXPECT_EQ(sounds, 0);
 }

@@ -10,6 +10,7 @@
 #include "core/theme/ThemeRoles.h"
 #include "platform/store/Defaults.h"
 #include "state/AppState.h"
+#include "state/tools/ToolTabs.h"
 #include "ui/compare/CompareFilesSheet.h"
 #include "ui/compare/CompareSheet.h"
 #include "ui/deck/ToolDeckScaffold.h"
@@ -106,10 +107,10 @@ int main(int argc, char* argv[])
             row->addWidget(new CompareFilesSheet(state, files[0], files[1]), 0, Qt::AlignTop | Qt::AlignLeft);
         } else if (which == "files") {
             state.setActiveSide(PaneSide::left);
-            state.openToolTab(ToolTab::Kind::compareFiles, files, PaneSide::right);
+            state.toolTabs().openToolTab(ToolTab::Kind::compareFiles, files, PaneSide::right);
         } else {
             state.setActiveSide(PaneSide::left);
-            state.openToolTab(ToolTab::Kind::compare, QList<QUrl>{}, PaneSide::right);
+            state.toolTabs().openToolTab(ToolTab::Kind::compare, QList<QUrl>{}, PaneSide::right);
         }
     });
     if (scroll)

@@ -14,6 +14,7 @@
 #include "media/compress/views/CompressFileCard.h"
 #include "platform/store/Defaults.h"
 #include "state/AppState.h"
+#include "state/tools/ToolTabs.h"
 #include "ui/deck/DeckExpandRow.h"
 #include "ui/deck/ToolDeckScaffold.h"
 #include "ui/panes/PaneView.h"
@@ -135,7 +136,7 @@ int main(int argc, char* argv[])
 
     QTimer::singleShot(800, [&] {
         state.setActiveSide(PaneSide::left);
-        state.openToolTab(ToolTab::Kind::compress, sources, PaneSide::right);
+        state.toolTabs().openToolTab(ToolTab::Kind::compress, sources, PaneSide::right);
     });
     QTimer::singleShot(1800, [&] {
         for (auto* page : window.findChildren<CompressDeck*>()) {

@@ -11,6 +11,7 @@
 #include "remote/connect/views/ConnectServerModel.h"
 #include "remote/mounts/NetworkMount.h"
 #include "state/AppState.h"
+#include "state/tools/ToolTabs.h"
 #include "support/FakeServiceBrowser.h"
 #include "ui/connect/ConnectToServerSheet.h"
 #include "ui/theme/ApplyAppearance.h"
@@ -57,7 +58,7 @@ int main(int argc, char* argv[])
     test::FakeServiceBrowser* browser = nullptr;
     if (page) {
         window.setWindowTitle(u"Connect to server page"_s);
-        state.openToolTab(ToolTab::Kind::connectServer, QList<QUrl>{}, PaneSide::left);
+        state.toolTabs().openToolTab(ToolTab::Kind::connectServer, QList<QUrl>{}, PaneSide::left);
         auto* view = new ToolTabView(state, *state.pane(PaneSide::left).activeTab());
         column->addWidget(view);
         window.resize(width, 980);

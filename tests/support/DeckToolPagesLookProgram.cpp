@@ -11,6 +11,7 @@
 #include "core/theme/ThemeRoles.h"
 #include "platform/store/Defaults.h"
 #include "state/AppState.h"
+#include "state/tools/ToolTabs.h"
 #include "ui/deck/ToolDeckScaffold.h"
 #include "ui/panes/PaneView.h"
 #include "ui/rename/BatchRenameSheet.h"
@@ -91,11 +92,11 @@ int main(int argc, char* argv[])
         }
         state.pane(PaneSide::left).activeTab()->setSelection({at("IMG_0001.jpg"), at("notes.txt")});
         if (which == "rename") {
-            state.openToolTab(ToolTab::Kind::batchRename, photos, PaneSide::right);
+            state.toolTabs().openToolTab(ToolTab::Kind::batchRename, photos, PaneSide::right);
         } else if (which == "select") {
-            state.openToolTab(ToolTab::Kind::advancedSelect, QList<QUrl>{}, PaneSide::right);
+            state.toolTabs().openToolTab(ToolTab::Kind::advancedSelect, QList<QUrl>{}, PaneSide::right);
         } else {
-            state.openToolTab(ToolTab::Kind::checksum,
+            state.toolTabs().openToolTab(ToolTab::Kind::checksum,
                               QList<QUrl>{at("holiday.jpg"), at("notes.txt"), at("ferry.mov")}, PaneSide::right);
         }
     });

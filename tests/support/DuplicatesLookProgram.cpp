@@ -8,6 +8,7 @@
 #include "core/theme/AppearanceMode.h"
 #include "platform/store/Defaults.h"
 #include "state/AppState.h"
+#include "state/tools/ToolTabs.h"
 #include "ui/panes/PaneView.h"
 #include "ui/theme/ApplyAppearance.h"
 
@@ -93,7 +94,7 @@ int main(int argc, char* argv[])
 
     QTimer::singleShot(1500, [&] {
         state.setActiveSide(PaneSide::left);
-        state.openToolTab(ToolTab::Kind::duplicates,
+        state.toolTabs().openToolTab(ToolTab::Kind::duplicates,
                           QList<QUrl>{QUrl::fromLocalFile(photos), QUrl::fromLocalFile(work)}, PaneSide::left);
     });
     return QApplication::exec();

@@ -11,6 +11,7 @@
 #include "platform/files/NativePath.h"
 #include "platform/store/Defaults.h"
 #include "state/AppState.h"
+#include "state/tools/ToolTabs.h"
 #include "ui/fields/FieldsSheet.h"
 #include "ui/fields/FieldsSheetModel.h"
 #include "ui/theme/ApplyAppearance.h"
@@ -57,7 +58,7 @@ int main(int argc, char* argv[])
     FieldsSheet* sheet = nullptr;
     if (page) {
         window.setWindowTitle(u"Custom fields page"_s);
-        state.openToolTab(ToolTab::Kind::fields, QList<QUrl>{}, PaneSide::left);
+        state.toolTabs().openToolTab(ToolTab::Kind::fields, QList<QUrl>{}, PaneSide::left);
         auto* view = new ToolTabView(state, *state.pane(PaneSide::left).activeTab());
         column->addWidget(view);
         window.resize(width, 900);

@@ -10,6 +10,7 @@
 #include "core/theme/AppearanceMode.h"
 #include "platform/store/Defaults.h"
 #include "state/AppState.h"
+#include "state/tools/ToolTabs.h"
 #include "ui/findfiles/FindFilesSheet.h"
 #include "ui/theme/ApplyAppearance.h"
 
@@ -81,7 +82,7 @@ int main(int argc, char* argv[])
     QTimer::singleShot(1500, [&] {
         state.setActiveSide(PaneSide::left);
         if (tab) {
-            state.openTool(ToolTab::Kind::findFiles, u"poster psd"_s);
+            state.toolTabs().openTool(ToolTab::Kind::findFiles, u"poster psd"_s);
             return;
         }
         sheet->nameEditor().setText(u"*.psd|*draft*"_s);

@@ -13,6 +13,7 @@
 #include "platform/store/Defaults.h"
 #include "platform/time/Clock.h"
 #include "state/AppState.h"
+#include "state/opening/OpeningCommands.h"
 #include "ui/glyphs/DrawnStyles.h"
 #include "ui/theme/ApplyAppearance.h"
 
@@ -37,7 +38,7 @@ int main(int argc, char* argv[])
     QList<QUrl> folders;
     for (int i = 1; i < argc; ++i)
         folders.append(fileURL(QByteArray(argv[i])));
-    state.openHandedFolders(folders);
+    state.opening().openHandedFolders(folders);
     QObject::connect(&ThemeStore::shared(), &ThemeStore::currentChanged, &application,
                      [&state] { Theme::applyAppearance(state.appearanceMode()); });
     return QApplication::exec();

@@ -10,6 +10,7 @@
 #include "platform/store/Defaults.h"
 #include "platform/time/Clock.h"
 #include "state/AppState.h"
+#include "state/opening/OpeningCommands.h"
 #include "ui/glyphs/DrawnStyles.h"
 #include "ui/theme/ApplyAppearance.h"
 
@@ -37,7 +38,7 @@ int main(int argc, char* argv[])
     LaunchSequence launch(window, [](AppearanceMode mode) { Theme::applyAppearance(mode); });
     QTimer::singleShot(0, &launch, &LaunchSequence::run);
     const QUrl document = fileURL(QByteArray(argv[1]));
-    state.openHandedFolders({fileURL(QFileInfo(QString::fromLocal8Bit(argv[1])).absolutePath())});
+    state.opening().openHandedFolders({fileURL(QFileInfo(QString::fromLocal8Bit(argv[1])).absolutePath())});
     QTimer::singleShot(3000, &window, [&state, document] {
         state.left().setPage(PanePage{document, QStringLiteral("Brief")});
     });

@@ -14,6 +14,7 @@
 #include "remote/uschovna/Reduvada.h"
 #include "state/AppState.h"
 #include "state/sharing/Sharing.h"
+#include "state/tools/ToolTabs.h"
 #include "ui/kit/EnvironmentKeys.h"
 #include "ui/kit/ViewEnvironment.h"
 #include "ui/shelf/ShareDestinationSwitch.h"
@@ -153,7 +154,7 @@ int main(int argc, char* argv[])
         }
     } else if (has("page")) {
         window.setWindowTitle(u"Úschovna page"_s);
-        state.openToolTab(ToolTab::Kind::reduvada, files, PaneSide::left);
+        state.toolTabs().openToolTab(ToolTab::Kind::reduvada, files, PaneSide::left);
         auto* view = new ToolTabView(state, *state.pane(PaneSide::left).activeTab());
         column->addWidget(view);
         window.resize(760, 900);

@@ -9,6 +9,7 @@
 #include "core/theme/AppearanceMode.h"
 #include "platform/store/Defaults.h"
 #include "state/AppState.h"
+#include "state/tools/ToolTabs.h"
 #include "ui/panes/PaneView.h"
 #include "ui/theme/ApplyAppearance.h"
 
@@ -58,14 +59,14 @@ int main(int argc, char* argv[])
     QTimer::singleShot(1500, [&] {
         state.setActiveSide(PaneSide::right);
         state.pane(PaneSide::right).activeTab()->setSelection({at("header.bin")});
-        state.openToolTab(ToolTab::Kind::hexViewer, QList<QUrl>{at("header.bin")}, PaneSide::left);
+        state.toolTabs().openToolTab(ToolTab::Kind::hexViewer, QList<QUrl>{at("header.bin")}, PaneSide::left);
         state.pane(PaneSide::right).activeTab()->setSelection({at("poster.png"), at("notes.txt")});
         state.setActiveSide(PaneSide::left);
     });
     if (argc > 2 && QByteArray(argv[2]) == "deck") {
         QTimer::singleShot(2500, [&] {
             state.setActiveSide(PaneSide::right);
-            state.openToolTab(ToolTab::Kind::allTools, QList<QUrl>{}, PaneSide::right);
+            state.toolTabs().openToolTab(ToolTab::Kind::allTools, QList<QUrl>{}, PaneSide::right);
         });
     }
     return QApplication::exec();

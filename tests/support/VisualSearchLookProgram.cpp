@@ -17,6 +17,7 @@
 #include "search/views/VisualSearchResults.h"
 #include "search/views/VisualSearchSheet.h"
 #include "state/AppState.h"
+#include "state/tools/ToolTabs.h"
 #include "ui/panes/PaneView.h"
 #include "ui/theme/ApplyAppearance.h"
 
@@ -129,9 +130,9 @@ int main(int argc, char* argv[])
         state.setActiveSide(PaneSide::left);
         if (tab) {
             if (arguments.contains("history"))
-                state.openToolTab(ToolTab::Kind::visualSearch);
+                state.toolTabs().openToolTab(ToolTab::Kind::visualSearch);
             else
-                state.openTool(ToolTab::Kind::visualSearch, u"red car 2021 top left"_s);
+                state.toolTabs().openTool(ToolTab::Kind::visualSearch, u"red car 2021 top left"_s);
             if (outside) {
                 QTimer::singleShot(800, [&] {
                     if (auto* shown = window.findChild<VisualSearchSheet*>())

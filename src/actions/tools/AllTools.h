@@ -18,7 +18,7 @@
 // Contract: built once, on first use, and never changed; main thread. The
 // texts are the English ones; whoever shows them localises them. The tests
 // and the actions that need the application state are the state's
-// (AppState::isToolReady, AppState::runTool); the tests on a list of URLs
+// (ToolTabs::isToolReady, ToolTabs::runTool); the tests on a list of URLs
 // alone are ToolTests.
 namespace tarnwick::AllTools {
 

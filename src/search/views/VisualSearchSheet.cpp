@@ -26,6 +26,7 @@
 #include "search/views/TabResultsFooter.h"
 #include "search/views/VisualSearchResults.h"
 #include "search/views/WindowActionBar.h"
+#include "state/chrome/WindowBars.h"
 #include "ui/settings/SettingsFrame.h"
 #include "search/views/WindowQueryRow.h"
 #include "search/views/WordsField.h"
@@ -369,10 +370,10 @@ void VisualSearchSheet::takePendingSeed()
 {
     if (tool_)
         return;
-    const std::optional<ToolTab::Seed> seed = app_.pendingToolSeed();
+    const std::optional<ToolTab::Seed> seed = app_.bars().pendingToolSeed();
     if (!seed || seed->kind != ToolTab::Kind::visualSearch)
         return;
-    app_.setPendingToolSeed(std::nullopt);
+    app_.bars().setPendingToolSeed(std::nullopt);
     state_->search(seed->text);
 }
 

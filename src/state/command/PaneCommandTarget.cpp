@@ -5,6 +5,10 @@
 #include "core/panes/TabModel.h"
 #include "platform/text/Localization.h"
 #include "state/AppState.h"
+#include "state/chrome/WindowBars.h"
+#include "state/opening/ViewHandlers.h"
+#include "state/panes/PaneCommands.h"
+#include "state/tools/ToolTabs.h"
 
 #include <QDir>
 
@@ -102,7 +106,7 @@ AppState* PaneCommandTarget::openTool(Agent::OpenTarget target, const QList<QUrl
     using T = Agent::OpenTarget;
     switch (target) {
     case T::sizeMap:
-        app.showSizeMap(folder ? std::optional<QList<QUrl>>(QList<QUrl>{*folder}) : std::nullopt);
+        app.paneCommands().showSizeMap(folder ? std::optional<QList<QUrl>>(QList<QUrl>{*folder}) : std::nullopt);
         break;
     case T::visualDiff:
     case T::compareFiles:
@@ -118,18 +122,18 @@ AppState* PaneCommandTarget::openTool(Agent::OpenTarget target, const QList<QUrl
         app.setSheet(SheetKind::imageEditor);
         break;
     case T::hex:
-        app.openToolTab(ToolTab::Kind::hexViewer, files.mid(0, 1), std::nullopt);
+        app.toolTabs().openToolTab(ToolTab::Kind::hexViewer, files.mid(0, 1), std::nullopt);
         break;
     case T::playSequence:
-        if (!files.isEmpty() && app.sequencePlayerHandler())
-            app.sequencePlayerHandler()(files.first(), app);
+        if (!files.isEmpty() && app.handlers().sequencePlayerHandler())
+            app.handlers().sequencePlayerHandler()(files.first(), app);
         break;
     case T::journal: app.pane(app.activeSide()).setTool(PaneTool::journal()); break;
-    case T::fontManager: app.setShowFontManager(true); break;
+    case T::fontManager: app.bars().setShowFontManager(true); break;
     case T::callNotes: app.setSheet(SheetKind::callNotes); break;
     case T::syncFolder:
-        if (app.syncFolderHandler()) {
-            app.syncFolderHandler()(app);
+        if (app.handlers().syncFolderHandler()) {
+            app.handlers().syncFolderHandler()(app);
             break;
         }
         [[fallthrough]];

@@ -433,7 +433,7 @@ void Sharing::onShareRun(QPointer<AppState> state, std::shared_ptr<CancelFlag> f
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [state = std::move(state), flag = std::move(flag), apply = std::move(apply)] {
-            if (state && state->sharing().isSharing_ && state->sharing().shareCancel_ == flag && !flag->isCancelled())
+            if (state && state->sharing().isSharing() && state->sharing().shareCancel() == flag && !flag->isCancelled())
                 apply(*state);
         },
         Qt::QueuedConnection);
@@ -496,14 +496,14 @@ void Sharing::sendReadyShares()
 
 QCoro::Task<> Sharing::watchReadyBatch(QPointer<AppState> state, QList<QUrl> batch, std::shared_ptr<CancelFlag> flag)
 {
-    while (state && state->sharing().isSharing_)
+    while (state && state->sharing().isSharing())
     {
         QCoro::Task<> sleeping = QCoro::sleepFor(kReadyBatchPoll);
         co_await std::move(sleeping);
     }
-    if (!state || (!state->sharing().shareError_ && (!flag || !flag->isCancelled())))
+    if (!state || (!state->sharing().shareError() && (!flag || !flag->isCancelled())))
         co_return;
-    ShareQueue queue = state->sharing().shareQueue_;
+    ShareQueue queue = state->sharing().shareQueue();
     queue.putBack(batch);
     state->sharing().setShareQueue(queue);
 }
@@ -532,7 +532,7 @@ QCoro::Task<> Sharing::clearCopiedMark(QPointer<AppState> state, QUuid id, std::
     QCoro::Task<> sleeping =
         clock->sleep(std::chrono::duration_cast<Clock::Duration>(std::chrono::duration<double>(kCopiedMarkSeconds)));
     co_await sleeping;
-    if (state && state->sharing().copiedShareID_ == id)
+    if (state && state->sharing().copiedShareID() == id)
         state->sharing().setCopiedShareID(std::nullopt);
 }
 

@@ -6,6 +6,8 @@
 #include "platform/text/KeyHints.h"
 #include "platform/text/Localization.h"
 #include "state/AppState.h"
+#include "state/chrome/WindowBars.h"
+#include "state/files/FileCommands.h"
 #include "ui/chrome/LauncherBar.h"
 #include "ui/chrome/ToolbarCluster.h"
 #include "ui/chrome/ToolbarIconButton.h"
@@ -63,7 +65,7 @@ HeaderArrangement::HeaderArrangement(AppState& app, VoiceCommandCenter& centre, 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(kSpacing);
-    const QSet<HeaderElement>& hidden = app_.headerHidden();
+    const QSet<HeaderElement>& hidden = app_.bars().headerHidden();
     if (!hidden.contains(HeaderElement::navigation))
         addNavigation(*row);
     if (!hidden.contains(HeaderElement::newFolderTrash))
@@ -76,7 +78,7 @@ HeaderArrangement::HeaderArrangement(AppState& app, VoiceCommandCenter& centre, 
         spacer_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         row->addWidget(spacer_, 1);
     }
-    if (app_.showLauncher()) {
+    if (app_.bars().showLauncher()) {
         auto* island = new ToolbarCluster(true, true, true, this);
         launcher_ = new LauncherBar(app_, island);
         island->addControl(launcher_);
@@ -131,7 +133,8 @@ void HeaderArrangement::addFileButtons(QHBoxLayout& row)
     auto* cluster = new ToolbarCluster(false, true, false, this);
     newFolder_ = button(QStringLiteral("folder.badge.plus"), withKeyHint("New folder", Shortcut::newFolder),
                         [this] { app_.setSheet(SheetKind::newFolder); });
-    trash_ = button(QStringLiteral("trash"), withKeyHint("Move to Trash", Shortcut::moveToTrash), [this] { app_.trashSelection(); });
+    trash_ = button(QStringLiteral("trash"), withKeyHint("Move to Trash", Shortcut::moveToTrash),
+                    [this] { app_.files().trashSelection(); });
     cluster->addControl(newFolder_);
     cluster->addControl(trash_);
     row.addWidget(cluster, 0, Qt::AlignVCenter);
@@ -139,7 +142,7 @@ void HeaderArrangement::addFileButtons(QHBoxLayout& row)
 
 void HeaderArrangement::addMiddle(QHBoxLayout& row)
 {
-    const QSet<HeaderElement>& hidden = app_.headerHidden();
+    const QSet<HeaderElement>& hidden = app_.bars().headerHidden();
     const bool viewModes = !hidden.contains(HeaderElement::viewModes);
     const bool filter = !hidden.contains(HeaderElement::filter);
     if (level_ == 3 || (!viewModes && !filter))

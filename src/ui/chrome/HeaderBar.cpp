@@ -7,6 +7,8 @@
 #include "platform/text/KeyHints.h"
 #include "remote/google/MeetingCenter.h"
 #include "state/AppState.h"
+#include "state/chrome/WindowBars.h"
+#include "state/sidebar/SidebarLayout.h"
 #include "ui/chrome/HeaderArrangement.h"
 #include "ui/chrome/ToolbarIconButton.h"
 #include "ui/chrome/WindowDragArea.h"
@@ -26,12 +28,12 @@ HeaderBar::HeaderBar(AppState& app, VoiceCommandCenter& centre, QWidget* parent)
     setMinimumHeight(kHeight);
     buildSidebarRegion();
     const auto rebuild = [this] { this->rebuild(); };
-    connect(&app_, &AppState::headerHiddenChanged, this, rebuild);
-    connect(&app_, &AppState::showLauncherChanged, this, rebuild);
-    connect(&app_, &AppState::quickButtonsChanged, this, rebuild);
+    connect(&app_.bars(), &WindowBars::headerHiddenChanged, this, rebuild);
+    connect(&app_.bars(), &WindowBars::showLauncherChanged, this, rebuild);
+    connect(&app_.bars(), &WindowBars::quickButtonsChanged, this, rebuild);
     connect(&app_, &AppState::activeSideChanged, this, rebuild);
-    connect(&app_, &AppState::showSidebarChanged, this, &HeaderBar::showSidebarRegion);
-    connect(&app_, &AppState::sidebarWidthChanged, this, &HeaderBar::fit);
+    connect(&app_.sidebar(), &SidebarLayout::showSidebarChanged, this, &HeaderBar::showSidebarRegion);
+    connect(&app_.sidebar(), &SidebarLayout::sidebarWidthChanged, this, &HeaderBar::fit);
     connect(&MeetingCenter::shared(), &MeetingCenter::showsButtonChanged, this, &HeaderBar::showSidebarRegion);
     connect(&app_, &AppState::appearanceModeChanged, this, [this] {
         for (HeaderArrangement* each : std::as_const(arrangements_))
@@ -72,8 +74,9 @@ void HeaderBar::buildSidebarRegion()
     auto* meetingsRow = new QHBoxLayout(meetings_);
     meetingsRow->setContentsMargins(0, 0, kMeetingsMargin, 0);
     row->addWidget(meetings_, 0, Qt::AlignVCenter);
-    toggle_ = new ToolbarIconButton(QStringLiteral("sidebar.left"), withKeyHint("Sidebar", Shortcut::toggleSidebar),
-                                    [this] { app_.setShowSidebar(!app_.showSidebar()); }, sidebarRegion_);
+    toggle_ = new ToolbarIconButton(
+        QStringLiteral("sidebar.left"), withKeyHint("Sidebar", Shortcut::toggleSidebar),
+        [this] { app_.sidebar().setShowSidebar(!app_.sidebar().showSidebar()); }, sidebarRegion_);
     row->addWidget(toggle_, 0, Qt::AlignVCenter);
     row->addSpacing(kToggleMargin);
     showSidebarRegion();
@@ -81,11 +84,11 @@ void HeaderBar::buildSidebarRegion()
 
 void HeaderBar::showSidebarRegion()
 {
-    meetings_->setVisible(app_.showSidebar() && MeetingCenter::shared().showsButton());
-    const bool toggle = !app_.headerHidden().contains(HeaderElement::sidebarButton);
+    meetings_->setVisible(app_.sidebar().showSidebar() && MeetingCenter::shared().showsButton());
+    const bool toggle = !app_.bars().headerHidden().contains(HeaderElement::sidebarButton);
     toggle_->setVisible(toggle);
     toggle_->setStateMotion(Motion::reduced() ? std::nullopt : std::optional(std::chrono::milliseconds(200)));
-    toggle_->setOn(app_.showSidebar());
+    toggle_->setOn(app_.sidebar().showSidebar());
     // The margin after the toggle goes with it.
     auto* row = static_cast<QHBoxLayout*>(sidebarRegion_->layout());
     row->itemAt(row->count() - 1)->spacerItem()->changeSize(toggle ? kToggleMargin : 0, 0);
@@ -101,7 +104,7 @@ void HeaderBar::rebuild()
         old->deleteLater();
     }
     arrangements_.clear();
-    const bool thirdOffered = app_.quickButtons().size() >= 2;
+    const bool thirdOffered = app_.bars().quickButtons().size() >= 2;
     const struct {
         int level;
         bool fold;
@@ -155,7 +158,7 @@ void HeaderBar::showEvent(QShowEvent* event)
 
 void HeaderBar::fit()
 {
-    const int span = sidebarSpan(app_.sidebarWidth(), headerLeft_);
+    const int span = sidebarSpan(app_.sidebar().sidebarWidth(), headerLeft_);
     sidebarRegion_->setGeometry(0, 0, span, height());
     controls_->setGeometry(span, 0, std::max(width() - span - kTrailingInset, 0), height());
     const int room = controls_->width();
@@ -179,7 +182,7 @@ void HeaderBar::fit()
     // Only an arrangement on screen tells the window whether it fitted; a
     // bar not shown yet has no width to fit into.
     if (isVisible())
-        app_.setHeaderFitsControls(chosen != 5);
+        app_.bars().setHeaderFitsControls(chosen != 5);
 }
 
 } // namespace tarnwick

@@ -4,6 +4,7 @@
 #include "core/theme/ThemeRoles.h"
 #include "platform/text/Localization.h"
 #include "state/AppState.h"
+#include "state/chrome/WindowBars.h"
 #include "ui/chrome/LauncherIcon.h"
 #include "ui/chrome/LauncherInsertStrip.h"
 #include "ui/glyphs/GlyphImage.h"
@@ -55,7 +56,7 @@ LauncherBar::LauncherBar(AppState& app, QWidget* parent)
     setFixedHeight(kHeight);
     row_->setContentsMargins(0, 0, 0, 0);
     row_->setSpacing(1);
-    connect(&app, &AppState::launcherItemsChanged, this, &LauncherBar::follow);
+    connect(&app.bars(), &WindowBars::launcherItemsChanged, this, &LauncherBar::follow);
     follow();
 }
 
@@ -63,7 +64,7 @@ void LauncherBar::follow()
 {
     while (row_->count() > 0)
         delete row_->takeAt(0);
-    const QList<QUrl>& items = app().launcherItems();
+    const QList<QUrl>& items = app().bars().launcherItems();
     placeholder_->setVisible(items.isEmpty());
     if (items.isEmpty())
         row_->addWidget(placeholder_);
@@ -103,7 +104,7 @@ void LauncherBar::follow()
     updateGeometry();
 }
 
-qsizetype LauncherBar::dropIndex() const { return app().launcherItems().size(); }
+qsizetype LauncherBar::dropIndex() const { return app().bars().launcherItems().size(); }
 
 void LauncherBar::targetedChanged() { placeholder_->update(); }
 

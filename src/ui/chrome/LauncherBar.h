@@ -13,7 +13,7 @@ class LauncherIcon;
 class LauncherInsertStrip;
 
 // The launcher of the header: the user's shortcuts to applications, folders
-// and files (AppState::launcherItems) in a row 1 point apart, an insert
+// and files (WindowBars::launcherItems) in a row 1 point apart, an insert
 // strip before each and after the last. Without shortcuts it shows one
 // placeholder, "plus.app" in the toolbar ink (else a tertiary ink), the
 // accent while files are dragged over the bar. Files dropped on the bar's

@@ -1,6 +1,7 @@
 #include "ui/chrome/LauncherDropZone.h"
 
 #include "state/AppState.h"
+#include "state/chrome/WindowBars.h"
 #include "ui/sidebar/SidebarDrops.h"
 
 #include <QDragEnterEvent>
@@ -47,7 +48,7 @@ void LauncherDropZone::dropEvent(QDropEvent* event)
         return;
     }
     event->acceptProposedAction();
-    app_.addLauncherItems(urls, dropIndex());
+    app_.bars().addLauncherItems(urls, dropIndex());
 }
 
 } // namespace tarnwick

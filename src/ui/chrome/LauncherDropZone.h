@@ -8,7 +8,7 @@ class AppState;
 
 // A part of the launcher that takes dropped files (the bar's free area, an
 // insert strip): files dragged over it make it targeted, and dropped they
-// join AppState::launcherItems at the zone's index, so a shortcut dragged
+// join WindowBars::launcherItems at the zone's index, so a shortcut dragged
 // onto it moves there. Other drags are refused. Main thread; the state
 // outlives the zone.
 class LauncherDropZone : public QWidget {

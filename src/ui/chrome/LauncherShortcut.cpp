@@ -11,6 +11,9 @@
 #include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
 #include "state/AppState.h"
+#include "state/chrome/WindowBars.h"
+#include "state/sidebar/SidebarLayout.h"
+#include "state/transfers/TransferCommands.h"
 #include "ui/menus/MenuModel.h"
 
 namespace tarnwick::LauncherShortcut {
@@ -80,7 +83,7 @@ bool drop(AppState& app, const QUrl& url, ShortcutKind kind, const QList<QUrl>& 
     if (files.isEmpty() || !takesDrops(url, kind))
         return false;
     if (kind == ShortcutKind::folder)
-        return app.dropFiles(files, url, keys);
+        return app.transfers().dropFiles(files, url, keys);
     return start(app, url, files);
 }
 
@@ -97,9 +100,9 @@ void buildMenu(MenuModel& menu, AppState& app, const QUrl& url, ShortcutKind kin
     menu.separator();
     menu.item(QString::fromUtf8(kRevealInFileManagerTitle), true, [url] { FileManagerReveal::showItems({url}); });
     menu.item(QStringLiteral("Add to Favorites"), true,
-              [&app, url] { app.insertFavorites({url}, app.favorites().size()); });
+              [&app, url] { app.sidebar().insertFavorites({url}, app.sidebar().favorites().size()); });
     menu.separator();
-    menu.item(QStringLiteral("Remove from Bar"), true, [&app, url] { app.removeLauncherItem(url); });
+    menu.item(QStringLiteral("Remove from Bar"), true, [&app, url] { app.bars().removeLauncherItem(url); });
 }
 
 } // namespace tarnwick::LauncherShortcut

@@ -25,7 +25,7 @@ struct DropKeys;
 //   bundle named ".app" is an application by its name and opens as a folder
 //   here, taking no drops.
 // - Files dropped on an application start it with them; on a folder they
-//   go to AppState::dropFiles; a file takes none.
+//   go to TransferCommands::dropFiles; a file takes none.
 // - Main thread; the state outlives every call and menu action.
 namespace LauncherShortcut {
 

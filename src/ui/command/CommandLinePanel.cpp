@@ -14,6 +14,7 @@
 #include "platform/text/Localization.h"
 #include "state/ActiveTabWatch.h"
 #include "state/AppState.h"
+#include "state/chrome/WindowBars.h"
 #include "ui/command/CommandField.h"
 #include "ui/command/PanelResizeHandle.h"
 #include "ui/kit/SheetButton.h"
@@ -66,7 +67,7 @@ CommandLinePanel::CommandLinePanel(AppState& app, QWidget* parent)
     , badge_(new QLabel(row_))
     , clear_(new SheetButton(localized("Clear"), SheetButtonStyle::Weight::normal, row_))
     , close_(new CloseTabButton([this] {
-                                    app_.setShowCommandLine(false);
+                                    app_.bars().setShowCommandLine(false);
                                     app_.save();
                                 },
                                 row_))
@@ -125,7 +126,7 @@ CommandLinePanel::CommandLinePanel(AppState& app, QWidget* parent)
     connect(&session, &CommandSession::reset, this, [this] { resetOutput(); });
     connect(&session, &CommandSession::isRunningChanged, this, [this] { showStatus(); });
     connect(&session, &CommandSession::lastStatusChanged, this, [this] { showStatus(); });
-    connect(&app_, &AppState::commandPanelHeightChanged, this, [this] { showHeight(); });
+    connect(&app_.bars(), &WindowBars::commandPanelHeightChanged, this, [this] { showHeight(); });
     auto* watch = new ActiveTabWatch(app_, this);
     connect(watch, &ActiveTabWatch::changed, this, [this] { showPrompt(); });
     connect(&ThemeStore::shared(), &ThemeStore::currentChanged, this, [this] { applyTheme(); });
@@ -145,7 +146,7 @@ void CommandLinePanel::submit()
     const QString line = field_->text().trimmed();
     if (line.isEmpty())
         return;
-    app_.setCommandHistory(CommandSession::updatedHistory(app_.commandHistory(), line, kHistoryLimit));
+    app_.bars().setCommandHistory(CommandSession::updatedHistory(app_.bars().commandHistory(), line, kHistoryLimit));
     app_.save();
     field_->clear();
     historyIndex_.reset();
@@ -187,7 +188,7 @@ void CommandLinePanel::reloadWhenIdle(TabModel& tab)
 
 void CommandLinePanel::stepHistory(bool up)
 {
-    const QStringList& history = app_.commandHistory();
+    const QStringList& history = app_.bars().commandHistory();
     if (history.isEmpty())
         return;
     if (up) {
@@ -211,10 +212,10 @@ void CommandLinePanel::stepHistory(bool up)
 void CommandLinePanel::drag(double dy)
 {
     if (!dragStart_)
-        dragStart_ = app_.commandPanelHeight();
+        dragStart_ = app_.bars().commandPanelHeight();
     const double height = std::min(kMostHeight, std::max(kLeastHeight, *dragStart_ + dy * -1));
-    if (height != app_.commandPanelHeight())
-        app_.setCommandPanelHeight(height);
+    if (height != app_.bars().commandPanelHeight())
+        app_.bars().setCommandPanelHeight(height);
 }
 
 void CommandLinePanel::showPrompt()
@@ -245,7 +246,7 @@ void CommandLinePanel::showStatus()
         field_->setFocus();
 }
 
-void CommandLinePanel::showHeight() { output_->setFixedHeight(int(std::lround(app_.commandPanelHeight()))); }
+void CommandLinePanel::showHeight() { output_->setFixedHeight(int(std::lround(app_.bars().commandPanelHeight()))); }
 
 void CommandLinePanel::applyTheme()
 {

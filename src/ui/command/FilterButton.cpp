@@ -1,8 +1,10 @@
 #include "ui/command/FilterButton.h"
 
 #include "core/layout/HeaderFieldMode.h"
+#include "core/panes/TabModel.h"
 #include "platform/text/Localization.h"
 #include "state/AppState.h"
+#include "state/chrome/WindowBars.h"
 #include "state/command/VoiceCommandCenter.h"
 #include "state/command/VoiceSession.h"
 #include "ui/command/AssistantDropdownHost.h"
@@ -66,7 +68,7 @@ FilterButton::FilterButton(AppState& app, VoiceCommandCenter& centre, QWidget* p
 {
     popover_->setParent(this);
     connect(&centre_, &VoiceCommandCenter::fieldModeChanged, this, &FilterButton::refresh);
-    connect(&app_, &AppState::headerFieldModeChanged, this, &FilterButton::refresh);
+    connect(&app_.bars(), &WindowBars::headerFieldModeChanged, this, &FilterButton::refresh);
     connect(&centre_, &VoiceCommandCenter::focusRequestChanged, this, [this] {
         if (centre_.fieldMode() == AssistantField::Mode::assistant)
             setOpen(true);
@@ -84,10 +86,10 @@ void FilterButton::refresh()
 {
     const bool assistant = centre_.fieldMode() == AssistantField::Mode::assistant;
     setStateMotion(Motion::reduced() ? std::nullopt : std::optional(std::chrono::milliseconds(200)));
-    if (assistant || app_.headerFieldMode() == HeaderFieldMode::assistant) {
+    if (assistant || app_.bars().headerFieldMode() == HeaderFieldMode::assistant) {
         setSymbol(QStringLiteral("sparkles"));
         setHelp(QStringLiteral("Just ask — the assistant"));
-    } else if (app_.headerFieldMode() == HeaderFieldMode::findFiles) {
+    } else if (app_.bars().headerFieldMode() == HeaderFieldMode::findFiles) {
         setSymbol(QStringLiteral("magnifyingglass"));
         setHelp(QStringLiteral("Find files"));
     } else {

@@ -10,8 +10,10 @@
 #include "platform/text/Localization.h"
 #include "state/AppState.h"
 #include "state/AssistantField.h"
+#include "state/chrome/WindowBars.h"
 #include "state/command/VoiceCommandCenter.h"
 #include "state/command/VoiceSession.h"
+#include "state/tools/ToolTabs.h"
 #include "ui/chrome/FunctionKeyBar.h"
 #include "ui/chrome/ToolbarIconButton.h"
 #include "ui/command/JustAskMark.h"
@@ -112,8 +114,8 @@ FilterRow::FilterRow(AppState& app, VoiceCommandCenter& centre, Options options,
         if (isVisibleTo(window()))
             delayedFocus(this, focusing(*editor_));
     });
-    connect(&app_, &AppState::headerFieldModeChanged, this, &FilterRow::refresh);
-    connect(&app_, &AppState::headerQueryChanged, this, &FilterRow::refresh);
+    connect(&app_.bars(), &WindowBars::headerFieldModeChanged, this, &FilterRow::refresh);
+    connect(&app_.bars(), &WindowBars::headerQueryChanged, this, &FilterRow::refresh);
     connect(&app_, &AppState::activeSideChanged, this, [this] { centre_.followActiveSide(app_); });
     connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, [this] {
         refresh();
@@ -145,7 +147,7 @@ FilterRow::Mode FilterRow::mode() const
     const bool assistant = centre_.fieldMode() == AssistantField::Mode::assistant;
     if (assistant && centre_.session())
         return Mode::session;
-    if (app_.headerFieldMode() != HeaderFieldMode::assistant && !assistant)
+    if (app_.bars().headerFieldMode() != HeaderFieldMode::assistant && !assistant)
         return Mode::headerQuery;
     return Mode::prompt;
 }
@@ -168,8 +170,10 @@ void FilterRow::refresh()
     const Mode now = mode();
     VoiceSession* session = now == Mode::session ? centre_.session() : nullptr;
     const bool listening = session && session->phase().kind == VoiceSession::Phase::Kind::listening;
-    const bool findFiles = app_.headerFieldMode() == HeaderFieldMode::findFiles;
-    const QString text = session ? session->displayText() : now == Mode::headerQuery ? app_.headerQuery() : QString();
+    const bool findFiles = app_.bars().headerFieldMode() == HeaderFieldMode::findFiles;
+    const QString text = session   ? session->displayText()
+        : now == Mode::headerQuery ? app_.bars().headerQuery()
+                                   : QString();
     if (editor_->text() != text) {
         refreshing_ = true;
         editor_->setText(text);
@@ -220,7 +224,7 @@ void FilterRow::refresh()
         clear_->setVisible(!session->command().isEmpty() && !listening && !working);
         clear_->setAccessibleName(localized(QStringLiteral("Clear command")));
     } else {
-        clear_->setVisible(now == Mode::headerQuery && !app_.headerQuery().isEmpty());
+        clear_->setVisible(now == Mode::headerQuery && !app_.bars().headerQuery().isEmpty());
         clear_->setAccessibleName(localized(QStringLiteral("Clear")));
     }
     mic_->setVisible(now != Mode::headerQuery);
@@ -244,7 +248,7 @@ void FilterRow::textEdited(const QString& text)
     if (refreshing_)
         return;
     if (mode() == Mode::headerQuery) {
-        app_.setHeaderQuery(text);
+        app_.bars().setHeaderQuery(text);
         return;
     }
     if (mode() != Mode::session && !text.isEmpty())
@@ -292,12 +296,13 @@ void FilterRow::returnKey(Qt::KeyboardModifiers modifiers)
 {
     switch (mode()) {
     case Mode::headerQuery: {
-        const ToolTab::Kind tool = app_.headerFieldMode() == HeaderFieldMode::findFiles ? ToolTab::Kind::findFiles
-                                                                                        : ToolTab::Kind::visualSearch;
-        const QString seed = AssistantField::trimmedEntry(app_.headerQuery()).value_or(QString());
-        if (!app_.openTool(tool, seed))
+        const ToolTab::Kind tool = app_.bars().headerFieldMode() == HeaderFieldMode::findFiles
+            ? ToolTab::Kind::findFiles
+            : ToolTab::Kind::visualSearch;
+        const QString seed = AssistantField::trimmedEntry(app_.bars().headerQuery()).value_or(QString());
+        if (!app_.toolTabs().openTool(tool, seed))
             return;
-        app_.setHeaderQuery(QString());
+        app_.bars().setHeaderQuery(QString());
         if (onSearched_)
             onSearched_();
         return;
@@ -325,8 +330,8 @@ void FilterRow::returnKey(Qt::KeyboardModifiers modifiers)
 void FilterRow::escape()
 {
     const Mode now = mode();
-    if (now == Mode::headerQuery && !app_.headerQuery().isEmpty()) {
-        app_.setHeaderQuery(QString());
+    if (now == Mode::headerQuery && !app_.bars().headerQuery().isEmpty()) {
+        app_.bars().setHeaderQuery(QString());
         return;
     }
     if (now == Mode::session) {
@@ -363,7 +368,7 @@ void FilterRow::micAction()
 void FilterRow::clearCommand()
 {
     if (mode() == Mode::headerQuery) {
-        app_.setHeaderQuery(QString());
+        app_.bars().setHeaderQuery(QString());
         return;
     }
     if (VoiceSession* session = centre_.session())

@@ -14,8 +14,21 @@
 #include "platform/text/Localization.h"
 #include "state/AppState.h"
 #include "state/QuitCoordinator.h"
+#include "state/archives/ArchiveCommands.h"
+#include "state/chrome/WindowBars.h"
+#include "state/clipboard/ClipboardCommands.h"
 #include "state/command/VoiceCommandCenter.h"
+#include "state/files/FileCommands.h"
+#include "state/opening/OpeningCommands.h"
+#include "state/opening/RevealCommands.h"
+#include "state/panes/PaneCommands.h"
+#include "state/rename/RenameCommands.h"
+#include "state/selection/SelectionCommands.h"
 #include "state/sharing/Sharing.h"
+#include "state/shelf/PocketCommands.h"
+#include "state/sidebar/SidebarLayout.h"
+#include "state/tags/TagCommands.h"
+#include "state/tools/ToolTabs.h"
 #include "ui/about/AboutWindow.h"
 #include "ui/commands/TagSwatch.h"
 #include "ui/menubar/AppCommands.h"
@@ -283,12 +296,15 @@ CommandTable::CommandTable(AppState& app, QuitCoordinator& quit, QObject* parent
     }
     showToggles();
     for (const auto changed :
-         {&AppState::dualPaneChanged, &AppState::showSidebarChanged, &AppState::showInfoPanelChanged,
-          &AppState::showFontManagerChanged, &AppState::rowShadingChanged, &AppState::showFunctionBarChanged,
-          &AppState::showCommandLineChanged, &AppState::showLauncherChanged, &AppState::showSystemMonitorChanged,
-          &AppState::sidebarHiddenChanged, &AppState::showHiddenChanged, &AppState::showPackageContentsChanged,
-          &AppState::foldersFirstChanged})
+         {&AppState::dualPaneChanged, &AppState::showInfoPanelChanged, &AppState::rowShadingChanged,
+          &AppState::showHiddenChanged, &AppState::showPackageContentsChanged, &AppState::foldersFirstChanged})
         connect(&app_, changed, this, &CommandTable::showToggles);
+    for (const auto changed : {&SidebarLayout::showSidebarChanged, &SidebarLayout::sidebarHiddenChanged})
+        connect(&app_.sidebar(), changed, this, &CommandTable::showToggles);
+    for (const auto changed :
+         {&WindowBars::showFontManagerChanged, &WindowBars::showFunctionBarChanged, &WindowBars::showCommandLineChanged,
+          &WindowBars::showLauncherChanged, &WindowBars::showSystemMonitorChanged})
+        connect(&app_.bars(), changed, this, &CommandTable::showToggles);
 }
 
 bool CommandTable::isToggle(Command command)
@@ -303,14 +319,14 @@ std::optional<bool> CommandTable::isOn(Command command) const
         return app_.rowShading() == *shading;
     switch (command) {
     case Command::dualPane: return app_.dualPane();
-    case Command::sidebar: return app_.showSidebar();
+    case Command::sidebar: return app_.sidebar().showSidebar();
     case Command::inspector: return app_.showInfoPanel();
-    case Command::fontManager: return app_.showFontManager();
-    case Command::functionKeyBar: return app_.showFunctionBar();
-    case Command::commandLine: return app_.showCommandLine();
-    case Command::shortcutBar: return app_.showLauncher();
-    case Command::systemMonitor: return app_.showSystemMonitor();
-    case Command::shareShelf: return !app_.sidebarHidden().contains(SidebarSection::share);
+    case Command::fontManager: return app_.bars().showFontManager();
+    case Command::functionKeyBar: return app_.bars().showFunctionBar();
+    case Command::commandLine: return app_.bars().showCommandLine();
+    case Command::shortcutBar: return app_.bars().showLauncher();
+    case Command::systemMonitor: return app_.bars().showSystemMonitor();
+    case Command::shareShelf: return !app_.sidebar().sidebarHidden().contains(SidebarSection::share);
     // The meeting centre comes with its subsystem; until then no button.
     case Command::meetingsButton: return false;
     case Command::showHiddenFiles: return app_.showHidden();
@@ -358,9 +374,9 @@ void CommandTable::run(Command command)
     });
     if (const std::optional<FinderTag> tag = tagOf(command)) {
         if (command <= Command::tagGray)
-            app_.toggleTag(tag->rawValue());
+            app_.tags().toggleTag(tag->rawValue());
         else
-            app_.showTag(tag->rawValue());
+            app_.tags().showTag(tag->rawValue());
         return;
     }
     if (const std::optional<RowShading> shading = shadingOf(command)) {
@@ -376,25 +392,25 @@ void CommandTable::run(Command command)
     }
     if (const std::optional<int> pocket = pocketOf(command)) {
         if (command >= Command::unloadPocket1)
-            app_.unloadPocket(*pocket, false);
+            app_.pockets().unloadPocket(*pocket, false);
         else if (selected.isEmpty())
             systemBeep();
         else
-            app_.putInPocket(selected, *pocket);
+            app_.opening().putInPocket(selected, *pocket);
         return;
     }
     switch (command) {
-    case Command::quickLook: app_.quickLook(tab); return;
-    case Command::editFile: app_.editSelection(); return;
-    case Command::copyToOtherPane: app_.transferSelectionToOtherPane(false); return;
-    case Command::moveToOtherPane: app_.transferSelectionToOtherPane(true); return;
+    case Command::quickLook: app_.selection().quickLook(tab); return;
+    case Command::editFile: app_.files().editSelection(); return;
+    case Command::copyToOtherPane: app_.opening().transferSelectionToOtherPane(false); return;
+    case Command::moveToOtherPane: app_.opening().transferSelectionToOtherPane(true); return;
     case Command::newFolder: app_.setSheet(SheetKind::newFolder); return;
-    case Command::moveToTrash: app_.trashSelection(); return;
-    case Command::newTab: app_.newTab(pane); return;
+    case Command::moveToTrash: app_.files().trashSelection(); return;
+    case Command::newTab: app_.clipboard().newTab(pane); return;
     case Command::closeTab:
         // A busy tool is asked first; a folder tab the pane may refuse.
         if (tab.toolTab())
-            app_.requestCloseToolTab(&tab);
+            app_.toolTabs().requestCloseToolTab(&tab);
         else
             pane.closeTab(tab.id());
         return;
@@ -406,10 +422,10 @@ void CommandTable::run(Command command)
                                                                          : TabModel::Lock::lockedAllowingChanges);
         return;
     case Command::returnToLockedFolder: tab.returnToLockedFolder(); return;
-    case Command::open: app_.openSelection(std::nullopt, true); return;
-    case Command::openWith: app_.openWithChosenApplication(selected); return;
-    case Command::openInNewTab: app_.openInNewTabs(selected); return;
-    case Command::showInEnclosingFolder: app_.showInEnclosingFolder(tab, selected); return;
+    case Command::open: app_.opening().openSelection(std::nullopt, true); return;
+    case Command::openWith: app_.opening().openWithChosenApplication(selected); return;
+    case Command::openInNewTab: app_.opening().openInNewTabs(selected); return;
+    case Command::showInEnclosingFolder: app_.revealing().showInEnclosingFolder(tab, selected); return;
     case Command::revealInFileManager:
         if (selected.isEmpty())
             systemBeep();
@@ -418,21 +434,21 @@ void CommandTable::run(Command command)
         return;
     case Command::openInTerminal: FileOps::openInTerminal(tab.url()); return;
     case Command::editComment: app_.setSheet(SheetKind::comment); return;
-    case Command::rename: app_.beginRename(); return;
-    case Command::undoRename: app_.undoLastRename(); return;
-    case Command::duplicate: app_.duplicate(selected); return;
-    case Command::compressToZip: app_.compressToZIP(); return;
+    case Command::rename: app_.renaming().beginRename(); return;
+    case Command::undoRename: app_.renaming().undoLastRename(); return;
+    case Command::duplicate: app_.files().duplicate(selected); return;
+    case Command::compressToZip: app_.archives().compressToZIP(); return;
     case Command::sendViaUschovna: app_.setSheet(SheetKind::reduvada); return;
-    case Command::extractHere: app_.extractHere(); return;
-    case Command::extractAllIntoOneFolder: app_.extractAllIntoOneFolder(); return;
-    case Command::extractTo: app_.extractTo(); return;
+    case Command::extractHere: app_.archives().extractHere(); return;
+    case Command::extractAllIntoOneFolder: app_.archives().extractAllIntoOneFolder(); return;
+    case Command::extractTo: app_.archives().extractTo(); return;
     case Command::openArchiveAsFolder:
-        if (const QList<QUrl> archives = app_.selectedArchives(); !archives.isEmpty())
+        if (const QList<QUrl> archives = app_.archives().selectedArchives(); !archives.isEmpty())
             tab.navigate(archives.first(), true);
         return;
-    case Command::toggleHidden: app_.toggleHidden(selected); return;
-    case Command::deleteImmediately: app_.deleteSelectionImmediately(); return;
-    case Command::shred: app_.shredSelection(); return;
+    case Command::toggleHidden: app_.files().toggleHidden(selected); return;
+    case Command::deleteImmediately: app_.files().deleteSelectionImmediately(); return;
+    case Command::shred: app_.files().shredSelection(); return;
 
     case Command::about: AboutWindow::show(); return;
     case Command::quit: quit_.requestQuit(); return;
@@ -445,26 +461,26 @@ void CommandTable::run(Command command)
     case Command::undoLastCommand: VoiceCommandCenter::shared().undoLastCommand(app_); return;
 
     case Command::cut:
-        AppCommands::sendOrPerform(AppCommands::EditSelector::cut, [this] { app_.cutSelection(); });
+        AppCommands::sendOrPerform(AppCommands::EditSelector::cut, [this] { app_.clipboard().cutSelection(); });
         return;
     case Command::copy:
-        AppCommands::sendOrPerform(AppCommands::EditSelector::copy, [this] { app_.copySelection(); });
+        AppCommands::sendOrPerform(AppCommands::EditSelector::copy, [this] { app_.clipboard().copySelection(); });
         return;
     case Command::paste:
-        AppCommands::sendOrPerform(AppCommands::EditSelector::paste, [this] { app_.paste(false); });
+        AppCommands::sendOrPerform(AppCommands::EditSelector::paste, [this] { app_.clipboard().paste(false); });
         return;
-    case Command::moveItemsHere: app_.paste(true); return;
+    case Command::moveItemsHere: app_.clipboard().paste(true); return;
     case Command::copyPath: FileOps::copyPaths(selected); return;
     case Command::shareCopyLink: app_.sharing().shareSelection(selected, std::nullopt); return;
     case Command::selectAll:
-        AppCommands::sendOrPerform(AppCommands::EditSelector::selectAll, [this] { app_.selectAll(); });
+        AppCommands::sendOrPerform(AppCommands::EditSelector::selectAll, [this] { app_.selection().selectAll(); });
         return;
-    case Command::invertSelection: app_.invertSelection(); return;
+    case Command::invertSelection: app_.selection().invertSelection(); return;
     case Command::customFields: app_.setSheet(SheetKind::fields); return;
-    case Command::filterFolder: app_.setSearchFocusRequest(app_.searchFocusRequest() + 1); return;
+    case Command::filterFolder: app_.bars().setSearchFocusRequest(app_.bars().searchFocusRequest() + 1); return;
     case Command::advancedSelection: app_.setSheet(SheetKind::advancedSelect); return;
 
-    case Command::clearTags: app_.clearTags(); return;
+    case Command::clearTags: app_.tags().clearTags(); return;
     case Command::newNote: app_.setSheet(SheetKind::note); return;
 
     case Command::back: tab.goBack(); return;
@@ -472,10 +488,10 @@ void CommandTable::run(Command command)
     case Command::enclosingFolder: tab.goUp(); return;
     case Command::home: tab.navigate(fileURL(QDir::homePath()), true); return;
     case Command::computerRoot: tab.navigate(fileURL(QStringLiteral("/")), true); return;
-    case Command::goToFolder: app_.goToFolder(); return;
+    case Command::goToFolder: app_.paneCommands().goToFolder(); return;
     case Command::connectToServer: app_.setSheet(SheetKind::connectServer); return;
-    case Command::matchOtherPane: app_.matchOtherPane(); return;
-    case Command::swapPanes: app_.swapPanes(); return;
+    case Command::matchOtherPane: app_.paneCommands().matchOtherPane(); return;
+    case Command::swapPanes: app_.paneCommands().swapPanes(); return;
     case Command::nextPane: app_.setActiveSide(app_.otherSide()); return;
     case Command::twoPanes: showPanes(app_, 2); return;
     case Command::threePanes: showPanes(app_, 3); return;
@@ -484,9 +500,9 @@ void CommandTable::run(Command command)
     case Command::previousTab: pane.cycleTab(-1); return;
 
     case Command::dualPane: app_.setDualPane(!app_.dualPane()); return;
-    case Command::sidebar: app_.setShowSidebar(!app_.showSidebar()); return;
+    case Command::sidebar: app_.sidebar().setShowSidebar(!app_.sidebar().showSidebar()); return;
     case Command::inspector: app_.setShowInfoPanel(!app_.showInfoPanel()); return;
-    case Command::fontManager: app_.setShowFontManager(!app_.showFontManager()); return;
+    case Command::fontManager: app_.bars().setShowFontManager(!app_.bars().showFontManager()); return;
     case Command::strongerShading:
         app_.setRowShadingStrength(std::min(1.0, std::max(0.0, app_.rowShadingStrength() + 0.1)));
         app_.save();
@@ -496,23 +512,23 @@ void CommandTable::run(Command command)
         app_.save();
         return;
     case Command::functionKeyBar:
-        app_.setShowFunctionBar(!app_.showFunctionBar());
+        app_.bars().setShowFunctionBar(!app_.bars().showFunctionBar());
         app_.save();
         return;
     case Command::commandLine:
-        app_.setShowCommandLine(!app_.showCommandLine());
+        app_.bars().setShowCommandLine(!app_.bars().showCommandLine());
         app_.save();
         return;
     case Command::shortcutBar:
-        app_.setShowLauncher(!app_.showLauncher());
+        app_.bars().setShowLauncher(!app_.bars().showLauncher());
         app_.save();
         return;
     case Command::systemMonitor:
-        app_.setShowSystemMonitor(!app_.showSystemMonitor());
+        app_.bars().setShowSystemMonitor(!app_.bars().showSystemMonitor());
         app_.save();
         return;
     case Command::shareShelf:
-        app_.setShareSectionVisible(!*isOn(Command::shareShelf));
+        app_.sidebar().setShareSectionVisible(!*isOn(Command::shareShelf));
         app_.save();
         return;
     case Command::showHiddenFiles:
@@ -537,7 +553,7 @@ void CommandTable::run(Command command)
         pane.zoom(-16);
         app_.save();
         return;
-    case Command::calculateFolderSizes: app_.calculateFolderSizes(); return;
+    case Command::calculateFolderSizes: app_.selection().calculateFolderSizes(); return;
     case Command::refresh: app_.refreshAll(); return;
     default: Q_UNREACHABLE();
     }

@@ -18,6 +18,7 @@
 #include "state/AppState.h"
 #include "state/EntryUndo.h"
 #include "state/OneShotAction.h"
+#include "state/opening/ViewHandlers.h"
 #include "ui/duplicates/DuplicateGroupList.h"
 #include "ui/duplicates/DuplicateListDelegate.h"
 #include "ui/duplicates/DuplicateListModel.h"
@@ -181,7 +182,7 @@ DuplicatesView::DuplicatesView(AppState& app, QList<QUrl> roots, PaneSide source
     list_ = new DuplicateGroupList(
         *rows_, *delegate_, [this](const DuplicateFile& file) { showInPane(file); },
         [this](const QUrl& url) {
-            if (const AppState::QuickLookHandler& handler = app_.quickLookHandler())
+            if (const ViewHandlers::QuickLookHandler& handler = app_.handlers().quickLookHandler())
                 handler({url});
         });
     content_->addWidget(list_);

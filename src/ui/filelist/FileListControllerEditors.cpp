@@ -7,6 +7,7 @@
 #include "core/theme/Typography.h"
 #include "platform/text/Localization.h"
 #include "state/AppState.h"
+#include "state/rename/RenameCommands.h"
 #include "ui/filelist/FileListController.h"
 #include "ui/filelist/FileListDelegate.h"
 #include "ui/filelist/FileListEditor.h"
@@ -112,7 +113,7 @@ void FileListController::finishEdit(const QString& key, bool commit)
         if (!tab.renaming() || "rename:" + tab.renaming()->path() != key)
             return;
         if (commit) {
-            app_->commitRename(tab);
+            app_->renaming().commitRename(tab);
         } else {
             tab.setRenaming(std::nullopt);
             tab.setRenameDraft(QString());

@@ -6,6 +6,9 @@
 #include "core/panes/TabFields.h"
 #include "core/panes/TabModel.h"
 #include "state/AppState.h"
+#include "state/opening/OpeningCommands.h"
+#include "state/rename/RenameCommands.h"
+#include "state/selection/SelectionCommands.h"
 #include "ui/filelist/FileListController.h"
 #include "ui/filelist/FileListTableView.h"
 #include "ui/kit/TextControls.h"
@@ -66,12 +69,12 @@ bool FileListController::handleKeyDown(const QKeyEvent& event)
             return false;
         activatePane();
         const QSet<QUrl> selection = tab.selection();
-        app.openSelection(QList<QUrl>(selection.cbegin(), selection.cend()), true);
+        app.opening().openSelection(QList<QUrl>(selection.cbegin(), selection.cend()), true);
         return true;
     }
     case Qt::Key_Space:
         if (!commandType)
-            return app.spaceAction(tab, side_);
+            return app.selection().spaceAction(tab, side_);
         break;
     case Qt::Key_Home:
     case Qt::Key_End:
@@ -206,7 +209,7 @@ void FileListController::scheduleRename(int row)
             if (tab_->selection() != QSet<QUrl>{renameURL_} || tab_->renaming() || app_->activeSide() != side_
                 || !table_->window()->isActiveWindow())
                 return;
-            app_->beginRename(QList<QUrl>{renameURL_});
+            app_->renaming().beginRename(QList<QUrl>{renameURL_});
         });
     }
     renameTimer_.start(QGuiApplication::styleHints()->mouseDoubleClickInterval() + kRenameDelayMilliseconds);
@@ -249,9 +252,9 @@ void FileListController::openClicked(int row, int column)
         QList<QUrl> urls;
         for (const qsizetype selected : rowIndexes(selection))
             urls.append(items_[selected].url);
-        app_->openSelection(urls, false);
+        app_->opening().openSelection(urls, false);
     } else {
-        app_->openSelection(QList<QUrl>{item.url}, false);
+        app_->opening().openSelection(QList<QUrl>{item.url}, false);
     }
 }
 

@@ -19,7 +19,17 @@
 #include "platform/text/Localization.h"
 #include "remote/lucidlink/LucidLink.h"
 #include "state/AppState.h"
+#include "state/archives/ArchiveCommands.h"
+#include "state/clipboard/ClipboardCommands.h"
+#include "state/files/FileCommands.h"
+#include "state/opening/OpeningCommands.h"
+#include "state/opening/RevealCommands.h"
+#include "state/opening/ViewHandlers.h"
+#include "state/rename/RenameCommands.h"
+#include "state/selection/SelectionCommands.h"
 #include "state/sharing/Sharing.h"
+#include "state/tools/ToolTabs.h"
+#include "state/transfers/TransferCommands.h"
 #include "ui/alerts/WarningAlert.h"
 
 #include <QClipboard>
@@ -62,7 +72,7 @@ QIcon applicationIcon(const DesktopApplication& application)
 
 QCoro::Task<> trashThenRefresh(QPointer<AppState> app, QList<QUrl> urls)
 {
-    auto trashing = app->trash(std::move(urls));
+    auto trashing = app->files().trash(std::move(urls));
     co_await trashing;
     if (app)
         app->refreshAll();
@@ -70,7 +80,7 @@ QCoro::Task<> trashThenRefresh(QPointer<AppState> app, QList<QUrl> urls)
 
 QCoro::Task<> deleteThenRefresh(QPointer<AppState> app, QList<QUrl> urls)
 {
-    auto deleting = app->deletePermanently(std::move(urls));
+    auto deleting = app->files().deletePermanently(std::move(urls));
     co_await deleting;
     if (app)
         app->refreshAll();
@@ -168,7 +178,7 @@ void transferToOtherPane(AppState& app, const QList<QUrl>& urls, bool move)
 {
     const std::optional<QUrl> destination = app.pane(app.otherSide()).activeTab()->plainFolderURL();
     if (destination)
-        app.transfer(urls, *destination, move);
+        app.transfers().transfer(urls, *destination, move);
 }
 
 void openWithMenu(MenuModel& menu, AppState& app, const QList<QUrl>& urls)
@@ -185,7 +195,7 @@ void openWithMenu(MenuModel& menu, AppState& app, const QList<QUrl>& urls)
                     // An application's name is shown as it is, never translated.
                     MenuEntry& entry = found.item(QString(), true, [state, urls, entry = application.entry] {
                         if (state)
-                            state->extractingEntries(urls, [entry](const QList<QUrl>& local) {
+                            state->opening().extractingEntries(urls, [entry](const QList<QUrl>& local) {
                                 Workspace::openWith(entry, local);
                             });
                     });
@@ -198,7 +208,7 @@ void openWithMenu(MenuModel& menu, AppState& app, const QList<QUrl>& urls)
     }
     menu.item(QStringLiteral("Other…"), true, [state, urls] {
         if (state)
-            state->openWithChosenApplication(urls);
+            state->opening().openWithChosenApplication(urls);
     });
 }
 
@@ -214,7 +224,7 @@ void moreMenu(MenuModel& menu, const std::optional<QUrl>& destination, const QLi
     // The command refreshes every tab once the flags are flipped.
     menu.item(QStringLiteral("Toggle Hidden Flag"), true, [state, urls] {
         if (state)
-            state->toggleHidden(urls);
+            state->files().toggleHidden(urls);
     });
 }
 
@@ -231,7 +241,7 @@ void deleteMenu(MenuModel& menu, AppState& app, const QList<QUrl>& urls, TabMode
         if (!state || !shown)
             return;
         shown->setSelection(setOf(urls));
-        state->shredSelection();
+        state->files().shredSelection();
     });
 }
 
@@ -263,26 +273,28 @@ std::shared_ptr<MenuModel> itemMenu(AppState& app, TabModel& tab, const QList<QU
     menu->separator();
 
     // Open.
-    menu->item(QStringLiteral("Open"), true, run([urls](AppState& on, TabModel&) { on.openSelection(urls, false); }));
+    menu->item(QStringLiteral("Open"), true,
+               run([urls](AppState& on, TabModel&) { on.opening().openSelection(urls, false); }));
     menu->submenu(QStringLiteral("Open With"), [state, urls](MenuModel& submenu) {
         if (state)
             openWithMenu(submenu, *state, urls);
     });
     if (facts.enterableFolder) {
         menu->item(QStringLiteral("Open in New Tab"), true,
-                   run([urls](AppState& on, TabModel&) { on.openInNewTabs(urls); }));
+                   run([urls](AppState& on, TabModel&) { on.opening().openInNewTabs(urls); }));
         menu->item(QStringLiteral("Open in Other Pane"), true,
-                   run([urls](AppState& on, TabModel&) { on.openInOtherPane(urls); }));
+                   run([urls](AppState& on, TabModel&) { on.opening().openInOtherPane(urls); }));
     }
     menu->separator();
 
     // Media.
     menu->item(QStringLiteral("Quick Look"), true, run([selecting](AppState& on, TabModel& in) {
                    selecting(in);
-                   on.quickLook(*on.pane(on.activeSide()).activeTab());
+                   on.selection().quickLook(*on.pane(on.activeSide()).activeTab());
                }));
     if (facts.sequence)
-        menu->item(QStringLiteral("Play Sequence…"), true, run([](AppState& on, TabModel&) { on.playSequence(); }));
+        menu->item(QStringLiteral("Play Sequence…"), true,
+                   run([](AppState& on, TabModel&) { on.selection().playSequence(); }));
     if (single) {
         const QList<FileItem> selected = tab.selectedItems();
         if (std::ranges::any_of(selected, [&](const FileItem& item) { return item.url == *single && item.isImage; }))
@@ -295,13 +307,13 @@ std::shared_ptr<MenuModel> itemMenu(AppState& app, TabModel& tab, const QList<QU
         for (const ToolTab::Kind kind : {ToolTab::Kind::splitVideo, ToolTab::Kind::studio})
             menu->item(kind == ToolTab::Kind::splitVideo ? QStringLiteral("Split Video…") : QStringLiteral("Edit in Studio…"),
                        true, run([kind, video = *facts.video](AppState& on, TabModel&) {
-                           on.openToolTab(kind, QList<QUrl>{video}, std::nullopt);
+                           on.toolTabs().openToolTab(kind, QList<QUrl>{video}, std::nullopt);
                        }));
     }
 
     // Fonts, from the font manager once it is there; none inside an archive.
-    if (!insideArchive && app.fontMenuEntries())
-        app.fontMenuEntries()(*menu, urls);
+    if (!insideArchive && app.handlers().fontMenuEntries())
+        app.handlers().fontMenuEntries()(*menu, urls);
 
     // Archives; the extract commands act on the selection, which is `urls`.
     if (facts.archives > 0) {
@@ -310,20 +322,23 @@ std::shared_ptr<MenuModel> itemMenu(AppState& app, TabModel& tab, const QList<QU
                            on.pane(on.activeSide()).activeTab()->navigate(archive, true);
                        }));
         if (plainFolder) {
-            menu->item(QStringLiteral("Extract Here"), true, run([](AppState& on, TabModel&) { on.extractHere(); }));
+            menu->item(QStringLiteral("Extract Here"), true,
+                       run([](AppState& on, TabModel&) { on.archives().extractHere(); }));
             if (facts.archives >= 2)
                 menu->item(QStringLiteral("Extract All into One Folder"), true,
-                           run([](AppState& on, TabModel&) { on.extractAllIntoOneFolder(); }));
+                           run([](AppState& on, TabModel&) { on.archives().extractAllIntoOneFolder(); }));
             menu->item(QStringLiteral("Extract into This Folder"), true,
-                       run([](AppState& on, TabModel&) { on.extractIntoThisFolder(); }));
-            menu->item(QStringLiteral("Extract To…"), true, run([](AppState& on, TabModel&) { on.extractTo(); }));
+                       run([](AppState& on, TabModel&) { on.archives().extractIntoThisFolder(); }));
+            menu->item(QStringLiteral("Extract To…"), true,
+                       run([](AppState& on, TabModel&) { on.archives().extractTo(); }));
         }
     }
     menu->separator();
 
     // Clipboard and links.
-    menu->item(QStringLiteral("Cut"), true, run([](AppState& on, TabModel&) { on.cutSelection(); }));
-    menu->item(QStringLiteral("Copy"), true, run([urls](AppState& on, TabModel&) { on.copyToPasteboard(urls); }));
+    menu->item(QStringLiteral("Cut"), true, run([](AppState& on, TabModel&) { on.clipboard().cutSelection(); }));
+    menu->item(QStringLiteral("Copy"), true,
+               run([urls](AppState& on, TabModel&) { on.opening().copyToPasteboard(urls); }));
     menu->item(QStringLiteral("Copy Path"), true, [urls] { FileOps::copyPaths(urls); });
     linkEntries(*menu, app, tab, urls, facts, window);
     menu->item(QStringLiteral("Copy to Other Pane"), true,
@@ -334,16 +349,18 @@ std::shared_ptr<MenuModel> itemMenu(AppState& app, TabModel& tab, const QList<QU
 
     // Editing.
     if (single)
-        menu->item(QStringLiteral("Rename"), true, run([urls](AppState& on, TabModel&) { on.beginRename(urls); }));
+        menu->item(QStringLiteral("Rename"), true,
+                   run([urls](AppState& on, TabModel&) { on.renaming().beginRename(urls); }));
     menu->item(QStringLiteral("Batch Rename…"), true, run([selecting](AppState& on, TabModel& in) {
                    selecting(in);
                    on.setSheet(SheetKind::batchRename);
                }));
     if (plainFolder) {
         // Both commands refresh every tab themselves.
-        menu->item(QStringLiteral("Duplicate"), true, run([urls](AppState& on, TabModel&) { on.duplicate(urls); }));
+        menu->item(QStringLiteral("Duplicate"), true,
+                   run([urls](AppState& on, TabModel&) { on.files().duplicate(urls); }));
         menu->item(QStringLiteral("Compress to ZIP"), true,
-                   run([urls, folder = *plainFolder](AppState& on, TabModel&) { on.zip(urls, folder); }));
+                   run([urls, folder = *plainFolder](AppState& on, TabModel&) { on.archives().zip(urls, folder); }));
     }
     menu->item(single ? QStringLiteral("Edit Comment…") : QStringLiteral("Set Comment for All…"), true,
                run([selecting](AppState& on, TabModel& in) {
@@ -355,7 +372,7 @@ std::shared_ptr<MenuModel> itemMenu(AppState& app, TabModel& tab, const QList<QU
     // Places.
     if (tab.virtualTitle())
         menu->item(QStringLiteral("Show in Enclosing Folder"), true,
-                   run([urls](AppState& on, TabModel& in) { on.showInEnclosingFolder(in, urls); }));
+                   run([urls](AppState& on, TabModel& in) { on.revealing().showInEnclosingFolder(in, urls); }));
     menu->item(QString::fromUtf8(kRevealInFileManagerTitle), true, [urls] {
         if (urls.isEmpty())
             systemBeep();

@@ -36,12 +36,12 @@ class ThumbView;
 //   Shift with an anchor selects the run from the anchor (indexRange), Ctrl
 //   toggles the item, a plain press selects it alone; the last two move
 //   the anchor and the cursor to it. A double click opens that one item
-//   (AppState::openSelection). A click on empty space empties the
+//   (OpeningCommands::openSelection). A click on empty space empties the
 //   selection and forgets anchor and cursor. A context press (a right
 //   press, or Meta and a left press) settles the selection and opens the
 //   file or background menu (FileContextMenuHost::open).
 // - Keys, not repeats, none while a text object has the focus or the tab
-//   edits a comment: Space (no modifier) is AppState::spaceAction; Return
+//   edits a comment: Space (no modifier) is SelectionCommands::spaceAction; Return
 //   opens or renames the selection, only with no modifier and something
 //   selected (Delete and Backspace are the command table's); the arrows,
 //   Home, End and the page keys (Shift allowed, no Ctrl, Alt or Meta) move

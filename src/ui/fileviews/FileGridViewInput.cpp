@@ -10,6 +10,7 @@
 #include "core/panes/IndexRange.h"
 #include "core/panes/TabModel.h"
 #include "state/AppState.h"
+#include "state/opening/OpeningCommands.h"
 #include "ui/fileviews/FileContextMenuHost.h"
 #include "ui/fileviews/GridCell.h"
 #include "ui/fileviews/SelectionKeys.h"
@@ -257,7 +258,7 @@ void FileGridView::mouseDoubleClickEvent(QMouseEvent* event)
     press_ = Press::none;
     activate();
     setFocus(Qt::MouseFocusReason);
-    app_.openSelection(QList<QUrl>{tab_->displayItems()[*index].url}, false);
+    app_.opening().openSelection(QList<QUrl>{tab_->displayItems()[*index].url}, false);
     event->accept();
 }
 

@@ -12,6 +12,13 @@
 #include "platform/desktop/FileManagerReveal.h"
 #include "platform/text/Localization.h"
 #include "state/AppState.h"
+#include "state/clipboard/ClipboardCommands.h"
+#include "state/files/FileCommands.h"
+#include "state/opening/OpeningCommands.h"
+#include "state/rename/RenameCommands.h"
+#include "state/selection/SelectionCommands.h"
+#include "state/servers/Servers.h"
+#include "state/transfers/TransferCommands.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -51,12 +58,12 @@ std::shared_ptr<MenuModel> backgroundMenu(AppState& app, TabModel& tab, QPointer
         };
     };
     menu->item(QStringLiteral("New Folder…"), writable, run([](AppState& on) { on.setSheet(SheetKind::newFolder); }));
-    menu->item(QStringLiteral("New Text File"), writable, run([](AppState& on) { on.newTextFile(); }));
+    menu->item(QStringLiteral("New Text File"), writable, run([](AppState& on) { on.files().newTextFile(); }));
     menu->separator();
-    menu->item(QStringLiteral("Paste"), canPaste, run([](AppState& on) { on.paste(false); }));
-    menu->item(QStringLiteral("Move Items Here"), canPaste, run([](AppState& on) { on.paste(true); }));
+    menu->item(QStringLiteral("Paste"), canPaste, run([](AppState& on) { on.clipboard().paste(false); }));
+    menu->item(QStringLiteral("Move Items Here"), canPaste, run([](AppState& on) { on.clipboard().paste(true); }));
     menu->separator();
-    menu->item(QStringLiteral("Select All"), true, run([](AppState& on) { on.selectAll(); }));
+    menu->item(QStringLiteral("Select All"), true, run([](AppState& on) { on.selection().selectAll(); }));
     menu->item(QStringLiteral("Advanced Selection…"), true,
                run([](AppState& on) { on.setSheet(SheetKind::advancedSelect); }));
     menu->separator();
@@ -66,7 +73,8 @@ std::shared_ptr<MenuModel> backgroundMenu(AppState& app, TabModel& tab, QPointer
         on.save();
     }));
     packages.state = app.showPackageContents() ? Qt::Checked : Qt::Unchecked;
-    menu->item(QStringLiteral("Calculate Folder Sizes"), true, run([](AppState& on) { on.calculateFolderSizes(); }));
+    menu->item(QStringLiteral("Calculate Folder Sizes"), true,
+               run([](AppState& on) { on.selection().calculateFolderSizes(); }));
     menu->item(QStringLiteral("Refresh"), true, run([](AppState& on) { on.refreshAll(); }));
     menu->separator();
     menu->item(QString::fromUtf8(kRevealInFileManagerTitle), true, [folder] { FileManagerReveal::showItems({folder}); });
@@ -88,12 +96,12 @@ std::shared_ptr<MenuModel> serverBackgroundMenu(AppState& app, TabModel& tab)
     });
     menu->item(QStringLiteral("Paste"), serverPaste, [state] {
         if (state)
-            state->paste(false);
+            state->clipboard().paste(false);
     });
     menu->separator();
     menu->item(QStringLiteral("Select All"), true, [state] {
         if (state)
-            state->selectAll();
+            state->selection().selectAll();
     });
     toggleHiddenFiles(*menu, state, app.showHidden());
     // Only this tab: the server is asked again, no other folder.
@@ -116,7 +124,7 @@ std::shared_ptr<MenuModel> serverItemMenu(AppState& app, const QList<QUrl>& urls
     QPointer<AppState> state(&app);
     menu->item(QStringLiteral("Open"), true, [state, urls] {
         if (state)
-            state->openSelection(urls, false);
+            state->opening().openSelection(urls, false);
     });
     const TabModel& other = *app.pane(app.otherSide()).activeTab();
     std::optional<QUrl> destination = other.plainFolderURL();
@@ -127,14 +135,14 @@ std::shared_ptr<MenuModel> serverItemMenu(AppState& app, const QList<QUrl>& urls
         menu->item(toServer ? QStringLiteral("Copy to Other Pane") : QStringLiteral("Download to Other Pane"), true,
                    [state, urls, folder = *destination] {
                        if (state)
-                           state->transfer(urls, folder, false);
+                           state->transfers().transfer(urls, folder, false);
                    });
     }
     menu->separator();
     if (urls.size() == 1)
         menu->item(QStringLiteral("Rename"), true, [state, urls] {
             if (state)
-                state->beginRename(urls);
+                state->renaming().beginRename(urls);
         });
     menu->item(QStringLiteral("New Folder…"), true, [state] {
         if (state)
@@ -150,7 +158,7 @@ std::shared_ptr<MenuModel> serverItemMenu(AppState& app, const QList<QUrl>& urls
     // The server actions ask before anything is deleted: a server has no Trash.
     menu->item(QStringLiteral("Delete from Server…"), true, [state, urls] {
         if (state)
-            state->serverActions().remove(*state, urls);
+            state->servers().serverActions().remove(*state, urls);
     });
     return menu;
 }

@@ -4,6 +4,7 @@
 #include "core/theme/Typography.h"
 #include "platform/files/FileResources.h"
 #include "state/AppState.h"
+#include "state/rename/RenameCommands.h"
 #include "ui/chrome/FunctionKeyBar.h"
 
 #include <QTimer>
@@ -46,7 +47,7 @@ void InlineRenameField::end(bool commit)
     if (!app_ || !tab_)
         return;
     if (commit) {
-        app_->commitRename(*tab_);
+        app_->renaming().commitRename(*tab_);
     } else {
         tab_->setRenaming(std::nullopt);
         tab_->setRenameDraft(QString());

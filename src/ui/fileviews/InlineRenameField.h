@@ -23,7 +23,7 @@ class TabModel;
 //   to the draft while the tab lives. Later font changes leave it alone.
 // - On the next turn after it shows in its window it takes the focus and
 //   selects `firstSelection`, clamped to its text.
-// - Committing calls AppState::commitRename with the tab (which reads the
+// - Committing calls RenameCommands::commitRename with the tab (which reads the
 //   tab's rename state at that moment); cancelling clears `renaming` and
 //   the draft. Either hands the focus back to the active pane's list on
 //   the next turn (FunctionKeyBar::focusActivePane). With the tab or the

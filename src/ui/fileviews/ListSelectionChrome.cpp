@@ -3,6 +3,7 @@
 #include "core/panes/PaneModel.h"
 #include "core/panes/TabModel.h"
 #include "state/AppState.h"
+#include "state/opening/ViewHandlers.h"
 #include "ui/kit/RowEnvironment.h"
 #include "ui/kit/ViewEnvironment.h"
 
@@ -35,7 +36,7 @@ void ListSelectionChrome::selectionChanged()
 
 void ListSelectionChrome::tellFollower(AppState& app, const TabModel& tab)
 {
-    const AppState::QuickLookHandler& follow = app.quickLookFollowHandler();
+    const ViewHandlers::QuickLookHandler& follow = app.handlers().quickLookFollowHandler();
     if (!follow)
         return;
     QList<QUrl> urls;

@@ -21,7 +21,7 @@ class TabModel;
 //
 // Contract:
 // - Setting a tab tells nothing; only later changes of its selection do.
-// - tellFollower calls AppState::quickLookFollowHandler, when installed,
+// - tellFollower calls ViewHandlers::quickLookFollowHandler, when installed,
 //   with the URLs of the tab's selectedItems (display order, no parent
 //   row); every view that shows a selection calls it after each change.
 // Main thread; lives as long as its view.

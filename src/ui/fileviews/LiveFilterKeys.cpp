@@ -3,6 +3,7 @@
 #include "core/panes/TabModel.h"
 #include "platform/sound/SystemBeep.h"
 #include "state/AppState.h"
+#include "state/selection/SelectionCommands.h"
 #include "ui/kit/CapsLock.h"
 #include "ui/kit/TextControls.h"
 #include "ui/sheets/SheetRouter.h"
@@ -52,7 +53,7 @@ void LiveFilterKeys::selectByPattern(bool adding)
 {
     activate();
     if (ToolViews::available(SheetKind::advancedSelect))
-        app_.selectByPattern(adding);
+        app_.selection().selectByPattern(adding);
     else
         systemBeep();
 }
@@ -79,7 +80,7 @@ bool LiveFilterKeys::handle(const QKeyEvent& event, TabModel& tab)
     }
     if (character == u'*') {
         activate();
-        app_.invertSelection();
+        app_.selection().invertSelection();
         return true;
     }
     const double at = now();

@@ -2,6 +2,7 @@
 
 #include "core/panes/TabModel.h"
 #include "state/AppState.h"
+#include "state/opening/OpeningCommands.h"
 #include "ui/filelist/ShadingView.h"
 #include "ui/fileviews/ListSelectionChrome.h"
 #include "ui/fileviews/SelectionKeys.h"
@@ -63,7 +64,7 @@ bool MediaTableChrome::handleKey(const QKeyEvent& event)
 void MediaTableChrome::open(const QList<QUrl>& urls)
 {
     app_.setActiveSide(side_);
-    app_.openSelection(urls, false);
+    app_.opening().openSelection(urls, false);
 }
 
 void MediaTableChrome::updateShading()

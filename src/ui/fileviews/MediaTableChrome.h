@@ -35,7 +35,7 @@ class TabModel;
 // - `handleKey` is true when the key was taken; the table passes Space,
 //   Return, Enter, Delete and Backspace it did not take on outward, and
 //   keeps the others (the arrows) for itself.
-// - `open` makes the side active, then AppState::openSelection with the
+// - `open` makes the side active, then OpeningCommands::openSelection with the
 //   rows' URLs, not as a command; the parent row opens its folder.
 // - The shading is brought up to date on every change of the tab's rows,
 //   selection or drop hover, of the active side and of the shading

@@ -2,6 +2,8 @@
 
 #include "core/panes/TabModel.h"
 #include "state/AppState.h"
+#include "state/opening/OpeningCommands.h"
+#include "state/selection/SelectionCommands.h"
 #include "ui/kit/TextControls.h"
 
 #include <QApplication>
@@ -21,13 +23,13 @@ bool handle(AppState& app, TabModel& tab, PaneSide side, const QKeyEvent& event)
     if (event.isAutoRepeat() || (event.modifiers() & kModifiers) || typingElsewhere(tab))
         return false;
     switch (event.key()) {
-    case Qt::Key_Space: return app.spaceAction(tab, side);
+    case Qt::Key_Space: return app.selection().spaceAction(tab, side);
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (tab.selection().isEmpty())
             return false;
         app.setActiveSide(side);
-        app.openSelection(QList<QUrl>(tab.selection().cbegin(), tab.selection().cend()), true);
+        app.opening().openSelection(QList<QUrl>(tab.selection().cbegin(), tab.selection().cend()), true);
         return true;
     default: return false;
     }

@@ -10,7 +10,7 @@ class AppState;
 class TabModel;
 
 // The keys every file view of a pane gives its selection: Space
-// (AppState::spaceAction: sizes a selection of folders, else the view
+// (SelectionCommands::spaceAction: sizes a selection of folders, else the view
 // action), Return and Enter (the side made active, then the selection opened
 // as by the Open command: a file with its application, a folder entered;
 // F2 renames). Delete, Shift+Delete and Backspace are no view's:

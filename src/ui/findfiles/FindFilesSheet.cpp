@@ -9,6 +9,8 @@
 #include "platform/text/Localization.h"
 #include "search/files/FileSearchRunner.h"
 #include "state/AppState.h"
+#include "state/chrome/WindowBars.h"
+#include "state/tools/ToolTabs.h"
 #include "ui/deck/ActiveToolDefaultAction.h"
 #include "ui/deck/DeckCard.h"
 #include "ui/deck/DeckExpandRow.h"
@@ -459,7 +461,7 @@ void FindFilesSheet::feedToPanel()
         urls.append(hit.url);
     const QString title = form_.feedTitle();
     if (tool_) {
-        if (TabModel* tab = app_.browsingTab(*tool_)) {
+        if (TabModel* tab = app_.toolTabs().browsingTab(*tool_)) {
             tab->showList(title, urls);
             return;
         }
@@ -483,10 +485,10 @@ void FindFilesSheet::takePendingSeed()
 {
     if (tool_)
         return;
-    const std::optional<ToolTab::Seed> seed = app_.pendingToolSeed();
+    const std::optional<ToolTab::Seed> seed = app_.bars().pendingToolSeed();
     if (!seed || seed->kind != ToolTab::Kind::findFiles)
         return;
-    app_.setPendingToolSeed(std::nullopt);
+    app_.bars().setPendingToolSeed(std::nullopt);
     applySeed(seed->text);
 }
 

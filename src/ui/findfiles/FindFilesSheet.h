@@ -58,7 +58,7 @@ class ToolTabHeader;
 // - Double-clicking hits reveals the first of them in result order in the
 //   search tab (its folder, history kept, selected once listed) and
 //   dismisses. Feed to Panel lists every hit in a pane: in a tool tab in
-//   the tool's folder tab (AppState::browsingTab), the tool tab staying;
+//   the tool's folder tab (ToolTabs::browsingTab), the tool tab staying;
 //   else in the tool's host tab or the other pane's active tab, then
 //   dismisses.
 // - The name field takes the focus each time the view shows.

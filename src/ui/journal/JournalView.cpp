@@ -16,6 +16,7 @@
 #include "platform/text/Localization.h"
 #include "state/AppState.h"
 #include "state/EntryUndo.h"
+#include "state/journal/SyncUndoRuns.h"
 #include "ui/glyphs/GlyphImage.h"
 #include "ui/journal/JournalDelegate.h"
 #include "ui/journal/JournalListModel.h"
@@ -202,7 +203,7 @@ JournalView::JournalView(AppState& app, PaneModel& pane, std::function<void()> c
 
     connect(search_, &QLineEdit::textChanged, this, [this] { rebuild(); });
     connect(&app_.journal(), &OperationJournal::entriesChanged, this, [this] { rebuild(); });
-    connect(&app_, &AppState::syncUndoingChanged, this, [this] { placeRowButtons(); });
+    connect(&app_.syncUndo(), &SyncUndoRuns::syncUndoingChanged, this, [this] { placeRowButtons(); });
     connect(&ThemeStore::shared(), &ThemeStore::currentChanged, this, [this] { restyle(); });
     connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, [this] { restyle(); });
     restyle();
@@ -291,7 +292,7 @@ void JournalView::placeRowButtons()
         undo_->setText(StripButton::label(trash ? QStringLiteral("Put Back") : QStringLiteral("Undo")));
         undo_->setToolTip(localized(trash ? QStringLiteral("Take it out of the Trash")
                                           : QStringLiteral("Undo this operation")));
-        undo_->setEnabled(!undoing_.contains(entry.id) && !app_.isUndoingSync(entry.id));
+        undo_->setEnabled(!undoing_.contains(entry.id) && !app_.syncUndo().isUndoingSync(entry.id));
     }
     rowButtons_->adjustSize();
     // The buttons, the spacer of 8 before them and the row's end padding.
@@ -390,7 +391,7 @@ void JournalView::undo(const JournalEntry& entry)
     // A synchronisation goes back under the shared progress, which can stop
     // it part way and leave the rest for a later undo.
     if (entry.kind == JournalEntry::Kind::sync) {
-        app_.undoSync(entry);
+        app_.syncUndo().undoSync(entry);
         return;
     }
     if (undoing_.contains(entry.id))

@@ -1,3 +1,4 @@
+#include "state/selection/SelectionCommands.h"
 #include "ui/menubar/AppCommands.h"
 #include "ui/menubar/ToolsMenu.h"
 
@@ -92,7 +93,7 @@ AppCommands::AppCommands(AppState& app, CommandTable& commands, QMenuBar& bar, Q
     buildGoMenu();
     buildHelpMenu();
 
-    connect(&app_, &AppState::menuSelectionChanged, this, &AppCommands::refresh);
+    connect(&app_.selection(), &SelectionCommands::menuSelectionChanged, this, &AppCommands::refresh);
     connect(&app_, &AppState::lastRenameChanged, this, &AppCommands::refresh);
     connect(&app_, &AppState::rowShadingChanged, this, &AppCommands::refresh);
     connect(&app_, &AppState::rowShadingStrengthChanged, this, &AppCommands::refresh);
@@ -106,7 +107,7 @@ AppCommands::AppCommands(AppState& app, CommandTable& commands, QMenuBar& bar, Q
     // undo file) is read when a menu opens.
     for (QMenu* menu : {file_, edit_})
         connect(menu, &QMenu::aboutToShow, this, &AppCommands::refresh);
-    app_.startMenuWatching();
+    app_.selection().startMenuWatching();
     qApp->installEventFilter(this);
     // Until the disk has said that there is something to undo.
     commands_.action(Command::undoLastCommand).setEnabled(false);
@@ -187,7 +188,7 @@ void AppCommands::buildGoMenu()
 
 void AppCommands::refresh()
 {
-    const MenuSelection& selection = app_.menuSelection();
+    const MenuSelection& selection = app_.selection().menuSelection();
     const auto set = [this](Command command, bool enabled) { commands_.action(command).setEnabled(enabled); };
     commands_.action(Command::lockTab)
         .setText(localized(selection.tabLock == TabModel::Lock::locked ? QStringLiteral("Unlock Tab")

@@ -15,7 +15,12 @@
 #include "platform/text/KeyHints.h"
 #include "platform/text/Localization.h"
 #include "state/AppState.h"
+#include "state/archives/ArchiveCommands.h"
+#include "state/opening/ViewHandlers.h"
+#include "state/panes/PaneCommands.h"
+#include "state/selection/SelectionCommands.h"
 #include "state/sharing/Sharing.h"
+#include "state/tools/ToolTabs.h"
 #include "ui/panes/WorkCopyBar.h"
 #include "ui/sheets/SheetRouter.h"
 #include "ui/tools/ToolLauncher.h"
@@ -67,7 +72,7 @@ ToolsMenu::ToolsMenu(AppState& app, QMenu& menu, QWidget& window)
     : QObject(&menu), app_(app), menu_(menu), window_(&window)
 {
     buildTop();
-    connect(&app_, &AppState::menuSelectionChanged, this, &ToolsMenu::refresh);
+    connect(&app_.selection(), &SelectionCommands::menuSelectionChanged, this, &ToolsMenu::refresh);
     connect(&app_.sharing(), &Sharing::shareDestinationChanged, this, &ToolsMenu::refresh);
     connect(&app_.recorder(), &ScreenRecorder::phaseChanged, this, &ToolsMenu::refresh);
     connect(&app_.recorder(), &ScreenRecorder::startInFlightChanged, this, &ToolsMenu::refresh);
@@ -93,7 +98,7 @@ QMenu* ToolsMenu::addSubmenu(QMenu& parent, const QString& title, Rule rule)
 
 void ToolsMenu::buildTop()
 {
-    QAction* ask = add(menu_, localized(u"Ask…"_s), [this] { app_.askAssistant(); });
+    QAction* ask = add(menu_, localized(u"Ask…"_s), [this] { app_.selection().askAssistant(); });
     ask->setShortcuts(keySequences(Shortcut::ask));
     QAction* visual = add(
         menu_, localized(u"Visual Search…"_s), [this] { app_.setSheet(SheetKind::visualSearch); }, {},
@@ -114,7 +119,7 @@ void ToolsMenu::buildTop()
     buildCapture(*addSubmenu(menu_, localized(u"Capture"_s)));
     menu_.addSeparator();
     QAction* all = add(menu_, localized(u"All Tools"_s),
-                       [this] { app_.openToolTab(ToolTab::Kind::allTools, QList<QUrl>{}); });
+                       [this] { app_.toolTabs().openToolTab(ToolTab::Kind::allTools, QList<QUrl>{}); });
     all->setShortcuts(keySequences(Shortcut::allTools));
     menu_.addSeparator();
     buildCustomActions(*addSubmenu(menu_, localized(u"Custom Actions"_s)));
@@ -125,14 +130,14 @@ void ToolsMenu::buildFind(QMenu& menu)
     add(menu, localized(u"Find Files…"_s), [this] { app_.setSheet(SheetKind::findFiles); }, {},
         [] { return ToolViews::available(SheetKind::findFiles); })
         ->setShortcuts(keySequences(Shortcut::findFiles));
-    add(menu, localized(u"Find Duplicates…"_s), [this] { app_.findDuplicates(); }, {},
+    add(menu, localized(u"Find Duplicates…"_s), [this] { app_.paneCommands().findDuplicates(); }, {},
         [] { return ToolLauncher::builtKind(ToolTab::Kind::duplicates); })
         ->setShortcuts(keySequences(Shortcut::findDuplicates));
-    add(menu, localized(u"Size Map"_s), [this] { app_.showSizeMap(); }, {},
+    add(menu, localized(u"Size Map"_s), [this] { app_.paneCommands().showSizeMap(); }, {},
         [] { return ToolLauncher::builtKind(ToolTab::Kind::sizeMap); })
         ->setShortcuts(keySequences(Shortcut::sizeMap));
     menu.addSeparator();
-    add(menu, localized(u"Operation Journal"_s), [this] { app_.showJournal(); })
+    add(menu, localized(u"Operation Journal"_s), [this] { app_.selection().showJournal(); })
         ->setShortcuts(keySequences(Shortcut::operationJournal));
 }
 
@@ -142,10 +147,10 @@ void ToolsMenu::buildCompare(QMenu& menu)
     add(menu, localized(u"Compare Panes…"_s), [this] { app_.setSheet(SheetKind::compare); }, {},
         [] { return ToolViews::available(SheetKind::compare); })
         ->setShortcuts(keySequences(Shortcut::comparePanes));
-    add(menu, localized(u"Compare by Content…"_s), [this] { app_.compareFiles(); }, comparable,
+    add(menu, localized(u"Compare by Content…"_s), [this] { app_.selection().compareFiles(); }, comparable,
         [] { return ToolViews::available(SheetKind::compareFiles); })
         ->setShortcuts(keySequences(Shortcut::compareByContent));
-    add(menu, localized(u"Visual Diff…"_s), [this] { app_.visualDiff(); }, comparable,
+    add(menu, localized(u"Visual Diff…"_s), [this] { app_.selection().visualDiff(); }, comparable,
         [] { return ToolViews::available(SheetKind::visualDiff); })
         ->setShortcuts(keySequences(Shortcut::visualDiff));
     menu.addSeparator();
@@ -164,8 +169,10 @@ void ToolsMenu::buildCheck(QMenu& menu)
     QMenu* checksum = addSubmenu(menu, localized(u"Calculate Checksum"_s), hasURLs);
     for (const Checksum::Algorithm::Value algorithm : Checksum::Algorithm::allCases) {
         // The menu's own plain names, never translated.
-        add(*checksum, Checksum::Algorithm(algorithm).title() + u'…', [this, algorithm] { app_.showChecksum(algorithm); },
-            {}, [] { return ToolViews::available(SheetKind::checksum); });
+        add(
+            *checksum, Checksum::Algorithm(algorithm).title() + u'…',
+            [this, algorithm] { app_.selection().showChecksum(algorithm); }, {},
+            [] { return ToolViews::available(SheetKind::checksum); });
     }
     add(menu, localized(u"Hex Viewer…"_s), [this] { app_.setSheet(SheetKind::hexViewer); },
         [](const MenuSelection& selection) { return selection.hasFile; },
@@ -180,7 +187,7 @@ void ToolsMenu::buildMake(QMenu& menu)
     add(menu, localized(u"Upscale…"_s), [this] { app_.setSheet(SheetKind::upscale); }, passing(Readiness::picture),
         [] { return ToolViews::available(SheetKind::upscale); })
         ->setShortcuts(keySequences(Shortcut::upscale));
-    add(menu, localized(u"Edit Image…"_s), [this] { app_.editImage(); },
+    add(menu, localized(u"Edit Image…"_s), [this] { app_.selection().editImage(); },
         [](const MenuSelection& selection) { return selection.hasImage; },
         [] { return ToolViews::available(SheetKind::imageEditor); })
         ->setShortcuts(keySequences(Shortcut::editImage));
@@ -212,8 +219,9 @@ void ToolsMenu::buildVideo(QMenu& menu)
         [] { return ToolViews::available(SheetKind::callNotes); })
         ->setShortcuts(keySequences(Shortcut::callNotes));
     menu.addSeparator();
-    add(menu, localized(u"Play Sequence…"_s), [this] { app_.playSequence(); }, passing(Readiness::frameFile),
-        [this] { return bool(app_.sequencePlayerHandler()); })
+    add(
+        menu, localized(u"Play Sequence…"_s), [this] { app_.selection().playSequence(); },
+        passing(Readiness::frameFile), [this] { return bool(app_.handlers().sequencePlayerHandler()); })
         ->setShortcuts(keySequences(Shortcut::playSequence));
     add(menu, localized(u"Slideshow"_s),
         [this] { ToolLauncher::run(*AllTools::item(u"slideshow"_s), app_, window_); },
@@ -222,13 +230,13 @@ void ToolsMenu::buildVideo(QMenu& menu)
 
 void ToolsMenu::buildArchive(QMenu& menu)
 {
-    add(menu, localized(u"Compress to ZIP"_s), [this] { app_.compressToZIP(); }, hasURLs);
+    add(menu, localized(u"Compress to ZIP"_s), [this] { app_.archives().compressToZIP(); }, hasURLs);
     QMenu* formats = addSubmenu(menu, localized(u"Compress As"_s), hasURLs);
     for (const ArchiveFormat::Value format : ArchiveFormat::allCases) {
         // The formats' plain names, never translated.
-        add(*formats, ArchiveFormat(format).label(), [this, format] { app_.compressSelection(format); });
+        add(*formats, ArchiveFormat(format).label(), [this, format] { app_.selection().compressSelection(format); });
     }
-    add(menu, localized(u"Extract Here"_s), [this] { app_.extractHere(); },
+    add(menu, localized(u"Extract Here"_s), [this] { app_.archives().extractHere(); },
         [](const MenuSelection& selection) { return !selection.archives.isEmpty(); });
     menu.addSeparator();
     QMenu& image = *addSubmenu(menu, localized(u"Disk Image"_s));
@@ -274,19 +282,20 @@ void ToolsMenu::buildCustomActions(QMenu& menu)
 
 void ToolsMenu::refresh()
 {
-    const MenuSelection& selection = app_.menuSelection();
+    const MenuSelection& selection = app_.selection().menuSelection();
     for (const Row& row : std::as_const(rows_)) {
         const bool holds = !row.rule || row.rule(selection);
         row.action->setEnabled(holds && (!row.built || row.built()));
     }
-    sendVia_->setText(localized(u"Send via %1"_s).arg(sendName(app_.sharing().shareDestination())).replace(u'&', u"&&"_s));
+    sendVia_->setText(
+        localized(u"Send via %1"_s).arg(sendName(app_.sharing().shareDestination())).replace(u'&', u"&&"_s));
 }
 
 std::optional<bool> ToolsMenu::ruleHolds(const QAction* action) const
 {
     for (const Row& row : rows_) {
         if (row.action == action)
-            return !row.rule || row.rule(app_.menuSelection());
+            return !row.rule || row.rule(app_.selection().menuSelection());
     }
     return std::nullopt;
 }

@@ -8,6 +8,8 @@
 #include "core/panes/TabModel.h"
 #include "platform/sound/SystemBeep.h"
 #include "state/AppState.h"
+#include "state/opening/RevealCommands.h"
+#include "state/transfers/TransferCommands.h"
 #include "ui/chrome/FunctionKeyBar.h"
 
 #include <QApplication>
@@ -89,10 +91,10 @@ bool PaneDrop::drop(AppState& app, const QList<QUrl>& urls, const std::optional<
 {
     app.setActiveSide(side);
     if (into && (ArchiveBrowser::split(*into) || ServerBrowser::serverLocation(*into)))
-        return app.dropFiles(urls, *into, keys);
+        return app.transfers().dropFiles(urls, *into, keys);
     const bool fileURLs = std::ranges::any_of(urls, &QUrl::isLocalFile);
     if (!keys.copyHeld && !keys.moveHeld && !keys.internal && fileURLs) {
-        if (!app.reveal(urls, app.pane(side)))
+        if (!app.revealing().reveal(urls, app.pane(side)))
             return false;
         if (QWidget* window = paneWindow()) {
             window->raise();
@@ -105,7 +107,7 @@ bool PaneDrop::drop(AppState& app, const QList<QUrl>& urls, const std::optional<
         systemBeep();
         return false;
     }
-    return app.dropFiles(urls, *into, keys);
+    return app.transfers().dropFiles(urls, *into, keys);
 }
 
 Qt::DropAction PaneDrop::dropAction(const QUrl& folder, const QMimeData& data, Qt::KeyboardModifiers modifiers)

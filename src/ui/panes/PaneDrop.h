@@ -19,15 +19,15 @@ namespace PaneDrop {
 
 // Makes the side active, then:
 // - a destination inside an archive or behind a saved server always goes to
-//   AppState::dropFiles;
+//   TransferCommands::dropFiles;
 // - a drag from another application (file URLs, no marker of ours) without
 //   Ctrl or Shift shows the dropped files in the side's pane
-//   (AppState::reveal: a lone folder is entered, else the files are
+//   (RevealCommands::reveal: a lone folder is entered, else the files are
 //   selected in their folder), raises the window and, once the tab has
 //   listed them (checked every 50 ms, 40 times at most), gives the pane's
 //   list the focus with the first selected row in view; false when none of
 //   the files exists;
-// - anything else goes to AppState::dropFiles, which copies or moves; with
+// - anything else goes to TransferCommands::dropFiles, which copies or moves; with
 //   no destination it is refused with the beep.
 // `keys` are the drop's (DropKeys::from at the drop). Main thread.
 bool drop(AppState& app, const QList<QUrl>& urls, const std::optional<QUrl>& into, PaneSide side,

@@ -5,6 +5,8 @@
 #include "core/panes/TabModel.h"
 #include "platform/text/Localization.h"
 #include "state/AppState.h"
+#include "state/chrome/WindowBars.h"
+#include "state/sidebar/SidebarLayout.h"
 #include "ui/panes/PaneView.h"
 #include "ui/panes/ResizeGrip.h"
 
@@ -18,9 +20,9 @@ PaneSplit::PaneSplit(AppState& app, QWidget* parent) : QWidget(parent), app_(app
     connect(&app_, &AppState::dualPaneChanged, this, remounting);
     connect(&app_, &AppState::paneCountChanged, this, remounting);
     connect(&app_, &AppState::activeSideChanged, this, remounting);
-    connect(&app_, &AppState::showFontManagerChanged, this, remounting);
+    connect(&app_.bars(), &WindowBars::showFontManagerChanged, this, remounting);
     connect(&app_, &AppState::paneSplitsChanged, this, [this] { layoutPanes(); });
-    connect(&app_, &AppState::showSidebarChanged, this, [this] { layoutPanes(); });
+    connect(&app_.sidebar(), &SidebarLayout::showSidebarChanged, this, [this] { layoutPanes(); });
     connect(&app_, &AppState::showInfoPanelChanged, this, [this] { layoutPanes(); });
     for (const PaneSide side : PaneSide::allCases)
         connect(&app_.pane(side), &PaneModel::tabsChanged, this, remounting);
@@ -60,7 +62,7 @@ void PaneSplit::remount()
     state.dualPane = app_.dualPane();
     state.activeSide = app_.activeSide();
     state.visibleSides = app_.visibleSides();
-    state.showFontManager = app_.showFontManager();
+    state.showFontManager = app_.bars().showFontManager();
     for (const PaneSide side : PaneSide::allCases)
         state.panes[side] = &app_.pane(side);
     const QList<PaneMount::Slot> mounted = PaneMount::slots(state);
@@ -149,7 +151,7 @@ void PaneSplit::layoutPanes()
         PaneView* view = views_.value(sides[at]);
         const double left = std::round(x);
         x += widths[at];
-        const int leading = at == 0 && !app_.showSidebar() ? 6 : 2;
+        const int leading = at == 0 && !app_.sidebar().showSidebar() ? 6 : 2;
         const int trailing = at == count - 1 && !app_.showInfoPanel() ? 6 : 2;
         view->setEdges(QMargins(leading, 0, trailing, 6));
         view->setPaneHidden(false);

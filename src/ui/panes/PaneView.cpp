@@ -11,6 +11,7 @@
 #include "platform/files/DiskQuestions.h"
 #include "remote/workcopies/WorkCopyStore.h"
 #include "state/AppState.h"
+#include "state/sidebar/SidebarLayout.h"
 #include "ui/chrome/PaneMarker.h"
 #include "ui/filelist/FileListView.h"
 #include "ui/fileviews/FileContextMenuHost.h"
@@ -94,7 +95,7 @@ PaneView::PaneView(AppState& app, PaneSide side, QWidget* parent)
     connect(&model, &PaneModel::rowIconSizeChanged, this, refreshing);
     connect(&model, &PaneModel::gridIconSizeChanged, this, refreshing);
     connect(&app_, &AppState::activeSideChanged, this, refreshing);
-    connect(&app_, &AppState::showSidebarChanged, this, [this] { placeCard(); });
+    connect(&app_.sidebar(), &SidebarLayout::showSidebarChanged, this, [this] { placeCard(); });
     connect(&app_.workCopies(), &WorkCopyStore::copiesChanged, this, [this] { placeWorkCopyBar(); });
     const auto restyle = [this] {
         emptyState_->restyle();
@@ -152,7 +153,7 @@ void PaneView::setEdges(const std::optional<QMargins>& edges)
 
 QMargins PaneView::edges() const
 {
-    return edges_.value_or(QMargins(app_.showSidebar() ? 2 : 6, 0, 6, 6));
+    return edges_.value_or(QMargins(app_.sidebar().showSidebar() ? 2 : 6, 0, 6, 6));
 }
 
 void PaneView::setPaneHidden(bool hidden)

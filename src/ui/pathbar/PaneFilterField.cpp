@@ -9,6 +9,7 @@
 #include "core/theme/Typography.h"
 #include "platform/text/Localization.h"
 #include "state/AppState.h"
+#include "state/chrome/WindowBars.h"
 #include "ui/glyphs/GlyphImage.h"
 #include "ui/kit/DelayedFocus.h"
 #include "ui/strips/StripText.h"
@@ -82,7 +83,7 @@ PaneFilterField::PaneFilterField(AppState& app, QWidget* parent)
         if (tab_)
             tab_->setFilter(QString());
     });
-    connect(&app_, &AppState::searchFocusRequestChanged, this, [this] { searchFocusRequested(); });
+    connect(&app_.bars(), &WindowBars::searchFocusRequestChanged, this, [this] { searchFocusRequested(); });
     const auto restyling = [this] { restyle(); };
     connect(&ThemeStore::shared(), &ThemeStore::currentChanged, this, restyling);
     connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, restyling);
@@ -126,7 +127,7 @@ void PaneFilterField::exit()
 
 void PaneFilterField::searchFocusRequested()
 {
-    if (!isVisible() || app_.showFontManager() || !tab_)
+    if (!isVisible() || app_.bars().showFontManager() || !tab_)
         return;
     if (app_.pane(app_.activeSide()).activeTab() != tab_)
         return;

@@ -4,6 +4,7 @@
 #include "core/panes/TabModel.h"
 #include "platform/files/DiskQuestions.h"
 #include "state/AppState.h"
+#include "state/chrome/WindowBars.h"
 #include "ui/menus/ThemedMenu.h"
 #include "ui/pathbar/PaneFilterField.h"
 #include "ui/pathbar/PathBarMetrics.h"
@@ -51,8 +52,8 @@ PathBarView::PathBarView(AppState& app, ThemedMenu& menu, QWidget* parent)
     filter_->setOnExit([this] { setRevealed(false); });
     filter_->hide();
     virtual_->hide();
-    connect(&app_, &AppState::searchFocusRequestChanged, this, [this] { searchFocusRequested(); });
-    connect(&app_, &AppState::showPaneFilterChanged, this, [this] { relayout(); });
+    connect(&app_.bars(), &WindowBars::searchFocusRequestChanged, this, [this] { searchFocusRequested(); });
+    connect(&app_.bars(), &WindowBars::showPaneFilterChanged, this, [this] { relayout(); });
 }
 
 PathBarView::~PathBarView()
@@ -143,7 +144,8 @@ void PathBarView::refreshListing()
 
 bool PathBarView::showsFilter() const
 {
-    return PathBarMetrics::showsFilter(width(), app_.showPaneFilter(), revealed_, tab_ && !tab_->filter().isEmpty());
+    return PathBarMetrics::showsFilter(width(), app_.bars().showPaneFilter(), revealed_,
+                                       tab_ && !tab_->filter().isEmpty());
 }
 
 double PathBarView::pathWidth() const
@@ -164,9 +166,9 @@ void PathBarView::setRevealed(bool revealed)
 
 void PathBarView::searchFocusRequested()
 {
-    if (app_.showPaneFilter() && !narrow_)
+    if (app_.bars().showPaneFilter() && !narrow_)
         return;
-    if (app_.showFontManager() || !tab_ || app_.pane(app_.activeSide()).activeTab() != tab_)
+    if (app_.bars().showFontManager() || !tab_ || app_.pane(app_.activeSide()).activeTab() != tab_)
         return;
     setRevealed(true);
 }
@@ -189,7 +191,7 @@ void PathBarView::relayout()
         const int left = path + int(PathBarMetrics::kSpacing);
         filter_->setGeometry(left, (kHeight - PaneFilterField::kHeight) / 2, std::max(0, int(width) - left),
                              PaneFilterField::kHeight);
-        filter_->setFocusOnAppear(revealed_ && (!app_.showPaneFilter() || narrow_));
+        filter_->setFocusOnAppear(revealed_ && (!app_.bars().showPaneFilter() || narrow_));
     }
     filter_->setVisible(shown);
 }

@@ -8,6 +8,7 @@
 #include "platform/sound/SystemBeep.h"
 #include "platform/text/Localization.h"
 #include "state/AppState.h"
+#include "state/transfers/TransferCommands.h"
 #include "ui/glyphs/GlyphImage.h"
 #include "ui/kit/ColorSteps.h"
 #include "ui/pathbar/PathBarMetrics.h"
@@ -150,7 +151,7 @@ void PathCrumb::dropEvent(QDropEvent* event)
         event->ignore();
         return;
     }
-    if (app_.dropFiles(data->urls(), face_.url, DropKeys::from(event->modifiers(), *data)))
+    if (app_.transfers().dropFiles(data->urls(), face_.url, DropKeys::from(event->modifiers(), *data)))
         event->acceptProposedAction();
     else
         event->ignore();

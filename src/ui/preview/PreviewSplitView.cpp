@@ -1,5 +1,6 @@
 #include "ui/preview/PreviewSplitView.h"
 
+#include "core/panes/TabModel.h"
 #include "state/AppState.h"
 #include "ui/fileviews/FileTableView.h"
 #include "ui/preview/PreviewDivider.h"

@@ -1,6 +1,7 @@
 #include "ui/preview/QuickLook.h"
 
 #include "state/AppState.h"
+#include "state/opening/ViewHandlers.h"
 #include "ui/chrome/FunctionKeyBar.h"
 #include "ui/fileviews/GridMove.h"
 #include "ui/notifications/AppNotifier.h"
@@ -61,8 +62,8 @@ QuickLook& QuickLook::shared()
 
 void QuickLook::install(AppState& app)
 {
-    app.setQuickLookHandler([](const QList<QUrl>& urls) { shared().toggle(urls); });
-    app.setQuickLookFollowHandler([](const QList<QUrl>& urls) { shared().follow(urls); });
+    app.handlers().setQuickLookHandler([](const QList<QUrl>& urls) { shared().toggle(urls); });
+    app.handlers().setQuickLookFollowHandler([](const QList<QUrl>& urls) { shared().follow(urls); });
 }
 
 bool QuickLook::isPanelVisible() const

@@ -5,6 +5,7 @@
 #include "platform/store/Defaults.h"
 #include "platform/text/Localization.h"
 #include "state/AppState.h"
+#include "state/rename/RenameCommands.h"
 #include "ui/tools/ToolSources.h"
 
 #include <algorithm>
@@ -244,7 +245,7 @@ QString BatchRenameSheetModel::insideFoldersTitle() const
 void BatchRenameSheetModel::apply()
 {
     const bool onlyFolders = offersInsideFolders();
-    app_.applyBatchRename(targets(), rule_);
+    app_.renaming().applyBatchRename(targets(), rule_);
     rule_.save(defaults_);
     if (onlyFolders)
         defaults_.set(RenameRule::kInsideFoldersKey, insideFolders_);

@@ -32,7 +32,7 @@ class ToolTab;
 // - The plan behind previewRows, changeCount, the summary and the titles is
 //   made once per rule and targets and kept until either changes; it lists
 //   the folders involved on the main thread, as planRenames does.
-// - apply renames through the state (AppState::applyBatchRename, which
+// - apply renames through the state (RenameCommands::applyBatchRename, which
 //   checks every new name on the disk again as it moves), stores the rule,
 //   stores insideFolders only when the items are folders alone, and runs
 //   the dismiss action.

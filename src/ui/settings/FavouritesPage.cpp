@@ -3,6 +3,7 @@
 #include "core/files/FolderPaths.h"
 #include "platform/files/NativePath.h"
 #include "state/AppState.h"
+#include "state/sidebar/SidebarLayout.h"
 #include "ui/kit/SettingsGroup.h"
 #include "ui/kit/SettingsRow.h"
 #include "ui/kit/SheetButton.h"
@@ -21,7 +22,7 @@ FavouritesPage::FavouritesPage(AppState& app, const SettingsPages::Services& ser
 {
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(18);
-    connect(&app_, &AppState::favoritesChanged, this, &FavouritesPage::rebuild);
+    connect(&app_.sidebar(), &SidebarLayout::favoritesChanged, this, &FavouritesPage::rebuild);
     rebuild();
 }
 
@@ -33,10 +34,10 @@ void FavouritesPage::rebuild()
         group_->deleteLater();
     }
     group_ = new SettingsGroup(QStringLiteral("Sidebar favourites"));
-    for (const QUrl& favourite : app_.favorites()) {
+    for (const QUrl& favourite : app_.sidebar().favorites()) {
         const QString path = localPath(favourite);
         auto* remove = SettingsControls::button("Remove", Weight::normal,
-                                                [this, favourite] { app_.removeFavorite(favourite); });
+                                                [this, favourite] { app_.sidebar().removeFavorite(favourite); });
         group_->addRow(new SettingsRow(displayText(nativePath(lastPathComponent(favourite))),
                                        displayText(nativePath(path)), remove, false));
     }
@@ -46,7 +47,7 @@ void FavouritesPage::rebuild()
     row->setSpacing(8);
     row->addWidget(SettingsControls::button("Add Folder…", Weight::primary, [this] { addFolder(); }));
     row->addWidget(SettingsControls::button("Reset to Defaults", Weight::normal, [this] {
-        app_.setFavorites(AppState::defaultFavorites());
+        app_.sidebar().setFavorites(SidebarLayout::defaultFavorites());
         app_.save();
     }));
     row->addStretch(1);
@@ -63,7 +64,7 @@ QCoro::Task<> FavouritesPage::addFolder()
     const std::optional<QUrl> folder = co_await services_.chooseFolder(this);
     if (!alive || !folder)
         co_return;
-    app_.insertFavorites({*folder}, app_.favorites().size());
+    app_.sidebar().insertFavorites({*folder}, app_.sidebar().favorites().size());
 }
 
 } // namespace tarnwick

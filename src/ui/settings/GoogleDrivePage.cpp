@@ -7,6 +7,7 @@
 #include "remote/rclone/RcloneCheck.h"
 #include "remote/sharing/ShareSetUp.h"
 #include "state/AppState.h"
+#include "state/opening/RevealCommands.h"
 #include "state/settings/SettingsWindow.h"
 #include "state/sharing/Sharing.h"
 #include "ui/glyphs/GlyphImage.h"
@@ -225,7 +226,7 @@ QWidget* GoogleDrivePage::sharingGroup()
 void GoogleDrivePage::reveal(const QUrl& url)
 {
     AppState& app = model_.app();
-    app.reveal({url}, app.pane(app.activeSide()));
+    app.revealing().reveal({url}, app.pane(app.activeSide()));
 }
 
 } // namespace tarnwick

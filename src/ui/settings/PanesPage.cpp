@@ -4,6 +4,7 @@
 #include "platform/text/Localization.h"
 #include "core/panes/PaneModel.h"
 #include "state/AppState.h"
+#include "state/chrome/WindowBars.h"
 #include "ui/kit/SettingsGroup.h"
 #include "ui/kit/SettingsRow.h"
 #include "ui/kit/SheetButton.h"
@@ -83,14 +84,14 @@ PanesPage::PanesPage(AppState& app, QWidget* parent)
     layout->addWidget(browsingGroup());
     layout->addWidget(copyingGroup());
 
-    for (auto changed : {&AppState::dualPaneChanged, &AppState::paneCountChanged, &AppState::activeSideChanged,
-                         &AppState::listFontSizeChanged, &AppState::listRowSpacingChanged,
-                         &AppState::rowShadingChanged, &AppState::rowShadingStrengthChanged,
-                         &AppState::showPaneFilterChanged, &AppState::showHiddenChanged,
-                         &AppState::showPackageContentsChanged, &AppState::collapseSequencesChanged,
-                         &AppState::foldersFirstChanged, &AppState::typingFiltersChanged,
-                         &AppState::browseArchivesChanged, &AppState::nameConflictsChanged})
+    for (auto changed :
+         {&AppState::dualPaneChanged, &AppState::paneCountChanged, &AppState::activeSideChanged,
+          &AppState::listFontSizeChanged, &AppState::listRowSpacingChanged, &AppState::rowShadingChanged,
+          &AppState::rowShadingStrengthChanged, &AppState::showHiddenChanged, &AppState::showPackageContentsChanged,
+          &AppState::collapseSequencesChanged, &AppState::foldersFirstChanged, &AppState::typingFiltersChanged,
+          &AppState::browseArchivesChanged, &AppState::nameConflictsChanged})
         connect(&app_, changed, this, &PanesPage::refresh);
+    connect(&app_.bars(), &WindowBars::showPaneFilterChanged, this, &PanesPage::refresh);
     for (const PaneSide side : PaneSide::allCases) {
         connect(&app_.pane(side), &PaneModel::rowIconSizeChanged, this, &PanesPage::refresh);
         connect(&app_.pane(side), &PaneModel::gridIconSizeChanged, this, &PanesPage::refresh);
@@ -238,9 +239,10 @@ QWidget* PanesPage::browsingGroup()
             app_.save();
         };
     };
-    const auto saved = [this](void (AppState::*set)(bool)) {
-        return [this, set](bool on) {
-            (app_.*set)(on);
+    // The switch writes the setting where it lives, then saves.
+    const auto saved = [this](auto& owner, auto set) {
+        return [this, &owner, set](bool on) {
+            (owner.*set)(on);
             app_.save();
         };
     };
@@ -249,14 +251,15 @@ QWidget* PanesPage::browsingGroup()
         SettingsControls::withKey("Narrows the folder by name as you type. When it's off, %1 still shows it until you "
                                   "clear the filter.",
                                   Shortcut::filterFolder),
-        smallSwitch([this] { return app_.showPaneFilter(); }, saved(&AppState::setShowPaneFilter))));
+        smallSwitch([this] { return app_.bars().showPaneFilter(); },
+                    saved(app_.bars(), &WindowBars::setShowPaneFilter))));
     group->addRow(new SettingsRow(QStringLiteral("Show hidden files"), std::nullopt,
                                   smallSwitch([this] { return app_.showHidden(); }, toTabs(&AppState::setShowHidden))));
     group->addRow(new SettingsRow(
         QStringLiteral("Show package contents"),
         QStringLiteral("Applications and other packages open like folders: double-click steps inside instead of "
                        "launching."),
-        smallSwitch([this] { return app_.showPackageContents(); }, saved(&AppState::setShowPackageContents))));
+        smallSwitch([this] { return app_.showPackageContents(); }, saved(app_, &AppState::setShowPackageContents))));
     group->addRow(new SettingsRow(
         QStringLiteral("Show frame sequences as one row"),
         QStringLiteral("Numbered frames like shot.1001.exr, shot.1002.exr become one row that copies, moves and "
@@ -276,7 +279,7 @@ QWidget* PanesPage::browsingGroup()
         QStringLiteral("Browse archives as folders"),
         QStringLiteral("Enter on a zip, 7z, tar or rar steps inside without extracting. Files are pulled out one at a "
                        "time only when you open, preview or copy them."),
-        smallSwitch([this] { return app_.browseArchives(); }, saved(&AppState::setBrowseArchives))));
+        smallSwitch([this] { return app_.browseArchives(); }, saved(app_, &AppState::setBrowseArchives))));
     group->addRow(new SettingsRow(
         QStringLiteral("Column widths"),
         QStringLiteral("Forget the widths you dragged in the file, images, video and slides lists."),

@@ -4,6 +4,7 @@
 #include "core/layout/SystemPlace.h"
 #include "platform/text/Localization.h"
 #include "state/AppState.h"
+#include "state/sidebar/SidebarLayout.h"
 #include "ui/kit/SettingsGroup.h"
 #include "ui/kit/SettingsRow.h"
 #include "ui/kit/SheetButton.h"
@@ -31,41 +32,42 @@ SidebarPage::SidebarPage(AppState& app, QWidget* parent) : QWidget(parent), app_
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(18);
     auto* shown = new SettingsGroup(std::nullopt);
-    shown->addRow(SettingsControls::builtRow("Show the sidebar", keyHint(Shortcut::toggleSidebar),
-                                             SettingsControls::smallSwitch([this] { return app_.showSidebar(); },
-                                                                           [this](bool on) { app_.setShowSidebar(on); })));
+    shown->addRow(SettingsControls::builtRow(
+        "Show the sidebar", keyHint(Shortcut::toggleSidebar),
+        SettingsControls::smallSwitch([this] { return app_.sidebar().showSidebar(); },
+                                      [this](bool on) { app_.sidebar().setShowSidebar(on); })));
     column_->addWidget(shown);
 
-    for (auto changed : {&AppState::sidebarOrderChanged, &AppState::sidebarHiddenChanged})
-        connect(&app_, changed, this, &SidebarPage::rebuild);
-    for (auto changed : {&AppState::showSidebarChanged, &AppState::sidebarSubChanged, &AppState::sidebarPinsChanged,
-                         &AppState::systemHiddenChanged})
-        connect(&app_, changed, this, qOverload<>(&QWidget::update));
-    connect(&app_, &AppState::sidebarCollapsedChanged, this,
-            [this] { expandAll_->setEnabled(!app_.sidebarCollapsed().isEmpty()); });
+    for (auto changed : {&SidebarLayout::sidebarOrderChanged, &SidebarLayout::sidebarHiddenChanged})
+        connect(&app_.sidebar(), changed, this, &SidebarPage::rebuild);
+    for (auto changed : {&SidebarLayout::showSidebarChanged, &SidebarLayout::sidebarSubChanged,
+                         &SidebarLayout::sidebarPinsChanged, &SidebarLayout::systemHiddenChanged})
+        connect(&app_.sidebar(), changed, this, qOverload<>(&QWidget::update));
+    connect(&app_.sidebar(), &SidebarLayout::sidebarCollapsedChanged, this,
+            [this] { expandAll_->setEnabled(!app_.sidebar().sidebarCollapsed().isEmpty()); });
     rebuild();
 }
 
 int SidebarPage::pageChoice(const AppState& app, SidebarSection section)
 {
-    if (app.sidebarHidden().contains(section))
+    if (app.sidebar().sidebarHidden().contains(section))
         return kOff;
-    return app.sidebarSub().contains(section) ? kSub : kMain;
+    return app.sidebar().sidebarSub().contains(section) ? kSub : kMain;
 }
 
 void SidebarPage::choosePage(AppState& app, SidebarSection section, int choice)
 {
     if (choice == kOff) {
-        QSet<SidebarSection> hidden = app.sidebarHidden();
+        QSet<SidebarSection> hidden = app.sidebar().sidebarHidden();
         hidden.insert(section);
-        app.setSidebarHidden(hidden);
+        app.sidebar().setSidebarHidden(hidden);
     } else {
-        if (app.sidebarHidden().contains(section)) {
-            QSet<SidebarSection> hidden = app.sidebarHidden();
+        if (app.sidebar().sidebarHidden().contains(section)) {
+            QSet<SidebarSection> hidden = app.sidebar().sidebarHidden();
             hidden.remove(section);
-            app.setSidebarHidden(hidden);
+            app.sidebar().setSidebarHidden(hidden);
         }
-        app.setSidebarSection(section, choice == kSub);
+        app.sidebar().setSidebarSection(section, choice == kSub);
     }
     app.save();
 }
@@ -84,13 +86,13 @@ void SidebarPage::rebuild()
     pagePickers_.clear();
     pinPickers_.clear();
     sections_ = new SettingsGroup(QStringLiteral("Sections"));
-    for (const SidebarSection section : app_.sidebarOrder())
+    for (const SidebarSection section : app_.sidebar().sidebarOrder())
         addSectionRows(section);
     expandAll_ = SettingsControls::button("Expand All", SheetButtonStyle::Weight::normal, [this] {
-        app_.setSidebarCollapsed({});
+        app_.sidebar().setSidebarCollapsed({});
         app_.save();
     });
-    expandAll_->setEnabled(!app_.sidebarCollapsed().isEmpty());
+    expandAll_->setEnabled(!app_.sidebar().sidebarCollapsed().isEmpty());
     sections_->addRow(new SettingsRow(
         QStringLiteral("How sections work"),
         QStringLiteral("Main and Sub are the two pages of the sidebar (the switch at its top); right-click a section "
@@ -112,13 +114,14 @@ void SidebarPage::addSectionRows(SidebarSection section)
     for (const SidebarPin pin : SidebarPin::allCases)
         pins.append(pin.label());
     const QString word = section.rawValue();
-    auto* pin = new SegmentedChoice(pins, {[this, word] {
-                                               return int(SidebarPin::Value(
-                                                   app_.sidebarPins().value(word, SidebarPin::defaultPin(word))));
-                                           },
-                                           [this, section](int chosen) {
-                                               app_.setSidebarPin(SidebarPin::allCases[std::size_t(chosen)], section);
-                                           }});
+    auto* pin = new SegmentedChoice(
+        pins,
+        {[this, word] {
+             return int(SidebarPin::Value(app_.sidebar().sidebarPins().value(word, SidebarPin::defaultPin(word))));
+         },
+         [this, section](int chosen) {
+             app_.sidebar().setSidebarPin(SidebarPin::allCases[std::size_t(chosen)], section);
+         }});
     pin->setToolTip(
         localized(QStringLiteral("Stick %1 to the top or bottom of the sidebar, or let it scroll with the rest")).arg(title));
     const bool off = pageChoice(app_, section) == kOff;
@@ -154,16 +157,17 @@ void SidebarPage::addSectionRows(SidebarSection section)
         break;
     case SidebarSection::system:
         for (const SystemPlace place : SystemPlace::allCases) {
-            auto* toggle = SettingsControls::smallSwitch([this, place] { return !app_.systemHidden().contains(place); },
-                                                         [this, place](bool on) {
-                                                             QSet<SystemPlace> hidden = app_.systemHidden();
-                                                             if (on)
-                                                                 hidden.remove(place);
-                                                             else
-                                                                 hidden.insert(place);
-                                                             app_.setSystemHidden(hidden);
-                                                             app_.save();
-                                                         });
+            auto* toggle =
+                SettingsControls::smallSwitch([this, place] { return !app_.sidebar().systemHidden().contains(place); },
+                                              [this, place](bool on) {
+                                                  QSet<SystemPlace> hidden = app_.sidebar().systemHidden();
+                                                  if (on)
+                                                      hidden.remove(place);
+                                                  else
+                                                      hidden.insert(place);
+                                                  app_.sidebar().setSystemHidden(hidden);
+                                                  app_.save();
+                                              });
             sections_->addRow(indented(new SettingsRow(place.label(), std::nullopt, toggle, false)));
         }
         break;

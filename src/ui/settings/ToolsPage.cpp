@@ -14,6 +14,7 @@
 #include "platform/threads/AnswerOnMainThread.h"
 #include "platform/threads/WorkPool.h"
 #include "state/AppState.h"
+#include "state/opening/RevealCommands.h"
 #include "ui/kit/SettingsCommandRow.h"
 #include "ui/kit/SettingsGroup.h"
 #include "ui/kit/SheetButton.h"
@@ -263,7 +264,7 @@ void ToolsPage::showFolder(const QString& folder, std::function<void()> make)
         },
         [self = QPointer<ToolsPage>(this), folder](bool) {
             if (self)
-                self->app_.reveal({fileURL(folder)}, self->app_.pane(self->app_.activeSide()));
+                self->app_.revealing().reveal({fileURL(folder)}, self->app_.pane(self->app_.activeSide()));
         });
 }
 

@@ -7,6 +7,7 @@
 #include "platform/text/Localization.h"
 #include "remote/google/MeetingCenter.h"
 #include "state/AppState.h"
+#include "state/chrome/WindowBars.h"
 #include "state/command/VoiceCommandCenter.h"
 #include "state/command/VoiceSession.h"
 #include "ui/glyphs/GlyphImage.h"
@@ -91,12 +92,12 @@ TopBarPage::TopBarPage(AppState& app, VoiceCommandCenter& assistant, MeetingCent
     rebuildQuickButtons();
     column_->addWidget(monitorGroup());
 
-    connect(&app_, &AppState::quickButtonsChanged, this, &TopBarPage::rebuildQuickButtons);
-    for (auto changed : {&AppState::headerHiddenChanged, &AppState::headerFieldModeChanged})
-        connect(&app_, changed, this, &TopBarPage::showField);
-    for (auto changed : {&AppState::showSystemMonitorChanged, &AppState::showLauncherChanged,
-                         &AppState::monitorStripItemsChanged, &AppState::monitorCardsChanged})
-        connect(&app_, changed, this, qOverload<>(&QWidget::update));
+    connect(&app_.bars(), &WindowBars::quickButtonsChanged, this, &TopBarPage::rebuildQuickButtons);
+    for (auto changed : {&WindowBars::headerHiddenChanged, &WindowBars::headerFieldModeChanged})
+        connect(&app_.bars(), changed, this, &TopBarPage::showField);
+    for (auto changed : {&WindowBars::showSystemMonitorChanged, &WindowBars::showLauncherChanged,
+                         &WindowBars::monitorStripItemsChanged, &WindowBars::monitorCardsChanged})
+        connect(&app_.bars(), changed, this, qOverload<>(&QWidget::update));
     connect(&meetings_, &MeetingCenter::showsButtonChanged, this, qOverload<>(&QWidget::update));
     showField();
 }
@@ -106,34 +107,35 @@ QWidget* TopBarPage::elementsGroup()
     auto* group = new SettingsGroup(QStringLiteral("Elements"));
     for (const HeaderElement::Value value : HeaderElement::allCases) {
         const HeaderElement element(value);
-        group->addRow(new SettingsRow(element.label(), element.help(),
-                                      smallSwitch([this, element] { return !app_.headerHidden().contains(element); },
-                                                  [this, element](bool on) {
-                                                      QSet<HeaderElement> hidden = app_.headerHidden();
-                                                      if (on)
-                                                          hidden.remove(element);
-                                                      else
-                                                          hidden.insert(element);
-                                                      app_.setHeaderHidden(hidden);
-                                                      app_.save();
-                                                  }),
-                                      false));
+        group->addRow(
+            new SettingsRow(element.label(), element.help(),
+                            smallSwitch([this, element] { return !app_.bars().headerHidden().contains(element); },
+                                        [this, element](bool on) {
+                                            QSet<HeaderElement> hidden = app_.bars().headerHidden();
+                                            if (on)
+                                                hidden.remove(element);
+                                            else
+                                                hidden.insert(element);
+                                            app_.bars().setHeaderHidden(hidden);
+                                            app_.save();
+                                        }),
+                            false));
         if (element != HeaderElement::filter)
             continue;
         QList<ThemedPicker::Option> modes;
         for (const HeaderFieldMode mode : HeaderFieldMode::allCases)
             modes.append({int(HeaderFieldMode::Value(mode)), mode.label()});
-        fieldPicker_ = new ThemedPicker(modes, int(HeaderFieldMode::Value(app_.headerFieldMode())));
+        fieldPicker_ = new ThemedPicker(modes, int(HeaderFieldMode::Value(app_.bars().headerFieldMode())));
         fieldPicker_->setFieldWidth(140);
         connect(fieldPicker_, &ThemedPicker::selectionChanged, this, [this](const QVariant& chosen) {
             setFieldMode(HeaderFieldMode::allCases[std::size_t(chosen.toInt())]);
         });
         fieldRow_ = group->addRow(SettingsControls::indented(
-            SettingsControls::builtRow("Field does", fieldNote(app_.headerFieldMode()), fieldPicker_)));
+            SettingsControls::builtRow("Field does", fieldNote(app_.bars().headerFieldMode()), fieldPicker_)));
     }
-    const auto saved = [this](void (AppState::*set)(bool)) {
+    const auto saved = [this](void (WindowBars::*set)(bool)) {
         return [this, set](bool on) {
-            (app_.*set)(on);
+            (app_.bars().*set)(on);
             app_.save();
         };
     };
@@ -142,10 +144,10 @@ QWidget* TopBarPage::elementsGroup()
         SettingsControls::withKey("CPU, RAM, SSD and temperature; click it for GPU, cores, fans, battery and top "
                                   "processes (%1)",
                                   Shortcut::systemMonitor),
-        smallSwitch([this] { return app_.showSystemMonitor(); }, saved(&AppState::setShowSystemMonitor))));
+        smallSwitch([this] { return app_.bars().showSystemMonitor(); }, saved(&WindowBars::setShowSystemMonitor))));
     group->addRow(SettingsControls::builtRow(
         "Shortcut bar", SettingsControls::withKey("Apps, folders and files for one-click access (%1)", Shortcut::shortcutBar),
-        smallSwitch([this] { return app_.showLauncher(); }, saved(&AppState::setShowLauncher))));
+        smallSwitch([this] { return app_.bars().showLauncher(); }, saved(&WindowBars::setShowLauncher))));
     // The meeting centre stores its own setting.
     group->addRow(new SettingsRow(
         QStringLiteral("Meetings button"),
@@ -156,17 +158,17 @@ QWidget* TopBarPage::elementsGroup()
 
 void TopBarPage::showField()
 {
-    const bool shown = !app_.headerHidden().contains(HeaderElement::filter);
+    const bool shown = !app_.bars().headerHidden().contains(HeaderElement::filter);
     fieldRow_->setVisible(shown);
-    fieldRow_->setNote(fieldNote(app_.headerFieldMode()));
-    fieldPicker_->setSelection(int(HeaderFieldMode::Value(app_.headerFieldMode())));
+    fieldRow_->setNote(fieldNote(app_.bars().headerFieldMode()));
+    fieldPicker_->setSelection(int(HeaderFieldMode::Value(app_.bars().headerFieldMode())));
     update();
 }
 
 void TopBarPage::setFieldMode(HeaderFieldMode mode)
 {
-    app_.setHeaderFieldMode(mode);
-    app_.setHeaderQuery(QString());
+    app_.bars().setHeaderFieldMode(mode);
+    app_.bars().setHeaderQuery(QString());
     app_.save();
     if (mode == HeaderFieldMode::assistant)
         return;
@@ -194,7 +196,7 @@ QStringList TopBarPage::shownKeys() const
 
 void TopBarPage::storeKeys(const QStringList& keys)
 {
-    app_.setQuickButtons(normalizedQuickButtons(keys));
+    app_.bars().setQuickButtons(normalizedQuickButtons(keys));
     app_.save();
 }
 
@@ -310,9 +312,9 @@ QWidget* TopBarPage::monitorGroup()
                                       QStringLiteral("What the strip shows. At least one item stays on."), nullptr));
     auto* card = group->card().layout();
     card->addWidget(checkGrid<MonitorStripItem>(
-        MonitorStripItem::allCases, [this] { return app_.monitorStripItems(); },
+        MonitorStripItem::allCases, [this] { return app_.bars().monitorStripItems(); },
         [this](const QSet<MonitorStripItem>& shown) {
-            app_.setMonitorStripItems(shown);
+            app_.bars().setMonitorStripItems(shown);
             app_.save();
         }));
     auto* divider = new ThemeDivider(Qt::Horizontal);
@@ -325,9 +327,9 @@ QWidget* TopBarPage::monitorGroup()
                                                        QStringLiteral("Cards that open when you click the strip."),
                                                        nullptr));
     card->addWidget(checkGrid<MonitorCard>(
-        MonitorCard::allCases, [this] { return app_.monitorCards(); },
+        MonitorCard::allCases, [this] { return app_.bars().monitorCards(); },
         [this](const QSet<MonitorCard>& shown) {
-            app_.setMonitorCards(shown);
+            app_.bars().setMonitorCards(shown);
             app_.save();
         }));
     // The tick boxes follow their titles; the dividers part the two lists.

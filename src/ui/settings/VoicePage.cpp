@@ -4,6 +4,7 @@
 #include "platform/desktop/InstallWatch.h"
 #include "platform/text/Localization.h"
 #include "state/AppState.h"
+#include "state/opening/RevealCommands.h"
 #include "state/settings/SettingsWindow.h"
 #include "state/settings/VoiceSettings.h"
 #include "ui/kit/SettingsGroup.h"
@@ -128,7 +129,7 @@ SettingsGroup* VoicePage::speechGroup()
                                             [this] { voice_.stopWhisperDownload(); });
     whisperShow_ = SettingsControls::button("Show in Folder", SheetButtonStyle::Weight::normal, [this] {
         AppState& app = model_.app();
-        app.reveal({voice_.whisperDestination()}, app.pane(app.activeSide()));
+        app.revealing().reveal({voice_.whisperDestination()}, app.pane(app.activeSide()));
     });
     whisperDownload_ = SettingsControls::button("Download", SheetButtonStyle::Weight::primary,
                                                 [this] { voice_.startWhisperDownload(); });

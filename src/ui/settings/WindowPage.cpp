@@ -3,6 +3,7 @@
 #include "platform/system/LidSensor.h"
 #include "platform/time/Clock.h"
 #include "state/AppState.h"
+#include "state/chrome/WindowBars.h"
 #include "ui/chrome/WindowChrome.h"
 #include "ui/kit/SettingsGroup.h"
 #include "ui/kit/SettingsRow.h"
@@ -30,23 +31,26 @@ WindowPage::WindowPage(SettingsWindow& model, const SettingsPages::Services& ser
         smallSwitch([this] { return model_.animateTabs(); }, [this](bool on) { model_.setAnimateTabs(on); })));
     column->addWidget(motion);
 
-    const auto saved = [&app](void (AppState::*set)(bool)) {
-        return [&app, set](bool on) {
-            (app.*set)(on);
+    // The switch writes the setting where it lives, then saves.
+    const auto saved = [&app](auto& owner, auto set) {
+        return [&app, &owner, set](bool on) {
+            (owner.*set)(on);
             app.save();
         };
     };
     auto* panels = new SettingsGroup(QStringLiteral("Panels"));
     panels->addRow(new SettingsRow(QStringLiteral("Function key bar"),
                                    QStringLiteral("F3 View · F4 Edit · F5 Copy · F6 Move · F7 New Folder · F8 Delete"),
-                                   smallSwitch([&app] { return app.showFunctionBar(); },
-                                               saved(&AppState::setShowFunctionBar))));
+                                   smallSwitch([&app] { return app.bars().showFunctionBar(); },
+                                               saved(app.bars(), &WindowBars::setShowFunctionBar))));
     panels->addRow(SettingsControls::builtRow(
-        "Command line", SettingsControls::withKey("Runs in the current folder; cd moves the pane (%1)", Shortcut::commandLine),
-        smallSwitch([&app] { return app.showCommandLine(); }, saved(&AppState::setShowCommandLine))));
+        "Command line",
+        SettingsControls::withKey("Runs in the current folder; cd moves the pane (%1)", Shortcut::commandLine),
+        smallSwitch([&app] { return app.bars().showCommandLine(); },
+                    saved(app.bars(), &WindowBars::setShowCommandLine))));
     panels->addRow(new SettingsRow(QStringLiteral("Inspector"), std::nullopt,
                                    smallSwitch([&app] { return app.showInfoPanel(); },
-                                               saved(&AppState::setShowInfoPanel))));
+                                               saved(app, &AppState::setShowInfoPanel))));
     column->addWidget(panels);
 
     auto* frame = new SettingsGroup(QStringLiteral("Title Bar"));
@@ -62,8 +66,9 @@ WindowPage::WindowPage(SettingsWindow& model, const SettingsPages::Services& ser
     if (services.lid.readAngle())
         column->addWidget(lidGroup(services));
 
-    for (auto changed : {&AppState::showFunctionBarChanged, &AppState::showCommandLineChanged,
-                         &AppState::showInfoPanelChanged, &AppState::lidBlurChanged})
+    for (auto changed : {&WindowBars::showFunctionBarChanged, &WindowBars::showCommandLineChanged})
+        connect(&app.bars(), changed, this, &WindowPage::refresh);
+    for (auto changed : {&AppState::showInfoPanelChanged, &AppState::lidBlurChanged})
         connect(&app, changed, this, &WindowPage::refresh);
     connect(&model_, &SettingsWindow::settingChanged, this, &WindowPage::refresh);
     refresh();

@@ -9,6 +9,7 @@
 #include "platform/sound/SystemBeep.h"
 #include "platform/text/Localization.h"
 #include "state/AppState.h"
+#include "state/servers/Servers.h"
 #include "ui/kit/DelayedFocus.h"
 #include "ui/kit/EnvironmentKeys.h"
 #include "ui/kit/SheetButton.h"
@@ -90,7 +91,7 @@ void NewFolderSheet::create()
     const QString name = name_->text();
     if (tab) {
         if (const std::optional<QUrl> server = tab->serverFolderURL()) {
-            app_.newServerFolder(*server, name);
+            app_.servers().newServerFolder(*server, name);
         } else if (const std::optional<QUrl> folder = tab->plainFolderURL()) {
             QString failure;
             if (const std::optional<QUrl> made = FileOps::newFolder(name, *folder, app_.journal(), &failure)) {

@@ -21,7 +21,7 @@ class ShareCloseButton;
 //   extension dimmed. While the state marks the entry as just copied it
 //   shows the checkmark and "Link copied" instead.
 // - A click anywhere copies exactly the link (plain text) and marks the
-//   entry (AppState::markShareCopied). The close button, there while the
+//   entry (Sharing::markShareCopied). The close button, there while the
 //   pointer is over the row, removes the entry from the history. The
 //   row's hover wash eases in and out over 0.12 s (at once under reduced
 //   motion).

@@ -104,9 +104,9 @@ ShareShelf::ShareShelf(AppState& app, QWidget* parent) : QWidget(parent), app_(a
     history->setSpacing(4);
     stack->addWidget(history_);
 
-    for (const auto changed : {&Sharing::isSharingChanged, &Sharing::shareDestinationChanged,
-                               &Sharing::shareRunDestinationChanged, &Sharing::shareStatusChanged,
-                               &Sharing::shareFractionChanged, &Sharing::shareTotalChanged})
+    for (const auto changed :
+         {&Sharing::isSharingChanged, &Sharing::shareDestinationChanged, &Sharing::shareRunDestinationChanged,
+          &Sharing::shareStatusChanged, &Sharing::shareFractionChanged, &Sharing::shareTotalChanged})
         connect(&app_.sharing(), changed, this, &ShareShelf::followCards);
     connect(&app_.sharing(), &Sharing::isSharingChanged, this, &ShareShelf::followFailure);
     connect(&app_.sharing(), &Sharing::shareErrorChanged, this, &ShareShelf::followFailure);
@@ -265,8 +265,9 @@ void ShareShelf::followCards()
     const std::optional<qint64> total = app_.sharing().shareTotal();
     QList<ShareCard::Part> value;
     if (!fraction || !total || *total < 1) {
-        const QString status = app_.sharing().shareStatus().isEmpty() ? pseudoMarked(localized(QStringLiteral("Preparing…")))
-                                                            : app_.sharing().shareStatus();
+        const QString status = app_.sharing().shareStatus().isEmpty()
+            ? pseudoMarked(localized(QStringLiteral("Preparing…")))
+            : app_.sharing().shareStatus();
         value = {{status, ShareCard::sidebarInk()}};
     } else {
         const auto [sent, of] = ShareTexts::shareAmountText(qint64(std::trunc(double(*total) * *fraction)), *total);

@@ -25,16 +25,16 @@ class ThemeText;
 // Contract:
 // - The drop zone takes drags that carry at least one file URL (refused at
 //   enter otherwise) and shares the file URLs, in order, through
-//   AppState::shareSelection with the current destination; while one is
+//   Sharing::shareSelection with the current destination; while one is
 //   over it a dashed accent outline shows and the idle card reads
 //   "Release" with the arrow (eased over 0.12 s, at once under reduced
 //   motion).
 // - While a share runs the zone is the running card: caption and short
 //   name, the fraction (unknown, or not a finite number: the spinner and
-//   the status text) or the sent amount, and Stop (AppState::cancelShare).
+//   the status text) or the sent amount, and Stop (Sharing::cancelShare).
 // - The failure line shows the last failure while nothing runs, until
 //   dismissed. Queue rows: "Ready" per ready file, "Next" per waiting one,
-//   the waiting note, and "Send N" (AppState::sendReadyShares) while ready
+//   the waiting note, and "Send N" (Sharing::sendReadyShares) while ready
 //   files wait and nothing runs. A history row per recent share; their
 //   ages move on every 60 s of the state's clock.
 // Main thread; the state outlives the shelf.

@@ -11,6 +11,8 @@
 #include "platform/threads/WorkPool.h"
 #include "remote/shelf/ShelfStore.h"
 #include "state/AppState.h"
+#include "state/opening/OpeningCommands.h"
+#include "state/shelf/PocketCommands.h"
 #include "ui/kit/NoteEditor.h"
 #include "ui/kit/ThemeText.h"
 #include "ui/preview/QuickLookPreview.h"
@@ -238,7 +240,7 @@ ShelfItemDetail::ShelfItemDetail(AppState& app, FileItem item, int pocket, QWidg
     connect(copyAll_, &QAbstractButton::clicked, this, &ShelfItemDetail::copyAll);
     connect(openInEditor, &QAbstractButton::clicked, this, [this] { Workspace::open(item_.url); });
     connect(open, &QAbstractButton::clicked, this, [this] { Workspace::open(item_.url); });
-    connect(copyFile, &QAbstractButton::clicked, this, [this] { app_.copyToPasteboard({item_.url}); });
+    connect(copyFile, &QAbstractButton::clicked, this, [this] { app_.opening().copyToPasteboard({item_.url}); });
     connect(copyHere_, &QAbstractButton::clicked, this, &ShelfItemDetail::copyHere);
     connect(takeOut_, &QAbstractButton::clicked, this, &ShelfItemDetail::takeOut);
     connect(trash_, &QAbstractButton::clicked, this, &ShelfItemDetail::removeFromPocket);
@@ -381,7 +383,8 @@ QCoro::Task<> ShelfItemDetail::unloading(QPointer<ShelfItemDetail> page, bool mo
     // GCC 12 cannot build a braced list inside a co_await operand.
     QList<FileItem> only;
     only.append(page->item_);
-    const std::optional<ShelfStore::Unloaded> unloaded = co_await page->app_.unloadPocket(page->pocket_, move, only);
+    const std::optional<ShelfStore::Unloaded> unloaded =
+        co_await page->app_.pockets().unloadPocket(page->pocket_, move, only);
     if (!page)
         co_return;
     if (!unloaded) {

@@ -40,7 +40,7 @@ class ThemeText;
 // - Back (Escape) saves unsaved edits first, then tells `back`; it stays
 //   when the save was held back for a file changed on disk.
 // - Copy Here and Take Out go to the active tab's plain folder
-//   (AppState::unloadPocket; without one it beeps and nothing goes). Copy
+//   (PocketCommands::unloadPocket; without one it beeps and nothing goes). Copy
 //   Here shows "Copied to" and the tab's title, or "Could not copy" and the
 //   name; Take Out tells `back`, or says it could not move. The trash
 //   deletes the pocket's copy (not into the Trash) and tells `back`.

@@ -7,6 +7,7 @@
 #include "platform/threads/WorkPool.h"
 #include "remote/shelf/ShelfStore.h"
 #include "state/AppState.h"
+#include "state/shelf/PocketCommands.h"
 #include "ui/fileviews/ThumbView.h"
 #include "ui/glyphs/SymbolCatalog.h"
 #include "ui/kit/RowEnvironment.h"
@@ -124,7 +125,7 @@ QMimeData* ShelfItemRow::dragData() const
     return data;
 }
 
-void ShelfItemRow::copyToCurrentFolder() { app_.unloadPocket(pocket_, false, QList<FileItem>{item_}); }
+void ShelfItemRow::copyToCurrentFolder() { app_.pockets().unloadPocket(pocket_, false, QList<FileItem>{item_}); }
 
 void ShelfItemRow::removeFromPocket() { removing(&app_, item_.url); }
 

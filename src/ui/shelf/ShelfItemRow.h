@@ -26,7 +26,7 @@ class ThumbView;
 // - While the pointer is over it the row is tinted in the accent and shows
 //   "Copy to current folder" and "Remove from pocket"; otherwise neither.
 // - Copy puts a copy into the active tab's plain folder under a free name
-//   (AppState::unloadPocket: a tab without one beeps). Remove deletes the
+//   (PocketCommands::unloadPocket: a tab without one beeps). Remove deletes the
 //   pocket's copy off the main thread, not into the Trash, and reloads the
 //   shelf.
 // - A drag carries the item's file URL and the internal-drag marker.

@@ -10,6 +10,8 @@
 #include "platform/threads/WorkPool.h"
 #include "remote/shelf/ShelfStore.h"
 #include "state/AppState.h"
+#include "state/clipboard/ClipboardCommands.h"
+#include "state/shelf/PocketCommands.h"
 #include "ui/glyphs/SymbolCatalog.h"
 #include "ui/kit/NoteEditor.h"
 #include "ui/kit/ThemeText.h"
@@ -258,7 +260,7 @@ void ShelfPopover::paste() { setStatus(app_.shelf().paste(pocket_)); }
 
 void ShelfPopover::copy()
 {
-    app_.copyPocket(pocket_);
+    app_.clipboard().copyPocket(pocket_);
     setStatus(localized(QStringLiteral("Copied to clipboard")));
 }
 
@@ -268,7 +270,8 @@ QCoro::Task<> ShelfPopover::unloading(QPointer<ShelfPopover> popover)
 {
     const TabModel* tab = popover->app_.pane(popover->app_.activeSide()).activeTab();
     const QString title = tab ? tab->title() : QString();
-    const std::optional<ShelfStore::Unloaded> unloaded = co_await popover->app_.unloadPocket(popover->pocket_, false);
+    const std::optional<ShelfStore::Unloaded> unloaded =
+        co_await popover->app_.pockets().unloadPocket(popover->pocket_, false);
     if (!popover)
         co_return;
     if (unloaded && unloaded->skipped > 0)

@@ -13,6 +13,9 @@
 #include "platform/text/Localization.h"
 #include "remote/shelf/ShelfStore.h"
 #include "state/AppState.h"
+#include "state/clipboard/ClipboardCommands.h"
+#include "state/opening/OpeningCommands.h"
+#include "state/shelf/PocketCommands.h"
 #include "ui/fileviews/ThumbView.h"
 #include "ui/glyphs/GlyphImage.h"
 #include "ui/kit/RowEnvironment.h"
@@ -303,7 +306,7 @@ void ShelfSlotView::dropEvent(QDropEvent* event)
     // store lists them.
     event->acceptProposedAction();
     if (!urls.isEmpty())
-        app_.putInPocket(urls, index_);
+        app_.opening().putInPocket(urls, index_);
 }
 
 void ShelfSlotView::putSelectionHere()
@@ -315,7 +318,7 @@ void ShelfSlotView::putSelectionHere()
     }
     QList<QUrl> urls(selected.begin(), selected.end());
     std::ranges::sort(urls, [](const QUrl& a, const QUrl& b) { return a.toString() < b.toString(); });
-    app_.putInPocket(urls, index_);
+    app_.opening().putInPocket(urls, index_);
 }
 
 void ShelfSlotView::openPocketFolder()
@@ -332,14 +335,16 @@ void ShelfSlotView::buildMenu(MenuModel& menu)
     const bool filled = !app_.shelf().slots()[size_t(index_)].isEmpty();
     menu.setMinWidth(MenuModel::kDefaultMinWidth);
     menu.item(QStringLiteral("Paste from Clipboard"), true, [&app, pocket] { app.shelf().paste(pocket); });
-    menu.item(QStringLiteral("Copy Contents"), filled, [&app, pocket] { app.copyPocket(pocket); });
+    menu.item(QStringLiteral("Copy Contents"), filled, [&app, pocket] { app.clipboard().copyPocket(pocket); });
     menu.item(QStringLiteral("Put Selection Here"), true, [self] {
         if (self)
             self->putSelectionHere();
     });
     menu.separator();
-    menu.item(QStringLiteral("Unload All to Current Folder"), true, [&app, pocket] { app.unloadPocket(pocket, false); });
-    menu.item(QStringLiteral("Take All to Current Folder"), true, [&app, pocket] { app.unloadPocket(pocket, true); });
+    menu.item(QStringLiteral("Unload All to Current Folder"), true,
+              [&app, pocket] { app.pockets().unloadPocket(pocket, false); });
+    menu.item(QStringLiteral("Take All to Current Folder"), true,
+              [&app, pocket] { app.pockets().unloadPocket(pocket, true); });
     menu.separator();
     menu.item(QStringLiteral("Open Pocket Folder"), true, [self] {
         if (self)

@@ -28,7 +28,7 @@ class ThumbView;
 // - Entering claims the hovered pocket; leaving or hiding gives it up only
 //   while this tile still holds it, so moving straight onto the next tile
 //   leaves that one hovered whatever order the events come in.
-// - Dropped URLs go into the pocket through AppState::putInPocket; the drop
+// - Dropped URLs go into the pocket through OpeningCommands::putInPocket; the drop
 //   is always accepted.
 // - The context menu is built at each opening from the pocket's contents.
 // - The face follows the store at once.

@@ -5,6 +5,7 @@
 #include "core/theme/Typography.h"
 #include "platform/text/Localization.h"
 #include "state/AppState.h"
+#include "state/sidebar/SidebarLayout.h"
 #include "ui/glyphs/GlyphImage.h"
 #include "ui/kit/ColorSteps.h"
 #include "ui/sidebar/SidebarDrops.h"
@@ -103,7 +104,7 @@ void FavoriteDropRow::dropEvent(QDropEvent* event)
         event->ignore();
         return;
     }
-    app_.insertFavorites(urls, app_.favorites().size());
+    app_.sidebar().insertFavorites(urls, app_.sidebar().favorites().size());
     event->acceptProposedAction();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/theme/ThemeRoles.h"
 #include "state/AppState.h"
+#include "state/sidebar/SidebarLayout.h"
 #include "ui/sidebar/SidebarDrops.h"
 
 #include <QDragEnterEvent>
@@ -82,7 +83,7 @@ void FavoriteInsertStrip::dropEvent(QDropEvent* event)
         event->ignore();
         return;
     }
-    app_.insertFavorites(urls, index_);
+    app_.sidebar().insertFavorites(urls, index_);
     event->acceptProposedAction();
 }
 

@@ -3,6 +3,7 @@
 #include "actions/opening/OpeningPlan.h"
 #include "platform/files/DiskQuestions.h"
 #include "state/AppState.h"
+#include "state/sidebar/SidebarLayout.h"
 #include "ui/sidebar/FavoriteDropRow.h"
 #include "ui/sidebar/FavoriteInsertStrip.h"
 #include "ui/sidebar/FavoriteRows.h"
@@ -21,14 +22,14 @@ FavoritesSection::FavoritesSection(AppState& app, QWidget* parent)
     // The drop row sits after the rows, which setRows keeps before it.
     layout()->addWidget(dropRow_);
     connect(this, &SidebarRowList::rowsPlaced, this, &FavoritesSection::placeStrips);
-    connect(&app, &AppState::favoritesChanged, this, &FavoritesSection::refresh);
+    connect(&app.sidebar(), &SidebarLayout::favoritesChanged, this, &FavoritesSection::refresh);
     refresh();
 }
 
 void FavoritesSection::refresh()
 {
     layout()->removeWidget(dropRow_);
-    setRows(FavoriteRows::rows(app().favorites(), folders_));
+    setRows(FavoriteRows::rows(app().sidebar().favorites(), folders_));
     layout()->addWidget(dropRow_);
     lookAtFolders();
 }
@@ -36,7 +37,7 @@ void FavoritesSection::refresh()
 void FavoritesSection::lookAtFolders()
 {
     QList<QUrl> unknown;
-    for (const QUrl& favorite : app().favorites())
+    for (const QUrl& favorite : app().sidebar().favorites())
         if (!FavoriteRows::isDirectoryPath(favorite) && !folders_.contains(SidebarRow::flagKey(favorite)))
             unknown.append(favorite);
     if (unknown.isEmpty())
@@ -54,7 +55,7 @@ void FavoritesSection::lookAtFolders()
             }
             if (changed) {
                 layout()->removeWidget(dropRow_);
-                setRows(FavoriteRows::rows(app().favorites(), folders_));
+                setRows(FavoriteRows::rows(app().sidebar().favorites(), folders_));
                 layout()->addWidget(dropRow_);
             }
         });

@@ -3,6 +3,7 @@
 #include "core/files/FileFormatting.h"
 #include "core/files/ResolvedPath.h"
 #include "platform/text/Localization.h"
+#include "state/disks/Disks.h"
 
 namespace tarnwick::PlaceRows {
 namespace {
@@ -29,8 +30,8 @@ QString symbolOf(SystemPlace place)
 
 Disks Disks::of(const AppState& app)
 {
-    return {app.volumes(),    app.ejectableVolumes(), app.volumeFreeSpace(),
-            app.cloudDisks(), app.networkShares(),     app.serverDisks()};
+    return {app.disks().volumes(),    app.disks().ejectableVolumes(), app.disks().volumeFreeSpace(),
+            app.disks().cloudDisks(), app.disks().networkShares(), app.disks().serverDisks()};
 }
 
 QList<SidebarRowSpec> volumes(const Disks& disks)
@@ -53,11 +54,11 @@ QList<SidebarRowSpec> volumes(const Disks& disks)
             row.detail = disk.account;
         rows.append(row);
     }
-    const QList<AppState::ServerRow>& servers = disks.servers;
-    for (const AppState::ServerRow& server : servers) {
+    const QList<tarnwick::Disks::ServerRow>& servers = disks.servers;
+    for (const tarnwick::Disks::ServerRow& server : servers) {
         SidebarRowSpec row{.url = server.anchor, .icon = QStringLiteral("server.rack"), .ejectable = true,
                            .title = server.disk.host};
-        if (sharing(servers, server, [](const AppState::ServerRow& each) { return each.disk.host; }) > 1)
+        if (sharing(servers, server, [](const tarnwick::Disks::ServerRow& each) { return each.disk.host; }) > 1)
             row.detail = server.disk.user;
         rows.append(row);
     }

@@ -3,6 +3,7 @@
 #include "core/layout/SystemPlace.h"
 #include "core/listing/CloudDisks.h"
 #include "state/AppState.h"
+#include "state/disks/Disks.h"
 #include "ui/sidebar/SidebarRowSpec.h"
 
 #include <QHash>
@@ -23,7 +24,7 @@ struct Disks {
     QHash<QString, qint64> freeSpace;
     QList<CloudDisks::Disk> clouds;
     QList<NetworkShares::Share> shares;
-    QList<AppState::ServerRow> servers;
+    QList<tarnwick::Disks::ServerRow> servers;
 
     static Disks of(const AppState& app);
 };

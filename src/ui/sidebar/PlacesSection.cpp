@@ -1,6 +1,8 @@
 #include "ui/sidebar/PlacesSection.h"
 
 #include "state/AppState.h"
+#include "state/disks/Disks.h"
+#include "state/sidebar/SidebarLayout.h"
 #include "ui/sidebar/PlaceRows.h"
 
 namespace tarnwick {
@@ -8,12 +10,11 @@ namespace tarnwick {
 PlacesSection::PlacesSection(AppState& app, Kind kind, QWidget* parent) : SidebarRowList(app, parent), kind_(kind)
 {
     if (kind_ == Kind::volumes) {
-        for (auto changed : {&AppState::volumesChanged, &AppState::ejectableVolumesChanged,
-                             &AppState::volumeFreeSpaceChanged, &AppState::cloudDisksChanged,
-                             &AppState::networkSharesChanged, &AppState::serverDisksChanged})
-            connect(&app, changed, this, &PlacesSection::refresh);
+        for (auto changed : {&Disks::volumesChanged, &Disks::ejectableVolumesChanged, &Disks::volumeFreeSpaceChanged,
+                             &Disks::cloudDisksChanged, &Disks::networkSharesChanged, &Disks::serverDisksChanged})
+            connect(&app.disks(), changed, this, &PlacesSection::refresh);
     } else {
-        connect(&app, &AppState::systemHiddenChanged, this, &PlacesSection::refresh);
+        connect(&app.sidebar(), &SidebarLayout::systemHiddenChanged, this, &PlacesSection::refresh);
     }
     refresh();
 }
@@ -21,7 +22,7 @@ PlacesSection::PlacesSection(AppState& app, Kind kind, QWidget* parent) : Sideba
 void PlacesSection::refresh()
 {
     setRows(kind_ == Kind::volumes ? PlaceRows::volumes(PlaceRows::Disks::of(app()))
-                                    : PlaceRows::system(app().systemHidden()));
+                                    : PlaceRows::system(app().sidebar().systemHidden()));
 }
 
 } // namespace tarnwick

@@ -6,6 +6,7 @@
 #include "core/theme/Typography.h"
 #include "platform/text/Localization.h"
 #include "state/AppState.h"
+#include "state/sidebar/SidebarLayout.h"
 #include "ui/glyphs/GlyphImage.h"
 #include "ui/kit/ColorSteps.h"
 #include "ui/menus/ContextClickCatcher.h"
@@ -61,7 +62,7 @@ SectionHeader::SectionHeader(AppState& app, SidebarSection section, QWidget* acc
     connect(&folded_, &EasedValue::changed, this, repaint);
     connect(&ThemeStore::shared(), &ThemeStore::currentChanged, this, [this] { updateGeometry(); update(); });
     connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, [this] { updateGeometry(); update(); });
-    connect(&app_, &AppState::sidebarCollapsedChanged, this, [this] { followState(true); });
+    connect(&app_.sidebar(), &SidebarLayout::sidebarCollapsedChanged, this, [this] { followState(true); });
     themedContextMenu(*this, [this](MenuModel& menu) { buildMenu(menu); });
     followState(false);
 }
@@ -79,7 +80,7 @@ void SectionHeader::setPlacement(bool isFirst, int switchInset)
 
 void SectionHeader::followState(bool animated)
 {
-    const bool folded = app_.sidebarCollapsed().contains(section_);
+    const bool folded = app_.sidebar().sidebarCollapsed().contains(section_);
     folded_.moveTo(folded ? 1 : 0, kFoldMotion, EasedValue::easeInOut(), animated);
     setToolTip(folded ? localized(QStringLiteral("Click to expand · drag to reorder"))
                       : localized(QStringLiteral("Click to collapse · drag to reorder")));
@@ -177,13 +178,13 @@ void SectionHeader::leaveEvent(QEvent* event)
     hover_.moveTo(0, kHoverMotion, EasedValue::easeInOut(), true);
 }
 
-void SectionHeader::toggle() { app_.toggleSidebarCollapsed(section_); }
+void SectionHeader::toggle() { app_.sidebar().toggleSidebarCollapsed(section_); }
 
 void SectionHeader::buildMenu(MenuModel& menu)
 {
-    const bool onSub = app_.sidebarSub().contains(section_);
+    const bool onSub = app_.sidebar().sidebarSub().contains(section_);
     menu.item(onSub ? QStringLiteral("Move to Main") : QStringLiteral("Move to Sub"), true,
-              [&app = app_, section = section_, onSub] { app.setSidebarSection(section, !onSub); });
+              [&app = app_, section = section_, onSub] { app.sidebar().setSidebarSection(section, !onSub); });
 }
 
 bool SectionHeader::dropText(const QString& text)
@@ -191,7 +192,7 @@ bool SectionHeader::dropText(const QString& text)
     const std::optional<SidebarSection> dragged = SidebarSection::fromRawValue(text);
     if (!dragged)
         return false;
-    app_.moveSidebarSection(*dragged, section_);
+    app_.sidebar().moveSidebarSection(*dragged, section_);
     return true;
 }
 

@@ -27,7 +27,7 @@ class MenuModel;
 //   title and chevron over 0.12 s, likewise.
 // - A drag carries the section's raw value as plain text. A drop of plain
 //   text that names a section moves that section in front of this one and
-//   into this one's area (AppState::moveSidebarSection); any other text is
+//   into this one's area (SidebarLayout::moveSidebarSection); any other text is
 //   refused. While such a drag hovers, a 2-point accent capsule lies along
 //   the top edge.
 // - A right click opens a themed menu with one entry, "Move to Main" for a

@@ -15,6 +15,9 @@
 #include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
 #include "state/AppState.h"
+#include "state/chrome/WindowBars.h"
+#include "state/disks/Disks.h"
+#include "state/transfers/TransferCommands.h"
 #include "ui/glyphs/GlyphImage.h"
 #include "ui/kit/ColorSteps.h"
 #include "ui/kit/PlainToolTip.h"
@@ -112,7 +115,7 @@ void SidebarRow::applySpec()
     setAccessibleDescription(displayText(nativePath(spec_.url)));
     if (spec_.ejectable && !eject_) {
         eject_ = new SidebarEjectButton(this);
-        connect(eject_, &QAbstractButton::clicked, this, [this] { app_.eject(spec_.url); });
+        connect(eject_, &QAbstractButton::clicked, this, [this] { app_.disks().eject(spec_.url); });
         eject_->show();
     } else if (!spec_.ejectable && eject_) {
         delete eject_;
@@ -354,7 +357,7 @@ void SidebarRow::dropEvent(QDropEvent* event)
         event->ignore();
         return;
     }
-    if (app_.dropFiles(urls, spec_.url, DropKeys::from(event->modifiers(), *event->mimeData())))
+    if (app_.transfers().dropFiles(urls, spec_.url, DropKeys::from(event->modifiers(), *event->mimeData())))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -362,8 +365,8 @@ void SidebarRow::dropEvent(QDropEvent* event)
 
 void SidebarRow::open()
 {
-    if (app_.showFontManager())
-        app_.setShowFontManager(false);
+    if (app_.bars().showFontManager())
+        app_.bars().setShowFontManager(false);
     TabModel* tab = app_.pane(app_.activeSide()).activeTab();
     if (spec_.isFolderRow()) {
         tab->navigate(spec_.url, true);

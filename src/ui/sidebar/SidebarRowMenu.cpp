@@ -11,6 +11,8 @@
 #include "platform/desktop/Workspace.h"
 #include "platform/files/NativePath.h"
 #include "state/AppState.h"
+#include "state/chrome/WindowBars.h"
+#include "state/sidebar/SidebarLayout.h"
 #include "ui/menus/MenuModel.h"
 #include "ui/panes/CertificatePrompts.h"
 #include "ui/sidebar/SidebarRow.h"
@@ -19,8 +21,8 @@ namespace tarnwick {
 
 void SidebarRow::openInOtherPane()
 {
-    if (app_.showFontManager())
-        app_.setShowFontManager(false);
+    if (app_.bars().showFontManager())
+        app_.bars().setShowFontManager(false);
     app_.pane(app_.otherSide()).activeTab()->navigate(spec_.url, true);
 }
 
@@ -50,8 +52,9 @@ void SidebarRow::buildMenu(MenuModel& menu)
         }
     }
     menu.separator();
-    menu.item(QStringLiteral("Add to Favorites"), true, [&app, url] { app.insertFavorites({url}, app.favorites().size()); });
-    menu.item(QStringLiteral("Remove from Favorites"), true, [&app, url] { app.removeFavorite(url); });
+    menu.item(QStringLiteral("Add to Favorites"), true,
+              [&app, url] { app.sidebar().insertFavorites({url}, app.sidebar().favorites().size()); });
+    menu.item(QStringLiteral("Remove from Favorites"), true, [&app, url] { app.sidebar().removeFavorite(url); });
     menu.separator();
     menu.item(QString::fromUtf8(kRevealInFileManagerTitle), true, [url] { FileManagerReveal::showItems({url}); });
     const QUrl terminalFolder = spec_.isFolderRow() ? url : fileURL(parentPath(url));

@@ -1,6 +1,7 @@
 #include "ui/sidebar/SidebarSectionBlock.h"
 
 #include "state/AppState.h"
+#include "state/sidebar/SidebarLayout.h"
 #include "ui/sidebar/SectionHeader.h"
 #include "ui/sidebar/SidebarRowList.h"
 
@@ -44,7 +45,7 @@ SidebarSectionBlock::SidebarSectionBlock(AppState& app, SidebarSection section, 
     QVBoxLayout* layout = column(this, 0);
     layout->addWidget(headerBox_);
     layout->addWidget(contentBox_);
-    connect(&app_, &AppState::sidebarCollapsedChanged, this, &SidebarSectionBlock::fold);
+    connect(&app_.sidebar(), &SidebarLayout::sidebarCollapsedChanged, this, &SidebarSectionBlock::fold);
     fold();
 }
 
@@ -57,7 +58,7 @@ bool SidebarSectionBlock::holdsRows(SidebarSection section)
 void SidebarSectionBlock::fold()
 {
     // Without content the section shows its header only, folded or not.
-    contentBox_->setVisible(content_ && !app_.sidebarCollapsed().contains(section_));
+    contentBox_->setVisible(content_ && !app_.sidebar().sidebarCollapsed().contains(section_));
 }
 
 void SidebarSectionBlock::placeInList(bool isFirst)

@@ -8,6 +8,8 @@
 #include "platform/store/Defaults.h"
 #include "platform/text/Localization.h"
 #include "state/AppState.h"
+#include "state/disks/Disks.h"
+#include "state/sidebar/SidebarLayout.h"
 #include "ui/kit/FrostedGlass.h"
 #include "ui/sidebar/SectionHeader.h"
 #include "ui/sidebar/SidebarCurrentTracker.h"
@@ -118,9 +120,9 @@ SidebarView::SidebarView(AppState& app, SidebarContents contents, QWidget* paren
         if (key == kModeKey || key == kAnimateKey)
             schedule();
     });
-    for (auto changed : {&AppState::sidebarOrderChanged, &AppState::sidebarHiddenChanged, &AppState::sidebarSubChanged,
-                         &AppState::sidebarPinsChanged})
-        connect(&app_, changed, this, &SidebarView::schedule);
+    for (auto changed : {&SidebarLayout::sidebarOrderChanged, &SidebarLayout::sidebarHiddenChanged,
+                         &SidebarLayout::sidebarSubChanged, &SidebarLayout::sidebarPinsChanged})
+        connect(&app_.sidebar(), changed, this, &SidebarView::schedule);
     connect(&ThemeStore::shared(), &ThemeStore::currentChanged, this, &SidebarView::restyle);
     connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, &SidebarView::restyle);
     restyle();
@@ -131,7 +133,8 @@ bool SidebarView::showsSubPage() const { return app_.d().integer(kModeKey) == 1;
 
 QList<SidebarSection> SidebarView::pageSections() const
 {
-    return SidebarSection::visible(app_.sidebarOrder(), app_.sidebarHidden(), app_.sidebarSub(), showsSubPage());
+    return SidebarSection::visible(app_.sidebar().sidebarOrder(), app_.sidebar().sidebarHidden(),
+                                   app_.sidebar().sidebarSub(), showsSubPage());
 }
 
 QList<SidebarSection> SidebarView::sections(Area area) const { return placed_.value(area); }
@@ -169,7 +172,7 @@ void SidebarView::reflow()
     QHash<Area, QList<SidebarSection>> areas;
     for (const SidebarSection section : pageSections()) {
         const QString word = section.rawValue();
-        const SidebarPin pin = app_.sidebarPins().value(word, SidebarPin::defaultPin(word));
+        const SidebarPin pin = app_.sidebar().sidebarPins().value(word, SidebarPin::defaultPin(word));
         areas[pin == SidebarPin::top ? Area::top : pin == SidebarPin::bottom ? Area::bottom : Area::list].append(section);
     }
 
@@ -285,7 +288,7 @@ void SidebarView::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     // The window coming back from the desktop is no new appearance.
     if (!event->spontaneous())
-        app_.refreshVolumes();
+        app_.disks().refreshVolumes();
 }
 
 } // namespace tarnwick

@@ -8,6 +8,8 @@
 #include "platform/text/KeyHints.h"
 #include "platform/text/Localization.h"
 #include "state/AppState.h"
+#include "state/clipboard/ClipboardCommands.h"
+#include "state/tools/ToolTabs.h"
 #include "ui/chrome/ToolbarIconButton.h"
 #include "ui/menus/ContextClickCatcher.h"
 #include "ui/menus/ThemedMenu.h"
@@ -114,20 +116,20 @@ void TabStrip::select(qsizetype index)
 void TabStrip::close(TabModel& tab)
 {
     if (tab.toolTab())
-        app_.requestCloseToolTab(&tab);
+        app_.toolTabs().requestCloseToolTab(&tab);
     else
         pane().closeTab(tab.id());
 }
 
 void TabStrip::newTab()
 {
-    app_.newTab(pane());
+    app_.clipboard().newTab(pane());
     app_.setActiveSide(side_);
 }
 
 void TabStrip::duplicate(TabModel& tab) { pane().openTab(tab.url()); }
 
-void TabStrip::closeOthers(TabModel& tab) { app_.closeOtherTabs(pane(), &tab); }
+void TabStrip::closeOthers(TabModel& tab) { app_.toolTabs().closeOtherTabs(pane(), &tab); }
 
 void TabStrip::rebuild()
 {

@@ -10,6 +10,8 @@
 #include "core/theme/Typography.h"
 #include "platform/text/Localization.h"
 #include "state/AppState.h"
+#include "state/selection/SelectionCommands.h"
+#include "state/tools/ToolTabs.h"
 #include "ui/deck/DeckCardBackground.h"
 #include "ui/deck/DeckFlags.h"
 #include "ui/deck/DeckSymbol.h"
@@ -91,7 +93,7 @@ AllToolsView::AllToolsView(AppState& app, ToolTab* tool, QWidget* parent)
     deck_->addCard(grid_);
 
     connect(search_, &QLineEdit::textChanged, this, &AllToolsView::rebuild);
-    connect(&app_, &AppState::menuSelectionChanged, this, &AllToolsView::refreshRows);
+    connect(&app_.selection(), &SelectionCommands::menuSelectionChanged, this, &AllToolsView::refreshRows);
     connect(&app_.recorder(), &ScreenRecorder::phaseChanged, this, &AllToolsView::refreshRows);
     connect(&app_.recorder(), &ScreenRecorder::startInFlightChanged, this, &AllToolsView::refreshRows);
     if (tool_)
@@ -145,7 +147,7 @@ void AllToolsView::run(const AllTools::Item& item)
         for (const PaneSide side : PaneSide::allCases) {
             for (TabModel* tab : app.pane(side).tabs()) {
                 if (tab->toolTab().get() == hosting) {
-                    app.closeToolTab(tab);
+                    app.toolTabs().closeToolTab(tab);
                     break;
                 }
             }
@@ -229,7 +231,7 @@ void AllToolsView::refreshRows()
 {
     const QList<QUrl> urls = selectedURLs();
     for (AllToolsRow* row : std::as_const(rows_))
-        row->setState(app_.isToolReady(row->item(), urls), ToolLauncher::built(row->item(), app_));
+        row->setState(app_.toolTabs().isToolReady(row->item(), urls), ToolLauncher::built(row->item(), app_));
 }
 
 void AllToolsView::hover(const QString& id, bool entered)

@@ -8,6 +8,9 @@
 #include "core/theme/ThemeRoles.h"
 #include "platform/text/Localization.h"
 #include "state/AppState.h"
+#include "state/chrome/WindowBars.h"
+#include "state/selection/SelectionCommands.h"
+#include "state/tools/ToolTabs.h"
 #include "ui/chrome/ToolbarCluster.h"
 #include "ui/chrome/ToolbarIconButton.h"
 #include "ui/chrome/ToolbarIconMenu.h"
@@ -90,10 +93,11 @@ QuickButtonsIsland::QuickButtonsIsland(AppState& app, QWidget* parent) : QWidget
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    for (const auto changed : {&AppState::quickButtonsChanged, &AppState::menuSelectionChanged,
-                               &AppState::showFontManagerChanged, &AppState::activeSideChanged,
-                               &AppState::paneCountChanged, &AppState::dualPaneChanged,
-                               &AppState::headerHiddenChanged})
+    for (const auto changed :
+         {&WindowBars::quickButtonsChanged, &WindowBars::showFontManagerChanged, &WindowBars::headerHiddenChanged})
+        connect(&app_.bars(), changed, this, &QuickButtonsIsland::scheduleRender);
+    connect(&app_.selection(), &SelectionCommands::menuSelectionChanged, this, &QuickButtonsIsland::scheduleRender);
+    for (const auto changed : {&AppState::activeSideChanged, &AppState::paneCountChanged, &AppState::dualPaneChanged})
         connect(&app_, changed, this, &QuickButtonsIsland::scheduleRender);
     connect(&app_.recorder(), &ScreenRecorder::phaseChanged, this, &QuickButtonsIsland::scheduleRender);
     connect(&app_.recorder(), &ScreenRecorder::startInFlightChanged, this, &QuickButtonsIsland::scheduleRender);
@@ -148,7 +152,7 @@ const AllTools::Item* QuickButtonsIsland::item(const QString& key)
 QList<AllTools::Item> QuickButtonsIsland::items(const AppState& app)
 {
     QList<AllTools::Item> shown;
-    for (const QString& key : app.quickButtons()) {
+    for (const QString& key : app.bars().quickButtons()) {
         if (const AllTools::Item* entry = item(key))
             shown.append(*entry);
     }
@@ -159,10 +163,10 @@ bool QuickButtonsIsland::isRunning(const AllTools::Item& item, const AppState& a
 {
     if (app.recorder().canStart())
         return false;
-    const auto first = std::ranges::find_if(app.quickButtons(), [](const QString& key) {
+    const auto first = std::ranges::find_if(app.bars().quickButtons(), [](const QString& key) {
         return recordingKeys().contains(key);
     });
-    return first != app.quickButtons().end() && *first == item.key;
+    return first != app.bars().quickButtons().end() && *first == item.key;
 }
 
 bool QuickButtonsIsland::isActive(const AllTools::Item& item, const AppState& app)
@@ -170,7 +174,7 @@ bool QuickButtonsIsland::isActive(const AllTools::Item& item, const AppState& ap
     if (isRunning(item, app))
         return true;
     if (item.key == u"fontManager")
-        return app.showFontManager();
+        return app.bars().showFontManager();
     if (item.key == u"journal") {
         const QList<PaneSide> sides = app.visibleSides();
         return std::ranges::any_of(sides, [&app](PaneSide side) { return app.pane(side).tool() == PaneTool::journal(); });
@@ -195,11 +199,11 @@ bool QuickButtonsIsland::isReady(const AllTools::Item& item, const AppState& app
     if (const std::optional<ToolTab::Kind> kind = kindOf(item); kind && activeTabHosts(*kind, app))
         return true;
     if (item.key == u"compareFiles" || item.key == u"visualDiff")
-        return app.menuSelection().comparable;
+        return app.selection().menuSelection().comparable;
     if (!item.ready)
         return true;
     const ToolTab* tool = activeTool(app);
-    return app.isToolReady(item, tool ? tool->sources() : app.menuSelection().urls);
+    return app.toolTabs().isToolReady(item, tool ? tool->sources() : app.selection().menuSelection().urls);
 }
 
 QString QuickButtonsIsland::sentenceCase(const QString& title)
@@ -249,7 +253,7 @@ QList<QUrl> QuickButtonsIsland::sources(ToolTab::Kind kind, const AppState& app)
     }
     case ToolTab::Kind::compareFiles:
     case ToolTab::Kind::visualDiff:
-        if (const std::optional<std::pair<QUrl, QUrl>> pair = app.filesToCompare())
+        if (const std::optional<std::pair<QUrl, QUrl>> pair = app.selection().filesToCompare())
             return {pair->first, pair->second};
         break;
     default: break;
@@ -269,7 +273,7 @@ void QuickButtonsIsland::perform(const AllTools::Item& item, AppState& app, QWid
         return;
     }
     if (item.key == u"fontManager") {
-        app.setShowFontManager(!app.showFontManager());
+        app.bars().setShowFontManager(!app.bars().showFontManager());
         return;
     }
     if (item.key == u"journal") {
@@ -309,7 +313,7 @@ void QuickButtonsIsland::perform(const AllTools::Item& item, AppState& app, QWid
 
 void QuickButtonsIsland::remove(const QString& key, AppState& app)
 {
-    app.setQuickButtons(removingQuickButton(key, app.quickButtons()));
+    app.bars().setQuickButtons(removingQuickButton(key, app.bars().quickButtons()));
     app.save();
 }
 

@@ -19,7 +19,7 @@ class ToolbarCluster;
 class ToolbarIconButton;
 class ToolbarIconMenu;
 
-// The tool shortcuts the user pins to the top bar (AppState::quickButtons,
+// The tool shortcuts the user pins to the top bar (WindowBars::quickButtons,
 // catalogue keys in the user's order), as one island the header places:
 // each an icon button kept in step with the program (lit while its tool
 // runs or shows, dimmed while it cannot act on the selection, the first

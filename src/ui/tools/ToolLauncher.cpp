@@ -3,6 +3,8 @@
 #include "actions/tools/AllTools.h"
 #include "core/panes/PaneModel.h"
 #include "state/AppState.h"
+#include "state/opening/ViewHandlers.h"
+#include "state/tools/ToolTabs.h"
 #include "ui/preview/Slideshow.h"
 #include "ui/preview/SlideshowWindow.h"
 #include "ui/panes/WorkCopyBar.h"
@@ -27,7 +29,7 @@ bool built(const AllTools::Item& item, const AppState& app)
     case A::visualDiff: return ToolViews::available(SheetKind::visualDiff);
     case A::editImage: return ToolViews::available(SheetKind::imageEditor);
     case A::studio: return builtKind(ToolTab::Kind::studio);
-    case A::playSequence: return bool(app.sequencePlayerHandler());
+    case A::playSequence: return bool(app.handlers().sequencePlayerHandler());
     case A::journal:
     case A::slideshow:
     case A::zip:
@@ -51,7 +53,7 @@ void run(const AllTools::Item& item, AppState& app, QWidget* over)
     else if (item.run == AllTools::Action::syncFolder)
         WorkCopyBar::synchronizeFolder(app);
     else
-        app.runTool(item);
+        app.toolTabs().runTool(item);
 }
 
 } // namespace tarnwick::ToolLauncher

@@ -31,7 +31,7 @@ bool built(const AllTools::Item& item, const AppState& app);
 
 // Runs the entry on the state's active pane: the slideshow over the
 // active tab's pictures (Slideshow::picturesOf) on the screen of `over`'s
-// window, everything else through AppState::runTool.
+// window, everything else through ToolTabs::runTool.
 void run(const AllTools::Item& item, AppState& app, QWidget* over = nullptr);
 
 } // namespace ToolLauncher

@@ -5,6 +5,7 @@
 #include "media/compress/views/CompressDeck.h"
 #include "search/views/VisualSearchSheet.h"
 #include "state/AppState.h"
+#include "state/tools/ToolTabs.h"
 #include "ui/sheets/SheetRouter.h"
 #include "ui/checksum/ChecksumPage.h"
 #include "ui/compare/CompareFilesPage.h"
@@ -163,7 +164,7 @@ std::function<void()> closeAction(AppState& app, TabModel& tab)
 {
     return [&app, held = QPointer<TabModel>(&tab)] {
         if (held)
-            app.closeToolTab(held);
+            app.toolTabs().closeToolTab(held);
     };
 }
 

@@ -10,6 +10,7 @@
 #include "core/theme/ThemeStore.h"
 #include "platform/text/Localization.h"
 #include "state/AppState.h"
+#include "state/tools/ToolTabs.h"
 #include "ui/kit/EnvironmentKeys.h"
 #include "ui/kit/FormWidth.h"
 #include "ui/kit/ViewEnvironment.h"
@@ -48,7 +49,7 @@ ToolTabView::ToolTabView(AppState& app, TabModel& tab, QWidget* parent)
     ViewEnvironment::set<ToolContextKey>(*this, QPointer<ToolTab>(tool_));
     ViewEnvironment::set<SheetDismissKey>(*this, [&app, held = tab_] {
         if (held)
-            app.closeToolTab(held);
+            app.toolTabs().closeToolTab(held);
     });
     overlay_ = new ToolDropOverlay(tool_->kind(), *this);
     ToolDrop::install(*this, *tool_, [this](bool targeted) { overlay_->setVisible(targeted); });
@@ -140,7 +141,7 @@ void ToolTabView::requestClose()
 {
     // Escape over a sheet belongs to the sheet.
     if (tab_ && !app_.sheet())
-        app_.requestCloseToolTab(tab_);
+        app_.toolTabs().requestCloseToolTab(tab_);
 }
 
 void ToolTabView::resizeEvent(QResizeEvent* event)
@@ -194,7 +195,7 @@ QCoro::Task<> ToolTabView::askToClose()
     if (tool)
         tool->setBusy(false);
     if (tab)
-        app.closeToolTab(tab);
+        app.toolTabs().closeToolTab(tab);
 }
 
 } // namespace tarnwick

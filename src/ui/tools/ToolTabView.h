@@ -38,7 +38,7 @@ class ToolTabHeader;
 //   shown while they hover.
 // - Escape and Ctrl+. anywhere in the window, while this is the tool in
 //   front and no sheet is shown, ask the state to close the tab
-//   (AppState::requestCloseToolTab). When the tool's confirmClose turns on,
+//   (ToolTabs::requestCloseToolTab). When the tool's confirmClose turns on,
 //   the state's prompter asks "Stop <tool>?" ("Discard changes?" for
 //   editImage); the destructive answer stops the job (onStop), clears busy
 //   and closes the tab, "Keep Working" only clears confirmClose.

@@ -16,6 +16,7 @@
 #include "remote/transfers/PairingCode.h"
 #include "remote/transfers/RelaySocketUrl.h"
 #include "state/AppState.h"
+#include "state/opening/RevealCommands.h"
 #include "ui/alerts/FilesChooser.h"
 #include "ui/deck/DeckFlags.h"
 #include "ui/deck/DeckCardBackground.h"
@@ -458,7 +459,7 @@ QCoro::Task<> DirectTransferSheet::showInPane()
     });
     const QList<QUrl> there = co_await looking;
     if (self)
-        app_.reveal(there, app_.pane(side));
+        app_.revealing().reveal(there, app_.pane(side));
 }
 
 void DirectTransferSheet::copyDiagnostics() { copyToClipboard(transferLogLines().join(u'\n')); }

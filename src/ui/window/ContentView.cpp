@@ -16,6 +16,8 @@
 #include "remote/transfers/DirectTransferCenter.h"
 #include "platform/time/Clock.h"
 #include "state/ActiveTabWatch.h"
+#include "state/chrome/WindowBars.h"
+#include "state/sidebar/SidebarLayout.h"
 #include "ui/inspector/InfoPanel.h"
 #include "state/AppState.h"
 #include "state/command/VoiceCommandCenter.h"
@@ -141,17 +143,17 @@ ContentView::ContentView(AppState& app, CommandTable& commands, QWidget* parent)
         showPaneBar();
         schedulePlace();
     });
-    connect(&app_, &AppState::showSidebarChanged, this, [this] { showSideColumns(); });
+    connect(&app_.sidebar(), &SidebarLayout::showSidebarChanged, this, [this] { showSideColumns(); });
     connect(&app_, &AppState::showInfoPanelChanged, this, [this] { showSideColumns(); });
     connect(&app_.d(), &Defaults::changed, this, [this](const QString& key) {
         if (key == kSidebarWidthKey || key == kInspectorWidthKey)
             showSideColumns();
     });
-    connect(&app_, &AppState::headerFitsControlsChanged, this, [this] { showPaneBar(); });
-    connect(&app_, &AppState::headerHiddenChanged, this, [this] { showPaneBar(); });
+    connect(&app_.bars(), &WindowBars::headerFitsControlsChanged, this, [this] { showPaneBar(); });
+    connect(&app_.bars(), &WindowBars::headerHiddenChanged, this, [this] { showPaneBar(); });
     connect(&app_, &AppState::paneCountChanged, this, [this] { schedulePlace(); });
-    connect(&app_, &AppState::showCommandLineChanged, this, [this] { showCommandLine(); });
-    connect(&app_, &AppState::showFunctionBarChanged, this, [this] { showFunctionBar(); });
+    connect(&app_.bars(), &WindowBars::showCommandLineChanged, this, [this] { showCommandLine(); });
+    connect(&app_.bars(), &WindowBars::showFunctionBarChanged, this, [this] { showFunctionBar(); });
     connect(&app_, &AppState::sheetChanged, this, [this] { showSheet(); });
     connect(&app_, &AppState::noticeChanged, this, [this] { showNotice(); });
     connect(&app_.progress(), &OperationProgress::isRunningChanged, this, [this] { showNotice(); });
@@ -244,7 +246,7 @@ QWidget* ContentView::makePaneBar()
 
 void ContentView::showSideColumns()
 {
-    sidebarColumn_->setVisible(app_.showSidebar());
+    sidebarColumn_->setVisible(app_.sidebar().showSidebar());
     sidebarColumn_->setFixedWidth(int(WindowColumns::sidebarWidth(sidebarColumnWidth())));
     inspectorColumn_->setVisible(app_.showInfoPanel());
     // Laid out in whole points; the stored width keeps its fraction.
@@ -254,7 +256,8 @@ void ContentView::showSideColumns()
 
 void ContentView::showPaneBar()
 {
-    paneBarPlace_->setVisible(WindowColumns::showsPaneBar(app_.headerFitsControls(), app_.headerHidden()));
+    paneBarPlace_->setVisible(
+        WindowColumns::showsPaneBar(app_.bars().headerFitsControls(), app_.bars().headerHidden()));
     update();
     for (int i = 0; i < paneBars_->count(); ++i)
         if (static_cast<PaneViewBar*>(paneBars_->widget(i))->side() == app_.activeSide())
@@ -273,9 +276,9 @@ void ContentView::showNotice()
 
 void ContentView::showCommandLine()
 {
-    if (app_.showCommandLine() == !commandLine_.isNull())
+    if (app_.bars().showCommandLine() == !commandLine_.isNull())
         return;
-    if (!app_.showCommandLine()) {
+    if (!app_.bars().showCommandLine()) {
         // Its typed line and history place go with it; the session stays.
         delete commandLine_;
         return;
@@ -286,8 +289,8 @@ void ContentView::showCommandLine()
 
 void ContentView::showFunctionBar()
 {
-    divider_->setVisible(app_.showFunctionBar());
-    functionBar_->setVisible(app_.showFunctionBar());
+    divider_->setVisible(app_.bars().showFunctionBar());
+    functionBar_->setVisible(app_.bars().showFunctionBar());
 }
 
 CommandLinePanel* ContentView::commandLine() const { return commandLine_; }
@@ -341,7 +344,7 @@ void ContentView::addOverlay(QWidget& child)
 
 void ContentView::askAssistant(bool listen)
 {
-    if (app_.headerHidden().contains(HeaderElement::filter)) {
+    if (app_.bars().headerHidden().contains(HeaderElement::filter)) {
         AppNotice notice;
         notice.title = localized("Assistant");
         notice.text = localized("The top bar field is hidden — turn it on in Settings ▸ Top Bar.");
@@ -354,8 +357,8 @@ void ContentView::askAssistant(bool listen)
 
 void ContentView::columnEdgeReported(double x)
 {
-    if (x > kLeastColumnEdge && x != app_.sidebarWidth())
-        app_.setSidebarWidth(x);
+    if (x > kLeastColumnEdge && x != app_.sidebar().sidebarWidth())
+        app_.sidebar().setSidebarWidth(x);
 }
 
 void ContentView::applyTheme()

@@ -2,6 +2,7 @@
 
 #include "core/panes/PaneSide.h"
 #include "core/panes/SheetKind.h"
+#include "state/sidebar/SidebarLayout.h"
 
 #include <QMargins>
 #include <QPointer>
@@ -54,7 +55,7 @@ class WindowXReader;
 //   the notice, if it is still set, once either flag drops.
 // - The window's title is the active tab's title.
 // - The left edge of the main column, in window coordinates, goes to
-//   AppState::sidebarWidth when it is beyond 100 and differs; 100 or less
+//   SidebarLayout::sidebarWidth when it is beyond 100 and differs; 100 or less
 //   is ignored, so a hidden sidebar keeps the width it had.
 // - The active pane's card, in the coordinates of the frame the content
 //   lies in, is the focus light's frame and LitPaneFrame's, which announces

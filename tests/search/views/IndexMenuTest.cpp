@@ -3,6 +3,7 @@
 #include "IndexViewsFixture.h"
 #include "core/panes/ToolTab.h"
 #include "search/views/ScheduleEditorPanel.h"
+#include "state/clipboard/ClipboardCommands.h"
 #include "support/RunTask.h"
 #include "ui/kit/SmallCheck.h"
 #include "ui/kit/ThemeText.h"
@@ -100,7 +101,7 @@ TEST_F(IndexMenuTest, InAToolTabWhoseSourceTabClosedTheCommandsActOnTheActivePan
     state().setActiveSide(PaneSide::left);
     list(PaneSide::left, u"Shoot"_s);
     PaneModel& left = state().pane(PaneSide::left);
-    state().newTab(left);
+    state().clipboard().newTab(left);
     TabModel& source = *left.activeTab();
     show(source, u"Brand"_s);
     settle();

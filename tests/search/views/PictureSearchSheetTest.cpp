@@ -7,6 +7,8 @@
 #include "search/views/IndexViewsFixture.h"
 #include "search/views/OutOfIndexNotice.h"
 #include "search/views/WordsField.h"
+#include "state/clipboard/ClipboardCommands.h"
+#include "state/tools/ToolTabs.h"
 #include "support/TinySigLip.h"
 #include "ui/kit/EnvironmentKeys.h"
 #include "ui/kit/ThemeText.h"
@@ -220,13 +222,13 @@ TEST_F(PictureSearchSheetTest, OtherKeysModifiersAndFocusPassCtrlVThrough)
 TEST_F(PictureSearchSheetTest, InATabCtrlVTakesAPictureOnlyWhileItsTabIsInFront)
 {
     const QString shot = picture(elsewhere, u"shot.png"_s);
-    ASSERT_TRUE(state().openToolTab(ToolTab::Kind::visualSearch));
+    ASSERT_TRUE(state().toolTabs().openToolTab(ToolTab::Kind::visualSearch));
     PaneModel& pane = state().pane(state().activeSide());
     const int toolIndex = pane.activeIndex();
     VisualSearchSheet& sheet = make(pane.activeTab()->toolTab().get());
     clip(urls({shot}));
 
-    state().newTab(pane);
+    state().clipboard().newTab(pane);
     ASSERT_NE(pane.activeIndex(), toolIndex);
     sheet.words().setFocus();
     pressPaste(sheet.words());
@@ -274,7 +276,7 @@ TEST_F(PictureSearchSheetTest, ThePictureButtonOfEitherFormChoosesThePictureToSe
 {
     const QString shot = picture(pictures, u"shot.png"_s);
     chosen = {fileURL(shot)};
-    ASSERT_TRUE(state().openToolTab(ToolTab::Kind::visualSearch));
+    ASSERT_TRUE(state().toolTabs().openToolTab(ToolTab::Kind::visualSearch));
     ToolTab* tool = state().pane(state().activeSide()).activeTab()->toolTab().get();
     for (ToolTab* form : {static_cast<ToolTab*>(nullptr), tool}) {
         VisualSearchSheet& sheet = make(form);

@@ -4,6 +4,7 @@
 #include "core/panes/ToolTab.h"
 #include "core/theme/Appearance.h"
 #include "core/theme/ThemeRoles.h"
+#include "state/tools/ToolTabs.h"
 #include "ui/theme/ApplyAppearance.h"
 #include "search/semantic/EmbeddingFixtures.h"
 #include "search/semantic/SemanticCatalog.h"
@@ -91,7 +92,7 @@ protected:
 
     ToolTab& openToolTabFor()
     {
-        EXPECT_TRUE(state().openToolTab(ToolTab::Kind::visualSearch));
+        EXPECT_TRUE(state().toolTabs().openToolTab(ToolTab::Kind::visualSearch));
         return *state().pane(state().activeSide()).activeTab()->toolTab();
     }
 

@@ -15,6 +15,7 @@
 #include "search/views/TabResultsFooter.h"
 #include "search/views/WindowActionBar.h"
 #include "search/views/WindowQueryRow.h"
+#include "state/tools/ToolTabs.h"
 #include "ui/deck/DeckCard.h"
 #include "ui/deck/DeckSecondaryButton.h"
 #include "state/settings/SettingsWindow.h"
@@ -66,7 +67,7 @@ protected:
 
     ToolTab& openTool()
     {
-        EXPECT_TRUE(state().openToolTab(ToolTab::Kind::visualSearch));
+        EXPECT_TRUE(state().toolTabs().openToolTab(ToolTab::Kind::visualSearch));
         return *state().pane(state().activeSide()).activeTab()->toolTab();
     }
 

@@ -14,6 +14,8 @@
 #include "search/views/WindowActionBar.h"
 #include "search/views/WindowQueryRow.h"
 #include "search/views/WordsField.h"
+#include "state/chrome/WindowBars.h"
+#include "state/tools/ToolTabs.h"
 #include "ui/PaneFixture.h"
 #include "ui/deck/DeckMainButton.h"
 #include "ui/kit/EnvironmentKeys.h"
@@ -69,7 +71,7 @@ protected:
 
     ToolTab& openTool()
     {
-        EXPECT_TRUE(state().openToolTab(ToolTab::Kind::visualSearch));
+        EXPECT_TRUE(state().toolTabs().openToolTab(ToolTab::Kind::visualSearch));
         return *state().pane(state().activeSide()).activeTab()->toolTab();
     }
 
@@ -143,14 +145,14 @@ TEST_F(VisualSearchSheetTest, TheRouterBuildsTheWindowFormAndATabItsTabForm)
 
 TEST_F(VisualSearchSheetTest, TheSheetSearchesItsPendingSeedOnceAndLeavesAnotherToolsSeed)
 {
-    state().setPendingToolSeed(ToolTab::Seed{ToolTab::Kind::findFiles, u"cats"_s});
+    state().bars().setPendingToolSeed(ToolTab::Seed{ToolTab::Kind::findFiles, u"cats"_s});
     make();
-    EXPECT_EQ(state().pendingToolSeed(), (ToolTab::Seed{ToolTab::Kind::findFiles, u"cats"_s}));
+    EXPECT_EQ(state().bars().pendingToolSeed(), (ToolTab::Seed{ToolTab::Kind::findFiles, u"cats"_s}));
     EXPECT_TRUE(view->state().query().isEmpty());
 
-    state().setPendingToolSeed(ToolTab::Seed{ToolTab::Kind::visualSearch, u"red car"_s});
+    state().bars().setPendingToolSeed(ToolTab::Seed{ToolTab::Kind::visualSearch, u"red car"_s});
     VisualSearchSheet& sheet = make();
-    EXPECT_EQ(state().pendingToolSeed(), std::nullopt);
+    EXPECT_EQ(state().bars().pendingToolSeed(), std::nullopt);
     EXPECT_EQ(sheet.state().query(), u"red car"_s);
     EXPECT_EQ(sheet.words().toPlainText(), u"red car"_s);
     EXPECT_EQ(sheet.state().history(), QStringList{u"red car"_s});

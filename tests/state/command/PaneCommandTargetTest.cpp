@@ -3,6 +3,7 @@
 #include "core/panes/TabModel.h"
 #include "state/FolderStateFixture.h"
 #include "state/command/PaneCommandTarget.h"
+#include "state/opening/ViewHandlers.h"
 
 #include <gtest/gtest.h>
 
@@ -100,7 +101,7 @@ TEST_F(PaneCommandTargetTest, SynchronizeFolderGoesToTheInstalledFlowElseIsRefus
     EXPECT_EQ(state().notice()->text, QStringLiteral("Synchronize Folder isn't available in this version yet."));
 
     int started = 0;
-    state().setSyncFolderHandler([&](AppState& app) {
+    state().handlers().setSyncFolderHandler([&](AppState& app) {
         EXPECT_EQ(&app, &state());
         ++started;
     });

@@ -4,6 +4,7 @@
 #include "core/panes/ToolTab.h"
 #include "core/theme/ThemeRoles.h"
 #include "state/AppState.h"
+#include "state/tools/ToolTabs.h"
 #include "support/EventLoop.h"
 #include "ui/PaneFixture.h"
 #include "ui/checksum/ChecksumSheetModel.h"
@@ -54,7 +55,7 @@ protected:
         QList<QUrl> sources;
         for (const QString& name : names)
             sources.append(url(u"w/"_s + name));
-        EXPECT_TRUE(state().openToolTab(ToolTab::Kind::checksum, sources, PaneSide::left));
+        EXPECT_TRUE(state().toolTabs().openToolTab(ToolTab::Kind::checksum, sources, PaneSide::left));
         settle();
         tool = state().pane(PaneSide::left).activeTab()->toolTab().get();
         ViewEnvironment::set<ToolContextKey>(window, QPointer<ToolTab>(tool));

@@ -4,6 +4,7 @@
 #include "core/panes/ToolTab.h"
 #include "platform/files/FileSystemFaults.h"
 #include "state/AppState.h"
+#include "state/tools/ToolTabs.h"
 #include "support/EventLoop.h"
 #include "support/HeldCall.h"
 #include "ui/PaneFixture.h"
@@ -225,7 +226,8 @@ TEST_F(ChecksumSheetModelTest, ASaveInATabWithoutAPlainFolderWritesNothing)
 TEST_F(ChecksumSheetModelTest, InAToolTabTheListGoesToTheHostFolderWithASavedNotice)
 {
     list(PaneSide::left, u"w"_s);
-    ASSERT_TRUE(state().openToolTab(ToolTab::Kind::checksum, QList<QUrl>{url(u"w/abc.txt"_s), url(u"w/two.txt"_s)}, PaneSide::left));
+    ASSERT_TRUE(state().toolTabs().openToolTab(ToolTab::Kind::checksum,
+                                               QList<QUrl>{url(u"w/abc.txt"_s), url(u"w/two.txt"_s)}, PaneSide::left));
     settle();
     ToolTab* tool = state().pane(PaneSide::left).activeTab()->toolTab().get();
     ASSERT_NE(tool, nullptr);

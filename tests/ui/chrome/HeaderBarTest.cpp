@@ -4,7 +4,9 @@
 #include "core/layout/HeaderElement.h"
 #include "core/theme/ThemeRoles.h"
 #include "remote/google/MeetingCenter.h"
+#include "state/chrome/WindowBars.h"
 #include "state/command/VoiceCommandCenter.h"
+#include "state/sidebar/SidebarLayout.h"
 #include "ui/PaneFixture.h"
 #include "ui/chrome/HeaderArrangement.h"
 #include "ui/chrome/LauncherBar.h"
@@ -57,7 +59,7 @@ protected:
     // The window made as wide as the controls row needs to be `room` wide.
     void giveRoom(int room)
     {
-        window.resize(HeaderBar::sidebarSpan(state().sidebarWidth()) + HeaderBar::kTrailingInset + room,
+        window.resize(HeaderBar::sidebarSpan(state().sidebar().sidebarWidth()) + HeaderBar::kTrailingInset + room,
                       HeaderBar::kHeight);
         settle();
     }
@@ -75,7 +77,7 @@ TEST_F(HeaderBarTest, ASidebarNarrowerThan120CountsAs120AndTheRowStartsAtItsEnd)
         int span;
     } cases[] = {{0, 32}, {60, 32}, {120, 32}, {300, 212}};
     for (const auto& c : cases) {
-        state().setSidebarWidth(c.sidebarWidth);
+        state().sidebar().setSidebarWidth(c.sidebarWidth);
         header();
         window.resize(1200, HeaderBar::kHeight);
         settle();
@@ -91,29 +93,29 @@ TEST_F(HeaderBarTest, TheMeetingsPlaceShowsOnlyWithTheSidebarAndTheToggleSwitche
     MeetingCenter::shared().setShowsButton(true);
     EXPECT_TRUE(header().meetingsPlace().isVisible());
     QTest::mouseClick(header().sidebarToggle(), Qt::LeftButton);
-    EXPECT_FALSE(state().showSidebar());
+    EXPECT_FALSE(state().sidebar().showSidebar());
     EXPECT_FALSE(header().sidebarToggle()->isOn());
     EXPECT_FALSE(header().meetingsPlace().isVisible()) << "the sidebar is hidden";
     QTest::mouseClick(header().sidebarToggle(), Qt::LeftButton);
-    EXPECT_TRUE(state().showSidebar());
+    EXPECT_TRUE(state().sidebar().showSidebar());
     EXPECT_TRUE(header().meetingsPlace().isVisible());
     MeetingCenter::shared().setShowsButton(false);
     EXPECT_FALSE(header().meetingsPlace().isVisible());
 
-    state().setHeaderHidden({HeaderElement::sidebarButton});
+    state().bars().setHeaderHidden({HeaderElement::sidebarButton});
     EXPECT_FALSE(header().sidebarToggle()->isVisible());
 }
 
 TEST_F(HeaderBarTest, WithFewerThanTwoQuickButtonsTooNarrowForTheSecondGoesToTheFourth)
 {
-    ASSERT_EQ(state().quickButtons().size(), 1);
+    ASSERT_EQ(state().bars().quickButtons().size(), 1);
     header();
     EXPECT_EQ(header().arrangements().at(2), nullptr) << "the third is not offered";
     ASSERT_LT(need(4), need(2));
     giveRoom(need(2) - 1);
     EXPECT_EQ(header().arrangement(), 4);
 
-    state().setQuickButtons({u"zip"_qs, u"recordWindow"_qs, u"recordRegion"_qs});
+    state().bars().setQuickButtons({u"zip"_qs, u"recordWindow"_qs, u"recordRegion"_qs});
     ASSERT_NE(header().arrangements().at(2), nullptr);
     ASSERT_LT(need(3), need(2));
     giveRoom(need(2) - 1);
@@ -129,15 +131,15 @@ TEST_F(HeaderBarTest, NarrowingIntoTheFifthAndBackFlipsTheFitFlag)
     header();
     giveRoom(need(1));
     EXPECT_EQ(header().arrangement(), 1);
-    EXPECT_TRUE(state().headerFitsControls());
-    QSignalSpy flips(&state(), &AppState::headerFitsControlsChanged);
+    EXPECT_TRUE(state().bars().headerFitsControls());
+    QSignalSpy flips(&state().bars(), &WindowBars::headerFitsControlsChanged);
 
     giveRoom(need(4) - 1);
     EXPECT_EQ(header().arrangement(), 5);
-    EXPECT_FALSE(state().headerFitsControls());
+    EXPECT_FALSE(state().bars().headerFitsControls());
     giveRoom(need(4));
     EXPECT_EQ(header().arrangement(), 4);
-    EXPECT_TRUE(state().headerFitsControls());
+    EXPECT_TRUE(state().bars().headerFitsControls());
     giveRoom(need(1));
     EXPECT_EQ(header().arrangement(), 1);
     EXPECT_EQ(flips.count(), 2) << "only changes are told";
@@ -145,17 +147,17 @@ TEST_F(HeaderBarTest, NarrowingIntoTheFifthAndBackFlipsTheFitFlag)
 
 TEST_F(HeaderBarTest, ABarNotShownYetTellsNothing)
 {
-    QSignalSpy flips(&state(), &AppState::headerFitsControlsChanged);
+    QSignalSpy flips(&state().bars(), &WindowBars::headerFitsControlsChanged);
     HeaderBar bar(state(), VoiceCommandCenter::shared());
     bar.resize(100, HeaderBar::kHeight);
     settle();
-    EXPECT_TRUE(state().headerFitsControls());
+    EXPECT_TRUE(state().bars().headerFitsControls());
     EXPECT_EQ(flips.count(), 0);
 }
 
 TEST_F(HeaderBarTest, WithViewModesAndFilterHiddenThereIsNoMiddleGroupAndTheSpacerShowsAtEveryLevel)
 {
-    state().setHeaderHidden({HeaderElement::viewModes, HeaderElement::filter});
+    state().bars().setHeaderHidden({HeaderElement::viewModes, HeaderElement::filter});
     header();
     for (HeaderArrangement* each : header().arrangements()) {
         if (!each)
@@ -163,7 +165,7 @@ TEST_F(HeaderBarTest, WithViewModesAndFilterHiddenThereIsNoMiddleGroupAndTheSpac
         EXPECT_EQ(each->middle(), nullptr) << each->level();
         EXPECT_NE(each->spacer(), nullptr) << each->level();
     }
-    state().setHeaderHidden({});
+    state().bars().setHeaderHidden({});
     EXPECT_EQ(header().arrangements().at(0)->spacer(), nullptr) << "the field takes the free width";
     EXPECT_EQ(header().arrangements().at(1)->spacer(), nullptr);
     EXPECT_NE(header().arrangements().at(3)->spacer(), nullptr);
@@ -176,14 +178,14 @@ TEST_F(HeaderBarTest, LevelZeroReserves431ForViewModesAndField_225WithoutTheFiel
         int reserved;
     } cases[] = {{{}, 431}, {{HeaderElement::filter}, 225}, {{HeaderElement::viewModes}, 0}};
     for (const auto& c : cases) {
-        state().setHeaderHidden(c.hidden);
+        state().bars().setHeaderHidden(c.hidden);
         HeaderArrangement& full = *header().arrangements().at(0);
         ASSERT_NE(full.middle(), nullptr);
         EXPECT_EQ(full.middle()->minimumWidth(), c.reserved);
         EXPECT_GE(full.sizeHint().width(), c.reserved);
         EXPECT_EQ(header().arrangements().at(1)->middle()->minimumWidth(), 0) << "only level 0 reserves";
     }
-    state().setHeaderHidden({HeaderElement::filter});
+    state().bars().setHeaderHidden({HeaderElement::filter});
     giveRoom(need(1));
     ASSERT_EQ(header().arrangement(), 1);
     EXPECT_EQ(shown().middle()->width(), 225);
@@ -212,9 +214,9 @@ TEST_F(HeaderBarTest, EachLevelShowsItsViewModeControlAndField)
     EXPECT_EQ(all.at(4)->filterButton(), nullptr);
     EXPECT_EQ(all.at(4)->field(), nullptr);
 
-    state().setShowLauncher(false);
+    state().bars().setShowLauncher(false);
     EXPECT_EQ(header().arrangements().at(0)->launcher(), nullptr);
-    state().setShowLauncher(true);
+    state().bars().setShowLauncher(true);
     EXPECT_NE(header().arrangements().at(0)->launcher(), nullptr);
 }
 
@@ -301,7 +303,7 @@ protected:
 
 TEST_F(HeaderBarReducedMotionTest, TheSidebarToggleSwitchesOnAtOnce)
 {
-    state().setShowSidebar(false);
+    state().sidebar().setShowSidebar(false);
     header();
     EXPECT_NE(tile(*header().sidebarToggle()), Theme::accent().rgb());
     QTest::mouseClick(header().sidebarToggle(), Qt::LeftButton);

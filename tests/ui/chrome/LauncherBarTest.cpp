@@ -7,6 +7,8 @@
 #include "platform/files/WholeFile.h"
 #include "platform/store/Defaults.h"
 #include "platform/threads/WorkPool.h"
+#include "state/chrome/WindowBars.h"
+#include "state/sidebar/SidebarLayout.h"
 #include "support/ByteFiles.h"
 #include "support/WorkspaceRecorder.h"
 #include "ui/chrome/LauncherIcon.h"
@@ -106,12 +108,12 @@ TEST_F(LauncherBarTest, AnEmptyBarShowsThePlaceholderAndADroppedApplicationBecom
     EXPECT_TRUE(bar().icons().isEmpty());
 
     EXPECT_TRUE(drop(bar(), *files({fileURL(trusted)})));
-    EXPECT_EQ(state().launcherItems(), QList<QUrl>{fileURL(trusted)});
+    EXPECT_EQ(state().bars().launcherItems(), QList<QUrl>{fileURL(trusted)});
     ASSERT_EQ(bar().icons().size(), 1);
     EXPECT_EQ(bar().icons().first()->kind(), ShortcutKind::application);
     EXPECT_EQ(bar().strips().size(), 2);
     EXPECT_FALSE(bar().placeholder().isVisible());
-    EXPECT_TRUE(state().showLauncher());
+    EXPECT_TRUE(state().bars().showLauncher());
 
     defaults.flush();
     Defaults fresh(temp / "defaults.json");
@@ -122,26 +124,26 @@ TEST_F(LauncherBarTest, TheSameFolderTwiceKeepsOneAndOnTheFreeAreaMovesToTheEnd)
 {
     drop(bar(), *files(urls({"A", "B"})));
     drop(bar(), *files(urls({"A"})));
-    EXPECT_EQ(state().launcherItems(), urls({"B", "A"}));
+    EXPECT_EQ(state().bars().launcherItems(), urls({"B", "A"}));
     EXPECT_EQ(bar().icons().size(), 2);
     EXPECT_EQ(bar().icons().last()->url(), url("A"));
 }
 
 TEST_F(LauncherBarTest, AShortcutDraggedOntoAStripMovesThereAndOneAlreadyThereChangesAndSavesNothing)
 {
-    state().setLauncherItems(urls({"A", "B", "C"}));
+    state().bars().setLauncherItems(urls({"A", "B", "C"}));
     LauncherIcon* first = bar().icons().first();
     drop(*bar().strips().at(3), *files({first->url()}));
-    EXPECT_EQ(state().launcherItems(), urls({"B", "C", "A"}));
+    EXPECT_EQ(state().bars().launcherItems(), urls({"B", "C", "A"}));
     EXPECT_EQ(bar().icons().last(), first) << "the dragged icon was let go of under its drag";
     for (qsizetype i = 0; i < bar().strips().size(); ++i)
         EXPECT_EQ(bar().strips().at(i)->index(), i);
 
-    state().setLauncherItems(urls({"A", "B", "C"}));
-    QSignalSpy changes(&state(), &AppState::launcherItemsChanged);
+    state().bars().setLauncherItems(urls({"A", "B", "C"}));
+    QSignalSpy changes(&state().bars(), &WindowBars::launcherItemsChanged);
     markUnsaved();
     drop(*bar().strips().at(1), *files({url("A")}));
-    EXPECT_EQ(state().launcherItems(), urls({"A", "B", "C"}));
+    EXPECT_EQ(state().bars().launcherItems(), urls({"A", "B", "C"}));
     EXPECT_EQ(changes.count(), 0);
     EXPECT_FALSE(savedSinceMark());
 }
@@ -151,23 +153,23 @@ TEST_F(LauncherBarTest, ThreeFilesDroppedOnTheStripAtOneLandThereInTheirOrder)
     temp.file("Work/one.png", "1");
     temp.file("Work/two.psd", "2");
     temp.file("Work/three.mov", "3");
-    state().setLauncherItems(urls({"A", "B"}));
+    state().bars().setLauncherItems(urls({"A", "B"}));
     drop(*bar().strips().at(1), *files(urls({"Work/one.png", "Work/two.psd", "Work/three.mov"})));
-    EXPECT_EQ(state().launcherItems(), urls({"A", "Work/one.png", "Work/two.psd", "Work/three.mov", "B"}));
+    EXPECT_EQ(state().bars().launcherItems(), urls({"A", "Work/one.png", "Work/two.psd", "Work/three.mov", "B"}));
 }
 
 TEST_F(LauncherBarTest, AFileShortcutShowsItsPathTakesNoDropsAndHasNoPaneEntries)
 {
     const QString file = temp.file("Work/poster.psd", "psd");
     temp.file("Work/extra.png", "png");
-    state().setLauncherItems({fileURL(file), url("A")});
+    state().bars().setLauncherItems({fileURL(file), url("A")});
     LauncherIcon& icon = *bar().icons().first();
     EXPECT_EQ(icon.kind(), ShortcutKind::file);
     EXPECT_EQ(icon.toolTip(), file);
     EXPECT_TRUE(dragEnter(icon, *files(urls({"Work/extra.png"})))) << "the bar behind would take the drag";
     EXPECT_FALSE(icon.isTargeted());
     EXPECT_FALSE(drop(icon, *files(urls({"Work/extra.png"}))));
-    EXPECT_EQ(state().launcherItems(), (QList<QUrl>{fileURL(file), url("A")}));
+    EXPECT_EQ(state().bars().launcherItems(), (QList<QUrl>{fileURL(file), url("A")}));
 
     MenuModel fileMenu;
     LauncherShortcut::buildMenu(fileMenu, state(), icon.url(), icon.kind());
@@ -183,22 +185,22 @@ TEST_F(LauncherBarTest, AFileShortcutShowsItsPathTakesNoDropsAndHasNoPaneEntries
 
 TEST_F(LauncherBarTest, RemovingTheLastShortcutBringsThePlaceholderBackWithTheLauncherStillOn)
 {
-    state().setLauncherItems(urls({"A"}));
+    state().bars().setLauncherItems(urls({"A"}));
     ASSERT_FALSE(bar().placeholder().isVisible());
     MenuModel menu;
     LauncherShortcut::buildMenu(menu, state(), url("A"), ShortcutKind::folder);
     menu.visibleEntries().last()->action()();
-    EXPECT_TRUE(state().launcherItems().isEmpty());
+    EXPECT_TRUE(state().bars().launcherItems().isEmpty());
     EXPECT_TRUE(bar().placeholder().isVisible());
     EXPECT_TRUE(bar().strips().isEmpty());
-    EXPECT_TRUE(state().showLauncher());
+    EXPECT_TRUE(state().bars().showLauncher());
 }
 
 TEST_F(LauncherBarTest, AClickLaunchesTheApplicationOpensTheFolderInTheActiveTabAndOpensTheFile)
 {
     WorkspaceRecorder opened;
     const QString file = temp.file("Work/notes.txt", "text");
-    state().setLauncherItems({fileURL(trusted), url("A"), fileURL(file)});
+    state().bars().setLauncherItems({fileURL(trusted), url("A"), fileURL(file)});
     TabModel& tab = *state().pane(state().activeSide()).activeTab();
 
     QTest::mouseClick(bar().icons().at(0), Qt::LeftButton);
@@ -219,7 +221,7 @@ TEST_F(LauncherBarTest, FilesDroppedOnAnApplicationReachItAndOnAFolderGoIntoIt)
 {
     const QString one = temp.file("Work/one.png", "1");
     const QString two = temp.file("Work/two.png", "2");
-    state().setLauncherItems({fileURL(trusted), url("A")});
+    state().bars().setLauncherItems({fileURL(trusted), url("A")});
     EXPECT_TRUE(dragEnter(*bar().icons().first(), *files({fileURL(one)})));
     EXPECT_TRUE(bar().icons().first()->isTargeted());
     EXPECT_TRUE(drop(*bar().icons().first(), *files({fileURL(one), fileURL(two)})));
@@ -227,13 +229,13 @@ TEST_F(LauncherBarTest, FilesDroppedOnAnApplicationReachItAndOnAFolderGoIntoIt)
 
     EXPECT_TRUE(drop(*bar().icons().last(), *files({fileURL(one)})));
     EXPECT_TRUE(spinUntil([&] { return QFile::exists(temp / "A/one.png"); }));
-    EXPECT_EQ(state().launcherItems(), (QList<QUrl>{fileURL(trusted), url("A")}));
+    EXPECT_EQ(state().bars().launcherItems(), (QList<QUrl>{fileURL(trusted), url("A")}));
 }
 
 TEST_F(LauncherBarTest, AnUntrustedDesktopFileGivesTheNoticeAndStartsNothing)
 {
     const QString one = temp.file("Work/one.png", "1");
-    state().setLauncherItems({fileURL(untrusted), fileURL(trusted)});
+    state().bars().setLauncherItems({fileURL(untrusted), fileURL(trusted)});
     LauncherIcon& offered = *bar().icons().first();
     EXPECT_EQ(offered.kind(), ShortcutKind::application);
 
@@ -260,7 +262,7 @@ TEST_F(LauncherBarTest, AnAppImageRunsOnlyWhenExecutable)
                                                                   + (temp / "tool.txt").toUtf8() + "'\n");
     const QString plain = temp.file("Downloads/Plain.AppImage", "#!/bin/sh\ntouch '" + (temp / "plain.txt").toUtf8() + "'\n");
     QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    state().setLauncherItems({fileURL(tool), fileURL(plain)});
+    state().bars().setLauncherItems({fileURL(tool), fileURL(plain)});
 
     EXPECT_TRUE(drop(*bar().icons().first(), *files({fileURL(one)})));
     EXPECT_EQ(launches("tool.txt", 1), QStringList{one + u'|'});
@@ -275,7 +277,7 @@ TEST_F(LauncherBarTest, AnAppImageRunsOnlyWhenExecutable)
 
 TEST_F(LauncherBarTest, AFoldersMenuOpensItInTheOtherPaneOrANewTabAndAddsItToTheFavourites)
 {
-    state().setLauncherItems(urls({"A"}));
+    state().bars().setLauncherItems(urls({"A"}));
     MenuModel menu;
     LauncherShortcut::buildMenu(menu, state(), url("A"), ShortcutKind::folder);
     const auto run = [&](const QString& title) {
@@ -293,17 +295,17 @@ TEST_F(LauncherBarTest, AFoldersMenuOpensItInTheOtherPaneOrANewTabAndAddsItToThe
     run("Open in New Tab");
     EXPECT_EQ(active.tabs().size(), tabs + 1);
     EXPECT_EQ(active.activeTab()->url(), url("A"));
-    const qsizetype favourites = state().favorites().size();
+    const qsizetype favourites = state().sidebar().favorites().size();
     run("Add to Favorites");
-    ASSERT_EQ(state().favorites().size(), favourites + 1);
-    EXPECT_EQ(state().favorites().last(), url("A"));
+    ASSERT_EQ(state().sidebar().favorites().size(), favourites + 1);
+    EXPECT_EQ(state().sidebar().favorites().last(), url("A"));
 }
 
 TEST_F(LauncherBarTest, ABundleNamedAppIsAnApplicationThatOpensAsAFolderAndTakesNoDrops)
 {
     temp.file("Work/Viewer.app/Contents/run", "r");
     const QString one = temp.file("Work/one.png", "1");
-    state().setLauncherItems(urls({"Work/Viewer.app"}));
+    state().bars().setLauncherItems(urls({"Work/Viewer.app"}));
     LauncherIcon& bundle = *bar().icons().first();
     EXPECT_EQ(bundle.kind(), ShortcutKind::application);
     EXPECT_EQ(bundle.toolTip(), "Viewer — click to launch, drop files to open them with it");

@@ -1,6 +1,7 @@
 #include "ui/command/CommandLinePanel.h"
 
 #include "actions/shell/CommandSession.h"
+#include "state/chrome/WindowBars.h"
 #include "support/EventLoop.h"
 #include "support/ScopedEnvironment.h"
 #include "ui/PaneFixture.h"
@@ -194,13 +195,13 @@ TEST_F(CommandLinePanelTest, HistoryKeepsFiftyNewestFirstOnceEachAndTheKeysWalkI
     panel().field().setText("   ");
     QTest::keyClick(&panel().field(), Qt::Key_Return);
     EXPECT_EQ(panel().field().text(), "   ");
-    EXPECT_TRUE(state().commandHistory().isEmpty());
+    EXPECT_TRUE(state().bars().commandHistory().isEmpty());
     QTest::keyClick(&panel().field(), Qt::Key_Up);
     EXPECT_EQ(panel().field().text(), "   ");
 
     for (const char* line : {"cd .", "cd ..", "cd ."})
         type(line);
-    EXPECT_EQ(state().commandHistory(), QStringList({"cd .", "cd .."}));
+    EXPECT_EQ(state().bars().commandHistory(), QStringList({"cd .", "cd .."}));
     EXPECT_EQ(defaults.list("commandHistory"), QVariantList({"cd .", "cd .."}));
     panel().field().setText("half");
     QTest::keyClick(&panel().field(), Qt::Key_Down);
@@ -216,19 +217,19 @@ TEST_F(CommandLinePanelTest, HistoryKeepsFiftyNewestFirstOnceEachAndTheKeysWalkI
     EXPECT_EQ(panel().field().text(), "cd .");
     QTest::keyClick(&panel().field(), Qt::Key_Down);
     EXPECT_EQ(panel().field().text(), "half");
-    EXPECT_EQ(state().commandHistory(), QStringList({"cd .", "cd .."}));
+    EXPECT_EQ(state().bars().commandHistory(), QStringList({"cd .", "cd .."}));
 
     for (int i = 0; i < 60; ++i)
         type(QStringLiteral("cd ./%1").arg(i));
-    EXPECT_EQ(state().commandHistory().size(), 50);
-    EXPECT_EQ(state().commandHistory().first(), "cd ./59");
-    EXPECT_EQ(state().commandHistory().last(), "cd ./10");
+    EXPECT_EQ(state().bars().commandHistory().size(), 50);
+    EXPECT_EQ(state().bars().commandHistory().first(), "cd ./59");
+    EXPECT_EQ(state().bars().commandHistory().last(), "cd ./10");
 }
 
 TEST_F(CommandLinePanelTest, DraggingTheHandleSetsTheHeightWithinItsLimitsAndSavesAtTheEnd)
 {
     list(PaneSide::left, "Work");
-    EXPECT_EQ(state().commandPanelHeight(), 160);
+    EXPECT_EQ(state().bars().commandPanelHeight(), 160);
     EXPECT_EQ(panel().output().height(), 160);
     QWidget& handle = panel().handle();
     const QPoint middle = handle.rect().center();
@@ -237,12 +238,12 @@ TEST_F(CommandLinePanelTest, DraggingTheHandleSetsTheHeightWithinItsLimitsAndSav
         double height;
     };
     for (const Case& c : {Case{-500, 600}, Case{100, 90}}) {
-        state().setCommandPanelHeight(160);
+        state().bars().setCommandPanelHeight(160);
         state().save();
         QTest::mousePress(&handle, Qt::LeftButton, {}, middle);
         QTest::mouseMove(&handle, middle + QPoint(0, c.dy / 2));
         QTest::mouseMove(&handle, middle + QPoint(0, c.dy));
-        EXPECT_EQ(state().commandPanelHeight(), c.height) << c.dy;
+        EXPECT_EQ(state().bars().commandPanelHeight(), c.height) << c.dy;
         EXPECT_EQ(defaults.number("commandPanelHeight"), 160) << "not saved during the drag";
         QTest::mouseRelease(&handle, Qt::LeftButton, {}, middle + QPoint(0, c.dy));
         EXPECT_EQ(defaults.number("commandPanelHeight"), c.height);
@@ -254,10 +255,10 @@ TEST_F(CommandLinePanelTest, DraggingTheHandleSetsTheHeightWithinItsLimitsAndSav
 TEST_F(CommandLinePanelTest, TheCloseCrossHidesThePanelAndTheSessionKeepsItsOutput)
 {
     list(PaneSide::left, "Work");
-    state().setShowCommandLine(true);
+    state().bars().setShowCommandLine(true);
     runToEnd("echo kept");
     QTest::mouseClick(&panel().closeButton(), Qt::LeftButton);
-    EXPECT_FALSE(state().showCommandLine());
+    EXPECT_FALSE(state().bars().showCommandLine());
     EXPECT_EQ(defaults.flag("showCommandLine"), false);
     delete panel_;
     panel_ = nullptr;

@@ -1,4 +1,5 @@
 #include "agent/backends/OllamaClient.h"
+#include "state/chrome/WindowBars.h"
 #include "state/command/VoiceCommandCenter.h"
 #include "state/command/VoiceSession.h"
 #include "ui/PaneFixture.h"
@@ -143,19 +144,19 @@ TEST_F(FilterRowTest, TypingOverAShownPlanResetsTheSessionFirst)
 TEST_F(FilterRowTest, TheHeaderQueryOpensItsToolAndEmpties)
 {
     makeBars();
-    state().setHeaderFieldMode(HeaderFieldMode::findFiles);
+    state().bars().setHeaderFieldMode(HeaderFieldMode::findFiles);
     settle();
     FilterRow& row = bars[0]->field();
     EXPECT_EQ(row.mode(), FilterRow::Mode::headerQuery);
     EXPECT_EQ(row.placeholderText().text(), QStringLiteral("Find files by name…"));
     field(0).setFocus();
     QTest::keyClicks(&field(0), QStringLiteral("  poster "));
-    EXPECT_EQ(state().headerQuery(), QStringLiteral("  poster "));
+    EXPECT_EQ(state().bars().headerQuery(), QStringLiteral("  poster "));
     QTest::keyClick(&field(0), Qt::Key_Escape);
-    EXPECT_TRUE(state().headerQuery().isEmpty());
+    EXPECT_TRUE(state().bars().headerQuery().isEmpty());
     QTest::keyClicks(&field(0), QStringLiteral(" poster "));
     QTest::keyClick(&field(0), Qt::Key_Return);
-    EXPECT_TRUE(state().headerQuery().isEmpty());
+    EXPECT_TRUE(state().bars().headerQuery().isEmpty());
     EXPECT_EQ(centre.session(), nullptr);
 }
 

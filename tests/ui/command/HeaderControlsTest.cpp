@@ -1,4 +1,5 @@
 #include "core/layout/HeaderFieldMode.h"
+#include "state/chrome/WindowBars.h"
 #include "state/command/VoiceCommandCenter.h"
 #include "ui/PaneFixture.h"
 #include "state/command/VoiceSession.h"
@@ -46,7 +47,7 @@ TEST_F(HeaderControlsTest, TheFilterButtonFollowsTheModesAndOpensOnAFocusRequest
     button->setGeometry(10, 10, 32, 28);
     showWindow(400, 300);
     EXPECT_EQ(button->toolTip(), QStringLiteral("Just ask — the assistant"));
-    state().setHeaderFieldMode(HeaderFieldMode::findFiles);
+    state().bars().setHeaderFieldMode(HeaderFieldMode::findFiles);
     EXPECT_EQ(button->toolTip(), QStringLiteral("Find files"));
     EXPECT_FALSE(button->isOn());
 

@@ -8,6 +8,7 @@
 #include "core/theme/ThemeRoles.h"
 #include "files/compare/views/CompareFilesModel.h"
 #include "state/AppState.h"
+#include "state/tools/ToolTabs.h"
 #include "support/EventLoop.h"
 #include "support/HeldCall.h"
 #include "ui/PaneFixture.h"
@@ -48,8 +49,8 @@ protected:
         temp.file(u"w/a.bin"_s, left);
         temp.file(u"w/b.bin"_s, right);
         TabModel& tab = list(PaneSide::left, u"w"_s);
-        EXPECT_TRUE(state().openToolTab(ToolTab::Kind::compareFiles, QList<QUrl>{url(u"w/a.bin"_s), url(u"w/b.bin"_s)},
-                                        PaneSide::left));
+        EXPECT_TRUE(state().toolTabs().openToolTab(ToolTab::Kind::compareFiles,
+                                                   QList<QUrl>{url(u"w/a.bin"_s), url(u"w/b.bin"_s)}, PaneSide::left));
         settle();
         tool = state().pane(PaneSide::left).activeTab()->toolTab().get();
         ViewEnvironment::set<ToolContextKey>(window, QPointer<ToolTab>(tool));
@@ -213,7 +214,8 @@ TEST_F(CompareFilesPageTest, ATabWithoutTwoFilesHasNoPage)
 {
     temp.file(u"w/a.bin"_s, "a");
     TabModel& tab = list(PaneSide::left, u"w"_s);
-    ASSERT_TRUE(state().openToolTab(ToolTab::Kind::compareFiles, QList<QUrl>{url(u"w/a.bin"_s)}, PaneSide::left));
+    ASSERT_TRUE(
+        state().toolTabs().openToolTab(ToolTab::Kind::compareFiles, QList<QUrl>{url(u"w/a.bin"_s)}, PaneSide::left));
     settle();
     ToolTab* single = state().pane(PaneSide::left).activeTab()->toolTab().get();
     EXPECT_EQ(ToolTabContent::toolBody({state(), *single, tab}), nullptr);

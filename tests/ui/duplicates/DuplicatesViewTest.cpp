@@ -7,6 +7,8 @@
 #include "core/theme/ThemeRoles.h"
 #include "platform/files/NativePath.h"
 #include "state/AppState.h"
+#include "state/opening/ViewHandlers.h"
+#include "state/tools/ToolTabs.h"
 #include "ui/PaneFixture.h"
 #include "ui/duplicates/DuplicateGroupList.h"
 #include "ui/duplicates/DuplicateListDelegate.h"
@@ -491,7 +493,7 @@ TEST_F(DuplicatesViewTest, TheToolTabBuildsTheViewOverItsSourcesAndTheToolsMenuO
     EXPECT_TRUE(ToolLauncher::builtKind(ToolTab::Kind::duplicates));
     file(u"W/a.mov"_s, "frames");
     file(u"W/b.mov"_s, "frames");
-    ASSERT_TRUE(state().openToolTab(ToolTab::Kind::duplicates, QList<QUrl>{url(u"W"_s)}, PaneSide::left));
+    ASSERT_TRUE(state().toolTabs().openToolTab(ToolTab::Kind::duplicates, QList<QUrl>{url(u"W"_s)}, PaneSide::left));
     settle();
     TabModel* tab = state().pane(PaneSide::left).activeTab();
     ASSERT_TRUE(tab->toolTab());
@@ -522,7 +524,7 @@ TEST_F(DuplicatesViewTest, QuickLookHandsTheCopyToTheHandlerAndRowsShowTheModifi
     const DuplicateFile second{QUrl::fromLocalFile(u"/x/b.jpg"_s), first.created, first.modified};
     const QList<DuplicateGroup> found{{u"g"_s, 10, {first, second}}};
     QList<QList<QUrl>> looked;
-    state().setQuickLookHandler([&](const QList<QUrl>& urls) { looked.append(urls); });
+    state().handlers().setQuickLookHandler([&](const QList<QUrl>& urls) { looked.append(urls); });
     DuplicatesView& shown = open({u"P"_s}, {.clock = Clock::system(),
                                             .scan = [found](const QList<QUrl>&, bool, qint64,
                                                             const DuplicateFinder::ScanProgress&,

@@ -2,6 +2,7 @@
 
 #include "core/panes/ToolTab.h"
 #include "platform/files/NativePath.h"
+#include "state/tools/ToolTabs.h"
 #include "ui/deck/DeckField.h"
 #include "ui/deck/DeckMainButton.h"
 #include "ui/deck/DeckMenu.h"
@@ -73,7 +74,7 @@ protected:
     {
         state().setActiveSide(PaneSide::left);
         show(leftTab(), folder);
-        EXPECT_TRUE(state().openToolTab(ToolTab::Kind::fields, QList<QUrl>{}, PaneSide::left));
+        EXPECT_TRUE(state().toolTabs().openToolTab(ToolTab::Kind::fields, QList<QUrl>{}, PaneSide::left));
         host = new ToolTabView(state(), *state().pane(PaneSide::left).activeTab());
         window.layout()->addWidget(host);
         window.resize(width, 900);

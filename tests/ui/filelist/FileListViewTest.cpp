@@ -1,4 +1,5 @@
 #include "core/theme/ThemeStore.h"
+#include "state/opening/ViewHandlers.h"
 #include "ui/PaneFixture.h"
 #include "ui/filelist/FileListController.h"
 #include "ui/filelist/FileListPages.h"
@@ -21,7 +22,7 @@ protected:
         view = new FileListView(state(), PaneSide::right, &window);
         view->setGeometry(0, 0, 600, 400);
         showWindow(600, 400);
-        state().setQuickLookFollowHandler([this](const QList<QUrl>& urls) { followed.append(urls); });
+        state().handlers().setQuickLookFollowHandler([this](const QList<QUrl>& urls) { followed.append(urls); });
     }
 
     FileListController& page() const { return *view->pages().current(); }

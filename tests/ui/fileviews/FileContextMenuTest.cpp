@@ -4,6 +4,7 @@
 #include "core/files/FinderTags.h"
 #include "core/panes/ToolTab.h"
 #include "platform/process/ProcessRunner.h"
+#include "state/opening/ViewHandlers.h"
 #include "support/EventLoop.h"
 #include "support/ScriptedPrompter.h"
 
@@ -117,7 +118,7 @@ TEST_F(FileContextMenuTest, ArchivesInAPlainFolderGetTheExtractEntriesButNotInAS
 TEST_F(FileContextMenuTest, InsideAnArchiveThereAreNoFontEntriesAndNoArchiveToOpen)
 {
     int asked = 0;
-    state().setFontMenuEntries([&asked](MenuModel& menu, const QList<QUrl>&) {
+    state().handlers().setFontMenuEntries([&asked](MenuModel& menu, const QList<QUrl>&) {
         ++asked;
         menu.item("Add to Font Manager", true, [] {});
     });

@@ -2,6 +2,8 @@
 
 #include "core/fileops/DragTypes.h"
 #include "state/AppState.h"
+#include "state/opening/ViewHandlers.h"
+#include "state/rename/RenameCommands.h"
 #include "ui/menus/ThemedMenu.h"
 #include "ui/notifications/AppNotifier.h"
 #include "support/EventLoop.h"
@@ -227,7 +229,7 @@ TEST_F(FileGridViewTest, TheRenameFieldKeepsItsKeys)
 {
     const qsizetype notes = index("notes.txt");
     click(notes);
-    state().beginRename(QList<QUrl>{urlAt(notes)});
+    state().renaming().beginRename(QList<QUrl>{urlAt(notes)});
     settle();
     ASSERT_TRUE(grid->renameField());
     EXPECT_TRUE(grid->renameField()->isVisible());
@@ -301,7 +303,7 @@ TEST_F(FileGridViewTest, ASelectionFromOutsideMovesTheCursorAndScrollsOnlyWithFo
 TEST_F(FileGridViewTest, TheFollowerHearsEverySelectionWithoutTheParentEntry)
 {
     QList<QList<QUrl>> heard;
-    state().setQuickLookFollowHandler([&](const QList<QUrl>& urls) { heard.append(urls); });
+    state().handlers().setQuickLookFollowHandler([&](const QList<QUrl>& urls) { heard.append(urls); });
     click(0);
     click(3, Qt::ShiftModifier);
     ASSERT_EQ(heard.size(), 2);

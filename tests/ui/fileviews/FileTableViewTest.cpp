@@ -3,6 +3,8 @@
 #include "core/fileops/DragTypes.h"
 #include "core/panes/PaneModel.h"
 #include "state/AppState.h"
+#include "state/opening/ViewHandlers.h"
+#include "state/rename/RenameCommands.h"
 #include "ui/filelist/ShadingView.h"
 #include "ui/filelist/TableColumns.h"
 #include "ui/fileviews/MediaTableChrome.h"
@@ -211,7 +213,7 @@ TEST_F(FileTableViewTest, ReturnEntersAFolderAndDeleteIsLeftToTheWindowsCommands
 TEST_F(FileTableViewTest, ARenameOrACommentEditKeepsSpaceReturnAndDelete)
 {
     click("a-brief.txt", "Name");
-    state().beginRename(QList<QUrl>{url("Work/a-brief.txt")});
+    state().renaming().beginRename(QList<QUrl>{url("Work/a-brief.txt")});
     settle();
     ASSERT_TRUE(view->renameField());
     EXPECT_TRUE(view->renameField()->isVisible());
@@ -245,7 +247,7 @@ TEST_F(FileTableViewTest, TheParentRowIsARowThatADoubleClickOpens)
 TEST_F(FileTableViewTest, SpaceSizesSelectedFoldersAndRunsTheViewActionWithAFileAmongThem)
 {
     QList<QList<QUrl>> looked;
-    state().setQuickLookHandler([&](const QList<QUrl>& urls) { looked.append(urls); });
+    state().handlers().setQuickLookHandler([&](const QList<QUrl>& urls) { looked.append(urls); });
     temp.file("Work/Docs/inside.txt", "12345");
     tab().setSelection({url("Work/Docs")});
     EXPECT_TRUE(key(Qt::Key_Space, {}, QStringLiteral(" ")));
@@ -264,7 +266,7 @@ TEST_F(FileTableViewTest, SpaceSizesSelectedFoldersAndRunsTheViewActionWithAFile
 TEST_F(FileTableViewTest, ASelectionChangeOrADoubleClickInTheInactivePaneActivatesIt)
 {
     QList<QList<QUrl>> followed;
-    state().setQuickLookFollowHandler([&](const QList<QUrl>& urls) { followed.append(urls); });
+    state().handlers().setQuickLookFollowHandler([&](const QList<QUrl>& urls) { followed.append(urls); });
     state().setActiveSide(PaneSide::right);
     // As a command would: straight on the tab.
     tab().setSelection({url("Work/b-cover.png")});

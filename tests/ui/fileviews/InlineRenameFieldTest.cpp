@@ -1,5 +1,6 @@
 #include "ui/fileviews/InlineRenameField.h"
 
+#include "state/rename/RenameCommands.h"
 #include "ui/PaneFixture.h"
 #include "ui/fileviews/CellFixture.h"
 
@@ -143,7 +144,7 @@ TEST_F(InlineRenameFieldTest, ReturnAndThenTheFieldsRemovalCommitOnce)
     EXPECT_FALSE(there("a.jpg"));
     // A new rename begins before the old field has gone; the old field's
     // second end of editing must not commit it.
-    state().beginRename(QList<QUrl>{url("Work/b.jpg")});
+    state().renaming().beginRename(QList<QUrl>{url("Work/b.jpg")});
     tab->setRenameDraft("changed.jpg");
     deliverDeletes();
     EXPECT_FALSE(field);

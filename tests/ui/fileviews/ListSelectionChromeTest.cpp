@@ -1,5 +1,6 @@
 #include "core/panes/PaneModel.h"
 #include "state/AppState.h"
+#include "state/opening/ViewHandlers.h"
 #include "ui/PaneFixture.h"
 #include "ui/fileviews/ListSelectionChrome.h"
 #include "ui/kit/RowEnvironment.h"
@@ -18,7 +19,7 @@ protected:
             temp.file(QStringLiteral("Rows/") + name, "x");
         list(PaneSide::right, "Rows");
         state().setActiveSide(PaneSide::left);
-        state().setQuickLookFollowHandler([this](const QList<QUrl>& urls) { heard.append(urls); });
+        state().handlers().setQuickLookFollowHandler([this](const QList<QUrl>& urls) { heard.append(urls); });
     }
 
     TabModel& tab() { return *state().right().activeTab(); }

@@ -3,6 +3,7 @@
 #include "core/artwork/IconCache.h"
 #include "core/panes/PaneFocus.h"
 #include "core/theme/ThemeRoles.h"
+#include "state/rename/RenameCommands.h"
 #include "support/EventLoop.h"
 #include "ui/PaneFixture.h"
 #include "ui/fileviews/CellFixture.h"
@@ -78,7 +79,7 @@ TEST_F(NameCellTest, OnlyTheCellOfTheRenamedItemInItsTabShowsTheField)
     tabless.show(itemAt(temp / "Work/a.txt"), 16, nullptr);
     EXPECT_FALSE(a.showsField());
 
-    state().beginRename(QList<QUrl>{url("Work/a.txt")});
+    state().renaming().beginRename(QList<QUrl>{url("Work/a.txt")});
     ASSERT_EQ(tab.renaming(), url("Work/a.txt"));
     EXPECT_TRUE(a.showsField());
     EXPECT_TRUE(a.cell(rowOf(false)).editing);

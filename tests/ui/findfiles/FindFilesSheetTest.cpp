@@ -5,6 +5,8 @@
 #include "core/panes/ToolTab.h"
 #include "search/files/FileSearchRunner.h"
 #include "state/AppState.h"
+#include "state/chrome/WindowBars.h"
+#include "state/tools/ToolTabs.h"
 #include "ui/PaneFixture.h"
 #include "ui/deck/DeckExpandRow.h"
 #include "ui/deck/DeckField.h"
@@ -71,7 +73,7 @@ protected:
         state().setDualPane(true);
         state().setActiveSide(PaneSide::left);
         list(PaneSide::left, folder);
-        EXPECT_TRUE(state().openToolTab(ToolTab::Kind::findFiles));
+        EXPECT_TRUE(state().toolTabs().openToolTab(ToolTab::Kind::findFiles));
         return *state().right().activeTab()->toolTab();
     }
 
@@ -308,7 +310,7 @@ TEST_F(FindFilesSheetTest, TheHeadersFindModeOpensTheToolTabWithItsSeed)
     temp.file(u"Tree/invoice 2024.pdf"_s);
     state().setDualPane(true);
     list(PaneSide::left, u"Tree"_s);
-    ASSERT_TRUE(state().openTool(ToolTab::Kind::findFiles, u" 2024 invoice "_s));
+    ASSERT_TRUE(state().toolTabs().openTool(ToolTab::Kind::findFiles, u" 2024 invoice "_s));
     ToolTab& tool = *state().right().activeTab()->toolTab();
     FindFilesSheet& tab = make(&tool);
     ASSERT_TRUE(finished());
@@ -322,16 +324,16 @@ TEST_F(FindFilesSheetTest, TheSheetTakesOnlyAPendingSeedOfItsOwnKindAndOnlyOnce)
     temp.file(u"Tree/dogs.txt"_s);
     list(PaneSide::left, u"Tree"_s);
     const ToolTab::Seed other{ToolTab::Kind::visualSearch, u"cats"_s};
-    state().setPendingToolSeed(other);
+    state().bars().setPendingToolSeed(other);
     const qint64 generation = runner().generation();
     FindFilesSheet& first = make();
-    EXPECT_EQ(state().pendingToolSeed(), other);
+    EXPECT_EQ(state().bars().pendingToolSeed(), other);
     EXPECT_EQ(runner().generation(), generation);
     EXPECT_TRUE(first.nameEditor().text().isEmpty());
 
-    state().setPendingToolSeed(ToolTab::Seed{ToolTab::Kind::findFiles, u"  dogs "_s});
+    state().bars().setPendingToolSeed(ToolTab::Seed{ToolTab::Kind::findFiles, u"  dogs "_s});
     FindFilesSheet& second = make();
-    EXPECT_FALSE(state().pendingToolSeed());
+    EXPECT_FALSE(state().bars().pendingToolSeed());
     EXPECT_EQ(second.nameEditor().text(), u"dogs"_s);
     ASSERT_TRUE(finished());
     ASSERT_EQ(runner().results().size(), 1);

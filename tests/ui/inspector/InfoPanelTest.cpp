@@ -6,6 +6,7 @@
 #include "core/panes/ToolTab.h"
 #include "platform/text/Localization.h"
 #include "platform/threads/WorkPool.h"
+#include "state/tools/ToolTabs.h"
 #include "ui/PaneFixture.h"
 #include "ui/inspector/CommentBox.h"
 #include "ui/inspector/InfoModule.h"
@@ -152,8 +153,8 @@ TEST_F(InfoPanelTest, AToolTabGetsItsToolsCardNotTheFolderBeneathIt)
     temp.file(u"w/b.bin"_qs, "b");
     InfoPanel& shown = select(u"w"_qs, {});
     ASSERT_EQ(shown.layout(), InfoPanel::Layout::folder);
-    ASSERT_TRUE(state().openToolTab(ToolTab::Kind::checksum, QList<QUrl>{url(u"w/a.bin"_qs), url(u"w/b.bin"_qs)},
-                                    PaneSide::left));
+    ASSERT_TRUE(state().toolTabs().openToolTab(ToolTab::Kind::checksum,
+                                               QList<QUrl>{url(u"w/a.bin"_qs), url(u"w/b.bin"_qs)}, PaneSide::left));
     settle();
     EXPECT_EQ(shown.layout(), InfoPanel::Layout::tool);
     EXPECT_EQ(row(u"Tool"_qs, u"Files"_qs), u"2"_qs);

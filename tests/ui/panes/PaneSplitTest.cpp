@@ -1,4 +1,5 @@
 #include "core/panes/ToolTab.h"
+#include "state/chrome/WindowBars.h"
 #include "support/EventLoop.h"
 #include "ui/PaneFixture.h"
 #include "ui/filelist/FileListController.h"
@@ -194,7 +195,7 @@ TEST_F(PaneSplitTest, HiddenPanesKeepTheirStateAndGiveUpTheFocus)
     page->table()->setFocus();
     ASSERT_TRUE(page->table()->hasFocus());
 
-    state().setShowFontManager(true);
+    state().bars().setShowFontManager(true);
     settle();
     EXPECT_EQ(split->paneView(PaneSide::right), &right) << "still mounted";
     EXPECT_TRUE(right.isHidden());
@@ -202,7 +203,7 @@ TEST_F(PaneSplitTest, HiddenPanesKeepTheirStateAndGiveUpTheFocus)
     EXPECT_FALSE(page->table()->hasFocus());
     EXPECT_FALSE(right.isAncestorOf(window.focusWidget()));
 
-    state().setShowFontManager(false);
+    state().bars().setShowFontManager(false);
     settle();
     EXPECT_FALSE(right.isHidden());
     EXPECT_EQ(right.fileList().pages().current(), page) << "the same page, with its rows";

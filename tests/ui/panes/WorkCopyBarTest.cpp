@@ -2,6 +2,7 @@
 
 #include "core/panes/ToolTab.h"
 #include "core/theme/ThemeRoles.h"
+#include "state/tools/ToolTabs.h"
 #include "support/EventLoop.h"
 #include "support/HeldCall.h"
 #include "ui/menus/MenuModel.h"
@@ -187,7 +188,7 @@ TEST_F(WorkCopyBarTest, TheBarGoesWhenTheTabLeavesTheCopyOrItIsNoLongerTracked)
 TEST_F(WorkCopyBarTest, AToolTabShowsNoBar)
 {
     open();
-    ASSERT_TRUE(state().openToolTab(ToolTab::Kind::allTools, QList<QUrl>{}, PaneSide::left));
+    ASSERT_TRUE(state().toolTabs().openToolTab(ToolTab::Kind::allTools, QList<QUrl>{}, PaneSide::left));
     ASSERT_TRUE(tab().toolTab());
     settle();
     EXPECT_EQ(view->workCopyBar(), nullptr);

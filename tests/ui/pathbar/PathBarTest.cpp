@@ -6,6 +6,7 @@
 #include "platform/files/NativePath.h"
 #include "platform/process/ProcessRunner.h"
 #include "platform/sound/SystemBeep.h"
+#include "state/chrome/WindowBars.h"
 #include "support/EventLoop.h"
 #include "support/ManualClock.h"
 #include "ui/PaneFixture.h"
@@ -133,7 +134,7 @@ protected:
 
 TEST_F(PathBarTest, AtTheRootOnlyTheRootCrumbShows)
 {
-    state().setShowPaneFilter(false);
+    state().bars().setShowPaneFilter(false);
     // A new tab has no trail yet.
     state().left().openTab(fileURL(QStringLiteral("/")));
     PathBarView& bar = makeBar(600);
@@ -151,7 +152,7 @@ TEST_F(PathBarTest, AtTheRootOnlyTheRootCrumbShows)
 
 TEST_F(PathBarTest, GoingUpKeepsTheTrailAndItsCrumbsLeadBack)
 {
-    state().setShowPaneFilter(false);
+    state().bars().setShowPaneFilter(false);
     PathBarView& bar = makeBar(1300);
     go(bar, "a/b/c");
     go(bar, "a");
@@ -201,7 +202,7 @@ TEST_F(PathBarTest, TheFilterFieldAndThePathShareTheWidth)
     }
 
     // The bar itself at the two widths around the threshold.
-    state().setShowPaneFilter(true);
+    state().bars().setShowPaneFilter(true);
     PathBarView& bar = makeBar(339);
     EXPECT_TRUE(bar.isNarrow());
     EXPECT_FALSE(bar.filterField().isVisible());
@@ -224,7 +225,7 @@ TEST_F(PathBarTest, TheFilterFieldAndThePathShareTheWidth)
 
 TEST_F(PathBarTest, TheMiddleFoldsOnlyFromTheSecondCrumbOn)
 {
-    state().setShowPaneFilter(false);
+    state().bars().setShowPaneFilter(false);
     const QString deep = "projects/orbit/branding/exports/final";
     PathBarView& bar = makeBar(1300);
     go(bar, deep);
@@ -256,7 +257,7 @@ TEST_F(PathBarTest, TheMiddleFoldsOnlyFromTheSecondCrumbOn)
 
 TEST_F(PathBarTest, DeeperTrailCrumbsThatDoNotFitFoldBehindTheTrailControl)
 {
-    state().setShowPaneFilter(false);
+    state().bars().setShowPaneFilter(false);
     PathBarView& bar = makeBar(1300);
     go(bar, "a/second level/third level/fourth level");
     go(bar, "a");
@@ -280,7 +281,7 @@ TEST_F(PathBarTest, TheSubfolderMenuListsTheFolderRowsWithTheParentFirst)
     temp.folder("p/Alpha");
     temp.file("p/notes.txt", "n");
     temp.folder("p/Empty");
-    state().setShowPaneFilter(false);
+    state().bars().setShowPaneFilter(false);
     PathBarView& bar = makeBar(800);
     list(PaneSide::left, "p");
     waitForFacts(bar);
@@ -304,7 +305,7 @@ TEST_F(PathBarTest, TheSubfolderMenuListsTheFolderRowsWithTheParentFirst)
 
 TEST_F(PathBarTest, ATagListingShowsItsDotItsCountAndTheWayBack)
 {
-    state().setShowPaneFilter(false);
+    state().bars().setShowPaneFilter(false);
     PathBarView& bar = makeBar(600);
     TabModel& tab = list(PaneSide::left, "tagged");
     tab.showList("Tag: Red", {url("tagged/a.jpg"), url("tagged/b.jpg"), url("tagged/c.psd")});
@@ -337,7 +338,7 @@ TEST_F(PathBarTest, ATagListingShowsItsDotItsCountAndTheWayBack)
 
 TEST_F(PathBarTest, ADoubleClickOnACrumbGoesThereCopiesItsPathAndSaysSo)
 {
-    state().setShowPaneFilter(false);
+    state().bars().setShowPaneFilter(false);
     PathBarView& bar = makeBar(1300);
     go(bar, "work/shots");
     PathCrumb* work = crumb(bar, "work");
@@ -366,7 +367,7 @@ TEST_F(PathBarTest, DropsInsideAnArchiveBeepAndOthersGoIntoTheCrumbsFolder)
                   .status,
               0);
     temp.file("outside/pic.jpg", "jpeg");
-    state().setShowPaneFilter(false);
+    state().bars().setShowPaneFilter(false);
     PathBarView& bar = makeBar(1300);
     bar.tab()->navigate(url("w/Photos.zip/Docs"));
     test::deliverListings();
@@ -408,7 +409,7 @@ TEST_F(PaneFilterFieldTest, TypingFiltersTheListingAsItGoes)
     temp.file("f/photo.jpg", "x");
     temp.file("f/phone.txt", "x");
     temp.file("f/notes.txt", "x");
-    state().setShowPaneFilter(true);
+    state().bars().setShowPaneFilter(true);
     PathBarView& bar = makeBar(600);
     TabModel& tab = list(PaneSide::left, "f");
     tab.setShowParentLink(false);
@@ -436,13 +437,13 @@ TEST_F(PaneFilterFieldTest, TypingFiltersTheListingAsItGoes)
 
 TEST_F(PaneFilterFieldTest, EscapeClearsTheFilterDropsTheFocusAndHidesARevealedField)
 {
-    state().setShowPaneFilter(false);
+    state().bars().setShowPaneFilter(false);
     PathBarView& bar = makeBar(600);
     list(PaneSide::left, "f");
     PaneFilterField& field = bar.filterField();
     EXPECT_FALSE(field.isVisible());
 
-    state().setSearchFocusRequest(state().searchFocusRequest() + 1);
+    state().bars().setSearchFocusRequest(state().bars().searchFocusRequest() + 1);
     settle();
     EXPECT_TRUE(bar.isRevealed());
     ASSERT_TRUE(field.isVisible());
@@ -466,7 +467,7 @@ TEST_F(PaneFilterFieldTest, EscapeClearsTheFilterDropsTheFocusAndHidesARevealedF
 
 TEST_F(PaneFilterFieldTest, ASearchFocusRequestFocusesOnlyTheActiveTabOfTheActivePane)
 {
-    state().setShowPaneFilter(true);
+    state().bars().setShowPaneFilter(true);
     PathBarView& left = makeBar(600, PaneSide::left);
     PathBarView& right = makeBar(600, PaneSide::right);
     list(PaneSide::left, "l");
@@ -474,31 +475,31 @@ TEST_F(PaneFilterFieldTest, ASearchFocusRequestFocusesOnlyTheActiveTabOfTheActiv
     left.tab()->setFilter("abc");
     settle();
     state().setActiveSide(PaneSide::left);
-    state().setSearchFocusRequest(state().searchFocusRequest() + 1);
+    state().bars().setSearchFocusRequest(state().bars().searchFocusRequest() + 1);
     ASSERT_TRUE(test::spinUntil([&] { return left.filterField().editor().selectedText() == "abc"; }));
     EXPECT_TRUE(left.filterField().editor().hasFocus());
     EXPECT_FALSE(right.filterField().editor().hasFocus());
 
     state().setActiveSide(PaneSide::right);
-    state().setSearchFocusRequest(state().searchFocusRequest() + 1);
+    state().bars().setSearchFocusRequest(state().bars().searchFocusRequest() + 1);
     EXPECT_TRUE(test::spinUntil([&] { return right.filterField().editor().hasFocus(); }));
 
     // Not while the font manager is shown; not for a tab that is not in front.
     left.filterField().editor().setFocus();
-    state().setShowFontManager(true);
-    state().setSearchFocusRequest(state().searchFocusRequest() + 1);
+    state().bars().setShowFontManager(true);
+    state().bars().setSearchFocusRequest(state().bars().searchFocusRequest() + 1);
     test::PaneWidgetTest::settle();
     QTest::qWait(300);
     EXPECT_TRUE(left.filterField().editor().hasFocus());
-    state().setShowFontManager(false);
+    state().bars().setShowFontManager(false);
 
     // Without the field shown for good, a request reveals it only in the
     // bar of the active pane's tab in front.
-    state().setShowPaneFilter(false);
+    state().bars().setShowPaneFilter(false);
     state().setActiveSide(PaneSide::right);
     left.tab()->setFilter("");
     settle();
-    state().setSearchFocusRequest(state().searchFocusRequest() + 1);
+    state().bars().setSearchFocusRequest(state().bars().searchFocusRequest() + 1);
     settle();
     EXPECT_TRUE(right.isRevealed());
     EXPECT_FALSE(left.isRevealed());
@@ -506,7 +507,7 @@ TEST_F(PaneFilterFieldTest, ASearchFocusRequestFocusesOnlyTheActiveTabOfTheActiv
     state().left().openTab(url("l"));
     settle();
     // The bar still shows the tab that went behind the new one.
-    state().setSearchFocusRequest(state().searchFocusRequest() + 1);
+    state().bars().setSearchFocusRequest(state().bars().searchFocusRequest() + 1);
     settle();
     EXPECT_FALSE(left.isRevealed());
 }

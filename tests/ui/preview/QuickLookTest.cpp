@@ -1,6 +1,8 @@
 #include "ui/preview/QuickLook.h"
 
 #include "core/panes/PaneModel.h"
+#include "state/opening/ViewHandlers.h"
+#include "state/selection/SelectionCommands.h"
 #include "support/EventLoop.h"
 #include "ui/PaneFixture.h"
 #include "ui/fileviews/FileTableView.h"
@@ -261,7 +263,7 @@ TEST_F(QuickLookTest, TheCommandOpensOverTheFileTableWhichGetsTheKeysAndIsFollow
     KeyWatch watch;
     table->table().installEventFilter(&watch);
     activate();
-    state().quickLook(tab);
+    state().selection().quickLook(tab);
     ASSERT_TRUE(look().isPanelVisible());
     EXPECT_EQ(look().urls(), QList<QUrl>{pic("a.png")});
 
@@ -275,10 +277,10 @@ TEST_F(QuickLookTest, TheCommandOpensOverTheFileTableWhichGetsTheKeysAndIsFollow
     EXPECT_EQ(look().urls(), QList<QUrl>{pic("b.png")});
     EXPECT_EQ(look().panel()->title(), QStringLiteral("b.png"));
 
-    state().quickLook(tab);
+    state().selection().quickLook(tab);
     EXPECT_FALSE(look().isPanelVisible());
-    state().setQuickLookHandler({});
-    state().setQuickLookFollowHandler({});
+    state().handlers().setQuickLookHandler({});
+    state().handlers().setQuickLookFollowHandler({});
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/files/NativePath.h"
 #include "state/AppState.h"
 #include "state/FolderStateFixture.h"
+#include "state/rename/RenameCommands.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -166,7 +167,7 @@ TEST_F(BatchRenameSheetModelTest, ApplyRenamesOnTheDiskStoresTheRuleAndCanBeUndo
     EXPECT_EQ(RenameRule::load(defaults), prefixed("old "));
     EXPECT_FALSE(defaults.boolean(RenameRule::kInsideFoldersKey)) << "stored only for folders alone";
     EXPECT_EQ(state().lastRename().size(), 2);
-    state().undoLastRename();
+    state().renaming().undoLastRename();
     EXPECT_TRUE(names("Work").contains("notes.txt"));
     EXPECT_TRUE(names("Work").contains("plan.txt"));
 }

@@ -5,6 +5,7 @@
 #include "platform/files/NativePath.h"
 #include "state/AppState.h"
 #include "state/FolderStateFixture.h"
+#include "state/selection/SelectionCommands.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -186,7 +187,7 @@ TEST_F(AdvancedSelectModelTest, ChipsShowEightAndCountTheRest)
 TEST_F(AdvancedSelectModelTest, ThePendingRuleIsTakenOnce)
 {
     work();
-    state().selectByPattern(true);
+    state().selection().selectByPattern(true);
     ASSERT_TRUE(state().pendingSelectRule());
     AdvancedSelectModel model(state(), nullptr);
     model.takePendingRule();

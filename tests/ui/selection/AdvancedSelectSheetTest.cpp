@@ -1,5 +1,6 @@
 #include "ui/selection/AdvancedSelectSheet.h"
 
+#include "state/selection/SelectionCommands.h"
 #include "ui/PaneFixture.h"
 #include "core/panes/ToolTab.h"
 #include "state/AppState.h"
@@ -86,7 +87,7 @@ TEST_F(AdvancedSelectSheetTest, ThePlusKeysRuleIsShownAndTakenOnce)
     // The key opens the sheet, not a tool tab, here.
     defaults.set(QStringLiteral("toolsAsTabs"), false);
     TabModel& tab = list(PaneSide::left, "Work", {"notes.txt"});
-    state().selectByPattern(true);
+    state().selection().selectByPattern(true);
     AdvancedSelectSheet& view = open();
     EXPECT_FALSE(state().pendingSelectRule());
     EXPECT_EQ(view.textField().text(), "*.");

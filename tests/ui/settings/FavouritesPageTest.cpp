@@ -2,6 +2,7 @@
 
 #include "platform/files/NativePath.h"
 #include "platform/store/Defaults.h"
+#include "state/sidebar/SidebarLayout.h"
 #include "ui/kit/SettingsGroup.h"
 #include "ui/kit/SheetButton.h"
 #include "ui/settings/FavouritesPage.h"
@@ -29,62 +30,62 @@ protected:
 
 TEST_F(FavouritesPageTest, AnEmptiedListShowsOnlyTheButtonsAndStaysEmptyAfterARestart)
 {
-    state().setFavorites({folder(QStringLiteral("a"))});
+    state().sidebar().setFavorites({folder(QStringLiteral("a"))});
     click(pageButton(QStringLiteral("Remove")));
-    EXPECT_TRUE(state().favorites().isEmpty());
+    EXPECT_TRUE(state().sidebar().favorites().isEmpty());
     EXPECT_TRUE(page().group().rows().isEmpty()) << "only the row of buttons";
     AppState restarted(clock, defaults);
-    EXPECT_TRUE(restarted.favorites().isEmpty());
+    EXPECT_TRUE(restarted.sidebar().favorites().isEmpty());
 
     click(pageButton(QStringLiteral("Reset to Defaults")));
-    EXPECT_EQ(state().favorites(), AppState::defaultFavorites());
-    EXPECT_EQ(page().group().rows().size(), AppState::defaultFavorites().size());
-    EXPECT_EQ(AppState(clock, defaults).favorites(), AppState::defaultFavorites()) << "saved";
+    EXPECT_EQ(state().sidebar().favorites(), SidebarLayout::defaultFavorites());
+    EXPECT_EQ(page().group().rows().size(), SidebarLayout::defaultFavorites().size());
+    EXPECT_EQ(AppState(clock, defaults).sidebar().favorites(), SidebarLayout::defaultFavorites()) << "saved";
 }
 
 TEST_F(FavouritesPageTest, AddingAFolderAppendsItMovesItToTheEndOrChangesNothing)
 {
     const QUrl a = folder(QStringLiteral("a")), b = folder(QStringLiteral("b")), c = folder(QStringLiteral("c"));
-    state().setFavorites({a, b});
+    state().sidebar().setFavorites({a, b});
     state().save();
 
     chosenFolder = c;
     click(pageButton(QStringLiteral("Add Folder…")));
-    EXPECT_EQ(state().favorites(), (QList<QUrl>{a, b, c}));
+    EXPECT_EQ(state().sidebar().favorites(), (QList<QUrl>{a, b, c}));
     EXPECT_EQ(folderAsks, 1);
 
     chosenFolder = a;
     click(pageButton(QStringLiteral("Add Folder…")));
-    EXPECT_EQ(state().favorites(), (QList<QUrl>{b, c, a})) << "moved, not added twice";
+    EXPECT_EQ(state().sidebar().favorites(), (QList<QUrl>{b, c, a})) << "moved, not added twice";
 
     int writes = 0;
     QObject::connect(&defaults, &Defaults::changed, [&writes](const QString& key) { writes += key == u"favorites"; });
     click(pageButton(QStringLiteral("Add Folder…")));
-    EXPECT_EQ(state().favorites(), (QList<QUrl>{b, c, a}));
+    EXPECT_EQ(state().sidebar().favorites(), (QList<QUrl>{b, c, a}));
     EXPECT_EQ(writes, 0) << "the last folder again saves nothing";
 
     chosenFolder.reset();
     click(pageButton(QStringLiteral("Add Folder…")));
-    EXPECT_EQ(state().favorites(), (QList<QUrl>{b, c, a})) << "cancelled";
+    EXPECT_EQ(state().sidebar().favorites(), (QList<QUrl>{b, c, a})) << "cancelled";
 }
 
 TEST_F(FavouritesPageTest, RemoveTakesOutEveryEntryOfThePathAndRowsFollowTheSidebar)
 {
     const QUrl a = folder(QStringLiteral("a")), b = folder(QStringLiteral("b"));
-    state().setFavorites({a, b, a});
+    state().sidebar().setFavorites({a, b, a});
     ASSERT_EQ(page().group().rows().size(), 3);
     click(pageButton(QStringLiteral("Remove"), 2));
-    EXPECT_EQ(state().favorites(), (QList<QUrl>{b}));
-    EXPECT_EQ(AppState(clock, defaults).favorites(), (QList<QUrl>{b})) << "saved";
+    EXPECT_EQ(state().sidebar().favorites(), (QList<QUrl>{b}));
+    EXPECT_EQ(AppState(clock, defaults).sidebar().favorites(), (QList<QUrl>{b})) << "saved";
 
-    state().insertFavorites({a}, 0);
+    state().sidebar().insertFavorites({a}, 0);
     EXPECT_EQ(rowTitles(page()), (QStringList{QStringLiteral("a"), QStringLiteral("b")})) << "a change from the sidebar";
 }
 
 TEST_F(FavouritesPageTest, EachRowShowsTheNameAndThePathAndTheRootShowsASlash)
 {
     const QUrl a = folder(QStringLiteral("Photos 2024"));
-    state().setFavorites({a, fileURL(QStringLiteral("/"))});
+    state().sidebar().setFavorites({a, fileURL(QStringLiteral("/"))});
     const QList<SettingsRow*> rows = page().group().rows();
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0]->title().text(), QStringLiteral("Photos 2024"));

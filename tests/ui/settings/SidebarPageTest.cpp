@@ -2,6 +2,7 @@
 
 #include "core/layout/SidebarPin.h"
 #include "core/layout/SystemPlace.h"
+#include "state/sidebar/SidebarLayout.h"
 #include "ui/kit/SettingsGroup.h"
 #include "ui/kit/SheetButton.h"
 #include "ui/kit/SmallSwitch.h"
@@ -41,15 +42,15 @@ TEST_F(SidebarPageTest, WithTheDefaultsThePickersShowEachSectionsPageAndPin)
 TEST_F(SidebarPageTest, ATurnedOffSectionComesBackOnThePageChosenAndOffKeepsTheSubMembership)
 {
     for (const int back : {SidebarPage::kSub, SidebarPage::kMain}) {
-        const bool wasSub = state().sidebarSub().contains(S::weather);
+        const bool wasSub = state().sidebar().sidebarSub().contains(S::weather);
         click(pagePicker(S::weather), SidebarPage::kOff);
-        EXPECT_TRUE(state().sidebarHidden().contains(S::weather));
+        EXPECT_TRUE(state().sidebar().sidebarHidden().contains(S::weather));
         EXPECT_EQ(pagePicker(S::weather).chosen(), SidebarPage::kOff);
-        EXPECT_EQ(state().sidebarSub().contains(S::weather), wasSub) << "off keeps the page";
+        EXPECT_EQ(state().sidebar().sidebarSub().contains(S::weather), wasSub) << "off keeps the page";
         EXPECT_EQ(row(page(), QStringLiteral("Place")), nullptr) << "no extra rows while off";
         click(pagePicker(S::weather), back);
-        EXPECT_FALSE(state().sidebarHidden().contains(S::weather));
-        EXPECT_EQ(state().sidebarSub().contains(S::weather), back == SidebarPage::kSub);
+        EXPECT_FALSE(state().sidebar().sidebarHidden().contains(S::weather));
+        EXPECT_EQ(state().sidebar().sidebarSub().contains(S::weather), back == SidebarPage::kSub);
         EXPECT_NE(row(page(), QStringLiteral("Place")), nullptr);
         const QVariantList hidden = defaults.list(QStringLiteral("sidebarHidden")).value_or(QVariantList());
         EXPECT_FALSE(hidden.contains(QStringLiteral("weather"))) << "saved";
@@ -59,12 +60,12 @@ TEST_F(SidebarPageTest, ATurnedOffSectionComesBackOnThePageChosenAndOffKeepsTheS
 TEST_F(SidebarPageTest, OnlyPinsThatDifferFromTheDefaultAreStored)
 {
     click(pinPicker(S::pockets), int(SidebarPin::scrolls));
-    EXPECT_EQ(state().sidebarPins().value(QStringLiteral("pockets"), SidebarPin::top), SidebarPin::scrolls);
+    EXPECT_EQ(state().sidebar().sidebarPins().value(QStringLiteral("pockets"), SidebarPin::top), SidebarPin::scrolls);
     EXPECT_TRUE(defaults.dictionary(QStringLiteral("sidebarPins")).value_or(QVariantMap()).contains(u"pockets"_qs));
     click(pinPicker(S::pockets), int(SidebarPin::top));
-    EXPECT_FALSE(state().sidebarPins().contains(QStringLiteral("pockets")));
+    EXPECT_FALSE(state().sidebar().sidebarPins().contains(QStringLiteral("pockets")));
     click(pinPicker(S::favorites), int(SidebarPin::scrolls));
-    EXPECT_TRUE(state().sidebarPins().isEmpty()) << "Scrolls is the favourites' own";
+    EXPECT_TRUE(state().sidebar().sidebarPins().isEmpty()) << "Scrolls is the favourites' own";
 }
 
 TEST_F(SidebarPageTest, AnOffSectionsPinIsDisabledButShowsItsPin)
@@ -73,18 +74,18 @@ TEST_F(SidebarPageTest, AnOffSectionsPinIsDisabledButShowsItsPin)
     EXPECT_FALSE(pinPicker(S::share).isEnabled());
     EXPECT_EQ(pinPicker(S::share).chosen(), int(SidebarPin::bottom));
     click(pinPicker(S::share), int(SidebarPin::top));
-    EXPECT_TRUE(state().sidebarPins().isEmpty()) << "a disabled picker takes no clicks";
+    EXPECT_TRUE(state().sidebar().sidebarPins().isEmpty()) << "a disabled picker takes no clicks";
 }
 
 TEST_F(SidebarPageTest, ExpandAllOpensEveryCollapsedSectionAndIsDisabledWithoutOne)
 {
-    state().setSidebarCollapsed({});
+    state().sidebar().setSidebarCollapsed({});
     SheetButton& expand = *control<SheetButton>(page(), QStringLiteral("How sections work"));
     EXPECT_FALSE(expand.isEnabled());
-    state().toggleSidebarCollapsed(S::volumes);
+    state().sidebar().toggleSidebarCollapsed(S::volumes);
     EXPECT_TRUE(expand.isEnabled());
     click(expand);
-    EXPECT_TRUE(state().sidebarCollapsed().isEmpty());
+    EXPECT_TRUE(state().sidebar().sidebarCollapsed().isEmpty());
     EXPECT_EQ(defaults.list(QStringLiteral("sidebarCollapsed")), QVariantList());
     EXPECT_FALSE(expand.isEnabled());
 }
@@ -93,7 +94,7 @@ TEST_F(SidebarPageTest, SystemPlacesShowWhileTheSystemSectionIsOnAndHideOnePlace
 {
     ASSERT_NE(row(page(), QStringLiteral("tmp")), nullptr);
     click(*control<SmallSwitch>(page(), QStringLiteral("tmp")));
-    EXPECT_EQ(state().systemHidden(), QSet<SystemPlace>{SystemPlace::tmp});
+    EXPECT_EQ(state().sidebar().systemHidden(), QSet<SystemPlace>{SystemPlace::tmp});
     EXPECT_EQ(defaults.list(QStringLiteral("systemHidden")), QVariantList{QStringLiteral("tmp")});
     click(pagePicker(S::system), SidebarPage::kOff);
     for (const SystemPlace place : SystemPlace::allCases)
@@ -103,9 +104,9 @@ TEST_F(SidebarPageTest, SystemPlacesShowWhileTheSystemSectionIsOnAndHideOnePlace
 TEST_F(SidebarPageTest, TheRowsFollowTheSidebarsOrderAndShowTheStoredExtraValues)
 {
     defaults.set(QStringLiteral("worldClocks"), QStringLiteral("Asia/Tokyo"));
-    QList<SidebarSection> order = state().sidebarOrder();
+    QList<SidebarSection> order = state().sidebar().sidebarOrder();
     std::reverse(order.begin(), order.end());
-    state().setSidebarOrder(order);
+    state().sidebar().setSidebarOrder(order);
     QStringList expected;
     for (const S section : order)
         expected.append(section.title());

@@ -3,6 +3,7 @@
 #include "cards/monitor/MonitorStripItem.h"
 #include "core/layout/HeaderElement.h"
 #include "remote/google/MeetingCenter.h"
+#include "state/chrome/WindowBars.h"
 #include "state/command/VoiceCommandCenter.h"
 #include "state/command/VoiceSession.h"
 #include "ui/glyphs/GlyphImage.h"
@@ -82,7 +83,7 @@ protected:
 
 TEST_F(TopBarPageTest, WithoutQuickButtonsOnlyTheFirstSlotShowsAsTheEmptyOne)
 {
-    state().setQuickButtons({});
+    state().bars().setQuickButtons({});
     EXPECT_EQ(slotTitles(), QStringList{QStringLiteral("Button 1")});
     SettingsRow& first = *row(page().quickButtons(), QStringLiteral("Button 1"));
     EXPECT_EQ(first.note().text(), QStringLiteral("No quick buttons — pick a tool to add one."));
@@ -98,13 +99,13 @@ TEST_F(TopBarPageTest, WithoutQuickButtonsOnlyTheFirstSlotShowsAsTheEmptyOne)
 
 TEST_F(TopBarPageTest, FiveToolsFillEverySlotAndANewToolReplacesTheSlots)
 {
-    state().setQuickButtons(kFive);
+    state().bars().setQuickButtons(kFive);
     EXPECT_EQ(slotTitles().size(), 5) << "no empty slot";
     menuEntries(3).value(QStringLiteral("Record Region"))->action()();
     settle();
     QStringList expected = kFive;
     expected[3] = QStringLiteral("recordRegion");
-    EXPECT_EQ(state().quickButtons(), expected);
+    EXPECT_EQ(state().bars().quickButtons(), expected);
     EXPECT_EQ(stored(), expected) << "saved";
     EXPECT_EQ(field(3).shownTitle(), QStringLiteral("Record Region"));
 }
@@ -124,7 +125,7 @@ TEST_F(TopBarPageTest, ChoosingAToolOfAnotherSlotMovesItToTheEndOrSwaps)
           QStringLiteral("sizeMap"), QStringLiteral("duplicates")}},
     };
     for (const auto& each : cases) {
-        state().setQuickButtons(each.before);
+        state().bars().setQuickButtons(each.before);
         settle();
         const auto entries = menuEntries(each.slot);
         const auto tool = std::find_if(entries.cbegin(), entries.cend(), [&](const auto& entry) {
@@ -132,13 +133,13 @@ TEST_F(TopBarPageTest, ChoosingAToolOfAnotherSlotMovesItToTheEndOrSwaps)
         });
         ASSERT_NE(tool, entries.cend()) << each.tool;
         (*tool)->action()();
-        EXPECT_EQ(state().quickButtons(), each.after) << each.tool;
+        EXPECT_EQ(state().bars().quickButtons(), each.after) << each.tool;
     }
 }
 
 TEST_F(TopBarPageTest, TheMenuNamesTheSlotOfEachPlacedToolAndChecksTheSlotsOwn)
 {
-    state().setQuickButtons(kFive.mid(0, 4));
+    state().bars().setQuickButtons(kFive.mid(0, 4));
     QStringList top;
     const auto entries = menuEntries(1, &top);
     EXPECT_TRUE(entries.contains(QStringLiteral("Size Map — in Button 4")));
@@ -150,7 +151,7 @@ TEST_F(TopBarPageTest, TheMenuNamesTheSlotOfEachPlacedToolAndChecksTheSlotsOwn)
 
 TEST_F(TopBarPageTest, MoveButtonsSwapNeighboursAndStopAtTheEnds)
 {
-    state().setQuickButtons(kFive.mid(0, 3));
+    state().bars().setQuickButtons(kFive.mid(0, 3));
     const auto moves = [this](int slot) {
         return row(page().quickButtons(), QStringLiteral("Button %1").arg(slot + 1))->control()->findChildren<SheetButton*>();
     };
@@ -158,27 +159,28 @@ TEST_F(TopBarPageTest, MoveButtonsSwapNeighboursAndStopAtTheEnds)
     EXPECT_TRUE(moves(0).at(1)->isEnabled());
     EXPECT_FALSE(moves(2).at(1)->isEnabled()) << "down in the last filled slot";
     click(*moves(0).at(1));
-    EXPECT_EQ(state().quickButtons(),
+    EXPECT_EQ(state().bars().quickButtons(),
               (QStringList{QStringLiteral("visualSearch"), QStringLiteral("findFiles"), QStringLiteral("duplicates")}));
     click(*moves(2).at(0));
-    EXPECT_EQ(state().quickButtons(),
+    EXPECT_EQ(state().bars().quickButtons(),
               (QStringList{QStringLiteral("visualSearch"), QStringLiteral("duplicates"), QStringLiteral("findFiles")}));
 }
 
 TEST_F(TopBarPageTest, AStaleKeyIsNotShownAndIsDroppedAtTheNextChange)
 {
-    state().setQuickButtons({QStringLiteral("retiredTool"), QStringLiteral("findFiles"), QStringLiteral("sizeMap")});
+    state().bars().setQuickButtons(
+        {QStringLiteral("retiredTool"), QStringLiteral("findFiles"), QStringLiteral("sizeMap")});
     EXPECT_EQ(slotTitles().size(), 3) << "two tools and the empty slot";
     EXPECT_EQ(field(0).shownTitle(), QStringLiteral("Find Files"));
     page().move(0, 1);
-    EXPECT_EQ(state().quickButtons(), (QStringList{QStringLiteral("sizeMap"), QStringLiteral("findFiles")}));
+    EXPECT_EQ(state().bars().quickButtons(), (QStringList{QStringLiteral("sizeMap"), QStringLiteral("findFiles")}));
     page().remove(1);
-    EXPECT_EQ(state().quickButtons(), QStringList{QStringLiteral("sizeMap")});
+    EXPECT_EQ(state().bars().quickButtons(), QStringList{QStringLiteral("sizeMap")});
 }
 
 TEST_F(TopBarPageTest, TheLastTickedStripItemOrCardStaysTicked)
 {
-    state().setMonitorStripItems({MonitorStripItem::ram});
+    state().bars().setMonitorStripItems({MonitorStripItem::ram});
     state().save();
     const QVariant before = defaults.value(QStringLiteral("monitorStripHidden"));
     SmallCheck* memory = nullptr;
@@ -191,19 +193,19 @@ TEST_F(TopBarPageTest, TheLastTickedStripItemOrCardStaysTicked)
     }
     ASSERT_TRUE(memory && disk);
     click(*memory);
-    EXPECT_EQ(state().monitorStripItems(), QSet<MonitorStripItem>{MonitorStripItem::ram});
+    EXPECT_EQ(state().bars().monitorStripItems(), QSet<MonitorStripItem>{MonitorStripItem::ram});
     EXPECT_EQ(defaults.value(QStringLiteral("monitorStripHidden")), before);
     click(*disk);
     click(*memory);
-    EXPECT_EQ(state().monitorStripItems(), QSet<MonitorStripItem>{MonitorStripItem::ssd});
+    EXPECT_EQ(state().bars().monitorStripItems(), QSet<MonitorStripItem>{MonitorStripItem::ssd});
 }
 
 TEST_F(TopBarPageTest, TheFieldDoesRowFollowsTheTopBarFieldSwitch)
 {
-    state().setHeaderFieldMode(HeaderFieldMode::visualSearch);
+    state().bars().setHeaderFieldMode(HeaderFieldMode::visualSearch);
     ASSERT_TRUE(page().fieldRow().isVisibleTo(&page()));
     click(*control<SmallSwitch>(page(), QStringLiteral("Top bar field")));
-    EXPECT_TRUE(state().headerHidden().contains(HeaderElement::filter));
+    EXPECT_TRUE(state().bars().headerHidden().contains(HeaderElement::filter));
     EXPECT_FALSE(page().fieldRow().isVisibleTo(&page()));
     click(*control<SmallSwitch>(page(), QStringLiteral("Top bar field")));
     EXPECT_TRUE(page().fieldRow().isVisibleTo(&page()));
@@ -220,14 +222,14 @@ TEST_F(TopBarPageTest, ChangingTheFieldModeClosesAnIdleSessionKeepsABusyOneAndEm
                  {VoiceSession::Phase::running(QStringLiteral("Copying…")), true},
                  {VoiceSession::Phase::of(VoiceSession::Phase::Kind::thinking), true}};
     for (const auto& each : cases) {
-        state().setHeaderFieldMode(HeaderFieldMode::assistant);
+        state().bars().setHeaderFieldMode(HeaderFieldMode::assistant);
         centre.openAssistant(state(), false);
         ASSERT_NE(centre.session(), nullptr);
         centre.session()->setPhase(each.phase);
-        state().setHeaderQuery(QStringLiteral("half typed"));
+        state().bars().setHeaderQuery(QStringLiteral("half typed"));
         page().setFieldMode(HeaderFieldMode::findFiles);
         EXPECT_EQ(centre.session() != nullptr, each.kept);
-        EXPECT_EQ(state().headerQuery(), QString());
+        EXPECT_EQ(state().bars().headerQuery(), QString());
         EXPECT_EQ(defaults.text(QStringLiteral("headerFieldMode")), QStringLiteral("findFiles"));
         centre.closeAssistant();
     }
@@ -236,10 +238,10 @@ TEST_F(TopBarPageTest, ChangingTheFieldModeClosesAnIdleSessionKeepsABusyOneAndEm
 TEST_F(TopBarPageTest, SwitchesShowTheirValuesAndSave)
 {
     click(*control<SmallSwitch>(page(), QStringLiteral("System monitor")));
-    EXPECT_TRUE(state().showSystemMonitor());
+    EXPECT_TRUE(state().bars().showSystemMonitor());
     EXPECT_EQ(defaults.boolean(QStringLiteral("showSystemMonitor")), true);
     click(*control<SmallSwitch>(page(), QStringLiteral("Back, forward, up")));
-    EXPECT_TRUE(state().headerHidden().contains(HeaderElement::navigation));
+    EXPECT_TRUE(state().bars().headerHidden().contains(HeaderElement::navigation));
     EXPECT_EQ(defaults.list(QStringLiteral("headerHidden")), QVariantList{QStringLiteral("navigation")});
     const bool shows = meetings.showsButton();
     click(*control<SmallSwitch>(page(), QStringLiteral("Meetings button")));

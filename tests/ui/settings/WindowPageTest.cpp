@@ -1,5 +1,6 @@
 #include "ui/settings/SettingsFixture.h"
 
+#include "state/chrome/WindowBars.h"
 #include "ui/chrome/WindowChrome.h"
 #include "ui/kit/SheetButton.h"
 #include "ui/kit/SmallSwitch.h"
@@ -63,14 +64,14 @@ TEST_F(WindowPageTest, PanelSwitchesActAtOnceAndOutliveARestart)
 {
     click(toggle("Function key bar"));
     click(toggle("Inspector"));
-    EXPECT_FALSE(state().showFunctionBar());
+    EXPECT_FALSE(state().bars().showFunctionBar());
     EXPECT_FALSE(state().showInfoPanel());
     AppState restarted(clock, defaults);
-    EXPECT_FALSE(restarted.showFunctionBar());
+    EXPECT_FALSE(restarted.bars().showFunctionBar());
     EXPECT_FALSE(restarted.showInfoPanel()) << "the inspector saves like the others";
 
     EXPECT_FALSE(toggle("Command line").isOn());
-    state().setShowCommandLine(true);
+    state().bars().setShowCommandLine(true);
     EXPECT_TRUE(toggle("Command line").isOn()) << "a change from the main window moves the switch";
 }
 

@@ -3,6 +3,7 @@
 #include "core/panes/PaneModel.h"
 #include "core/panes/TabModel.h"
 #include "platform/files/NativePath.h"
+#include "state/sidebar/SidebarLayout.h"
 #include "ui/sidebar/FavoriteDropRow.h"
 #include "ui/sidebar/FavoriteInsertStrip.h"
 #include "ui/sidebar/FavoriteRows.h"
@@ -24,7 +25,7 @@ protected:
     {
         for (const char* name : {"A", "B", "C", "X", "Y"})
             temp.folder(name);
-        state().setFavorites({url("A"), url("B"), url("C")});
+        state().sidebar().setFavorites({url("A"), url("B"), url("C")});
     }
 
     FavoritesSection& section()
@@ -76,23 +77,23 @@ TEST_F(FavoritesSectionTest, EveryRowHasAStripBelowItTheFirstOneAboveItAndTheDro
 
 TEST_F(FavoritesSectionTest, WithNoFavouritesOnlyTheDropRowShows)
 {
-    state().setFavorites({});
+    state().sidebar().setFavorites({});
     EXPECT_TRUE(section().rows().isEmpty());
     EXPECT_TRUE(section().strips().isEmpty());
     EXPECT_TRUE(section().dropRow()->isVisible());
     EXPECT_TRUE(drop(*section().dropRow(), *files({url("X")})));
-    EXPECT_EQ(state().favorites(), urls({"X"}));
+    EXPECT_EQ(state().sidebar().favorites(), urls({"X"}));
     EXPECT_EQ(section().strips().size(), 2);
 }
 
 TEST_F(FavoritesSectionTest, AFavouriteDroppedOnItsOwnNeighbouringStripsChangesAndSavesNothing)
 {
-    QSignalSpy changes(&state(), &AppState::favoritesChanged);
+    QSignalSpy changes(&state().sidebar(), &SidebarLayout::favoritesChanged);
     for (const qsizetype index : {1, 2}) {
         SCOPED_TRACE(index);
         EXPECT_TRUE(drop(strip(index), *files({url("B")})));
     }
-    EXPECT_EQ(state().favorites(), urls({"A", "B", "C"}));
+    EXPECT_EQ(state().sidebar().favorites(), urls({"A", "B", "C"}));
     EXPECT_EQ(changes.count(), 0);
     EXPECT_FALSE(defaults.contains("favorites")) << "the settings were saved";
 }
@@ -111,10 +112,10 @@ TEST_F(FavoritesSectionTest, DroppedFavouritesMoveToTheStripsPlace)
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.what);
-        state().setFavorites({url("A"), url("B"), url("C")});
+        state().sidebar().setFavorites({url("A"), url("B"), url("C")});
         settle();
         EXPECT_TRUE(drop(strip(each.strip), *files({url(each.dropped)})));
-        EXPECT_EQ(state().favorites(), urls(each.after));
+        EXPECT_EQ(state().sidebar().favorites(), urls(each.after));
         EXPECT_TRUE(defaults.contains("favorites"));
         for (qsizetype i = 0; i < section().rows().size(); ++i)
             EXPECT_EQ(section().rows()[i]->spec().url, url(each.after[i]));
@@ -124,7 +125,7 @@ TEST_F(FavoritesSectionTest, DroppedFavouritesMoveToTheStripsPlace)
 TEST_F(FavoritesSectionTest, SeveralFilesOnTheTopStripGoToTheTopInTheirOrder)
 {
     EXPECT_TRUE(drop(strip(0), *files({url("X"), url("Y")})));
-    EXPECT_EQ(state().favorites(), urls({"X", "Y", "A", "B", "C"}));
+    EXPECT_EQ(state().sidebar().favorites(), urls({"X", "Y", "A", "B", "C"}));
     EXPECT_EQ(section().strips().size(), 6);
 }
 
@@ -137,7 +138,7 @@ TEST_F(FavoritesSectionTest, TheDropRowAppendsAndMovesAFavouriteToTheEnd)
     QCoreApplication::sendEvent(section().dropRow(), &leave);
     EXPECT_FALSE(section().dropRow()->isTargeted());
     EXPECT_TRUE(drop(*section().dropRow(), *files({url("A"), url("X")})));
-    EXPECT_EQ(state().favorites(), urls({"B", "C", "A", "X"}));
+    EXPECT_EQ(state().sidebar().favorites(), urls({"B", "C", "A", "X"}));
 }
 
 TEST_F(FavoritesSectionTest, TextAndWebLinksAreRefusedByStripsAndTheDropRow)
@@ -151,7 +152,7 @@ TEST_F(FavoritesSectionTest, TextAndWebLinksAreRefusedByStripsAndTheDropRow)
             EXPECT_FALSE(drop(*target, *data));
         }
     }
-    EXPECT_EQ(state().favorites(), urls({"A", "B", "C"}));
+    EXPECT_EQ(state().sidebar().favorites(), urls({"A", "B", "C"}));
 }
 
 TEST_F(FavoritesSectionTest, AStripLightsWhileFilesAreOverItAndPassesClicksToItsRow)

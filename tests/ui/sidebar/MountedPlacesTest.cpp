@@ -4,6 +4,7 @@
 #include "core/panes/TabModel.h"
 #include "platform/files/NativePath.h"
 #include "platform/store/AppFolders.h"
+#include "state/disks/Disks.h"
 #include "support/PrivateMounts.h"
 #include "support/ScopedEnvironment.h"
 #include "ui/sidebar/PlacesSection.h"
@@ -44,7 +45,7 @@ protected:
             || QProcess::execute("mkfs.ext4", {"-q", "-F", "-L", "Footage", file}) != 0
             || QProcess::execute("mount", {"-o", "loop", file, image}) != 0)
             GTEST_SKIP() << "mounting a tmpfs or a loop device is refused here";
-        state().refreshVolumes();
+        state().disks().refreshVolumes();
         section = new PlacesSection(state(), PlacesSection::Kind::volumes, &window);
         showWindow(260, 400);
         ASSERT_TRUE(spinUntil([&] { return section->row(fileURL(data)) && section->row(fileURL(image)); }));

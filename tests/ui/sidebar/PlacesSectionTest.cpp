@@ -2,6 +2,8 @@
 
 #include "core/files/FileFormatting.h"
 #include "platform/files/NativePath.h"
+#include "state/disks/Disks.h"
+#include "state/sidebar/SidebarLayout.h"
 #include "support/ScopedEnvironment.h"
 #include "ui/sidebar/PlaceRows.h"
 #include "ui/sidebar/PlacesSection.h"
@@ -21,7 +23,7 @@ QUrl at(const QString& path)
     return fileURL(path);
 }
 
-AppState::ServerRow server(const QString& host, const std::optional<QString>& user, const QString& file)
+Disks::ServerRow server(const QString& host, const std::optional<QString>& user, const QString& file)
 {
     ServerDisk disk;
     disk.scheme = QStringLiteral("sftp");
@@ -116,12 +118,12 @@ TEST_F(PlacesSectionTest, SystemPlacesInTheirOrderLeavingOutTheHiddenOnes)
     EXPECT_EQ(some[1].icon, "person.crop.square");
 
     QSet<SystemPlace> everything(SystemPlace::allCases.begin(), SystemPlace::allCases.end());
-    state().setSystemHidden({SystemPlace::tmp});
+    state().sidebar().setSystemHidden({SystemPlace::tmp});
     PlacesSection section(state(), PlacesSection::Kind::system, &window);
     EXPECT_EQ(section.rows().size(), 4);
-    state().setSystemHidden(everything);
+    state().sidebar().setSystemHidden(everything);
     EXPECT_TRUE(section.rows().isEmpty()) << "hidden places still had rows";
-    state().setSystemHidden({});
+    state().sidebar().setSystemHidden({});
     EXPECT_EQ(section.rows().size(), 5);
 }
 
@@ -130,7 +132,7 @@ TEST_F(PlacesSectionTest, SavedServersWithADuplicateHostShowTheirUsersInTheSecti
     const QString ann = saveServer("Office ann", "sftp", "files.example.com", QStringLiteral("ann"));
     const QString bob = saveServer("Office bob", "sftp", "files.example.com", QStringLiteral("bob"));
     const QString other = saveServer("Render", "ftp", "render.example.com", QStringLiteral("ann"));
-    state().refreshCloudAndServerDisks();
+    state().disks().refreshCloudAndServerDisks();
     PlacesSection section(state(), PlacesSection::Kind::volumes, &window);
     showWindow(260, 400);
     const SidebarRow* first = section.row(fileURL(ann));
@@ -152,8 +154,8 @@ TEST_F(PlacesSectionTest, MountedCloudDrivesTitledAlikeShowTheirAccountsInTheSec
     for (const char* name : {"google-drive:host=gmail.com,user=ann", "google-drive:host=gmail.com,user=bob"})
         QDir().mkpath(mounts + "/" + name);
     PlacesSection section(state(), PlacesSection::Kind::volumes, &window);
-    state().refreshCloudAndServerDisks();
-    ASSERT_TRUE(spinUntil([&] { return state().cloudDisks().size() == 2; }));
+    state().disks().refreshCloudAndServerDisks();
+    ASSERT_TRUE(spinUntil([&] { return state().disks().cloudDisks().size() == 2; }));
     const SidebarRow* ann = section.row(fileURL(mounts + "/google-drive:host=gmail.com,user=ann"));
     ASSERT_TRUE(ann);
     EXPECT_EQ(ann->shownName(), "Google Drive");

@@ -1,6 +1,7 @@
 #include "ui/sidebar/SidebarViewFixture.h"
 
 #include "core/theme/ThemeRoles.h"
+#include "state/sidebar/SidebarLayout.h"
 #include "support/EventLoop.h"
 #include "ui/kit/ColorSteps.h"
 #include "ui/menus/MenuModel.h"
@@ -29,8 +30,9 @@ protected:
     // The order, pins and page sets, to see that nothing changed.
     auto layout()
     {
-        return std::tuple(state().sidebarOrder(), state().sidebarPins(), state().sidebarSub(),
-                          state().sidebarHidden(), state().sidebarCollapsed());
+        return std::tuple(state().sidebar().sidebarOrder(), state().sidebar().sidebarPins(),
+                          state().sidebar().sidebarSub(), state().sidebar().sidebarHidden(),
+                          state().sidebar().sidebarCollapsed());
     }
 };
 
@@ -41,7 +43,7 @@ TEST_F(SectionHeaderTest, TheTitleIsUpperCaseAndAClickFoldsAndUnfoldsTheSection)
     EXPECT_EQ(header(S::favorites).accessibleName(), "Favorites");
     QTest::mouseClick(&header(S::favorites), Qt::LeftButton, {}, QPoint(header(S::favorites).width() - 5, 10));
     settle();
-    EXPECT_TRUE(state().sidebarCollapsed().contains(S::favorites));
+    EXPECT_TRUE(state().sidebar().sidebarCollapsed().contains(S::favorites));
     EXPECT_FALSE(block(S::favorites).contentBox().isVisible());
     EXPECT_EQ(header(S::favorites).toolTip(), "Click to expand · drag to reorder");
     EXPECT_EQ(header(S::favorites).accessibleDescription(), "Collapsed. Click to expand, drag to reorder");
@@ -50,7 +52,7 @@ TEST_F(SectionHeaderTest, TheTitleIsUpperCaseAndAClickFoldsAndUnfoldsTheSection)
 
     QTest::mouseClick(&header(S::favorites), Qt::LeftButton, {}, QPoint(4, 10));
     settle();
-    EXPECT_FALSE(state().sidebarCollapsed().contains(S::favorites));
+    EXPECT_FALSE(state().sidebar().sidebarCollapsed().contains(S::favorites));
     EXPECT_TRUE(block(S::favorites).contentBox().isVisible());
 }
 
@@ -83,7 +85,7 @@ TEST_F(SectionHeaderTest, AHeaderDroppedOnItselfChangesNothing)
 TEST_F(SectionHeaderTest, AListSectionDroppedOnATopHeaderMovesAboveItAndBackOnAListHeaderLosesItsPin)
 {
     EXPECT_TRUE(dropText(S::pockets, QStringLiteral("system")));
-    EXPECT_EQ(state().sidebarPins().value(QStringLiteral("system"), SidebarPin::scrolls), SidebarPin::top);
+    EXPECT_EQ(state().sidebar().sidebarPins().value(QStringLiteral("system"), SidebarPin::scrolls), SidebarPin::top);
     EXPECT_EQ(view().sections(Area::top), ordered({S::system, S::pockets}));
     EXPECT_EQ(view().sections(Area::list), ordered({S::favorites, S::volumes}));
     EXPECT_TRUE(header(S::system).isFirst());
@@ -92,7 +94,7 @@ TEST_F(SectionHeaderTest, AListSectionDroppedOnATopHeaderMovesAboveItAndBackOnAL
         << "the move is saved";
 
     EXPECT_TRUE(dropText(S::favorites, QStringLiteral("system")));
-    EXPECT_FALSE(state().sidebarPins().contains(QStringLiteral("system")));
+    EXPECT_FALSE(state().sidebar().sidebarPins().contains(QStringLiteral("system")));
     EXPECT_EQ(view().sections(Area::top), ordered({S::pockets}));
     EXPECT_EQ(view().sections(Area::list), ordered({S::system, S::favorites, S::volumes}));
 }
@@ -103,8 +105,9 @@ TEST_F(SectionHeaderTest, ShareDroppedOnABottomHeaderAddsNoPinEntry)
     EXPECT_EQ(view().sections(Area::bottom), ordered({S::volumes, S::share}));
     EXPECT_TRUE(dropText(S::volumes, QStringLiteral("share")));
     EXPECT_EQ(view().sections(Area::bottom), ordered({S::share, S::volumes}));
-    EXPECT_FALSE(state().sidebarPins().contains(QStringLiteral("share")));
-    EXPECT_EQ(state().sidebarPins().value(QStringLiteral("volumes"), SidebarPin::scrolls), SidebarPin::bottom);
+    EXPECT_FALSE(state().sidebar().sidebarPins().contains(QStringLiteral("share")));
+    EXPECT_EQ(state().sidebar().sidebarPins().value(QStringLiteral("volumes"), SidebarPin::scrolls),
+              SidebarPin::bottom);
 }
 
 TEST_F(SectionHeaderTest, TextThatNamesNoSectionIsRefusedAndChangesNothing)
@@ -140,11 +143,11 @@ TEST_F(SectionHeaderTest, TheMenuMovesASectionToTheOtherPageAndTheLastOneLeavesT
     EXPECT_EQ(menu.entries().first()->title, "Move to Sub");
     menu.entries().first()->action()();
     settle();
-    EXPECT_TRUE(state().sidebarSub().contains(S::volumes));
+    EXPECT_TRUE(state().sidebar().sidebarSub().contains(S::volumes));
     EXPECT_EQ(view().block(S::volumes), nullptr);
 
     // On the sub page only brand is left; moving it leaves the page empty.
-    state().setSidebarHidden({S::clocks, S::calendar, S::tasks, S::weather, S::volumes});
+    state().sidebar().setSidebarHidden({S::clocks, S::calendar, S::tasks, S::weather, S::volumes});
     showPage(1);
     ASSERT_EQ(view().pageSections(), ordered({S::brand}));
     MenuModel back;
@@ -152,7 +155,7 @@ TEST_F(SectionHeaderTest, TheMenuMovesASectionToTheOtherPageAndTheLastOneLeavesT
     EXPECT_EQ(back.entries().first()->title, "Move to Main");
     back.entries().first()->action()();
     settle();
-    EXPECT_FALSE(state().sidebarSub().contains(S::brand));
+    EXPECT_FALSE(state().sidebar().sidebarSub().contains(S::brand));
     EXPECT_TRUE(view().emptyPage().isVisible());
     EXPECT_EQ(view().emptyTitle().text(), "Nothing on Sub yet");
 }
@@ -164,7 +167,7 @@ TEST_F(SectionHeaderTest, OnlyTheShareHeaderCarriesTheDestinationSwitch)
     // Pinned at the bottom its trailing inset is -1; in the list 13.
     const SectionHeader& share = header(S::share);
     EXPECT_EQ(share.accessory()->geometry().right() + 1, share.width() + 1);
-    state().setSidebarPins({{QStringLiteral("share"), SidebarPin::scrolls}});
+    state().sidebar().setSidebarPins({{QStringLiteral("share"), SidebarPin::scrolls}});
     settle();
     EXPECT_EQ(share.accessory()->geometry().right() + 1, share.width() - 13);
 }

@@ -3,6 +3,7 @@
 #include "core/panes/PaneModel.h"
 #include "core/panes/TabModel.h"
 #include "platform/files/NativePath.h"
+#include "state/sidebar/SidebarLayout.h"
 #include "ui/sidebar/FavoritesSection.h"
 #include "ui/sidebar/PlacesSection.h"
 #include "ui/sidebar/SidebarCurrentTracker.h"
@@ -25,7 +26,7 @@ protected:
         temp.folder("A");
         temp.folder("B");
         temp.folder("C");
-        state().setFavorites({url("A"), url("B")});
+        state().sidebar().setFavorites({url("A"), url("B")});
         favorites = new FavoritesSection(state(), &window);
         places = new PlacesSection(state(), PlacesSection::Kind::system, &window);
         places->move(0, 120);
@@ -67,7 +68,7 @@ TEST_F(SidebarCurrentTrackerTest, SwitchingPanesOrNavigatingMovesTheHighlightAtO
 
     right.navigate(url("C"));
     EXPECT_TRUE(currentRows().isEmpty()) << "a folder without a row was highlighted";
-    state().setFavorites({url("A"), url("B"), url("C")});
+    state().sidebar().setFavorites({url("A"), url("B"), url("C")});
     EXPECT_EQ(currentRows(), QList<QUrl>{url("C")}) << "a row added for the current folder came without its highlight";
 }
 

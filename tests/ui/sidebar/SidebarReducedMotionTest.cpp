@@ -3,6 +3,7 @@
 #include "core/panes/PaneModel.h"
 #include "core/panes/TabModel.h"
 #include "core/theme/ThemeRoles.h"
+#include "state/sidebar/SidebarLayout.h"
 #include "support/EventLoop.h"
 #include "support/ReducedMotionDesktop.h"
 #include "ui/kit/ColorSteps.h"
@@ -56,13 +57,13 @@ TEST_F(SidebarReducedMotionTest, HoverAndTheCurrentStateSwitchAtOnce)
 TEST_F(SidebarReducedMotionTest, AFoldTurnsTheChevronAtOnceAndThePageSwitchJumps)
 {
     temp.folder("Work");
-    state().setFavorites({url("Work")});
+    state().sidebar().setFavorites({url("Work")});
     auto* view = new SidebarView(state(), SidebarContents::standard(), &window);
     view->setGeometry(0, 0, 300, 800);
     showWindow(300, 800);
     SectionHeader& header = view->block(SidebarSection::favorites)->header();
     QTest::mouseClick(&header, Qt::LeftButton, {}, QPoint(20, header.height() / 2));
-    EXPECT_TRUE(state().sidebarCollapsed().contains(SidebarSection::favorites));
+    EXPECT_TRUE(state().sidebar().sidebarCollapsed().contains(SidebarSection::favorites));
     EXPECT_FALSE(view->block(SidebarSection::favorites)->contentBox().isVisible());
     EXPECT_EQ(header.chevronAngle(), -90) << "the chevron still turns, without motion";
 

@@ -9,6 +9,9 @@
 #include "core/theme/ThemeStore.h"
 #include "core/theme/Typography.h"
 #include "platform/files/NativePath.h"
+#include "state/chrome/WindowBars.h"
+#include "state/disks/Disks.h"
+#include "state/sidebar/SidebarLayout.h"
 #include "support/PollUntil.h"
 #include "support/ScopedEnvironment.h"
 #include "support/ShownToolTip.h"
@@ -82,7 +85,7 @@ TEST_F(SidebarRowTest, AFavouriteFileShowsItsIconIsNeverCurrentRefusesDropsAndOp
 {
     temp.file("Work/Cut.mov", "frames");
     temp.file("Inbox/Note.txt", "note");
-    state().setFavorites({url("Work/Cut.mov")});
+    state().sidebar().setFavorites({url("Work/Cut.mov")});
     FavoritesSection section(state(), &window);
     showWindow(260, 200);
     ASSERT_EQ(section.rows().size(), 1);
@@ -103,10 +106,10 @@ TEST_F(SidebarRowTest, AFavouriteFileShowsItsIconIsNeverCurrentRefusesDropsAndOp
     EXPECT_FALSE(file.isTargeted());
 
     show(tab, "Inbox");
-    state().setShowFontManager(true);
+    state().bars().setShowFontManager(true);
     QTest::mouseClick(&file, Qt::LeftButton);
     settle();
-    EXPECT_FALSE(state().showFontManager()) << "the font manager stayed over the panes";
+    EXPECT_FALSE(state().bars().showFontManager()) << "the font manager stayed over the panes";
     EXPECT_EQ(tab.url(), url("Work"));
     EXPECT_EQ(tab.selection(), QSet<QUrl>{url("Work/Cut.mov")});
     EXPECT_EQ(tab.backStack().value(tab.backStack().size() - 1), url("Inbox"));
@@ -125,14 +128,14 @@ TEST_F(SidebarRowTest, AFolderRowTakesDroppedFilesIntoItsFolder)
 
 TEST_F(SidebarRowTest, AddToFavoritesOnAFavouriteMovesItToTheEndAndRemoveTakesItOut)
 {
-    state().setFavorites({url("A"), url("B"), url("C")});
+    state().sidebar().setFavorites({url("A"), url("B"), url("C")});
     SidebarRow& first = row({.url = url("A"), .icon = "folder"});
     choose(first, "Add to Favorites");
-    EXPECT_EQ(state().favorites(), (QList<QUrl>{url("B"), url("C"), url("A")}));
+    EXPECT_EQ(state().sidebar().favorites(), (QList<QUrl>{url("B"), url("C"), url("A")}));
     choose(first, "Remove from Favorites");
-    EXPECT_EQ(state().favorites(), (QList<QUrl>{url("B"), url("C")}));
+    EXPECT_EQ(state().sidebar().favorites(), (QList<QUrl>{url("B"), url("C")}));
     choose(first, "Remove from Favorites");
-    EXPECT_EQ(state().favorites(), (QList<QUrl>{url("B"), url("C")}));
+    EXPECT_EQ(state().sidebar().favorites(), (QList<QUrl>{url("B"), url("C")}));
 }
 
 TEST_F(SidebarRowTest, TheMenusOfFolderAndFileRowsAndTheirFirstEntries)
@@ -276,7 +279,7 @@ TEST_F(SidebarRowTest, ASavedServerRowShowsItsAddressAndOffersToForgetOnlyAPinne
 TEST_F(SidebarRowTest, EjectingASavedServerRowSendsItsTabsHomeAndTrashesTheServerFile)
 {
     const QString file = saveServer("Office", "sftp", "files.example.com");
-    state().refreshCloudAndServerDisks();
+    state().disks().refreshCloudAndServerDisks();
     SidebarRow& server = row({.url = fileURL(file), .icon = "server.rack", .ejectable = true});
     ASSERT_TRUE(server.ejectButton());
     TabModel& tab = *state().pane(state().activeSide()).activeTab();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "state/sidebar/SidebarLayout.h"
 #include "ui/sidebar/SectionHeader.h"
 #include "ui/sidebar/SidebarContents.h"
 #include "ui/sidebar/SidebarFixture.h"
@@ -22,7 +23,7 @@ protected:
     {
         temp.folder("Work");
         temp.folder("Photos");
-        state().setFavorites({url("Work"), url("Photos")});
+        state().sidebar().setFavorites({url("Work"), url("Photos")});
     }
 
     static SidebarContents contents()

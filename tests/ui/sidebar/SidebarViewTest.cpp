@@ -2,7 +2,9 @@
 
 #include "core/theme/ThemeRoles.h"
 #include "core/theme/ThemeStore.h"
+#include "state/disks/Disks.h"
 #include "state/settings/SettingsWindow.h"
+#include "state/sidebar/SidebarLayout.h"
 #include "ui/chrome/FrameWindow.h"
 #include "ui/kit/FrostedGlass.h"
 #include "ui/settings/SettingsFrame.h"
@@ -65,9 +67,9 @@ TEST_F(SidebarViewTest, APageWithNoSectionShowsTheSwitchAndThatPagesTitleAndHint
 {
     QSet<SidebarSection> hidden;
     for (const SidebarSection::Value section : SidebarSection::allCases)
-        if (!state().sidebarSub().contains(section))
+        if (!state().sidebar().sidebarSub().contains(section))
             hidden.insert(section);
-    state().setSidebarHidden(hidden);
+    state().sidebar().setSidebarHidden(hidden);
     settle();
     EXPECT_TRUE(view().pageSections().isEmpty());
     EXPECT_TRUE(view().emptyPage().isVisible());
@@ -81,8 +83,8 @@ TEST_F(SidebarViewTest, APageWithNoSectionShowsTheSwitchAndThatPagesTitleAndHint
     EXPECT_NEAR(overlay.center().y(), view().height() / 2, 1);
 
     // Everything on the main page leaves the sub page empty.
-    state().setSidebarHidden({});
-    state().setSidebarSub({});
+    state().sidebar().setSidebarHidden({});
+    state().sidebar().setSidebarSub({});
     showPage(1);
     EXPECT_TRUE(view().emptyPage().isVisible());
     EXPECT_EQ(view().emptyTitle().text(), "Nothing on Sub yet");
@@ -94,7 +96,7 @@ TEST_F(SidebarViewTest, APageWithNoSectionShowsTheSwitchAndThatPagesTitleAndHint
 
 TEST_F(SidebarViewTest, TheEmptyPagesOpenSettingsOpensTheSettingsWindowAtSidebar)
 {
-    state().setSidebarSub({});
+    state().sidebar().setSidebarSub({});
     showPage(1);
     ASSERT_TRUE(view().emptySettingsButton().isVisible());
     QTest::mouseClick(&view().emptySettingsButton(), Qt::LeftButton);
@@ -115,7 +117,7 @@ TEST_F(SidebarViewTest, TheFirstListHeaderIsFirstOnlyWhileTheTopAreaIsEmpty)
     // The first header is padded 4 points on top, the others 12.
     EXPECT_EQ(header(S::volumes).height() - header(S::pockets).height(), 8);
 
-    state().setSidebarHidden({S::pockets});
+    state().sidebar().setSidebarHidden({S::pockets});
     settle();
     EXPECT_TRUE(view().sections(Area::top).isEmpty());
     EXPECT_TRUE(header(S::favorites).isFirst());
@@ -126,7 +128,7 @@ TEST_F(SidebarViewTest, TheFirstListHeaderIsFirstOnlyWhileTheTopAreaIsEmpty)
 
 TEST_F(SidebarViewTest, PinnedRowSectionsTakeWideInsetsCardsNarrowOnesAndTheLastBottomBlockNone)
 {
-    state().setSidebarPins({{QStringLiteral("favorites"), SidebarPin::top}});
+    state().sidebar().setSidebarPins({{QStringLiteral("favorites"), SidebarPin::top}});
     settle();
     ASSERT_EQ(view().sections(Area::top), ordered({S::pockets, S::favorites}));
     const QWidget& top = view().topArea();
@@ -147,7 +149,7 @@ TEST_F(SidebarViewTest, PinnedRowSectionsTakeWideInsetsCardsNarrowOnesAndTheLast
 
     // Share, the last block of the bottom area, reaches the area's own
     // 10-point padding; weather above it keeps its 7 points.
-    state().setSidebarSub({});
+    state().sidebar().setSidebarSub({});
     settle();
     ASSERT_EQ(view().sections(Area::bottom), ordered({S::share, S::weather}));
     const QWidget& bottom = view().bottomArea();
@@ -158,7 +160,7 @@ TEST_F(SidebarViewTest, PinnedRowSectionsTakeWideInsetsCardsNarrowOnesAndTheLast
 
 TEST_F(SidebarViewTest, AnExplicitScrollsPinBringsATopSectionIntoTheList)
 {
-    state().setSidebarPins({{QStringLiteral("pockets"), SidebarPin::scrolls}});
+    state().sidebar().setSidebarPins({{QStringLiteral("pockets"), SidebarPin::scrolls}});
     settle();
     EXPECT_TRUE(view().sections(Area::top).isEmpty());
     EXPECT_EQ(view().sections(Area::list), ordered({S::pockets, S::favorites, S::volumes, S::system}));
@@ -168,7 +170,7 @@ TEST_F(SidebarViewTest, AnExplicitScrollsPinBringsATopSectionIntoTheList)
 
 TEST_F(SidebarViewTest, AFoldedSectionShowsOnlyItsHeaderInEveryArea)
 {
-    state().setSidebarCollapsed({S::pockets, S::favorites, S::share});
+    state().sidebar().setSidebarCollapsed({S::pockets, S::favorites, S::share});
     settle();
     for (const S::Value section : {S::pockets, S::favorites, S::share}) {
         EXPECT_TRUE(header(section).isVisible()) << int(section);
@@ -176,7 +178,7 @@ TEST_F(SidebarViewTest, AFoldedSectionShowsOnlyItsHeaderInEveryArea)
     }
     EXPECT_TRUE(block(S::volumes).contentBox().isVisible() || !block(S::volumes).content());
     const int before = view().topArea().height();
-    state().setSidebarCollapsed({});
+    state().sidebar().setSidebarCollapsed({});
     settle();
     EXPECT_EQ(view().topArea().height(), before + kCardHeight + 4 + 7);
 }
@@ -184,10 +186,10 @@ TEST_F(SidebarViewTest, AFoldedSectionShowsOnlyItsHeaderInEveryArea)
 TEST_F(SidebarViewTest, ABlockKeepsItsContentWhileItMovesBetweenAreasAndPages)
 {
     QWidget* favourites = block(S::favorites).content();
-    state().setSidebarPins({{QStringLiteral("favorites"), SidebarPin::bottom}});
+    state().sidebar().setSidebarPins({{QStringLiteral("favorites"), SidebarPin::bottom}});
     settle();
     EXPECT_EQ(view().sections(Area::bottom), ordered({S::favorites, S::share}));
-    state().setSidebarSection(S::favorites, true);
+    state().sidebar().setSidebarSection(S::favorites, true);
     showPage(1);
     ASSERT_TRUE(view().block(S::favorites));
     EXPECT_EQ(block(S::favorites).content(), favourites);
@@ -239,11 +241,11 @@ TEST_F(SidebarViewTest, ShowingTheSidebarAgainReadsTheDisksAgain)
     view();
     view().hide();
     saveServer("studio", QStringLiteral("sftp"), QStringLiteral("studio.example"));
-    EXPECT_TRUE(state().serverDisks().isEmpty());
+    EXPECT_TRUE(state().disks().serverDisks().isEmpty());
     view().show();
     settle();
-    ASSERT_EQ(state().serverDisks().size(), 1);
-    EXPECT_EQ(state().serverDisks().first().disk.host, "studio.example");
+    ASSERT_EQ(state().disks().serverDisks().size(), 1);
+    EXPECT_EQ(state().disks().serverDisks().first().disk.host, "studio.example");
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "platform/files/NativePath.h"
 #include "platform/threads/WorkPool.h"
 #include "state/AppState.h"
+#include "state/tools/ToolTabs.h"
 #include "ui/PaneFixture.h"
 #include "ui/kit/SignalColors.h"
 #include "ui/kit/ThemeText.h"
@@ -912,7 +913,7 @@ TEST_F(SizeMapViewTest, TheToolTabBuildsTheMapOfItsSourceAndTheToolsMenuOffersIt
     makeTree();
     list(PaneSide::left, u"P"_s);
     list(PaneSide::right, u"Other"_s);
-    ASSERT_TRUE(state().openToolTab(ToolTab::Kind::sizeMap, QList<QUrl>{url(u"P"_s)}, PaneSide::right));
+    ASSERT_TRUE(state().toolTabs().openToolTab(ToolTab::Kind::sizeMap, QList<QUrl>{url(u"P"_s)}, PaneSide::right));
     TabModel* tab = state().pane(PaneSide::right).activeTab();
     ASSERT_TRUE(tab->toolTab());
     auto* page = new ToolTabView(state(), *tab, &window);

@@ -2,6 +2,7 @@
 
 #include "capture/recorder/ScreenRecorder.h"
 #include "core/panes/ToolTab.h"
+#include "state/tools/ToolTabs.h"
 #include "ui/PaneFixture.h"
 #include "ui/deck/DeckFlags.h"
 #include "ui/deck/ToolDeckScaffold.h"
@@ -37,7 +38,7 @@ protected:
     // Opens the all-tools tab from the active pane and lays its page out.
     AllToolsView& open(int width = 1000)
     {
-        EXPECT_TRUE(state().openToolTab(ToolTab::Kind::allTools, QList<QUrl>{}));
+        EXPECT_TRUE(state().toolTabs().openToolTab(ToolTab::Kind::allTools, QList<QUrl>{}));
         hosting = state().pane(state().activeSide()).activeTab();
         page = new AllToolsView(state(), hosting->toolTab().get(), &window);
         page->setGeometry(0, 0, width, 800);

@@ -1,6 +1,7 @@
 #include "ui/tools/QuickButtonsIsland.h"
 
 #include "capture/recorder/ScreenRecorder.h"
+#include "state/chrome/WindowBars.h"
 #include "state/settings/SettingsWindow.h"
 #include "ui/PaneFixture.h"
 #include "ui/chrome/ToolbarIconButton.h"
@@ -53,20 +54,20 @@ private:
 
 TEST_F(QuickButtonsIslandTest, TheDefaultIsTheRecordRegionButtonAlone)
 {
-    EXPECT_EQ(state().quickButtons(), QStringList{u"recordRegion"_s});
+    EXPECT_EQ(state().bars().quickButtons(), QStringList{u"recordRegion"_s});
     ASSERT_EQ(island().buttons().size(), 1);
     EXPECT_FALSE(island().isHidden());
     EXPECT_FALSE(island().buttons()[0]->isOn());
     EXPECT_EQ(island().buttons()[0]->toolTip(), u"Record region (%1)"_s.arg(keyHint(Shortcut::recordRegion)));
     // Keys that resolve to nothing show no island, and stay stored.
-    state().setQuickButtons({u"gone"_s, u""_s});
+    state().bars().setQuickButtons({u"gone"_s, u""_s});
     EXPECT_TRUE(island().isHidden());
-    EXPECT_EQ(state().quickButtons().size(), 2);
+    EXPECT_EQ(state().bars().quickButtons().size(), 2);
 }
 
 TEST_F(QuickButtonsIslandTest, DuringARecordingTheFirstRecordingKeyIsTheStopButton)
 {
-    state().setQuickButtons({u"zip"_s, u"recordWindow"_s, u"recordRegion"_s});
+    state().bars().setQuickButtons({u"zip"_s, u"recordWindow"_s, u"recordRegion"_s});
     state().recorder().setPhase(Phase::of(Phase::recording));
     EXPECT_TRUE(QuickButtonsIsland::isRunning(entry("recordWindow"), state()));
     EXPECT_FALSE(QuickButtonsIsland::isRunning(entry("recordRegion"), state()));
@@ -83,7 +84,7 @@ TEST_F(QuickButtonsIslandTest, DuringARecordingTheFirstRecordingKeyIsTheStopButt
 
 TEST_F(QuickButtonsIslandTest, ANotReadyClickPostsTheHintForThreeSeconds)
 {
-    state().setQuickButtons({u"zip"_s});
+    state().bars().setQuickButtons({u"zip"_s});
     ToolbarIconButton* zip = island().buttons().value(0);
     ASSERT_TRUE(zip);
     EXPECT_TRUE(zip->isEnabled()) << "a button that is not ready stays clickable";
@@ -111,7 +112,7 @@ TEST_F(QuickButtonsIslandTest, HelpTextsAreInSentenceCaseWithTheirKeys)
 
 TEST_F(QuickButtonsIslandTest, AnOpenToolTabIsReusedNotOpenedAgain)
 {
-    state().setQuickButtons({u"allTools"_s});
+    state().bars().setQuickButtons({u"allTools"_s});
     QuickButtonsIsland::perform(entry("allTools"), state());
     ASSERT_EQ(allToolsTabs(), 1);
     const PaneSide toolSide = state().activeSide();
@@ -132,13 +133,13 @@ TEST_F(QuickButtonsIslandTest, AnOpenToolTabIsReusedNotOpenedAgain)
 
 TEST_F(QuickButtonsIslandTest, RemoveFromTopBarTakesEveryCopyAndSaves)
 {
-    state().setQuickButtons({u"zip"_s, u"allTools"_s, u"zip"_s});
+    state().bars().setQuickButtons({u"zip"_s, u"allTools"_s, u"zip"_s});
     MenuModel menu;
     QuickButtonsIsland::contextMenu(menu, u"zip"_s, state());
     ASSERT_FALSE(menu.entries().isEmpty());
     EXPECT_EQ(menu.entries().first()->title, u"Remove from Top Bar"_s);
     menu.entries().first()->action()();
-    EXPECT_EQ(state().quickButtons(), QStringList{u"allTools"_s});
+    EXPECT_EQ(state().bars().quickButtons(), QStringList{u"allTools"_s});
     EXPECT_EQ(defaults.value(u"quickButtons"_s).toStringList(), QStringList{u"allTools"_s});
     EXPECT_EQ(island().buttons().size(), 1);
 }
@@ -159,11 +160,11 @@ TEST_F(QuickButtonsIslandTest, CustomizeOpensTheSettingsWindowAtTopBar)
 
 TEST_F(QuickButtonsIslandTest, FoldedTheButtonsLieInTheStarsMenu)
 {
-    state().setQuickButtons({u"allTools"_s});
+    state().bars().setQuickButtons({u"allTools"_s});
     island().setFolded(true);
     EXPECT_EQ(island().buttons().size(), 1) << "one item shows as itself";
     EXPECT_FALSE(island().star());
-    state().setQuickButtons({u"allTools"_s, u"recordRegion"_s, u"zip"_s});
+    state().bars().setQuickButtons({u"allTools"_s, u"recordRegion"_s, u"zip"_s});
     settle();
     EXPECT_TRUE(island().star());
     EXPECT_TRUE(island().buttons().isEmpty());

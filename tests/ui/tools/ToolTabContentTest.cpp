@@ -2,6 +2,7 @@
 
 #include "core/panes/PaneModel.h"
 #include "core/panes/ToolTab.h"
+#include "state/tools/ToolTabs.h"
 #include "ui/PaneFixture.h"
 #include "ui/checksum/ChecksumPage.h"
 #include "ui/rename/BatchRenamePage.h"
@@ -43,7 +44,7 @@ protected:
     TabModel* open(Kind kind, const QList<QUrl>& sources, PaneSide side = PaneSide::left)
     {
         state().setActiveSide(side);
-        EXPECT_TRUE(state().openToolTab(kind, sources, side));
+        EXPECT_TRUE(state().toolTabs().openToolTab(kind, sources, side));
         settle();
         return state().pane(side).activeTab();
     }

@@ -2,6 +2,7 @@
 
 #include "core/panes/ToolTab.h"
 #include "core/theme/ThemeRoles.h"
+#include "state/tools/ToolTabs.h"
 #include "ui/PaneFixture.h"
 #include "ui/kit/EnvironmentKeys.h"
 #include "ui/kit/Mono.h"
@@ -128,7 +129,7 @@ TEST_F(ToolTabHeaderTest, NoButtonWhileTheSourcePaneShowsAToolOrNothingIsSelecte
     select({u"c.pdf"_s});
     EXPECT_TRUE(shown.buttonOffered());
     // The all-tools tab in front of the source pane: its selection is none.
-    ASSERT_TRUE(state().openToolTab(Kind::allTools, QList<QUrl>{}, PaneSide::left));
+    ASSERT_TRUE(state().toolTabs().openToolTab(Kind::allTools, QList<QUrl>{}, PaneSide::left));
     settle();
     EXPECT_TRUE(state().pane(PaneSide::left).activeTab()->toolTab());
     EXPECT_FALSE(shown.buttonOffered());

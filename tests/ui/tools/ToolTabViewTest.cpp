@@ -4,6 +4,7 @@
 #include "core/panes/ToolTab.h"
 #include "core/theme/ThemeRoles.h"
 #include "core/theme/ThemeStore.h"
+#include "state/tools/ToolTabs.h"
 #include "support/ScriptedPrompter.h"
 #include "ui/PaneFixture.h"
 #include "ui/kit/EnvironmentKeys.h"
@@ -68,7 +69,7 @@ protected:
     // Opens the tool as a tab of the left pane; its tab.
     TabModel* open(Kind kind, const QList<QUrl>& sources, PaneSide side = PaneSide::left)
     {
-        EXPECT_TRUE(state().openToolTab(kind, sources, side));
+        EXPECT_TRUE(state().toolTabs().openToolTab(kind, sources, side));
         settle();
         return state().pane(side).activeTab();
     }
@@ -167,7 +168,7 @@ TEST_F(ToolTabViewTest, AHiddenBusyTabComesForwardBeforeItAsks)
     EXPECT_TRUE(holds(PaneSide::left, other));
 
     prompter.confirms = {false};
-    state().requestCloseToolTab(busy);
+    state().toolTabs().requestCloseToolTab(busy);
     EXPECT_EQ(state().activeSide(), PaneSide::left);
     EXPECT_EQ(state().pane(PaneSide::left).activeTab(), busy);
     settle();

@@ -2,6 +2,7 @@
 
 #include "core/files/FileFormatting.h"
 #include "core/panes/ToolTab.h"
+#include "state/tools/ToolTabs.h"
 #include "support/EventLoop.h"
 #include "ui/deck/DeckCard.h"
 #include "ui/deck/DeckProgressCard.h"
@@ -606,7 +607,8 @@ TEST_F(DirectTransferToolTabTest, NewSourcesOfTheTabAreAddedAndNoneIsRemoved)
     temp.file(u"w/a.txt"_s, "x");
     temp.file(u"w/b.txt"_s, "y");
     list(PaneSide::left, u"w"_s);
-    ASSERT_TRUE(state().openToolTab(ToolTab::Kind::directTransfer, QList<QUrl>{url(u"w/a.txt"_s)}, PaneSide::left));
+    ASSERT_TRUE(
+        state().toolTabs().openToolTab(ToolTab::Kind::directTransfer, QList<QUrl>{url(u"w/a.txt"_s)}, PaneSide::left));
     TabModel& tab = *state().pane(PaneSide::left).activeTab();
     ToolTab& tool = *tab.toolTab();
     sheet = new DirectTransferSheet(state(), *center, &tool);

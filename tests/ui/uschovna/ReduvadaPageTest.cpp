@@ -3,6 +3,7 @@
 #include "core/jobs/CancelFlag.h"
 #include "core/panes/ToolTab.h"
 #include "state/AppState.h"
+#include "state/tools/ToolTabs.h"
 #include "support/EventLoop.h"
 #include "ui/deck/DeckField.h"
 #include "ui/deck/DeckMainButton.h"
@@ -39,7 +40,7 @@ protected:
         QList<QUrl> sources;
         for (const QString& name : names)
             sources.append(url(u"w/"_s + name));
-        EXPECT_TRUE(state().openToolTab(ToolTab::Kind::reduvada, sources, PaneSide::left));
+        EXPECT_TRUE(state().toolTabs().openToolTab(ToolTab::Kind::reduvada, sources, PaneSide::left));
         TabModel& tab = *state().pane(PaneSide::left).activeTab();
         tool = tab.toolTab().get();
         host = new ToolTabView(state(), tab);
@@ -105,7 +106,8 @@ TEST_F(ReduvadaPageTest, TheSizeOfAFolderThatHangsIsWaitedForOffTheWindow)
     test::HangingFolder hanging(temp.folder(u"mount"_s));
     ASSERT_TRUE(hanging.isMounted()) << hanging.problem().toStdString();
     list(PaneSide::left, u"w"_s);
-    ASSERT_TRUE(state().openToolTab(ToolTab::Kind::reduvada, QList<QUrl>{url(u"mount/Projects"_s)}, PaneSide::left));
+    ASSERT_TRUE(
+        state().toolTabs().openToolTab(ToolTab::Kind::reduvada, QList<QUrl>{url(u"mount/Projects"_s)}, PaneSide::left));
     tool = state().pane(PaneSide::left).activeTab()->toolTab().get();
     host = new ToolTabView(state(), *state().pane(PaneSide::left).activeTab());
     window.layout()->addWidget(host);

@@ -19,6 +19,7 @@
 #include "platform/threads/AnswerOnMainThread.h"
 #include "platform/threads/WorkPool.h"
 #include "state/AppState.h"
+#include "state/journal/SyncUndoRuns.h"
 
 #include <QCoreApplication>
 #include <QCoroFuture>
@@ -129,7 +130,7 @@ CompareFolderModel::CompareFolderModel(AppState& app, ToolTab* tool, QObject* pa
     }
     // Undo Sync follows the journal entry, whoever undoes it.
     connect(&app_.journal(), &OperationJournal::entriesChanged, this, &CompareFolderModel::lastSyncIDChanged);
-    connect(&app_, &AppState::syncUndoingChanged, this, &CompareFolderModel::lastSyncIDChanged);
+    connect(&app_.syncUndo(), &SyncUndoRuns::syncUndoingChanged, this, &CompareFolderModel::lastSyncIDChanged);
     watchFolders();
 }
 
@@ -287,7 +288,7 @@ bool CompareFolderModel::isStale() const
 
 bool CompareFolderModel::canUndoSync() const
 {
-    if (!lastSyncID_ || busy() || app_.isUndoingSync(*lastSyncID_))
+    if (!lastSyncID_ || busy() || app_.syncUndo().isUndoingSync(*lastSyncID_))
         return false;
     for (const JournalEntry& entry : app_.journal().entries())
         if (entry.id == *lastSyncID_)
@@ -628,11 +629,11 @@ void CompareFolderModel::undoSync()
     const QList<JournalEntry>& entries = app_.journal().entries();
     const auto found = std::find_if(entries.cbegin(), entries.cend(),
                                     [&](const JournalEntry& entry) { return entry.id == *lastSyncID_; });
-    if (found == entries.cend() || !JournalUndo::canUndo(*found) || app_.isUndoingSync(found->id))
+    if (found == entries.cend() || !JournalUndo::canUndo(*found) || app_.syncUndo().isUndoingSync(found->id))
         return;
     setFlags(true, std::nullopt, true);
     QPointer<CompareFolderModel> self(this);
-    app_.undoSync(*found, [self](const QString& message) {
+    app_.syncUndo().undoSync(*found, [self](const QString& message) {
         if (!self)
             return;
         self->setLog(message);

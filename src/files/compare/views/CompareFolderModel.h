@@ -56,7 +56,7 @@ class ToolTab;
 //   fraction at most 15 times a second, and the last). The run re-checks
 //   the disk itself (SyncRun); the model refuses a pair whose two folders
 //   are one folder (same device and inode, links resolved).
-// - Undo Sync goes through AppState::undoSync; it is offered while the
+// - Undo Sync goes through SyncUndoRuns::undoSync; it is offered while the
 //   journal entry of the last run can still be undone.
 // - A model destroyed while a job runs drops its results; a sync or an undo
 //   already started goes on under the state's progress.

@@ -12,6 +12,9 @@
 #include "remote/servers/RemoteError.h"
 #include "remote/servers/ServerPasswords.h"
 #include "state/AppState.h"
+#include "state/disks/Disks.h"
+#include "state/servers/Servers.h"
+#include "state/tools/ToolTabs.h"
 
 #include <QStringDecoder>
 
@@ -192,7 +195,7 @@ QCoro::Task<> ConnectServerModel::connectFromAddress(std::optional<CertificatePi
         setRecents(NetworkMount::recents(app_.d()));
         if (TabModel* tab = activeTab())
             tab->navigate(fileURL(mounted));
-        app_.refreshVolumes();
+        app_.disks().refreshVolumes();
         Q_EMIT dismissRequested();
         if (self)
             setConnecting(false);
@@ -208,7 +211,7 @@ QCoro::Task<> ConnectServerModel::connectFromAddress(std::optional<CertificatePi
     const QPointer<TabModel> noted = activeTab();
     QUrl location;
     try {
-        QCoro::Task<QUrl> opening = app_.connectServer(*server, password);
+        QCoro::Task<QUrl> opening = app_.servers().connectServer(*server, password);
         location = co_await opening;
     } catch (const std::exception& error) {
         if (self)
@@ -256,7 +259,7 @@ QCoro::Task<> ConnectServerModel::connectFromForm(std::optional<CertificatePin> 
         NetworkMount::addRecent(key, app_.d());
         setRecents(NetworkMount::recents(app_.d()));
         setPasswordText(QString());
-        app_.refreshVolumes();
+        app_.disks().refreshVolumes();
         showInPane(fileURL(mounted));
         if (self)
             setConnecting(false);
@@ -266,7 +269,7 @@ QCoro::Task<> ConnectServerModel::connectFromForm(std::optional<CertificatePin> 
         server->trusted = trusting;
     QUrl location;
     try {
-        QCoro::Task<QUrl> opening = app_.connectServer(*server, password);
+        QCoro::Task<QUrl> opening = app_.servers().connectServer(*server, password);
         location = co_await opening;
     } catch (const std::exception& error) {
         if (self)
@@ -315,7 +318,7 @@ void ConnectServerModel::showInPane(const QUrl& url)
                                               [&](TabModel* tab) { return tab->toolTab().get() == tool_; });
             if (holding == pane.tabs().cend())
                 continue;
-            app_.closeToolTab(*holding);
+            app_.toolTabs().closeToolTab(*holding);
             if (TabModel* shown = pane.activeTab(); shown && !shown->toolTab()) {
                 shown->navigate(url);
                 return;

@@ -29,7 +29,7 @@ class ToolTab;
 // Contract:
 // - Shares (SMB, AFP, NFS, WebDAV) are mounted through the mounter on the
 //   work pool; FTP, FTPS and SFTP servers are opened with
-//   AppState::connectServer, which records them among the recent servers.
+//   Servers::connectServer, which records them among the recent servers.
 // - Favourite and recent addresses live in the state's settings store and
 //   never hold a password: the address connection hands the password typed
 //   into the URL to the open and records the URL without it, and no error

@@ -7,6 +7,7 @@
 #include "core/panes/ToolTab.h"
 #include "platform/files/FileSystemFaults.h"
 #include "state/FolderStateFixture.h"
+#include "state/journal/SyncUndoRuns.h"
 #include "support/EventLoop.h"
 #include "support/RunTask.h"
 #include "support/ScriptedPrompter.h"
@@ -737,7 +738,7 @@ TEST_F(CompareFolderModelTest, AnUndoFromTheJournalSpendsUndoSyncHereToo)
     int offers = 0;
     QObject::connect(&folders, &CompareFolderModel::lastSyncIDChanged, [&] { ++offers; });
 
-    state().undoSync(journal.entries().first()); // as the journal view does
+    state().syncUndo().undoSync(journal.entries().first()); // as the journal view does
     EXPECT_FALSE(folders.canUndoSync()) << "not while it runs elsewhere";
     folders.undoSync();
     EXPECT_FALSE(folders.undoing());

@@ -8,6 +8,7 @@
 #include "media/compressor/PhotoPDF.h"
 #include "platform/process/ProcessRunner.h"
 #include "state/AppState.h"
+#include "state/tools/ToolTabs.h"
 #include "support/EventLoop.h"
 #include "support/VideoClips.h"
 #include "ui/PaneFixture.h"
@@ -127,7 +128,7 @@ protected:
         TabModel& right = *state().pane(PaneSide::right).activeTab();
         right.navigate(url(other));
         settle();
-        EXPECT_TRUE(state().openToolTab(ToolTab::Kind::compress, sources, PaneSide::right));
+        EXPECT_TRUE(state().toolTabs().openToolTab(ToolTab::Kind::compress, sources, PaneSide::right));
         settle();
         tool = state().pane(PaneSide::right).activeTab()->toolTab().get();
         ViewEnvironment::set<ToolContextKey>(window, QPointer<ToolTab>(tool));

@@ -5,6 +5,7 @@
 #include "media/compress/views/CompressFileCard.h"
 #include "media/compress/views/CompressResultsSummary.h"
 #include "media/compress/views/CompressRunFooter.h"
+#include "state/tools/ToolTabs.h"
 #include "ui/deck/DeckExpandRow.h"
 #include "ui/deck/DeckMainButton.h"
 #include "ui/deck/DeckSecondaryButton.h"
@@ -166,7 +167,7 @@ TEST_F(CompressDeckPageTest, AToolTabReducesTwoPicturesAndAPdfAndShowsBeforeAndA
 {
     const QList<QUrl> sources{jpeg(u"beach.jpg"_s, 480, 3), jpeg(u"dunes.jpg"_s, 480, 9), pdf(u"menu.pdf"_s)};
     list(PaneSide::left, u"w"_s);
-    ASSERT_TRUE(state().openToolTab(ToolTab::Kind::compress, sources, PaneSide::left));
+    ASSERT_TRUE(state().toolTabs().openToolTab(ToolTab::Kind::compress, sources, PaneSide::left));
     settle();
     TabModel& tab = *state().pane(PaneSide::left).activeTab();
     tool = tab.toolTab().get();

@@ -6,6 +6,7 @@
 #include "remote/connect/views/ConnectServerModel.h"
 #include "remote/mounts/NetworkMount.h"
 #include "state/FolderStateFixture.h"
+#include "state/tools/ToolTabs.h"
 #include "support/EventLoop.h"
 #include "support/ScriptedPrompter.h"
 
@@ -73,7 +74,7 @@ protected:
     // which becomes its source.
     ToolTab* openToolTab()
     {
-        if (!state().openToolTab(ToolTab::Kind::connectServer, QList<QUrl>{}, PaneSide::left))
+        if (!state().toolTabs().openToolTab(ToolTab::Kind::connectServer, QList<QUrl>{}, PaneSide::left))
             return nullptr;
         return state().pane(PaneSide::left).activeTab()->toolTab().get();
     }

@@ -1,3 +1,4 @@
+#include "state/tools/ToolTabs.h"
 #include "ui/media/convert/ConvertSheetView.h"
 #include "ui/media/convert/ConvertDestinationCard.h"
 #include "ui/media/convert/ConvertOutputControls.h"
@@ -68,7 +69,7 @@ TEST_F(ConvertRegistrationTest, TheToolTabShowsTheViewOverItsTool)
     list(PaneSide::left, u"w"_s);
     EXPECT_TRUE(ToolLauncher::builtKind(Kind::convert));
     const QList<QUrl> sources{url(u"w/a.png"_s), url(u"w/c.png"_s)};
-    ASSERT_TRUE(state().openToolTab(Kind::convert, sources, PaneSide::left));
+    ASSERT_TRUE(state().toolTabs().openToolTab(Kind::convert, sources, PaneSide::left));
     settle();
     TabModel* tab = state().pane(PaneSide::left).activeTab();
     ToolTabView page(state(), *tab);

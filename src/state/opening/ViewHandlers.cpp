@@ -1,0 +1,7 @@
+#include "state/opening/ViewHandlers.h"
+
+namespace tarnwick {
+
+ViewHandlers::ViewHandlers(QObject* parent) : QObject(parent) {}
+
+} // namespace tarnwick
