@@ -13,7 +13,7 @@
 #include "search/semantic/PartSet.h"
 #include "search/semantic/SemanticCatalog.h"
 #include "search/semantic/SemanticEncoder.h"
-#include "search/views/IndexFigures.h"
+#include "ui/visualsearch/IndexFigures.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -9,8 +9,8 @@
 #include "core/files/FileItem.h"
 #include "core/files/ThumbnailCache.h"
 #include "platform/files/NativePath.h"
-#include "search/views/ResultGrid.h"
-#include "search/views/VisualSearchResults.h"
+#include "ui/visualsearch/ResultGrid.h"
+#include "ui/visualsearch/VisualSearchResults.h"
 
 #include "TimesReporter.h"
 #include "WidgetBenchMain.h"

@@ -9,8 +9,8 @@
 #include "search/indexer/VisualIndexJob.h"
 #include "search/query/VisualQuery.h"
 #include "search/semantic/SemanticCatalog.h"
-#include "search/views/VisualSearchResults.h"
-#include "search/views/VisualSearchState.h"
+#include "ui/visualsearch/VisualSearchResults.h"
+#include "ui/visualsearch/VisualSearchState.h"
 
 #include "TimesReporter.h"
 

@@ -14,12 +14,12 @@
 #include "platform/files/NativePath.h"
 #include "platform/store/Defaults.h"
 #include "search/index/VisualIndex.h"
-#include "search/views/VisualSearchResults.h"
-#include "search/views/VisualSearchSheet.h"
 #include "state/AppState.h"
 #include "state/tools/ToolTabs.h"
 #include "ui/panes/PaneView.h"
 #include "ui/theme/ApplyAppearance.h"
+#include "ui/visualsearch/VisualSearchResults.h"
+#include "ui/visualsearch/VisualSearchSheet.h"
 
 #include <QApplication>
 #include <QDir>

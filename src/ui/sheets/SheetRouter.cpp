@@ -3,7 +3,6 @@
 #include "core/theme/ThemeStore.h"
 #include "media/compress/views/CompressSheetView.h"
 #include "platform/time/Clock.h"
-#include "search/views/VisualSearchSheet.h"
 #include "state/AppState.h"
 #include "ui/checksum/ChecksumSheet.h"
 #include "ui/comment/CommentSheet.h"
@@ -21,6 +20,7 @@
 #include "ui/theme/ThemesSheet.h"
 #include "ui/transfer/DirectTransferSheet.h"
 #include "ui/uschovna/ReduvadaSheet.h"
+#include "ui/visualsearch/VisualSearchSheet.h"
 
 #include <functional>
 #include <map>

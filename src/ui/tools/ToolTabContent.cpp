@@ -3,7 +3,6 @@
 #include "core/panes/PaneModel.h"
 #include "core/panes/TabModel.h"
 #include "media/compress/views/CompressDeck.h"
-#include "search/views/VisualSearchSheet.h"
 #include "state/AppState.h"
 #include "state/tools/ToolTabs.h"
 #include "ui/sheets/SheetRouter.h"
@@ -21,6 +20,7 @@
 #include "ui/tools/AllToolsView.h"
 #include "ui/transfer/DirectTransferSheet.h"
 #include "ui/uschovna/ReduvadaSheet.h"
+#include "ui/visualsearch/VisualSearchSheet.h"
 
 #include <QPointer>
 #include <QWidget>
