@@ -10,11 +10,11 @@
 
 #include "core/jobs/CancelFlag.h"
 #include "core/panes/ToolTab.h"
-#include "media/compress/views/CompressDeck.h"
-#include "media/compress/views/CompressTargetCard.h"
 #include "media/compressor/CompressPreview.h"
 #include "platform/files/NativePath.h"
 #include "platform/store/Defaults.h"
+#include "ui/compress/CompressDeck.h"
+#include "ui/compress/CompressTargetCard.h"
 #include "ui/kit/ThemeSlider.h"
 
 #include <QApplication>

@@ -10,8 +10,8 @@
 #include "core/panes/TabModel.h"
 #include "core/panes/ToolTab.h"
 #include "media/compress/CompressSheetModel.h"
-#include "media/compress/views/CompressFileRows.h"
 #include "platform/store/Defaults.h"
+#include "ui/compress/CompressFileRows.h"
 
 #include <QApplication>
 #include <QStringListModel>

@@ -2,9 +2,9 @@
 
 #include "files/compare/views/CompareFolderModel.h"
 #include "media/compress/CompressSheetModel.h"
-#include "media/compress/views/CompressDeck.h"
-#include "media/compress/views/CompressResultsSummary.h"
-#include "media/compress/views/CompressRunFooter.h"
+#include "ui/compress/CompressDeck.h"
+#include "ui/compress/CompressResultsSummary.h"
+#include "ui/compress/CompressRunFooter.h"
 #include "state/tools/ToolTabs.h"
 #include "support/ControlAudit.h"
 #include "support/EventLoop.h"

@@ -6,9 +6,9 @@
 #include "core/panes/PaneModel.h"
 #include "core/panes/TabModel.h"
 #include "core/theme/AppearanceMode.h"
-#include "media/compress/views/CompressSheetView.h"
 #include "platform/store/Defaults.h"
 #include "state/AppState.h"
+#include "ui/compress/CompressSheetView.h"
 #include "ui/theme/ApplyAppearance.h"
 
 #include <QApplication>

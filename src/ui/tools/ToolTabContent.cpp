@@ -2,7 +2,7 @@
 
 #include "core/panes/PaneModel.h"
 #include "core/panes/TabModel.h"
-#include "media/compress/views/CompressDeck.h"
+#include "ui/compress/CompressDeck.h"
 #include "state/AppState.h"
 #include "state/tools/ToolTabs.h"
 #include "ui/sheets/SheetRouter.h"

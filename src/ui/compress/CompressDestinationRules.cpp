@@ -1,4 +1,4 @@
-#include "media/compress/views/CompressDestinationRules.h"
+#include "ui/compress/CompressDestinationRules.h"
 
 #include "core/files/FolderPaths.h"
 #include "core/panes/TabModel.h"

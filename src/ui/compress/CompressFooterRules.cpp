@@ -1,4 +1,4 @@
-#include "media/compress/views/CompressFooterRules.h"
+#include "ui/compress/CompressFooterRules.h"
 
 #include "platform/text/Localization.h"
 

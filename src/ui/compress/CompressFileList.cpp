@@ -1,4 +1,4 @@
-#include "media/compress/views/CompressFileList.h"
+#include "ui/compress/CompressFileList.h"
 
 #include "core/files/FileFormatting.h"
 #include "core/files/FolderPaths.h"

@@ -1,4 +1,4 @@
-#include "media/compress/views/CompressTargetCard.h"
+#include "ui/compress/CompressTargetCard.h"
 
 #include "core/files/FileFormatting.h"
 #include "core/theme/ThemeRoles.h"

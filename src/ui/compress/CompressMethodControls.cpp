@@ -1,4 +1,4 @@
-#include "media/compress/views/CompressMethodControls.h"
+#include "ui/compress/CompressMethodControls.h"
 
 #include "core/files/FolderPaths.h"
 #include "media/compress/CompressSheetModel.h"

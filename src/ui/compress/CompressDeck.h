@@ -1,7 +1,7 @@
 #pragma once
 
 #include "media/compress/CompressSheetModel.h"
-#include "media/compress/views/CompressDestinationCard.h"
+#include "ui/compress/CompressDestinationCard.h"
 
 #include <QString>
 #include <QWidget>

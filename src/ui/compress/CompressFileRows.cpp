@@ -1,4 +1,4 @@
-#include "media/compress/views/CompressFileRows.h"
+#include "ui/compress/CompressFileRows.h"
 
 #include "core/files/FileFormatting.h"
 #include "core/files/FolderPaths.h"

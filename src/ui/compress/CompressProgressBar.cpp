@@ -1,4 +1,4 @@
-#include "media/compress/views/CompressProgressBar.h"
+#include "ui/compress/CompressProgressBar.h"
 
 #include "ui/kit/SignalColors.h"
 

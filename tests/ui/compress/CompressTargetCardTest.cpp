@@ -1,8 +1,8 @@
-#include "media/compress/views/CompressTargetCard.h"
+#include "ui/compress/CompressTargetCard.h"
 
 #include "core/files/FileFormatting.h"
 #include "core/theme/ThemeRoles.h"
-#include "media/compress/views/CompressDeckFixture.h"
+#include "ui/compress/CompressDeckFixture.h"
 #include "ui/deck/DeckHeroNumber.h"
 #include "ui/kit/Mono.h"
 #include "ui/kit/SignalColors.h"

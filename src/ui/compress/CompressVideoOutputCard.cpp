@@ -1,4 +1,4 @@
-#include "media/compress/views/CompressVideoOutputCard.h"
+#include "ui/compress/CompressVideoOutputCard.h"
 
 #include "core/files/FolderPaths.h"
 #include "core/theme/Theme.h"

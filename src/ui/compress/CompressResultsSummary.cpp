@@ -1,4 +1,4 @@
-#include "media/compress/views/CompressResultsSummary.h"
+#include "ui/compress/CompressResultsSummary.h"
 
 #include "core/files/FileFormatting.h"
 #include "core/theme/ThemeRoles.h"
