@@ -11,10 +11,10 @@
 #include "core/panes/PaneModel.h"
 #include "core/panes/TabModel.h"
 #include "files/compare/FolderCompare.h"
-#include "files/compare/views/CompareFolderModel.h"
 #include "platform/files/NativePath.h"
 #include "platform/store/Defaults.h"
 #include "state/AppState.h"
+#include "ui/compare/CompareFolderModel.h"
 
 #include <QCoreApplication>
 #include <QDir>

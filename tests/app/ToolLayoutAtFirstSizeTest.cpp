@@ -1,6 +1,5 @@
 #include "MainWindowFixture.h"
 
-#include "files/compare/views/CompareFolderModel.h"
 #include "media/compress/CompressSheetModel.h"
 #include "ui/compress/CompressDeck.h"
 #include "ui/compress/CompressResultsSummary.h"
@@ -9,6 +8,7 @@
 #include "support/ControlAudit.h"
 #include "support/EventLoop.h"
 #include "ui/compare/CompareEntryList.h"
+#include "ui/compare/CompareFolderModel.h"
 #include "ui/compare/ComparePage.h"
 #include "ui/deck/DeckFooter.h"
 #include "ui/deck/DeckMainButton.h"

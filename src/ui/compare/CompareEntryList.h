@@ -1,7 +1,7 @@
 #pragma once
 
 #include "files/compare/CompareEntry.h"
-#include "files/compare/views/CompareSheetText.h"
+#include "ui/compare/CompareSheetText.h"
 
 #include <QAbstractListModel>
 #include <QFont>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "files/compare/views/CompareSheetText.h"
+#include "ui/compare/CompareSheetText.h"
 
 #include <QWidget>
 

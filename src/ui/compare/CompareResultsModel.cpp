@@ -2,9 +2,9 @@
 
 #include "core/theme/ThemeRoles.h"
 #include "core/theme/Typography.h"
-#include "files/compare/views/CompareFolderModel.h"
-#include "files/compare/views/CompareSheetText.h"
 #include "platform/text/Localization.h"
+#include "ui/compare/CompareFolderModel.h"
+#include "ui/compare/CompareSheetText.h"
 #include "ui/glyphs/GlyphImage.h"
 #include "ui/kit/SignalColors.h"
 #include "ui/strips/StripText.h"

@@ -2,11 +2,11 @@
 
 #include "core/theme/ThemeNotifier.h"
 #include "core/theme/ThemeRoles.h"
-#include "files/compare/views/CompareFolderModel.h"
-#include "files/compare/views/CompareSheetText.h"
 #include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
+#include "ui/compare/CompareFolderModel.h"
 #include "ui/compare/CompareResultsModel.h"
+#include "ui/compare/CompareSheetText.h"
 #include "ui/deck/ActiveToolDefaultAction.h"
 #include "ui/glyphs/GlyphImage.h"
 #include "ui/kit/EnvironmentKeys.h"

@@ -2,12 +2,12 @@
 
 #include "core/panes/PaneModel.h"
 #include "core/panes/TabModel.h"
-#include "files/compare/views/CompareFolderModel.h"
 #include "state/AppState.h"
 #include "support/EventLoop.h"
 #include "support/HeldCall.h"
 #include "support/ScriptedPrompter.h"
 #include "ui/PaneFixture.h"
+#include "ui/compare/CompareFolderModel.h"
 #include "ui/compare/CompareResultsModel.h"
 #include "ui/kit/EnvironmentKeys.h"
 #include "ui/kit/SheetButton.h"

@@ -1,4 +1,4 @@
-#include "files/compare/views/ActionSummary.h"
+#include "ui/compare/ActionSummary.h"
 
 #include "files/compare/SyncPlan.h"
 

@@ -1,4 +1,4 @@
-#include "files/compare/views/CompareFilesModel.h"
+#include "ui/compare/CompareFilesModel.h"
 
 #include "platform/files/FileSystemFaults.h"
 #include "platform/files/NativePath.h"

@@ -1,4 +1,4 @@
-#include "files/compare/views/CompareFilesModel.h"
+#include "ui/compare/CompareFilesModel.h"
 
 #include "core/files/FileFormatting.h"
 #include "platform/Error.h"

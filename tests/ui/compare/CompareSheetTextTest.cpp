@@ -1,4 +1,4 @@
-#include "files/compare/views/CompareSheetText.h"
+#include "ui/compare/CompareSheetText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "files/compare/views/ActionSummary.h"
+#include "ui/compare/ActionSummary.h"
 
 #include "core/files/FileFormatting.h"
 #include "platform/text/Localization.h"

@@ -1,4 +1,4 @@
-#include "files/compare/views/CompareFolderModel.h"
+#include "ui/compare/CompareFolderModel.h"
 
 #include "core/fileops/FileOpsTrash.h"
 #include "core/fileops/PlacementChecks.h"
@@ -13,7 +13,7 @@
 #include "files/compare/FolderCompare.h"
 #include "files/compare/SyncChecks.h"
 #include "files/compare/SyncPlan.h"
-#include "files/compare/views/ActionSummary.h"
+#include "ui/compare/ActionSummary.h"
 #include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
 #include "platform/threads/AnswerOnMainThread.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "files/compare/CompareEntry.h"
-#include "files/compare/views/CompareFolderModel.h"
+#include "ui/compare/CompareFolderModel.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "files/compare/views/CompareFolderModel.h"
+#include "ui/compare/CompareFolderModel.h"
 
 #include "core/jobs/OperationProgress.h"
 #include "core/journal/OperationJournal.h"

@@ -1,4 +1,4 @@
-#include "files/compare/views/CompareSheetText.h"
+#include "ui/compare/CompareSheetText.h"
 
 #include "core/files/FileFormatting.h"
 #include "core/files/FolderPaths.h"
