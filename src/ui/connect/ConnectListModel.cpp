@@ -3,7 +3,7 @@
 #include "core/panes/ToolTab.h"
 #include "platform/text/Localization.h"
 #include "remote/connect/ConnectRules.h"
-#include "remote/connect/views/ConnectServerModel.h"
+#include "ui/connect/ConnectServerModel.h"
 
 namespace tarnwick {
 namespace {

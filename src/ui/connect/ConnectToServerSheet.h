@@ -1,6 +1,6 @@
 #pragma once
 
-#include "remote/connect/views/ConnectServerModel.h"
+#include "ui/connect/ConnectServerModel.h"
 
 #include <QPointer>
 #include <QWidget>

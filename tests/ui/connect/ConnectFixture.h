@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/panes/ToolTab.h"
-#include "remote/connect/views/ConnectModelFixture.h"
 #include "support/FakeServiceBrowser.h"
+#include "ui/connect/ConnectModelFixture.h"
 #include "ui/connect/ConnectToServerSheet.h"
 #include "ui/kit/EnvironmentKeys.h"
 #include "ui/kit/ViewEnvironment.h"

@@ -3,12 +3,12 @@
 #include "core/panes/PaneModel.h"
 #include "core/panes/TabModel.h"
 #include "core/panes/ToolTab.h"
-#include "remote/connect/views/ConnectServerModel.h"
 #include "remote/mounts/NetworkMount.h"
 #include "state/FolderStateFixture.h"
 #include "state/tools/ToolTabs.h"
 #include "support/EventLoop.h"
 #include "support/ScriptedPrompter.h"
+#include "ui/connect/ConnectServerModel.h"
 
 #include <QSignalSpy>
 

@@ -1,4 +1,4 @@
-#include "remote/connect/views/ConnectModelFixture.h"
+#include "ui/connect/ConnectModelFixture.h"
 
 #include "core/files/ServerDisk.h"
 #include "remote/servers/RemoteError.h"

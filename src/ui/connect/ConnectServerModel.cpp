@@ -1,4 +1,4 @@
-#include "remote/connect/views/ConnectServerModel.h"
+#include "ui/connect/ConnectServerModel.h"
 
 #include "core/panes/PaneModel.h"
 #include "core/panes/TabModel.h"
