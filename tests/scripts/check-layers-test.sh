@@ -28,19 +28,20 @@ expect_refused core/files/FileItem.h '#include "ui/alerts/Alert.h"'
 expect_refused core/files/FileItem.h '#include "core/panes/TabModel.h"'
 expect_refused platform/files/FileSystem.h '#include "core/files/FileItem.h"'
 write agent/planner/Planner.h '#include "core/files/FileItem.h"'
-expect_refused agent/planner/Planner.h '#include "media/views/Player.h"'
+expect_refused agent/planner/Planner.h '#include "ui/alerts/Alert.h"'
 # The application state stands above the features: it may include them,
 # views may include it, and nothing below it may.
 write state/AppState.h '#include "agent/planner/Planner.h"'
 write ui/panes/PaneView.h '#include "state/AppState.h"'
-write media/views/Player.h '#include "state/AppState.h"'
 "$check" "$tree" || { echo "FAIL: the state including a feature, or a view including the state, was refused"; exit 1; }
 expect_refused agent/planner/Planner.h '#include "state/AppState.h"'
 expect_refused core/panes/TabModel.h '#include "state/AppState.h"'
 expect_refused platform/files/FileSystem.h '#include "state/AppState.h"'
 expect_refused state/AppState.h '#include "ui/panes/PaneView.h"'
-# A feature's views draw with the widget kit; the feature's engine may not.
-write media/views/Player.h '#include "ui/alerts/Alert.h"'
-"$check" "$tree" || { echo "FAIL: a feature's view including the widget kit was refused"; exit 1; }
-expect_refused agent/planner/Planner.h '#include "ui/alerts/Alert.h"'
+# Views live under ui/ only: a views folder inside a feature is part of the
+# feature's engine and may include neither the state nor the widget kit.
+write media/views/Player.h '#include "core/files/FileItem.h"'
+"$check" "$tree" || { echo "FAIL: a feature's own file including core was refused"; exit 1; }
+expect_refused media/views/Player.h '#include "state/AppState.h"'
+expect_refused media/views/Player.h '#include "ui/alerts/Alert.h"'
 echo "check-layers: every case held"
