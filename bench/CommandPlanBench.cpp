@@ -7,7 +7,6 @@
 // cost at most a fifth more.
 #include "TimesReporter.h"
 
-#include "agent/backends/OllamaClient.h"
 #include "agent/pipeline/PlannerRun.h"
 #include "agent/planner/AgentPlan.h"
 #include "agent/planner/ContextMessage.h"
@@ -15,6 +14,7 @@
 #include "core/listing/ListingJob.h"
 #include "core/panes/PaneModel.h"
 #include "core/panes/TabModel.h"
+#include "llm/clients/OllamaClient.h"
 #include "platform/files/NativePath.h"
 #include "platform/store/Defaults.h"
 #include "state/AgentContexts.h"

@@ -1,9 +1,9 @@
 #include "app/LaunchSequence.h"
 
-#include "agent/backends/OllamaClient.h"
 #include "app/MainWindow.h"
 #include "core/theme/AppearanceMode.h"
 #include "core/theme/Typography.h"
+#include "llm/clients/OllamaClient.h"
 #include "remote/transfers/DirectTransferCenter.h"
 #include "remote/transfers/TransferLog.h"
 #include "search/indexer/BackgroundIndexer.h"

@@ -1,7 +1,7 @@
 #include "MenuBarFixture.h"
-#include "agent/backends/OllamaClient.h"
 #include "app/LaunchSequence.h"
 #include "capture/recorder/ScreenRecorder.h"
+#include "llm/clients/OllamaClient.h"
 #include "remote/transfers/DirectTransferCenter.h"
 #include "search/indexer/BackgroundIndexer.h"
 #include "state/QuitCoordinator.h"

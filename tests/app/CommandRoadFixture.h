@@ -2,8 +2,8 @@
 
 #include "MenuBarFixture.h"
 
-#include "agent/backends/OllamaClient.h"
 #include "agent/backends/VoiceCommand.h"
+#include "llm/clients/OllamaClient.h"
 #include "state/command/VoiceCommandCenter.h"
 #include "state/command/VoiceSession.h"
 #include "support/LoopbackHttpServer.h"

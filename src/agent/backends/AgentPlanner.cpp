@@ -1,10 +1,10 @@
 #include "agent/backends/AgentPlanner.h"
 
-#include "agent/backends/OllamaClient.h"
-#include "agent/backends/OpenAIClient.h"
-#include "agent/backends/SchemaSplice.h"
 #include "agent/backends/VoiceCommand.h"
 #include "agent/planner/PlanSchema.h"
+#include "llm/clients/OllamaClient.h"
+#include "llm/clients/OpenAIClient.h"
+#include "llm/schemas/SchemaSplice.h"
 #include "platform/store/Defaults.h"
 #include "platform/system/MemoryBudget.h"
 #include "platform/text/Trimming.h"

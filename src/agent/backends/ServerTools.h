@@ -1,7 +1,7 @@
 #pragma once
 
-#include "agent/backends/OllamaClient.h"
 #include "agent/planner/AgentTools.h"
+#include "llm/clients/OllamaClient.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "agent/backends/VisionWarmUp.h"
 
-#include "agent/backends/OllamaClient.h"
 #include "agent/backends/VoiceCommand.h"
+#include "llm/clients/OllamaClient.h"
 #include "platform/system/MemoryBudget.h"
 
 #include <optional>

@@ -1,6 +1,6 @@
 #include "agent/backends/VoiceCommand.h"
 
-#include "agent/backends/OllamaClient.h"
+#include "llm/clients/OllamaClient.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
 #include "platform/store/AppFolders.h"

@@ -1,10 +1,10 @@
 #include "agent/pipeline/PlannerRun.h"
 
 #include "agent/backends/AgentPlanner.h"
-#include "agent/backends/OllamaClient.h"
 #include "agent/pipeline/SystemPrompt.h"
 #include "agent/planner/PlanParsing.h"
 #include "agent/planner/RulesPlanner.h"
+#include "llm/clients/OllamaClient.h"
 #include "platform/network/RequestCancel.h"
 
 #include <algorithm>

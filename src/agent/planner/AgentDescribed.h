@@ -1,6 +1,6 @@
 #pragma once
 
-#include "search/visual/VisionDescription.h"
+#include "llm/schemas/VisionDescription.h"
 
 #include <QUrl>
 

@@ -2,9 +2,9 @@
 
 #include "agent/planner/AgentStep.h"
 #include "agent/run/StepResult.h"
+#include "llm/schemas/VisionDescription.h"
 #include "remote/sharing/ShareDestination.h"
 #include "remote/sharing/SharedItem.h"
-#include "search/visual/VisionDescription.h"
 #include "search/visual/VisionLanguages.h"
 #include "search/visual/VisualAsset.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "agent/backends/OllamaClient.h"
+#include "llm/clients/OllamaClient.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "agent/backends/OllamaClient.h"
-#include "search/visual/VisionDescription.h"
+#include "llm/clients/OllamaClient.h"
+#include "llm/schemas/VisionDescription.h"
 
 #include <QList>
 #include <QString>

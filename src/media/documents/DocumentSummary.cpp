@@ -1,7 +1,7 @@
 #include "media/documents/DocumentSummary.h"
 
-#include "agent/backends/OllamaClient.h"
-#include "agent/backends/SchemaSplice.h"
+#include "llm/clients/OllamaClient.h"
+#include "llm/schemas/SchemaSplice.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "llm/schemas/VisionDescription.h"
 #include "platform/Error.h"
 #include "platform/store/SqliteStatement.h"
 #include "platform/threads/SerialQueue.h"
 #include "remote/cloud/CloudPlaceholders.h"
 #include "search/semantic/PartSet.h"
 #include "search/semantic/VectorSet.h"
-#include "search/visual/VisionDescription.h"
 #include "search/visual/VisualAsset.h"
 
 #include <QHash>

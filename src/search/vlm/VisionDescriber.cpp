@@ -1,7 +1,7 @@
 #include "search/vlm/VisionDescriber.h"
 
-#include "agent/backends/SchemaSplice.h"
 #include "core/files/FolderPaths.h"
+#include "llm/schemas/SchemaSplice.h"
 #include "platform/files/NativePath.h"
 #include "platform/text/Graphemes.h"
 #include "platform/threads/OnWorkPool.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "agent/backends/OllamaClient.h"
+#include "llm/clients/OllamaClient.h"
+#include "llm/schemas/VisionDescription.h"
 #include "remote/cloud/CloudPlaceholders.h"
-#include "search/visual/VisionDescription.h"
 #include "search/visual/VisionLanguages.h"
 
 #include <QCoro/QCoroTask>

@@ -5,7 +5,6 @@
 #include "platform/threads/WorkPool.h"
 #include "state/command/VoiceSession.h"
 
-#include "agent/backends/OllamaClient.h"
 #include "agent/backends/ServerTools.h"
 #include "agent/backends/VisionWarmUp.h"
 #include "agent/pipeline/CommandHistoryItems.h"
@@ -20,6 +19,7 @@
 #include "agent/services/ScopeRefusal.h"
 #include "core/files/FolderPaths.h"
 #include "core/jobs/CancelFlag.h"
+#include "llm/clients/OllamaClient.h"
 #include "media/documents/DocumentIndex.h"
 #include "platform/threads/OnWorkPool.h"
 #include "search/semantic/SemanticMatch.h"

@@ -1,7 +1,7 @@
 #include "state/settings/SettingsWindow.h"
 
-#include "agent/backends/OpenAIClient.h"
 #include "agent/backends/VoiceCommand.h"
+#include "llm/clients/OpenAIClient.h"
 #include "platform/store/Defaults.h"
 #include "platform/threads/AnswerOnMainThread.h"
 #include "platform/threads/WorkPool.h"

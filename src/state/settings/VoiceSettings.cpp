@@ -1,9 +1,9 @@
 #include "state/settings/VoiceSettings.h"
 
-#include "agent/backends/OpenAIClient.h"
 #include "agent/backends/VoiceCommand.h"
 #include "agent/pipeline/SystemPrompt.h"
 #include "agent/planner/PlanSchema.h"
+#include "llm/clients/OpenAIClient.h"
 #include "platform/desktop/TerminalLauncher.h"
 #include "platform/files/NativePath.h"
 #include "platform/network/FileDownload.h"

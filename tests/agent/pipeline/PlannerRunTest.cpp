@@ -1,9 +1,9 @@
 #include "agent/pipeline/PlannerRun.h"
 
-#include "agent/backends/OllamaClient.h"
 #include "agent/pipeline/SystemPrompt.h"
 #include "agent/planner/ContextMessage.h"
 #include "agent/planner/PlanParsing.h"
+#include "llm/clients/OllamaClient.h"
 #include "platform/network/RequestCancel.h"
 #include "platform/store/Defaults.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "agent/backends/OllamaClient.h"
 #include "agent/backends/VoiceCommand.h"
 #include "agent/run/AgentHistory.h"
 #include "agent/run/AgentUndo.h"
+#include "llm/clients/OllamaClient.h"
 #include "platform/files/NativePath.h"
 #include "state/FolderStateFixture.h"
 #include "state/command/VoiceCommandCenter.h"

@@ -1,7 +1,7 @@
-#include "agent/backends/OllamaClient.h"
 #include "agent/backends/VoiceCommand.h"
 #include "agent/run/AgentReport.h"
 #include "agent/run/AgentUndo.h"
+#include "llm/clients/OllamaClient.h"
 #include "platform/files/NativePath.h"
 #include "platform/sound/SystemBeep.h"
 #include "state/FolderStateFixture.h"

@@ -1,7 +1,7 @@
-#include "agent/backends/OllamaClient.h"
 #include "agent/backends/VoiceCommand.h"
 #include "core/panes/PaneModel.h"
 #include "core/panes/TabModel.h"
+#include "llm/clients/OllamaClient.h"
 #include "state/FolderStateFixture.h"
 #include "state/command/VoiceCommandCenter.h"
 #include "state/command/VoiceSession.h"

@@ -1,4 +1,4 @@
-#include "agent/backends/OllamaClient.h"
+#include "llm/clients/OllamaClient.h"
 #include "state/chrome/WindowBars.h"
 #include "state/command/VoiceCommandCenter.h"
 #include "state/command/VoiceSession.h"

@@ -1,8 +1,8 @@
 #include "ui/settings/SettingsFixture.h"
 
-#include "agent/backends/OpenAIClient.h"
 #include "core/panes/SheetKind.h"
 #include "core/theme/ThemeRoles.h"
+#include "llm/clients/OpenAIClient.h"
 #include "support/EventLoop.h"
 #include "support/RunTask.h"
 #include "support/SecretServiceSession.h"

@@ -1,8 +1,8 @@
 #include "ui/settings/SettingsFixture.h"
 
-#include "agent/backends/OllamaClient.h"
-#include "agent/backends/OpenAIClient.h"
 #include "agent/backends/VoiceCommand.h"
+#include "llm/clients/OllamaClient.h"
+#include "llm/clients/OpenAIClient.h"
 #include "platform/files/NativePath.h"
 #include "state/settings/VoiceSettings.h"
 #include "ui/kit/SheetButton.h"

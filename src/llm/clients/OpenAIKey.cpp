@@ -1,6 +1,6 @@
 // The key store of OpenAIClient: the API key lives in the Secret Service
 // only, and nothing here writes it anywhere else or logs it.
-#include "agent/backends/OpenAIClient.h"
+#include "llm/clients/OpenAIClient.h"
 
 #include "platform/secrets/SecretStore.h"
 

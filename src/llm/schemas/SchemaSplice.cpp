@@ -1,4 +1,4 @@
-#include "agent/backends/SchemaSplice.h"
+#include "llm/schemas/SchemaSplice.h"
 
 #include <QJsonDocument>
 #include <QJsonValue>

@@ -1,4 +1,4 @@
-#include "agent/backends/OpenAIClient.h"
+#include "llm/clients/OpenAIClient.h"
 
 #include "platform/secrets/SecretStore.h"
 #include "platform/store/Defaults.h"

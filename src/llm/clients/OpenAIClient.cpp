@@ -1,8 +1,8 @@
-#include "agent/backends/OpenAIClient.h"
+#include "llm/clients/OpenAIClient.h"
 
-#include "agent/backends/SchemaSplice.h"
-#include "agent/backends/TranscriptionForm.h"
-#include "agent/backends/WavData.h"
+#include "llm/clients/TranscriptionForm.h"
+#include "llm/clients/WavData.h"
+#include "llm/schemas/SchemaSplice.h"
 #include "platform/network/HttpExchange.h"
 #include "platform/network/RequestCancel.h"
 #include "platform/store/Defaults.h"

@@ -1,4 +1,4 @@
-#include "agent/backends/TranscriptionForm.h"
+#include "llm/clients/TranscriptionForm.h"
 
 namespace tarnwick {
 namespace {

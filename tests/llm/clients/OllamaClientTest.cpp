@@ -1,4 +1,4 @@
-#include "agent/backends/OllamaClient.h"
+#include "llm/clients/OllamaClient.h"
 
 #include "platform/network/RequestCancel.h"
 

@@ -1,4 +1,4 @@
-#include "agent/backends/WavData.h"
+#include "llm/clients/WavData.h"
 
 #include <QtEndian>
 

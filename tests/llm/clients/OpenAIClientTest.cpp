@@ -1,7 +1,7 @@
-#include "agent/backends/OpenAIClient.h"
+#include "llm/clients/OpenAIClient.h"
 
-#include "agent/backends/TranscriptionForm.h"
-#include "agent/backends/WavData.h"
+#include "llm/clients/TranscriptionForm.h"
+#include "llm/clients/WavData.h"
 
 #include "support/LoopbackHttpServer.h"
 #include "support/PeakMemory.h"
