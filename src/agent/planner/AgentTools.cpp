@@ -1,8 +1,8 @@
 #include "agent/planner/AgentTools.h"
 
-#include "agent/services/DriveLinks.h"
 #include "agent/services/SemanticFileSearch.h"
 #include "platform/threads/OnWorkPool.h"
+#include "remote/sharing/DriveLinks.h"
 #include "search/index/VisualIndex.h"
 #include "search/semantic/SemanticCatalog.h"
 

@@ -3,7 +3,6 @@
 #include "agent/planner/AgentContext.h"
 #include "agent/preview/AgentPreview.h"
 #include "agent/services/Counted.h"
-#include "agent/services/DriveLinks.h"
 #include "core/files/FileFormatting.h"
 #include "core/files/FolderPaths.h"
 #include "core/listing/CloudDisks.h"
@@ -12,6 +11,7 @@
 #include "platform/files/PathKey.h"
 #include "platform/text/Localization.h"
 #include "remote/cloud/CloudSync.h"
+#include "remote/sharing/DriveLinks.h"
 
 #include <QDir>
 #include <QList>

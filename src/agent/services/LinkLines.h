@@ -1,8 +1,8 @@
 #pragma once
 
-#include "agent/services/DriveLinks.h"
 #include "platform/RawValues.h"
 #include "remote/lucidlink/LucidLink.h"
+#include "remote/sharing/DriveLinks.h"
 #include "remote/sharing/SharedItem.h"
 
 #include <QDateTime>

@@ -1,6 +1,5 @@
 #include "remote/sharing/DriveUpload.h"
 
-#include "agent/services/DriveLinks.h"
 #include "core/files/FileFormatting.h"
 #include "core/files/FolderPaths.h"
 #include "core/files/FreeNames.h"
@@ -13,6 +12,7 @@
 #include "platform/threads/OnWorkPool.h"
 #include "platform/time/Clock.h"
 #include "remote/sharing/ChunkedCopy.h"
+#include "remote/sharing/DriveLinks.h"
 #include "remote/sharing/ShareError.h"
 #include "remote/sharing/UploadEstimate.h"
 

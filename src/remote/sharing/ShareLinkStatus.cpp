@@ -1,7 +1,7 @@
 #include "remote/sharing/ShareLinkStatus.h"
 
-#include "agent/services/DriveLinks.h"
 #include "remote/lucidlink/LucidLink.h"
+#include "remote/sharing/DriveLinks.h"
 
 namespace tarnwick::ShareService {
 

@@ -2,7 +2,6 @@
 
 #include "state/AppState.h"
 
-#include "agent/services/DriveLinks.h"
 #include "core/files/FileFormatting.h"
 #include "core/panes/ObservedField.h"
 #include "core/files/FolderPaths.h"
@@ -15,6 +14,7 @@
 #include "platform/threads/OnWorkPool.h"
 #include "remote/google/GoogleDrive.h"
 #include "remote/rclone/RcloneUpload.h"
+#include "remote/sharing/DriveLinks.h"
 #include "remote/sharing/DriveUpload.h"
 #include "remote/sharing/ShareError.h"
 #include "remote/sharing/SharePacking.h"

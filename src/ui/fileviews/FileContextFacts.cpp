@@ -3,7 +3,6 @@
 #include "ui/fileviews/FileContextMenu.h"
 
 #include "actions/opening/OpeningPlan.h"
-#include "agent/services/DriveLinks.h"
 #include "core/files/ArchiveExtensions.h"
 #include "core/files/FinderTags.h"
 #include "core/files/FolderPaths.h"
@@ -12,6 +11,7 @@
 #include "platform/files/NativeFile.h"
 #include "platform/files/NativePath.h"
 #include "remote/lucidlink/LucidLink.h"
+#include "remote/sharing/DriveLinks.h"
 
 #include <QDir>
 #include <QFile>

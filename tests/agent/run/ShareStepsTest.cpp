@@ -1,8 +1,8 @@
 #include "agent/run/RunComparisons.h"
 #include "agent/run/ShareSteps.h"
 #include "agent/run/StepRunFixture.h"
-#include "agent/services/DriveLinks.h"
 #include "platform/files/FileSystemFaults.h"
+#include "remote/sharing/DriveLinks.h"
 #include "support/FoldingVolume.h"
 
 #include <QClipboard>

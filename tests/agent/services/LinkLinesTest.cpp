@@ -1,5 +1,5 @@
-#include "agent/services/DriveLinks.h"
 #include "agent/services/LinkLines.h"
+#include "remote/sharing/DriveLinks.h"
 
 #include "platform/files/NativePath.h"
 #include "remote/lucidlink/LucidLink.h"

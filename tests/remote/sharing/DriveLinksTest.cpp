@@ -1,4 +1,4 @@
-#include "agent/services/DriveLinks.h"
+#include "remote/sharing/DriveLinks.h"
 
 #include "platform/files/NativePath.h"
 #include "support/UserXattrTest.h"
