@@ -2,7 +2,7 @@
 
 #include "agent/planner/AgentAge.h"
 #include "agent/planner/AgentKind.h"
-#include "agent/planner/AgentVersion.h"
+#include "files/relations/AgentVersion.h"
 
 #include <QList>
 #include <QString>

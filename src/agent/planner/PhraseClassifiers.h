@@ -2,7 +2,7 @@
 
 #include "agent/planner/AgentGrouping.h"
 #include "agent/planner/AgentRelation.h"
-#include "agent/planner/AgentVersion.h"
+#include "files/relations/AgentVersion.h"
 #include "search/visual/VisionLanguages.h"
 
 #include <QString>

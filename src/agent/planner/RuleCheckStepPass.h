@@ -1,9 +1,9 @@
 #pragma once
 
 #include "agent/planner/AgentStep.h"
-#include "agent/planner/AgentVersion.h"
 #include "agent/planner/ExclusionClause.h"
 #include "agent/planner/RuleCheckTexts.h"
+#include "files/relations/AgentVersion.h"
 
 #include <QList>
 #include <QString>

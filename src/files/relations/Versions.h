@@ -1,6 +1,6 @@
 #pragma once
 
-#include "agent/planner/AgentVersion.h"
+#include "files/relations/AgentVersion.h"
 
 #include <QList>
 #include <QString>

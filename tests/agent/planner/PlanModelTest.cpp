@@ -6,8 +6,8 @@
 #include "agent/planner/AgentScope.h"
 #include "agent/planner/AgentSource.h"
 #include "agent/planner/AgentTool.h"
-#include "agent/planner/AgentVersion.h"
 #include "agent/services/VoiceCommandPlace.h"
+#include "files/relations/AgentVersion.h"
 #include "media/upscaler/UpscalerMode.h"
 
 #include <gtest/gtest.h>
