@@ -1,6 +1,7 @@
 #include "media/documents/DocumentReader.h"
 
 #include "core/files/FolderPaths.h"
+#include "files/text/RtfText.h"
 #include "media/documents/IndexedText.h"
 #include "media/documents/OfficeExport.h"
 #include "media/documents/PackageMembers.h"
@@ -11,7 +12,6 @@
 #include "platform/files/NativeFile.h"
 #include "platform/files/NativePath.h"
 #include "platform/process/ProcessRunner.h"
-#include "search/files/RtfText.h"
 
 #include <QFile>
 #include <QSet>

@@ -2,6 +2,7 @@
 
 #include "actions/archives/ArchiveEngines.h"
 #include "core/files/FolderPaths.h"
+#include "files/text/RtfText.h"
 #include "platform/files/FileResources.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/NativeFile.h"
@@ -9,7 +10,6 @@
 #include "search/files/OfficeText.h"
 #include "search/files/PdfText.h"
 #include "search/files/PlainText.h"
-#include "search/files/RtfText.h"
 #include "search/files/WordDocText.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "search/files/RtfText.h"
+#include "files/text/RtfText.h"
 
 #include <QByteArray>
 #include <QSet>
