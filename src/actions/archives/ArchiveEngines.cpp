@@ -3,10 +3,8 @@
 #include "core/files/FolderPaths.h"
 #include "platform/files/FileResources.h"
 #include "platform/files/NativePath.h"
-#include "platform/store/AppFolders.h"
+#include "platform/process/ToolFolders.h"
 #include "platform/text/Localization.h"
-
-#include <QDir>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -33,32 +31,9 @@ Failure::Failure(QString extension, QStringList engines)
 {
 }
 
-QStringList searchFolders()
-{
-    const QStringList candidates{
-        AppFolders::toolsPath(),
-        QDir::homePath() + QStringLiteral("/.local/bin"),
-        QStringLiteral("/usr/local/bin"),
-        QStringLiteral("/usr/bin"),
-    };
-    QStringList folders;
-    for (const QString& folder : candidates) {
-        if (QDir::isAbsolutePath(folder))
-            folders.append(QDir::cleanPath(folder));
-    }
-    return folders;
-}
-
-QString searchPath()
-{
-    QStringList folders = searchFolders();
-    folders << QStringLiteral("/bin") << QStringLiteral("/usr/sbin") << QStringLiteral("/sbin");
-    return folders.join(u':');
-}
-
 std::optional<QString> find(const QString& name)
 {
-    for (const QString& folder : searchFolders()) {
+    for (const QString& folder : ToolFolders::searchFolders()) {
         const QString candidate = folder + u'/' + name;
         if (isExecutableFile(candidate))
             return candidate;

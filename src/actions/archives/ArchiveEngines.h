@@ -70,16 +70,8 @@ private:
 inline constexpr QLatin1StringView kSevenZipName{"7-Zip (7zz)"};
 inline constexpr QLatin1StringView kUnarName{"The Unarchiver (unar)"};
 
-// Where optional tools are looked for, in order: the program's own tool
-// folder ($XDG_DATA_HOME/Tarnwick/bin), ~/.local/bin, /usr/local/bin and
-// /usr/bin. Recomputed on each call; only absolute folders are given.
-QStringList searchFolders();
-// The PATH engine processes run with: the search folders, then /bin,
-// /usr/sbin and /sbin, joined with ":". Never holds an empty or relative
-// entry, so a child never looks in whatever folder it starts in.
-QString searchPath();
-
-// The first regular file named `name` in the search folders that this user
+// The first regular file named `name` in the tool folders
+// (ToolFolders::searchFolders) that this user
 // may execute; a file that exists but is not executable (or is a folder) is
 // passed over. The program's own PATH is not searched.
 std::optional<QString> find(const QString& name);

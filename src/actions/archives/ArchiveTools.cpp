@@ -1,11 +1,11 @@
 #include "actions/archives/ArchiveTools.h"
 
-#include "actions/archives/ArchiveEngines.h"
 #include "actions/archives/ArchiveError.h"
 #include "core/files/FolderPaths.h"
 #include "platform/files/FileDescriptor.h"
 #include "platform/files/NativePath.h"
 #include "platform/process/ProcessRunner.h"
+#include "platform/process/ToolFolders.h"
 #include "platform/text/Localization.h"
 
 #include <QProcessEnvironment>
@@ -66,7 +66,7 @@ QString run(const QString& tool, const QStringList& arguments,
 QString tar(const QStringList& arguments)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("PATH"), ArchiveEngines::searchPath());
+    environment.insert(QStringLiteral("PATH"), ToolFolders::searchPath());
     // UTF-8 names: under plain C, bsdtar fails on every archive that
     // records its names as UTF-8.
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));

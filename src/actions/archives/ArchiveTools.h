@@ -20,7 +20,7 @@ QString run(const QString& tool, const QStringList& arguments,
             const std::optional<QString>& directory = std::nullopt);
 
 // Runs the system's tar (/usr/bin/bsdtar) like `run`, with no working folder
-// (arguments carry their own -C), PATH set to ArchiveEngines::searchPath(),
+// (arguments carry their own -C), PATH set to ToolFolders::searchPath(),
 // so compressors in the search folders are found, and LC_ALL=C.UTF-8, so
 // names recorded as UTF-8 can be read.
 // A silent failure reads "tar exited with code N".

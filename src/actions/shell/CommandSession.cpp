@@ -1,7 +1,7 @@
 #include "actions/shell/CommandSession.h"
 
-#include "actions/shell/LoginShell.h"
 #include "platform/files/NativePath.h"
+#include "platform/process/LoginShell.h"
 #include "platform/process/ProcessRunner.h"
 #include "platform/text/IcuRegex.h"
 #include "platform/threads/ExitDrainedPool.h"

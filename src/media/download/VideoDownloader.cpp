@@ -1,12 +1,12 @@
 #include "media/download/VideoDownloader.h"
 
-#include "actions/shell/LoginShellPath.h"
 #include "core/fileops/FileCopier.h"
 #include "core/files/FreeNames.h"
 #include "media/convert/MediaTools.h"
 #include "media/download/YtDlp.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
+#include "platform/process/LoginShellPath.h"
 #include "platform/process/ProcessRunner.h"
 #include "platform/text/Localization.h"
 #include "platform/threads/WorkPool.h"

@@ -36,7 +36,7 @@ inline constexpr std::chrono::milliseconds kRequestTimeout{1000};
 std::optional<QUrl> mountPoint(const QUrl& file, const QList<MountEntry>& table = readMountTable());
 
 // The client's command-line tool, "lucid" in the program's tool folders
-// (ArchiveEngines::searchFolders); none when it is not installed.
+// (ToolFolders::searchFolders); none when it is not installed.
 std::optional<QString> toolLocation();
 
 // The running instances the tool lists; none without the tool, when it

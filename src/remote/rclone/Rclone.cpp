@@ -1,8 +1,8 @@
 #include "remote/rclone/Rclone.h"
 
-#include "actions/shell/LoginShellPath.h"
 #include "media/convert/MediaTools.h"
 #include "platform/files/NativePath.h"
+#include "platform/process/LoginShellPath.h"
 #include "platform/store/AppFolders.h"
 #include "platform/text/Trimming.h"
 

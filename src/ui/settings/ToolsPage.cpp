@@ -1,6 +1,5 @@
 #include "ui/settings/ToolsPage.h"
 
-#include "actions/archives/ArchiveEngines.h"
 #include "checks/preflight/PreflightProfile.h"
 #include "files/customactions/CustomAction.h"
 #include "media/convert/MediaTools.h"
@@ -9,6 +8,7 @@
 #include "platform/PosixError.h"
 #include "platform/desktop/Workspace.h"
 #include "platform/files/NativePath.h"
+#include "platform/process/ToolFolders.h"
 #include "platform/store/AppFolders.h"
 #include "platform/text/Localization.h"
 #include "platform/threads/AnswerOnMainThread.h"
@@ -51,7 +51,7 @@ QString installTitle(const char* name)
 
 ToolsPage::Lookup ToolsPage::Lookup::standard()
 {
-    return {ArchiveEngines::searchFolders(), MediaConvert::toolFolders(), QStringLiteral("/usr/bin/apt"),
+    return {ToolFolders::searchFolders(), MediaConvert::toolFolders(), QStringLiteral("/usr/bin/apt"),
             AppFolders::toolsPath()};
 }
 

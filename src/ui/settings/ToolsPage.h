@@ -32,7 +32,7 @@ class ToolsPage : public QWidget {
 public:
     // Where the engines are looked for; tests pass folders of their own.
     struct Lookup {
-        // The archive engines' folders (ArchiveEngines::searchFolders).
+        // The archive engines' folders (ToolFolders::searchFolders).
         QStringList archiveFolders;
         // The media tools' folders (MediaConvert::toolFolders).
         QStringList toolFolders;

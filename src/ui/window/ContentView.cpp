@@ -1,6 +1,5 @@
 #include "ui/window/ContentView.h"
 
-#include "actions/shell/LoginShellPath.h"
 #include "core/jobs/OperationProgress.h"
 #include "core/layout/WindowColumns.h"
 #include "core/panes/PaneModel.h"
@@ -11,6 +10,7 @@
 #include "core/theme/ThemeRoles.h"
 #include "core/theme/ThemeStore.h"
 #include "files/customactions/CustomAction.h"
+#include "platform/process/LoginShellPath.h"
 #include "platform/text/KeyHints.h"
 #include "platform/text/Localization.h"
 #include "remote/transfers/DirectTransferCenter.h"

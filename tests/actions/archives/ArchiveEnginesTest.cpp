@@ -1,6 +1,7 @@
 #include "actions/archives/ArchiveEngines.h"
 
 #include "platform/files/NativePath.h"
+#include "platform/process/ToolFolders.h"
 #include "platform/store/AppFolders.h"
 #include "support/TempHome.h"
 
@@ -139,8 +140,8 @@ protected:
 
 TEST_F(ToolSearchTest, TheSearchFoldersAndPathFollowTheHome)
 {
-    EXPECT_EQ(searchFolders(), QStringList({toolFolder(), localBin(), "/usr/local/bin", "/usr/bin"}));
-    EXPECT_EQ(searchPath(), searchFolders().join(':') + ":/bin:/usr/sbin:/sbin");
+    EXPECT_EQ(ToolFolders::searchFolders(), QStringList({toolFolder(), localBin(), "/usr/local/bin", "/usr/bin"}));
+    EXPECT_EQ(ToolFolders::searchPath(), ToolFolders::searchFolders().join(':') + ":/bin:/usr/sbin:/sbin");
     EXPECT_TRUE(toolFolder().startsWith(home.path()));
 }
 

@@ -1,5 +1,5 @@
 #include "actions/shell/CommandSession.h"
-#include "actions/shell/LoginShell.h"
+#include "platform/process/LoginShell.h"
 
 #include "support/EventLoop.h"
 #include "support/ScopedEnvironment.h"

@@ -1,7 +1,7 @@
 #include "media/download/VideoDownloader.h"
 
-#include "actions/shell/LoginShellPath.h"
 #include "platform/files/NativePath.h"
+#include "platform/process/LoginShellPath.h"
 #include "support/ScopedEnvironment.h"
 #include "support/EventLoop.h"
 #include "support/FileContents.h"

@@ -1,8 +1,8 @@
-#include "actions/shell/LoginShellPath.h"
+#include "platform/process/LoginShellPath.h"
 
-#include "actions/archives/ArchiveEngines.h"
-#include "actions/shell/LoginShell.h"
+#include "platform/process/LoginShell.h"
 #include "platform/process/ProcessRunner.h"
+#include "platform/process/ToolFolders.h"
 #include "platform/threads/ExitDrainedPool.h"
 
 #include <QStringList>
@@ -94,7 +94,7 @@ QString searchPath(const std::optional<QString>& extending)
     };
     if (extending)
         add(*extending);
-    add(ArchiveEngines::searchPath());
+    add(ToolFolders::searchPath());
     return folders.join(u':');
 }
 

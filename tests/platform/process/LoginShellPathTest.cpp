@@ -1,6 +1,6 @@
-#include "actions/shell/LoginShellPath.h"
+#include "platform/process/LoginShellPath.h"
 
-#include "actions/archives/ArchiveEngines.h"
+#include "platform/process/ToolFolders.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
 
@@ -74,7 +74,7 @@ TEST(LoginShellPathCommandTest, FishGetsItsOwnCommandAndEveryOtherShellThePosixO
 
 TEST(LoginShellPathMergeTest, LoginFoldersComeFirstAndEachFolderOnce)
 {
-    const QStringList tools = ArchiveEngines::searchPath().split(':');
+    const QStringList tools = ToolFolders::searchPath().split(':');
     EXPECT_EQ(searchPath(std::nullopt), tools.join(':'));
     const QString merged = searchPath("/opt/homebrew/bin::/usr/bin:/usr/bin/:");
     QStringList expected{"/opt/homebrew/bin", "/usr/bin", "/usr/bin/"};

@@ -8,7 +8,7 @@
 // background, and the search path the program gives the outside programs
 // it looks up and starts: the login shell's folders first, then the
 // program's own tool folders and the system folders
-// (ArchiveEngines::searchPath), each folder once.
+// (ToolFolders::searchPath), each folder once.
 //
 // Contract:
 // - `probe` runs the login shell (loginShell) as an interactive login shell

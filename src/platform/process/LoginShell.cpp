@@ -1,4 +1,4 @@
-#include "actions/shell/LoginShell.h"
+#include "platform/process/LoginShell.h"
 
 #include <QDir>
 
