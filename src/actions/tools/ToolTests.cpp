@@ -5,6 +5,7 @@
 #include "core/listing/ImageSequence.h"
 #include "core/recordings/MediaVideoCheck.h"
 #include "fonts/convert/FontConvert.h"
+#include "media/audio/AudioExtensions.h"
 #include "media/compressor/CompressGroup.h"
 #include "media/documents/DocumentConvert.h"
 #include "media/images/ImageConvertFiles.h"
@@ -45,7 +46,7 @@ bool isConvertible(const QUrl& url, const PlaceholderTest& isPlaceholder)
 {
     const QString extension = extensionOf(url);
     return isPicture(url) || MediaConvert::isVideo(url, isPlaceholder)
-           || Preflight::audioExtensions().contains(extension) || DocumentConvert::kind(url, isPlaceholder)
+           || MediaConvert::audioExtensions().contains(extension) || DocumentConvert::kind(url, isPlaceholder)
            || FontConvert::extensions().contains(extension) || SubtitleConvert::isSubtitle(url, isPlaceholder)
            || isModelFile(url);
 }

@@ -1,8 +1,8 @@
 #include "agent/formats/ConvertTarget.h"
 
 #include "agent/formats/FormatTargets.h"
-#include "checks/preflight/PreflightKind.h"
 #include "core/recordings/MediaVideoCheck.h"
+#include "media/audio/AudioExtensions.h"
 #include "platform/files/FileResources.h"
 
 #include <QHash>
@@ -69,7 +69,7 @@ std::optional<ConvertTarget> convertTarget(const QUrl& file, const QString& word
         return byRawValue<ModelConvert::Format>(target);
     if (MediaConvert::isVideo(file, isPlaceholder))
         return videoTarget(target);
-    if (Preflight::audioExtensions().contains(ext))
+    if (MediaConvert::audioExtensions().contains(ext))
         return byRawValue<MediaConvert::AudioFormat>(target == u"m4a" ? QStringLiteral("aac") : target);
     if (DocumentConvert::kind(file, isPlaceholder)) {
         const std::optional<DocumentConvert::Format> format =

@@ -1,6 +1,7 @@
 #include "checks/preflight/PreflightKind.h"
 
 #include "core/recordings/MediaVideoCheck.h"
+#include "media/audio/AudioExtensions.h"
 #include "media/images/ImageFormat.h"
 #include "platform/files/FileResources.h"
 
@@ -10,23 +11,13 @@ using namespace Qt::StringLiterals;
 
 namespace tarnwick::Preflight {
 
-const QSet<QString>& audioExtensions()
-{
-    static const QSet<QString> extensions{
-        u"wav"_s, u"aif"_s, u"aiff"_s, u"aifc"_s, u"mp3"_s, u"m4a"_s, u"aac"_s, u"flac"_s,
-        u"caf"_s, u"ogg"_s, u"oga"_s,  u"opus"_s, u"wma"_s, u"alac"_s, u"m4b"_s, u"ac3"_s,
-        u"eac3"_s, u"ec3"_s, u"amr"_s, u"au"_s,  u"snd"_s, u"mp2"_s,  u"w64"_s,
-    };
-    return extensions;
-}
-
 std::optional<Kind> kind(const QUrl& file, const PlaceholderTest& isPlaceholder)
 {
     if (ImageFormat::fromURL(file))
         return Kind::image;
     if (MediaConvert::isVideo(file, isPlaceholder))
         return Kind::video;
-    if (audioExtensions().contains(pathExtension(file.fileName()).toLower()))
+    if (MediaConvert::audioExtensions().contains(pathExtension(file.fileName()).toLower()))
         return Kind::audio;
     return std::nullopt;
 }

@@ -37,9 +37,6 @@ inline size_t qHash(Kind value, size_t seed = 0)
     return ::qHash(int(Kind::Value(value)), seed);
 }
 
-// The 23 audio extensions, lower case: the system's one list of them.
-const QSet<QString>& audioExtensions();
-
 // The first that holds: an image when the image converter knows the
 // format by its extension (any letter case); a video when the media
 // conversion's video test passes (a local ".ts" is read for its sync bytes,

@@ -1,8 +1,8 @@
 #include "media/convert/ConvertGroup.h"
 
-#include "checks/preflight/PreflightKind.h"
 #include "core/recordings/MediaVideoCheck.h"
 #include "fonts/library/FontLibrary.h"
+#include "media/audio/AudioExtensions.h"
 #include "media/documents/DocumentConvert.h"
 #include "media/images/PictureFiles.h"
 #include "media/models/ModelConvert.h"
@@ -55,7 +55,7 @@ std::optional<ConvertGroup> ConvertGroup::of(const QUrl& file, const QString& ex
         return images;
     if (MediaConvert::isVideo(file, extension))
         return video;
-    if (Preflight::audioExtensions().contains(extension))
+    if (MediaConvert::audioExtensions().contains(extension))
         return audio;
     if (DocumentConvert::kind(file, extension))
         return documents;

@@ -1,10 +1,10 @@
 #include "ui/preview/PreviewPanel.h"
 
-#include "checks/preflight/PreflightKind.h"
 #include "core/panes/TabModel.h"
 #include "core/theme/ThemeNotifier.h"
 #include "core/theme/ThemeRoles.h"
 #include "core/theme/ThemeStore.h"
+#include "media/audio/AudioExtensions.h"
 #include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
 #include "ui/kit/AudioPreview.h"
@@ -100,7 +100,7 @@ PreviewPanel::Kind PreviewPanel::kindFor(const std::optional<FileItem>& item)
         return Kind::nothing;
     if (item->isDirectory && !item->isPackage)
         return Kind::folder;
-    if (Preflight::audioExtensions().contains(item->ext))
+    if (MediaConvert::audioExtensions().contains(item->ext))
         return Kind::audio;
     if (TextEditorModel::canPreview(*item))
         return Kind::text;

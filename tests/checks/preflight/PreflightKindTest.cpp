@@ -1,4 +1,5 @@
 #include "checks/preflight/PreflightKind.h"
+#include "media/audio/AudioExtensions.h"
 #include "platform/files/NativePath.h"
 #include "support/MediaFixtures.h"
 #include "support/TempFolder.h"
@@ -62,7 +63,7 @@ TEST_F(PreflightKindTest, RawValuesAreTheCaseNames)
     EXPECT_EQ(Kind(Kind::audio).rawValue(), u"audio"_s);
     EXPECT_EQ(Kind::fromRawValue(u"video"), Kind::video);
     EXPECT_EQ(Kind::fromRawValue(u"Video"), std::nullopt);
-    EXPECT_EQ(audioExtensions().size(), 23);
+    EXPECT_EQ(MediaConvert::audioExtensions().size(), 23);
 }
 
 } // namespace
