@@ -1,8 +1,8 @@
 #include "media/storyboard/ContactSheet.h"
 
+#include "media/images/PixelPrep.h"
 #include "media/storyboard/PictureArea.h"
 #include "media/storyboard/StoryboardTimes.h"
-#include "search/semantic/PixelPrep.h"
 
 #include <QFont>
 #include <QFontMetrics>

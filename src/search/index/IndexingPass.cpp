@@ -1,11 +1,11 @@
 #include "search/index/IndexingPass.h"
 
 #include "core/files/ArchiveExtensions.h"
+#include "media/images/PixelPrep.h"
 #include "platform/files/NativePath.h"
 #include "search/index/VisualIndex.h"
 #include "search/semantic/EmbeddingTasks.h"
 #include "search/semantic/PartSet.h"
-#include "search/semantic/PixelPrep.h"
 #include "search/semantic/SemanticEncoder.h"
 #include "search/visual/VideoAnalysis.h"
 #include "search/visual/VisualAnalysis.h"
@@ -208,7 +208,7 @@ private:
             return analyse(file, path, time, position);
         if (transparencyExtensions().contains(VisualAnalysis::lowerExtension(file))
             && index_.storedModificationTime(file) && index_.sampler(path) < kSampled) {
-            if (PixelPrep::hasTransparency(file, *options_.placeholders))
+            if (PixelPrep::hasTransparency(file, isDataless(file)))
                 return analyse(file, path, time, position);
             index_.setSampler(kSampled, path);
         }

@@ -2,6 +2,7 @@
 #include "search/picture/VisualSearchLog.h"
 
 #include "core/jobs/CancelFlag.h"
+#include "media/images/PixelPrep.h"
 #include "media/video/VideoFrames.h"
 #include "platform/files/NativePath.h"
 #include "platform/text/Localization.h"
@@ -9,7 +10,6 @@
 #include "search/index/VisualIndex.h"
 #include "search/semantic/EmbeddingTasks.h"
 #include "search/semantic/PartSet.h"
-#include "search/semantic/PixelPrep.h"
 #include "search/semantic/SemanticCatalog.h"
 #include "search/semantic/SemanticEncoder.h"
 #include "search/visual/PictureAnalysis.h"

@@ -1,9 +1,9 @@
 #include "search/semantic/EmbeddingTasks.h"
 
+#include "media/images/PixelPrep.h"
 #include "media/video/VideoFrames.h"
 #include "platform/files/NativePath.h"
 #include "search/semantic/PartSet.h"
-#include "search/semantic/PixelPrep.h"
 #include "search/semantic/SemanticEncoder.h"
 #include "search/visual/PictureAnalysis.h"
 #include "search/visual/VideoAnalysis.h"

@@ -1,6 +1,6 @@
 #include "search/semantic/PartSet.h"
 
-#include "search/semantic/PixelPrep.h"
+#include "media/images/PixelPrep.h"
 #include "search/semantic/SemanticCatalog.h"
 #include "search/semantic/SemanticEncoder.h"
 

@@ -1,6 +1,6 @@
 #include "search/visual/ImageClassifier.h"
 
-#include "search/semantic/PixelPrep.h"
+#include "media/images/PixelPrep.h"
 #include "search/semantic/SemanticEncoder.h"
 
 #include <QLoggingCategory>

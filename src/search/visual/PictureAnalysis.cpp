@@ -5,6 +5,7 @@
 #include "media/images/HeifImages.h"
 #include "media/images/ImageConvert.h"
 #include "media/images/ImageConvertPictures.h"
+#include "media/images/PixelPrep.h"
 #include "platform/PosixError.h"
 #include "platform/files/NativeFile.h"
 #include "platform/files/NativePath.h"
@@ -12,7 +13,6 @@
 #include "platform/text/Localization.h"
 #include "platform/thumbnails/CachedThumbnail.h"
 #include "search/index/VisualIndex.h"
-#include "search/semantic/PixelPrep.h"
 #include "search/visual/VisualAnalysis.h"
 #include "search/visual/VisualAnalysisFailure.h"
 

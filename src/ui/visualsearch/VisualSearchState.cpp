@@ -2,13 +2,13 @@
 
 #include "core/files/FolderPaths.h"
 #include "media/images/ImageFormat.h"
+#include "media/images/PixelPrep.h"
 #include "platform/store/Defaults.h"
 #include "platform/text/Localization.h"
 #include "platform/threads/WorkPool.h"
 #include "search/index/VisualIndex.h"
 #include "search/indexer/VisualIndexJob.h"
 #include "search/picture/ImageQuerySearch.h"
-#include "search/semantic/PixelPrep.h"
 #include "ui/visualsearch/VisualSearchResults.h"
 
 #include <QtConcurrent/QtConcurrentRun>

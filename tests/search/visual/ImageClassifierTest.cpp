@@ -1,7 +1,7 @@
 #include "search/visual/ImageClassifier.h"
 
+#include "media/images/PixelPrep.h"
 #include "platform/threads/WorkPool.h"
-#include "search/semantic/PixelPrep.h"
 #include "search/semantic/SemanticCatalog.h"
 #include "search/semantic/SemanticEncoder.h"
 #include "support/ManualClock.h"

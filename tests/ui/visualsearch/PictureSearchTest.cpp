@@ -1,12 +1,12 @@
 #include "ui/visualsearch/PictureSearch.h"
 
+#include "media/images/PixelPrep.h"
 #include "platform/files/NativePath.h"
 #include "platform/store/Defaults.h"
 #include "platform/threads/WorkPool.h"
 #include "search/index/VisualIndex.h"
 #include "search/indexer/VisualIndexJob.h"
 #include "search/semantic/EmbeddingFixtures.h"
-#include "search/semantic/PixelPrep.h"
 #include "search/semantic/SemanticCatalog.h"
 #include "search/semantic/SemanticEncoder.h"
 #include "support/EventLoop.h"

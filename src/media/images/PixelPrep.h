@@ -1,7 +1,5 @@
 #pragma once
 
-#include "remote/cloud/CloudPlaceholders.h"
-
 #include <QImage>
 #include <QUrl>
 
@@ -45,10 +43,10 @@ QImage downscaled(const QImage& picture, int maxSide);
 
 // Whether the picture file has a pixel that is at least a little
 // transparent, judged on a thumbnail of at most 128 pixels. A file the
-// placeholders call dataless is judged on the desktop's cached thumbnail
-// and never read; any other file is read only when regular, and not decoded
-// at all when its format carries no alpha. False when no thumbnail can be
-// had. Blocking.
-bool hasTransparency(const QUrl& file, const CloudSync::CloudPlaceholders& placeholders);
+// the caller calls dataless (a cloud placeholder) is judged on the
+// desktop's cached thumbnail and never read; any other file is read only
+// when regular, and not decoded at all when its format carries no alpha.
+// False when no thumbnail can be had. Blocking.
+bool hasTransparency(const QUrl& file, bool dataless);
 
 } // namespace tarnwick::PixelPrep

@@ -1,4 +1,4 @@
-#include "search/semantic/PixelPrep.h"
+#include "media/images/PixelPrep.h"
 
 #include "media/images/HeifImages.h"
 #include "platform/files/NativeFile.h"
@@ -133,11 +133,10 @@ QImage downscaled(const QImage& picture, int maxSide)
     return smaller.isNull() ? picture : smaller;
 }
 
-bool hasTransparency(const QUrl& file, const CloudSync::CloudPlaceholders& placeholders)
+bool hasTransparency(const QUrl& file, bool dataless)
 {
-    const std::optional<QImage> thumbnail = placeholders.isDataless(file)
-                                                ? CachedThumbnail::lookUp(file, kTransparencyThumbnail)
-                                                : fileThumbnail(file);
+    const std::optional<QImage> thumbnail =
+        dataless ? CachedThumbnail::lookUp(file, kTransparencyThumbnail) : fileThumbnail(file);
     return thumbnail && isTransparent(*thumbnail);
 }
 

@@ -1,4 +1,4 @@
-#include "search/semantic/PixelPrep.h"
+#include "media/images/PixelPrep.h"
 
 #include "media/images/HeifImages.h"
 #include "platform/files/NativePath.h"
@@ -124,18 +124,17 @@ TEST_F(PixelPrepFileTest, FilesAreJudgedOnTheirOwnPixels)
         EXPECT_TRUE(picture.save(path));
         return fileURL(path);
     };
-    const test::CloudOnly none;
-    EXPECT_TRUE(hasTransparency(saved(u"logo.png"_s, logo(Qt::black, 400)), none));
-    EXPECT_TRUE(hasTransparency(saved(u"hole.png"_s, oneClearPixel), none));
-    EXPECT_FALSE(hasTransparency(saved(u"opaque.png"_s, opaqueWithAlpha), none));
-    EXPECT_FALSE(hasTransparency(saved(u"photo.jpg"_s, opaqueWithAlpha), none));
-    EXPECT_FALSE(hasTransparency(fileURL(temp.file(u"broken.png"_s, "not a picture")), none));
-    EXPECT_FALSE(hasTransparency(fileURL(temp / u"missing.png"_s), none));
+    EXPECT_TRUE(hasTransparency(saved(u"logo.png"_s, logo(Qt::black, 400)), false));
+    EXPECT_TRUE(hasTransparency(saved(u"hole.png"_s, oneClearPixel), false));
+    EXPECT_FALSE(hasTransparency(saved(u"opaque.png"_s, opaqueWithAlpha), false));
+    EXPECT_FALSE(hasTransparency(saved(u"photo.jpg"_s, opaqueWithAlpha), false));
+    EXPECT_FALSE(hasTransparency(fileURL(temp.file(u"broken.png"_s, "not a picture")), false));
+    EXPECT_FALSE(hasTransparency(fileURL(temp / u"missing.png"_s), false));
     // A pipe is never opened for reading, which would wait for a writer.
     for (const QString& name : {u"pipe.png"_s, u"pipe.heic"_s}) {
         const QByteArray pipe = nativePath(temp / name);
         ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
-        EXPECT_FALSE(hasTransparency(fileURL(pipe), none)) << name.toStdString();
+        EXPECT_FALSE(hasTransparency(fileURL(pipe), false)) << name.toStdString();
     }
 }
 
@@ -147,9 +146,8 @@ TEST_F(PixelPrepFileTest, HeifPicturesAreJudgedByTheirAlphaPlane)
     const std::optional<QByteArray> solid = HeifImages::encode(opaque, HeifImages::Codec::hevc, 90);
     if (!clear || !solid)
         GTEST_SKIP() << "this libheif has no HEVC encoder";
-    const test::CloudOnly none;
-    EXPECT_TRUE(hasTransparency(fileURL(temp.file(u"logo.HEIC"_s, *clear)), none));
-    EXPECT_FALSE(hasTransparency(fileURL(temp.file(u"photo.heic"_s, *solid)), none));
+    EXPECT_TRUE(hasTransparency(fileURL(temp.file(u"logo.HEIC"_s, *clear)), false));
+    EXPECT_FALSE(hasTransparency(fileURL(temp.file(u"photo.heic"_s, *solid)), false));
 }
 
 TEST_F(PixelPrepFileTest, APlaceholderIsJudgedOnItsCachedThumbnailAlone)
@@ -157,14 +155,13 @@ TEST_F(PixelPrepFileTest, APlaceholderIsJudgedOnItsCachedThumbnailAlone)
     // The placeholder is a pipe, so any read of it would hang the test.
     const QByteArray path = nativePath(temp / u"cloud.png"_s);
     ASSERT_EQ(::mkfifo(path.constData(), 0600), 0);
-    const test::CloudOnly cloud({fileURL(path)});
-    EXPECT_FALSE(hasTransparency(fileURL(path), cloud));
+    EXPECT_FALSE(hasTransparency(fileURL(path), true));
     const QString folder = qEnvironmentVariable("XDG_CACHE_HOME") + u"/thumbnails/normal"_s;
     ASSERT_TRUE(QDir().mkpath(folder));
     const QByteArray name =
         QCryptographicHash::hash(CachedThumbnail::thumbnailURI(path), QCryptographicHash::Md5).toHex();
     ASSERT_TRUE(logo(Qt::black, 128).save(folder + u'/' + QString::fromLatin1(name) + u".png"_s));
-    EXPECT_TRUE(hasTransparency(fileURL(path), cloud));
+    EXPECT_TRUE(hasTransparency(fileURL(path), true));
 }
 
 } // namespace
