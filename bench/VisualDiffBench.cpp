@@ -5,7 +5,7 @@
 // 2×.
 #include "TimesReporter.h"
 
-#include "media/compare/VisualDiff.h"
+#include "search/visual/VisualDiff.h"
 
 #include <QImage>
 #include <QLinearGradient>

@@ -1,7 +1,7 @@
-#include "media/compare/VisualDiffPages.h"
+#include "search/visual/VisualDiffPages.h"
 
-#include "media/compare/VisualDiff.h"
 #include "platform/files/NativePath.h"
+#include "search/visual/VisualDiff.h"
 
 #include <QFile>
 #include <QFileInfo>

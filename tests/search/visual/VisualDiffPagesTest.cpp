@@ -1,4 +1,4 @@
-#include "media/compare/VisualDiffPages.h"
+#include "search/visual/VisualDiffPages.h"
 
 #include "support/TempFolder.h"
 

@@ -1,4 +1,4 @@
-#include "media/compare/VisualDiff.h"
+#include "search/visual/VisualDiff.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "media/compare/VisualDiff.h"
+#include "search/visual/VisualDiff.h"
 
 #include "media/images/ImageConvertPictures.h"
 #include "search/visual/PictureAnalysis.h"
