@@ -156,13 +156,12 @@ TEST_F(EmbeddingTasksTest, AVideoIsSampledByItsLowerCasedExtension)
     const QUrl file = video(u"CLIP.MOV"_s, {"-f", "lavfi", "-i", "color=c=green:s=1280x720:r=10:d=6", "-pix_fmt",
                                             "yuv420p"});
     const QList<Frame> samples = frames(file);
-    // Even times 0.5, 2.5 and 4.5.
-    ASSERT_EQ(samples.size(), 3);
-    EXPECT_EQ(samples[0].time, 0.5);
-    EXPECT_EQ(samples[2].time, 4.5);
+    // One plain shot of six seconds is sampled at its middle.
+    ASSERT_EQ(samples.size(), 1);
+    EXPECT_EQ(samples[0].time, 3.0);
     EXPECT_EQ(samples[0].picture.size(), QSize(512, 288));
-    EXPECT_EQ(embedFile(file, *encoder.encoder, nullptr, index), (Stored{3, 0}));
-    EXPECT_EQ(index.vectorSet(key()).times, (QList<double>{0.5, 2.5, 4.5}));
+    EXPECT_EQ(embedFile(file, *encoder.encoder, nullptr, index), (Stored{1, 0}));
+    EXPECT_EQ(index.vectorSet(key()).times, (QList<double>{3.0}));
 }
 
 TEST_F(EmbeddingTasksTest, ThirtyShotsGiveAtMost24Frames)

@@ -139,14 +139,15 @@ TEST_F(SemanticMatchTest, ALinkMatchesThroughItsTargetAndComesBackAsGiven)
 TEST_F(SemanticMatchTest, AVideoStopsAtItsFirstMatchingFrame)
 {
     test::CountedEncoder counted(blueFinder);
-    // Frames at 0.5 and 2.5 s are red, the one at 4.5 s blue.
+    // A red shot sampled at its middle, then a blue one of 30 s sampled four
+    // times: the first blue frame ends the search.
     const QString path = temp / u"red then blue.mp4"_s;
     ASSERT_TRUE(test::makeWithFfmpeg(path, {"-f", "lavfi", "-i", "color=c=red:s=64x36:r=10:d=4", "-f", "lavfi", "-i",
-                                            "color=c=blue:s=64x36:r=10:d=8", "-filter_complex", "concat=n=2",
+                                            "color=c=blue:s=64x36:r=10:d=30", "-filter_complex", "concat=n=2",
                                             "-pix_fmt", "yuv420p"}));
     EXPECT_EQ(matchFiles({fileURL(path)}, kPhrase, kBudget, kProbability, services(counted.encoder)),
               QList<QUrl>{fileURL(path)});
-    EXPECT_EQ(counted.pictures(), 3);
+    EXPECT_EQ(counted.pictures(), 2);
 }
 
 TEST_F(SemanticMatchTest, APhraseThatCannotBeEmbeddedMatchesNothing)

@@ -242,7 +242,8 @@ TEST_F(VisionDescribeTest, AVideoIsShownAsASheetUnlessItIsInTheCloudOrHasOneFram
     ASSERT_TRUE(test::makeClip(clip, {.size = {1080, 1920}, .seconds = 12, .rate = 5}));
     answerWith(R"({"name":"walk","description":"A walk.","tags":["walk"]})");
     ASSERT_TRUE(describe(fileURL(clip)));
-    EXPECT_EQ(sentPicture(0).size(), QSize(1224, 818));
+    // Its one shot of twelve seconds gives two frames, side by side.
+    EXPECT_EQ(sentPicture(0).size(), QSize(818, 412));
     EXPECT_TRUE(messages(0)[0].toObject().value("content").toString().startsWith(u"You see a contact sheet"_s));
 
     const QString single = temp / u"still.mp4"_s;

@@ -119,6 +119,12 @@ TEST(ContactSheet, AWideFirstFrameSetsTheCellsAndATallOneIsFittedInsideThem)
     EXPECT_TRUE(near(sheet.pixel(second + QPoint(270, 112)), kGrey));
 }
 
+// A clip whose shots are not found: its times spread evenly.
+class NoShots final : public ShotSource {
+public:
+    std::optional<QList<Shot>> analysis(const QByteArray&) const override { return std::nullopt; }
+};
+
 class VisionPreviewsTest : public test::TempHomeTest {
 protected:
     test::NamedPlaceholders placeholders;
@@ -127,9 +133,9 @@ protected:
 TEST_F(VisionPreviewsTest, APortraitVideosSheetHasSixNumberedSquareCells)
 {
     const QString clip = temp / u"portrait.mp4"_s;
-    // Twelve seconds give six evenly spread times, two seconds apart.
+    // Twelve seconds without shots give six evenly spread times, two seconds apart.
     ASSERT_TRUE(test::makeClip(clip, {.size = {1080, 1920}, .seconds = 12, .rate = 5}));
-    const QImage sheet = videoContactSheet(fileURL(clip), 6, 400);
+    const QImage sheet = videoContactSheet(fileURL(clip), 6, 400, NoShots());
     EXPECT_EQ(sheet.size(), QSize(1224, 818));
     EXPECT_FALSE(near(sheet.pixel(cellCorner(5, 3, 400, 400) + QPoint(200, 200)), kGrey)) << "the sixth frame is there";
 }
