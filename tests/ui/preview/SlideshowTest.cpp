@@ -2,6 +2,7 @@
 
 #include "core/theme/ThemeRoles.h"
 #include "support/EventLoop.h"
+#include "support/HeldWorkPool.h"
 #include "ui/PaneFixture.h"
 #include "ui/preview/SlideshowWindow.h"
 
@@ -171,11 +172,14 @@ TEST_F(SlideshowTest, OnlyThePictureOfTheLastStepIsShown)
 {
     Slideshow& show = Slideshow::shared();
     show.start({picture("a.png", Qt::red), picture("b.png", Qt::green), picture("c.png", Qt::blue)});
+    show.togglePause();
     press(Qt::Key_Right);
     press(Qt::Key_Right);
     ASSERT_TRUE(test::spinUntil([] { return shownColor() == QColor(Qt::blue); }));
-    // Late answers of the earlier steps do not replace it.
-    QTest::qWait(200);
+    // Late answers of the earlier steps do not replace it: every read is
+    // over and its answer delivered.
+    workPool().waitForDone();
+    settle();
     EXPECT_EQ(shownColor(), QColor(Qt::blue));
 }
 
@@ -183,13 +187,19 @@ TEST_F(SlideshowTest, NoPictureIsShownUnderAnotherOnesName)
 {
     Slideshow& show = Slideshow::shared();
     show.start({picture("a.png", Qt::red), picture("b.png", Qt::green)});
+    // Paused, so that a slow first read cannot meet the automatic step.
+    show.togglePause();
     ASSERT_TRUE(test::spinUntil([] { return shownColor() == QColor(Qt::red); }));
 
     // The next picture is read off the main thread: until it comes, the
-    // label names b.png over a black screen, never over a.png.
-    press(Qt::Key_Right);
-    EXPECT_EQ(show.window()->labelText(), QStringLiteral("2 / 2  \u00B7  b.png"));
-    EXPECT_TRUE(show.window()->picture().isNull());
+    // label names b.png over a black screen, never over a.png. The read is
+    // held in the pool's queue, or a quick one could already be done.
+    {
+        HeldWorkPool held;
+        press(Qt::Key_Right);
+        EXPECT_EQ(show.window()->labelText(), QStringLiteral("2 / 2  \u00B7  b.png"));
+        EXPECT_TRUE(show.window()->picture().isNull());
+    }
     ASSERT_TRUE(test::spinUntil([] { return shownColor() == QColor(Qt::green); }));
 
     // A step that stays on the same name keeps its picture while it is read again.
@@ -204,6 +214,7 @@ TEST_F(SlideshowTest, AnUnreadablePictureLeavesTheScreenBlackAndIsStillNamed)
     temp.file("broken.jpg", "not a picture");
     Slideshow& show = Slideshow::shared();
     show.start({picture("a.png", Qt::red), url("broken.jpg")});
+    show.togglePause();
     ASSERT_TRUE(test::spinUntil([] { return shownColor() == QColor(Qt::red); }));
     press(Qt::Key_Right);
     EXPECT_EQ(show.window()->labelText(), QStringLiteral("2 / 2  \u00B7  broken.jpg"));
