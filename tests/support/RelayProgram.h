@@ -19,7 +19,8 @@ public:
     QStringList lines();
     // How many of them begin with `start`.
     qsizetype count(const QString& start);
-    // Runs the event loop until `count(start)` reaches `atLeast`, at most 5 s.
+    // Runs the event loop until `count(start)` reaches `atLeast`; false when
+    // it does not within the generous wait for an event.
     bool waitFor(const QString& start, qsizetype atLeast = 1);
 
 private:

@@ -6,6 +6,7 @@
 #include "remote/transfers/PairingCode.h"
 #include "remote/transfers/RelaySocketUrl.h"
 #include "remote/transfers/TransferFailure.h"
+#include "support/EventLoop.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -79,10 +80,11 @@ protected:
     QString received() const { return localPath(loft.center->folder()) + "/take.mov"; }
 
     // Answers the offer on Loft while the clock moves, until both are done
-    // or `until` holds; false when `seconds` of real time passed.
-    bool runToEnd(const std::function<bool()>& until = {}, int seconds = 10)
+    // or `until` holds; false when `limit` of real time passed.
+    bool runToEnd(const std::function<bool()>& until = {},
+                  std::chrono::milliseconds limit = tarnwick::test::kEventWait)
     {
-        QDeadlineTimer deadline(seconds * 1000);
+        QDeadlineTimer deadline(limit);
         for (;;) {
             if (loft->stage().kind == Kind::offer)
                 loft->answerOffer(loft->folder());
@@ -97,10 +99,10 @@ protected:
     }
 
     // Answers the offer on Loft with the clock standing until `done` holds;
-    // false after `seconds` of real time.
-    bool spinUntil(const std::function<bool()>& done, int seconds = 10)
+    // false after the generous wait for an event.
+    bool spinUntil(const std::function<bool()>& done)
     {
-        QDeadlineTimer deadline(seconds * 1000);
+        QDeadlineTimer deadline(tarnwick::test::kEventWait);
         while (!done()) {
             if (loft->stage().kind == Kind::offer)
                 loft->answerOffer(loft->folder());
@@ -110,6 +112,29 @@ protected:
             QThread::msleep(1);
         }
         return true;
+    }
+
+    // Waits until both sides pause before they connect again, and gives the
+    // clock's time when the first pause began; none when they never both
+    // pause. The clock stands until one of them pauses: a side caught in a
+    // read or a send sees the drop at once. A sender that had sent every
+    // piece before the room closed sees it only at its next look for the
+    // acknowledgement, which waits on the clock, so the clock then moves a
+    // millisecond a turn.
+    std::optional<Clock::Duration> bothReconnecting()
+    {
+        if (!spinUntil([&] { return studio->reconnecting() || loft->reconnecting(); }))
+            return std::nullopt;
+        const Clock::Duration first = clock->now();
+        QDeadlineTimer deadline(tarnwick::test::kEventWait);
+        while (!studio->reconnecting() || !loft->reconnecting()) {
+            if (deadline.hasExpired())
+                return std::nullopt;
+            clock->advance(1ms);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QThread::msleep(1);
+        }
+        return first;
     }
 
     // Sends from Studio through the relay and has Loft join its code.
@@ -129,7 +154,7 @@ protected:
                 std::fprintf(stderr, "%s\n", qPrintable(line));
         studio->cancel();
         loft->cancel();
-        runToEnd({}, 5);
+        runToEnd({}, 5s);
     }
 
     std::shared_ptr<tarnwick::test::ManualClock> clock = std::make_shared<tarnwick::test::ManualClock>();
@@ -255,18 +280,19 @@ TEST_F(RelayRuns, ADropMidTransferReconnectsTwoSecondsLaterAndResumes)
                      [&] { reconnecting.append(studio->reconnecting()); });
     const test::LogWatch log;
     startBoth(files);
-    // Until the drop nothing waits on the clock; standing, it lets both
-    // sides' pauses begin at the same time.
-    ASSERT_TRUE(spinUntil([&] { return studio->reconnecting() && loft->reconnecting(); }));
+    const std::optional<Clock::Duration> firstPause = bothReconnecting();
+    ASSERT_TRUE(firstPause);
+    const Clock::Duration bothPaused = clock->now();
     EXPECT_EQ(relay.count(QStringLiteral("dropped")), 1);
     EXPECT_EQ(relay.count(QStringLiteral("open")), 2);
     // The pause: nothing connects before its two seconds are over.
-    clock->advance(1990ms);
+    clock->advance(*firstPause + 1990ms - bothPaused);
     spin(300);
     EXPECT_EQ(relay.count(QStringLiteral("open")), 2);
     EXPECT_TRUE(studio->reconnecting());
     EXPECT_EQ(studio->stage(), Stage::moving(true, QStringLiteral("the other computer")));
-    clock->advance(10ms);
+    // Two seconds after the later pause began, both connect.
+    clock->advance(bothPaused - *firstPause + 10ms);
     ASSERT_TRUE(relay.waitFor(QStringLiteral("open"), 4));
     ASSERT_TRUE(spinUntil([&] { return !studio->reconnecting(); }));
     EXPECT_EQ(studio->stage().kind, Kind::moving) << "the stage is not set back to connecting";
@@ -302,7 +328,7 @@ TEST_F(RelayRuns, TheSeventhDropFailsWithoutAnEighthConnection)
     RelayProgram relay({QStringLiteral("--drop-after"), QStringLiteral("10")});
     use(relay);
     startBoth(oneFile(40 * 262'144));
-    ASSERT_TRUE(runToEnd({}, 30)) << int(studio->stage().kind) << " " << studio->stage().text.toStdString() << " / "
+    ASSERT_TRUE(runToEnd()) << int(studio->stage().kind) << " " << studio->stage().text.toStdString() << " / "
                                   << int(loft->stage().kind) << " " << loft->stage().text.toStdString() << " opens "
                                   << relay.count(QStringLiteral("open")) << " drops "
                                   << relay.count(QStringLiteral("dropped")) << " " << studio->reconnecting()
@@ -323,7 +349,7 @@ TEST_F(RelayRuns, ACancelDuringThePauseEndsIdleWithoutANewConnection)
     RelayProgram relay({QStringLiteral("--drop-after"), QStringLiteral("10")});
     use(relay);
     startBoth(oneFile(20 * 262'144));
-    ASSERT_TRUE(spinUntil([&] { return studio->reconnecting() && loft->reconnecting(); }));
+    ASSERT_TRUE(bothReconnecting());
     studio->cancel();
     clock->advance(3s);
     ASSERT_TRUE(runToEnd([&] { return !studio->busy(); }));
