@@ -3,6 +3,7 @@
 #include "core/panes/PaneModel.h"
 #include "core/panes/TabModel.h"
 #include "platform/files/NativePath.h"
+#include "platform/threads/WorkPool.h"
 #include "search/index/VisualIndex.h"
 #include "search/index/RawDatabase.h"
 #include "search/indexer/BackgroundIndexer.h"
@@ -16,6 +17,7 @@
 #include "ui/visualsearch/IndexFigures.h"
 
 #include <QAbstractButton>
+#include <QThreadPool>
 #include <QTest>
 
 #include <QCoro/QCoroTimer>
@@ -46,6 +48,10 @@ protected:
         latch.open = true;
         passLatch.open = true;
         spinUntil([&] { return !job.running() && !background.running(); });
+        // The figures' and the commands' reads on the work pool hold the
+        // fixture's index by its address: they end before it goes, or a
+        // late one reads a destroyed index and waits on it for good.
+        workPool().waitForDone();
     }
 
     VisualIndexJob::Services jobServices()
