@@ -10,6 +10,7 @@
 #include "search/semantic/SemanticCatalog.h"
 #include "search/semantic/SemanticEncoder.h"
 #include "support/EventLoop.h"
+#include "support/HeldWorkPool.h"
 #include "support/TempHome.h"
 #include "support/TinySigLip.h"
 #include "ui/visualsearch/VisualSearchResults.h"
@@ -202,8 +203,11 @@ TEST_F(PictureSearchTest, TheFirstResultsShowAtOnceAndTheCheckThenPutsTheExactOn
 {
     indexThree();
     open = false;
-    searchBy(logo(96), u"logo.png"_s);
-    EXPECT_TRUE(state.searching());
+    {
+        test::HeldWorkPool held;
+        searchBy(logo(96), u"logo.png"_s);
+        EXPECT_TRUE(state.searching());
+    }
     ASSERT_TRUE(test::spinUntil([&] { return state.verifying(); }));
     EXPECT_TRUE(state.searching());
     EXPECT_TRUE(state.usedSemantic());
@@ -284,8 +288,12 @@ TEST_F(PictureSearchTest, WordsNarrowTheKeptMatchesWithoutSearchingOrCheckingAga
 
     state.setQuery(u"red"_s);
     const qint64 runBefore = state.runGeneration();
-    state.run();
-    EXPECT_TRUE(state.searching());
+    {
+        // Held in the pool's queue: a quick filter could be over already.
+        test::HeldWorkPool held;
+        state.run();
+        EXPECT_TRUE(state.searching());
+    }
     EXPECT_GT(state.runGeneration(), runBefore);
     ASSERT_TRUE(settled());
     EXPECT_EQ(shown(), QStringList{u"scene.png *"_s}) << "only the red one of the matches";

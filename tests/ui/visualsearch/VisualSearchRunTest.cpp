@@ -9,6 +9,7 @@
 #include "search/semantic/SemanticEncoder.h"
 #include "search/semantic/EmbeddingFixtures.h"
 #include "support/EventLoop.h"
+#include "support/HeldWorkPool.h"
 #include "support/TempHome.h"
 #include "support/TinySigLip.h"
 #include "ui/visualsearch/VisualSearchResults.h"
@@ -136,8 +137,12 @@ TEST_F(VisualSearchRunTest, WithoutAModelTheIndexAloneRanksTheParsedWords)
     stored(u"blue.png"_s, [](VisualAsset& a) { a.colors = {{u"#2040E0"_s, 0.8, u"blue"_s}}; });
     VisualSearchState state(services());
     state.setQuery(u"red"_s);
-    state.run();
-    EXPECT_TRUE(state.searching());
+    {
+        // Held in the pool's queue: a quick search could be over already.
+        test::HeldWorkPool held;
+        state.run();
+        EXPECT_TRUE(state.searching());
+    }
     ASSERT_TRUE(settled(state));
     EXPECT_EQ(paths(state), QStringList{u"red car.png"_s});
     EXPECT_FALSE(state.usedSemantic());
