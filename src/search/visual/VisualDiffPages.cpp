@@ -103,6 +103,24 @@ std::optional<DocumentDiff> comparePDFs(const QUrl& first, const QUrl& second)
     return diff;
 }
 
+std::optional<std::pair<QImage, QImage>> renderPages(const QUrl& first, const QUrl& second, qint64 page, double dpi)
+{
+    QFile firstFile, secondFile;
+    const std::unique_ptr<Poppler::Document> ours = opened(first, firstFile);
+    const std::unique_ptr<Poppler::Document> theirs = opened(second, secondFile);
+    if (!ours || !theirs || page < 1 || page > std::min(ours->numPages(), theirs->numPages()))
+        return std::nullopt;
+    const std::unique_ptr<Poppler::Page> one = ours->page(int(page - 1));
+    const std::unique_ptr<Poppler::Page> other = theirs->page(int(page - 1));
+    if (!one || !other)
+        return std::nullopt;
+    std::optional<QImage> drawn = render(*one, dpi);
+    std::optional<QImage> otherDrawn = drawn ? render(*other, dpi) : std::nullopt;
+    if (!otherDrawn)
+        return std::nullopt;
+    return std::pair{std::move(*drawn), std::move(*otherDrawn)};
+}
+
 QString timeLabel(double seconds)
 {
     const qint64 whole = qint64(seconds);

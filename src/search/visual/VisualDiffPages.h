@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include <optional>
+#include <utility>
 
 namespace Poppler {
 class Page;
@@ -53,6 +54,10 @@ std::optional<QImage> render(const Poppler::Page& page, double dpi);
 // that cannot be taken or drawn are left out. None when either file is no
 // regular file, no PDF or locked.
 std::optional<DocumentDiff> comparePDFs(const QUrl& first, const QUrl& second);
+
+// Page `page` (counted from 1) of both documents drawn at `dpi`; none when
+// either document cannot be opened, lacks the page or does not draw it.
+std::optional<std::pair<QImage, QImage>> renderPages(const QUrl& first, const QUrl& second, qint64 page, double dpi);
 
 // "MM:SS" of the whole seconds; minutes go past 59 ("62:05").
 QString timeLabel(double seconds);

@@ -8,6 +8,8 @@
 
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tarnwick {
 
 SheetEmptyState::SheetEmptyState(const QString& symbol, const QString& title, const std::optional<QString>& note,
@@ -30,6 +32,10 @@ SheetEmptyState::SheetEmptyState(const QString& symbol, const QString& title, co
                               localized(*note));
         note_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         note_->setMaximumWidth(kNoteWidth);
+        // Centred, a wrapping label would be laid out at Qt's guess of a
+        // width and cut to the lines of that guess: it takes its text's
+        // width, up to the note's, and wraps only beyond.
+        note_->setMinimumWidth(std::min(kNoteWidth, note_->fontMetrics().horizontalAdvance(note_->text()) + 1));
         column->addWidget(note_, 0, Qt::AlignHCenter);
     }
     column->addStretch(1);

@@ -20,6 +20,7 @@
 #include "ui/theme/ThemesSheet.h"
 #include "ui/transfer/DirectTransferSheet.h"
 #include "ui/uschovna/ReduvadaSheet.h"
+#include "ui/visualdiff/VisualDiffSheetView.h"
 #include "ui/visualsearch/VisualSearchSheet.h"
 
 #include <functional>
@@ -56,6 +57,7 @@ const std::map<SheetKind::Value, Builder>& builders()
          [](AppState& app) { return new DirectTransferSheet(app, DirectTransferCenter::shared(), nullptr); }},
         {SheetKind::preview, [](AppState& app) { return new QuickLookSheet(app); }},
         {SheetKind::visualSearch, [](AppState& app) { return new VisualSearchSheet(app, nullptr); }},
+        {SheetKind::visualDiff, [](AppState& app) { return new VisualDiffSheetView(app, nullptr); }},
         {SheetKind::themes,
          [](AppState& app) {
              return new ThemesSheet(false, {ThemeStore::shared(), app.prompter(), Clock::system(), ColorChooser::dialog()});

@@ -20,6 +20,7 @@
 #include "ui/tools/AllToolsView.h"
 #include "ui/transfer/DirectTransferSheet.h"
 #include "ui/uschovna/ReduvadaSheet.h"
+#include "ui/visualdiff/VisualDiffSheetView.h"
 #include "ui/visualsearch/VisualSearchSheet.h"
 
 #include <QPointer>
@@ -92,6 +93,11 @@ std::map<Kind::Value, Builder>& rows()
         // tab's sources.
         {Kind::reduvada, [](const Context& context) -> QWidget* {
              return new ReduvadaSheet(context.app, &context.tool);
+         }},
+        // The visual diff compares the tab's pair, else its first two
+        // sources, else the state's compare pair.
+        {Kind::visualDiff, [](const Context& context) -> QWidget* {
+             return new VisualDiffSheetView(context.app, &context.tool);
          }},
         // The visual search takes its tool's seeds.
         {Kind::visualSearch, [](const Context& context) -> QWidget* {

@@ -34,7 +34,8 @@ class TabModel;
 //   with its tool), connectServer (ConnectToServerSheet with its tool, the
 //   page layout), fields (FieldsSheet with its tool), sizeMap (SizeMapView
 //   of sizeMapFolder, following the source side), visualSearch
-//   (VisualSearchSheet with its tool). A builder may answer
+//   (VisualSearchSheet with its tool), visualDiff (VisualDiffSheetView
+//   with its tool). A builder may answer
 //   none too (an image editor without a picture).
 // - Every call builds a fresh view, unparented, which finds the state, its
 //   tool context and its dismiss action in its environment once the page

@@ -1,5 +1,6 @@
 #include "search/visual/VisualDiffPages.h"
 
+#include "support/PdfPages.h"
 #include "support/TempFolder.h"
 
 #include <QFile>
@@ -17,11 +18,7 @@ namespace {
 
 using namespace VisualDiff;
 
-struct Page {
-    QStringList lines;
-    QColor ink;
-    QRectF mark;  // a black square in points, when not empty
-};
+using Page = test::PdfPage;
 
 Page page(const QStringList& lines, QColor ink = Qt::black, QRectF mark = {})
 {
@@ -30,27 +27,10 @@ Page page(const QStringList& lines, QColor ink = Qt::black, QRectF mark = {})
 
 class VisualDiffPagesTest : public test::TempFolderTest {
 protected:
-    // A document of 200 × 150 point pages.
     QUrl pdf(const QString& name, const QList<Page>& pages)
     {
-        const QString path = temp / name;
-        QPdfWriter writer(path);
-        writer.setPageSize(QPageSize(QSizeF(200, 150), QPageSize::Point));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        writer.setResolution(72);
-        QPainter painter(&writer);
-        painter.setFont(QFont("DejaVu Sans", 10));
-        for (qsizetype index = 0; index < pages.size(); ++index) {
-            if (index > 0)
-                writer.newPage();
-            painter.setPen(pages[index].ink);
-            for (qsizetype line = 0; line < pages[index].lines.size(); ++line)
-                painter.drawText(QPointF(10, 20 + 15 * line), pages[index].lines[line]);
-            if (!pages[index].mark.isEmpty())
-                painter.fillRect(pages[index].mark, Qt::black);
-        }
-        painter.end();
-        return QUrl::fromLocalFile(path);
+        test::writePdf(temp / name, pages);
+        return QUrl::fromLocalFile(temp / name);
     }
 };
 
