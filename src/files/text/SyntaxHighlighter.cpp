@@ -1,5 +1,6 @@
 #include "files/text/SyntaxHighlighter.h"
 
+#include "files/text/CodeScans.h"
 #include "files/text/MarkupSpans.h"
 #include "platform/text/IcuRegex.h"
 #include "platform/text/WordBoundary.h"
@@ -7,6 +8,9 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,14 +30,32 @@ struct Keywords {
     std::vector<std::string> words;
     std::unordered_set<std::string_view> lookup;
     qsizetype longest = 0;
+    // By length, the first and the last characters of the keywords that
+    // long (a bit an ASCII word character): most words of a text are ruled
+    // out by these before they are looked up.
+    std::array<std::uint64_t, 64> firsts{};
+    std::array<std::uint64_t, 64> lasts{};
 };
 
-// An expression, or a set of keywords.
+// The bit of an ASCII word character.
+std::uint64_t wordUnitBit(char16_t unit)
+{
+    const int index = unit >= u'a' ? unit - u'a' : unit >= u'A' && unit <= u'Z' ? 26 + unit - u'A'
+                                                 : unit >= u'0' && unit <= u'9' ? 52 + unit - u'0'
+                                                                                : 62;
+    return std::uint64_t(1) << index;
+}
+
+// A scan that finds what an expression would (CodeScans.h).
+using Scan = void (*)(QStringView, std::vector<CodeScans::Match>&);
+
+// An expression, a set of keywords, or a scan.
 struct Rule {
     std::shared_ptr<const IcuRegex> regex;
     std::shared_ptr<const Keywords> keywords;
     SyntaxToken token = SyntaxToken::keyword;
     int group = 0;
+    Scan scan = nullptr;
 };
 
 struct Part {
@@ -44,12 +66,19 @@ struct Part {
 // One language's expressions, immutable once built.
 struct Grammar {
     std::unique_ptr<IcuRegex> skeleton;
+    // Finds the skeleton instead, each match's part an index of the tokens.
+    Scan skeletonScan = nullptr;
     QList<SyntaxToken> skeletonTokens;
     bool markup = false;
     QList<Rule> rules;
 
     struct Markup {};
     explicit Grammar(Markup) : markup(true) {}
+
+    Grammar(Scan scan, QList<SyntaxToken> tokens, QList<Rule> ruleList)
+        : skeletonScan(scan), skeletonTokens(std::move(tokens)), rules(std::move(ruleList))
+    {
+    }
 
     Grammar(std::initializer_list<Part> parts, QList<Rule> ruleList) : rules(std::move(ruleList))
     {
@@ -84,8 +113,13 @@ Rule keywords(const char* words, bool caseInsensitive = false)
             set->words.push_back(word.toStdString());
             set->longest = std::max(set->longest, word.size());
         }
-        for (const std::string& word : set->words)
+        for (const std::string& word : set->words) {
             set->lookup.insert(word);
+            if (word.size() < set->firsts.size()) {
+                set->firsts[word.size()] |= wordUnitBit(char16_t(word.front()));
+                set->lasts[word.size()] |= wordUnitBit(char16_t(word.back()));
+            }
+        }
         return Rule{nullptr, std::move(set), SyntaxToken::keyword, 0};
     }
     QStringList escaped;
@@ -97,12 +131,14 @@ Rule keywords(const char* words, bool caseInsensitive = false)
     return Rule{std::move(regex), nullptr, SyntaxToken::keyword, 0};
 }
 
-const Rule& numbers()
+Rule scanned(SyntaxToken token, Scan scan)
 {
-    static const Rule shared = rule(
-        SyntaxToken::number,
-        uR"re(\b(?:0[xX][0-9a-fA-F_]+|0[bB][01_]+|\d[\d_]*(?:\.\d+)?(?:[eE][+-]?\d+)?)\b)re");
-    return shared;
+    return Rule{nullptr, nullptr, token, 0, scan};
+}
+
+Rule numbers()
+{
+    return scanned(SyntaxToken::number, &CodeScans::numbers);
 }
 
 constexpr auto S = SyntaxToken::string;
@@ -125,13 +161,16 @@ Grammars buildGrammars()
     const auto add = [&grammars](L language, std::initializer_list<Part> parts, QList<Rule> rules) {
         grammars.insert(language, std::make_shared<const Grammar>(parts, std::move(rules)));
     };
-    add(L::swift, {{kTripleQuoted, S}, {kLineComment, C}, {kBlockComment, C}, {kDoubleQuoted, S}},
-        {keywords("associatedtype async await break case catch class continue default defer deinit do else enum "
+    grammars.insert(
+        L::swift,
+        std::make_shared<const Grammar>(
+            &CodeScans::swiftStringsAndComments, QList<SyntaxToken>{S, C, C, S},
+            QList<Rule>{keywords("associatedtype async await break case catch class continue default defer deinit do else enum "
                   "extension fallthrough false fileprivate final for func guard if import in indirect init inout "
                   "internal is let nil open operator override private protocol public repeat rethrows return self "
                   "Self static struct subscript super switch throw throws true try typealias var weak where while "
                   "some any actor nonisolated lazy mutating convenience required"),
-         rule(T::attribute, uR"re([@#][A-Za-z_]\w*)re"), numbers()});
+         scanned(T::attribute, &CodeScans::attributes), numbers()}));
     add(L::javascript,
         {{kLineComment, C}, {kBlockComment, C}, {kDoubleQuoted, S}, {kSingleQuoted, S},
          {uR"re(`(?:[^`\\]|\\[\s\S])*`)re", S}},
@@ -244,12 +283,29 @@ const Grammars& grammars()
 
 qsizetype utf8Length(QStringView text)
 {
+    const char16_t* units = text.utf16();
+    const qsizetype size = text.size();
     qsizetype bytes = 0;
-    for (const QChar c : text) {
-        const char16_t unit = c.unicode();
-        // A surrogate pair is four bytes: two for each half.
-        bytes += unit < 0x80 ? 1 : unit < 0x800 ? 2 : QChar::isSurrogate(unit) ? 2 : 3;
+    qsizetype at = 0;
+    // A surrogate pair is four bytes: two for each half.
+    const auto add = [&](qsizetype end) {
+        for (; at < end; ++at) {
+            const char16_t unit = units[at];
+            bytes += unit < 0x80 ? 1 : unit < 0x800 ? 2 : QChar::isSurrogate(unit) ? 2 : 3;
+        }
+    };
+    // Four ASCII units at a time, as most of a source text is.
+    constexpr std::uint64_t kAbove7Bits = 0xFF80FF80FF80FF80;
+    for (std::uint64_t four; at + 4 <= size;) {
+        std::memcpy(&four, units + at, sizeof four);
+        if (four & kAbove7Bits) {
+            add(at + 4);
+            continue;
+        }
+        bytes += 4;
+        at += 4;
     }
+    add(size);
     return bytes;
 }
 
@@ -278,7 +334,9 @@ void visitKeywords(QStringView text, const Keywords& keywords, Found found)
         while (at < size && isWordUnit(units[at]))
             ++at;
         const qsizetype length = at - start;
-        if (length > keywords.longest || length > qsizetype(sizeof word))
+        if (length > keywords.longest || length >= qsizetype(keywords.firsts.size())
+            || !(keywords.firsts[length] & wordUnitBit(units[start]))
+            || !(keywords.lasts[length] & wordUnitBit(units[at - 1])))
             continue;
         for (qsizetype k = 0; k < length; ++k)
             word[k] = char(units[start + k]);
@@ -298,24 +356,47 @@ QList<SyntaxSpan> spansOf(QStringView text, qsizetype offset, const Grammar& gra
     std::vector<std::pair<qsizetype, qsizetype>> masked;
     if (grammar.markup)
         MarkupSpans::append(text, offset, spans);
+    const auto mask = [&](qsizetype start, qsizetype length, int part) {
+        spans.append({offset + start, length, grammar.skeletonTokens[part]});
+        masked.emplace_back(start, start + length);
+    };
+    std::vector<CodeScans::Match> found;
+    if (grammar.skeletonScan) {
+        grammar.skeletonScan(text, found);
+        for (const CodeScans::Match& match : found)
+            mask(match.start, match.length, match.part);
+    }
     if (grammar.skeleton) {
         grammar.skeleton->visitMatches(text, [&](const QList<Range>& match) {
             for (int part = 0; part < int(grammar.skeletonTokens.size()); ++part) {
                 const Range range = match[part + 1];
                 if (range.start < 0)
                     continue;
-                spans.append({offset + range.start, range.length, grammar.skeletonTokens[part]});
-                masked.emplace_back(range.start, range.start + range.length);
+                mask(range.start, range.length, part);
                 return;
             }
         });
     }
-    const auto isMasked = [&masked](qsizetype position) {
-        auto after = std::upper_bound(masked.begin(), masked.end(), position,
-                                      [](qsizetype p, const auto& range) { return p < range.first; });
-        return after != masked.begin() && position < std::prev(after)->second;
+    // Each rule finds its matches left to right, so a cursor over the
+    // masked ranges only moves forward; each source's spans come sorted.
+    std::size_t cursor = 0;
+    const auto isMasked = [&masked, &cursor](qsizetype position) {
+        while (cursor < masked.size() && masked[cursor].second <= position)
+            ++cursor;
+        return cursor < masked.size() && masked[cursor].first <= position;
     };
+    std::vector<qsizetype> ruleStarts;
     for (const Rule& each : grammar.rules) {
+        cursor = 0;
+        ruleStarts.push_back(spans.size());
+        if (each.scan) {
+            found.clear();
+            each.scan(text, found);
+            for (const CodeScans::Match& match : found)
+                if (!isMasked(match.start))
+                    spans.append({offset + match.start, match.length, each.token});
+            continue;
+        }
         if (each.keywords) {
             visitKeywords(text, *each.keywords, [&](qsizetype start, qsizetype length) {
                 if (!isMasked(start))
@@ -330,9 +411,13 @@ QList<SyntaxSpan> spansOf(QStringView text, qsizetype offset, const Grammar& gra
             spans.append({offset + range.start, range.length, each.token});
         });
     }
+    // Merging the sorted runs in the order they were found keeps spans that
+    // start together in that order, as a stable sort would.
     const auto byLocation = [](const SyntaxSpan& a, const SyntaxSpan& b) { return a.location < b.location; };
-    if (!std::is_sorted(spans.begin(), spans.end(), byLocation))
-        std::stable_sort(spans.begin(), spans.end(), byLocation);
+    ruleStarts.push_back(spans.size());
+    for (std::size_t run = 0; run + 1 < ruleStarts.size(); ++run)
+        std::inplace_merge(spans.begin(), spans.begin() + ruleStarts[run], spans.begin() + ruleStarts[run + 1],
+                           byLocation);
     return spans;
 }
 

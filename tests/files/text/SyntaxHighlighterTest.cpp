@@ -99,6 +99,21 @@ TEST(SyntaxHighlighterTest, TextsOverOneMebibyteOfUtf8AreNotColoured)
     EXPECT_TRUE(SyntaxHighlighter::highlight(text + u'x', L::swift).isEmpty());
 }
 
+// One, two, three and four bytes a character, between runs of ASCII.
+TEST(SyntaxHighlighterTest, TheLimitCountsTheUtf8BytesOfEveryCharacter)
+{
+    const QString piece = QStringLiteral("ab\u00E9cd\u20ACe\U0001F600fgh");
+    const qsizetype pieceBytes = piece.toUtf8().size();
+    const QString start = QStringLiteral("let ");
+    const qsizetype pieces = (SyntaxHighlighter::kLimit - start.size()) / pieceBytes;
+    QString text = start + piece.repeated(pieces);
+    text += QString(SyntaxHighlighter::kLimit - start.size() - pieces * pieceBytes, u'x');
+    ASSERT_EQ(text.toUtf8().size(), SyntaxHighlighter::kLimit);
+    EXPECT_EQ(SyntaxHighlighter::highlight(text, L::swift).value(0), (SyntaxSpan{0, 3, T::keyword}));
+    EXPECT_TRUE(SyntaxHighlighter::highlight(text + u'x', L::swift).isEmpty());
+    EXPECT_TRUE(SyntaxHighlighter::highlight(text.chopped(1) + u'\u00E9', L::swift).isEmpty());
+}
+
 TEST(SyntaxHighlighterTest, LocationsCountUtf16UnitsPastCharactersOutsideTheBasicPlane)
 {
     const QString text = QStringLiteral("x = \"😀😀\"\nreturn");
