@@ -101,12 +101,12 @@ void firstScreen(benchmark::State& state, const Sample* sample)
         benchmark::DoNotOptimize(SyntaxHighlighter::highlightLines(sample->text, sample->language, 0, end));
 }
 
-BENCHMARK_CAPTURE(load, swift, &swift())->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(highlight, swift, &swift())->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(load, html, &html())->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(highlight, html, &html())->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(firstScreen, swift, &swift())->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(firstScreen, html, &html())->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(load, swift, &swift())->Repetitions(5)->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(highlight, swift, &swift())->Repetitions(5)->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(load, html, &html())->Repetitions(5)->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(highlight, html, &html())->Repetitions(5)->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(firstScreen, swift, &swift())->Repetitions(5)->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(firstScreen, html, &html())->Repetitions(5)->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
