@@ -63,7 +63,7 @@ double videoDuration(const QUrl& video)
 
 QImage frameImage(const QUrl& video, double seconds)
 {
-    return VideoFrames::frameAt(nativePath(video), seconds, kFrameTolerance, kFrameEdge);
+    return VideoFrames::frameAt(nativePath(video), seconds, kFrameTolerance, kFrameEdge, VideoFrames::Pick::shown);
 }
 
 QString timecode(double seconds)

@@ -20,8 +20,9 @@ QString videoDetails(const QUrl& video);
 // when it cannot be read.
 double videoDuration(const QUrl& video);
 
-// The frame shown near `seconds` (within a tenth of a second), upright and
-// fitted inside 360 × 360; a null image when there is none.
+// The frame on screen at `seconds` (one within a tenth of a second when
+// that one started earlier), upright and fitted inside 360 × 360; a null
+// image when there is none.
 QImage frameImage(const QUrl& video, double seconds);
 
 // "1:23.45" for 83.456 s: minutes, seconds and hundredths, both cut, not

@@ -51,8 +51,11 @@ std::optional<VideoInput> openVideo(const QByteArray& path)
 
 // The first decoded frame of the stream at or after `target` (in the
 // stream's time base), else the last one before it (a middle past the last
-// frame's time); none when nothing decodes.
-std::unique_ptr<AVFrame, FreeFrame> decodeFrom(VideoInput& input, AVCodecContext* decoder, int64_t target)
+// frame's time); none when nothing decodes. With `shownFrom` the frame on
+// screen at `target` instead: the one before a frame that starts after it,
+// as long as that one starts at `shownFrom` or later.
+std::unique_ptr<AVFrame, FreeFrame> decodeFrom(VideoInput& input, AVCodecContext* decoder, int64_t target,
+                                               std::optional<int64_t> shownFrom = std::nullopt)
 {
     std::unique_ptr<AVPacket, FreePacket> packet(av_packet_alloc());
     std::unique_ptr<AVFrame, FreeFrame> frame(av_frame_alloc());
@@ -62,8 +65,11 @@ std::unique_ptr<AVFrame, FreeFrame> decodeFrom(VideoInput& input, AVCodecContext
         const int received = avcodec_receive_frame(decoder, frame.get());
         if (received == 0) {
             const int64_t time = frame->best_effort_timestamp;
-            if (time == AV_NOPTS_VALUE || time >= target)
-                return frame;
+            if (time == AV_NOPTS_VALUE || time >= target) {
+                const bool before = shownFrom && time != target && earlier->width > 0
+                                    && earlier->best_effort_timestamp >= *shownFrom;
+                return before ? std::move(earlier) : std::move(frame);
+            }
             av_frame_unref(earlier.get());
             av_frame_move_ref(earlier.get(), frame.get());
             continue;
@@ -174,7 +180,7 @@ QImage middleFrame(const QByteArray& path, int edge)
     return frame ? upright(*input, *frame, edge) : QImage();
 }
 
-QImage frameAt(const QByteArray& path, double seconds, double tolerance, int edge)
+QImage frameAt(const QByteArray& path, double seconds, double tolerance, int edge, Pick pick)
 {
     if (!std::isfinite(seconds) || !std::isfinite(tolerance) || tolerance < 0)
         return {};
@@ -197,7 +203,9 @@ QImage frameAt(const QByteArray& path, double seconds, double tolerance, int edg
                       AVSEEK_FLAG_BACKWARD)
         < 0)
         return {};
-    const std::unique_ptr<AVFrame, FreeFrame> frame = decodeFrom(*input, decoder.get(), earliest);
+    const std::unique_ptr<AVFrame, FreeFrame> frame =
+        pick == Pick::first ? decodeFrom(*input, decoder.get(), earliest)
+                            : decodeFrom(*input, decoder.get(), streamTime(seconds), earliest);
     // Past the end the last frame comes back, or one later than allowed.
     if (!frame || frame->best_effort_timestamp == AV_NOPTS_VALUE || frame->best_effort_timestamp < earliest
         || frame->best_effort_timestamp > latest)

@@ -38,13 +38,22 @@ std::optional<Facts> facts(const QByteArray& path);
 // pixels; a null image when no frame can be decoded.
 QImage middleFrame(const QByteArray& path, int edge);
 
-// The frame shown `seconds` from the start of the first video track: the
-// decoder starts at the key frame before that time and goes forward to the
-// first frame shown within ± `tolerance` seconds of it, so a frame near the
-// time is taken rather than decoding on to the exact one. Turned upright
-// and fitted inside `edge` × `edge` pixels; a null image when no frame lies
-// within the tolerance or none decodes. Every reader of a frame at a chosen
-// time goes through here.
-QImage frameAt(const QByteArray& path, double seconds, double tolerance, int edge);
+// Which of the frames within the tolerance frameAt takes.
+enum class Pick {
+    // The first one: a frame near the time, decoding no further than it.
+    first,
+    // The one on screen at the time (the last to start at or before it),
+    // decoding on to it; the first after when that one started outside
+    // the tolerance.
+    shown,
+};
+
+// The frame `seconds` from the start of the first video track: the decoder
+// starts at the key frame before that time and goes forward to the frame
+// `pick` names among those within ± `tolerance` seconds of it. Turned
+// upright and fitted inside `edge` × `edge` pixels; a null image when no
+// frame lies within the tolerance or none decodes. Every reader of a frame
+// at a chosen time goes through here.
+QImage frameAt(const QByteArray& path, double seconds, double tolerance, int edge, Pick pick = Pick::first);
 
 } // namespace tarnwick::VideoFrames

@@ -59,22 +59,19 @@ TEST_F(SplitVideoFactsTest, ATrackWithoutARateShowsNoRate)
     EXPECT_TRUE(line.endsWith("64 × 48")) << qPrintable(line);
 }
 
-TEST_F(SplitVideoFactsTest, AFrameIsTheOneShownNearTheTime)
+TEST_F(SplitVideoFactsTest, AFrameIsTheOneOnScreenAtTheTime)
 {
     // Frame N of 25 a second has the grey level 8 N.
     const QUrl steps = made("steps.mp4", {"-f", "lavfi", "-i", "nullsrc=s=64x48:r=25:d=1.2", "-vf",
                                           "geq=lum='8*N':cb=128:cr=128", "-c:v", "libx264", "-preset", "ultrafast",
                                           "-qp", "0", "-pix_fmt", "yuv420p"});
-    // The reader takes the first frame shown within a tenth of a second of
-    // the time: for k / 25 + 0.01 s frame ⌈25 t − 2.5⌉, its grey shown in
-    // full range, (8 N − 16) × 255 / 219.
+    // Frame k is on screen from k / 25 s on; its grey shows in full range,
+    // (8 k − 16) × 255 / 219.
     for (const int k : {0, 3, 10, 29}) {
-        const double time = k / 25.0 + 0.01;
-        const QImage picture = frameImage(steps, time);
+        const QImage picture = frameImage(steps, k / 25.0 + 0.01);
         ASSERT_FALSE(picture.isNull()) << k;
         EXPECT_EQ(picture.size(), QSize(64, 48));
-        const int shown = std::max(0, int(std::ceil(25 * time - 2.5)));
-        EXPECT_NEAR(qGray(picture.pixel(32, 24)), std::clamp((8 * shown - 16) * 255 / 219, 0, 255), 4) << k;
+        EXPECT_NEAR(qGray(picture.pixel(32, 24)), std::clamp((8 * k - 16) * 255 / 219, 0, 255), 4) << k;
     }
     EXPECT_TRUE(frameImage(steps, 30).isNull());
     EXPECT_TRUE(frameImage(fileURL(temp / "missing.mp4"), 0).isNull());

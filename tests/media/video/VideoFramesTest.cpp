@@ -117,6 +117,36 @@ TEST_F(VideoFramesTest, AFrameAtATimeIsTheFirstWithinTheTolerance)
     }
 }
 
+TEST_F(VideoFramesTest, TheShownFrameIsTheOneOnScreenAtTheTime)
+{
+    // Red at 0 s, green at 1 s, blue at 2 s, only the first a key frame.
+    const QString path = video("seconds.mp4", {"-f", "lavfi", "-i", "color=c=red:s=64x36:r=1:d=1", "-f", "lavfi",
+                                               "-i", "color=c=green:s=64x36:r=1:d=1", "-f", "lavfi", "-i",
+                                               "color=c=blue:s=64x36:r=1:d=1", "-filter_complex", "concat=n=3",
+                                               "-g", "100", "-pix_fmt", "yuv420p"});
+    const QColor red(255, 0, 0), green(0, 128, 0), blue(0, 0, 255);
+    const struct {
+        double seconds;
+        double tolerance;
+        QColor first;
+        QColor shown;
+    } table[] = {
+        {2.1, 1.5, green, blue},  // the first within reach is older than the one on screen
+        {0.9, 1.0, red, red},
+        {1.0, 0.0, green, green}, // a frame starting at the very time is the one shown
+        {1.9, 0.5, blue, blue},   // green started too early: the next one within reach
+    };
+    for (const auto& row : table) {
+        const QImage first = frameAt(path.toUtf8(), row.seconds, row.tolerance, 256, Pick::first);
+        const QImage shown = frameAt(path.toUtf8(), row.seconds, row.tolerance, 256, Pick::shown);
+        ASSERT_FALSE(first.isNull() || shown.isNull()) << row.seconds << " ± " << row.tolerance;
+        EXPECT_THAT(colourAt(first, 0.5, 0.5), IsNear(row.first)) << row.seconds << " ± " << row.tolerance;
+        EXPECT_THAT(colourAt(shown, 0.5, 0.5), IsNear(row.shown)) << row.seconds << " ± " << row.tolerance;
+    }
+    EXPECT_TRUE(frameAt(path.toUtf8(), 1.6, 0.3, 256, Pick::shown).isNull());
+    EXPECT_TRUE(frameAt(path.toUtf8(), 7.0, 0.5, 256, Pick::shown).isNull());
+}
+
 TEST_F(VideoFramesTest, AFrameAtATimeIsTurnedUprightAndFitted)
 {
     const QString stored = video("halves.mp4", {"-f", "lavfi", "-i", "color=c=red:s=320x360:d=2,pad=640:360:0:0:blue",
