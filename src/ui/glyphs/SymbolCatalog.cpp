@@ -45,6 +45,7 @@ constexpr std::pair<const char*, const char*> kSymbols[] = {
     {"sidebar.left", "sidebar-show-symbolic"},
     {"sidebar.right", "sidebar-show-right-symbolic"},
     {"rectangle.split.2x1", "view-dual-symbolic"},
+    {"rectangle.split.3x1", "view-dual-symbolic"},
     {"rectangle.righthalf.inset.filled", "sidebar-show-right-symbolic"},
     {"line.3.horizontal", "open-menu-symbolic"},
     {"line.3.horizontal.decrease", "view-sort-descending-symbolic"},

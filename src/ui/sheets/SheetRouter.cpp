@@ -16,6 +16,7 @@
 #include "ui/rename/BatchRenameSheet.h"
 #include "ui/selection/AdvancedSelectSheet.h"
 #include "ui/sheets/NewFolderSheet.h"
+#include "ui/split/SplitVideoSheet.h"
 #include "ui/theme/ColorChooser.h"
 #include "ui/theme/ThemesSheet.h"
 #include "ui/transfer/DirectTransferSheet.h"
@@ -58,6 +59,7 @@ const std::map<SheetKind::Value, Builder>& builders()
         {SheetKind::preview, [](AppState& app) { return new QuickLookSheet(app); }},
         {SheetKind::visualSearch, [](AppState& app) { return new VisualSearchSheet(app, nullptr); }},
         {SheetKind::visualDiff, [](AppState& app) { return new VisualDiffSheetView(app, nullptr); }},
+        {SheetKind::splitVideo, [](AppState& app) { return new SplitVideoSheet(app, nullptr); }},
         {SheetKind::themes,
          [](AppState& app) {
              return new ThemesSheet(false, {ThemeStore::shared(), app.prompter(), Clock::system(), ColorChooser::dialog()});

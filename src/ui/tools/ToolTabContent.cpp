@@ -17,6 +17,7 @@
 #include "ui/rename/BatchRenamePage.h"
 #include "ui/selection/AdvancedSelectPage.h"
 #include "ui/sizemap/SizeMapView.h"
+#include "ui/split/SplitVideoSheet.h"
 #include "ui/tools/AllToolsView.h"
 #include "ui/transfer/DirectTransferSheet.h"
 #include "ui/uschovna/ReduvadaSheet.h"
@@ -98,6 +99,10 @@ std::map<Kind::Value, Builder>& rows()
         // sources, else the state's compare pair.
         {Kind::visualDiff, [](const Context& context) -> QWidget* {
              return new VisualDiffSheetView(context.app, &context.tool);
+         }},
+        // The split tool takes the last video among its tab's sources.
+        {Kind::splitVideo, [](const Context& context) -> QWidget* {
+             return new SplitVideoSheet(context.app, &context.tool);
          }},
         // The visual search takes its tool's seeds.
         {Kind::visualSearch, [](const Context& context) -> QWidget* {

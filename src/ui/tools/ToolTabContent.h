@@ -33,7 +33,8 @@ class TabModel;
 //   (DuplicatesView over duplicateRoots), findFiles (FindFilesSheet
 //   with its tool), connectServer (ConnectToServerSheet with its tool, the
 //   page layout), fields (FieldsSheet with its tool), sizeMap (SizeMapView
-//   of sizeMapFolder, following the source side), visualSearch
+//   of sizeMapFolder, following the source side), splitVideo
+//   (SplitVideoSheet with its tool), visualSearch
 //   (VisualSearchSheet with its tool), visualDiff (VisualDiffSheetView
 //   with its tool). A builder may answer
 //   none too (an image editor without a picture).

@@ -1,0 +1,238 @@
+#include "ui/split/SplitVideoSheet.h"
+
+#include "core/files/FolderPaths.h"
+#include "core/panes/ToolTab.h"
+#include "core/theme/Theme.h"
+#include "core/theme/ThemeRoles.h"
+#include "platform/text/Localization.h"
+#include "state/AppState.h"
+#include "ui/deck/DeckBadge.h"
+#include "ui/deck/DeckCard.h"
+#include "ui/deck/DeckColors.h"
+#include "ui/deck/DeckFooter.h"
+#include "ui/deck/DeckProgressCard.h"
+#include "ui/deck/DeckSourceCard.h"
+#include "ui/deck/ToolDeckScaffold.h"
+#include "ui/glyphs/GlyphImage.h"
+#include "ui/kit/EnvironmentKeys.h"
+#include "ui/kit/PillSwitch.h"
+#include "ui/kit/SignalColors.h"
+#include "ui/kit/ThemeText.h"
+#include "ui/kit/ViewEnvironment.h"
+#include "ui/split/SplitFooter.h"
+#include "ui/tools/ToolSources.h"
+#include "ui/tools/ToolTabHeader.h"
+#include "ui/tools/ToolTabJob.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace tarnwick {
+
+namespace {
+
+using Phase = SplitVideoModel::Phase;
+
+QWidget* stack(int spacing, QVBoxLayout** layout)
+{
+    auto* box = new QWidget;
+    *layout = new QVBoxLayout(box);
+    (*layout)->setContentsMargins(0, 0, 0, 0);
+    (*layout)->setSpacing(spacing);
+    return box;
+}
+
+ThemeText* dimText(const QString& text, bool wraps)
+{
+    auto* shown = new ThemeText({.size = 12, .tracking = true, .ink = DeckColors::role(Theme::textDim()), .wraps = wraps},
+                                text);
+    if (wraps)
+        shown->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    return shown;
+}
+
+} // namespace
+
+SplitVideoSheet::SplitVideoSheet(AppState& app, ToolTab* tool, QWidget* parent)
+    : SplitVideoSheet(app, tool, SplitVideoModel::Engines::standard(), parent)
+{
+}
+
+SplitVideoSheet::SplitVideoSheet(AppState& app, ToolTab* tool, SplitVideoModel::Engines engines, QWidget* parent)
+    : QWidget(parent)
+    , app_(app)
+    , tool_(tool)
+    , model_(new SplitVideoModel(app.d(), std::move(engines), this))
+    , tabJob_(new ToolTabJob(*this, false, [] { return false; }, [this] { model_->stop(); }))
+{
+    build();
+    connect(model_, &SplitVideoModel::changed, this, &SplitVideoSheet::follow);
+    connect(model_, &SplitVideoModel::busyChanged, tabJob_, &ToolTabJob::setBusy);
+    follow();
+}
+
+SplitVideoSheet::~SplitVideoSheet() = default;
+
+DeckHead SplitVideoSheet::headOf(const SplitVideoModel& model)
+{
+    DeckHead head;
+    if (model.byMeaning())
+        return head;  // the best-clips jobs are idle
+    const SplitVideoModel::HeadState state = model.headState();
+    if (!state.text.isEmpty())
+        head.state = pseudoMarked(state.text);
+    if (state.colour != SplitVideoModel::StateColour::none)
+        head.stateColor = stateColour(state.colour);
+    head.count = model.headCount();
+    return head;
+}
+
+QColor SplitVideoSheet::stateColour(SplitVideoModel::StateColour colour)
+{
+    switch (colour) {
+    case SplitVideoModel::StateColour::none: break;
+    case SplitVideoModel::StateColour::orange: return signalOrange();
+    case SplitVideoModel::StateColour::green: return sentGreen();
+    case SplitVideoModel::StateColour::danger: return Theme::danger();
+    }
+    return {};
+}
+
+void SplitVideoSheet::build()
+{
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    DeckHeader* header = tool_ ? new ToolTabHeader(app_, *tool_) : nullptr;
+    scaffold_ = new ToolDeckScaffold(header, DeckHead{}, 20, 16, [](double) {});
+    frame->addWidget(scaffold_);
+    if (!tool_)
+        setFixedSize(kWidth, kHeight);
+
+    sourceHolder_ = new QWidget;
+    auto* holder = new QVBoxLayout(sourceHolder_);
+    holder->setContentsMargins(0, 0, 0, 0);
+    scaffold_->addCard(sourceHolder_);
+    followSource();
+
+    switch_ = new PillSwitch({u"By shots"_s, u"By meaning"_s}, PillSwitch::Style::light);
+    connect(switch_, &PillSwitch::picked, this, [this](int index) { model_->setByMeaning(index == 1); });
+    scaffold_->addCard(switch_);
+
+    progress_ = new DeckProgressCard(QString(), 0,
+                                     u"Every frame is compared with the one before; a second look on this computer "
+                                     u"checks soft transitions."_s);
+    scaffold_->addCard(progress_);
+
+    failureRow_ = new QWidget;
+    auto* failure = new QHBoxLayout(failureRow_);
+    failure->setContentsMargins(0, 0, 0, 0);
+    failure->setSpacing(6);
+    failure->addWidget(new GlyphImage(u"xmark.circle.fill"_s, 12, Theme::danger()), 0, Qt::AlignTop);
+    failure_ = new ThemeText({.size = 12, .ink = [] { return Theme::danger(); }, .wraps = true});
+    failure_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    failure->addWidget(failure_, 1);
+    scaffold_->addCard(failureRow_);
+
+    badge_ = new DeckBadge(QString());
+    shotsCard_ = new DeckCard(u"Shots"_s, badge_, stack(16, &shotsColumn_));
+    shotsColumn_->setAlignment(Qt::AlignLeft);
+    scaffold_->addCard(shotsCard_);
+    cutCard_ = new DeckCard(u"Cut"_s, nullptr, stack(14, &cutColumn_));
+    scaffold_->addCard(cutCard_);
+
+    prompt_ = dimText(localized(u"Select a video file to split it into shots."_s), true);
+    scaffold_->addCard(prompt_);
+
+    meaningNote_ = dimText(localized(u"Best clips aren't available in this version yet."_s), true);
+    scaffold_->addCard(meaningNote_);
+
+    privacy_ = new QWidget;
+    auto* privacy = new QHBoxLayout(privacy_);
+    privacy->setContentsMargins(0, 0, 0, 0);
+    privacy->setSpacing(10);
+    privacy->addWidget(new GlyphImage(u"laptopcomputer"_s, 13, Theme::textDim().resolve()), 0, Qt::AlignVCenter);
+    privacy->addWidget(dimText(localized(u"On this computer · No uploads"_s), false), 0, Qt::AlignVCenter);
+    privacy->addStretch(1);
+    scaffold_->addCard(privacy_);
+
+    footer_ = std::make_unique<SplitFooter>(*model_, SplitFooter::Actions{.stop = [this] { model_->stop(); },
+                                        .close = [this] { ViewEnvironment::value<SheetDismissKey>(*this)(); },
+                                        .split = {}});
+}
+
+void SplitVideoSheet::followSource()
+{
+    if (source_ && shownSource_ == model_->source())
+        return;
+    shownSource_ = model_->source();
+    delete source_;
+    const QString title = shownSource_ ? lastPathComponent(*shownSource_) : localized(u"No video"_s);
+    source_ = new DeckSourceCard(shownSource_, title, QString(), u"rectangle.split.3x1"_s, 8);
+    sourceHolder_->layout()->addWidget(source_);
+}
+
+void SplitVideoSheet::follow()
+{
+    const SplitVideoModel& model = *model_;
+    const Phase phase = model.phase();
+    const bool shots = !model.byMeaning();
+    const bool deciding = model.picking() || !started_;
+    followSource();
+    source_->note().setText(model.details().isEmpty() ? u" "_s : model.details());
+
+    scaffold_->setHead(headOf(model));
+    switch_->setSelection(shots ? 0 : 1);
+    switch_->setEnabled(!model.switchLocked());
+
+    progress_->setVisible(shots && phase == Phase::analyzing);
+    progress_->title().setText(localized(u"Finding shots… "_s) + QString::number(int(model.progress() * 100)) + u'%');
+    progress_->setFraction(model.progress());
+
+    failureRow_->setVisible(shots && phase == Phase::failed);
+    failure_->setText(model.failure());
+
+    const bool cards = shots && phase != Phase::analyzing && phase != Phase::failed && model.analysis();
+    shotsCard_->setVisible(cards);
+    cutCard_->setVisible(cards);
+    badge_->setText(model.badgeText());
+    badge_->updateGeometry();
+    model_->setPicturesShown(cards);
+
+    prompt_->setVisible(shots && !deciding && phase != Phase::analyzing && phase != Phase::failed
+                        && !model.analysis() && !model.source());
+    privacy_->setVisible(shots);
+    meaningNote_->setVisible(!shots);
+
+    const bool remake = !scaffold_->footer() || footerPhase_ != phase || footerShots_ != shots;
+    if (!shots) {
+        scaffold_->setFooter(nullptr);
+    } else if (remake) {
+        scaffold_->setFooter(footer_->make());
+    } else {
+        footer_->refresh();
+    }
+    footerPhase_ = phase;
+    footerShots_ = shots;
+}
+
+void SplitVideoSheet::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (started_)
+        return;
+    started_ = true;
+    model_->pickSource(toolSources(app_, tool_));
+}
+
+void SplitVideoSheet::paintEvent(QPaintEvent*)
+{
+    if (tool_)
+        return;
+    QPainter painter(this);
+    painter.fillRect(rect(), Theme::base().resolve());
+}
+
+} // namespace tarnwick

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "media/split/SplitVideoModel.h"
+#include "ui/deck/DeckHead.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QVBoxLayout;
+
+namespace tarnwick {
+
+class AppState;
+class DeckBadge;
+class DeckCard;
+class DeckProgressCard;
+class DeckSourceCard;
+class PillSwitch;
+class SplitFooter;
+class ThemeText;
+class ToolDeckScaffold;
+class ToolTab;
+class ToolTabJob;
+
+// The split-video tool, as the window's sheet (760 × 640 on the base
+// colour) or filling a tool tab, over one SplitVideoModel.
+//
+// Page, top to bottom: the source card (the video's name or "No video",
+// its facts line), the page switch "By shots" / "By meaning", then by
+// phase the progress card while analysing, the failure in the danger
+// colour (wrapping), the "Shots" and "Cut" cards while an analysis is
+// there, or the prompt to select a video when there is none; then the
+// privacy line; the footer (SplitFooter) below. "By meaning" shows that
+// best clips are not in this version, and no footer.
+//
+// Contract:
+// - The first time it is shown it takes the tool's sources (toolSources)
+//   and the model starts on the last video among them; in a tool tab the
+//   tab's stop runs the model's stop and the tab is busy while the model
+//   is.
+// - The head (the tab header's state, colour and count) follows the
+//   model's phase; the page switch is disabled while the model locks it
+//   and writes the stored page choice.
+// - The shots' pictures are fetched while the "Shots" card shows.
+// Main thread; the state outlives the view.
+class SplitVideoSheet : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 760;
+    static constexpr int kHeight = 640;
+
+    SplitVideoSheet(AppState& app, ToolTab* tool, QWidget* parent = nullptr);
+    SplitVideoSheet(AppState& app, ToolTab* tool, SplitVideoModel::Engines engines, QWidget* parent = nullptr);
+    ~SplitVideoSheet() override;
+
+    // The header's state, colour and count for the model as it stands.
+    static DeckHead headOf(const SplitVideoModel& model);
+    static QColor stateColour(SplitVideoModel::StateColour colour);
+
+    SplitVideoModel& model() const { return *model_; }
+    bool inTab() const { return tool_ != nullptr; }
+    ToolDeckScaffold& scaffold() const { return *scaffold_; }
+    DeckSourceCard& sourceCard() const { return *source_; }
+    PillSwitch& modeSwitch() const { return *switch_; }
+    DeckProgressCard& progressCard() const { return *progress_; }
+    QWidget& failureRow() const { return *failureRow_; }
+    ThemeText& failure() const { return *failure_; }
+    ThemeText& prompt() const { return *prompt_; }
+    DeckCard& shotsCard() const { return *shotsCard_; }
+    DeckBadge& badge() const { return *badge_; }
+    // Where the shot timeline goes, spacing 16.
+    QVBoxLayout& shotsColumn() const { return *shotsColumn_; }
+    DeckCard& cutCard() const { return *cutCard_; }
+    // Where the save section goes, spacing 14.
+    QVBoxLayout& cutColumn() const { return *cutColumn_; }
+    QWidget& privacyLine() const { return *privacy_; }
+    ThemeText& meaningNote() const { return *meaningNote_; }
+    SplitFooter& footer() const { return *footer_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void build();
+    void follow();
+    void followSource();
+
+    AppState& app_;
+    QPointer<ToolTab> tool_;
+    SplitVideoModel* model_;
+    ToolTabJob* tabJob_;
+    bool started_ = false;
+    std::optional<QUrl> shownSource_;
+    ToolDeckScaffold* scaffold_ = nullptr;
+    QWidget* sourceHolder_ = nullptr;
+    DeckSourceCard* source_ = nullptr;
+    PillSwitch* switch_ = nullptr;
+    DeckProgressCard* progress_ = nullptr;
+    QWidget* failureRow_ = nullptr;
+    ThemeText* failure_ = nullptr;
+    ThemeText* prompt_ = nullptr;
+    DeckCard* shotsCard_ = nullptr;
+    DeckBadge* badge_ = nullptr;
+    QVBoxLayout* shotsColumn_ = nullptr;
+    DeckCard* cutCard_ = nullptr;
+    QVBoxLayout* cutColumn_ = nullptr;
+    QWidget* privacy_ = nullptr;
+    ThemeText* meaningNote_ = nullptr;
+    std::unique_ptr<SplitFooter> footer_;
+    std::optional<SplitVideoModel::Phase> footerPhase_;
+    bool footerShots_ = true;
+};
+
+} // namespace tarnwick
