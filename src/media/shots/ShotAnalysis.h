@@ -10,6 +10,8 @@
 // The analysis pass of the frame-exact shot detector: every frame of the
 // file's first video track decoded once (libavcodec), scaled to 256 pixels
 // wide (libswscale, as stored, unturned) and measured (FrameMeasures.h).
+// The decoding and the scaling run on threads of the pass's own, ended
+// before it returns or throws.
 namespace tarnwick::ShotDetect {
 
 // The measures of every frame of `video`. `progress` gets 0…0.99 every 30

@@ -142,6 +142,24 @@ TEST_F(ShotAnalysisTest, TheRateComesFromTheTrackAnd25WhenItSaysNothing)
     EXPECT_DOUBLE_EQ(one.duration, one.times.back());
 }
 
+TEST_F(ShotAnalysisTest, EveryFrameIsMeasuredOnceInTheOrderOfItsTime)
+{
+    // The frames are scaled on more than one thread: their measures still
+    // come in the order the frames are shown.
+    const QString path = temp / "cut.mp4";
+    ASSERT_TRUE(test::makeTwoShots(path));
+    const Analysis analysis = analysed(fileURL(path));
+    ASSERT_EQ(analysis.times.size(), 100u);
+    for (size_t k = 0; k < analysis.times.size(); ++k)
+        ASSERT_NEAR(analysis.times[k], 0.04 * double(k), 1e-6) << k;
+    // Only the one frame across the cut changes much.
+    for (size_t k = 1; k < analysis.change.size(); ++k) {
+        if (k != 50) {
+            EXPECT_LT(analysis.change[k], analysis.change[50]) << k;
+        }
+    }
+}
+
 TEST_F(ShotAnalysisTest, ProgressRisesEveryThirtyFramesAndEndsAtOneOnce)
 {
     const QString path = temp / "cut.mp4";
