@@ -145,7 +145,13 @@ std::vector<int> cuts(const std::vector<double>& times, const std::vector<float>
         bool peak = true;
         for (int k = std::max(0, i - 3); k <= std::min(i + 1, c - 1); ++k)
             peak = peak && w >= d1[k];
-        const bool passes = w > 0.42f || (peak && w > 0.08f && w > 3 * m);
+        // A cut is one step; motion that builds up (a box growing across
+        // the picture) tops a ramp of steps nearly as high, so below the
+        // plain level the peak must be twice the steps beside it.
+        float beside = i >= 2 ? d1[i - 2] : 0.0f;
+        if (i < c)
+            beside = std::max(beside, d1[i]);
+        const bool passes = w > 0.42f || (peak && w > 0.08f && w > 3 * m && w > 2 * beside);
         if (!passes)
             continue;
         if (i - 1 < int(d2.size()) && d2[i - 1] < 0.5f * w)

@@ -59,8 +59,10 @@ Signature signature(const Small& small, const Box& box);
 float distance(const Signature& a, const Signature& b);
 
 // The frames (i: between frames i − 1 and i) where a new shot begins: a
-// clear peak of the consecutive distances `d1` that the distances two
-// frames apart `d2` confirm on both sides, at least 0.4 s after the last.
+// clear peak of the consecutive distances `d1`, at least twice the steps
+// just before and after it unless it is above 0.42, that the
+// distances two frames apart `d2` confirm on both sides, at least 0.4 s
+// after the last.
 std::vector<int> cuts(const std::vector<double>& times, const std::vector<float>& d1, const std::vector<float>& d2);
 
 // The shots the cuts open, the last one ending at `duration`.

@@ -181,6 +181,35 @@ TEST_F(ShotDetectorTest, ACutNeedsAConfirmedPeakAndAShotOfAtLeastFourTenths)
     EXPECT_TRUE(cuts({0}, {}, {}).empty());
 }
 
+TEST_F(ShotDetectorTest, MotionThatBuildsUpToAPeakIsNoCut)
+{
+    // The steps of a box growing across a still picture, as measured on a
+    // 720p test pattern: a ramp up to the peak at frame 5, then quiet.
+    const std::vector<double> times{0, 0.28, 0.56, 0.84, 1.12, 1.4, 1.68, 1.96, 2.24, 2.52};
+    const std::vector<float> ramp{0.024f, 0.026f, 0.054f, 0.073f, 0.092f, 0.036f, 0.022f, 0.028f, 0.023f};
+    const std::vector<float> across{0.026f, 0.030f, 0.099f, 0.047f, 0.105f, 0.040f, 0.031f, 0.028f};
+    EXPECT_TRUE(cuts(times, ramp, across).empty());
+
+    // The same peak as one step out of the quiet is a cut; so is a ramp
+    // that ends in a step above the plain level.
+    std::vector<float> step = ramp;
+    step[2] = step[3] = 0.026f;
+    EXPECT_EQ(cuts(times, step, across), std::vector<int>{5});
+    std::vector<float> high = ramp;
+    high[4] = 0.45f;
+    EXPECT_EQ(cuts(times, high, std::vector<float>(8, 0.45f)), std::vector<int>{5});
+}
+
+TEST_F(ShotDetectorTest, AMovingTestPatternIsOneShot)
+{
+    // testsrc2 at 720p and 25 frames a second: bars, a moving line and a
+    // box that grows and shrinks, all one shot (ffmpeg's scene filter
+    // finds no cut in it either).
+    const QByteArray path = made("moving.mp4", {"-f", "lavfi", "-i", "testsrc2=s=1280x720:r=25:d=10", "-c:v",
+                                                "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"});
+    EXPECT_THAT(detect(path).value_or(QList<Shot>{}), ElementsAre(ShotNear(0, 10)));
+}
+
 TEST_F(ShotDetectorTest, AFlashOnOneSampledFrameIsNoCut)
 {
     // Four frames a second: every frame is sampled, the flash on one.
