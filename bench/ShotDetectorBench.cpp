@@ -1,11 +1,11 @@
 // ShotDetector::detect of a 10-minute 1280 × 720 clip of six shots, beside
-// the ffmpeg program sampling the same clip's key frames four times a
-// second at 64 px with its scene filter (-skip_frame nokey, fps=4,
-// scale=64:-2, select='gt(scene,0.4)'). The goal is at most 1.2 times the
-// program. The detector must decode every frame to see four a second while
-// the program decodes only the key frames (one in 250 here), so the ratio
-// mostly measures the clip's key frame spacing. Both shot lists are printed
-// after the table. On a shared machine run it with
+// the ffmpeg program sampling the same clip four times a second at 64 px
+// with its scene filter (fps=4, scale=64:-2, select='gt(scene,0.4)') in two
+// ways: decoding every frame, as the detector must to see four a second
+// (the goal: at most 1.2 times this one), and decoding only the key frames
+// (-skip_frame nokey, one frame in 250 here), which is no fair floor since
+// its ratio mostly measures the clip's key frame spacing. The shot lists
+// are printed after the table. On a shared machine run it with
 // --benchmark_enable_random_interleaving=true.
 #include "ShotClips.h"
 #include "TimesReporter.h"
@@ -37,14 +37,18 @@ public:
     QString source() const { return dir_.path() + u"/clip.mp4"_s; }
     QString program() const { return program_; }
 
-    QStringList sceneArguments() const
+    // Every frame decoded, or with `keyFramesOnly` the key frames alone.
+    QStringList sceneArguments(bool keyFramesOnly) const
     {
-        return {u"-hide_banner"_s, u"-nostdin"_s, u"-skip_frame"_s, u"nokey"_s, u"-i"_s, source(), u"-vf"_s,
-                u"fps=4,scale=64:-2,select='gt(scene,0.4)',showinfo"_s, u"-f"_s, u"null"_s, u"-"_s};
+        const QStringList skipping = keyFramesOnly ? QStringList{u"-skip_frame"_s, u"nokey"_s} : QStringList{};
+        return QStringList{u"-hide_banner"_s, u"-nostdin"_s} + skipping
+               + QStringList{u"-i"_s, source(), u"-vf"_s, u"fps=4,scale=64:-2,select='gt(scene,0.4)',showinfo"_s,
+                             u"-f"_s, u"null"_s, u"-"_s};
     }
 
     QString detectorCuts;
     QString filterCuts;
+    QString keyFrameCuts;
 
 private:
     Place() : program_(bench::ffmpegProgram())
@@ -59,18 +63,23 @@ private:
     QString program_;
 };
 
-void sceneFilter(benchmark::State& state)
+void runSceneFilter(benchmark::State& state, bool keyFramesOnly, QString& cutsFound)
 {
     Place& place = Place::shared();
     for (auto _ : state) {
-        const std::optional<QString> cuts = bench::sceneFilterCuts(place.program(), place.sceneArguments());
+        const std::optional<QString> cuts =
+            bench::sceneFilterCuts(place.program(), place.sceneArguments(keyFramesOnly));
         if (!cuts)
             state.SkipWithError("ffmpeg failed");
         state.PauseTiming();
-        place.filterCuts = cuts.value_or(QString());
+        cutsFound = cuts.value_or(QString());
         state.ResumeTiming();
     }
 }
+
+void sceneFilter(benchmark::State& state) { runSceneFilter(state, false, Place::shared().filterCuts); }
+
+void keyFrameSceneFilter(benchmark::State& state) { runSceneFilter(state, true, Place::shared().keyFrameCuts); }
 
 void detect(benchmark::State& state)
 {
@@ -88,8 +97,10 @@ void detect(benchmark::State& state)
     }
 }
 
-BENCHMARK(sceneFilter)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(detect)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Every run is shown beside the aggregates.
+BENCHMARK(sceneFilter)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(keyFrameSceneFilter)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(detect)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -101,12 +112,18 @@ int main(int argc, char** argv)
     TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double baseline = reporter.time("sceneFilter/iterations:1/repeats:5");
+    const double keyFrames = reporter.time("keyFrameSceneFilter/iterations:1/repeats:5");
     const double measured = reporter.time("detect/iterations:1/repeats:5");
     if (baseline > 0 && measured > 0)
-        std::printf("detect %.0f ms beside the key frame scene filter %.0f ms (medians): %.3fx (goal: at most 1.2x)\n",
+        std::printf("detect %.0f ms beside the scene filter of every frame %.0f ms (medians): %.3fx (goal: at most "
+                    "1.2x)\n",
                     measured, baseline, measured / baseline);
-    std::printf("cuts of the detector: %s\ncuts of the scene filter: %s\n", qPrintable(Place::shared().detectorCuts),
-                qPrintable(Place::shared().filterCuts));
+    if (keyFrames > 0 && measured > 0)
+        std::printf("detect beside the key frame scene filter %.0f ms (medians): %.3fx\n", keyFrames,
+                    measured / keyFrames);
+    std::printf("cuts of the detector: %s\ncuts of the scene filter: %s\ncuts of the key frame scene filter: %s\n",
+                qPrintable(Place::shared().detectorCuts), qPrintable(Place::shared().filterCuts),
+                qPrintable(Place::shared().keyFrameCuts));
     benchmark::Shutdown();
     return 0;
 }
