@@ -38,7 +38,8 @@ struct StrictJsonConverter {
     const StrictJsonObject& parent;
     const QString& key;
 
-    bool convert(const QJsonValue& value, QString& out) const
+    template <typename Value>
+    bool convert(const Value& value, QString& out) const
     {
         if (!value.isString())
             return false;
@@ -46,7 +47,8 @@ struct StrictJsonConverter {
         return true;
     }
 
-    bool convert(const QJsonValue& value, qint64& out) const
+    template <typename Value>
+    bool convert(const Value& value, qint64& out) const
     {
         // Two different fall-backs tell a whole number that fits from any
         // other value, whose conversion gives the fall-back.
@@ -56,7 +58,8 @@ struct StrictJsonConverter {
         return out == value.toInteger(1);
     }
 
-    bool convert(const QJsonValue& value, double& out) const
+    template <typename Value>
+    bool convert(const Value& value, double& out) const
     {
         if (value.isDouble()) {
             out = value.toDouble();
@@ -76,7 +79,8 @@ struct StrictJsonConverter {
         return true;
     }
 
-    bool convert(const QJsonValue& value, bool& out) const
+    template <typename Value>
+    bool convert(const Value& value, bool& out) const
     {
         if (!value.isBool())
             return false;
@@ -84,7 +88,8 @@ struct StrictJsonConverter {
         return true;
     }
 
-    bool convert(const QJsonValue& value, QJsonObject& out) const
+    template <typename Value>
+    bool convert(const Value& value, QJsonObject& out) const
     {
         if (!value.isObject())
             return false;
@@ -92,7 +97,8 @@ struct StrictJsonConverter {
         return true;
     }
 
-    bool convert(const QJsonValue& value, StrictJsonObject& out, qsizetype index = -1,
+    template <typename Value>
+    bool convert(const Value& value, StrictJsonObject& out, qsizetype index = -1,
                  const std::optional<QString>& parentPath = std::nullopt) const
     {
         if (!value.isObject())
@@ -104,8 +110,8 @@ struct StrictJsonConverter {
         return true;
     }
 
-    template <typename T>
-    bool convert(const QJsonValue& value, QList<T>& out) const
+    template <typename Value, typename T>
+    bool convert(const Value& value, QList<T>& out) const
     {
         if (!value.isArray())
             return false;
@@ -119,11 +125,11 @@ struct StrictJsonConverter {
             bool converted = false;
             if constexpr (std::is_same_v<T, StrictJsonObject>) {
                 StrictJsonObject element{QJsonObject()};
-                converted = convert(array.at(index), element, index, parentPath);
+                converted = convert(array.constBegin()[index], element, index, parentPath);
                 out.append(std::move(element));
             } else {
                 T element{};
-                converted = convert(array.at(index), element);
+                converted = convert(array.constBegin()[index], element);
                 out.append(std::move(element));
             }
             if (!converted) {
@@ -135,7 +141,7 @@ struct StrictJsonConverter {
     }
 
     template <typename T>
-    T converted(const QJsonValue& value) const
+    T converted(QJsonValueConstRef value) const
     {
         T out{};
         if (!convert(value, out))
@@ -146,7 +152,7 @@ struct StrictJsonConverter {
 };
 
 template <>
-StrictJsonObject StrictJsonConverter::converted<StrictJsonObject>(const QJsonValue& value) const
+StrictJsonObject StrictJsonConverter::converted<StrictJsonObject>(QJsonValueConstRef value) const
 {
     StrictJsonObject out{QJsonObject()};
     if (!convert(value, out))
@@ -158,16 +164,19 @@ StrictJsonObject::StrictJsonObject(QJsonObject object, NonFiniteReals reals)
     : object_(std::move(object)), reals_(reals)
 {
     members_.reserve(size_t(object_.size()));
+    qsizetype place = 0;
     for (auto member = object_.constBegin(); member != object_.constEnd(); ++member)
-        members_.push_back({member.key(), member.value()});
+        members_.push_back({member.key(), place++});
 }
 
-QJsonValue StrictJsonObject::valueOf(const QString& key) const
+std::optional<QJsonValueConstRef> StrictJsonObject::valueOf(const QString& key) const
 {
     // A record has a few dozen keys at most, and a key of another length
     // is passed over without a look at its letters.
     const auto member = std::ranges::find(members_, key, &Member::key);
-    return member == members_.end() ? QJsonValue(QJsonValue::Undefined) : member->value;
+    if (member == members_.end())
+        return std::nullopt;
+    return *(object_.constBegin() + member->place);
 }
 
 StrictJsonObject StrictJsonObject::parse(QByteArrayView json, NonFiniteReals reals)
@@ -202,19 +211,19 @@ QString StrictJsonObject::pathOf(const QString& key) const
 template <typename T>
 T StrictJsonObject::get(const QString& key) const
 {
-    const QJsonValue value = valueOf(key);
-    if (value.isUndefined() || value.isNull())
+    const std::optional<QJsonValueConstRef> value = valueOf(key);
+    if (!value || value->isNull())
         throw JsonReadError(localized(u"The key “%1” is missing."_s).arg(pathOf(key)));
-    return StrictJsonConverter{*this, key}.converted<T>(value);
+    return StrictJsonConverter{*this, key}.converted<T>(*value);
 }
 
 template <typename T>
 std::optional<T> StrictJsonObject::find(const QString& key) const
 {
-    const QJsonValue value = valueOf(key);
-    if (value.isUndefined() || value.isNull())
+    const std::optional<QJsonValueConstRef> value = valueOf(key);
+    if (!value || value->isNull())
         return std::nullopt;
-    return StrictJsonConverter{*this, key}.converted<T>(value);
+    return StrictJsonConverter{*this, key}.converted<T>(*value);
 }
 
 #define TARNWICK_STRICT_JSON_KIND(T)                                                   \

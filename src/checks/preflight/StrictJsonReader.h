@@ -66,17 +66,18 @@ private:
 
     struct Member {
         QString key;
-        QJsonValue value;
+        qsizetype place;  // in the object's order
     };
-    // The value of `key`, undefined when the object has none.
-    QJsonValue valueOf(const QString& key) const;
+    // The value of `key`, none when the object has none. Read in place:
+    // a value copied out of the object costs more than converting it.
+    std::optional<QJsonValueConstRef> valueOf(const QString& key) const;
 
     // The path is put together only for an error message: a document
     // that reads spends nothing on it.
     QJsonObject object_;
-    // The members, taken out once: a reader asks for every key it knows,
-    // most of them absent, and a search here costs a fraction of one in
-    // the object.
+    // The keys, taken out once with their places: a reader asks for every
+    // key it knows, most of them absent, and a search here costs a
+    // fraction of one in the object.
     std::vector<Member> members_;
     NonFiniteReals reals_;
     QString parentPath_;
