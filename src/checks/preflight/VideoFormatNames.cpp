@@ -1,7 +1,7 @@
 #include "checks/preflight/VideoFormatNames.h"
 
 #include "platform/files/FileResources.h"
-#include "platform/text/IcuRegex.h"
+#include "platform/text/WordBoundary.h"
 
 #include <QStringList>
 
@@ -51,23 +51,76 @@ QString bitDepthList(const QList<qint64>& depths)
     return texts.join(u" / "_s);
 }
 
+namespace {
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// The length of the run of ASCII digits at `at`.
+qsizetype digitsAt(QStringView text, qsizetype at)
+{
+    qsizetype end = at;
+    while (end < text.size() && isAsciiDigit(text[end]))
+        ++end;
+    return end - at;
+}
+
+// Past the blanks at `at`, as the expression's \s takes them (all of them
+// lie in the basic plane).
+qsizetype pastBlanks(QStringView text, qsizetype at)
+{
+    while (at < text.size() && isSpaceCharacter(text[at].unicode()))
+        ++at;
+    return at;
+}
+
+} // namespace
+
 std::optional<QSize> sizeInName(const QString& fileName)
 {
-    // Digits on either side would make the numbers longer than they are:
-    // "123456x720" holds no size.
-    static const IcuRegex pattern(
-        uR"((?<![0-9])([0-9]{2,5})\s*[xX×]\s*([0-9]{2,5})(?![0-9]))"_s);
+    // Scanned by hand as the pattern
+    //   (?<![0-9])([0-9]{2,5})\s*[xX×]\s*([0-9]{2,5})(?![0-9])
+    // matches, left to right without overlaps: both numbers are whole runs
+    // of digits, as digits on either side would make the numbers longer
+    // than they are ("123456x720" holds no size). Every file of a check
+    // passes here, and the expression engine costs many times the scan.
     const QString extension = pathExtension(fileName);
-    const QString stem = extension.isEmpty() ? fileName : fileName.chopped(extension.size() + 1);
-    const QList<IcuRegex::Match> matches = pattern.allMatches(stem);
-    for (auto match = matches.crbegin(); match != matches.crend(); ++match) {
-        const int width = match->groups.at(1).toInt();
-        const int height = match->groups.at(2).toInt();
+    const QStringView stem =
+        extension.isEmpty() ? QStringView(fileName) : QStringView(fileName).chopped(extension.size() + 1);
+    std::optional<QSize> last;
+    qsizetype at = 0;
+    while (at < stem.size()) {
+        if (!isAsciiDigit(stem[at])) {
+            ++at;
+            continue;
+        }
+        const qsizetype firstDigits = digitsAt(stem, at);
+        qsizetype next = at + firstDigits;
+        if (firstDigits < 2 || firstDigits > 5) {
+            at = next;
+            continue;
+        }
+        const qsizetype sign = pastBlanks(stem, next);
+        if (sign >= stem.size() || !QStringView(u"xX\u00D7").contains(stem[sign])) {
+            at = next;
+            continue;
+        }
+        const qsizetype second = pastBlanks(stem, sign + 1);
+        const qsizetype secondDigits = digitsAt(stem, second);
+        if (secondDigits < 2 || secondDigits > 5) {
+            at = next;
+            continue;
+        }
+        const int width = stem.sliced(at, firstDigits).toInt();
+        const int height = stem.sliced(second, secondDigits).toInt();
         const auto plausible = [](int side) { return side >= 16 && side <= 16384; };
         if (plausible(width) && plausible(height))
-            return QSize(width, height);
+            last = QSize(width, height);
+        at = second + secondDigits;
     }
-    return std::nullopt;
+    return last;
 }
 
 } // namespace tarnwick::Preflight
