@@ -2,6 +2,7 @@
 
 #include "checks/preflight/ColourTagNames.h"
 
+#include <QStringBuilder>
 #include <QStringList>
 
 #include <algorithm>
@@ -48,7 +49,7 @@ void ComplianceEngine::checkColour(const Preflight::VideoInfo& video)
                 status = Status::pass;
             } else {
                 status = Status::fail;
-                fix = u"Convert colour to "_s + colourTagName(allowed->first());
+                fix = u"Convert colour to "_s % colourTagName(allowed->first());
             }
         }
         add(finding(Section::colour, u"COLOR_PRIMARIES"_s, u"Primaries"_s, colourTagName(primaries), status, displayList(allowed),
@@ -76,7 +77,7 @@ void ComplianceEngine::checkColour(const Preflight::VideoInfo& video)
         missing.append(u"matrix"_s);
     if (!missing.isEmpty()) {
         const Status status = tagsRequired ? Status::fail : profile.isReport() ? Status::info : Status::warn;
-        add(finding(Section::colour, u"MISSING_COLOR_TAGS"_s, u"Colour tags"_s, u"missing "_s + missing.join(u", "_s), status, {},
+        add(finding(Section::colour, u"MISSING_COLOR_TAGS"_s, u"Colour tags"_s, u"missing "_s % missing.join(u", "_s), status, {},
                        u"Tag the export as BT.709 (SDR HD) \u2014 untagged files are guessed differently by every "
                        u"player"_s));
     }
@@ -113,7 +114,7 @@ void ComplianceEngine::checkColour(const Preflight::VideoInfo& video)
             add(finding(Section::colour, *rules->colorRange == "limited"_L1 ? u"FULL_RANGE_IN_BROADCAST_MASTER"_s
                                                                 : u"LIMITED_RANGE_UNEXPECTED"_s,
                            u"Range"_s, value, Status::fail, *rules->colorRange,
-                           u"Export "_s + *rules->colorRange + u"-range video"_s));
+                           u"Export "_s % *rules->colorRange % u"-range video"_s));
     }
 
     // Dynamic range.
@@ -122,9 +123,8 @@ void ComplianceEngine::checkColour(const Preflight::VideoInfo& video)
         if (colour.isHDR) {
             value = u"HDR"_s;
             if (colour.maxCLL && colour.maxFALL)
-                value += QString::asprintf(" \u00B7 MaxCLL %lld \u00B7 MaxFALL %lld",
-                                           static_cast<long long>(*colour.maxCLL),
-                                           static_cast<long long>(*colour.maxFALL));
+                value += u" \u00B7 MaxCLL "_s % QString::number(*colour.maxCLL) % u" \u00B7 MaxFALL "_s %
+                         QString::number(*colour.maxFALL);
             value += colour.hasMasteringDisplay ? u" \u00B7 mastering display tagged"_s
                                                 : u" \u00B7 no mastering display metadata"_s;
         }

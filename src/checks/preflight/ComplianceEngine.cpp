@@ -1,6 +1,9 @@
 #include "checks/preflight/ComplianceEngine.h"
 
 #include "checks/preflight/PreflightLabels.h"
+#include "platform/text/FixedDecimals.h"
+
+#include <QStringBuilder>
 
 using namespace Qt::StringLiterals;
 
@@ -53,9 +56,9 @@ QString ComplianceEngine::runList(const QList<Preflight::Run>& runs, qsizetype l
 QString ComplianceEngine::runText(const Preflight::Run& run) const
 {
     const double rate = timecodeFrameRate();
-    return Preflight::timecodeOfSeconds(run.start, dropFrame(), rate) + u'\u2013' +
-           Preflight::timecodeOfSeconds(run.end, dropFrame(), rate) +
-           QString::asprintf(" (%.1f s)", run.end - run.start);
+    return Preflight::timecodeOfSeconds(run.start, dropFrame(), rate) % u'\u2013' %
+           Preflight::timecodeOfSeconds(run.end, dropFrame(), rate) % u" ("_s % fixedDecimals(run.end - run.start, 1) %
+           u" s)"_s;
 }
 
 Item finding(Section section, const QString& code, const QString& name, const QString& value, Status status,
@@ -66,6 +69,10 @@ Item finding(Section section, const QString& code, const QString& name, const QS
 
 void ComplianceEngine::add(Item item)
 {
+    // A video file gets a few dozen findings: room for them at once, not
+    // list after list as they come.
+    if (items.capacity() == 0)
+        items.reserve(32);
     if (item.status >= Status::warn)
         item.status = profile.severityFor(item.code, item.status);
     items.append(std::move(item));

@@ -2,6 +2,7 @@
 
 #include "checks/preflight/PreflightNumbers.h"
 #include "core/files/FileFormatting.h"
+#include "platform/text/FixedDecimals.h"
 #include "platform/text/Localization.h"
 
 #include <QStringList>
@@ -20,12 +21,12 @@ namespace {
 
 QString streamsText(const Preflight::FileInfo& file)
 {
-    QString text = QString::asprintf("%lld video \u00B7 %lld audio", static_cast<long long>(file.videoStreams),
-                                     static_cast<long long>(file.audioStreams));
+    QString text = QString::number(file.videoStreams) + u" video \u00B7 "_s + QString::number(file.audioStreams) +
+                   u" audio"_s;
     if (file.timecodeStreams > 0)
-        text += QString::asprintf(" \u00B7 %lld timecode", static_cast<long long>(file.timecodeStreams));
+        text += u" \u00B7 "_s + QString::number(file.timecodeStreams) + u" timecode"_s;
     if (file.otherStreams > 0)
-        text += QString::asprintf(" \u00B7 %lld other", static_cast<long long>(file.otherStreams));
+        text += u" \u00B7 "_s + QString::number(file.otherStreams) + u" other"_s;
     return text;
 }
 
@@ -69,7 +70,7 @@ void ComplianceEngine::checkFile()
         // in megabytes; it is only shown as a number of megabytes.
         const std::optional<qint64> limitBytes = Preflight::wholeNumber(limitMB * 1'000'000);
         const QString expected =
-            u"\u2264 "_s + (limitBytes ? formatBytes(*limitBytes) : QString::asprintf("%.0f MB", limitMB));
+            u"\u2264 "_s + (limitBytes ? formatBytes(*limitBytes) : fixedDecimals(limitMB, 0) + u" MB"_s);
         const bool passes = limitMB >= double(file.sizeBytes) / 1'000'000;
         add(finding(Section::file, u"FILE_SIZE"_s, u"Size"_s, size, passes ? Status::pass : Status::fail, expected,
                      passes ? QString() : u"Lower the bitrate or shorten the cut"_s));

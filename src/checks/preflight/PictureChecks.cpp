@@ -1,6 +1,9 @@
 #include "checks/preflight/ComplianceEngine.h"
 
+#include "platform/text/FixedDecimals.h"
 #include "platform/text/Localization.h"
+
+#include <QStringBuilder>
 
 #include <algorithm>
 
@@ -28,9 +31,10 @@ double longest(const QList<Run>& runs)
     return most;
 }
 
-QString formatted(const char* format, double value)
+// A limit in seconds or percent with one decimal, as "%.1f" writes it.
+QString limitText(const QString& before, double value, const QString& after)
 {
-    return QString::asprintf(format, value);
+    return before % fixedDecimals(value, 1) % after;
 }
 
 } // namespace
@@ -41,12 +45,12 @@ Item ComplianceEngine::blackRunItem(const QString& code, const QString& name, co
     const QString value = run ? runText(*run) : u"none"_s;
     if (!max)
         return finding(Section::picture, code, name, value, Status::info);
-    const QString expected = *max == 0 ? u"none"_s : formatted("\u2264 %.1f s", *max);
+    const QString expected = *max == 0 ? u"none"_s : limitText(u"\u2264 "_s, *max, u" s"_s);
     if (*max >= (run ? length(*run) : 0))
         return finding(Section::picture, code, name, value, Status::pass, expected);
     return finding(Section::picture, code, name, value, Status::fail, expected,
                        *max == 0 ? u"First/last frame must be content \u2014 trim the black"_s
-                                 : formatted("Trim black to \u2264 %.1f s", *max));
+                                 : limitText(u"Trim black to \u2264 "_s, *max, u" s"_s));
 }
 
 void ComplianceEngine::checkPicture(const Preflight::VideoInfo& video)
@@ -63,7 +67,7 @@ void ComplianceEngine::checkPicture(const Preflight::VideoInfo& video)
         profile.video ? profile.video->picture.value_or(PreflightProfile::PictureRules{})
                       : PreflightProfile::PictureRules{};
     const auto listed = [this](const QList<Run>& runs, const QString& noun) {
-        return countPhrase(runs.size(), noun) + u": "_s + runList(runs, 4);
+        return QString(countPhrase(runs.size(), noun) % u": "_s % runList(runs, 4));
     };
 
     // Black at the head and the tail; a run over the whole file is both.
@@ -97,10 +101,10 @@ void ComplianceEngine::checkPicture(const Preflight::VideoInfo& video)
             add(finding(Section::picture, u"BLACK_FRAMES"_s, u"Black inside"_s, value, Status::info));
         else if (*max >= longest(inside))
             add(finding(Section::picture, u"BLACK_FRAMES"_s, u"Black inside"_s, value, Status::pass,
-                            formatted("\u2264 %.1f s each", *max)));
+                            limitText(u"\u2264 "_s, *max, u" s each"_s)));
         else
             add(finding(Section::picture, u"BLACK_FRAMES"_s, u"Black inside"_s, value, Status::fail,
-                            formatted("\u2264 %.1f s each", *max), u"Check the timeline for gaps at these timecodes"_s));
+                            limitText(u"\u2264 "_s, *max, u" s each"_s), u"Check the timeline for gaps at these timecodes"_s));
     }
 
     // White frames.
@@ -119,10 +123,10 @@ void ComplianceEngine::checkPicture(const Preflight::VideoInfo& video)
         if (!max)
             add(finding(Section::picture, u"FREEZE_FRAMES"_s, u"Freeze frames"_s, value, Status::info, {}, {}, note));
         else if (*max >= longest(picture.freezeRuns))
-            add(finding(Section::picture, u"FREEZE_FRAMES"_s, u"Freeze frames"_s, value, Status::pass, formatted("\u2264 %.1f s", *max),
+            add(finding(Section::picture, u"FREEZE_FRAMES"_s, u"Freeze frames"_s, value, Status::pass, limitText(u"\u2264 "_s, *max, u" s"_s),
                             {}, note));
         else
-            add(finding(Section::picture, u"FREEZE_FRAMES"_s, u"Freeze frames"_s, value, Status::fail, formatted("\u2264 %.1f s", *max),
+            add(finding(Section::picture, u"FREEZE_FRAMES"_s, u"Freeze frames"_s, value, Status::fail, limitText(u"\u2264 "_s, *max, u" s"_s),
                             u"Frozen picture \u2014 a still or a render error?"_s, note));
     }
 
@@ -146,15 +150,16 @@ void ComplianceEngine::checkPicture(const Preflight::VideoInfo& video)
     // Video levels.
     {
         const double outside = picture.crushedBlacksPercent + picture.clippedWhitesPercent;
-        const QString value = QString::asprintf("%.1f%% outside 16\u2013235 (blacks %.1f%%, whites %.1f%%)", outside,
-                                                picture.crushedBlacksPercent, picture.clippedWhitesPercent);
+        const QString value = fixedDecimals(outside, 1) % u"% outside 16\u2013235 (blacks "_s %
+                              fixedDecimals(picture.crushedBlacksPercent, 1) % u"%, whites "_s %
+                              fixedDecimals(picture.clippedWhitesPercent, 1) % u"%)"_s;
         const std::optional<double> max = rules.illegalLevelsMaxPercent;
         if (!max)
             add(finding(Section::picture, u"ILLEGAL_LEVELS"_s, u"Video levels"_s, value, Status::info));
         else if (*max >= outside)
-            add(finding(Section::picture, u"ILLEGAL_LEVELS"_s, u"Video levels"_s, value, Status::pass, formatted("\u2264 %.1f%%", *max)));
+            add(finding(Section::picture, u"ILLEGAL_LEVELS"_s, u"Video levels"_s, value, Status::pass, limitText(u"\u2264 "_s, *max, u"%"_s)));
         else
-            add(finding(Section::picture, u"ILLEGAL_LEVELS"_s, u"Video levels"_s, value, Status::fail, formatted("\u2264 %.1f%%", *max),
+            add(finding(Section::picture, u"ILLEGAL_LEVELS"_s, u"Video levels"_s, value, Status::fail, limitText(u"\u2264 "_s, *max, u"%"_s),
                             u"Apply a broadcast-safe limiter (16\u2013235) before export"_s));
     }
 

@@ -1,8 +1,9 @@
 #include "checks/preflight/PreflightLabels.h"
 
 #include "checks/preflight/PreflightNumbers.h"
+#include "platform/text/FixedDecimals.h"
 
-#include <QStringList>
+#include <QStringBuilder>
 
 #include <algorithm>
 #include <array>
@@ -55,7 +56,7 @@ QString aspectLabel(qint64 width, qint64 height)
         if (std::abs(ratio - value) < 0.01)
             return QString::fromLatin1(label);
     }
-    return QString::asprintf("%.2f:1", ratio);
+    return fixedDecimals(ratio, 2) + u":1"_s;
 }
 
 std::optional<QString> resolutionClass(qint64 width, qint64 height)
@@ -129,15 +130,17 @@ QString runList(const QList<Run>& runs, bool dropFrame, qsizetype limit, double 
 {
     const double rate = rateOrDefault(fps);
     const qsizetype shown = std::clamp<qsizetype>(limit, 0, runs.size());
-    QStringList ranges;
+    // Put together in one text: a report writes many of these.
+    QString text;
+    text.reserve(shown * 26 + 16);
     for (qsizetype index = 0; index < shown; ++index) {
         const Run& run = runs.at(index);
-        ranges.append(timecodeOfSeconds(run.start, dropFrame, rate) + u'\u2013' +
-                      timecodeOfSeconds(run.end, dropFrame, rate));
+        if (index > 0)
+            text += u", "_s;
+        text += timecodeOfSeconds(run.start, dropFrame, rate) % u'\u2013' % timecodeOfSeconds(run.end, dropFrame, rate);
     }
-    QString text = ranges.join(u", "_s);
     if (runs.size() > shown)
-        text += QString::asprintf(" +%lld more", static_cast<long long>(runs.size() - shown));
+        text += u" +"_s % QString::number(runs.size() - shown) % u" more"_s;
     return text;
 }
 
@@ -145,7 +148,7 @@ QString levelText(double level, const QString& unit)
 {
     if (!std::isfinite(level))
         return u"\u2212\u221E"_s;
-    return QString::asprintf("%.1f %s", level, unit.toUtf8().constData());
+    return fixedDecimals(level, 1) + u' ' + unit;
 }
 
 QString millimetres(qint64 pixels, double dpi)
@@ -153,7 +156,7 @@ QString millimetres(qint64 pixels, double dpi)
     const double length = double(pixels) / dpi * 25.4;
     if (!std::isfinite(length))
         return u"\u2014"_s;
-    return QString::asprintf(length >= 100 ? "%.0f mm" : "%.1f mm", length);
+    return fixedDecimals(length, length >= 100 ? 0 : 1) + u" mm"_s;
 }
 
 } // namespace tarnwick::Preflight

@@ -9,8 +9,8 @@
 
 // The words a preflight report uses for measured numbers: aspect labels,
 // frame-size names, timecodes and their ranges, levels and printed sizes.
-// Built with C printf formats and a point as decimal separator whatever the
-// locale. Frame rates are written by MediaTimeTexts::frameRate. Pure; any
+// Numbers are written as C printf formats write them, with a point as
+// decimal separator whatever the locale. Frame rates are written by MediaTimeTexts::frameRate. Pure; any
 // thread.
 namespace tarnwick::Preflight {
 

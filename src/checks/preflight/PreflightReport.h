@@ -75,6 +75,14 @@ struct Item {
     friend bool operator==(const Item&, const Item&) = default;
 };
 
+} // namespace tarnwick::Preflight
+
+// Its members move as bytes: the engine's list of findings grows without
+// copying each.
+Q_DECLARE_TYPEINFO(tarnwick::Preflight::Item, Q_RELOCATABLE_TYPE);
+
+namespace tarnwick::Preflight {
+
 // The item as one JSON object, its eight keys in field order.
 QByteArray toJson(const Item& item);
 // All eight keys are required, with their JSON types, a section title and a

@@ -3,8 +3,10 @@
 #include "checks/preflight/PreflightLabels.h"
 #include "checks/preflight/VideoFormatNames.h"
 #include "media/info/MediaTimeTexts.h"
+#include "platform/text/FixedDecimals.h"
 #include "platform/text/Localization.h"
 
+#include <QStringBuilder>
 #include <QStringList>
 
 #include <algorithm>
@@ -20,16 +22,17 @@ using Preflight::Status;
 
 namespace {
 
-// Whole numbers are joined by hand: printf through QString costs several
-// times the work, and a check writes these for every file.
+// Numbers are joined by hand (reals as printf writes them): printf through
+// QString costs several times the work, and a check writes these for every
+// file.
 QString sizeText(qint64 width, qint64 height)
 {
-    return QString::number(width) + u" \u00D7 "_s + QString::number(height);
+    return QString::number(width) % u" \u00D7 "_s % QString::number(height);
 }
 
 QString fpsText(double rate)
 {
-    return MediaTimeTexts::frameRate(rate) + u" fps"_s;
+    return MediaTimeTexts::frameRate(rate) % u" fps"_s;
 }
 
 // A limit in megabits per second that can be shown and compared; one that
@@ -50,16 +53,16 @@ void ComplianceEngine::checkVideo(const Preflight::VideoInfo& video)
     // Codec.
     QString codec = video.codec;
     if (video.profile)
-        codec += u' ' + *video.profile;
+        codec += u' ' % *video.profile;
     if (video.level)
-        codec += u'@' + *video.level;
+        codec += u'@' % *video.level;
     if (!rules || !rules->codec) {
         add(finding(Section::video, u"VIDEO_CODEC"_s, u"Codec"_s, codec, Status::info));
     } else {
         const bool allowed = rules->codec->contains(video.codecID);
         add(finding(Section::video, u"VIDEO_CODEC"_s, u"Codec"_s, codec, allowed ? Status::pass : Status::fail,
                       Preflight::codecList(*rules->codec),
-                      allowed ? QString() : u"Re-encode as "_s + Preflight::codecDisplayName(rules->codec->first())));
+                      allowed ? QString() : u"Re-encode as "_s % Preflight::codecDisplayName(rules->codec->first())));
     }
 
     // Resolution.
@@ -67,11 +70,11 @@ void ComplianceEngine::checkVideo(const Preflight::VideoInfo& video)
     const qint64 height = video.displayHeight;
     QString resolution = sizeText(width, height);
     if (video.storedWidth != width || video.storedHeight != height)
-        resolution += u" (stored "_s + sizeText(video.storedWidth, video.storedHeight) +
-                      QString::asprintf(", PAR %.3f)", video.pixelAspect);
+        resolution += u" (stored "_s % sizeText(video.storedWidth, video.storedHeight) %
+                      u", PAR "_s % fixedDecimals(video.pixelAspect, 3) % u')';
     QString note = Preflight::aspectLabel(width, height);
     if (const std::optional<QString> sizeClass = Preflight::resolutionClass(width, height))
-        note += u" \u00B7 "_s + *sizeClass;
+        note += u" \u00B7 "_s % *sizeClass;
     if (!rules) {
         add(finding(Section::video, u"VIDEO_RESOLUTION"_s, u"Resolution"_s, resolution, Status::info, {}, {}, note));
     } else {
@@ -83,20 +86,18 @@ void ComplianceEngine::checkVideo(const Preflight::VideoInfo& video)
             const bool exact = width == *rules->width && height == *rules->height;
             status = exact ? Status::pass : Status::fail;
             if (!exact)
-                fix = u"Deliver "_s + expected + u" ("_s + Preflight::aspectLabel(*rules->width, *rules->height) +
+                fix = u"Deliver "_s % expected % u" ("_s % Preflight::aspectLabel(*rules->width, *rules->height) %
                       u')';
         } else if (rules->minShortSide) {
-            expected = QString::asprintf("short side \u2265 %lld px", static_cast<long long>(*rules->minShortSide));
+            expected = u"short side \u2265 "_s % QString::number(*rules->minShortSide) % u" px"_s;
             const bool enough = std::min(width, height) >= *rules->minShortSide;
             status = enough ? Status::pass : Status::fail;
             if (!enough)
-                fix = QString::asprintf("Export at least %lld px on the short side",
-                                        static_cast<long long>(*rules->minShortSide));
+                fix = u"Export at least "_s % QString::number(*rules->minShortSide) % u" px on the short side"_s;
         }
         if (rules->maxLongSide && std::max(width, height) > *rules->maxLongSide) {
             status = Status::fail;
-            fix = QString::asprintf("Downscale so the long side is \u2264 %lld px",
-                                    static_cast<long long>(*rules->maxLongSide));
+            fix = u"Downscale so the long side is \u2264 "_s % QString::number(*rules->maxLongSide) % u" px"_s;
         }
         add(finding(Section::video, u"VIDEO_RESOLUTION"_s, u"Resolution"_s, resolution, status, expected, fix, note));
     }
@@ -109,14 +110,14 @@ void ComplianceEngine::checkVideo(const Preflight::VideoInfo& video)
         const bool allowed = rules->aspect->contains(aspect);
         add(finding(Section::video, u"VIDEO_ASPECT"_s, u"Aspect ratio"_s, aspect, allowed ? Status::pass : Status::fail,
                       QStringList(*rules->aspect).join(u" / "_s),
-                      allowed ? QString() : u"Reframe or crop to "_s + rules->aspect->first()));
+                      allowed ? QString() : u"Reframe or crop to "_s % rules->aspect->first()));
     }
 
     // Pixel aspect.
     const bool square = std::abs(video.pixelAspect - 1) <= 0.001;
     const bool squareRequired = rules && rules->squarePixels == true;
     if (squareRequired || !square) {
-        const QString value = square ? u"1:1 (square)"_s : QString::asprintf("%.3f (anamorphic)", video.pixelAspect);
+        const QString value = square ? u"1:1 (square)"_s : fixedDecimals(video.pixelAspect, 3) % u" (anamorphic)"_s;
         if (!squareRequired)
             add(finding(Section::video, u"VIDEO_PIXEL_ASPECT"_s, u"Pixel aspect"_s, value, Status::info));
         else
@@ -130,7 +131,7 @@ void ComplianceEngine::checkVideo(const Preflight::VideoInfo& video)
                               : profile.isReport()                     ? Status::info
                                                                        : Status::warn;
         add(finding(Section::video, u"VIDEO_ROTATION_TAG"_s, u"Rotation"_s,
-                      QString::number(video.rotation) + u"\u00B0 via metadata tag"_s, status,
+                      QString::number(video.rotation) % u"\u00B0 via metadata tag"_s, status,
                       {}, u"Bake the rotation into the pixels \u2014 many players ignore the tag"_s));
     }
 
@@ -139,23 +140,23 @@ void ComplianceEngine::checkVideo(const Preflight::VideoInfo& video)
     // Scan.
     QString scan = video.interlaced ? u"interlaced"_s : u"progressive"_s;
     if (video.interlaced && video.fieldOrder)
-        scan += u' ' + *video.fieldOrder;
+        scan += u' ' % *video.fieldOrder;
     if (!rules || !rules->scan) {
         add(finding(Section::video, u"VIDEO_SCAN"_s, u"Scan"_s, scan, Status::info));
     } else {
         const bool interlacedWanted = *rules->scan == "interlaced"_L1;
         QString fix;
         if (interlacedWanted != video.interlaced)
-            fix = interlacedWanted ? u"Export interlaced "_s + rules->fieldOrder.value_or(u"TFF"_s)
+            fix = interlacedWanted ? u"Export interlaced "_s % rules->fieldOrder.value_or(u"TFF"_s)
                                    : u"Deinterlace (or export progressive from the timeline)"_s;
         else if (video.interlaced && rules->fieldOrder && video.fieldOrder && *rules->fieldOrder != *video.fieldOrder)
-            fix = u"Export with "_s + *rules->fieldOrder + u" field order"_s;
+            fix = u"Export with "_s % *rules->fieldOrder % u" field order"_s;
         add(finding(Section::video, u"VIDEO_SCAN"_s, u"Scan"_s, scan, fix.isEmpty() ? Status::pass : Status::fail, *rules->scan,
                       fix));
     }
 
     // Bit depth.
-    const QString depth = QString::number(video.bitDepth) + u"-bit"_s;
+    const QString depth = QString::number(video.bitDepth) % u"-bit"_s;
     if (!rules || !rules->bitDepth) {
         add(finding(Section::video, u"VIDEO_BIT_DEPTH"_s, u"Bit depth"_s, depth, Status::info));
     } else {
@@ -163,7 +164,7 @@ void ComplianceEngine::checkVideo(const Preflight::VideoInfo& video)
         add(finding(Section::video, u"VIDEO_BIT_DEPTH"_s, u"Bit depth"_s, depth, allowed ? Status::pass : Status::fail,
                       Preflight::bitDepthList(*rules->bitDepth),
                       allowed ? QString()
-                              : QString::asprintf("Export %lld-bit", static_cast<long long>(rules->bitDepth->first()))));
+                              : u"Export "_s % QString::number(rules->bitDepth->first()) % u"-bit"_s));
     }
 
     // Chroma.
@@ -175,7 +176,7 @@ void ComplianceEngine::checkVideo(const Preflight::VideoInfo& video)
             const bool allowed = chromaRule->contains(*video.chroma);
             add(finding(Section::video, u"VIDEO_CHROMA"_s, u"Chroma"_s, *video.chroma, allowed ? Status::pass : Status::fail,
                           QStringList(*chromaRule).join(u" / "_s),
-                          allowed ? QString() : u"Export "_s + chromaRule->first()));
+                          allowed ? QString() : u"Export "_s % chromaRule->first()));
         }
     } else if (chromaRule) {
         add(finding(Section::video, u"VIDEO_CHROMA"_s, u"Chroma"_s, u"unknown"_s, Status::warn,
@@ -185,22 +186,22 @@ void ComplianceEngine::checkVideo(const Preflight::VideoInfo& video)
     // Bitrate.
     if (video.bitrate > 0) {
         const double megabits = video.bitrate / 1'000'000;
-        QString value = QString::asprintf("%.1f Mbit/s", megabits);
+        QString value = fixedDecimals(megabits, 1) % u" Mbit/s"_s;
         if (video.bitrateMode)
-            value += u' ' + *video.bitrateMode;
+            value += u' ' % *video.bitrateMode;
         Status status = Status::info;
         QString expected;
         QString fix;
         if (rules) {
             if (const std::optional<double> most = finiteLimit(rules->maxBitrateMbps)) {
-                expected = QString::asprintf("\u2264 %.0f Mbit/s", *most);
+                expected = u"\u2264 "_s % fixedDecimals(*most, 0) % u" Mbit/s"_s;
                 status = megabits > *most ? Status::fail : Status::pass;
                 if (status == Status::fail)
                     fix = u"Lower the bitrate"_s;
             }
             const std::optional<double> least = finiteLimit(rules->minBitrateMbps);
             if (least && megabits < *least) {
-                expected = QString::asprintf("\u2265 %.0f Mbit/s", *least);
+                expected = u"\u2265 "_s % fixedDecimals(*least, 0) % u" Mbit/s"_s;
                 fix = u"Raise the bitrate \u2014 quality will suffer"_s;
                 status = Status::warn;
             }
@@ -210,9 +211,9 @@ void ComplianceEngine::checkVideo(const Preflight::VideoInfo& video)
 
     // Keyframes.
     if (video.keyframeInterval) {
-        QString value = u"every "_s + countPhrase(*video.keyframeInterval, u"frame"_s);
+        QString value = u"every "_s % countPhrase(*video.keyframeInterval, u"frame"_s);
         if (video.maxKeyframeInterval && *video.maxKeyframeInterval != *video.keyframeInterval)
-            value += QString::asprintf(" (max %lld)", static_cast<long long>(*video.maxKeyframeInterval));
+            value += u" (max "_s % QString::number(*video.maxKeyframeInterval) % u')';
         if (video.hasBFrames)
             value += *video.hasBFrames ? u" \u00B7 B-frames"_s : u" \u00B7 no B-frames"_s;
         add(finding(Section::video, u"VIDEO_GOP"_s, u"Keyframes"_s, value, Status::info));
@@ -227,7 +228,7 @@ void ComplianceEngine::checkFrameRate(const Preflight::VideoInfo& video)
     if (picture.analysed)
         value += picture.constantFrameRate ? u" CFR"_s : u" VFR"_s;
     if (picture.fpsMeasured > 0 && std::abs(picture.fpsMeasured - video.fpsNominal) > 0.05)
-        value += u" (declared "_s + MediaTimeTexts::frameRate(video.fpsNominal) + u')';
+        value += u" (declared "_s % MediaTimeTexts::frameRate(video.fpsNominal) % u')';
     const QString note =
         picture.analysed ? countPhrase(picture.frames, u"frame"_s) : u"declared by the container"_s;
     const bool variable = picture.analysed && !picture.constantFrameRate;
@@ -242,21 +243,21 @@ void ComplianceEngine::checkFrameRate(const Preflight::VideoInfo& video)
         QStringList labels;
         for (const double allowed : *rules->allowed)
             labels.append(MediaTimeTexts::frameRate(allowed));
-        expected = labels.join(u" / "_s) + u" fps"_s;
+        expected = labels.join(u" / "_s) % u" fps"_s;
         const bool matches =
             std::ranges::any_of(*rules->allowed, [rate](double allowed) { return std::abs(rate - allowed) < 0.02; });
         status = matches ? Status::pass : Status::fail;
         if (!matches) {
             code = u"FRAME_RATE_NOT_ALLOWED"_s;
-            fix = u"Convert to "_s + fpsText(rules->allowed->first());
+            fix = u"Convert to "_s % fpsText(rules->allowed->first());
         }
     }
     if (rules && rules->constant == true) {
-        expected = expected.isEmpty() ? u"constant frame rate"_s : expected + u", constant"_s;
+        expected = expected.isEmpty() ? u"constant frame rate"_s : expected % u", constant"_s;
         if (variable) {
             code = u"VARIABLE_FRAME_RATE"_s;
             status = Status::fail;
-            fix = u"Re-encode to a constant "_s +
+            fix = u"Re-encode to a constant "_s %
                   fpsText(rules->allowed ? rules->allowed->first() : std::round(rate));
         } else if (status == Status::info) {
             status = Status::pass;
@@ -274,20 +275,20 @@ void ComplianceEngine::checkNameSize(qint64 width, qint64 height, Preflight::Sec
     const std::optional<QSize> named = Preflight::sizeInName(m.file.name);
     if (!named)
         return;
-    const QString measured = QString::number(width) + u'x' + QString::number(height);
+    const QString measured = QString::number(width) % u'x' % QString::number(height);
     QString fix;
     Status status = Status::pass;
     if (named->width() != width || named->height() != height) {
         status = Status::fail;
         if (named->width() == height && named->height() == width)
-            fix = u"Width and height are swapped: rename to \u2026"_s + measured + u" or re-export in "_s +
+            fix = u"Width and height are swapped: rename to \u2026"_s % measured % u" or re-export in "_s %
                   sizeText(height, width);
         else
-            fix = u"Rename the file to \u2026"_s + measured + u", or re-export it in "_s +
-                  sizeText(named->width(), named->height()) + u" if the name is right"_s;
+            fix = u"Rename the file to \u2026"_s % measured % u", or re-export it in "_s %
+                  sizeText(named->width(), named->height()) % u" if the name is right"_s;
     }
     add(Item{section, u"NAME_SIZE"_s, u"Size in name"_s, sizeText(named->width(), named->height()), status,
-             sizeText(width, height) + u" (the real frame)"_s, fix, {}});
+             sizeText(width, height) % u" (the real frame)"_s, fix, {}});
 }
 
 } // namespace tarnwick

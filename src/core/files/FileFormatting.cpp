@@ -1,12 +1,12 @@
 #include "core/files/FileFormatting.h"
 
+#include "platform/text/FixedDecimals.h"
 #include "platform/text/Localization.h"
 
 #include <QCoreApplication>
 #include <QLocale>
 
 #include <array>
-#include <charconv>
 #include <optional>
 
 namespace tarnwick {
@@ -24,16 +24,6 @@ constexpr std::array<Unit, 4> kUnits{{
     {1'000, "KB"},
 }};
 
-// One digit after the point, rounded as printf's "%.1f" does, whatever the
-// process's C locale.
-QString oneDecimal(double value)
-{
-    std::array<char, 32> digits;
-    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value,
-                                   std::chars_format::fixed, 1);
-    return QString::fromLatin1(digits.data(), end.ptr - digits.data());
-}
-
 } // namespace
 
 QString formatBytes(qint64 bytes)
@@ -43,7 +33,7 @@ QString formatBytes(qint64 bytes)
     if (unit == kUnits.cend())
         return QString::number(bytes) + u' ' + localized(QStringLiteral("B"));
 
-    QString text = oneDecimal(double(bytes) / double(unit->size));
+    QString text = fixedDecimals(double(bytes) / double(unit->size), 1);
     if (text.endsWith(QLatin1StringView(".0")))
         text.chop(2);
     if (const QString point = decimalPoint(); point != u".")

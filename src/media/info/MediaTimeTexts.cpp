@@ -1,5 +1,7 @@
 #include "media/info/MediaTimeTexts.h"
 
+#include "platform/text/FixedDecimals.h"
+
 #include <array>
 #include <cmath>
 
@@ -31,7 +33,7 @@ QString frameRate(double rate)
             rate = common;
             break;
         }
-    QString text = QString::asprintf("%.3f", rate);
+    QString text = fixedDecimals(rate, 3);
     while (text.endsWith(u'0'))
         text.chop(1);
     if (text.endsWith(u'.'))

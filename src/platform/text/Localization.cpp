@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QStringBuilder>
 
 #include <algorithm>
 #include <limits>
@@ -52,21 +53,27 @@ QString localizedNumbers(const QString& text, std::initializer_list<qint64> numb
 QString countPhrase(qint64 count, const QString& one, const std::optional<QString>& other,
                     const std::optional<QString>& numberText)
 {
-    const QString key = QStringLiteral("%lld ") + one;
-    const QString shownNumber = numberText.value_or(QString::number(count));
-    const QString noun = count == 1 ? one : other.value_or(one + u's');
-    const QString fallback = shownNumber + u' ' + noun;
+    // The untranslated phrase is put together in one piece: reports write
+    // thousands of these.
+    const auto fallback = [&] {
+        const QString shownNumber = numberText.value_or(QString::number(count));
+        if (count == 1)
+            return QString(shownNumber % u' ' % one);
+        if (other)
+            return QString(shownNumber % u' ' % *other);
+        return QString(shownNumber % u' ' % one % u's');
+    };
 
     if (PseudoBundle::isActive())
-        return PseudoBundle::marked(fallback);
+        return PseudoBundle::marked(fallback());
 
     // The count also picks the plural variant of translations that have them.
-    const QByteArray utf8 = key.toUtf8();
+    const QByteArray utf8 = QByteArray("%lld " % one.toUtf8());
     const int pluralCount = int(std::clamp<qint64>(count, 0, std::numeric_limits<int>::max()));
     const QString translation =
         QCoreApplication::translate(kTranslationContext, utf8.constData(), nullptr, pluralCount);
-    if (translation == key)
-        return fallback;
+    if (QAnyStringView(translation) == QAnyStringView(QUtf8StringView(utf8)))
+        return fallback();
 
     const QString localeNumber = QLocale().toString(count);
     QString formatted = translation;
