@@ -1,18 +1,14 @@
 #include "checks/specs/SpecCells.h"
 
+#include "checks/specs/CellScans.h"
 #include "checks/specs/FoldedForm.h"
-#include "platform/text/IcuRegex.h"
 #include "platform/text/LocalizedFilled.h"
 
-#include <QHash>
 #include <QVarLengthArray>
-
-#include <unicode/uchar.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <memory>
 #include <functional>
 #include <limits>
 #include <numeric>
@@ -21,27 +17,6 @@ using namespace Qt::StringLiterals;
 
 namespace tarnwick::SpecSheet {
 namespace {
-
-// The first match of one of this file's fixed expressions, with a matcher
-// each thread keeps per expression instead of one made for every cell.
-IcuRegex::Matcher& matcherOf(const IcuRegex& regex)
-{
-    thread_local QHash<const IcuRegex*, std::shared_ptr<IcuRegex::Matcher>> matchers;
-    std::shared_ptr<IcuRegex::Matcher>& matcher = matchers[&regex];
-    if (!matcher)
-        matcher = std::make_shared<IcuRegex::Matcher>(regex);
-    return *matcher;
-}
-
-std::optional<IcuRegex::Match> firstMatch(const IcuRegex& regex, const QString& text)
-{
-    return matcherOf(regex).firstMatch(text);
-}
-
-bool matches(const IcuRegex& regex, const QString& text)
-{
-    return matcherOf(regex).matches(text);
-}
 
 // ASCII digits with an optional fraction, as a double.
 std::optional<double> readDouble(QStringView text)
@@ -63,18 +38,6 @@ std::optional<double> readDouble(QStringView text)
     return value;
 }
 
-// The length of the decimal digit (as the expression engine's \d has it:
-// any of category Nd) at `at`, in UTF-16 units; 0 for none.
-qsizetype digitAt(QStringView text, qsizetype at)
-{
-    if (at >= text.size())
-        return 0;
-    const char16_t unit = text[at].unicode();
-    if (QChar::isHighSurrogate(unit) && at + 1 < text.size() && QChar::isLowSurrogate(text[at + 1].unicode()))
-        return u_isdigit(UChar32(QChar::surrogateToUcs4(unit, text[at + 1].unicode()))) ? 2 : 0;
-    return u_isdigit(UChar32(unit)) ? 1 : 0;
-}
-
 // The first number of the text: digits with an optional fraction after a
 // point or a comma. Signs are never part of it. Scanned by hand, as every
 // cell number is read here: the first run of digits, then a point or a
@@ -82,7 +45,7 @@ qsizetype digitAt(QStringView text, qsizetype at)
 std::optional<double> numberIn(const QString& text)
 {
     qsizetype start = 0;
-    while (start < text.size() && digitAt(text, start) == 0)
+    while (start < text.size() && decimalDigitAt(text, start) == 0)
         start += QChar::isHighSurrogate(text[start].unicode()) && start + 1 < text.size()
                          && QChar::isLowSurrogate(text[start + 1].unicode())
                      ? 2
@@ -90,11 +53,11 @@ std::optional<double> numberIn(const QString& text)
     if (start >= text.size())
         return std::nullopt;
     qsizetype end = start;
-    while (const qsizetype length = digitAt(text, end))
+    while (const qsizetype length = decimalDigitAt(text, end))
         end += length;
-    if (end < text.size() && (text[end] == u'.' || text[end] == u',') && digitAt(text, end + 1) > 0) {
+    if (end < text.size() && (text[end] == u'.' || text[end] == u',') && decimalDigitAt(text, end + 1) > 0) {
         ++end;
-        while (const qsizetype length = digitAt(text, end))
+        while (const qsizetype length = decimalDigitAt(text, end))
             end += length;
     }
     return readDouble(text.sliced(start, end - start).replace(u',', u'.'));
@@ -167,9 +130,6 @@ bool isNo(const QString& folded)
     return words.contains(folded);
 }
 
-constexpr char16_t kUnits[] =
-    uR"((s|sec|secs|second|seconds|sek|sekund|sekundy|sekunda|с|сек|секунд|секунды|"|'')?\.?$)";
-
 } // namespace
 
 QString cleanName(const QString& name)
@@ -201,21 +161,18 @@ std::optional<double> clockSeconds(const QString& text)
 
 std::optional<SecondsRange> duration(const QString& text)
 {
-    static const IcuRegex clock(uR"(^\d{1,2}:\d{2}(:\d{2})?$)"_s);
-    static const IcuRegex range(uR"(^(\d+(\.\d+)?)\s*(-|–|—|to|az|до)\s*(\d+(\.\d+)?)\s*)"_s + QString::fromUtf16(kUnits));
-    static const IcuRegex single(uR"(^(\d+(\.\d+)?)\s*)"_s + QString::fromUtf16(kUnits));
     const QString form = foldedForm(text).replace(u',', u'.');
-    if (matches(clock, form)) {
+    if (isClockText(form)) {
         if (const std::optional<double> seconds = clockSeconds(form))
             return SecondsRange{*seconds, *seconds};
         return std::nullopt;
     }
-    if (matches(range, form)) {
+    if (isSecondsRangeText(form)) {
         const QList<double> numbers = runsOf(form, u"0123456789.");
         if (numbers.size() >= 2 && numbers.at(1) >= numbers.at(0))
             return SecondsRange{numbers.at(0), numbers.at(1)};
     }
-    if (matches(single, form)) {
+    if (isSecondsText(form)) {
         const std::optional<double> value = numberIn(form);
         if (value && *value > 0 && *value <= 3600)
             return SecondsRange{*value, *value};
@@ -225,12 +182,12 @@ std::optional<SecondsRange> duration(const QString& text)
 
 std::optional<std::pair<int, int>> frameSize(const QString& text)
 {
-    static const IcuRegex size(uR"((\d{2,5})\s*[x×*х]\s*(\d{2,5}))"_s);
-    const std::optional<IcuRegex::Match> match = firstMatch(size, foldedForm(text));
+    const QString form = foldedForm(text);
+    const std::optional<QStringView> match = frameSizeMatch(form);
     if (!match)
         return std::nullopt;
     QList<int> numbers;
-    const QString matched = match->groups.at(0);
+    const QStringView matched = *match;
     qsizetype start = -1;
     for (qsizetype i = 0; i <= matched.size(); ++i) {
         const bool digit = i < matched.size() && matched.at(i).isDigit();
@@ -238,7 +195,7 @@ std::optional<std::pair<int, int>> frameSize(const QString& text)
             start = i;
         if (!digit && start >= 0) {
             bool ok = false;
-            const QStringView run = QStringView(matched).sliced(start, i - start);
+            const QStringView run = matched.sliced(start, i - start);
             const int value = run.toInt(&ok);
             bool ascii = true;
             for (const QChar c : run)
@@ -257,7 +214,6 @@ FileSize fileSize(const QString& text)
 {
     // A number in exponent form ("9e30 GB") is read whole: its last digits
     // alone ("30 GB") would be a size the sheet never meant.
-    static const IcuRegex size(uR"((\d+(?:[.,]\d+)?(?:e[+-]?\d+)?)\s*(kb|mb|gb|tb|кб|мб|гб)\b)"_s);
     const QString form = foldedForm(text);
     const QStringList parts = form.split(u';', Qt::SkipEmptyParts);
     QStringList ordered;
@@ -266,12 +222,12 @@ FileSize fileSize(const QString& text)
             ordered.append(part);
     ordered.append(parts);
     for (const QString& part : ordered) {
-        const std::optional<IcuRegex::Match> match = firstMatch(size, part);
+        const std::optional<SizeMatch> match = fileSizeMatch(part);
         if (!match)
             continue;
-        const QString matched = match->groups.at(0);
+        const QStringView matched = match->whole;
         bool read = false;
-        const double value = QString(match->groups.at(1)).replace(u',', u'.').toDouble(&read);
+        const double value = match->number.toString().replace(u',', u'.').toDouble(&read);
         if (!read || !std::isfinite(value))
             continue;
         double factor = 1e3;
@@ -315,14 +271,13 @@ QStringList containers(const QString& text)
 
 std::optional<double> bitrate(const QString& text)
 {
-    static const IcuRegex rate(uR"((\d+(?:\.\d+)?)\s*(m|k)?)"_s);
     const QString form = foldedForm(text).replace(u',', u'.');
     std::optional<double> largest;
-    for (const IcuRegex::Match& match : rate.allMatches(form)) {
-        const std::optional<double> value = readDouble(match.groups.at(1));
+    for (const RateMatch& match : rateMatches(form)) {
+        const std::optional<double> value = readDouble(match.number);
         if (!value)
             continue;
-        const QString unit = match.groups.value(2);
+        const QStringView unit = match.unit;
         double mbps = *value;
         if (unit == u"k" || (unit.isEmpty() && *value > 200))
             mbps = *value / 1000;
@@ -336,7 +291,6 @@ std::optional<double> bitrate(const QString& text)
 
 std::optional<Loudness> loudness(const QString& text)
 {
-    static const IcuRegex tolerance(uR"((±|\+/-|\+-)\s*\d+(?:[.,]\d+)?)"_s);
     const QString form = foldedForm(text);
     if (form.contains(u"r128"_s) || form.contains(u"r 128"_s) || QString(form).remove(u' ').contains(u"ebu"_s))
         return Loudness{-23, 1.0, -1.0};
@@ -344,20 +298,20 @@ std::optional<Loudness> loudness(const QString& text)
     if (!target)
         return std::nullopt;
     Loudness result{negated(*target), std::nullopt, std::nullopt};
-    if (const std::optional<IcuRegex::Match> match = firstMatch(tolerance, form))
-        result.tolerance = numberIn(match->groups.at(0));
+    if (const std::optional<QStringView> match = toleranceMatch(form))
+        result.tolerance = numberIn(match->toString());
     return result;
 }
 
 std::optional<QString> aspect(const QString& text)
 {
-    static const IcuRegex ratio(uR"((\d+(?:\.\d+)?)\s*[:x×/]\s*(\d+(?:\.\d+)?))"_s);
-    const std::optional<IcuRegex::Match> match = firstMatch(ratio, foldedForm(text).replace(u',', u'.'));
+    const QString form = foldedForm(text).replace(u',', u'.');
+    const std::optional<QStringView> match = ratioMatch(form);
     if (!match)
         return std::nullopt;
     QList<double> values;
     QString piece;
-    for (const QChar c : match->groups.at(0) + u' ') {
+    for (const QChar c : match->toString() + u' ') {
         if (QStringView(u":x×/ ").contains(c)) {
             if (const std::optional<double> value = readDouble(piece))
                 values.append(*value);
