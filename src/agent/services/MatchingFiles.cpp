@@ -185,8 +185,9 @@ QList<Candidate> byDocumentText(QList<Candidate> files, const QString& text, con
         return {};
     const QList<QUrl> readable = urlsOf(files);
     documents.index(readable, [&](const QString& line) { report(content, line); });
-    const QList<QUrl> found = documents.search(words, readable);
-    const QSet<QUrl> kept(found.cbegin(), found.cend());
+    // One pass over the candidates: asking search() for them in order and
+    // then keeping them would test each twice.
+    const QSet<QUrl> kept = documents.matches(words);
     keepIf(files, [&](const Candidate& file) { return kept.contains(file.url); });
     return files;
 }

@@ -123,7 +123,7 @@ std::optional<QString> DocumentIndex::query(const QStringList& words)
     return phrases.join(u" AND "_s);
 }
 
-QList<QUrl> DocumentIndex::search(const QStringList& words, const QList<QUrl>& among) const
+QSet<QUrl> DocumentIndex::matches(const QStringList& words) const
 {
     const std::optional<QString> text = query(words);
     if (!text)
@@ -133,6 +133,12 @@ QList<QUrl> DocumentIndex::search(const QStringList& words, const QList<QUrl>& a
     QSet<QUrl> matched;
     for (const QByteArray& path : store_->matchingPaths(*text))
         matched.insert(fileURL(path));
+    return matched;
+}
+
+QList<QUrl> DocumentIndex::search(const QStringList& words, const QList<QUrl>& among) const
+{
+    const QSet<QUrl> matched = matches(words);
     QList<QUrl> found;
     if (matched.isEmpty())
         return found;

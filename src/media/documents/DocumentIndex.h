@@ -4,6 +4,7 @@
 #include "llm/schemas/VisionDescription.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -69,6 +70,10 @@ public:
     // aside. Double quotes in the words are dropped; no word left finds
     // nothing without a query. Reads only the index: index first.
     QList<QUrl> search(const QStringList& words, const QList<QUrl>& among) const;
+    // Every indexed document that the words find, as search() judges, in no
+    // order: a caller that keeps its own candidates tests them against
+    // these in the one pass it makes anyway.
+    QSet<QUrl> matches(const QStringList& words) const;
 
     // The full-text query of the words: each, without its double quotes,
     // quoted as a phrase and searched as a prefix, joined by " AND "; none

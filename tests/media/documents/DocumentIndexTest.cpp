@@ -89,8 +89,11 @@ TEST_F(DocumentIndexSearchTest, WordsArePrefixesOfWordsInTheNameOrTextCaseAndDia
         {{u"*"_s}, {}},
         {{u"photo"_s}, {}},
     };
-    for (const auto& row : table)
+    for (const auto& row : table) {
         EXPECT_EQ(index.search(row.words, all), row.found) << row.words.join(u' ').toStdString();
+        EXPECT_EQ(index.matches(row.words), QSet<QUrl>(row.found.cbegin(), row.found.cend()))
+            << row.words.join(u' ').toStdString();
+    }
     // Only the files asked about, in the order asked.
     EXPECT_EQ(index.search({u"cafe"_s}, {plan, picture, notes}), (QList<QUrl>{plan, notes}));
 }
