@@ -17,6 +17,14 @@ namespace {
 
 using Token = MayaAscii::Token;
 
+// What ends an unquoted word.
+constexpr std::array<bool, 256> kBreaks = [] {
+    std::array<bool, 256> breaks{};
+    for (const char byte : {' ', '\t', '\n', '\r', '"', ';'})
+        breaks[static_cast<unsigned char>(byte)] = true;
+    return breaks;
+}();
+
 // A token as it lies in the file: an unquoted word, or a string without
 // escapes, points into the bytes; a string with escapes into a copy without
 // them. A scene's lists hold millions of tokens, so only the few tokens of
@@ -32,11 +40,16 @@ bool equals(const Token& token, const char* text)
     return token.text == QLatin1String(text);
 }
 
-bool equals(const Piece& piece, const char* text)
+bool equals(QByteArrayView bytes, const char* text)
 {
     // Bytes that are not UTF-8 decode to replacement characters, which no
     // ASCII word equals either.
-    return piece.bytes == QByteArrayView(text);
+    return bytes == QByteArrayView(text);
+}
+
+bool equals(const Piece& piece, const char* text)
+{
+    return equals(piece.bytes, text);
 }
 
 bool startsWithDot(const Token& token)
@@ -64,8 +77,44 @@ Token token(const Piece& piece)
     return {text(piece), piece.quoted};
 }
 
-// The bytes as a number in the C locale's syntax, read whole.
-std::optional<double> numberOf(QByteArrayView bytes)
+// A plain decimal of at most 15 digits ("-12.5", "3", ".5"), nearly every
+// number of a scene: its digits as a whole number over a power of ten are
+// both exact in a double, so the one rounding of the division gives the
+// correctly rounded value that from_chars gives too.
+bool plainDecimal(QByteArrayView bytes, double& value)
+{
+    static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* at = bytes.data();
+    const char* const end = at + bytes.size();
+    const bool negative = at < end && *at == '-';
+    at += negative;
+    std::uint64_t digits = 0;
+    int count = 0;
+    int fraction = 0;
+    bool point = false;
+    for (; at < end; ++at) {
+        const unsigned digit = unsigned(static_cast<unsigned char>(*at)) - '0';
+        if (digit < 10) {
+            digits = digits * 10 + digit;
+            ++count;
+            fraction += point;
+        } else if (*at == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (count == 0 || count > 15)
+        return false;
+    const double quotient = double(digits) / kTens[fraction];
+    value = negative ? -quotient : quotient;
+    return true;
+}
+
+// The bytes as a number in the C locale's syntax, read whole, when they
+// are no plain decimal.
+[[gnu::noinline]] std::optional<double> generalNumberOf(QByteArrayView bytes)
 {
     if (bytes.isEmpty() || bytes.size() >= 64)
         return std::nullopt;
@@ -96,8 +145,27 @@ std::optional<double> numberOf(QByteArrayView bytes)
     return read;
 }
 
-// The bytes as a whole number, an optional "+" before it.
-std::optional<std::int64_t> integerOf(QByteArrayView bytes)
+// The bytes as a number in the C locale's syntax, read whole, into
+// `value`; whether they are one. (Lists read millions of numbers, and a
+// flag beside a value returned costs a stall of the processor each.)
+inline bool readNumber(QByteArrayView bytes, double& value)
+{
+    if (plainDecimal(bytes, value))
+        return true;
+    const std::optional<double> general = generalNumberOf(bytes);
+    value = general.value_or(0);
+    return general.has_value();
+}
+
+std::optional<double> numberOf(QByteArrayView bytes)
+{
+    double value = 0;
+    return readNumber(bytes, value) ? std::optional(value) : std::nullopt;
+}
+
+// The bytes as a whole number, an optional "+" before it, when they are not
+// plain digits.
+[[gnu::noinline]] std::optional<std::int64_t> generalIntegerOf(QByteArrayView bytes)
 {
     if (bytes.startsWith('+') && bytes.size() > 1 && bytes[1] != '-')
         bytes = bytes.sliced(1);
@@ -106,6 +174,59 @@ std::optional<std::int64_t> integerOf(QByteArrayView bytes)
     if (bytes.isEmpty() || error != std::errc() || end != bytes.data() + bytes.size())
         return std::nullopt;
     return value;
+}
+
+// The bytes as a whole number, an optional "+" before it, into `value`;
+// whether they are one.
+inline bool readInteger(QByteArrayView bytes, std::int64_t& value)
+{
+    // At most 18 digits and a minus, nearly every index of a scene, cannot
+    // overflow and are read here without the general rules.
+    const bool negative = bytes.startsWith('-');
+    if (!bytes.isEmpty() && bytes.size() <= 18 + qsizetype(negative)) {
+        std::int64_t digits = 0;
+        qsizetype at = negative;
+        for (; at < bytes.size(); ++at) {
+            const unsigned digit = unsigned(static_cast<unsigned char>(bytes[at])) - '0';
+            if (digit >= 10)
+                break;
+            digits = digits * 10 + std::int64_t(digit);
+        }
+        if (at == bytes.size() && at > qsizetype(negative)) {
+            value = negative ? -digits : digits;
+            return true;
+        }
+    }
+    const std::optional<std::int64_t> general = generalIntegerOf(bytes);
+    value = general.value_or(0);
+    return general.has_value();
+}
+
+std::optional<std::int64_t> integerOf(QByteArrayView bytes)
+{
+    std::int64_t value = 0;
+    return readInteger(bytes, value) ? std::optional(value) : std::nullopt;
+}
+
+// The unquoted words from `at` on, each handed to `each`, up to the first
+// quote or semicolon (or the end); answers where they stopped.
+template <typename Each>
+qsizetype eachWord(const char* bytes, qsizetype at, qsizetype size, Each&& each)
+{
+    while (at < size) {
+        const char byte = bytes[at];
+        if (byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r') {
+            ++at;
+            continue;
+        }
+        if (byte == '"' || byte == ';')
+            break;
+        const qsizetype start = at;
+        while (at < size && !kBreaks[static_cast<unsigned char>(bytes[at])])
+            ++at;
+        each(QByteArrayView(bytes + start, at - start));
+    }
+    return at;
 }
 
 std::optional<double> numberOf(const Token& token)
@@ -126,6 +247,18 @@ std::optional<std::int64_t> integerOf(const Token& token)
 std::optional<std::int64_t> integerOf(const Piece& piece)
 {
     return integerOf(piece.bytes);
+}
+
+bool readInteger(const Piece& piece, std::int64_t& value)
+{
+    return readInteger(piece.bytes, value);
+}
+
+bool readInteger(const Token& token, std::int64_t& value)
+{
+    const std::optional<std::int64_t> integer = integerOf(token);
+    value = integer.value_or(0);
+    return integer.has_value();
 }
 
 template <typename T>
@@ -202,154 +335,375 @@ std::pair<QString, std::int64_t> MayaAscii::parsePlug(const QString& plug)
 
 namespace {
 
-// The readings below take tokens of either kind: decoded ones from callers,
-// pieces of the bytes from MayaAscii::read.
+// The readings below take tokens of either kind, one at a time: decoded
+// ones from callers, pieces of the bytes from MayaAscii::read, which hands
+// on a list's millions of values as it meets them and keeps none.
 
-template <typename T>
-std::optional<MayaAscii::Vector> vector3Of(std::span<const T> values)
-{
-    MayaAscii::Vector vector{};
-    size_t found = 0;
-    for (const T& each : values) {
-        if (const auto value = numberOf(each)) {
-            vector[found++] = *value;
-            if (found == 3)
-                return vector;
+// The first three values that read as numbers.
+class Vector3Reader {
+public:
+    template <typename T>
+    void take(const T& value)
+    {
+        if (found_ < 3) {
+            if (const auto number = numberOf(value))
+                vector_[found_++] = *number;
         }
     }
-    return std::nullopt;
-}
+    std::optional<MayaAscii::Vector> vector() const
+    {
+        return found_ == 3 ? std::optional(vector_) : std::nullopt;
+    }
 
-template <typename T>
-void appendPolyFaces(std::span<const T> values, std::vector<std::vector<std::int64_t>>& faces)
-{
-    size_t i = 0;
-    // Counts that are negative or run past the end are not followed.
-    const auto skip = [&](std::optional<std::int64_t> count, size_t extra) {
-        const std::int64_t n = std::max<std::int64_t>(0, count.value_or(0));
-        i = std::uint64_t(n) >= values.size() ? values.size() : i + size_t(n) + extra;
-    };
-    while (i < values.size()) {
-        const T& each = values[i];
-        if (equals(each, "f")) {
-            const std::optional<std::int64_t> count = integerAt(i + 1, values);
-            if (!count || *count <= 0) {
-                ++i;
-                continue;
+private:
+    MayaAscii::Vector vector_{};
+    size_t found_ = 0;
+};
+
+// The faces of a "polyFaces" value: "f" and its count of entries, holes
+// ("h" and a count) and texture coordinates ("mu" or "mc", a set and a
+// count) skipped. A count that is no whole number, or is not above zero,
+// reads no face; a face cut short by the end keeps what is there.
+class FaceReader {
+public:
+    template <typename T>
+    void take(const T& value)
+    {
+        switch (state_) {
+        case State::seek:
+            if (equals(value, "f"))
+                state_ = State::count;
+            else if (equals(value, "h"))
+                state_ = State::skipCount;
+            else if (equals(value, "mu") || equals(value, "mc"))
+                state_ = State::set;
+            break;
+        case State::count:
+            if (const auto count = integerOf(value); count && *count > 0) {
+                remaining_ = *count;
+                state_ = State::entries;
+            } else {
+                // The value after a lone "f" is looked at anew.
+                state_ = State::seek;
+                take(value);
             }
-            const std::uint64_t entries = std::min<std::uint64_t>(std::uint64_t(*count), values.size());
-            const size_t end = std::min<size_t>(i + 2 + size_t(entries), values.size());
-            std::vector<std::int64_t> face;
-            face.reserve(end - std::min(end, i + 2));
-            for (size_t at = i + 2; at < end; ++at) {
-                if (const auto entry = integerOf(values[at]))
-                    face.push_back(*entry);
+            break;
+        case State::entries:
+            if (std::int64_t entry = 0; readInteger(value, entry))
+                faces_.entries.push_back(entry);
+            if (--remaining_ == 0) {
+                faces_.close();
+                state_ = State::seek;
             }
-            faces.push_back(std::move(face));
-            skip(count, 2);
-        } else if (equals(each, "h")) {
-            skip(integerAt(i + 1, values), 2);
-        } else if (equals(each, "mu") || equals(each, "mc")) {
-            skip(integerAt(i + 2, values), 3);
-        } else {
-            ++i;
+            break;
+        case State::set:
+            state_ = State::skipCount;
+            break;
+        case State::skipCount:
+            remaining_ = std::max<std::int64_t>(0, integerOf(value).value_or(0));
+            state_ = remaining_ > 0 ? State::skipping : State::seek;
+            break;
+        case State::skipping:
+            if (--remaining_ == 0)
+                state_ = State::seek;
+            break;
         }
     }
-}
+    // Room for `faces` faces of four entries.
+    void reserve(size_t faces)
+    {
+        faces_.ends.reserve(faces);
+        faces_.entries.reserve(4 * faces);
+    }
+
+    MayaAscii::Faces finish()
+    {
+        if (state_ == State::entries)
+            faces_.close();
+        state_ = State::seek;
+        return std::move(faces_);
+    }
+
+private:
+    enum class State { seek, count, entries, set, skipCount, skipping };
+    State state_ = State::seek;
+    std::int64_t remaining_ = 0;
+    MayaAscii::Faces faces_;
+};
+
+// One "setAttr" statement, its tokens after the word handed in one by one:
+// flags, the plug (the first token starting with "."), an optional
+// "-type" and its name after it, then the values. Only `finish` changes
+// the node, so a statement the file cuts short leaves it as it was.
+template <typename T>
+class SetAttrReader {
+public:
+    SetAttrReader(MayaAscii::Node& node, std::uint64_t mostValues) : node_(node), mostValues_(mostValues) {}
+
+    void take(const T& each)
+    {
+        switch (phase_) {
+        case Phase::flags:
+            if (startsWithDot(each)) {
+                plug_ = text(each);
+                phase_ = Phase::plug;
+            } else if (equals(each, "-type")) {
+                phase_ = Phase::typeName;
+            } else if (equals(each, "-s") || equals(each, "-k") || equals(each, "-l") || equals(each, "-ch")
+                       || equals(each, "-cb") || equals(each, "-caching")) {
+                sizeFlag_ = equals(each, "-s");
+                phase_ = Phase::flagValue;
+            }
+            break;
+        case Phase::typeName:
+            valueType_ = text(each);
+            phase_ = Phase::flags;
+            break;
+        case Phase::flagValue:
+            if (sizeFlag_)
+                size_ = integerOf(each).value_or(0);
+            phase_ = Phase::flags;
+            break;
+        case Phase::plug:
+            if (equals(each, "-type")) {
+                typeWord_ = each;
+                phase_ = Phase::typeAfterPlug;
+            } else {
+                begin();
+                value(each);
+            }
+            break;
+        case Phase::typeAfterPlug:
+            valueType_ = text(each);
+            begin();
+            break;
+        case Phase::values:
+            value(each);
+            break;
+        }
+    }
+
+    // Reads the unquoted values from `at` on straight from the bytes while
+    // they go into a list, up to a quote or a semicolon; answers where it
+    // stopped, `at` itself when the values are not a list's.
+    qsizetype readList(const char* bytes, qsizetype at, qsizetype size)
+    {
+        if (phase_ != Phase::values)
+            return at;
+        switch (kind_) {
+        case Kind::vertices:
+        case Kind::tweaks:
+            return eachWord(bytes, at, size, [&](QByteArrayView word) {
+                if (double number = 0; readNumber(word, number))
+                    numbers_.push_back(number);
+            });
+        case Kind::edges:
+            return eachWord(bytes, at, size, [&](QByteArrayView word) {
+                if (std::int64_t integer = 0; readInteger(word, integer))
+                    integers_.push_back(integer);
+            });
+        case Kind::faces:
+            return eachWord(bytes, at, size, [&](QByteArrayView word) { faces_.take(word); });
+        default:
+            return at;
+        }
+    }
+
+    void finish(QStringList& strings)
+    {
+        // A "-type" that ends the statement is its one value.
+        const bool typeIsValue = phase_ == Phase::typeAfterPlug;
+        if (phase_ != Phase::values)
+            begin();
+        if (typeIsValue)
+            value(*typeWord_);
+        if (string_)
+            strings.append(*string_);
+        apply();
+    }
+
+private:
+    enum class Phase { flags, typeName, flagValue, plug, typeAfterPlug, values };
+    enum class Kind { none, vector, rotateOrder, visibility, intermediate, vertices, tweaks, edges, faces };
+
+    void begin()
+    {
+        phase_ = Phase::values;
+        const auto [name, first] = MayaAscii::parsePlug(plug_);
+        first_ = first;
+        isString_ = valueType_ == QLatin1String("string");
+        if (name == QLatin1String("t") || name == QLatin1String("r") || name == QLatin1String("s")) {
+            kind_ = Kind::vector;
+            vectorOf_ = name == QLatin1String("t") ? &node_.translate
+                : name == QLatin1String("r")       ? &node_.rotate
+                                                   : &node_.scale;
+        } else if (name == QLatin1String("ro")) {
+            kind_ = Kind::rotateOrder;
+        } else if (name == QLatin1String("v")) {
+            kind_ = Kind::visibility;
+        } else if (name == QLatin1String("io")) {
+            kind_ = Kind::intermediate;
+        } else if (name == QLatin1String("vt")) {
+            kind_ = Kind::vertices;
+            numbers_.reserve(room(3));
+        } else if (name == QLatin1String("pt")) {
+            kind_ = Kind::tweaks;
+        } else if (name == QLatin1String("ed")) {
+            kind_ = Kind::edges;
+            integers_.reserve(room(3));
+        } else if (name == QLatin1String("fc") && valueType_ == QLatin1String("polyFaces")) {
+            kind_ = Kind::faces;
+            faces_.reserve(room(1));
+        }
+    }
+
+    // Room for the values of the count the "-s" flag states, `each` values
+    // an item, as far as a file of this size can hold them: a value takes
+    // at least two bytes.
+    size_t room(std::uint64_t each) const
+    {
+        if (size_ <= 0)
+            return 0;
+        return size_t(std::min(std::uint64_t(size_), mostValues_ / 2 / each) * each);
+    }
+
+    void value(const T& each)
+    {
+        if (isString_ && !string_ && each.quoted)
+            string_ = text(each);
+        switch (kind_) {
+        case Kind::vector:
+            vector_.take(each);
+            break;
+        case Kind::rotateOrder:
+        case Kind::visibility:
+        case Kind::intermediate:
+            if (!firstValue_)
+                firstValue_ = each;
+            break;
+        case Kind::vertices:
+        case Kind::tweaks:
+            if (const auto number = numberOf(each))
+                numbers_.push_back(*number);
+            break;
+        case Kind::edges:
+            if (const auto integer = integerOf(each))
+                integers_.push_back(*integer);
+            break;
+        case Kind::faces:
+            faces_.take(each);
+            break;
+        case Kind::none:
+            break;
+        }
+    }
+
+    // A list is written from three values a vertex (or edge) past the
+    // first index; one that no file of this size could fill is a lie, and
+    // a negative index no index at all.
+    bool fits(size_t count) const
+    {
+        return first_ >= 0 && std::uint64_t(first_) <= mostValues_ / 3
+            && 3 * std::uint64_t(first_) + count <= mostValues_;
+    }
+
+    void apply()
+    {
+        static const QSet<QString> off{"no", "off", "0", "false"};
+        static const QSet<QString> on{"yes", "on", "1", "true"};
+        switch (kind_) {
+        case Kind::vector:
+            if (const auto vector = vector_.vector())
+                *vectorOf_ = *vector;
+            break;
+        case Kind::rotateOrder:
+            node_.rotateOrder = firstValue_ ? integerOf(*firstValue_).value_or(0) : 0;
+            break;
+        case Kind::visibility:
+            node_.visible = !firstValue_ || !off.contains(text(*firstValue_));
+            break;
+        case Kind::intermediate:
+            node_.intermediate = firstValue_ && on.contains(text(*firstValue_));
+            break;
+        case Kind::vertices:
+            if (fits(numbers_.size()))
+                writeFrom(node_.vertices, 3 * std::uint64_t(first_), std::move(numbers_));
+            break;
+        case Kind::tweaks:
+            if (fits(numbers_.size())) {
+                for (size_t k = 0; k + 2 < numbers_.size(); k += 3)
+                    node_.tweaks[first_ + std::int64_t(k / 3)] = {numbers_[k], numbers_[k + 1], numbers_[k + 2]};
+            }
+            break;
+        case Kind::edges:
+            if (fits(integers_.size()))
+                writeFrom(node_.edges, 3 * std::uint64_t(first_), std::move(integers_));
+            break;
+        case Kind::faces:
+            node_.faces.append(faces_.finish());
+            break;
+        case Kind::none:
+            break;
+        }
+    }
+
+    MayaAscii::Node& node_;
+    const std::uint64_t mostValues_;
+    Phase phase_ = Phase::flags;
+    Kind kind_ = Kind::none;
+    QString plug_;
+    QString valueType_;
+    std::optional<T> typeWord_;
+    std::int64_t first_ = 0;
+    bool sizeFlag_ = false;
+    std::int64_t size_ = 0;
+    bool isString_ = false;
+    std::optional<QString> string_;
+    std::optional<T> firstValue_;
+    MayaAscii::Vector* vectorOf_ = nullptr;
+    Vector3Reader vector_;
+    std::vector<double> numbers_;
+    std::vector<std::int64_t> integers_;
+    FaceReader faces_;
+};
 
 template <typename T>
 void applySetAttr(MayaAscii::Node& node, std::span<const T> statement, QStringList& strings, std::uint64_t mostValues)
 {
-    QString plug;
-    QString valueType;
-    size_t at = 1;
-    while (at < statement.size()) {
-        const T& each = statement[at];
-        if (startsWithDot(each)) {
-            plug = text(each);
-            ++at;
-            break;
-        }
-        if (equals(each, "-type") && at + 1 < statement.size()) {
-            valueType = text(statement[at + 1]);
-            at += 2;
-        } else if (equals(each, "-s") || equals(each, "-k") || equals(each, "-l") || equals(each, "-ch")
-                   || equals(each, "-cb") || equals(each, "-caching")) {
-            at += 2;
-        } else {
-            ++at;
-        }
-    }
-    if (at < statement.size() && equals(statement[at], "-type") && at + 1 < statement.size()) {
-        valueType = text(statement[at + 1]);
-        at += 2;
-    }
-    const std::span<const T> values = at < statement.size() ? statement.subspan(at) : std::span<const T>();
-    if (valueType == QLatin1String("string")) {
-        const auto quoted = std::find_if(values.begin(), values.end(), [](const T& each) { return each.quoted; });
-        if (quoted != values.end())
-            strings.append(text(*quoted));
-    }
-    const auto [name, first] = MayaAscii::parsePlug(plug);
-    // A list is written from three values a vertex (or edge) past the first
-    // index; one that no file of this size could fill is a lie, and a
-    // negative index no index at all.
-    const auto fits = [&](size_t count) {
-        return first >= 0 && std::uint64_t(first) <= mostValues / 3 && 3 * std::uint64_t(first) + count <= mostValues;
-    };
-    if (name == QLatin1String("t") || name == QLatin1String("r") || name == QLatin1String("s")) {
-        if (const auto vector = vector3Of(values))
-            (name == QLatin1String("t") ? node.translate : name == QLatin1String("r") ? node.rotate : node.scale) =
-                *vector;
-    } else if (name == QLatin1String("ro")) {
-        node.rotateOrder = integerAt(0, values).value_or(0);
-    } else if (name == QLatin1String("v")) {
-        static const QSet<QString> off{"no", "off", "0", "false"};
-        node.visible = values.empty() || !off.contains(text(values[0]));
-    } else if (name == QLatin1String("io")) {
-        static const QSet<QString> on{"yes", "on", "1", "true"};
-        node.intermediate = !values.empty() && on.contains(text(values[0]));
-    } else if (name == QLatin1String("vt") || name == QLatin1String("pt")) {
-        std::vector<double> numbers;
-        numbers.reserve(values.size());
-        for (const T& each : values) {
-            if (const auto value = numberOf(each))
-                numbers.push_back(*value);
-        }
-        if (!fits(numbers.size()))
-            return;
-        if (name == QLatin1String("vt")) {
-            writeFrom(node.vertices, 3 * std::uint64_t(first), std::move(numbers));
-        } else {
-            for (size_t k = 0; k + 2 < numbers.size(); k += 3)
-                node.tweaks[first + std::int64_t(k / 3)] = {numbers[k], numbers[k + 1], numbers[k + 2]};
-        }
-    } else if (name == QLatin1String("ed")) {
-        std::vector<std::int64_t> integers;
-        integers.reserve(values.size());
-        for (const T& each : values) {
-            if (const auto value = integerOf(each))
-                integers.push_back(*value);
-        }
-        if (fits(integers.size()))
-            writeFrom(node.edges, 3 * std::uint64_t(first), std::move(integers));
-    } else if (name == QLatin1String("fc") && valueType == QLatin1String("polyFaces")) {
-        appendPolyFaces(values, node.faces);
-    }
+    SetAttrReader<T> reader(node, mostValues);
+    for (size_t at = 1; at < statement.size(); ++at)
+        reader.take(statement[at]);
+    reader.finish(strings);
 }
 
 } // namespace
 
-std::optional<MayaAscii::Vector> MayaAscii::vector3(Tokens values)
+void MayaAscii::Faces::append(Faces&& more)
 {
-    return vector3Of(values);
+    if (entries.empty() && ends.empty()) {
+        *this = std::move(more);
+        return;
+    }
+    const size_t offset = entries.size();
+    entries.insert(entries.end(), more.entries.begin(), more.entries.end());
+    for (const size_t end : more.ends)
+        ends.push_back(offset + end);
 }
 
-std::vector<std::vector<std::int64_t>> MayaAscii::polyFaces(Tokens values)
+std::optional<MayaAscii::Vector> MayaAscii::vector3(Tokens values)
 {
-    std::vector<std::vector<std::int64_t>> faces;
-    appendPolyFaces(values, faces);
-    return faces;
+    Vector3Reader reader;
+    for (const Token& value : values)
+        reader.take(value);
+    return reader.vector();
+}
+
+MayaAscii::Faces MayaAscii::polyFaces(Tokens values)
+{
+    FaceReader reader;
+    for (const Token& value : values)
+        reader.take(value);
+    return reader.finish();
 }
 
 std::optional<MayaAscii::Node> MayaAscii::Node::created(Tokens statement)
@@ -380,25 +734,22 @@ void MayaAscii::Node::setAttr(Tokens statement, QStringList& strings, std::uint6
 
 namespace {
 
-// What ends an unquoted word.
-constexpr std::array<bool, 256> kBreaks = [] {
-    std::array<bool, 256> breaks{};
-    for (const char byte : {' ', '\t', '\n', '\r', '"', ';'})
-        breaks[static_cast<unsigned char>(byte)] = true;
-    return breaks;
-}();
-
-// Hands each statement of the bytes to `apply` as its pieces. Words end at
-// blanks, quotes and semicolons; a string runs to its closing quote, a
-// backslash taking the byte after it as it is; "//" before a statement's
-// first word comments out the rest of its line. A statement without its
-// semicolon, or cut by a string that never closes, is not applied.
-template <typename Apply>
-void splitStatements(QByteArrayView data, Apply&& apply)
+// Hands each statement of the bytes to `sink` piece by piece (take), then
+// tells it the statement ended (end). Words end at blanks, quotes and
+// semicolons; a string runs to its closing quote, a backslash taking the
+// byte after it as it is; "//" before a statement's first word comments
+// out the rest of its line. A statement without its semicolon, or cut by a
+// string that never closes, is never ended. A piece lives until its
+// statement ends.
+template <typename Sink>
+void splitStatements(QByteArrayView data, Sink& sink)
 {
-    // Kept from statement to statement, with their room.
-    std::vector<Piece> statement;
     std::deque<QByteArray> unescaped;
+    bool started = false;
+    const auto take = [&](QByteArrayView bytes, bool quoted) {
+        sink.take(Piece{bytes, quoted});
+        started = true;
+    };
     const char* const bytes = data.data();
     const qsizetype size = data.size();
     qsizetype at = 0;
@@ -411,9 +762,9 @@ void splitStatements(QByteArrayView data, Apply&& apply)
             ++at;
             break;
         case ';':
-            if (!statement.empty())
-                apply(Pieces(statement));
-            statement.clear();
+            if (started)
+                sink.end();
+            started = false;
             unescaped.clear();
             ++at;
             break;
@@ -431,17 +782,17 @@ void splitStatements(QByteArrayView data, Apply&& apply)
                 }
                 if (end >= size)
                     return;
-                statement.push_back({QByteArrayView(copy), true});
+                take(QByteArrayView(copy), true);
             } else {
                 if (end >= size)
                     return;
-                statement.push_back({QByteArrayView(bytes + start, end - start), true});
+                take(QByteArrayView(bytes + start, end - start), true);
             }
             at = end + 1;
             break;
         }
         case '/':
-            if (statement.empty() && at + 1 < size && bytes[at + 1] == '/') {
+            if (!started && at + 1 < size && bytes[at + 1] == '/') {
                 const void* newline = std::memchr(bytes + at, '\n', size_t(size - at));
                 if (!newline)
                     return;
@@ -450,26 +801,151 @@ void splitStatements(QByteArrayView data, Apply&& apply)
             }
             [[fallthrough]];
         default: {
+            // A list's values are read in one sweep, without pieces.
+            if (started) {
+                if (const qsizetype next = sink.readList(bytes, at, size); next != at) {
+                    at = next;
+                    break;
+                }
+            }
             const qsizetype start = at;
             while (at < size && !kBreaks[static_cast<unsigned char>(bytes[at])])
                 ++at;
-            statement.push_back({QByteArrayView(bytes + start, at - start), false});
+            take(QByteArrayView(bytes + start, at - start), false);
         }
         }
     }
 }
 
+// Every statement's tokens, decoded, handed on whole.
+class TokenSink {
+public:
+    explicit TokenSink(const std::function<void(MayaAscii::Tokens)>& apply) : apply_(apply) {}
+    void take(const Piece& piece) { tokens_.push_back(token(piece)); }
+    qsizetype readList(const char*, qsizetype at, qsizetype) const { return at; }
+    void end()
+    {
+        apply_(MayaAscii::Tokens(tokens_));
+        tokens_.clear();
+    }
+
+private:
+    const std::function<void(MayaAscii::Tokens)>& apply_;
+    std::vector<Token> tokens_;
+};
+
+// The scene of the statements: a mesh's lists read from the bytes as they
+// lie, value by value; the few other statements read are decoded first.
+class SceneSink {
+public:
+    SceneSink(MayaAscii& scene, std::uint64_t mostValues) : scene_(scene), mostValues_(mostValues) {}
+
+    void take(const Piece& piece)
+    {
+        switch (mode_) {
+        case Mode::start:
+            if (equals(piece, "setAttr")) {
+                if (current_) {
+                    setAttr_.emplace(scene_.nodes[*current_], mostValues_);
+                    mode_ = Mode::setAttr;
+                } else {
+                    mode_ = Mode::skip;
+                }
+            } else if (std::any_of(std::begin(kOtherStatements), std::end(kOtherStatements),
+                                   [&](const char* word) { return equals(piece, word); })) {
+                tokens_.push_back(token(piece));
+                mode_ = Mode::other;
+            } else {
+                mode_ = Mode::skip;
+            }
+            break;
+        case Mode::setAttr:
+            setAttr_->take(piece);
+            break;
+        case Mode::other:
+            tokens_.push_back(token(piece));
+            break;
+        case Mode::skip:
+            break;
+        }
+    }
+
+    qsizetype readList(const char* bytes, qsizetype at, qsizetype size)
+    {
+        if (mode_ == Mode::setAttr)
+            return setAttr_->readList(bytes, at, size);
+        if (mode_ == Mode::skip)
+            return eachWord(bytes, at, size, [](QByteArrayView) {});
+        return at;
+    }
+
+    void end()
+    {
+        if (mode_ == Mode::setAttr) {
+            setAttr_->finish(strings);
+            setAttr_.reset();
+        } else if (mode_ == Mode::other) {
+            apply(MayaAscii::Tokens(tokens_));
+            tokens_.clear();
+        }
+        mode_ = Mode::start;
+    }
+
+    QString header;
+    QStringList strings;
+
+private:
+    static constexpr const char* kOtherStatements[] = {"createNode", "requires", "fileInfo", "currentUnit", "file"};
+    enum class Mode { start, setAttr, other, skip };
+
+    void apply(MayaAscii::Tokens statement)
+    {
+        const Token& first = statement[0];
+        if (equals(first, "createNode")) {
+            std::optional<MayaAscii::Node> node = MayaAscii::Node::created(statement);
+            current_.reset();
+            if (node) {
+                scene_.nodes.push_back(std::move(*node));
+                current_ = scene_.nodes.size() - 1;
+            }
+        } else if (equals(first, "requires") || equals(first, "fileInfo") || equals(first, "currentUnit")) {
+            header += joined(statement);
+            if (equals(first, "requires") && statement.size() > 2 && equals(statement[1], "maya"))
+                scene_.info.version = statement[2].text;
+            if (equals(first, "currentUnit")) {
+                const auto unit = std::find_if(statement.begin(), statement.end(),
+                                               [](const Token& token) { return equals(token, "-l"); });
+                if (unit != statement.end() && unit + 1 != statement.end())
+                    scene_.info.units = (unit + 1)->text;
+            }
+        } else if (equals(first, "file")) {
+            const bool reference = std::any_of(statement.begin(), statement.end(), [](const Token& token) {
+                return equals(token, "-r") || equals(token, "-rdi");
+            });
+            const auto last = std::find_if(statement.rbegin(), statement.rend(),
+                                           [](const Token& token) { return token.quoted; });
+            if (reference && last != statement.rend()) {
+                if (!scene_.info.references.contains(last->text))
+                    scene_.info.references.append(last->text);
+                strings.append(last->text);
+            }
+        }
+    }
+
+    MayaAscii& scene_;
+    const std::uint64_t mostValues_;
+    Mode mode_ = Mode::start;
+    std::optional<size_t> current_;
+    std::optional<SetAttrReader<Piece>> setAttr_;
+    std::vector<Token> tokens_;
+};
+
 } // namespace
 
 void MayaAscii::readStatements(QByteArrayView data, const std::function<void(Tokens)>& apply)
 {
-    std::vector<Token> tokens;
-    splitStatements(data, [&](Pieces statement) {
-        tokens.clear();
-        for (const Piece& piece : statement)
-            tokens.push_back(token(piece));
-        apply(Tokens(tokens));
-    });
+    TokenSink sink(apply);
+    splitStatements(data, sink);
 }
 
 const MayaAscii::Node* MayaAscii::geometrySource(const Node& mesh) const
@@ -499,60 +975,11 @@ std::vector<const MayaAscii::Node*> MayaAscii::drawableMeshes() const
 
 MayaAscii MayaAscii::read(QByteArrayView data, const QUrl& folder)
 {
-    static constexpr const char* kOtherStatements[] = {"createNode", "requires", "fileInfo", "currentUnit", "file"};
     MayaAscii scene;
-    QString header;
-    QStringList strings;
-    std::optional<size_t> current;
-    const std::uint64_t mostValues = std::uint64_t(data.size());
-    std::vector<Token> tokens;
-    splitStatements(data, [&](Pieces pieces) {
-        // The lists of a mesh are read from the bytes as they lie; the few
-        // other statements read are decoded first.
-        if (equals(pieces[0], "setAttr")) {
-            if (current)
-                applySetAttr(scene.nodes[*current], pieces, strings, mostValues);
-            return;
-        }
-        const bool read = std::any_of(std::begin(kOtherStatements), std::end(kOtherStatements),
-                                      [&](const char* word) { return equals(pieces[0], word); });
-        if (!read)
-            return;
-        tokens.clear();
-        for (const Piece& piece : pieces)
-            tokens.push_back(token(piece));
-        const Tokens statement(tokens);
-        const Token& first = statement[0];
-        if (equals(first, "createNode")) {
-            std::optional<Node> node = Node::created(statement);
-            current.reset();
-            if (node) {
-                scene.nodes.push_back(std::move(*node));
-                current = scene.nodes.size() - 1;
-            }
-        } else if (equals(first, "requires") || equals(first, "fileInfo") || equals(first, "currentUnit")) {
-            header += joined(statement);
-            if (equals(first, "requires") && statement.size() > 2 && equals(statement[1], "maya"))
-                scene.info.version = statement[2].text;
-            if (equals(first, "currentUnit")) {
-                const auto unit = std::find_if(statement.begin(), statement.end(),
-                                               [](const Token& token) { return equals(token, "-l"); });
-                if (unit != statement.end() && unit + 1 != statement.end())
-                    scene.info.units = (unit + 1)->text;
-            }
-        } else if (equals(first, "file")) {
-            const bool reference = std::any_of(statement.begin(), statement.end(), [](const Token& token) {
-                return equals(token, "-r") || equals(token, "-rdi");
-            });
-            const auto last = std::find_if(statement.rbegin(), statement.rend(),
-                                           [](const Token& token) { return token.quoted; });
-            if (reference && last != statement.rend()) {
-                if (!scene.info.references.contains(last->text))
-                    scene.info.references.append(last->text);
-                strings.append(last->text);
-            }
-        }
-    });
+    SceneSink sink(scene, std::uint64_t(data.size()));
+    splitStatements(data, sink);
+    const QString& header = sink.header;
+    const QStringList& strings = sink.strings;
     scene.info.renderers = MayaInfo::renderersIn(header);
     scene.info.frameRange = MayaInfo::frameRangeIn(strings.join(u'\n'));
     scene.info.files = MayaInfo::referencedFiles(strings, folder);

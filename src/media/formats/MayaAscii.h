@@ -34,6 +34,28 @@ struct MayaAscii {
     using Tokens = std::span<const Token>;
     using Vector = std::array<double, 3>;
 
+    // A mesh's faces, their entries in one array: a scene holds millions
+    // of faces of a few entries each. Entries are edge indices; −(e + 1)
+    // walks edge e backwards.
+    struct Faces {
+        std::vector<std::int64_t> entries;
+        std::vector<size_t> ends;  // where each face's entries end
+
+        size_t size() const { return ends.size(); }
+        bool empty() const { return ends.empty(); }
+        std::span<const std::int64_t> operator[](size_t face) const
+        {
+            const size_t start = face == 0 ? 0 : ends[face - 1];
+            return std::span<const std::int64_t>(entries).subspan(start, ends[face] - start);
+        }
+        // Ends the face of the entries added since the last one.
+        void close() { ends.push_back(entries.size()); }
+        // The faces of `more` after these.
+        void append(Faces&& more);
+
+        bool operator==(const Faces&) const = default;
+    };
+
     struct Node {
         QString type;
         QString name;
@@ -48,8 +70,7 @@ struct MayaAscii {
         std::vector<double> vertices;  // x, y, z a vertex
         std::map<std::int64_t, Vector> tweaks;
         std::vector<std::int64_t> edges;  // start, end and an unused value an edge
-        // Edge indices; −(e + 1) walks edge e backwards.
-        std::vector<std::vector<std::int64_t>> faces;
+        Faces faces;
 
         bool operator==(const Node&) const = default;
 
@@ -86,7 +107,7 @@ struct MayaAscii {
     static std::pair<QString, std::int64_t> parsePlug(const QString& plug);
     // The first three value tokens that read as numbers.
     static std::optional<Vector> vector3(Tokens values);
-    static std::vector<std::vector<std::int64_t>> polyFaces(Tokens values);
+    static Faces polyFaces(Tokens values);
     // The whole number written at `at`; none past the end or for other text.
     static std::optional<std::int64_t> integer(size_t at, Tokens tokens);
     // The text as a number in the C locale's syntax, read whole.

@@ -67,43 +67,56 @@ std::optional<std::pair<std::vector<QVector3D>, std::vector<std::uint32_t>>> mes
 {
     if (mesh.vertices.size() < 9 || mesh.edges.size() < 3 || mesh.faces.empty())
         return std::nullopt;
-    std::vector<MayaAscii::Vector> positions;
-    positions.reserve(mesh.vertices.size() / 3);
-    for (size_t at = 0; at + 2 < mesh.vertices.size(); at += 3)
-        positions.push_back({mesh.vertices[at], mesh.vertices[at + 1], mesh.vertices[at + 2]});
+    // Each position narrowed once, a tweak added in double precision first.
+    const size_t count = mesh.vertices.size() / 3;
+    std::vector<QVector3D> positions;
+    positions.reserve(count);
+    for (size_t at = 0; at < count; ++at)
+        positions.emplace_back(float(mesh.vertices[3 * at]), float(mesh.vertices[3 * at + 1]),
+                               float(mesh.vertices[3 * at + 2]));
     for (const auto& [index, offset] : mesh.tweaks) {
-        if (index < 0 || std::uint64_t(index) >= positions.size())
+        if (index < 0 || std::uint64_t(index) >= count)
             continue;
         for (size_t axis = 0; axis < 3; ++axis)
-            positions[size_t(index)][axis] += offset[axis];
+            positions[size_t(index)][int(axis)] = float(mesh.vertices[3 * size_t(index) + axis] + offset[axis]);
     }
+    // Each edge's two ends, 8 bytes an edge instead of 24, so the faces'
+    // scattered walks over them stay in the cache; an end that names no
+    // position is kNone.
+    constexpr std::uint32_t kNone = UINT32_MAX;
     const std::uint64_t edgeCount = mesh.edges.size() / 3;
+    const std::uint64_t positionCount = std::min<std::uint64_t>(count, kNone);
+    std::vector<std::uint32_t> ends(2 * edgeCount);
+    for (size_t edge = 0; edge < edgeCount; ++edge) {
+        for (size_t side = 0; side < 2; ++side) {
+            const std::int64_t vertex = mesh.edges[3 * edge + side];
+            ends[2 * edge + side] =
+                vertex >= 0 && std::uint64_t(vertex) < positionCount ? std::uint32_t(vertex) : kNone;
+        }
+    }
+    // Room for every face kept whole: a face of n entries gives n − 2 triangles.
     std::vector<std::uint32_t> triangles;
-    std::vector<std::int64_t> corners;
-    for (const std::vector<std::int64_t>& face : mesh.faces) {
+    triangles.reserve(3 * (mesh.faces.entries.size() - std::min(mesh.faces.entries.size(), 2 * mesh.faces.size())));
+    std::vector<std::uint32_t> corners;
+    for (size_t index = 0; index < mesh.faces.size(); ++index) {
         corners.clear();
-        for (const std::int64_t entry : face) {
+        bool within = true;
+        for (const std::int64_t entry : mesh.faces[index]) {
             const std::int64_t edge = entry >= 0 ? entry : ~entry;
             if (std::uint64_t(edge) >= edgeCount)
                 continue;
-            corners.push_back(mesh.edges[size_t(edge) * 3 + (entry >= 0 ? 0 : 1)]);
+            const std::uint32_t corner = ends[size_t(edge) * 2 + (entry >= 0 ? 0 : 1)];
+            within = within && corner != kNone;
+            corners.push_back(corner);
         }
-        const bool within = std::all_of(corners.begin(), corners.end(), [&](std::int64_t vertex) {
-            return vertex >= 0 && std::uint64_t(vertex) < positions.size();
-        });
         if (corners.size() < 3 || !within)
             continue;
         for (size_t k = 1; k + 1 < corners.size(); ++k)
-            triangles.insert(triangles.end(), {std::uint32_t(corners[0]), std::uint32_t(corners[k]),
-                                               std::uint32_t(corners[k + 1])});
+            triangles.insert(triangles.end(), {corners[0], corners[k], corners[k + 1]});
     }
     if (triangles.empty())
         return std::nullopt;
-    std::vector<QVector3D> narrowed;
-    narrowed.reserve(positions.size());
-    for (const MayaAscii::Vector& position : positions)
-        narrowed.emplace_back(float(position[0]), float(position[1]), float(position[2]));
-    return std::pair{std::move(narrowed), std::move(triangles)};
+    return std::pair{std::move(positions), std::move(triangles)};
 }
 
 SceneGraph build(const MayaAscii& scene)

@@ -1,6 +1,7 @@
 #include "media/formats/MayaAscii.h"
 #include "platform/files/NativePath.h"
 
+#include "support/MayaFaces.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 
 namespace tarnwick {
 namespace {
+
+using test::faces;
 
 using Token = MayaAscii::Token;
 using test::TempFolderTest;
@@ -88,9 +91,62 @@ TEST(MayaAsciiTest, PolyFacesTakeFacesAndSkipHolesAndUVs)
                                  "f 0 h 2 9 9 f 3 5 6 7 f -2 f 9 1 2;\n"
                                  "setAttr \".fc[2]\" f 3 0 1 2;\n");
     ASSERT_EQ(scene.nodes.size(), 1u);
-    EXPECT_EQ(scene.nodes[0].faces,
-              (std::vector<std::vector<std::int64_t>>{{0, 1, 2, -4}, {5, 6, 7}, {1, 2}}))
+    EXPECT_EQ(scene.nodes[0].faces, faces({{0, 1, 2, -4}, {5, 6, 7}, {1, 2}}))
         << "a face cut short by the end keeps what is there; values of no type are no faces";
+}
+
+// The statement's words decide, in order, whatever the values are: a flag
+// takes the word after it even when it looks like a plug, a "-type" that
+// ends the statement is its value, an attribute with no value still sets
+// what it sets, and a statement the file cuts short changes nothing.
+TEST(MayaAsciiTest, SetAttrWordsAndValuesInTheirOrder)
+{
+    const QByteArray start = "createNode mesh -n \"m\";\nsetAttr \".vt[0:0]\" 1 2 3;\nsetAttr \".ro\" 3;\n"
+                             "setAttr \".v\" no;\n";
+    const struct {
+        QByteArray statements;
+        std::vector<double> vertices;
+        std::int64_t rotateOrder;
+        bool visible;
+        MayaAscii::Faces faces;
+    } table[] = {
+        {"", {1, 2, 3}, 3, false, {}},
+        {"setAttr \".ro\";\nsetAttr \".v\";\n", {1, 2, 3}, 0, true, {}},
+        {"setAttr \".vt[2]\";\n", {1, 2, 3, 0, 0, 0}, 3, false, {}},
+        {"setAttr -s \".vt[0:0]\" 7 8 9;\n", {1, 2, 3}, 3, false, {}},
+        {"setAttr -type \".vt[0:0]\" 7 8 9;\n", {1, 2, 3}, 3, false, {}},
+        {"setAttr \".v\" -type;\nsetAttr \".ro\" -type int 5 6;\n", {1, 2, 3}, 5, true, {}},
+        {"setAttr \".ro\" \"4\" 6;\nsetAttr \".vt[1]\" -type \"float3\" \"4\" x 5 6;\n", {1, 2, 3, 4, 5, 6}, 4,
+         false, {}},
+        {"setAttr \".fc\" -type \"polyFaces\" \"f\" 3 0 1 2 f x 1 f 2 \"7\" \"f\";\n", {1, 2, 3}, 3, false,
+         faces({{0, 1, 2}, {7}})},
+        {"setAttr -type \"polyFaces\" \".fc\" f 1 5 h 1 f mc 0 2 f 4 f 1 6;\n", {1, 2, 3}, 3, false,
+         faces({{5}, {6}})},
+        {"setAttr \".fc\" f 3 0 1 2;\n", {1, 2, 3}, 3, false, {}},
+        {"setAttr \".vt[0:0]\" 7 8 9", {1, 2, 3}, 3, false, {}},
+        {"setAttr \".fc\" -type \"polyFaces\" f 3 0 1 2", {1, 2, 3}, 3, false, {}},
+        {"setAttr \".vt[0:0]\" 7 8 \"9;\n", {1, 2, 3}, 3, false, {}},
+    };
+    for (const auto& row : table) {
+        const MayaAscii scene = read(start + row.statements);
+        ASSERT_EQ(scene.nodes.size(), 1u) << row.statements.constData();
+        const MayaAscii::Node& mesh = scene.nodes[0];
+        EXPECT_EQ(mesh.vertices, row.vertices) << row.statements.constData();
+        EXPECT_EQ(mesh.rotateOrder, row.rotateOrder) << row.statements.constData();
+        EXPECT_EQ(mesh.visible, row.visible) << row.statements.constData();
+        EXPECT_EQ(mesh.faces, row.faces) << row.statements.constData();
+        // The decoded tokens of each statement read the same.
+        std::optional<MayaAscii::Node> node;
+        QStringList strings;
+        MayaAscii::readStatements(start + row.statements, [&](MayaAscii::Tokens statement) {
+            if (statement[0].text == u"createNode")
+                node = MayaAscii::Node::created(statement);
+            else if (node)
+                node->setAttr(statement, strings, std::uint64_t(start.size() + row.statements.size()));
+        });
+        ASSERT_TRUE(node);
+        EXPECT_EQ(*node, mesh) << row.statements.constData();
+    }
 }
 
 // A mesh's lists are read from the bytes in place; every value must read

@@ -4,12 +4,15 @@
 #include "media/scene/SceneLoader.h"
 #include "platform/files/NativePath.h"
 
+#include "support/MayaFaces.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 namespace tarnwick {
 namespace {
+
+using test::faces;
 
 // A cube of 8 vertices, 12 edges and six four-sided faces.
 const QByteArray kCubeData =
@@ -135,12 +138,12 @@ TEST(MayaSceneBuilderTest, FacesLoseCornersOnMissingEdges)
     mesh.tweaks[9] = {1, 1, 1};
     // The second face loses one corner and keeps three; the third and the
     // fourth keep two and are dropped.
-    mesh.faces = {{0, 1, 2, 3}, {0, 1, 99, 2}, {0, 99, 98, 2}, {-4, -3}};
+    mesh.faces = faces({{0, 1, 2, 3}, {0, 1, 99, 2}, {0, 99, 98, 2}, {-4, -3}});
     const auto arrays = MayaScene::meshArrays(mesh);
     ASSERT_TRUE(arrays);
     EXPECT_EQ(arrays->second, (std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3, 0, 1, 2}));
     EXPECT_EQ(arrays->first[1], QVector3D(1, 0, 5));
-    mesh.faces = {{0, 99}};
+    mesh.faces = faces({{0, 99}});
     EXPECT_FALSE(MayaScene::meshArrays(mesh));
 }
 
