@@ -80,6 +80,31 @@ QImage wide(const QImage& image)
 
 QImage toLinear(const QImage& image)
 {
+    // Pictures of 8 bits a channel in Qt's own order are read as they are:
+    // widening a byte b gives 257 b, which is looked up directly.
+    if (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32) {
+        QImage linear(image.size(), QImage::Format_RGBA32FPx4);
+        if (linear.isNull())
+            return linear;
+        const std::vector<float>& light = toLight();
+        const bool opaque = image.format() == QImage::Format_RGB32;
+        uchar* bits = linear.bits();
+        const qsizetype stride = linear.bytesPerLine();
+        cv::parallel_for_(cv::Range(0, image.height()), [&](const cv::Range& rows) {
+            for (int y = rows.start; y < rows.end; ++y) {
+                const auto* from = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+                auto* to = reinterpret_cast<float*>(bits + y * stride);
+                for (int x = 0; x < image.width(); ++x, to += 4) {
+                    const QRgb pixel = from[x];
+                    to[0] = light[size_t(qRed(pixel)) * 257];
+                    to[1] = light[size_t(qGreen(pixel)) * 257];
+                    to[2] = light[size_t(qBlue(pixel)) * 257];
+                    to[3] = opaque ? 1.0f : float(qAlpha(pixel) * 257) / kSteps;
+                }
+            }
+        });
+        return linear;
+    }
     const QImage source = wide(image);
     QImage linear(source.size(), QImage::Format_RGBA32FPx4);
     if (linear.isNull())

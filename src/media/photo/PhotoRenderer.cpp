@@ -199,7 +199,11 @@ std::optional<QImage> preview(const PhotoEdit& edit, const QImage& source, const
     // by Qt's smooth scaling: the full picture is never widened or held in
     // float.
     const QImage small = source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return edited(edit, PhotoPixels::wide(small), assets, scale, false);
+    // Without a turn or a flip the small picture goes into light as it is,
+    // with no widened copy on the way.
+    const bool upright =
+        !edit.flipH && !edit.flipV && edit.clockwiseQuarterTurns() == 0 && edit.straighten == 0;
+    return edited(edit, upright ? small : PhotoPixels::wide(small), assets, scale, false);
 }
 
 ImageFormat saveFormat(const QUrl& url)

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
+#include <utility>
 #include <numbers>
 
 namespace tarnwick::PhotoRenderer {
@@ -24,22 +26,53 @@ float luminance(const float* rgba)
     return 0.2126f * rgba[0] + 0.7152f * rgba[1] + 0.0722f * rgba[2];
 }
 
-// Changes every pixel of the picture, rows spread over OpenCV's threads; a
-// picture held nowhere else is changed in place.
+// Changes of every pixel on their own, gathered and then made in one sweep
+// over the rows (spread over OpenCV's threads): each row takes every change
+// in turn while it is in the cache, so a pixel goes through the same
+// changes in the same order as one sweep a change would give it. A picture
+// held nowhere else is changed in place.
+class PixelChanges {
+public:
+    // `change(pixel, x, y)`; it must hold by value what it reads.
+    template <typename Change>
+    void add(Change change)
+    {
+        changes_.push_back([change](float* row, int width, int y) {
+            float* pixel = row;
+            for (int x = 0; x < width; ++x, pixel += 4)
+                change(pixel, x, y);
+        });
+    }
+
+    QImage applied(QImage image)
+    {
+        if (changes_.empty())
+            return image;
+        uchar* bits = image.bits();
+        const qsizetype stride = image.bytesPerLine();
+        const int width = image.width();
+        cv::parallel_for_(cv::Range(0, image.height()), [&](const cv::Range& rows) {
+            for (int y = rows.start; y < rows.end; ++y) {
+                auto* row = reinterpret_cast<float*>(bits + y * stride);
+                for (const auto& change : changes_)
+                    change(row, width, y);
+            }
+        });
+        changes_.clear();
+        return image;
+    }
+
+private:
+    std::vector<std::function<void(float* row, int width, int y)>> changes_;
+};
+
+// One change of every pixel, made at once.
 template <typename Change>
 QImage eachPixel(QImage image, Change change)
 {
-    uchar* bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
-    const int width = image.width();
-    cv::parallel_for_(cv::Range(0, image.height()), [&](const cv::Range& rows) {
-        for (int y = rows.start; y < rows.end; ++y) {
-            auto* pixel = reinterpret_cast<float*>(bits + y * stride);
-            for (int x = 0; x < width; ++x, pixel += 4)
-                change(pixel, x, y);
-        }
-    });
-    return image;
+    PixelChanges changes;
+    changes.add(std::move(change));
+    return changes.applied(std::move(image));
 }
 
 // A monotone cubic (Fritsch–Carlson) through five points at even steps.
@@ -88,16 +121,16 @@ private:
     std::array<double, 5> tangent_{};
 };
 
-QImage colorControls(QImage image, double brightness, double contrast, double saturation)
+auto colorControls(double brightness, double contrast, double saturation)
 {
-    return eachPixel(std::move(image), [=](float* p, int, int) {
+    return [=](float* p, int, int) {
         const float grey = luminance(p);
         for (int c = 0; c < 3; ++c) {
             float v = grey + (p[c] - grey) * float(saturation);
             v = (v + float(brightness) - 0.5f) * float(contrast) + 0.5f;
             p[c] = v;
         }
-    });
+    };
 }
 
 // The white of a black body at `kelvin`, relative (an approximation good
@@ -112,7 +145,7 @@ std::array<double, 3> blackBody(double kelvin)
     return {std::clamp(red, 1.0, 255.0), std::clamp(green, 1.0, 255.0), std::clamp(blue, 1.0, 255.0)};
 }
 
-QImage temperatureAndTint(QImage image, double target, double tint)
+auto temperatureAndTint(double target, double tint)
 {
     const std::array<double, 3> neutral = blackBody(6500);
     const std::array<double, 3> wanted = blackBody(target);
@@ -125,31 +158,30 @@ QImage temperatureAndTint(QImage image, double target, double tint)
     const float norm = 1 / (0.2126f * gain[0] + 0.7152f * gain[1] + 0.0722f * gain[2]);
     for (float& each : gain)
         each *= norm;
-    return eachPixel(std::move(image), [&](float* p, int, int) {
+    return [gain](float* p, int, int) {
         for (size_t c = 0; c < 3; ++c)
             p[c] *= gain[c];
-    });
+    };
 }
 
-QImage hueTurned(QImage image, double radians)
+auto hueTurned(double radians)
 {
     // A turn about the grey axis in linear RGB.
     const float c = float(std::cos(radians));
     const float s = float(std::sin(radians));
     const float k = (1 - c) / 3;
     const float r = float(std::sqrt(1.0 / 3)) * s;
-    const float m[3][3] = {{c + k, k - r, k + r}, {k + r, c + k, k - r}, {k - r, k + r, c + k}};
-    return eachPixel(std::move(image), [&](float* p, int, int) {
+    const std::array<std::array<float, 3>, 3> m{{{c + k, k - r, k + r}, {k + r, c + k, k - r}, {k - r, k + r, c + k}}};
+    return [m](float* p, int, int) {
         const float in[3] = {p[0], p[1], p[2]};
-        for (int row = 0; row < 3; ++row)
+        for (size_t row = 0; row < 3; ++row)
             p[row] = m[row][0] * in[0] + m[row][1] * in[1] + m[row][2] * in[2];
-    });
+    };
 }
 
-QImage curved(QImage image, const std::vector<double>& points)
+// The change of a curve through five points.
+auto curved(const std::vector<double>& points)
 {
-    if (points.size() < 5)
-        return image;
     // The curve at even steps, read between them: as close as the curve
     // itself at a fraction of its cost per pixel.
     constexpr int kSteps = 4096;
@@ -158,45 +190,50 @@ QImage curved(QImage image, const std::vector<double>& points)
     for (int step = 0; step <= kSteps; ++step)
         table[size_t(step)] = curve(float(double(step) / kSteps));
     table[kSteps + 1] = table[kSteps];
-    return eachPixel(std::move(image), [&](float* p, int, int) {
+    return [table = std::move(table)](float* p, int, int) {
         for (int c = 0; c < 3; ++c) {
             const float at = std::clamp(p[c], 0.0f, 1.0f) * kSteps;
             const int below = int(at);
             p[c] = table[size_t(below)] + (table[size_t(below) + 1] - table[size_t(below)]) * (at - float(below));
         }
-    });
+    };
 }
 
-QImage gaussian(const QImage& image, double radius)
+QImage gaussian(QImage image, double radius)
 {
-    QImage out(image.size(), QImage::Format_RGBA32FPx4);
-    cv::Mat to = PhotoPixels::mat(out);
-    const cv::Mat from = PhotoPixels::mat(image);
     // A wide blur keeps no detail finer than a few pixels of its radius, so
     // it is made on a copy reduced by a third of the radius and enlarged
     // back, at a fraction of the work.
     const int reduction = std::min({int(radius / 3), image.width() / 4, image.height() / 4});
     if (reduction < 2) {
+        QImage out(image.size(), QImage::Format_RGBA32FPx4);
+        cv::Mat to = PhotoPixels::mat(out);
         // Edges repeated outwards: no dark fringe from beyond the picture.
-        cv::GaussianBlur(from, to, cv::Size(0, 0), radius, radius, cv::BORDER_REPLICATE);
+        cv::GaussianBlur(PhotoPixels::mat(std::as_const(image)), to, cv::Size(0, 0), radius, radius,
+                         cv::BORDER_REPLICATE);
         return out;
     }
+    const cv::Mat from = PhotoPixels::mat(std::as_const(image));
     cv::Mat small;
     cv::resize(from, small, cv::Size(std::max(1, image.width() / reduction), std::max(1, image.height() / reduction)), 0,
                0, cv::INTER_AREA);
     const double rest = std::sqrt(std::max(1.0, radius * radius - reduction * reduction / 4.0)) / reduction;
     cv::GaussianBlur(small, small, cv::Size(0, 0), rest, rest, cv::BORDER_REPLICATE);
+    // Enlarged back over the picture itself once the copy is made, when the
+    // picture is held nowhere else.
+    QImage out = image.isDetached() ? std::move(image) : QImage(image.size(), QImage::Format_RGBA32FPx4);
+    cv::Mat to = PhotoPixels::mat(out);
     cv::resize(small, to, to.size(), 0, 0, cv::INTER_LINEAR);
     return out;
 }
 
-QImage leveled(QImage image, double black, double gamma, double white)
+auto leveled(double black, double gamma, double white)
 {
     const float range = float(std::max(white - black, 0.01));
     const float from = float(black);
     const float power = float(1 / gamma);
     const bool gammaToo = gamma != 1;
-    return eachPixel(std::move(image), [=](float* p, int, int) {
+    return [=](float* p, int, int) {
         for (int c = 0; c < 3; ++c) {
             float v = std::clamp((p[c] - from) / range, 0.0f, 1.0f);
             if (gammaToo)
@@ -204,7 +241,7 @@ QImage leveled(QImage image, double black, double gamma, double white)
             p[c] = v;
         }
         p[3] = std::clamp(p[3], 0.0f, 1.0f);
-    });
+    };
 }
 
 
@@ -212,23 +249,28 @@ QImage leveled(QImage image, double black, double gamma, double white)
 
 QImage toneCurve(const QImage& image, const std::vector<double>& points)
 {
-    return curved(image, points);
+    if (points.size() < 5)
+        return image;
+    return eachPixel(image, curved(points));
 }
 
 QImage levels(const QImage& image, double black, double gamma, double white)
 {
-    return leveled(image, black, gamma, white);
+    return eachPixel(image, leveled(black, gamma, white));
 }
 
 
 QImage adjust(QImage image, const PhotoEdit& edit, double scale)
 {
-    // Changed in place when the caller hands its picture over.
+    // Changed in place when the caller hands its picture over; the changes
+    // of single pixels wait in `changes` until the detail steps, which need
+    // the pixels around each.
     QImage out = std::move(image);
+    PixelChanges changes;
     if (edit.lightOn) {
         if (differs(edit.exposure, 0)) {
             const float gain = float(std::pow(2.0, edit.exposure));
-            out = eachPixel(std::move(out), [=](float* p, int, int) {
+            changes.add([=](float* p, int, int) {
                 p[0] *= gain;
                 p[1] *= gain;
                 p[2] *= gain;
@@ -237,7 +279,7 @@ QImage adjust(QImage image, const PhotoEdit& edit, double scale)
         if (edit.highlights < 0 || differs(edit.shadows, 0)) {
             const float highlight = float(1 + std::min(edit.highlights, 0.0));
             const float shadow = float(edit.shadows);
-            out = eachPixel(std::move(out), [=](float* p, int, int) {
+            changes.add([=](float* p, int, int) {
                 const float light = std::pow(std::max(luminance(p), 0.0f), 1 / 2.2f);
                 const float gain = (1 + shadow * (1 - light) * (1 - light)) * (1 - (1 - highlight) * light * light / 2);
                 p[0] *= gain;
@@ -246,20 +288,20 @@ QImage adjust(QImage image, const PhotoEdit& edit, double scale)
             });
         }
         if (edit.highlights > 0)
-            out = curved(std::move(out), {0, 0.25, 0.5, std::min(0.75 + 0.12 * edit.highlights, 1.0), 1});
+            changes.add(curved({0, 0.25, 0.5, std::min(0.75 + 0.12 * edit.highlights, 1.0), 1}));
         if (differs(edit.brightness, 0) || differs(edit.contrast, 0))
-            out = colorControls(std::move(out), 0.35 * edit.brightness, 1 + 0.6 * edit.contrast, 1);
+            changes.add(colorControls(0.35 * edit.brightness, 1 + 0.6 * edit.contrast, 1));
     }
     if (edit.levelsOn && (differs(edit.black, 0) || differs(edit.white, 1) || differs(edit.gamma, 1)))
-        out = leveled(std::move(out), edit.black, edit.gamma, edit.white);
+        changes.add(leveled(edit.black, edit.gamma, edit.white));
     if (edit.curveOn && edit.curve.size() == 5 && edit.curve != kStraightCurve)
-        out = curved(std::move(out), edit.curve);
+        changes.add(curved(edit.curve));
     if (edit.colorOn) {
         if (differs(edit.temperature, 0) || differs(edit.tint, 0))
-            out = temperatureAndTint(std::move(out), 6500 - 3000 * edit.temperature, 60 * edit.tint);
+            changes.add(temperatureAndTint(6500 - 3000 * edit.temperature, 60 * edit.tint));
         if (differs(edit.vibrance, 0)) {
             const float amount = float(edit.vibrance);
-            out = eachPixel(std::move(out), [=](float* p, int, int) {
+            changes.add([=](float* p, int, int) {
                 const float most = std::max({p[0], p[1], p[2]});
                 const float least = std::min({p[0], p[1], p[2]});
                 const float saturation = most > 0 ? (most - least) / most : 0;
@@ -270,10 +312,11 @@ QImage adjust(QImage image, const PhotoEdit& edit, double scale)
             });
         }
         if (differs(edit.saturation, 0) || edit.monochrome)
-            out = colorControls(std::move(out), 0, 1, edit.monochrome ? 0 : 1 + edit.saturation);
+            changes.add(colorControls(0, 1, edit.monochrome ? 0 : 1 + edit.saturation));
         if (differs(edit.hue, 0) && !edit.monochrome)
-            out = hueTurned(std::move(out), edit.hue * std::numbers::pi / 180);
+            changes.add(hueTurned(edit.hue * std::numbers::pi / 180));
     }
+    out = changes.applied(std::move(out));
     if (edit.detailOn) {
         if (edit.noise > 0) {
             const float level = float(0.02 + 0.08 * edit.noise);
@@ -298,7 +341,7 @@ QImage adjust(QImage image, const PhotoEdit& edit, double scale)
             });
         }
         if (edit.blur > 0)
-            out = gaussian(out, 40 * edit.blur * scale);
+            out = gaussian(std::move(out), 40 * edit.blur * scale);
     }
     if (edit.effectsOn && edit.vignette > 0) {
         const float intensity = float(1.6 * edit.vignette);

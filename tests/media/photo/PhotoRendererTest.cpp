@@ -203,6 +203,37 @@ TEST(PhotoRendererTest, BlurFollowsTheScaleAndKeepsEdgesFreeOfDarkFringes)
     EXPECT_NEAR(at(full, 799, 20)[0], 1, 1e-3) << "the far edge is not darkened";
 }
 
+// The changes of single pixels are made together row by row; each pixel
+// must still see them one after another, in their order, and a picture the
+// caller keeps is never written over, also by a blur made in place.
+TEST(PhotoRendererTest, ChangesOfPixelsAddUpInTheirOrderAndLeaveTheCallersPicture)
+{
+    const QImage linear = PhotoPixels::toLinear(marked(64, 48));
+    const QImage kept = linear.copy();
+    PhotoEdit edit;
+    edit.black = 0.1;
+    edit.gamma = 1.4;
+    edit.curve = {0, 0.3, 0.5, 0.6, 1};
+    const QImage both = adjust(linear, edit, 1);
+    EXPECT_EQ(both, toneCurve(levels(linear, 0.1, 1.4, 1), edit.curve));
+    EXPECT_NE(both, levels(toneCurve(linear, edit.curve), 0.1, 1.4, 1)) << "the order shows";
+    edit.blur = 1;
+    const QImage blurred = adjust(linear, edit, 1);
+    EXPECT_NE(blurred, both);
+    EXPECT_EQ(linear, kept);
+}
+
+// Pictures of 8 bits go into light as their 16-bit widening does.
+TEST(PhotoRendererTest, LightOfEightBitPicturesIsTheLightOfTheirWidening)
+{
+    QImage source = marked(40, 30).convertToFormat(QImage::Format_ARGB32);
+    source.setPixelColor(3, 4, QColor(10, 200, 30, 77));
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_RGBA8888}) {
+        const QImage picture = source.convertToFormat(format);
+        EXPECT_EQ(PhotoPixels::toLinear(picture), PhotoPixels::toLinear(PhotoPixels::wide(picture))) << format;
+    }
+}
+
 TEST(PhotoRendererTest, TheSavedPictureTakesItsLongSideOnlyWhenThatIsSmaller)
 {
     const QImage source = marked(4000, 3000);
