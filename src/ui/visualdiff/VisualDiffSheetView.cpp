@@ -16,6 +16,9 @@
 #include "ui/media/DualVideoComparison.h"
 #include "media/compare/DualVideo.h"
 #include "ui/tools/ToolTabContent.h"
+#include "ui/visualdiff/VisualDiffChangesPanel.h"
+#include "ui/visualdiff/VisualDiffSplit.h"
+#include "ui/visualdiff/VisualDiffViewer.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -114,7 +117,12 @@ VisualDiffSheetView::VisualDiffSheetView(AppState& app, ToolTab* tool, QWidget* 
         localized(u"Comparing…"_s)));
     progressColumn->addStretch(1);
     errorPage_ = page(*main_);
-    page(*main_, &imageSlot_);
+    QVBoxLayout* imageColumn = nullptr;
+    page(*main_, &imageColumn);
+    viewer_ = new VisualDiffViewer(*state_);
+    changes_ = new VisualDiffChangesPanel(*state_);
+    pictures_ = new VisualDiffSplit(viewer_, changes_);
+    imageColumn->addWidget(pictures_);
     page(*main_, &pdfSlot_);
     videoPage_ = page(*main_);
     noVideoPage_ = page(*main_);
@@ -144,6 +152,9 @@ VisualDiffSheetView::VisualDiffSheetView(AppState& app, ToolTab* tool, QWidget* 
     connect(state_.get(), &VisualDiff::SheetState::changed, this, &VisualDiffSheetView::follow);
 
     onFirstAppear(*this, [this] { load(); });
+    ViewEnvironment::follow<FormWideKey>(*this, [this] { arrangeForms(); });
+    ViewEnvironment::follow<FormCompactKey>(*this, [this] { arrangeForms(); });
+    arrangeForms();
     follow();
 }
 
@@ -247,6 +258,13 @@ void VisualDiffSheetView::follow()
         shown = Area::video;
     main_->setCurrentIndex(int(shown));
     copy_->setEnabled(!state.summaryLines().isEmpty());
+}
+
+void VisualDiffSheetView::arrangeForms()
+{
+    // A sheet always has the room of the row; a tab only when wide.
+    const bool row = !inTab() || ViewEnvironment::value<FormWideKey>(*this);
+    pictures_->setForm(row, ViewEnvironment::value<FormCompactKey>(*this));
 }
 
 void VisualDiffSheetView::arrangeHeader()

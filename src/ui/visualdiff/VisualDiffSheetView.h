@@ -24,6 +24,9 @@ class SheetEmptyState;
 class ThemeText;
 class ToolProgressBar;
 class ToolTab;
+class VisualDiffChangesPanel;
+class VisualDiffSplit;
+class VisualDiffViewer;
 
 // The Visual Diff tool: two pictures, PDFs or videos compared, as a sheet
 // over the window (no tool) or in a tool tab. One view over one
@@ -80,9 +83,11 @@ public:
     SheetButton& closeButton() const { return *close_; }
     QAction& closeAction() const { return *closeAction_; }
 
-    // The slots where the kind's views stand (pictures, PDF pages), for the
-    // views that fill them.
-    QVBoxLayout& imageSlot() const { return *imageSlot_; }
+    // The pictures' viewer and panel, in a row in a sheet or a wide tab,
+    // else in a column.
+    VisualDiffViewer& viewer() const { return *viewer_; }
+    VisualDiffChangesPanel& changes() const { return *changes_; }
+    VisualDiffSplit& pictures() const { return *pictures_; }
     QVBoxLayout& pdfSlot() const { return *pdfSlot_; }
 
     // Copy Summary: the summary lines on the clipboard.
@@ -98,6 +103,7 @@ private:
     QCoro::Task<> start(VisualDiff::FilePair pair);
     void follow();
     void arrangeHeader();
+    void arrangeForms();
 
     AppState& app_;
     QPointer<ToolTab> tool_;
@@ -114,7 +120,9 @@ private:
     ToolProgressBar* progress_ = nullptr;
     QWidget* errorPage_ = nullptr;
     SheetEmptyState* empty_ = nullptr;
-    QVBoxLayout* imageSlot_ = nullptr;
+    VisualDiffViewer* viewer_ = nullptr;
+    VisualDiffChangesPanel* changes_ = nullptr;
+    VisualDiffSplit* pictures_ = nullptr;
     QVBoxLayout* pdfSlot_ = nullptr;
     QWidget* videoPage_ = nullptr;
     DualVideoComparison* video_ = nullptr;
