@@ -1,5 +1,6 @@
 #include "ui/visualdiff/VisualDiffViewer.h"
 
+#include "core/theme/ThemeNotifier.h"
 #include "core/theme/ThemeRoles.h"
 #include "ui/kit/ThemeSlider.h"
 #include "ui/visualdiff/VisualDiffCards.h"
@@ -26,6 +27,10 @@ VisualDiffViewer::VisualDiffViewer(VisualDiff::SheetState& state, QWidget* paren
 {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     connect(&state_, &VisualDiff::SheetState::changed, this, &VisualDiffViewer::follow);
+    connect(&ThemeNotifier::shared(), &ThemeNotifier::didChange, this, [this] {
+        card_ = {};
+        update();
+    });
     follow();
 }
 
@@ -64,6 +69,45 @@ double VisualDiffViewer::dividerX() const
     return width() * state_.swipe;
 }
 
+const QPixmap& VisualDiffViewer::card()
+{
+    // Drawn once per size and theme: an antialiased rounded fill and
+    // outline cost more than the pictures themselves.
+    const QSize size = (QSizeF(this->size()) * devicePixelRatioF()).toSize();
+    if (card_.size() != size) {
+        card_ = QPixmap(size);
+        card_.setDevicePixelRatio(devicePixelRatioF());
+        card_.fill(Qt::transparent);
+        QPainter painter(&card_);
+        VisualDiffCards::paint(painter, rect(), Theme::pane(), true);
+    }
+    return card_;
+}
+
+void VisualDiffViewer::paintCard(QPainter& painter, const QRegion& shown)
+{
+    // The rounded corners come from the drawn card; the straight rest is
+    // an opaque fill with the outline's one-pixel lines on it, much cheaper
+    // to lay down than blending the whole card.
+    const QPixmap& shape = card();
+    const double ratio = shape.devicePixelRatio();
+    const int corner = int(std::ceil(VisualDiffCards::radius())) + 1;
+    const QRegion corners = QRegion(0, 0, corner, corner) + QRegion(width() - corner, 0, corner, corner)
+                            + QRegion(0, height() - corner, corner, corner)
+                            + QRegion(width() - corner, height() - corner, corner, corner);
+    for (const QRect& part : shown & corners)
+        painter.drawPixmap(QRectF(part), shape,
+                           QRectF(part.x() * ratio, part.y() * ratio, part.width() * ratio, part.height() * ratio));
+    const QRegion straight = shown - corners;
+    const QColor fill = VisualDiffCards::fill(Theme::pane()), outline = Theme::stroke().resolve();
+    const QRegion edges = QRegion(0, 0, width(), 1) + QRegion(0, height() - 1, width(), 1) + QRegion(0, 0, 1, height())
+                          + QRegion(width() - 1, 0, 1, height());
+    for (const QRect& part : straight)
+        painter.fillRect(part, fill);
+    for (const QRect& part : straight & edges)
+        painter.fillRect(part, outline);
+}
+
 const QPixmap& VisualDiffViewer::scaled(Scaled& cache, const QImage& image, const QRectF& target)
 {
     const QSize size = (target.size() * devicePixelRatioF()).toSize();
@@ -75,10 +119,47 @@ const QPixmap& VisualDiffViewer::scaled(Scaled& cache, const QImage& image, cons
     return cache.pixmap;
 }
 
+namespace {
+
+bool opaque(const std::optional<QImage>& image)
+{
+    return image && !image->hasAlphaChannel();
+}
+
+// The whole pixels inside `area`.
+QRect inner(const QRectF& area)
+{
+    if (area.isEmpty())
+        return {};
+    const int left = int(std::ceil(area.left())), top = int(std::ceil(area.top()));
+    return QRect(QPoint(left, top), QPoint(int(std::floor(area.right())) - 1, int(std::floor(area.bottom())) - 1));
+}
+
+} // namespace
+
+QRegion VisualDiffViewer::hidden() const
+{
+    const QRectF first = firstRect(), second = secondRect();
+    const bool firstOpaque = opaque(state_.imageA), secondOpaque = opaque(state_.imageB);
+    switch (state_.mode) {
+    case Mode::sideBySide:
+        return QRegion(firstOpaque ? inner(first) : QRect()) + QRegion(secondOpaque ? inner(second) : QRect());
+    case Mode::swipe:
+        return firstOpaque && secondOpaque ? QRegion(inner(first & second)) : QRegion();
+    case Mode::overlay:
+        return firstOpaque ? QRegion(inner(first)) : QRegion();
+    case Mode::heat:
+        break;
+    }
+    return {};
+}
+
 void VisualDiffViewer::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    VisualDiffCards::paint(painter, rect(), Theme::pane(), true);
+    // The card is filled only where no opaque picture will cover it: the
+    // fill of the whole card was most of a frame's work.
+    paintCard(painter, QRegion(rect()) - hidden());
     const QRectF first = firstRect(), second = secondRect();
     const auto draw = [&](Scaled& cache, const std::optional<QImage>& image, const QRectF& target) {
         if (image && !target.isEmpty())

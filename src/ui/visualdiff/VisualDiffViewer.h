@@ -3,6 +3,7 @@
 #include "search/visual/VisualDiffRuns.h"
 
 #include <QPixmap>
+#include <QRegion>
 #include <QWidget>
 
 namespace tarnwick {
@@ -26,8 +27,9 @@ class ThemeSlider;
 //   opacity slider (at most 220 wide, 8 from the edges) at the bottom
 //   centre, shown in this mode only;
 // - changes: the second picture at 45 % with the heat picture over it.
-// The pictures are scaled once per size and kept, so a repaint draws
-// scaled copies only.
+// The pictures and the card are drawn once per size (the card also per
+// theme) and kept, so a repaint blits copies only, the card only where no
+// opaque picture covers it.
 // Main thread; the state outlives the viewer.
 class VisualDiffViewer : public QWidget {
     Q_OBJECT
@@ -66,14 +68,19 @@ private:
 
     void follow();
     void swipeTo(double x);
+    // What opaque pictures will cover in the present mode.
+    QRegion hidden() const;
     QRectF cell(int index) const;
     const QPixmap& scaled(Scaled& cache, const QImage& image, const QRectF& target);
+    const QPixmap& card();
+    void paintCard(QPainter& painter, const QRegion& shown);
 
     VisualDiff::SheetState& state_;
     ThemeSlider* slider_;
     Scaled first_;
     Scaled second_;
     Scaled heat_;
+    QPixmap card_;
 };
 
 } // namespace tarnwick
