@@ -67,10 +67,14 @@ public:
         serveRead();
     }
 
-    // `header` may be empty when `frame` carries its own headers (a batch).
-    void send(const QByteArray& header, const QByteArray& frame, TransportPromise promise)
+    // The pieces one after another: the socket keeps a large one as it is
+    // and copies a small one into its buffer.
+    void send(const QList<QByteArray>& pieces, TransportPromise promise)
     {
-        if (lost_ || !socket_ || socket_->write(header) != header.size() || socket_->write(frame) != frame.size()) {
+        bool written = !lost_ && socket_;
+        for (const QByteArray& piece : pieces)
+            written = written && socket_->write(piece) == piece.size();
+        if (!written) {
             finish(promise, {{}, Failure::closed()});
             return;
         }
@@ -222,6 +226,9 @@ private:
 
 namespace {
 
+// From this size on a frame goes to the socket as it is.
+constexpr qsizetype kLargeFrame = 16 * 1024;
+
 QCoro::Task<> timeOut(std::shared_ptr<TransportStart> state, std::shared_ptr<Clock> clock,
                       std::weak_ptr<TcpTransport::Worker> worker)
 {
@@ -279,17 +286,8 @@ QCoro::Task<> TcpTransport::start()
 
 QCoro::Task<> TcpTransport::sendFrame(QByteArray frame)
 {
-    // The socket copies both into its one write buffer, so the frame is not
-    // copied again behind a header of its own.
-    QByteArray header(4, Qt::Uninitialized);
-    qToBigEndian(quint32(frame.size()), header.data());
-    TransportPromise promise = newTransportPromise();
-    QFuture<TransportOutcome> sent = promise->future();
-    onThread(worker_, [worker = worker_.get(), header, frame = std::move(frame), promise] {
-        worker->send(header, frame, promise);
-    });
-    TransportOutcome outcome = co_await sent;
-    takeOutcome(std::move(outcome));
+    QList<QByteArray> frames{std::move(frame)};
+    co_await sendFrames(std::move(frames));
 }
 
 QCoro::Task<QByteArray> TcpTransport::readFrame()
@@ -303,28 +301,28 @@ QCoro::Task<QByteArray> TcpTransport::readFrame()
 
 QCoro::Task<> TcpTransport::sendFrames(QList<QByteArray> frames)
 {
-    // A large file's piece goes alone, and is not copied again.
-    if (frames.size() == 1) {
-        co_await sendFrame(std::move(frames.first()));
-        co_return;
+    // One hand-over and one write for the batch. Headers and small frames
+    // are gathered into one buffer; a large frame follows its header as it
+    // is, never copied on the way to the socket.
+    QList<QByteArray> pieces;
+    QByteArray gathered;
+    for (QByteArray& frame : frames) {
+        char header[4];
+        qToBigEndian(quint32(frame.size()), header);
+        gathered.append(header, 4);
+        if (frame.size() < kLargeFrame) {
+            gathered.append(frame);
+            continue;
+        }
+        pieces.append(std::exchange(gathered, QByteArray()));
+        pieces.append(std::move(frame));
     }
-    // One buffer of headers and frames: one hand-over and one write.
-    qsizetype size = 0;
-    for (const QByteArray& frame : std::as_const(frames))
-        size += 4 + frame.size();
-    QByteArray batch(size, Qt::Uninitialized);
-    char* at = batch.data();
-    for (const QByteArray& frame : std::as_const(frames)) {
-        qToBigEndian(quint32(frame.size()), at);
-        std::memcpy(at + 4, frame.constData(), size_t(frame.size()));
-        at += 4 + frame.size();
-    }
+    if (!gathered.isEmpty())
+        pieces.append(std::move(gathered));
     frames.clear();
     TransportPromise promise = newTransportPromise();
     QFuture<TransportOutcome> sent = promise->future();
-    onThread(worker_, [worker = worker_.get(), batch = std::move(batch), promise] {
-        worker->send(QByteArray(), batch, promise);
-    });
+    onThread(worker_, [worker = worker_.get(), pieces = std::move(pieces), promise] { worker->send(pieces, promise); });
     TransportOutcome outcome = co_await sent;
     takeOutcome(std::move(outcome));
 }

@@ -18,6 +18,10 @@ namespace {
 // Offer and chunk lines stop after this many per direction, so pieces are
 // not checksummed and logged by the thousand.
 constexpr int kLoggedPieces = 3;
+// Frames from this size on are sealed and opened on the cipher lanes; a
+// smaller one costs less than the hand-over.
+constexpr qsizetype kLaneBytes = 32 * 1024;
+constexpr qsizetype kHeaderBytes = 1 + TransferCrypto::kNonceBytes;
 
 bool isLoggedKind(TransferChannel::Kind kind)
 {
@@ -29,11 +33,13 @@ bool isLoggedKind(TransferChannel::Kind kind)
 void TransferChannel::setSendKey(QByteArrayView key)
 {
     sendKey_ = std::make_unique<TransferCrypto>(key);
+    sendLanes_ = std::make_unique<CipherLanes>(*sendKey_);
 }
 
 void TransferChannel::setReceiveKey(QByteArrayView key)
 {
     receiveKey_ = std::make_unique<TransferCrypto>(key);
+    receiveLanes_ = std::make_unique<CipherLanes>(*receiveKey_);
 }
 
 std::optional<TransferChannel::Kind> TransferChannel::kindOf(quint8 byte)
@@ -76,44 +82,107 @@ QString TransferChannel::handshakeDigest(const QList<QByteArray>& parts, bool sh
     return shortForm ? comparisonCode(digest) : QString::fromLatin1(digest.toHex());
 }
 
-QByteArray TransferChannel::frameOf(Kind kind, const QByteArray& payload)
+QCoro::Task<> TransferChannel::framesOf(Kind kind, const QList<QByteArray>& payloads, QList<QByteArray>& frames)
 {
-    QByteArray frame;
-    if (sendKey_) {
-        const TransferCrypto::Nonce number = nonce(sent_);
-        frame.resize(1 + TransferCrypto::kNonceBytes + payload.size() + TransferCrypto::kTagBytes);
-        frame[0] = char(kind);
-        std::memcpy(frame.data() + 1, number.data(), number.size());
-        sendKey_->seal(number, frame.first(1), payload, frame.data() + 1 + TransferCrypto::kNonceBytes);
-        ++sent_;
-        if (isLoggedKind(kind) && sentLogged_ < kLoggedPieces) {
-            ++sentLogged_;
-            transferLog(QStringLiteral("frame out #%1 %2 %3 B, sum %4")
-                            .arg(sent_ - 1)
-                            .arg(nameOf(kind))
-                            .arg(frame.size())
-                            .arg(frameSum(frame)));
+    frames.clear();
+    frames.reserve(payloads.size());
+    if (!sendKey_) {
+        for (const QByteArray& payload : payloads) {
+            QByteArray frame;
+            frame.reserve(1 + payload.size());
+            frame.append(char(kind));
+            frame.append(payload);
+            frames.append(std::move(frame));
         }
-    } else {
-        frame.reserve(1 + payload.size());
-        frame.append(char(kind));
-        frame.append(payload);
+        co_return;
     }
-    return frame;
+    // What one lane seals: the frames own their bytes, so they outlive a
+    // caller that goes meanwhile.
+    struct Sealing {
+        qsizetype index;
+        QByteArray payload;
+        QByteArray frame;
+    };
+    struct Job {
+        std::vector<Sealing> frames;
+        std::exception_ptr failure;
+    };
+    std::array<std::shared_ptr<Job>, CipherLanes::kLanes> jobs;
+    const quint64 first = sent_;
+    // The numbers are taken at once: none is used twice, whatever happens
+    // to these frames.
+    sent_ += quint64(payloads.size());
+    int lane = 0;
+    for (qsizetype index = 0; index < payloads.size(); ++index) {
+        const QByteArray& payload = payloads[index];
+        QByteArray frame(kHeaderBytes + payload.size() + TransferCrypto::kTagBytes, Qt::Uninitialized);
+        frame[0] = char(kind);
+        const TransferCrypto::Nonce number = nonce(first + quint64(index));
+        std::memcpy(frame.data() + 1, number.data(), number.size());
+        if (payload.size() < kLaneBytes || payloads.size() == 1) {
+            sendKey_->seal(number, QByteArrayView(frame).first(1), payload, frame.data() + kHeaderBytes);
+            frames.append(std::move(frame));
+            continue;
+        }
+        frames.append(QByteArray());
+        std::shared_ptr<Job>& job = jobs[size_t(lane)];
+        if (!job)
+            job = std::make_shared<Job>();
+        job->frames.push_back({index, payload, std::move(frame)});
+        lane = (lane + 1) % CipherLanes::kLanes;
+    }
+    QList<QFuture<void>> running;
+    for (int index = 0; index < CipherLanes::kLanes; ++index) {
+        const std::shared_ptr<Job>& job = jobs[size_t(index)];
+        if (!job)
+            continue;
+        running.append(sendLanes_->run(index, [job](TransferCrypto& crypto) {
+            try {
+                for (Sealing& sealing : job->frames) {
+                    TransferCrypto::Nonce number;
+                    std::memcpy(number.data(), sealing.frame.constData() + 1, number.size());
+                    char* out = sealing.frame.data() + kHeaderBytes;
+                    crypto.seal(number, QByteArrayView(sealing.frame).first(1), sealing.payload, out);
+                }
+            } catch (...) {
+                job->failure = std::current_exception();
+            }
+        }));
+    }
+    for (QFuture<void>& job : running)
+        co_await job;
+    for (const std::shared_ptr<Job>& job : jobs) {
+        if (!job)
+            continue;
+        if (job->failure)
+            std::rethrow_exception(job->failure);
+        for (Sealing& sealing : job->frames)
+            frames[sealing.index] = std::move(sealing.frame);
+    }
+    if (!isLoggedKind(kind))
+        co_return;
+    for (qsizetype index = 0; index < frames.size() && sentLogged_ < kLoggedPieces; ++index) {
+        ++sentLogged_;
+        transferLog(QStringLiteral("frame out #%1 %2 %3 B, sum %4")
+                        .arg(first + quint64(index))
+                        .arg(nameOf(kind))
+                        .arg(frames[index].size())
+                        .arg(frameSum(frames[index])));
+    }
 }
 
 QCoro::Task<> TransferChannel::send(Kind kind, QByteArray payload)
 {
-    QByteArray frame = frameOf(kind, payload);
-    co_await transport_.sendFrame(std::move(frame));
+    const QList<QByteArray> payloads{std::move(payload)};
+    QList<QByteArray> frames;
+    co_await framesOf(kind, payloads, frames);
+    co_await transport_.sendFrame(std::move(frames.first()));
 }
 
 QCoro::Task<> TransferChannel::sendAll(Kind kind, QList<QByteArray> payloads)
 {
     QList<QByteArray> frames;
-    frames.reserve(payloads.size());
-    for (const QByteArray& payload : std::as_const(payloads))
-        frames.append(frameOf(kind, payload));
+    co_await framesOf(kind, payloads, frames);
     payloads.clear();
     co_await transport_.sendFrames(std::move(frames));
 }
@@ -191,22 +260,72 @@ bool TransferChannel::hasReady() const
     return ahead_ ? ahead_->done : !frames_.empty();
 }
 
+void TransferChannel::arrive(QList<QByteArray> frames)
+{
+    using Opening = Arrived::Opening;
+    std::array<std::vector<std::shared_ptr<Opening>>, CipherLanes::kLanes> lanes;
+    std::vector<std::pair<Arrived*, int>> waiting; // queued frames and the lane that opens each
+    for (QByteArray& frame : frames) {
+        const quint64 number = received_ + quint64(frames_.size());
+        const std::optional<Kind> kind = frame.isEmpty() ? std::nullopt : kindOf(quint8(frame[0]));
+        const bool loggedKind = kind && isLoggedKind(*kind);
+        // A logged frame's sum is of the frame as it came: it is opened
+        // when taken.
+        const bool logged = loggedKind && receivedLogged_ + loggedAhead_ < kLoggedPieces;
+        if (loggedKind)
+            ++loggedAhead_;
+        const TransferCrypto::Nonce expected = nonce(number);
+        const bool early = receiveKey_ && kind && !logged && frame.size() >= kLaneBytes
+                           && std::memcmp(frame.constData() + 1, expected.data(), expected.size()) == 0;
+        Arrived& arrived = frames_.emplace_back();
+        if (!early) {
+            arrived.frame = std::move(frame);
+            continue;
+        }
+        const int lane = int(waiting.size() % CipherLanes::kLanes);
+        arrived.opening = std::make_shared<Opening>(Opening{std::move(frame), false});
+        lanes[size_t(lane)].push_back(arrived.opening);
+        waiting.emplace_back(&arrived, lane);
+    }
+    // Each lane opens its frames in order; a frame's message waits for its
+    // lane's whole job.
+    std::array<QFuture<void>, CipherLanes::kLanes> opened;
+    for (int lane = 0; lane < CipherLanes::kLanes && size_t(lane) < waiting.size(); ++lane) {
+        opened[size_t(lane)] = receiveLanes_->run(lane, [openings = std::move(lanes[size_t(lane)])](TransferCrypto& crypto) {
+            for (const std::shared_ptr<Opening>& opening : openings) {
+                QByteArray& frame = opening->frame;
+                TransferCrypto::Nonce number;
+                std::memcpy(number.data(), frame.constData() + 1, number.size());
+                opening->intact = crypto.openInPlace(number, QByteArrayView(frame).first(1),
+                                                     frame.data() + kHeaderBytes, frame.size() - kHeaderBytes);
+            }
+        });
+    }
+    for (const auto& [arrived, lane] : waiting)
+        arrived->opened = opened[size_t(lane)];
+}
+
 QCoro::Task<std::optional<TransferChannel::Message>> TransferChannel::readMessage()
 {
     if (frames_.empty()) {
         QList<QByteArray> frames = co_await transport_.readFrames();
-        for (QByteArray& read : frames)
-            frames_.push_back(std::move(read));
+        arrive(std::move(frames));
         if (frames_.empty())
             throw Failure::closed();
     }
-    const QByteArray frame = std::move(frames_.front());
+    Arrived arrived = std::move(frames_.front());
     frames_.pop_front();
+    if (arrived.opening)
+        co_await arrived.opened;
+    QByteArray frame = arrived.opening ? std::move(arrived.opening->frame) : std::move(arrived.frame);
     const std::optional<Kind> kind = frame.isEmpty() ? std::nullopt : kindOf(quint8(frame[0]));
+    if (kind && isLoggedKind(*kind))
+        --loggedAhead_;
     if (!receiveKey_) {
         if (!kind)
             throw Failure::protocolError(QStringLiteral("unknown frame"));
-        co_return Message{*kind, frame.sliced(1)};
+        frame.remove(0, 1);
+        co_return Message{*kind, std::move(frame)};
     }
     const quint64 number = received_;
     if (!kind) {
@@ -214,29 +333,34 @@ QCoro::Task<std::optional<TransferChannel::Message>> TransferChannel::readMessag
         co_return std::nullopt;
     }
     const QString name = nameOf(*kind);
-    const QByteArrayView body = QByteArrayView(frame).sliced(1);
+    const qsizetype bodyBytes = frame.size() - 1;
     if (isLoggedKind(*kind) && receivedLogged_ < kLoggedPieces) {
         ++receivedLogged_;
         transferLog(QStringLiteral("frame in #%1 %2 %3 B, sum %4").arg(number).arg(name).arg(frame.size()).arg(frameSum(frame)));
     }
-    if (body.size() < TransferCrypto::kNonceBytes + TransferCrypto::kTagBytes) {
+    if (bodyBytes < TransferCrypto::kNonceBytes + TransferCrypto::kTagBytes) {
         damage(QStringLiteral("frame in #%1 %2: too short, %3 B").arg(number).arg(name).arg(frame.size()));
         co_return std::nullopt;
     }
     const TransferCrypto::Nonce expected = nonce(number);
-    if (std::memcmp(body.data(), expected.data(), expected.size()) != 0) {
-        const quint64 carried = qFromBigEndian<quint64>(body.data() + 4);
+    if (std::memcmp(frame.constData() + 1, expected.data(), expected.size()) != 0) {
+        const quint64 carried = qFromBigEndian<quint64>(frame.constData() + 5);
         damage(QStringLiteral("frame in #%1 %2: out of order, number %3").arg(number).arg(name).arg(carried));
         co_return std::nullopt;
     }
-    std::optional<QByteArray> payload =
-        receiveKey_->open(expected, QByteArrayView(frame).first(1), body.sliced(TransferCrypto::kNonceBytes));
-    if (!payload) {
+    const bool intact = arrived.opening ? arrived.opening->intact
+                                        : receiveKey_->openInPlace(expected, QByteArrayView(frame).first(1),
+                                                                   frame.data() + kHeaderBytes,
+                                                                   frame.size() - kHeaderBytes);
+    if (!intact) {
         damage(QStringLiteral("frame in #%1 %2: seal check failed, %3 B").arg(number).arg(name).arg(frame.size()));
         co_return std::nullopt;
     }
     ++received_;
-    co_return Message{*kind, std::move(*payload)};
+    // Both ends go without moving the payload's bytes.
+    frame.truncate(frame.size() - TransferCrypto::kTagBytes);
+    frame.remove(0, kHeaderBytes);
+    co_return Message{*kind, std::move(frame)};
 }
 
 QCoro::Task<QByteArray> TransferChannel::expect(Kind kind)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "remote/transfers/CipherLanes.h"
 #include "remote/transfers/FrameTransport.h"
 #include "remote/transfers/TransferCrypto.h"
 
@@ -30,9 +31,14 @@
 // - The transport outlives the channel. One coroutine sends and one reads
 //   at a time; the keys are set before either starts.
 // - Frames are read from the transport in batches of what has arrived;
-//   each is opened only when its message is taken, so damage is counted
-//   in step with the messages received. `sendAll` hands a batch of
-//   messages to the transport at once.
+//   each is checked, counted and logged only when its message is taken, so
+//   damage is counted in step with the messages received. Large frames of
+//   a batch are opened in place beside each other on the cipher lanes as
+//   soon as they arrive, the first three logged pieces excepted (their sums
+//   are of the frames as sent). `sendAll` seals its large messages beside
+//   each other on the lanes and hands the batch to the transport at once.
+//   A number, once given to a
+//   frame, is never given again, whatever becomes of the frame.
 namespace tarnwick::DirectTransfer {
 
 class TransferChannel {
@@ -119,21 +125,39 @@ private:
         std::shared_ptr<QPromise<void>> taker;
     };
 
+    // A frame read, with its opening on a lane when one was started.
+    struct Arrived {
+        struct Opening {
+            QByteArray frame;
+            bool intact = false;
+        };
+        QByteArray frame; // when not opened on a lane
+        std::shared_ptr<Opening> opening;
+        QFuture<void> opened;
+    };
+
     void damage(const QString& line);
-    QByteArray frameOf(Kind kind, const QByteArray& payload);
+    // The frames of the payloads, sealed and numbered in order when the
+    // direction is sealed.
+    QCoro::Task<> framesOf(Kind kind, const QList<QByteArray>& payloads, QList<QByteArray>& frames);
+    // Queues frames just read, starting the lanes on the large ones.
+    void arrive(QList<QByteArray> frames);
     QCoro::Task<std::optional<Message>> readMessage();
     static QCoro::Task<> readInto(TransferChannel& channel, std::shared_ptr<Ahead> ahead);
 
     FrameTransport& transport_;
     std::unique_ptr<TransferCrypto> sendKey_;
     std::unique_ptr<TransferCrypto> receiveKey_;
+    std::unique_ptr<CipherLanes> sendLanes_;
+    std::unique_ptr<CipherLanes> receiveLanes_;
     quint64 sent_ = 0;
     quint64 received_ = 0;
     int sentLogged_ = 0;
     int receivedLogged_ = 0;
     int damaged_ = 0;
     std::shared_ptr<Ahead> ahead_;
-    std::deque<QByteArray> frames_; // read from the transport, not yet taken
+    std::deque<Arrived> frames_; // read from the transport, not yet taken
+    int loggedAhead_ = 0;        // of frames_, those whose kind is logged
 };
 
 } // namespace tarnwick::DirectTransfer

@@ -56,6 +56,19 @@ TransferCrypto::~TransferCrypto()
     EVP_CIPHER_CTX_free(opening_);
 }
 
+std::unique_ptr<TransferCrypto> TransferCrypto::twin() const
+{
+    EVP_CIPHER_CTX* sealing = EVP_CIPHER_CTX_new();
+    EVP_CIPHER_CTX* opening = EVP_CIPHER_CTX_new();
+    if (!sealing || !opening || EVP_CIPHER_CTX_copy(sealing, sealing_) != 1
+        || EVP_CIPHER_CTX_copy(opening, opening_) != 1) {
+        EVP_CIPHER_CTX_free(sealing);
+        EVP_CIPHER_CTX_free(opening);
+        fail("cipher copy");
+    }
+    return std::unique_ptr<TransferCrypto>(new TransferCrypto(sealing, opening));
+}
+
 void TransferCrypto::seal(const Nonce& nonce, QByteArrayView associated, QByteArrayView payload, char* out)
 {
     auto* bytes = reinterpret_cast<unsigned char*>(out);
@@ -72,31 +85,28 @@ void TransferCrypto::seal(const Nonce& nonce, QByteArrayView associated, QByteAr
         fail("seal");
 }
 
-std::optional<QByteArray> TransferCrypto::open(const Nonce& nonce, QByteArrayView associated, QByteArrayView box)
+bool TransferCrypto::openInPlace(const Nonce& nonce, QByteArrayView associated, char* box, qsizetype size)
 {
-    if (box.size() < kTagBytes)
-        return std::nullopt;
-    const qsizetype cipherBytes = box.size() - kTagBytes;
-    QByteArray payload(cipherBytes, Qt::Uninitialized);
-    auto* out = reinterpret_cast<unsigned char*>(payload.data());
+    if (size < kTagBytes)
+        return false;
+    const qsizetype cipherBytes = size - kTagBytes;
+    auto* bytes = reinterpret_cast<unsigned char*>(box);
     int length = 0;
     unsigned char tag[kTagBytes];
-    std::memcpy(tag, box.data() + cipherBytes, kTagBytes);
+    std::memcpy(tag, bytes + cipherBytes, kTagBytes);
+    // The cipher runs byte for byte, so it may write where it reads; the
+    // result counts only once the final step has checked the tag.
     const bool intact =
         EVP_CipherInit_ex(opening_, nullptr, nullptr, nullptr, nonce.data(), 0) == 1
         && EVP_CipherUpdate(opening_, nullptr, &length, reinterpret_cast<const unsigned char*>(associated.data()),
                             int(associated.size()))
                == 1
-        && EVP_CipherUpdate(opening_, out, &length, reinterpret_cast<const unsigned char*>(box.data()),
-                            int(cipherBytes))
-               == 1
+        && EVP_CipherUpdate(opening_, bytes, &length, bytes, int(cipherBytes)) == 1
         && EVP_CIPHER_CTX_ctrl(opening_, EVP_CTRL_AEAD_SET_TAG, kTagBytes, tag) == 1
-        && EVP_CipherFinal_ex(opening_, out + length, &length) == 1;
+        && EVP_CipherFinal_ex(opening_, bytes + length, &length) == 1;
     // A failed check queues an error; clear it so a later failure reports its own.
     ERR_clear_error();
-    if (!intact)
-        return std::nullopt;
-    return payload;
+    return intact;
 }
 
 QByteArray TransferCrypto::sha256(const QList<QByteArrayView>& parts)

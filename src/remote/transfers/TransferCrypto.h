@@ -7,6 +7,7 @@
 #include <QList>
 
 #include <array>
+#include <memory>
 #include <optional>
 
 struct evp_cipher_ctx_st;
@@ -16,7 +17,8 @@ struct evp_cipher_ctx_st;
 //
 // Contract: the key lives only inside the cipher contexts, which wipe it
 // when they go; the caller wipes its own copy. One object serves one
-// direction of one connection and is not shared between threads.
+// direction of one connection and is not shared between threads; its
+// twins under the same key serve other threads beside it.
 namespace tarnwick::DirectTransfer {
 
 // What the cryptography library reported, in its own words.
@@ -38,12 +40,18 @@ public:
     TransferCrypto(const TransferCrypto&) = delete;
     TransferCrypto& operator=(const TransferCrypto&) = delete;
 
+    // Another object under the same key, for another thread; made on the
+    // thread that uses this one.
+    std::unique_ptr<TransferCrypto> twin() const;
+
     // Writes the ciphertext of `payload` and then the 16-byte tag to `out`,
-    // which holds payload.size() + 16 bytes.
+    // which holds payload.size() + 16 bytes; `out` may be `payload` itself.
     void seal(const Nonce& nonce, QByteArrayView associated, QByteArrayView payload, char* out);
-    // The payload of `box` (ciphertext and tag); none when it is shorter
-    // than the tag or fails its check.
-    std::optional<QByteArray> open(const Nonce& nonce, QByteArrayView associated, QByteArrayView box);
+    // Opens `box` (`size` bytes: ciphertext, then tag) where it lies, the
+    // ciphertext becoming the payload. False when it is shorter than the tag
+    // or fails its check; its first size - 16 bytes are then garbage, for
+    // the caller to drop unread.
+    bool openInPlace(const Nonce& nonce, QByteArrayView associated, char* box, qsizetype size);
 
     // The SHA-256 digest of the parts fed one after another.
     static QByteArray sha256(const QList<QByteArrayView>& parts);
@@ -56,6 +64,8 @@ public:
     static bool sameBytes(QByteArrayView one, QByteArrayView other);
 
 private:
+    TransferCrypto(evp_cipher_ctx_st* sealing, evp_cipher_ctx_st* opening) : sealing_(sealing), opening_(opening) {}
+
     evp_cipher_ctx_st* sealing_;
     evp_cipher_ctx_st* opening_;
 };
