@@ -10,7 +10,7 @@
 
 #include <QStringList>
 #include <QThreadPool>
-#include <QUuid>
+#include <QRandomGenerator>
 #include <QtConcurrent>
 
 #include <fcntl.h>
@@ -573,8 +573,15 @@ void move(const QUrl& source, const QUrl& destination, const Progress& progress,
 
 QUrl asideURL(const QUrl& item, QLatin1StringView prefix)
 {
-    const QString digits = QUuid::createUuid().toString(QUuid::WithoutBraces).first(kAsideDigits).toUpper();
-    return fileURL(childPath(parentPath(item), prefix + digits));
+    return fileURL(childPath(parentPath(item), asideName(prefix)));
+}
+
+QString asideName(QLatin1StringView prefix)
+{
+    // The seeded generator: the system's source costs a processor
+    // instruction that virtual machines make slow, once per file of a run.
+    const quint32 digits = QRandomGenerator::global()->generate();
+    return prefix + QStringLiteral("%1").arg(digits, int(kAsideDigits), 16, QChar(u'0')).toUpper();
 }
 
 std::optional<QUrl> retryWithOwnerWrite(const QUrl& folder,

@@ -165,6 +165,9 @@ void move(const QUrl& source, const QUrl& destination, const Progress& progress,
 // A place beside `item` to set it aside under a hidden name: `prefix` and
 // eight upper-case hexadecimal digits.
 QUrl asideURL(const QUrl& item, QLatin1StringView prefix);
+// The hidden name alone: `prefix` and eight random upper-case hexadecimal
+// digits.
+QString asideName(QLatin1StringView prefix);
 
 // Runs `step`; when it fails on a folder of the effective user that lacks
 // owner write permission, runs it once more with that permission added, and

@@ -221,8 +221,12 @@ bool isInside(const QString& relPath, const QSet<QString>& folders)
 
 bool passesThroughLink(const QUrl& target, const QUrl& root)
 {
-    const QByteArray targetPath = nativePath(standardizedFileURL(target));
-    QByteArray base = nativePath(standardizedFileURL(root));
+    return passesThroughLink(nativePath(standardizedPath(target)), nativePath(standardizedPath(root)));
+}
+
+bool passesThroughLink(const QByteArray& targetPath, const QByteArray& root)
+{
+    QByteArray base = root;
     std::optional<QByteArrayView> relative = belowBase(targetPath, base);
     if (!relative) {
         base = canonicalPath(base);

@@ -51,5 +51,7 @@ bool isInside(const QString& relPath, const QSet<QString>& folders);
 // not reached through a link of the root's. A folder whose status cannot be
 // read is no link.
 bool passesThroughLink(const QUrl& target, const QUrl& root);
+// The same for native paths already standardized.
+bool passesThroughLink(const QByteArray& target, const QByteArray& root);
 
 } // namespace tarnwick::FolderCompare

@@ -40,15 +40,24 @@ std::optional<QString> placeText(const std::optional<QUrl>& place)
     return place ? std::optional(localPath(*place)) : std::nullopt;
 }
 
-// The root an action's `to` lies in: as many components up as its relPath
-// has (the other side's spelling differs in letter case only).
-QUrl receivingRoot(const Action& action)
-{
-    QString path = standardizedPath(action.to);
-    for (qsizetype depth = action.relPath.count(u'/') + 1; depth > 0; --depth)
-        path = parentOfPath(path);
-    return fileURL(path);
-}
+// Where an action's `to` lies, spelled once for every step that looks at it.
+struct Place {
+    explicit Place(const Action& action) : path(standardizedPath(action.to)), native(nativePath(path))
+    {
+        // The root is as many components up as the relPath has (the other
+        // side's spelling differs in letter case only).
+        QString above = path;
+        for (qsizetype depth = action.relPath.count(u'/') + 1; depth > 0; --depth)
+            above = parentOfPath(above);
+        root = nativePath(above);
+        parent = parentOfPath(path);
+    }
+
+    QString path;
+    QByteArray native;
+    QString parent;
+    QByteArray root;
+};
 
 // A folder whose listing succeeds and names nothing, hidden entries counted.
 bool holdsNothing(const QString& path)
@@ -105,16 +114,17 @@ private:
 
     // The plan looked at the folders on the way; one may have become a link
     // since, and nothing is to be changed wherever that leads.
-    static void checkWay(const Action& action)
+    static void checkWay(const Place& place)
     {
-        if (passesThroughLink(action.to, receivingRoot(action)))
+        if (passesThroughLink(place.native, place.root))
             throw Error(localized(QString::fromUtf8(kWayIsLink)));
     }
 
     void trash(const Action& action)
     {
-        checkWay(action);
-        const QString path = standardizedPath(action.to);
+        const Place receiving(action);
+        checkWay(receiving);
+        const QString& path = receiving.path;
         const std::optional<QUrl> place = toTrash(action.to);
         ++report.trashed;
         items.append({.from = path, .to = placeText(place)});
@@ -123,9 +133,9 @@ private:
 
     // Makes the folder that receives `to`, recording each folder made,
     // topmost first.
-    void makeReceivingFolder(const Action& action)
+    void makeReceivingFolder(const Action& action, const Place& place)
     {
-        const QString parent = parentPath(action.to);
+        const QString& parent = place.parent;
         QStringList missing;
         std::optional<EntryStatus> status;
         for (QString path = parent; path != u'/' && !(status = entryStatus(nativePath(path)));
@@ -144,11 +154,12 @@ private:
 
     // The copy under a hidden name beside `to`, renamed into place only once
     // it is whole and checked, and never over anything that came meanwhile.
-    static void placeCopy(const Action& action)
+    static void placeCopy(const Action& action, const Place& place)
     {
-        const QUrl aside = FileCopier::asideURL(action.to, kAsidePrefix);
+        const QString asidePath = childPath(place.parent, FileCopier::asideName(kAsidePrefix));
+        const QUrl aside = fileURL(asidePath);
         FileCopier::copy(action.from, aside, true, {}, {});
-        if (const int error = renameWithoutReplacing(nativePath(aside), nativePath(standardizedFileURL(action.to)))) {
+        if (const int error = renameWithoutReplacing(nativePath(asidePath), place.native)) {
             try {
                 FileCopier::removeItem(aside);
             } catch (const Error&) {
@@ -161,12 +172,12 @@ private:
     // After a failed copy: the old version back at its place when that is
     // free, and true; else false, with the old version recorded for the
     // undo while it is still in the Trash.
-    bool restoreOldVersion(const Action& action, const std::optional<QUrl>& oldVersion)
+    bool restoreOldVersion(const Action& action, const Place& place, const std::optional<QUrl>& oldVersion)
     {
-        const QString path = standardizedPath(action.to);
+        const QString& path = place.path;
         if (!oldVersion)
             return false;
-        if (!entryStatus(nativePath(path))) {
+        if (!entryStatus(place.native)) {
             try {
                 moveBack(*oldVersion, action.to);
                 --report.replaced;
@@ -184,11 +195,12 @@ private:
 
     void copy(const Action& action)
     {
-        checkWay(action);
-        makeReceivingFolder(action);
-        const QString path = standardizedPath(action.to);
+        const Place place(action);
+        checkWay(place);
+        makeReceivingFolder(action, place);
+        const QString& path = place.path;
         std::optional<QUrl> oldVersion;
-        if (const std::optional<EntryStatus> existing = entryStatus(nativePath(path))) {
+        if (const std::optional<EntryStatus> existing = entryStatus(place.native)) {
             if (existing->immutable)
                 throw Error(localized(QString::fromUtf8(kLockedReceiving)));
             oldVersion = toTrash(action.to);
@@ -197,9 +209,9 @@ private:
             items.append({.from = path, .to = placeText(oldVersion)});
         }
         try {
-            placeCopy(action);
+            placeCopy(action, place);
         } catch (const Error& failure) {
-            if (restoreOldVersion(action, oldVersion))
+            if (restoreOldVersion(action, place, oldVersion))
                 throw SyncCopyFailed{failure.message()};
             throw;
         }
