@@ -280,6 +280,65 @@ TEST(TransferChannel, TwoSealedChannelsTalkBothWaysOverTcp)
     EXPECT_EQ(right.damaged(), 0);
 }
 
+// Large frames are opened on the lanes as soon as they arrive; what the
+// receiver makes of them still goes frame by frame in the order sent.
+TEST(TransferChannel, LargeFramesOfABatchOpenInOrderAndDamageCountsInStep)
+{
+    const test::LogWatch log;
+    test::TransportPair pair = connectedPair();
+    Sealer seal(kKey);
+    TransferChannel receiving(*pair.server);
+    receiving.setReceiveKey(kKey);
+    QList<QByteArray> payloads;
+    QList<QByteArray> frames;
+    for (int index = 0; index < 11; ++index) {
+        payloads.append(QByteArray(100'000 + index, char('a' + index)));
+        frames.append(seal(Kind::chunk, payloads.last()));
+    }
+    // The fifth frame's tag and the ninth's ciphertext are altered; the
+    // first three are logged with the sums of the frames as they came.
+    frames[4] = altered(frames[4], frames[4].size() - 1);
+    frames[8] = altered(frames[8], 20'000);
+    runTask(pair.client->sendFrames(frames));
+    for (qsizetype index = 0; index < frames.size(); ++index) {
+        SCOPED_TRACE(index);
+        const std::optional<TransferChannel::Message> message = runTask(receiving.receive());
+        ASSERT_EQ(message.has_value(), index != 4 && index != 8);
+        if (message) {
+            EXPECT_EQ(message->payload, payloads[index]);
+        }
+        EXPECT_EQ(receiving.damaged(), index < 4 ? 0 : index < 8 ? 1 : 2);
+    }
+    EXPECT_EQ(receiving.received(), quint64(frames.size()));
+    EXPECT_TRUE(log.has("frame in #2 chunk 100031 B, sum " + TransferChannel::frameSum(frames[2])));
+    EXPECT_EQ(log.starting("frame in #3 chunk 100032 B"), 0);
+    EXPECT_TRUE(log.has("frame in #4 chunk: seal check failed, 100033 B"));
+    EXPECT_TRUE(log.has("frame in #8 chunk: seal check failed, 100037 B"));
+}
+
+// sendAll seals its large messages beside each other and sends them in
+// their order, numbered one after another.
+TEST(TransferChannel, ABatchOfLargeMessagesGoesOutNumberedInOrder)
+{
+    test::TransportPair pair = connectedPair();
+    TransferChannel sending(*pair.client);
+    TransferChannel receiving(*pair.server);
+    sending.setSendKey(kKey);
+    receiving.setReceiveKey(kKey);
+    runTask(sending.send(Kind::offer, "{}"));
+    QList<QByteArray> payloads;
+    for (int index = 0; index < 9; ++index)
+        payloads.append(index % 3 == 2 ? QByteArray("small") : QByteArray(262'144 + 13, char('0' + index)));
+    runTask(sending.sendAll(Kind::chunk, payloads));
+    runTask(sending.send(Kind::done, "1234"));
+    EXPECT_EQ(sending.sent(), 11u);
+    EXPECT_EQ(runTask(receiving.expect(Kind::offer)), "{}");
+    for (const QByteArray& payload : payloads)
+        EXPECT_EQ(runTask(receiving.expect(Kind::chunk)), payload);
+    EXPECT_EQ(runTask(receiving.expect(Kind::done)), "1234");
+    EXPECT_EQ(receiving.damaged(), 0);
+}
+
 TEST(TransferChannel, DigestsAreSha256OfThePartsOneAfterAnother)
 {
     // SHA-256("abc") begins ba 78 16 bf: 3,128,432,319 mod 10^6 = 432,319.
