@@ -333,18 +333,18 @@ QCoro::Task<std::optional<TransferChannel::Message>> TransferChannel::readMessag
         co_return std::nullopt;
     }
     const QString name = nameOf(*kind);
-    const qsizetype bodyBytes = frame.size() - 1;
+    const QByteArrayView body = QByteArrayView(frame).sliced(1);
     if (isLoggedKind(*kind) && receivedLogged_ < kLoggedPieces) {
         ++receivedLogged_;
         transferLog(QStringLiteral("frame in #%1 %2 %3 B, sum %4").arg(number).arg(name).arg(frame.size()).arg(frameSum(frame)));
     }
-    if (bodyBytes < TransferCrypto::kNonceBytes + TransferCrypto::kTagBytes) {
+    if (body.size() < TransferCrypto::kNonceBytes + TransferCrypto::kTagBytes) {
         damage(QStringLiteral("frame in #%1 %2: too short, %3 B").arg(number).arg(name).arg(frame.size()));
         co_return std::nullopt;
     }
     const TransferCrypto::Nonce expected = nonce(number);
-    if (std::memcmp(frame.constData() + 1, expected.data(), expected.size()) != 0) {
-        const quint64 carried = qFromBigEndian<quint64>(frame.constData() + 5);
+    if (std::memcmp(body.data(), expected.data(), expected.size()) != 0) {
+        const quint64 carried = qFromBigEndian<quint64>(body.data() + 4);
         damage(QStringLiteral("frame in #%1 %2: out of order, number %3").arg(number).arg(name).arg(carried));
         co_return std::nullopt;
     }
