@@ -12,14 +12,20 @@
 #include "platform/store/Defaults.h"
 #include "platform/store/ReferenceDate.h"
 #include "platform/text/Localization.h"
+#include "platform/threads/WorkPool.h"
 #include "remote/workcopies/WorkCopyReading.h"
 
 #include <QDir>
+#include <QFuture>
 #include <QJsonValue>
+#include <QThreadPool>
+
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <exception>
 #include <vector>
 
 namespace tarnwick {
@@ -206,32 +212,81 @@ WorkCopy WorkCopy::make(const QUrl& source, const QUrl& parent)
 
 WorkCopy::Changes WorkCopy::changes() const
 {
-    return WorkCopyReading::changes(*this, WorkCopyReading::of(fileURL(local)), WorkCopyReading::of(fileURL(cloud)));
+    // The two folders are read at once, the cloud's on the work pool (or
+    // here, when the pool has not started it by the time it is needed).
+    // A failure comes back as it was thrown, not wrapped by the pool.
+    std::exception_ptr failure;
+    QFuture<WorkCopyReading> cloudReading = QtConcurrent::run(&workPool(), [folder = fileURL(cloud), &failure] {
+        try {
+            return WorkCopyReading::of(folder);
+        } catch (...) {
+            failure = std::current_exception();
+            return WorkCopyReading();
+        }
+    });
+    WorkCopyReading localReading;
+    try {
+        localReading = WorkCopyReading::of(fileURL(local));
+    } catch (...) {
+        // The cloud's reading writes to `failure` until it ends.
+        cloudReading.waitForFinished();
+        throw;
+    }
+    const WorkCopyReading cloudItems = cloudReading.result();
+    if (failure)
+        std::rethrow_exception(failure);
+    return WorkCopyReading::changes(*this, localReading, cloudItems);
 }
+
+namespace {
+
+// A snapshot's entries for paths asked in increasing order: one walk
+// forward over the map for all of them instead of a search for each.
+class Ahead {
+public:
+    explicit Ahead(const WorkCopy::Snapshot& snapshot) : at_(snapshot.cbegin()), end_(snapshot.cend()) {}
+
+    // The stamp of `path`, which comes after every path asked before; none
+    // when the snapshot has no such entry.
+    const WorkCopy::Stamp* find(const QString& path)
+    {
+        while (at_ != end_ && at_.key() < path)
+            ++at_;
+        return at_ != end_ && at_.key() == path ? &*at_ : nullptr;
+    }
+
+private:
+    WorkCopy::Snapshot::const_iterator at_;
+    WorkCopy::Snapshot::const_iterator end_;
+};
+
+} // namespace
 
 WorkCopy::Changes WorkCopyReading::changes(const WorkCopy& copy, const WorkCopyReading& local,
                                            const WorkCopyReading& cloud)
 {
     WorkCopy::Changes changes;
+    Ahead bases(copy.localBase), cloudItems(cloud.items), cloudBases(copy.cloudBase);
     for (auto it = local.items.cbegin(); it != local.items.cend(); ++it) {
         const QString& path = it.key();
-        const auto base = copy.localBase.constFind(path);
-        const auto there = cloud.items.constFind(path);
-        const auto cloudBase = copy.cloudBase.constFind(path);
-        if (base != copy.localBase.cend()) {
+        const WorkCopy::Stamp* base = bases.find(path);
+        const WorkCopy::Stamp* there = cloudItems.find(path);
+        const WorkCopy::Stamp* cloudBase = cloudBases.find(path);
+        if (base) {
             if (!WorkCopy::differ(*it, *base))
                 continue;
             changes.modified.append(path);
-            if (cloudBase != copy.cloudBase.cend() && there != cloud.items.cend() && WorkCopy::differ(*there, *cloudBase))
+            if (cloudBase && there && WorkCopy::differ(*there, *cloudBase))
                 changes.conflicts.append(path);
         } else {
             changes.added.append(path);
-            if (there != cloud.items.cend() && cloudBase == copy.cloudBase.cend())
+            if (there && !cloudBase)
                 changes.conflicts.append(path);
         }
     }
+    Ahead now(local.items);
     for (auto it = copy.localBase.cbegin(); it != copy.localBase.cend(); ++it)
-        if (!local.items.contains(it.key()) && !local.unreadableAt(it.key()))
+        if (!now.find(it.key()) && !local.unreadableAt(it.key()))
             changes.deleted.append(it.key());
     return changes;
 }

@@ -122,7 +122,8 @@ struct WorkCopy {
 
     // The local changes now. A base path below a folder that cannot be read
     // (the copy's root included) is not counted as deleted: a walk that
-    // cannot see a file is no sign that it went.
+    // cannot see a file is no sign that it went. The two folders are read
+    // side by side, the cloud's on the work pool.
     Changes changes() const;
 
     // Sends the changes: added and modified files go to the cloud folder
