@@ -160,6 +160,30 @@ TEST_F(FileSearchRunnerTest, HitsArriveInBatchesOfFortyAndProgressEveryFourHundr
     EXPECT_EQ(std::ranges::count_if(handOvers, [](const auto& h) { return h.second == 40; }), 2);
 }
 
+// The walk goes on while a few hand-overs are on their way and waits for
+// room when the main thread takes none in: every one arrives, in order.
+TEST_F(FileSearchRunnerTest, HandOversArriveWholeAndInOrderAfterTheMainThreadWasBusy)
+{
+    for (int folder = 0; folder < 4; ++folder)
+        for (int i = 0; i < 300; ++i)
+            temp.file(QStringLiteral("f%1/hit%2.txt").arg(folder).arg(i), "x");
+    QList<qint64> scannedAtEach;
+    QObject::connect(&runner, &FileSearchRunner::scannedChanged, [&] { scannedAtEach.append(runner.scanned()); });
+    runner.start(named(QStringLiteral("*.txt")), {fileURL(temp.path())});
+    // Busy elsewhere: no event is served while the walk hands over.
+    ::usleep(300'000);
+    ASSERT_TRUE(spinUntil([&] { return !runner.isRunning(); }, std::chrono::seconds(60)));
+    EXPECT_EQ(runner.results().size(), 1200);
+    QSet<QUrl> distinct;
+    for (const FileItem& item : runner.results())
+        distinct.insert(item.url);
+    EXPECT_EQ(distinct.size(), 1200);
+    EXPECT_TRUE(std::ranges::is_sorted(scannedAtEach));
+    ASSERT_FALSE(scannedAtEach.isEmpty());
+    EXPECT_EQ(scannedAtEach.back(), 1204);
+    EXPECT_GE(scannedAtEach.size(), 30); // 1200 hits in batches of 40
+}
+
 TEST_F(FileSearchRunnerTest, ANewStartDropsTheHandOversOfTheSearchBeforeIt)
 {
     for (int i = 0; i < 3000; ++i)
