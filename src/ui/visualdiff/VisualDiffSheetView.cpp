@@ -17,6 +17,7 @@
 #include "media/compare/DualVideo.h"
 #include "ui/tools/ToolTabContent.h"
 #include "ui/visualdiff/VisualDiffChangesPanel.h"
+#include "ui/visualdiff/VisualDiffPageList.h"
 #include "ui/visualdiff/VisualDiffSplit.h"
 #include "ui/visualdiff/VisualDiffViewer.h"
 
@@ -123,7 +124,10 @@ VisualDiffSheetView::VisualDiffSheetView(AppState& app, ToolTab* tool, QWidget* 
     changes_ = new VisualDiffChangesPanel(*state_);
     pictures_ = new VisualDiffSplit(viewer_, changes_);
     imageColumn->addWidget(pictures_);
-    page(*main_, &pdfSlot_);
+    QVBoxLayout* pdfColumn = nullptr;
+    page(*main_, &pdfColumn);
+    pageList_ = new VisualDiffPageList(*state_, [this](qint64 page) { comparePage(page); });
+    pdfColumn->addWidget(pageList_);
     videoPage_ = page(*main_);
     noVideoPage_ = page(*main_);
     noVideoPage_->layout()->addWidget(
@@ -167,6 +171,17 @@ VisualDiffSheetView::~VisualDiffSheetView()
 VisualDiffSheetView::Area VisualDiffSheetView::area() const
 {
     return Area(main_->currentIndex());
+}
+
+void VisualDiffSheetView::comparePage(qint64 page)
+{
+    if (!state_->pair)
+        return;
+    state_->working = true;
+    state_->kind = Kind::image;
+    state_->mode = Mode::swipe;
+    state_->touch();
+    VisualDiff::runPage(state_, this, *state_->pair, page);
 }
 
 void VisualDiffSheetView::copySummary()

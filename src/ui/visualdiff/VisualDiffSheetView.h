@@ -25,6 +25,7 @@ class ThemeText;
 class ToolProgressBar;
 class ToolTab;
 class VisualDiffChangesPanel;
+class VisualDiffPageList;
 class VisualDiffSplit;
 class VisualDiffViewer;
 
@@ -88,10 +89,13 @@ public:
     VisualDiffViewer& viewer() const { return *viewer_; }
     VisualDiffChangesPanel& changes() const { return *changes_; }
     VisualDiffSplit& pictures() const { return *pictures_; }
-    QVBoxLayout& pdfSlot() const { return *pdfSlot_; }
+    VisualDiffPageList& pageList() const { return *pageList_; }
 
     // Copy Summary: the summary lines on the clipboard.
     void copySummary();
+    // Compare page: page `page` of both PDFs as pictures, in the swipe
+    // mode; nothing without a pair.
+    void comparePage(qint64 page);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -123,7 +127,7 @@ private:
     VisualDiffViewer* viewer_ = nullptr;
     VisualDiffChangesPanel* changes_ = nullptr;
     VisualDiffSplit* pictures_ = nullptr;
-    QVBoxLayout* pdfSlot_ = nullptr;
+    VisualDiffPageList* pageList_ = nullptr;
     QWidget* videoPage_ = nullptr;
     DualVideoComparison* video_ = nullptr;
     QWidget* noVideoPage_ = nullptr;

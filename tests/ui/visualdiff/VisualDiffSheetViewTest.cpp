@@ -17,9 +17,11 @@
 #include "ui/kit/ViewEnvironment.h"
 #include "ui/sheets/SheetRouter.h"
 #include "ui/tools/ToolTabView.h"
+#include "ui/visualdiff/VisualDiffPageList.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QListView>
 #include <QPainter>
 #include <QTest>
 #include <QThreadPool>
@@ -252,6 +254,86 @@ TEST_F(VisualDiffSheetViewTest, ClosingTheSheetMidRunDropsTheResult)
     workPool().waitForDone();
     settle();
     SUCCEED();  // no use of the gone view (the sanitizers watch)
+}
+
+TEST_F(VisualDiffSheetViewTest, ThePageListSumsUpThePagesBothHave)
+{
+    const struct {
+        int first;
+        int second;
+        QString firstText;
+        QString summary;
+        bool warning;
+        QList<qint64> listed;
+    } table[] = {
+        {5, 5, {}, u"All 5 pages identical"_s, false, {}},
+        {3, 5, u"Changed"_s, u"1 of 3 pages changed"_s, true, {1}},
+        {4, 2, {}, u"All 4 pages identical"_s, true, {}},
+    };
+    int made = 0;
+    for (const auto& row : table) {
+        const QString a = u"a%1.pdf"_s.arg(made), b = u"b%1.pdf"_s.arg(made++);
+        test::writePdf(temp / a, test::numberedPages(row.first, row.firstText));
+        test::writePdf(temp / b, test::numberedPages(row.second));
+        state().setComparePair(std::pair{url(a), url(b)});
+        VisualDiffSheetView& sheet = make();
+        ASSERT_TRUE(finished());
+        VisualDiffPageList& list = sheet.pageList();
+        EXPECT_EQ(list.summary().text(), row.summary);
+        EXPECT_EQ(list.warning().isVisibleTo(&sheet), row.warning);
+        if (row.warning) {
+            EXPECT_EQ(list.warning().text(), u"Page count differs: %1 → %2"_s.arg(row.first).arg(row.second));
+        }
+        QList<qint64> listed;
+        for (int index = 0; index < list.list().model()->rowCount(); ++index)
+            listed.append(list.list().model()->index(index, 0).data(Qt::UserRole + 1).toLongLong());
+        EXPECT_EQ(listed, row.listed);
+        delete view;
+        view = nullptr;
+    }
+}
+
+TEST(VisualDiffPageListTest, RowsShowOneDecimalAndTheTextLinesOnlyWhenThereAre)
+{
+    EXPECT_EQ(VisualDiffPageList::items({1, 0.1234, 0}), QStringList{u"12.3% pixels"_s});
+    EXPECT_EQ(VisualDiff::pageLine({1, 0.1234, 0}), u"Page 1 changed (12% pixels)"_s);
+    EXPECT_EQ(VisualDiffPageList::items({2, 0, 1}), (QStringList{u"0.0% pixels"_s, u"· 1 text lines"_s}));
+    EXPECT_EQ(VisualDiffPageList::items({3, 0.005, 2}), (QStringList{u"0.5% pixels"_s, u"· 2 text lines"_s}));
+}
+
+TEST_F(VisualDiffSheetViewTest, ComparePageShowsThatPageOfBothAsPicturesInTheSwipe)
+{
+    test::writePdf(temp / u"a.pdf"_s, {{{u"Alpha"_s}, Qt::white}});  // text only: no pixel differs
+    test::writePdf(temp / u"b.pdf"_s, {{{u"Beta"_s}, Qt::white}});
+    state().setComparePair(std::pair{url(u"a.pdf"_s), url(u"b.pdf"_s)});
+    VisualDiffSheetView& sheet = make();
+    ASSERT_TRUE(finished());
+    ASSERT_EQ(sheet.state().pages.size(), 1);
+    EXPECT_EQ(sheet.state().pages[0].changedShare, 0);
+    EXPECT_EQ(sheet.state().pages[0].textChanges, 2);
+    sheet.state().mode = VisualDiffSheet::Mode::heat;
+    QWidget* viewport = sheet.pageList().list().viewport();
+    const QPoint button = sheet.pageList().buttonRect(0).center();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, button);
+    EXPECT_EQ(sheet.state().kind, Kind::image);
+    EXPECT_EQ(sheet.state().mode, VisualDiffSheet::Mode::swipe);
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(sheet.area(), Area::image);
+    ASSERT_TRUE(sheet.state().imageA);
+    EXPECT_EQ(sheet.state().imageA->size(), QSize(400, 300));
+    // The pages stay; a click beside the button does nothing.
+    EXPECT_EQ(sheet.state().pages.size(), 1);
+}
+
+TEST_F(VisualDiffSheetViewTest, ComparePageWithoutAPairDoesNothing)
+{
+    VisualDiffSheetView& sheet = make();
+    sheet.state().kind = Kind::pdf;
+    sheet.state().mode = VisualDiffSheet::Mode::heat;
+    sheet.comparePage(1);
+    EXPECT_FALSE(sheet.state().working);
+    EXPECT_EQ(sheet.state().kind, Kind::pdf);
+    EXPECT_EQ(sheet.state().mode, VisualDiffSheet::Mode::heat);
 }
 
 } // namespace
