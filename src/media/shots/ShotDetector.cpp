@@ -2,6 +2,9 @@
 
 #include "media/video/FrameReader.h"
 #include "media/video/MediaInput.h"
+#include "platform/threads/Handoff.h"
+
+#include <QScopeGuard>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,6 +13,7 @@
 #include <cmath>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -25,6 +29,16 @@ constexpr int kLongSide = 64;
 constexpr double kSampleEvery = 0.25;
 constexpr int kRows = 9;
 constexpr int kColumns = 16;
+// Frames taken but not yet scaled, each as large as the video.
+constexpr size_t kTakenInFlight = 4;
+
+using Frame = std::unique_ptr<AVFrame, FreeFrame>;
+
+// A frame taken and the moment it shows.
+struct Taken {
+    Frame frame;
+    double time = 0;
+};
 
 // The upper median: the element at count / 2 of the sorted values.
 float upperMedian(std::vector<float> values)
@@ -213,11 +227,32 @@ std::optional<Samples> sample(const QByteArray& path)
     const double base = av_q2d(stream.time_base);
     const double start = format->start_time == AV_NOPTS_VALUE ? 0 : double(format->start_time) / AV_TIME_BASE;
 
-    FrameReader reader(*media, stream, *decoder);
-    std::unique_ptr<SwsContext, FreeScaler> scaler;
-    std::vector<uchar> pixels(size_t(size.width()) * size.height() * 4);
+    // The frames taken are scaled on a thread beside the decoding, which
+    // their scaling from the full size would otherwise hold up.
     Samples taken;
     taken.duration = duration;
+    Handoff<Taken> handoff(kTakenInFlight);
+    std::jthread scaling([&handoff, &taken, size] {
+        std::unique_ptr<SwsContext, FreeScaler> scaler;
+        std::vector<uchar> pixels(size_t(size.width()) * size.height() * 4);
+        while (const std::optional<Taken> next = handoff.pop()) {
+            const AVFrame& frame = *next->frame;
+            scaler.reset(sws_getCachedContext(scaler.release(), frame.width, frame.height,
+                                              AVPixelFormat(frame.format), size.width(), size.height(),
+                                              AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr));
+            uint8_t* const rows[4] = {pixels.data(), nullptr, nullptr, nullptr};
+            const int strides[4] = {size.width() * 4, 0, 0, 0};
+            if (scaler && sws_scale(scaler.get(), frame.data, frame.linesize, 0, frame.height, rows, strides)
+                              == size.height()) {
+                taken.smalls.push_back(small(pixels.data(), size.width(), size.height(), strides[0]));
+                taken.times.push_back(next->time);
+            }
+        }
+    });
+    // Declared after the thread, so it ends before the thread is joined.
+    const auto ending = qScopeGuard([&handoff] { handoff.close(); });
+
+    FrameReader reader(*media, stream, *decoder);
     double next = 0;
     while (const AVFrame* frame = reader.next()) {
         const int64_t stamp = frame->best_effort_timestamp;
@@ -226,17 +261,12 @@ std::optional<Samples> sample(const QByteArray& path)
         if (stamp == AV_NOPTS_VALUE || time < next || !frame->data[0] || frame->width <= 0 || frame->height <= 0)
             continue;
         next = time + kSampleEvery;
-        scaler.reset(sws_getCachedContext(scaler.release(), frame->width, frame->height, AVPixelFormat(frame->format),
-                                          size.width(), size.height(), AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr,
-                                          nullptr, nullptr));
-        uint8_t* const rows[4] = {pixels.data(), nullptr, nullptr, nullptr};
-        const int strides[4] = {size.width() * 4, 0, 0, 0};
-        if (scaler && sws_scale(scaler.get(), frame->data, frame->linesize, 0, frame->height, rows, strides)
-                          == size.height()) {
-            taken.smalls.push_back(small(pixels.data(), size.width(), size.height(), strides[0]));
-            taken.times.push_back(time);
-        }
+        // A frame that cannot be held is passed over, its slot used up.
+        if (Frame held{av_frame_clone(frame)})
+            handoff.push({std::move(held), time});
     }
+    handoff.close();
+    scaling.join();
     // The reading did not complete.
     if (reader.failure)
         return std::nullopt;
