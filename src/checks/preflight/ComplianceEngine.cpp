@@ -78,12 +78,10 @@ void ComplianceEngine::add(Item item)
     items.append(std::move(item));
 }
 
-// The groups that judge the sound, the length, the timecode and a still
-// image come with their checks; until then their place in the order is
-// kept and they find nothing.
+// The groups that judge the sound and a still image come with their
+// checks; until then their place in the order is kept and they find
+// nothing.
 void ComplianceEngine::checkAudio() {}
-void ComplianceEngine::checkDuration() {}
-void ComplianceEngine::checkTimecode() {}
 void ComplianceEngine::checkImage(const Preflight::ImageInfo&) {}
 
 } // namespace tarnwick

@@ -46,7 +46,11 @@ struct ComplianceEngine {
     // dropped frames, levels and cuts of the picture analysis.
     void checkPicture(const Preflight::VideoInfo& video);
     void checkAudio();
+    // The length against the standard lengths (nearest in frames) and the
+    // shortest and longest allowed; one finding for every file.
     void checkDuration();
+    // The start timecode, its drop-frame mode and its rate against the
+    // picture's; one finding for a video file, none for other kinds.
     void checkTimecode();
     void checkImage(const Preflight::ImageInfo& image);
 

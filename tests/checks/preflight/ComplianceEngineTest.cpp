@@ -62,7 +62,7 @@ TEST(ComplianceEngineTest, AVideoFileWithoutVideoIsReportedOnceAsTheProfileRequi
         const QList<Item> items = judged(videoWithoutStream(), profileOf(row.profile));
         QList<Item> video;
         for (const Item& item : items) {
-            if (item.section != Section::file)
+            if (item.section == Section::video || item.section == Section::colour || item.section == Section::picture)
                 video.append(item);
         }
         ASSERT_EQ(video.size(), 1) << row.profile;
@@ -88,7 +88,13 @@ TEST(ComplianceEngineTest, TheFileGroupComesFirst)
     const QList<Item> items = judged(videoWithoutStream(), profileOf(R"({"id": "tv"})"));
     ASSERT_FALSE(items.isEmpty());
     EXPECT_EQ(items.first().section, Section::file);
-    EXPECT_EQ(items.last().code, u"VIDEO_MISSING"_s);
+    // Then the video's place, the length and the timecode, in that order.
+    QStringList after;
+    for (const Item& item : items) {
+        if (item.section != Section::file)
+            after.append(item.code);
+    }
+    EXPECT_EQ(after, (QStringList{u"VIDEO_MISSING"_s, u"DURATION"_s, u"TIMECODE"_s}));
 }
 
 TEST(ComplianceEngineTest, RunsAreWrittenAtTheFilesTimecodeRate)

@@ -59,8 +59,10 @@ TEST(FileChecksTest, AnUnreadableFileHasOnlyTheCorruptionFindingAndTheLaterGroup
 
     ComplianceEngine engine{set, PreflightProfile::fromJson(R"({"id": "x"})"), {}};
     engine.run();
-    ASSERT_EQ(engine.items.size(), 2);
-    EXPECT_EQ(engine.items.at(1).code, u"VIDEO_MISSING"_s);
+    QStringList codes;
+    for (const Item& item : engine.items)
+        codes.append(item.code);
+    EXPECT_EQ(codes, (QStringList{u"FILE_CORRUPTED"_s, u"VIDEO_MISSING"_s, u"DURATION"_s, u"TIMECODE"_s}));
 }
 
 TEST(FileChecksTest, TheContainerIsJudgedByTheLowerCasedExtensionAgainstTheListAsWritten)
