@@ -78,10 +78,8 @@ void ComplianceEngine::add(Item item)
     items.append(std::move(item));
 }
 
-// The groups that judge the sound and a still image come with their
-// checks; until then their place in the order is kept and they find
-// nothing.
-void ComplianceEngine::checkAudio() {}
+// The group that judges a still image comes with its checks; until then
+// its place in the order is kept and it finds nothing.
 void ComplianceEngine::checkImage(const Preflight::ImageInfo&) {}
 
 } // namespace tarnwick

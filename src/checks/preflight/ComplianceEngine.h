@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <utility>
+
 namespace tarnwick {
 
 // Judges the measurements of one file against one profile: run() appends
@@ -45,7 +47,16 @@ struct ComplianceEngine {
     // Black at the head, the tail and inside, white, freeze, flashing,
     // dropped frames, levels and cuts of the picture analysis.
     void checkPicture(const Preflight::VideoInfo& video);
+    // The track count, each track's format, channels and loudness, the
+    // sound's length against the picture's, or the missing sound.
     void checkAudio();
+    // One track's loudness and signal findings, the names after `prefix`
+    // ("" or "Track 2 "): integrated, sound mix, true peak, range, maxima,
+    // silence, dropouts, silent and identical channels, clipping, DC
+    // offset, phase.
+    void checkLoudness(const MediaConvert::LoudnessResult& loudness, const QString& prefix);
+    // The mix's class, and against EBU R 128 when the name says EBU.
+    void checkSoundMix(const MediaConvert::LoudnessResult& loudness, const QString& prefix);
     // The length against the standard lengths (nearest in frames) and the
     // shortest and longest allowed; one finding for every file.
     void checkDuration();
@@ -53,6 +64,10 @@ struct ComplianceEngine {
     // picture's; one finding for a video file, none for other kinds.
     void checkTimecode();
     void checkImage(const Preflight::ImageInfo& image);
+
+    // Whether the file's name without its extension has "EBU" as one of
+    // its runs of letters and digits, in any case.
+    bool nameSaysEBU() const;
 
     // "NAME_SIZE" in `section` when the file's name holds a picture size:
     // a pass when it is the measured one, else a failure that says whether
@@ -70,6 +85,8 @@ private:
     void add(Preflight::Item item);
     // The rate judged against the allowed ones and the constant-rate rule.
     void checkFrameRate(const Preflight::VideoInfo& video);
+    void checkAudioFormat(const Preflight::AudioTrackInfo& track, const QString& prefix);
+    void checkAudioChannels(const Preflight::AudioTrackInfo& track, const QString& prefix);
     bool dropFrame() const;
 };
 
@@ -77,6 +94,11 @@ private:
 Preflight::Item finding(Preflight::Section section, const QString& code, const QString& name, const QString& value,
                         Preflight::Status status, const QString& expected = {}, const QString& fix = {},
                         const QString& note = {});
+
+// The class of a mix by its integrated loudness and true peak ("EBU R 128 —
+// TV (−23.0 LUFS)", "web / social media level, …", "silent"), and whether
+// it meets EBU R 128 for television.
+std::pair<QString, bool> loudnessClass(double integrated, double truePeak);
 
 // "Remux or re-export as MOV" (the first allowed container in capitals)
 // when the file's extension is not among a non-empty `allowed`; empty

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace tarnwick {
@@ -88,13 +90,21 @@ TEST(ComplianceEngineTest, TheFileGroupComesFirst)
     const QList<Item> items = judged(videoWithoutStream(), profileOf(R"({"id": "tv"})"));
     ASSERT_FALSE(items.isEmpty());
     EXPECT_EQ(items.first().section, Section::file);
-    // Then the video's place, the length and the timecode, in that order.
-    QStringList after;
-    for (const Item& item : items) {
-        if (item.section != Section::file)
-            after.append(item.code);
-    }
-    EXPECT_EQ(after, (QStringList{u"VIDEO_MISSING"_s, u"DURATION"_s, u"TIMECODE"_s}));
+    // Then the video's place, the sound, the length and the timecode, each
+    // group's findings together, in that order; a track's loudness findings
+    // lie among its sound findings.
+    QList<int> groups;
+    for (const Item& item : items)
+        groups.append(item.section == Section::loudness ? int(Section::audio) : int(Section::Value(item.section)));
+    EXPECT_TRUE(std::ranges::is_sorted(groups));
+    const auto codeIn = [&items](Section section) {
+        const auto item = std::ranges::find(items, section, &Item::section);
+        return item == items.cend() ? QString() : item->code;
+    };
+    EXPECT_EQ(codeIn(Section::video), u"VIDEO_MISSING"_s);
+    EXPECT_EQ(codeIn(Section::audio), u"AUDIO_FORMAT"_s);
+    EXPECT_EQ(codeIn(Section::duration), u"DURATION"_s);
+    EXPECT_EQ(items.last().code, u"TIMECODE"_s);
 }
 
 TEST(ComplianceEngineTest, RunsAreWrittenAtTheFilesTimecodeRate)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using namespace Qt::StringLiterals;
 
 namespace tarnwick {
@@ -115,10 +117,9 @@ TEST(DurationChecksTest, TheLimitsReplaceTheStandardLengthsTheShortestFirst)
     };
     for (const auto& row : table) {
         const Item item = durationFinding(row.set, row.rules);
-        EXPECT_EQ(item.code, row.code) << row.rules;
-        EXPECT_EQ(item.status, row.status) << row.rules;
-        EXPECT_EQ(item.expected, row.expected) << row.rules;
-        EXPECT_EQ(item.fix, row.fix) << row.rules;
+        EXPECT_EQ(std::tie(item.code, item.status, item.expected, item.fix),
+                  std::tie(row.code, row.status, row.expected, row.fix))
+            << row.rules;
     }
 }
 
