@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <vector>
 
@@ -177,6 +178,43 @@ QList<QUrl> exportShots(const QUrl& source, const QList<Shot>& shots, bool reenc
                         const CancelFlag& cancel)
 {
     return exportShots(source, shots, reencode, folder, names, progress, [&cancel] { return cancel.isCancelled(); });
+}
+
+namespace {
+
+QUrl makeShotsFolder(const QUrl& parent, const QString& stem)
+{
+    const QString first = stem + u" shots"_s;
+    for (qint64 number = 1; number <= maximumNameTries; ++number) {
+        const QString name = number == 1 ? first : first + u' ' + QString::number(number);
+        const QUrl folder = childURL(parent, name);
+        if (const NameFault fault = nameFault(name); fault != NameFault::none)
+            throw PosixError(ENAMETOOLONG, localized(u"Couldn't make the folder “%1”: %2"_s)
+                                               .arg(name, nameFaultReason(fault)));
+        const int error = makeFolder(nativePath(folder));
+        if (error == 0)
+            return folder;
+        if (error != EEXIST)
+            throw PosixError(error, localized(u"Couldn't make the folder “%1”: %2"_s)
+                                        .arg(displayName(folder), errorReason(error)));
+    }
+    throw PosixError(EEXIST, localized(u"Couldn't make the folder “%1”: %2"_s).arg(first, errorReason(EEXIST)));
+}
+
+} // namespace
+
+ShotFiles exportIntoNewFolder(const QUrl& source, const QList<Shot>& shots, bool reencode, const QUrl& parent,
+                              const QString& stem, const std::function<void(double)>& progress,
+                              const std::function<bool()>& isCancelled)
+{
+    const QUrl folder = makeShotsFolder(parent, stem);
+    try {
+        return {folder, exportShots(source, shots, reencode, folder, std::nullopt, progress, isCancelled)};
+    } catch (...) {
+        // Only an empty folder goes: the export has taken its files back.
+        ::rmdir(nativePath(folder).constData());
+        throw;
+    }
 }
 
 } // namespace tarnwick::ShotDetect

@@ -47,4 +47,21 @@ QList<QUrl> exportShots(const QUrl& source, const QList<Shot>& shots, bool reenc
                         const std::optional<QStringList>& names, const std::function<void(double)>& progress,
                         const CancelFlag& cancel);
 
+// The shots of a video written into a folder of their own.
+struct ShotFiles {
+    QUrl folder;
+    QList<QUrl> files;
+};
+
+// Makes a new folder "<stem> shots" in `parent`, else "<stem> shots 2",
+// "… 3" and on: each is made by a call that fails when anything holds the
+// name, so no folder that was there is ever written into. Then writes the
+// shots into it as exportShots does, without names. On a failure or a stop
+// the folder goes again when it is empty (the export has taken its files
+// back), then the error is thrown on; a folder that cannot be made throws
+// PosixError. Blocking; never on the main thread.
+ShotFiles exportIntoNewFolder(const QUrl& source, const QList<Shot>& shots, bool reencode, const QUrl& parent,
+                              const QString& stem, const std::function<void(double)>& progress,
+                              const std::function<bool()>& isCancelled);
+
 } // namespace tarnwick::ShotDetect

@@ -1,11 +1,14 @@
 #include "media/split/SplitVideoModel.h"
 
+#include "core/files/FolderPaths.h"
 #include "core/jobs/CancelFlag.h"
 #include "core/recordings/MediaVideoCheck.h"
 #include "media/shots/CutSelection.h"
 #include "media/shots/ShotAnalysis.h"
 #include "media/shots/SplitSettings.h"
 #include "media/split/SplitVideoFacts.h"
+#include "platform/Error.h"
+#include "platform/files/NativePath.h"
 #include "platform/store/Defaults.h"
 #include "platform/text/Localization.h"
 #include "platform/threads/OnWorkPool.h"
@@ -22,6 +25,7 @@ namespace {
 
 const QString kSensitivityKey = u"splitSensitivity"_s;
 const QString kByMeaningKey = u"splitByMeaning"_s;
+const QString kModeKey = u"splitMode"_s;
 constexpr double kPictureOffset = 0.25;
 
 } // namespace
@@ -29,7 +33,7 @@ constexpr double kPictureOffset = 0.25;
 SplitVideoModel::Engines SplitVideoModel::Engines::standard()
 {
     return {ShotDetect::analyze, SplitVideo::videoDetails, SplitVideo::videoDuration, SplitVideo::frameImage,
-            [](const QUrl& file) { return MediaConvert::isVideo(file); }};
+            [](const QUrl& file) { return MediaConvert::isVideo(file); }, ShotDetect::exportIntoNewFolder};
 }
 
 SplitVideoModel::SplitVideoModel(Defaults& store, Engines engines, QObject* parent)
@@ -97,18 +101,7 @@ QCoro::Task<> SplitVideoModel::analysing(QPointer<SplitVideoModel> model, QUrl v
     model->duration_ = read.second;
     Q_EMIT model->changed();
 
-    // One main-thread call per value; the model may be gone by then.
-    const auto progress = [model](double value) {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [model, value] {
-                if (!model || model->phase_ != Phase::analyzing)
-                    return;
-                model->progress_ = value;
-                Q_EMIT model->changed();
-            },
-            Qt::QueuedConnection);
-    };
+    const std::function<void(double)> progress = progressTo(model, Phase::analyzing);
     const std::shared_ptr<const CancelFlag> stop = flag;
     auto analysing = [engines, file, progress, stop] {
         return engines.analyze(file, progress, [stop] { return stop->isCancelled(); });
@@ -133,6 +126,115 @@ QCoro::Task<> SplitVideoModel::analysing(QPointer<SplitVideoModel> model, QUrl v
             co_return;
         model->setPhase(Phase::failed, QString::fromUtf8(error.what()));
     }
+}
+
+std::function<void(double)> SplitVideoModel::progressTo(QPointer<SplitVideoModel> model, Phase during)
+{
+    // One main-thread call per value; the model may be gone by then.
+    return [model, during](double value) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [model, during, value] {
+                if (!model || model->phase_ != during)
+                    return;
+                model->progress_ = value;
+                Q_EMIT model->changed();
+            },
+            Qt::QueuedConnection);
+    };
+}
+
+void SplitVideoModel::split()
+{
+    const std::optional<QUrl> parent = parentFolder();
+    if (!source_ || !parent || phase_ != Phase::ready || kept().isEmpty())
+        return;
+    flag_ = std::make_shared<CancelFlag>();
+    QList<ShotDetect::Shot> ranges;
+    for (const ShotEntry& entry : kept())
+        ranges.append(entry.shot);
+    progress_ = 0;
+    setPhase(Phase::splitting);
+    saving(this, *source_, ranges, exact(), *parent, flag_);
+}
+
+QCoro::Task<> SplitVideoModel::saving(QPointer<SplitVideoModel> model, QUrl video, QList<ShotDetect::Shot> shots,
+                                      bool exact, QUrl parent, std::shared_ptr<CancelFlag> flag)
+{
+    const auto save = model->engines_.save;
+    const QString stem = nameWithoutExtension(video);
+    const std::function<void(double)> progress = progressTo(model, Phase::splitting);
+    const std::shared_ptr<const CancelFlag> stop = flag;
+    auto writing = [save, video, shots, exact, parent, stem, progress, stop] {
+        return save(video, shots, exact, parent, stem, progress, [stop] { return stop->isCancelled(); });
+    };
+    try {
+        QCoro::Task<ShotDetect::ShotFiles> running = onWorkPool(std::move(writing));
+        ShotDetect::ShotFiles written = co_await running;
+        if (!model || model->flag_ != flag)
+            co_return;
+        model->outputFolder_ = written.folder;
+        model->made_ = std::move(written.files);
+        model->setPhase(Phase::done);
+    } catch (const ShotDetect::ShotError& error) {
+        if (!model || model->flag_ != flag)
+            co_return;
+        if (error.kind() == ShotDetect::ShotError::Kind::cancelled)
+            model->setPhase(Phase::ready);
+        else
+            model->setPhase(Phase::failed, error.message());
+    } catch (const Error& error) {
+        // A folder that cannot be made says why in its own words.
+        if (!model || model->flag_ != flag)
+            co_return;
+        model->setPhase(Phase::failed, error.message());
+    } catch (const std::exception& error) {
+        if (!model || model->flag_ != flag)
+            co_return;
+        model->setPhase(Phase::failed, QString::fromUtf8(error.what()));
+    }
+}
+
+bool SplitVideoModel::exact() const { return ShotDetect::splitsExactly(store_); }
+
+void SplitVideoModel::setExact(bool exact)
+{
+    if (exact == this->exact() && store_.text(kModeKey))
+        return;
+    store_.set(kModeKey, exact ? u"exact"_s : u"keepQuality"_s);
+    Q_EMIT changed();
+}
+
+QString SplitVideoModel::folderName() const
+{
+    return (source_ ? nameWithoutExtension(*source_) : localized(u"Video"_s)) + localized(u" shots"_s);
+}
+
+std::optional<QUrl> SplitVideoModel::parentFolder() const
+{
+    if (customParent_)
+        return customParent_;
+    if (source_)
+        return fileURL(parentPath(*source_));
+    return std::nullopt;
+}
+
+void SplitVideoModel::setCustomParent(const QUrl& folder)
+{
+    customParent_ = folder;
+    Q_EMIT changed();
+}
+
+QString SplitVideoModel::destinationText() const
+{
+    const std::optional<QUrl> parent = parentFolder();
+    return localized(u"Saves to “%1” in %2"_s).arg(folderName(), parent ? lastPathComponent(*parent) : u"—"_s);
+}
+
+QString SplitVideoModel::doneText() const
+{
+    const QString folder = outputFolder_ ? lastPathComponent(*outputFolder_) : folderName();
+    return localized(u"%1 in “%2”"_s).arg(countPhrase(made_.size(), u"file"_s), folder);
 }
 
 void SplitVideoModel::stop()
@@ -191,9 +293,26 @@ void SplitVideoModel::setLeftOut(int id, bool out)
     Q_EMIT changed();
 }
 
+void SplitVideoModel::clickShot(int id)
+{
+    if (phase_ == Phase::ready || phase_ == Phase::done)
+        setLeftOut(id, !skipped_.contains(id));
+}
+
+bool SplitVideoModel::shotsEditable() const { return phase_ != Phase::splitting; }
+
+void SplitVideoModel::restoreCuts()
+{
+    if (merged_.isEmpty())
+        return;
+    merged_.clear();
+    Q_EMIT changed();
+    shotsMayHaveChanged();
+}
+
 void SplitVideoModel::merge(int id)
 {
-    if (id == 0 || merged_.contains(id))
+    if (id == 0 || merged_.contains(id) || !shotsEditable())
         return;
     merged_.insert(id);
     Q_EMIT changed();

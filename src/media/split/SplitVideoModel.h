@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/shots/ShotExport.h"
 #include "media/shots/ShotTypes.h"
 
 #include <QCoro/QCoroTask>
@@ -42,6 +43,11 @@ class Defaults;
 //   shot is fetched in list order, one at a time on the work pool; a change
 //   of the shot ids starts the fetch again, keeping pictures of surviving
 //   ids.
+// - `split` (only when ready with a kept shot) writes the kept shots into
+//   a new "<video name> shots" folder (numbered when taken) in the chosen
+//   folder, else the video's, re-encoded when the stored mode is "exact";
+//   `progress` follows. It ends done (the files and the folder kept),
+//   ready when stopped (nothing of it left on disk) or failed.
 // - `stop` raises the cancel flag of the running analysis or save; it
 //   changes no phase itself. Each run has a flag of its own.
 // - The best-clips jobs are not part of this version: they count as idle.
@@ -62,9 +68,15 @@ public:
         std::function<double(const QUrl&)> duration;
         std::function<QImage(const QUrl&, double)> picture;
         std::function<bool(const QUrl&)> isVideo;
+        // The video, the kept shots, re-encoded or not, the parent folder
+        // and the name before " shots", progress and stop.
+        std::function<ShotDetect::ShotFiles(const QUrl&, const QList<ShotDetect::Shot>&, bool, const QUrl&,
+                                            const QString&, const std::function<void(double)>&,
+                                            const std::function<bool()>&)>
+            save;
 
-        // ShotDetect::analyze, the facts of SplitVideoFacts and
-        // MediaConvert::isVideo.
+        // ShotDetect::analyze, the facts of SplitVideoFacts,
+        // MediaConvert::isVideo and ShotDetect::exportIntoNewFolder.
         static Engines standard();
     };
 
@@ -106,8 +118,32 @@ public:
     const QSet<int>& merged() const { return merged_; }
     const QSet<int>& leftOut() const { return skipped_; }
     void setLeftOut(int id, bool out);
+    // A click on a shot: left out or taken back, only when ready or done.
+    void clickShot(int id);
+    // Whether shots may be left out, taken back or merged: not while saving.
+    bool shotsEditable() const;
     // The shot `id` joins the one before: its cut goes.
     void merge(int id);
+    // Every merged cut comes back.
+    void restoreCuts();
+
+    // The save: "exact" in the stored "splitMode" re-encodes; anything else
+    // keeps the quality.
+    bool exact() const;
+    void setExact(bool exact);
+    // "Holiday shots"; "Video shots" without a video.
+    QString folderName() const;
+    // The folder chosen, else the video's; none without either.
+    std::optional<QUrl> parentFolder() const;
+    const std::optional<QUrl>& customParent() const { return customParent_; }
+    void setCustomParent(const QUrl& folder);
+    // "Saves to “Holiday shots” in Videos", "—" for the folder without one.
+    QString destinationText() const;
+    void split();
+    const QList<QUrl>& made() const { return made_; }
+    const std::optional<QUrl>& outputFolder() const { return outputFolder_; }
+    // "3 files in “Holiday shots”".
+    QString doneText() const;
 
     // "5 found", or "4 of 5" once anything was left out.
     QString badgeText() const;
@@ -138,6 +174,10 @@ private:
     static QCoro::Task<> picking(QPointer<SplitVideoModel> model, QList<QUrl> sources);
     static QCoro::Task<> analysing(QPointer<SplitVideoModel> model, QUrl video, std::shared_ptr<CancelFlag> flag);
     static QCoro::Task<> fetchingPictures(QPointer<SplitVideoModel> model, quint64 round);
+    static QCoro::Task<> saving(QPointer<SplitVideoModel> model, QUrl video, QList<ShotDetect::Shot> shots,
+                                bool exact, QUrl parent, std::shared_ptr<CancelFlag> flag);
+    // One main-thread call per value while the phase is `during`.
+    static std::function<void(double)> progressTo(QPointer<SplitVideoModel> model, Phase during);
     void setPhase(Phase phase, const QString& failure = {});
     // After anything that may change the shot ids.
     void shotsMayHaveChanged();
@@ -156,6 +196,9 @@ private:
     QSet<int> merged_;
     QSet<int> skipped_;
     QHash<int, QImage> thumbs_;
+    std::optional<QUrl> customParent_;
+    std::optional<QUrl> outputFolder_;
+    QList<QUrl> made_;
     std::shared_ptr<CancelFlag> flag_;
     bool picturesShown_ = false;
     quint64 pictureRound_ = 0;
