@@ -70,7 +70,9 @@ QString timecode(double seconds)
 {
     const double t = std::isfinite(seconds) ? std::clamp(seconds, 0.0, 1e12) : 0;
     const qint64 whole = qint64(t);
-    const qint64 hundredths = qint64((t - std::floor(t)) * 100);
+    // A time such as 1.2 s is a hair under it in binary: the hair is no
+    // hundredth less.
+    const qint64 hundredths = std::min<qint64>(qint64((t - std::floor(t)) * 100 + 1e-6), 99);
     return QString::number(whole / 60) + u':' + QString::number(whole % 60).rightJustified(2, u'0') + u'.'
            + QString::number(hundredths).rightJustified(2, u'0');
 }

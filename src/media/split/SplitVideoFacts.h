@@ -26,7 +26,8 @@ double videoDuration(const QUrl& video);
 QImage frameImage(const QUrl& video, double seconds);
 
 // "1:23.45" for 83.456 s: minutes, seconds and hundredths, both cut, not
-// rounded; 0:00.00 below zero and for what is not finite.
+// rounded (1.2 s, a hair less in binary, is still 0:01.20); 0:00.00 below
+// zero and for what is not finite.
 QString timecode(double seconds);
 
 } // namespace tarnwick::SplitVideo

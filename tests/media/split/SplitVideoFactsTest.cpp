@@ -84,7 +84,7 @@ TEST_F(SplitVideoFactsTest, TimesAreMinutesSecondsAndHundredthsCut)
         const char* text;
     };
     for (const Case c : {Case{83.456, "1:23.45"}, Case{-3, "0:00.00"}, Case{59.999, "0:59.99"},
-                         Case{75.5, "1:15.50"}, Case{4503, "75:03.00"}, Case{std::nan(""), "0:00.00"}})
+                         Case{75.5, "1:15.50"}, Case{1.2, "0:01.20"}, Case{80.25, "1:20.25"}, Case{4503, "75:03.00"}, Case{std::nan(""), "0:00.00"}})
         EXPECT_EQ(timecode(c.seconds), QString::fromUtf8(c.text)) << c.seconds;
 }
 
