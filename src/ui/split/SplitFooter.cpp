@@ -87,13 +87,19 @@ DeckFooter* SplitFooter::make()
         row->addWidget(progress, 0, Qt::AlignVCenter);
         secondary_ = new DeckSecondaryButton(u"Stop"_s, false, actions_.stop);
     } else {
-        line_ = new ThemeText({.size = 12, .tracking = true, .ink = DeckColors::role(Theme::textDim())});
+        const bool done = model_.phase() == Phase::done;
+        line_ = new ThemeText({.size = 12,
+                               .tracking = true,
+                               .ink = done ? std::function<QColor()>(sentGreen) : DeckColors::role(Theme::textDim()),
+                               .elide = Qt::ElideMiddle});
         row->addWidget(line_, 0, Qt::AlignVCenter);
         secondary_ = new DeckSecondaryButton(u"Close"_s, false, actions_.close);
     }
     row->addWidget(secondary_, 0, Qt::AlignVCenter);
     row->addStretch(1);
-    main_ = new DeckMainButton(mainTitle(model_), false, u"scissors"_s, false, actions_.split);
+    main_ = model_.phase() == Phase::done
+                ? new DeckMainButton(u"Show files"_s, true, u"folder"_s, false, actions_.showFiles)
+                : new DeckMainButton(mainTitle(model_), false, u"scissors"_s, false, actions_.split);
     refresh();
     return new DeckFooter(leading, main_);
 }
@@ -102,11 +108,12 @@ void SplitFooter::refresh()
 {
     if (bar_)
         bar_->setFraction(model_.progress());
+    const Phase phase = model_.phase();
     if (line_) {
-        line_->setText(running() ? progressText(model_) : restingText(model_));
+        line_->setText(running() ? progressText(model_) : phase == Phase::done ? model_.doneText() : restingText(model_));
         line_->setVisible(!line_->text().isEmpty());
     }
-    if (main_) {
+    if (main_ && phase != Phase::done) {
         const QString title = mainTitle(model_);
         if (main_->text() != title) {
             main_->setText(title);

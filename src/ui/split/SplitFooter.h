@@ -17,14 +17,17 @@ class ToolProgressBar;
 
 // The split tool's footer over its model: at its start the progress bar
 // (at most 220 wide) and its line with Stop while analysing or saving,
-// else the line of what the save leaves ("Original stays untouched",
-// "2 left out") while an analysis is there, and Close; at its end the
-// main button that splits the kept shots.
+// once saved the green line of what was written ("3 files in “Holiday
+// shots”", cut in the middle) and Close, else the line of what the save
+// leaves ("Original stays untouched", "2 left out") while an analysis is
+// there, and Close; at its end the main button that splits the kept shots,
+// enabled only when ready with a kept shot, and once saved "Show files".
 //
 // Contract: `make` builds the footer for the phase as it stands (the
 // caller puts it in and takes the old one out); `refresh` brings its texts,
 // bar and the main button's title and enabling up to date without a new
-// footer. Stop runs `stop`, Close `close`, the main button `split`.
+// footer. Stop runs `stop`, Close `close`, the main button `split`, and
+// `showFiles` once saved.
 // Main thread.
 class SplitFooter {
 public:
@@ -32,6 +35,7 @@ public:
         std::function<void()> stop;
         std::function<void()> close;
         std::function<void()> split;
+        std::function<void()> showFiles;
     };
 
     SplitFooter(const SplitVideoModel& model, Actions actions);

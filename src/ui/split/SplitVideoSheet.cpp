@@ -1,11 +1,14 @@
 #include "ui/split/SplitVideoSheet.h"
 
 #include "core/files/FolderPaths.h"
+#include "core/panes/PaneModel.h"
+#include "core/panes/TabModel.h"
 #include "core/panes/ToolTab.h"
 #include "core/theme/Theme.h"
 #include "core/theme/ThemeRoles.h"
 #include "platform/text/Localization.h"
 #include "state/AppState.h"
+#include "ui/alerts/FolderChooser.h"
 #include "ui/deck/DeckBadge.h"
 #include "ui/deck/DeckCard.h"
 #include "ui/deck/DeckColors.h"
@@ -19,6 +22,8 @@
 #include "ui/kit/SignalColors.h"
 #include "ui/kit/ThemeText.h"
 #include "ui/kit/ViewEnvironment.h"
+#include "ui/split/CutCard.h"
+#include "ui/split/ShotTimeline.h"
 #include "ui/split/SplitFooter.h"
 #include "ui/tools/ToolSources.h"
 #include "ui/tools/ToolTabHeader.h"
@@ -35,15 +40,6 @@ namespace tarnwick {
 namespace {
 
 using Phase = SplitVideoModel::Phase;
-
-QWidget* stack(int spacing, QVBoxLayout** layout)
-{
-    auto* box = new QWidget;
-    *layout = new QVBoxLayout(box);
-    (*layout)->setContentsMargins(0, 0, 0, 0);
-    (*layout)->setSpacing(spacing);
-    return box;
-}
 
 ThemeText* dimText(const QString& text, bool wraps)
 {
@@ -137,10 +133,11 @@ void SplitVideoSheet::build()
     scaffold_->addCard(failureRow_);
 
     badge_ = new DeckBadge(QString());
-    shotsCard_ = new DeckCard(u"Shots"_s, badge_, stack(16, &shotsColumn_));
-    shotsColumn_->setAlignment(Qt::AlignLeft);
+    timeline_ = new ShotTimeline(*model_);
+    shotsCard_ = new DeckCard(u"Shots"_s, badge_, timeline_);
     scaffold_->addCard(shotsCard_);
-    cutCard_ = new DeckCard(u"Cut"_s, nullptr, stack(14, &cutColumn_));
+    save_ = new CutCard(*model_, [this] { chooseFolder(); });
+    cutCard_ = new DeckCard(u"Cut"_s, nullptr, save_);
     scaffold_->addCard(cutCard_);
 
     prompt_ = dimText(localized(u"Select a video file to split it into shots."_s), true);
@@ -160,7 +157,8 @@ void SplitVideoSheet::build()
 
     footer_ = std::make_unique<SplitFooter>(*model_, SplitFooter::Actions{.stop = [this] { model_->stop(); },
                                         .close = [this] { ViewEnvironment::value<SheetDismissKey>(*this)(); },
-                                        .split = {}});
+                                        .split = [this] { model_->split(); },
+                                        .showFiles = [this] { showFiles(); }});
 }
 
 void SplitVideoSheet::followSource()
@@ -214,8 +212,44 @@ void SplitVideoSheet::follow()
     } else {
         footer_->refresh();
     }
+    // A save that ends lists its folder's parent again.
+    if (phase == Phase::done && footerPhase_ == Phase::splitting)
+        if (TabModel* tab = resultTab())
+            tab->reload();
     footerPhase_ = phase;
     footerShots_ = shots;
+}
+
+TabModel* SplitVideoSheet::resultTab() const
+{
+    // A closed tab may not be deleted yet: it counts once its pane lets go.
+    if (tool_)
+        if (TabModel* source = tool_->sourceTab(); source && app_.pane(tool_->sourceSide()).tabs().contains(source))
+            return source;
+    return app_.pane(app_.activeSide()).activeTab();
+}
+
+void SplitVideoSheet::showFiles()
+{
+    const std::optional<QUrl>& folder = model_->outputFolder();
+    if (!folder)
+        return;
+    if (TabModel* tab = resultTab())
+        tab->navigate(*folder, true);
+    if (tool_)
+        app_.setActiveSide(tool_->sourceSide());
+    ViewEnvironment::value<SheetDismissKey>(*this)();
+}
+
+QCoro::Task<> SplitVideoSheet::chooseFolder()
+{
+    QPointer<SplitVideoSheet> self(this);
+    FileOps::FolderQuestion question;
+    question.startFolder = model_->parentFolder().value_or(QUrl());
+    question.confirmTitle = localized(u"Save Here"_s);
+    const std::optional<QUrl> chosen = co_await FolderChooser::present(std::move(question), window());
+    if (self && chosen)
+        self->model_->setCustomParent(*chosen);
 }
 
 void SplitVideoSheet::showEvent(QShowEvent* event)

@@ -3,23 +3,26 @@
 #include "media/split/SplitVideoModel.h"
 #include "ui/deck/DeckHead.h"
 
+#include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QWidget>
 
 #include <memory>
 #include <optional>
 
-class QVBoxLayout;
 
 namespace tarnwick {
 
 class AppState;
+class CutCard;
 class DeckBadge;
 class DeckCard;
 class DeckProgressCard;
 class DeckSourceCard;
 class PillSwitch;
+class ShotTimeline;
 class SplitFooter;
+class TabModel;
 class ThemeText;
 class ToolDeckScaffold;
 class ToolTab;
@@ -45,6 +48,11 @@ class ToolTabJob;
 //   model's phase; the page switch is disabled while the model locks it
 //   and writes the stored page choice.
 // - The shots' pictures are fetched while the "Shots" card shows.
+// - Once the shots are saved, the tab the tool came from is listed again
+//   (the active tab of the active pane when that tab is gone, or for the
+//   sheet); "Show files" opens the new folder in that tab, in a tool tab
+//   makes the tool's side the active one, and closes the tool. "Change…"
+//   asks for the folder to save into, window-modal.
 // Main thread; the state outlives the view.
 class SplitVideoSheet : public QWidget {
     Q_OBJECT
@@ -71,14 +79,17 @@ public:
     ThemeText& prompt() const { return *prompt_; }
     DeckCard& shotsCard() const { return *shotsCard_; }
     DeckBadge& badge() const { return *badge_; }
-    // Where the shot timeline goes, spacing 16.
-    QVBoxLayout& shotsColumn() const { return *shotsColumn_; }
+    ShotTimeline& timeline() const { return *timeline_; }
     DeckCard& cutCard() const { return *cutCard_; }
-    // Where the save section goes, spacing 14.
-    QVBoxLayout& cutColumn() const { return *cutColumn_; }
+    CutCard& saveSection() const { return *save_; }
     QWidget& privacyLine() const { return *privacy_; }
     ThemeText& meaningNote() const { return *meaningNote_; }
     SplitFooter& footer() const { return *footer_; }
+
+    // The tab a save lists again and "Show files" opens the folder in.
+    TabModel* resultTab() const;
+    void showFiles();
+    QCoro::Task<> chooseFolder();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -105,9 +116,9 @@ private:
     ThemeText* prompt_ = nullptr;
     DeckCard* shotsCard_ = nullptr;
     DeckBadge* badge_ = nullptr;
-    QVBoxLayout* shotsColumn_ = nullptr;
+    ShotTimeline* timeline_ = nullptr;
     DeckCard* cutCard_ = nullptr;
-    QVBoxLayout* cutColumn_ = nullptr;
+    CutCard* save_ = nullptr;
     QWidget* privacy_ = nullptr;
     ThemeText* meaningNote_ = nullptr;
     std::unique_ptr<SplitFooter> footer_;

@@ -79,6 +79,7 @@ protected:
                              QSize size = {900, 900})
     {
         list(PaneSide::left, QStringLiteral("v"));
+        builder.reset();  // the one before puts the standard row back first
         builder = std::make_unique<ToolTabContent::ScopedBuilder>(
             ToolTab::Kind::splitVideo,
             [engines](const ToolTabContent::Context& c) { return new SplitVideoSheet(c.app, &c.tool, engines); });
