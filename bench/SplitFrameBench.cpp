@@ -1,9 +1,11 @@
 // SplitVideo::frameImage at twenty times spread over a 60-second 640 × 360
-// clip (a key frame every ten seconds), beside decoding the same twenty
-// frames in one pass from the start, as a reader without seeking would:
-// every frame decoded, the twenty on screen at the times scaled into
-// 360 × 360. Seeking to the key frame before each time should make the
-// twenty pictures take at most half that pass.
+// clip, beside decoding the same twenty frames in one pass from the start,
+// as a reader without seeking would: every frame decoded, the twenty on
+// screen at the times scaled into 360 × 360. Seeking to the key frame
+// before each time should make the twenty pictures take at most half that
+// pass. Two clips: a key frame every second, as cameras and phones write
+// them, and every ten seconds, x264's default, where a seek decodes five
+// seconds on average for pictures three seconds apart.
 #include "ShotClips.h"
 #include "TimesReporter.h"
 
@@ -50,19 +52,23 @@ public:
         static Place place;
         return place;
     }
-    QString source() const { return dir_.path() + u"/clip.mp4"_s; }
+    // The clip with a key frame every `seconds`.
+    QString source(int seconds) const { return dir_.path() + u"/clip-%1.mp4"_s.arg(seconds); }
 
 private:
     Place()
     {
         const QString program = bench::ffmpegProgram();
-        QProcess make;
-        make.start(program, {u"-v"_s, u"error"_s, u"-f"_s, u"lavfi"_s, u"-i"_s, u"testsrc2=s=640x360:r=25:d=60"_s,
-                             u"-c:v"_s, u"libx264"_s, u"-preset"_s, u"veryfast"_s, u"-g"_s, u"250"_s,
-                             u"-pix_fmt"_s, u"yuv420p"_s, source()});
-        if (!make.waitForFinished(600'000) || make.exitCode() != 0) {
-            std::fprintf(stderr, "the clip could not be made\n");
-            std::exit(1);
+        for (const int seconds : {1, 10}) {
+            QProcess make;
+            make.start(program, {u"-v"_s, u"error"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
+                                 u"testsrc2=s=640x360:r=25:d=60"_s, u"-c:v"_s, u"libx264"_s, u"-preset"_s,
+                                 u"veryfast"_s, u"-g"_s, QString::number(25 * seconds), u"-pix_fmt"_s,
+                                 u"yuv420p"_s, source(seconds)});
+            if (!make.waitForFinished(600'000) || make.exitCode() != 0) {
+                std::fprintf(stderr, "the clip could not be made\n");
+                std::exit(1);
+            }
         }
     }
     QTemporaryDir dir_;
@@ -137,7 +143,7 @@ int sequentialPictures(const QString& path)
 
 void sequentialDecode(benchmark::State& state)
 {
-    const QString path = Place::shared().source();
+    const QString path = Place::shared().source(int(state.range(0)));
     for (auto _ : state)
         if (sequentialPictures(path) != kTimes)
             state.SkipWithError("the pass did not give twenty frames");
@@ -145,7 +151,7 @@ void sequentialDecode(benchmark::State& state)
 
 void frameImages(benchmark::State& state)
 {
-    const QUrl video = fileURL(Place::shared().source());
+    const QUrl video = fileURL(Place::shared().source(int(state.range(0))));
     for (auto _ : state) {
         int made = 0;
         for (const double time : spreadTimes())
@@ -155,8 +161,8 @@ void frameImages(benchmark::State& state)
     }
 }
 
-BENCHMARK(sequentialDecode)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(frameImages)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(sequentialDecode)->Arg(1)->Arg(10)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(frameImages)->Arg(1)->Arg(10)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -167,12 +173,15 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double baseline = reporter.time("sequentialDecode/iterations:1/repeats:5");
-    const double measured = reporter.time("frameImages/iterations:1/repeats:5");
-    if (baseline > 0 && measured > 0)
-        std::printf("twenty frameImage %.0f ms beside one sequential pass %.0f ms (medians): %.3fx (goal: at most "
-                    "0.5x)\n",
-                    measured, baseline, measured / baseline);
+    for (const int seconds : {1, 10}) {
+        const std::string tail = "/" + std::to_string(seconds) + "/iterations:1/repeats:5";
+        const double baseline = reporter.time("sequentialDecode" + tail);
+        const double measured = reporter.time("frameImages" + tail);
+        if (baseline > 0 && measured > 0)
+            std::printf("key frame every %d s: twenty frameImage %.0f ms beside one sequential pass %.0f ms "
+                        "(medians): %.3fx (goal: at most 0.5x)\n",
+                        seconds, measured, baseline, measured / baseline);
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <QTransform>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -17,6 +18,12 @@ extern "C" {
 namespace tarnwick::VideoFrames {
 
 namespace {
+
+// How long before the wanted time frames that nothing refers to may go
+// undecoded, in seconds: more than any reordering of frames.
+constexpr double kSkipMargin = 1.0;
+// The decoding threads of a frame at a chosen time.
+constexpr int kSeekThreads = 4;
 
 struct FreeCodec {
     void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
@@ -57,6 +64,12 @@ std::optional<VideoInput> openVideo(const QByteArray& path)
 std::unique_ptr<AVFrame, FreeFrame> decodeFrom(VideoInput& input, AVCodecContext* decoder, int64_t target,
                                                std::optional<int64_t> shownFrom = std::nullopt)
 {
+    // Frames no other frame is decoded from are passed over while they lie
+    // well before what is wanted: nothing shows them, and after a seek to
+    // a far key frame they are much of the way.
+    const double base = av_q2d(input.stream->time_base);
+    const int64_t wanted = std::min(target, shownFrom.value_or(target));
+    const int64_t skipBefore = base > 0 && wanted > INT64_MIN / 2 ? wanted - int64_t(kSkipMargin / base) : INT64_MIN;
     std::unique_ptr<AVPacket, FreePacket> packet(av_packet_alloc());
     std::unique_ptr<AVFrame, FreeFrame> frame(av_frame_alloc());
     std::unique_ptr<AVFrame, FreeFrame> earlier(av_frame_alloc());
@@ -81,8 +94,11 @@ std::unique_ptr<AVFrame, FreeFrame> decodeFrom(VideoInput& input, AVCodecContext
             draining = true;
             continue;
         }
-        if (packet->stream_index == input.stream->index)
+        if (packet->stream_index == input.stream->index) {
+            const bool early = packet->pts != AV_NOPTS_VALUE && packet->pts < skipBefore;
+            decoder->skip_frame = early ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
             avcodec_send_packet(decoder, packet.get());
+        }
         av_packet_unref(packet.get());
     }
 }
@@ -105,12 +121,18 @@ QImage fitted(const AVFrame& frame, int edge)
     return image;
 }
 
-std::unique_ptr<AVCodecContext, FreeCodec> openDecoder(const VideoInput& input)
+// `threads` above 1 decodes that many frames at once: worth it only for a
+// long way from a key frame.
+std::unique_ptr<AVCodecContext, FreeCodec> openDecoder(const VideoInput& input, int threads = 1)
 {
     const AVCodec* codec = avcodec_find_decoder(input.stream->codecpar->codec_id);
     if (!codec)
         return nullptr;
     std::unique_ptr<AVCodecContext, FreeCodec> decoder(avcodec_alloc_context3(codec));
+    if (decoder) {
+        decoder->thread_count = threads;
+        decoder->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
+    }
     if (!decoder || avcodec_parameters_to_context(decoder.get(), input.stream->codecpar) < 0
         || avcodec_open2(decoder.get(), codec, nullptr) < 0)
         return nullptr;
@@ -187,7 +209,7 @@ QImage frameAt(const QByteArray& path, double seconds, double tolerance, int edg
     std::optional<VideoInput> input = openVideo(path);
     if (!input)
         return {};
-    const std::unique_ptr<AVCodecContext, FreeCodec> decoder = openDecoder(*input);
+    const std::unique_ptr<AVCodecContext, FreeCodec> decoder = openDecoder(*input, kSeekThreads);
     if (!decoder)
         return {};
     const AVStream& stream = *input->stream;
