@@ -2,6 +2,7 @@
 
 #include "media/images/HeifImages.h"
 #include "media/images/ImageFormat.h"
+#include "media/images/OrientedCopy.h"
 #include "platform/files/FileResources.h"
 
 #include <QBuffer>
@@ -201,6 +202,8 @@ QImage uprighted(const QImage& image, int orientation)
     upright.setDotsPerMeterX(orientation >= 5 ? image.dotsPerMeterY() : image.dotsPerMeterX());
     upright.setDotsPerMeterY(orientation >= 5 ? image.dotsPerMeterX() : image.dotsPerMeterY());
 
+    if (copyOriented(image, orientation, upright))
+        return upright;
     // Each band is a picture over its own rows of the result, so that
     // every thread has a painter of its own; the calling thread draws
     // bands too, so this never waits for a free pool thread.

@@ -91,13 +91,23 @@ TEST_F(ImageConvertPicturesTest, AJpegTurnedByItsOrientationComesUpright)
 TEST_F(ImageConvertPicturesTest, EveryOrientationShowsThePictureAsExifDefinesIt)
 {
     // Every pixel tells where it was stored, so any wrong turn, mirror or
-    // misplaced band shows; the large picture is turned in several bands.
-    for (const QSize storedSize : {QSize(3, 2), QSize(1100, 700)}) {
-        QImage stored(storedSize, QImage::Format_RGB32);
-        for (int y = 0; y < stored.height(); ++y) {
-            for (int x = 0; x < stored.width(); ++x)
-                stored.setPixel(x, y, qRgb(x % 256, y % 256, x / 256 * 16 + y / 256));
+    // misplaced band or tile shows; the large picture is turned in several
+    // bands. Pictures of every size of pixel, and one of three bytes a
+    // pixel, keep their format, colour space and resolution.
+    const QImage::Format formats[] = {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied,
+                                      QImage::Format_Grayscale8, QImage::Format_RGB16, QImage::Format_RGBA64,
+                                      QImage::Format_RGB888};
+    for (const QSize storedSize : {QSize(3, 2), QSize(1100, 700)})
+    for (const QImage::Format format : formats) {
+        QImage marked(storedSize, QImage::Format_ARGB32);
+        for (int y = 0; y < marked.height(); ++y) {
+            for (int x = 0; x < marked.width(); ++x)
+                marked.setPixel(x, y, qRgba(x % 256, y % 256, x / 256 * 16 + y / 256, 255 - (x + y) % 7));
         }
+        QImage stored = marked.convertToFormat(format);
+        stored.setColorSpace(QColorSpace::DisplayP3);
+        stored.setDotsPerMeterX(3000);
+        stored.setDotsPerMeterY(4000);
         const int w = stored.width();
         const int h = stored.height();
         // Where each shown pixel (x, y) comes from in the stored picture.
@@ -115,14 +125,19 @@ TEST_F(ImageConvertPicturesTest, EveryOrientationShowsThePictureAsExifDefinesIt)
         for (int orientation = 1; orientation <= 8; ++orientation) {
             const QImage shown = uprighted(stored, orientation);
             ASSERT_EQ(shown.size(), orientation >= 5 ? stored.size().transposed() : stored.size()) << orientation;
+            EXPECT_EQ(shown.format(), format);
+            EXPECT_EQ(shown.colorSpace(), stored.colorSpace());
+            EXPECT_EQ(shown.dotsPerMeterY(), orientation >= 5 ? 3000 : 4000);
             int wrong = 0;
             for (int y = 0; y < shown.height(); ++y) {
                 for (int x = 0; x < shown.width(); ++x) {
-                    if (shown.pixel(x, y) != stored.pixel(source[orientation](x, y)) && wrong++ < 3)
-                        ADD_FAILURE() << "orientation " << orientation << " at " << x << "," << y;
+                    if (shown.pixelColor(x, y) != stored.pixelColor(source[orientation](x, y)) && wrong++ < 3)
+                        ADD_FAILURE() << "orientation " << orientation << " at " << x << "," << y << " in format "
+                                      << format;
                 }
             }
-            EXPECT_EQ(wrong, 0) << "orientation " << orientation << " of " << w << " x " << h;
+            EXPECT_EQ(wrong, 0) << "orientation " << orientation << " of " << w << " x " << h << " in format "
+                                << format;
         }
         for (const int same : {0, 1, 9, -3})
             EXPECT_EQ(uprighted(stored, same).cacheKey(), stored.cacheKey()) << same;
