@@ -80,6 +80,11 @@ QImage wide(const QImage& image)
 
 QImage toLinear(const QImage& image)
 {
+    return toLinear(image, {});
+}
+
+QImage toLinear(const QImage& image, const RowChange& change)
+{
     // Pictures of 8 bits a channel in Qt's own order are read as they are:
     // widening a byte b gives 257 b, which is looked up directly.
     if (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32) {
@@ -101,6 +106,8 @@ QImage toLinear(const QImage& image)
                     to[2] = light[size_t(qBlue(pixel)) * 257];
                     to[3] = opaque ? 1.0f : float(qAlpha(pixel) * 257) / kSteps;
                 }
+                if (change)
+                    change(reinterpret_cast<float*>(bits + y * stride), image.width(), y);
             }
         });
         return linear;
@@ -122,6 +129,8 @@ QImage toLinear(const QImage& image)
             to[x + 2] = light[from[x + 2]];
             to[x + 3] = float(from[x + 3]) / kSteps;
         }
+        if (change)
+            change(to, source.width(), y);
     }
     });
     return linear;
@@ -148,8 +157,10 @@ QImage fromLinear(const QImage& linear, bool sixteenBit)
         } else {
             uchar* to = bits + y * stride;
             for (int x = 0; x < linear.width() * 4; x += 4) {
+                // Through int: the step is small and positive, and a float
+                // becomes an int in one instruction but a size_t in several.
                 for (int c = 0; c < 3; ++c)
-                    to[x + c] = bytes[size_t(std::clamp(from[x + c], 0.0f, 1.0f) * kByteSteps + 0.5f)];
+                    to[x + c] = bytes[size_t(int(std::clamp(from[x + c], 0.0f, 1.0f) * kByteSteps + 0.5f))];
                 to[x + 3] = uchar(std::clamp(from[x + 3], 0.0f, 1.0f) * 255 + 0.5f);
             }
         }

@@ -4,6 +4,8 @@
 
 #include <opencv2/core.hpp>
 
+#include <functional>
+
 // The photo renderer's pictures: float RGBA holding linear sRGB light,
 // straight alpha, made from and back to sRGB pictures of 8 or 16 bits.
 // Any thread.
@@ -14,6 +16,13 @@ QImage wide(const QImage& image);
 
 // The picture (any format, sRGB values) as linear float RGBA.
 QImage toLinear(const QImage& image);
+
+// A change of one row of linear float RGBA: the row, its width, its number.
+using RowChange = std::function<void(float* row, int width, int y)>;
+
+// toLinear, each row handed to `change` as soon as it is made, while it is
+// still in the cache; rows are made on several threads.
+QImage toLinear(const QImage& image, const RowChange& change);
 
 // A linear float picture as sRGB RGBA at 8 bits (Format_RGBA8888) or 16
 // (Format_RGBA64), values clamped to 0…1.

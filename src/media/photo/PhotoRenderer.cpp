@@ -49,11 +49,10 @@ std::optional<QImage> edited(const PhotoEdit& edit, const QImage& wide, const Ph
 {
     const QImage turned = applyGeometry(edit, wide);
     const QRect crop = cropRect(edit, turned.size());
-    QImage work = PhotoPixels::toLinear(crop == turned.rect() ? turned : turned.copy(crop));
+    QImage work = adjustedLight(crop == turned.rect() ? turned : turned.copy(crop), edit, scale);
     if (work.isNull())
         return std::nullopt;
-    QImage bitmap = PhotoPixels::fromLinear(
-        composite(edit, adjust(std::move(work), edit, scale), assets, scale), sixteenBit);
+    QImage bitmap = PhotoPixels::fromLinear(composite(edit, std::move(work), assets, scale), sixteenBit);
     if (bitmap.isNull())
         return std::nullopt;
     if (!edit.annotations.empty()) {

@@ -74,6 +74,11 @@ QImage levels(const QImage& image, double black, double gamma, double white);
 // (radii follow it). Neutral values and switched-off sections do nothing.
 QImage adjust(QImage image, const PhotoEdit& edit, double scale);
 
+// adjust of the picture (any format, sRGB values) brought into light, the
+// changes of single pixels made on each row as it is brought in; null when
+// the float picture cannot be made.
+QImage adjustedLight(const QImage& picture, const PhotoEdit& edit, double scale);
+
 // 256 bins of luma, dark to light, of the picture drawn into at most 256
 // columns (premultiplied bytes as stored), scaled so the fullest is 1.
 std::vector<double> histogram(const QImage& bitmap);

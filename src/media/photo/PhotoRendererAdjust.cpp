@@ -44,6 +44,13 @@ public:
         });
     }
 
+    // Makes every change on one row, in order.
+    void applyToRow(float* row, int width, int y) const
+    {
+        for (const PhotoPixels::RowChange& change : changes_)
+            change(row, width, y);
+    }
+
     QImage applied(QImage image)
     {
         if (changes_.empty())
@@ -52,18 +59,15 @@ public:
         const qsizetype stride = image.bytesPerLine();
         const int width = image.width();
         cv::parallel_for_(cv::Range(0, image.height()), [&](const cv::Range& rows) {
-            for (int y = rows.start; y < rows.end; ++y) {
-                auto* row = reinterpret_cast<float*>(bits + y * stride);
-                for (const auto& change : changes_)
-                    change(row, width, y);
-            }
+            for (int y = rows.start; y < rows.end; ++y)
+                applyToRow(reinterpret_cast<float*>(bits + y * stride), width, y);
         });
         changes_.clear();
         return image;
     }
 
 private:
-    std::vector<std::function<void(float* row, int width, int y)>> changes_;
+    std::vector<PhotoPixels::RowChange> changes_;
 };
 
 // One change of every pixel, made at once.
@@ -260,12 +264,11 @@ QImage levels(const QImage& image, double black, double gamma, double white)
 }
 
 
-QImage adjust(QImage image, const PhotoEdit& edit, double scale)
+namespace {
+
+// The light, levels, curve and colour sections: changes of single pixels.
+PixelChanges singlePixelChanges(const PhotoEdit& edit)
 {
-    // Changed in place when the caller hands its picture over; the changes
-    // of single pixels wait in `changes` until the detail steps, which need
-    // the pixels around each.
-    QImage out = std::move(image);
     PixelChanges changes;
     if (edit.lightOn) {
         if (differs(edit.exposure, 0)) {
@@ -316,7 +319,14 @@ QImage adjust(QImage image, const PhotoEdit& edit, double scale)
         if (differs(edit.hue, 0) && !edit.monochrome)
             changes.add(hueTurned(edit.hue * std::numbers::pi / 180));
     }
-    out = changes.applied(std::move(out));
+    return changes;
+}
+
+// The detail and effects sections, which need the pixels around each.
+QImage detailAndEffects(QImage image, const PhotoEdit& edit, double scale)
+{
+    // Changed in place when the caller hands its picture over.
+    QImage out = std::move(image);
     if (edit.detailOn) {
         if (edit.noise > 0) {
             const float level = float(0.02 + 0.08 * edit.noise);
@@ -358,6 +368,23 @@ QImage adjust(QImage image, const PhotoEdit& edit, double scale)
         });
     }
     return out;
+}
+
+} // namespace
+
+QImage adjust(QImage image, const PhotoEdit& edit, double scale)
+{
+    return detailAndEffects(singlePixelChanges(edit).applied(std::move(image)), edit, scale);
+}
+
+QImage adjustedLight(const QImage& picture, const PhotoEdit& edit, double scale)
+{
+    const PixelChanges changes = singlePixelChanges(edit);
+    QImage light = PhotoPixels::toLinear(
+        picture, [&changes](float* row, int width, int y) { changes.applyToRow(row, width, y); });
+    if (light.isNull())
+        return light;
+    return detailAndEffects(std::move(light), edit, scale);
 }
 
 } // namespace tarnwick::PhotoRenderer
