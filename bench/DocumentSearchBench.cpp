@@ -109,7 +109,7 @@ void BM_CountRows(benchmark::State& state)
     sqlite3_close(db);
     state.counters["rows"] = double(rows);
 }
-BENCHMARK(BM_CountRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_CountRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
 // The same words as the index asks for them, on the same table, with one
 // statement prepared once and every matching path read out.
@@ -133,7 +133,7 @@ void BM_BareMatch(benchmark::State& state)
     sqlite3_close(db);
     state.counters["found"] = double(rows);
 }
-BENCHMARK(BM_BareMatch)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_BareMatch)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
 void BM_SearchTwoWords(benchmark::State& state)
 {
@@ -143,7 +143,7 @@ void BM_SearchTwoWords(benchmark::State& state)
         found = index.search({QStringLiteral("inv"), QStringLiteral("2024")}, corpus().files).size();
     state.counters["found"] = double(found);
 }
-BENCHMARK(BM_SearchTwoWords)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_SearchTwoWords)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
 // Every indexed document the words find, with no candidates to keep: what
 // the agent asks before its one pass over its own candidates.
@@ -155,7 +155,7 @@ void BM_MatchingDocuments(benchmark::State& state)
         found = index.matches({QStringLiteral("inv"), QStringLiteral("2024")}).size();
     state.counters["found"] = double(found);
 }
-BENCHMARK(BM_MatchingDocuments)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_MatchingDocuments)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
 // The floor of keeping 20,000 candidate URLs in their order: one set
 // lookup each against the URLs found, with no query at all.
@@ -174,7 +174,7 @@ void BM_KeepingCandidates(benchmark::State& state)
     }
     state.counters["kept"] = double(kept);
 }
-BENCHMARK(BM_KeepingCandidates)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_KeepingCandidates)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
 // The query alone: asked about no file, the search ends after it.
 void BM_SearchQueryOnly(benchmark::State& state)
@@ -183,7 +183,7 @@ void BM_SearchQueryOnly(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(index.search({QStringLiteral("inv"), QStringLiteral("2024")}, {}));
 }
-BENCHMARK(BM_SearchQueryOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_SearchQueryOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
 } // namespace
 

@@ -69,8 +69,8 @@ void photoPreview(benchmark::State& state)
         benchmark::DoNotOptimize(PhotoRenderer::preview(changes, photo(), assets));
 }
 
-BENCHMARK(qimageScaled)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(photoPreview)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(qimageScaled)->Repetitions(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(photoPreview)->Repetitions(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -81,8 +81,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double baseline = reporter.time("qimageScaled/repeats:3");
-    const double measured = reporter.time("photoPreview/repeats:3");
+    const double baseline = reporter.time("qimageScaled/repeats:5");
+    const double measured = reporter.time("photoPreview/repeats:5");
     if (baseline > 0)
         std::printf("preview beside QImage::scaled of 24 MP to 2000 px: %.1f ms / %.1f ms = %.2fx (median)\n",
                     measured, baseline, measured / baseline);
