@@ -7,7 +7,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <vector>
+
+#include <sys/mman.h>
 
 namespace tarnwick::PhotoPixels {
 namespace {
@@ -71,7 +75,34 @@ float encodedOf(float light)
     return table[size_t(below)] + (table[size_t(below) + 1] - table[size_t(below)]) * share;
 }
 
+// Where pictures lie in memory pages of 2 MiB, and from what size it pays.
+constexpr size_t kLargePage = size_t(2) << 20;
+
+void freePicture(void* memory)
+{
+    std::free(memory);
+}
+
 } // namespace
+
+QImage floatPicture(QSize size)
+{
+    constexpr qsizetype kPixelBytes = 16;
+    if (size.isEmpty() || size.width() > std::numeric_limits<qsizetype>::max() / kPixelBytes / size.height())
+        return {};
+    const qsizetype bytesPerLine = qsizetype(size.width()) * kPixelBytes;
+    const size_t bytes = size_t(bytesPerLine) * size_t(size.height());
+    if (bytes < 4 * kLargePage)
+        return QImage(size, QImage::Format_RGBA32FPx4);
+    void* memory = nullptr;
+    const size_t rounded = (bytes + kLargePage - 1) / kLargePage * kLargePage;
+    if (posix_memalign(&memory, kLargePage, rounded) != 0)
+        return {};
+    // Only a wish: without it the pages are small, the pixels the same.
+    madvise(memory, rounded, MADV_HUGEPAGE);
+    return QImage(static_cast<uchar*>(memory), size.width(), size.height(), bytesPerLine, QImage::Format_RGBA32FPx4,
+                  freePicture, memory);
+}
 
 QImage wide(const QImage& image)
 {
@@ -88,7 +119,7 @@ QImage toLinear(const QImage& image, const RowChange& change)
     // Pictures of 8 bits a channel in Qt's own order are read as they are:
     // widening a byte b gives 257 b, which is looked up directly.
     if (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32) {
-        QImage linear(image.size(), QImage::Format_RGBA32FPx4);
+        QImage linear = floatPicture(image.size());
         if (linear.isNull())
             return linear;
         const std::vector<float>& light = toLight();
@@ -113,7 +144,7 @@ QImage toLinear(const QImage& image, const RowChange& change)
         return linear;
     }
     const QImage source = wide(image);
-    QImage linear(source.size(), QImage::Format_RGBA32FPx4);
+    QImage linear = floatPicture(source.size());
     if (linear.isNull())
         return linear;
     const std::vector<float>& light = toLight();

@@ -11,6 +11,12 @@
 // Any thread.
 namespace tarnwick::PhotoPixels {
 
+// A new float RGBA picture of `size`, its pixels not yet set; null when
+// its memory cannot be had. Large ones lie in memory pages of 2 MiB where
+// the system offers them, so that filling one takes a few hundred page
+// faults rather than one for every 4 KiB.
+QImage floatPicture(QSize size);
+
 // The picture as straight RGBA at 16 bits per component (sRGB values).
 QImage wide(const QImage& image);
 

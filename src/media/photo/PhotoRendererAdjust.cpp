@@ -210,7 +210,7 @@ QImage gaussian(QImage image, double radius)
     // back, at a fraction of the work.
     const int reduction = std::min({int(radius / 3), image.width() / 4, image.height() / 4});
     if (reduction < 2) {
-        QImage out(image.size(), QImage::Format_RGBA32FPx4);
+        QImage out = PhotoPixels::floatPicture(image.size());
         cv::Mat to = PhotoPixels::mat(out);
         // Edges repeated outwards: no dark fringe from beyond the picture.
         cv::GaussianBlur(PhotoPixels::mat(std::as_const(image)), to, cv::Size(0, 0), radius, radius,
@@ -225,7 +225,7 @@ QImage gaussian(QImage image, double radius)
     cv::GaussianBlur(small, small, cv::Size(0, 0), rest, rest, cv::BORDER_REPLICATE);
     // Enlarged back over the picture itself once the copy is made, when the
     // picture is held nowhere else.
-    QImage out = image.isDetached() ? std::move(image) : QImage(image.size(), QImage::Format_RGBA32FPx4);
+    QImage out = image.isDetached() ? std::move(image) : PhotoPixels::floatPicture(image.size());
     cv::Mat to = PhotoPixels::mat(out);
     cv::resize(small, to, to.size(), 0, 0, cv::INTER_LINEAR);
     return out;
