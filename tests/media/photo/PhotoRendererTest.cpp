@@ -234,6 +234,29 @@ TEST(PhotoRendererTest, LightOfEightBitPicturesIsTheLightOfTheirWidening)
     }
 }
 
+// A large float picture on memory of its own behaves as any picture: it
+// is written in place while held alone, and a copy written later leaves it.
+TEST(PhotoRendererTest, LargeFloatPicturesAreOrdinaryPictures)
+{
+    for (const QSize size : {QSize(40, 30), QSize(2000, 1200)}) {
+        QImage picture = PhotoPixels::floatPicture(size);
+        ASSERT_FALSE(picture.isNull()) << size.width();
+        EXPECT_EQ(picture.format(), QImage::Format_RGBA32FPx4);
+        EXPECT_EQ(picture.size(), size);
+        picture.fill(Qt::black);
+        const uchar* const memory = picture.constBits();
+        reinterpret_cast<float*>(picture.scanLine(size.height() - 1))[4 * (size.width() - 1)] = 0.5f;
+        EXPECT_EQ(picture.constBits(), memory) << "written in place";
+        QImage copy = picture;
+        reinterpret_cast<float*>(copy.scanLine(0))[0] = 1;
+        EXPECT_EQ(at(picture)[0], 0);
+        EXPECT_EQ(at(copy)[0], 1);
+        EXPECT_EQ(at(copy, size.width() - 1, size.height() - 1)[0], 0.5f);
+    }
+    EXPECT_TRUE(PhotoPixels::floatPicture(QSize(0, 10)).isNull());
+    EXPECT_TRUE(PhotoPixels::floatPicture(QSize(1 << 30, 1 << 30)).isNull());
+}
+
 TEST(PhotoRendererTest, TheSavedPictureTakesItsLongSideOnlyWhenThatIsSmaller)
 {
     const QImage source = marked(4000, 3000);
