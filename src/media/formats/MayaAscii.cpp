@@ -77,14 +77,15 @@ Token token(const Piece& piece)
     return {text(piece), piece.quoted};
 }
 
+// The powers of ten a plain decimal of at most 15 digits is divided by.
+constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
 // A plain decimal of at most 15 digits ("-12.5", "3", ".5"), nearly every
 // number of a scene: its digits as a whole number over a power of ten are
 // both exact in a double, so the one rounding of the division gives the
 // correctly rounded value that from_chars gives too.
 bool plainDecimal(QByteArrayView bytes, double& value)
 {
-    static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const char* at = bytes.data();
     const char* const end = at + bytes.size();
     const bool negative = at < end && *at == '-';
@@ -229,6 +230,100 @@ qsizetype eachWord(const char* bytes, qsizetype at, qsizetype size, Each&& each)
     return at;
 }
 
+// eachWord for the values of a list of whole numbers: each word handed on
+// with whether it reads as one (`whole`) and its value, the digits read
+// while the word is found.
+template <typename Each>
+qsizetype eachIntegerWord(const char* bytes, qsizetype at, qsizetype size, Each&& each)
+{
+    while (at < size) {
+        const char byte = bytes[at];
+        if (byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r') {
+            ++at;
+            continue;
+        }
+        if (byte == '"' || byte == ';')
+            break;
+        const qsizetype start = at;
+        const bool negative = byte == '-';
+        qsizetype end = start + qsizetype(negative);
+        std::int64_t digits = 0;
+        // At most 18 digits, as readInteger reads them without its rules.
+        while (end < size && end - start - qsizetype(negative) < 18) {
+            const unsigned digit = unsigned(static_cast<unsigned char>(bytes[end])) - '0';
+            if (digit >= 10)
+                break;
+            digits = digits * 10 + std::int64_t(digit);
+            ++end;
+        }
+        if (end > start + qsizetype(negative) && (end == size || kBreaks[static_cast<unsigned char>(bytes[end])])) {
+            at = end;
+            each(QByteArrayView(bytes + start, end - start), true, negative ? -digits : digits);
+            continue;
+        }
+        at = end;
+        while (at < size && !kBreaks[static_cast<unsigned char>(bytes[at])])
+            ++at;
+        const QByteArrayView word(bytes + start, at - start);
+        // Only a sign or a digit begins a whole number.
+        std::int64_t value = 0;
+        const bool whole = (byte == '+' || byte == '-' || unsigned(static_cast<unsigned char>(byte)) - '0' < 10)
+            && readInteger(word, value);
+        each(word, whole, value);
+    }
+    return at;
+}
+
+// eachWord for the values of a list of numbers: each word that reads as
+// one handed on as its value, a plain decimal read while the word is found.
+template <typename Each>
+qsizetype eachNumberWord(const char* bytes, qsizetype at, qsizetype size, Each&& each)
+{
+    while (at < size) {
+        const char byte = bytes[at];
+        if (byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r') {
+            ++at;
+            continue;
+        }
+        if (byte == '"' || byte == ';')
+            break;
+        const qsizetype start = at;
+        const bool negative = byte == '-';
+        at += qsizetype(negative);
+        std::uint64_t digits = 0;
+        int count = 0;
+        int fraction = 0;
+        bool point = false;
+        bool plain = true;
+        for (; at < size; ++at) {
+            const auto next = static_cast<unsigned char>(bytes[at]);
+            const unsigned digit = unsigned(next) - '0';
+            if (digit < 10) {
+                digits = digits * 10 + digit;
+                ++count;
+                fraction += point;
+            } else if (next == '.' && !point) {
+                point = true;
+            } else if (kBreaks[next]) {
+                break;
+            } else {
+                plain = false;
+                while (at < size && !kBreaks[static_cast<unsigned char>(bytes[at])])
+                    ++at;
+                break;
+            }
+        }
+        // What plainDecimal reads, read the same way; the rest by its rules.
+        if (plain && count > 0 && count <= 15) {
+            const double quotient = double(digits) / kTens[fraction];
+            each(negative ? -quotient : quotient);
+        } else if (double value = 0; readNumber(QByteArrayView(bytes + start, at - start), value)) {
+            each(value);
+        }
+    }
+    return at;
+}
+
 std::optional<double> numberOf(const Token& token)
 {
     return MayaAscii::number(token.text);
@@ -369,46 +464,17 @@ public:
     template <typename T>
     void take(const T& value)
     {
-        switch (state_) {
-        case State::seek:
-            if (equals(value, "f"))
-                state_ = State::count;
-            else if (equals(value, "h"))
-                state_ = State::skipCount;
-            else if (equals(value, "mu") || equals(value, "mc"))
-                state_ = State::set;
-            break;
-        case State::count:
-            if (const auto count = integerOf(value); count && *count > 0) {
-                remaining_ = *count;
-                state_ = State::entries;
-            } else {
-                // The value after a lone "f" is looked at anew.
-                state_ = State::seek;
-                take(value);
-            }
-            break;
-        case State::entries:
-            if (std::int64_t entry = 0; readInteger(value, entry))
-                faces_.entries.push_back(entry);
-            if (--remaining_ == 0) {
-                faces_.close();
-                state_ = State::seek;
-            }
-            break;
-        case State::set:
-            state_ = State::skipCount;
-            break;
-        case State::skipCount:
-            remaining_ = std::max<std::int64_t>(0, integerOf(value).value_or(0));
-            state_ = remaining_ > 0 ? State::skipping : State::seek;
-            break;
-        case State::skipping:
-            if (--remaining_ == 0)
-                state_ = State::seek;
-            break;
-        }
+        step(value, [&](std::int64_t& integer) { return readInteger(value, integer); });
     }
+    // A word whose reading as a whole number is known: `whole` and `integer`.
+    void take(QByteArrayView word, bool whole, std::int64_t integer)
+    {
+        step(word, [&](std::int64_t& read) {
+            read = integer;
+            return whole;
+        });
+    }
+
     // Room for `faces` faces of four entries.
     void reserve(size_t faces)
     {
@@ -426,6 +492,55 @@ public:
 
 private:
     enum class State { seek, count, entries, set, skipCount, skipping };
+
+    // `integer(value)` reads the word as a whole number into `value` and
+    // answers whether it is one; it is asked only where a number belongs.
+    template <typename T, typename Integer>
+    void step(const T& value, const Integer& integer)
+    {
+        switch (state_) {
+        case State::seek:
+            if (equals(value, "f"))
+                state_ = State::count;
+            else if (equals(value, "h"))
+                state_ = State::skipCount;
+            else if (equals(value, "mu") || equals(value, "mc"))
+                state_ = State::set;
+            break;
+        case State::count:
+            if (std::int64_t count = 0; integer(count) && count > 0) {
+                remaining_ = count;
+                state_ = State::entries;
+            } else {
+                // The value after a lone "f" is looked at anew.
+                state_ = State::seek;
+                step(value, integer);
+            }
+            break;
+        case State::entries:
+            if (std::int64_t entry = 0; integer(entry))
+                faces_.entries.push_back(entry);
+            if (--remaining_ == 0) {
+                faces_.close();
+                state_ = State::seek;
+            }
+            break;
+        case State::set:
+            state_ = State::skipCount;
+            break;
+        case State::skipCount: {
+            std::int64_t count = 0;
+            remaining_ = integer(count) ? std::max<std::int64_t>(0, count) : 0;
+            state_ = remaining_ > 0 ? State::skipping : State::seek;
+            break;
+        }
+        case State::skipping:
+            if (--remaining_ == 0)
+                state_ = State::seek;
+            break;
+        }
+    }
+
     State state_ = State::seek;
     std::int64_t remaining_ = 0;
     MayaAscii::Faces faces_;
@@ -493,17 +608,16 @@ public:
         switch (kind_) {
         case Kind::vertices:
         case Kind::tweaks:
-            return eachWord(bytes, at, size, [&](QByteArrayView word) {
-                if (double number = 0; readNumber(word, number))
-                    numbers_.push_back(number);
-            });
+            return eachNumberWord(bytes, at, size, [&](double number) { numbers_.push_back(number); });
         case Kind::edges:
-            return eachWord(bytes, at, size, [&](QByteArrayView word) {
-                if (std::int64_t integer = 0; readInteger(word, integer))
+            return eachIntegerWord(bytes, at, size, [&](QByteArrayView, bool whole, std::int64_t integer) {
+                if (whole)
                     integers_.push_back(integer);
             });
         case Kind::faces:
-            return eachWord(bytes, at, size, [&](QByteArrayView word) { faces_.take(word); });
+            return eachIntegerWord(bytes, at, size, [&](QByteArrayView word, bool whole, std::int64_t integer) {
+                faces_.take(word, whole, integer);
+            });
         default:
             return at;
         }

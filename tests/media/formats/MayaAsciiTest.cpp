@@ -153,7 +153,8 @@ TEST(MayaAsciiTest, SetAttrWordsAndValuesInTheirOrder)
 // as the same token read alone does, signs, hexadecimal and overflow too.
 TEST(MayaAsciiTest, ListValuesReadAsTheirTokensReadAlone)
 {
-    const char* const values[] = {"+1", "0x10", "1e999", "-0", ".5", "5.", "2,5", "1e", "\"3\"", "+-1", "7"};
+    const char* const values[] = {"+1",  "0x10",  "1e999", "-0", ".5", "5.", "2,5", "1e", "\"3\"", "+-1", "7",
+                                  "1234567890123456789", "99999999999999999999", "0.1234567890123456", "-", "."};
     QByteArray text = "createNode mesh -n \"m\";\nsetAttr \".vt[0:3]\"";
     std::vector<double> expected;
     std::vector<std::int64_t> integers;
@@ -171,8 +172,9 @@ TEST(MayaAsciiTest, ListValuesReadAsTheirTokensReadAlone)
     ASSERT_EQ(scene.nodes.size(), 1u);
     EXPECT_EQ(scene.nodes[0].vertices, expected);
     EXPECT_EQ(scene.nodes[0].edges, integers);
-    EXPECT_EQ(expected, (std::vector<double>{1, 16, HUGE_VAL, -0.0, 0.5, 5, 3, 7}));
-    EXPECT_EQ(integers, (std::vector<std::int64_t>{1, 0, 3, 7}));
+    EXPECT_EQ(expected,
+              (std::vector<double>{1, 16, HUGE_VAL, -0.0, 0.5, 5, 3, 7, 1234567890123456789.0, 1e20, 0.1234567890123456}));
+    EXPECT_EQ(integers, (std::vector<std::int64_t>{1, 0, 3, 7, 1234567890123456789}));
 }
 
 TEST(MayaAsciiTest, AnIndexNoFileCouldFillLeavesTheNodeUnchanged)
