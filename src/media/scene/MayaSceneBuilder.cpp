@@ -63,22 +63,18 @@ QQuaternion orientation(const MayaAscii::Vector& rotate, std::int64_t order)
     }
 }
 
-std::optional<std::pair<std::vector<QVector3D>, std::vector<std::uint32_t>>> meshArrays(const MayaAscii::Node& mesh)
+std::optional<std::pair<std::vector<float>, std::vector<std::uint32_t>>> meshArrays(const MayaAscii::Node& mesh)
 {
     if (mesh.vertices.size() < 9 || mesh.edges.size() < 3 || mesh.faces.empty())
         return std::nullopt;
     // Each position narrowed once, a tweak added in double precision first.
     const size_t count = mesh.vertices.size() / 3;
-    std::vector<QVector3D> positions;
-    positions.reserve(count);
-    for (size_t at = 0; at < count; ++at)
-        positions.emplace_back(float(mesh.vertices[3 * at]), float(mesh.vertices[3 * at + 1]),
-                               float(mesh.vertices[3 * at + 2]));
+    std::vector<float> positions(mesh.vertices.begin(), mesh.vertices.begin() + std::ptrdiff_t(3 * count));
     for (const auto& [index, offset] : mesh.tweaks) {
         if (index < 0 || std::uint64_t(index) >= count)
             continue;
         for (size_t axis = 0; axis < 3; ++axis)
-            positions[size_t(index)][int(axis)] = float(mesh.vertices[3 * size_t(index) + axis] + offset[axis]);
+            positions[3 * size_t(index) + axis] = float(mesh.vertices[3 * size_t(index) + axis] + offset[axis]);
     }
     // Each edge's two ends, 8 bytes an edge instead of 24, so the faces'
     // scattered walks over them stay in the cache; an end that names no

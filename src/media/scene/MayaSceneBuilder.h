@@ -23,9 +23,9 @@ SceneGraph build(const MayaAscii& scene);
 // (0 xyz … 5 zyx, clamped), the first axis of the order turned first.
 QQuaternion orientation(const MayaAscii::Vector& rotate, std::int64_t order);
 
-// The triangles of a mesh node: its vertices with their tweaks, its faces'
-// edge walks fanned around their first corner; a face with a corner beyond
-// the vertices is dropped. None without a triangle.
-std::optional<std::pair<std::vector<QVector3D>, std::vector<std::uint32_t>>> meshArrays(const MayaAscii::Node& mesh);
+// The triangles of a mesh node: its vertices with their tweaks (x, y, z a
+// vertex), its faces' edge walks fanned around their first corner; a face
+// with a corner beyond the vertices is dropped. None without a triangle.
+std::optional<std::pair<std::vector<float>, std::vector<std::uint32_t>>> meshArrays(const MayaAscii::Node& mesh);
 
 } // namespace tarnwick::MayaScene

@@ -166,10 +166,18 @@ std::vector<float> smoothNormals(const std::vector<float>& positions, const std:
 std::shared_ptr<const SceneGeometry> meshGeometry(const std::vector<QVector3D>& positions,
                                                   std::vector<std::uint32_t> indices)
 {
-    auto geometry = std::make_shared<SceneGeometry>();
-    geometry->positions.reserve(positions.size() * 3);
+    std::vector<float> flat;
+    flat.reserve(positions.size() * 3);
     for (const QVector3D& point : positions)
-        geometry->positions.insert(geometry->positions.end(), {point.x(), point.y(), point.z()});
+        flat.insert(flat.end(), {point.x(), point.y(), point.z()});
+    return meshGeometry(std::move(flat), std::move(indices));
+}
+
+std::shared_ptr<const SceneGeometry> meshGeometry(std::vector<float> positions, std::vector<std::uint32_t> indices)
+{
+    auto geometry = std::make_shared<SceneGeometry>();
+    positions.resize(positions.size() - positions.size() % 3);
+    geometry->positions = std::move(positions);
     indices.resize(indices.size() - indices.size() % 3);
     geometry->normals = smoothNormals(geometry->positions, indices);
     geometry->indices = std::move(indices);

@@ -167,6 +167,8 @@ std::shared_ptr<const SceneMaterial> plainMeshMaterial();
 // specular grey 0.25, double-sided.
 std::shared_ptr<const SceneGeometry> meshGeometry(const std::vector<QVector3D>& positions,
                                                   std::vector<std::uint32_t> indices);
+// The same of positions given as x, y, z a vertex, taken as they are.
+std::shared_ptr<const SceneGeometry> meshGeometry(std::vector<float> positions, std::vector<std::uint32_t> indices);
 
 // Gives each marker node a small sphere child named kMarkerShapeName and
 // each camera node a wire-frame cone child named kCameraShapeName whose

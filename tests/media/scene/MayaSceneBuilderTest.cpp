@@ -142,7 +142,7 @@ TEST(MayaSceneBuilderTest, FacesLoseCornersOnMissingEdges)
     const auto arrays = MayaScene::meshArrays(mesh);
     ASSERT_TRUE(arrays);
     EXPECT_EQ(arrays->second, (std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3, 0, 1, 2}));
-    EXPECT_EQ(arrays->first[1], QVector3D(1, 0, 5));
+    EXPECT_EQ(std::vector<float>(arrays->first.begin() + 3, arrays->first.begin() + 6), (std::vector<float>{1, 0, 5}));
     mesh.faces = faces({{0, 99}});
     EXPECT_FALSE(MayaScene::meshArrays(mesh));
 }
