@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include "support/CaseCopy.h"
 
 #include <chrono>
 
@@ -13,11 +13,8 @@ namespace tarnwick::test {
 // Whether this program is the copy that runCaseUnderTerminal started.
 bool underTerminal();
 
-struct TerminalRun {
-    bool finished = false;  // false when it was stopped at the deadline
-    int status = -1;        // the copy's exit status: 0 when the case passed
-    QString output;         // what it wrote to the terminal
-};
+// `output` is what the copy wrote to the terminal.
+using TerminalRun = CaseCopy;
 
 // Runs the current case under script(1), stopped when it has not ended
 // after `deadline` (a case waiting for the terminal would never end).

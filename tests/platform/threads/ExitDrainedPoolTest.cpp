@@ -1,5 +1,6 @@
 #include "platform/threads/ExitDrainedPool.h"
 
+#include "support/CaseCopy.h"
 #include "support/ChildRun.h"
 
 #include <QCoreApplication>
@@ -68,6 +69,11 @@ QByteArray endTheApplicationWhileWorkRuns(std::chrono::milliseconds wait)
 
 TEST(ExitDrainedPoolTest, TheApplicationEndsAfterRunningWorkDropsQueuedWorkAndWaitsNoLongerThanTold)
 {
+    // Alone: the child ends the application object, and with it what the
+    // earlier cases left on the main thread, such as the network's access
+    // manager, whose thread a forked child does not have.
+    if (test::ranInFreshCopy())
+        return;
     const std::optional<QByteArray> done = test::runInChild([] { return endTheApplicationWhileWorkRuns(100ms); });
     ASSERT_TRUE(done.has_value()) << "the child hung or crashed at the application's end";
     EXPECT_EQ(*done, "r") << "the running work is waited for, the queued dropped, the slow one left after 100 ms";

@@ -2,6 +2,7 @@
 
 #include "RawDatabase.h"
 #include "platform/files/NativePath.h"
+#include "support/CaseCopy.h"
 #include "support/FoldingVolume.h"
 #include "support/MediaFixtures.h"
 #include "support/TempHome.h"
@@ -446,6 +447,9 @@ TEST_F(VisualIndexRootsTest, AnIndexHeldByAnotherConnectionIsNoDamage)
 
 TEST_F(VisualIndexRootsTest, TheSharedIndexIsMadeOnceInTheApplicationDataFolder)
 {
+    // Alone: an earlier case may have made the shared index in its own home.
+    if (test::ranInFreshCopy())
+        return;
     EXPECT_EQ(VisualIndex::defaultPath(), qEnvironmentVariable("XDG_DATA_HOME") + u"/Tarnwick/visual-index.sqlite"_s);
     std::vector<VisualIndex*> seen(6, nullptr);
     std::vector<std::thread> askers;
