@@ -19,6 +19,7 @@
 #include <atomic>
 #include <latch>
 #include <thread>
+#include <vector>
 
 using namespace tarnwick;
 using namespace tarnwick::test;
@@ -44,9 +45,18 @@ protected:
             GTEST_SKIP() << session.problem().toStdString();
     }
 
-    static void storeSecret(const ServerDisk& disk, const QByteArray& secret)
+    // The keyring is the process's for all its cases: what a case stores
+    // goes with it, or a repeated or later case finds it there.
+    void TearDown() override
+    {
+        for (const ServerPasswords::Item& item : stored_)
+            runTask(SecretStore::remove(item.service, item.account));
+    }
+
+    void storeSecret(const ServerDisk& disk, const QByteArray& secret)
     {
         const auto item = ServerPasswords::keychainQuery(disk.host, *disk.user, disk.scheme, disk.port);
+        stored_.push_back(item);
         ASSERT_TRUE(runTask(SecretStore::write(item.service, item.account, secret)));
     }
 
@@ -55,13 +65,17 @@ protected:
         const auto item = ServerPasswords::keychainQuery(disk.host, *disk.user, disk.scheme, disk.port);
         return runTask(SecretStore::read(item.service, item.account));
     }
+
+private:
+    std::vector<ServerPasswords::Item> stored_;
 };
 
 } // namespace
 
 TEST(ServerPasswordsCacheTest, OnlyANonEmptyPasswordIsKept)
 {
-    ServerPasswords& passwords = ServerPasswords::shared();
+    // A cache of its own: the process's lasts through every case of the run.
+    ServerPasswords passwords;
     const QString file = QStringLiteral("/servers/kept.vlserver");
     passwords.remember(QStringLiteral("first"), file);
     passwords.remember(QStringLiteral("second"), file);
@@ -85,7 +99,9 @@ TEST(ServerPasswordsCacheTest, TheSecretServiceItemIsNamedByServiceAndAddress)
 
 TEST(ServerPasswordsCacheTest, ConnectionsRacingTheFirstLookUpWaitForItsAnswer)
 {
-    ServerPasswords& passwords = ServerPasswords::shared();
+    // A cache of its own: a look-up kept in the process's in an earlier
+    // case would never be asked again, and the leader would never start.
+    ServerPasswords passwords;
     const QString file = QStringLiteral("/servers/raced.vlserver");
     std::latch inside(1);
     std::latch release(1);
