@@ -10,6 +10,7 @@
 #include "support/BindMount.h"
 #include "support/ByteFiles.h"
 #include "support/HangingFolder.h"
+#include "support/HeldWorkPool.h"
 #include "support/ManualClock.h"
 #include "support/PrivateMounts.h"
 #include "support/RealRefusals.h"
@@ -175,8 +176,12 @@ TEST_F(LauncherAndTagsTest, RemovingTakesEveryEntryOfThePathAndSavesEvenWhenNoth
 TEST_F(TaggedHomeTest, ATagListsItsFilesByNameLeavingOutDotFoldersLinksAndOtherNames)
 {
     TabModel* tab = state.left().activeTab();
-    state.tags().showTag(QStringLiteral("Red"));
-    EXPECT_TRUE(tab->isLoading());
+    {
+        // Held in the pool's queue: a quick search could be over already.
+        HeldWorkPool held;
+        state.tags().showTag(QStringLiteral("Red"));
+        EXPECT_TRUE(tab->isLoading());
+    }
 
     ASSERT_TRUE(spinUntil([&] { return tab->virtualTitle().has_value(); }));
     EXPECT_EQ(tab->virtualTitle(), QStringLiteral("Tag: Red"));
