@@ -4,6 +4,7 @@
 #include "platform/threads/WorkPool.h"
 #include "support/PeakMemory.h"
 
+#include <QDir>
 #include <QThreadPool>
 
 #include <sys/resource.h>
@@ -23,6 +24,11 @@ namespace {
 }
 
 } // namespace
+
+int openDescriptors()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
+}
 
 ForkedEnd runForked(const std::function<int()>& prepare, const std::function<QByteArray()>& step)
 {
@@ -75,10 +81,11 @@ std::optional<QByteArray> runInChild(const std::function<QByteArray()>& step, co
             if (limits.moreAddressSpace)
                 limitAddressSpace(*limits.moreAddressSpace);
 #endif
-            if (limits.openFiles) {
+            if (limits.openFiles || limits.spareOpenFiles) {
                 rlimit descriptors{};
                 ::getrlimit(RLIMIT_NOFILE, &descriptors);
-                descriptors.rlim_cur = rlim_t(*limits.openFiles);
+                descriptors.rlim_cur = rlim_t(limits.openFiles ? *limits.openFiles
+                                                               : openDescriptors() + *limits.spareOpenFiles);
                 ::setrlimit(RLIMIT_NOFILE, &descriptors);
             }
             return 0;

@@ -36,6 +36,10 @@ struct ChildLimits {
     std::optional<quint64> moreAddressSpace{};
     // The soft limit of the descriptors the child may hold open.
     std::optional<quint64> openFiles{};
+    // Descriptors the child may open beyond those it holds when it starts,
+    // counted in the child: a count taken here is off by whatever this
+    // process's other threads hold open for a moment.
+    std::optional<quint64> spareOpenFiles{};
 };
 
 // Runs `step` in a child process and answers what it returned; none when
@@ -44,6 +48,10 @@ struct ChildLimits {
 // `step` works on the calling thread, on threads it starts itself, on Qt's
 // global pool or on the work pool (both emptied before the fork); other
 // pools of this process are of no use in it.
+// How many descriptors this process holds open now, the one that counts
+// them included.
+int openDescriptors();
+
 std::optional<QByteArray> runInChild(const std::function<QByteArray()>& step, const ChildLimits& limits = {});
 
 } // namespace tarnwick::test

@@ -22,11 +22,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-int openDescriptors()
-{
-    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
-}
-
 // What one walk met: the entries' paths below the root in order, the
 // folders left with their errors, and the most descriptors open at a visit.
 struct Walked {
@@ -129,7 +124,7 @@ TEST_F(FolderWalkTest, RunningOutOfDescriptorsNeverLeavesAFolderOut)
             const Walked result = walk(temp / "Deep", kMostOpenFolders);
             return QByteArray::number(result.entries.size()) + ' ' + result.left.join(',').toUtf8();
         },
-        {.time = 60s, .openFiles = quint64(openDescriptors() + 4)});
+        {.time = 60s, .spareOpenFiles = 4});
     ASSERT_TRUE(walked);
     const qsizetype space = walked->indexOf(' ');
     EXPECT_EQ(walked->left(space), "120");

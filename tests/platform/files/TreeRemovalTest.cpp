@@ -25,11 +25,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-int openDescriptors()
-{
-    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
-}
-
 // The entries below a folder (FolderTree.h), one a line, readable when a
 // test fails.
 std::string listing(const QString& folder)
@@ -148,7 +143,7 @@ TEST_F(TreeRemovalTest, AFolderSwappedWhileTheRemovalIsAwayIsNeitherFollowedNorE
                     lines += "after " + QFile::encodeName(path).mid(box.size()) + '\n';
                 return lines;
             },
-            {.time = 60s, .openFiles = quint64(openDescriptors() + 4)});
+            {.time = 60s, .spareOpenFiles = 4});
         ASSERT_TRUE(said) << "the removal crashed or did not end";
 
         QByteArrayList told;
