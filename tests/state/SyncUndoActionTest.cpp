@@ -5,6 +5,7 @@
 #include "state/FolderStateFixture.h"
 #include "state/journal/SyncUndoRuns.h"
 #include "support/EventLoop.h"
+#include "support/HeldWorkPool.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QFile>
@@ -71,9 +72,13 @@ protected:
 TEST_F(SyncUndoActionTest, ACleanUndoTrashesWhatTheSyncMadeAndSaysUndone)
 {
     const JournalEntry entry = createdEntry({u"a.txt"_s, u"b.txt"_s});
-    state().syncUndo().undoSync(entry);
-    EXPECT_TRUE(state().syncUndo().isUndoingSync(entry.id));
-    state().syncUndo().undoSync(entry); // a second click while it runs
+    {
+        // Held in the pool's queue: a quick undo could be over already.
+        HeldWorkPool held;
+        state().syncUndo().undoSync(entry);
+        EXPECT_TRUE(state().syncUndo().isUndoingSync(entry.id));
+        state().syncUndo().undoSync(entry); // a second click while it runs
+    }
     waitForEnd();
     EXPECT_EQ(titles, QStringList{u"Undoing the synchronization…"_s});
     EXPECT_FALSE(QFile::exists(temp / u"R/a.txt"_s));
