@@ -123,6 +123,10 @@ std::optional<std::pair<QImage, QImage>> renderPages(const QUrl& first, const QU
 
 QString timeLabel(double seconds)
 {
+    // An unknown length (a broken container's NaN or infinity) has no
+    // minutes to show, and its cast to an integer would be undefined.
+    if (!std::isfinite(seconds) || std::abs(seconds) > 1e15)
+        return QStringLiteral("--:--");
     const qint64 whole = qint64(seconds);
     return QString::asprintf("%02lld:%02lld", whole / 60, whole % 60);
 }

@@ -59,7 +59,8 @@ std::optional<DocumentDiff> comparePDFs(const QUrl& first, const QUrl& second);
 // either document cannot be opened, lacks the page or does not draw it.
 std::optional<std::pair<QImage, QImage>> renderPages(const QUrl& first, const QUrl& second, qint64 page, double dpi);
 
-// "MM:SS" of the whole seconds; minutes go past 59 ("62:05").
+// "MM:SS" of the whole seconds; minutes go past 59 ("62:05"); "--:--" for
+// a time that is no finite number.
 QString timeLabel(double seconds);
 
 } // namespace tarnwick::VisualDiff

@@ -19,6 +19,8 @@
 #include "ui/visualdiff/VisualDiffChangesPanel.h"
 #include "ui/visualdiff/VisualDiffPageList.h"
 #include "ui/visualdiff/VisualDiffSplit.h"
+#include "ui/visualdiff/VisualDiffVideoPanel.h"
+#include "ui/visualdiff/VisualDiffVideoView.h"
 #include "ui/visualdiff/VisualDiffViewer.h"
 
 #include <QAction>
@@ -224,7 +226,11 @@ QCoro::Task<> VisualDiffSheetView::start(VisualDiff::FilePair pair)
         break;
     case Kind::video:
         video_ = new DualVideoComparison(pair.first, pair.second);
-        videoPage_->layout()->addWidget(video_);
+        videoView_ = new VisualDiffVideoView(*state_, *video_);
+        videoPanel_ = new VisualDiffVideoPanel(*state_, video_->video());
+        videos_ = new VisualDiffSplit(videoView_, videoPanel_);
+        videoPage_->layout()->addWidget(videos_);
+        arrangeForms();
         state_->mode = Mode::swipe;
         VisualDiff::runVideos(state_, view.data(), pair);
         break;
@@ -279,7 +285,10 @@ void VisualDiffSheetView::arrangeForms()
 {
     // A sheet always has the room of the row; a tab only when wide.
     const bool row = !inTab() || ViewEnvironment::value<FormWideKey>(*this);
-    pictures_->setForm(row, ViewEnvironment::value<FormCompactKey>(*this));
+    const bool compact = ViewEnvironment::value<FormCompactKey>(*this);
+    pictures_->setForm(row, compact);
+    if (videos_)
+        videos_->setForm(row, compact);
 }
 
 void VisualDiffSheetView::arrangeHeader()

@@ -27,6 +27,8 @@ class ToolTab;
 class VisualDiffChangesPanel;
 class VisualDiffPageList;
 class VisualDiffSplit;
+class VisualDiffVideoPanel;
+class VisualDiffVideoView;
 class VisualDiffViewer;
 
 // The Visual Diff tool: two pictures, PDFs or videos compared, as a sheet
@@ -80,6 +82,9 @@ public:
     ToolProgressBar& progressBar() const { return *progress_; }
     SheetEmptyState* emptyState() const { return empty_; }
     DualVideoComparison* video() const { return video_; }
+    // The videos' controls and panel; none but for videos.
+    VisualDiffVideoView* videoView() const { return videoView_; }
+    VisualDiffVideoPanel* videoPanel() const { return videoPanel_; }
     SheetButton& copyButton() const { return *copy_; }
     SheetButton& closeButton() const { return *close_; }
     QAction& closeAction() const { return *closeAction_; }
@@ -130,6 +135,9 @@ private:
     VisualDiffPageList* pageList_ = nullptr;
     QWidget* videoPage_ = nullptr;
     DualVideoComparison* video_ = nullptr;
+    VisualDiffVideoView* videoView_ = nullptr;
+    VisualDiffVideoPanel* videoPanel_ = nullptr;
+    VisualDiffSplit* videos_ = nullptr;
     QWidget* noVideoPage_ = nullptr;
     SheetButton* copy_ = nullptr;
     SheetButton* close_ = nullptr;

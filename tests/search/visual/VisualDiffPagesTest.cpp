@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 namespace tarnwick {
@@ -113,6 +114,13 @@ TEST(VisualDiffTimeLabelTest, WholeSecondsAsMinutesAndSeconds)
     } table[] = {{0, "00:00"}, {59.9, "00:59"}, {60, "01:00"}, {3725, "62:05"}};
     for (const auto& row : table)
         EXPECT_EQ(timeLabel(row.seconds), row.label) << row.seconds;
+}
+
+TEST(VisualDiffTimeLabelTest, TimesThatAreNoFiniteNumberHaveNoMinutes)
+{
+    EXPECT_EQ(timeLabel(std::numeric_limits<double>::quiet_NaN()), u"--:--");
+    EXPECT_EQ(timeLabel(std::numeric_limits<double>::infinity()), u"--:--");
+    EXPECT_EQ(timeLabel(3725.9), u"62:05");
 }
 
 } // namespace
