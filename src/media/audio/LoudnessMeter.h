@@ -56,6 +56,17 @@ public:
     const Biquad& shelf(int channel) const { return shelves_[std::size_t(channel)]; }
     const Biquad& highPass(int channel) const { return highPasses_[std::size_t(channel)]; }
     std::size_t segmentLength() const { return segmentLength_; }
+    // The sums of L², R² and L·R over every frame and the largest |L − R|,
+    // L and R being channels 0 and 1; all 0 for a single channel.
+    double sumLL() const { return sumLL_; }
+    double sumRR() const { return sumRR_; }
+    double sumLR() const { return sumLR_; }
+    double maxLRDifference() const { return maxLRDifference_; }
+    // The first and the last closed segment whose power is above 1e-6.
+    std::optional<std::size_t> firstLoudSegment() const { return firstLoudSegment_; }
+    std::optional<std::size_t> lastLoudSegment() const { return lastLoudSegment_; }
+    // The whole frames fed so far.
+    std::size_t frames() const { return totalSamples_; }
 
 private:
     void closeSegment();
