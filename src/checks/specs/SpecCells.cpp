@@ -7,6 +7,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <bitset>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -97,7 +98,9 @@ bool statesNothing(const QString& cell)
     const auto stated = [](QStringView text) {
         qsizetype start = 0;
         qsizetype end = text.size();
-        const auto trimmed = [](QChar c) { return QStringView(u"()[] .").contains(c); };
+        const auto trimmed = [](QChar c) {
+            return c == u'(' || c == u')' || c == u'[' || c == u']' || c == u' ' || c == u'.';
+        };
         while (start < end && trimmed(text.at(start)))
             ++start;
         while (end > start && trimmed(text.at(end - 1)))
@@ -252,20 +255,23 @@ FileSize fileSize(const QString& text)
 QStringList containers(const QString& text)
 {
     static const QStringList known{u"mp4"_s, u"mov"_s, u"mxf"_s, u"m4v"_s, u"webm"_s, u"avi"_s, u"mkv"_s, u"gif"_s};
-    QStringList words;
-    QString word;
-    for (const QChar c : foldedForm(text) + u' ') {
-        if (c.isLetterOrNumber()) {
-            word += c;
-        } else if (!word.isEmpty()) {
-            words.append(word);
-            word.clear();
-        }
+    // The words are looked at where they lie: every format cell passes here.
+    const QString form = foldedForm(text);
+    std::bitset<8> named;
+    qsizetype start = 0;
+    for (qsizetype at = 0; at <= form.size(); ++at) {
+        if (at < form.size() && form.at(at).isLetterOrNumber())
+            continue;
+        const QStringView word = QStringView(form).sliced(start, at - start);
+        for (qsizetype index = 0; index < known.size(); ++index)
+            if (word == known.at(index))
+                named.set(size_t(index));
+        start = at + 1;
     }
     QStringList found;
-    for (const QString& container : known)
-        if (words.contains(container))
-            found.append(container);
+    for (qsizetype index = 0; index < known.size(); ++index)
+        if (named.test(size_t(index)))
+            found.append(known.at(index));
     return found;
 }
 
@@ -309,16 +315,16 @@ std::optional<QString> aspect(const QString& text)
     const std::optional<QStringView> match = ratioMatch(form);
     if (!match)
         return std::nullopt;
+    // The pieces between the signs and spaces, looked at where they lie.
     QList<double> values;
-    QString piece;
-    for (const QChar c : match->toString() + u' ') {
-        if (QStringView(u":x×/ ").contains(c)) {
-            if (const std::optional<double> value = readDouble(piece))
-                values.append(*value);
-            piece.clear();
-        } else {
-            piece += c;
-        }
+    const QStringView matched = *match;
+    qsizetype start = 0;
+    for (qsizetype at = 0; at <= matched.size(); ++at) {
+        if (at < matched.size() && !QStringView(u":x×/ ").contains(matched[at]))
+            continue;
+        if (const std::optional<double> value = readDouble(matched.sliced(start, at - start)))
+            values.append(*value);
+        start = at + 1;
     }
     if (values.size() != 2)
         return std::nullopt;
