@@ -1,5 +1,6 @@
 #include "ui/visualdiff/VisualDiffCards.h"
 
+#include "core/theme/ControlInk.h"
 #include "core/theme/ThemeRoles.h"
 #include "core/theme/ThemeSpec.h"
 
@@ -18,6 +19,11 @@ QColor fill(const AdaptiveColor& role)
     return Theme::resolved().glass ? Theme::glassCard().resolve() : role.resolve();
 }
 
+QColor outline()
+{
+    return Theme::controlOutline().resolve();
+}
+
 void paint(QPainter& painter, const QRectF& rect, const AdaptiveColor& role, bool stroked)
 {
     painter.save();
@@ -26,7 +32,7 @@ void paint(QPainter& painter, const QRectF& rect, const AdaptiveColor& role, boo
     shape.addRoundedRect(rect, radius(), radius());
     painter.fillPath(shape, fill(role));
     if (stroked) {
-        painter.setPen(QPen(Theme::stroke().resolve(), 1));
+        painter.setPen(QPen(outline(), 1));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), radius() - 0.5, radius() - 0.5);
     }

@@ -15,8 +15,11 @@ namespace tarnwick::VisualDiffCards {
 // 10 on instrument themes, 4 on teenage ones, else 6.
 double radius();
 QColor fill(const AdaptiveColor& role);
+// The outline: the controls' edge colour, which stands apart from every
+// ground by 3:1 where the theme's stroke would not.
+QColor outline();
 // The rounded card filled and, when `stroked`, outlined 1 point inside
-// its border in the theme's stroke colour.
+// its border in the outline colour.
 void paint(QPainter& painter, const QRectF& rect, const AdaptiveColor& role, bool stroked);
 
 } // namespace tarnwick::VisualDiffCards

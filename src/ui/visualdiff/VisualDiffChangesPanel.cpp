@@ -1,5 +1,6 @@
 #include "ui/visualdiff/VisualDiffChangesPanel.h"
 
+#include "core/theme/ControlInk.h"
 #include "core/theme/ThemeRoles.h"
 #include "platform/text/Localization.h"
 #include "ui/glyphs/GlyphImage.h"
@@ -98,7 +99,7 @@ void VisualDiffChangesPanel::follow()
     const bool changed = differs(*result);
     verdict_->setText(verdictText(*result));
     verdict_->setStyle({.size = 13, .weight = QFont::Medium, .tracking = true,
-                        .ink = [changed] { return changed ? Theme::text().resolve() : Theme::accent(); },
+                        .ink = [changed] { return changed ? Theme::text().resolve() : Theme::readable(Theme::accent()); },
                         .wraps = true});
     for (const QString& line : VisualDiff::describe(*result)) {
         auto* row = new QWidget;

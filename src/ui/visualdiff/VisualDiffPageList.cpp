@@ -1,5 +1,6 @@
 #include "ui/visualdiff/VisualDiffPageList.h"
 
+#include "core/theme/ControlInk.h"
 #include "core/theme/ThemeRoles.h"
 #include "core/theme/Typography.h"
 #include "platform/text/Localization.h"
@@ -133,7 +134,7 @@ VisualDiffPageList::VisualDiffPageList(VisualDiff::SheetState& state, std::funct
     : QWidget(parent)
     , state_(state)
     , summary_(new ThemeText({.size = 13, .weight = QFont::Medium, .tracking = true}))
-    , warning_(new ThemeText({.size = 12, .tracking = true, .ink = [] { return Theme::warning(); }}))
+    , warning_(new ThemeText({.size = 12, .tracking = true, .ink = [] { return Theme::warningInk().resolve(); }}))
     , list_(new QListView)
     , model_(new Model(this))
     , delegate_(new Delegate(*model_, std::move(comparePage), this))

@@ -1,5 +1,6 @@
 #include "ui/visualdiff/VisualDiffVideoPanel.h"
 
+#include "core/theme/ControlInk.h"
 #include "core/theme/ThemeRoles.h"
 #include "core/theme/Typography.h"
 #include "media/compare/DualVideo.h"
@@ -59,7 +60,7 @@ VisualDiffVideoPanel::VisualDiffVideoPanel(VisualDiff::SheetState& state, DualVi
     , state_(state)
     , video_(video)
     , summary_(new ThemeText({.size = 13, .weight = QFont::Medium, .tracking = true, .wraps = true}))
-    , duration_(new ThemeText({.size = 12, .tracking = true, .ink = [] { return Theme::warning(); }, .wraps = true}))
+    , duration_(new ThemeText({.size = 12, .tracking = true, .ink = [] { return Theme::warningInk().resolve(); }, .wraps = true}))
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);

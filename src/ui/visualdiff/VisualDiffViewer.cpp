@@ -99,7 +99,7 @@ void VisualDiffViewer::paintCard(QPainter& painter, const QRegion& shown)
         painter.drawPixmap(QRectF(part), shape,
                            QRectF(part.x() * ratio, part.y() * ratio, part.width() * ratio, part.height() * ratio));
     const QRegion straight = shown - corners;
-    const QColor fill = VisualDiffCards::fill(Theme::pane()), outline = Theme::stroke().resolve();
+    const QColor fill = VisualDiffCards::fill(Theme::pane()), outline = VisualDiffCards::outline();
     const QRegion edges = QRegion(0, 0, width(), 1) + QRegion(0, height() - 1, width(), 1) + QRegion(0, 0, 1, height())
                           + QRegion(width() - 1, 0, 1, height());
     for (const QRect& part : straight)

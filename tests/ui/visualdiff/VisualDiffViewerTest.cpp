@@ -1,5 +1,6 @@
 #include "ui/visualdiff/VisualDiffViewer.h"
 
+#include "core/theme/ControlInk.h"
 #include "core/theme/ThemeRoles.h"
 #include "ui/kit/ThemeSlider.h"
 #include "ui/kit/ThemeText.h"
@@ -162,7 +163,7 @@ TEST(VisualDiffChangesPanelTest, TheVerdictSaysIdenticalOnlyWhenNothingDiffers)
         state.touch();
         EXPECT_TRUE(panel.verdict().isVisibleTo(&panel));
         EXPECT_EQ(panel.verdict().text(), row.text);
-        EXPECT_EQ(panel.verdict().ink(), row.accent ? Theme::accent() : Theme::text().resolve()) << row.text.toStdString();
+        EXPECT_EQ(panel.verdict().ink(), row.accent ? Theme::readable(Theme::accent()) : Theme::text().resolve()) << row.text.toStdString();
         EXPECT_EQ(panel.shownLines().size(), VisualDiff::describe(row.result).size());
     }
     ImageResult moved = result(10, 10, 10, 10, 0);
