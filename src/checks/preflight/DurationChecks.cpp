@@ -40,7 +40,7 @@ void ComplianceEngine::checkDuration()
 {
     const double duration = m.file.duration;
     const double rate = timecodeFrameRate();
-    const bool drop = m.timecode && m.timecode->dropFrame;
+    const bool drop = dropFrame();
     const qint64 frames = m.video && m.video->picture.analysed ? m.video->picture.frames
                                                                 : framesOf(duration, rate).value_or(0);
 
