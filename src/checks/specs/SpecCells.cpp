@@ -10,7 +10,6 @@
 #include <bitset>
 #include <charconv>
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <numeric>
 
@@ -363,17 +362,17 @@ void fill(Row& row, const QList<QStringList>& rows, const HeaderMap& header, QLi
         warnings.append({row.line, headerText(field, rows, header), text});
     };
     // Each reader sets its fields and answers true, or answers false for
-    // the warning after it.
+    // the warning after it. Made once: every row of a sheet is read by them.
     struct Reader {
         Field field;
-        std::function<bool(const QString& cell)> read;
+        bool (*read)(Row& row, const QString& cell);
         QString message;  // "%@" is the cell's text
     };
-    const QList<Reader> readers{
-        {Field::duration, [&](const QString& cell) { return bool(row.duration = duration(cell)); },
+    static const QList<Reader> readers{
+        {Field::duration, [](Row& row, const QString& cell) { return bool(row.duration = duration(cell)); },
          u"“%@” is not a duration (expected e.g. 15s, 00:15, 15–30 s)"_s},
         {Field::dimensions,
-         [&](const QString& cell) {
+         [](Row& row, const QString& cell) {
              const auto size = frameSize(cell);
              if (size) {
                  row.width = size->first;
@@ -383,7 +382,7 @@ void fill(Row& row, const QList<QStringList>& rows, const HeaderMap& header, QLi
          },
          u"“%@” is not a frame size (expected e.g. 1080x1920)"_s},
         {Field::maxSize,
-         [&](const QString& cell) {
+         [](Row& row, const QString& cell) {
              const FileSize size = fileSize(cell);
              if (size.kind == FileSize::Kind::bytes)
                  row.maxBytes = size.bytes;
@@ -391,28 +390,28 @@ void fill(Row& row, const QList<QStringList>& rows, const HeaderMap& header, QLi
          },
          u"“%@” is not a file size (expected e.g. 100 MB, 4 GB, 1,5 MB)"_s},
         {Field::fps,
-         [&](const QString& cell) {
+         [](Row& row, const QString& cell) {
              const std::optional<double> value = numberIn(cell);
              if (value && *value > 0 && *value <= 240)
                  row.fps = value;
              return value && *value > 0 && *value <= 240;
          },
          u"“%@” is not a frame rate"_s},
-        {Field::codec, [&](const QString& cell) { return row.codec = cell, true; }, {}},
-        {Field::audio, [&](const QString& cell) { return row.audio = cell, true; }, {}},
-        {Field::subtitles, [&](const QString& cell) { return row.subtitles = cell.toUpper(), true; }, {}},
+        {Field::codec, [](Row& row, const QString& cell) { return row.codec = cell, true; }, {}},
+        {Field::audio, [](Row& row, const QString& cell) { return row.audio = cell, true; }, {}},
+        {Field::subtitles, [](Row& row, const QString& cell) { return row.subtitles = cell.toUpper(), true; }, {}},
         {Field::container,
-         [&](const QString& cell) {
+         [](Row& row, const QString& cell) {
              const QStringList found = containers(cell);
              if (!found.isEmpty())
                  row.containers = found;
              return !found.isEmpty();
          },
          u"“%@” is not a file format (expected e.g. MP4, MOV, MXF)"_s},
-        {Field::bitrate, [&](const QString& cell) { return bool(row.maxBitrateMbps = bitrate(cell)); },
+        {Field::bitrate, [](Row& row, const QString& cell) { return bool(row.maxBitrateMbps = bitrate(cell)); },
          u"“%@” is not a bitrate (expected e.g. 8 Mbps, 8000 kbps)"_s},
         {Field::loudness,
-         [&](const QString& cell) {
+         [](Row& row, const QString& cell) {
              const std::optional<Loudness> read = loudness(cell);
              if (read) {
                  row.loudness = read->target;
@@ -424,23 +423,23 @@ void fill(Row& row, const QList<QStringList>& rows, const HeaderMap& header, QLi
          },
          u"“%@” is not a loudness (expected e.g. −14 LUFS, −23 LUFS ±1, EBU R128)"_s},
         {Field::truePeak,
-         [&](const QString& cell) {
+         [](Row& row, const QString& cell) {
              const std::optional<double> value = numberIn(cell);
              if (value)
                  row.truePeak = negated(*value);
              return value.has_value();
          },
          u"“%@” is not a true peak (expected e.g. −1 dBTP)"_s},
-        {Field::aspect, [&](const QString& cell) { return bool(row.aspect = aspect(cell)); },
+        {Field::aspect, [](Row& row, const QString& cell) { return bool(row.aspect = aspect(cell)); },
          u"“%@” is not an aspect ratio (expected e.g. 9:16)"_s},
         {Field::safeZone,
-         [&](const QString& cell) {
+         [](Row& row, const QString& cell) {
              row.safeZone = !isNo(foldedForm(cell));
              return true;
          },
          {}},
         {Field::colorSpace,
-         [&](const QString& cell) {
+         [](Row& row, const QString& cell) {
              const QStringList found = primaries(cell);
              if (!found.isEmpty())
                  row.primaries = found;
@@ -453,7 +452,7 @@ void fill(Row& row, const QList<QStringList>& rows, const HeaderMap& header, QLi
         const auto cell = row.cells.constFind(reader.field);
         if (cell == row.cells.cend() || statesNothing(*cell))
             continue;
-        if (reader.read(*cell))
+        if (reader.read(row, *cell))
             continue;
         if (reader.field == Field::dimensions)
             frameSizeWarning = warnings.size();
