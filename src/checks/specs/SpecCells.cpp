@@ -217,13 +217,14 @@ FileSize fileSize(const QString& text)
     // A number in exponent form ("9e30 GB") is read whole: its last digits
     // alone ("30 GB") would be a size the sheet never meant.
     const QString form = foldedForm(text);
-    const QStringList parts = form.split(u';', Qt::SkipEmptyParts);
-    QStringList ordered;
-    for (const QString& part : parts)
-        if (part.contains(u"video"_s) && !part.contains(u"xml"_s))
+    // The parts are looked at where they lie: every size cell passes here.
+    const QList<QStringView> parts = QStringView(form).split(u';', Qt::SkipEmptyParts);
+    QList<QStringView> ordered;
+    for (const QStringView part : parts)
+        if (part.contains(u"video") && !part.contains(u"xml"))
             ordered.append(part);
     ordered.append(parts);
-    for (const QString& part : ordered) {
+    for (const QStringView part : ordered) {
         const std::optional<SizeMatch> match = fileSizeMatch(part);
         if (!match)
             continue;
