@@ -171,20 +171,128 @@ QCoro::Task<> TransferChannel::framesOf(Kind kind, const QList<QByteArray>& payl
     }
 }
 
+TransferChannel::~TransferChannel()
+{
+    outbox_->abandoned = true;
+    outbox_->wake();
+}
+
+void TransferChannel::Outbox::wake()
+{
+    for (const std::shared_ptr<QPromise<void>>& promise : std::exchange(waiting, {}))
+        promise->finish();
+}
+
+QFuture<void> TransferChannel::Outbox::changed()
+{
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    waiting.push_back(promise);
+    return promise->future();
+}
+
 QCoro::Task<> TransferChannel::send(Kind kind, QByteArray payload)
 {
+    if (outbox_->failure)
+        std::rethrow_exception(outbox_->failure);
+    // The first pieces are logged with their sums, so they are sealed here.
+    if (sendKey_ && kind == Kind::chunk && payload.size() >= kLaneBytes && sentLogged_ >= kLoggedPieces) {
+        postSealing(kind, std::move(payload));
+        co_await roomInOutbox();
+        co_return;
+    }
     const QList<QByteArray> payloads{std::move(payload)};
     QList<QByteArray> frames;
     co_await framesOf(kind, payloads, frames);
-    co_await transport_.sendFrame(std::move(frames.first()));
+    post(std::move(frames));
+    co_await outboxEmptied();
 }
 
 QCoro::Task<> TransferChannel::sendAll(Kind kind, QList<QByteArray> payloads)
 {
+    if (outbox_->failure)
+        std::rethrow_exception(outbox_->failure);
     QList<QByteArray> frames;
     co_await framesOf(kind, payloads, frames);
     payloads.clear();
-    co_await transport_.sendFrames(std::move(frames));
+    post(std::move(frames));
+    co_await outboxEmptied();
+}
+
+void TransferChannel::postSealing(Kind kind, QByteArray payload)
+{
+    auto frame = std::make_shared<QByteArray>(kHeaderBytes + payload.size() + TransferCrypto::kTagBytes,
+                                              Qt::Uninitialized);
+    (*frame)[0] = char(kind);
+    const TransferCrypto::Nonce number = nonce(sent_++);
+    std::memcpy(frame->data() + 1, number.data(), number.size());
+    char* out = frame->data() + kHeaderBytes;
+    QFuture<void> sealed =
+        sendLanes_->run(nextLane_, [frame, payload = std::move(payload), number, out](TransferCrypto& crypto) {
+            crypto.seal(number, QByteArrayView(*frame).first(1), payload, out);
+        });
+    nextLane_ = (nextLane_ + 1) % CipherLanes::kLanes;
+    outbox_->frames.push_back({std::move(sealed), std::move(frame)});
+    if (!outbox_->pumping)
+        handOver(outbox_, transport_);
+}
+
+void TransferChannel::post(QList<QByteArray> frames)
+{
+    for (QByteArray& frame : frames)
+        outbox_->frames.push_back({QtFuture::makeReadyFuture(), std::make_shared<QByteArray>(std::move(frame))});
+    if (!outbox_->pumping)
+        handOver(outbox_, transport_);
+}
+
+QCoro::Task<> TransferChannel::roomInOutbox()
+{
+    const std::shared_ptr<Outbox> outbox = outbox_;
+    while (qsizetype(outbox->frames.size()) > CipherLanes::kLanes && !outbox->failure) {
+        QFuture<void> changed = outbox->changed();
+        co_await changed;
+    }
+    if (outbox->failure)
+        std::rethrow_exception(outbox->failure);
+}
+
+QCoro::Task<> TransferChannel::outboxEmptied()
+{
+    const std::shared_ptr<Outbox> outbox = outbox_;
+    while (outbox->pumping) {
+        QFuture<void> changed = outbox->changed();
+        co_await changed;
+    }
+    if (outbox->failure)
+        std::rethrow_exception(outbox->failure);
+}
+
+QCoro::Task<> TransferChannel::handOver(std::shared_ptr<Outbox> outbox, FrameTransport& transport)
+{
+    outbox->pumping = true;
+    while (!outbox->frames.empty() && !outbox->abandoned) {
+        try {
+            QFuture<void> sealed = outbox->frames.front().sealed;
+            co_await sealed;
+            // A seal that failed fails here, as the transport's refusal would.
+            sealed.waitForFinished();
+            if (outbox->abandoned)
+                break;
+            // Every frame sealed by now goes in one hand-over.
+            QList<QByteArray> batch;
+            while (!outbox->frames.empty() && outbox->frames.front().sealed.isFinished()) {
+                batch.append(std::move(*outbox->frames.front().frame));
+                outbox->frames.pop_front();
+            }
+            co_await transport.sendFrames(std::move(batch));
+        } catch (...) {
+            outbox->failure = std::current_exception();
+            outbox->frames.clear();
+        }
+        outbox->wake();
+    }
+    outbox->pumping = false;
+    outbox->wake();
 }
 
 void TransferChannel::damage(const QString& line)
@@ -230,6 +338,11 @@ void TransferChannel::throwIfPeerEnded() const
 
 QCoro::Task<> TransferChannel::settle()
 {
+    const std::shared_ptr<Outbox> outbox = outbox_;
+    while (outbox->pumping) {
+        QFuture<void> changed = outbox->changed();
+        co_await changed;
+    }
     const std::shared_ptr<Ahead> ahead = ahead_;
     if (!ahead || ahead->done)
         co_return;

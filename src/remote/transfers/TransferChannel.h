@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 // Typed messages over a frame transport: a kind byte and a payload, in
 // plain until the handshake sets the keys, then sealed with
@@ -37,6 +38,13 @@
 //   soon as they arrive, the first three logged pieces excepted (their sums
 //   are of the frames as sent). `sendAll` seals its large messages beside
 //   each other on the lanes and hands the batch to the transport at once.
+// - Frames reach the transport in their numbers' order, through an outbox:
+//   a large chunk's `send` returns once its frame is being sealed on a lane
+//   behind at most four others not yet handed over, so the sealing of
+//   the next pieces overlaps; every other send (and `sendAll`) returns once
+//   its frames and all before them are with the transport, so a close that
+//   follows a cancel, a done or an ack never overtakes it. A hand-over that
+//   fails drops what waits in the outbox and fails every send from then on.
 //   A number, once given to a
 //   frame, is never given again, whatever becomes of the frame.
 namespace tarnwick::DirectTransfer {
@@ -66,6 +74,9 @@ public:
     static constexpr int kLoggedDamage = 20;
 
     explicit TransferChannel(FrameTransport& transport) : transport_(transport) {}
+    ~TransferChannel();
+    TransferChannel(const TransferChannel&) = delete;
+    TransferChannel& operator=(const TransferChannel&) = delete;
 
     FrameTransport& transport() { return transport_; }
 
@@ -96,8 +107,9 @@ public:
     // peer's `cancel` as `cancelled`, a failed read as its failure. Any
     // other message stays for the next `receive`.
     void throwIfPeerEnded() const;
-    // Returns once no read-ahead is open: after the transport is closed,
-    // before the channel goes.
+    // Returns once no read-ahead is open and the outbox has handed over or
+    // dropped everything: after the transport is closed, before the channel
+    // goes.
     QCoro::Task<> settle();
 
     quint64 sent() const { return sent_; }
@@ -136,7 +148,35 @@ private:
         QFuture<void> opened;
     };
 
+    // The frames on their way to the transport, in order, and the one
+    // coroutine that hands them over. Shared with that coroutine, which
+    // stops touching the transport once the channel has gone.
+    struct Outbox {
+        struct Outgoing {
+            QFuture<void> sealed;
+            std::shared_ptr<QByteArray> frame;
+        };
+        std::deque<Outgoing> frames; // not yet handed over
+        bool pumping = false;        // a hand-over is under way or due
+        bool abandoned = false;      // the channel has gone
+        std::exception_ptr failure;
+        std::vector<std::shared_ptr<QPromise<void>>> waiting;
+        void wake();
+        QFuture<void> changed();
+    };
+
     void damage(const QString& line);
+    // Queues frames for the transport, starting the hand-over if idle.
+    void post(QList<QByteArray> frames);
+    // Queues a large chunk, sealed on the next lane.
+    void postSealing(Kind kind, QByteArray payload);
+    // Returns once at most kInFlight frames wait; throws the hand-over's
+    // failure.
+    QCoro::Task<> roomInOutbox();
+    // Returns once everything queued is with the transport; throws the
+    // hand-over's failure.
+    QCoro::Task<> outboxEmptied();
+    static QCoro::Task<> handOver(std::shared_ptr<Outbox> outbox, FrameTransport& transport);
     // The frames of the payloads, sealed and numbered in order when the
     // direction is sealed.
     QCoro::Task<> framesOf(Kind kind, const QList<QByteArray>& payloads, QList<QByteArray>& frames);
@@ -150,6 +190,8 @@ private:
     std::unique_ptr<TransferCrypto> receiveKey_;
     std::unique_ptr<CipherLanes> sendLanes_;
     std::unique_ptr<CipherLanes> receiveLanes_;
+    std::shared_ptr<Outbox> outbox_ = std::make_shared<Outbox>();
+    int nextLane_ = 0;
     quint64 sent_ = 0;
     quint64 received_ = 0;
     int sentLogged_ = 0;

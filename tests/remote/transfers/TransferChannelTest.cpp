@@ -44,6 +44,8 @@ public:
     QByteArray operator()(Kind kind, const QByteArray& payload)
     {
         runTask(channel_.send(kind, payload));
+        // A large piece may still be on its way to the transport.
+        runTask(channel_.settle());
         return recorder_.frames.takeLast();
     }
 
@@ -337,6 +339,70 @@ TEST(TransferChannel, ABatchOfLargeMessagesGoesOutNumberedInOrder)
         EXPECT_EQ(runTask(receiving.expect(Kind::chunk)), payload);
     EXPECT_EQ(runTask(receiving.expect(Kind::done)), "1234");
     EXPECT_EQ(receiving.damaged(), 0);
+}
+
+// Refuses one frame, as a closed connection does, and takes every other.
+class Refusing : public Recorder {
+public:
+    explicit Refusing(qsizetype refused) : refused_(refused) {}
+    QCoro::Task<> sendFrame(QByteArray frame) override
+    {
+        if (handed_++ == refused_)
+            throw Failure::closed();
+        frames.append(frame);
+        co_return;
+    }
+
+private:
+    qsizetype refused_;
+    qsizetype handed_ = 0;
+};
+
+// Large pieces are sealed on the lanes while the next ones are sent; a
+// message of another kind goes out only after all of them, in their order.
+TEST(TransferChannel, LargePiecesReachTheTransportInOrderBeforeTheNextWord)
+{
+    Recorder recorder;
+    TransferChannel sending(recorder);
+    sending.setSendKey(kKey);
+    QList<QByteArray> payloads;
+    for (int index = 0; index < 12; ++index) {
+        payloads.append(QByteArray(200'000 + index, char('a' + index)));
+        runTask(sending.send(Kind::chunk, payloads.last()));
+    }
+    runTask(sending.send(Kind::done, "1234"));
+    ASSERT_EQ(recorder.frames.size(), 13);
+    TransferCrypto opening(kKey);
+    for (qsizetype index = 0; index < recorder.frames.size(); ++index) {
+        SCOPED_TRACE(index);
+        QByteArray frame = recorder.frames[index];
+        const TransferCrypto::Nonce number = TransferChannel::nonce(quint64(index));
+        ASSERT_EQ(frame.sliced(1, 12), QByteArray(reinterpret_cast<const char*>(number.data()), 12));
+        ASSERT_TRUE(opening.openInPlace(number, frame.first(1), frame.data() + 13, frame.size() - 13));
+        EXPECT_EQ(frame.sliced(13, frame.size() - 29), index < 12 ? payloads[index] : QByteArray("1234"));
+    }
+}
+
+// A hand-over that fails fails the sends after it, whatever their kind;
+// nothing queued behind the refused frame goes out.
+TEST(TransferChannel, ARefusedHandOverFailsEverySendFromThenOn)
+{
+    Refusing refusing(5);
+    TransferChannel sending(refusing);
+    sending.setSendKey(kKey);
+    const QByteArray piece(200'000, 'p');
+    int sent = 0;
+    try {
+        for (; sent < 20; ++sent)
+            runTask(sending.send(Kind::chunk, piece));
+        ADD_FAILURE() << "no send failed";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure, Failure::closed());
+    }
+    EXPECT_GE(sent, 5);
+    EXPECT_THROW(runTask(sending.send(Kind::cancel, {})), Failure);
+    runTask(sending.settle());
+    EXPECT_EQ(refusing.frames.size(), 5);
 }
 
 TEST(TransferChannel, DigestsAreSha256OfThePartsOneAfterAnother)
