@@ -155,9 +155,9 @@ void copyFile(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * kPiece * kPieces);
 }
 
-BENCHMARK(receiveFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3)->Iterations(1);
-BENCHMARK(wholeTransfer)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3)->Iterations(1);
-BENCHMARK(copyFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3)->Iterations(1);
+BENCHMARK(receiveFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->Iterations(1);
+BENCHMARK(wholeTransfer)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->Iterations(1);
+BENCHMARK(copyFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->Iterations(1);
 
 } // namespace
 
@@ -169,9 +169,9 @@ int main(int argc, char** argv)
         return 1;
     TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double baseline = reporter.time("copyFile/iterations:1/repeats:3");
-    const double received = reporter.time("receiveFile/iterations:1/repeats:3");
-    const double whole = reporter.time("wholeTransfer/iterations:1/repeats:3");
+    const double baseline = reporter.time("copyFile/iterations:1/repeats:5");
+    const double received = reporter.time("receiveFile/iterations:1/repeats:5");
+    const double whole = reporter.time("wholeTransfer/iterations:1/repeats:5");
     if (baseline > 0) {
         std::printf("receiving beside copying, 256 MiB: %.1f ms / %.1f ms = %.2fx (median)\n", received, baseline,
                     received / baseline);

@@ -212,6 +212,11 @@ QCoro::Task<> TransferChannel::sendAll(Kind kind, QList<QByteArray> payloads)
 {
     if (outbox_->failure)
         std::rethrow_exception(outbox_->failure);
+    // A large file's pieces come one at a time: each goes as `send` sends it.
+    if (payloads.size() == 1) {
+        co_await send(kind, std::move(payloads.first()));
+        co_return;
+    }
     QList<QByteArray> frames;
     co_await framesOf(kind, payloads, frames);
     payloads.clear();

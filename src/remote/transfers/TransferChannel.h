@@ -86,7 +86,8 @@ public:
     void setReceiveKey(QByteArrayView key);
 
     QCoro::Task<> send(Kind kind, QByteArray payload);
-    // The messages in order, as by one `send` after another.
+    // The messages in order, as by one `send` after another; one message
+    // goes exactly as `send` sends it.
     QCoro::Task<> sendAll(Kind kind, QList<QByteArray> payloads);
     // The next message; none when the frame was damaged (sealed mode only).
     QCoro::Task<std::optional<Message>> receive();
