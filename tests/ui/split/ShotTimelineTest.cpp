@@ -1,5 +1,6 @@
 #include "ui/split/ShotTimeline.h"
 
+#include "core/theme/Appearance.h"
 #include "ui/deck/DeckBadge.h"
 #include "ui/deck/DeckCard.h"
 #include "ui/deck/DeckMainButton.h"
@@ -185,6 +186,43 @@ TEST_F(ShotTimelineTest, TheMenuMergesAndRestoresCuts)
     QCoreApplication::sendEvent(tiles().viewport(), &press);
     EXPECT_TRUE(ThemedMenu::shared().isOpen());
     ThemedMenu::shared().dismiss();
+}
+
+TEST_F(ShotTimelineTest, ALeftOutTileIsFaintAndDashedAndKeptOnesAreOutlinedOnlyWhenLight)
+{
+    SplitVideoSheet& shown = readyOn(kSeven.mid(0, 3));
+    SplitVideoModel& model = shown.model();
+    ASSERT_TRUE(test::spinUntil([&] { return model.pictures().size() == 3; }));
+    settle();
+    const QRect tile = tiles().tileRect(1);
+    const int middle = tile.top() + int(tiles().currentTileWidth() * 9 / 16 / 2);
+    const auto shot = [&] { return tiles().viewport()->grab().toImage(); };
+    // Away from the rounded corners: the left edge and a run of the top.
+    const auto edge = [&](const QImage& image) { return image.pixelColor(tile.left(), middle); };
+    const auto centre = [&](const QImage& image) { return image.pixelColor(tile.center().x(), middle); };
+
+    Theme::setDark(false);
+    QImage light = shot();
+    const QColor green = centre(light);
+    EXPECT_GT(green.green(), 100);
+    EXPECT_NE(edge(light), green);  // outlined
+    Theme::setDark(true);
+    QImage dark = shot();
+    EXPECT_EQ(edge(dark), centre(dark));  // no outline when dark
+    Theme::setDark(false);
+
+    model.setLeftOut(model.shots()[1].id, true);
+    settle();
+    const QImage out = shot();
+    const QColor faint = centre(out);
+    // At 40 % the light ground shows through the green.
+    EXPECT_GT(faint.red(), green.red() + 60);
+    EXPECT_GT(faint.blue(), green.blue() + 60);
+    QSet<QRgb> topRun;
+    for (int x = tile.left() + 16; x < tile.left() + 40; ++x)
+        topRun.insert(out.pixel(x, tile.top()));
+    EXPECT_GE(topRun.size(), 2);  // dashes and gaps
+    Theme::setDark(false);
 }
 
 TEST_F(ShotTimelineTest, TheStripDrawsKeptShotsLeftOutOnesClearAndEveryCut)
