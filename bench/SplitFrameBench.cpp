@@ -1,9 +1,9 @@
 // SplitVideo::frameImage at twenty times spread over a 60-second 640 × 360
-// clip, beside decoding the same twenty frames in one pass from the start,
-// as a reader without seeking would: every frame decoded, the twenty on
-// screen at the times scaled into 360 × 360. Seeking to the key frame
-// before each time should make the twenty pictures take at most half that
-// pass. Two clips: a key frame every second, as cameras and phones write
+// clip, beside decoding the same twenty frames without seeking: in one
+// pass from the start (every frame decoded, the twenty on screen at the
+// times scaled into 360 × 360), and each on its own from the start as
+// middleFrame decodes without its seek. Seeking to the key frame before
+// each time should make the twenty pictures take at most half of either. Two clips: a key frame every second, as cameras and phones write
 // them, and every ten seconds, x264's default, where a seek decodes five
 // seconds on average for pictures three seconds apart.
 #include "ShotClips.h"
@@ -89,8 +89,8 @@ QImage scaled(const AVFrame& frame)
 }
 
 // One pass from the first frame: the frame before the first one past each
-// time is the one on screen then.
-int sequentialPictures(const QString& path)
+// of `times` is the one on screen then.
+int sequentialPictures(const QString& path, const std::vector<double>& times)
 {
     AVFormatContext* format = nullptr;
     if (avformat_open_input(&format, path.toUtf8().constData(), nullptr, nullptr) < 0)
@@ -106,7 +106,6 @@ int sequentialPictures(const QString& path)
     AVFrame* frame = av_frame_alloc();
     AVFrame* earlier = av_frame_alloc();
     const double base = av_q2d(stream->time_base);
-    const std::vector<double> times = spreadTimes();
     size_t next = 0;
     int made = 0;
     bool draining = false;
@@ -145,8 +144,22 @@ void sequentialDecode(benchmark::State& state)
 {
     const QString path = Place::shared().source(int(state.range(0)));
     for (auto _ : state)
-        if (sequentialPictures(path) != kTimes)
+        if (sequentialPictures(path, spreadTimes()) != kTimes)
             state.SkipWithError("the pass did not give twenty frames");
+}
+
+// Each picture as middleFrame would take it without its seek: the file
+// opened and decoded from its first frame up to the time.
+void decodeEachFromStart(benchmark::State& state)
+{
+    const QString path = Place::shared().source(int(state.range(0)));
+    for (auto _ : state) {
+        int made = 0;
+        for (const double time : spreadTimes())
+            made += sequentialPictures(path, {time});
+        if (made != kTimes)
+            state.SkipWithError("a picture was missing");
+    }
 }
 
 void frameImages(benchmark::State& state)
@@ -162,6 +175,7 @@ void frameImages(benchmark::State& state)
 }
 
 BENCHMARK(sequentialDecode)->Arg(1)->Arg(10)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(decodeEachFromStart)->Arg(1)->Arg(10)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(frameImages)->Arg(1)->Arg(10)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
@@ -175,12 +189,13 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const int seconds : {1, 10}) {
         const std::string tail = "/" + std::to_string(seconds) + "/iterations:1/repeats:5";
-        const double baseline = reporter.time("sequentialDecode" + tail);
+        const double pass = reporter.time("sequentialDecode" + tail);
+        const double each = reporter.time("decodeEachFromStart" + tail);
         const double measured = reporter.time("frameImages" + tail);
-        if (baseline > 0 && measured > 0)
-            std::printf("key frame every %d s: twenty frameImage %.0f ms beside one sequential pass %.0f ms "
-                        "(medians): %.3fx (goal: at most 0.5x)\n",
-                        seconds, measured, baseline, measured / baseline);
+        if (pass > 0 && each > 0 && measured > 0)
+            std::printf("key frame every %d s: twenty frameImage %.0f ms beside one sequential pass %.0f ms: %.3fx, "
+                        "beside each decoded from the start %.0f ms: %.3fx (medians; goal: at most 0.5x)\n",
+                        seconds, measured, pass, measured / pass, each, measured / each);
     }
     benchmark::Shutdown();
     return 0;
