@@ -11,11 +11,13 @@
 #include "ui/media/DualVideoComparison.h"
 #include "ui/media/DualVideoView.h"
 #include "ui/media/VideoTimeline.h"
+#include "ui/visualdiff/VisualDiffCards.h"
 
 #include <QAction>
 #include <QBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -59,6 +61,22 @@ private:
     QString symbol_;
 };
 
+// The player's outline, 1 point inside its rounded edge, over the picture.
+class PlayerOutline final : public QWidget {
+public:
+    explicit PlayerOutline(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(VisualDiffCards::outline(), 1));
+        const double radius = VisualDiffCards::radius();
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
+    }
+};
+
 QWidget* row(QLayout* layout)
 {
     auto* widget = new QWidget;
@@ -100,6 +118,7 @@ VisualDiffVideoView::VisualDiffVideoView(VisualDiff::SheetState& state, DualVide
         inside->insertWidget(1, slider_, 0, Qt::AlignLeft);
     }
     divider_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    outline_ = new PlayerOutline(&comparison.view());
     divider_->setAutoFillBackground(true);
     comparison_.view().installEventFilter(this);
 
@@ -223,9 +242,17 @@ bool VisualDiffVideoView::eventFilter(QObject* watched, QEvent* event)
         state_.touch();
         return true;
     }
-    case QEvent::Resize:
+    case QEvent::Resize: {
+        // The picture is clipped to the rounded shape of the theme's cards.
+        QWidget& picture = comparison_.view();
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(picture.rect()), VisualDiffCards::radius(), VisualDiffCards::radius());
+        picture.setMask(QRegion(shape.toFillPolygon().toPolygon()));
+        outline_->setGeometry(picture.rect());
+        outline_->raise();
         follow();
         return false;
+    }
     default:
         return false;
     }

@@ -21,6 +21,7 @@ class ThemeText;
 // "time / duration"; then "Second", −1 s, −1 f, the offset "+0.00 s", +1 f,
 // +1 s and, while the offset is not 0, Reset. The row stands in one line
 // when it fits, else the offset group wraps under the transport.
+// The picture is clipped to the cards' rounded shape and outlined inside.
 // On the picture: in the swipe mode a 2-point accent divider at the
 // swipe, set by a press and a drag (x ÷ width clamped to 0…1); a double
 // click toggles playback in every mode.
@@ -61,6 +62,7 @@ private:
     DualVideoComparison& comparison_;
     ThemeSlider* slider_;
     QWidget* divider_;
+    QWidget* outline_ = nullptr;
     QWidget* transport_;
     QWidget* offsets_;
     QBoxLayout* controls_;

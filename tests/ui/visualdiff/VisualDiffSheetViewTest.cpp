@@ -17,7 +17,10 @@
 #include "ui/kit/ViewEnvironment.h"
 #include "ui/sheets/SheetRouter.h"
 #include "ui/tools/ToolTabView.h"
+#include "ui/visualdiff/VisualDiffChangesPanel.h"
 #include "ui/visualdiff/VisualDiffPageList.h"
+#include "ui/visualdiff/VisualDiffSplit.h"
+#include "ui/visualdiff/VisualDiffViewer.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -238,6 +241,10 @@ TEST_F(VisualDiffSheetViewTest, ANarrowTabPutsTheModesUnderTheNames)
     ASSERT_TRUE(finished());
     settle();
     EXPECT_FALSE(sheet.headerStacked());
+    // A tab that is not wide stacks the panel under the pictures.
+    EXPECT_FALSE(sheet.pictures().isRow());
+    EXPECT_GT(sheet.changes().y(), sheet.viewer().y());
+    EXPECT_LE(sheet.changes().height(), 220);
     window.resize(300, 600);
     settle();
     EXPECT_TRUE(sheet.headerStacked());
@@ -334,6 +341,42 @@ TEST_F(VisualDiffSheetViewTest, ComparePageWithoutAPairDoesNothing)
     EXPECT_FALSE(sheet.state().working);
     EXPECT_EQ(sheet.state().kind, Kind::pdf);
     EXPECT_EQ(sheet.state().mode, VisualDiffSheet::Mode::heat);
+}
+
+TEST_F(VisualDiffSheetViewTest, RealPairsReadIdenticalOrTheirSizeChangeInThePanel)
+{
+    const auto plain = [this](const QString& name, QSize size) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(QColor(240, 240, 235));
+        QPainter(&image).fillRect(QRect(QPoint(), size / 4), QColor(30, 60, 120));
+        EXPECT_TRUE(image.save(temp / name, "PNG"));
+        return url(name);
+    };
+    const struct {
+        QSize second;
+        QString verdict;
+        QString firstSymbol;
+    } table[] = {
+        {{400, 200}, u"Identical"_s, u"square.dashed"_s},
+        {{800, 400}, u"0.0% of pixels differ"_s, u"aspectratio"_s},
+    };
+    int made = 0;
+    for (const auto& row : table) {
+        const QUrl first = plain(u"a%1.png"_s.arg(made), {400, 200});
+        const QUrl second = plain(u"b%1.png"_s.arg(made++), row.second);
+        state().setComparePair(std::pair{first, second});
+        VisualDiffSheetView& sheet = make();
+        ASSERT_TRUE(finished());
+        ASSERT_EQ(sheet.area(), Area::image);
+        EXPECT_TRUE(sheet.changes().verdict().isVisible());
+        EXPECT_EQ(sheet.changes().verdict().text(), row.verdict);
+        ASSERT_FALSE(sheet.changes().shownLines().isEmpty());
+        EXPECT_EQ(sheet.changes().shownLines().first().first, row.firstSymbol);
+        EXPECT_TRUE(sheet.pictures().isRow());
+        EXPECT_EQ(sheet.changes().width(), VisualDiffSplit::kPanelWidth);
+        delete view;
+        view = nullptr;
+    }
 }
 
 } // namespace
