@@ -9,6 +9,7 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
 
 namespace tarnwick::DirectTransfer {
@@ -348,6 +349,12 @@ QCoro::Task<> TransferChannel::settle()
         QFuture<void> changed = outbox->changed();
         co_await changed;
     }
+    if (const std::shared_ptr<Prefetch> fetched = prefetched_; fetched && !fetched->done) {
+        fetched->taker = std::make_shared<QPromise<void>>();
+        fetched->taker->start();
+        QFuture<void> arrived = fetched->taker->future();
+        co_await arrived;
+    }
     const std::shared_ptr<Ahead> ahead = ahead_;
     if (!ahead || ahead->done)
         co_return;
@@ -375,7 +382,9 @@ QCoro::Task<std::optional<TransferChannel::Message>> TransferChannel::receive()
 
 bool TransferChannel::hasReady() const
 {
-    return ahead_ ? ahead_->done : !frames_.empty();
+    if (ahead_)
+        return ahead_->done;
+    return !frames_.empty() || (prefetched_ && prefetched_->done && !prefetched_->frames.isEmpty());
 }
 
 void TransferChannel::arrive(QList<QByteArray> frames)
@@ -423,13 +432,47 @@ void TransferChannel::arrive(QList<QByteArray> frames)
         arrived->opened = opened[size_t(lane)];
 }
 
+QCoro::Task<> TransferChannel::prefetch(FrameTransport& transport, std::shared_ptr<Prefetch> into)
+{
+    try {
+        into->frames = co_await transport.readFrames();
+    } catch (...) {
+        into->failure = std::current_exception();
+    }
+    into->done = true;
+    if (std::shared_ptr<QPromise<void>> taker = std::exchange(into->taker, nullptr))
+        taker->finish();
+}
+
+QCoro::Task<QList<QByteArray>> TransferChannel::nextFrames()
+{
+    const std::shared_ptr<Prefetch> fetched = std::exchange(prefetched_, nullptr);
+    if (!fetched)
+        co_return co_await transport_.readFrames();
+    if (!fetched->done) {
+        fetched->taker = std::make_shared<QPromise<void>>();
+        fetched->taker->start();
+        QFuture<void> arrived = fetched->taker->future();
+        co_await arrived;
+    }
+    if (fetched->failure)
+        std::rethrow_exception(fetched->failure);
+    co_return std::move(fetched->frames);
+}
+
 QCoro::Task<std::optional<TransferChannel::Message>> TransferChannel::readMessage()
 {
     if (frames_.empty()) {
-        QList<QByteArray> frames = co_await transport_.readFrames();
+        QList<QByteArray> frames = co_await nextFrames();
         arrive(std::move(frames));
         if (frames_.empty())
             throw Failure::closed();
+        // Pieces keep coming while these are opened: the next batch is
+        // asked for now, so it is here when they are taken.
+        if (std::any_of(frames_.begin(), frames_.end(), [](const Arrived& queued) { return bool(queued.opening); })) {
+            prefetched_ = std::make_shared<Prefetch>();
+            prefetch(transport_, prefetched_);
+        }
     }
     Arrived arrived = std::move(frames_.front());
     frames_.pop_front();

@@ -36,7 +36,8 @@
 //   damage is counted in step with the messages received. Large frames of
 //   a batch are opened in place beside each other on the cipher lanes as
 //   soon as they arrive, the first three logged pieces excepted (their sums
-//   are of the frames as sent). `sendAll` seals its large messages beside
+//   are of the frames as sent); while they are opened the transport's next
+//   batch is already asked for. `sendAll` seals its large messages beside
 //   each other on the lanes and hands the batch to the transport at once.
 // - Frames reach the transport in their numbers' order, through an outbox:
 //   a large chunk's `send` returns once its frame is being sealed on a lane
@@ -166,6 +167,18 @@ private:
         QFuture<void> changed();
     };
 
+    // The transport's next batch, asked for while the lanes open the last
+    // one; shared with the read, which outlives a channel that goes.
+    struct Prefetch {
+        bool done = false;
+        QList<QByteArray> frames;
+        std::exception_ptr failure;
+        std::shared_ptr<QPromise<void>> taker;
+    };
+    static QCoro::Task<> prefetch(FrameTransport& transport, std::shared_ptr<Prefetch> into);
+    // The next batch from the transport: the prefetched one, or a new read.
+    QCoro::Task<QList<QByteArray>> nextFrames();
+
     void damage(const QString& line);
     // Queues frames for the transport, starting the hand-over if idle.
     void post(QList<QByteArray> frames);
@@ -200,6 +213,7 @@ private:
     int damaged_ = 0;
     std::shared_ptr<Ahead> ahead_;
     std::deque<Arrived> frames_; // read from the transport, not yet taken
+    std::shared_ptr<Prefetch> prefetched_;
     int loggedAhead_ = 0;        // of frames_, those whose kind is logged
 };
 
