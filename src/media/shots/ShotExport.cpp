@@ -58,12 +58,6 @@ FfmpegExportSession::Setup clipSetup(const QUrl& source, const Shot& shot, bool 
     return setup;
 }
 
-QString numbered(const QString& base, qsizetype k, qsizetype count)
-{
-    const int digits = std::max(3, int(QString::number(count).size()));
-    return base + u' ' + QString::number(k + 1).rightJustified(digits, u'0');
-}
-
 // What one call wrote, removed again when it fails.
 class Written {
 public:
@@ -108,6 +102,12 @@ QString clipExtension(const QUrl& source, bool reencode)
     return extension == u"mov"_s || extension == u"m4v"_s ? extension : u"mp4"_s;
 }
 
+QString clipName(const QString& base, qsizetype k, qsizetype count)
+{
+    const int digits = std::max(3, int(QString::number(count).size()));
+    return base + u' ' + QString::number(k + 1).rightJustified(digits, u'0');
+}
+
 QList<QUrl> exportShots(const QUrl& source, const QList<Shot>& shots, bool reencode, const QUrl& folder,
                         const std::optional<QStringList>& names, const std::function<void(double)>& progress,
                         const std::function<bool()>& isCancelled)
@@ -148,7 +148,7 @@ QList<QUrl> exportShots(const QUrl& source, const QList<Shot>& shots, bool reenc
         FfmpegExportSession::Setup setup = clipSetup(source, shots[k], reencode, extension);
         if (!setup.program)
             written.undo(ShotError::failed(name, u"cannot export"_s));
-        const QString stem = names && k < names->size() ? names->at(k) : numbered(base, k, count);
+        const QString stem = names && k < names->size() ? names->at(k) : clipName(base, k, count);
         setup.output = childURL(folder, stem + u'.' + extension);
         auto session = std::make_unique<FfmpegExportSession>(std::move(setup));
         // The session measures against the whole source; the clip is one

@@ -23,6 +23,10 @@ namespace tarnwick::ShotDetect {
 // "m4v" for sources of those extensions (any letter case), else "mp4".
 QString clipExtension(const QUrl& source, bool reencode);
 
+// "Holiday 007": the name of shot k (from 0) of `count`, numbered from 1
+// with at least three digits, or as many as `count` has.
+QString clipName(const QString& base, qsizetype k, qsizetype count);
+
 // Writes the shots of `source`, in order, into `folder`, making it and the
 // folders above it when missing, and returns the files written. Shot k is
 // named names[k] when there is such a name (one path component, without

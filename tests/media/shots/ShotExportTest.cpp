@@ -116,6 +116,17 @@ TEST_F(ShotExportTest, ClipsAreNumberedAfterTheSourceInItsContainerOrInMpeg4When
     }
 }
 
+TEST(ShotClipNames, NumbersHaveThreeDigitsOrAsManyAsTheCount)
+{
+    struct Case {
+        qsizetype k, count;
+        const char* name;
+    };
+    for (const Case c : {Case{0, 1, "Holiday 001"}, Case{11, 12, "Holiday 012"}, Case{0, 1000, "Holiday 0001"},
+                         Case{999, 1000, "Holiday 1000"}, Case{998, 999, "Holiday 999"}})
+        EXPECT_EQ(clipName(u"Holiday"_s, c.k, c.count), QString::fromUtf8(c.name)) << c.k << " of " << c.count;
+}
+
 TEST_F(ShotExportTest, NamesGivenForSomeShotsLeaveTheOthersNumbered)
 {
     const QList<Shot> four{{0, 1}, {1, 2}, {2, 3}, {3, 4.5}};
