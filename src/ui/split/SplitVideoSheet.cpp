@@ -1,6 +1,7 @@
 #include "ui/split/SplitVideoSheet.h"
 
 #include "core/files/FolderPaths.h"
+#include "core/fileops/Prompter.h"
 #include "core/panes/PaneModel.h"
 #include "core/panes/TabModel.h"
 #include "core/panes/ToolTab.h"
@@ -8,7 +9,6 @@
 #include "core/theme/ThemeRoles.h"
 #include "platform/text/Localization.h"
 #include "state/AppState.h"
-#include "ui/alerts/FolderChooser.h"
 #include "ui/deck/DeckBadge.h"
 #include "ui/deck/DeckCard.h"
 #include "ui/deck/DeckColors.h"
@@ -247,7 +247,8 @@ QCoro::Task<> SplitVideoSheet::chooseFolder()
     FileOps::FolderQuestion question;
     question.startFolder = model_->parentFolder().value_or(QUrl());
     question.confirmTitle = localized(u"Save Here"_s);
-    const std::optional<QUrl> chosen = co_await FolderChooser::present(std::move(question), window());
+    QCoro::Task<std::optional<QUrl>> asking = app_.prompter().ask(std::move(question));
+    const std::optional<QUrl> chosen = co_await asking;
     if (self && chosen)
         self->model_->setCustomParent(*chosen);
 }

@@ -52,7 +52,8 @@ class ToolTabJob;
 //   (the active tab of the active pane when that tab is gone, or for the
 //   sheet); "Show files" opens the new folder in that tab, in a tool tab
 //   makes the tool's side the active one, and closes the tool. "Change…"
-//   asks for the folder to save into, window-modal.
+//   asks the state's prompter for the folder to save into (the program's
+//   is window-modal), starting where the shots would go, "Save Here".
 // Main thread; the state outlives the view.
 class SplitVideoSheet : public QWidget {
     Q_OBJECT

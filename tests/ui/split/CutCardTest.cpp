@@ -6,6 +6,7 @@
 #include "ui/kit/PillSwitch.h"
 #include "ui/kit/ThemeText.h"
 #include "ui/split/SplitFixture.h"
+#include "support/ScriptedPrompter.h"
 #include "ui/split/SplitFooter.h"
 
 #include <QDir>
@@ -49,6 +50,31 @@ TEST_F(CutCardTest, TheModeSwitchReadsAndWritesTheStoredMode)
     settle();
     EXPECT_TRUE(card.stacked());
     EXPECT_GT(card.changeButton().geometry().top(), card.destination().mapTo(&card, QPoint(0, 0)).y());
+}
+
+TEST_F(CutCardTest, ChangeAsksForTheFolderTheShotsGoInto)
+{
+    test::ScriptedPrompter prompter;
+    state().setPrompter(&prompter);
+    const QUrl elsewhere = fileURL(temp.folder(u"Elsewhere"_s));
+    prompter.folders = {std::nullopt, elsewhere};
+    SplitVideoSheet& shown = openTab({scenes(u"clip.mp4"_s, {u"red"_s, u"blue"_s})});
+    ASSERT_TRUE(settled());
+    CutCard& card = shown.saveSection();
+    // Cancelled: nothing changes.
+    QTest::mouseClick(&card.changeButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::spinUntil([&] { return prompter.folderQuestions.size() == 1; }));
+    settle();
+    EXPECT_EQ(prompter.folderQuestions[0].startFolder, url(u"v"_s));
+    EXPECT_EQ(prompter.folderQuestions[0].confirmTitle, "Save Here");
+    EXPECT_EQ(card.destination().text(), "Saves to “clip shots” in v");
+    QTest::mouseClick(&card.changeButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::spinUntil([&] { return card.destination().text() == u"Saves to “clip shots” in Elsewhere"_s; }));
+    QTest::mouseClick(shown.footer().mainButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::spinUntil([&] { return shown.model().phase() != Phase::splitting; }, std::chrono::seconds(60)));
+    ASSERT_EQ(shown.model().phase(), Phase::done) << qPrintable(shown.model().failure());
+    EXPECT_EQ(QDir(temp / "Elsewhere/clip shots").entryList(QDir::Files), (QStringList{"clip 001.mp4", "clip 002.mp4"}));
+    state().setPrompter(nullptr);
 }
 
 TEST_F(CutCardTest, ASavedSplitListsItsTabAndShowFilesOpensTheFolderWhereTheSourceTabWent)
