@@ -54,10 +54,9 @@ int main(int argc, char* argv[])
 {
     // Read when Qt Multimedia first starts, so before anything can play.
     useFfmpegMediaBackend();
-    // Pages shown in panes (Qt WebEngine) draw with contexts shared with the
-    // window's; that is decided before the application exists, although the
-    // engine itself is only loaded with the first page (PageWebModule).
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // No OpenGL context is made here: the shared one comes with the first
+    // view that draws with OpenGL (shareOpenGL), as the web engine comes
+    // with the first page (PageWebModule).
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarnwick"));
     QApplication::setApplicationVersion(QStringLiteral(TARNWICK_VERSION));

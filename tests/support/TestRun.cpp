@@ -11,7 +11,7 @@
 
 namespace tarnwick::test {
 
-int runTests(int argc, char** argv)
+int runTests(int argc, char** argv, bool shareOpenGLFromStart)
 {
     if (!qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
@@ -21,7 +21,8 @@ int runTests(int argc, char** argv)
     reportCrashes();
 
     testing::InitGoogleTest(&argc, argv);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (shareOpenGLFromStart)
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -7,6 +7,8 @@ namespace tarnwick::test {
 // reads any of it, crashes are reported, and the web engine, which some
 // views start, goes without a GPU (and, only as root, without its sandbox,
 // which cannot start there). The program itself never turns the sandbox off.
-int runTests(int argc, char** argv);
+// Views that draw with OpenGL share Qt's one context from the start, or,
+// without `shareOpenGLFromStart`, from the first of them, as in Tarnwick.
+int runTests(int argc, char** argv, bool shareOpenGLFromStart = true);
 
 } // namespace tarnwick::test

@@ -2,6 +2,7 @@
 
 #include "platform/process/HelperProgram.h"
 #include "platform/text/Localization.h"
+#include "ui/kit/SharedOpenGL.h"
 
 #include <QLibrary>
 
@@ -14,6 +15,10 @@ using Make = PageWeb* (*)(QWidget*, const PageWeb::Host*);
 
 std::unique_ptr<PageWeb> PageWebModule::make(QWidget* parent, const PageWeb::Host& host)
 {
+    // The engine draws with the shared OpenGL context, which must exist
+    // before the engine is loaded.
+    static const bool shared = shareOpenGL();
+    Q_UNUSED(shared);
     static QLibrary module(helperProgram(kFileName));
     static const Make made = reinterpret_cast<Make>(module.resolve("tarnwickMakePageWeb"));
     if (!made)

@@ -11,8 +11,8 @@ namespace tarnwick {
 // loads when the first document shows. Linked into the program, its library
 // would be mapped and relocated at every start, some 27 MB of a start that
 // never shows a page. The shared OpenGL context the engine draws with is
-// still made as the application starts (Qt::AA_ShareOpenGLContexts in
-// main), as Qt requires of an engine loaded from a module.
+// made just before the module is loaded (shareOpenGL), as Qt requires of an
+// engine loaded from a module.
 //
 // Contract: the module is looked for beside the program, else in the
 // build's folder of helpers (helperProgram), loaded once and never let go.

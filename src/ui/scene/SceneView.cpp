@@ -1,6 +1,7 @@
 #include "ui/scene/SceneView.h"
 
 #include "ui/kit/Motion.h"
+#include "ui/kit/SharedOpenGL.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -151,7 +152,9 @@ private:
 SceneView::SceneView(QWidget* parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
-    if (openGLAvailable())
+    // The shared context before the first drawing surface, so the window's
+    // OpenGL shares it with every page and view that comes later.
+    if (openGLAvailable() && shareOpenGL())
         canvas_ = new Canvas(*this);
 }
 

@@ -6,6 +6,7 @@
 #include "ui/scene/SceneView.h"
 
 #include <QImage>
+#include <QOpenGLContext>
 
 #include <gtest/gtest.h>
 
@@ -18,10 +19,10 @@ const QColor kPageColour(0xff, 0x00, 0xff);
 const QColor kSceneBackground(0x20, 0x40, 0xc0);
 
 // A document and a 3-D view side by side in one window on a real display,
-// in a program that, like Tarnwick, has the shared OpenGL context from its
-// start but loads the web engine's module only with the first document, and
-// lets the engine draw with OpenGL: both show, whichever of them the window
-// had first.
+// in a program that, like Tarnwick, makes the shared OpenGL context only
+// with the first view that draws with OpenGL and loads the web engine's
+// module only with the first document, and lets the engine draw with
+// OpenGL: both show, whichever of them the window had first.
 class PageBesideSceneOpenGLTest : public PaneWidgetTest {
 protected:
     void SetUp() override
@@ -80,9 +81,12 @@ protected:
     PanePageView* page = nullptr;
 };
 
+// The first test of the program: nothing has drawn with OpenGL before it.
 TEST_F(PageBesideSceneOpenGLTest, ADocumentOpenedAfterASceneShowsAndTheSceneStillDraws)
 {
+    EXPECT_EQ(QOpenGLContext::globalShareContext(), nullptr) << "no OpenGL before a view draws with it";
     openScene();
+    EXPECT_NE(QOpenGLContext::globalShareContext(), nullptr);
     ASSERT_TRUE(scene->draws()) << "Xvfb's display has OpenGL through Mesa";
     ASSERT_TRUE(sceneDraws());
     openPage();
