@@ -2,72 +2,49 @@
 // sets of six audio tracks each under "tv_uk_clearcast", beside writing the
 // same sets as JSON in the same run: judging a set should cost no more than
 // writing it.
-#include "checks/preflight/ComplianceEngine.h"
+#include "PreflightCheckSets.h"
 #include "support/PreflightSets.h"
-
-#include <QCoreApplication>
-
-#include <benchmark/benchmark.h>
 
 using namespace tarnwick;
 
 namespace {
 
-constexpr int kSets = 10'000;
-
-class Sets {
-public:
-    static const Sets& shared()
-    {
-        static const Sets sets;
-        return sets;
+// Six measured tracks; the sets differ as the sets of many files would.
+Preflight::Measurements audioSet(int index)
+{
+    Preflight::Measurements set = test::videoSet(6);
+    set.file.name = QStringLiteral("spot_%1_EBU_v%2.mov").arg(index).arg(index % 7);
+    set.file.duration += (index % 50) * 0.04;
+    set.avDurationMismatch = (index % 9) * 0.02;
+    for (Preflight::AudioTrackInfo& track : set.audio) {
+        track.loudness->integrated -= (index % 11) * 0.3;
+        track.loudness->truePeakDB += (index % 5) * 0.2;
     }
+    return set;
+}
 
-    QList<Preflight::Measurements> values;
-
-private:
-    Sets()
-    {
-        for (int index = 0; index < kSets; ++index) {
-            // Six measured tracks; the sets differ as the sets of many
-            // files would.
-            Preflight::Measurements set = test::videoSet(6);
-            set.file.name = QStringLiteral("spot_%1_EBU_v%2.mov").arg(index).arg(index % 7);
-            set.file.duration += (index % 50) * 0.04;
-            set.avDurationMismatch = (index % 9) * 0.02;
-            for (Preflight::AudioTrackInfo& track : set.audio) {
-                track.loudness->integrated -= (index % 11) * 0.3;
-                track.loudness->truePeakDB += (index % 5) * 0.2;
-            }
-            values.append(set);
-        }
-    }
-};
+const QList<Preflight::Measurements>& sets()
+{
+    return bench::checkSets<audioSet>();
+}
 
 void BM_WriteSets(benchmark::State& state)
 {
-    const Sets& sets = Sets::shared();
-    for (auto _ : state) {
-        for (const Preflight::Measurements& set : sets.values)
-            benchmark::DoNotOptimize(Preflight::toJson(set));
-    }
-    state.SetItemsProcessed(state.iterations() * kSets);
+    bench::writeSets(state, sets());
 }
 
 void BM_JudgeAudioGroups(benchmark::State& state)
 {
-    const Sets& sets = Sets::shared();
-    const PreflightProfile& clearcast = PreflightProfile::builtIns().at(2);
     for (auto _ : state) {
-        for (const Preflight::Measurements& set : sets.values) {
-            ComplianceEngine engine{set, clearcast, {}};
+        for (const Preflight::Measurements& set : sets()) {
+            ComplianceEngine engine{set, bench::clearcast(), {}};
             engine.checkAudio();
             engine.checkDuration();
             engine.checkTimecode();
             benchmark::DoNotOptimize(engine.items);
         }
     }
-    state.SetItemsProcessed(state.iterations() * kSets);
+    state.SetItemsProcessed(state.iterations() * sets().size());
 }
 
 BENCHMARK(BM_WriteSets)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -77,12 +54,5 @@ BENCHMARK(BM_JudgeAudioGroups)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
-    if (PreflightProfile::builtIns().at(2).id != QStringLiteral("tv_uk_clearcast"))
-        return 1;
-    Sets::shared(); // before any timing
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runChecks(argc, argv, sets);
 }
