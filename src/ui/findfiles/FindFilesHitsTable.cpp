@@ -11,6 +11,7 @@
 #include <QStyleOptionSlider>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
 #include <optional>
 
 namespace tarnwick {
@@ -118,9 +119,12 @@ FindFilesHitsTable::FindFilesHitsTable(FindFilesResultsModel& model, int rowHeig
 
     connect(&model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int) {
         // The row whose last pixel line is on screen; none while the rows
-        // leave room below them.
-        const int lastShown = rowAt(viewport()->height() - 1);
-        if (lastShown < 0 || first <= lastShown)
+        // leave room below them. Every row is one height and none is
+        // hidden, so it is counted out rather than looked up, which would
+        // make the header add up every row's place after each insertion.
+        const int height = verticalHeader()->defaultSectionSize();
+        const int lastShown = (verticalHeader()->offset() + viewport()->height() - 1) / std::max(height, 1);
+        if (lastShown >= this->model()->rowCount() || first <= lastShown)
             onlyBelow_ = false;
     });
     const auto changed = [this] { onlyBelow_ = false; };
