@@ -92,7 +92,7 @@ void canvasPaint(benchmark::State& state)
     }
     fixture.canvas->resize(kWidth, kHeight);
 }
-BENCHMARK(canvasPaint)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(canvasPaint)->Repetitions(5)->DisplayAggregatesOnly(true)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The pointer going back and forth between two files inside folder tiles.
 void hoverRepaint(benchmark::State& state)
@@ -109,7 +109,7 @@ void hoverRepaint(benchmark::State& state)
     }
     fixture.model->setHovered(std::nullopt);
 }
-BENCHMARK(hoverRepaint)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(hoverRepaint)->Repetitions(5)->DisplayAggregatesOnly(true)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void plainFills(benchmark::State& state)
 {
@@ -124,7 +124,7 @@ void plainFills(benchmark::State& state)
         benchmark::DoNotOptimize(image.constBits());
     }
 }
-BENCHMARK(plainFills)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(plainFills)->Repetitions(5)->DisplayAggregatesOnly(true)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 class Reporter : public TimesReporter {
 public:
