@@ -14,56 +14,45 @@
 namespace tarnwick {
 namespace {
 
-// How often a walk waiting for room among its hand-overs looks at its
-// cancel flag, so a main thread that no longer serves events (the
-// application ending) does not hold it.
+// How often a walk waiting for its hand-over to arrive looks at its cancel
+// flag, so a main thread that no longer serves events (the application
+// ending) does not hold it.
 constexpr std::chrono::milliseconds kCancelLook{50};
 
-// How many hand-overs may be on their way to the main thread at once: the
-// walk goes on while the main thread takes the last ones in, instead of
-// waiting a round trip for each, and runs ahead of it only this far.
-constexpr int kMostInFlight = 4;
-
-// The hand-overs posted to the main thread that have not run there, or
-// been dropped, yet.
-class InFlight {
+// Whether a call posted to the main thread has run there, or was dropped.
+class Arrival {
 public:
-    void arrived()
+    void arrive()
     {
         const std::lock_guard lock(mutex_);
-        --count_;
+        arrived_ = true;
         changed_.notify_all();
     }
 
-    // Waits for room for one more, and counts it; false when cancelled first.
-    bool reserve(const CancelFlag& cancel)
+    void await(const CancelFlag& cancel)
     {
         std::unique_lock lock(mutex_);
-        while (count_ >= kMostInFlight && !cancel.isCancelled())
+        while (!arrived_ && !cancel.isCancelled())
             changed_.wait_for(lock, kCancelLook);
-        if (count_ >= kMostInFlight)
-            return false;
-        ++count_;
-        return true;
     }
 
 private:
     std::mutex mutex_;
     std::condition_variable changed_;
-    int count_ = 0;
+    bool arrived_ = false;
 };
 
-// Tells the walk's count when the posted call that holds it goes: after it
-// ran, or undelivered when the application went first.
+// Tells its arrival when the posted call that holds it goes: after it ran,
+// or undelivered when the application went first.
 class ArrivalNotice {
 public:
-    explicit ArrivalNotice(std::shared_ptr<InFlight> inFlight) : inFlight_(std::move(inFlight)) {}
-    ~ArrivalNotice() { inFlight_->arrived(); }
+    explicit ArrivalNotice(std::shared_ptr<Arrival> arrival) : arrival_(std::move(arrival)) {}
+    ~ArrivalNotice() { arrival_->arrive(); }
     ArrivalNotice(const ArrivalNotice&) = delete;
     ArrivalNotice& operator=(const ArrivalNotice&) = delete;
 
 private:
-    std::shared_ptr<InFlight> inFlight_;
+    std::shared_ptr<Arrival> arrival_;
 };
 
 // Runs `call` on the main thread, later.
@@ -104,17 +93,14 @@ void FileSearchRunner::start(const SearchQuery& query, const QList<QUrl>& roots)
     context.dataless = dataless_;
     context.cancel = cancel.get();
     context.start = QDateTime::currentMSecsSinceEpoch();
-    // Calls posted from one thread to one receiver run in the order posted,
-    // so the hand-overs arrive in order without the walk awaiting each.
-    const auto inFlight = std::make_shared<InFlight>();
-    context.handOver = [runner, generation, cancel, inFlight](FileSearchWalk::HandOver&& handOver) {
-        if (!inFlight->reserve(*cancel))
-            return;
-        onMainThread([runner, generation, notice = std::make_shared<ArrivalNotice>(inFlight),
+    context.handOver = [runner, generation, cancel](FileSearchWalk::HandOver&& handOver) {
+        const auto arrival = std::make_shared<Arrival>();
+        onMainThread([runner, generation, notice = std::make_shared<ArrivalNotice>(arrival),
                       batch = std::make_shared<FileSearchWalk::HandOver>(std::move(handOver))] {
             if (runner)
                 runner->publish(generation, std::move(*batch));
         });
+        arrival->await(*cancel);
     };
     workPool().start([query, roots, context = std::move(context), tools = tools_, cancel,
                                           runner, generation]() mutable {

@@ -26,9 +26,9 @@ namespace tarnwick {
 //   it was announces nothing).
 // - `start` walks off the main thread (FileSearchWalk, on the shared thread
 //   pool); hits arrive in batches of kBatchHits and progress every
-//   kProgressEntries entries, in order; the walk goes on while a few
-//   hand-overs are on their way and waits for room when more are. At most
-//   kMostHits hits: the search then ends with `hitLimit`.
+//   kProgressEntries entries, each hand-over awaited by the walk before it
+//   goes on, so they arrive in order. At most kMostHits hits: the search then
+//   ends with `hitLimit`.
 // - Every start and stop raises `generation`; a hand-over or the end of a
 //   search whose generation is no longer current changes nothing. The old
 //   walk ends at its next check of its cancel flag.

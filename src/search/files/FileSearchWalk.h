@@ -34,8 +34,7 @@ struct Context {
     PlaceholderTest dataless;   // files whose content is not on this computer
     TextTools tools;
     const CancelFlag* cancel = nullptr;
-    // Called on the walk's thread, in order; may return before the
-    // hand-over has arrived.
+    // Called on the walk's thread; returns once the hand-over has arrived.
     std::function<void(HandOver&&)> handOver;
     qint64 start = 0;           // the search's start, ms since 1970, for the age bound
 };

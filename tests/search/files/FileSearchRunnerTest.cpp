@@ -160,8 +160,8 @@ TEST_F(FileSearchRunnerTest, HitsArriveInBatchesOfFortyAndProgressEveryFourHundr
     EXPECT_EQ(std::ranges::count_if(handOvers, [](const auto& h) { return h.second == 40; }), 2);
 }
 
-// The walk goes on while a few hand-overs are on their way and waits for
-// room when the main thread takes none in: every one arrives, in order.
+// The walk waits for its hand-overs while the main thread takes none in:
+// every one arrives afterwards, in order.
 TEST_F(FileSearchRunnerTest, HandOversArriveWholeAndInOrderAfterTheMainThreadWasBusy)
 {
     for (int folder = 0; folder < 4; ++folder)
