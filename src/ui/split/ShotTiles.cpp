@@ -1,6 +1,7 @@
 #include "ui/split/ShotTiles.h"
 
 #include "core/theme/Appearance.h"
+#include "core/theme/ControlInk.h"
 #include "core/theme/Theme.h"
 #include "core/theme/ThemeStore.h"
 #include "core/theme/ThemeRoles.h"
@@ -127,6 +128,9 @@ public:
         }
         drawNumber(*painter, picture, index.row());
         painter->restore();
+        // The picture fades; its outline and caption stay at full strength,
+        // so a left-out tile's dashes and its "skipped" still read.
+        painter->setOpacity(1.0);
         drawOutline(*painter, picture, radius, out);
         drawCaption(*painter, QRectF(cell.left(), picture.bottom() + ShotTiles::kCaptionGap, width, captionHeight()),
                     entry, out);
@@ -154,7 +158,7 @@ private:
     {
         if (!out && Theme::isDark())
             return;
-        QPen pen(Theme::stroke().resolve(), 1);
+        QPen pen(Theme::controlOutline().resolve(), 1);
         if (out) {
             pen.setDashPattern({4, 3});
             pen.setCapStyle(Qt::FlatCap);

@@ -1,6 +1,7 @@
 #include "ui/split/ShotTimeline.h"
 
 #include "core/theme/Appearance.h"
+#include "core/theme/ControlInk.h"
 #include "ui/deck/DeckBadge.h"
 #include "ui/deck/DeckCard.h"
 #include "ui/deck/DeckMainButton.h"
@@ -222,6 +223,9 @@ TEST_F(ShotTimelineTest, ALeftOutTileIsFaintAndDashedAndKeptOnesAreOutlinedOnlyW
     for (int x = tile.left() + 16; x < tile.left() + 40; ++x)
         topRun.insert(out.pixel(x, tile.top()));
     EXPECT_GE(topRun.size(), 2);  // dashes and gaps
+    // The dashes are drawn in the controls' outline ink at full strength,
+    // not faded with the picture, so they stand out from the card.
+    EXPECT_TRUE(topRun.contains(Theme::controlOutline().resolve().rgb()));
     Theme::setDark(false);
 }
 
