@@ -3,6 +3,7 @@
 #include "media/convert/MediaTools.h"
 #include "platform/files/NativePath.h"
 #include "platform/process/ProcessRunner.h"
+#include "support/EventLoop.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <chrono>
 #include <optional>
 
 #include <sys/types.h>
@@ -76,9 +78,15 @@ inline std::optional<QString> madeByOffice(const QString& folder, const QString&
         return std::nullopt;
     file.close();
     const QString profile = QUrl::fromLocalFile(folder + QStringLiteral("/.office-profile")).toString();
-    ProcessRunner::run(localPath(*program), {QStringLiteral("--headless"), QStringLiteral("-env:UserInstallation=") + profile,
-                                             QStringLiteral("--convert-to"), extension, QStringLiteral("--outdir"),
-                                             folder, source});
+    // A LibreOffice that hangs (seen stuck in its allocator's lock) fails
+    // the case instead of holding the whole test program.
+    ProcessRunner::Options options;
+    const auto end = std::chrono::steady_clock::now() + kEventWait;
+    options.shouldStop = [end] { return std::chrono::steady_clock::now() >= end; };
+    ProcessRunner::run(localPath(*program),
+                       {QStringLiteral("--headless"), QStringLiteral("-env:UserInstallation=") + profile,
+                        QStringLiteral("--convert-to"), extension, QStringLiteral("--outdir"), folder, source},
+                       options);
     QDir(folder + QStringLiteral("/.office-profile")).removeRecursively();
     QFile::remove(source);
     const QString made = folder + u'/' + name + u'.' + extension;
