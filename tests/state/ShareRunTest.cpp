@@ -14,6 +14,7 @@
 #include "support/ManualClock.h"
 #include "support/RunTask.h"
 #include "support/TempHome.h"
+#include "support/ScopedEnvironment.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -47,9 +48,10 @@ class ShareRun : public TempHomeTest {
 protected:
     ShareRun()
     {
-        savedTmp_ = qgetenv("TMPDIR");
         QDir().mkpath(temp / u"tmp"_s);
-        qputenv("TMPDIR", QFile::encodeName(temp / u"tmp"_s));
+        // Put back as it was, unset too: an empty TMPDIR left behind fails
+        // the LibreOffice runs of later cases.
+        environment_.set("TMPDIR", QFile::encodeName(temp / u"tmp"_s));
         QGuiApplication::clipboard()->setText(u"before"_s);
         temp.file(u"link.txt"_s, "  https://share.test/s/1?k=a%20b  \n");
     }
@@ -57,7 +59,6 @@ protected:
     {
         state.sharing().cancelShare();
         runEventLoop(50ms);
-        qputenv("TMPDIR", savedTmp_);
     }
 
     // `copyto` is what the stand-in does when asked to copy.
@@ -91,7 +92,7 @@ protected:
     AppState state{clock};
 
 private:
-    QByteArray savedTmp_;
+    test::ScopedEnvironment environment_;
 };
 
 class CancelShare : public ShareRun {};

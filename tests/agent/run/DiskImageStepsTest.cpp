@@ -1,6 +1,7 @@
 #include "agent/run/DiskImageSteps.h"
 #include "agent/run/FileStepFixture.h"
 #include "platform/process/ProcessRunner.h"
+#include "support/ScopedEnvironment.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,10 +21,10 @@ protected:
     void SetUp() override
     {
         // Staging folders go here, so a test sees that none stays behind.
-        savedTmp = qgetenv("TMPDIR");
-        qputenv("TMPDIR", QFile::encodeName(temp.folder(u"tmp"_s)));
+        // Put back as it was, unset too: an empty TMPDIR left behind fails
+        // the LibreOffice runs of later cases.
+        environment.set("TMPDIR", QFile::encodeName(temp.folder(u"tmp"_s)));
     }
-    void TearDown() override { qputenv("TMPDIR", savedTmp); }
 
     Preview imaging(const QStringList& inputs) { return preview(Tool::diskImage, Source::selection, urls(inputs)); }
 
@@ -61,7 +62,7 @@ protected:
         return QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts);
     }
 
-    QByteArray savedTmp;
+    test::ScopedEnvironment environment;
 };
 
 TEST_F(DiskImageStepsTest, ALoneFolderIsPackedInPlaceNamedWithoutItsLastExtension)

@@ -4,6 +4,7 @@
 #include "platform/store/AppFolders.h"
 #include "support/FileContents.h"
 #include "support/PollUntil.h"
+#include "support/ScopedEnvironment.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,11 +58,10 @@ protected:
     void SetUp() override
     {
         // The work folders go here, so a test sees that none stays behind.
-        savedTmp = qgetenv("TMPDIR");
-        qputenv("TMPDIR", QFile::encodeName(temp.folder(u"tmp"_s)));
+        // Put back as it was, unset too: an empty TMPDIR left behind fails
+        // the LibreOffice runs of later cases.
+        environment.set("TMPDIR", QFile::encodeName(temp.folder(u"tmp"_s)));
     }
-
-    void TearDown() override { qputenv("TMPDIR", savedTmp); }
 
     void installFakeYtDlp() const
     {
@@ -85,7 +85,7 @@ protected:
 
     QStringList workFoldersLeft() const { return QDir(temp / u"tmp"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot); }
 
-    QByteArray savedTmp;
+    test::ScopedEnvironment environment;
 };
 
 TEST(DownloadVideoStepHelpersTest, FormatsNameAQualityOnlyByTheirExactRawValue)

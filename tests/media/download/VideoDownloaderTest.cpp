@@ -69,14 +69,13 @@ class VideoDownloaderTest : public test::TempFolderTest {
 protected:
     void SetUp() override
     {
-        savedTmp = qgetenv("TMPDIR");
-        qputenv("TMPDIR", QFile::encodeName(temp.folder(u"tmp"_s)));
+        // Put back as it was, unset too: an empty TMPDIR left behind fails
+        // the LibreOffice runs of later cases.
+        environment.set("TMPDIR", QFile::encodeName(temp.folder(u"tmp"_s)));
         const QString path = temp.file(u"bin/yt-dlp"_s, kWaitingYtDlp);
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         programs.ytDlp = QUrl::fromLocalFile(path);
     }
-
-    void TearDown() override { qputenv("TMPDIR", savedTmp); }
 
     void useYtDlp(const QString& name, const char* script)
     {
@@ -88,7 +87,7 @@ protected:
 
     QStringList workFolders() const { return QDir(temp / u"tmp"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot); }
 
-    QByteArray savedTmp;
+    test::ScopedEnvironment environment;
     VideoDownloader::Programs programs;
 };
 
@@ -129,7 +128,7 @@ TEST_F(VideoDownloaderTest, ACancelledRunIsIdleAndItsLateOutputIsIgnored)
 TEST_F(VideoDownloaderTest, WithoutAPlaceForItsWorkFolderTheDownloadFailsAndMakesNothing)
 {
     const QString missing = temp / u"gone"_s;
-    qputenv("TMPDIR", QFile::encodeName(missing));
+    environment.set("TMPDIR", QFile::encodeName(missing));
     VideoDownloader downloader;
     downloader.start(u"https://example.com/v"_s, VideoDownload::Quality::best,
                      QUrl::fromLocalFile(temp.folder(u"Videos"_s)), programs);
