@@ -27,7 +27,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 using namespace tarnwick;
 
@@ -84,11 +86,16 @@ const QString& mixedTree()
     return root;
 }
 
-// The unreadable folders readable again, so the tree can be removed.
-void reopenMixedTree()
+// Removes the tree by its names' bytes, which QTemporaryDir, going by
+// text, cannot do for the names that are not UTF-8; the unreadable folders
+// readable first.
+void removeMixedTree()
 {
+    const std::string root = mixedTree().toStdString();
     for (int top = 0; top < 14; ++top)
-        ::chmod((mixedTree().toStdString() + "/m" + std::to_string(top) + "/s9").c_str(), 0755);
+        ::chmod((root + "/m" + std::to_string(top) + "/s9").c_str(), 0755);
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
 }
 
 void findByName(benchmark::State& state, const QString& root, const QStringList& more = {})
@@ -187,6 +194,6 @@ int main(int argc, char** argv)
                     "1.5x at most)\n",
                     mixed, withStatus, mixed / withStatus);
     benchmark::Shutdown();
-    reopenMixedTree();
+    removeMixedTree();
     return 0;
 }
