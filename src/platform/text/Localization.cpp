@@ -7,8 +7,12 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringBuilder>
+#include <QStringEncoder>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <limits>
 
 namespace tarnwick {
@@ -53,26 +57,37 @@ QString localizedNumbers(const QString& text, std::initializer_list<qint64> numb
 QString countPhrase(qint64 count, const QString& one, const std::optional<QString>& other,
                     const std::optional<QString>& numberText)
 {
-    // The untranslated phrase is put together in one piece: reports write
-    // thousands of these.
-    const auto fallback = [&] {
-        const QString shownNumber = numberText.value_or(QString::number(count));
+    // The untranslated phrase is put together in one piece, and the key
+    // where it lies: reports write thousands of these.
+    const auto phrase = [&](const auto& number) {
         if (count == 1)
-            return QString(shownNumber % u' ' % one);
+            return QString(number % u' ' % one);
         if (other)
-            return QString(shownNumber % u' ' % *other);
-        return QString(shownNumber % u' ' % one % u's');
+            return QString(number % u' ' % *other);
+        return QString(number % u' ' % one % u's');
+    };
+    const auto fallback = [&] {
+        if (numberText)
+            return phrase(*numberText);
+        std::array<char, 24> digits;
+        const char* const end = std::to_chars(digits.data(), digits.data() + digits.size(), count).ptr;
+        return phrase(QLatin1StringView(digits.data(), end - digits.data()));
     };
 
     if (PseudoBundle::isActive())
         return PseudoBundle::marked(fallback());
 
+    constexpr char kPrefix[] = "%lld ";
+    constexpr qsizetype kPrefixSize = sizeof kPrefix - 1;
+    QStringEncoder toUtf8(QStringConverter::Utf8);
+    QVarLengthArray<char, 128> key(kPrefixSize + toUtf8.requiredSpace(one.size()) + 1);
+    std::copy_n(kPrefix, kPrefixSize, key.data());
+    char* const keyEnd = toUtf8.appendToBuffer(key.data() + kPrefixSize, one);
+    *keyEnd = '\0';
     // The count also picks the plural variant of translations that have them.
-    const QByteArray utf8 = QByteArray("%lld " % one.toUtf8());
     const int pluralCount = int(std::clamp<qint64>(count, 0, std::numeric_limits<int>::max()));
-    const QString translation =
-        QCoreApplication::translate(kTranslationContext, utf8.constData(), nullptr, pluralCount);
-    if (QAnyStringView(translation) == QAnyStringView(QUtf8StringView(utf8)))
+    const QString translation = QCoreApplication::translate(kTranslationContext, key.data(), nullptr, pluralCount);
+    if (QAnyStringView(translation) == QAnyStringView(QUtf8StringView(key.data(), keyEnd - key.data())))
         return fallback();
 
     const QString localeNumber = QLocale().toString(count);
