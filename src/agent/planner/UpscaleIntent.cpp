@@ -1,15 +1,12 @@
 #include "agent/planner/UpscaleIntent.h"
 
 #include "agent/resize/ResizeRequests.h"
+#include "media/upscale/UpscaleSettings.h"
 #include "platform/store/Defaults.h"
 #include "platform/text/IcuRegex.h"
 
-#include <QVariant>
-
 #include <algorithm>
 #include <array>
-#include <cmath>
-#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -22,28 +19,6 @@ struct ModeWords {
     Mode mode;
     QStringList words;
 };
-
-int storedFactor(const Defaults& defaults)
-{
-    const QVariant stored = defaults.value(u"upscale.factor"_s);
-    std::optional<qint64> factor;
-    if (stored.typeId() == QMetaType::LongLong)
-        factor = stored.toLongLong();
-    // A whole number that went through a JSON number is still one.
-    if (stored.typeId() == QMetaType::Double && std::trunc(stored.toDouble()) == stored.toDouble())
-        factor = truncatedInteger(stored.toDouble());
-    if (!factor || *factor < std::numeric_limits<int>::min() || *factor > std::numeric_limits<int>::max())
-        return 4;
-    return int(*factor);
-}
-
-Mode storedMode(const Defaults& defaults)
-{
-    const std::optional<QString> stored = defaults.text(u"upscale.mode"_s);
-    if (!stored)
-        return Mode::photo;
-    return Mode::fromRawValue(*stored).value_or(Mode::photo);
-}
 
 } // namespace
 
@@ -81,9 +56,9 @@ UpscaleSpec upscaleSpec(const QString& command, const Defaults& defaults)
     else if (timesTwo.matches(command))
         spec.factor = 2;
     else
-        spec.factor = storedFactor(defaults);
+        spec.factor = UpscaleSettings::factor(defaults);
 
-    spec.mode = storedMode(defaults);
+    spec.mode = UpscaleSettings::mode(defaults);
     for (const ModeWords& row : modeWords) {
         const bool named = std::any_of(row.words.begin(), row.words.end(),
                                         [&](const QString& word) { return command.contains(word); });

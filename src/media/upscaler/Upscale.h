@@ -1,33 +1,34 @@
 #pragma once
 
+#include "media/upscaler/UpscaleNetwork.h"
 #include "media/upscaler/UpscalerMode.h"
 
 #include <QImage>
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace tarnwick::Upscaler {
 
-// How strongly the fast mode's network smooths noise; the other modes take
-// no such level.
-enum class Denoise { low, medium, high };
+// Where the networks come from: the network of a name (networkName), or
+// Failure::noModel. Blocking.
+using Backend = std::function<std::shared_ptr<UpscaleNetwork>(const QString& networkName)>;
 
-// The network run itself: the picture enlarged by the factor in the mode,
-// or a null picture when the network fails. Throws Failure::noModel when the
-// mode's network is not here. Blocking.
-using Backend = std::function<QImage(const QImage& picture, int factor, Mode mode, Denoise denoise)>;
-
-// The backend of this build: the networks' runtime is not part of it yet,
-// so it answers noModel for every mode.
+// The backend of this build: loadModel, the installed ONNX networks.
 Backend builtInBackend();
 
-// The picture enlarged by `factor` through `backend`. Throws Failure:
-// tooLarge (the result over 150,000,000 pixels, or the source over
-// 75,000,000 bytes at 4 bytes a pixel), cancelled (asked before the work),
-// unreadable (a null picture), failed (the backend gave nothing of the
-// enlarged size), or what the backend throws. `name` is the file's name in
-// those sentences; `progress` gets 1 when done. Blocking, off the main thread.
+// The picture enlarged by `factor` (2 or 4) through the network of `mode`
+// and `denoise`, tile by tile: 224-pixel tiles seen with 16 pixels of
+// margin, blended over 64 result pixels, twice back-projected onto the
+// source, alpha scaled smoothly, halved for ×2; tagged with the source's
+// colour space (sRGB when it has none). Throws Failure: tooLarge (the result
+// over 150,000,000 pixels, or the source over 75,000,000 bytes at 4 bytes a
+// pixel), failed (a factor other than 2 or 4, asked before the network; a
+// network without a readable output), unreadable (a null picture),
+// cancelled (asked before every tile), or what the backend and the network
+// throw. `name` is the file's name in those sentences; `progress` gets the
+// share of tiles done after each one, 1 last. Blocking, off the main thread.
 QImage upscale(const QImage& picture, int factor, Mode mode, Denoise denoise, const QString& name,
                const std::function<void(double)>& progress, const std::function<bool()>& isCancelled,
                const Backend& backend = builtInBackend());

@@ -19,7 +19,7 @@ std::optional<QString> modelPath(const QString& name, const QString& resourcesFo
     if (!resourcesFolder.isEmpty())
         folders.append(resourcesFolder + u"/Models"_s);
     for (const QString& folder : std::as_const(folders)) {
-        const QString path = folder + u'/' + name + u".mlmodelc"_s;
+        const QString path = folder + u'/' + name + u".onnx"_s;
         struct stat entry {};
         if (::lstat(QFile::encodeName(path).constData(), &entry) == 0)
             return path;

@@ -10,7 +10,7 @@ namespace tarnwick::Upscaler {
 // The folders searched for a network, in order: the folder the environment
 // variable VELLORAN_MODELS names (read on every call), when it is set; then
 // `resourcesFolder` + "/Models", when `resourcesFolder` is not empty.
-// The path of the first "<folder>/<name>.mlmodelc" that exists (any kind of
+// The path of the first "<folder>/<name>.onnx" that exists (any kind of
 // entry counts), or none. Reads the disk (lstat).
 std::optional<QString> modelPath(const QString& name, const QString& resourcesFolder);
 

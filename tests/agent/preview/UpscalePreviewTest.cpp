@@ -16,7 +16,7 @@ protected:
     UpscalePreviewTest()
     {
         environment.set("VELLORAN_MODELS", temp.folder(u"models"_s).toUtf8());
-        temp.folder(u"models/RealESRGANx4.mlmodelc"_s);
+        temp.file(u"models/RealESRGANx4.onnx"_s);
     }
     QUrl picture(const QString& relative, int width, int height, const char* format = "png") const
     {

@@ -2,22 +2,32 @@
 
 #include "media/upscaler/Upscale.h"
 
-#include <QImage>
-
 #include <opencv2/imgproc.hpp>
+
+#include <memory>
 
 namespace tarnwick::test {
 
-// Enlarges as a network would, only plainer: bicubic through OpenCV.
-inline QImage cubicBackend(const QImage& picture, int factor, Upscaler::Mode, Upscaler::Denoise)
+// Enlarges as a network would, only plainer: each tile bicubic through
+// OpenCV.
+class CubicNetwork final : public Upscaler::UpscaleNetwork {
+public:
+    void forward(const cv::Mat& input, const std::function<void(const cv::Mat&)>& read) override
+    {
+        const int shape[] = {1, 3, 1024, 1024};
+        cv::Mat output(4, shape, CV_32F);
+        for (int c = 0; c < 3; ++c) {
+            const cv::Mat plane(256, 256, CV_32F, const_cast<uchar*>(input.ptr(0, c)));
+            cv::Mat target(1024, 1024, CV_32F, output.ptr(0, c));
+            cv::resize(plane, target, target.size(), 0, 0, cv::INTER_CUBIC);
+        }
+        read(output);
+    }
+};
+
+inline std::shared_ptr<Upscaler::UpscaleNetwork> cubicBackend(const QString&)
 {
-    const QImage source = picture.convertToFormat(QImage::Format_RGBA8888);
-    const cv::Mat in(source.height(), source.width(), CV_8UC4, const_cast<uchar*>(source.constBits()),
-                     size_t(source.bytesPerLine()));
-    QImage out(source.width() * factor, source.height() * factor, QImage::Format_RGBA8888);
-    cv::Mat target(out.height(), out.width(), CV_8UC4, out.bits(), size_t(out.bytesPerLine()));
-    cv::resize(in, target, target.size(), 0, 0, cv::INTER_CUBIC);
-    return out;
+    return std::make_shared<CubicNetwork>();
 }
 
 } // namespace tarnwick::test

@@ -3,6 +3,7 @@
 #include "agent/run/CubicBackend.h"
 #include "media/images/ImageConvert.h"
 #include "platform/files/NativePath.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
 
 #include <QFile>
@@ -17,6 +18,12 @@ namespace tarnwick::Agent {
 namespace {
 
 using tarnwick::test::cubicBackend;
+
+// A network that gives no output.
+class SilentNetwork final : public Upscaler::UpscaleNetwork {
+public:
+    void forward(const cv::Mat&, const std::function<void(const cv::Mat&)>& read) override { read(cv::Mat()); }
+};
 
 class UpscaleTaskTest : public test::TempFolderTest {
 protected:
@@ -71,13 +78,13 @@ TEST_F(UpscaleTaskTest, WritesTheFormatTheUpscalerChooses)
     EXPECT_EQ(QImageReader(temp / u"wide@4x.png"_s).size(), QSize(16384, 8));
 }
 
-TEST_F(UpscaleTaskTest, AFolderThatCannotTakeThePictureIsSaidAfterTheWork)
+TEST_F(UpscaleTaskTest, AFolderThatCannotTakeThePictureIsSaidBeforeTheWork)
 {
     const QString photo = picture(u"photo.jpg"_s, "JPG");
     int enlarged = 0;
-    const auto counting = [&](const QImage& image, int factor, Upscaler::Mode mode, Upscaler::Denoise denoise) {
+    const auto counting = [&](const QString& network) {
         ++enlarged;
-        return cubicBackend(image, factor, mode, denoise);
+        return cubicBackend(network);
     };
     const QString plain = temp.file(u"Exports"_s, "a file");
     for (const QString& folder : {plain, temp / u"Missing"_s}) {
@@ -86,7 +93,7 @@ TEST_F(UpscaleTaskTest, AFolderThatCannotTakeThePictureIsSaidAfterTheWork)
         ASSERT_TRUE(result.failure());
         EXPECT_EQ(*result.failure(), u"“%1” is read-only — choose another destination."_s.arg(QFileInfo(folder).fileName()));
     }
-    EXPECT_EQ(enlarged, 2);
+    EXPECT_EQ(enlarged, 0);
     EXPECT_FALSE(QFile::exists(temp / u"Missing"_s));
 }
 
@@ -98,11 +105,26 @@ TEST_F(UpscaleTaskTest, TheUpscalersSentencesComeBackAsTheFailure)
     const QString broken = temp.file(u"broken.png"_s, "not a picture");
     EXPECT_EQ(*upscaled(broken).failure(), u"Couldn't read “broken.png” as a picture."_s);
     const StepResult<QUrl> empty = upscaleTask(fileURL(photo), 2, Upscaler::Mode::photo, std::nullopt,
-                                               [](const QImage&, int, Upscaler::Mode, Upscaler::Denoise) { return QImage(); });
+                                               [](const QString&) { return std::make_shared<SilentNetwork>(); });
     EXPECT_EQ(*empty.failure(), u"Upscaling “photo.jpg” failed."_s);
     const QString big = picture(u"big.png"_s, "PNG", {1000, 800});
     EXPECT_EQ(*upscaled(big, 16).failure(),
               u"“big.png” would become 16000 × 12800 — too large. Try ×2, or a smaller picture."_s);
+}
+
+TEST_F(UpscaleTaskTest, TheInstalledNetworkRunsTheStepEndToEnd)
+{
+    test::ScopedEnvironment environment;
+    const QString models = temp.folder(u"models"_s);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TARNWICK_TEST_SOURCE_DIR "/../media/upscaler/data/tiny-x4.onnx"),
+                            models + u"/RealESRGANx4.onnx"_s));
+    environment.set("VELLORAN_MODELS", models.toUtf8());
+    const QString photo = picture(u"photo.png"_s, "PNG", {300, 40});
+    const StepResult<QUrl> result = upscaleTask(fileURL(photo), 4, Upscaler::Mode::photo, std::nullopt);
+    EXPECT_EQ(written(result), u"photo@4x.png"_s);
+    const QImage enlarged(temp / u"photo@4x.png"_s);
+    EXPECT_EQ(enlarged.size(), QSize(1200, 160));
+    EXPECT_EQ(enlarged.pixelColor(700, 100), QColor(200, 90, 30));
 }
 
 } // namespace

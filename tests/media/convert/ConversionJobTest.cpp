@@ -7,6 +7,7 @@
 #include "platform/files/NativePath.h"
 
 #include "support/EventLoop.h"
+#include "support/TabReloads.h"
 #include "support/FontFixtures.h"
 #include "support/MediaFixtures.h"
 #include "support/OfficeRuns.h"
@@ -65,21 +66,7 @@ QStringList entriesOf(const QString& folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-// Counts the reloads of a tab: each time its listing starts loading.
-class Reloads {
-public:
-    explicit Reloads(const TabModel& tab)
-    {
-        QObject::connect(&tab.listing(), &TabListing::isLoadingChanged, &guard_, [this, &tab] {
-            if (tab.isLoading())
-                ++count;
-        });
-    }
-    int count = 0;
-
-private:
-    QObject guard_;
-};
+using Reloads = test::TabReloads;
 
 class ConversionJobTest : public test::TempHomeTest {
 protected:

@@ -4,6 +4,7 @@
 #include "platform/PosixError.h"
 #include "platform/files/FileSystemFaults.h"
 #include "platform/files/NativePath.h"
+#include "support/NameTakenMeanwhile.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
@@ -37,23 +38,7 @@ protected:
 
 // Another program takes the name the conversion chose before the
 // conversion's own file reaches it.
-class NameTakenMeanwhile : public FileSystemFaults {
-public:
-    explicit NameTakenMeanwhile(QString path) : path_(std::move(path)) {}
-    int error(Call call, const QString&) override
-    {
-        if (call == Call::rename && !taken_.exchange(true)) {
-            QFile other(path_);
-            if (other.open(QIODevice::NewOnly))
-                other.write("someone else's");
-        }
-        return 0;
-    }
-
-private:
-    QString path_;
-    std::atomic<bool> taken_ = false;
-};
+using test::NameTakenMeanwhile;
 
 class FullDisk : public FileSystemFaults {
 public:

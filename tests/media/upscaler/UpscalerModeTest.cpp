@@ -29,8 +29,8 @@ TEST_F(UpscalerModeTest, AModeIsAvailableWhenItsNetworkIsInTheModelsFolder)
     test::ScopedEnvironment environment;
     const QString models = temp.folder(u"models"_s);
     environment.set("VELLORAN_MODELS", models.toUtf8());
-    temp.folder(u"models/RealESRGANx4.mlmodelc"_s);
-    temp.file(u"models/RealESRGANGeneral.mlmodelc"_s);
+    temp.folder(u"models/RealESRGANx4.onnx"_s);
+    temp.file(u"models/RealESRGANGeneral.onnx"_s);
     temp.file(u"models/RealESRGANx4Anime"_s);
     EXPECT_TRUE(Mode(Mode::photo).isAvailable());
     EXPECT_TRUE(Mode(Mode::fast).isAvailable());
@@ -38,9 +38,9 @@ TEST_F(UpscalerModeTest, AModeIsAvailableWhenItsNetworkIsInTheModelsFolder)
     EXPECT_FALSE(Mode(Mode::accurate).isAvailable());
 
     const QString resources = temp.folder(u"share"_s);
-    temp.folder(u"share/Models/RealESRGANx4Anime.mlmodelc"_s);
-    EXPECT_EQ(modelPath(u"RealESRGANx4Anime"_s, resources), resources + u"/Models/RealESRGANx4Anime.mlmodelc"_s);
-    EXPECT_EQ(modelPath(u"RealESRGANx4"_s, resources), models + u"/RealESRGANx4.mlmodelc"_s);
+    temp.folder(u"share/Models/RealESRGANx4Anime.onnx"_s);
+    EXPECT_EQ(modelPath(u"RealESRGANx4Anime"_s, resources), resources + u"/Models/RealESRGANx4Anime.onnx"_s);
+    EXPECT_EQ(modelPath(u"RealESRGANx4"_s, resources), models + u"/RealESRGANx4.onnx"_s);
     environment.unset("VELLORAN_MODELS");
     EXPECT_EQ(modelPath(u"RealESRGANx4"_s, resources), std::nullopt);
     EXPECT_FALSE(Mode(Mode::photo).isAvailable());

@@ -1,0 +1,91 @@
+#include "media/upscaler/PixelLanes.h"
+
+#include <opencv2/core/hal/intrin.hpp>
+
+#include <algorithm>
+
+namespace tarnwick::Upscaler {
+namespace {
+
+#if CV_SIMD128
+// Sixteen floats as bytes: clamped to 0 … 255 (not a number counts as
+// 255, as min returns its second operand then), plus a half, truncated.
+cv::v_uint8x16 packedBytes(cv::v_float32x4 a, cv::v_float32x4 b, cv::v_float32x4 c, cv::v_float32x4 d)
+{
+    const cv::v_float32x4 top = cv::v_setall_f32(255.0f);
+    const cv::v_float32x4 zero = cv::v_setzero_f32();
+    const cv::v_float32x4 half = cv::v_setall_f32(0.5f);
+    const auto toInt = [&](cv::v_float32x4 v) { return cv::v_trunc(cv::v_max(cv::v_min(v, top), zero) + half); };
+    return cv::v_pack_u(cv::v_pack(toInt(a), toInt(b)), cv::v_pack(toInt(c), toInt(d)));
+}
+
+void widened(cv::v_uint8x16 bytes, cv::v_float32x4 (&into)[4])
+{
+    cv::v_uint16x8 low, high;
+    cv::v_expand(bytes, low, high);
+    cv::v_uint32x4 parts[4];
+    cv::v_expand(low, parts[0], parts[1]);
+    cv::v_expand(high, parts[2], parts[3]);
+    for (int i = 0; i < 4; ++i)
+        into[i] = cv::v_cvt_f32(cv::v_reinterpret_as_s32(parts[i]));
+}
+#endif
+
+uchar clampedByte(float value)
+{
+    // Not a number fails both tests and becomes 255.
+    if (!(value < 255.0f))
+        return 255;
+    return value < 0.0f ? 0 : uchar(int(value + 0.5f));
+}
+
+} // namespace
+
+uchar levelByte(float value)
+{
+    return clampedByte(value * 255.0f);
+}
+
+void addSpread(uchar* bytes, const float* high, const float* low, float above, float below, std::size_t count)
+{
+    std::size_t i = 0;
+#if CV_SIMD128
+    const cv::v_float32x4 a = cv::v_setall_f32(above);
+    const cv::v_float32x4 b = cv::v_setall_f32(below);
+    for (; i + 16 <= count; i += 16) {
+        cv::v_float32x4 values[4];
+        widened(cv::v_load(bytes + i), values);
+        for (int k = 0; k < 4; ++k)
+            values[k] = values[k] + a * cv::v_load(high + i + 4 * k) + b * cv::v_load(low + i + 4 * k);
+        cv::v_store(bytes + i, packedBytes(values[0], values[1], values[2], values[3]));
+    }
+#endif
+    for (; i < count; ++i)
+        bytes[i] = clampedByte(float(bytes[i]) + above * high[i] + below * low[i]);
+}
+
+void writeLevels(uchar* pixels, const float* red, const float* green, const float* blue, int count)
+{
+    int i = 0;
+#if CV_SIMD128
+    const cv::v_float32x4 scale = cv::v_setall_f32(255.0f);
+    const auto levels = [&](const float* from) {
+        return packedBytes(cv::v_load(from) * scale, cv::v_load(from + 4) * scale, cv::v_load(from + 8) * scale,
+                           cv::v_load(from + 12) * scale);
+    };
+    for (; i + 16 <= count; i += 16) {
+        uchar* at = pixels + std::size_t(i) * 4;
+        cv::v_uint8x16 r, g, b, alpha;
+        cv::v_load_deinterleave(at, r, g, b, alpha);
+        cv::v_store_interleave(at, levels(red + i), levels(green + i), levels(blue + i), alpha);
+    }
+#endif
+    for (; i < count; ++i) {
+        uchar* at = pixels + std::size_t(i) * 4;
+        at[0] = levelByte(red[i]);
+        at[1] = levelByte(green[i]);
+        at[2] = levelByte(blue[i]);
+    }
+}
+
+} // namespace tarnwick::Upscaler

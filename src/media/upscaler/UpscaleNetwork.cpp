@@ -1,0 +1,86 @@
+#include "media/upscaler/UpscaleNetwork.h"
+
+#include "media/upscaler/UpscalerFailure.h"
+#include "media/upscaler/UpscalerModels.h"
+
+#include <QFile>
+
+#include <opencv2/dnn.hpp>
+
+#include <map>
+#include <mutex>
+
+using namespace Qt::StringLiterals;
+
+namespace tarnwick::Upscaler {
+namespace {
+
+// OpenCV's network keeps its blobs between runs, so one run at a time may
+// use it; the lock also keeps the output alive while it is read.
+class OnnxNetwork final : public UpscaleNetwork {
+public:
+    explicit OnnxNetwork(cv::dnn::Net net) : net_(std::move(net)) {}
+
+    void forward(const cv::Mat& input, const std::function<void(const cv::Mat&)>& read) override
+    {
+        const std::lock_guard lock(running_);
+        if (net_.getLayerId("output") < 0) {
+            read(cv::Mat());
+            return;
+        }
+        net_.setInput(input, "input");
+        const cv::Mat output = net_.forward("output");
+        read(output);
+    }
+
+private:
+    std::mutex running_;
+    cv::dnn::Net net_;
+};
+
+std::mutex& cacheLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+std::map<QString, std::shared_ptr<UpscaleNetwork>>& cache()
+{
+    static std::map<QString, std::shared_ptr<UpscaleNetwork>> networks;
+    return networks;
+}
+
+} // namespace
+
+QString networkName(Mode mode, Denoise denoise)
+{
+    if (mode != Mode::fast)
+        return mode.networkName();
+    switch (denoise) {
+    case Denoise::low:
+        return u"RealESRGANGeneralLow"_s;
+    case Denoise::medium:
+        return u"RealESRGANGeneral"_s;
+    case Denoise::high:
+        return u"RealESRGANGeneralHigh"_s;
+    }
+    return mode.networkName();
+}
+
+std::shared_ptr<UpscaleNetwork> loadModel(const QString& name)
+{
+    const std::lock_guard lock(cacheLock());
+    if (const auto found = cache().find(name); found != cache().end())
+        return found->second;
+    const std::optional<QString> path = modelPath(name, programResources());
+    if (!path)
+        throw Failure::noModel();
+    cv::dnn::Net net = cv::dnn::readNetFromONNX(QFile::encodeName(*path).toStdString());
+    net.setPreferableBackend(cv::dnn::DNN_BACKEND_OPENCV);
+    net.setPreferableTarget(cv::dnn::DNN_TARGET_CPU);
+    auto network = std::make_shared<OnnxNetwork>(std::move(net));
+    cache().emplace(name, network);
+    return network;
+}
+
+} // namespace tarnwick::Upscaler
