@@ -1,6 +1,7 @@
 #include "media/download/VideoDownload.h"
 
 #include "platform/text/Localization.h"
+#include "platform/text/LocalizedFilled.h"
 
 #include <QStringList>
 #include <QUrl>
@@ -66,6 +67,11 @@ std::optional<QString> host(const QString& link)
     if (name.isEmpty() || (scheme != u"http" && scheme != u"https"))
         return std::nullopt;
     return name;
+}
+
+QString installButtonTitle(const QString& name)
+{
+    return localizedFilled(u"Install %@"_s, {name});
 }
 
 } // namespace tarnwick::VideoDownload

@@ -53,6 +53,12 @@ private:
 // link of another scheme).
 std::optional<QString> host(const QString& link);
 
+// The title of the button that installs an outside program: "Install "
+// and its name ("Install ffmpeg"), localised. The command it shows is the
+// distribution's package manager's, so the program itself is always the
+// first step.
+QString installButtonTitle(const QString& name);
+
 } // namespace tarnwick::VideoDownload
 
 namespace tarnwick {

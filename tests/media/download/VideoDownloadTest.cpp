@@ -71,5 +71,13 @@ TEST(VideoDownloadTest, FourTitlesGoThroughTheLocalisationHelper)
         EXPECT_EQ(c.site.title(), c.title);
 }
 
+TEST(VideoDownloadTest, AnInstallButtonNamesItsProgram)
+{
+    EXPECT_EQ(installButtonTitle(u"rclone"_s), u"Install rclone"_s);
+    PseudoBundle bundle;
+    bundle.install();
+    EXPECT_EQ(installButtonTitle(u"ffmpeg"_s), u"⟦Install ffmpeg⟧"_s);
+}
+
 } // namespace
 } // namespace tarnwick::VideoDownload
