@@ -10,20 +10,34 @@ namespace tarnwick {
 namespace {
 
 using Make = PageWeb* (*)(QWidget*, const PageWeb::Host*);
+using MakePeek = PeekWebView* (*)(QWidget*);
 
-} // namespace
-
-std::unique_ptr<PageWeb> PageWebModule::make(QWidget* parent, const PageWeb::Host& host)
+QLibrary& module()
 {
     // The engine draws with the shared OpenGL context, which must exist
     // before the engine is loaded.
     static const bool shared = shareOpenGL();
     Q_UNUSED(shared);
-    static QLibrary module(helperProgram(kFileName));
-    static const Make made = reinterpret_cast<Make>(module.resolve("tarnwickMakePageWeb"));
+    static QLibrary loaded(helperProgram(PageWebModule::kFileName));
+    return loaded;
+}
+
+} // namespace
+
+std::unique_ptr<PageWeb> PageWebModule::make(QWidget* parent, const PageWeb::Host& host)
+{
+    static const Make made = reinterpret_cast<Make>(module().resolve("tarnwickMakePageWeb"));
     if (!made)
-        throw Error(localized(QStringLiteral("Documents can't be shown here: %1")).arg(module.errorString()));
+        throw Error(localized(QStringLiteral("Documents can't be shown here: %1")).arg(module().errorString()));
     return std::unique_ptr<PageWeb>(made(parent, &host));
+}
+
+std::unique_ptr<PeekWebView> PageWebModule::makePeek(QWidget* parent)
+{
+    static const MakePeek made = reinterpret_cast<MakePeek>(module().resolve("tarnwickMakePeekWeb"));
+    if (!made)
+        throw Error(localized(QStringLiteral("Videos can't be played here: %1")).arg(module().errorString()));
+    return std::unique_ptr<PeekWebView>(made(parent));
 }
 
 } // namespace tarnwick

@@ -3,6 +3,7 @@
 #include "state/AppState.h"
 #include "ui/preview/QuickLook.h"
 #include "ui/scene/ModelPreview.h"
+#include "ui/videopeek/VideoPeek.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -16,6 +17,8 @@ void closeFloatingWindows(FloatingWindowKind kind, AppState* app)
         QuickLook::shared().closePanel();
     if (kind != FloatingWindowKind::quickLook && ModelPreview::shared().isVisible())
         ModelPreview::shared().close();
+    if (kind != FloatingWindowKind::quickLook && kind != FloatingWindowKind::videoPeek && VideoPeek::shared().isVisible())
+        VideoPeek::shared().close();
     const bool dismissesSheet = kind == FloatingWindowKind::settings || kind == FloatingWindowKind::sequencePlayer;
     if (dismissesSheet && app && app->sheet())
         app->setSheet(std::nullopt);
@@ -29,6 +32,17 @@ void fitToScreen(QWidget& window)
         return;
     const QRect free = screen->availableGeometry();
     window.resize(std::min(window.width(), int(free.width() * 0.9)), std::min(window.height(), int(free.height() * 0.9)));
+}
+
+void presentFloating(QWidget& window)
+{
+    if (!window.isVisible()) {
+        fitToScreen(window);
+        if (const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen())
+            window.move(screen->availableGeometry().center() - QPoint(window.width() / 2, window.height() / 2));
+        window.show();
+    }
+    window.raise();
 }
 
 } // namespace tarnwick

@@ -1,5 +1,6 @@
 #include "ui/preview/QuickLook.h"
 
+#include "media/previews/VideoPreviewTranscode.h"
 #include "state/AppState.h"
 #include "state/opening/ViewHandlers.h"
 #include "ui/chrome/FunctionKeyBar.h"
@@ -9,10 +10,12 @@
 #include "ui/preview/QuickLookPanel.h"
 #include "ui/scene/ModelPreview.h"
 #include "ui/scene/ScenePreviewView.h"
+#include "ui/videopeek/VideoPeek.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -21,6 +24,12 @@
 
 namespace tarnwick {
 namespace {
+
+bool isUnplayableVideo(const QUrl& url)
+{
+    return url.isLocalFile()
+           && VideoPreviewTranscode::unplayableExtensions().contains(QFileInfo(url.fileName()).suffix().toLower());
+}
 
 bool isListKey(int key)
 {
@@ -80,10 +89,13 @@ void QuickLook::closePanel()
 void QuickLook::toggle(const QList<QUrl>& urls)
 {
     ModelPreview& models = ModelPreview::shared();
+    VideoPeek& peek = VideoPeek::shared();
     if (isPanelVisible())
         closePanel();
     else if (models.isVisible() && urls.size() == 1 && models.url() == urls.front())
         models.close();
+    else if (peek.isVisible() && urls.size() == 1 && peek.url() == urls.front())
+        peek.close();
     else
         show(urls);
 }
@@ -112,6 +124,16 @@ void QuickLook::show(const QList<QUrl>& urls)
     }
     if (models.isVisible())
         models.close();
+    // A video the desktop's player cannot be counted on to play opens in
+    // the video peek, unless it shows that file already.
+    VideoPeek& peek = VideoPeek::shared();
+    if (urls.size() == 1 && isUnplayableVideo(urls.front())) {
+        if (!(peek.isVisible() && peek.url() == urls.front()))
+            peek.show(urls.front());
+        return;
+    }
+    if (peek.isVisible())
+        peek.close();
     urls_ = urls;
     currentIndex_ = 0;
     QWidget* active = QApplication::activeWindow();

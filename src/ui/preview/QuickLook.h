@@ -27,7 +27,9 @@ class AppState;
 // - `show` of one 3-D or scene file (ScenePreviewView::canPreview) opens
 //   the 3-D window instead (ModelPreview), unless it shows that file
 //   already; any other show closes the 3-D window. `toggle` of the file
-//   the 3-D window shows closes it.
+//   the 3-D window shows closes it. One video file the desktop's player
+//   cannot be counted on to play (VideoPreviewTranscode::
+//   unplayableExtensions) opens in the video peek the same way.
 // - `source` is the window that was active when the panel was last shown
 //   (never the panel); keys go back to its focus widget.
 // - A key in the panel: Space closes it. With Control, Alt or Meta held it

@@ -1,34 +1,13 @@
 #include "ui/scene/ModelPreview.h"
 
+#include "ui/preview/ClosingPanel.h"
 #include "ui/preview/FloatingWindows.h"
 #include "ui/scene/ScenePreviewView.h"
 
-#include <QCloseEvent>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
 
 namespace tarnwick {
-namespace {
-
-// The window: closing it only hides it, and tells the owner.
-class ModelPanel : public QWidget {
-public:
-    explicit ModelPanel(std::function<void()> closing) : QWidget(nullptr, Qt::Tool), closing_(std::move(closing)) {}
-
-protected:
-    void closeEvent(QCloseEvent* event) override
-    {
-        closing_();
-        QWidget::closeEvent(event);
-    }
-
-private:
-    std::function<void()> closing_;
-};
-
-} // namespace
 
 ModelPreview& ModelPreview::shared()
 {
@@ -38,8 +17,7 @@ ModelPreview& ModelPreview::shared()
 
 void ModelPreview::makePanel()
 {
-    auto* panel = new ModelPanel([this] { closed(); });
-    panel->setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* panel = new ClosingPanel(Qt::Tool, [this] { closed(); });
     panel->resize(kWidth, kHeight);
     panel->setMinimumSize(kMinimumWidth, kMinimumHeight);
     preview_ = new ScenePreviewView(panel);
@@ -57,13 +35,7 @@ void ModelPreview::show(const QUrl& url)
     url_ = url;
     panel_->setWindowTitle(url.fileName());
     preview_->load(url);
-    if (!panel_->isVisible()) {
-        fitToScreen(*panel_);
-        if (const QScreen* screen = panel_->screen() ? panel_->screen() : QGuiApplication::primaryScreen())
-            panel_->move(screen->availableGeometry().center() - QPoint(panel_->width() / 2, panel_->height() / 2));
-        panel_->show();
-    }
-    panel_->raise();
+    presentFloating(*panel_);
 }
 
 void ModelPreview::close()

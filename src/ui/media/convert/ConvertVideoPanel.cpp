@@ -7,50 +7,14 @@
 #include "platform/text/Localization.h"
 #include "ui/kit/AdaptiveChoice.h"
 #include "ui/kit/FormRow.h"
-#include "ui/kit/Motion.h"
 #include "ui/kit/ThemeText.h"
+#include "ui/kit/TurningArc.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tarnwick {
 namespace {
-
-// A small turning arc while an estimate is awaited; still, a quarter arc,
-// where the desktop asks for less motion.
-class Spinner : public QWidget {
-public:
-    explicit Spinner(QWidget* parent) : QWidget(parent), timer_(new QTimer(this))
-    {
-        setFixedSize(12, 12);
-        timer_->setInterval(50);
-        connect(timer_, &QTimer::timeout, this, [this] {
-            angle_ = (angle_ + 30) % 360;
-            update();
-        });
-    }
-
-protected:
-    void showEvent(QShowEvent*) override
-    {
-        if (!Motion::reduced())
-            timer_->start();
-    }
-    void hideEvent(QHideEvent*) override { timer_->stop(); }
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(Theme::textDim().resolve(), 1.5, Qt::SolidLine, Qt::RoundCap));
-        painter.drawArc(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), -angle_ * 16, 270 * 16);
-    }
-
-private:
-    QTimer* timer_;
-    int angle_ = 0;
-};
 
 QList<AdaptiveChoice::Option> options(const double* values, std::size_t count, QString (*title)(double))
 {
@@ -93,7 +57,7 @@ ConvertVideoPanel::ConvertVideoPanel(ConvertSheetModel& model, QWidget* parent)
     auto* line = new QHBoxLayout(estimate);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(6);
-    spinner_ = new Spinner(estimate);
+    spinner_ = new TurningArc(12, [] { return Theme::textDim().resolve(); }, estimate);
     line->addWidget(spinner_);
     line->addWidget(output_);
     line->addStretch(1);
