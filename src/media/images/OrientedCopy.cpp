@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace tarnwick {
 namespace {
@@ -46,10 +47,13 @@ void copyBand(const QImage& image, const Walk& walk, QImage& upright, int top, i
         const int right = std::min(width, left + kTile);
         for (int y = top; y < bottom; ++y) {
             auto* to = reinterpret_cast<Pixel*>(shown + y * shownLine);
-            int x0 = walk.originX + left * walk.xOfX + y * walk.xOfY;
-            int y0 = walk.originY + left * walk.yOfX + y * walk.yOfY;
-            for (int x = left; x < right; ++x, x0 += walk.xOfX, y0 += walk.yOfX)
-                to[x] = reinterpret_cast<const Pixel*>(stored + y0 * storedLine)[x0];
+            const qsizetype x0 = walk.originX + left * walk.xOfX + y * walk.xOfY;
+            const qsizetype y0 = walk.originY + left * walk.yOfX + y * walk.yOfY;
+            // One shown column on is one step of bytes in the stored picture.
+            const uchar* from = stored + y0 * storedLine + x0 * qsizetype(sizeof(Pixel));
+            const qsizetype step = walk.xOfX * qsizetype(sizeof(Pixel)) + walk.yOfX * storedLine;
+            for (int x = left; x < right; ++x, from += step)
+                std::memcpy(&to[x], from, sizeof(Pixel));
         }
     }
 }
