@@ -2,6 +2,7 @@
 
 #include "media/upscaler/UpscalerFailure.h"
 #include "media/upscaler/UpscalerModels.h"
+#include "platform/text/Localization.h"
 
 #include <QFile>
 
@@ -51,6 +52,19 @@ std::map<QString, std::shared_ptr<UpscaleNetwork>>& cache()
 }
 
 } // namespace
+
+QString title(Denoise denoise)
+{
+    switch (denoise) {
+    case Denoise::low:
+        return localized(u"Low"_s);
+    case Denoise::medium:
+        return localized(u"Medium"_s);
+    case Denoise::high:
+        return localized(u"High"_s);
+    }
+    return {};
+}
 
 QString networkName(Mode mode, Denoise denoise)
 {

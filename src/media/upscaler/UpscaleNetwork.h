@@ -15,6 +15,9 @@ namespace tarnwick::Upscaler {
 // no such level.
 enum class Denoise { low, medium, high };
 
+// "Low", "Medium", "High", localised.
+QString title(Denoise denoise);
+
 // The network file a mode runs at a noise level: the fast mode's name
 // follows the level ("RealESRGANGeneralLow", "RealESRGANGeneral",
 // "RealESRGANGeneralHigh"); the other modes have one network each.

@@ -22,6 +22,21 @@ QString Mode::title() const
     return {};
 }
 
+QString Mode::detail() const
+{
+    switch (value_) {
+    case photo:
+        return localized(u"Real-ESRGAN: redraws texture and detail — skin, grass, fabric get sharp. Faces and small text can come out invented."_s);
+    case graphics:
+        return localized(u"For illustrations, key visuals, logos and flat colour: clean edges, no invented texture on flat areas."_s);
+    case fast:
+        return localized(u"10–20 times faster, slightly simpler detail. Noise reduction sets how much grain and JPEG blocking is cleaned."_s);
+    case accurate:
+        return localized(u"SwinIR: keeps closest to the original and invents the least — softer, but nothing that wasn't there."_s);
+    }
+    return {};
+}
+
 QString Mode::networkName() const
 {
     switch (value_) {

@@ -25,6 +25,9 @@ public:
 
     // "Photo", "Graphics", "Fast", "Accurate", localised.
     QString title() const;
+    // What the mode's network does to a picture, in a sentence or two,
+    // localised.
+    QString detail() const;
     // The network the mode runs (the fast mode's at the medium noise level).
     QString networkName() const;
     // Whether the mode's network is installed (modelPath finds it in the

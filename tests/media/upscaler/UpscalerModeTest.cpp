@@ -1,3 +1,4 @@
+#include "media/upscaler/UpscaleNetwork.h"
 #include "media/upscaler/UpscalerFailure.h"
 #include "media/upscaler/UpscalerMode.h"
 #include "media/upscaler/UpscalerModels.h"
@@ -20,6 +21,13 @@ TEST_F(UpscalerModeTest, EachModeHasItsTitle)
     EXPECT_EQ(Mode(Mode::fast).title(), u"Fast"_s);
     EXPECT_EQ(Mode(Mode::accurate).title(), u"Accurate"_s);
     EXPECT_EQ(Failure::noModel().message(), u"The upscaling model isn't in this copy of Tarnwick."_s);
+    EXPECT_EQ(Mode(Mode::accurate).detail(),
+              u"SwinIR: keeps closest to the original and invents the least — softer, but nothing that wasn't there."_s);
+    EXPECT_EQ(Mode(Mode::fast).detail(),
+              u"10–20 times faster, slightly simpler detail. Noise reduction sets how much grain and JPEG blocking is cleaned."_s);
+    EXPECT_EQ(title(Denoise::low), u"Low"_s);
+    EXPECT_EQ(title(Denoise::medium), u"Medium"_s);
+    EXPECT_EQ(title(Denoise::high), u"High"_s);
 }
 
 // A mode is available exactly when its own network lies in the models
