@@ -73,18 +73,17 @@ void writeLevels(uchar* pixels, const float* red, const float* green, const floa
         return packedBytes(cv::v_load(from) * scale, cv::v_load(from + 4) * scale, cv::v_load(from + 8) * scale,
                            cv::v_load(from + 12) * scale);
     };
-    for (; i + 16 <= count; i += 16) {
-        uchar* at = pixels + std::size_t(i) * 4;
-        cv::v_uint8x16 r, g, b, alpha;
-        cv::v_load_deinterleave(at, r, g, b, alpha);
-        cv::v_store_interleave(at, levels(red + i), levels(green + i), levels(blue + i), alpha);
-    }
+    const cv::v_uint8x16 opaque = cv::v_setall_u8(255);
+    for (; i + 16 <= count; i += 16)
+        cv::v_store_interleave(pixels + std::size_t(i) * 4, levels(red + i), levels(green + i), levels(blue + i),
+                               opaque);
 #endif
     for (; i < count; ++i) {
         uchar* at = pixels + std::size_t(i) * 4;
         at[0] = levelByte(red[i]);
         at[1] = levelByte(green[i]);
         at[2] = levelByte(blue[i]);
+        at[3] = 255;
     }
 }
 

@@ -16,7 +16,7 @@ uchar levelByte(float value);
 void addSpread(uchar* bytes, const float* high, const float* low, float above, float below, std::size_t count);
 
 // `count` RGBA pixels given the red, green and blue of network values
-// (levelByte); alpha is left as it is.
+// (levelByte), alpha 255.
 void writeLevels(uchar* pixels, const float* red, const float* green, const float* blue, int count);
 
 } // namespace tarnwick::Upscaler

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace tarnwick::Upscaler {
 namespace {
@@ -69,7 +68,7 @@ QImage upscale(const QImage& picture, int factor, Mode mode, Denoise denoise, co
     QImage result(source.width() * 4, source.height() * 4, QImage::Format_RGBA8888);
     if (result.isNull())
         throw Failure::tooLarge(name, width, height);
-    std::memset(result.bits(), 255, std::size_t(result.sizeInBytes()));
+    // No fill first: the tiles cover every pixel, alpha 255 included.
 
     enlargeInTiles(source, result, *network, name, progress, isCancelled);
     backProject(source, result);

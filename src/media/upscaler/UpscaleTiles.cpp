@@ -125,6 +125,7 @@ void writeTile(const cv::Mat& output, int tx, int ty, QImage& result)
                 const float here[3] = {red[i], green[i], blue[i]};
                 for (int c = 0; c < 3; ++c)
                     pixel[c] = byteOf(level(here[c]) * weight + (1.0 - weight) * pixel[c]);
+                pixel[3] = 255;
             }
             writeLevels(row + std::size_t(blendEnd) * 4, red + blendEnd, green + blendEnd, blue + blendEnd,
                         count - blendEnd);
