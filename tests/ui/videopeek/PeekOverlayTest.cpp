@@ -3,6 +3,7 @@
 #include "ui/kit/TerminalCommandField.h"
 #include "ui/kit/ThemeText.h"
 #include "ui/kit/ToolProgressBar.h"
+#include "ui/theme/ApplyAppearance.h"
 #include "ui/videopeek/PeekPhases.h"
 
 #include "support/EventLoop.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
@@ -92,6 +94,63 @@ TEST(PeekOverlayTest, ALongFailureWrapsCentredInsideThePanel)
     EXPECT_LE(text.geometry().right(), overlay.width() - 24);
     EXPECT_GE(text.geometry().left(), 24);
     EXPECT_GE(text.height(), 2 * text.fontMetrics().height());
+}
+
+// The share of the picture's pixels at least as light as `least` (0…255).
+double lightShare(const QImage& picture, int least)
+{
+    qsizetype light = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            light += qGray(picture.pixel(x, y)) >= least;
+    return double(light) / double(picture.width() * picture.height());
+}
+
+// Each phase with words, in light and dark, at the panel's least content
+// size: white words on black that fit (saved as pictures to look at when
+// TARNWICK_SHOTS names a folder).
+TEST(PeekOverlayTest, EveryPhaseDrawsLightWordsOnBlackInBothAppearances)
+{
+    const QString shots = QProcessEnvironment::systemEnvironment().value(u"TARNWICK_SHOTS"_s);
+    for (const AppearanceMode mode : {AppearanceMode::light, AppearanceMode::dark}) {
+        Theme::applyAppearance(mode);
+        PeekStatusModel model;
+        // On the panel's black, as in the peek.
+        QWidget panel;
+        panel.setAutoFillBackground(true);
+        QPalette black = panel.palette();
+        black.setColor(QPalette::Window, Qt::black);
+        panel.setPalette(black);
+        panel.resize(480, 270);
+        PeekOverlay overlay(model, {}, &panel);
+        overlay.resize(480, 270);
+        panel.show();
+        const struct {
+            const char* name;
+            PeekPhase phase;
+        } phases[] = {
+            {"loading", PeekPhase::loading()},
+            {"preparing", PeekPhase::preparing(0.42)},
+            {"install", PeekPhase::needsFFmpeg(u"MKV"_s)},
+            {"failure", PeekPhase::failed(u"ffmpeg: Invalid data found when processing input"_s)},
+        };
+        for (const auto& p : phases) {
+            model.setPhase(p.phase);
+            runEventLoop(std::chrono::milliseconds(30));
+            QImage picture = panel.grab().toImage();
+            if (p.phase.kind == Kind::loading) {
+                // Nothing of its own over the player but the turning arc.
+                EXPECT_LT(lightShare(picture, 100), 0.01);
+            } else {
+                EXPECT_GT(lightShare(picture, 140), 0.003) << p.name;
+                EXPECT_LE(overlay.currentPage()->minimumSizeHint().width(), overlay.width()) << p.name;
+                EXPECT_LE(overlay.currentPage()->sizeHint().height(), overlay.height()) << p.name;
+            }
+            if (!shots.isEmpty())
+                picture.save(shots + u"/peek-%1-%2.png"_s.arg(QString::fromLatin1(p.name), mode.rawValue()));
+        }
+    }
+    Theme::applyAppearance(AppearanceMode::light);
 }
 
 } // namespace

@@ -69,7 +69,8 @@ EnginePeekWeb::EnginePeekWeb(QWidget* parent)
     auto* page = new PeekPage(profile_, &guard_->allowed, web_);
     QWebEngineSettings* settings = page->settings();
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    // The media document reads its own file; the guard keeps it to that one.
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
     settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
     settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     page->setBackgroundColor(Qt::black);
