@@ -4,15 +4,15 @@
 // the halving-free ×4 result cost over the network itself.
 #include "media/upscaler/Upscale.h"
 
+#include <QFile>
 #include <QImage>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <opencv2/dnn.hpp>
 
-#include <cstdlib>
-#include <filesystem>
 
 namespace {
 
@@ -30,23 +30,21 @@ QImage noise()
     return picture;
 }
 
-// The network installed where the upscaler looks, for this process.
-const std::filesystem::path& modelsFolder()
+// The network installed where the upscaler looks, for this process; the
+// folder goes when the process ends.
+void installNetwork()
 {
-    static const std::filesystem::path folder = [] {
-        const std::filesystem::path made = std::filesystem::temp_directory_path() / "tarnwick-upscale-bench";
-        std::filesystem::create_directories(made);
-        std::filesystem::copy_file(TARNWICK_TINY_NETWORK, made / "RealESRGANx4.onnx",
-                                   std::filesystem::copy_options::overwrite_existing);
-        setenv("VELLORAN_MODELS", made.c_str(), 1);
-        return made;
+    static const QTemporaryDir folder;
+    static const bool installed = [] {
+        QFile::copy(QStringLiteral(TARNWICK_TINY_NETWORK), folder.filePath(QStringLiteral("RealESRGANx4.onnx")));
+        return qputenv("VELLORAN_MODELS", QFile::encodeName(folder.path()));
     }();
-    return folder;
+    (void)installed;
 }
 
 void upscaleWhole(benchmark::State& state)
 {
-    modelsFolder();
+    installNetwork();
     const QImage picture = noise();
     for (auto _ : state) {
         const QImage result = Upscaler::upscale(picture, 4, Upscaler::Mode::photo, Upscaler::Denoise::medium,
