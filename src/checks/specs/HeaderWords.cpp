@@ -150,9 +150,6 @@ std::optional<Field> recognised(const QString& header)
 
 } // namespace
 
-// Field::colorSpace is the last field.
-constexpr size_t kFieldCount = size_t(Field::colorSpace) + 1;
-
 std::optional<Field> fieldForHeader(const QString& header)
 {
     // Every row is tried as a header row, and the cells of a column repeat

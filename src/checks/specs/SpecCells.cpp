@@ -450,8 +450,8 @@ void fill(Row& row, const QList<QStringList>& rows, const HeaderMap& header, QLi
     };
     std::optional<qsizetype> frameSizeWarning;
     for (const Reader& reader : readers) {
-        const auto cell = row.cells.constFind(reader.field);
-        if (cell == row.cells.cend() || statesNothing(*cell))
+        const QString* cell = row.cells.find(reader.field);
+        if (!cell || statesNothing(*cell))
             continue;
         if (reader.read(row, *cell))
             continue;
@@ -472,7 +472,7 @@ void fill(Row& row, const QList<QStringList>& rows, const HeaderMap& header, QLi
         }
     }
 
-    if (const auto logo = row.cells.constFind(Field::logo); logo != row.cells.cend()) {
+    if (const QString* logo = row.cells.find(Field::logo)) {
         const QString folded = foldedForm(*logo);
         if (isYes(folded))
             row.logoTopLeft = true;

@@ -3,11 +3,13 @@
 #include "platform/Error.h"
 
 #include <QList>
-#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 
 // A delivery sheet as read: one row per file a production must deliver,
@@ -21,12 +23,38 @@ enum class Field {
     logo, note, container, bitrate, loudness, truePeak, aspect, safeZone, colorSpace,
 };
 
+inline constexpr std::size_t kFieldCount = std::size_t(Field::colorSpace) + 1;
+
 // Every field, in declared order.
 const QList<Field>& allFields();
 // The field's name as written above ("maxSize", "colorSpace").
 QString rawValue(Field field);
 // The field whose raw value is exactly `raw` (case-sensitive); none else.
 std::optional<Field> fieldFromRawValue(QStringView raw);
+
+// A row's recognised cells by field: a slot for each field, so a row of
+// a large sheet costs no allocation per cell beyond its text.
+class FieldCells {
+public:
+    void insert(Field field, const QString& text)
+    {
+        texts_[std::size_t(field)] = text;
+        present_ |= bit(field);
+    }
+    bool contains(Field field) const { return present_ & bit(field); }
+    // The cell's text; an empty text when the row has none.
+    QString value(Field field) const { return contains(field) ? texts_[std::size_t(field)] : QString(); }
+    // The cell's text, or null when the row has none.
+    const QString* find(Field field) const { return contains(field) ? &texts_[std::size_t(field)] : nullptr; }
+
+    bool operator==(const FieldCells&) const = default;
+
+private:
+    static std::uint32_t bit(Field field) { return std::uint32_t(1) << int(field); }
+
+    std::array<QString, kFieldCount> texts_;
+    std::uint32_t present_ = 0;
+};
 
 // A closed range of seconds, lower ≤ upper; one duration has equal ends.
 struct SecondsRange {
@@ -63,7 +91,7 @@ struct Row {
     std::optional<QString> aspect;            // "w:h" in lowest terms
     std::optional<bool> safeZone;
     QStringList primaries;  // of bt2020, bt709, p3, bt601, in that order
-    QMap<Field, QString> cells;  // each recognised column's trimmed text, when not empty
+    FieldCells cells;  // each recognised column's trimmed text, when not empty
 
     // Whether the safe-zone check runs for the row's file: the sheet's own
     // yes or no, else whether the note mentions a safe zone (in English,
