@@ -812,9 +812,11 @@ TEST_F(SizeMapViewTest, ConfirmingMovesTheFolderDropsItsTileAndUndoPutsItBackOnc
 
     notices[0].action->run();
     EXPECT_TRUE(test::spinUntil([&] { return QFile::exists(temp / "P/A/x.bin"); }));
-    ASSERT_TRUE(test::spinUntil([&] { return shown.model().scanning(); }) ||
-                test::spinUntil([&] { return shown.model().root() && shown.model().root()->find(url(u"P/A"_s)); }))
-        << "the map scans again";
+    // One wait for either sign: a scan that ends before its start is seen
+    // would otherwise keep a wait for "scanning" standing to its deadline.
+    ASSERT_TRUE(test::spinUntil([&] {
+        return shown.model().scanning() || (shown.model().root() && shown.model().root()->find(url(u"P/A"_s)));
+    })) << "the map scans again";
     ASSERT_TRUE(test::spinUntil([&] { return !shown.model().scanning(); }));
     EXPECT_TRUE(shown.model().root()->find(url(u"P/A/inner/deep.bin"_s)));
     EXPECT_EQ(notices.size(), 1) << "no notice for an undo that worked";
