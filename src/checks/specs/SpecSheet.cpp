@@ -18,7 +18,7 @@ namespace tarnwick::SpecSheet {
 namespace {
 
 // Trimmed of spaces and tabs only, as a cell is tested for being empty.
-QString trimmedOfSpaces(const QString& text)
+QStringView trimmedOfSpaces(QStringView text)
 {
     qsizetype start = 0;
     qsizetype end = text.size();
@@ -26,7 +26,7 @@ QString trimmedOfSpaces(const QString& text)
         ++start;
     while (end > start && (text.at(end - 1) == u' ' || text.at(end - 1) == u'\t'))
         --end;
-    return text.mid(start, end - start);
+    return text.sliced(start, end - start);
 }
 
 // One worksheet walked row by row into the table.
@@ -49,23 +49,26 @@ public:
 private:
     void readRow(const QStringList& cells, int line)
     {
-        QList<int> filled;
+        // Counted without copies: nearly every row of a large sheet is a
+        // deliverable, and only the count and the first filled cell matter.
+        int filled = 0;
+        int firstFilled = -1;
         for (int column = 0; column < cells.size(); ++column)
-            if (!trimmedOfSpaces(cells.at(column)).isEmpty())
-                filled.append(column);
-        if (filled.isEmpty())
+            if (!trimmedOfSpaces(cells.at(column)).isEmpty() && filled++ == 0)
+                firstFilled = column;
+        if (filled == 0)
             return;
         if (const std::optional<HeaderMap> map = headerMap(cells)) {
             takeHeader(cells, *map);
             return;
         }
-        if (filled.size() == 1) {
-            const int column = filled.first();
+        if (filled == 1) {
+            const int column = firstFilled;
             const QString& text = cells.at(column);
             const bool deliverable = header_ && header_->contains(column) && header_->value(column) == Field::name
                                      && text.contains(u'_') && !text.contains(u' ');
             if (!deliverable) {
-                group_ = trimmedOfSpaces(text);
+                group_ = trimmedOfSpaces(text).toString();
                 return;
             }
         } else if (!header_) {
@@ -110,8 +113,8 @@ private:
         QStringList extras;
         for (const int column : extraColumns_)
             if (column < cells.size())
-                if (const QString text = trimmedOfSpaces(cells.at(column)); !text.isEmpty())
-                    extras.append(text);
+                if (const QStringView text = trimmedOfSpaces(cells.at(column)); !text.isEmpty())
+                    extras.append(text.toString());
         const QString joined = extras.join(u" · "_s);
         if (row.cells.contains(Field::note))
             row.note = row.cells.value(Field::note) + (joined.isEmpty() ? QString() : u" · "_s + joined);
