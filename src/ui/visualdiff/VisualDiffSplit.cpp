@@ -2,6 +2,8 @@
 
 #include <QBoxLayout>
 
+#include <algorithm>
+
 namespace tarnwick {
 
 VisualDiffSplit::VisualDiffSplit(QWidget* comparison, QWidget* panel, QWidget* parent)
@@ -17,6 +19,7 @@ VisualDiffSplit::VisualDiffSplit(QWidget* comparison, QWidget* panel, QWidget* p
 void VisualDiffSplit::setForm(bool row, bool compact)
 {
     row_ = row;
+    compact_ = compact;
     constexpr int most = QWIDGETSIZE_MAX;
     if (row) {
         layout_->setDirection(QBoxLayout::LeftToRight);
@@ -38,6 +41,16 @@ void VisualDiffSplit::setForm(bool row, bool compact)
         layout_->setStretch(0, 1);
         layout_->setStretch(1, 0);
     }
+    updateGeometry();
+}
+
+QSize VisualDiffSplit::sizeHint() const
+{
+    const QSize laidOut = QWidget::sizeHint();
+    if (row_)
+        return laidOut;
+    const int panel = std::clamp(panel_->sizeHint().height(), panel_->minimumHeight(), panel_->maximumHeight());
+    return {laidOut.width(), (compact_ ? kCompactViewerHeight : kViewerHeight) + kSpacing + panel};
 }
 
 } // namespace tarnwick
