@@ -32,15 +32,15 @@ std::optional<PeekProbeAnswer> settled(PeekWebView& web)
     return last;
 }
 
-// The real web engine plays a WebM it can read and reports its size, and
-// says "error" or fails for a file it cannot.
+// The real web engine plays a WebM it can read, and the H.264 MP4 that the
+// peek's preview copy is, and reports their size; it says "error" or fails
+// for a file it cannot.
 TEST(VideoPeekWebTest, TheEngineReportsAPlayableVideoAndARefusedOne)
 {
     TempFolder temp;
-    const QString webm = temp / u"clip.webm"_s;
-    Clip clip{.size = {320, 180}, .codec = u"libvpx-vp9"_s};
-    clip.extra = {u"-deadline"_s, u"realtime"_s};
-    ASSERT_TRUE(makeClip(webm, clip));
+    Clip vp9{.size = {320, 180}, .codec = u"libvpx-vp9"_s};
+    vp9.extra = {u"-deadline"_s, u"realtime"_s};
+    const Clip h264{.size = {320, 180}};
     QWidget window;
     window.resize(640, 360);
     EnginePeekWeb web(&window);
@@ -49,13 +49,18 @@ TEST(VideoPeekWebTest, TheEngineReportsAPlayableVideoAndARefusedOne)
     int failures = 0;
     web.failed = [&](int) { ++failures; };
 
-    web.loadFile(fileURL(webm));
-    ASSERT_TRUE(spinUntil([&] { return web.currentURL() == fileURL(webm); }, 30s));
-    const std::optional<PeekProbeAnswer> playing = settled(web);
-    ASSERT_TRUE(playing);
-    EXPECT_EQ(playing->kind, u"ok"_s);
-    EXPECT_EQ(playing->width, 320);
-    EXPECT_EQ(playing->height, 180);
+    for (const auto& [name, clip] : {std::pair{u"clip.webm"_s, vp9}, std::pair{u"copy.mp4"_s, h264}}) {
+        const QString path = temp / name;
+        ASSERT_TRUE(makeClip(path, clip));
+        web.loadFile(fileURL(path));
+        ASSERT_TRUE(spinUntil([&] { return web.currentURL() == fileURL(path); }, 30s)) << name.toStdString();
+        const std::optional<PeekProbeAnswer> playing = settled(web);
+        ASSERT_TRUE(playing) << name.toStdString();
+        EXPECT_EQ(playing->kind, u"ok"_s) << name.toStdString();
+        EXPECT_EQ(playing->width, 320) << name.toStdString();
+        EXPECT_EQ(playing->height, 180) << name.toStdString();
+    }
+    EXPECT_EQ(failures, 0);
 
     const QString broken = temp.file(u"broken.mkv"_s, QByteArray(4096, 'x'));
     web.loadFile(fileURL(broken));
