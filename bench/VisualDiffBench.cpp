@@ -3,14 +3,12 @@
 // turned gray and resized to the grid, cv::absdiff, cv::threshold and
 // cv::connectedComponentsWithStats, in the same run. The goal is at most
 // 2×.
+#include "ComparedPhotos.h"
 #include "TimesReporter.h"
 
 #include "search/visual/VisualDiff.h"
 
 #include <QImage>
-#include <QLinearGradient>
-#include <QPainter>
-#include <QRandomGenerator>
 
 #include <opencv2/imgproc.hpp>
 
@@ -22,38 +20,17 @@ using namespace tarnwick;
 
 namespace {
 
-constexpr int kWidth = 4000, kHeight = 3000, kMaxSide = 1024;
-
-// Soft shapes on a gradient, the second with some of them moved.
-QImage photo(bool changed)
-{
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    QPainter painter(&image);
-    QLinearGradient sky(0, 0, 0, kHeight);
-    sky.setColorAt(0, QColor(70, 120, 200));
-    sky.setColorAt(1, QColor(220, 200, 160));
-    painter.fillRect(image.rect(), sky);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    QRandomGenerator random(5);
-    for (int shape = 0; shape < 60; ++shape) {
-        painter.setBrush(QColor(random.bounded(256), random.bounded(256), random.bounded(256)));
-        const QPointF at(random.bounded(kWidth), random.bounded(kHeight));
-        painter.drawEllipse(changed && shape % 7 == 0 ? at + QPointF(180, 90) : at, 60 + random.bounded(300),
-                            60 + random.bounded(300));
-    }
-    return image;
-}
+constexpr int kWidth = bench::kPhotoWidth, kHeight = bench::kPhotoHeight, kMaxSide = 1024;
 
 const QImage& first()
 {
-    static const QImage made = photo(false);
+    static const QImage made = bench::comparedPhoto(false);
     return made;
 }
 
 const QImage& second()
 {
-    static const QImage made = photo(true);
+    static const QImage made = bench::comparedPhoto(true);
     return made;
 }
 

@@ -4,6 +4,7 @@
 // result, beside VisualDiff::compareImages called directly on the same
 // decoded pair with the same settings, in the same run. The goal is at
 // most 1.3×.
+#include "ComparedPhotos.h"
 #include "TimesReporter.h"
 
 #include "platform/threads/OnWorkPool.h"
@@ -11,9 +12,6 @@
 
 #include <QEventLoop>
 #include <QGuiApplication>
-#include <QLinearGradient>
-#include <QPainter>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -24,29 +22,6 @@ using namespace tarnwick;
 
 namespace {
 
-constexpr int kWidth = 4000, kHeight = 3000;
-
-// Soft shapes on a gradient, the second with some of them moved.
-QImage photo(bool changed)
-{
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    QPainter painter(&image);
-    QLinearGradient sky(0, 0, 0, kHeight);
-    sky.setColorAt(0, QColor(70, 120, 200));
-    sky.setColorAt(1, QColor(220, 200, 160));
-    painter.fillRect(image.rect(), sky);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    QRandomGenerator random(5);
-    for (int shape = 0; shape < 60; ++shape) {
-        painter.setBrush(QColor(random.bounded(256), random.bounded(256), random.bounded(256)));
-        const QPointF at(random.bounded(kWidth), random.bounded(kHeight));
-        painter.drawEllipse(changed && shape % 7 == 0 ? at + QPointF(180, 90) : at, 60 + random.bounded(300),
-                            60 + random.bounded(300));
-    }
-    return image;
-}
-
 struct Photos {
     QTemporaryDir folder{QStringLiteral("/tmp/tarnwick-visual-diff-run-XXXXXX")};
     VisualDiff::FilePair pair;
@@ -56,8 +31,8 @@ struct Photos {
     Photos()
     {
         const QString a = folder.filePath(QStringLiteral("a.jpg")), b = folder.filePath(QStringLiteral("b.jpg"));
-        photo(false).save(a, "JPEG", 90);
-        photo(true).save(b, "JPEG", 90);
+        bench::comparedPhoto(false).save(a, "JPEG", 90);
+        bench::comparedPhoto(true).save(b, "JPEG", 90);
         pair = {QUrl::fromLocalFile(a), QUrl::fromLocalFile(b)};
         first = QImage(a);
         second = QImage(b);
