@@ -3,8 +3,9 @@
 // command run directly through ProcessRunner. The preparation adds the
 // probe run, the progress polling and the move into the cache; the goal is
 // at most 1.05 times the command alone.
+#include "ShotClips.h"
+
 #include "core/jobs/CancelFlag.h"
-#include "media/convert/MediaTools.h"
 #include "media/previews/VideoPreviewTranscode.h"
 #include "platform/files/NativePath.h"
 #include "platform/process/ProcessRunner.h"
@@ -36,10 +37,7 @@ public:
 private:
     Place()
     {
-        const std::optional<QUrl> found = MediaConvert::toolURL(u"ffmpeg"_s);
-        if (!found)
-            std::abort();
-        program_ = found->toLocalFile();
+        program_ = bench::ffmpegProgram();
         const ProcessRunner::Result made = ProcessRunner::run(
             program_, {u"-hide_banner"_s, u"-loglevel"_s, u"error"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
                        u"testsrc2=size=1280x720:rate=30:duration=60"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
