@@ -140,8 +140,15 @@ SshServer::SshServer(const TempFolder& scratch)
         problem_ = QStringLiteral("cannot mount the private account files");
         return;
     }
-    port_ = freeLoopbackPort();
-    if (!start(hostKeys_[0])) {
+    // A free port can be taken again before sshd binds it (by another
+    // test's server, or as the local end of any outgoing connection), so a
+    // start that found it taken tries a fresh one.
+    bool started = false;
+    for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+        port_ = freeLoopbackPort();
+        started = start(hostKeys_[0]);
+    }
+    if (!started) {
         port_ = 0;
         return;
     }
@@ -185,14 +192,28 @@ bool SshServer::start(const QString& hostKey)
         problem_ = QStringLiteral("sshd did not start");
         return false;
     }
+    // sshd keeps running when it could bind only some of its addresses.
+    // Ready is 127.0.0.1 bound, and ::1 bound or absent from this machine;
+    // a port taken meanwhile on either is a failed start.
+    const QByteArray port = QByteArray::number(port_);
+    const qsizetype logStart = log_.size();
     const QDeadlineTimer deadline(10000);
     while (!deadline.hasExpired() && sshd_.state() == QProcess::Running) {
         sshd_.waitForReadyRead(100);
         log_ += sshd_.readAll();
-        if (log_.contains("Server listening on"))
+        const QByteArray said = log_.mid(logStart);
+        if (said.contains("Address already in use"))
+            break;
+        const bool loopback = said.contains("Server listening on 127.0.0.1 port " + port);
+        const bool loopbackSix = said.contains("Server listening on ::1 port " + port)
+            || said.contains("Bind to port " + port + " on ::1 failed");
+        if (loopback && loopbackSix) {
+            problem_.clear();
             return true;
+        }
     }
-    problem_ = QStringLiteral("sshd did not listen: ") + QString::fromUtf8(log_);
+    problem_ = QStringLiteral("sshd did not listen: ") + QString::fromUtf8(log_.mid(logStart));
+    stopServer();
     return false;
 }
 
