@@ -5,6 +5,7 @@
 #include "remote/transfers/DirectTransferCenter.h"
 #include "search/indexer/BackgroundIndexer.h"
 #include "state/QuitCoordinator.h"
+#include "support/CaseCopy.h"
 #include "support/EventLoop.h"
 #include "support/LoopbackHttpServer.h"
 #include "ui/about/AboutWindow.h"
@@ -93,8 +94,13 @@ TEST_F(AppShellTest, ClosingTheWindowEndsTheProgramAndWaitsWhileARecordingIsSave
     EXPECT_EQ(ends, 2);
 }
 
+// The launch starts what the program has once (the transfer centre's
+// listening, the indexer's launch wait, the models last seen): each case of
+// it runs in a fresh copy of the program, as a launch does.
 TEST_F(AppShellTest, TheLaunchHandsOverThePrompterAndLooksAtTheModelServerOnce)
 {
+    if (test::ranInFreshCopy())
+        return;
     test::LoopbackHttpServer server;
     server.answer("/api/tags", test::LoopbackHttpServer::Answer::json(R"({"models":[{"name":"launch-model:1b"}]})"));
     server.answer("/api/version", test::LoopbackHttpServer::Answer::json(R"({"version":"0.9.0"})"));
@@ -119,6 +125,8 @@ TEST_F(AppShellTest, TheLaunchHandsOverThePrompterAndLooksAtTheModelServerOnce)
 
 TEST_F(AppShellTest, TheLaunchListensForTransfersOnceTheyWereTurnedOn)
 {
+    if (test::ranInFreshCopy())
+        return;
     defaults.set(QStringLiteral("directTransfer.enabled"), true);
     LaunchSequence launch(*main, {});
     launch.run();
@@ -127,6 +135,8 @@ TEST_F(AppShellTest, TheLaunchListensForTransfersOnceTheyWereTurnedOn)
 
 TEST_F(AppShellTest, AWindowThatTakesTheFocusGetsTheAppearanceStoredAtThatMoment)
 {
+    if (test::ranInFreshCopy())
+        return;
     QList<AppearanceMode> applied;
     LaunchSequence launch(*main, [&](AppearanceMode mode) { applied.append(mode); });
     launch.run();

@@ -6,12 +6,14 @@
 #include "core/journal/JournalSummary.h"
 #include "core/journal/OperationJournal.h"
 #include "core/undo/JournalUndo.h"
+#include "support/EventLoop.h"
 
 #include <QCoroTask>
 #include <QDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <mutex>
@@ -390,8 +392,15 @@ TEST_F(JournalUndoAcrossVolumesTest, MovesBackThroughTheVerifiedCopyWithProgress
     EXPECT_FALSE(exists(temp / "Film.bin"));
     EXPECT_TRUE(recorded(entry).undone);
     EXPECT_EQ(progress.title(), "Undo: Moved Film.bin to " + QFileInfo(temp.path()).fileName());
-    EXPECT_EQ(progress.item(), "Film.bin");
     EXPECT_FALSE(progress.isRunning());
+    // The copy's reports are posted to this thread, and a copy that ended
+    // before the undo looked at it lets the undo end before they are shown.
+    EXPECT_TRUE(test::spinUntil([&] {
+        return progress.item() == "Film.bin" && std::ranges::any_of(details, [](const QString& detail) {
+                   return !detail.isEmpty();
+               });
+    }));
+    EXPECT_EQ(progress.item(), "Film.bin");
     details.removeAll(QString());
     ASSERT_FALSE(details.isEmpty()) << "no byte count was shown";
     for (const QString& detail : details)

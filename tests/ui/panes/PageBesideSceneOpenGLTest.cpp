@@ -1,6 +1,7 @@
 #include "ui/panes/PanePageView.h"
 
 #include "media/scene/SceneGraph.h"
+#include "support/CaseCopy.h"
 #include "support/EventLoop.h"
 #include "ui/PaneFixture.h"
 #include "ui/scene/SceneView.h"
@@ -81,9 +82,13 @@ protected:
     PanePageView* page = nullptr;
 };
 
-// The first test of the program: nothing has drawn with OpenGL before it.
+// Each case is about what the program's first OpenGL view and first
+// document make once, so each runs in a fresh copy of the program, where
+// nothing has drawn with OpenGL before it, whatever ran first here.
 TEST_F(PageBesideSceneOpenGLTest, ADocumentOpenedAfterASceneShowsAndTheSceneStillDraws)
 {
+    if (test::ranInFreshCopy())
+        return;
     EXPECT_EQ(QOpenGLContext::globalShareContext(), nullptr) << "no OpenGL before a view draws with it";
     openScene();
     EXPECT_NE(QOpenGLContext::globalShareContext(), nullptr);
@@ -96,6 +101,9 @@ TEST_F(PageBesideSceneOpenGLTest, ADocumentOpenedAfterASceneShowsAndTheSceneStil
 
 TEST_F(PageBesideSceneOpenGLTest, ASceneOpenedAfterADocumentDrawsAndTheDocumentStillShows)
 {
+    if (test::ranInFreshCopy())
+        return;
+    EXPECT_EQ(QOpenGLContext::globalShareContext(), nullptr) << "no OpenGL before a view draws with it";
     openPage();
     ASSERT_TRUE(pageShows());
     openScene();
