@@ -1,0 +1,58 @@
+#include "checks/video/VideoPreflight.h"
+
+#include "checks/video/FileFacts.h"
+#include "checks/video/TimecodeStart.h"
+#include "checks/video/VideoTrack.h"
+#include "media/video/MediaFile.h"
+#include "platform/files/NativePath.h"
+#include "platform/threads/OnWorkPool.h"
+
+#include <cmath>
+
+namespace tarnwick::VideoPreflight {
+
+std::optional<double> avDurationMismatch(const std::optional<double>& videoDuration,
+                                         const QList<Preflight::AudioTrackInfo>& audio)
+{
+    if (!videoDuration || audio.isEmpty())
+        return std::nullopt;
+    return std::abs(*videoDuration - audio.first().duration);
+}
+
+Preflight::Measurements measureNow(const QUrl& file, const Progress& progress, const IsCancelled& isCancelled,
+                                   double progressScale)
+{
+    // Asked by the reading passes over the tracks.
+    Q_UNUSED(isCancelled);
+    Preflight::Measurements measurements = startingMeasurements(file);
+    std::optional<MediaFile> media = MediaFile::open(nativePath(file));
+    if (!media) {
+        measurements.file.readable = false;
+        return measurements;
+    }
+    readFileFacts(*media, measurements.file);
+    std::optional<double> videoDuration;
+    if (const AVStream* stream = media->first(MediaFile::Role::video)) {
+        VideoTrack track = videoTrack(*stream);
+        videoDuration = track.duration;
+        measurements.video = std::move(track.info);
+    }
+    if (const AVStream* stream = media->first(MediaFile::Role::timecode))
+        measurements.timecode = readTimecode(*media, *stream);
+    measurements.avDurationMismatch = avDurationMismatch(videoDuration, measurements.audio);
+    progress(progressScale);
+    return measurements;
+}
+
+QCoro::Task<Preflight::Measurements> measure(QUrl file, Progress progress, IsCancelled isCancelled)
+{
+    co_return co_await onWorkPool([&] { return measureNow(file, progress, isCancelled, 1.0); });
+}
+
+QCoro::Task<Preflight::Measurements> measure(QUrl file, IsCancelled isCancelled, Progress progress,
+                                             double progressScale)
+{
+    co_return co_await onWorkPool([&] { return measureNow(file, progress, isCancelled, progressScale); });
+}
+
+} // namespace tarnwick::VideoPreflight
