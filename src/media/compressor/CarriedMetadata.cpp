@@ -1,5 +1,7 @@
 #include "media/compressor/CarriedMetadata.h"
 
+#include "media/images/MetadataLibrary.h"
+
 // The library of this release hands its objects out as std::auto_ptr, which
 // C++20 marks deprecated; every use in this file is taken over at once.
 #pragma GCC diagnostic push
@@ -7,7 +9,6 @@
 #include <exiv2/exiv2.hpp>
 
 #include <array>
-#include <mutex>
 #include <string_view>
 
 namespace tarnwick::Compressor {
@@ -40,17 +41,6 @@ bool carried(const Exiv2::Exifdatum& datum)
     return true;
 }
 
-// The XMP parser behind every read is not thread-safe until it has been set
-// up once; and the library's warnings would only reach the terminal.
-void prepareLibrary()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        Exiv2::XmpParser::initialize();
-        Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
-    });
-}
-
 const auto* bytes(const QByteArray& data) { return reinterpret_cast<const Exiv2::byte*>(data.constData()); }
 
 } // namespace
@@ -74,7 +64,7 @@ CarriedMetadata CarriedMetadata::of(const QByteArray& content)
     CarriedMetadata metadata;
     if (content.isEmpty())
         return metadata;
-    prepareLibrary();
+    MetadataLibrary::prepare();
     try {
         const std::unique_ptr<Exiv2::Image> image(
             Exiv2::ImageFactory::open(bytes(content), long(content.size())).release());
@@ -106,7 +96,7 @@ QByteArray CarriedMetadata::writtenInto(const QByteArray& encoded) const
 {
     if (!fields_ || (fields_->exif.empty() && fields_->iptc.empty()) || encoded.isEmpty())
         return encoded;
-    prepareLibrary();
+    MetadataLibrary::prepare();
     try {
         const std::unique_ptr<Exiv2::Image> image(
             Exiv2::ImageFactory::open(bytes(encoded), long(encoded.size())).release());

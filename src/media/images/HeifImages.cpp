@@ -2,6 +2,7 @@
 
 #include <libheif/heif.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -30,6 +31,30 @@ heif_error appendTo(heif_context*, const void* data, size_t size, void* userdata
 {
     static_cast<QByteArray*>(userdata)->append(static_cast<const char*>(data), qsizetype(size));
     return heif_error{heif_error_Ok, heif_suberror_Unspecified, ""};
+}
+
+// A picture's Exif block is held whole in memory; a larger one counts as
+// none.
+constexpr size_t kMostExifBytes = 4 << 20;
+
+// The first Exif block of the picture, from the TIFF header on: the block
+// opens with the big-endian offset of that header.
+QByteArray exifBlock(const heif_image_handle* handle)
+{
+    heif_item_id id = 0;
+    if (heif_image_handle_get_list_of_metadata_block_IDs(handle, "Exif", &id, 1) < 1)
+        return {};
+    const size_t size = heif_image_handle_get_metadata_size(handle, id);
+    if (size < 4 || size > kMostExifBytes)
+        return {};
+    QByteArray block(qsizetype(size), Qt::Uninitialized);
+    if (heif_image_handle_get_metadata(handle, id, block.data()).code != heif_error_Ok)
+        return {};
+    const quint32 offset = (quint32(quint8(block[0])) << 24) | (quint32(quint8(block[1])) << 16) |
+                           (quint32(quint8(block[2])) << 8) | quint32(quint8(block[3]));
+    if (offset > size - 4)
+        return {};
+    return block.sliced(4 + qsizetype(offset));
 }
 
 } // namespace
@@ -99,6 +124,8 @@ std::optional<Facts> facts(const QByteArray& path)
         if (!icc.isEmpty() && heif_image_handle_get_raw_color_profile(handle.get(), icc.data()).code == heif_error_Ok)
             found.iccProfile = std::move(icc);
     }
+    found.exif = exifBlock(handle.get());
+    found.pictures = std::max(heif_context_get_number_of_top_level_images(context.get()), 1);
     return found;
 }
 

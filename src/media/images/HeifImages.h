@@ -25,12 +25,15 @@ std::optional<QSize> uprightSize(const QByteArray& path);
 // What the file lists show of a HEIF file's primary picture, read from its
 // boxes without decoding: the upright size, the bits per sample (none when
 // the file does not say), whether it has alpha and its embedded ICC profile
-// (empty without one).
+// (empty without one), its Exif block from the TIFF header on (empty
+// without one, or past 4 MiB) and the number of top-level pictures.
 struct Facts {
     QSize size;
     std::optional<int> bitDepth;
     bool hasAlpha = false;
     QByteArray iccProfile;
+    QByteArray exif;
+    int pictures = 1;
 };
 // None when libheif cannot read the file at native `path`, or its picture
 // has no size.

@@ -15,11 +15,8 @@
 // Blocking; any thread but the main one, several at once.
 namespace tarnwick::MediaInfoReaders {
 
-// Pictures through Qt's readers (HEIC and AVIF through libheif): the size
-// from the file's head; the resolution and the colour profile from a
-// PNG's head (PngHeaderProbe.h), else from a decode of one pixel when the
-// picture is small enough to decode here;
-// colour model, bits per sample and alpha from its pixel format. None
+// Pictures from their heads alone, nothing decoded (ImageProbe.h): the
+// size, resolution, colour model, profile, bits per sample and alpha. None
 // without a size.
 std::optional<ImageInfo> readImageInfo(const QString& path);
 
