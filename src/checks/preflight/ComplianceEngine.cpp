@@ -78,8 +78,4 @@ void ComplianceEngine::add(Item item)
     items.append(std::move(item));
 }
 
-// The group that judges a still image comes with its checks; until then
-// its place in the order is kept and it finds nothing.
-void ComplianceEngine::checkImage(const Preflight::ImageInfo&) {}
-
 } // namespace tarnwick
