@@ -207,13 +207,16 @@ TEST_F(PreflightMeasureTest, TypeIdentifiersLoseTheirPrefixesInOrder)
         EXPECT_EQ(Preflight::formatName(row.identifier), row.name) << row.identifier.toStdString();
 }
 
-TEST_F(PreflightMeasureTest, AHeicFromHeifEncIsMeasuredThroughLibheif)
+TEST_F(PreflightMeasureTest, AHeicFromHeifEncIsMeasuredThroughLibheifWithTheExifItCarries)
 {
-    QImage image(48, 32, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    ASSERT_TRUE(image.save(temp / "source.png"));
+    // heif-enc carries the Exif of the JPEG it encodes.
+    const QString source = jpeg("source.jpg", {{"Exif.Image.Make", u"Apple"_s},
+                                               {"Exif.Image.Model", u"iPhone 15"_s},
+                                               {"Exif.GPSInfo.GPSLatitudeRef", u"N"_s},
+                                               {"Exif.GPSInfo.GPSLatitude", u"50/1 5/1 0/1"_s}},
+                                48, 32);
     QProcess encode;
-    encode.start(u"heif-enc"_s, {u"-o"_s, temp / "shot.heic", temp / "source.png"});
+    encode.start(u"heif-enc"_s, {u"-o"_s, temp / "shot.heic", source});
     if (!encode.waitForFinished(60000) || encode.exitCode() != 0)
         GTEST_SKIP() << "heif-enc has no HEVC encoder here: " << encode.readAllStandardError().toStdString();
     const Measurements set = measured(temp / "shot.heic");
@@ -223,6 +226,8 @@ TEST_F(PreflightMeasureTest, AHeicFromHeifEncIsMeasuredThroughLibheif)
     EXPECT_EQ(set.image->height, 32);
     EXPECT_EQ(set.image->colourModel, u"RGB"_s);
     EXPECT_EQ(set.image->frames, 1);
+    EXPECT_EQ(set.image->camera, u"Apple iPhone 15"_s);
+    EXPECT_TRUE(set.image->hasGPS);
 }
 
 TEST_F(PreflightMeasureTest, MeasuredPicturesAreJudgedByTheImageChecks)
