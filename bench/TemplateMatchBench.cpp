@@ -3,13 +3,13 @@
 // matchTemplate with TM_CCOEFF_NORMED over the same plane, once per size of
 // the ladder, in the same run. The goals are at most 2× for the 64-pixel
 // logo and at most 1× for the 96-pixel one.
+#include "BusyScene.h"
 #include "TimesReporter.h"
 
 #include "media/tools/TemplateMatch.h"
 
 #include <QGuiApplication>
 #include <QPainter>
-#include <QRandomGenerator>
 
 #include <opencv2/imgproc.hpp>
 
@@ -38,14 +38,8 @@ QImage logo(int side = 64)
 
 QImage scene()
 {
-    QImage image(256, 256, QImage::Format_ARGB32);
-    image.fill(QColor(120, 130, 110));
+    QImage image = busyScene(256, 256, 40, 8, 3);
     QPainter painter(&image);
-    QRandomGenerator random(3);
-    for (int blob = 0; blob < 40; ++blob) {
-        painter.setBrush(QColor(random.bounded(256), random.bounded(256), random.bounded(256)));
-        painter.drawEllipse(QPointF(random.bounded(256), random.bounded(256)), 8, 8);
-    }
     painter.drawImage(QPoint(150, 90), logo());
     return image;
 }
