@@ -2,24 +2,14 @@
 
 #include "media/info/ImageProbe.h"
 #include "platform/files/FileResources.h"
+#include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
 
 #include <QStringList>
 
-#include <sys/stat.h>
-
 using namespace Qt::StringLiterals;
 
 namespace tarnwick::Preflight {
-namespace {
-
-qint64 fileSize(const QByteArray& path)
-{
-    struct stat status {};
-    return ::stat(path.constData(), &status) == 0 ? qint64(status.st_size) : 0;
-}
-
-} // namespace
 
 QString formatName(const QString& typeIdentifier)
 {
@@ -36,7 +26,8 @@ Measurements measure(const QUrl& url)
     Measurements measured(Kind::image);
     measured.file.name = url.fileName();
     measured.file.ext = pathExtension(measured.file.name).toLower();
-    measured.file.sizeBytes = fileSize(nativePath(url));
+    if (const std::optional<EntryStatus> status = targetStatus(nativePath(url)))
+        measured.file.sizeBytes = status->size;
 
     const std::optional<ImageProbe> probe = ImageProbe::read(localPath(url));
     if (!probe) {
