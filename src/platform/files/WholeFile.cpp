@@ -31,13 +31,17 @@ int writeAll(int fd, const QByteArray& bytes)
     return 0;
 }
 
-// A new file beside `path` under a name nobody uses, left in `temporary`.
-// Made like any new file (0666 less the umask), unlike mkstemp's 0600, so a
-// list others read stays readable to them.
-FileDescriptor createBeside(const QByteArray& path, QByteArray& temporary)
+// A new file beside `path` under a name nobody uses, left in `temporary`:
+// the path and a random word, or with `hidden` ".tarnwick-" and the word in
+// the same folder (short, whatever the length of the name). Made like any
+// new file (0666 less the umask), unlike mkstemp's 0600, so a list others
+// read stays readable to them.
+FileDescriptor createBeside(const QByteArray& path, QByteArray& temporary, bool hidden = false)
 {
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray stem = !hidden ? path : path.left(slash + 1) + ".tarnwick";
     for (;;) {
-        temporary = path + '.' + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        temporary = stem + (hidden ? '-' : '.') + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
         FileDescriptor fd(::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
         if (fd.isOpen() || errno != EEXIST)
             return fd;
@@ -134,35 +138,68 @@ int replaceWholeFile(const QByteArray& path, const QByteArray& content, Ownershi
     return replaceFileWith(path, [&](int fd) { return writeAll(fd, content); }, ownership);
 }
 
-int replaceFileWith(const QByteArray& path, const std::function<int(int fd)>& fill, Ownership* ownership)
+namespace {
+
+// Fills the new file open at `fd` that is to replace the file at `path` and
+// gives it that file's owner, group, permission bits and user attributes
+// (where the user may), then flushes it; without `path`, only fills and
+// flushes it.
+int fillReplacement(int fd, const QByteArray& temporary, const QByteArray& path,
+                    const std::function<int(int fd)>& fill, Ownership* ownership)
 {
-    QByteArray temporary;
-    const FileDescriptor fd = createBeside(path, temporary);
-    if (!fd.isOpen())
-        return errno;
     int error = FileSystemFaults::errorFor(FileSystemFaults::Call::write, temporary);
     if (!error)
-        error = fill(fd.get());
+        error = fill(fd);
+    if (path.isEmpty())
+        return !error && ::fsync(fd) != 0 ? errno : error;
     // Without waiting: whatever is at the path now is only looked at.
     const FileDescriptor existing(::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat status;
     const bool replacing = existing.isOpen() ? ::fstat(existing.get(), &status) == 0
                                              : ::stat(path.constData(), &status) == 0;
     // The mode after the owner: a change of owner clears the set-ID bits.
-    const Ownership kept = !error && replacing ? keepOwnership(fd.get(), status) : Ownership{};
-    if (!error && replacing && ::fchmod(fd.get(), status.st_mode & 07777) != 0)
+    const Ownership kept = !error && replacing ? keepOwnership(fd, status) : Ownership{};
+    if (!error && replacing && ::fchmod(fd, status.st_mode & 07777) != 0)
         error = errno;
     if (!error && ownership)
         *ownership = kept;
     if (!error && existing.isOpen())
-        error = copyUserAttributes(existing.get(), fd.get());
-    if (!error && ::fsync(fd.get()) != 0)
+        error = copyUserAttributes(existing.get(), fd);
+    if (!error && ::fsync(fd) != 0)
         error = errno;
+    return error;
+}
+
+} // namespace
+
+int replaceFileWith(const QByteArray& path, const std::function<int(int fd)>& fill, Ownership* ownership)
+{
+    QByteArray temporary;
+    const FileDescriptor fd = createBeside(path, temporary);
+    if (!fd.isOpen())
+        return errno;
+    int error = fillReplacement(fd.get(), temporary, path, fill, ownership);
     if (!error && ::rename(temporary.constData(), path.constData()) != 0)
         error = errno;
     if (error)
         ::unlink(temporary.constData());
     return error;
+}
+
+int writeHiddenFile(const QByteArray& path, const QByteArray& content, bool replacing, QByteArray& written)
+{
+    QByteArray temporary;
+    const FileDescriptor fd = createBeside(path, temporary, true);
+    if (!fd.isOpen())
+        return errno;
+    const int error = fillReplacement(fd.get(), temporary, replacing ? path : QByteArray(),
+                                      [&](int out) { return writeAll(out, content); }, nullptr);
+    if (error) {
+        ::unlink(temporary.constData());
+        return error;
+    }
+    written = temporary;
+    return 0;
 }
 
 int createWholeFile(const QByteArray& path, const QByteArray& content)

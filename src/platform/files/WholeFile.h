@@ -53,6 +53,16 @@ int replaceWholeFile(const QByteArray& path, const QByteArray& content, Ownershi
 // old file as it was.
 int replaceFileWith(const QByteArray& path, const std::function<int(int fd)>& fill, Ownership* ownership = nullptr);
 
+// The first half of a write that must wait for something else before the
+// new file takes its name: a new hidden file (".tarnwick-" and a random
+// word) in the folder of `path` holding `content`, flushed; its path goes
+// to `written`. With `replacing` it gets the owner, group, permission bits
+// and user attributes of the file at `path`, as replaceWholeFile gives
+// them. The caller publishes it by a rename, and removes it when it cannot.
+// On any failure nothing is left. Consults the FileSystemFaults in force
+// for the write (path: the hidden file).
+int writeHiddenFile(const QByteArray& path, const QByteArray& content, bool replacing, QByteArray& written);
+
 // Makes a new file at `path` holding `content`, never replacing anything:
 // the content is written to a new file beside it, flushed, and only then
 // linked to the name, if the name is still free (EEXIST when any entry,
