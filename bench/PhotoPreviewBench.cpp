@@ -5,13 +5,12 @@
 // 6 times that.
 //   QT_QPA_PLATFORM=offscreen build/bench/photo_preview_bench
 // (configured with -DTARNWICK_BENCHMARKS=ON)
+#include "PaintedPhoto.h"
 #include "TimesReporter.h"
 
 #include "media/photo/PhotoRenderer.h"
 
 #include <QGuiApplication>
-#include <QLinearGradient>
-#include <QPainter>
 
 #include <benchmark/benchmark.h>
 
@@ -20,23 +19,6 @@
 using namespace tarnwick;
 
 namespace {
-
-const QImage& photo()
-{
-    static const QImage made = [] {
-        QImage image(6000, 4000, QImage::Format_RGB32);
-        QPainter painter(&image);
-        QLinearGradient sky(0, 0, 6000, 4000);
-        sky.setColorAt(0, QColor(30, 80, 160));
-        sky.setColorAt(0.6, QColor(220, 190, 120));
-        sky.setColorAt(1, QColor(60, 90, 40));
-        painter.fillRect(image.rect(), sky);
-        for (int i = 0; i < 200; ++i)
-            painter.fillRect(QRect((i * 397) % 5800, (i * 211) % 3800, 150, 90), QColor::fromHsv(i * 7 % 360, 160, 200));
-        return image;
-    }();
-    return made;
-}
 
 PhotoEdit edit()
 {
@@ -58,7 +40,7 @@ PhotoEdit edit()
 void qimageScaled(benchmark::State& state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(photo().scaled(2000, 2000, Qt::KeepAspectRatio, Qt::SmoothTransformation).bits());
+        benchmark::DoNotOptimize(paintedPhoto().scaled(2000, 2000, Qt::KeepAspectRatio, Qt::SmoothTransformation).bits());
 }
 
 void photoPreview(benchmark::State& state)
@@ -66,7 +48,7 @@ void photoPreview(benchmark::State& state)
     const PhotoEdit changes = edit();
     const PhotoAssets assets;
     for (auto _ : state)
-        benchmark::DoNotOptimize(PhotoRenderer::preview(changes, photo(), assets));
+        benchmark::DoNotOptimize(PhotoRenderer::preview(changes, paintedPhoto(), assets));
 }
 
 BENCHMARK(qimageScaled)->Repetitions(5)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -77,7 +59,7 @@ BENCHMARK(photoPreview)->Repetitions(5)->Unit(benchmark::kMillisecond)->UseRealT
 int main(int argc, char** argv)
 {
     QGuiApplication application(argc, argv);
-    photo(); // before any timing
+    paintedPhoto(); // before any timing
     benchmark::Initialize(&argc, argv);
     TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

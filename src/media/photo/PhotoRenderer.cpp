@@ -197,7 +197,15 @@ std::optional<QImage> preview(const PhotoEdit& edit, const QImage& source, const
     // Scaled before anything else, in the source's own values and format
     // by Qt's smooth scaling: the full picture is never widened or held in
     // float.
-    const QImage small = source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return previewAtScale(edit, source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), assets, scale,
+                          budget);
+}
+
+std::optional<QImage> previewAtScale(const PhotoEdit& edit, const QImage& small, const PhotoAssets& assets,
+                                     double scale, qint64 budget)
+{
+    if (small.isNull() || !withinBudget(edit, small.size(), budget))
+        return std::nullopt;
     // Without a turn or a flip the small picture goes into light as it is,
     // with no widened copy on the way.
     const bool upright =

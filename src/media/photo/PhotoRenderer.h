@@ -102,6 +102,13 @@ inline constexpr int kPreviewSide = 2000;
 std::optional<QImage> preview(const PhotoEdit& edit, const QImage& source, const PhotoAssets& assets,
                               int maxSide = kPreviewSide, qint64 budget = kDefaultBudget);
 
+// The editor's preview of `small`, the source already scaled by `scale`
+// (downscaled), edited at that scale as preview does. The editor leaves
+// out of `edit` what its preview does not show (the marks; the crop and
+// layers while the crop is being chosen). None past the budget, as render.
+std::optional<QImage> previewAtScale(const PhotoEdit& edit, const QImage& small, const PhotoAssets& assets,
+                                     double scale, qint64 budget = kDefaultBudget);
+
 // The format an edited photo is saved in: JPEG, PNG and TIFF stay, HEIC
 // and HEIF become JPEG, everything else PNG.
 ImageFormat saveFormat(const QUrl& url);
