@@ -5,6 +5,7 @@
 #include "core/panes/ToolTab.h"
 #include "platform/process/ProcessRunner.h"
 #include "state/opening/ViewHandlers.h"
+#include "support/CaseCopy.h"
 #include "support/EventLoop.h"
 #include "support/ScriptedPrompter.h"
 
@@ -272,8 +273,12 @@ TEST_F(FileContextMenuTest, WithTheLucidToolTheLinksAndPinsOfAFilespaceAreOffere
     EXPECT_FALSE(shown.contains("Copy Link for Colleagues"));
 }
 
+// The applications for a type are looked up once a process: this home's
+// are seen only in a fresh one.
 TEST_F(FileContextMenuTest, OpenWithListsTheDefaultApplicationAndLaunchesIt)
 {
+    if (test::ranInFreshCopy())
+        return;
     // The application records the arguments it was started with.
     const QString calls = home.path() + "/opened.txt";
     const QString recorder = home.folder().file("recorder", ("#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + calls + "'\n").toUtf8());
