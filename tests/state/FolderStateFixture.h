@@ -31,6 +31,8 @@ protected:
             state_ = std::make_unique<AppState>(clock, defaults);
         return *state_;
     }
+    // Ends the state, as the window's end does, while its work may still run.
+    void closeState() { state_.reset(); }
 
     QUrl url(const QString& relative) const { return fileURL(temp / relative); }
 

@@ -372,6 +372,26 @@ TEST_F(TrashAndDeleteTest, AMoveThatWaitsOnItsDiskLeavesTheWindowFreeAndSettlesO
     EXPECT_EQ(recorded().first().items.size(), 2);
 }
 
+// The window ends while a move to the Trash waits on its disk: the move
+// finishes, and what came after it finds no window to refresh.
+TEST_F(TrashAndDeleteTest, AStateThatEndsWhileAMoveWaitsIsLeftAloneWhenTheMoveEnds)
+{
+    HeldFaults& faults = install<HeldFaults>();
+    selectFiles({"held.txt"});
+    bool done = false;
+    // Named, so that the coroutine's captures outlive its first suspension.
+    const auto trashAndNote = [&]() -> QCoro::Task<> {
+        co_await state().files().trashSelection();
+        done = true;
+    };
+    QCoro::Task<> trashing = trashAndNote();
+    QCoreApplication::processEvents();
+    closeState();
+    faults.letGo.release();
+    EXPECT_TRUE(spinUntil([&] { return done; }));
+    EXPECT_FALSE(present("Work/held.txt"));
+}
+
 TEST_F(TrashAndDeleteTest, BehindASavedServerTheServerRemovesTheSelection)
 {
     temp.file("Servers/Office.vlserver", "{}");

@@ -140,8 +140,12 @@ QCoro::Task<> FileCommands::trashSelection()
     if (urls.isEmpty())
         co_return;
     const QPointer<TabModel> working(tab);
+    // The window may end while the move waits on its disk.
+    const QPointer<AppState> self(&state_);
     QCoro::Task<QList<QUrl>> trashing = trash(urls);
     const QList<QUrl> remaining = co_await trashing;
+    if (!self)
+        co_return;
     if (working)
         working->setSelection(QSet<QUrl>(remaining.begin(), remaining.end()));
     state_.refreshAll();
@@ -154,8 +158,11 @@ QCoro::Task<> FileCommands::deleteSelectionImmediately()
     if (urls.isEmpty())
         co_return;
     const QPointer<TabModel> working(tab);
+    const QPointer<AppState> self(&state_);
     QCoro::Task<> deleting = deletePermanently(urls);
     co_await deleting;
+    if (!self)
+        co_return;
     if (working)
         working->setSelection({});
     state_.refreshAll();
