@@ -9,6 +9,7 @@
 #include "TimesReporter.h"
 
 #include "agent/run/AgentRun.h"
+#include "media/convert/MediaTools.h"
 #include "media/download/VideoDownloader.h"
 #include "platform/process/ProcessRunner.h"
 #include "platform/threads/WorkPool.h"
@@ -81,6 +82,8 @@ private:
         file.close();
         file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("TMPDIR", QFile::encodeName(dir_.path() + u"/tmp"_s));
+        // The downloads' work folders go into the cache folder.
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(dir_.path() + u"/cache"_s));
     }
 
     QTemporaryDir dir_;
@@ -136,7 +139,8 @@ void processRunnerAlone(benchmark::State& state)
 void downloaderAlone(benchmark::State& state)
 {
     const Place& place = Place::shared();
-    const VideoDownloader::Programs programs{QUrl::fromLocalFile(place.program()), std::nullopt};
+    // With ffmpeg named the download is the stand-in's file as it is.
+    const VideoDownloader::Programs programs{QUrl::fromLocalFile(place.program()), MediaConvert::toolURL(u"ffmpeg"_s)};
     for (auto _ : state) {
         VideoDownloader downloader;
         QEventLoop loop;
@@ -145,7 +149,7 @@ void downloaderAlone(benchmark::State& state)
                 loop.quit();
         });
         downloader.start(u"https://example.com/v"_s, VideoDownload::Quality::best,
-                         QUrl::fromLocalFile(place.destination()), programs);
+                         QUrl::fromLocalFile(place.destination()), std::nullopt, false, programs);
         loop.exec();
         if (!std::holds_alternative<VideoDownloader::Done>(downloader.state()))
             state.SkipWithError("the download did not finish");

@@ -2,7 +2,7 @@
 
 #include "agent/preview/Destinations.h"
 #include "core/files/FolderPaths.h"
-#include "media/download/DownloadOutput.h"
+#include "media/download/InstallHints.h"
 #include "media/download/VideoDownload.h"
 #include "media/download/YtDlp.h"
 #include "platform/text/Localization.h"

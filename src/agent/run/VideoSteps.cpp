@@ -92,7 +92,8 @@ QCoro::Task<> runDownloadVideo(RunStep& in)
     auto finding = QtConcurrent::run(&workPool(), VideoDownloader::Programs::find);
     const VideoDownloader::Programs programs = co_await finding;
     VideoDownloader downloader;
-    downloader.start(in.step.options.link, qualityOfFormat(in.step.options.format), folder, programs);
+    downloader.start(in.step.options.link, qualityOfFormat(in.step.options.format), folder, std::nullopt, false,
+                     programs);
     while (downloader.isRunning()) {
         if (in.run.shouldStop()) {
             downloader.cancel();

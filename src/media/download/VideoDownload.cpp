@@ -57,6 +57,28 @@ std::optional<Site> Site::detect(const QString& link)
     return std::nullopt;
 }
 
+QString Quality::title() const
+{
+    switch (value_) {
+    case best: return localized(u"Best available"_s);
+    case p1080: return localized(u"Up to 1080p"_s);
+    case p720: return localized(u"Up to 720p"_s);
+    case audio: return localized(u"Audio only (m4a)"_s);
+    }
+    return {};
+}
+
+std::optional<int> Quality::heightLimit() const
+{
+    switch (value_) {
+    case p1080: return 1080;
+    case p720: return 720;
+    case best:
+    case audio: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 std::optional<QString> host(const QString& link)
 {
     const QUrl url(link.trimmed(), QUrl::StrictMode);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Error.h"
 #include "platform/RawValues.h"
 
 #include <QString>
@@ -44,8 +45,29 @@ public:
     constexpr Quality(Value value) : value_(value) {}
     constexpr operator Value() const { return value_; }
 
+    // "Best available", "Up to 1080p", "Up to 720p", "Audio only (m4a)",
+    // localised.
+    QString title() const;
+    // The most lines of picture asked for; none for the best and for sound.
+    std::optional<int> heightLimit() const;
+
 private:
     Value value_;
+};
+
+// How far a download is: 0 … 1 of the whole job, and a text about it (a
+// stage such as "Starting…", or yt-dlp's own detail; may be empty).
+struct Progress {
+    double fraction = 0;
+    QString detail;
+
+    friend bool operator==(const Progress&, const Progress&) = default;
+};
+
+// A step of a download that failed; the message is the user's sentence.
+class DownloadError : public Error {
+public:
+    using Error::Error;
 };
 
 // The lower-cased host of a link trimmed of white space, when it parses as

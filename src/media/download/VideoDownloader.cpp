@@ -1,19 +1,23 @@
 #include "media/download/VideoDownloader.h"
 
-#include "core/fileops/FileCopier.h"
-#include "core/files/FreeNames.h"
 #include "media/convert/MediaTools.h"
+#include "media/download/DownloadFailure.h"
+#include "media/download/DownloadFinish.h"
+#include "media/download/DownloadOutput.h"
+#include "media/download/InstallHints.h"
 #include "media/download/YtDlp.h"
+#include "media/download/YtDlpCommand.h"
+#include "platform/PosixError.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/NativePath.h"
 #include "platform/process/LoginShellPath.h"
 #include "platform/process/ProcessRunner.h"
+#include "platform/store/AppFolders.h"
 #include "platform/text/Localization.h"
 #include "platform/threads/WorkPool.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QPointer>
 #include <QProcessEnvironment>
 #include <QtConcurrent/QtConcurrentRun>
@@ -31,53 +35,20 @@ namespace tarnwick {
 
 namespace {
 
-// What a worker hands back: the outcome and, for a moved file, the entry it
-// made, so that a late removal takes away that entry and nothing else.
-struct Ending {
-    std::variant<VideoDownloader::Failed, VideoDownloader::Done> outcome;
-    dev_t device = 0;
-    ino_t inode = 0;
-};
-
+using VideoDownload::Delivered;
 using VideoDownload::Progress;
 using VideoDownload::Quality;
 
-// Files yt-dlp leaves while it works, never the download itself.
-bool isUnfinished(const QString& name)
-{
-    return name.endsWith(u".part"_s) || name.endsWith(u".ytdl"_s) || name.endsWith(u".temp"_s)
-        || name.contains(u".part-Frag"_s);
-}
+// What a worker hands back: the outcome, whether the site asked for a
+// sign-in, and for a delivered file the entry the move made.
+struct Ending {
+    std::variant<VideoDownloader::Failed, VideoDownloader::Done> outcome;
+    bool needsSignIn = false;
+    std::optional<Delivered> delivered{};
+};
 
-// Formats by the most lines wanted: picture and sound joined when ffmpeg is
-// there, else the best single file that already holds both.
-QString formatFor(Quality quality, bool hasFfmpeg)
-{
-    const auto capped = [hasFfmpeg](int lines) {
-        const QString most = u"[height<=%1]"_s.arg(lines);
-        return hasFfmpeg ? u"bv*%1+ba/b%1/b"_s.arg(most) : u"b%1/b"_s.arg(most);
-    };
-    switch (quality) {
-    case Quality::best: return hasFfmpeg ? u"bv*+ba/b"_s : u"b"_s;
-    case Quality::p1080: return capped(1080);
-    case Quality::p720: return capped(720);
-    case Quality::audio: return u"ba[ext=m4a]/ba/b"_s;
-    }
-    return u"b"_s;
-}
-
-QStringList argumentsFor(const QString& link, Quality quality, const VideoDownloader::Programs& programs,
-                         const QString& work)
-{
-    QStringList arguments{u"--newline"_s, u"--no-playlist"_s, u"--no-colors"_s,
-                          u"-f"_s, formatFor(quality, bool(programs.ffmpeg)),
-                          u"-o"_s, work + u"/%(title).180B [%(id)s].%(ext)s"_s};
-    if (programs.ffmpeg)
-        arguments << u"--ffmpeg-location"_s << programs.ffmpeg->toLocalFile();
-    // After "--" a link that starts with "-" is still a link.
-    arguments << u"--"_s << link;
-    return arguments;
-}
+// The longest a download may run before yt-dlp is stopped.
+constexpr auto kDeadline = std::chrono::hours(6);
 
 // One output stream cut into lines at line feeds and carriage returns.
 class Lines {
@@ -126,6 +97,8 @@ struct Job {
     QString link;
     Quality quality;
     QUrl folder;
+    std::optional<QString> browser;
+    bool mp3 = false;
     VideoDownloader::Programs programs;
     std::shared_ptr<std::atomic_bool> stop;
     // Hands a reading over; `now` without waiting for the interval.
@@ -136,121 +109,112 @@ struct Job {
 // entry there is still the one the move made.
 void takeBack(const Ending& ending)
 {
-    const auto* done = std::get_if<VideoDownloader::Done>(&ending.outcome);
-    if (!done)
+    if (!ending.delivered)
         return;
-    (void)QtConcurrent::run(&workPool(), [path = nativePath(done->file), device = ending.device, inode = ending.inode] {
+    (void)QtConcurrent::run(&workPool(), [delivered = *ending.delivered] {
+        const QByteArray path = nativePath(delivered.file);
         struct stat status {};
-        if (::lstat(path.constData(), &status) == 0 && status.st_dev == device && status.st_ino == inode)
+        if (::lstat(path.constData(), &status) == 0 && status.st_dev == delivered.device
+            && status.st_ino == delivered.inode)
             ::unlink(path.constData());
     });
 }
 
-// The largest regular file yt-dlp left in the work folder; none when it
-// left none.
-std::optional<QFileInfo> downloadedFile(const QString& work)
+// The ending of a run whose file (or MP3) was delivered; none when stopped.
+std::optional<Ending> delivered(std::optional<Delivered> file)
 {
-    std::optional<QFileInfo> largest;
-    for (const QFileInfo& entry : QDir(work).entryInfoList(QDir::Files | QDir::NoSymLinks | QDir::Hidden)) {
-        if (isUnfinished(entry.fileName()))
-            continue;
-        if (!largest || entry.size() > largest->size())
-            largest = entry;
-    }
-    return largest;
+    if (!file)
+        return std::nullopt;
+    return Ending{VideoDownloader::Done{file->file, file->note}, false, std::move(file)};
 }
 
-// Moves the finished file into the destination under a free name. None when
-// the run was stopped meanwhile (then nothing of it stays there).
-std::optional<Ending> deliver(const Job& job, const QFileInfo& file)
+// The steps after yt-dlp ended well, in the work folder.
+std::optional<Ending> finishing(const Job& job, const QByteArray& work, const std::function<bool()>& stopped)
 {
-    using Failed = VideoDownloader::Failed;
-    const QString name = file.fileName();
-    const QUrl wanted = fileURL(localPath(job.folder) + u'/' + name);
-    const auto stopped = [stop = job.stop] { return stop->load(); };
-    QUrl target;
-    // A name free when looked at may be taken before the move, which then
-    // refuses it rather than replace it: look again a few times.
-    for (int attempt = 0;; ++attempt) {
-        try {
-            target = FileOps::numberedURL(wanted, true);
-            FileCopier::move(QUrl::fromLocalFile(file.absoluteFilePath()), target, {}, stopped);
-            break;
-        } catch (const FileCopier::Cancelled&) {
-            return std::nullopt;
-        } catch (const PosixError& error) {
-            if (error.code() != EEXIST || attempt == 4)
-                return Ending{Failed{error.message()}};
-        } catch (const Error& error) {
-            return Ending{Failed{error.message()}};
-        }
-    }
-    const QByteArray path = nativePath(target);
-    struct stat status {};
-    if (::lstat(path.constData(), &status) != 0)
-        return Ending{Failed{localized(u"yt-dlp finished, but no file appeared."_s)}};
-    if (stopped()) {
-        ::unlink(path.constData());
+    const bool hasFFmpeg = job.programs.ffmpeg.has_value();
+    job.tell({0.96, hasFFmpeg ? localized(u"Finishing…"_s) : localized(u"Joining picture and sound…"_s)}, true);
+    const bool mp3 = job.mp3 && job.quality == Quality::audio;
+    if (!mp3)
+        return delivered(VideoDownload::finish(work, job.quality, job.folder, hasFFmpeg, stopped));
+    // The sound goes to a hidden folder of the work folder, and goes with it.
+    const QByteArray source = work + "/.m4a-source";
+    if (const int error = makeFolder(source, 0700); error != 0)
+        throw PosixError(error, localized(u"Couldn't create a folder to download into in “%1”: %2"_s)
+                                    .arg(pathText(work), errorReason(error)));
+    std::optional<Delivered> sound = VideoDownload::finish(work, job.quality, fileURL(source), hasFFmpeg, stopped);
+    if (!sound)
         return std::nullopt;
-    }
-    std::optional<QString> note;
-    if (target.fileName() != name)
-        note = localized(u"“%1” was there already"_s).arg(name);
-    return Ending{VideoDownloader::Done{target, note}, status.st_dev, status.st_ino};
+    job.tell({0.98, localized(u"Making MP3…"_s)}, true);
+    std::optional<Delivered> made = VideoDownload::makeMP3(sound->file, job.folder, stopped);
+    if (made)
+        made->note.reset();
+    return delivered(std::move(made));
 }
 
 // The whole download on a worker thread; none when it was stopped.
 std::optional<Ending> download(const Job& job)
 {
     using Failed = VideoDownloader::Failed;
-    // A temporary folder that is not there has no canonical path: then
-    // nothing is made, least of all at the root.
-    const QString base = QDir::tempPath();
-    const QByteArray work = base.isEmpty() ? QByteArray()
-                                           : makeTemporaryFolder(nativePath(base + u"/Tarnwick-download-XXXXXX"_s));
+    const QString base = AppFolders::caches() + u"/downloads"_s;
+    const int madeBase = makeFolders(nativePath(base));
+    const QByteArray work = madeBase == 0 ? makeTemporaryFolder(nativePath(base + u"/XXXXXX"_s)) : QByteArray();
     if (work.isEmpty()) {
-        const int error = base.isEmpty() ? ENOENT : errno;
+        const int error = madeBase != 0 ? madeBase : errno;
         return Ending{Failed{localized(u"Couldn't create a folder to download into in “%1”: %2"_s)
-                                 .arg(base.isEmpty() ? qEnvironmentVariable("TMPDIR") : base, errorReason(error))}};
+                                 .arg(base, errorReason(error))}};
     }
-    const QString workText = QFile::decodeName(work);
+    const auto started = std::chrono::steady_clock::now();
+    bool overdue = false;
+    const std::function<bool()> stopped = [&job] { return job.stop->load(); };
     const auto result = [&]() -> std::optional<Ending> {
-        VideoDownload::OutputReader reader(job.quality, bool(job.programs.ffmpeg));
+        VideoDownload::OutputReader reader(job.quality);
         const auto take = [&](QStringView line) {
             if (const std::optional<Progress> progress = reader.take(line))
                 job.tell(*progress, false);
         };
         Lines output;
-        Lines errors;
         ProcessRunner::Options options;
-        options.directory = workText;
+        options.directory = pathText(work);
         options.onStdout = [&](const QByteArray& chunk) { output.feed(chunk, take); };
-        options.onStderr = [&](const QByteArray& chunk) { errors.feed(chunk, take); };
-        options.shouldStop = [stop = job.stop] { return stop->load(); };
+        options.mergeErrors = true;
+        options.stopGroup = true;
+        options.limits = MediaConvert::ffmpegLimits();
+        options.shouldStop = [&] {
+            overdue = overdue || std::chrono::steady_clock::now() - started > kDeadline;
+            return overdue || stopped();
+        };
         // yt-dlp starts helpers of its own (ffmpeg, a JavaScript runtime):
         // it looks for them where the user's login shell would, then in the
         // program's tool folders.
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"PATH"_s, LoginShellPath::searchPath(LoginShellPath::cached()));
         options.environment = environment;
+        const std::optional<QString> ffmpeg =
+            job.programs.ffmpeg ? std::optional(job.programs.ffmpeg->toLocalFile()) : std::nullopt;
         ProcessRunner::Result ran;
         try {
-            ran = ProcessRunner::run(job.programs.ytDlp->toLocalFile(),
-                                     argumentsFor(job.link, job.quality, job.programs, workText), options);
+            ran = ProcessRunner::run(
+                job.programs.ytDlp->toLocalFile(),
+                VideoDownload::arguments(job.link, job.quality, pathText(work), ffmpeg, job.browser), options);
         } catch (const ProcessRunner::LaunchError& error) {
             return Ending{Failed{error.message()}};
         }
         output.finish(take);
-        errors.finish(take);
-        if (job.stop->load())
+        if (stopped())
             return std::nullopt;
-        if (ran.status != 0)
-            return Ending{Failed{reader.failure()}};
-        const std::optional<QFileInfo> file = downloadedFile(workText);
-        if (!file)
-            return Ending{Failed{localized(u"yt-dlp finished, but no file appeared."_s)}};
-        job.tell({0.96, localized(u"Finishing…"_s)}, true);
-        return deliver(job, *file);
+        if (overdue)
+            return Ending{Failed{localized(u"yt-dlp was still downloading after 6 hours and was stopped."_s)}};
+        if (ran.status != 0) {
+            const QStringList& lines = reader.lastLines();
+            return Ending{Failed{VideoDownload::failureMessage(lines, ffmpeg.has_value(),
+                                                               reader.sawJavaScriptRuntime(), job.browser)},
+                          !job.browser && VideoDownload::isLoginRequired(lines)};
+        }
+        try {
+            return finishing(job, work, stopped);
+        } catch (const Error& error) {
+            return Ending{Failed{error.message()}};
+        }
     }();
     removeTree(work);
     return result;
@@ -267,11 +231,17 @@ VideoDownloader::VideoDownloader(QObject* parent) : QObject(parent) {}
 
 VideoDownloader::~VideoDownloader() { cancel(); }
 
-void VideoDownloader::start(const QString& link, Quality quality, const QUrl& folder, const Programs& programs)
+void VideoDownloader::start(const QString& link, Quality quality, const QUrl& folder,
+                            const std::optional<QString>& browser, bool mp3, const Programs& programs)
 {
     cancel();
+    setNeedsSignIn(false);
     if (!programs.ytDlp) {
         setState(Failed{VideoDownload::notInstalledMessage()});
+        return;
+    }
+    if (!VideoDownload::host(link)) {
+        setState(Failed{localized(u"A link to download starts with http:// or https:// and names a site."_s)});
         return;
     }
     run_ = ++lastRun_;
@@ -311,7 +281,7 @@ void VideoDownloader::start(const QString& link, Quality quality, const QUrl& fo
             },
             Qt::QueuedConnection);
     };
-    Job job{link, quality, folder, programs, stop_, tell};
+    Job job{link, quality, folder, browser, mp3, programs, stop_, tell};
     (void)QtConcurrent::run(&workPool(), [job = std::move(job), self, run] {
         std::optional<Ending> ending = download(job);
         if (!ending)
@@ -319,14 +289,14 @@ void VideoDownloader::start(const QString& link, Quality quality, const QUrl& fo
         QMetaObject::invokeMethod(
             qApp,
             [self, run, ending = std::move(*ending)] {
-                if (!self || !self->end(run, ending.outcome))
+                if (!self || !self->end(run, ending.outcome, ending.needsSignIn))
                     takeBack(ending);
             },
             Qt::QueuedConnection);
     });
 }
 
-bool VideoDownloader::end(quint64 run, std::variant<Failed, Done> outcome)
+bool VideoDownloader::end(quint64 run, std::variant<Failed, Done> outcome, bool needsSignIn)
 {
     if (run != run_)
         return false;
@@ -334,6 +304,8 @@ bool VideoDownloader::end(quint64 run, std::variant<Failed, Done> outcome)
     stop_.reset();
     if (std::holds_alternative<Done>(outcome))
         setProgress({1, localized(u"Done"_s)});
+    else
+        setNeedsSignIn(needsSignIn);
     std::visit([this](auto& ended) { setState(std::move(ended)); }, outcome);
     return true;
 }
@@ -363,6 +335,14 @@ void VideoDownloader::setProgress(Progress progress)
         return;
     progress_ = std::move(progress);
     Q_EMIT progressChanged();
+}
+
+void VideoDownloader::setNeedsSignIn(bool needed)
+{
+    if (needed == needsSignIn_)
+        return;
+    needsSignIn_ = needed;
+    Q_EMIT needsSignInChanged();
 }
 
 } // namespace tarnwick

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "media/download/DownloadOutput.h"
 #include "media/download/VideoDownload.h"
 
 #include <QObject>
@@ -17,13 +16,18 @@ namespace tarnwick {
 // One download of the video behind a web link with yt-dlp, into a folder.
 //
 // Contract:
-// - Lives on the main thread; `state` and `progress` change only there, and
-//   their signals fire only when a value really changed.
+// - Lives on the main thread; `state`, `progress` and `needsSignIn` change
+//   only there, and their signals fire only when a value really changed.
 // - `start` returns at once. yt-dlp runs on a worker thread (ProcessRunner,
-//   the link after "--" so it is never taken for an option) inside a private
-//   temporary folder; the finished file is moved into the destination under
-//   a free numbered name, never over anything that is there, and the folder
-//   is removed whatever the ending.
+//   without a shell, the link after "--", with a deadline and a memory
+//   limit) inside a private work folder in the cache folder
+//   ("Tarnwick/downloads"); its output lines become the progress. When it
+//   ends well the result is finished (DownloadFinish: picked or joined,
+//   moved into the destination under a free numbered name, never over
+//   anything, checked that it plays, in MP3 mode made an MP3); when it
+//   fails the state holds failureMessage's sentence and `needsSignIn` says
+//   whether the site asked for a sign-in no browser was given for. The
+//   work folder is removed whatever the ending; nothing else is.
 // - A run ends in `done`, `failed`, or `idle` after `cancel` (or when the
 //   downloader is destroyed): yt-dlp is ended, and a file already moved for
 //   a run that was cancelled is taken away again (only the entry the move
@@ -66,13 +70,18 @@ public:
     const State& state() const { return state_; }
     bool isRunning() const { return std::holds_alternative<Running>(state_); }
     const VideoDownload::Progress& progress() const { return progress_; }
+    // The last failed run asked for a sign-in and no browser was given.
+    bool needsSignIn() const { return needsSignIn_; }
 
-    // Starts a download of `link` at `quality` into `folder`. Without a
-    // yt-dlp program the state becomes failed with notInstalledMessage() and
-    // nothing runs; otherwise it is running, with (0, "Starting…"). Without
-    // ffmpeg only formats that need no joining are asked for. A download
-    // still running is cancelled first.
-    void start(const QString& link, VideoDownload::Quality quality, const QUrl& folder, const Programs& programs);
+    // Starts a download of `link` at `quality` into `folder`, with the
+    // sign-in of `browser` (an id of SignInBrowser) when given, as an MP3
+    // when `mp3` and the quality is sound. A download still running is
+    // cancelled first and `needsSignIn` becomes false. Without a yt-dlp
+    // program the state becomes failed with notInstalledMessage(), and a
+    // link without an http or https host fails too, before anything is
+    // made on disk; otherwise it is running, with (0, "Starting…").
+    void start(const QString& link, VideoDownload::Quality quality, const QUrl& folder,
+               const std::optional<QString>& browser, bool mp3, const Programs& programs);
 
     // Ends the current run, if any: its program is asked to end, and the
     // state becomes idle (the progress stays). Never fails.
@@ -81,15 +90,18 @@ public:
 Q_SIGNALS:
     void stateChanged();
     void progressChanged();
+    void needsSignInChanged();
 
 private:
     void setState(State state);
     void setProgress(VideoDownload::Progress progress);
+    void setNeedsSignIn(bool needed);
     // Takes the ending of `run`; false when that run is no longer current.
-    bool end(quint64 run, std::variant<Failed, Done> outcome);
+    bool end(quint64 run, std::variant<Failed, Done> outcome, bool needsSignIn);
 
     State state_ = Idle{};
     VideoDownload::Progress progress_;
+    bool needsSignIn_ = false;
     quint64 run_ = 0;  // 0: no current run
     quint64 lastRun_ = 0;
     std::shared_ptr<std::atomic_bool> stop_;

@@ -3,6 +3,7 @@
 #include "media/formats/EPSImage.h"
 #include "platform/files/NativeFile.h"
 #include "platform/files/NativePath.h"
+#include "platform/text/Trimming.h"
 
 #include <QFile>
 
@@ -17,21 +18,6 @@ bool isLineBreak(QChar c)
 {
     return c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r' || c == QChar(0x85) || c == QChar(0x2028)
         || c == QChar(0x2029);
-}
-
-// Spaces, tabs and the other horizontal blanks.
-bool isBlank(QChar c)
-{
-    return c == u'\t' || c.category() == QChar::Separator_Space;
-}
-
-QStringView trimmedBlanks(QStringView text)
-{
-    while (!text.isEmpty() && isBlank(text.front()))
-        text = text.sliced(1);
-    while (!text.isEmpty() && isBlank(text.back()))
-        text.chop(1);
-    return text;
 }
 
 std::optional<double> number(QStringView piece)
@@ -70,7 +56,7 @@ Info infoOfText(QByteArrayView postScript)
         const QStringView line = QStringView(text).sliced(start, at - start);
         start = at + 1;
         if (line.startsWith(u"%%Creator:"))
-            info.creator = trimmedBlanks(line.sliced(10)).toString();
+            info.creator = trimmedOfBlanks(line.sliced(10)).toString();
         else if (line.startsWith(u"%%BoundingBox:") && !info.size)
             info.size = boundingSize(line.sliced(14));
         else if (line.startsWith(u"%%EndComments"))

@@ -14,4 +14,14 @@ QString trimmedOfSpacesAndTabs(const QString& text)
     return text.mid(start, end - start);
 }
 
+QStringView trimmedOfBlanks(QStringView text)
+{
+    const auto isBlank = [](QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; };
+    while (!text.isEmpty() && isBlank(text.front()))
+        text = text.sliced(1);
+    while (!text.isEmpty() && isBlank(text.back()))
+        text.chop(1);
+    return text;
+}
+
 } // namespace tarnwick

@@ -1,10 +1,11 @@
 #include "agent/run/VideoRunFixture.h"
 #include "agent/run/VideoSteps.h"
-#include "media/download/DownloadOutput.h"
+#include "media/download/InstallHints.h"
 #include "platform/store/AppFolders.h"
 #include "support/FileContents.h"
 #include "support/PollUntil.h"
 #include "support/ScopedEnvironment.h"
+#include "support/VideoClips.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,9 +29,9 @@ using VideoDownload::Quality;
 
 // A stand-in for yt-dlp that behaves by its link: "…/unsupported" fails
 // as yt-dlp does on a site it does not know, "…/hang" waits until it is
-// ended (its process id written beside the work folders), "…/nofile" ends
-// well without a file; any other link is saved as "clip.mp4", holding the
-// link, after two progress lines.
+// ended (its process id written to $FAKE_DIR), "…/nofile" ends well
+// without a file; any other link is saved as "clip.mp4", a copy of $CLIP,
+// after two progress lines, and written to $FAKE_DIR/link.
 constexpr const char* kFakeYtDlp = R"(#!/bin/sh
 out=""; link=""
 while [ $# -gt 0 ]; do
@@ -43,24 +44,26 @@ done
 dir=$(dirname "$out")
 case "$link" in
     *unsupported*) echo "[generic] Extracting URL: $link"; echo "ERROR: Unsupported URL: $link" >&2; exit 1 ;;
-    *hang*) echo $$ > "$dir/../yt-dlp.pid"; echo "[download]  42.0% of ~ 10.00MiB at 1.00MiB/s ETA 00:05"; exec sleep 600 ;;
+    *hang*) echo $$ > "$FAKE_DIR/yt-dlp.pid"; echo "[download]  42.0% of ~ 10.00MiB at 1.00MiB/s ETA 00:05"; exec sleep 600 ;;
     *nofile*) echo "[download] 100% of 0.00MiB"; exit 0 ;;
 esac
 echo "[download] Destination: $dir/clip.mp4"
 echo "[download]  42.0% of 10.00MiB at  1.00MiB/s ETA 00:05"
 sleep 1
 echo "[download] 100% of 10.00MiB"
-printf '%s' "$link" > "$dir/clip.mp4"
+printf '%s' "$link" > "$FAKE_DIR/link"
+cp "$CLIP" "$dir/clip.mp4"
 )";
 
 class DownloadVideoStepTest : public test::VideoRunTest {
 protected:
     void SetUp() override
     {
-        // The work folders go here, so a test sees that none stays behind.
-        // Put back as it was, unset too: an empty TMPDIR left behind fails
-        // the LibreOffice runs of later cases.
-        environment.set("TMPDIR", QFile::encodeName(temp.folder(u"tmp"_s)));
+        environment.set("FAKE_DIR", QFile::encodeName(temp.folder(u"fake"_s)));
+        // A clip that plays, with picture and sound, so no note follows the line.
+        const QString clip = temp.folder(u"fake"_s) + u"/clip.mp4"_s;
+        test::makeClip(clip, {.sound = true});
+        environment.set("CLIP", QFile::encodeName(clip));
     }
 
     void installFakeYtDlp() const
@@ -83,7 +86,12 @@ protected:
         return made;
     }
 
-    QStringList workFoldersLeft() const { return QDir(temp / u"tmp"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot); }
+    // The work folders of the downloads, none of which may stay behind.
+    QStringList workFoldersLeft() const
+    {
+        return QDir(AppFolders::caches() + u"/downloads"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    }
+    QByteArray link() const { return test::fileBytes(temp / u"fake/link"_s); }
 
     test::ScopedEnvironment environment;
 };
@@ -123,7 +131,8 @@ TEST_F(DownloadVideoStepTest, AFinishedDownloadIsJournalledWithItsNewFolderAndIs
     EXPECT_EQ(report.lines.mid(1, 2),
               (QStringList{u"Downloaded “clip.mp4” into “New”"_s, u"Selected 1 item"_s}));
     EXPECT_EQ(report.result, QList<QUrl>{file});
-    EXPECT_EQ(test::fileBytes(file.toLocalFile()), "https://example.com/watch?v=1");
+    EXPECT_EQ(link(), "https://example.com/watch?v=1");
+    EXPECT_EQ(test::fileBytes(file.toLocalFile()), test::fileBytes(temp / u"fake/clip.mp4"_s));
     // The first poll shows the start, a later one the first stream's share.
     ASSERT_FALSE(progress.isEmpty());
     EXPECT_EQ(progress.first(), u"Downloading… 0% · Starting…"_s);
@@ -132,22 +141,24 @@ TEST_F(DownloadVideoStepTest, AFinishedDownloadIsJournalledWithItsNewFolderAndIs
     EXPECT_TRUE(workFoldersLeft().isEmpty());
 }
 
-TEST_F(DownloadVideoStepTest, ALinkThatLooksLikeAnOptionIsStillALink)
+TEST_F(DownloadVideoStepTest, ALinkThatLooksLikeAnOptionIsRefusedBeforeYtDlpRuns)
 {
     installFakeYtDlp();
     const Report report = run({download(u"--exec=touch pwned"_s, u"Videos"_s)});
-    EXPECT_EQ(report.lines, QStringList{u"Downloaded “clip.mp4” into “Videos”"_s});
-    EXPECT_EQ(test::fileBytes(temp / u"Videos/clip.mp4"_s), "--exec=touch pwned");
+    EXPECT_EQ(report.failures,
+              QStringList{u"A link to download starts with http:// or https:// and names a site."_s});
+    EXPECT_FALSE(QFileInfo::exists(temp / u"fake/link"_s));
+    EXPECT_TRUE(QDir(temp / u"Videos"_s).isEmpty());
 }
 
-TEST_F(DownloadVideoStepTest, ATakenNameIsNumberedNeverReplacedAndTheNoteEndsTheLine)
+TEST_F(DownloadVideoStepTest, ATakenNameIsNumberedAndNeverReplaced)
 {
     installFakeYtDlp();
     temp.file(u"Videos/clip.mp4"_s, "mine");
     const Report report = run({download(u"https://example.com/v"_s, u"Videos"_s)});
     // Made by an earlier step of the plan: no second createdFolder entry.
     EXPECT_EQ(report.journal, Journal{Entry::copied(url(u"Videos/clip 2.mp4"_s))});
-    EXPECT_EQ(report.lines, QStringList{u"Downloaded “clip 2.mp4” into “Videos” — “clip.mp4” was there already"_s});
+    EXPECT_EQ(report.lines, QStringList{u"Downloaded “clip 2.mp4” into “Videos”"_s});
     EXPECT_EQ(test::fileBytes(temp / u"Videos/clip.mp4"_s), "mine");
 }
 
@@ -211,7 +222,7 @@ TEST_F(DownloadVideoStepTest, StoppingTheRunEndsYtDlpAndKeepsTheMadeFolderJourna
     EXPECT_EQ(report.journal, Journal{Entry::createdFolder(url(u"Videos"_s))});
     EXPECT_TRUE(QDir(temp / u"Videos"_s).isEmpty());
 
-    const pid_t program = test::fileBytes(temp / u"tmp/yt-dlp.pid"_s).trimmed().toInt();
+    const pid_t program = test::fileBytes(temp / u"fake/yt-dlp.pid"_s).trimmed().toInt();
     ASSERT_GT(program, 0);
     EXPECT_TRUE(test::pollUntil([&] { return ::kill(program, 0) != 0; }, 10s));
     EXPECT_TRUE(test::pollUntil([&] { return workFoldersLeft().isEmpty(); }, 10s));

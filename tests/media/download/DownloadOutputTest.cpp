@@ -9,51 +9,46 @@ using namespace Qt::StringLiterals;
 namespace tarnwick::VideoDownload {
 namespace {
 
-std::optional<Progress> taken(OutputReader& reader, const QString& line) { return reader.take(line); }
-
-TEST(DownloadOutputTest, AVideosFirstStreamIsPictureAndLaterOnesSound)
+TEST(DownloadOutputTest, AVideosFirstAnnouncedFileIsThePictureStageAndLaterOnesTheSoundStage)
 {
-    OutputReader reader(Quality::best, true);
-    EXPECT_FALSE(taken(reader, u"[youtube] abc: Downloading webpage"_s));
-    EXPECT_FALSE(taken(reader, u"[download] Destination: /w/a.f137.mp4"_s));
-    EXPECT_EQ(taken(reader, u"[download]  50.0% of   10.00MiB at  2.00MiB/s ETA 00:02"_s),
-              (Progress{0.425, u"Video: 50.0% of 10.00MiB at 2.00MiB/s ETA 00:02"_s}));
-    EXPECT_FALSE(taken(reader, u"[download] Destination: /w/a.f140.m4a"_s));
-    EXPECT_EQ(taken(reader, u"[download] 100% of 1.00MiB"_s), (Progress{0.95, u"Sound: 100% of 1.00MiB"_s}));
+    OutputReader reader(Quality::best);
+    EXPECT_EQ(reader.take(u"[download]  50.0% of 10.00MiB"_s), (Progress{0.425, u"Video: 50.0% of 10.00MiB"_s}));
+    EXPECT_FALSE(reader.take(u"[download] Destination: /w/a.f137.mp4"_s));
+    EXPECT_EQ(reader.take(u"[download] 100% of 10.00MiB"_s), (Progress{0.85, u"Video: 100% of 10.00MiB"_s}));
+    EXPECT_FALSE(reader.take(u"[download] Destination: /w/a.f140.m4a"_s));
+    const std::optional<Progress> half = reader.take(u"[download]  50.0% of 1.00MiB"_s);
+    ASSERT_TRUE(half);
+    EXPECT_EQ(half->fraction, 0.8999999999999999);
+    EXPECT_EQ(half->detail, u"Sound: 50.0% of 1.00MiB"_s);
+    const std::optional<Progress> whole = reader.take(u"[download] 100% of 1.00MiB"_s);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->fraction, 0.95);
 }
 
-TEST(DownloadOutputTest, SoundAloneRunsToNinetyFivePercentWithoutAPrefix)
+TEST(DownloadOutputTest, SoundAloneRunsToNinetyFivePercentWithoutAPrefixWhateverIsAnnounced)
 {
-    OutputReader reader(Quality::audio, false);
-    taken(reader, u"[download] Destination: /w/a.m4a"_s);
-    EXPECT_EQ(taken(reader, u"[download] 100% of 1.00MiB"_s), (Progress{0.95, u"100% of 1.00MiB"_s}));
-    // A title with a percent sign is no progress.
-    EXPECT_FALSE(taken(reader, u"[download] /w/50% off.m4a has already been downloaded"_s));
+    OutputReader reader(Quality::audio);
+    for (int file = 0; file < 3; ++file)
+        reader.take(u"[download] Destination: /w/a.m4a"_s);
+    EXPECT_EQ(reader.take(u"[download] 50% of 1.00MiB"_s), (Progress{0.475, u"50% of 1.00MiB"_s}));
 }
 
-TEST(DownloadOutputTest, TheFailureComesFromTheLastErrorLine)
+TEST(DownloadOutputTest, TheLastSixLinesAreKeptTrimmedAndAJavaScriptRuntimeIsRemembered)
 {
-    const struct {
-        QStringList lines;
-        bool ffmpeg;
-        QString failure;
-    } cases[] = {
-        {{u"ERROR: [generic] Unsupported URL: https://x"_s}, true, u"yt-dlp doesn't know this site or kind of link."_s},
-        {{u"ERROR: [youtube] a: Sign in to confirm your age"_s}, true, u"The site asks to sign in to show this video."_s},
-        {{u"ERROR: [youtube] a: Requested format is not available"_s}, false,
-         u"This site has no MP4 stream that can be saved without ffmpeg. In Terminal: sudo apt install ffmpeg"_s},
-        {{u"ERROR: Unable to extract title"_s}, true,
-         u"ERROR: Unable to extract title — the site may have changed; update yt-dlp."_s},
-        {{u"ERROR: first"_s, u"ERROR: disk full"_s, u"cleaning up"_s}, true, u"ERROR: disk full"_s},
-        {{u"Killed"_s}, true, u"Killed"_s},
-        {{}, true, u"yt-dlp failed"_s},
-    };
-    for (const auto& c : cases) {
-        OutputReader reader(Quality::best, c.ffmpeg);
-        for (const QString& line : c.lines)
-            reader.take(line);
-        EXPECT_EQ(reader.failure(), c.failure) << c.failure.toStdString();
-    }
+    OutputReader reader(Quality::best);
+    EXPECT_FALSE(reader.sawJavaScriptRuntime());
+    reader.take(u"WARNING: no supported JavaScript runtime"_s);
+    for (int line = 2; line <= 6; ++line)
+        reader.take(u" \t line %1\u00a0 "_s.arg(line));
+    reader.take(u"   "_s);
+    reader.take(u"ERROR: late"_s);
+    EXPECT_EQ(reader.lastLines(),
+              (QStringList{u"line 2"_s, u"line 3"_s, u"line 4"_s, u"line 5"_s, u"line 6"_s, u"ERROR: late"_s}));
+    EXPECT_TRUE(reader.sawJavaScriptRuntime());
+    // The test is case-sensitive.
+    OutputReader other(Quality::best);
+    other.take(u"javascript runtime"_s);
+    EXPECT_FALSE(other.sawJavaScriptRuntime());
 }
 
 } // namespace
