@@ -33,6 +33,35 @@ std::optional<double> number(QStringView text)
     return value;
 }
 
+// The number of the leftmost "<digits>[.<digits>]%" in `text` (digits of
+// any script, as a pattern's \d), without its "%"; none without one. Each
+// run of digits is tried once, so a long line costs one pass.
+std::optional<QStringView> firstPercentage(QStringView text)
+{
+    const auto digitsFrom = [&](qsizetype at) {
+        while (at < text.size() && text[at].isDigit())
+            ++at;
+        return at;
+    };
+    for (qsizetype start = 0; start < text.size();) {
+        if (!text[start].isDigit()) {
+            ++start;
+            continue;
+        }
+        const qsizetype whole = digitsFrom(start);
+        if (whole + 1 < text.size() && text[whole] == u'.' && text[whole + 1].isDigit()) {
+            const qsizetype fraction = digitsFrom(whole + 1);
+            if (fraction < text.size() && text[fraction] == u'%')
+                return text.sliced(start, fraction - start);
+        }
+        if (whole < text.size() && text[whole] == u'%')
+            return text.sliced(start, whole - start);
+        // A start inside the same run of digits meets the same end.
+        start = whole;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 QString formatSelector(Quality quality, bool hasFFmpeg)
@@ -74,17 +103,28 @@ std::optional<Progress> progressFromLine(QStringView line)
 {
     if (!line.startsWith(kTag))
         return std::nullopt;
-    static const IcuRegex percent(uR"((\d+(?:\.\d+)?)%)"_s);
-    const QString text = line.toString();
-    const std::optional<IcuRegex::Match> match = percent.firstMatch(text);
-    if (!match)
+    const std::optional<QStringView> share = firstPercentage(line);
+    if (!share)
         return std::nullopt;
-    const std::optional<double> value = number(match->groups[1]);
+    const std::optional<double> value = number(*share);
     if (!value)
         return std::nullopt;
-    QString detail = text;
-    detail.remove(kTag);
-    detail.replace(u"  "_s, u" "_s);
+    // Every tag dropped, then each pair of spaces made one (one pass).
+    QString detail;
+    detail.reserve(line.size());
+    for (qsizetype at = 0; at < line.size();) {
+        const qsizetype tag = line.indexOf(kTag, at);
+        const qsizetype end = tag < 0 ? line.size() : tag;
+        detail += line.sliced(at, end - at);
+        at = tag < 0 ? end : end + kTag.size();
+    }
+    qsizetype kept = 0;
+    for (qsizetype at = 0; at < detail.size(); ++at, ++kept) {
+        detail[kept] = detail[at];
+        if (detail[at] == u' ' && at + 1 < detail.size() && detail[at + 1] == u' ')
+            ++at;
+    }
+    detail.truncate(kept);
     return Progress{std::clamp(*value / 100.0, 0.0, 1.0), trimmedOfSpacesAndTabs(detail)};
 }
 

@@ -72,6 +72,12 @@ TEST(YtDlpCommandTest, OnlyDownloadLinesWithAPercentageTellProgress)
         {u"[download] Destination: /tmp/x/clip.mp4"_s, std::nullopt},
         {u"[download]   0.0% of 10.00MiB at Unknown B/s ETA Unknown"_s,
          Progress{0, u"0.0% of 10.00MiB at Unknown B/s ETA Unknown"_s}},
+        // The leftmost number right before a "%" counts.
+        {u"[download] 1.2.3% of 50%"_s, Progress{0.023, u"1.2.3% of 50%"_s}},
+        {u"[download] part 2 of 3 at 12%"_s, Progress{0.12, u"part 2 of 3 at 12%"_s}},
+        {u"[download] 7.% [download]x"_s, std::nullopt},
+        // The tags go first: the spaces around one make a pair.
+        {u"[download] 5% a [download] b"_s, Progress{0.05, u"5% a b"_s}},
         {u"[download]"_s, std::nullopt},
         {u"[info] 50% done"_s, std::nullopt},
         {u"[Download] 50%"_s, std::nullopt},
