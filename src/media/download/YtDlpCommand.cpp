@@ -6,6 +6,7 @@
 #include "platform/text/Trimming.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -29,6 +30,26 @@ std::optional<double> number(QStringView text)
     bool read = false;
     const double value = text.toDouble(&read);
     if (!read || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+// A percentage's digits and point as a number, read without the locale
+// machinery every line would otherwise pay for; digits of other scripts
+// are no number, as they are for a number read as text.
+std::optional<double> shareNumber(QStringView digits)
+{
+    char ascii[32];
+    if (digits.size() >= qsizetype(sizeof ascii))
+        return number(digits);
+    for (qsizetype at = 0; at < digits.size(); ++at) {
+        if (digits[at].unicode() > 0x7F)
+            return std::nullopt;
+        ascii[at] = char(digits[at].unicode());
+    }
+    double value = 0;
+    const auto [end, error] = std::from_chars(ascii, ascii + digits.size(), value);
+    if (error != std::errc() || end != ascii + digits.size() || !std::isfinite(value))
         return std::nullopt;
     return value;
 }
@@ -106,7 +127,7 @@ std::optional<Progress> progressFromLine(QStringView line)
     const std::optional<QStringView> share = firstPercentage(line);
     if (!share)
         return std::nullopt;
-    const std::optional<double> value = number(*share);
+    const std::optional<double> value = shareNumber(*share);
     if (!value)
         return std::nullopt;
     // Every tag dropped, then each pair of spaces made one (one pass).
@@ -118,10 +139,12 @@ std::optional<Progress> progressFromLine(QStringView line)
         detail += line.sliced(at, end - at);
         at = tag < 0 ? end : end + kTag.size();
     }
+    QChar* const chars = detail.data();
+    const qsizetype size = detail.size();
     qsizetype kept = 0;
-    for (qsizetype at = 0; at < detail.size(); ++at, ++kept) {
-        detail[kept] = detail[at];
-        if (detail[at] == u' ' && at + 1 < detail.size() && detail[at + 1] == u' ')
+    for (qsizetype at = 0; at < size; ++at, ++kept) {
+        chars[kept] = chars[at];
+        if (chars[at] == u' ' && at + 1 < size && chars[at + 1] == u' ')
             ++at;
     }
     detail.truncate(kept);

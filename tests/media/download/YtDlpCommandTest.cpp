@@ -78,6 +78,8 @@ TEST(YtDlpCommandTest, OnlyDownloadLinesWithAPercentageTellProgress)
         {u"[download] 7.% [download]x"_s, std::nullopt},
         // The tags go first: the spaces around one make a pair.
         {u"[download] 5% a [download] b"_s, Progress{0.05, u"5% a b"_s}},
+        // Digits of another script make no number.
+        {u"[download] \u0665\u0660% of 10%"_s, std::nullopt},
         {u"[download]"_s, std::nullopt},
         {u"[info] 50% done"_s, std::nullopt},
         {u"[Download] 50%"_s, std::nullopt},
