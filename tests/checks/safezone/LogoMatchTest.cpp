@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QLinearGradient>
 #include <QPainterPath>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <gtest/gtest.h>
 
@@ -265,6 +266,19 @@ TEST(LogoMatchTest, TheLogoIsFoundOnABusyFrameAndInAPortraitOne)
         QImage frame = testsrcFrame(temp, size);
         ASSERT_EQ(frame.size(), size);
         const QRectF box = boxAtScale(12, 250, 120, 512, 288, size);
+        {
+            // Through its transparent parts the busy ground shows, which no
+            // uniform background explains: found in its place, scored lower.
+            QImage bare = frame.copy();
+            paste(bare, logo(), box);
+            const std::optional<LogoMatch::Prepared> prepared = LogoMatch::prepare(logo(), 512, 288);
+            ASSERT_TRUE(prepared);
+            const TemplateMatch::Plane plane = planeOf(bare);
+            const std::optional<TemplateMatch::Peak> peak = LogoMatch::find(*prepared, plane, bare);
+            ASSERT_TRUE(peak);
+            expectAt(*peak, box, size, plane);
+        }
+        // On its own plate it scores as on a uniform ground.
         paste(frame, platedLogo(), box);
         const std::optional<LogoMatch::Prepared> prepared = LogoMatch::prepare(platedLogo(), 512, 288);
         ASSERT_TRUE(prepared);
@@ -427,4 +441,31 @@ TEST(LogoMatchTest, AmongEqualScoresTheEarlierWidthIsTriedFirst)
     peak = LogoMatch::find(prepared, plane);
     ASSERT_TRUE(peak);
     EXPECT_EQ(peak->rect, QRectF(30.0 / W, 20.0 / H, double(w + 2) / W, double(h) / H));
+}
+
+TEST(LogoMatchTest, FrameTasksShareOnePreparedLogo)
+{
+    const std::optional<LogoMatch::Prepared> prepared = LogoMatch::prepare(logo(), 512, 288);
+    ASSERT_TRUE(prepared);
+    // A copy holds the same transforms, not copies of them.
+    const LogoMatch::Prepared copy = *prepared;
+    ASSERT_EQ(copy.scales.size(), prepared->scales.size());
+    for (std::size_t k = 0; k < copy.scales.size(); ++k)
+        EXPECT_EQ(copy.scales[k].spectrum.data, prepared->scales[k].spectrum.data);
+
+    QList<QImage> frames;
+    for (int index = 0; index < 8; ++index) {
+        QImage frame = frameOf(960, 540, QColor(index * 30, index * 30, index * 30));
+        paste(frame, logo(), boxAtScale(4 + index, 20 + 40 * index, 10 + 20 * index, 512, 288, QSize(960, 540)));
+        frames.append(frame);
+    }
+    auto search = [&](const QImage& frame) { return LogoMatch::find(*prepared, planeOf(frame), frame); };
+    QList<std::optional<TemplateMatch::Peak>> alone;
+    for (const QImage& frame : frames)
+        alone.append(search(frame));
+    const QList<std::optional<TemplateMatch::Peak>> together =
+        QtConcurrent::blockingMapped<QList<std::optional<TemplateMatch::Peak>>>(frames, search);
+    EXPECT_EQ(together, alone);
+    for (const std::optional<TemplateMatch::Peak>& peak : alone)
+        EXPECT_TRUE(peak);
 }
