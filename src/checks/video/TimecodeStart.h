@@ -1,18 +1,10 @@
 #pragma once
 
 #include "checks/preflight/PreflightMeasurements.h"
-#include "media/video/TimecodeTrack.h"
+#include "media/video/MediaFile.h"
 
 #include <cstdint>
 #include <optional>
-
-extern "C" {
-struct AVStream;
-}
-
-namespace tarnwick {
-class MediaFile;
-}
 
 // The start timecode of a file, from its QuickTime timecode track: the
 // rate and drop-frame flag of the track's description, the frame number of

@@ -1,6 +1,8 @@
 #include "checks/video/VideoPreflight.h"
 
+#include "checks/video/CodecDetailsStep.h"
 #include "checks/video/FileFacts.h"
+#include "checks/video/SampleScan.h"
 #include "checks/video/TimecodeStart.h"
 #include "checks/video/VideoTrack.h"
 #include "media/video/MediaFile.h"
@@ -22,8 +24,6 @@ std::optional<double> avDurationMismatch(const std::optional<double>& videoDurat
 Preflight::Measurements measureNow(const QUrl& file, const Progress& progress, const IsCancelled& isCancelled,
                                    double progressScale)
 {
-    // Asked by the reading passes over the tracks.
-    Q_UNUSED(isCancelled);
     Preflight::Measurements measurements = startingMeasurements(file);
     std::optional<MediaFile> media = MediaFile::open(nativePath(file));
     if (!media) {
@@ -35,6 +35,13 @@ Preflight::Measurements measureNow(const QUrl& file, const Progress& progress, c
     if (const AVStream* stream = media->first(MediaFile::Role::video)) {
         VideoTrack track = videoTrack(*stream);
         videoDuration = track.duration;
+        readCodecDetails(*stream, track.info);
+        if (const std::optional<SampleScan> scan = scanSamples(*media, *stream, isCancelled)) {
+            track.info.keyframeInterval = scan->keyframeInterval;
+            track.info.maxKeyframeInterval = scan->maxKeyframeInterval;
+            track.info.hasBFrames = scan->hasBFrames;
+            track.info.bitrateMode = scan->bitrateMode;
+        }
         measurements.video = std::move(track.info);
     }
     if (const AVStream* stream = media->first(MediaFile::Role::timecode))

@@ -10,7 +10,8 @@
 
 // The in-depth measurement of one video or sound file into the
 // measurements a delivery profile judges: its file facts and container,
-// its tracks, its first video track, its start timecode. The file is
+// its tracks, its first video track with its codec details, colour and
+// key-frame structure, its start timecode. The file is
 // opened once (MediaFile) and read phase after phase; nothing throws: a
 // fact the file does not state keeps its start, and a file that cannot be
 // opened as media is `readable` false with only what its name and size

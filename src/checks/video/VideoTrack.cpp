@@ -30,6 +30,7 @@ VideoTrack videoTrack(const AVStream& stream)
         CodecNames::videoFourCC(MediaInput::fourCharacterCode(stream), libavName, parameters.profile);
     info.codec = CodecNames::video(code.value_or(libavName));
     info.codecID = CodecNames::key(code.value_or(libavName));
+    info.chroma = CodecNames::chroma(code.value_or(libavName));
     info.storedWidth = std::max(0, parameters.width);
     info.storedHeight = std::max(0, parameters.height);
     if (const std::optional<QSize> shown = MediaInput::shownSize(stream)) {

@@ -9,8 +9,8 @@ struct AVStream;
 }
 
 // The video track a measurement looks at (the file's first) with what its
-// stream states of itself: codec name and word, stored and shown size,
-// rotation, nominal frame rate and bit rate. A fact the stream does not
+// stream states of itself: codec name, word and the chroma the codec
+// fixes, stored and shown size, rotation, nominal frame rate and bit rate. A fact the stream does not
 // state keeps its start (0, empty). Pure; any thread.
 namespace tarnwick::VideoPreflight {
 

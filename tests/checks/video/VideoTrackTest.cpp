@@ -2,26 +2,18 @@
 
 #include "checks/video/VideoPreflight.h"
 #include "platform/files/NativePath.h"
+#include "support/LoneStream.h"
 #include "support/MediaFixtures.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <memory>
-
-extern "C" {
-#include <libavformat/avformat.h>
-}
 
 using namespace Qt::StringLiterals;
 
 namespace tarnwick::VideoPreflight {
 namespace {
-
-struct FreeContext {
-    void operator()(AVFormatContext* context) const { avformat_free_context(context); }
-};
 
 class VideoTrackTest : public test::TempFolderTest {
 protected:
@@ -82,10 +74,8 @@ TEST_F(VideoTrackTest, QuarterTurnsSwapTheShownSizeAndAHalfTurnDoesNot)
 
 TEST_F(VideoTrackTest, AStreamWithoutFrameRateStillGivesItsBitRateAndSize)
 {
-    std::unique_ptr<AVFormatContext, FreeContext> context(avformat_alloc_context());
-    AVStream* stream = avformat_new_stream(context.get(), nullptr);
-    ASSERT_TRUE(stream);
-    stream->codecpar->codec_type = AVMEDIA_TYPE_VIDEO;
+    const test::LoneStream stream;
+    ASSERT_TRUE(stream.get());
     stream->codecpar->codec_id = AV_CODEC_ID_H264;
     stream->codecpar->width = 1920;
     stream->codecpar->height = 1080;
