@@ -6,15 +6,15 @@
 // 1.3 times the opening. On a shared machine run it with
 // --benchmark_enable_random_interleaving=true, so the load falls on both
 // alike.
+#include "BesideBaseline.h"
+#include "MadeOnce.h"
 #include "ShotClips.h"
-#include "TimesReporter.h"
 
 #include "checks/video/VideoPreflight.h"
 #include "platform/files/NativePath.h"
 
 #include <QCoreApplication>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -29,13 +29,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The clip's path, made once before any timing in a folder that goes when
-// the benchmark ends.
+// Ten seconds of the moving test picture, H.264 at 1080p, with two tones
+// in AAC and a timecode track.
 QByteArray clip()
 {
-    static QTemporaryDir folder;
-    static const QString path = [] {
-        const QString made = folder.path() + u"/clip.mov"_s;
+    return bench::madeOnce(u"clip.mov"_s, [](const QString& path) {
         QProcess ffmpeg;
         ffmpeg.start(bench::ffmpegProgram(),
                      {u"-v"_s, u"error"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
@@ -43,14 +41,12 @@ QByteArray clip()
                       u"sine=frequency=440:sample_rate=48000:duration=10"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
                       u"sine=frequency=880:sample_rate=48000:duration=10"_s, u"-map"_s, u"0"_s, u"-map"_s, u"1"_s,
                       u"-map"_s, u"2"_s, u"-c:v"_s, u"libx264"_s, u"-preset"_s, u"veryfast"_s, u"-c:a"_s, u"aac"_s,
-                      u"-timecode"_s, u"01:00:00:00"_s, made});
+                      u"-timecode"_s, u"01:00:00:00"_s, path});
         if (!ffmpeg.waitForFinished(600'000) || ffmpeg.exitCode() != 0) {
             std::fprintf(stderr, "the clip could not be made: %s\n", ffmpeg.readAllStandardError().constData());
             std::exit(1);
         }
-        return made;
-    }();
-    return nativePath(path);
+    });
 }
 
 void openAndFindStreams(benchmark::State& state)
@@ -83,26 +79,12 @@ void measure(benchmark::State& state)
 BENCHMARK(openAndFindStreams)->Iterations(20)->Repetitions(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(measure)->Iterations(20)->Repetitions(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The two medians and their ratio, after the table.
-void printRatio(const TimesReporter& times)
-{
-    const double opening = times.time("openAndFindStreams/iterations:20/repeats:5");
-    const double measuring = times.time("measure/iterations:20/repeats:5");
-    if (opening > 0 && measuring > 0)
-        std::printf("measure %.2f ms beside opening %.2f ms (medians): %.3fx (goal: at most 1.3x)\n", measuring,
-                    opening, measuring / opening);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    clip();
-    TimesReporter times;
-    benchmark::RunSpecifiedBenchmarks(&times);
-    benchmark::Shutdown();
-    printRatio(times);
+    bench::runBesideBaseline(&argc, argv, [] { clip(); }, "measure/iterations:20/repeats:5",
+                             "openAndFindStreams/iterations:20/repeats:5", 1.3);
     return 0;
 }
